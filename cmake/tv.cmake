@@ -1,0 +1,29 @@
+# Helpers shared by the subsystem folders.
+#
+# tv_add_library(<subsystem> [DEPS targets...])
+#   One static library tv_<subsystem> from every .cpp below src/<subsystem>/ except ui/.
+#   Headers are included as "<subsystem>/<file>.h" from src/.
+#
+# tv_add_test(<subsystem> [DEPS targets...])
+#   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/.
+
+function(tv_add_library sub)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/ui/")
+  add_library(tv_${sub} STATIC ${srcs})
+  target_include_directories(tv_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(ARG_DEPS)
+    target_link_libraries(tv_${sub} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+function(tv_add_test sub)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(tv_${sub}_tests ${srcs})
+  target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(tv_${sub}_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TV_TEST_OUTPUT=${CMAKE_CURRENT_BINARY_DIR}/output")
+endfunction()

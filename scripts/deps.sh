@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build and the tests need, and only those missing.
+# Safe to run again; works as root (as CI runs) or through sudo.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ ccache pkg-config
+  zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev
+  libpugixml-dev libeigen3-dev libpolyclipping-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
+  xvfb xauth
+  libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
+  libsecret-1-dev unixodbc-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+else
+  sudo=(sudo)
+fi
+
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,28 @@
+#include "foundation/numeric.h"
+
+#include <cfenv>
+#include <clocale>
+
+namespace tv {
+
+namespace {
+char g_decimal_separator = '.';
+char g_thousand_separator = '\0';
+} // namespace
+
+void init_numeric_environment() {
+    // All traps masked: 0/0 gives NaN and 1/0 infinity, and computations carry on.
+    std::fenv_t env;
+    std::feholdexcept(&env);
+    std::fesetround(FE_TONEAREST);
+    std::setlocale(LC_NUMERIC, "C");
+    set_thousand_separator('\0');
+    set_decimal_separator('.');
+}
+
+void set_decimal_separator(char separator) { g_decimal_separator = separator; }
+char get_decimal_separator() { return g_decimal_separator; }
+void set_thousand_separator(char separator) { g_thousand_separator = separator; }
+char get_thousand_separator() { return g_thousand_separator; }
+
+} // namespace tv

@@ -1,0 +1,35 @@
+#include "platform/exceptions.h"
+
+namespace tv {
+
+std::string format_message(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    auto next = args.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd')) {
+            if (next != args.end()) {
+                out.append(*next);
+                ++next;
+            }
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
+
+EConvertError EConvertError::InvalidInteger(std::string_view text) {
+    return EConvertError(format_message("'%s' is not a valid integer value", {text}));
+}
+
+EListError EListError::IndexOutOfBounds(int64_t index) {
+    return EListError(format_message("List index out of bounds (%d)", {std::to_string(index)}));
+}
+
+EListError EListError::CapacityOutOfBounds(int64_t capacity) {
+    return EListError(format_message("List capacity out of bounds (%d)", {std::to_string(capacity)}));
+}
+
+} // namespace tv

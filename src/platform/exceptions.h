@@ -1,0 +1,61 @@
+// Exception classes that carry the program's own message texts.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// Base of every exception the program raises on purpose. The message is the text shown to the user.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// Replaces each "%s" and "%d" of a message pattern, in order, with the given texts.
+// Patterns are the program's own constants, never outside input.
+std::string format_message(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EReadError : public EStreamError {
+public:
+    EReadError() : EStreamError("Stream read error") {}
+    explicit EReadError(const std::string& message) : EStreamError(message) {}
+};
+
+class EWriteError : public EStreamError {
+public:
+    EWriteError() : EStreamError("Stream write error") {}
+    explicit EWriteError(const std::string& message) : EStreamError(message) {}
+};
+
+// A file that cannot be created or opened.
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    // "'%s' is not a valid integer value"
+    static EConvertError InvalidInteger(std::string_view text);
+};
+
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+    // "List index out of bounds (%d)"
+    static EListError IndexOutOfBounds(int64_t index);
+    // "List capacity out of bounds (%d)"
+    static EListError CapacityOutOfBounds(int64_t capacity);
+};
+
+} // namespace tv

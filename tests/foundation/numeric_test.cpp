@@ -1,0 +1,42 @@
+#include "foundation/numeric.h"
+#include "foundation/types.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tv {
+namespace {
+
+TEST(Round, HalvesGoToTheEvenNeighbour) {
+    struct Case {
+        double in;
+        int64_t out;
+    };
+    for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {-1.5, -2}, {0.49999, 0},
+                   {0.50001, 1}, {-3.7, -4}, {1e9 + 0.5, 1000000000}}) {
+        EXPECT_EQ(Round(c.in), c.out) << c.in;
+    }
+}
+
+TEST(NumericEnvironment, DivisionByZeroGivesInfinityAndNaNWithoutTrap) {
+    init_numeric_environment();
+    volatile double zero = 0.0;
+    EXPECT_TRUE(std::isnan(zero / zero));
+    EXPECT_EQ(1.0 / zero, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(get_decimal_separator(), '.');
+    EXPECT_EQ(get_thousand_separator(), '\0');
+}
+
+TEST(ValueTypes, BuildersKeepArgumentOrder) {
+    t_vect3 v = make_vect3(1, 0, 0);
+    EXPECT_EQ(v[0], 1.0f);
+    EXPECT_EQ(v[1], 0.0f);
+    EXPECT_EQ(v[2], 0.0f);
+    t_vect4 q = make_vect4(1, 2, 3, 4);
+    EXPECT_EQ(q[3], 4.0f);
+}
+
+} // namespace
+} // namespace tv
