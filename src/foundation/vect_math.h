@@ -1,0 +1,189 @@
+// Vector math on t_vect2 and t_vect3 values, the routines every geometric layer calls.
+//
+// Each routine that delivers a vector has two forms: one writing into an output parameter
+// (the output may be the same variable as any input, as callers often work in place) and one
+// returning the result. Nothing here throws or traps: degenerate input gives the documented
+// values, and unguarded divisions give infinities or NaN.
+//
+// Conventions: angles in radians; in 2D a positive angle turns counter-clockwise with y up, and
+// P is left of A->B when vect2_cross(B - A, P - A) > 0. Note the argument order of the
+// differences: vect2_sub(a, b) and vect3_sub(a, b) give b - a, the vector from a to b.
+#pragma once
+
+#include "foundation/types.h"
+
+namespace tv {
+
+// The program-wide geometric tolerance. Never changed at run time.
+inline constexpr float geom_tolerance = 1e-5f;
+
+// ---------------------------------------------------------------------------------------------
+// 2D
+// ---------------------------------------------------------------------------------------------
+
+// a + b
+void vect2_add(t_vect2 a, t_vect2 b, t_vect2& out);
+t_vect2 vect2_add(t_vect2 a, t_vect2 b);
+void vect2_plus(t_vect2 a, t_vect2 b, t_vect2& out);
+t_vect2 vect2_plus(t_vect2 a, t_vect2 b);
+// a := a + b
+void vect2_add_in_place(t_vect2& a, t_vect2 b);
+// b - a: the vector from a to b.
+void vect2_sub(t_vect2 a, t_vect2 b, t_vect2& out);
+t_vect2 vect2_sub(t_vect2 a, t_vect2 b);
+// k * v
+void vect2_scale(t_vect2 v, float k, t_vect2& out);
+t_vect2 vect2_scale(t_vect2 v, float k);
+void vect2_times(t_vect2 v, float k, t_vect2& out);
+t_vect2 vect2_times(t_vect2 v, float k);
+// P + t * D
+void vect2_add_scaled(t_vect2 P, t_vect2 D, float t, t_vect2& out);
+t_vect2 vect2_add_scaled(t_vect2 P, t_vect2 D, float t);
+// v - len * unit(v); a zero v comes back unchanged.
+void vect2_shorten(t_vect2 v, float len, t_vect2& out);
+t_vect2 vect2_shorten(t_vect2 v, float len);
+// (a + b) * 0.5
+void vect2_middle(t_vect2 a, t_vect2 b, t_vect2& out);
+t_vect2 vect2_middle(t_vect2 a, t_vect2 b);
+void vect2_mean(t_vect2 a, t_vect2 b, t_vect2& out);
+t_vect2 vect2_mean(t_vect2 a, t_vect2 b);
+// C + 0.6666667 * (middle(A, B) - C), that is (A + B + C) / 3.
+void vect2_triangle_centroid(t_vect2 A, t_vect2 B, t_vect2 C, t_vect2& out);
+t_vect2 vect2_triangle_centroid(t_vect2 A, t_vect2 B, t_vect2 C);
+
+float vect2_dot(t_vect2 a, t_vect2 b);
+// a.x*b.y - a.y*b.x, the z of the 3D cross product.
+float vect2_cross(t_vect2 a, t_vect2 b);
+float vect2_length(t_vect2 v);
+float vect2_length_sq(t_vect2 v);
+float vect2_distance(t_vect2 a, t_vect2 b);
+float vect2_distance_sq(t_vect2 a, t_vect2 b);
+// Scales v to unit length in place and returns its former length. A zero vector stays zero
+// and 0 is returned: callers test the result to detect a degenerate direction.
+float vect2_normalize(t_vect2& v);
+// ccw: (-v.y, v.x), turned +90 degrees; otherwise (v.y, -v.x), turned -90 degrees.
+void vect2_perpendicular(t_vect2 v, bool ccw, t_vect2& out);
+t_vect2 vect2_perpendicular(t_vect2 v, bool ccw);
+// vect2_cross(P - A, unit(B - A)): positive when P is right of A->B, negative when left,
+// 0 when A = B.
+float vect2_signed_distance_to_line(t_vect2 P, t_vect2 A, t_vect2 B);
+// vect2_dot(P - A, unit(B - A)): abscissa of P's projection measured from A; 0 when A = B.
+float vect2_abscissa_on_line(t_vect2 P, t_vect2 A, t_vect2 B);
+// True when C is right of A->B or on the line.
+bool vect2_right_of_line(t_vect2 A, t_vect2 B, t_vect2 C);
+// A + D * (D.(P - A)) / (D.D); D need not be unit; a zero D gives NaN coordinates.
+void vect2_project_on_line(t_vect2 P, t_vect2 A, t_vect2 D, t_vect2& out);
+t_vect2 vect2_project_on_line(t_vect2 P, t_vect2 A, t_vect2 D);
+// Foot of the perpendicular from P on the line AB, computed from the slope of AB; a vertical
+// line (A.x = B.x exactly) gives (A.x, P.y).
+void vect2_foot_on_line(t_vect2 P, t_vect2 A, t_vect2 B, t_vect2& out);
+t_vect2 vect2_foot_on_line(t_vect2 P, t_vect2 A, t_vect2 B);
+// Mirror image of P across the line through Q with unit direction D.
+void vect2_mirror_across_line(t_vect2 P, t_vect2 Q, t_vect2 D, t_vect2& out);
+t_vect2 vect2_mirror_across_line(t_vect2 P, t_vect2 Q, t_vect2 D);
+// |a.x - b.x| < tol and |a.y - b.y| < tol (strict).
+bool vect2_equal_tol(t_vect2 a, t_vect2 b, float tol);
+bool vect2_within_tol(t_vect2 a, t_vect2 b, float tol);
+// Signed angle from a to b in (-pi, pi]; opposite vectors give +pi; 0 when either vector has
+// both coordinates below 1e-12 in magnitude.
+float vect2_angle(t_vect2 a, t_vect2 b);
+// vect2_angle(B - A, C - B): turning angle at B of the path A->B->C, positive for a left turn.
+float vect2_turn_angle(t_vect2 A, t_vect2 B, t_vect2 C);
+// Direction of (x, y) in [0, 2*pi); (0, 0) gives pi.
+float polar_angle(float x, float y);
+// v turned counter-clockwise by angle.
+void vect2_rotate(t_vect2 v, float angle, t_vect2& out);
+t_vect2 vect2_rotate(t_vect2 v, float angle);
+void vect2_rotate_copy(t_vect2 v, float angle, t_vect2& out);
+t_vect2 vect2_rotate_copy(t_vect2 v, float angle);
+// cw: v turned clockwise by angle; otherwise as vect2_rotate.
+void vect2_rotate_dir(t_vect2 v, bool cw, float angle, t_vect2& out);
+t_vect2 vect2_rotate_dir(t_vect2 v, bool cw, float angle);
+// C + vect2_rotate(P - C, angle): P turned counter-clockwise about the centre C.
+void vect2_rotate_about(t_vect2 C, t_vect2 P, float angle, t_vect2& out);
+t_vect2 vect2_rotate_about(t_vect2 C, t_vect2 P, float angle);
+void vect2_swap(t_vect2& a, t_vect2& b);
+// (v.x, v.y)
+void vect3_to_vect2(t_vect3 v, t_vect2& out);
+t_vect2 vect3_to_vect2(t_vect3 v);
+// (v.x, v.y, z)
+void vect2_to_vect3(t_vect2 v, float z, t_vect3& out);
+t_vect3 vect2_to_vect3(t_vect2 v, float z);
+
+// ---------------------------------------------------------------------------------------------
+// 3D
+// ---------------------------------------------------------------------------------------------
+
+// a + b
+void vect3_add(t_vect3 a, t_vect3 b, t_vect3& out);
+t_vect3 vect3_add(t_vect3 a, t_vect3 b);
+// b - a: the vector from a to b (point3d_sub has the opposite order).
+void vect3_sub(t_vect3 a, t_vect3 b, t_vect3& out);
+t_vect3 vect3_sub(t_vect3 a, t_vect3 b);
+// k * v
+void vect3_scale(t_vect3 v, float k, t_vect3& out);
+t_vect3 vect3_scale(t_vect3 v, float k);
+// P + t * D
+void vect3_add_scaled(t_vect3 P, t_vect3 D, float t, t_vect3& out);
+t_vect3 vect3_add_scaled(t_vect3 P, t_vect3 D, float t);
+// (a.x*b.x, a.y*b.y, a.z*b.z)
+void vect3_multiply_components(t_vect3 a, t_vect3 b, t_vect3& out);
+t_vect3 vect3_multiply_components(t_vect3 a, t_vect3 b);
+// (a + b) * 0.5
+void vect3_middle(t_vect3 a, t_vect3 b, t_vect3& out);
+t_vect3 vect3_middle(t_vect3 a, t_vect3 b);
+void vect3_mean(t_vect3 a, t_vect3 b, t_vect3& out);
+t_vect3 vect3_mean(t_vect3 a, t_vect3 b);
+float vect3_dot(t_vect3 a, t_vect3 b);
+// a x b
+void vect3_cross(t_vect3 a, t_vect3 b, t_vect3& out);
+t_vect3 vect3_cross(t_vect3 a, t_vect3 b);
+// b x a when swap is set, else a x b.
+void vect3_cross_ordered(t_vect3 a, t_vect3 b, bool swap, t_vect3& out);
+t_vect3 vect3_cross_ordered(t_vect3 a, t_vect3 b, bool swap);
+float vect3_length(t_vect3 v);
+float vect3_length_sq(t_vect3 v);
+float vect3_distance(t_vect3 a, t_vect3 b);
+float vect3_distance_sq(t_vect3 a, t_vect3 b);
+// Scales v to unit length in place and returns its former length; a zero vector stays zero
+// and 0 is returned.
+float vect3_normalize(t_vect3& v);
+// Distance of P from the line AB; 0 when A = B.
+float vect3_distance_to_line(t_vect3 P, t_vect3 A, t_vect3 B);
+// |(P - A) x D|^2: the squared distance of P from the line (A, D) when D is a unit vector
+// (|D|^2 times it otherwise).
+float vect3_distance_sq_to_line_dir(t_vect3 P, t_vect3 A, t_vect3 D);
+// A + D * (D.(P - A)) / (D.D); D need not be unit; a zero D gives NaN coordinates.
+void vect3_project_on_line(t_vect3 P, t_vect3 A, t_vect3 D, t_vect3& out);
+t_vect3 vect3_project_on_line(t_vect3 P, t_vect3 A, t_vect3 D);
+// Projection of Q on the plane through O with unit normal N.
+void vect3_project_on_plane(t_vect3 O, t_vect3 N, t_vect3 Q, t_vect3& out);
+t_vect3 vect3_project_on_plane(t_vect3 O, t_vect3 N, t_vect3 Q);
+// (P - O).N >= 0: P on the side N points to, or on the plane.
+bool vect3_on_positive_side(t_vect3 O, t_vect3 N, t_vect3 P);
+// Every component differs by less than tol (strict).
+bool vect3_equal_tol(t_vect3 a, t_vect3 b, float tol);
+bool vect3_within_tol(t_vect3 a, t_vect3 b, float tol);
+// vect3_equal_tol with geom_tolerance.
+bool vect3_equal_eps(t_vect3 a, t_vect3 b);
+// |b - a| < geom_tolerance (strict).
+bool real_equal_eps(float a, float b);
+// Unsigned angle between a and b in [0, pi].
+float vect3_angle(t_vect3 a, t_vect3 b);
+// Unsigned angle between a and b in [0, pi], given c = a x b.
+float vect3_angle_from_cross(t_vect3 a, t_vect3 b, t_vect3 c);
+// vect3_angle(a, b), negated when (a x b).N < 0 (kept positive when that product is 0).
+float vect3_signed_angle(t_vect3 a, t_vect3 b, t_vect3 N);
+// v turned counter-clockwise about the z axis.
+void vect3_rotate_z(t_vect3 v, float angle, t_vect3& out);
+t_vect3 vect3_rotate_z(t_vect3 v, float angle);
+// P turned by angle about the axis through A with unit direction D (right-hand rule). D is
+// used as given, not normalised.
+void vect3_rotate_axis(t_vect3 A, t_vect3 D, t_vect3 P, float angle, t_vect3& out);
+t_vect3 vect3_rotate_axis(t_vect3 A, t_vect3 D, t_vect3 P, float angle);
+// (-v.x, v.z, v.y)
+void vect3_flip_x_swap_yz(t_vect3 v, t_vect3& out);
+t_vect3 vect3_flip_x_swap_yz(t_vect3 v);
+void vect3_swap(t_vect3& a, t_vect3& b);
+
+} // namespace tv
