@@ -1,0 +1,429 @@
+#include "platform/stream.h"
+
+#include "platform/exceptions.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tv {
+
+namespace {
+
+static_assert(sizeof(float) == 4 && sizeof(double) == 8, "binary formats need IEEE single and double");
+
+template <typename U> U read_le(TStream& s) {
+    uint8_t b[sizeof(U)];
+    s.ReadBuffer(b, sizeof(U));
+    U v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i)
+        v |= static_cast<U>(b[i]) << (8 * i);
+    return v;
+}
+
+template <typename U> void write_le(TStream& s, U v) {
+    uint8_t b[sizeof(U)];
+    for (size_t i = 0; i < sizeof(U); ++i)
+        b[i] = static_cast<uint8_t>(v >> (8 * i));
+    s.WriteBuffer(b, sizeof(U));
+}
+
+std::string os_error_text(int err) {
+    return std::strerror(err);
+}
+
+std::string quoted_error(const char* pattern, const std::string& file_name, int err) {
+    return format_message(pattern, {file_name, os_error_text(err)});
+}
+
+// Writes all bytes, resuming after interrupted or partial writes; false on a real failure.
+bool write_all(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+std::string folder_of(const std::string& file_name) {
+    auto slash = file_name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return file_name.substr(0, slash);
+}
+
+} // namespace
+
+// ---- TStream ----
+
+int64_t TStream::GetSize() {
+    int64_t pos = Seek(0, soCurrent);
+    int64_t size = Seek(0, soEnd);
+    Seek(pos, soBeginning);
+    return size;
+}
+
+int64_t TStream::Remaining() {
+    int64_t pos = GetPosition();
+    int64_t size = GetSize();
+    return pos < 0 || size < pos ? 0 : size - pos;
+}
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+    if (count <= 0)
+        return;
+    if (Read(buffer, count) != count)
+        throw EReadError();
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+    if (count <= 0)
+        return;
+    if (Write(buffer, count) != count)
+        throw EWriteError();
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+    if (count <= 0) {
+        source.SetPosition(0);
+        count = source.GetSize();
+    }
+    constexpr int64_t block = 64 * 1024;
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min(count, block)));
+    int64_t left = count;
+    while (left > 0) {
+        int64_t n = std::min(left, block);
+        source.ReadBuffer(buffer.data(), n);
+        WriteBuffer(buffer.data(), n);
+        left -= n;
+    }
+    return count;
+}
+
+int8_t TStream::ReadInt8() {
+    return static_cast<int8_t>(read_le<uint8_t>(*this));
+}
+int16_t TStream::ReadInt16() {
+    return static_cast<int16_t>(read_le<uint16_t>(*this));
+}
+int32_t TStream::ReadInt32() {
+    return static_cast<int32_t>(read_le<uint32_t>(*this));
+}
+int64_t TStream::ReadInt64() {
+    return static_cast<int64_t>(read_le<uint64_t>(*this));
+}
+uint8_t TStream::ReadUInt8() {
+    return read_le<uint8_t>(*this);
+}
+uint16_t TStream::ReadUInt16() {
+    return read_le<uint16_t>(*this);
+}
+uint32_t TStream::ReadUInt32() {
+    return read_le<uint32_t>(*this);
+}
+uint64_t TStream::ReadUInt64() {
+    return read_le<uint64_t>(*this);
+}
+float TStream::ReadSingle() {
+    return std::bit_cast<float>(read_le<uint32_t>(*this));
+}
+double TStream::ReadDouble() {
+    return std::bit_cast<double>(read_le<uint64_t>(*this));
+}
+bool TStream::ReadBoolean() {
+    return read_le<uint8_t>(*this) != 0;
+}
+
+std::vector<uint8_t> TStream::ReadBytes(int64_t count) {
+    if (count <= 0)
+        return {};
+    if (count > Remaining())
+        throw EReadError();
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    ReadBuffer(bytes.data(), count);
+    return bytes;
+}
+
+void TStream::WriteInt8(int8_t value) {
+    write_le<uint8_t>(*this, static_cast<uint8_t>(value));
+}
+void TStream::WriteInt16(int16_t value) {
+    write_le<uint16_t>(*this, static_cast<uint16_t>(value));
+}
+void TStream::WriteInt32(int32_t value) {
+    write_le<uint32_t>(*this, static_cast<uint32_t>(value));
+}
+void TStream::WriteInt64(int64_t value) {
+    write_le<uint64_t>(*this, static_cast<uint64_t>(value));
+}
+void TStream::WriteUInt8(uint8_t value) {
+    write_le<uint8_t>(*this, value);
+}
+void TStream::WriteUInt16(uint16_t value) {
+    write_le<uint16_t>(*this, value);
+}
+void TStream::WriteUInt32(uint32_t value) {
+    write_le<uint32_t>(*this, value);
+}
+void TStream::WriteUInt64(uint64_t value) {
+    write_le<uint64_t>(*this, value);
+}
+void TStream::WriteSingle(float value) {
+    write_le<uint32_t>(*this, std::bit_cast<uint32_t>(value));
+}
+void TStream::WriteDouble(double value) {
+    write_le<uint64_t>(*this, std::bit_cast<uint64_t>(value));
+}
+void TStream::WriteBoolean(bool value) {
+    write_le<uint8_t>(*this, value ? 1 : 0);
+}
+
+void TStream::WriteBytes(const std::vector<uint8_t>& bytes) {
+    WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+// ---- TMemoryStream ----
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+    int64_t size = GetSize();
+    if (count <= 0 || position_ < 0 || position_ >= size)
+        return 0;
+    int64_t n = std::min(count, size - position_);
+    std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
+    position_ += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0 || position_ < 0)
+        return 0;
+    int64_t end = position_ + count;
+    if (end > GetSize())
+        data_.resize(static_cast<size_t>(end));
+    std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
+    position_ = end;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : GetSize();
+    int64_t target = base + offset;
+    if (target < 0)
+        return -1;
+    position_ = target;
+    return position_;
+}
+
+void TMemoryStream::SetSize(int64_t new_size) {
+    if (new_size < 0)
+        throw EWriteError();
+    data_.resize(static_cast<size_t>(new_size));
+    if (position_ > new_size)
+        position_ = new_size;
+}
+
+void TMemoryStream::Clear() {
+    data_.clear();
+    data_.shrink_to_fit();
+    position_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+    source.SetPosition(0);
+    int64_t size = source.GetSize();
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    source.ReadBuffer(bytes.data(), size);
+    data_ = std::move(bytes);
+    position_ = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& destination) {
+    destination.WriteBuffer(data_.data(), GetSize());
+}
+
+void TMemoryStream::LoadFromFile(const std::string& file_name) {
+    data_ = read_file_bytes(file_name);
+    position_ = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& file_name) {
+    write_file_atomically(file_name, data_.data(), data_.size());
+}
+
+// ---- TFileStream ----
+
+TFileStream::TFileStream(const std::string& file_name, uint16_t mode) : file_name_(file_name) {
+    bool create = (mode & 0xFF00) == fmCreate;
+    int flags = O_CLOEXEC;
+    if (create) {
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+    } else {
+        switch (mode & 0x0003) {
+        case fmOpenWrite:
+            flags |= O_WRONLY;
+            break;
+        case fmOpenReadWrite:
+            flags |= O_RDWR;
+            break;
+        default:
+            flags |= O_RDONLY;
+            break;
+        }
+    }
+    const char* pattern = create ? "Cannot create file \"%s\". %s" : "Cannot open file \"%s\". %s";
+    do {
+        fd_ = ::open(file_name.c_str(), flags, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        throw EFOpenError(quoted_error(pattern, file_name, errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EFOpenError(quoted_error(pattern, file_name, EISDIR));
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+    if (count <= 0)
+        return 0;
+    auto* p = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t r = ::read(fd_, p + done, static_cast<size_t>(count - done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (r == 0)
+            break;
+        done += r;
+    }
+    return done;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0)
+        return 0;
+    auto* p = static_cast<const uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t w = ::write(fd_, p + done, static_cast<size_t>(count - done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (w == 0)
+            break;
+        done += w;
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    return r < 0 ? -1 : static_cast<int64_t>(r);
+}
+
+int64_t TFileStream::GetSize() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return TStream::GetSize();
+    return static_cast<int64_t>(st.st_size);
+}
+
+void TFileStream::SetSize(int64_t new_size) {
+    int64_t pos = GetPosition();
+    if (new_size < 0 || ::ftruncate(fd_, static_cast<off_t>(new_size)) != 0)
+        throw EWriteError();
+    if (pos > new_size)
+        Seek(new_size, soBeginning);
+}
+
+// ---- whole files ----
+
+std::vector<uint8_t> read_file_bytes(const std::string& file_name) {
+    TFileStream file(file_name, fmOpenRead);
+    std::vector<uint8_t> bytes;
+    // The size is only a hint: a file may change while it is read, and some files report 0.
+    int64_t hint = file.GetSize();
+    if (hint > 0)
+        bytes.reserve(static_cast<size_t>(hint));
+    uint8_t block[64 * 1024];
+    for (;;) {
+        int64_t n = file.Read(block, sizeof block);
+        if (n <= 0)
+            break;
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    return bytes;
+}
+
+void write_file_atomically(const std::string& file_name, const void* data, size_t size) {
+    static std::atomic<unsigned> counter{0};
+    struct stat target {};
+    bool target_exists = ::stat(file_name.c_str(), &target) == 0;
+    if (target_exists && S_ISDIR(target.st_mode))
+        throw EFOpenError(quoted_error("Cannot create file \"%s\". %s", file_name, EISDIR));
+
+    std::string temp_name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp_name = file_name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        fd = ::open(temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            break;
+    }
+    if (fd < 0)
+        throw EFOpenError(quoted_error("Cannot create file \"%s\". %s", file_name, errno));
+
+    if (target_exists)
+        ::fchmod(fd, target.st_mode & 07777);
+    bool ok = write_all(fd, static_cast<const uint8_t*>(data), size);
+    int err = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp_name.c_str(), file_name.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp_name.c_str());
+        throw EWriteError(quoted_error("Cannot write file \"%s\". %s", file_name, err));
+    }
+    // The rename itself only lasts a power cut once the folder entry is on disk.
+    int dir = ::open(folder_of(file_name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,143 @@
+// Byte streams: the abstract stream, a memory stream and a file stream, with little-endian
+// readers and writers of the fixed-width values that every binary format of the program uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+enum TSeekOrigin : int { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    TStream() = default;
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
+
+    // Moves up to count bytes and returns how many moved; 0 at the end of the data.
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    // Returns the new position, or -1 when the stream cannot go there.
+    virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+    virtual int64_t GetSize();
+    virtual void SetSize(int64_t new_size) = 0;
+
+    int64_t GetPosition() { return Seek(0, soCurrent); }
+    void SetPosition(int64_t position) { Seek(position, soBeginning); }
+    // Bytes between the position and the end; what a reader checks a count from a file against.
+    int64_t Remaining();
+
+    // Raise EReadError / EWriteError when fewer bytes move than asked.
+    void ReadBuffer(void* buffer, int64_t count);
+    void WriteBuffer(const void* buffer, int64_t count);
+
+    // Copies count bytes from the source's position; a count of 0 or less copies the whole
+    // source from its start. Returns the number of bytes copied.
+    int64_t CopyFrom(TStream& source, int64_t count);
+
+    int8_t ReadInt8();
+    int16_t ReadInt16();
+    int32_t ReadInt32();
+    int64_t ReadInt64();
+    uint8_t ReadUInt8();
+    uint16_t ReadUInt16();
+    uint32_t ReadUInt32();
+    uint64_t ReadUInt64();
+    float ReadSingle();
+    double ReadDouble();
+    // One byte; any value but 0 reads as true.
+    bool ReadBoolean();
+    // Reads exactly count bytes (checked against what remains before allocating).
+    std::vector<uint8_t> ReadBytes(int64_t count);
+
+    void WriteInt8(int8_t value);
+    void WriteInt16(int16_t value);
+    void WriteInt32(int32_t value);
+    void WriteInt64(int64_t value);
+    void WriteUInt8(uint8_t value);
+    void WriteUInt16(uint16_t value);
+    void WriteUInt32(uint32_t value);
+    void WriteUInt64(uint64_t value);
+    void WriteSingle(float value);
+    void WriteDouble(double value);
+    // Writes 1 for true and 0 for false.
+    void WriteBoolean(bool value);
+    void WriteBytes(const std::vector<uint8_t>& bytes);
+};
+
+// A stream held in memory. Positions beyond the end are allowed: writing there fills the gap
+// with zero bytes, reading there moves nothing.
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t GetSize() override { return static_cast<int64_t>(data_.size()); }
+    // Grows with zero bytes or cuts; a position left beyond the new end moves to the end.
+    void SetSize(int64_t new_size) override;
+
+    void Clear();
+    // Direct access to the bytes, valid until the next change of size.
+    uint8_t* Memory() { return data_.data(); }
+    const uint8_t* Memory() const { return data_.data(); }
+    std::vector<uint8_t> Bytes() const { return data_; }
+
+    // Replaces the content with the whole of the source (from its start); position 0 afterwards.
+    void LoadFromStream(TStream& source);
+    // Writes the whole content to the destination at its position.
+    void SaveToStream(TStream& destination);
+    void LoadFromFile(const std::string& file_name);
+    // Writes through a temporary file renamed over the target, so the old file survives a failure.
+    void SaveToFile(const std::string& file_name);
+
+private:
+    std::vector<uint8_t> data_;
+    int64_t position_ = 0;
+};
+
+// Open modes of TFileStream. The share flags are accepted for callers that pass them and
+// have no effect: files are not locked against other processes here.
+constexpr uint16_t fmCreate = 0xFF00;
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareExclusive = 0x0010;
+constexpr uint16_t fmShareDenyWrite = 0x0020;
+constexpr uint16_t fmShareDenyRead = 0x0030;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// A stream over an open file. fmCreate creates or empties the file and opens it for reading and
+// writing; the open modes require the file to exist. Failures raise EFOpenError naming the file.
+class TFileStream : public TStream {
+public:
+    TFileStream(const std::string& file_name, uint16_t mode);
+    ~TFileStream() override;
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t GetSize() override;
+    void SetSize(int64_t new_size) override;
+
+    const std::string& GetFileName() const { return file_name_; }
+
+private:
+    std::string file_name_;
+    int fd_ = -1;
+};
+
+// Reads a whole file; raises EFOpenError when it cannot be opened and EReadError when it cannot be read.
+std::vector<uint8_t> read_file_bytes(const std::string& file_name);
+
+// Writes a whole file through a temporary file in the same folder renamed over the target: readers
+// see the old content or the new one, never a part. An existing target keeps its permissions.
+// Raises EFOpenError when the temporary file cannot be created and EWriteError when writing fails.
+void write_file_atomically(const std::string& file_name, const void* data, size_t size);
+
+} // namespace tv
