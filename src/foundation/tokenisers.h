@@ -1,0 +1,63 @@
+// Tokenisers of the line-oriented texts of the program (keyword=value, keyword=(v, v, v),
+// name(arguments)). Each call takes one token off the front of the line held in the caller's
+// variable and leaves the rest in it, so a reader calls them one after the other on one line.
+//
+// A blank is the space character only; a tab is a separator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// Drops blanks and any run of leading separators (tab, LF, '#', '(', ')', ',', ':', '[', '{'),
+// then takes the text up to the first ';', ',', ')', tab, space, CR or LF. The line keeps what
+// follows, starting with the character that ended the token.
+std::string next_token(std::string& line);
+
+// As next_token with one leading separator dropped (';' too when `leading_semicolon`); the token
+// ends at ';', ',', ')', tab, CR, LF, and also at a space when `blank_ends`, at '(' when
+// `bracket_ends`.
+void next_token_ex(std::string& line, bool blank_ends, bool bracket_ends, bool leading_semicolon,
+                   std::string& token);
+
+// One argument of an expression list: a comma always ends it; brackets only decide where a
+// closing ')' belongs.
+std::string next_expression_token(std::string& line);
+
+// The text before the first '(' after leading blanks; the line keeps the '(' and what follows
+// (empty when there is no '(').
+std::string next_word_before_bracket(std::string& line);
+
+// Cuts the line so that it starts at its first '('; false and the line unchanged when it has none.
+bool skip_to_open_bracket(std::string& line);
+
+// Readers of keyword=value lines. "Drop through '='" removes everything up to and including the
+// first '=' when the line holds one.
+
+// 0 when the token is not a number.
+double read_line_real(std::string& line);
+float read_line_float(std::string& line, bool skip, float default_value);
+double read_line_double(std::string& line, double default_value);
+// "1" is true, any other non-empty token false, an empty token the default.
+bool read_line_bool(std::string& line, bool default_value, bool skip);
+// Signed 32-bit decimal integer, else the default.
+int32_t read_line_int(std::string& line, int32_t default_value);
+int32_t read_line_int_opt(std::string& line, bool trim, int32_t default_value, bool skip);
+std::string read_line_token(std::string& line, bool blank_ends, bool upper_case, bool skip);
+// The line becomes the text after the first '=' (unchanged when none); the result is that text
+// with blanks trimmed, upper-cased when asked.
+std::string read_line_rest(std::string& line, bool upper_case);
+
+int32_t count_open_parentheses(std::string_view text);
+bool char_in_text(char c, std::string_view text);
+// False for an empty text.
+bool ends_with_char(char c, std::string_view text);
+// A blank for an empty or all-blank text.
+char first_non_blank_char(std::string_view text);
+char last_non_blank_char(std::string_view text);
+// 1-based; 1 for an empty or all-blank text.
+int32_t first_non_blank_position(std::string_view text);
+
+} // namespace tv
