@@ -32,4 +32,16 @@ EListError EListError::CapacityOutOfBounds(int64_t capacity) {
     return EListError(format_message("List capacity out of bounds (%d)", {std::to_string(capacity)}));
 }
 
+EStringListError EStringListError::IndexOutOfBounds(int64_t index) {
+    return EStringListError(format_message("List index out of bounds (%d)", {std::to_string(index)}));
+}
+
+EStringListError EStringListError::Duplicates() {
+    return EStringListError("String list does not allow duplicates");
+}
+
+EStringListError EStringListError::SortedListOperation() {
+    return EStringListError("Operation not allowed on sorted list");
+}
+
 } // namespace tv

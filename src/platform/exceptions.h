@@ -58,4 +58,17 @@ public:
     static EListError CapacityOutOfBounds(int64_t capacity);
 };
 
+// Errors of the string list. It derives from the list error so that a caller catching list
+// errors sees the string list's index errors too.
+class EStringListError : public EListError {
+public:
+    using EListError::EListError;
+    // "List index out of bounds (%d)"
+    static EStringListError IndexOutOfBounds(int64_t index);
+    // "String list does not allow duplicates"
+    static EStringListError Duplicates();
+    // "Operation not allowed on sorted list"
+    static EStringListError SortedListOperation();
+};
+
 } // namespace tv

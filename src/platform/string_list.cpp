@@ -1,0 +1,349 @@
+#include "platform/string_list.h"
+
+#include "platform/exceptions.h"
+#include "platform/stream.h"
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+
+// Blanks and control characters, which separate items of non-strict delimited text.
+bool is_blank(char c) {
+    return c != '\0' && static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string quoted(const std::string& text, char quote) {
+    std::string out(1, quote);
+    for (char c : text) {
+        out.push_back(c);
+        if (c == quote)
+            out.push_back(quote);
+    }
+    out.push_back(quote);
+    return out;
+}
+
+} // namespace
+
+int TStringList::compare(const std::string& a, const std::string& b) const {
+    return case_sensitive_ ? compare_text(a, b) : compare_text_ignore_case(a, b);
+}
+
+void TStringList::check_index(int index) const {
+    if (index < 0 || index >= GetCount())
+        throw EStringListError::IndexOutOfBounds(index);
+}
+
+const std::string& TStringList::GetStrings(int index) const {
+    check_index(index);
+    return items_[static_cast<size_t>(index)].text;
+}
+
+void TStringList::SetStrings(int index, const std::string& text) {
+    if (sorted_)
+        throw EStringListError::SortedListOperation();
+    check_index(index);
+    items_[static_cast<size_t>(index)].text = text;
+}
+
+void* TStringList::GetObjects(int index) const {
+    check_index(index);
+    return items_[static_cast<size_t>(index)].object;
+}
+
+void TStringList::SetObjects(int index, void* object) {
+    check_index(index);
+    items_[static_cast<size_t>(index)].object = object;
+}
+
+int TStringList::Add(const std::string& text) {
+    return AddObject(text, nullptr);
+}
+
+int TStringList::AddObject(const std::string& text, void* object) {
+    int index = GetCount();
+    if (sorted_ && Find(text, index)) {
+        if (duplicates_ == dupIgnore)
+            return index;
+        if (duplicates_ == dupError)
+            throw EStringListError::Duplicates();
+    }
+    insert_item(index, text, object);
+    return index;
+}
+
+void TStringList::Insert(int index, const std::string& text) {
+    InsertObject(index, text, nullptr);
+}
+
+void TStringList::InsertObject(int index, const std::string& text, void* object) {
+    if (sorted_)
+        throw EStringListError::SortedListOperation();
+    if (index < 0 || index > GetCount())
+        throw EStringListError::IndexOutOfBounds(index);
+    insert_item(index, text, object);
+}
+
+void TStringList::insert_item(int index, const std::string& text, void* object) {
+    items_.insert(items_.begin() + index, Item{text, object});
+}
+
+void TStringList::Delete(int index) {
+    check_index(index);
+    items_.erase(items_.begin() + index);
+}
+
+void TStringList::Clear() {
+    items_.clear();
+}
+
+int TStringList::IndexOf(const std::string& text) const {
+    if (sorted_) {
+        int index;
+        return Find(text, index) ? index : -1;
+    }
+    for (int i = 0; i < GetCount(); ++i)
+        if (compare(items_[static_cast<size_t>(i)].text, text) == 0)
+            return i;
+    return -1;
+}
+
+bool TStringList::Find(const std::string& text, int& index) const {
+    // Lands on the first of equal lines, unless duplicates are accepted (any of them then).
+    bool found = false;
+    int low = 0;
+    int high = GetCount() - 1;
+    while (low <= high) {
+        int mid = (low + high) / 2;
+        int c = compare(items_[static_cast<size_t>(mid)].text, text);
+        if (c < 0) {
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+            if (c == 0) {
+                found = true;
+                if (duplicates_ != dupAccept)
+                    low = mid;
+            }
+        }
+    }
+    index = low;
+    return found;
+}
+
+void TStringList::Sort() {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [this](const Item& a, const Item& b) { return compare(a.text, b.text) < 0; });
+}
+
+void TStringList::SetSorted(bool sorted) {
+    if (sorted && !sorted_)
+        Sort();
+    sorted_ = sorted;
+}
+
+void TStringList::SetCaseSensitive(bool case_sensitive) {
+    if (case_sensitive == case_sensitive_)
+        return;
+    case_sensitive_ = case_sensitive;
+    if (sorted_)
+        Sort();
+}
+
+std::string TStringList::GetText() const {
+    std::string out;
+    size_t total = 0;
+    for (const Item& item : items_)
+        total += item.text.size() + 2;
+    out.reserve(total);
+    for (const Item& item : items_) {
+        out += item.text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void TStringList::SetText(const std::string& text) {
+    Clear();
+    size_t start = 0;
+    size_t n = text.size();
+    while (start < n) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            Add(text.substr(start));
+            break;
+        }
+        Add(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < n && text[start] == '\n')
+            ++start;
+    }
+}
+
+std::string TStringList::GetNames(int index) const {
+    const std::string& line = GetStrings(index);
+    size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : line.substr(0, eq);
+}
+
+int TStringList::IndexOfName(const std::string& name) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        const std::string& line = items_[static_cast<size_t>(i)].text;
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && compare(line.substr(0, eq), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::string TStringList::GetValues(const std::string& name) const {
+    int i = IndexOfName(name);
+    return i < 0 ? std::string() : GetValueFromIndex(i);
+}
+
+void TStringList::SetValues(const std::string& name, const std::string& value) {
+    int i = IndexOfName(name);
+    if (value.empty()) {
+        if (i >= 0)
+            Delete(i);
+    } else if (i < 0) {
+        Add(name + "=" + value);
+    } else {
+        SetStrings(i, name + "=" + value);
+    }
+}
+
+std::string TStringList::GetValueFromIndex(int index) const {
+    if (index < 0)
+        return {};
+    const std::string& line = GetStrings(index);
+    size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+void TStringList::SetValueFromIndex(int index, const std::string& value) {
+    if (value.empty()) {
+        if (index >= 0)
+            Delete(index);
+        return;
+    }
+    if (index < 0)
+        index = Add("");
+    SetStrings(index, GetNames(index) + "=" + value);
+}
+
+std::string TStringList::delimited_text(char delimiter, char quote, bool strict) const {
+    if (GetCount() == 1 && items_[0].text.empty())
+        return std::string(2, quote);
+    std::string out;
+    for (const Item& item : items_) {
+        // Quote a line that holds something the reader would take for a separator or a quote.
+        bool needs_quotes = false;
+        for (char c : item.text) {
+            if (c == '\0' || c == quote || c == delimiter || (!strict && is_blank(c))) {
+                needs_quotes = true;
+                break;
+            }
+        }
+        out += needs_quotes ? quoted(item.text, quote) : item.text;
+        out.push_back(delimiter);
+    }
+    if (!out.empty())
+        out.pop_back();
+    return out;
+}
+
+void TStringList::set_delimited_text(const std::string& text, char delimiter, char quote, bool strict) {
+    Clear();
+    // Reading past the end gives '\0', which ends the text as it ends a C string.
+    auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
+    size_t p = 0;
+    if (!strict)
+        while (is_blank(at(p)))
+            ++p;
+    while (at(p) != '\0') {
+        std::string item;
+        if (at(p) == quote) {
+            ++p;
+            while (at(p) != '\0') {
+                if (at(p) == quote) {
+                    ++p;
+                    if (at(p) != quote)
+                        break;
+                }
+                item.push_back(at(p));
+                ++p;
+            }
+        } else {
+            size_t start = p;
+            while (at(p) != '\0' && at(p) != delimiter && (strict || !is_blank(at(p))))
+                ++p;
+            item = text.substr(start, p - start);
+        }
+        Add(item);
+        if (!strict)
+            while (is_blank(at(p)))
+                ++p;
+        if (at(p) == delimiter) {
+            // A delimiter at the very end stands for one more, empty, item.
+            if (at(p + 1) == '\0')
+                Add("");
+            do
+                ++p;
+            while (!strict && is_blank(at(p)));
+        }
+    }
+}
+
+std::string TStringList::GetDelimitedText() const {
+    return delimited_text(delimiter_, quote_char_, strict_delimiter_);
+}
+
+void TStringList::SetDelimitedText(const std::string& text) {
+    set_delimited_text(text, delimiter_, quote_char_, strict_delimiter_);
+}
+
+std::string TStringList::GetCommaText() const {
+    return delimited_text(',', '"', false);
+}
+
+void TStringList::SetCommaText(const std::string& text) {
+    set_delimited_text(text, ',', '"', false);
+}
+
+void TStringList::LoadFromBytes(std::string_view bytes) {
+    TBomDetection bom = detect_bom(bytes);
+    std::string text = decode_text(bytes.substr(bom.bom_length), bom.encoding);
+    SetText(text);
+    encoding_ = bom.encoding;
+}
+
+std::string TStringList::SaveToBytes() const {
+    return bom_bytes(encoding_) + encode_text(GetText(), encoding_);
+}
+
+void TStringList::LoadFromStream(TStream& stream) {
+    int64_t count = stream.Remaining();
+    std::string bytes(static_cast<size_t>(count), '\0');
+    stream.ReadBuffer(bytes.data(), count);
+    LoadFromBytes(bytes);
+}
+
+void TStringList::SaveToStream(TStream& stream) const {
+    std::string bytes = SaveToBytes();
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+void TStringList::LoadFromFile(const std::string& file_name) {
+    std::vector<uint8_t> bytes = read_file_bytes(file_name);
+    LoadFromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void TStringList::SaveToFile(const std::string& file_name) const {
+    std::string bytes = SaveToBytes();
+    write_file_atomically(file_name, bytes.data(), bytes.size());
+}
+
+} // namespace tv

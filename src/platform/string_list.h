@@ -1,0 +1,120 @@
+// A list of text lines with an object slot per line, name=value access, delimited text, an
+// optional sorted order, and loading and saving with the encoding the text came in.
+#pragma once
+
+#include "platform/codecs.h"
+
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class TStream;
+
+// What Add does with a line already present in a sorted list.
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList {
+public:
+    TStringList() = default;
+
+    int GetCount() const { return static_cast<int>(items_.size()); }
+
+    // Index errors raise EStringListError "List index out of bounds (%d)".
+    const std::string& GetStrings(int index) const;
+    const std::string& operator[](int index) const { return GetStrings(index); }
+    // Not allowed on a sorted list.
+    void SetStrings(int index, const std::string& text);
+    // The object slot: a pointer the list neither owns nor frees.
+    void* GetObjects(int index) const;
+    void SetObjects(int index, void* object);
+
+    // Appends, or on a sorted list inserts in order following Duplicates; returns the index of
+    // the line (for an ignored duplicate, the index of the line already there).
+    int Add(const std::string& text);
+    int AddObject(const std::string& text, void* object);
+    // Index 0..count; not allowed on a sorted list.
+    void Insert(int index, const std::string& text);
+    void InsertObject(int index, const std::string& text, void* object);
+    void Delete(int index);
+    void Clear();
+
+    // -1 when absent; case-insensitive unless CaseSensitive.
+    int IndexOf(const std::string& text) const;
+    // Binary search of a sorted list: true when found; index is where the text is or would go.
+    bool Find(const std::string& text, int& index) const;
+    void Sort();
+
+    // Every line followed by CR LF. Setting splits at CR LF, CR or LF; a final line break
+    // does not make an empty last line.
+    std::string GetText() const;
+    void SetText(const std::string& text);
+
+    // Name=value lines: the name is the text before the first "=", the value the text after it.
+    std::string GetNames(int index) const;
+    std::string GetValues(const std::string& name) const;
+    // An empty value deletes the line of that name; a new name is added.
+    void SetValues(const std::string& name, const std::string& value);
+    std::string GetValueFromIndex(int index) const;
+    void SetValueFromIndex(int index, const std::string& value);
+    int IndexOfName(const std::string& name) const;
+
+    char GetDelimiter() const { return delimiter_; }
+    void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
+    char GetQuoteChar() const { return quote_char_; }
+    void SetQuoteChar(char quote) { quote_char_ = quote; }
+    // When false, blanks and control characters also separate items and are trimmed around them.
+    bool GetStrictDelimiter() const { return strict_delimiter_; }
+    void SetStrictDelimiter(bool strict) { strict_delimiter_ = strict; }
+    std::string GetDelimitedText() const;
+    void SetDelimitedText(const std::string& text);
+    // Delimited text with ',' and '"', blanks separating.
+    std::string GetCommaText() const;
+    void SetCommaText(const std::string& text);
+
+    bool GetSorted() const { return sorted_; }
+    void SetSorted(bool sorted);
+    TDuplicates GetDuplicates() const { return duplicates_; }
+    void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
+    bool GetCaseSensitive() const { return case_sensitive_; }
+    void SetCaseSensitive(bool case_sensitive);
+
+    // The encoding the list saves in: the one it was loaded with (Ansi when the text had no
+    // byte-order mark); the mark of a Unicode encoding is written again in front of the text.
+    TTextEncoding GetEncoding() const { return encoding_; }
+    void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
+
+    // Reads from the stream's position to its end, replacing the lines.
+    void LoadFromStream(TStream& stream);
+    void SaveToStream(TStream& stream) const;
+    // The file stays unchanged when it cannot be read; saving replaces the file atomically.
+    void LoadFromFile(const std::string& file_name);
+    void SaveToFile(const std::string& file_name) const;
+
+    // Loads already-read bytes, detecting the byte-order mark; and the bytes SaveToStream writes.
+    void LoadFromBytes(std::string_view bytes);
+    std::string SaveToBytes() const;
+
+private:
+    struct Item {
+        std::string text;
+        void* object = nullptr;
+    };
+
+    int compare(const std::string& a, const std::string& b) const;
+    void check_index(int index) const;
+    void insert_item(int index, const std::string& text, void* object);
+    std::string delimited_text(char delimiter, char quote, bool strict) const;
+    void set_delimited_text(const std::string& text, char delimiter, char quote, bool strict);
+
+    std::vector<Item> items_;
+    char delimiter_ = ',';
+    char quote_char_ = '"';
+    bool strict_delimiter_ = false;
+    bool sorted_ = false;
+    TDuplicates duplicates_ = dupIgnore;
+    bool case_sensitive_ = false;
+    TTextEncoding encoding_ = TTextEncoding::Ansi;
+};
+
+} // namespace tv
