@@ -1,0 +1,57 @@
+// The folders of the user and of the program, after the XDG base-directory and user-directory
+// conventions, and the atomic replacement of a file. Every folder can be pointed elsewhere, so
+// that tests never touch the real home folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+// Folders given here replace what the environment says, for the whole process.
+struct FolderOverrides {
+    std::optional<std::string> home;
+    std::optional<std::string> documents;
+    std::optional<std::string> executable;
+    std::optional<std::string> config_home;
+    std::optional<std::string> data_home;
+    std::optional<std::vector<std::string>> config_dirs;
+    std::optional<std::vector<std::string>> data_dirs;
+};
+
+void set_folder_overrides(const FolderOverrides& overrides);
+void clear_folder_overrides();
+
+// Paths are returned without a trailing '/' (except the root folder itself).
+
+// $HOME, else the home folder of the user's account.
+std::string home_folder();
+// XDG_DOCUMENTS_DIR from the environment or from "user-dirs.dirs" in the configuration home,
+// else the home folder (which is where the XDG convention sends an unset user folder).
+std::string documents_folder();
+// The folder of the running executable.
+std::string executable_folder();
+// $XDG_CONFIG_HOME, else ~/.config.
+std::string config_home_folder();
+// $XDG_DATA_HOME, else ~/.local/share.
+std::string data_home_folder();
+// $XDG_CONFIG_DIRS, else /etc/xdg.
+std::vector<std::string> config_dirs();
+// $XDG_DATA_DIRS, else /usr/local/share and /usr/share.
+std::vector<std::string> data_dirs();
+
+// Joins a folder and a name with exactly one '/' between them.
+std::string join_path(std::string_view folder, std::string_view name);
+// Removes trailing '/' characters, keeping a lone "/".
+std::string without_trailing_slash(std::string_view path);
+
+// Replaces the file with the given bytes so that readers see either the old or the new content,
+// never a part: the bytes go to a temporary file in the same folder, are flushed to disk, and the
+// temporary file is renamed over the target. A file that exists keeps its permission bits; a new
+// one gets new_file_mode. Raises EFOpenError when the folder cannot take the file and EWriteError
+// when the write fails; the target is then left as it was.
+void write_file_atomically(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0600);
+
+} // namespace tv

@@ -1,0 +1,336 @@
+#include "platform/registry.h"
+
+#include "platform/folders.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tv {
+
+namespace {
+
+constexpr const char* root_name = "registry";
+constexpr const char* key_tag = "key";
+constexpr const char* value_tag = "value";
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+pugi::xml_node find_child(pugi::xml_node parent, const char* tag, std::string_view name) {
+    for (pugi::xml_node child = parent.child(tag); child; child = child.next_sibling(tag))
+        if (same_name(child.attribute("name").value(), name))
+            return child;
+    return {};
+}
+
+struct FileSignature {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileSignature& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileSignature signature_of(const std::string& path) {
+    FileSignature signature;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        signature.exists = true;
+        signature.device = info.st_dev;
+        signature.inode = info.st_ino;
+        signature.size = info.st_size;
+        signature.modified = info.st_mtim;
+    }
+    return signature;
+}
+
+// Holds an exclusive lock on "<file>.lock" while a change is read, made and written.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& file_path) {
+        std::filesystem::path folder = std::filesystem::path(file_path).parent_path();
+        std::error_code error;
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, error);
+            if (error)
+                throw ERegistryException(
+                    format_message("Cannot write the registry file %s: %s", {file_path, error.message()}));
+        }
+        std::string lock_path = file_path + ".lock";
+        fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw ERegistryException(
+                format_message("Cannot write the registry file %s: %s", {file_path, std::strerror(errno)}));
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                int saved = errno;
+                ::close(fd_);
+                throw ERegistryException(format_message("Cannot write the registry file %s: %s",
+                                                        {file_path, std::strerror(saved)}));
+            }
+        }
+    }
+    ~WriteLock() {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+struct Registry::State {
+    pugi::xml_document document;
+    FileSignature loaded;
+    bool loaded_once = false;
+
+    pugi::xml_node root() {
+        pugi::xml_node node = document.child(root_name);
+        if (!node)
+            node = document.append_child(root_name);
+        return node;
+    }
+
+    // Reloads the file when it changed since it was last read (or written) here.
+    void refresh(const std::string& path) {
+        FileSignature now = signature_of(path);
+        if (loaded_once && now == loaded)
+            return;
+        pugi::xml_document fresh;
+        if (now.exists) {
+            pugi::xml_parse_result parsed =
+                fresh.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
+            if (!parsed)
+                throw ERegistryException(
+                    format_message("The registry file %s is damaged: %s", {path, parsed.description()}));
+            if (!fresh.child(root_name))
+                throw ERegistryException(
+                    format_message("The registry file %s is damaged: %s", {path, "no registry element"}));
+        }
+        document.reset(fresh);
+        loaded = now;
+        loaded_once = true;
+    }
+
+    void save(const std::string& path) {
+        std::ostringstream text;
+        document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+        try {
+            write_file_atomically(path, text.str(), 0600);
+        } catch (const Exception& error) {
+            loaded_once = false; // what is in memory may differ from the file now
+            throw ERegistryException(error.Message());
+        }
+        loaded = signature_of(path);
+    }
+
+    pugi::xml_node find_key(std::string_view key_path) {
+        pugi::xml_node node = root();
+        for (const auto& name : split_key_path(key_path)) {
+            node = find_child(node, key_tag, name);
+            if (!node)
+                return {};
+        }
+        return node;
+    }
+
+    pugi::xml_node make_key(std::string_view key_path) {
+        pugi::xml_node node = root();
+        for (const auto& name : split_key_path(key_path)) {
+            pugi::xml_node child = find_child(node, key_tag, name);
+            if (!child) {
+                child = node.append_child(key_tag);
+                child.append_attribute("name") = name.c_str();
+            }
+            node = child;
+        }
+        return node;
+    }
+};
+
+std::vector<std::string> split_key_path(std::string_view key_path) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= key_path.size()) {
+        size_t end = key_path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = key_path.size();
+        if (end > start)
+            names.emplace_back(key_path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+Registry::Registry(std::string file_path)
+    : file_path_(std::move(file_path)), state_(std::make_unique<State>()) {}
+
+Registry::~Registry() = default;
+
+std::string Registry::current_user_file() {
+    return join_path(join_path(config_home_folder(), "TarvanoViewer"), "registry.xml");
+}
+
+bool Registry::key_exists(std::string_view key_path) {
+    state_->refresh(file_path_);
+    return static_cast<bool>(state_->find_key(key_path));
+}
+
+bool Registry::create_key(std::string_view key_path) {
+    try {
+        WriteLock lock(file_path_);
+        state_->refresh(file_path_);
+        if (state_->find_key(key_path))
+            return true;
+        state_->make_key(key_path);
+        state_->save(file_path_);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool Registry::delete_key(std::string_view key_path) {
+    if (split_key_path(key_path).empty())
+        return false;
+    WriteLock lock(file_path_);
+    state_->refresh(file_path_);
+    pugi::xml_node key = state_->find_key(key_path);
+    if (!key)
+        return false;
+    key.parent().remove_child(key);
+    state_->save(file_path_);
+    return true;
+}
+
+std::vector<std::string> Registry::key_names(std::string_view key_path) {
+    state_->refresh(file_path_);
+    std::vector<std::string> names;
+    if (pugi::xml_node key = state_->find_key(key_path))
+        for (pugi::xml_node child = key.child(key_tag); child; child = child.next_sibling(key_tag))
+            names.emplace_back(child.attribute("name").value());
+    return names;
+}
+
+std::vector<std::string> Registry::value_names(std::string_view key_path) {
+    state_->refresh(file_path_);
+    std::vector<std::string> names;
+    if (pugi::xml_node key = state_->find_key(key_path))
+        for (pugi::xml_node child = key.child(value_tag); child; child = child.next_sibling(value_tag))
+            names.emplace_back(child.attribute("name").value());
+    return names;
+}
+
+bool Registry::value_exists(std::string_view key_path, std::string_view name) {
+    state_->refresh(file_path_);
+    pugi::xml_node key = state_->find_key(key_path);
+    return key && find_child(key, value_tag, name);
+}
+
+std::optional<RegistryValue> Registry::read_value(std::string_view key_path, std::string_view name) {
+    state_->refresh(file_path_);
+    pugi::xml_node key = state_->find_key(key_path);
+    if (!key)
+        return std::nullopt;
+    pugi::xml_node node = find_child(key, value_tag, name);
+    if (!node)
+        return std::nullopt;
+    RegistryValue value;
+    std::string_view type = node.attribute("type").value();
+    std::string_view data = node.attribute("data").value();
+    if (type == "dword") {
+        value.type = RegistryValueType::DWord;
+        auto [end, error] = std::from_chars(data.data(), data.data() + data.size(), value.dword);
+        if (error != std::errc() || end != data.data() + data.size())
+            throw ERegistryException(format_message("Invalid data for '%s'", {name}));
+    } else if (type == "string") {
+        value.text = std::string(data);
+    } else {
+        throw ERegistryException(format_message("Invalid data type for '%s'", {name}));
+    }
+    return value;
+}
+
+namespace {
+
+void set_value(pugi::xml_node key, std::string_view name, const char* type, const std::string& data) {
+    pugi::xml_node node = find_child(key, value_tag, name);
+    if (!node) {
+        node = key.append_child(value_tag);
+        node.append_attribute("name") = std::string(name).c_str();
+        node.append_attribute("type");
+        node.append_attribute("data");
+    }
+    if (!node.attribute("type"))
+        node.append_attribute("type");
+    if (!node.attribute("data"))
+        node.append_attribute("data");
+    node.attribute("type") = type;
+    node.attribute("data") = data.c_str();
+}
+
+} // namespace
+
+void Registry::write_string(std::string_view key_path, std::string_view name, std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        throw ERegistryException(format_message("Failed to set data for '%s'", {name}));
+    WriteLock lock(file_path_);
+    state_->refresh(file_path_);
+    set_value(state_->make_key(key_path), name, "string", std::string(text));
+    state_->save(file_path_);
+}
+
+void Registry::write_dword(std::string_view key_path, std::string_view name, uint32_t value) {
+    WriteLock lock(file_path_);
+    state_->refresh(file_path_);
+    set_value(state_->make_key(key_path), name, "dword", std::to_string(value));
+    state_->save(file_path_);
+}
+
+bool Registry::delete_value(std::string_view key_path, std::string_view name) {
+    WriteLock lock(file_path_);
+    state_->refresh(file_path_);
+    pugi::xml_node key = state_->find_key(key_path);
+    if (!key)
+        return false;
+    pugi::xml_node node = find_child(key, value_tag, name);
+    if (!node)
+        return false;
+    key.remove_child(node);
+    state_->save(file_path_);
+    return true;
+}
+
+} // namespace tv

@@ -1,0 +1,77 @@
+// The per-user registry: a tree of keys holding typed values, kept in one XML file under the
+// user's configuration folder. Key and value names compare ignoring ASCII case and keep the case
+// they were created with; keys and values keep their insertion order. Every change is written
+// through at once, atomically, under a lock file, so that two running programs do not lose each
+// other's changes; a change made by another process is picked up by the next operation.
+//
+// Key paths use '\' between names; empty names (a leading, trailing or doubled '\') are skipped,
+// so every path is taken from the root. The empty value name is the key's default value.
+#pragma once
+
+#include "platform/exceptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class RegistryValueType { String, DWord };
+
+struct RegistryValue {
+    RegistryValueType type = RegistryValueType::String;
+    std::string text;   // the text of a String value
+    uint32_t dword = 0; // the number of a DWord value
+};
+
+class Registry {
+public:
+    // A registry kept in the given file; nothing is read until the first operation.
+    explicit Registry(std::string file_path);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // The file of the current user's registry: "TarvanoViewer/registry.xml" in the XDG
+    // configuration home.
+    static std::string current_user_file();
+
+    const std::string& file_path() const { return file_path_; }
+
+    bool key_exists(std::string_view key_path);
+    // Creates the key and its missing parents; false when the registry cannot be written.
+    bool create_key(std::string_view key_path);
+    // Deletes the key with all its subkeys and values; false when it does not exist or the
+    // path names the root.
+    bool delete_key(std::string_view key_path);
+    // Names of the subkeys, or of the values, of a key in insertion order; empty for a missing key.
+    std::vector<std::string> key_names(std::string_view key_path);
+    std::vector<std::string> value_names(std::string_view key_path);
+
+    bool value_exists(std::string_view key_path, std::string_view name);
+    std::optional<RegistryValue> read_value(std::string_view key_path, std::string_view name);
+    // Writes a value, creating the key when missing; a value of that name changes its type and
+    // content but keeps its place. Raises ERegistryException when the registry cannot be written.
+    void write_string(std::string_view key_path, std::string_view name, std::string_view text);
+    void write_dword(std::string_view key_path, std::string_view name, uint32_t value);
+    // False when the key or the value does not exist.
+    bool delete_value(std::string_view key_path, std::string_view name);
+
+private:
+    struct State;
+    std::string file_path_;
+    std::unique_ptr<State> state_;
+};
+
+// Splits a key path at '\' and drops the empty names.
+std::vector<std::string> split_key_path(std::string_view key_path);
+
+} // namespace tv

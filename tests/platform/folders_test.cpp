@@ -1,0 +1,128 @@
+#include "platform/folders.h"
+
+#include "platform/exceptions.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_text(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Points home and configuration at the temporary folder and hides the environment's
+// documents folder for the duration of a test.
+class FoldersTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("XDG_DOCUMENTS_DIR"))
+            saved_documents_env_ = value;
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+        FolderOverrides overrides;
+        overrides.home = temp.file("home");
+        overrides.config_home = temp.file("home/.config");
+        set_folder_overrides(overrides);
+    }
+    void TearDown() override {
+        clear_folder_overrides();
+        if (saved_documents_env_)
+            ::setenv("XDG_DOCUMENTS_DIR", saved_documents_env_->c_str(), 1);
+    }
+    std::optional<std::string> saved_documents_env_;
+};
+
+TEST_F(FoldersTest, DocumentsFolderFollowsUserDirsThenHome) {
+    const std::string dirs = temp.file("home/.config/user-dirs.dirs");
+    struct Case {
+        const char* file_text; // nullptr: no user-dirs.dirs
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, temp.file("home")},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs/\"\n",
+         temp.file("home/Docs")},
+        {"XDG_DOCUMENTS_DIR=\"/srv/shared docs\"\r\n", "/srv/shared docs"},
+        {"XDG_DOCUMENTS_DIR=\"relative/ignored\"\n", temp.file("home")},
+        {"XDG_DOCUMENTS_DIRX=\"/wrong\"\n", temp.file("home")},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dirs);
+        if (c.file_text)
+            write_text(dirs, c.file_text);
+        EXPECT_EQ(documents_folder(), c.expected) << (c.file_text ? c.file_text : "(no file)");
+    }
+
+    ::setenv("XDG_DOCUMENTS_DIR", "/from/environment/", 1);
+    EXPECT_EQ(documents_folder(), "/from/environment");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+
+    FolderOverrides overrides;
+    overrides.documents = temp.file("injected/");
+    set_folder_overrides(overrides);
+    EXPECT_EQ(documents_folder(), temp.file("injected"));
+}
+
+TEST_F(FoldersTest, ConfigAndDataFoldersDeriveFromHome) {
+    EXPECT_EQ(config_home_folder(), temp.file("home/.config"));
+    EXPECT_EQ(data_home_folder(), temp.file("home/.local/share"));
+
+    FolderOverrides overrides;
+    overrides.executable = "/opt/tv/bin/";
+    overrides.data_dirs = std::vector<std::string>{"/a", "/b"};
+    set_folder_overrides(overrides);
+    EXPECT_EQ(executable_folder(), "/opt/tv/bin");
+    EXPECT_EQ(data_dirs(), (std::vector<std::string>{"/a", "/b"}));
+
+    clear_folder_overrides();
+    EXPECT_TRUE(fs::exists(fs::path(executable_folder()) / "tv_platform_tests"));
+}
+
+TEST(JoinPath, PutsExactlyOneSlashBetween) {
+    EXPECT_EQ(join_path("/a", "b"), "/a/b");
+    EXPECT_EQ(join_path("/a/", "/b"), "/a/b");
+    EXPECT_EQ(join_path("", "b"), "/b");
+    EXPECT_EQ(without_trailing_slash("/a//"), "/a");
+    EXPECT_EQ(without_trailing_slash("/"), "/");
+}
+
+class AtomicWriteTest : public test::TempDirTest {};
+
+TEST_F(AtomicWriteTest, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
+    const std::string path = temp.file("settings.xml");
+    write_file_atomically(path, "first");
+    EXPECT_EQ(read_text(path), "first");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    ::chmod(path.c_str(), 0640);
+    write_file_atomically(path, std::string("second\0with zero", 16));
+    EXPECT_EQ(read_text(path), std::string("second\0with zero", 16));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicWriteTest, MissingFolderRaisesAndCreatesNothing) {
+    EXPECT_THROW(write_file_atomically(temp.file("missing/settings.xml"), "x"), EFOpenError);
+    EXPECT_FALSE(fs::exists(temp.file("missing")));
+}
+
+} // namespace
+} // namespace tv

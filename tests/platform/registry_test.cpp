@@ -1,0 +1,118 @@
+#include "platform/registry.h"
+
+#include "platform/folders.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tv {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class RegistryTest : public test::TempDirTest {
+protected:
+    std::string file() const { return temp.file("config/TarvanoViewer/registry.xml"); }
+};
+
+TEST_F(RegistryTest, WritesThroughAndKeepsInsertionOrderAcrossInstances) {
+    {
+        Registry registry(file());
+        registry.write_string("Software\\zqh\\App", "Zeta", "1");
+        registry.write_string("Software\\zqh\\App", "alpha", "two");
+        registry.write_dword("Software\\zqh\\App", "Count", 42);
+        EXPECT_TRUE(registry.create_key("Software\\zqh\\App\\Sub2"));
+        EXPECT_TRUE(registry.create_key("Software\\zqh\\App\\Sub1"));
+        // Rewriting a value keeps its place and takes the new type.
+        registry.write_string("Software\\zqh\\App", "ZETA", "changed");
+    }
+    EXPECT_TRUE(std::filesystem::exists(file()));
+
+    Registry reread(file());
+    EXPECT_EQ(reread.value_names("Software\\zqh\\App"), (Names{"Zeta", "alpha", "Count"}));
+    EXPECT_EQ(reread.key_names("Software\\zqh\\App"), (Names{"Sub2", "Sub1"}));
+    EXPECT_EQ(reread.key_names(""), (Names{"Software"}));
+    auto zeta = reread.read_value("software\\ZQH\\app", "zeta");
+    ASSERT_TRUE(zeta);
+    EXPECT_EQ(zeta->type, RegistryValueType::String);
+    EXPECT_EQ(zeta->text, "changed");
+    auto count = reread.read_value("Software\\zqh\\App", "Count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->type, RegistryValueType::DWord);
+    EXPECT_EQ(count->dword, 42u);
+}
+
+TEST_F(RegistryTest, PathsSkipEmptyNamesAndMissingPartsReadAsAbsent) {
+    Registry registry(file());
+    EXPECT_FALSE(registry.key_exists("A"));
+    EXPECT_FALSE(registry.read_value("A\\B", "x"));
+    EXPECT_TRUE(registry.key_names("A").empty());
+    EXPECT_FALSE(std::filesystem::exists(file())) << "reading must not create the file";
+
+    registry.write_string("\\A\\\\B\\", "", "default value");
+    EXPECT_TRUE(registry.key_exists("A\\B"));
+    EXPECT_TRUE(registry.value_exists("A\\B", ""));
+    EXPECT_EQ(registry.read_value("A\\B", "")->text, "default value");
+    EXPECT_TRUE(registry.key_exists(""));
+}
+
+TEST_F(RegistryTest, TextsRoundTripExactly) {
+    Registry registry(file());
+    const std::string texts[] = {"", " lead and trail ", "line1\r\nline2\ttab", "<&\"'>",
+                                 "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        registry.write_string("K", "v" + std::to_string(i), texts[i]);
+    Registry reread(file());
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(reread.read_value("K", "v" + std::to_string(i))->text, texts[i]) << i;
+}
+
+TEST_F(RegistryTest, DeletesKeysWithContentAndValues) {
+    Registry registry(file());
+    registry.write_string("A\\B\\C", "x", "1");
+    registry.write_string("A", "y", "2");
+    EXPECT_FALSE(registry.delete_key(""));
+    EXPECT_FALSE(registry.delete_key("A\\Missing"));
+    EXPECT_TRUE(registry.delete_key("a\\b"));
+    EXPECT_FALSE(registry.key_exists("A\\B\\C"));
+    EXPECT_TRUE(registry.key_exists("A"));
+
+    EXPECT_TRUE(registry.delete_value("A", "Y"));
+    EXPECT_FALSE(registry.delete_value("A", "y"));
+    EXPECT_FALSE(registry.delete_value("Missing", "y"));
+    EXPECT_TRUE(Registry(file()).value_names("A").empty());
+}
+
+TEST_F(RegistryTest, SeesChangesOfAnotherInstance) {
+    Registry first(file());
+    Registry second(file());
+    first.write_string("K", "a", "1");
+    EXPECT_EQ(second.read_value("K", "a")->text, "1");
+    second.write_string("K", "b", "2");
+    first.write_string("K", "c", "3");
+    EXPECT_EQ(Registry(file()).value_names("K"), (Names{"a", "b", "c"}));
+}
+
+TEST_F(RegistryTest, DamagedFileIsAnErrorAndIsNotOverwritten) {
+    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
+    std::ofstream(file()) << "<registry><key name=\"A\">";
+    Registry registry(file());
+    EXPECT_THROW(registry.key_exists("A"), ERegistryException);
+    EXPECT_THROW(registry.write_string("A", "x", "1"), ERegistryException);
+    std::ifstream in(file());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<registry><key name=\"A\">");
+}
+
+TEST_F(RegistryTest, CurrentUserFileLivesInTheConfigurationHome) {
+    FolderOverrides overrides;
+    overrides.config_home = temp.file("cfg");
+    set_folder_overrides(overrides);
+    EXPECT_EQ(Registry::current_user_file(), temp.file("cfg/TarvanoViewer/registry.xml"));
+    clear_folder_overrides();
+}
+
+} // namespace
+} // namespace tv
