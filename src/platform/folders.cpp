@@ -1,17 +1,10 @@
 #include "platform/folders.h"
 
-#include "platform/exceptions.h"
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <pwd.h>
-#include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tv {
@@ -173,60 +166,6 @@ std::vector<std::string> data_dirs() {
     if (auto value = overridden(&FolderOverrides::data_dirs))
         return *value;
     return env_folder_list("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
-}
-
-void write_file_atomically(const std::string& path, std::string_view bytes, unsigned new_file_mode) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    mode_t mode = static_cast<mode_t>(new_file_mode);
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
-        mode = existing.st_mode & 07777;
-
-    // A random suffix keeps two writers of the same file from sharing one temporary file.
-    std::random_device random;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp =
-            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp")).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        throw EFOpenError(format_message("Cannot create file \"%s\". %s", {path, std::strerror(errno)}));
-
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw EWriteError(format_message("Cannot write file \"%s\". %s", {path, std::strerror(error)}));
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += static_cast<size_t>(written);
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        fail(errno);
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        throw EWriteError(format_message("Cannot write file \"%s\". %s", {path, std::strerror(error)}));
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        throw EWriteError(format_message("Cannot write file \"%s\". %s", {path, std::strerror(error)}));
-    }
 }
 
 } // namespace tv

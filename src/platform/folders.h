@@ -1,6 +1,6 @@
 // The folders of the user and of the program, after the XDG base-directory and user-directory
-// conventions, and the atomic replacement of a file. Every folder can be pointed elsewhere, so
-// that tests never touch the real home folder.
+// conventions. Every folder can be pointed elsewhere, so that tests never touch the real home
+// folder.
 #pragma once
 
 #include <optional>
@@ -46,12 +46,5 @@ std::vector<std::string> data_dirs();
 std::string join_path(std::string_view folder, std::string_view name);
 // Removes trailing '/' characters, keeping a lone "/".
 std::string without_trailing_slash(std::string_view path);
-
-// Replaces the file with the given bytes so that readers see either the old or the new content,
-// never a part: the bytes go to a temporary file in the same folder, are flushed to disk, and the
-// temporary file is renamed over the target. A file that exists keeps its permission bits; a new
-// one gets new_file_mode. Raises EFOpenError when the folder cannot take the file and EWriteError
-// when the write fails; the target is then left as it was.
-void write_file_atomically(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0600);
 
 } // namespace tv

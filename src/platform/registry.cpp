@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/folders.h"
+#include "platform/stream.h"
 
 #include <cerrno>
 #include <charconv>
@@ -148,7 +149,8 @@ struct Registry::State {
         std::ostringstream text;
         document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
         try {
-            write_file_atomically(path, text.str(), 0600);
+            std::string bytes = text.str();
+            write_file_atomically(path, bytes.data(), bytes.size());
         } catch (const Exception& error) {
             loaded_once = false; // what is in memory may differ from the file now
             throw ERegistryException(error.Message());

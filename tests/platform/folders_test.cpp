@@ -1,6 +1,5 @@
 #include "platform/folders.h"
 
-#include "platform/exceptions.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace tv {
 namespace {
@@ -18,11 +16,6 @@ namespace fs = std::filesystem;
 void write_text(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Points home and configuration at the temporary folder and hides the environment's
@@ -98,30 +91,6 @@ TEST(JoinPath, PutsExactlyOneSlashBetween) {
     EXPECT_EQ(join_path("", "b"), "/b");
     EXPECT_EQ(without_trailing_slash("/a//"), "/a");
     EXPECT_EQ(without_trailing_slash("/"), "/");
-}
-
-class AtomicWriteTest : public test::TempDirTest {};
-
-TEST_F(AtomicWriteTest, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
-    const std::string path = temp.file("settings.xml");
-    write_file_atomically(path, "first");
-    EXPECT_EQ(read_text(path), "first");
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-
-    ::chmod(path.c_str(), 0640);
-    write_file_atomically(path, std::string("second\0with zero", 16));
-    EXPECT_EQ(read_text(path), std::string("second\0with zero", 16));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
-}
-
-TEST_F(AtomicWriteTest, MissingFolderRaisesAndCreatesNothing) {
-    EXPECT_THROW(write_file_atomically(temp.file("missing/settings.xml"), "x"), EFOpenError);
-    EXPECT_FALSE(fs::exists(temp.file("missing")));
 }
 
 } // namespace
