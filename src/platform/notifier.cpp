@@ -1,0 +1,184 @@
+#include "platform/notifier.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace tv {
+
+namespace {
+
+const char* button_caption(TMsgDlgBtn button) {
+    switch (button) {
+    case mbYes:
+        return "Yes";
+    case mbNo:
+        return "No";
+    case mbOK:
+        return "OK";
+    case mbCancel:
+        return "Cancel";
+    case mbAbort:
+        return "Abort";
+    case mbRetry:
+        return "Retry";
+    case mbIgnore:
+        return "Ignore";
+    case mbAll:
+        return "All";
+    case mbNoToAll:
+        return "No to All";
+    case mbYesToAll:
+        return "Yes to All";
+    case mbHelp:
+        return "Help";
+    case mbClose:
+        return "Close";
+    }
+    return "";
+}
+
+void write_line(const std::string& line) {
+    std::string out = line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    std::fflush(stderr);
+}
+
+TStderrNotifier& default_notifier() {
+    static TStderrNotifier instance;
+    return instance;
+}
+
+std::atomic<INotifier*> installed{nullptr};
+
+} // namespace
+
+TModalResult modal_result_of(TMsgDlgBtn button) {
+    switch (button) {
+    case mbYes:
+        return mrYes;
+    case mbNo:
+        return mrNo;
+    case mbOK:
+        return mrOk;
+    case mbCancel:
+        return mrCancel;
+    case mbAbort:
+        return mrAbort;
+    case mbRetry:
+        return mrRetry;
+    case mbIgnore:
+        return mrIgnore;
+    case mbAll:
+        return mrAll;
+    case mbNoToAll:
+        return mrNoToAll;
+    case mbYesToAll:
+        return mrYesToAll;
+    case mbHelp:
+        return mrHelp;
+    case mbClose:
+        return mrClose;
+    }
+    return mrNone;
+}
+
+TMsgDlgBtn resolve_default_button(const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn> requested) {
+    if (buttons.empty())
+        return mbOK;
+    if (requested && buttons.count(*requested))
+        return *requested;
+    for (TMsgDlgBtn b : {mbOK, mbYes, mbRetry})
+        if (buttons.count(b))
+            return b;
+    return *buttons.begin();
+}
+
+std::string dialog_kind_title(TMsgDlgType kind) {
+    switch (kind) {
+    case mtWarning:
+        return "Warning";
+    case mtError:
+        return "Error";
+    case mtInformation:
+        return "Information";
+    case mtConfirmation:
+        return "Confirm";
+    case mtCustom:
+        break;
+    }
+    return {};
+}
+
+void TStderrNotifier::ShowMessage(const std::string& text) {
+    write_line(text);
+}
+
+TModalResult TStderrNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
+                                         const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
+    std::string line;
+    std::string title = dialog_kind_title(kind);
+    if (!title.empty())
+        line = title + ": ";
+    line += message + " [";
+    bool first = true;
+    for (TMsgDlgBtn b : buttons) {
+        if (!first)
+            line += "/";
+        line += button_caption(b);
+        first = false;
+    }
+    line += std::string("] -> ") + button_caption(default_button);
+    write_line(line);
+    return modal_result_of(default_button);
+}
+
+bool TStderrNotifier::Progress(const std::string& text, int percent) {
+    percent = std::clamp(percent, 0, 100);
+    // A line per change, not per call: long loops report far more often than anything moves.
+    if (text != last_text_ || percent != last_percent_) {
+        last_text_ = text;
+        last_percent_ = percent;
+        write_line(text + " " + std::to_string(percent) + "%");
+    }
+    return true;
+}
+
+void TStderrNotifier::ProgressEnd() {
+    last_text_.clear();
+    last_percent_ = -1;
+}
+
+INotifier& current_notifier() {
+    INotifier* n = installed.load();
+    return n ? *n : default_notifier();
+}
+
+INotifier* set_notifier(INotifier* notifier) {
+    INotifier* previous = installed.exchange(notifier);
+    return previous ? previous : &default_notifier();
+}
+
+void ShowMessage(const std::string& text) {
+    current_notifier().ShowMessage(text);
+}
+
+TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                        std::optional<TMsgDlgBtn> default_button) {
+    TMsgDlgButtons shown = buttons.empty() ? TMsgDlgButtons{mbOK} : buttons;
+    return current_notifier().MessageDlg(message, kind, shown, resolve_default_button(shown, default_button));
+}
+
+bool ReportProgress(const std::string& text, int percent) {
+    return current_notifier().Progress(text, std::clamp(percent, 0, 100));
+}
+
+void EndProgress() {
+    current_notifier().ProgressEnd();
+}
+
+void ProcessMessages() {
+    current_notifier().ProcessMessages();
+}
+
+} // namespace tv

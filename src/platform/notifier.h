@@ -1,0 +1,113 @@
+// How core code talks to the user: messages, questions with buttons, and progress of long work.
+// The GUI installs a notifier with windows; batch runs and tests install their own. Until one is
+// installed the default writes to standard error and takes the default answer, so nothing blocks.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace tv {
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// In the order a dialog shows them.
+enum TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp,
+    mbClose
+};
+
+using TMsgDlgButtons = std::set<TMsgDlgBtn>;
+
+// The answer of a dialog: which button closed it.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
+};
+
+TModalResult modal_result_of(TMsgDlgBtn button);
+
+// The button a dialog starts on: the requested one when the dialog has it, else OK, Yes or Retry
+// (the first the dialog has), else the first button; a dialog without buttons gets OK.
+TMsgDlgBtn resolve_default_button(const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn> requested);
+
+// The dialog title of a kind: "Warning", "Error", "Information", "Confirm", or empty for custom.
+std::string dialog_kind_title(TMsgDlgType kind);
+
+class INotifier {
+public:
+    virtual ~INotifier() = default;
+
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Buttons is never empty and default_button is one of them (the free MessageDlg sees to it).
+    virtual TModalResult MessageDlg(const std::string& message, TMsgDlgType kind,
+                                    const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) = 0;
+    // Progress of long work, percent 0..100; returns false when the user asked to cancel.
+    virtual bool Progress(const std::string& text, int percent) = 0;
+    // The work is over: the progress display goes away.
+    virtual void ProgressEnd() = 0;
+    // Lets a user interface answer input during long work; nothing to do without one.
+    virtual void ProcessMessages() {}
+};
+
+// Writes to standard error and answers every question with its default button.
+class TStderrNotifier : public INotifier {
+public:
+    void ShowMessage(const std::string& text) override;
+    TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                            TMsgDlgBtn default_button) override;
+    bool Progress(const std::string& text, int percent) override;
+    void ProgressEnd() override;
+
+private:
+    std::string last_text_;
+    int last_percent_ = -1;
+};
+
+// The process-wide notifier. set_notifier returns the one it replaces; nullptr restores the
+// default. The caller keeps ownership and keeps the notifier alive while it is installed.
+INotifier& current_notifier();
+INotifier* set_notifier(INotifier* notifier);
+
+// Installs a notifier for the lifetime of the scope and puts the previous one back afterwards.
+class TScopedNotifier {
+public:
+    explicit TScopedNotifier(INotifier& notifier) : previous_(set_notifier(&notifier)) {}
+    ~TScopedNotifier() { set_notifier(previous_); }
+    TScopedNotifier(const TScopedNotifier&) = delete;
+    TScopedNotifier& operator=(const TScopedNotifier&) = delete;
+
+private:
+    INotifier* previous_;
+};
+
+// Calls through the current notifier.
+void ShowMessage(const std::string& text);
+TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                        std::optional<TMsgDlgBtn> default_button = std::nullopt);
+bool ReportProgress(const std::string& text, int percent);
+void EndProgress();
+void ProcessMessages();
+
+} // namespace tv

@@ -1,0 +1,118 @@
+#include "platform/notifier.h"
+#include "support/recording_notifier.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(Notifier, DefaultButtonResolution) {
+    struct Case {
+        const char* name;
+        TMsgDlgButtons buttons;
+        std::optional<TMsgDlgBtn> requested;
+        TMsgDlgBtn expected;
+    };
+    const Case cases[] = {
+        {"requested and present", {mbYes, mbNo, mbCancel}, mbNo, mbNo},
+        {"requested but absent falls back to Yes", {mbYes, mbNo}, mbCancel, mbYes},
+        {"OK before Yes", {mbOK, mbYes}, std::nullopt, mbOK},
+        {"Retry", {mbAbort, mbRetry, mbIgnore}, std::nullopt, mbRetry},
+        {"else the first button", {mbNo, mbCancel}, std::nullopt, mbNo},
+        {"no buttons", {}, std::nullopt, mbOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(resolve_default_button(c.buttons, c.requested), c.expected);
+    }
+}
+
+TEST(Notifier, DefaultNotifierWritesToStandardErrorAndTakesTheDefault) {
+    INotifier* installed = set_notifier(nullptr);
+    ::testing::internal::CaptureStderr();
+    ShowMessage("Panel calc. error. (-7.SRCP) - ");
+    TModalResult r = MessageDlg("The project is not saved. Do you want to close it without saving?",
+                                mtConfirmation, {mbYes, mbNo}, mbNo);
+    TModalResult ok = MessageDlg("Done", mtInformation, {});
+    bool go_on = ReportProgress("Meshing", 40);
+    ReportProgress("Meshing", 40);
+    ReportProgress("Meshing", 140);
+    EndProgress();
+    ProcessMessages();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    set_notifier(installed);
+
+    EXPECT_EQ(r, mrNo);
+    EXPECT_EQ(ok, mrOk);
+    EXPECT_TRUE(go_on);
+    EXPECT_THAT(err, HasSubstr("Panel calc. error. (-7.SRCP) - \n"));
+    EXPECT_THAT(err, HasSubstr("Confirm: The project is not saved. Do you want to close it without saving? "
+                               "[Yes/No] -> No\n"));
+    EXPECT_THAT(err, HasSubstr("Meshing 40%\nMeshing 100%\n"))
+        << "one line per change, percent kept in range";
+}
+
+TEST(Notifier, RecordingNotifierScriptsAnswersAndCancelsProgress) {
+    test::RecordingNotifier rec;
+    rec.Answer(mrYes);
+    rec.cancel_at_percent = 50;
+
+    ShowMessage("hello");
+    EXPECT_EQ(MessageDlg("Replace?", mtWarning, {mbYes, mbNo, mbCancel}, mbCancel), mrYes);
+    EXPECT_EQ(MessageDlg("Again?", mtWarning, {mbYes, mbNo, mbCancel}, mbCancel), mrCancel)
+        << "script used up: the default answer";
+    EXPECT_TRUE(ReportProgress("Step", 10));
+    EXPECT_FALSE(ReportProgress("Step", 60));
+    EndProgress();
+    ProcessMessages();
+
+    EXPECT_THAT(rec.messages, ::testing::ElementsAre("hello"));
+    ASSERT_EQ(rec.dialogs.size(), 2u);
+    EXPECT_EQ(rec.dialogs[0].message, "Replace?");
+    EXPECT_EQ(rec.dialogs[0].kind, mtWarning);
+    EXPECT_EQ(rec.dialogs[0].buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
+    EXPECT_EQ(rec.dialogs[0].default_button, mbCancel);
+    ASSERT_EQ(rec.progress.size(), 2u);
+    EXPECT_EQ(rec.progress[1].percent, 60);
+    EXPECT_EQ(rec.progress_ends, 1);
+    EXPECT_EQ(rec.pumps, 1);
+}
+
+TEST(Notifier, InstalledNotifiersNestAndRestore) {
+    INotifier& outside = current_notifier();
+    {
+        test::RecordingNotifier outer;
+        {
+            test::RecordingNotifier inner;
+            ShowMessage("to inner");
+            EXPECT_EQ(&current_notifier(), &inner);
+            EXPECT_TRUE(outer.messages.empty());
+        }
+        EXPECT_EQ(&current_notifier(), &outer);
+        TStderrNotifier quiet;
+        {
+            TScopedNotifier scope(quiet);
+            EXPECT_EQ(&current_notifier(), &quiet);
+        }
+        ShowMessage("to outer");
+        EXPECT_THAT(outer.messages, ::testing::ElementsAre("to outer"));
+    }
+    EXPECT_EQ(&current_notifier(), &outside);
+}
+
+TEST(Notifier, ButtonsMapToTheirResults) {
+    const std::pair<TMsgDlgBtn, TModalResult> cases[] = {
+        {mbYes, mrYes},           {mbNo, mrNo},       {mbOK, mrOk},
+        {mbCancel, mrCancel},     {mbAbort, mrAbort}, {mbRetry, mrRetry},
+        {mbIgnore, mrIgnore},     {mbAll, mrAll},     {mbNoToAll, mrNoToAll},
+        {mbYesToAll, mrYesToAll}, {mbHelp, mrHelp},   {mbClose, mrClose},
+    };
+    for (auto [button, result] : cases)
+        EXPECT_EQ(modal_result_of(button), result) << button;
+}
+
+} // namespace
+} // namespace tv

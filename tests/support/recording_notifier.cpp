@@ -1,0 +1,38 @@
+#include "support/recording_notifier.h"
+
+namespace tv::test {
+
+RecordingNotifier::RecordingNotifier() : previous_(set_notifier(this)) {}
+
+RecordingNotifier::~RecordingNotifier() {
+    set_notifier(previous_);
+}
+
+void RecordingNotifier::ShowMessage(const std::string& text) {
+    messages.push_back(text);
+}
+
+TModalResult RecordingNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
+                                           const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
+    dialogs.push_back({message, kind, buttons, default_button});
+    if (answers.empty())
+        return modal_result_of(default_button);
+    TModalResult r = answers.front();
+    answers.pop_front();
+    return r;
+}
+
+bool RecordingNotifier::Progress(const std::string& text, int percent) {
+    progress.push_back({text, percent});
+    return !(cancel_at_percent && percent >= *cancel_at_percent);
+}
+
+void RecordingNotifier::ProgressEnd() {
+    ++progress_ends;
+}
+
+void RecordingNotifier::ProcessMessages() {
+    ++pumps;
+}
+
+} // namespace tv::test
