@@ -208,9 +208,9 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
-    if (count <= 0 || position_ < 0)
+    int64_t end;
+    if (count <= 0 || position_ < 0 || __builtin_add_overflow(position_, count, &end))
         return 0;
-    int64_t end = position_ + count;
     if (end > GetSize())
         data_.resize(static_cast<size_t>(end));
     std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
@@ -220,8 +220,8 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : GetSize();
-    int64_t target = base + offset;
-    if (target < 0)
+    int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0)
         return -1;
     position_ = target;
     return position_;

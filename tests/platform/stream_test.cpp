@@ -143,6 +143,7 @@ TEST(MemoryStream, SeekOriginsSizesAndGaps) {
     EXPECT_EQ(s.Seek(-2, soCurrent), 1);
     EXPECT_EQ(s.Seek(2, soBeginning), 2);
     EXPECT_EQ(s.Seek(-5, soCurrent), -1) << "a position before the start is refused";
+    EXPECT_EQ(s.Seek(std::numeric_limits<int64_t>::max(), soEnd), -1) << "an overflowing position is refused";
     EXPECT_EQ(s.GetPosition(), 2);
 
     // Writing beyond the end fills the gap with zeros.
