@@ -1,9 +1,11 @@
 #include "foundation/intersections.h"
 
+#include "foundation/listes.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tv {
 
@@ -483,6 +485,37 @@ void vect3_plane_plane_intersection(t_vect3 P1, t_vect3 N1, t_vect3 P2, t_vect3 
         y = useFirstForY ? (-d1 - n1x * x) / n1y : (-d2 - n2x * x) / n2y;
     }
     X = {float(x), float(y), float(z)};
+}
+
+// ---------------------------------------------------------------------------------------------
+// A 3D polyline seen from above
+// ---------------------------------------------------------------------------------------------
+
+void poly3d_two_crossings(const t_liste_vect3& p_polygon, t_vect2 W, t_vect2 P, t_vect3& X1, t_vect3& X2) {
+    int found = 0;
+    t_vect3 first{}, second{};
+    const int32_t count = p_polygon.GetCount();
+    for (int32_t j = 0; j + 1 < count && found < 2; ++j) {
+        const t_vect3 a = p_polygon.get_element(j);
+        const t_vect3 b = p_polygon.get_element(j + 1);
+        t_vect2 X;
+        float s = 0.0f, t = 0.0f;
+        if (vect2_line_segment_intersection(P, {a[0], a[1]}, {b[0], b[1]}, W, X, s, t) != kLineSegWithin)
+            continue;
+        const t_vect3 crossing{X[0], X[1], float(double(a[2]) + double(t) * (double(b[2]) - a[2]))};
+        if (found == 1 && vect2_equal_tol(X, {first[0], first[1]}, 1e-5f))
+            continue;
+        (found == 0 ? first : second) = crossing;
+        ++found;
+    }
+    if (found == 2) {
+        const double along = (double(second[0]) - first[0]) * W[0] + (double(second[1]) - first[1]) * W[1];
+        if (along < 0.0)
+            std::swap(first, second);
+        X2 = second;
+    }
+    if (found >= 1)
+        X1 = first;
 }
 
 } // namespace tv

@@ -16,6 +16,8 @@
 
 namespace tv {
 
+class t_liste_vect3;
+
 // ---------------------------------------------------------------------------------------------
 // 2D lines and segments
 // ---------------------------------------------------------------------------------------------
@@ -150,5 +152,17 @@ bool vect3_line_plane_intersection_span(t_vect3 O, t_vect3 U, t_vect3 V, t_vect3
 // which D is largest is set to 0 instead. Parallel planes give D = 0 and a non-finite X:
 // callers test D first.
 void vect3_plane_plane_intersection(t_vect3 P1, t_vect3 N1, t_vect3 P2, t_vect3 N2, t_vect3& D, t_vect3& X);
+
+// ---------------------------------------------------------------------------------------------
+// A 3D polyline seen from above
+// ---------------------------------------------------------------------------------------------
+
+// The first two distinct crossings of the line through P along W with the edges of the open
+// polyline seen from above (x, y), each with z interpolated along the crossed edge. An edge
+// counts when the line meets it within its ends (vect2_line_segment_intersection's code 1); a
+// second crossing within 1e-5 in x and y of the first (a line through a vertex) is the same
+// one, and the scan goes on. With two crossings X1 is the one that comes first along W. An
+// output that receives no crossing keeps its value: with a single crossing only X1 is written.
+void poly3d_two_crossings(const t_liste_vect3& p_polygon, t_vect2 W, t_vect2 P, t_vect3& X1, t_vect3& X2);
 
 } // namespace tv

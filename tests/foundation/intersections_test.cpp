@@ -1,5 +1,6 @@
 #include "foundation/intersections.h"
 
+#include "foundation/listes.h"
 #include "support/float_matchers.h"
 
 #include <gtest/gtest.h>
@@ -409,6 +410,45 @@ TEST(PlanePlaneIntersection, ParallelPlanesGiveNoDirection) {
     vect3_plane_plane_intersection({0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 2}, D, X);
     EXPECT_THAT(D, NearVec(t_vect3{0, 0, 0}, 0));
     EXPECT_FALSE(std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]));
+}
+
+t_liste_vect3 u_shape() {
+    t_liste_vect3 poly;
+    for (t_vect3 p : {t_vect3{0, 0, 0}, t_vect3{4, 0, 4}, t_vect3{4, 4, 8}, t_vect3{0, 4, 12}})
+        poly.ajouter(p);
+    return poly;
+}
+
+TEST(Poly3dTwoCrossings, OrderedAlongTheDirectionWithInterpolatedHeights) {
+    const t_liste_vect3 poly = u_shape();
+    t_vect3 X1 = kSentinel3, X2 = kSentinel3;
+    poly3d_two_crossings(poly, {0, 1}, {2, -1}, X1, X2);
+    EXPECT_THAT(X1, NearVec(t_vect3{2, 0, 2}, 1e-6));
+    EXPECT_THAT(X2, NearVec(t_vect3{2, 4, 10}, 1e-6));
+
+    // The other way along the same line: the crossings are exchanged.
+    poly3d_two_crossings(poly, {0, -1}, {2, 5}, X1, X2);
+    EXPECT_THAT(X1, NearVec(t_vect3{2, 4, 10}, 1e-6));
+    EXPECT_THAT(X2, NearVec(t_vect3{2, 0, 2}, 1e-6));
+}
+
+TEST(Poly3dTwoCrossings, AVertexCountsOnceAndMissingCrossingsKeepTheOutputs) {
+    const t_liste_vect3 poly = u_shape();
+    // Through the corner (4, 0), shared by two edges, and no other edge.
+    t_vect3 X1 = kSentinel3, X2 = kSentinel3;
+    poly3d_two_crossings(poly, {1, 1}, {4, 0}, X1, X2);
+    EXPECT_THAT(X1, NearVec(t_vect3{4, 0, 4}, 1e-6));
+    EXPECT_EQ(X2, kSentinel3);
+
+    X1 = kSentinel3;
+    poly3d_two_crossings(poly, {1, 0}, {10, 10}, X1, X2);
+    EXPECT_EQ(X1, kSentinel3);
+    EXPECT_EQ(X2, kSentinel3);
+
+    t_liste_vect3 single;
+    single.ajouter({0, 0, 0});
+    poly3d_two_crossings(single, {0, 1}, {0, -1}, X1, X2);
+    EXPECT_EQ(X1, kSentinel3);
 }
 
 } // namespace
