@@ -158,11 +158,11 @@ void vect3_plane_plane_intersection(t_vect3 P1, t_vect3 N1, t_vect3 P2, t_vect3 
 // ---------------------------------------------------------------------------------------------
 
 // The first two distinct crossings of the line through P along W with the edges of the open
-// polyline seen from above (x, y), each with z interpolated along the crossed edge. An edge
-// counts when the line meets it within its ends (vect2_line_segment_intersection's code 1); a
-// second crossing within 1e-5 in x and y of the first (a line through a vertex) is the same
-// one, and the scan goes on. With two crossings X1 is the one that comes first along W. An
-// output that receives no crossing keeps its value: with a single crossing only X1 is written.
+// polyline (a t_polygone_3d, read through its point list) seen from above (x, y), each with z interpolated
+// along the crossed edge. An edge counts when the line meets it within its ends
+// (vect2_line_segment_intersection's code 1); a second crossing within 1e-5 in x and y of the first (a line
+// through a vertex) is the same one, and the scan goes on. With two crossings X1 is the one that comes first
+// along W. An output that receives no crossing keeps its value: with a single crossing only X1 is written.
 void poly3d_two_crossings(const t_liste_vect3& p_polygon, t_vect2 W, t_vect2 P, t_vect3& X1, t_vect3& X2);
 
 } // namespace tv
