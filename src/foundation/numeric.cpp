@@ -20,9 +20,23 @@ void init_numeric_environment() {
     set_decimal_separator('.');
 }
 
-void set_decimal_separator(char separator) { g_decimal_separator = separator; }
-char get_decimal_separator() { return g_decimal_separator; }
-void set_thousand_separator(char separator) { g_thousand_separator = separator; }
-char get_thousand_separator() { return g_thousand_separator; }
+namespace {
+// Set up once before main() as well, so that code running at static initialisation and programs
+// without the shell's start-up (tools, tests) see the same environment.
+[[maybe_unused]] const bool g_environment_ready = (init_numeric_environment(), true);
+} // namespace
+
+void set_decimal_separator(char separator) {
+    g_decimal_separator = separator;
+}
+char get_decimal_separator() {
+    return g_decimal_separator;
+}
+void set_thousand_separator(char separator) {
+    g_thousand_separator = separator;
+}
+char get_thousand_separator() {
+    return g_thousand_separator;
+}
 
 } // namespace tv

@@ -13,6 +13,10 @@ void init_numeric_environment();
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // Every rounding of a float to an integer in the program goes through here, never std::round.
 inline int64_t Round(double value) {
+    // NaN, infinities and values beyond the 64-bit range give the "integer indefinite" value that
+    // the processor itself returns with its traps masked, rather than an undefined conversion.
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+        return INT64_MIN;
     // std::nearbyint follows the current rounding mode, which the environment keeps at nearest-even;
     // doing the tie rule by hand keeps the result right even if a library changed the mode.
     double fl = std::floor(value);

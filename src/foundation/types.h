@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -54,9 +55,9 @@ enum class t_modeProjection : uint8_t { MPPerspective = 0, MPOrtho = 1 };
 // A stored camera of the 3D view.
 struct t_viewPoint {
     t_modeProjection modeProjection = t_modeProjection::MPPerspective;
-    t_vect3 posOeil{};          // eye position
-    t_vect3 posVisee{};         // target point
-    t_vect3 posHaut{};          // up direction
+    t_vect3 posOeil{};           // eye position
+    t_vect3 posVisee{};          // target point
+    t_vect3 posHaut{};           // up direction
     float largeurChampOrtho = 0; // width of the field of view in orthographic projection
     float anglePerspectiveY = 0; // vertical opening angle in perspective projection
     friend bool operator==(const t_viewPoint&, const t_viewPoint&) = default;
@@ -65,6 +66,9 @@ struct t_viewPoint {
 static_assert(sizeof(t_vect2) == 8);
 static_assert(sizeof(t_vect3) == 12);
 static_assert(sizeof(t_vect4) == 16);
+static_assert(sizeof(t_vect5) == 20);
+static_assert(sizeof(t_vect7) == 28);
+static_assert(sizeof(t_vect8) == 32);
 static_assert(sizeof(t_vect10) == 40);
 static_assert(sizeof(t_mat44) == 64);
 static_assert(sizeof(t_coulRGB) == 3);
@@ -74,10 +78,22 @@ static_assert(sizeof(t_couple_entier) == 8);
 static_assert(sizeof(t_triplet_entier) == 12);
 static_assert(sizeof(t_chaine8) == 9);
 static_assert(sizeof(t_modeProjection) == 1);
+// A stored camera is exchanged whole: the projection byte, three padding bytes, then the floats.
+static_assert(offsetof(t_viewPoint, posOeil) == 4);
+static_assert(offsetof(t_viewPoint, largeurChampOrtho) == 40);
+static_assert(sizeof(t_viewPoint) == 48);
 
-inline t_vect2 make_vect2(float x, float y) { return {x, y}; }
-inline t_vect3 make_vect3(float x, float y, float z) { return {x, y, z}; }
-inline t_vect4 make_vect4(float a, float b, float c, float d) { return {a, b, c, d}; }
-inline t_vect5 make_vect5(float a, float b, float c, float d, float e) { return {a, b, c, d, e}; }
+inline t_vect2 make_vect2(float x, float y) {
+    return {x, y};
+}
+inline t_vect3 make_vect3(float x, float y, float z) {
+    return {x, y, z};
+}
+inline t_vect4 make_vect4(float a, float b, float c, float d) {
+    return {a, b, c, d};
+}
+inline t_vect5 make_vect5(float a, float b, float c, float d, float e) {
+    return {a, b, c, d, e};
+}
 
 } // namespace tv
