@@ -587,7 +587,7 @@ bool TScriptCompiler::AddFunction(std::string_view declaration) {
         expect(TScriptTokenKind::Semicolon);
         if (token.kind != TScriptTokenKind::End || IsDeclared(upper))
             return false;
-        functions_.push_back({std::move(decl), upper});
+        functions_.push_back({std::move(decl), upper, compiling_});
         return true;
     } catch (const TScriptSyntaxError&) {
         return false;
@@ -609,7 +609,7 @@ bool TScriptCompiler::AddGlobalVariable(std::string_view name, std::string_view 
         decl.name = token.text;
         decl.exportName = exportName.empty() ? token.text : std::string(exportName);
         decl.type = *type;
-        globals_.push_back({std::move(decl), token.upper});
+        globals_.push_back({std::move(decl), token.upper, compiling_});
         return true;
     } catch (const TScriptSyntaxError&) {
         return false;
@@ -628,6 +628,13 @@ bool TScriptCompiler::Compile(std::string_view text) {
         return error(1, 1,
                      format_message("Program text too long (%d bytes, at most %d)",
                                     {std::to_string(text.size()), std::to_string(kScriptMaxProgramLength)}));
+    std::erase_if(functions_, [](const TFunctionEntry& f) { return f.byHandler; });
+    std::erase_if(globals_, [](const TGlobalEntry& g) { return g.byHandler; });
+    struct CompilingFlag {
+        bool& flag;
+        explicit CompilingFlag(bool& f) : flag(f) { flag = true; }
+        ~CompilingFlag() { flag = false; }
+    } compiling(compiling_);
     try {
         // A compiler without a handler knows only the built-in unit, which offers nothing.
         if (onUses_ && !onUses_(*this, "SYSTEM"))

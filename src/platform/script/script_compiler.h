@@ -51,8 +51,8 @@ public:
                            std::string_view exportName = {});
 
     // Compiles a program text. False when the text is longer than kScriptMaxProgramLength, a unit
-    // is refused, or the text is not a valid program; the diagnostics say why. Declarations stay
-    // between compilations.
+    // is refused, or the text is not a valid program; the diagnostics say why. What the uses
+    // handler declared belongs to one compilation: the next one asks the handler again.
     bool Compile(std::string_view text);
 
     // The result of the last successful compilation; null after a failed one.
@@ -66,10 +66,12 @@ public:
     struct TFunctionEntry {
         TScriptFunctionDecl decl;
         std::string upper;
+        bool byHandler = false;
     };
     struct TGlobalEntry {
         TScriptGlobalDecl decl;
         std::string upper;
+        bool byHandler = false;
     };
 
 private:
@@ -82,6 +84,7 @@ private:
     std::vector<TGlobalEntry> globals_;
     std::vector<std::string> messages_;
     std::shared_ptr<const TScriptProgram> output_;
+    bool compiling_ = false;
 };
 
 } // namespace tv
