@@ -13,6 +13,10 @@
 //   and, on the point lists, tell a derived class of every change through invalider().
 // A caller that changes a point list through the primitives calls invalider() itself.
 //
+// Deep copies (copie) are the copy constructors; destruction frees every element. The geometric
+// and numeric queries of these lists (sorting points, nearest searches, transforms, thinning) are
+// not members: they are the free functions of the list operations (list_ops.h).
+//
 // Every set operation treats an index at or beyond the count as "append at the end". Getters
 // return copies of the values (lists of lists: the inner list itself, still owned by the outer
 // one). An index outside the list raises EListError "List index out of bounds (%d)".
