@@ -1,0 +1,304 @@
+// The 2D polyline and polygon of the program: an ordered list of points with cached measures.
+//
+// A polygon is closed, by convention only, when its last point repeats its first one; nothing
+// else records closure. Operations that walk around take two flags with the same meaning
+// everywhere:
+// - p_polyFerme: stepping past an end wraps around to the other end; when false an index at an
+//   end stays where it is;
+// - p_sauteFin: the last index duplicates index 0 (closed by repetition) and is skipped when
+//   wrapping; when false every index 0..n-1 is a distinct stop.
+// Two points coincide for the walking operations when their squared distance is below 1e-12.
+//
+// Derived measures (area, integral, centroids, interior centre, frame) are computed lazily on
+// first read and kept until the next change of the points; every typed list operation calls
+// invalider(), which drops them. A caller that edits the points through the list primitives
+// (Items, Elements, Add, Delete, ...) calls invalider() itself.
+//
+// Indices handed to the walking and reading operations must lie in 0..n-1: anything else raises
+// EListError "List index out of bounds (%d)" rather than walking forever.
+//
+// The class is shared by several topics, each implemented in its own source file; the
+// declarations below are grouped by topic in the same way.
+#pragma once
+
+#include "foundation/listes.h"
+#include "foundation/types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace tv {
+
+// Bounding frame of a point set.
+struct t_cadre {
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float MaxX = 0.0f;
+    float MaxY = 0.0f;
+    float hauteur = 0.0f; // MaxY - minY
+    float largeur = 0.0f; // MaxX - minX
+};
+
+// Result of a search for the crossings of a line with a polyline. The crossing routines leave it
+// untouched for a polyline of fewer than two points unless they say otherwise.
+struct t_res_idpoly {
+    std::array<t_vect2, 2> point{};  // the crossing points, slot 0 and slot 1
+    std::array<int32_t, 2> indice{}; // start index of the polyline segment crossed, per slot
+    int32_t nombre = 0;              // crossings found (before reduction to two) or kept
+    bool inter_Ok = false;           // exactly two usable crossings are held
+    float position = 0.0f;           // a position along the line, for routines that need one
+};
+
+class t_polygone_2d : public t_liste_vect2 {
+public:
+    // =========================================================================================
+    // Life cycle and list overrides
+    // =========================================================================================
+
+    // Empty polygon, no cached value, sort key 0.
+    t_polygone_2d();
+    // Copies the points, the sort key and the developed-length list; the other cached measures
+    // are recomputed on demand in the copy.
+    t_polygone_2d(const t_polygone_2d& p_source);
+    static std::unique_ptr<t_polygone_2d> copie(const t_polygone_2d& p_source);
+    ~t_polygone_2d() override;
+
+    // Drops every cached measure and the developed-length list; the sort key stays.
+    void invalider() override;
+    // Replaces the points by copies of the source's. From another polygon the cached measures
+    // (valid or not), the sort key and the developed-length list come along as they stand.
+    void transfererFrom(const t_liste_vect2& p_source) override;
+    void vider() override;
+
+    // Sort key set by users of polygon lists; not a cached value.
+    float GetCritereTri() const { return f_critereTri; }
+    void SetCritereTri(float p_valeur) { f_critereTri = p_valeur; }
+
+    // =========================================================================================
+    // Cached measures, chord and developed positions (polygone_2d.cpp)
+    // =========================================================================================
+
+    // Area: half the absolute sum of the cross products of consecutive points, with no closing
+    // term from the last point back to the first. A polygon closed by repetition gives its area;
+    // an open polyline gives the half-sum over its consecutive points only. Never negative.
+    float Getsurface() const;
+    // Trapezoid integral |sum (x[i+1] - x[i]) * (y[i] + y[i+1])| / 2: the area between an open
+    // polyline and the x axis; the area of a closed polygon.
+    float Getintegrale() const;
+    // Area centroid (same fan of consecutive points, no closing term); the first point when the
+    // area is negligible; the midpoint of two points; the only point; the origin when empty.
+    t_vect2 GetBaryCentre() const;
+    // Centroid of the area between the polyline and the x axis.
+    t_vect2 GetBaryIntegrale() const;
+    // Mean of the points, recomputed on every read; the origin when empty.
+    t_vect2 GetBaryPoints() const;
+    // A point inside the polygon (computed with the inside tests, polygone_2d_inside.cpp).
+    t_vect2 GetCentreInterieur() const;
+
+    // Bounding frame, recomputed when p_recalc is set or nothing is stored; all zero when empty.
+    t_cadre cadre(bool p_recalc) const;
+
+    // Stores the developed length at every point, so that the developed-position queries become
+    // lookups; kept until the next change of the points.
+    void CalculerLongueursDevAuxPoints();
+    // The stored developed lengths, or nullptr when none are stored.
+    const t_liste_reels* GetLongueursDevAuxPoints() const { return f_longueursDevAuxPoints.get(); }
+
+    // Sum of the segment lengths (the stored last value when the lengths are stored).
+    float longueur_dev() const;
+    // Length walked from p_idStart to p_idEnd one index at a time, wrapping from n-1 to 0.
+    float longueur_dev_entre(int32_t p_idStart, int32_t p_idEnd) const;
+    // |last - first|; 0 when empty.
+    float longueur_corde() const;
+    // last - first; (1, 0) below two points.
+    t_vect2 VectCorde() const;
+    t_vect2 VectCordeNorme() const;
+
+    // The point at the fraction p_pourcent of p_longueurDevPoly (normally longueur_dev) walked
+    // along the polyline, and in p_indicePointAvt the index of the point before it. A negative
+    // fraction extrapolates along the first segment; beyond the end the last point is returned
+    // (index n-1), or with p_prolongeFin a point that far past it along the last segment that is
+    // not degenerate. One point gives that point (index 0); an empty polygon the origin (-1).
+    t_vect2 PointaRel(float p_pourcent, float p_longueurDevPoly, int32_t& p_indicePointAvt,
+                      bool p_prolongeFin) const;
+    t_vect2 PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const;
+    // The point at the developed distance p_pos from the first point (never past the last one),
+    // and the index of the point before it. Fewer than two points as PointaRel.
+    t_vect2 PointaAbs(float p_pos, int32_t& p_indicePointAvt) const;
+    // The point whose projection on the chord lies at p_pos (a fraction of the chord length when
+    // p_posRelative is set); positions outside the chord extrapolate along the end segments.
+    t_vect2 PointaPos(float p_pos, bool p_posRelative) const;
+    // Signed distance from the chord of the point at the relative chord position; positive to
+    // the left of the direction from the first point to the last.
+    float Creux_a(float p_posRelative) const;
+
+    // Appends a copy of the first point (at least two points); does not test for closure.
+    void fermer();
+    // True below two points, else |last - first| < p_seuil (strict).
+    bool IsFerme(float p_seuil) const;
+
+    // =========================================================================================
+    // Navigation, nearest elements and local directions (polygone_2d_navigation.cpp)
+    // =========================================================================================
+
+    // Next index: p_id + 1 before the end (the end being n-2 with p_sauteFin, n-1 without);
+    // at the end 0 when p_polyFerme, else p_id.
+    int32_t IndiceSuivant(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    // Previous index: p_id - 1 above 0; at 0 the last stop (n-2 with p_sauteFin, n-1 without)
+    // when p_polyFerme, else 0.
+    int32_t IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    // Moves pv_indice one stop forward (backward), always wrapping, and returns the point there.
+    t_vect2 Point_suivant(int32_t& pv_indice, bool p_sauteFin) const;
+    t_vect2 Point_precedent(int32_t& pv_indice, bool p_sauteFin) const;
+    // p_id after |p_Incr| wrapping steps forward (p_Incr > 0) or backward (p_Incr < 0).
+    int32_t IndiceDistantIncr(int32_t p_id, int32_t p_Incr, bool p_sauteFin) const;
+    // The first following (preceding) index whose point does not coincide with point p_id. The
+    // result may still coincide at an open end or when every point coincides.
+    int32_t IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    int32_t IndicePointPrecedentNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect2 PointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect2 PointPrecedentNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+
+    // Number of points strictly between the two indices going forward around a closed polygon;
+    // the repeated closing point counts only with p_compteDernierPoint.
+    int32_t NbPointsEntreIndices(int32_t p_ind1, int32_t p_ind2, bool p_compteDernierPoint) const;
+    // Whether going from p_indDeb to p_indFin through p_indMid runs by increasing indices.
+    bool SensParcoursIsIndicesCroissant(int32_t p_indDeb, int32_t p_indMid, int32_t p_indFin) const;
+    // Whether the shorter way (by developed length) from p_i1 to p_i2 around a closed polygon
+    // runs by increasing indices; true when either index is negative or both are equal, false
+    // on equal lengths. The closing index n-1 stands for 0.
+    bool SensParcoursPlusCourtIsIndicesCroissant(int32_t p_i1, int32_t p_i2) const;
+    // Whether p_indice lies on the way from p_i1 to p_i2 (ends included) in the given direction.
+    bool IsEntreIndice(int32_t p_indice, int32_t p_i1, int32_t p_i2, bool p_sensParcours) const;
+    // New polygon of the points from p_indiceDeb to p_indiceFin inclusive, stepping forward or
+    // backward with wrapping; with p_sauteFin the closing point is skipped (an end given as n-1
+    // is taken as 0).
+    std::unique_ptr<t_polygone_2d> fragment(int32_t p_indiceDeb, int32_t p_indiceFin, bool p_sauteFin,
+                                            bool p_sensCroissant) const;
+    // Makes vertex p_indice the first one of a closed polygon; nothing when p_indice >= n-1.
+    void StartPolyFermeAtIndice(int32_t p_indice);
+
+    // Nearest and extreme elements; -1 for an empty polygon. Ties go to the first index.
+    // Vertex nearest p_point; points farther than 1e10 are never returned.
+    int32_t trouveIndicePointPlusProche(t_vect2 p_point) const;
+    // Vertex farthest from p_point; -1 when every vertex coincides with it.
+    int32_t trouveIndicePointPlusLoin(t_vect2 p_point) const;
+    // Vertex with the smallest x.
+    int32_t trouveIndicePointPlusAGauche() const;
+    // Start index of the longest segment; -1 below two points.
+    int32_t trouveIndiceDepSegmentPlusLong() const;
+    // Start index of the segment nearest p_point and its distance (1e10 when none).
+    int32_t trouveIndiceDepSegmentPlusProche(t_vect2 p_point, float& pv_distMin) const;
+    int32_t trouveIndiceDepSegmentPlusProche(t_vect2 p_point) const;
+    // The first index after (p_sens) or before p_indiceStart, wrapping, whose point is at least
+    // p_distMin from p_pointRef; -1 after a full turn without one.
+    int32_t trouveIndicePtDistantPt(int32_t p_indiceStart, t_vect2 p_pointRef, float p_distMin,
+                                    bool p_sens) const;
+    // The shorter of the distances from the vertex to its neighbours that do not coincide with it.
+    float longueurMinSegmentsAdjacentsNonNuls(int32_t p_indicePoint) const;
+    // Developed length up to the start of the segment nearest p_point, plus the straight
+    // distance from that start to p_point; 0 when there is no segment.
+    float PositionLongueurDevPoint(t_vect2 p_point) const;
+
+    // Signed turning angle at the vertex (positive to the left, 0 straight and at open ends).
+    float AngleAuPoint(int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const;
+    // Unit tangent at the vertex: the mean of the incoming and outgoing directions.
+    t_vect2 GetTangenteLocale(int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const;
+    // Unit direction towards the next point that does not coincide, wrapping.
+    t_vect2 GetTangenteAp(int32_t p_idPoint) const;
+    // Vector from an end point to its first distinct neighbour, pointing into the polyline; not
+    // normalised; (0, 0) below two points.
+    t_vect2 GetTangenteExtremite(bool p_debut) const;
+    // Perpendicular at the vertex (counter-clockwise side), not normalised: from the incoming
+    // segment, the outgoing one, or the incoming one turned by half the turning angle. (0, 0)
+    // for an empty polygon and for a point without neighbours.
+    t_vect2 GetPerpLocale(int32_t p_idPoint, bool p_polyFerme, bool p_CalcPerpUsingAftPt) const;
+    // Counter-clockwise perpendicular of the incoming (p_perpAv) or outgoing segment to the first
+    // distinct neighbour, wrapping; not normalised; (0, 0) for an empty polygon.
+    t_vect2 GetPerpLocalePolyFerme(int32_t p_idPoint, bool p_perpAv) const;
+    // Chord between the nearest neighbours at least p_seuil from the vertex; (1, 0) when there
+    // are none on either side.
+    t_vect2 TrouveTgteAtIndice(int32_t p_indice, float p_seuil) const;
+    // Unit bisector at a vertex of an open polyline, always on the right of the incoming
+    // direction.
+    t_vect2 GetVecteurBissectricePolyOuvert(int32_t p_idPoint) const;
+
+    // =========================================================================================
+    // Inside tests, sides, orientation and crossings (polygone_2d_inside.cpp)
+    // =========================================================================================
+
+    // Even-odd rule, the polygon closed implicitly. On an edge: left-hand and bottom edges are
+    // outside, right-hand and top edges inside. Always false when empty.
+    bool est_interieur(t_vect2 p_M) const;
+    // True when any of the eight points around p_M at offsets of p_eps along the axes and the
+    // diagonals is inside; p_M itself is not tested.
+    bool est_interieur_eps(t_vect2 p_M, float p_eps) const;
+    // Every point of p_poly inside this polygon (true for an empty p_poly).
+    bool poly_est_interieur(const t_polygone_2d& p_poly) const;
+    // Frames overlap, and a vertex of this polygon lies inside p_other or an edge of this polygon
+    // crosses an edge of p_other. Vertices of p_other inside this polygon are not tested, so a
+    // large polygon wholly containing p_other does not overlap it; callers rely on that one-sided
+    // test. False when either polygon has two points or fewer. Recomputes both frames.
+    bool OverlapsPolygon(const t_polygone_2d& p_other) const;
+    // Right of (or on) the segment at the vertex nearest p_M; true below two points.
+    bool est_a_droite(t_vect2 p_M) const;
+    // Right of (or on) an open polyline, deciding at its bends by the segments p_M projects onto.
+    bool PointSideOfPolyline(t_vect2 p_point) const;
+    // The nearest segment is closer than p_seuil (strict); p_idSeg receives its start index.
+    bool PointIsOnPolygone(t_vect2 p_point, float p_seuil, int32_t& p_idSeg) const;
+    // As above; false when empty, a single point is tested by its distance.
+    bool PointIsOnPolygone(t_vect2 p_point, float p_seuil) const;
+    // Counter-clockwise orientation of a polygon closed by repetition; true below three points.
+    bool SensRotationIsTrigo() const;
+    // The first crossing, segment by segment, of the polyline with the circle; false and (0, 0)
+    // when there is none.
+    bool FirstCircleCrossing(t_vect2 p_centre, float p_radius, t_vect2& pv_point) const;
+
+private:
+    mutable t_vect2 f_Barycentre{};
+    mutable bool f_Barycentre_ok = false;
+    mutable t_vect2 f_BaryIntegrale{};
+    mutable bool f_BaryIntegrale_ok = false;
+    mutable float f_surface = 0.0f;
+    mutable bool f_surface_ok = false;
+    mutable float f_integrale = 0.0f;
+    mutable bool f_integrale_ok = false;
+    mutable t_vect2 f_centreInterieur{};
+    mutable bool f_centreInterieur_ok = false;
+    mutable t_cadre f_cadre{};
+    mutable bool f_cadre_ok = false;
+    float f_critereTri = 0.0f;
+    std::unique_ptr<t_liste_reels> f_longueursDevAuxPoints;
+
+    t_vect2 CalculerCentreInterieur() const;
+};
+
+// =============================================================================================
+// Crossings of lines and segments with a polyline (polygone_2d_inside.cpp)
+// =============================================================================================
+
+// Every crossing of the infinite line through p_Q along p_D with the polyline, in segment order:
+// the points and the start index of the segment crossed. Both lists are emptied first. A
+// crossing at a vertex is reported once, by the segment that ends there; a crossing exactly at
+// the first point is not reported.
+void LineCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
+                               t_liste_indice& p_indices, t_liste_vect2& p_points);
+// The two outermost crossings along the line, the one on the lower segment index in slot 0.
+void LineExtremeCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
+                                      t_res_idpoly& pv_res);
+// The two crossings nearest p_Q, in segment order.
+void LineNearestCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
+                                      t_res_idpoly& pv_res);
+// The two crossings nearest p_Q ordered along p_D; inter_Ok only for two distinct crossings.
+// Always resets nombre and inter_Ok.
+void IntersectLineWithPolylineNearPoint(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
+                                        t_res_idpoly& pv_res);
+// The first crossing of the segment [p_A, p_B] with the polyline, examining its segments from
+// p_segDepart onward with the tolerance p_tol on the side tests. pv_segment holds the start
+// index of the last segment examined, accepted or not.
+void SegmentCrossingWithPolylineFrom(const t_liste_vect2& p_polyline, t_vect2 p_A, t_vect2 p_B, float p_tol,
+                                     int32_t p_segDepart, bool& pv_trouve, t_vect2& pv_point,
+                                     int32_t& pv_segment);
+
+} // namespace tv
