@@ -1,5 +1,7 @@
 #include "foundation/matrice.h"
 
+#include "foundation/listes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,6 +67,39 @@ void t_matrice::Add_ligne_multipliee(int32_t i_source, int32_t i_target, float p
         const double source = f_valeurs[j + size_t(i_source) * n];
         target = static_cast<float>(double(p_Multiplier) * source + target);
     }
+}
+
+void t_matrice::AjoutLigne(std::unique_ptr<t_liste_reels> p_ligne) {
+    const int32_t longueur = p_ligne ? p_ligne->GetCount() : 0;
+    const int32_t oldCols = f_nbColonnes;
+    const int32_t newCols = std::max(oldCols, longueur);
+    const size_t rows = size_t(f_nbLignes);
+    if (newCols != oldCols && rows > 0) {
+        // Re-lay the existing rows at the new width so that their elements stay in their columns.
+        std::vector<double> widened(rows * size_t(newCols), 0.0);
+        for (size_t i = 0; i < rows; ++i)
+            for (size_t j = 0; j < size_t(oldCols); ++j)
+                widened[i * size_t(newCols) + j] = f_valeurs[i * size_t(oldCols) + j];
+        f_valeurs = std::move(widened);
+    }
+    f_nbColonnes = newCols;
+    f_nbLignes += 1;
+    f_valeurs.resize(size_t(f_nbLignes) * size_t(newCols), 0.0);
+    double* row = f_valeurs.data() + rows * size_t(newCols);
+    for (int32_t j = 0; j < newCols; ++j)
+        row[j] = j < longueur ? double(p_ligne->GET_valeur(j)) : 0.0;
+}
+
+std::unique_ptr<t_liste_reels> t_matrice::Mul_Vecteur(const t_liste_reels& p_vect) const {
+    auto result = std::make_unique<t_liste_reels>();
+    const int32_t n = p_vect.GetCount();
+    for (int32_t i = 0; i < f_nbLignes; ++i) {
+        float sum = 0.0f;
+        for (int32_t j = 0; j < n; ++j)
+            sum = static_cast<float>(double(sum) + double(GET_valeur(i, j)) * double(p_vect.GET_valeur(j)));
+        result->Ajouter(sum);
+    }
+    return result;
 }
 
 std::unique_ptr<t_matrice> t_matrice::InverserMatrice(uint8_t& pv_error) const {

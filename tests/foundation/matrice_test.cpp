@@ -1,5 +1,7 @@
 #include "foundation/matrice.h"
 
+#include "foundation/listes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +109,40 @@ TEST(MatriceTest, RowOperations) {
     EXPECT_EQ(r.f_valeurs[2], 1.0);
     EXPECT_THROW(r.Switch_lignes(0, 2), EIndexMatriceInvalid);
     EXPECT_THROW(r.Add_ligne_multipliee(-1, 0, 1), EIndexMatriceInvalid);
+}
+
+std::unique_ptr<t_liste_reels> make_list(std::initializer_list<float> values) {
+    auto l = std::make_unique<t_liste_reels>();
+    for (float v : values)
+        l->Ajouter(v);
+    return l;
+}
+
+TEST(MatriceTest, RowsAppendedFromLists) {
+    t_matrice m;
+    m.AjoutLigne(make_list({1, 2, 3}));
+    m.AjoutLigne(make_list({4, 5, 6}));
+    expect_matrix(m, {{1, 2, 3}, {4, 5, 6}}, 0);
+    // A shorter row is completed with zeros; a longer one widens the matrix without moving the
+    // elements of the rows already there.
+    m.AjoutLigne(make_list({7}));
+    m.AjoutLigne(make_list({8, 9, 10, 11}));
+    expect_matrix(m, {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 0, 0, 0}, {8, 9, 10, 11}}, 0);
+}
+
+TEST(MatriceTest, MatrixTimesVector) {
+    const t_matrice m = make_matrix({{1, 2}, {3, 4}, {-1, 0.5f}});
+    auto v = make_list({10, 100});
+    auto r = m.Mul_Vecteur(*v);
+    ASSERT_EQ(r->GetCount(), 3);
+    EXPECT_EQ(r->GET_valeur(0), 210);
+    EXPECT_EQ(r->GET_valeur(1), 430);
+    EXPECT_EQ(r->GET_valeur(2), 40);
+    // A shorter vector uses only the first columns.
+    EXPECT_EQ(m.Mul_Vecteur(*make_list({2}))->GET_valeur(1), 6);
+    // One value too many names a column that does not exist.
+    const t_matrice sq = make_matrix({{1, 0}, {0, 1}});
+    EXPECT_THROW(sq.Mul_Vecteur(*make_list({1, 2, 3})), EIndexMatriceInvalid);
 }
 
 TEST(MatriceTest, GaussJordanCases) {
