@@ -213,6 +213,8 @@ SpawnResult spawn_process(const std::string& program, const std::vector<std::str
         return result;
     }
     forget_locked(pid); // a reused number of a process long gone
+    for (auto& record : records)
+        poll_exit_locked(record.info.pid); // reap what ended, so that no zombie lingers
     records.push_back(Record{StartedProcess{pid, file_name_of(program), program}});
     prune_finished_locked();
     result.pid = pid;
