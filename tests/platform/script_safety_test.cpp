@@ -219,5 +219,29 @@ TEST(ScriptSafety, RunsStartedByHostFunctionsShareTheOuterStepBudget) {
     EXPECT_EQ(executor.FindVariable("B")->GetInteger(), 0);
 }
 
+TEST(ScriptSafety, AnEngineCannotBeReenteredFromItsOwnCallbacks) {
+    TScriptCompiler compiler;
+    bool innerCompiled = true;
+    compiler.SetOnUses([&](TScriptCompiler& sender, const std::string&) {
+        innerCompiled = sender.Compile("begin end.");
+        return sender.AddFunction("function Again: Integer;") && sender.AddGlobalVariable("A", "Integer");
+    });
+    ASSERT_TRUE(compiler.Compile("begin A := 1; A := Again; A := 3 end."));
+    EXPECT_FALSE(innerCompiled);
+
+    TScriptExecutor executor;
+    std::vector<bool> answers;
+    executor.RegisterFunction("Again", [&](std::span<const TScriptValue>) {
+        answers.push_back(executor.RunScript());
+        answers.push_back(executor.LoadProgram(compiler.GetOutput()));
+        return TScriptValue::FromInteger(2);
+    });
+    ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
+    ASSERT_TRUE(executor.RunScript()) << executor.GetLastError();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_EQ(executor.GetLastError(), "");
+    EXPECT_EQ(executor.FindVariable("A")->GetInteger(), 3);
+}
+
 } // namespace
 } // namespace tv

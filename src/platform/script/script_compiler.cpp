@@ -111,8 +111,9 @@ private:
     class DepthGuard {
     public:
         DepthGuard(TScriptParser& parser, const TScriptToken& at) : parser_(parser) {
-            if (++parser_.depth_ > kScriptMaxNestingDepth)
+            if (parser_.depth_ >= kScriptMaxNestingDepth)
                 parser_.Fail(at, "Program nested too deeply");
+            ++parser_.depth_;
         }
         ~DepthGuard() { --parser_.depth_; }
         DepthGuard(const DepthGuard&) = delete;
@@ -617,6 +618,8 @@ bool TScriptCompiler::AddGlobalVariable(std::string_view name, std::string_view 
 }
 
 bool TScriptCompiler::Compile(std::string_view text) {
+    if (compiling_) // a uses handler compiling with its own compiler
+        return false;
     messages_.clear();
     output_.reset();
     auto error = [&](int32_t line, int32_t column, const std::string& message) {

@@ -52,7 +52,8 @@ public:
 
     // Compiles a program text. False when the text is longer than kScriptMaxProgramLength, a unit
     // is refused, or the text is not a valid program; the diagnostics say why. What the uses
-    // handler declared belongs to one compilation: the next one asks the handler again.
+    // handler declared belongs to one compilation: the next one asks the handler again. A uses
+    // handler cannot compile with the compiler that asks it.
     bool Compile(std::string_view text);
 
     // The result of the last successful compilation; null after a failed one.

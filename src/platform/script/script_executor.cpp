@@ -218,6 +218,10 @@ void TScriptExecutor::RegisterFunction(std::string_view name, THostFunction func
 }
 
 bool TScriptExecutor::LoadProgram(std::shared_ptr<const TScriptProgram> program) {
+    if (running_) {
+        lastError_ = "The executor is running";
+        return false;
+    }
     program_.reset();
     resolved_.clear();
     variables_.clear();
@@ -264,6 +268,10 @@ bool TScriptExecutor::LoadProgram(std::shared_ptr<const TScriptProgram> program)
 }
 
 bool TScriptExecutor::RunScript() {
+    if (running_) {
+        lastError_ = "The executor is running";
+        return false;
+    }
     lastError_.clear();
     if (!program_) {
         lastError_ = "No program loaded";
@@ -280,17 +288,20 @@ bool TScriptExecutor::RunScript() {
     RunContext* const outer = t_currentRun;
     t_currentRun = &run;
     ++t_runDepth;
+    running_ = true;
     struct Restore {
         RunContext* outer;
         RunContext& run;
         uint64_t budget;
+        bool& running;
         ~Restore() {
             --t_runDepth;
             t_currentRun = outer;
             if (outer)
                 outer->remaining -= budget - run.remaining;
+            running = false;
         }
-    } restore{outer, run, budget};
+    } restore{outer, run, budget, running_};
 
     const TScriptProgram& prog = *program_;
     std::vector<TScriptValue> stack;
@@ -431,6 +442,7 @@ bool TScriptExecutor::RunScript() {
             case TScriptOp::Nop:
                 break;
             case TScriptOp::Halt:
+                lastError_.clear(); // a refused re-entry from a host function is not this run's error
                 return true;
             }
         }

@@ -55,6 +55,8 @@ public:
 
     // Takes a compiled program and gives its globals their initial values (0, False, "" or
     // unassigned). False when there is no program or a host function it calls is not registered.
+    // Loading and running are refused while this executor is running (from one of its own host
+    // functions): the run in progress keeps its program and globals.
     bool LoadProgram(std::shared_ptr<const TScriptProgram> program);
 
     // Runs the loaded program. False on a run-time error (integer division by zero, a failed
@@ -87,6 +89,7 @@ private:
     std::vector<TScriptVariable> variables_;
     uint64_t stepLimit_ = kScriptDefaultStepLimit;
     std::string lastError_;
+    bool running_ = false;
 };
 
 } // namespace tv
