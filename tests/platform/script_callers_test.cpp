@@ -1,4 +1,4 @@
-// The engine driven the way formula rules, gauge formulas and specification conditions drive it:
+// The engine driven the way formula rules, gauge formulas and sail-spec conditions drive it:
 // one small generated program per evaluation, host condition functions that compile and run a
 // program of their own, results read back by export name or as global 0.
 #include "platform/exceptions.h"
@@ -177,7 +177,7 @@ TEST(ScriptCallers, ConditionFunctionsRunTheirOwnProgram) {
     }
 }
 
-// A sail-specification condition: the substituted text lower-cased inside a fixed program with
+// A sail-spec display condition: the substituted text lower-cased inside a fixed program with
 // an Integer global; true only when it compiles, runs and sets 1.
 bool EvalCondition(const std::string& condition) {
     std::string text = condition;
@@ -202,7 +202,7 @@ bool EvalCondition(const std::string& condition) {
     return v && v->GetInteger() == 1;
 }
 
-TEST(ScriptCallers, SpecificationConditionsCompareQuotedTexts) {
+TEST(ScriptCallers, SailSpecConditionsCompareQuotedTexts) {
     struct Case {
         const char* condition;
         bool result;
