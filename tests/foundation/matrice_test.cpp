@@ -192,6 +192,8 @@ TEST(MatriceTest, InverseTimesMatrixIsIdentity) {
         make_matrix({{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}),
         make_matrix({{1e-3f, 2, 0, 1}, {3, 1e-4f, 1, 0}, {0, 1, 5, 2}, {1, 0, 2, 7}}),
         make_matrix({{1000, 1}, {1, 0.5f}}),
+        // Widely different scales are not mistaken for dependent rows.
+        make_matrix({{1000, 0}, {0, 1e-4f}}),
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         uint8_t code = 9;
@@ -222,6 +224,8 @@ TEST(MatriceTest, SingularOrUnusableMatrixFallsBackAndReportsItsCode) {
     withNan.SET_valeur(1, 1, std::numeric_limits<float>::quiet_NaN());
     const std::vector<Case> cases = {
         {"dependent rows", make_matrix({{1, 2}, {2, 4}}), 2},
+        {"dependent 3x3", make_matrix({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), 2},
+        {"dependent 4x4", make_matrix({{0.5f, 2, 3, 4}, {1, 1, 1, 1}, {1.5f, 3, 4, 5}, {3, 1, 4, 1}}), 2},
         {"zero matrix", make_matrix({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), 2},
         {"not a number", withNan, 2},
         {"1x1 tiny", make_matrix({{1e-11f}}), 0},
