@@ -1,6 +1,7 @@
 #include "foundation/sun_position.h"
 
 #include "foundation/numeric.h"
+#include "foundation/scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,20 +23,6 @@ double sin_deg(double a) {
 }
 double cos_deg(double a) {
     return std::cos(a * kDegToRad);
-}
-
-// Integer part toward zero, where a value within 1e-10 of an integer counts as that integer:
-// the sidereal time of an instant that falls on a whole day must not lose that day.
-int64_t trunc_near_integer(double x) {
-    const int64_t r = Round(x);
-    const double rd = static_cast<double>(r);
-    if (std::fabs(rd - x) <= 1e-10)
-        return r;
-    if (x > 0 && rd > x)
-        return r - 1;
-    if (x <= 0 && rd < x)
-        return r + 1;
-    return r;
 }
 
 } // namespace
@@ -72,7 +59,7 @@ void sun_position(float& p_azimuth, float& p_elevation, float p_latitude, float 
 
     const double T = d / 36525.0;
     const double G = (24110.54841 + 8640184.812866 * T + 0.093104 * T * T - 0.0000062 * T * T * T) / 3600.0;
-    const double I = static_cast<double>(trunc_near_integer(G / 24.0));
+    const double I = static_cast<double>(trunc_snapped(G / 24.0));
     const double F = (G / 24.0 - I) * 24.0;
     const double A0 = 360.0 * F / 23.9344;
 
