@@ -1,0 +1,628 @@
+#include "settings/ini_store.h"
+
+#include "foundation/version_stream.h"
+#include "platform/exceptions.h"
+#include "platform/registry.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+
+#include <charconv>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string_view>
+
+namespace tv {
+
+namespace {
+
+constexpr const char* key_element = "Key";
+constexpr const char* value_element = "Value";
+constexpr const char* name_attribute = "Name";
+constexpr const char* val_attribute = "Val";
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+struct ParsedInteger {
+    uint64_t magnitude = 0; // the digits' value, or the bit pattern of hexadecimal digits
+    bool negative = false;
+    bool hexadecimal = false;
+    size_t digits = 0;
+};
+
+// An optional sign, then decimal digits, or "$" / "0x" and hexadecimal digits; nothing else.
+bool parse_integer_text(std::string_view text, ParsedInteger& parsed) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        parsed.negative = text[i++] == '-';
+    if (i < text.size() && text[i] == '$') {
+        parsed.hexadecimal = true;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        parsed.hexadecimal = true;
+        i += 2;
+    }
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (parsed.hexadecimal && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (parsed.hexadecimal && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
+        if (parsed.hexadecimal) {
+            if (parsed.digits >= 16 && parsed.magnitude >> 60 != 0)
+                return false;
+            parsed.magnitude = parsed.magnitude << 4 | digit;
+        } else {
+            if (parsed.magnitude > (UINT64_MAX - digit) / 10)
+                return false;
+            parsed.magnitude = parsed.magnitude * 10 + digit;
+        }
+        ++parsed.digits;
+    }
+    return parsed.digits > 0;
+}
+
+// The text as a 64-bit integer; false when it is none or out of range.
+bool text_to_int64(std::string_view text, int64_t& value) {
+    ParsedInteger parsed;
+    if (!parse_integer_text(text, parsed))
+        return false;
+    if (parsed.hexadecimal) {
+        uint64_t bits = parsed.negative ? ~parsed.magnitude + 1 : parsed.magnitude;
+        value = static_cast<int64_t>(bits);
+        return true;
+    }
+    constexpr uint64_t max_positive = static_cast<uint64_t>(INT64_MAX);
+    if (parsed.magnitude > max_positive + (parsed.negative ? 1 : 0))
+        return false;
+    value = parsed.negative ? static_cast<int64_t>(~parsed.magnitude + 1)
+                            : static_cast<int64_t>(parsed.magnitude);
+    return true;
+}
+
+// The text as a 32-bit integer: decimal within range, or at most eight hexadecimal digits.
+bool text_to_int32(std::string_view text, int32_t& value) {
+    ParsedInteger parsed;
+    if (!parse_integer_text(text, parsed))
+        return false;
+    if (parsed.hexadecimal) {
+        if (parsed.magnitude > UINT32_MAX)
+            return false;
+        uint32_t bits = static_cast<uint32_t>(parsed.magnitude);
+        value = static_cast<int32_t>(parsed.negative ? ~bits + 1 : bits);
+        return true;
+    }
+    if (parsed.magnitude > static_cast<uint64_t>(INT32_MAX) + (parsed.negative ? 1 : 0))
+        return false;
+    int64_t wide = static_cast<int64_t>(parsed.magnitude);
+    value = static_cast<int32_t>(parsed.negative ? -wide : wide);
+    return true;
+}
+
+// A decimal number with '.' and an optional exponent, blanks around it allowed.
+bool text_to_number(std::string_view text, double& value) {
+    text = trim_blanks(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() ||
+        !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
+        return false;
+    auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// --- the XML document -------------------------------------------------------------------------
+
+pugi::xml_node first_child_named(pugi::xml_node parent, const char* element, std::string_view name) {
+    for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element)) {
+        pugi::xml_attribute attribute = child.attribute(name_attribute);
+        if (attribute && name == attribute.value())
+            return child;
+    }
+    return {};
+}
+
+// Resolves a key path from start: an empty path is start itself, a leading '\' restarts from
+// the root, every other name takes the first "Key" child of that name (created when asked).
+pugi::xml_node resolve_key(pugi::xml_node root, pugi::xml_node start, std::string_view path, bool create) {
+    pugi::xml_node node = start ? start : root;
+    for (;;) {
+        if (path.empty())
+            return node;
+        if (path.front() == '\\') {
+            node = root;
+            path.remove_prefix(1);
+            continue;
+        }
+        size_t separator = path.find('\\');
+        std::string head(path.substr(0, separator));
+        path = separator == std::string_view::npos ? std::string_view() : path.substr(separator + 1);
+        pugi::xml_node child = first_child_named(node, key_element, head);
+        if (!child) {
+            if (!create)
+                return {};
+            child = node.append_child(key_element);
+            child.append_attribute(name_attribute) = head.c_str();
+        }
+        node = child;
+        if (path.empty())
+            return node;
+    }
+}
+
+// The encoding name of the XML declaration at the start of ASCII-compatible bytes; empty when
+// there is no declaration or it names none.
+std::string declared_encoding(std::string_view bytes) {
+    size_t start = 0;
+    while (start < bytes.size() && is_blank(bytes[start]))
+        ++start;
+    if (bytes.substr(start, 5) != "<?xml")
+        return {};
+    size_t end = bytes.find("?>", start);
+    if (end == std::string_view::npos)
+        return {};
+    std::string_view declaration = bytes.substr(start, end - start);
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    at += 8;
+    while (at < declaration.size() && is_blank(declaration[at]))
+        ++at;
+    if (at >= declaration.size() || declaration[at] != '=')
+        return {};
+    ++at;
+    while (at < declaration.size() && is_blank(declaration[at]))
+        ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return {};
+    char quote = declaration[at++];
+    size_t close = declaration.find(quote, at);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(declaration.substr(at, close - at));
+}
+
+bool is_single_byte_encoding(std::string_view name) {
+    for (const char* known :
+         {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1", "latin-1", "us-ascii", "ascii"})
+        if (equal_ignoring_ascii_case(name, known))
+            return true;
+    return false;
+}
+
+// UTF-8 text to Windows-1252 bytes; characters that have no byte become character references,
+// which XML reads back as the same characters.
+std::string utf8_to_cp1252_with_references(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t code_point = utf8_next(utf8, pos);
+        uint8_t byte = 0;
+        if (code_point < 0x80)
+            bytes += static_cast<char>(code_point);
+        else if (unicode_to_cp1252(code_point, byte))
+            bytes += static_cast<char>(byte);
+        else
+            bytes += "&#" + std::to_string(static_cast<uint32_t>(code_point)) + ";";
+    }
+    return bytes;
+}
+
+std::string upper_extension(const std::string& file_name) {
+    size_t dot = file_name.find_last_of('.');
+    size_t slash = file_name.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = file_name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return extension;
+}
+
+} // namespace
+
+// --- t_LmvRegistryIniFile ------------------------------------------------------------------------
+
+t_LmvRegistryIniFile::t_LmvRegistryIniFile(std::string p_param)
+    : t_LmvIniFile(std::move(p_param)), f_reg(std::make_unique<Registry>(Registry::current_user_file())) {}
+
+t_LmvRegistryIniFile::~t_LmvRegistryIniFile() = default;
+
+std::string t_LmvRegistryIniFile::full_path(const std::string& key) const {
+    if (!f_openKey || (!key.empty() && key.front() == '\\'))
+        return key;
+    if (key.empty())
+        return *f_openKey;
+    return *f_openKey + "\\" + key;
+}
+
+bool t_LmvRegistryIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void t_LmvRegistryIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+int32_t t_LmvRegistryIniFile::ReadInteger(const std::string& Section, const std::string& Ident,
+                                          int32_t Default) {
+    std::string key = full_path(Section);
+    if (!f_reg->key_exists(key))
+        return Default;
+    std::optional<RegistryValue> value = f_reg->read_value(key, Ident);
+    if (!value)
+        return Default;
+    if (value->type == RegistryValueType::DWord)
+        return static_cast<int32_t>(value->dword);
+    int32_t result = 0;
+    return text_to_int32(value->text, result) ? result : Default;
+}
+
+void t_LmvRegistryIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value) {
+    WriteString(Section, Ident, std::to_string(Value));
+}
+
+std::string t_LmvRegistryIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                             const std::string& Default) {
+    auto text_of = [&](const std::string& key) -> std::string {
+        std::optional<RegistryValue> value = f_reg->read_value(key, Ident);
+        if (!value)
+            return {};
+        if (value->type != RegistryValueType::String)
+            throw ERegistryException(format_message("Invalid data type for '%s'", {Ident}));
+        return value->text;
+    };
+    if (Section.empty())
+        return text_of(open_path());
+    std::string key = full_path(Section);
+    if (f_reg->key_exists(key) && (Default.empty() || f_reg->value_exists(key, Ident)))
+        return text_of(key);
+    return Default;
+}
+
+void t_LmvRegistryIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                                       const std::string& Value) {
+    f_reg->write_string(full_path(Section), Ident, Value);
+}
+
+bool t_LmvRegistryIniFile::OpenKey(const std::string& Key, bool CanCreate) {
+    std::string key = full_path(Key);
+    bool opened = CanCreate ? f_reg->create_key(key) : f_reg->key_exists(key);
+    if (opened)
+        f_openKey = key;
+    return opened;
+}
+
+void t_LmvRegistryIniFile::CloseKey() {
+    f_openKey.reset();
+}
+
+void t_LmvRegistryIniFile::GetKeyNames(TStringList& Strings) {
+    Strings.Clear();
+    for (const auto& name : f_reg->key_names(open_path()))
+        Strings.Add(name);
+}
+
+void t_LmvRegistryIniFile::GetValueNames(TStringList& Strings) {
+    Strings.Clear();
+    for (const auto& name : f_reg->value_names(open_path()))
+        Strings.Add(name);
+}
+
+bool t_LmvRegistryIniFile::KeyExists(const std::string& Key) {
+    return f_reg->key_exists(full_path(Key));
+}
+
+void t_LmvRegistryIniFile::EraseSection(const std::string& Section) {
+    if (!Section.empty())
+        f_reg->delete_key(full_path(Section));
+}
+
+bool t_LmvRegistryIniFile::DeleteValue(const std::string& Name) {
+    return f_reg->delete_value(open_path(), Name);
+}
+
+void t_LmvRegistryIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+    if (!Section.empty())
+        f_reg->delete_value(full_path(Section), Ident);
+    else if (!Ident.empty())
+        f_reg->delete_key(full_path(Ident));
+}
+
+// The registry writes through at once and has no text form of its own.
+void t_LmvRegistryIniFile::WriteToTextFile(const std::string& /*p_filename*/) {}
+void t_LmvRegistryIniFile::LoadData() {}
+void t_LmvRegistryIniFile::SaveData() {}
+
+// --- t_LmvXMLIniFile -----------------------------------------------------------------------------
+
+t_LmvXMLIniFile::t_LmvXMLIniFile(std::string p_param)
+    : t_LmvIniFile(std::move(p_param)), f_XMLDoc(std::make_unique<pugi::xml_document>()) {
+    f_XMLDoc->append_child("TNCnf");
+    f_CurrentKey = f_XMLDoc->document_element().internal_object();
+}
+
+t_LmvXMLIniFile::~t_LmvXMLIniFile() = default;
+
+namespace {
+
+pugi::xml_node find_value(pugi::xml_document& document, pugi::xml_node_struct* current,
+                          const std::string& section, const std::string& ident) {
+    pugi::xml_node key = resolve_key(document.document_element(), pugi::xml_node(current), section, false);
+    if (!key)
+        return {};
+    return first_child_named(key, value_element, ident);
+}
+
+void write_val(pugi::xml_document& document, pugi::xml_node_struct* current, const std::string& section,
+               const std::string& ident, const std::string& text) {
+    pugi::xml_node key = resolve_key(document.document_element(), pugi::xml_node(current), section, true);
+    pugi::xml_node value = first_child_named(key, value_element, ident);
+    if (!value) {
+        value = key.append_child(value_element);
+        value.append_attribute(name_attribute) = ident.c_str();
+    }
+    value.remove_attribute(val_attribute);
+    value.append_attribute(val_attribute) = text.c_str();
+}
+
+} // namespace
+
+bool t_LmvXMLIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
+    pugi::xml_node value = find_value(*f_XMLDoc, f_CurrentKey, Section, Ident);
+    if (!value)
+        return Default;
+    pugi::xml_attribute val = value.attribute(val_attribute);
+    if (!val)
+        return false;
+    std::string_view text = val.value();
+    double number = 0;
+    if (text_to_number(text, number))
+        return number != 0;
+    text = trim_blanks(text);
+    return equal_ignoring_ascii_case(text, "true");
+}
+
+void t_LmvXMLIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
+    write_val(*f_XMLDoc, f_CurrentKey, Section, Ident, Value ? "-1" : "0");
+}
+
+int32_t t_LmvXMLIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default) {
+    pugi::xml_node value = find_value(*f_XMLDoc, f_CurrentKey, Section, Ident);
+    if (!value)
+        return Default;
+    pugi::xml_attribute val = value.attribute(val_attribute);
+    if (!val)
+        return 0;
+    int64_t number = 0;
+    if (!text_to_int64(val.value(), number))
+        return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(number)));
+}
+
+void t_LmvXMLIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value) {
+    write_val(*f_XMLDoc, f_CurrentKey, Section, Ident, std::to_string(Value));
+}
+
+std::string t_LmvXMLIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                        const std::string& Default) {
+    pugi::xml_node value = find_value(*f_XMLDoc, f_CurrentKey, Section, Ident);
+    if (!value)
+        return Default;
+    return value.attribute(val_attribute).value();
+}
+
+void t_LmvXMLIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                                  const std::string& Value) {
+    write_val(*f_XMLDoc, f_CurrentKey, Section, Ident, Value);
+}
+
+bool t_LmvXMLIniFile::OpenKey(const std::string& Key, bool CanCreate) {
+    pugi::xml_node root = f_XMLDoc->document_element();
+    pugi::xml_node key = resolve_key(root, root, Key, CanCreate);
+    f_CurrentKey = key.internal_object();
+    return static_cast<bool>(key);
+}
+
+void t_LmvXMLIniFile::CloseKey() {
+    f_CurrentKey = f_XMLDoc->document_element().internal_object();
+}
+
+namespace {
+
+void append_names(pugi::xml_node key, const char* element, TStringList& strings) {
+    for (pugi::xml_node child = key.child(element); child; child = child.next_sibling(element)) {
+        std::string name = child.attribute(name_attribute).value();
+        if (!name.empty())
+            strings.Add(name);
+    }
+}
+
+} // namespace
+
+void t_LmvXMLIniFile::GetKeyNames(TStringList& Strings) {
+    append_names(resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
+                 key_element, Strings);
+}
+
+void t_LmvXMLIniFile::GetValueNames(TStringList& Strings) {
+    append_names(resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
+                 value_element, Strings);
+}
+
+bool t_LmvXMLIniFile::KeyExists(const std::string& Key) {
+    return static_cast<bool>(
+        resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Key, false));
+}
+
+void t_LmvXMLIniFile::EraseSection(const std::string& Section) {
+    size_t split = Section.find_last_of('\\');
+    std::string parent_path = split == std::string::npos ? std::string() : Section.substr(0, split);
+    std::string name = split == std::string::npos ? Section : Section.substr(split + 1);
+    pugi::xml_node parent =
+        resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), parent_path, false);
+    if (!parent)
+        return;
+    if (pugi::xml_node key = first_child_named(parent, key_element, name))
+        parent.remove_child(key);
+}
+
+bool t_LmvXMLIniFile::DeleteValue(const std::string& Name) {
+    pugi::xml_node key = resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false);
+    pugi::xml_node value = first_child_named(key, value_element, Name);
+    return value && key.remove_child(value);
+}
+
+void t_LmvXMLIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+    pugi::xml_node parent =
+        resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Section, false);
+    if (!parent)
+        return;
+    if (pugi::xml_node key = first_child_named(parent, key_element, Ident))
+        parent.remove_child(key);
+}
+
+namespace {
+
+void dump_element(pugi::xml_node node, int depth, TStringList& lines) {
+    std::string line =
+        std::to_string(depth) + std::string(static_cast<size_t>(depth + 1) * 3, ' ') + node.name();
+    for (pugi::xml_attribute attribute : node.attributes())
+        line += std::string(" ") + attribute.name() + "=" + attribute.value();
+    lines.Add(line);
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element)
+            dump_element(child, depth + 1, lines);
+}
+
+} // namespace
+
+void t_LmvXMLIniFile::WriteToTextFile(const std::string& p_filename) {
+    TStringList lines;
+    lines.SetEncoding(TTextEncoding::Ansi);
+    if (pugi::xml_node root = f_XMLDoc->document_element())
+        dump_element(root, 0, lines);
+    lines.SaveToFile(p_filename);
+}
+
+bool t_LmvXMLIniFile::is_zip_file() const {
+    return upper_extension(f_param) == ".ZIP";
+}
+
+void t_LmvXMLIniFile::LoadData() {
+    std::error_code error;
+    if (!std::filesystem::exists(f_param, error)) {
+        CloseKey();
+        return;
+    }
+    std::vector<uint8_t> file_bytes = read_file_bytes(f_param);
+    if (is_zip_file()) {
+        TMemoryStream stream;
+        stream.WriteBuffer(file_bytes.data(), static_cast<int64_t>(file_bytes.size()));
+        decompress_stream_in_place(stream);
+        file_bytes = stream.Bytes();
+    }
+    std::string_view bytes(reinterpret_cast<const char*>(file_bytes.data()), file_bytes.size());
+
+    TBomDetection bom = detect_bom(bytes);
+    TTextEncoding encoding = bom.encoding;
+    std::string encoding_name;
+    std::string text;
+    if (bom.encoding != TTextEncoding::Ansi) {
+        text = decode_text(bytes.substr(bom.bom_length), bom.encoding);
+        encoding_name = declared_encoding(text);
+        if (encoding_name.empty())
+            encoding_name = bom.encoding == TTextEncoding::UTF8 ? "UTF-8" : "UTF-16";
+    } else {
+        encoding_name = declared_encoding(bytes);
+        if (encoding_name.empty()) {
+            encoding_name = "windows-1252";
+            text = cp1252_to_utf8(bytes);
+        } else if (equal_ignoring_ascii_case(encoding_name, "utf-8") ||
+                   equal_ignoring_ascii_case(encoding_name, "utf8")) {
+            encoding = TTextEncoding::UTF8;
+            text = std::string(bytes);
+        } else if (is_single_byte_encoding(encoding_name)) {
+            text = cp1252_to_utf8(bytes);
+        } else {
+            throw Exception(format_message("The file %s uses the encoding %s, which cannot be read",
+                                           {f_param, encoding_name}));
+        }
+    }
+
+    auto loaded = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result parsed =
+        loaded->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed || !loaded->document_element())
+        throw Exception(format_message(
+            "The file %s is not a valid XML document: %s at offset %d",
+            {f_param, parsed ? "no root element" : parsed.description(), std::to_string(parsed.offset)}));
+    f_XMLDoc = std::move(loaded);
+    f_encoding = encoding;
+    f_encodingName = encoding_name;
+    f_byteOrderMark = bom.encoding != TTextEncoding::Ansi;
+    CloseKey();
+}
+
+std::string t_LmvXMLIniFile::xml_bytes() const {
+    std::ostringstream body;
+    f_XMLDoc->save(body, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"" + f_encodingName + "\" standalone=\"no\"?>\n" + body.str();
+    switch (f_encoding) {
+    case TTextEncoding::Ansi:
+        return utf8_to_cp1252_with_references(text);
+    case TTextEncoding::UTF8:
+        return (f_byteOrderMark ? bom_bytes(TTextEncoding::UTF8) : std::string()) + text;
+    default:
+        return bom_bytes(f_encoding) + encode_text(text, f_encoding);
+    }
+}
+
+void t_LmvXMLIniFile::SaveData() {
+    std::string bytes = xml_bytes();
+    if (is_zip_file()) {
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        compress_stream_in_place(stream);
+        write_file_atomically(f_param, stream.Memory(), static_cast<size_t>(stream.GetSize()));
+    } else {
+        write_file_atomically(f_param, bytes.data(), bytes.size());
+    }
+}
+
+} // namespace tv
