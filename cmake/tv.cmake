@@ -23,7 +23,12 @@ function(tv_add_test sub)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(tv_${sub}_tests ${srcs})
   target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # Tests run with a home and XDG folders of their own, so that nothing a test forgets to
+  # redirect can reach the real user's documents, settings or registry file.
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
+  file(MAKE_DIRECTORY ${home} ${CMAKE_CURRENT_BINARY_DIR}/output)
   gtest_discover_tests(tv_${sub}_tests
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TV_TEST_OUTPUT=${CMAKE_CURRENT_BINARY_DIR}/output")
+    PROPERTIES ENVIRONMENT
+      "TV_TEST_OUTPUT=${CMAKE_CURRENT_BINARY_DIR}/output;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents")
 endfunction()
