@@ -1,0 +1,380 @@
+#include "settings/config_io.h"
+
+#include "foundation/numeric.h"
+#include "platform/string_list.h"
+#include "settings/ini_store.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <memory>
+
+namespace tv {
+
+// ---- values ---------------------------------------------------------------------------------
+
+t_configValue config_value_as(const t_configValue& value, t_configKind kind) {
+    switch (kind) {
+    case t_configKind::Bool:
+        if (auto b = std::get_if<bool>(&value))
+            return *b;
+        if (auto i = std::get_if<int32_t>(&value))
+            return *i != 0;
+        if (auto r = std::get_if<double>(&value))
+            return *r != 0.0;
+        return false;
+    case t_configKind::Int:
+        if (auto i = std::get_if<int32_t>(&value))
+            return *i;
+        if (auto b = std::get_if<bool>(&value))
+            return int32_t{*b ? 1 : 0};
+        if (auto r = std::get_if<double>(&value)) {
+            if (!(*r > -2147483649.0 && *r < 2147483648.0))
+                return int32_t{0};
+            return static_cast<int32_t>(Round(*r));
+        }
+        return int32_t{0};
+    case t_configKind::Real:
+        if (auto r = std::get_if<double>(&value))
+            return *r;
+        if (auto i = std::get_if<int32_t>(&value))
+            return static_cast<double>(*i);
+        if (auto b = std::get_if<bool>(&value))
+            return *b ? 1.0 : 0.0;
+        return 0.0;
+    case t_configKind::Str:
+        if (auto s = std::get_if<std::string>(&value))
+            return *s;
+        return std::string{};
+    }
+    return value;
+}
+
+float config_real_from_stored(int32_t stored) {
+    return static_cast<float>(stored / 1000000.0);
+}
+
+int32_t config_real_to_stored(double value, const std::string& what) {
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    double scaled = value * 1000000.0;
+    if (std::isnan(scaled)) {
+        std::cerr << "Settings: " << (what.empty() ? "a real value" : what)
+                  << " is not a number and is stored as 0\n";
+        return 0;
+    }
+    if (scaled < lowest - 0.5 || scaled > highest + 0.5) {
+        int32_t limit =
+            scaled < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+        std::cerr << "Settings: " << (what.empty() ? "a real value" : what) << " = " << float_to_text(value)
+                  << " is beyond what the settings can hold and is stored as "
+                  << float_to_text(limit / 1000000.0) << "\n";
+        return limit;
+    }
+    int64_t rounded = Round(scaled);
+    if (rounded < std::numeric_limits<int32_t>::min())
+        rounded = std::numeric_limits<int32_t>::min();
+    if (rounded > std::numeric_limits<int32_t>::max())
+        rounded = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(rounded);
+}
+
+void t_configReadValues::Set(const std::string& section, const std::string& name, t_configValue value) {
+    std::string key = section + '\\' + name;
+    for (auto& [k, v] : values_)
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    values_.emplace_back(std::move(key), std::move(value));
+}
+
+const t_configValue* t_configReadValues::Find(const std::string& section, const std::string& name) const {
+    std::string key = section + '\\' + name;
+    for (const auto& [k, v] : values_)
+        if (k == key)
+            return &v;
+    return nullptr;
+}
+
+// ---- session --------------------------------------------------------------------------------
+
+t_configSession::t_configSession(t_LmvIniFile& store, std::string root, t_configRecord& record,
+                                 bool is_tarvano_viewer)
+    : store_(store), root_(std::move(root)), record_(record), is_tarvano_viewer_(is_tarvano_viewer) {}
+
+bool t_configSession::Open(const std::string& path) {
+    return store_.OpenKey(root_ + path, true);
+}
+
+void t_configSession::Close() {
+    store_.CloseKey();
+}
+
+std::vector<std::string> t_configSession::KeyNames() {
+    TStringList names;
+    store_.GetKeyNames(names);
+    std::vector<std::string> result;
+    for (int i = 0; i < names.GetCount(); ++i)
+        result.push_back(names[i]);
+    return result;
+}
+
+std::vector<std::string> t_configSession::ValueNames() {
+    TStringList names;
+    store_.GetValueNames(names);
+    std::vector<std::string> result;
+    for (int i = 0; i < names.GetCount(); ++i)
+        result.push_back(names[i]);
+    return result;
+}
+
+t_configValue t_configSession::Read(t_configKind kind, const std::string& section, const std::string& name,
+                                    const t_configValue& default_value) {
+    switch (kind) {
+    case t_configKind::Bool:
+        return store_.ReadBool(section, name, std::get<bool>(config_value_as(default_value, kind)));
+    case t_configKind::Int:
+        return store_.ReadInteger(section, name, std::get<int32_t>(config_value_as(default_value, kind)));
+    case t_configKind::Real: {
+        double def = std::get<double>(config_value_as(default_value, kind));
+        int32_t stored = store_.ReadInteger(section, name, config_real_to_stored(def, section + '\\' + name));
+        return static_cast<double>(config_real_from_stored(stored));
+    }
+    case t_configKind::Str:
+        return store_.ReadString(section, name, std::get<std::string>(config_value_as(default_value, kind)));
+    }
+    return default_value;
+}
+
+void t_configSession::Write(t_configKind kind, const std::string& section, const std::string& name,
+                            const t_configValue& value) {
+    t_configValue v = config_value_as(value, kind);
+    switch (kind) {
+    case t_configKind::Bool:
+        store_.WriteBool(section, name, std::get<bool>(v));
+        break;
+    case t_configKind::Int:
+        store_.WriteInteger(section, name, std::get<int32_t>(v));
+        break;
+    case t_configKind::Real:
+        store_.WriteInteger(section, name, config_real_to_stored(std::get<double>(v), section + '\\' + name));
+        break;
+    case t_configKind::Str:
+        store_.WriteString(section, name, std::get<std::string>(v));
+        break;
+    }
+}
+
+// ---- lists of texts -------------------------------------------------------------------------
+
+void load_config_string_list(t_configSession& session, std::vector<std::string>& list, int32_t max_count) {
+    std::vector<std::string> names = session.ValueNames();
+    size_t keep = max_count > 0 ? static_cast<size_t>(max_count) : 0;
+    if (names.size() > keep)
+        names.resize(keep);
+    list.clear();
+    list.reserve(names.size());
+    for (const auto& name : names)
+        list.push_back(session.Store().ReadString("", name, ""));
+}
+
+void save_config_string_list(t_configSession& session, const std::vector<std::string>& list,
+                             const std::string& prefix) {
+    for (const auto& name : session.ValueNames())
+        session.Store().DeleteValue(name);
+    for (size_t i = 0; i < list.size(); ++i)
+        session.Store().WriteString("", prefix + std::to_string(i), list[i]);
+}
+
+// ---- the groups and their sequences --------------------------------------------------------
+
+t_configGroup config_group(std::string step, std::string key, t_configTable<t_configRecord> keys) {
+    t_configGroup group;
+    group.step = std::move(step);
+    group.key = std::move(key);
+    group.keys = std::move(keys);
+    return group;
+}
+
+const std::vector<t_configGroup>& config_groups() {
+    static const std::vector<t_configGroup> groups = [] {
+        std::vector<t_configGroup> all;
+        AddGeneralConfigGroups(all);
+        return all;
+    }();
+    return groups;
+}
+
+// Step names; a step reads or writes one group (with its sub-keys and lists).
+//   "Path" also reads StarterTarv and computes the path defaults; "FormRigColumns" is the
+//   second pass over FormRig (its default column layout and FormRigConfigColonnesFSISailData);
+//   "Windows" covers the named window sets; "VisuConfig" reads its index with the root key open.
+const std::vector<std::string>& config_load_steps() {
+    static const std::vector<std::string> steps = {
+        "Misc",
+        "BroadseamsWindow",
+        "PanelExport",
+        "Units",
+        "View3D",
+        "PresentationProperties",
+        "ThumbNail",
+        "Param3DScreenShotOptions",
+        "FormCoupe",
+        "EvolutionRulesCreator",
+        "StringSails",
+        "StringSails2D",
+        "PanelLayout",
+        "Admin",
+        "Path",
+        "FabrikSheet",
+        "RecentTvkFiles",
+        "RecentDesFiles",
+        "RecentProjectFolders",
+        "ExcelSettings",
+        "Ostravis",
+        "TarvanoRemoteDataBase",
+        "EmailSettings",
+        "TNBatch3",
+        "FormRig",
+        "FormMaterialLibrary",
+        "FormRigColumns",
+        "GPSScene",
+        "FSI",
+        "Wexa",
+        "SunPosParams",
+        "ImageMappingCalc",
+        "PersonalInformation",
+        "MorvelConnection",
+        "MorvelDefaultValues",
+        "MorvelMobile",
+        "TNActions",
+        "DQ",
+        "UMWVS",
+        "FSIResultReportSettings",
+        "PositionnementCamAdvanced",
+        "QS",
+        "ThirdPartiesModules",
+        "Windows",
+        "VisuConfig",
+    };
+    return steps;
+}
+
+const std::vector<std::string>& config_save_steps() {
+    static const std::vector<std::string> steps = {
+        "BroadseamsWindow",
+        "PanelExport",
+        "Units",
+        "Misc",
+        "View3D",
+        "PresentationProperties",
+        "ThumbNail",
+        "Param3DScreenShotOptions",
+        "FormCoupe",
+        "EvolutionRulesCreator",
+        "StringSails",
+        "StringSails2D",
+        "PanelLayout",
+        "Admin",
+        "Path",
+        "FabrikSheet",
+        "RecentTvkFiles",
+        "RecentDesFiles",
+        "RecentProjectFolders",
+        "ExcelSettings",
+        "Ostravis",
+        "TarvanoRemoteDataBase",
+        "EmailSettings",
+        "TNBatch3",
+        "FormRig",
+        "FormMaterialLibrary",
+        "FormRigColumns",
+        "GPSScene",
+        "FSI",
+        "Wexa",
+        "SunPosParams",
+        "ImageMappingCalc",
+        "PersonalInformation",
+        "MorvelConnection",
+        "MorvelDefaultValues",
+        "MorvelMobile",
+        "TNActions",
+        "DQ",
+        "UMWVS",
+        "FSIResultReportSettings",
+        "PositionnementCamAdvanced",
+        "QS",
+        "ThirdPartiesModules",
+        "Windows",
+        "VisuConfig",
+    };
+    return steps;
+}
+
+namespace {
+
+const t_configGroup* find_group(const std::string& step) {
+    for (const auto& group : config_groups())
+        if (group.step == step)
+            return &group;
+    return nullptr;
+}
+
+std::unique_ptr<t_LmvIniFile> make_store(bool from_file, const std::string& file_path) {
+    if (from_file)
+        return std::make_unique<t_LmvXMLIniFile>(file_path);
+    return std::make_unique<t_LmvRegistryIniFile>(std::string{});
+}
+
+} // namespace
+
+// ---- loading and saving ---------------------------------------------------------------------
+
+void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bool p_fromFile,
+                                          const std::string& p_filePath, bool p_IsTarvanoViewer) {
+    std::unique_ptr<t_LmvIniFile> store = make_store(p_fromFile, p_filePath);
+    store->LoadData();
+    t_configSession session(*store, p_registry_path, f_config, p_IsTarvanoViewer);
+    for (const auto& step : config_load_steps()) {
+        const t_configGroup* group = find_group(step);
+        if (!group)
+            continue;
+        if (group->load) {
+            group->load(session);
+            continue;
+        }
+        session.Open(group->key);
+        session.ReadTable(group->keys, f_config);
+        if (group->after_load)
+            group->after_load(session);
+        session.Close();
+    }
+    for (const auto& step : config_load_steps())
+        if (const t_configGroup* group = find_group(step); group && group->load_finally)
+            group->load_finally(session);
+}
+
+void t_configTarv2004::SaveConfigTarv2004(const std::string& p_registry_path, bool p_fromFile,
+                                          const std::string& p_filePath) {
+    std::unique_ptr<t_LmvIniFile> store = make_store(p_fromFile, p_filePath);
+    t_configSession session(*store, p_registry_path, f_config, false);
+    for (const auto& step : config_save_steps()) {
+        const t_configGroup* group = find_group(step);
+        if (!group)
+            continue;
+        if (group->save) {
+            group->save(session);
+            continue;
+        }
+        session.Open(group->key);
+        session.WriteTable(group->keys, f_config);
+        if (group->after_save)
+            group->after_save(session);
+        session.Close();
+    }
+    store->SaveData();
+}
+
+} // namespace tv
