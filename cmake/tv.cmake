@@ -26,9 +26,9 @@ function(tv_add_test sub)
   # Tests run with a home and XDG folders of their own, so that nothing a test forgets to
   # redirect can reach the real user's documents, settings or registry file.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
-  file(MAKE_DIRECTORY ${home} ${CMAKE_CURRENT_BINARY_DIR}/output)
-  gtest_discover_tests(tv_${sub}_tests
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "TV_TEST_OUTPUT=${CMAKE_CURRENT_BINARY_DIR}/output;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/output)
+  file(MAKE_DIRECTORY ${home} ${out})
+  set_target_properties(tv_${sub}_tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents")
+  gtest_discover_tests(tv_${sub}_tests DISCOVERY_MODE PRE_TEST)
 endfunction()
