@@ -5,6 +5,7 @@
 #include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "platform/text_utils.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,27 +22,6 @@ namespace tv {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Blanks and control characters at both ends go, as the program's other trimming does.
-std::string trim_text(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        c = ascii_lower(c);
-    return text;
-}
 
 bool is_folder(const std::string& path) {
     std::error_code error;

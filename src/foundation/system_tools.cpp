@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
+#include "platform/text_utils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,23 +28,6 @@ namespace {
 
 constexpr size_t max_process_name_length = 260;
 constexpr size_t process_prefix_length = 15;
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string trim_text(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string base_name(const std::string& path) {
     size_t slash = path.find_last_of('/');

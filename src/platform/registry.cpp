@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/stream.h"
+#include "platform/text_utils.h"
 
 #include <cerrno>
 #include <charconv>
@@ -23,25 +24,9 @@ constexpr const char* root_name = "registry";
 constexpr const char* key_tag = "key";
 constexpr const char* value_tag = "value";
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 pugi::xml_node find_child(pugi::xml_node parent, const char* tag, std::string_view name) {
     for (pugi::xml_node child = parent.child(tag); child; child = child.next_sibling(tag))
-        if (same_name(child.attribute("name").value(), name))
+        if (same_text_ascii(child.attribute("name").value(), name))
             return child;
     return {};
 }

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "platform/text_utils.h"
 
 #include <charconv>
 #include <filesystem>
@@ -31,22 +32,6 @@ std::string_view trim_blanks(std::string_view text) {
     while (!text.empty() && is_blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 struct ParsedInteger {
@@ -217,7 +202,7 @@ std::string declared_encoding(std::string_view bytes) {
 bool is_single_byte_encoding(std::string_view name) {
     for (const char* known :
          {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1", "latin1", "latin-1", "us-ascii", "ascii"})
-        if (equal_ignoring_ascii_case(name, known))
+        if (same_text_ascii(name, known))
             return true;
     return false;
 }
@@ -414,7 +399,7 @@ bool t_LmvXMLIniFile::ReadBool(const std::string& Section, const std::string& Id
     if (text_to_number(text, number))
         return number != 0;
     text = trim_blanks(text);
-    return equal_ignoring_ascii_case(text, "true");
+    return same_text_ascii(text, "true");
 }
 
 void t_LmvXMLIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
@@ -572,8 +557,7 @@ void t_LmvXMLIniFile::LoadData() {
         if (encoding_name.empty()) {
             encoding_name = "windows-1252";
             text = cp1252_to_utf8(bytes);
-        } else if (equal_ignoring_ascii_case(encoding_name, "utf-8") ||
-                   equal_ignoring_ascii_case(encoding_name, "utf8")) {
+        } else if (same_text_ascii(encoding_name, "utf-8") || same_text_ascii(encoding_name, "utf8")) {
             encoding = TTextEncoding::UTF8;
             text = std::string(bytes);
         } else if (is_single_byte_encoding(encoding_name)) {
