@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace tv {
 namespace {
@@ -19,13 +20,15 @@ void write_text(const std::string& path, const std::string& text) {
 }
 
 // Points home and configuration at the temporary folder and hides the environment's
-// documents folder for the duration of a test.
+// documents, configuration and data folders for the duration of a test.
 class FoldersTest : public test::TempDirTest {
 protected:
     void SetUp() override {
-        if (const char* value = std::getenv("XDG_DOCUMENTS_DIR"))
-            saved_documents_env_ = value;
-        ::unsetenv("XDG_DOCUMENTS_DIR");
+        for (const char* name : kHiddenVariables) {
+            if (const char* value = std::getenv(name))
+                saved_env_[name] = value;
+            ::unsetenv(name);
+        }
         FolderOverrides overrides;
         overrides.home = temp.file("home");
         overrides.config_home = temp.file("home/.config");
@@ -33,10 +36,12 @@ protected:
     }
     void TearDown() override {
         clear_folder_overrides();
-        if (saved_documents_env_)
-            ::setenv("XDG_DOCUMENTS_DIR", saved_documents_env_->c_str(), 1);
+        for (const auto& [name, value] : saved_env_)
+            ::setenv(name.c_str(), value.c_str(), 1);
     }
-    std::optional<std::string> saved_documents_env_;
+    static constexpr const char* kHiddenVariables[] = {"XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME",
+                                                       "XDG_DATA_HOME"};
+    std::map<std::string, std::string> saved_env_;
 };
 
 TEST_F(FoldersTest, DocumentsFolderFollowsUserDirsThenHome) {
