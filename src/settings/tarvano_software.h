@@ -1,0 +1,143 @@
+// The application object: the one object every window can reach. It owns the settings for the
+// whole run, finds, loads and saves the settings file, answers which unit and how many digits
+// to show for each kind of measure, and carries the hooks through which views call back into
+// the main window without knowing it.
+#pragma once
+
+#include "foundation/units.h"
+#include "settings/config_record.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class TStringList;
+class t_element3D;
+class t_liste_elements_3d;
+class t_VoileSk;
+class t_gaugeParameters;
+
+// A message of the windowing system handed on to the main window.
+struct TMessage {
+    uint32_t Msg = 0;
+    uintptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+class t_TarvanoSoftware {
+public:
+    // Gives the date and time that name the backup copies of the settings file.
+    using t_clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Hooks; each is unset until the main window installs it.
+    std::function<void(const std::string& text)> OnStatusMessage;
+    std::function<void(const std::string& ident, const std::string& genre, const std::string& caption,
+                       bool flag, int32_t y, int32_t x, t_element3D& element)>
+        OnElementPicked;
+    std::function<void(int32_t value)> OnViewMouseUp;
+    std::function<void(const TStringList& idents, const TStringList& genres, bool flag, int32_t y, int32_t x,
+                       t_liste_elements_3d& elements)>
+        OnElementsPicked;
+    std::function<void(TMessage& message)> OnWindowMessage;
+    std::function<t_VoileSk*()> OnGetCurrentSail;
+    std::function<t_gaugeParameters*()> OnGetGaugeParameters;
+    // The sender is the window object of the user interface layer; the key may be changed.
+    std::function<void(void* sender, char16_t& key)> OnKeyPress3D;
+    std::function<void()> OnSettingsChanged;
+    std::function<bool(const std::string& ident)> OnIsElementSelectable;
+    std::function<void(int32_t value)> OnRedrawRequest;
+    std::function<void(void* view)> OnViewActivated;
+
+    // Empty settings, no hooks, not marked as the viewer.
+    t_TarvanoSoftware();
+    ~t_TarvanoSoftware();
+    t_TarvanoSoftware(const t_TarvanoSoftware&) = delete;
+    t_TarvanoSoftware& operator=(const t_TarvanoSoftware&) = delete;
+
+    // ---- settings ----
+
+    // Loads "TarvanoViewer/cnfViewer.xml" of the documents folder, else "cnfViewer.xml" beside
+    // the executable, keeping a monthly backup copy first; a file that does not load is kept as a
+    // dated copy and the registry copy is loaded instead (the user is told), and when that fails
+    // too the defaults are used. root is the registry root key path, ending with '\'.
+    void LoadSettings(const std::string& root);
+    // Writes the registry copy when Misc.BackUpSettingsInRegistry is set, then the documents
+    // folder's settings file, creating its folder. A failure does not stop the program; the user
+    // is told once per run that the settings could not be saved, and why.
+    void SaveSettings(const std::string& root);
+    // Every setting back to its default; written at the next save.
+    void ResetSettings(const std::string& root);
+
+    // The settings file of the documents folder, whether it exists or not; empty when the
+    // documents folder is unknown.
+    std::string SettingsFileName() const;
+
+    t_configTarv2004& GetSettings() { return *f_settings; }
+    const t_configTarv2004& GetSettings() const { return *f_settings; }
+    const std::string& GetRegistryRoot() const { return f_registryRoot; }
+    bool GetIsTarvanoViewer() const { return f_IsTarvanoViewer; }
+    void SetIsTarvanoViewer(bool value) { f_IsTarvanoViewer = value; }
+
+    // Replaces the clock (tests fix the date of the backup copies).
+    void SetClock(t_clock clock) { f_clock = std::move(clock); }
+
+    // ---- units and digits ----
+
+    t_Unite GetUnitSmall() const;
+    t_Unite GetUnitLarge() const;
+    t_Unite GetUnitAngle() const;
+    t_Unite GetUnitMassSmall() const;
+    t_Unite GetUnitMassLarge() const;
+    int32_t GetDigitsSmall() const;
+    int32_t GetDigitsLarge() const;
+    int32_t GetDigitsAngle() const;
+    int32_t GetDigitsMassSmall() const;
+    int32_t GetDigitsMassLarge() const;
+    // Lengths and areas use the length units, angles the angle unit, masses the mass units;
+    // any other kind is shown without unit and with 2 digits.
+    t_Unite GetUnitForMeasureType(t_TypeMesure kind, bool large) const;
+    int32_t GetDigitsForMeasureType(t_TypeMesure kind, bool large) const;
+
+    // ---- hooks: each does what its hook does, or the stated default without one ----
+
+    void ShowStatusMessage(const std::string& text);
+    void NotifyElementPicked(const std::string& ident, const std::string& genre, const std::string& caption,
+                             bool flag, int32_t y, int32_t x, t_element3D& element);
+    void NotifyElementsPicked(const TStringList& idents, const TStringList& genres, bool flag, int32_t y,
+                              int32_t x, t_liste_elements_3d& elements);
+    // True without a hook.
+    bool IsElementSelectable(const std::string& ident);
+    void ForwardMessage(TMessage& message);
+    // Null without a hook.
+    t_gaugeParameters* GetCurrentGaugeParameters();
+    t_VoileSk* GetCurrentSail();
+    void ForwardKeyPress(void* sender, char16_t& key);
+    void NotifySettingsChanged();
+    void RequestRedraw(int32_t value);
+    void NotifyViewActivated(void* view);
+    void NotifyViewMouseUp(int32_t value);
+
+private:
+    // Tells the user once per run that saving failed.
+    void report_save_failure(const std::string& reason);
+    std::string backup_name(const std::string& settings_file, const char* date_pattern) const;
+
+    std::unique_ptr<t_configTarv2004> f_settings;
+    std::string f_registryRoot;
+    bool f_IsTarvanoViewer = false;
+    t_clock f_clock;
+    bool f_saveFailureReported = false;
+};
+
+// The one application object, created (with the number format fixed) on first use.
+t_TarvanoSoftware& TarvanoSoftware();
+// The end of the program, after the windows: saves the settings when they were loaded or reset,
+// then frees the object. A later TarvanoSoftware() starts a new one.
+void FinalizeTarvanoSoftware();
+
+} // namespace tv
