@@ -34,8 +34,8 @@ enum class t_configUse : uint8_t { LoadAndSave, LoadOnly, SaveOnly };
 using t_configValue = std::variant<bool, int32_t, double, std::string>;
 
 // The value converted to a kind: numbers and flags convert into each other (true is 1, a non-zero
-// number is true, a Real becomes an Int by rounding halves to even); a text converts only to a
-// text, and a number only from one, each giving the empty or zero value otherwise.
+// number is true, a Real becomes an Int by rounding halves to even). Texts and numbers do not
+// convert: asking a text for a number gives zero, asking a number for a text an empty text.
 t_configValue config_value_as(const t_configValue& value, t_configKind kind);
 
 // A stored count of millionths as a real value, and back. Saving rounds halves to even and
@@ -95,37 +95,37 @@ template <class T> struct t_configKeyRow {
     // Computes the value written instead of the field.
     t_configValue (*saved_value)(const T&, const t_configRecord&) = nullptr;
 
-    t_configKeyRow&& DefaultSameAs(t_configField<T> other) && {
+    t_configKeyRow DefaultSameAs(t_configField<T> other) && {
         default_field = other;
         return std::move(*this);
     }
-    t_configKeyRow&& DefaultNot(t_configField<T> other) && {
+    t_configKeyRow DefaultNot(t_configField<T> other) && {
         default_field = other;
         default_negated = true;
         return std::move(*this);
     }
     // "section\name" of a row read before in the same table.
-    t_configKeyRow&& DefaultFromEarlier(std::string key) && {
+    t_configKeyRow DefaultFromEarlier(std::string key) && {
         default_earlier = std::move(key);
         return std::move(*this);
     }
-    t_configKeyRow&& DefaultComputed(t_configValue (*fn)(const t_configRowContext<T>&)) && {
+    t_configKeyRow DefaultComputed(t_configValue (*fn)(const t_configRowContext<T>&)) && {
         default_computed = fn;
         return std::move(*this);
     }
-    t_configKeyRow&& OnLoad(void (*fn)(t_configValue&)) && {
+    t_configKeyRow OnLoad(void (*fn)(t_configValue&)) && {
         on_load = fn;
         return std::move(*this);
     }
-    t_configKeyRow&& LoadOnly() && {
+    t_configKeyRow LoadOnly() && {
         use = t_configUse::LoadOnly;
         return std::move(*this);
     }
-    t_configKeyRow&& SaveOnly() && {
+    t_configKeyRow SaveOnly() && {
         use = t_configUse::SaveOnly;
         return std::move(*this);
     }
-    t_configKeyRow&& SavedAs(t_configValue (*fn)(const T&, const t_configRecord&)) && {
+    t_configKeyRow SavedAs(t_configValue (*fn)(const T&, const t_configRecord&)) && {
         saved_value = fn;
         return std::move(*this);
     }
@@ -330,6 +330,7 @@ template <class T> void t_configSession::WriteTable(const t_configTable<T>& tabl
     for (const auto& row : table) {
         if (row.use == t_configUse::LoadOnly)
             continue;
+        // The accessors take a modifiable object but only read it here.
         t_configValue value = row.saved_value ? row.saved_value(target, record_)
                                               : config_detail::get_field(row.field, const_cast<T&>(target));
         Write(row.kind, row.section, row.name, config_value_as(value, row.kind));

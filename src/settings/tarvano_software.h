@@ -73,10 +73,6 @@ public:
     // Every setting back to its default; written at the next save.
     void ResetSettings(const std::string& root);
 
-    // The settings file of the documents folder, whether it exists or not; empty when the
-    // documents folder is unknown.
-    std::string SettingsFileName() const;
-
     t_configTarv2004& GetSettings() { return *f_settings; }
     const t_configTarv2004& GetSettings() const { return *f_settings; }
     const std::string& GetRegistryRoot() const { return f_registryRoot; }
@@ -123,6 +119,9 @@ public:
     void NotifyViewMouseUp(int32_t value);
 
 private:
+    // The settings file of the documents folder, whether it exists or not; empty when the
+    // documents folder is unknown.
+    std::string SettingsFileName() const;
     // Tells the user once per run that saving failed.
     void report_save_failure(const std::string& reason);
     std::string backup_name(const std::string& settings_file, const char* date_pattern) const;
