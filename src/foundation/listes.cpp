@@ -206,7 +206,9 @@ void t_liste_indice::fermer() {
 void t_liste_indice::StartListeFermeAtIndice(int32_t p_indice) {
     if (p_indice >= GetCount() - 1)
         return;
-    f_items.pop_back();
+    // An empty list reaches here with a negative index: removing "the last entry" is then an
+    // index error, not a pop from nothing.
+    Delete(GetCount() - 1);
     if (p_indice > 0)
         std::rotate(f_items.begin(), f_items.begin() + p_indice, f_items.end());
     fermer();
@@ -258,10 +260,7 @@ int32_t t_Mat_entiers::GET_count(int32_t i_lig) const {
 }
 
 t_liste_entiers* t_liste_Mat_entiers::Get_valeur(int32_t i, int32_t j) const {
-    t_liste_entiers* row = Items(i)->Get_liste(j);
-    if (row == nullptr)
-        throw EListError::IndexOutOfBounds(j);
-    return row;
+    return Items(i)->Get_liste(j);
 }
 
 void t_liste_Mat_entiers::Set_valeur(int32_t i, int32_t j, std::unique_ptr<t_liste_entiers> p_valeur) {

@@ -371,7 +371,7 @@ public:
     t_liste_Mat_entiers() = default;
     ~t_liste_Mat_entiers() override = default;
 
-    // Row j of matrix i.
+    // Row j of matrix i; nullptr when matrix i has no rows at all, as Get_liste.
     t_liste_entiers* Get_valeur(int32_t i, int32_t j) const;
     // Takes ownership of the row in every case: replaces row j of matrix i (freeing the old one)
     // when both exist; appends it to matrix i when j is past its rows; appends a new matrix

@@ -322,6 +322,9 @@ TEST(TypedLists, RaggedMatrices) {
     ASSERT_EQ(lm.GetCount(), 2);
     EXPECT_EQ(lm.Items(1)->GetCount(), 1);
     EXPECT_EQ(lm.Get_valeur(1, 0)->get_valeur(0), 4);
+    lm.Items(1)->supprimerLigne(0); // a matrix left without rows answers none, as Get_liste
+    EXPECT_EQ(lm.Get_valeur(1, 0), nullptr);
+    EXPECT_THROW(lm.Get_valeur(0, 2), EListError);
 
     t_MatArray_entiers ma;
     ma.setNbLignes(2);
@@ -366,6 +369,8 @@ TEST(IndexLists, Operations) {
         l.StartListeFermeAtIndice(c.at);
         EXPECT_EQ(values(l), c.after) << c.at;
     }
+    // An empty list with a negative start has no last entry to remove.
+    EXPECT_THROW(indices({}).StartListeFermeAtIndice(-2), EListError);
 
     auto d = indices({3, 1, 3, 2, 1});
     d.trierEtRetirerDoublon();
