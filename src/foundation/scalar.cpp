@@ -72,9 +72,10 @@ float find_parameter_for_value_ex(bool bracket_given, bool regula_falsi, int32_t
             pump_messages();
     };
     const auto cancelled = [&] { return cancel != nullptr && *cancel; };
-    // Products of two differences, kept at 32 bits like the values they compare.
+    // The product is compared at full precision: rounded to 32 bits, two tiny differences of the
+    // same sign underflow to 0 and would pass for a bracket that does not exist.
     const auto encloses = [&](float fa, float fb) {
-        return float((double(fa) - target) * (double(fb) - target)) <= 0;
+        return (double(fa) - target) * (double(fb) - target) <= 0.0;
     };
 
     float a, b, fa, fb, x;

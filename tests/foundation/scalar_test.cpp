@@ -132,6 +132,14 @@ TEST(RootFinder, Failures) {
     EXPECT_EQ(x, 0.5f);
     EXPECT_EQ(last, 100.5f);
 
+    // F stays a hair above the target: the two differences are tiny but of one sign, so there is
+    // no interval, however small their product.
+    Recorder hair{{}, [](float) { return 1e-30f; }};
+    x = find_parameter_for_value_ex(false, false, 3, hair.fn(), 0, 1e-3f, 0.5f, 1, failed, iterations, last);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(iterations, 0);
+    EXPECT_EQ(x, 0.5f);
+
     // F turns back before reaching the target: stop_on_turn ends the search at the turn.
     Recorder hill{{}, [](float x) { return -(x - 3) * (x - 3); }};
     x = find_parameter_for_value_ex(false, false, 100, hill.fn(), 5, 1e-3f, 0, 1, failed, iterations, last,
