@@ -255,6 +255,136 @@ public:
     // when there is none.
     bool FirstCircleCrossing(t_vect2 p_centre, float p_radius, t_vect2& pv_point) const;
 
+    // =========================================================================================
+    // Cleaning repeated points, spikes and points near the ends (polygone_2d_cleaning.cpp)
+    // =========================================================================================
+    // Two points repeat each other when |dx| < p_seuil and |dy| < p_seuil (both strict).
+
+    // Removes every point that repeats an earlier one, keeping the first occurrence. The last
+    // point is never removed, so a polygon closed by repetition stays closed.
+    void retirer_doublons(float p_seuil);
+    // Removes one point of each pair of consecutive repeated points: the second one, except that
+    // with p_gardeCoin an inner pair keeps the point with the sharper turn, and with
+    // p_conserveExtremiteEnPriorite a pair ending the polyline keeps the last point.
+    void retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin, bool p_conserveExtremiteEnPriorite);
+    // Removes the spikes of a polygon: vertices whose tip angle (between the directions back to
+    // the last vertex kept and on to the next one) is below p_angleRadMin. With
+    // p_conservePointesNaturelles a spike that points away from the body along the direction of
+    // the two edges leading into it (a genuine sharp corner) stays.
+    void retirerPointes(float p_angleRadMin, bool p_conservePointesNaturelles);
+    // Removes the inner points of an open polyline at which the path turns back on itself to
+    // within p_angleRadMin; the end points always stay.
+    void retirerPointesPolyOuvert(float p_angleRadMin);
+    // Removes the second point, then the next-to-last one, when it lies closer to its end than
+    // p_facteur times the chord (the chord taken once, before any removal). An empty polygon is
+    // left as it is.
+    void RetirerPointsTropProchesLimites(float p_facteur);
+    // As above, the distance compared with p_facteur times the length of the neighbouring
+    // segment further in; only with more than three points.
+    void RetirerPointsTropProchesLimitesMethode2(float p_facteur);
+
+    // =========================================================================================
+    // Resampling, simplification and placement (polygone_2d_resampling.cpp)
+    // =========================================================================================
+    // The resampling operations cut corners: a vertex stays only where a step meets it.
+
+    // Points every p_pas of developed length from the first point, ending on the last point (a
+    // step ending within p_pas / 2 of it is moved onto it). A step that is not strictly positive
+    // leaves the polygon unchanged.
+    void discretiserSansTenirCompteDesCoinsParPas(float p_pas);
+    // p_nbSecs sections of equal developed length; when every point coincides, p_nbSecs + 1
+    // points spread evenly from the first point to the last. Nothing below two points or below
+    // one section.
+    void discretiserSansTenirCompteDesCoins(int32_t p_nbSecs);
+    // Sections whose lengths are the fractions p_loi of the developed length, in order, after
+    // consecutive repeated points are removed; the last point is put back on the polyline's
+    // end, so a law summing to 1 ends exactly there.
+    void discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi);
+    // p_nbSecs sections: long segments are split at their middle while points are missing, and
+    // the points of smallest sagitta (distance to the line of their two neighbours, relative to
+    // that span when p_calculFlechesRelatives) are removed while there are too many. The end
+    // points always stay. Nothing below one section.
+    void discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nbSecs, bool p_calculFlechesRelatives);
+    // Douglas-Peucker reduction in place (no forced points); the sort key stays.
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
+                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
+    // Douglas-Peucker reduction into p_destination (emptied first; it may be this polygon). The
+    // ends are always kept; with p_keepCorners every inner vertex whose absolute turning angle
+    // (wrapping) exceeds p_seuilAngle; every inner index whose entry of p_pointsForces is true.
+    // A point is kept when it lies strictly farther than p_seuilDistance from the segment of
+    // the range being split. p_indicesConserves (emptied first) receives the indices kept.
+    // Returns the number of points kept; below three points every point is copied, every index
+    // listed, and 0 is returned.
+    int32_t DouglasPeucker(t_polygone_2d& p_destination, bool p_keepCorners, float p_seuilDistance,
+                           float p_seuilAngle, const t_liste_Boolean* p_pointsForces,
+                           t_liste_indice* p_indicesConserves) const;
+    // N points of the ellipse centred on the origin with semi-axis a along x and b along y, from
+    // (a, 0) counter-clockwise; the last point repeats the first. N below 1 empties the polygon;
+    // N = 1 gives the single point at angle 0.
+    void FillEllipse(int32_t N, float a, float b);
+    // Adds v to every point.
+    void TranslateBy(t_vect2 v);
+    // Rotates every point about A by the signed angle from B - A to C - A.
+    void RotateAboutThreePoints(t_vect2 A, t_vect2 B, t_vect2 C);
+    // Dimensionless frame: the chord becomes (0, 0)-(1, 0), lengths are divided by the chord and
+    // y points to the left of it. A chord of 1e-8 or less spreads the inner points evenly on
+    // (0, 0)-(1, 0).
+    void SetAdim();
+    // Scales, rotates and translates the polyline so that its first point lands on p_Start and
+    // its last point on p_End. When the first and last points coincide only the translation is
+    // done (the first point lands on p_Start, the shape is kept).
+    void AccrochePolyOuvertSurPoints(t_vect2 p_Start, t_vect2 p_End);
+
+    // =========================================================================================
+    // Profile values, shape measures and convex hull (polygone_2d_profile.cpp)
+    // =========================================================================================
+    // A section profile runs from its leading point (first) to its trailing point (last).
+    // Depths are relative to the chord length and positive on the left of the chord; chord
+    // positions are fractions of the chord.
+
+    // Profile values: maximum depth pv_Camber at chord position pv_Draft (with p_FixedDraft the
+    // incoming pv_Draft is kept and the depth is taken there; p_methode 1 searches outwards from
+    // mid-chord along the vertices of the same side), front and back shape factors pv_Front and
+    // pv_Back (depths at D/2 and D + (1-D)/2 divided by the camber), entry and exit angles in
+    // degrees counted towards the camber side, the depth at mid-chord, and the depths pv_Front2
+    // at D/6 and pv_Back2 at 1 - (1-D)/6. A chord of 1e-15 or less gives all zeros. Always true.
+    bool SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, float& pv_Front2,
+                                    float& pv_Back2, bool p_FixedDraft, int32_t p_methode) const;
+    // SortirValeurPreciseComplet without a fixed draft and without the sixth-chord depths.
+    bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, int32_t p_methode) const;
+    // The inner vertex farthest from the chord line; 0 when there is none off the line.
+    int32_t iPointCreuxMax() const;
+    // Every inner point projects onto the chord segment.
+    bool estBijectif() const;
+    // The same test on the middle point and, above three points, on the second and the
+    // next-to-last points only.
+    bool QuickTestPolyBijectif() const;
+    // Unit direction, modulo pi, of the polygon seen from p_PtRef: the mean of the directions to
+    // the centroids of the triangles from p_PtRef over each segment, weighted by their areas.
+    t_vect2 DirectionPrincipale(t_vect2 p_PtRef) const;
+    // Approximate diameter: from the vertex farthest from the centroid to the vertex farthest
+    // from it (the longest segment for two or three points).
+    float LongueurDiagonaleApprox() const;
+    // Length of the longest segment; 0 below two points.
+    float DistPointsMax() const;
+    // Main length (between the vertex farthest from the mean point and the vertex farthest from
+    // that one) and the width across it.
+    void GetDimensionsMax(float& pv_dim1, float& pv_dim2) const;
+    // Sum of the signed angles seen from p_centre between consecutive points: +-2*pi for a
+    // closed polygon around it, positive counter-clockwise.
+    float GetAngleRotationTotal(t_vect2 p_centre) const;
+    // Convex hull (Graham scan) as a new closed counter-clockwise polygon starting at the highest
+    // (then leftmost) point; empty below two points. Reorders the points of this polygon: the
+    // pivot first, then the others by increasing angle about it (equal angles nearer first);
+    // callers rely on that order. Points on hull edges are dropped, except possibly on the two
+    // edges through the pivot.
+    std::unique_ptr<t_polygone_2d> enveloppeGraham();
+    // Unit tangents at the two ends, pointing into the polyline, each turned halfway towards the
+    // tangent of the circle through the three end points.
+    void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
+
 private:
     mutable t_vect2 f_Barycentre{};
     mutable bool f_Barycentre_ok = false;
