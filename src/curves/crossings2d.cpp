@@ -1,0 +1,330 @@
+// Crossings of lines and polylines with 2D polylines and polygons.
+#include "curves/crossings2d.h"
+
+#include "foundation/intersections.h"
+#include "foundation/lines2d.h"
+#include "foundation/vect_math.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+bool chevauche(float s1, float s2) {
+    return (s1 > 0.0f && s2 <= 0.0f) || (s1 < 0.0f && s2 >= 0.0f);
+}
+
+void echanger(t_res_idpoly& p_res) {
+    std::swap(p_res.point[0], p_res.point[1]);
+    std::swap(p_res.indice[0], p_res.indice[1]);
+}
+
+// Index of the first point after i at least p_seuil from point i (squared distances compared
+// with p_seuil2), or of the last point.
+size_t suivant_distinct(const std::vector<t_vect2>& p, size_t i, float p_seuil2) {
+    size_t j = i + 1;
+    while (j + 1 < p.size() && vect2_distance_sq(p[i], p[j]) < p_seuil2)
+        ++j;
+    return j;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Line crossings
+// ---------------------------------------------------------------------------------------------
+
+void IntersectLineWithPolyline(const t_liste_vect2& p_poly, t_vect2 p_point, t_vect2 p_dir,
+                               t_res_idpoly& p_res) {
+    p_res.nombre = 0;
+    p_res.inter_Ok = false;
+    if (p_poly.GetCount() < 2)
+        return;
+    LineExtremeCrossingsWithPolyline(p_poly, p_point, p_dir, p_res);
+    p_res.inter_Ok = p_res.nombre == 2;
+    if (!p_res.inter_Ok)
+        return;
+    if (vect2_dot(vect2_sub(p_res.point[0], p_res.point[1]), p_dir) < 0.0f)
+        echanger(p_res);
+    p_res.inter_Ok = std::fabs(p_res.point[1][0] - p_res.point[0][0]) >= 1e-5f ||
+                     std::fabs(p_res.point[1][1] - p_res.point[0][1]) >= 1e-5f;
+}
+
+void IntersectLineWithPolygon2d(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir,
+                                t_res_idpoly& p_res) {
+    IntersectLineWithPolyline(p_poly, p_point, p_dir, p_res);
+}
+
+void ResIdPolyNearestFirst(t_vect2 p_ref, const t_res_idpoly& p_res, t_vect2& pv_ptProche, t_vect2& pv_ptLoin,
+                           int32_t& pv_idProche, int32_t& pv_idLoin, bool& pv_interOk) {
+    if (p_res.nombre == 2) {
+        const float d0 = vect2_distance_sq(p_ref, p_res.point[0]);
+        const float d1 = vect2_distance_sq(p_ref, p_res.point[1]);
+        const size_t proche = d1 > d0 ? 0 : 1;
+        pv_ptProche = p_res.point[proche];
+        pv_idProche = p_res.indice[proche];
+        pv_ptLoin = p_res.point[1 - proche];
+        pv_idLoin = p_res.indice[1 - proche];
+    } else if (p_res.nombre == 1) {
+        pv_ptProche = pv_ptLoin = p_res.point[0];
+        pv_idProche = pv_idLoin = p_res.indice[0];
+    }
+    pv_interOk = p_res.inter_Ok;
+}
+
+void ResIdPolySwap(t_res_idpoly& p_res) {
+    if (p_res.nombre == 2)
+        echanger(p_res);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polyline crossings
+// ---------------------------------------------------------------------------------------------
+
+void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_res_idpoly& p_resA,
+                            t_res_idpoly& p_resB) {
+    p_resA.position = -1.0f;
+    p_resA.inter_Ok = false;
+    p_resA.nombre = 0;
+    if (p_polyA.GetCount() < 3 || p_polyB.GetCount() < 2)
+        return;
+    const t_cadre fa = p_polyA.cadre(true);
+    const t_cadre fb = p_polyB.cadre(true);
+    if (fb.minX > fa.MaxX || fb.MaxX < fa.minX || fb.minY > fa.MaxY || fb.MaxY < fa.minY)
+        return;
+
+    struct t_croisement {
+        t_vect2 X;
+        int32_t f;
+        int32_t g;
+    };
+    std::vector<t_croisement> trouves;
+    const auto& a = p_polyA.Elements();
+    const auto& b = p_polyB.Elements();
+    // Points closer than this are one point: the segment runs on to the next distinct one.
+    constexpr float kDistinct2 = 1e-12f;
+    for (size_t f = 0; f + 1 < a.size(); ++f) {
+        const t_vect2 P = a[f];
+        const t_vect2 Q = a[suivant_distinct(a, f, kDistinct2)];
+        const float minX = std::min(P[0], Q[0]), maxX = std::max(P[0], Q[0]);
+        const float minY = std::min(P[1], Q[1]), maxY = std::max(P[1], Q[1]);
+        for (size_t g = 0; g + 1 < b.size(); ++g) {
+            const t_vect2 R = b[g];
+            const t_vect2 S = b[suivant_distinct(b, g, kDistinct2)];
+            const double den =
+                double(S[1] - R[1]) * double(Q[0] - P[0]) - double(S[0] - R[0]) * double(Q[1] - P[1]);
+            if (std::fabs(den) <= 1e-12)
+                continue;
+            if ((R[0] > maxX && S[0] > maxX) || (R[0] < minX && S[0] < minX) ||
+                (R[1] > maxY && S[1] > maxY) || (R[1] < minY && S[1] < minY))
+                continue;
+            const double ua =
+                (double(S[0] - R[0]) * double(P[1] - R[1]) - double(P[0] - R[0]) * double(S[1] - R[1])) / den;
+            const double ub =
+                (double(Q[0] - P[0]) * double(P[1] - R[1]) - double(Q[1] - P[1]) * double(P[0] - R[0])) / den;
+            if (ua < 0.0 || ua > 1.0 || ub < 0.0 || ub > 1.0)
+                continue;
+            const t_vect2 X{float(P[0] + double(Q[0] - P[0]) * ua), float(P[1] + double(Q[1] - P[1]) * ua)};
+            // A crossing that repeats the first one (met again through a shared vertex) is dropped.
+            if (trouves.empty() || vect2_distance_sq(X, trouves[0].X) > 1e-14f)
+                trouves.push_back({X, int32_t(f), int32_t(g)});
+        }
+    }
+
+    if (trouves.empty())
+        return;
+    size_t premier = 0;
+    size_t second = 1;
+    if (trouves.size() == 1) {
+        p_resA.nombre = 1;
+    } else {
+        p_resA.nombre = 2;
+        if (trouves.size() > 2) {
+            float dMax = 1e-20f;
+            for (size_t i = 0; i < trouves.size(); ++i) {
+                for (size_t j = 0; j < trouves.size(); ++j) {
+                    const float d = vect2_distance_sq(trouves[i].X, trouves[j].X);
+                    if (d > dMax) {
+                        dMax = d;
+                        premier = i;
+                        second = j;
+                    }
+                }
+            }
+        }
+    }
+    p_resA.point[0] = trouves[premier].X;
+    p_resA.indice[0] = trouves[premier].f;
+    if (p_resA.nombre == 2) {
+        p_resA.point[1] = trouves[second].X;
+        p_resA.indice[1] = trouves[second].f;
+    }
+    p_resA.inter_Ok = p_resA.nombre == 2;
+    p_resB = p_resA;
+    p_resB.indice[0] = trouves[premier].g;
+    if (p_resA.nombre == 2)
+        p_resB.indice[1] = trouves[second].g;
+}
+
+t_res_idpoly IntersectPolylines(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB) {
+    t_res_idpoly resA;
+    t_res_idpoly resB;
+    IntersectPolylinesBoth(p_polyA, p_polyB, resA, resB);
+    return resA;
+}
+
+void FirstCrossingAlongPolyline(const t_polygone_2d& p_polygon, const t_liste_vect2& p_polyline,
+                                t_res_idpoly& p_res) {
+    p_res.position = -1.0f;
+    p_res.inter_Ok = false;
+    p_res.nombre = 0;
+    // A crossing of a segment joined over points too close to each other, kept in case no
+    // ordinary segment crosses.
+    t_res_idpoly repli = p_res;
+
+    const auto& pl = p_polyline.Elements();
+    const auto& pg = p_polygon.Elements();
+    const float tol2 = geom_tolerance * geom_tolerance;
+    bool direct = false;
+    for (size_t i = 0; i + 1 < pl.size() && !direct; ++i) {
+        const t_vect2 A = pl[i];
+        const size_t iB = suivant_distinct(pl, i, tol2);
+        const t_vect2 B = pl[iB];
+        const bool joint = iB != i + 1;
+        const t_vect2 d = vect2_sub(A, B);
+        for (size_t c = pg.size() >= 2 ? pg.size() - 1 : 0; c-- > 0;) {
+            const t_vect2 C = pg[c];
+            // Edges not longer than 1e-4 run on to the next distinct point.
+            size_t iE = c + 1;
+            while (iE + 1 < pg.size() && vect2_distance_sq(C, pg[iE]) <= 1e-8f)
+                ++iE;
+            const t_vect2 E = pg[iE];
+            const t_vect2 e = vect2_sub(C, E);
+            if (!chevauche(vect2_cross(vect2_sub(A, C), d), vect2_cross(vect2_sub(A, E), d)))
+                continue;
+            if (!chevauche(vect2_cross(vect2_sub(C, A), e), vect2_cross(vect2_sub(C, B), e)))
+                continue;
+            t_vect2 X;
+            try {
+                line2d_intersection(A, d, C, e, X);
+            } catch (const Eintersection_droites_paralleles&) {
+                continue;
+            }
+            t_res_idpoly trouve;
+            trouve.point[0] = X;
+            trouve.point[1] = p_res.point[1];
+            trouve.indice[0] = int32_t(c);
+            trouve.indice[1] = int32_t(i);
+            trouve.nombre = 1;
+            trouve.position = vect2_dot(vect2_sub(C, X), e) / vect2_length_sq(e);
+            if (joint) {
+                repli = trouve;
+            } else {
+                p_res = trouve;
+                p_res.inter_Ok = true;
+                direct = true;
+            }
+            break;
+        }
+    }
+    if (!direct && repli.nombre > 0) {
+        p_res = repli;
+        p_res.inter_Ok = true;
+    }
+}
+
+void PolylineCrossingsWithPolygon(const t_polygone_2d& p_polygon, const t_polygone_2d& p_polyline,
+                                  t_liste_indice& pv_idsPolygone, t_liste_indice& pv_idsPolyline,
+                                  t_liste_vect2& pv_points) {
+    pv_idsPolygone.vider();
+    pv_idsPolyline.vider();
+    pv_points.vider();
+    const auto& pl = p_polyline.Elements();
+    for (size_t i = 0; i + 1 < pl.size(); ++i) {
+        const t_vect2 A = pl[i];
+        const t_vect2 B = pl[i + 1];
+        int32_t depart = 0;
+        // The same segment is searched again past each crossing found.
+        for (;;) {
+            bool trouve = false;
+            t_vect2 X{};
+            int32_t j = -1;
+            SegmentCrossingWithPolylineFrom(p_polygon, A, B, 0.0f, depart, trouve, X, j);
+            if (!trouve)
+                break;
+            pv_idsPolygone.ajouter(j);
+            pv_idsPolyline.ajouter(int32_t(i));
+            pv_points.ajouter(X);
+            // Crossings of one segment in order of distance from its start.
+            for (int32_t k = pv_points.GetCount() - 1;
+                 k > 0 && pv_idsPolyline.get_valeur(k - 1) == int32_t(i) &&
+                 vect2_distance_sq(pv_points.get_element(k - 1), A) >
+                     vect2_distance_sq(pv_points.get_element(k), A);
+                 --k) {
+                pv_points.Exchange(k - 1, k);
+                pv_idsPolygone.Exchange(k - 1, k);
+            }
+            depart = j + 1;
+        }
+    }
+}
+
+void PolylineCrossingsWithPolygon(const t_polygone_2d& p_polygon, const t_polygone_2d& p_polyline,
+                                  std::unique_ptr<t_liste_indice>& pv_idsPolygone,
+                                  std::unique_ptr<t_liste_indice>& pv_idsPolyline,
+                                  std::unique_ptr<t_liste_vect2>& pv_points) {
+    if (!pv_idsPolygone)
+        pv_idsPolygone = std::make_unique<t_liste_indice>();
+    if (!pv_idsPolyline)
+        pv_idsPolyline = std::make_unique<t_liste_indice>();
+    if (!pv_points)
+        pv_points = std::make_unique<t_liste_vect2>();
+    PolylineCrossingsWithPolygon(p_polygon, p_polyline, *pv_idsPolygone, *pv_idsPolyline, *pv_points);
+}
+
+void SegmentCrossingWithPolyline(const t_polygone_2d& p_poly, t_vect2 p_A, t_vect2 p_B, int32_t& pv_idSeg,
+                                 t_vect2& pv_point, bool& pv_trouve) {
+    SegmentCrossingWithPolylineFrom(p_poly, p_A, p_B, 0.0f, 0, pv_trouve, pv_point, pv_idSeg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Points
+// ---------------------------------------------------------------------------------------------
+
+void ProjectPointOnPolylineIdx(t_vect2 p_point, const t_liste_vect2& p_poly, int32_t& pv_idSeg,
+                               t_vect2& pv_projete) {
+    float best = 1e8f;
+    pv_projete = p_point;
+    pv_idSeg = -1;
+    const auto& p = p_poly.Elements();
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const t_vect2 X = vect2_closest_point_on_segment(p_point, p[i], p[i + 1]);
+        const float d = vect2_distance_sq(X, p_point);
+        if (d < best) {
+            best = d;
+            pv_projete = X;
+            pv_idSeg = int32_t(i);
+        }
+    }
+}
+
+t_vect2 ProjectPointOnPolyline(t_vect2 p_point, const t_liste_vect2& p_poly) {
+    int32_t idSeg = -1;
+    t_vect2 projete{};
+    ProjectPointOnPolylineIdx(p_point, p_poly, idSeg, projete);
+    return projete;
+}
+
+void SegmentFrameCoordsAdim(t_vect2 p_A, t_vect2 p_B, t_vect2 p_C, float& pv_v, float& pv_u) {
+    t_vect2 a = vect2_sub(p_A, p_B);
+    const float L = vect2_normalize(a);
+    const t_vect2 n = vect2_perpendicular(a, true);
+    const t_vect2 AC = vect2_sub(p_A, p_C);
+    pv_u = vect2_dot(AC, a) / L;
+    pv_v = vect2_dot(AC, n) / L;
+}
+
+} // namespace tv
