@@ -331,8 +331,9 @@ public:
     // (0, 0)-(1, 0).
     void SetAdim();
     // Scales, rotates and translates the polyline so that its first point lands on p_Start and
-    // its last point on p_End. When the first and last points coincide only the translation is
-    // done (the first point lands on p_Start, the shape is kept).
+    // its last point on p_End. When the first and last points lie within 1e-8 of each other
+    // (a closed outline has no chord to fit) only the translation is done: the first point lands
+    // on p_Start and the shape is kept.
     void AccrochePolyOuvertSurPoints(t_vect2 p_Start, t_vect2 p_End);
 
     // =========================================================================================
