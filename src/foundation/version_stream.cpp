@@ -160,10 +160,15 @@ void compress_stream_in_place(TStream& stream) {
     int flush = Z_NO_FLUSH;
     do {
         const int64_t got = stream.Read(in.data(), kReadBlock);
+        if (got < 0) {
+            // Going on would replace the content with the compression of a part of it.
+            deflateEnd(&z);
+            throw EReadError();
+        }
         // A short read is not the end for every stream; only a read that moves nothing is.
-        flush = got <= 0 ? Z_FINISH : Z_NO_FLUSH;
+        flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
         z.next_in = in.data();
-        z.avail_in = static_cast<uInt>(std::max<int64_t>(got, 0));
+        z.avail_in = static_cast<uInt>(got);
         do {
             z.next_out = chunk.data();
             z.avail_out = static_cast<uInt>(chunk.size());

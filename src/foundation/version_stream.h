@@ -65,6 +65,7 @@ constexpr int64_t kMaxInflatedSize = int64_t{1} << 30;
 
 // Replaces the whole content (from position 0) by its zlib-format compression at level 6; the
 // stream object stays the same, its size becomes the compressed size, its position the end.
+// A stream that cannot be read raises EReadError and keeps its content.
 void compress_stream_in_place(TStream& stream);
 
 // Replaces the whole content by the result of inflating it as zlib-format data, position at the

@@ -312,7 +312,8 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            break;
+            // What moved before the failure is returned; the next read reports the failure.
+            return done > 0 ? done : -1;
         }
         if (r == 0)
             break;
@@ -373,7 +374,9 @@ std::vector<uint8_t> read_file_bytes(const std::string& file_name) {
     uint8_t block[64 * 1024];
     for (;;) {
         int64_t n = file.Read(block, sizeof block);
-        if (n <= 0)
+        if (n < 0)
+            throw EReadError();
+        if (n == 0)
             break;
         bytes.insert(bytes.end(), block, block + n);
     }

@@ -18,7 +18,8 @@ public:
     TStream(const TStream&) = delete;
     TStream& operator=(const TStream&) = delete;
 
-    // Moves up to count bytes and returns how many moved; 0 at the end of the data.
+    // Moves up to count bytes and returns how many moved; 0 at the end of the data, -1 when the
+    // stream cannot be read (a failure must not pass for the end of the data).
     virtual int64_t Read(void* buffer, int64_t count) = 0;
     virtual int64_t Write(const void* buffer, int64_t count) = 0;
     // Returns the new position, or -1 when the stream cannot go there.

@@ -9,6 +9,7 @@
 
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/temp_dir.h"
 
 namespace tv {
 namespace {
@@ -328,6 +329,20 @@ TEST(CompressInPlace, DamagedDataRaisesAndLeavesTheContent) {
         EXPECT_THROW(decompress_stream_in_place(s), EZDecompressionError) << name;
         EXPECT_EQ(s.Bytes(), bytes) << name;
     }
+}
+
+TEST(CompressInPlace, AStreamThatCannotBeReadKeepsItsContent) {
+    test::TempDir temp;
+    const std::string name = temp.file("write_only.bin");
+    {
+        TFileStream f(name, fmCreate);
+        f.WriteBytes(sample_bytes(100));
+    }
+    {
+        TFileStream f(name, fmOpenWrite);
+        EXPECT_THROW(compress_stream_in_place(f), EReadError);
+    }
+    EXPECT_EQ(read_file_bytes(name), sample_bytes(100));
 }
 
 TEST(CompressInPlace, InflatingIsBounded) {

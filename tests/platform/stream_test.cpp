@@ -296,6 +296,21 @@ TEST_F(FileStreamTest, FailedSaveAndLoadLeaveThingsAsTheyWere) {
     EXPECT_THAT(s.Bytes(), ElementsAre(1, 2));
 }
 
+TEST_F(FileStreamTest, ReadFailuresAreErrorsNotTheEndOfData) {
+    std::string name = temp.file("write_only.bin");
+    {
+        TFileStream f(name, fmCreate);
+        f.WriteBytes({1, 2, 3});
+    }
+    TFileStream f(name, fmOpenWrite);
+    uint8_t byte = 0;
+    EXPECT_EQ(f.Read(&byte, 1), -1) << "a file opened for writing cannot be read";
+    EXPECT_THROW(f.ReadBuffer(&byte, 1), EReadError);
+
+    // The kernel refuses to read the unmapped start of a process's memory.
+    EXPECT_THROW(read_file_bytes("/proc/self/mem"), EReadError);
+}
+
 TEST_F(FileStreamTest, LoadFromStreamAndSaveToStream) {
     TMemoryStream src;
     src.WriteBytes({5, 6, 7});
