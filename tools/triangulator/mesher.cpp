@@ -1,0 +1,631 @@
+// The only translation unit that includes CGAL: its mesher templates cost about 20 s and 1 GB of
+// memory to compile, so they are instantiated here once.
+#include "triangulator/mesher.h"
+
+#include "triangulator/locator.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_plus_2.h>
+#include <CGAL/Delaunay_mesh_face_base_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Mesh_2/Refine_faces.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+// The visitor header relies on what the edge level brings in first.
+#include <CGAL/Mesh_2/Refine_edges_with_clusters.h>
+
+#include <CGAL/Mesh_2/Refine_edges_visitor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tv::triangulator {
+
+namespace {
+
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = K::Point_2;
+
+struct VertexInfo {
+    int id = -1;  // index among the input vertices, then among crossing points; -1 for added vertices
+    int out = -1; // index in the result's vertex table
+};
+
+using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, K>;
+using Fb = CGAL::Delaunay_mesh_face_base_2<K>;
+using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
+// Exact_predicates_tag: crossing segments are split at a computed crossing point instead of failing.
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
+using CdtPlus = CGAL::Constrained_triangulation_plus_2<Cdt>;
+
+uint64_t edge_key(int a, int b) {
+    if (a > b)
+        std::swap(a, b);
+    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+}
+
+// The triangulation as the mesher sees it, with the set of segment pieces that must stay whole.
+class Tr : public CdtPlus {
+public:
+    bool is_protected(Vertex_handle a, Vertex_handle b) const {
+        if (protected_edges.empty() || a->info().id < 0 || b->info().id < 0)
+            return false;
+        return protected_edges.count(edge_key(a->info().id, b->info().id)) != 0;
+    }
+    bool protecting() const { return !protected_edges.empty(); }
+
+    std::unordered_set<uint64_t> protected_edges; // keyed by the vertices' ids
+};
+
+using Vh = Tr::Vertex_handle;
+using Fh = Tr::Face_handle;
+using MeshZone = CGAL::Triangulation_mesher_level_traits_2<Tr>::Zone;
+
+bool encroaches(const Point& a, const Point& b, const Point& p) {
+    return CGAL::angle(a, p, b) != CGAL::ACUTE;
+}
+
+bool in_mesh(const Tr& tr, Fh f) {
+    return !tr.is_infinite(f) && f->is_in_domain();
+}
+
+// Gabriel conformity of constrained edges, under which a protected edge always counts as
+// conforming so that the mesher never queues it for splitting.
+struct ProtectedGabriel {
+    bool operator()(const Tr& tr, const Fh& fh, int i) const {
+        Vh va = fh->vertex(Tr::cw(i)), vb = fh->vertex(Tr::ccw(i));
+        if (tr.is_protected(va, vb))
+            return true;
+        Vh vi = fh->vertex(i), mvi = tr.tds().mirror_vertex(fh, i);
+        return (tr.is_infinite(vi) || !encroaches(va->point(), vb->point(), vi->point())) &&
+               (tr.is_infinite(mvi) || !encroaches(va->point(), vb->point(), mvi->point()));
+    }
+    bool operator()(const Tr& tr, const Vh& va, const Vh& vb) const {
+        Fh fh;
+        int i = 0;
+        tr.is_edge(va, vb, fh, i);
+        return (*this)(tr, fh, i);
+    }
+    bool operator()(const Tr& tr, const Fh& fh, int i, const Point& p) const {
+        return (*this)(tr, fh->vertex(Tr::cw(i)), fh->vertex(Tr::ccw(i)), p);
+    }
+    bool operator()(const Tr& tr, const Vh& va, const Vh& vb, const Point& p) const {
+        return tr.is_protected(va, vb) || !encroaches(va->point(), vb->point(), p);
+    }
+};
+
+bool zone_has(const MeshZone& z, Fh f) {
+    return std::find(z.faces.begin(), z.faces.end(), f) != z.faces.end();
+}
+
+// Whether inserting p, with its conflict zone z, must be given up: with protected segments the
+// mesh is not Gabriel, so a circumcenter may lie beyond a segment or outside the mesh, where the
+// zone cannot take it. A point that merely comes close to a protected segment is fine: the segment
+// stays whole either way.
+bool unreachable(const Tr& tr, const MeshZone& z) {
+    if (z.locate_type == Tr::FACE)
+        return !zone_has(z, z.fh) || !in_mesh(tr, z.fh);
+    if (z.locate_type == Tr::EDGE) {
+        if (z.fh->is_constrained(z.i))
+            return true;
+        Fh n = z.fh->neighbor(z.i);
+        return !zone_has(z, z.fh) || !zone_has(z, n) || !in_mesh(tr, z.fh) || !in_mesh(tr, n);
+    }
+    return true; // on a vertex or outside the triangulation
+}
+
+class ProtectedEdgesBase : public CGAL::Mesh_2::Refine_edges_base_with_clusters<Tr, ProtectedGabriel> {
+    using Super = CGAL::Mesh_2::Refine_edges_base_with_clusters<Tr, ProtectedGabriel>;
+
+public:
+    ProtectedEdgesBase(Tr& tr, CGAL::Mesh_2::Clusters<Tr>& clusters) : Super(tr, clusters) {}
+
+    CGAL::Mesher_level_conflict_status test_point_conflict_from_superior_impl(const K::Point_2& p,
+                                                                              MeshZone& z) {
+        CGAL::Mesher_level_conflict_status status = Super::test_point_conflict_from_superior_impl(p, z);
+        const Tr& tr = this->triangulation_ref_impl();
+        if (status != CGAL::NO_CONFLICT || !tr.protecting())
+            return status;
+        if (unreachable(tr, z))
+            return CGAL::CONFLICT_AND_ELEMENT_SHOULD_BE_DROPPED;
+        return CGAL::NO_CONFLICT;
+    }
+};
+
+using EdgesLevel = CGAL::Mesh_2::Refine_edges_with_clusters<Tr, ProtectedGabriel, ProtectedEdgesBase>;
+
+// The maximum area at a point: the global bound, and the bound of the earlier mesh's triangle that
+// holds the point.
+struct AreaBound {
+    double global = 0;
+    const TriangleLocator* mesh = nullptr;
+    const std::vector<double>* per_triangle = nullptr;
+
+    double at(Point2 p) const {
+        double bound = global;
+        if (mesh) {
+            int t = mesh->find_nearest(p);
+            if (t >= 0) {
+                double b = (*per_triangle)[size_t(t)];
+                if (b > 0 && (bound <= 0 || b < bound))
+                    bound = b;
+            }
+        }
+        return bound;
+    }
+};
+
+struct Criteria {
+    struct Quality {
+        double sine = 1; // squared sine of the smallest angle
+        double size = 0; // area over the area bound; above 1 the face must be split
+
+        // True when *this goes first: oversized faces, largest first, then the worst shaped.
+        bool operator<(const Quality& q) const {
+            if (size > 1)
+                return q.size > 1 ? size > q.size : true;
+            if (q.size > 1)
+                return false;
+            return sine < q.sine;
+        }
+    };
+
+    class Is_bad {
+    public:
+        Is_bad(double bound, const AreaBound* area) : bound_(bound), area_(area) {}
+
+        CGAL::Mesh_2::Face_badness operator()(const Quality& q) const {
+            if (q.size > 1)
+                return CGAL::Mesh_2::IMPERATIVELY_BAD;
+            return q.sine < bound_ ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD;
+        }
+
+        CGAL::Mesh_2::Face_badness operator()(const Fh& fh, Quality& q) const {
+            const Point& pa = fh->vertex(0)->point();
+            const Point& pb = fh->vertex(1)->point();
+            const Point& pc = fh->vertex(2)->point();
+            double area = CGAL::area(pa, pb, pc);
+            q.size = 0;
+            if (area_) {
+                double max_area =
+                    area_->at({(pa.x() + pb.x() + pc.x()) / 3.0, (pa.y() + pb.y() + pc.y()) / 3.0});
+                if (max_area > 0)
+                    q.size = area / max_area;
+            }
+            if (q.size > 1) {
+                q.sine = 1;
+                return CGAL::Mesh_2::IMPERATIVELY_BAD;
+            }
+            double e[3] = {CGAL::squared_distance(pb, pc), CGAL::squared_distance(pc, pa),
+                           CGAL::squared_distance(pa, pb)};
+            std::sort(e, e + 3);
+            // The smallest angle lies between the two longest edges.
+            q.sine = 4 * area * area / (e[1] * e[2]);
+            return (*this)(q);
+        }
+
+    private:
+        double bound_;
+        const AreaBound* area_;
+    };
+
+    double bound = 0; // squared sine of the minimum angle
+    const AreaBound* area = nullptr;
+
+    Is_bad is_bad_object() const { return Is_bad(bound, area); }
+};
+
+// Face refinement that, when segments are protected and the circumcenter of an oversized face
+// cannot be used, inserts the face's centroid instead, so that area bounds hold next to segments
+// kept whole.
+template <class Previous>
+class ProtectedFacesBase : public CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous> {
+    using Super = CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous>;
+
+public:
+    ProtectedFacesBase(Tr& tr, Criteria& criteria, Previous& previous) : Super(tr, criteria, previous) {}
+
+    K::Point_2 refinement_point_impl(const Fh& f) {
+        Tr& tr = this->triangulation_ref_impl();
+        K::Point_2 c = tr.circumcenter(f);
+        if (!tr.protecting() || this->current_badness != CGAL::Mesh_2::IMPERATIVELY_BAD)
+            return c;
+        if (!unreachable(tr, this->conflicts_zone_impl(c, f)))
+            return c;
+        return CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
+    }
+};
+
+using FacesLevel = CGAL::Mesh_2::Refine_faces<Tr, Criteria, EdgesLevel, ProtectedFacesBase<EdgesLevel>>;
+
+void propagate_outside(Fh start) {
+    std::queue<Fh> queue;
+    start->set_in_domain(false);
+    queue.push(start);
+    while (!queue.empty()) {
+        Fh f = queue.front();
+        queue.pop();
+        for (int i = 0; i < 3; ++i) {
+            Fh n = f->neighbor(i);
+            if (!f->is_constrained(i) && n->is_in_domain()) {
+                n->set_in_domain(false);
+                queue.push(n);
+            }
+        }
+    }
+}
+
+Point2 to_point2(const Point& p) {
+    return {p.x(), p.y()};
+}
+
+// The vertices along a segment, its ends included, in order.
+std::vector<Vh> chain(const Tr& tr, CdtPlus::Constraint_id id) {
+    return std::vector<Vh>(tr.vertices_in_constraint_begin(id), tr.vertices_in_constraint_end(id));
+}
+
+std::string number_text(double value) {
+    return format_number(std::round(value * 100) / 100);
+}
+
+void refine(Tr& tr, Criteria& criteria, size_t max_added_vertices) {
+    CGAL::Null_mesher_level null_level;
+    CGAL::Null_mesh_visitor null_visitor;
+    CGAL::Mesh_2::Clusters<Tr> clusters(tr);
+    EdgesLevel edges(tr, clusters, null_level);
+    FacesLevel faces(tr, criteria, edges);
+    CGAL::Mesh_2::Refine_edges_visitor_from_faces<FacesLevel> visitor(faces, edges, null_visitor);
+    clusters.create_clusters();
+    edges.scan_triangulation();
+    faces.scan_triangulation();
+    size_t limit = tr.number_of_vertices() + max_added_vertices;
+    while (!faces.is_algorithm_done()) {
+        faces.one_step(visitor);
+        if (tr.number_of_vertices() > limit)
+            throw Error("refinement stopped after adding " + std::to_string(max_added_vertices) +
+                        " vertices: ask for a larger maximum area or a smaller minimum angle");
+    }
+}
+
+} // namespace
+
+MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
+    MeshResult result;
+    const NodeTable& nodes = in.nodes;
+    const size_t n = nodes.size();
+    const int attribute_count = nodes.attribute_count;
+    if (nodes.attributes.size() != n * size_t(attribute_count) || nodes.markers.size() != n)
+        throw Error("inconsistent vertex table");
+    for (const Segment& s : in.segments)
+        if (s.a < 0 || s.b < 0 || size_t(s.a) >= n || size_t(s.b) >= n)
+            throw Error("segment endpoint out of range");
+    for (const Triangle& t : in.mesh)
+        for (int v : t)
+            if (v < 0 || size_t(v) >= n)
+                throw Error("triangle corner out of range");
+    if (!in.mesh_max_area.empty() && in.mesh_max_area.size() != in.mesh.size())
+        throw Error("one maximum area per triangle is needed");
+    auto vertex_number = [&](size_t i) {
+        return std::to_string(nodes.first_number + static_cast<long long>(i));
+    };
+
+    double min_angle = options.quality ? std::max(0.0, options.min_angle) : 0.0;
+    if (min_angle > kLargestMinimumAngle) {
+        result.notes.push_back("minimum angle " + number_text(min_angle) + " degrees lowered to " +
+                               number_text(kLargestMinimumAngle) +
+                               " degrees, the largest for which refinement is sure to end");
+        min_angle = kLargestMinimumAngle;
+    }
+
+    // Vertices. When refining, only those of the earlier mesh and of its segments are meshed
+    // again; the others (duplicates, points in holes) keep their rows in the vertex table.
+    std::vector<char> used(n, in.refine ? 0 : 1);
+    if (in.refine) {
+        for (const Triangle& t : in.mesh)
+            for (int v : t)
+                used[size_t(v)] = 1;
+        for (const Segment& s : in.segments)
+            used[size_t(s.a)] = used[size_t(s.b)] = 1;
+    }
+    Tr tr;
+    std::vector<Vh> handles(n);
+    Vh hint;
+    for (size_t i = 0; i < n; ++i) {
+        if (!used[i])
+            continue;
+        Point p(nodes.points[i].x, nodes.points[i].y);
+        handles[i] = hint == Vh() ? tr.insert(p) : tr.insert(p, hint->face());
+        hint = handles[i];
+        if (handles[i]->info().id < 0)
+            handles[i]->info().id = int(i);
+        else
+            result.notes.push_back("vertex " + vertex_number(i) + " lies on vertex " +
+                                   vertex_number(size_t(handles[i]->info().id)) + " and is left out");
+    }
+
+    // Segments, with the earlier mesh's boundary edges when refining so that its outline holds.
+    struct ConstraintRef {
+        CdtPlus::Constraint_id id;
+        int marker;
+    };
+    std::vector<ConstraintRef> constraints;
+    for (size_t k = 0; k < in.segments.size(); ++k) {
+        const Segment& s = in.segments[k];
+        Vh a = handles[size_t(s.a)], b = handles[size_t(s.b)];
+        if (a == b) {
+            result.notes.push_back("segment " + vertex_number(k) +
+                                   " joins a point to itself and is left out");
+            continue;
+        }
+        CdtPlus::Constraint_id id = tr.insert_constraint(a, b);
+        if (id != CdtPlus::Constraint_id(nullptr))
+            constraints.push_back({id, s.marker});
+    }
+    if (in.refine) {
+        std::unordered_map<uint64_t, int> edge_uses;
+        for (const Triangle& t : in.mesh)
+            for (int k = 0; k < 3; ++k)
+                ++edge_uses[edge_key(t[k], t[(k + 1) % 3])];
+        for (const Triangle& t : in.mesh)
+            for (int k = 0; k < 3; ++k) {
+                int a = t[k], b = t[(k + 1) % 3];
+                if (edge_uses[edge_key(a, b)] != 1 || handles[size_t(a)] == handles[size_t(b)])
+                    continue;
+                CdtPlus::Constraint_id id = tr.insert_constraint(handles[size_t(a)], handles[size_t(b)]);
+                if (id != CdtPlus::Constraint_id(nullptr))
+                    constraints.push_back({id, 0});
+            }
+    }
+
+    // Points where segments cross get ids after the input vertices, and attributes interpolated
+    // along a segment through them.
+    std::vector<Point2> field_points = nodes.points;
+    std::vector<double> field_values = nodes.attributes;
+    for (const ConstraintRef& c : constraints) {
+        std::vector<Vh> vertices = chain(tr, c.id);
+        Vh first = vertices.front(), last = vertices.back();
+        Point2 a = to_point2(first->point()), b = to_point2(last->point());
+        double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+        for (Vh v : vertices) {
+            if (v->info().id >= 0)
+                continue;
+            v->info().id = int(field_points.size());
+            Point2 p = to_point2(v->point());
+            double t = length2 > 0 ? ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double* va = field_values.data() + size_t(first->info().id) * size_t(attribute_count);
+            const double* vb = field_values.data() + size_t(last->info().id) * size_t(attribute_count);
+            std::vector<double> values(static_cast<size_t>(attribute_count));
+            for (int k = 0; k < attribute_count; ++k)
+                values[size_t(k)] = (1 - t) * va[k] + t * vb[k];
+            field_points.push_back(p);
+            field_values.insert(field_values.end(), values.begin(), values.end());
+        }
+    }
+
+    // The region to mesh: everything the outside and the holes cannot reach without crossing a
+    // segment; when refining, the earlier mesh's triangles.
+    std::unique_ptr<TriangleLocator> earlier_mesh;
+    if (in.refine)
+        earlier_mesh = std::make_unique<TriangleLocator>(nodes.points, in.mesh);
+    bool has_faces = tr.dimension() == 2;
+    if (has_faces) {
+        // Infinite faces start inside too, so that the outside spreads through all of them. The
+        // mesher needs its region closed by segments, which this guarantees even when refining.
+        for (auto f = tr.all_faces_begin(); f != tr.all_faces_end(); ++f)
+            f->set_in_domain(true);
+        propagate_outside(tr.infinite_face());
+        if (in.refine) {
+            for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+                if (f->is_in_domain()) {
+                    Point c =
+                        CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
+                    f->set_in_domain(earlier_mesh->find(to_point2(c)) >= 0);
+                }
+        } else {
+            for (const Point2& h : in.holes) {
+                Fh f = tr.locate(Point(h.x, h.y));
+                if (f != Fh() && in_mesh(tr, f))
+                    propagate_outside(f);
+            }
+        }
+        has_faces = false;
+        for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end() && !has_faces; ++f)
+            has_faces = f->is_in_domain();
+    }
+    if (!has_faces)
+        result.notes.push_back("no region is enclosed by segments: the mesh has no triangle");
+
+    // Attributes of added vertices are interpolated in the triangle of the first triangulation
+    // (or of the earlier mesh) that they fall in.
+    std::vector<Triangle> field_triangles;
+    if (!in.refine && attribute_count > 0)
+        for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+            if (f->is_in_domain())
+                field_triangles.push_back(
+                    {f->vertex(0)->info().id, f->vertex(1)->info().id, f->vertex(2)->info().id});
+    TriangleLocator field(field_points, in.refine ? in.mesh : field_triangles);
+
+    auto edge_sides = [&](Vh u, Vh v, bool& left, bool& right) {
+        Fh f;
+        int i = 0;
+        if (!tr.is_edge(u, v, f, i))
+            return false;
+        left = in_mesh(tr, f);
+        right = in_mesh(tr, f->neighbor(i));
+        return true;
+    };
+
+    // Segments to keep whole.
+    if (options.steiner != SteinerLimit::None && has_faces) {
+        size_t crossed = 0;
+        for (const ConstraintRef& c : constraints) {
+            bool protected_any = false, split = false;
+            std::vector<Vh> vertices = chain(tr, c.id);
+            for (size_t k = 0; k + 1 < vertices.size(); ++k) {
+                Vh u = vertices[k], v = vertices[k + 1];
+                bool left = false, right = false;
+                if (!edge_sides(u, v, left, right) || (!left && !right))
+                    continue;
+                if (options.steiner == SteinerLimit::EverySegment || left != right) {
+                    tr.protected_edges.insert(edge_key(u->info().id, v->info().id));
+                    protected_any = true;
+                }
+                if (k > 0 && size_t(u->info().id) >= n)
+                    split = true;
+            }
+            if (protected_any && split)
+                ++crossed;
+        }
+        if (crossed > 0)
+            result.notes.push_back(std::to_string(crossed) +
+                                   " segments cross other segments and are split where they cross");
+    }
+
+    // Refinement.
+    bool quality = options.quality;
+    bool bounded = options.max_area > 0 || (in.refine && !in.mesh_max_area.empty());
+    AreaBound area_bound;
+    area_bound.global = options.max_area;
+    if (in.refine && !in.mesh_max_area.empty()) {
+        area_bound.mesh = earlier_mesh.get();
+        area_bound.per_triangle = &in.mesh_max_area;
+    }
+    Criteria criteria;
+    double sine = std::sin(min_angle * std::numbers::pi / 180.0);
+    criteria.bound = sine * sine;
+    criteria.area = bounded ? &area_bound : nullptr;
+    if (has_faces && (quality || bounded || options.conforming)) {
+        if (bounded) {
+            // An estimate of the triangles the area bounds ask for, to refuse at once what could
+            // only end at the vertex limit.
+            double needed = 0;
+            for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+                if (f->is_in_domain()) {
+                    const Point &a = f->vertex(0)->point(), &b = f->vertex(1)->point(),
+                                &c = f->vertex(2)->point();
+                    double bound = area_bound.at(to_point2(CGAL::centroid(a, b, c)));
+                    if (bound > 0)
+                        needed += CGAL::area(a, b, c) / bound;
+                }
+            if (needed / 2 > double(options.max_vertices))
+                throw Error("the maximum area is too small: the mesh would need about " +
+                            format_number(std::round(needed)) + " triangles");
+        }
+        refine(tr, criteria, options.max_vertices);
+    }
+
+    // Result: input vertices in their order, then the added vertices that belong to the mesh.
+    NodeTable& out = result.nodes;
+    out.first_number = nodes.first_number;
+    out.attribute_count = attribute_count;
+    out.has_markers = true;
+    out.points = nodes.points;
+    out.attributes = nodes.attributes;
+    out.markers = nodes.markers;
+    std::vector<double> values(static_cast<size_t>(attribute_count));
+    for (auto v = tr.finite_vertices_begin(); v != tr.finite_vertices_end(); ++v) {
+        int id = v->info().id;
+        if (id >= 0 && size_t(id) < n) {
+            v->info().out = id;
+            continue;
+        }
+        if (!has_faces)
+            continue;
+        bool belongs = false;
+        auto f = tr.incident_faces(v), start = f;
+        do {
+            belongs = in_mesh(tr, f);
+        } while (!belongs && ++f != start);
+        if (!belongs)
+            continue;
+        v->info().out = int(out.points.size());
+        Point2 p = to_point2(v->point());
+        out.points.push_back(p);
+        if (id >= 0) {
+            const double* known = field_values.data() + size_t(id) * size_t(attribute_count);
+            out.attributes.insert(out.attributes.end(), known, known + attribute_count);
+        } else {
+            if (attribute_count > 0 && !field.interpolate(p, field_values, attribute_count, values.data()))
+                std::fill(values.begin(), values.end(), 0.0);
+            out.attributes.insert(out.attributes.end(), values.begin(), values.end());
+        }
+        out.markers.push_back(0);
+    }
+
+    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+        if (f->is_in_domain())
+            result.triangles.push_back(
+                {f->vertex(0)->info().out, f->vertex(1)->info().out, f->vertex(2)->info().out});
+
+    std::unordered_set<uint64_t> written;
+    for (const ConstraintRef& c : constraints) {
+        std::vector<Vh> vertices = chain(tr, c.id);
+        for (size_t k = 0; k + 1 < vertices.size(); ++k) {
+            bool left = false, right = false;
+            if (!edge_sides(vertices[k], vertices[k + 1], left, right) || (!left && !right))
+                continue;
+            int a = vertices[k]->info().out, b = vertices[k + 1]->info().out;
+            if (!written.insert(edge_key(a, b)).second)
+                continue;
+            int marker = c.marker != 0 ? c.marker : (left != right ? 1 : 0);
+            result.segments.push_back({a, b, marker});
+            for (int v : {a, b})
+                if (out.markers[size_t(v)] == 0)
+                    out.markers[size_t(v)] = c.marker;
+        }
+    }
+    for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f) {
+        if (!f->is_in_domain())
+            continue;
+        for (int i = 0; i < 3; ++i)
+            if (!in_mesh(tr, f->neighbor(i)))
+                for (int k : {Tr::cw(i), Tr::ccw(i)}) {
+                    int& marker = out.markers[size_t(f->vertex(k)->info().out)];
+                    if (marker == 0)
+                        marker = 1;
+                }
+    }
+
+    // What could not be met.
+    if (has_faces && min_angle > 0) {
+        size_t below = 0;
+        Criteria::Is_bad is_bad(criteria.bound, nullptr);
+        for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f) {
+            Criteria::Quality q;
+            if (f->is_in_domain() && is_bad(f, q) != CGAL::Mesh_2::NOT_BAD)
+                ++below;
+        }
+        if (below > 0)
+            result.notes.push_back(std::to_string(below) + " triangles keep an angle below " +
+                                   number_text(min_angle) +
+                                   " degrees, next to small input angles or segments kept whole");
+    }
+    if (has_faces && options.conforming && tr.protecting()) {
+        size_t encroached = 0;
+        for (auto e = tr.finite_edges_begin(); e != tr.finite_edges_end(); ++e) {
+            Fh f = e->first;
+            int i = e->second;
+            Vh va = f->vertex(Tr::cw(i)), vb = f->vertex(Tr::ccw(i));
+            if (!f->is_constrained(i) || !tr.is_protected(va, vb))
+                continue;
+            Fh g = f->neighbor(i);
+            Vh apex_f = f->vertex(i), apex_g = g->vertex(g->index(f));
+            if ((in_mesh(tr, f) && encroaches(va->point(), vb->point(), apex_f->point())) ||
+                (in_mesh(tr, g) && encroaches(va->point(), vb->point(), apex_g->point())))
+                ++encroached;
+        }
+        if (encroached > 0)
+            result.notes.push_back(std::to_string(encroached) +
+                                   " segments kept whole leave triangles beside them that are not Delaunay");
+    }
+    return result;
+}
+
+} // namespace tv::triangulator
