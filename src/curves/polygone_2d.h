@@ -306,8 +306,9 @@ public:
     // points always stay. Nothing below one section.
     void discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nbSecs, bool p_calculFlechesRelatives);
     // Douglas-Peucker reduction in place (no forced points); the sort key stays.
-    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
-                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
+                                                  float p_seuilAngleCornerIfKeepCorners, bool p_keepCorners,
+                                                  t_liste_indice* p_listeIndicesPointsConserves);
     // Douglas-Peucker reduction into p_destination (emptied first; it may be this polygon). The
     // ends are always kept; with p_keepCorners every inner vertex whose absolute turning angle
     // (wrapping) exceeds p_seuilAngle; every inner index whose entry of p_pointsForces is true.
@@ -350,11 +351,13 @@ public:
     // degrees counted towards the camber side, the depth at mid-chord, and the depths pv_Front2
     // at D/6 and pv_Back2 at 1 - (1-D)/6. A chord of 1e-15 or less gives all zeros. Always true.
     bool SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
-                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, float& pv_Front2,
-                                    float& pv_Back2, bool p_FixedDraft, int32_t p_methode) const;
+                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                                    float& pv_Front2, float& pv_Back2, bool p_FixedDraft,
+                                    int32_t p_methode) const;
     // SortirValeurPreciseComplet without a fixed draft and without the sixth-chord depths.
     bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
-                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, int32_t p_methode) const;
+                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                             int32_t p_methode) const;
     // The inner vertex farthest from the chord line; 0 when there is none off the line.
     int32_t iPointCreuxMax() const;
     // Every inner point projects onto the chord segment.
@@ -385,6 +388,77 @@ public:
     // Unit tangents at the two ends, pointing into the polyline, each turned halfway towards the
     // tangent of the circle through the three end points.
     void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
+
+    // =========================================================================================
+    // Offset outlines and margins (polygone_2d_margin.cpp, polygone_2d_margin_rounded.cpp)
+    // =========================================================================================
+    // For the margins two points, or the two ends of a segment, coincide when they differ by
+    // less than 1e-5 in x and in y. None of these operations changes this polygon.
+
+    // The closed band around this open polyline drawn with the thickness p_epaisseur: every point
+    // Pi moves by half the thickness along its unit local perpendicular (GetPerpLocale, open, the
+    // bisecting perpendicular at inner points) to Li on the left and to Ri on the right. The
+    // result is P0, L0 .. L(n-1), P(n-1), R(n-1) .. R0, P0. Each point moves by exactly half the
+    // thickness, so the band is narrower than the thickness at bends. Empty for an empty polygon.
+    std::unique_ptr<t_polygone_2d> CalcContourPolyOuvertAvecEpaisseur(float p_epaisseur) const;
+
+    // Fills p_destPoly (emptied first; nothing happens when it is null) with this polyline offset
+    // by p_dist to the left (p_onLeft, the counter-clockwise side) or to the right: one point per
+    // source point, along the normal of the end segment at the two ends and at the mitred corner
+    // of the two offset lines at inner points (vect2_offset_polyline_vertex). Neighbours that
+    // coincide with a point (squared distance below 1e-12) are looked past. With one point or
+    // none the points are copied.
+    void RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_polygone_2d* p_destPoly) const;
+
+    // The margin with sharp (mitred) corners: the outline at the distance |p_marge| outside a
+    // closed polygon, or inside it with p_interieur, whichever way the polygon runs. It follows
+    // the polygon segment by segment with a moving offset point and, where that point would come
+    // closer than the margin to another segment among the next 51 (narrow parts, concave
+    // regions), jumps over to that segment, so that the result has no loops there.
+    //
+    // The walk starts at the middle of the first segment whose offset middle lies clear of the
+    // polygon; without one the result is empty. The result is closed (its first point repeated)
+    // and spikes sharper than one degree are removed from it.
+    //
+    // p_polyFerme false: the polyline counts as running counter-clockwise and the margin goes to
+    // its right (to its left with p_interieur); it is walked as the ring closed by the segment
+    // from its last point back to its first, so the result is closed there too.
+    //
+    // Where the moving offset point meets the end point of another segment, the contact is at
+    // the travel where the disk of radius |p_marge| around it first reaches that end point; the
+    // outline then turns onto the offset line of the segment that leaves that point, at the
+    // meeting point of the two offset lines. Where the roll of the offset point round a corner
+    // runs into another segment, the outline turns from the incoming offset line onto that
+    // segment's offset line where they meet, short of the mitre point.
+    std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur,
+                                                      bool p_polyFerme) const;
+
+    // The margin with rounded corners: the outline at |p_marge| inside (p_interieur) or outside a
+    // closed polygon, or to the left (p_interieur) or the right of an open polyline. Convex
+    // corners become circular arcs of radius |p_marge| about the vertex, concave corners the
+    // meeting point of the two offset lines; where the offset would come closer than the margin
+    // to a later segment, the walk jumps over to it.
+    //
+    // The work is done on a copy, thinned by Douglas-Peucker (p_optimisationDistance,
+    // p_optimisationAngle, no corner keeping) with p_optimiserPolySource, else rid of repeated
+    // points; the result is treated the same way with p_optimiserPolyMarge, and closed for a
+    // closed polygon (one not closed by repetition is closed first). A closed polygon's walk
+    // starts at the middle of the first segment whose offset middle lies clear of the polygon,
+    // else (sharp corners) at the first sixteenth of a segment whose offset is clear; with none
+    // the polygon cannot hold the margin and the result is empty. The arc round a convex corner
+    // stops where its rolling disk first touches a later segment, and the walk goes on along
+    // that segment.
+    //
+    // An arc is cut into the fewer of Round(angle * margin / p_precisionDistPtArc) and
+    // Round(angle / p_precisionAngulaireArc) pieces, at least one; a precision of 0 sets no
+    // bound of its own. A negative p_precisionDistPtArc makes every arc a mitre: its two ends and
+    // the meeting point of their tangents, or just the two ends at a half turn, where the
+    // tangents never meet. Fewer than two distinct points give an empty result.
+    std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
+                                                       bool p_optimiserPolySource, bool p_optimiserPolyMarge,
+                                                       float p_optimisationDistance,
+                                                       float p_optimisationAngle, float p_precisionDistPtArc,
+                                                       float p_precisionAngulaireArc) const;
 
 private:
     mutable t_vect2 f_Barycentre{};
