@@ -306,9 +306,8 @@ public:
     // points always stay. Nothing below one section.
     void discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nbSecs, bool p_calculFlechesRelatives);
     // Douglas-Peucker reduction in place (no forced points); the sort key stays.
-    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
-                                                  float p_seuilAngleCornerIfKeepCorners, bool p_keepCorners,
-                                                  t_liste_indice* p_listeIndicesPointsConserves);
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
+                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
     // Douglas-Peucker reduction into p_destination (emptied first; it may be this polygon). The
     // ends are always kept; with p_keepCorners every inner vertex whose absolute turning angle
     // (wrapping) exceeds p_seuilAngle; every inner index whose entry of p_pointsForces is true.
@@ -351,13 +350,11 @@ public:
     // degrees counted towards the camber side, the depth at mid-chord, and the depths pv_Front2
     // at D/6 and pv_Back2 at 1 - (1-D)/6. A chord of 1e-15 or less gives all zeros. Always true.
     bool SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
-                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
-                                    float& pv_Front2, float& pv_Back2, bool p_FixedDraft,
-                                    int32_t p_methode) const;
+                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, float& pv_Front2,
+                                    float& pv_Back2, bool p_FixedDraft, int32_t p_methode) const;
     // SortirValeurPreciseComplet without a fixed draft and without the sixth-chord depths.
     bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
-                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
-                             int32_t p_methode) const;
+                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, int32_t p_methode) const;
     // The inner vertex farthest from the chord line; 0 when there is none off the line.
     int32_t iPointCreuxMax() const;
     // Every inner point projects onto the chord segment.
