@@ -448,7 +448,7 @@ public:
     //
     // An arc is cut into the fewer of Round(angle * margin / p_precisionDistPtArc) and
     // Round(angle / p_precisionAngulaireArc) pieces, at least one; a precision of 0 sets no
-    // bound of its own. A negative p_precisionDistPtArc makes every arc a mitre: its two ends and
+    // bound of its own (with both at 0 an arc is one chord). A negative p_precisionDistPtArc makes every arc a mitre: its two ends and
     // the meeting point of their tangents, or just the two ends at a half turn, where the
     // tangents never meet. Fewer than two distinct points give an empty result.
     std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
