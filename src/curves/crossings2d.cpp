@@ -134,8 +134,11 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
         }
     }
 
-    if (trouves.empty())
+    // Once the frames overlap, B's record follows A's even when nothing crosses.
+    if (trouves.empty()) {
+        p_resB = p_resA;
         return;
+    }
     size_t premier = 0;
     size_t second = 1;
     if (trouves.size() == 1) {

@@ -42,7 +42,8 @@ void ResIdPolySwap(t_res_idpoly& p_res);
 // more than two crossings the two farthest apart are kept. p_resA holds the crossings with the
 // segment indices of A, p_resB the same crossings with those of B; position is -1 in both.
 // When a polyline is too short or the frames (recomputed) do not overlap, p_resA says no
-// crossing and p_resB is not written.
+// crossing and p_resB is not written; overlapping frames without a crossing give that same
+// answer in both.
 void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_res_idpoly& p_resA,
                             t_res_idpoly& p_resB);
 // p_resA of IntersectPolylinesBoth.

@@ -173,6 +173,13 @@ TEST(PolylineCrossings, BothPolylinesGetTheirOwnIndices) {
         EXPECT_EQ(rb.nombre, 55);
         EXPECT_EQ(rb.indice[0], 77);
     }
+    // Overlapping frames without a crossing: B says no crossing too.
+    t_res_idpoly ra = temoin(), rb = temoin();
+    IntersectPolylinesBoth(carre_unite(), poly({{0.25f, 0.25f}, {0.75f, 0.75f}}), ra, rb);
+    EXPECT_EQ(ra.nombre, 0);
+    EXPECT_EQ(rb.nombre, 0);
+    EXPECT_FALSE(rb.inter_Ok);
+    EXPECT_FLOAT_EQ(rb.position, -1);
 }
 
 TEST(PolylineCrossings, FirstCrossingAlongAPolylinePrefersOrdinarySegments) {
