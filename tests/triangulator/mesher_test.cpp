@@ -303,6 +303,35 @@ TEST(Mesher, RefinementKeepsSegmentsWholeUnderEverySegmentLimit) {
     EXPECT_NEAR(total_area(out), 96.0, 1e-9);
 }
 
+TEST(Mesher, RefinementInNarrowCornersBetweenKeptSegmentsEnds) {
+    // A zigzag polyline whose segments meet at about 10 and 13 degrees: between segments that may
+    // not be split, circumcenters land near vertices hidden behind the other segment, and
+    // refinement must give up there instead of crowding the corner without end.
+    GraphBuilder g;
+    g.add_path({{-4, -5}, {3, -5}, {3, 2}, {-4, 2}}, 2, true);
+    g.add_path({{-3.2698623, 0.3059966},
+                {-1.90315636, -1.09734648},
+                {-3.49461954, 1.20945125},
+                {2.19978261, -3.92598437}},
+               3, false);
+    MeshOptions options = quality(20, 0.05, SteinerLimit::EverySegment);
+    options.max_vertices = 5000; // several times what the mesh needs
+    MeshResult base = triangulate(g.input, options);
+    expect_quality(base, 0, 0.05);
+    EXPECT_EQ(base.segments.size(), 7u);
+
+    MeshInput again;
+    again.refine = true;
+    again.nodes = base.nodes;
+    again.segments = base.segments;
+    again.mesh = base.triangles;
+    again.mesh_max_area.assign(base.triangles.size(), 0.02);
+    MeshResult out = triangulate(again, options);
+    expect_quality(out, 0, 0.02);
+    EXPECT_EQ(out.segments.size(), 7u);
+    EXPECT_NEAR(total_area(out), 49.0, 1e-9);
+}
+
 TEST(Mesher, CrossingSegmentsMeetAtAnInterpolatedVertex) {
     GraphBuilder g;
     g.add_path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 2, true);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <queue>
@@ -61,6 +62,8 @@ public:
     bool protecting() const { return !protected_edges.empty(); }
 
     std::unordered_set<uint64_t> protected_edges; // keyed by the vertices' ids
+    // Set while the mesher tries a face's centroid in place of a circumcenter it may not use.
+    bool substitute_point = false;
 };
 
 using Vh = Tr::Vertex_handle;
@@ -104,20 +107,53 @@ bool zone_has(const MeshZone& z, Fh f) {
     return std::find(z.faces.begin(), z.faces.end(), f) != z.faces.end();
 }
 
-// Whether inserting p, with its conflict zone z, must be given up: with protected segments the
-// mesh is not Gabriel, so a circumcenter may lie beyond a segment or outside the mesh, where the
-// zone cannot take it. A point that merely comes close to a protected segment is fine: the segment
-// stays whole either way.
-bool unreachable(const Tr& tr, const MeshZone& z) {
-    if (z.locate_type == Tr::FACE)
-        return !zone_has(z, z.fh) || !in_mesh(tr, z.fh);
-    if (z.locate_type == Tr::EDGE) {
-        if (z.fh->is_constrained(z.i))
-            return true;
-        Fh n = z.fh->neighbor(z.i);
-        return !zone_has(z, z.fh) || !zone_has(z, n) || !in_mesh(tr, z.fh) || !in_mesh(tr, n);
+// Whether a vertex lies closer to p than `radius` (less a rounding margin), seen from p or hidden
+// behind segments: the faces that the disk around p overlaps are searched across segments too.
+bool vertex_within(const Tr& tr, const Point& p, double radius, Fh start) {
+    const double limit = radius * radius * (1 - 1e-9);
+    std::vector<Fh> pending{start};
+    std::unordered_set<const void*> seen{&*start};
+    while (!pending.empty()) {
+        Fh f = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < 3; ++i) {
+            Vh v = f->vertex(i);
+            if (!tr.is_infinite(v) && CGAL::squared_distance(p, v->point()) < limit)
+                return true;
+        }
+        for (int i = 0; i < 3; ++i) {
+            Fh n = f->neighbor(i);
+            if (tr.is_infinite(n) || seen.count(&*n))
+                continue;
+            K::Segment_2 edge(f->vertex(Tr::cw(i))->point(), f->vertex(Tr::ccw(i))->point());
+            if (CGAL::squared_distance(p, edge) < radius * radius) {
+                seen.insert(&*n);
+                pending.push_back(n);
+            }
+        }
     }
-    return true; // on a vertex or outside the triangulation
+    return false;
+}
+
+// Whether inserting p, with its conflict zone z, must be given up because segments are kept whole.
+// The mesh is then not Gabriel, so a circumcenter may lie beyond a segment or outside the mesh,
+// where the zone cannot take it; and its circle may hold vertices hidden behind a segment, so that
+// it would land closer to them than its own triangle's corners. Such points pull refinement ever
+// closer together across narrow gaps between kept segments, and it would never end; a circumcenter
+// whose circle is truly empty keeps every new vertex farther from the others than the short edge
+// of the triangle it mends, which is what makes refinement end. `radius`: the circle's radius, 0
+// for a point that is no circumcenter.
+bool blocked_by_protection(const Tr& tr, const K::Point_2& p, const MeshZone& z, double radius) {
+    bool reachable = false;
+    if (z.locate_type == Tr::FACE) {
+        reachable = zone_has(z, z.fh) && in_mesh(tr, z.fh);
+    } else if (z.locate_type == Tr::EDGE && !z.fh->is_constrained(z.i)) {
+        Fh n = z.fh->neighbor(z.i);
+        reachable = zone_has(z, z.fh) && zone_has(z, n) && in_mesh(tr, z.fh) && in_mesh(tr, n);
+    } // on a vertex, on a segment or outside the triangulation: never
+    if (!reachable)
+        return true;
+    return radius > 0 && vertex_within(tr, p, radius, z.fh);
 }
 
 class ProtectedEdgesBase : public CGAL::Mesh_2::Refine_edges_base_with_clusters<Tr, ProtectedGabriel> {
@@ -132,7 +168,10 @@ public:
         const Tr& tr = this->triangulation_ref_impl();
         if (status != CGAL::NO_CONFLICT || !tr.protecting())
             return status;
-        if (unreachable(tr, z))
+        double radius = tr.substitute_point
+                            ? 0.0
+                            : std::sqrt(CGAL::squared_distance(p, z.parent_face->vertex(0)->point()));
+        if (blocked_by_protection(tr, p, z, radius))
             return CGAL::CONFLICT_AND_ELEMENT_SHOULD_BE_DROPPED;
         return CGAL::NO_CONFLICT;
     }
@@ -223,7 +262,7 @@ struct Criteria {
 
 // Face refinement that, when segments are protected and the circumcenter of an oversized face
 // cannot be used, inserts the face's centroid instead, so that area bounds hold next to segments
-// kept whole.
+// kept whole. Badly shaped faces whose circumcenter cannot be used are left as they are.
 template <class Previous>
 class ProtectedFacesBase : public CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous> {
     using Super = CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous>;
@@ -233,11 +272,15 @@ public:
 
     K::Point_2 refinement_point_impl(const Fh& f) {
         Tr& tr = this->triangulation_ref_impl();
+        tr.substitute_point = false;
         K::Point_2 c = tr.circumcenter(f);
         if (!tr.protecting() || this->current_badness != CGAL::Mesh_2::IMPERATIVELY_BAD)
             return c;
-        if (!unreachable(tr, this->conflicts_zone_impl(c, f)))
+        double radius = std::sqrt(CGAL::squared_distance(c, f->vertex(0)->point()));
+        if (!blocked_by_protection(tr, c, this->conflicts_zone_impl(c, f), radius))
             return c;
+        // Inside its own face the centroid always fits, and each one shrinks the face's area.
+        tr.substitute_point = true;
         return CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
     }
 };

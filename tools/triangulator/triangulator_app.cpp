@@ -192,6 +192,9 @@ int run_triangulator(const std::vector<std::string>& args, std::ostream& err) {
             mesh_input.holes = std::move(poly.holes);
         }
 
+        if (switches.area_file && !switches.refine)
+            err << kProgram << ": -a without a number reads an area file only when refining (-r); ignored\n";
+
         MeshOptions options;
         options.quality = switches.quality;
         options.min_angle = switches.min_angle;
