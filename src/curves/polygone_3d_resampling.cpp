@@ -70,11 +70,14 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     int32_t k = 1;
     double T = s;
     double c = 0.0;
-    for (size_t i = 0; i + 1 < src.size(); ++i) {
+    // Only the inner targets are walked. The last one is the end itself: reached by summing
+    // lengths, rounding may put it just past the last segment, and a curled-back outline may
+    // bring the target before it within half a section of the end, so the end would be lost.
+    for (size_t i = 0; i + 1 < src.size() && k < p_nbSecs; ++i) {
         const double len = vect3_distance(src[i], src[i + 1]);
         if (T <= c + len) {
             const t_vect3 u = unit(diff(src[i + 1], src[i]));
-            while (T <= c + len) {
+            while (k < p_nbSecs && T <= c + len) {
                 dst.push_back(along(src[i], u, T - c));
                 ++k;
                 T = s * k;
@@ -82,9 +85,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
         }
         c += len;
     }
-    // The last target may have fallen on the end already.
-    if (double(vect3_distance_sq(dst.back(), last)) > s * s / 4.0)
-        dst.push_back(last);
+    dst.push_back(last);
     invalider();
 }
 

@@ -66,6 +66,25 @@ TEST(Polygone3dResampling, EqualSectionsWithoutCorners) {
     l.discretiserSansTenirCompteDesCoins(3);
     expect_points(l, {{0, 0, 0}, {20.0f / 3, 0, 0}, {10, 10.0f / 3, 0}, {10, 10, 0}});
 
+    // Lengths whose sum rounds: the last section still ends exactly on the end point, also
+    // where the outline comes back close to the point before it.
+    struct Case {
+        t_polygone_3d p;
+        int32_t nbSecs;
+    };
+    const Case ends[] = {
+        {poly3({{0, 0, 0}, {0.6f, 0, 0}, {0, 0.7f, 0}, {0, 0, 0}}), 2},
+        {poly3({{0, 0, 0}, {0.3f, 0, 0}, {0, 0.7f, 0}, {0, 0, 0}}), 1},
+        {poly3({{0, 0, 0}, {0.3f, 0, 0}, {0.3f, 0.7f, 0}, {0.06f, 0.07f, 0}}), 1},
+        {elbow(), 7},
+    };
+    for (const Case& c : ends) {
+        t_polygone_3d q = c.p;
+        q.discretiserSansTenirCompteDesCoins(c.nbSecs);
+        ASSERT_EQ(q.GetCount(), c.nbSecs + 1) << c.nbSecs;
+        EXPECT_THAT(q.dernier(), NearVec(c.p.dernier(), 0)) << c.nbSecs;
+    }
+
     // No length: the end points repeated.
     t_polygone_3d same = poly3({{1, 1, 1}, {1, 1, 1}});
     same.discretiserSansTenirCompteDesCoins(3);
