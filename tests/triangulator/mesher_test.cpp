@@ -240,6 +240,13 @@ TEST(Mesher, ConformingDelaunaySplitsSegmentsUntilEveryTriangleIsDelaunay) {
     EXPECT_TRUE(is_delaunay(out));
     EXPECT_NEAR(total_area(out), 40.0, 1e-9);
     expect_input_vertices_kept(g.input, out);
+
+    // Kept whole, the segment cannot be made Delaunay, and the caller hears of it.
+    conforming.steiner = SteinerLimit::EverySegment;
+    MeshResult kept = triangulate(g.input, conforming);
+    EXPECT_EQ(vertices_added_on(g.input, kept, {1, 2}, {9, 2}), 0);
+    EXPECT_THAT(kept.notes, ::testing::ElementsAre(HasSubstr("1 segments kept whole lie between triangles "
+                                                             "that are not Delaunay")));
 }
 
 // Area of the earlier triangle that holds p, -1 when none does.

@@ -314,7 +314,7 @@ std::vector<Vh> chain(const Tr& tr, CdtPlus::Constraint_id id) {
 }
 
 std::string number_text(double value) {
-    return format_number(std::round(value * 100) / 100);
+    return format_number(std::nearbyint(value * 100) / 100);
 }
 
 void refine(Tr& tr, Criteria& criteria, size_t max_added_vertices) {
@@ -559,7 +559,7 @@ MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
                 }
             if (needed / 2 > double(options.max_vertices))
                 throw Error("the maximum area is too small: the mesh would need about " +
-                            format_number(std::round(needed)) + " triangles");
+                            format_number(std::nearbyint(needed)) + " triangles");
         }
         refine(tr, criteria, options.max_vertices);
     }
@@ -651,22 +651,20 @@ MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
                                    " degrees, next to small input angles or segments kept whole");
     }
     if (has_faces && options.conforming && tr.protecting()) {
-        size_t encroached = 0;
+        // A segment kept whole between two triangles whose union is not Delaunay.
+        size_t not_delaunay = 0;
         for (auto e = tr.finite_edges_begin(); e != tr.finite_edges_end(); ++e) {
             Fh f = e->first;
             int i = e->second;
-            Vh va = f->vertex(Tr::cw(i)), vb = f->vertex(Tr::ccw(i));
-            if (!f->is_constrained(i) || !tr.is_protected(va, vb))
-                continue;
             Fh g = f->neighbor(i);
-            Vh apex_f = f->vertex(i), apex_g = g->vertex(g->index(f));
-            if ((in_mesh(tr, f) && encroaches(va->point(), vb->point(), apex_f->point())) ||
-                (in_mesh(tr, g) && encroaches(va->point(), vb->point(), apex_g->point())))
-                ++encroached;
+            if (f->is_constrained(i) && tr.is_protected(f->vertex(Tr::cw(i)), f->vertex(Tr::ccw(i))) &&
+                in_mesh(tr, f) && in_mesh(tr, g) &&
+                tr.side_of_oriented_circle(f, g->vertex(g->index(f))->point()) == CGAL::ON_POSITIVE_SIDE)
+                ++not_delaunay;
         }
-        if (encroached > 0)
-            result.notes.push_back(std::to_string(encroached) +
-                                   " segments kept whole leave triangles beside them that are not Delaunay");
+        if (not_delaunay > 0)
+            result.notes.push_back(std::to_string(not_delaunay) +
+                                   " segments kept whole lie between triangles that are not Delaunay");
     }
     return result;
 }
