@@ -317,7 +317,8 @@ public:
 
     // Smallest distance (squared with p_retourneDistanceCarre) from p_Pt to the segments from
     // p_deb to p_fin (-1: the last point), and in pv_indice the start of the nearest segment
-    // (p_deb when the first point is nearest, -1 when empty; 1e10 is returned then).
+    // (p_deb when the first point is nearest, -1 when empty; 1e10 is returned then, 1e20 when
+    // squared).
     float calculerDistanceMinPtPolyEtRetourneIndiceProche(t_vect3 p_Pt, int32_t& pv_indice, int32_t p_deb,
                                                           int32_t p_fin, bool p_retourneDistanceCarre) const;
     float calculerDistanceMinPtPoly(t_vect3 p_Pt, bool p_retourneDistanceCarre) const;
