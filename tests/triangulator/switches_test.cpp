@@ -18,6 +18,10 @@ struct SwitchCase {
     SteinerLimit steiner;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class SwitchParsing : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchParsing, ReadsEveryLetter) {
@@ -86,6 +90,10 @@ struct NameCase {
     const char* out_ele;
     const char* out_poly;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.input << (c.refine ? " refined" : "");
+}
 
 class OutputNames : public ::testing::TestWithParam<NameCase> {};
 

@@ -185,6 +185,11 @@ struct BadFile {
     const char* message;
 };
 
+// Names each case after its expected message, so that test listings read as the cases do.
+void PrintTo(const BadFile& bad, std::ostream* os) {
+    *os << bad.kind << ": " << bad.message;
+}
+
 class TriangleFilesRejects : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(TriangleFilesRejects, WithFileAndLine) {
