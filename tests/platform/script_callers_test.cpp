@@ -1,4 +1,4 @@
-// The engine driven the way formula rules, gauge formulas and sail-spec conditions drive it:
+// The engine driven the way formula rules, gauge formulas and the conditions of sail order forms drive it:
 // one small generated program per evaluation, host condition functions that compile and run a
 // program of their own, results read back by export name or as global 0.
 #include "platform/exceptions.h"
@@ -177,7 +177,7 @@ TEST(ScriptCallers, ConditionFunctionsRunTheirOwnProgram) {
     }
 }
 
-// A sail-spec display condition: the substituted text lower-cased inside a fixed program with
+// A display condition of a sail order form: the substituted text lower-cased inside a fixed program with
 // an Integer global; true only when it compiles, runs and sets 1.
 bool EvalCondition(const std::string& condition) {
     std::string text = condition;
