@@ -423,10 +423,14 @@ public:
     //
     // Where the moving offset point meets the end point of another segment, the contact is at
     // the travel where the disk of radius |p_marge| around it first reaches that end point; the
-    // outline then turns onto the offset line of the segment that leaves that point, at the
-    // meeting point of the two offset lines. Where the roll of the offset point round a corner
-    // runs into another segment, the outline turns from the incoming offset line onto that
-    // segment's offset line where they meet, short of the mitre point.
+    // outline then turns onto the offset line of the segment that leaves that point, or else of
+    // the touched segment, where it meets the offset line just travelled; meeting neither, it
+    // goes on along the touched segment from the disk centre, so that the vertex keeps its
+    // mitre point. Where the roll of the offset point round a corner runs into another segment,
+    // the outline takes the corner's mitre point and then the outgoing offset line up to the
+    // offset line of that segment; when the mitre point itself would come closer than the
+    // margin to that segment, it turns from the incoming offset line onto the segment's offset
+    // line where they meet, short of the mitre point.
     std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur,
                                                       bool p_polyFerme) const;
 

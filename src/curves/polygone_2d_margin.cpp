@@ -321,23 +321,32 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         if (touche) {
             const t_vect2 O0 = vect2_add(A, nv);
             t_vect2 X = vect2_add_scaled(O0, u, tMin);
-            if (contactMin == t_contact::ligne) {
-                // The disk centre lies on both offset lines: it is their meeting point.
+            // Turning from the current offset line onto the offset line of segment p_j where the
+            // two meet, when that lies on the stretch just travelled.
+            const auto rejoindre = [&](int32_t p_j) {
+                const t_vect2 uj = Unitaire(vect2_sub(P(p_j), P(Suiv(p_j))));
+                t_vect2 Y{};
+                if (!vect2_line_vectors_intersection(O0, u, vect2_add(P(p_j), Decalage(uj)), uj, Y))
+                    return false;
+                const float tau = vect2_dot(vect2_sub(O0, Y), u);
+                if (tau < s || tau > tMin)
+                    return false;
+                X = Y;
+                c = p_j;
+                s = vect2_dot(vect2_sub(P(p_j), Y), uj);
+                return true;
+            };
+            // The disk centre lies on both offset lines of a line contact: it is their meeting
+            // point. Touching a vertex, the outline turns onto the offset line of the segment
+            // leaving that end point, or else of the touched segment itself, where it meets
+            // them. Meeting neither, it goes on from the disk centre along the touched segment,
+            // so that a vertex reached at its end keeps its mitre point.
+            const bool tourne =
+                contactMin != t_contact::ligne &&
+                ((contactMin == t_contact::fin && rejoindre(SegmentPartant(Suiv(jMin)))) || rejoindre(jMin));
+            if (!tourne) {
                 c = jMin;
                 s = bMin;
-            } else {
-                // Touching a vertex: the outline goes on along the segment that leaves it, turning
-                // onto its offset line where the two offset lines meet when that lies on the
-                // stretch just travelled (else at the disk centre).
-                c = contactMin == t_contact::fin ? SegmentPartant(Suiv(jMin)) : jMin;
-                const t_vect2 uSuite = Unitaire(vect2_sub(P(c), P(Suiv(c))));
-                t_vect2 Y{};
-                if (vect2_line_vectors_intersection(O0, u, vect2_add(P(c), Decalage(uSuite)), uSuite, Y)) {
-                    const float tau = vect2_dot(vect2_sub(O0, Y), u);
-                    if (tau >= s && tau <= tMin)
-                        X = Y;
-                }
-                s = vect2_dot(vect2_sub(P(c), X), uSuite);
             }
             out.push_back(X);
             if (fini())
@@ -389,18 +398,21 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
                 break;
             continue;
         }
-        // The roll about B is cut short by segment j. The outline turns from the incoming
-        // offset line onto the offset line of j where they meet, when that lies between the
-        // start of the stretch and the mitre point; otherwise it takes the mitre point and
+        // The roll about B is cut short by segment j. The outline takes the mitre point and
         // follows the outgoing offset line from there until it meets the offset line of j.
+        // Where the mitre point itself comes closer than the margin to j, it turns from the
+        // incoming offset line onto the offset line of j instead, where they meet short of the
+        // mitre point.
         const t_vect2 uj = Unitaire(vect2_sub(P(jCoin), P(Suiv(jCoin))));
         const t_vect2 Qj = vect2_add(P(jCoin), Decalage(uj));
         const t_vect2 O0 = vect2_add(A, nv);
         const float L = vect2_distance(A, B);
         const float tour = std::fabs(vect2_angle(vect2_sub(A, B), vect2_sub(B, W)));
+        const t_vect2 onglet = Onglet(c1);
         t_vect2 Y{};
         bool direct = false;
-        if (vect2_line_vectors_intersection(O0, u, Qj, uj, Y)) {
+        if (vect2_distance_sq_to_segment(onglet, P(jCoin), P(Suiv(jCoin))) < f_d * f_d &&
+            vect2_line_vectors_intersection(O0, u, Qj, uj, Y)) {
             const float tau = vect2_dot(vect2_sub(O0, Y), u);
             direct = tau >= s && tau <= L + f_d * std::tan(0.5f * tour);
         }
@@ -409,7 +421,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
             out.push_back(Y);
             s = vect2_dot(vect2_sub(P(jCoin), Y), uj);
         } else {
-            out.push_back(Onglet(c1));
+            out.push_back(onglet);
             if (vect2_line_vectors_intersection(out.back(), Unitaire(vect2_sub(B, W)), Qj, uj, Y))
                 out.push_back(Y);
             s = bCoin;

@@ -285,6 +285,30 @@ TEST(PolygoneMarginTest, MitredMarginJumpsNarrowCorridorAndBridgesNarrowSlot) {
     }
 }
 
+TEST(PolygoneMarginTest, MitredMarginKeepsTheMitreOfASmallSpur) {
+    // A spur 0.3 deep and 0.2 wide under the bottom side, much smaller than the margin: the walk
+    // reaches its tip before its flanks, yet the outline still goes round the tip's mitre point
+    // and meets the bottom offset line on the flanks' offset lines.
+    const t_polygone_2d spur =
+        Poly({{0, 0}, {4, 0}, {4.1f, -0.3f}, {4.2f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    const float s10 = std::sqrt(10.0f);
+    const float flank = 4.0f - 3.0f / s10 + (s10 - 1.0f) / (3.0f * s10);
+    const std::vector<t_vect2> expected{
+        {-1, -1}, {flank, -1}, {4.1f, -0.3f - s10}, {8.2f - flank, -1}, {11, -1}, {11, 11}, {-1, 11}};
+    for (const bool reversed : {false, true}) {
+        SvgOnFailure svg(reversed ? "reversed" : "forward");
+        const t_polygone_2d source = reversed ? Reversed(spur) : spur;
+        const auto margin = source.get_polygone_marge(1.0f, false, true);
+        svg.Add("source", source.Elements());
+        svg.Add("margin", margin->Elements());
+        std::vector<t_vect2> want = expected;
+        if (reversed)
+            want.assign(expected.rbegin(), expected.rend());
+        EXPECT_TRUE(SameCycle(Corners(*margin), want)) << "reversed " << reversed;
+        EXPECT_GT(NearestApproach(*margin, source), 1.0f - kTol) << "reversed " << reversed;
+    }
+}
+
 TEST(PolygoneMarginTest, MitredMarginOfStarMeetsEveryPairOfOffsetLines) {
     // Five points of radius 6 between inner corners of radius 2.5: both sharp and reflex corners.
     t_polygone_2d star;
