@@ -372,6 +372,15 @@ TEST(Mesher, InputProblemsAreReportedNotHidden) {
     EXPECT_TRUE(none.triangles.empty());
     EXPECT_EQ(none.nodes.size(), 3u);
     EXPECT_THAT(none.notes, ::testing::Contains(HasSubstr("no region is enclosed by segments")));
+
+    GraphBuilder line; // every vertex on one line: the triangulation has no face at all
+    line.add_path({{0, 0}, {2, 0}, {4, 0}}, 2, false);
+    for (const MeshOptions& options : {MeshOptions{}, quality(20, 1)}) {
+        MeshResult flat = triangulate(line.input, options);
+        EXPECT_TRUE(flat.triangles.empty());
+        EXPECT_TRUE(flat.segments.empty());
+        EXPECT_THAT(flat.notes, ::testing::Contains(HasSubstr("no region is enclosed by segments")));
+    }
 }
 
 TEST(Mesher, RefusesAreaBoundsThatWouldExhaustMemory) {

@@ -498,7 +498,8 @@ MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
     auto edge_sides = [&](Vh u, Vh v, bool& left, bool& right) {
         Fh f;
         int i = 0;
-        if (!tr.is_edge(u, v, f, i))
+        // Below dimension 2 (all vertices on one line) edges have no faces on their sides.
+        if (tr.dimension() < 2 || !tr.is_edge(u, v, f, i))
             return false;
         left = in_mesh(tr, f);
         right = in_mesh(tr, f->neighbor(i));
