@@ -218,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"node", "1 3 0 0\n0 0 0\n", "f:1: dimension must be 2"},
         BadFile{"node", "2 2 0 0\n0 0 0\n0 1 1\n", "f:3: vertex number 0 where 1 was expected"},
         BadFile{"node", "1 2 0 0\n0 1,5 0\n", "f:2: bad x \"1,5\""},
+        BadFile{"node", "2 2 0 0\n2147483647 0 0\n-2147483648 1 0\n",
+                "f:3: vertex number -2147483648 where 2147483648 was expected"},
         BadFile{"node", "1 2 0 0\n0 nan 0\n", "f:2: bad x \"nan\""},
         BadFile{"node", "1 2 1 1\n0 0 0 7\n", "f:2: missing boundary marker"},
         BadFile{"node", "1 2 0 2\n0 0 0\n", "f:1: boundary marker count must be 0 or 1"},

@@ -149,9 +149,10 @@ NodeTable read_vertices(Lines& lines, const Line& header) {
         int number = parse_int(lines, line, 0, "vertex number");
         if (i == 0)
             table.first_number = number;
-        else if (number != table.first_number + int(i))
+        else if (long long expected = static_cast<long long>(table.first_number) + static_cast<long long>(i);
+                 number != expected)
             lines.fail(line, "vertex number " + std::to_string(number) + " where " +
-                                 std::to_string(table.first_number + int(i)) + " was expected");
+                                 std::to_string(expected) + " was expected");
         Point2 p{parse_real(lines, line, 1, "x"), parse_real(lines, line, 2, "y")};
         table.points.push_back(p);
         size_t column = 3;
