@@ -138,6 +138,20 @@ TEST(Program, BadInputFailsClearlyAndLeavesEarlierResultsAlone) {
         {{"-q", "@input"}, square, 2, "nothing to do: give -p with a .poly file"},
         {{"-rpq", "@input.poly"}, square, 1, "cannot read @input.node"},
         {{"-pq20a1e-12", "@input.poly"}, square, 1, "the maximum area is too small"},
+        {{"-p", "@input.poly"},
+         "2 2 0 0\n0 0 0\n1 1 0\n1 0\n0 0 1\n0\n",
+         1,
+         "at least three vertices are needed, the input has 2"},
+        {{"-pq", "@input.poly"},
+         "3 2 0 0\n0 0 0\n1 1e300 0\n2 0 1\n3 0\n0 0 1\n1 1 2\n2 2 0\n0\n",
+         1,
+         "vertex 1 lies too far out"},
+        // A dangling segment at a few nanoradians from the outline: the mesher cannot split it.
+        {{"-pq", "@input.poly"},
+         "5 2 0 0\n0 0 0\n1 10 0\n2 10 10\n3 0 10\n4 10.00000001 5\n"
+         "5 0\n0 0 1\n1 1 2\n2 2 3\n3 3 0\n4 1 4\n0\n",
+         1,
+         "the mesher failed, most likely on segments or vertices that nearly coincide"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

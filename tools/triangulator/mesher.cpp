@@ -4,6 +4,11 @@
 
 #include "triangulator/locator.h"
 
+// CGAL's own checks stay on in release builds too: near-degenerate input (segments a few
+// nanoradians apart) trips them, and without them the mesher goes on to crash.
+#define CGAL_DEBUG
+#include <CGAL/exceptions.h>
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
@@ -336,9 +341,27 @@ void refine(Tr& tr, Criteria& criteria, size_t max_added_vertices) {
     }
 }
 
+// Squared distances and circumcenters multiply coordinates up to three times: beyond this size
+// they overflow.
+constexpr double kLargestCoordinate = 1e100;
+
+MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& options);
+
 } // namespace
 
 MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
+    try {
+        return triangulate_checked_input(in, options);
+    } catch (const CGAL::Failure_exception& e) {
+        throw Error(
+            std::string("the mesher failed, most likely on segments or vertices that nearly coincide (") +
+            e.what() + ")");
+    }
+}
+
+namespace {
+
+MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& options) {
     MeshResult result;
     const NodeTable& nodes = in.nodes;
     const size_t n = nodes.size();
@@ -357,6 +380,15 @@ MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
     auto vertex_number = [&](size_t i) {
         return std::to_string(nodes.first_number + static_cast<long long>(i));
     };
+    // Without three vertices there is no triangle, and the attribute count is then unchecked by any
+    // vertex line.
+    if (n < 3)
+        throw Error("at least three vertices are needed, the input has " + std::to_string(n));
+    for (size_t i = 0; i < n; ++i)
+        if (!(std::abs(nodes.points[i].x) <= kLargestCoordinate &&
+              std::abs(nodes.points[i].y) <= kLargestCoordinate))
+            throw Error("vertex " + vertex_number(i) + " lies too far out: coordinates must stay within " +
+                        format_number(kLargestCoordinate));
 
     double min_angle = options.quality ? std::max(0.0, options.min_angle) : 0.0;
     if (min_angle > kLargestMinimumAngle) {
@@ -669,5 +701,7 @@ MeshResult triangulate(const MeshInput& in, const MeshOptions& options) {
     }
     return result;
 }
+
+} // namespace
 
 } // namespace tv::triangulator
