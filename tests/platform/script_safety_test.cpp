@@ -182,6 +182,8 @@ struct Reentrant {
                 result = executor.FindVariable("A")->GetInteger();
             else if (innerError.empty())
                 innerError = executor.GetLastError();
+        } else if (innerError.empty()) {
+            innerError = compiler->GetMessagesText();
         }
         --depth;
         return TScriptValue::FromInteger(result);
@@ -217,6 +219,34 @@ TEST(ScriptSafety, RunsStartedByHostFunctionsShareTheOuterStepBudget) {
     EXPECT_NE(host.innerError.find("Step limit exceeded"), std::string::npos) << host.innerError;
     EXPECT_NE(executor.GetLastError().find("Step limit exceeded"), std::string::npos);
     EXPECT_EQ(executor.FindVariable("B")->GetInteger(), 0);
+}
+
+TEST(ScriptSafety, CompilingFromAHostFunctionIsPaidFromTheRunsSteps) {
+    // Handing a long condition to a host function is cheap; compiling it is not. Each compile
+    // costs a step per byte, so the run stops after a few instead of compiling it a hundred times.
+    const std::string condition = "False and (" + Repeat("1+", 20000) + "1 = 0)";
+    auto compiler = MakeCompiler({"function Check(S: String): Integer;"});
+    ASSERT_TRUE(
+        compiler->Compile("begin V := '" + condition + "'; " + Repeat("A := Check(V); ", 100) + "end."));
+    int compiled = 0;
+    std::string refusal;
+    TScriptExecutor executor;
+    executor.RegisterFunction("Check", [&](std::span<const TScriptValue> args) {
+        auto inner = MakeCompiler();
+        if (inner->Compile("begin if " + args[0].GetString() + " then A := 1 end."))
+            ++compiled;
+        else
+            refusal = inner->GetMessagesText();
+        return TScriptValue::FromInteger(compiled);
+    });
+    executor.SetStepLimit(200000);
+    ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
+    EXPECT_FALSE(executor.RunScript());
+    EXPECT_NE(executor.GetLastError().find("Step limit exceeded"), std::string::npos)
+        << executor.GetLastError();
+    EXPECT_EQ(refusal, "[Error] (1:1): Step limit exceeded");
+    EXPECT_GT(compiled, 0);
+    EXPECT_LE(compiled, 4);
 }
 
 TEST(ScriptSafety, AnEngineCannotBeReenteredFromItsOwnCallbacks) {

@@ -631,6 +631,12 @@ bool TScriptCompiler::Compile(std::string_view text) {
         return error(1, 1,
                      format_message("Program text too long (%d bytes, at most %d)",
                                     {std::to_string(text.size()), std::to_string(kScriptMaxProgramLength)}));
+    // A program compiled while a script runs (a condition evaluated by a host function) is paid
+    // for from that run's steps, one per byte: passing a long text to a host function costs far
+    // less than compiling it, so a formula could otherwise hand the same text over again and again
+    // and keep the compiler busy long after its own step limit should have stopped it.
+    if (!ChargeCurrentScriptRun(text.size()))
+        return error(1, 1, "Step limit exceeded");
     std::erase_if(functions_, [](const TFunctionEntry& f) { return f.byHandler; });
     std::erase_if(globals_, [](const TGlobalEntry& g) { return g.byHandler; });
     struct CompilingFlag {

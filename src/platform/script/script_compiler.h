@@ -51,7 +51,9 @@ public:
                            std::string_view exportName = {});
 
     // Compiles a program text. False when the text is longer than kScriptMaxProgramLength, a unit
-    // is refused, or the text is not a valid program; the diagnostics say why. What the uses
+    // is refused, or the text is not a valid program; the diagnostics say why. Compiling from a
+    // host function during a run costs that run one step per byte of text, and fails with "Step
+    // limit exceeded" when its steps do not cover them. What the uses
     // handler declared belongs to one compilation: the next one asks the handler again. A uses
     // handler cannot compile with the compiler that asks it.
     bool Compile(std::string_view text);

@@ -193,6 +193,18 @@ TScriptValue logical_not(const TScriptValue& v) {
 
 } // namespace
 
+bool ChargeCurrentScriptRun(uint64_t steps) {
+    RunContext* const run = t_currentRun;
+    if (!run)
+        return true;
+    if (run->remaining < steps) {
+        run->remaining = 0;
+        return false;
+    }
+    run->remaining -= steps;
+    return true;
+}
+
 const TScriptVariable* TScriptExecutor::GetVariable(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= variables_.size())
         return nullptr;

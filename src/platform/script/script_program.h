@@ -18,6 +18,11 @@ inline constexpr uint64_t kScriptDefaultStepLimit = 1ull << 22; // instructions 
 inline constexpr int kScriptMaxRunNesting = 8;                  // runs started from host functions
 inline constexpr size_t kScriptMaxStackDepth = 4096;            // values on the evaluation stack
 
+// Charges work done on behalf of the script run in progress on this thread (a host function
+// compiling a program of its own) against that run's steps. True when no run is in progress or its
+// steps cover the work; false, with the run's steps used up, when they do not.
+bool ChargeCurrentScriptRun(uint64_t steps);
+
 // A global variable of a compiled program. The program refers to it by `name`; the host finds it
 // by `exportName`.
 struct TScriptGlobalDecl {
