@@ -49,8 +49,22 @@ TriangleLocator::TriangleLocator(const std::vector<Point2>& points, const std::v
     if (!(extent > 0))
         extent = 1;
     double n = double(triangles_.size());
+    // A triangle is listed in every bucket its frame overlaps: with long or overlapping triangles (a
+    // fan, a strip of slivers) small buckets would take memory quadratic in the triangle count.
+    // Buckets at least this large keep the entries to a few per triangle.
+    double frame_area = 0, frame_sides = 0;
+    for (const Triangle& t : triangles_) {
+        double x0 = std::min({points_[t[0]].x, points_[t[1]].x, points_[t[2]].x});
+        double x1 = std::max({points_[t[0]].x, points_[t[1]].x, points_[t[2]].x});
+        double y0 = std::min({points_[t[0]].y, points_[t[1]].y, points_[t[2]].y});
+        double y1 = std::max({points_[t[0]].y, points_[t[1]].y, points_[t[2]].y});
+        frame_area += (x1 - x0) * (y1 - y0);
+        frame_sides += (x1 - x0) + (y1 - y0);
+    }
+    constexpr double kEntriesPerTriangle = 8;
     // About one triangle per bucket for an evenly spread mesh.
-    cell_ = std::max(std::sqrt(w * h / n), extent / n);
+    cell_ = std::max({std::sqrt(w * h / n), extent / n, std::sqrt(frame_area / (kEntriesPerTriangle * n)),
+                      frame_sides / (kEntriesPerTriangle * n)});
     nx_ = long(w / cell_) + 1;
     ny_ = long(h / cell_) + 1;
 

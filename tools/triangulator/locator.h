@@ -28,6 +28,8 @@ public:
     bool interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const;
 
     size_t size() const { return triangles_.size(); }
+    // Triangle entries over all buckets: a few per triangle whatever the mesh's shape.
+    size_t bucket_entries() const { return cell_items_.size(); }
 
 private:
     std::array<double, 3> raw_weights(int t, Point2 p) const;

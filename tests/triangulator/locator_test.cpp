@@ -1,0 +1,45 @@
+#include "triangulator/locator.h"
+
+#include <gtest/gtest.h>
+
+namespace tv::triangulator {
+namespace {
+
+// A fan from one apex over many points on a line, and a strip of long slivers: every triangle's
+// frame spans a large part of the whole, which must not multiply the buckets' entries.
+TEST(TriangleLocator, LongTrianglesKeepFewBucketEntriesAndAreStillFound) {
+    constexpr int kCount = 2000;
+    struct Shape {
+        const char* name;
+        std::vector<Point2> points;
+        std::vector<Triangle> triangles;
+    };
+    Shape fan{"fan", {}, {}};
+    for (int i = 0; i <= kCount; ++i)
+        fan.points.push_back({double(i), 0});
+    fan.points.push_back({kCount / 2.0, double(kCount)});
+    for (int i = 0; i < kCount; ++i)
+        fan.triangles.push_back({i, i + 1, kCount + 1});
+    Shape strip{"strip", {}, {}};
+    for (int i = 0; i <= kCount / 2; ++i) {
+        strip.points.push_back({0, double(i) / kCount});
+        strip.points.push_back({double(kCount), double(i) / kCount});
+    }
+    for (int i = 0; i < kCount / 2; ++i) {
+        strip.triangles.push_back({2 * i, 2 * i + 1, 2 * i + 3});
+        strip.triangles.push_back({2 * i, 2 * i + 3, 2 * i + 2});
+    }
+    for (const Shape& shape : {fan, strip}) {
+        TriangleLocator locator(shape.points, shape.triangles);
+        EXPECT_LE(locator.bucket_entries(), 20 * locator.size()) << shape.name;
+        for (size_t t = 0; t < shape.triangles.size(); t += 97) {
+            const Triangle& tri = shape.triangles[t];
+            Point2 c{(shape.points[tri[0]].x + shape.points[tri[1]].x + shape.points[tri[2]].x) / 3,
+                     (shape.points[tri[0]].y + shape.points[tri[1]].y + shape.points[tri[2]].y) / 3};
+            EXPECT_EQ(locator.find(c), int(t)) << shape.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace tv::triangulator
