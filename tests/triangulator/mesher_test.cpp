@@ -296,6 +296,24 @@ TEST(Mesher, RefinementWithPerTriangleAreasMakesTheRequestedTrianglesSmaller) {
     EXPECT_GT(out.triangles.size(), base.triangles.size());
 }
 
+TEST(Mesher, PerTriangleAreasHoldWhereTheEarlierDiagonalIsNotKept) {
+    // A unit square split along 0-2; the new triangulation may take the other diagonal, whose faces
+    // have their centroids on the old diagonal and still cover the small-bounded triangle.
+    GraphBuilder g;
+    g.add_path({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2, true);
+    MeshInput in = g.input;
+    in.refine = true;
+    in.mesh = {Triangle{0, 1, 2}, Triangle{0, 2, 3}};
+    in.mesh_max_area = {0.01, 0};
+    MeshResult out = triangulate(in, quality(20, 0));
+    for (Point2 deep : {Point2{0.9, 0.1}, Point2{0.6, 0.3}, Point2{0.95, 0.7}}) {
+        int k = holding_triangle(out, deep);
+        ASSERT_GE(k, 0);
+        EXPECT_LE(area_of(out.nodes, out.triangles[size_t(k)]), 0.01 * (1 + 1e-12))
+            << deep.x << " " << deep.y;
+    }
+}
+
 TEST(Mesher, RefinementKeepsSegmentsWholeUnderEverySegmentLimit) {
     MeshInput first = square_with_hole();
     MeshResult base = triangulate(first, quality(20, 2, SteinerLimit::EverySegment));

@@ -184,6 +184,10 @@ public:
 
 using EdgesLevel = CGAL::Mesh_2::Refine_edges_with_clusters<Tr, ProtectedGabriel, ProtectedEdgesBase>;
 
+Point2 to_point2(const Point& p) {
+    return {p.x(), p.y()};
+}
+
 // The maximum area at a point: the global bound, and the bound of the earlier mesh's triangle that
 // holds the point.
 struct AreaBound {
@@ -200,6 +204,22 @@ struct AreaBound {
                 if (b > 0 && (bound <= 0 || b < bound))
                     bound = b;
             }
+        }
+        return bound;
+    }
+
+    // The bound of a face: the smallest of the bounds under its centroid and just inside its
+    // corners. The earlier mesh is triangulated anew, so a face can straddle earlier triangles, and
+    // its centroid alone may miss the one that asks for small triangles.
+    double at_face(Point2 a, Point2 b, Point2 c) const {
+        Point2 g{(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0};
+        double bound = at(g);
+        if (!mesh)
+            return bound;
+        for (Point2 p : {a, b, c}) {
+            double near_corner = at({p.x + (g.x - p.x) * 0.1, p.y + (g.y - p.y) * 0.1});
+            if (near_corner > 0 && (bound <= 0 || near_corner < bound))
+                bound = near_corner;
         }
         return bound;
     }
@@ -237,8 +257,7 @@ struct Criteria {
             double area = CGAL::area(pa, pb, pc);
             q.size = 0;
             if (area_) {
-                double max_area =
-                    area_->at({(pa.x() + pb.x() + pc.x()) / 3.0, (pa.y() + pb.y() + pc.y()) / 3.0});
+                double max_area = area_->at_face(to_point2(pa), to_point2(pb), to_point2(pc));
                 if (max_area > 0)
                     q.size = area / max_area;
             }
@@ -307,10 +326,6 @@ void propagate_outside(Fh start) {
             }
         }
     }
-}
-
-Point2 to_point2(const Point& p) {
-    return {p.x(), p.y()};
 }
 
 // The vertices along a segment, its ends included, in order.
