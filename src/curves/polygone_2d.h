@@ -446,9 +446,9 @@ public:
     // closed polygon (one not closed by repetition is closed first). A closed polygon's walk
     // starts at the middle of the first segment whose offset middle lies clear of the polygon,
     // else (sharp corners) at the first sixteenth of a segment whose offset is clear; with none
-    // the polygon cannot hold the margin and the result is empty. The arc round a convex corner
-    // stops where its rolling disk first touches a later segment, and the walk goes on along
-    // that segment.
+    // the polygon cannot hold the margin and the result is empty. The arc round a convex corner,
+    // and the arc round a vertex the offset has run into, stops where its rolling disk first
+    // touches a later segment, and the walk goes on along that segment.
     //
     // An arc is cut into the fewer of Round(angle * margin / p_precisionDistPtArc) and
     // Round(angle / p_precisionAngulaireArc) pieces, at least one; a precision of 0 sets no

@@ -79,11 +79,14 @@ private:
 
     bool Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D,
                    t_contactArrondi& pv_contact) const;
+    float AngleArc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F) const;
     void Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier);
     bool Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2 p_G, t_vect2 p_H, float& pv_roulis,
                 t_vect2& pv_centre, t_contactArrondi& pv_contact) const;
+    bool ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_premier, int32_t p_premierSegment,
+                    int32_t& pv_suite, float& pv_abscisse, bool& pv_auSommet);
     bool JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abscisse);
-    void JoindreDebutSegment(int32_t p_j);
+    void JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse);
 };
 
 // The disk of radius f_d around the offset point, moving along AB from abscissa p_s, against the
@@ -146,14 +149,18 @@ bool t_margeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C
     return trouve;
 }
 
+// The signed angle of the arc about p_F from p_S to p_E.
+float t_margeArrondie::AngleArc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F) const {
+    const float a = vect2_angle(vect2_sub(p_F, p_S), vect2_sub(p_F, p_E));
+    // At an exact half turn the angle alone does not say which way round: the outline goes round
+    // the vertex on the margin's side, clockwise when the margin lies on the left.
+    return f_gauche && a >= kDemiTour ? -a : a;
+}
+
 // Appends the arc of radius f_d about p_F from p_S to p_E (p_S itself only with p_premier).
 void t_margeArrondie::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier) {
     const t_vect2 rS = vect2_sub(p_F, p_S);
-    float a = vect2_angle(rS, vect2_sub(p_F, p_E));
-    // At an exact half turn the angle alone does not say which way round: the outline goes round
-    // the vertex on the margin's side, clockwise when the margin lies on the left.
-    if (f_gauche && a >= kDemiTour)
-        a = -a;
+    const float a = AngleArc(p_S, p_E, p_F);
     if (std::fabs(a) < 0.0175f && vect2_distance_sq(p_S, p_E) < 1e-6f) {
         // Too short to cut: the meeting point of the two tangents.
         const t_vect2 w = vect2_perpendicular(rS, !f_gauche);
@@ -238,6 +245,45 @@ bool t_margeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vec
     return trouve;
 }
 
+// The arc about p_V from p_S to p_E (p_S itself only with p_premier), stopped where its rolling
+// disk first touches one of the segments from p_premierSegment on: then true, with the segment
+// the walk goes on along in pv_suite and the abscissa on it in pv_abscisse; pv_auSommet tells a
+// contact with a vertex, whose segment the walk then joins from its start.
+bool t_margeArrondie::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_premier,
+                                 int32_t p_premierSegment, int32_t& pv_suite, float& pv_abscisse,
+                                 bool& pv_auSommet) {
+    const float tour = AngleArc(p_S, p_E, p_V);
+    const t_vect2 nEntree = Unitaire(vect2_sub(p_V, p_S));
+    bool coupe = false;
+    float roulisMin = 0.0f;
+    t_vect2 centre{};
+    t_contactArrondi contact;
+    int32_t jContact = -1;
+    for (int32_t b = p_premierSegment; b <= f_n - 2; ++b) {
+        float roulis = 0.0f;
+        t_vect2 O{};
+        t_contactArrondi c;
+        if (!Roulis(p_V, nEntree, tour, P(b), P(b + 1), roulis, O, c))
+            continue;
+        if (!coupe || roulis < roulisMin) {
+            coupe = true;
+            roulisMin = roulis;
+            centre = O;
+            contact = c;
+            jContact = b;
+        }
+    }
+    if (!coupe) {
+        Arc(p_S, p_E, p_V, p_premier);
+        return false;
+    }
+    Arc(p_S, centre, p_V, p_premier);
+    pv_suite = contact.type == t_typeContact::fin ? jContact + 1 : jContact;
+    pv_abscisse = contact.type == t_typeContact::ligne ? contact.abscisse : 0.0f;
+    pv_auSommet = contact.type != t_typeContact::ligne;
+    return true;
+}
+
 // The corner at vertex p_iV: the meeting point of the two offset lines where the path turns
 // towards the margin (or goes straight on), an arc about the vertex where it turns away. An arc
 // whose rolling disk runs into a later segment stops there, and the walk goes on along that
@@ -256,46 +302,26 @@ bool t_margeArrondie::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abs
         return false;
     }
     const t_vect2 uSortie = Unitaire(vect2_sub(V, Pn));
-    const t_vect2 S = vect2_add(V, Decalage(uEntree));
-
     // The later segments the rolling disk could run into; the one leaving the vertex cannot.
-    const t_vect2 nEntree = vect2_perpendicular(uEntree, f_gauche);
-    bool coupe = false;
-    float roulisMin = 0.0f;
-    t_vect2 centre{};
-    t_contactArrondi contact;
-    int32_t jContact = -1;
-    for (int32_t b = p_iV + 1; b <= f_n - 2; ++b) {
-        float roulis = 0.0f;
-        t_vect2 O{};
-        t_contactArrondi c;
-        if (!Roulis(V, nEntree, g, P(b), P(b + 1), roulis, O, c))
-            continue;
-        if (!coupe || roulis < roulisMin) {
-            coupe = true;
-            roulisMin = roulis;
-            centre = O;
-            contact = c;
-            jContact = b;
-        }
-    }
-    if (!coupe) {
-        Arc(S, vect2_add(V, Decalage(uSortie)), V, true);
+    bool auSommet = false;
+    if (!ArcRoulant(V, vect2_add(V, Decalage(uEntree)), vect2_add(V, Decalage(uSortie)), true, p_iV + 1,
+                    pv_suite, pv_abscisse, auSommet))
         return false;
-    }
-    Arc(S, centre, V, true);
-    pv_suite = contact.type == t_typeContact::fin ? jContact + 1 : jContact;
-    pv_abscisse = contact.type == t_typeContact::ligne ? contact.abscisse : 0.0f;
-    if (contact.type != t_typeContact::ligne)
-        JoindreDebutSegment(pv_suite);
+    if (auSommet)
+        JoindreDebutSegment(pv_suite, pv_abscisse);
     return true;
 }
 
-// From the contact point just appended round the start of segment p_j onto its offset line.
-void t_margeArrondie::JoindreDebutSegment(int32_t p_j) {
-    const t_vect2 Pj = P(p_j);
-    const t_vect2 Q = f_poly.PointSuivantNonConfondu(p_j, f_ferme, f_ferme);
-    Arc(f_out.back(), vect2_add(Pj, Decalage(Unitaire(vect2_sub(Pj, Q)))), Pj, false);
+// From the contact point just appended round the start of segment pv_j onto its offset line. The
+// arc, too, stops where its rolling disk runs into a later segment (in a notch narrower than the
+// margin), and the walk then goes on along that one, in pv_j and pv_abscisse.
+void t_margeArrondie::JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse) {
+    for (bool auSommet = true; auSommet;) {
+        const t_vect2 Pj = P(pv_j);
+        const t_vect2 Q = f_poly.PointSuivantNonConfondu(pv_j, f_ferme, f_ferme);
+        const t_vect2 E = vect2_add(Pj, Decalage(Unitaire(vect2_sub(Pj, Q))));
+        auSommet = ArcRoulant(Pj, f_out.back(), E, false, pv_j + 1, pv_j, pv_abscisse, auSommet) && auSommet;
+    }
 }
 
 std::vector<t_vect2> t_margeArrondie::Parcourir() {
@@ -336,10 +362,10 @@ std::vector<t_vect2> t_margeArrondie::Parcourir() {
         } else {
             f_out.push_back(vect2_add(vect2_add_scaled(A, u, meilleur.tau), Decalage(u)));
             const bool surFin = meilleur.type == t_typeContact::fin;
-            const int32_t suite = surFin ? jMeilleur + 1 : jMeilleur;
-            const float abscisse = surFin ? 0.0f : meilleur.abscisse;
+            int32_t suite = surFin ? jMeilleur + 1 : jMeilleur;
+            float abscisse = surFin ? 0.0f : meilleur.abscisse;
             if (abscisse < 1e-5f)
-                JoindreDebutSegment(suite);
+                JoindreDebutSegment(suite, abscisse);
             c = suite;
             s = abscisse;
         }

@@ -502,6 +502,45 @@ TEST(PolygoneMarginTest, RoundedMarginJumpsNarrowPartsWithoutLoops) {
     }
 }
 
+TEST(PolygoneMarginTest, RoundedMarginBridgesARowOfThinTeeth) {
+    // Three teeth 1 wide at the base with their tips 1 apart: a margin of 1 fits between them
+    // neither outside nor inside, so the arc round each tip or notch has to stop where its rolling
+    // disk meets the next one, also the arc that starts from a vertex contact.
+    const t_polygone_2d teeth = Poly({{0, 0},
+                                      {10, 0},
+                                      {10, 5},
+                                      {7, 5},
+                                      {6.5f, 8},
+                                      {6, 5},
+                                      {5.5f, 8},
+                                      {5, 5},
+                                      {4.5f, 8},
+                                      {4, 5},
+                                      {0, 5},
+                                      {0, 0}});
+    for (const bool inside : {false, true})
+        for (const bool reversed : {false, true}) {
+            const std::string name =
+                std::string(inside ? "inside" : "outside") + (reversed ? " reversed" : "");
+            SvgOnFailure svg(name);
+            const t_polygone_2d source = reversed ? Reversed(teeth) : teeth;
+            const auto margin = Rounded(source, 1.0f, inside, true, 0.05f, 0.1f);
+            svg.Add("source", source.Elements());
+            svg.Add(name, margin->Elements());
+            EXPECT_FALSE(HasLoop(*margin)) << name;
+            // Arc points, meeting points and the points where an arc stops all lie at the margin.
+            float farthest = 0.0f;
+            for (const t_vect2& p : margin->Elements())
+                farthest = std::max(farthest, std::fabs(DistanceToPolyline(p, source) - 1.0f));
+            EXPECT_LT(farthest, kTol) << name;
+            EXPECT_GT(NearestApproach(*margin, source), 1.0f - 3e-3f) << name;
+            const t_cadre f = margin->cadre(true);
+            EXPECT_NEAR(f.minY, inside ? 1.0f : -1.0f, kTol) << name;
+            // Inside, the scallops under the notches peak where the disks round two of them meet.
+            EXPECT_NEAR(f.MaxY, inside ? 5.0f - std::sqrt(0.75f) : 9.0f, inside ? kTol : 2e-3f) << name;
+        }
+}
+
 TEST(PolygoneMarginTest, RoundedMarginThinsSourceAndResultOnRequest) {
     // The square with every side cut into ten pieces.
     t_polygone_2d fine;
