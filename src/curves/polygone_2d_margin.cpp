@@ -530,25 +530,30 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     }
     const auto decalage = [&](t_vect2 u) { return vect2_scale(vect2_perpendicular(u, !q), m); };
 
-    // The first segment whose offset middle lies clear of every other segment but its two
-    // neighbours; the walk starts from its middle.
+    // The walk starts from the middle of a segment whose offset middle lies clear of the other
+    // segments, the first one found. A segment clear of all of them is taken first: a start
+    // that is only clear of the segments after it may lie in a slit narrower than the margin,
+    // whose far wall is the segment before, and the walk would never leave the slit. Without
+    // one, the segment before is not looked at: past a sharp corner the walk still finds its
+    // way, as it leaves that segment behind.
     int32_t depart = -1;
-    for (int32_t i = 0; i + 2 < n0 && depart < 0; ++i) {
-        const t_vect2 A = Items(i);
-        const t_vect2 B = Items(i + 1);
-        if (Confondus(A, B))
-            continue;
-        const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(Unitaire(vect2_sub(A, B))));
-        bool libre = true;
-        for (int32_t k = 0, j = i + 1; k < n0 - 2 && libre; ++k, j = (j + 1) % n0) {
-            const t_vect2 C = Items(j);
-            const t_vect2 D = Items((j + 1) % n0);
-            if (!Confondus(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
-                libre = false;
+    for (int32_t autres = n0 - 1; autres >= n0 - 2 && depart < 0; --autres)
+        for (int32_t i = 0; i + 2 < n0 && depart < 0; ++i) {
+            const t_vect2 A = Items(i);
+            const t_vect2 B = Items(i + 1);
+            if (Confondus(A, B))
+                continue;
+            const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(Unitaire(vect2_sub(A, B))));
+            bool libre = true;
+            for (int32_t k = 0, j = i + 1; k < autres && libre; ++k, j = (j + 1) % n0) {
+                const t_vect2 C = Items(j);
+                const t_vect2 D = Items((j + 1) % n0);
+                if (!Confondus(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
+                    libre = false;
+            }
+            if (libre)
+                depart = i;
         }
-        if (libre)
-            depart = i;
-    }
     if (depart < 0)
         return res;
 

@@ -285,6 +285,26 @@ TEST(PolygoneMarginTest, MitredMarginJumpsNarrowCorridorAndBridgesNarrowSlot) {
     }
 }
 
+TEST(PolygoneMarginTest, MitredMarginStartsOutsideASlitNarrowerThanTheMargin) {
+    // The polygon's first two sides are the walls of a slit at most 0.8 wide: the offset middle
+    // of the second wall lies clear of every side after it, yet inside the slit.
+    const t_polygone_2d slit =
+        Poly({{10, 4.6f}, {4, 5}, {10, 5.4f}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 4.6f}});
+    const std::vector<t_vect2> square{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}};
+    for (const bool reversed : {false, true}) {
+        SvgOnFailure svg(reversed ? "reversed" : "forward");
+        const t_polygone_2d source = reversed ? Reversed(slit) : slit;
+        const auto margin = source.get_polygone_marge(1.0f, false, true);
+        svg.Add("source", source.Elements());
+        svg.Add("margin", margin->Elements());
+        std::vector<t_vect2> want = square;
+        if (reversed)
+            want.assign(square.rbegin(), square.rend());
+        EXPECT_TRUE(SameCycle(Corners(*margin), want)) << "reversed " << reversed;
+        EXPECT_GT(NearestApproach(*margin, source), 1.0f - kTol) << "reversed " << reversed;
+    }
+}
+
 TEST(PolygoneMarginTest, MitredMarginKeepsTheMitreOfASmallSpur) {
     // A spur 0.3 deep and 0.2 wide under the bottom side, much smaller than the margin: the walk
     // reaches its tip before its flanks, yet the outline still goes round the tip's mitre point
