@@ -306,8 +306,9 @@ public:
     // points always stay. Nothing below one section.
     void discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nbSecs, bool p_calculFlechesRelatives);
     // Douglas-Peucker reduction in place (no forced points); the sort key stays.
-    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
-                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
+                                                  float p_seuilAngleCornerIfKeepCorners, bool p_keepCorners,
+                                                  t_liste_indice* p_listeIndicesPointsConserves);
     // Douglas-Peucker reduction into p_destination (emptied first; it may be this polygon). The
     // ends are always kept; with p_keepCorners every inner vertex whose absolute turning angle
     // (wrapping) exceeds p_seuilAngle; every inner index whose entry of p_pointsForces is true.
@@ -350,11 +351,13 @@ public:
     // degrees counted towards the camber side, the depth at mid-chord, and the depths pv_Front2
     // at D/6 and pv_Back2 at 1 - (1-D)/6. A chord of 1e-15 or less gives all zeros. Always true.
     bool SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
-                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, float& pv_Front2,
-                                    float& pv_Back2, bool p_FixedDraft, int32_t p_methode) const;
+                                    float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                                    float& pv_Front2, float& pv_Back2, bool p_FixedDraft,
+                                    int32_t p_methode) const;
     // SortirValeurPreciseComplet without a fixed draft and without the sixth-chord depths.
     bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
-                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, int32_t p_methode) const;
+                             float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                             int32_t p_methode) const;
     // The inner vertex farthest from the chord line; 0 when there is none off the line.
     int32_t iPointCreuxMax() const;
     // Every inner point projects onto the chord segment.
@@ -452,9 +455,9 @@ public:
     //
     // An arc is cut into the fewer of Round(angle * margin / p_precisionDistPtArc) and
     // Round(angle / p_precisionAngulaireArc) pieces, at least one; a precision of 0 sets no
-    // bound of its own (with both at 0 an arc is one chord). A negative p_precisionDistPtArc makes every arc a mitre: its two ends and
-    // the meeting point of their tangents, or just the two ends at a half turn, where the
-    // tangents never meet. Fewer than two distinct points give an empty result.
+    // bound of its own (with both at 0 an arc is one chord). A negative p_precisionDistPtArc makes every arc
+    // a mitre: its two ends and the meeting point of their tangents, or just the two ends at a half turn,
+    // where the tangents never meet. Fewer than two distinct points give an empty result.
     std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
                                                        bool p_optimiserPolySource, bool p_optimiserPolyMarge,
                                                        float p_optimisationDistance,
