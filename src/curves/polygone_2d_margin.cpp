@@ -90,7 +90,7 @@ private:
         return j;
     }
 
-    void ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const;
+    bool ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const;
     bool Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t, float& pv_b,
                   t_contact& pv_contact) const;
     bool Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect2 p_H, float& pv_r,
@@ -99,13 +99,18 @@ private:
 };
 
 // Travel along the offset line (from p_O0, unit direction p_u) at which the disk of radius f_d
-// around the moving point first reaches p_point. A point farther than the margin from the line
-// counts as reached where it is nearest.
-void t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
+// around the moving point first reaches p_point. False when the disk only grazes the point (it
+// lies a margin away from the line, within kConfondu): that is no contact. Taken as one, a slot
+// exactly twice the margin wide sent the walk back to where it had been and lost the rest of
+// the outline.
+bool t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
     const t_vect2 w = vect2_sub(p_O0, p_point);
     const float le_long = vect2_dot(w, p_u);
-    const float ecart = std::min(std::fabs(vect2_cross(p_u, w)), f_d);
-    pv_t = le_long - std::sqrt(std::max(0.0f, f_d * f_d - ecart * ecart));
+    const float ecart = std::fabs(vect2_cross(p_u, w));
+    if (ecart >= f_d - kConfondu)
+        return false;
+    pv_t = le_long - std::sqrt(f_d * f_d - ecart * ecart);
+    return true;
 }
 
 // The disk of radius f_d around the offset point, moving from abscissa p_s to the end of the
@@ -154,7 +159,8 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
     if (vect2_equal_tol(u, e, 1e-5f) || vect2_equal_tol(u, Oppose(e), 1e-5f)) {
         // Alongside: the disk meets the end of CD that comes first.
         const bool cAvant = vect2_dot(vect2_sub(p_A, p_C), u) <= vect2_dot(vect2_sub(p_A, p_D), u);
-        ContactExtremite(O0, u, cAvant ? p_C : p_D, t);
+        if (!ContactExtremite(O0, u, cAvant ? p_C : p_D, t))
+            return false;
         contact = cAvant ? t_contact::debut : t_contact::fin;
     } else {
         t_vect2 X{};
@@ -169,10 +175,12 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
         const float pPied = vect2_dot(vect2_sub(p_C, pied), e);
         // Touching the line outside the segment: the disk reaches the nearer end point first.
         if (pPied < 0.0f) {
-            ContactExtremite(O0, u, p_C, t);
+            if (!ContactExtremite(O0, u, p_C, t))
+                return false;
             contact = t_contact::debut;
         } else if (pPied > Lcd) {
-            ContactExtremite(O0, u, p_D, t);
+            if (!ContactExtremite(O0, u, p_D, t))
+                return false;
             contact = t_contact::fin;
         }
     }

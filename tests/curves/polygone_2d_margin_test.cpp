@@ -285,6 +285,37 @@ TEST(PolygoneMarginTest, MitredMarginJumpsNarrowCorridorAndBridgesNarrowSlot) {
     }
 }
 
+TEST(PolygoneMarginTest, MitredMarginOverGapsExactlyTwiceTheMargin) {
+    // The disk of the walk fits such a gap exactly: it grazes the far side without entering it,
+    // and the outline must neither stop there nor lose the rest of its way round.
+    struct Case {
+        std::string name;
+        t_polygone_2d source;
+        bool inside;
+        float area;
+    } cases[] = {
+        {"slot", Poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}), false,
+         144},
+        {"arms", kU, true, 24},
+        {"comb",
+         Poly({{0, 0}, {12, 0}, {12, 6}, {11, 6}, {11, 2}, {9, 2}, {9, 6}, {8, 6}, {8, 2}, {6, 2}, {6, 6},
+               {5, 6}, {5, 2},  {3, 2},  {3, 6},  {2, 6},  {2, 2}, {1, 2}, {1, 6}, {0, 6}, {0, 0}}),
+         false, 112},
+    };
+    for (const auto& c : cases)
+        for (const bool reversed : {false, true}) {
+            const std::string name = c.name + (reversed ? " reversed" : "");
+            SvgOnFailure svg(name);
+            const t_polygone_2d source = reversed ? Reversed(c.source) : c.source;
+            const auto margin = source.get_polygone_marge(1.0f, c.inside, true);
+            svg.Add("source", source.Elements());
+            svg.Add(name, margin->Elements());
+            EXPECT_FALSE(HasLoop(*margin)) << name;
+            EXPECT_GT(NearestApproach(*margin, source), 1.0f - kTol) << name;
+            EXPECT_NEAR(margin->Getsurface(), c.area, 1e-3f) << name;
+        }
+}
+
 TEST(PolygoneMarginTest, MitredMarginStartsOutsideASlitNarrowerThanTheMargin) {
     // The polygon's first two sides are the walls of a slit at most 0.8 wide: the offset middle
     // of the second wall lies clear of every side after it, yet inside the slit.
