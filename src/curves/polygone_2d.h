@@ -416,24 +416,26 @@ public:
     // closer than the margin to another segment among the next 51 (narrow parts, concave
     // regions), jumps over to that segment, so that the result has no loops there.
     //
-    // The walk starts at the middle of the first segment whose offset middle lies clear of the
-    // polygon; without one the result is empty. The result is closed (its first point repeated)
-    // and spikes sharper than one degree are removed from it.
+    // The walk starts at the middle of the first segment whose offset middle lies clear of every
+    // other segment, or, failing one, of every segment but the one before it; without one the
+    // result is empty. The result is closed (its first point repeated) and spikes sharper than
+    // one degree are removed from it.
     //
     // p_polyFerme false: the polyline counts as running counter-clockwise and the margin goes to
     // its right (to its left with p_interieur); it is walked as the ring closed by the segment
     // from its last point back to its first, so the result is closed there too.
     //
     // Where the moving offset point meets the end point of another segment, the contact is at
-    // the travel where the disk of radius |p_marge| around it first reaches that end point; the
-    // outline then turns onto the offset line of the segment that leaves that point, or else of
-    // the touched segment, where it meets the offset line just travelled; meeting neither, it
-    // goes on along the touched segment from the disk centre, so that the vertex keeps its
-    // mitre point. Where the roll of the offset point round a corner runs into another segment,
-    // the outline takes the corner's mitre point and then the outgoing offset line up to the
-    // offset line of that segment; when the mitre point itself would come closer than the
-    // margin to that segment, it turns from the incoming offset line onto the segment's offset
-    // line where they meet, short of the mitre point.
+    // the travel where the disk of radius |p_marge| around it first reaches that end point (a
+    // point it only grazes, within 1e-5, is no contact); the outline then turns onto the offset
+    // line of the segment that leaves that point, or else of the touched segment, where it
+    // meets the offset line just travelled; meeting neither, it goes on along the touched
+    // segment from the disk centre, so that the vertex keeps its mitre point. Where the roll of
+    // the offset point round a corner runs into another segment, the outline takes the corner's
+    // mitre point and then the outgoing offset line up to the offset line of that segment; when
+    // the mitre point itself would come closer than the margin to that segment, it turns from
+    // the incoming offset line onto the segment's offset line where they meet, short of the
+    // mitre point.
     std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur,
                                                       bool p_polyFerme) const;
 
