@@ -124,11 +124,14 @@ bool t_margeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C
             pv_contact = {tau, p_abscisse, p_type};
         }
     };
-    // Touching an end point while on the stretch Os .. OB.
+    // Touching an end point while on the stretch Os .. OB. A point the disk only grazes (a
+    // margin away from the offset line, within kConfondu) is no contact: the end of a segment
+    // doubling back along AB lies there, and jumping to it cut the spike off.
     const auto extremite = [&](t_vect2 p_point, t_typeContact p_type, float p_abscisse) {
         t_vect2 X1{};
         t_vect2 X2{};
-        if (!vect2_line_circle_intersection(p_point, Os, u, f_d, X1, X2))
+        if (std::fabs(vect2_cross(u, vect2_sub(Os, p_point))) >= f_d - kConfondu ||
+            !vect2_line_circle_intersection(p_point, Os, u, f_d, X1, X2))
             return;
         for (const t_vect2& Xk : {X1, X2})
             if (vect2_dot(vect2_sub(Xk, Os), vect2_sub(Xk, OB)) <= 0.0f)

@@ -506,6 +506,29 @@ TEST(PolygoneMarginTest, RoundedMarginRoundsAHalfTurnOnTheOutside) {
     }
 }
 
+TEST(PolygoneMarginTest, RoundedMarginRoundsASpikeDoublingBackNextToAWall) {
+    // Out to (10, 0) and straight back, then round a box whose right wall passes 1.5 from the tip.
+    // The end of the returning segment lies exactly a margin from the first offset line: only
+    // grazed, it must not be taken for a contact. The half turn at the tip is rounded on the left,
+    // clockwise, and its arc stops where its rolling disk meets the wall.
+    const auto spike = Poly({{0, 0}, {10, 0}, {2, 0}, {2, -5}, {11.5f, -5}, {11.5f, 5}});
+    SvgOnFailure svg;
+    const auto margin = Rounded(spike, 1.0f, true, false);
+    svg.Add("source", spike.Elements());
+    svg.Add("margin", margin->Elements());
+    ASSERT_GE(margin->GetCount(), 4);
+    EXPECT_THAT(margin->premier(), NearVec(t_vect2{0, 1}, kTol));
+    EXPECT_THAT(margin->get_element(1), NearVec(t_vect2{10, 1}, kTol));
+    EXPECT_THAT(margin->dernier(), NearVec(t_vect2{10.5f, 5}, kTol));
+    EXPECT_FALSE(HasLoop(*margin));
+    float farthest = 0.0f;
+    for (const t_vect2& p : margin->Elements())
+        farthest = std::max(farthest, std::fabs(DistanceToPolyline(p, spike) - 1.0f));
+    EXPECT_LT(farthest, kTol);
+    EXPECT_GT(NearestApproach(*margin, spike), 1.0f - 3e-3f);
+    EXPECT_NEAR(margin->cadre(true).MaxX, 10.5f, kTol);
+}
+
 TEST(PolygoneMarginTest, RoundedMarginJumpsNarrowPartsWithoutLoops) {
     struct Case {
         std::string name;
@@ -535,6 +558,13 @@ TEST(PolygoneMarginTest, RoundedMarginJumpsNarrowPartsWithoutLoops) {
          {1, 1, 6.0f - std::sqrt(0.75f), 5, 0, 0}},
         {"L inside", kL, 1.0f, true, {1, 1, 9, 9, 0, 0}},
         {"U outside", kU, 1.5f, false, {-1.5f, -1.5f, 11.5f, 11.5f, 0, 0}},
+        // Under the slot the polygon is exactly twice the margin high: the walk runs along the
+        // middle line there, which only grazes the slot's corners, to the other side.
+        {"slot inside",
+         Poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}),
+         1.0f,
+         true,
+         {1, 1, 9, 9, 0, 0}},
     };
     for (const auto& c : cases) {
         SvgOnFailure svg(c.name);
