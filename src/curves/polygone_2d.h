@@ -443,7 +443,8 @@ public:
     // closed polygon, or to the left (p_interieur) or the right of an open polyline. Convex
     // corners become circular arcs of radius |p_marge| about the vertex, concave corners the
     // meeting point of the two offset lines; where the offset would come closer than the margin
-    // to a later segment, the walk jumps over to it.
+    // to a later segment, the walk jumps over to it (an end point it only grazes, within 1e-5,
+    // does not count).
     //
     // The work is done on a copy, thinned by Douglas-Peucker (p_optimisationDistance,
     // p_optimisationAngle, no corner keeping) with p_optimiserPolySource, else rid of repeated
