@@ -1,0 +1,311 @@
+// The scene element: the abstract base of every object of the 3D scene (spars, hulls, sails,
+// cameras, measurement aids, meshes, composites and frames). It holds the placement, identity,
+// colour and material, the drawing switches and the links to the scene it belongs to, and it
+// declares the virtual protocol through which the view, the writers and the searches talk to every
+// element. Meshes (t_3dFilaire) and composites (t_elt3d_complexe) derive from it; every element
+// kind of the rig, the hull and the sail derives from one of the three.
+//
+// Frames: every recursive operation carries the frame of the caller (p_repere). An element's own
+// frame is p_repere * f_position (the caller's frame on the left), or the identity when the element
+// has global coordinates (f_positionnementGlobal), whatever frame was passed.
+#pragma once
+
+#include "foundation/types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+class TStream;
+class TStringList;
+class t_pElt;
+class t_3dFilaire;
+class t_elt3d_complexe;
+class t_element3D;
+
+// The parts of an element that are drawn.
+enum class DrawPart : uint8_t {
+    DMAILLAGE,         // polylines
+    DFACETTE,          // facets
+    DFACETTESFILAIRES, // facet edges
+    DPOINTS,           // isolated points
+    DNORMALE,          // normals
+};
+
+// A set of DrawPart values, bit 0 for DMAILLAGE.
+class t_ensemble_a_dessiner {
+public:
+    constexpr t_ensemble_a_dessiner() = default;
+    static constexpr t_ensemble_a_dessiner All() {
+        t_ensemble_a_dessiner all;
+        all.f_bits = 0x1F;
+        return all;
+    }
+    constexpr bool Contains(DrawPart p_part) const { return (f_bits & Bit(p_part)) != 0; }
+    constexpr void Include(DrawPart p_part) { f_bits = static_cast<uint8_t>(f_bits | Bit(p_part)); }
+    constexpr void Exclude(DrawPart p_part) { f_bits = static_cast<uint8_t>(f_bits & ~Bit(p_part)); }
+    constexpr uint8_t GetBits() const { return f_bits; }
+    friend bool operator==(const t_ensemble_a_dessiner&, const t_ensemble_a_dessiner&) = default;
+
+private:
+    static constexpr uint8_t Bit(DrawPart p_part) {
+        return static_cast<uint8_t>(1u << static_cast<uint8_t>(p_part));
+    }
+    uint8_t f_bits = 0;
+};
+
+// Zone information of an element that is developed into flat pieces.
+using t_infosZones = std::vector<int32_t>;
+
+// Result lists of the searches: elements the scene owns, in the order found. Entries may be nil
+// where a look-up found nothing.
+using ElementRefs = std::vector<t_element3D*>;
+
+// The resources attached to the elements of a project (pictures, textures, imported files): their
+// names and their streams, kept in step. The project creates one and hands it to its elements;
+// copies of an element share it, so a copy still reads it after the original is gone.
+class ResourceSet {
+public:
+    ResourceSet() = default;
+    ResourceSet(const ResourceSet&) = delete;
+    ResourceSet& operator=(const ResourceSet&) = delete;
+    ~ResourceSet();
+
+    // Appends a resource; returns its index.
+    int32_t Add(const std::string& p_name, std::unique_ptr<TStream> p_stream);
+    int32_t GetCount() const { return static_cast<int32_t>(f_names.size()); }
+    const std::string& GetName(int32_t p_index) const;
+    // The first resource of that name, letter case ignored; -1 when absent.
+    int32_t IndexOfName(std::string_view p_name) const;
+    // The stream of a resource, positioned at its start for the reader.
+    TStream& GetStream(int32_t p_index) const;
+
+private:
+    std::vector<std::string> f_names;
+    std::vector<std::unique_ptr<TStream>> f_streams;
+};
+
+class t_element3D {
+public:
+    t_element3D();
+    t_element3D& operator=(const t_element3D&) = delete;
+    virtual ~t_element3D();
+
+    // The class's name, as searches by class compare it (letter case ignored).
+    virtual std::string_view GetClassName() const { return "t_element3D"; }
+
+    // Copies every base field of the source; the resource set is shared, not copied.
+    void TransfererFrom(const t_element3D& p_source);
+
+    // The frame of this element inside the caller's frame p_repere.
+    t_mat44 GetFrame(const t_mat44& p_repere) const;
+
+    // Ambient = diffuse = the display colour with its alpha, specular = couleurSpec, emission 0;
+    // applied through SetMatiere (passed on by composites) when p_recurse, else SetMatiereNonRecurse.
+    void UpdateMatiere(bool p_recurse);
+
+    // The description lines every element writes first: "nom=" and the name (when the name,
+    // trimmed, is not empty; the name of the parameter object when there is one), then
+    // "visible=1" or "visible=0".
+    std::vector<std::string> DesBaseLines();
+
+    // ---- plain accessors ----------------------------------------------------------------
+    t_element3D* Getscene() const { return f_scene; }
+    t_element3D* GetelementsAnnexes() const { return f_elementsAnnexes; }
+    const t_mat44& Getposition() const { return f_position; }
+    void Setposition(const t_mat44& p_position) { f_position = p_position; }
+    int32_t Getnumero() const { return f_numero; }
+    void Setnumero(int32_t p_numero) { f_numero = p_numero; }
+    void Setidentificateur(const std::string& p_identificateur) { f_identificateur = p_identificateur; }
+    const std::string& Getcode() const { return f_code; }
+    void Setcode(const std::string& p_code) { f_code = p_code; }
+    const std::string& Getgenre() const { return f_genre; }
+    void Setgenre(const std::string& p_genre) { f_genre = p_genre; }
+    t_coulRGB Getcouleur() const { return f_couleur; }
+    uint8_t GetcouleurAlpha() const { return f_couleurAlpha; }
+    t_coul4 GetcouleurSpec() const { return f_couleurSpec; }
+    bool GetuseLighting() const { return f_useLighting; }
+    t_coul4 GetCouleurAmbiante() const { return f_couleurAmbiante; }
+    t_coul4 GetCouleurDiffuse() const { return f_couleurDiffuse; }
+    t_coul4 GetCouleurSpeculaire() const { return f_couleurSpeculaire; }
+    t_coul4 GetCouleurEmission() const { return f_couleurEmission; }
+    void SetCouleurAmbiante(t_coul4 p_value) { f_couleurAmbiante = p_value; }
+    void SetCouleurDiffuse(t_coul4 p_value) { f_couleurDiffuse = p_value; }
+    void SetCouleurSpeculaire(t_coul4 p_value) { f_couleurSpeculaire = p_value; }
+    void SetCouleurEmission(t_coul4 p_value) { f_couleurEmission = p_value; }
+    t_vect3 Getcentre_local() const { return f_centre_local; }
+    void Setcentre_local(t_vect3 p_value) { f_centre_local = p_value; }
+    float Getrayon_Englobant() const { return f_rayon_Englobant; }
+    void Setrayon_Englobant(float p_value) { f_rayon_Englobant = p_value; }
+    bool GetdessinerCouleurs() const { return f_dessinerCouleurs; }
+    bool GetaDessiner() const { return f_aDessiner; }
+    void SetaDessiner(bool p_value) { f_aDessiner = p_value; }
+    t_ensemble_a_dessiner Getensemble_a_dessiner() const { return f_ensemble_a_dessiner; }
+    void Setensemble_a_dessiner(t_ensemble_a_dessiner p_value) { f_ensemble_a_dessiner = p_value; }
+    t_vect3 Getvecteur_eclatement() const { return f_vecteur_eclatement; }
+    bool Getexportable() const { return f_exportable; }
+    void Setexportable(bool p_value) { f_exportable = p_value; }
+    bool GetUseTransparency() const { return f_useTransparency; }
+    bool GetDraw3dOutline() const { return f_draw3DOutline; }
+    bool GetestSelectionnable() const { return f_estSelectionnable; }
+    void SetestSelectionnable(bool p_value) { f_estSelectionnable = p_value; }
+    bool GetDessinGroupe() const { return f_dessinGroupe; }
+    void SetDessinGroupe(bool p_value) { f_dessinGroupe = p_value; }
+    int8_t GetDessinGroupeIsElemSecondaire() const { return f_dessinGroupeIsElemSecondaire; }
+    void SetDessinGroupeIsElemSecondaire(int8_t p_value) { f_dessinGroupeIsElemSecondaire = p_value; }
+    uint8_t GetLayerEclatement() const { return f_layerEclatement; }
+    bool GetpositionnementGlobal() const { return f_positionnementGlobal; }
+    void SetpositionnementGlobal(bool p_value) { f_positionnementGlobal = p_value; }
+    const std::string& Getchemin() const { return f_chemin; }
+    void Setchemin(const std::string& p_value) { f_chemin = p_value; }
+    const std::shared_ptr<const ResourceSet>& GetlisteRessources() const { return f_listeRessources; }
+    void SetlisteRessources(std::shared_ptr<const ResourceSet> p_value) {
+        f_listeRessources = std::move(p_value);
+    }
+
+    // ---- the element protocol -----------------------------------------------------------
+    virtual void Setcouleur(t_coulRGB p_couleur);
+    virtual void SetcouleurAlpha(uint8_t p_alpha);
+    virtual void SetcouleurSpec(t_coul4 p_couleur);
+    virtual void SetdessinerCouleurs(bool p_value);
+
+    // When the name is this element's (letter case ignored): its frame in p_repere and true; else
+    // the identity and false.
+    virtual bool trouve_chgt_repere(const std::string& p_nom, const t_mat44& p_repere, t_mat44& pv_repere);
+    // Adds this element when its genre is p_genre (letter case ignored) and it is visible or
+    // p_seulementVisibles is not set.
+    virtual void trouve_elements_genre(const std::string& p_genre, ElementRefs& pv_liste,
+                                       bool p_seulementVisibles);
+    // The same with the class's name.
+    virtual void trouve_elements_classe(const std::string& p_classe, ElementRefs& pv_liste,
+                                        bool p_seulementVisibles);
+    // Frames are found by the composites; nothing here.
+    virtual void trouve_elements_repere_cplx(ElementRefs& pv_liste, bool p_seulementVisibles);
+    // Adds this element when p_texte occurs in its name (letter case counts).
+    virtual void trouve_elements_identContientString(const std::string& p_texte, ElementRefs& pv_liste,
+                                                     bool p_seulementVisibles, bool p_plusieursElements,
+                                                     bool p_recurseDansVerrouilles);
+    // Adds one line: p_indentation repeated p_niveau times, then the name.
+    virtual TStringList& Liste(TStringList& p_liste, int32_t p_niveau, const std::string& p_indentation);
+
+    virtual void set_vecteur_eclatement(t_vect3 p_value);
+    virtual void SetUseTransparency(bool p_value);
+    virtual void SetDraw3dOutline(bool p_value);
+    virtual void SetLayerEclatement(uint8_t p_value);
+    virtual void SetuseLighting(bool p_value);
+
+    // The name; elements whose name is derived override it.
+    virtual std::string Getidentificateur() const;
+    // The parameter object of an element built from description text; nil here.
+    virtual t_pElt* GetpElt() const;
+    // This element when p_nom is its name (letter case ignored), else nil.
+    virtual t_element3D* trouve_element(const std::string& p_nom, bool p_seulementDansEnfants);
+    // Whether p_element is visible through every composite of this element.
+    virtual bool IsElementVisible(const t_element3D* p_element) const;
+    virtual std::unique_ptr<t_element3D> get_copy() const = 0;
+    // Stores the colours; the parameter object, when there is one, takes the colour and alpha.
+    virtual void UpdateCouleur(t_coulRGB p_couleur, uint8_t p_alpha, t_coul4 p_couleurSpec, bool p_recurse);
+
+    // The description lines of the element, into an open description file and into a list.
+    virtual void Ecrire_DansfichierDes(TStream& p_fichier);
+    virtual void Ecrire_DansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
+                                       const TStringList* p_genresNonSauves, bool p_sauverSeulementVisibles,
+                                       bool p_inclureMaillagesCaches);
+
+    virtual void SetMatiere(t_coul4 p_ambiante, t_coul4 p_diffuse, t_coul4 p_speculaire, t_coul4 p_emission);
+    virtual void SetMatiereNonRecurse(t_coul4 p_ambiante, t_coul4 p_diffuse, t_coul4 p_speculaire,
+                                      t_coul4 p_emission);
+    // As trouve_chgt_repere with the element compared by identity.
+    virtual bool trouve_chgt_repere_elem(const t_element3D* p_element, const t_mat44& p_repere,
+                                         t_mat44& pv_repere);
+    // Re-applies the parameter object: name, colours, code, placement and visibility; then
+    // UpdateMatiere.
+    virtual void ReInitFromParams(bool p_recurse);
+    virtual void invalider3D();
+    virtual void Recalculer3D();
+    virtual void Recalculer3DSiNecessaire();
+    virtual void reassigne_scene(t_element3D* p_scene);
+    virtual void reassigne_elementsAnnexes(t_element3D* p_elementsAnnexes);
+    virtual void ScaleElem(float p_facteur, t_element3D* p_elementFixe);
+    // pv_resultat false here: the element cannot be scaled per axis.
+    virtual void ScaleElemVect3(t_vect3 p_facteurs, bool p_scalePointsInternes, bool p_scalePosition,
+                                bool& pv_resultat);
+    virtual void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_destination,
+                                        bool p_seulementVisibles);
+
+    // References to other elements by name. Elements that refer to others override these; the
+    // base has no references.
+    virtual void FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElement,
+                                                         TStringList& pv_nomsAncrages);
+    virtual void FillListDependantChildElems(ElementRefs& p_elements, const std::string& p_nouveauNomParent,
+                                             TStringList& p_nouveauxNoms);
+    virtual bool GetExcludedFromTrimmingPreProcess() const;
+    virtual void GetRefElementDependants(TStringList& pv_noms, bool p_recurse, bool p_seulementSiVisible,
+                                         TStringList* pv_nomsElementsCorrespondants);
+    virtual void GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
+                                                bool p_seulementSiVisible);
+    virtual void SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom);
+    virtual void SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom);
+
+    virtual t_infosZones GetInfosZones() const;
+    virtual bool HasTexture() const;
+    // The texture stream, owned by the element; nil here.
+    virtual TStream* GetStreamTexture();
+    // The angles of the placement; the argument is not used here.
+    virtual t_vect3 GetRotationLocale(t_vect3 p_positionLocale) const;
+    // One line of an HTML report: the name in bold, then a line break.
+    virtual void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete);
+    virtual void LisserNormalesFacettes(float p_seuilAngle);
+    // Mass (kg) and barycentre of the element in p_repere; 0 at the origin here.
+    virtual void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
+                                          t_elt3d_complexe* p_racine, float& pv_masse,
+                                          t_vect3& pv_barycentre);
+
+protected:
+    // The copy of an element: the defaults, then every base field of the source.
+    t_element3D(const t_element3D& p_source);
+
+    // Whether this element passes the visibility rule of the searches.
+    bool PassesVisibility(bool p_seulementVisibles) const { return !p_seulementVisibles || f_aDessiner; }
+
+    t_element3D* f_scene = nullptr;           // root of the scene, not owned
+    t_element3D* f_elementsAnnexes = nullptr; // root of the scene's annex elements, not owned
+    t_mat44 f_position{};                     // placement in the parent's frame
+    int32_t f_numero = 0;                     // selection name when drawn
+    std::string f_identificateur;
+    std::string f_code;
+    std::string f_genre;
+    t_coulRGB f_couleur{255, 0, 0};
+    uint8_t f_couleurAlpha = 255;
+    t_coul4 f_couleurSpec{0.95f, 0.95f, 0.95f, 0.99f};
+    bool f_useLighting = true;
+    t_coul4 f_couleurAmbiante{};
+    t_coul4 f_couleurDiffuse{};
+    t_coul4 f_couleurSpeculaire{};
+    t_coul4 f_couleurEmission{};
+    t_vect3 f_centre_local{};
+    float f_rayon_Englobant = 0;
+    bool f_dessinerCouleurs = true;
+    bool f_aDessiner = true;
+    t_ensemble_a_dessiner f_ensemble_a_dessiner = t_ensemble_a_dessiner::All();
+    t_vect3 f_vecteur_eclatement{};
+    bool f_exportable = true;
+    bool f_useTransparency = true;
+    bool f_draw3DOutline = false;
+    bool f_estSelectionnable = true;
+    bool f_dessinGroupe = false;
+    int8_t f_dessinGroupeIsElemSecondaire = -1;
+    uint8_t f_layerEclatement = 0;
+    bool f_positionnementGlobal = false;
+    std::string f_chemin;
+    std::shared_ptr<const ResourceSet> f_listeRessources;
+};
+
+// The identity placement.
+t_mat44 mat44_identity();
+
+} // namespace tv

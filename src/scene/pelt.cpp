@@ -1,0 +1,139 @@
+#include "scene/pelt.h"
+
+#include "foundation/tokenisers.h"
+
+#include <cstddef>
+
+namespace tv {
+
+namespace {
+
+bool line_continues(const std::string& p_ligne) {
+    return last_non_blank_char(p_ligne) == '/';
+}
+
+// One group of a repeated group list: cut at its '(' and read the values one after the other.
+t_deplaPoint read_displacement_group(std::string& line) {
+    skip_to_open_bracket(line);
+    t_deplaPoint group;
+    group.indice = read_line_int_opt(line, false, 0, false);
+    group.decX = read_line_float(line, false, 0.0f);
+    group.decY = read_line_float(line, false, 0.0f);
+    group.decZ = read_line_float(line, false, 0.0f);
+    return group;
+}
+
+t_panCoupe read_cut_face_group(std::string& line) {
+    skip_to_open_bracket(line);
+    t_panCoupe group;
+    group.indiceNoeud = read_line_int_opt(line, false, 0, false);
+    group.Dx = read_line_float(line, false, 0.0f);
+    group.Dy = read_line_float(line, false, 0.0f);
+    group.Dz = read_line_float(line, false, 0.0f);
+    group.rayon = read_line_float(line, false, 0.0f);
+    group.nb_Pans = read_line_int_opt(line, false, 0, false);
+    return group;
+}
+
+uint8_t to_byte(int32_t value) {
+    return static_cast<uint8_t>(value);
+}
+
+void read_colour(t_pElt& p, std::string& line) {
+    skip_to_open_bracket(line);
+    p.teinte.R = to_byte(read_line_int_opt(line, false, 0, false));
+    p.teinte.G = to_byte(read_line_int_opt(line, false, 0, false));
+    p.teinte.B = to_byte(read_line_int_opt(line, false, 0, false));
+    p.alpha = to_byte(read_line_int_opt(line, false, 255, false));
+    p.coulSpec[0] = read_line_float(line, false, 0.95f);
+    p.coulSpec[1] = read_line_float(line, false, 0.95f);
+    p.coulSpec[2] = read_line_float(line, false, 0.95f);
+    p.coulSpec[3] = read_line_float(line, false, 0.99f);
+}
+
+void read_code(t_pElt& p, std::string& line) {
+    const std::string token = read_line_token(line, true, true, true);
+    if (token == "DEVELOPPEMENT")
+        p.Developpement = true;
+    else if (token == "INTERSECTIONS")
+        p.intersections = true;
+    else if (token == "ECRIRE3DP")
+        p.Ecrire3DP = true;
+    else if (token == "SYMETRIQUE")
+        p.Symetrique = true;
+}
+
+void read_job_information(t_infos_dossier& infos, std::string& line) {
+    skip_to_open_bracket(line);
+    infos.id = next_expression_token(line);
+    infos.id_OF = next_expression_token(line);
+    infos.id_client = next_expression_token(line);
+    infos.description_client = next_expression_token(line);
+    infos.date = next_expression_token(line);
+    infos.notes = next_expression_token(line);
+}
+
+} // namespace
+
+void t_pElt::DES_InitFromLigneDescription(const std::string& /*p_ligne*/) {}
+
+void t_pElt::SetExcludedFromTrimmingPreProcess(bool /*p_value*/) {}
+
+bool t_pElt::GetExcludedFromTrimmingPreProcess() const {
+    return false;
+}
+
+bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+                                               bool& pv_continuation) {
+    switch (p_param) {
+    case t_parametre::pa_position:
+        posi = read_des_vect3(pv_ligne);
+        return true;
+    case t_parametre::pa_angles:
+        angles = read_des_angles(pv_ligne);
+        return true;
+    case t_parametre::pa_distorsion:
+        distorsion = read_des_vect3(pv_ligne);
+        return true;
+    case t_parametre::pa_couleur:
+        read_colour(*this, pv_ligne);
+        return true;
+    case t_parametre::pa_nom:
+    case t_parametre::pa_ref:
+        nom = read_line_rest(pv_ligne, false);
+        return true;
+    case t_parametre::pa_code:
+        read_code(*this, pv_ligne);
+        return true;
+    case t_parametre::pa_ronds:
+        return true;
+    case t_parametre::pa_description:
+        pv_continuation = line_continues(pv_ligne);
+        DES_InitFromLigneDescription(pv_ligne);
+        return true;
+    case t_parametre::pa_dossier:
+        read_job_information(infos_dossier, pv_ligne);
+        return true;
+    case t_parametre::pa_deplaPoints: {
+        pv_continuation = line_continues(pv_ligne);
+        const int32_t groups = count_open_parentheses(pv_ligne);
+        for (int32_t i = 0; i < groups; ++i)
+            deplaPoints.push_back(read_displacement_group(pv_ligne));
+        return true;
+    }
+    case t_parametre::pa_PansCoupes: {
+        pv_continuation = line_continues(pv_ligne);
+        const int32_t groups = count_open_parentheses(pv_ligne);
+        for (int32_t i = 0; i < groups; ++i)
+            PansCoupes.push_back(read_cut_face_group(pv_ligne));
+        return true;
+    }
+    case t_parametre::pa_visible:
+        visible = read_line_rest(pv_ligne, false) == "1";
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tv
