@@ -4,17 +4,20 @@
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace tv {
 
@@ -24,12 +27,7 @@ constexpr const char* root_name = "registry";
 constexpr const char* key_tag = "key";
 constexpr const char* value_tag = "value";
 
-pugi::xml_node find_child(pugi::xml_node parent, const char* tag, std::string_view name) {
-    for (pugi::xml_node child = parent.child(tag); child; child = child.next_sibling(tag))
-        if (same_text_ascii(child.attribute("name").value(), name))
-            return child;
-    return {};
-}
+std::atomic<uint64_t> file_writes{0};
 
 struct FileSignature {
     bool exists = false;
@@ -102,6 +100,20 @@ struct Registry::State {
     FileSignature loaded;
     bool loaded_once = false;
 
+    // The batch under way: its lock, and whether its document differs from the file.
+    std::optional<WriteLock> batch_lock;
+    bool batch_dirty = false;
+
+    // The children of a key by lower-cased name, first match kept, so that finding a key or a
+    // value does not walk every sibling. Built when a key is first searched; dropped when its
+    // children go away, and all of it when the document is replaced or a subtree removed (the
+    // nodes of the subtree are freed and their addresses may come back).
+    struct Children {
+        std::unordered_map<std::string, pugi::xml_node_struct*> keys;
+        std::unordered_map<std::string, pugi::xml_node_struct*> values;
+    };
+    std::unordered_map<pugi::xml_node_struct*, Children> index;
+
     pugi::xml_node root() {
         pugi::xml_node node = document.child(root_name);
         if (!node)
@@ -109,8 +121,52 @@ struct Registry::State {
         return node;
     }
 
-    // Reloads the file when it changed since it was last read (or written) here.
+    Children& children_of(pugi::xml_node key) {
+        auto [at, added] = index.try_emplace(key.internal_object());
+        if (added)
+            for (pugi::xml_node child : key.children()) {
+                std::string_view tag = child.name();
+                auto& names = tag == key_tag ? at->second.keys : at->second.values;
+                if (tag == key_tag || tag == value_tag)
+                    names.emplace(ascii_lower(child.attribute("name").value()), child.internal_object());
+            }
+        return at->second;
+    }
+
+    pugi::xml_node find_child(pugi::xml_node parent, const char* tag, std::string_view name) {
+        Children& children = children_of(parent);
+        auto& names = std::string_view(tag) == key_tag ? children.keys : children.values;
+        auto found = names.find(ascii_lower(std::string(name)));
+        return found == names.end() ? pugi::xml_node() : pugi::xml_node(found->second);
+    }
+
+    pugi::xml_node append_child(pugi::xml_node parent, const char* tag, std::string_view name) {
+        pugi::xml_node child = parent.append_child(tag);
+        child.append_attribute("name") = std::string(name).c_str();
+        Children& children = children_of(parent);
+        (std::string_view(tag) == key_tag ? children.keys : children.values)
+            .emplace(ascii_lower(std::string(name)), child.internal_object());
+        return child;
+    }
+
+    void remove_value(pugi::xml_node key, pugi::xml_node value) {
+        index.erase(key.internal_object());
+        key.remove_child(value);
+    }
+
+    void remove_key(pugi::xml_node key) {
+        index.clear();
+        key.parent().remove_child(key);
+    }
+
+    // Reloads the file when it changed since it was last read (or written) here. A batch has
+    // read it once and holds the lock, so nobody else changes it meanwhile.
     void refresh(const std::string& path) {
+        if (!batch_lock)
+            reload_if_changed(path);
+    }
+
+    void reload_if_changed(const std::string& path) {
         FileSignature now = signature_of(path);
         if (loaded_once && now == loaded)
             return;
@@ -125,22 +181,48 @@ struct Registry::State {
                 throw ERegistryException(
                     format_message("The registry file %s is damaged: %s", {path, "no registry element"}));
         }
+        index.clear();
         document.reset(fresh);
         loaded = now;
         loaded_once = true;
     }
 
+    // Writes the document, or only marks it changed inside a batch.
     void save(const std::string& path) {
+        if (batch_lock) {
+            batch_dirty = true;
+            return;
+        }
+        write(path);
+    }
+
+    void write(const std::string& path) {
         std::ostringstream text;
         document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
         try {
             std::string bytes = text.str();
             write_file_atomically(path, bytes.data(), bytes.size());
+            ++file_writes;
         } catch (const Exception& error) {
             loaded_once = false; // what is in memory may differ from the file now
             throw ERegistryException(error.Message());
         }
         loaded = signature_of(path);
+    }
+
+    void set_value(pugi::xml_node key, std::string_view name, const char* type, const std::string& data) {
+        pugi::xml_node node = find_child(key, value_tag, name);
+        if (!node) {
+            node = append_child(key, value_tag, name);
+            node.append_attribute("type");
+            node.append_attribute("data");
+        }
+        if (!node.attribute("type"))
+            node.append_attribute("type");
+        if (!node.attribute("data"))
+            node.append_attribute("data");
+        node.attribute("type") = type;
+        node.attribute("data") = data.c_str();
     }
 
     pugi::xml_node find_key(std::string_view key_path) {
@@ -157,14 +239,24 @@ struct Registry::State {
         pugi::xml_node node = root();
         for (const auto& name : split_key_path(key_path)) {
             pugi::xml_node child = find_child(node, key_tag, name);
-            if (!child) {
-                child = node.append_child(key_tag);
-                child.append_attribute("name") = name.c_str();
-            }
+            if (!child)
+                child = append_child(node, key_tag, name);
             node = child;
         }
         return node;
     }
+};
+
+// Takes the lock for one change, unless a batch holds it already.
+class ChangeLock {
+public:
+    ChangeLock(const std::optional<WriteLock>& batch_lock, const std::string& file_path) {
+        if (!batch_lock)
+            lock_.emplace(file_path);
+    }
+
+private:
+    std::optional<WriteLock> lock_;
 };
 
 std::vector<std::string> split_key_path(std::string_view key_path) {
@@ -197,7 +289,7 @@ bool Registry::key_exists(std::string_view key_path) {
 
 bool Registry::create_key(std::string_view key_path) {
     try {
-        WriteLock lock(file_path_);
+        ChangeLock lock(state_->batch_lock, file_path_);
         state_->refresh(file_path_);
         if (state_->find_key(key_path))
             return true;
@@ -212,12 +304,12 @@ bool Registry::create_key(std::string_view key_path) {
 bool Registry::delete_key(std::string_view key_path) {
     if (split_key_path(key_path).empty())
         return false;
-    WriteLock lock(file_path_);
+    ChangeLock lock(state_->batch_lock, file_path_);
     state_->refresh(file_path_);
     pugi::xml_node key = state_->find_key(key_path);
     if (!key)
         return false;
-    key.parent().remove_child(key);
+    state_->remove_key(key);
     state_->save(file_path_);
     return true;
 }
@@ -243,7 +335,7 @@ std::vector<std::string> Registry::value_names(std::string_view key_path) {
 bool Registry::value_exists(std::string_view key_path, std::string_view name) {
     state_->refresh(file_path_);
     pugi::xml_node key = state_->find_key(key_path);
-    return key && find_child(key, value_tag, name);
+    return key && state_->find_child(key, value_tag, name);
 }
 
 std::optional<RegistryValue> Registry::read_value(std::string_view key_path, std::string_view name) {
@@ -251,7 +343,7 @@ std::optional<RegistryValue> Registry::read_value(std::string_view key_path, std
     pugi::xml_node key = state_->find_key(key_path);
     if (!key)
         return std::nullopt;
-    pugi::xml_node node = find_child(key, value_tag, name);
+    pugi::xml_node node = state_->find_child(key, value_tag, name);
     if (!node)
         return std::nullopt;
     RegistryValue value;
@@ -270,54 +362,83 @@ std::optional<RegistryValue> Registry::read_value(std::string_view key_path, std
     return value;
 }
 
-namespace {
-
-void set_value(pugi::xml_node key, std::string_view name, const char* type, const std::string& data) {
-    pugi::xml_node node = find_child(key, value_tag, name);
-    if (!node) {
-        node = key.append_child(value_tag);
-        node.append_attribute("name") = std::string(name).c_str();
-        node.append_attribute("type");
-        node.append_attribute("data");
-    }
-    if (!node.attribute("type"))
-        node.append_attribute("type");
-    if (!node.attribute("data"))
-        node.append_attribute("data");
-    node.attribute("type") = type;
-    node.attribute("data") = data.c_str();
-}
-
-} // namespace
-
 void Registry::write_string(std::string_view key_path, std::string_view name, std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         throw ERegistryException(format_message("Failed to set data for '%s'", {name}));
-    WriteLock lock(file_path_);
+    ChangeLock lock(state_->batch_lock, file_path_);
     state_->refresh(file_path_);
-    set_value(state_->make_key(key_path), name, "string", std::string(text));
+    state_->set_value(state_->make_key(key_path), name, "string", std::string(text));
     state_->save(file_path_);
 }
 
 void Registry::write_dword(std::string_view key_path, std::string_view name, uint32_t value) {
-    WriteLock lock(file_path_);
+    ChangeLock lock(state_->batch_lock, file_path_);
     state_->refresh(file_path_);
-    set_value(state_->make_key(key_path), name, "dword", std::to_string(value));
+    state_->set_value(state_->make_key(key_path), name, "dword", std::to_string(value));
     state_->save(file_path_);
 }
 
 bool Registry::delete_value(std::string_view key_path, std::string_view name) {
-    WriteLock lock(file_path_);
+    ChangeLock lock(state_->batch_lock, file_path_);
     state_->refresh(file_path_);
     pugi::xml_node key = state_->find_key(key_path);
     if (!key)
         return false;
-    pugi::xml_node node = find_child(key, value_tag, name);
+    pugi::xml_node node = state_->find_child(key, value_tag, name);
     if (!node)
         return false;
-    key.remove_child(node);
+    state_->remove_value(key, node);
     state_->save(file_path_);
     return true;
+}
+
+uint64_t Registry::GetFileWriteCount() {
+    return file_writes.load();
+}
+
+RegistryBatch::RegistryBatch(Registry& registry) : f_registry(registry) {
+    Registry::State& state = *registry.state_;
+    if (state.batch_lock)
+        throw ERegistryException(
+            format_message("The registry file %s is already in a batch", {registry.file_path()}));
+    state.batch_lock.emplace(registry.file_path());
+    state.batch_dirty = false;
+    try {
+        // Read under the lock, whatever was read before it was taken.
+        state.loaded_once = false;
+        state.reload_if_changed(registry.file_path());
+    } catch (...) {
+        state.batch_lock.reset();
+        throw;
+    }
+}
+
+RegistryBatch::~RegistryBatch() {
+    if (f_done)
+        return;
+    Registry::State& state = *f_registry.state_;
+    // Forget the changes: the next operation reads the file again.
+    state.loaded_once = false;
+    state.batch_dirty = false;
+    state.batch_lock.reset();
+}
+
+void RegistryBatch::Commit() {
+    if (f_done)
+        return;
+    Registry::State& state = *f_registry.state_;
+    f_done = true;
+    try {
+        if (state.batch_dirty)
+            state.write(f_registry.file_path());
+    } catch (...) {
+        state.loaded_once = false;
+        state.batch_dirty = false;
+        state.batch_lock.reset();
+        throw;
+    }
+    state.batch_dirty = false;
+    state.batch_lock.reset();
 }
 
 } // namespace tv

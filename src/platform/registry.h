@@ -2,7 +2,8 @@
 // user's configuration folder. Key and value names compare ignoring ASCII case and keep the case
 // they were created with; keys and values keep their insertion order. Every change is written
 // through at once, atomically, under a lock file, so that two running programs do not lose each
-// other's changes; a change made by another process is picked up by the next operation.
+// other's changes; a change made by another process is picked up by the next operation. Many
+// changes in a row go into a batch (RegistryBatch), which writes the file once.
 //
 // Key paths use '\' between names; empty names (a leading, trailing or doubled '\') are skipped,
 // so every path is taken from the root. The empty value name is the key's default value.
@@ -40,6 +41,9 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
+    // How many times any registry of this process has written its file.
+    static uint64_t GetFileWriteCount();
+
     // The file of the current user's registry: "TarvanoViewer/registry.xml" in the XDG
     // configuration home.
     static std::string current_user_file();
@@ -66,9 +70,29 @@ public:
     bool delete_value(std::string_view key_path, std::string_view name);
 
 private:
+    friend class RegistryBatch;
     struct State;
     std::string file_path_;
     std::unique_ptr<State> state_;
+};
+
+// One batch of a registry: while it lives, the lock on the file is held and the file has been
+// read once; reads and changes work in memory. Commit writes the file once, atomically, when
+// something changed. A batch dropped without Commit (an error on the way) forgets its changes
+// and leaves the file as it was. Batches do not nest: a second one on the same registry raises.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(Registry& registry);
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // Raises ERegistryException when the file cannot be written; the changes are then dropped.
+    void Commit();
+
+private:
+    Registry& f_registry;
+    bool f_done = false;
 };
 
 // Splits a key path at '\' and drops the empty names.

@@ -336,6 +336,9 @@ void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bo
                                           const std::string& p_filePath, bool p_IsTarvanoViewer) {
     std::unique_ptr<t_LmvIniFile> store = make_store(p_fromFile, p_filePath);
     store->LoadData();
+    // One update for the whole load: the registry copy is read once and written at most once
+    // (for the keys the loader creates); an error drops what the update holds.
+    store->BeginUpdate();
     t_configSession session(*store, p_registry_path, f_config, p_IsTarvanoViewer);
     for (const auto& step : config_load_steps()) {
         const t_configGroup* group = find_group(step);
@@ -354,11 +357,15 @@ void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bo
     for (const auto& step : config_load_steps())
         if (const t_configGroup* group = find_group(step); group && group->load_finally)
             group->load_finally(session);
+    store->EndUpdate();
 }
 
 void t_configTarv2004::SaveConfigTarv2004(const std::string& p_registry_path, bool p_fromFile,
                                           const std::string& p_filePath) {
     std::unique_ptr<t_LmvIniFile> store = make_store(p_fromFile, p_filePath);
+    // One update for the whole save: the registry copy is written once, and a save failing
+    // halfway leaves it as it was.
+    store->BeginUpdate();
     t_configSession session(*store, p_registry_path, f_config, false);
     for (const auto& step : config_save_steps()) {
         const t_configGroup* group = find_group(step);
@@ -375,6 +382,8 @@ void t_configTarv2004::SaveConfigTarv2004(const std::string& p_registry_path, bo
         session.Close();
     }
     store->SaveData();
+    store->EndUpdate();
+    session.GetSkippedNames().Report();
 }
 
 } // namespace tv

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "foundation/units.h"
+#include "settings/config_names.h"
 #include "settings/config_record.h"
 
 #include <cstdint>
@@ -181,6 +182,8 @@ public:
     const std::string& Root() const { return root_; }
     t_configRecord& Record() { return record_; }
     bool IsTarvanoViewer() const { return is_tarvano_viewer_; }
+    // Named entries a save left out; reported once when the save is over.
+    t_configSkippedNames& GetSkippedNames() { return f_skippedNames; }
 
     // Opens (creating it when missing) root + path as the current key; an empty path opens the
     // root itself.
@@ -207,6 +210,7 @@ private:
     std::string root_;
     t_configRecord& record_;
     bool is_tarvano_viewer_;
+    t_configSkippedNames f_skippedNames;
 };
 
 // One group of settings and its place in the load and save sequences.

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 namespace tv {
 
@@ -130,18 +131,62 @@ bool text_to_number(std::string_view text, double& value) {
 
 // --- the XML document -------------------------------------------------------------------------
 
-pugi::xml_node first_child_named(pugi::xml_node parent, const char* element, std::string_view name) {
-    for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element)) {
-        pugi::xml_attribute attribute = child.attribute(name_attribute);
-        if (attribute && name == attribute.value())
-            return child;
+} // namespace
+
+// The "Key" and "Value" children of each element by name, first match kept, so that finding a
+// key or a value does not walk every sibling. Built when an element is first searched; dropped
+// whenever something is removed or the document replaced (freed nodes' addresses come back).
+struct XmlChildIndex {
+    struct Children {
+        std::unordered_map<std::string, pugi::xml_node_struct*> keys;
+        std::unordered_map<std::string, pugi::xml_node_struct*> values;
+    };
+    std::unordered_map<pugi::xml_node_struct*, Children> by_parent;
+
+    Children& children_of(pugi::xml_node parent) {
+        auto [at, added] = by_parent.try_emplace(parent.internal_object());
+        if (added)
+            for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+                pugi::xml_attribute attribute = child.attribute(name_attribute);
+                if (!attribute)
+                    continue;
+                std::string_view element = child.name();
+                if (element == key_element)
+                    at->second.keys.emplace(attribute.value(), child.internal_object());
+                else if (element == value_element)
+                    at->second.values.emplace(attribute.value(), child.internal_object());
+            }
+        return at->second;
     }
-    return {};
-}
+
+    pugi::xml_node find(pugi::xml_node parent, const char* element, std::string_view name) {
+        Children& children = children_of(parent);
+        auto& names = std::string_view(element) == key_element ? children.keys : children.values;
+        auto found = names.find(std::string(name));
+        return found == names.end() ? pugi::xml_node() : pugi::xml_node(found->second);
+    }
+
+    pugi::xml_node append(pugi::xml_node parent, const char* element, const std::string& name) {
+        pugi::xml_node child = parent.append_child(element);
+        child.append_attribute(name_attribute) = name.c_str();
+        Children& children = children_of(parent);
+        (std::string_view(element) == key_element ? children.keys : children.values)
+            .emplace(name, child.internal_object());
+        return child;
+    }
+
+    void remove(pugi::xml_node parent, pugi::xml_node child) {
+        by_parent.clear();
+        parent.remove_child(child);
+    }
+};
+
+namespace {
 
 // Resolves a key path from start: an empty path is start itself, a leading '\' restarts from
 // the root, every other name takes the first "Key" child of that name (created when asked).
-pugi::xml_node resolve_key(pugi::xml_node root, pugi::xml_node start, std::string_view path, bool create) {
+pugi::xml_node resolve_key(XmlChildIndex& index, pugi::xml_node root, pugi::xml_node start,
+                           std::string_view path, bool create) {
     pugi::xml_node node = start ? start : root;
     for (;;) {
         if (path.empty())
@@ -154,12 +199,11 @@ pugi::xml_node resolve_key(pugi::xml_node root, pugi::xml_node start, std::strin
         size_t separator = path.find('\\');
         std::string head(path.substr(0, separator));
         path = separator == std::string_view::npos ? std::string_view() : path.substr(separator + 1);
-        pugi::xml_node child = first_child_named(node, key_element, head);
+        pugi::xml_node child = index.find(node, key_element, head);
         if (!child) {
             if (!create)
                 return {};
-            child = node.append_child(key_element);
-            child.append_attribute(name_attribute) = head.c_str();
+            child = index.append(node, key_element, head);
         }
         node = child;
         if (path.empty())
@@ -353,10 +397,23 @@ void t_LmvRegistryIniFile::WriteToTextFile(const std::string& /*p_filename*/) {}
 void t_LmvRegistryIniFile::LoadData() {}
 void t_LmvRegistryIniFile::SaveData() {}
 
+void t_LmvRegistryIniFile::BeginUpdate() {
+    if (!f_batch)
+        f_batch = std::make_unique<RegistryBatch>(*f_reg);
+}
+
+void t_LmvRegistryIniFile::EndUpdate() {
+    if (!f_batch)
+        return;
+    std::unique_ptr<RegistryBatch> batch = std::move(f_batch);
+    batch->Commit();
+}
+
 // --- t_LmvXMLIniFile -----------------------------------------------------------------------------
 
 t_LmvXMLIniFile::t_LmvXMLIniFile(std::string p_param)
-    : t_LmvIniFile(std::move(p_param)), f_XMLDoc(std::make_unique<pugi::xml_document>()) {
+    : t_LmvIniFile(std::move(p_param)), f_XMLDoc(std::make_unique<pugi::xml_document>()),
+      f_index(std::make_unique<XmlChildIndex>()) {
     f_XMLDoc->append_child("TNCnf");
     f_CurrentKey = f_XMLDoc->document_element().internal_object();
 }
@@ -365,22 +422,22 @@ t_LmvXMLIniFile::~t_LmvXMLIniFile() = default;
 
 namespace {
 
-pugi::xml_node find_value(pugi::xml_document& document, pugi::xml_node_struct* current,
+pugi::xml_node find_value(XmlChildIndex& index, pugi::xml_document& document, pugi::xml_node_struct* current,
                           const std::string& section, const std::string& ident) {
-    pugi::xml_node key = resolve_key(document.document_element(), pugi::xml_node(current), section, false);
+    pugi::xml_node key =
+        resolve_key(index, document.document_element(), pugi::xml_node(current), section, false);
     if (!key)
         return {};
-    return first_child_named(key, value_element, ident);
+    return index.find(key, value_element, ident);
 }
 
-void write_val(pugi::xml_document& document, pugi::xml_node_struct* current, const std::string& section,
-               const std::string& ident, const std::string& text) {
-    pugi::xml_node key = resolve_key(document.document_element(), pugi::xml_node(current), section, true);
-    pugi::xml_node value = first_child_named(key, value_element, ident);
-    if (!value) {
-        value = key.append_child(value_element);
-        value.append_attribute(name_attribute) = ident.c_str();
-    }
+void write_val(XmlChildIndex& index, pugi::xml_document& document, pugi::xml_node_struct* current,
+               const std::string& section, const std::string& ident, const std::string& text) {
+    pugi::xml_node key =
+        resolve_key(index, document.document_element(), pugi::xml_node(current), section, true);
+    pugi::xml_node value = index.find(key, value_element, ident);
+    if (!value)
+        value = index.append(key, value_element, ident);
     value.remove_attribute(val_attribute);
     value.append_attribute(val_attribute) = text.c_str();
 }
@@ -388,7 +445,7 @@ void write_val(pugi::xml_document& document, pugi::xml_node_struct* current, con
 } // namespace
 
 bool t_LmvXMLIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
-    pugi::xml_node value = find_value(*f_XMLDoc, f_CurrentKey, Section, Ident);
+    pugi::xml_node value = find_value(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident);
     if (!value)
         return Default;
     pugi::xml_attribute val = value.attribute(val_attribute);
@@ -403,11 +460,11 @@ bool t_LmvXMLIniFile::ReadBool(const std::string& Section, const std::string& Id
 }
 
 void t_LmvXMLIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
-    write_val(*f_XMLDoc, f_CurrentKey, Section, Ident, Value ? "-1" : "0");
+    write_val(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident, Value ? "-1" : "0");
 }
 
 int32_t t_LmvXMLIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default) {
-    pugi::xml_node value = find_value(*f_XMLDoc, f_CurrentKey, Section, Ident);
+    pugi::xml_node value = find_value(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident);
     if (!value)
         return Default;
     pugi::xml_attribute val = value.attribute(val_attribute);
@@ -420,12 +477,12 @@ int32_t t_LmvXMLIniFile::ReadInteger(const std::string& Section, const std::stri
 }
 
 void t_LmvXMLIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value) {
-    write_val(*f_XMLDoc, f_CurrentKey, Section, Ident, std::to_string(Value));
+    write_val(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident, std::to_string(Value));
 }
 
 std::string t_LmvXMLIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                         const std::string& Default) {
-    pugi::xml_node value = find_value(*f_XMLDoc, f_CurrentKey, Section, Ident);
+    pugi::xml_node value = find_value(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident);
     if (!value)
         return Default;
     return value.attribute(val_attribute).value();
@@ -433,12 +490,12 @@ std::string t_LmvXMLIniFile::ReadString(const std::string& Section, const std::s
 
 void t_LmvXMLIniFile::WriteString(const std::string& Section, const std::string& Ident,
                                   const std::string& Value) {
-    write_val(*f_XMLDoc, f_CurrentKey, Section, Ident, Value);
+    write_val(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident, Value);
 }
 
 bool t_LmvXMLIniFile::OpenKey(const std::string& Key, bool CanCreate) {
     pugi::xml_node root = f_XMLDoc->document_element();
-    pugi::xml_node key = resolve_key(root, root, Key, CanCreate);
+    pugi::xml_node key = resolve_key(*f_index, root, root, Key, CanCreate);
     f_CurrentKey = key.internal_object();
     return static_cast<bool>(key);
 }
@@ -460,18 +517,18 @@ void append_names(pugi::xml_node key, const char* element, TStringList& strings)
 } // namespace
 
 void t_LmvXMLIniFile::GetKeyNames(TStringList& Strings) {
-    append_names(resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
+    append_names(resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
                  key_element, Strings);
 }
 
 void t_LmvXMLIniFile::GetValueNames(TStringList& Strings) {
-    append_names(resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
+    append_names(resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
                  value_element, Strings);
 }
 
 bool t_LmvXMLIniFile::KeyExists(const std::string& Key) {
     return static_cast<bool>(
-        resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Key, false));
+        resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Key, false));
 }
 
 void t_LmvXMLIniFile::EraseSection(const std::string& Section) {
@@ -479,26 +536,32 @@ void t_LmvXMLIniFile::EraseSection(const std::string& Section) {
     std::string parent_path = split == std::string::npos ? std::string() : Section.substr(0, split);
     std::string name = split == std::string::npos ? Section : Section.substr(split + 1);
     pugi::xml_node parent =
-        resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), parent_path, false);
+        resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), parent_path, false);
     if (!parent)
         return;
-    if (pugi::xml_node key = first_child_named(parent, key_element, name))
-        parent.remove_child(key);
+    if (pugi::xml_node key = f_index->find(parent, key_element, name))
+        f_index->remove(parent, key);
 }
 
 bool t_LmvXMLIniFile::DeleteValue(const std::string& Name) {
-    pugi::xml_node key = resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false);
-    pugi::xml_node value = first_child_named(key, value_element, Name);
-    return value && key.remove_child(value);
+    pugi::xml_node key =
+        resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false);
+    if (!key)
+        return false;
+    pugi::xml_node value = f_index->find(key, value_element, Name);
+    if (!value)
+        return false;
+    f_index->remove(key, value);
+    return true;
 }
 
 void t_LmvXMLIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
     pugi::xml_node parent =
-        resolve_key(f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Section, false);
+        resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Section, false);
     if (!parent)
         return;
-    if (pugi::xml_node key = first_child_named(parent, key_element, Ident))
-        parent.remove_child(key);
+    if (pugi::xml_node key = f_index->find(parent, key_element, Ident))
+        f_index->remove(parent, key);
 }
 
 namespace {
@@ -575,6 +638,7 @@ void t_LmvXMLIniFile::LoadData() {
         throw Exception(format_message(
             "The file %s is not a valid XML document: %s at offset %d",
             {f_param, parsed ? "no root element" : parsed.description(), std::to_string(parsed.offset)}));
+    f_index->by_parent.clear();
     f_XMLDoc = std::move(loaded);
     f_encoding = encoding;
     f_encodingName = encoding_name;

@@ -19,6 +19,8 @@ struct xml_node_struct;
 namespace tv {
 
 class Registry;
+class RegistryBatch;
+struct XmlChildIndex;
 class TStringList;
 
 class t_LmvIniFile {
@@ -47,6 +49,12 @@ public:
     virtual void WriteToTextFile(const std::string& p_filename) = 0;
     virtual void LoadData() = 0;
     virtual void SaveData() = 0;
+    // Many reads and writes in a row: a store that writes through at once may hold the changes
+    // between the two calls and write them once at EndUpdate. A store destroyed inside an
+    // update without EndUpdate drops the changes held. Nothing to do for a store that writes
+    // only through SaveData.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 
     // The text given at creation: the XML store's file name; the registry store keeps it unused.
     std::string f_param;
@@ -54,8 +62,9 @@ public:
 
 // Keeps the values in the current user's registry (platform/registry.h). Booleans are "1" and
 // "0". Paths are relative to the open key, or to the root when none is open or when they begin
-// with '\'. Every write goes through at once; LoadData, SaveData and WriteToTextFile do nothing.
-// Failures of the registry raise ERegistryException.
+// with '\'. Every write goes through at once, except inside BeginUpdate/EndUpdate, where the
+// registry file is read once and written once at EndUpdate (registry batch); LoadData, SaveData
+// and WriteToTextFile do nothing. Failures of the registry raise ERegistryException.
 class t_LmvRegistryIniFile : public t_LmvIniFile {
 public:
     explicit t_LmvRegistryIniFile(std::string p_param);
@@ -88,13 +97,16 @@ public:
     void WriteToTextFile(const std::string& p_filename) override;
     void LoadData() override;
     void SaveData() override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
 
 private:
     std::string full_path(const std::string& key) const;
     std::string open_path() const { return f_openKey.value_or(std::string()); }
 
     std::unique_ptr<Registry> f_reg;
-    std::optional<std::string> f_openKey; // absolute path of the open key; none when closed
+    std::optional<std::string> f_openKey;   // absolute path of the open key; none when closed
+    std::unique_ptr<RegistryBatch> f_batch; // the update under way, if any
 };
 
 // Keeps the values in an XML document read from and written to the file f_param: plain XML, or
@@ -144,6 +156,7 @@ private:
     std::string xml_bytes() const;
 
     std::unique_ptr<pugi::xml_document> f_XMLDoc;
+    std::unique_ptr<XmlChildIndex> f_index;        // finds the children of f_XMLDoc's elements
     pugi::xml_node_struct* f_CurrentKey = nullptr; // none: start from the root
     // The encoding of the file: Windows-1252 for a new document, else what the loaded file used.
     TTextEncoding f_encoding = TTextEncoding::Ansi;
