@@ -202,6 +202,9 @@ const std::vector<t_configGroup>& config_groups() {
     static const std::vector<t_configGroup> groups = [] {
         std::vector<t_configGroup> all;
         AddGeneralConfigGroups(all);
+        AddDesignConfigGroups(all);
+        AddViewConfigGroups(all);
+        AddStringSailConfigGroups(all);
         return all;
     }();
     return groups;

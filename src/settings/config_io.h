@@ -241,6 +241,9 @@ const std::vector<std::string>& config_save_steps();
 
 // Registration functions of the group tables, one per file of keys.
 void AddGeneralConfigGroups(std::vector<t_configGroup>& groups);
+void AddDesignConfigGroups(std::vector<t_configGroup>& groups);
+void AddViewConfigGroups(std::vector<t_configGroup>& groups);
+void AddStringSailConfigGroups(std::vector<t_configGroup>& groups);
 
 // A list of texts stored as one string value per element, named prefix + index, in the current
 // key. Loading keeps at most max_count of the stored values, in the store's order, whatever

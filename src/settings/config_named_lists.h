@@ -39,13 +39,10 @@ void load_config_named_list(t_configSession& session, const std::string& key_pat
     session.Close();
 }
 
+// Writes the elements whose names can be written into root + key_path, one section each.
 template <class T>
-void save_config_named_list(t_configSession& session, const std::string& key_path,
-                            const t_configTable<T>& table, std::string T::*name, const std::vector<T>& list) {
-    size_t split = key_path.rfind('\\');
-    session.Open(split == std::string::npos ? std::string() : key_path.substr(0, split));
-    session.Store().EraseSection(split == std::string::npos ? key_path : key_path.substr(split + 1));
-    session.Close();
+void write_config_named_entries(t_configSession& session, const std::string& key_path, const t_configTable<T>& table,
+                                std::string T::*name, const std::vector<T>& list) {
     session.Open(key_path);
     std::vector<std::string> names;
     names.reserve(list.size());
@@ -54,6 +51,16 @@ void save_config_named_list(t_configSession& session, const std::string& key_pat
     for (size_t i : config_names_to_write(names, key_path, session.GetSkippedNames()))
         session.WriteTable(config_table_in_section(table, names[i]), list[i]);
     session.Close();
+}
+
+// Erases root + key_path with everything in it.
+void erase_config_key(t_configSession& session, const std::string& key_path);
+
+template <class T>
+void save_config_named_list(t_configSession& session, const std::string& key_path, const t_configTable<T>& table,
+                            std::string T::*name, const std::vector<T>& list) {
+    erase_config_key(session, key_path);
+    write_config_named_entries(session, key_path, table, name, list);
 }
 
 } // namespace tv

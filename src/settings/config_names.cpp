@@ -1,5 +1,8 @@
 #include "settings/config_names.h"
 
+#include "settings/config_named_lists.h"
+#include "settings/ini_store.h"
+
 #include "platform/notifier.h"
 #include "platform/text_utils.h"
 
@@ -60,6 +63,13 @@ std::vector<size_t> config_names_to_write(const std::vector<std::string>& names,
         kept.push_back(i);
     }
     return kept;
+}
+
+void erase_config_key(t_configSession& session, const std::string& key_path) {
+    size_t split = key_path.rfind('\\');
+    session.Open(split == std::string::npos ? std::string() : key_path.substr(0, split));
+    session.Store().EraseSection(split == std::string::npos ? key_path : key_path.substr(split + 1));
+    session.Close();
 }
 
 } // namespace tv

@@ -203,7 +203,27 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
     std::vector<std::string> names;
     for (int i = 0; i < keys.GetCount(); ++i)
         names.push_back(keys[i]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Units", "Misc", "Admin", "Recent", "TNBatch3", "TNActions"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"BroadseamsWindow",
+                                               "Units",
+                                               "Misc",
+                                               "View3D",
+                                               "PresentationProperties",
+                                               "ThumbNail",
+                                               "Param3DScreenShotOptions",
+                                               "FormCoupe",
+                                               "EvolutionRulesCreator",
+                                               "StringSails",
+                                               "StringSails2D",
+                                               "PanelLayout",
+                                               "Admin",
+                                               "FabrikSheet",
+                                               "Recent",
+                                               "TNBatch3",
+                                               "GPSScene",
+                                               "SunPosParams",
+                                               "ImageMappingCalc",
+                                               "TNActions",
+                                               "PositionnementCamAdvanced"}));
 }
 
 TEST(ConfigSequences, AFileThatDoesNotParseRaisesAndLeavesLoadedGroupsAlone) {
