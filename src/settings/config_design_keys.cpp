@@ -13,7 +13,7 @@ namespace {
 
 // A value stored in a section named like its field: SECTION_KEY(Bool, BroadseamsWindow, ModeLuffLeft,
 // "Value", true).
-#define SECTION_KEY(Kind, Group, Field, ValueName, Default)                                              \
+#define SECTION_KEY(Kind, Group, Field, ValueName, Default)                                                  \
     Kind##Key(#Field, ValueName, Default, TV_CONFIG_FIELD(Group.Field))
 
 #define BROADSEAMS(Kind, Field, Default) SECTION_KEY(Kind, BroadseamsWindow, Field, "Value", Default)
@@ -56,26 +56,35 @@ t_configTable<t_configRecord> broadseams_keys() {
         BROADSEAMS(Int, MiterCalculationWithAverage, 1),
         BROADSEAMS(Int, BroadseamsVerticalPlotsDisplayMode, 2),
         BROADSEAMS(Int, BroadseamsValuesDisplayMode, 2),
-        BROADSEAMS(Int, DetailsPercentageMode, 0).DefaultSameAs(TV_CONFIG_FIELD(BroadseamsWindow.PercentageMode)),
+        BROADSEAMS(Int, DetailsPercentageMode, 0)
+            .DefaultSameAs(TV_CONFIG_FIELD(BroadseamsWindow.PercentageMode)),
         RealKey("AfterBroadseamingPanelWidthLimit", "Value", 0.33,
                 TV_CONFIG_FIELD(BroadseamsWindow.AfterBroadseamingLimiteLargeurPanneauRatioCorde)),
         BROADSEAMS(Bool, DetailsDisplayValuesInPercentage, false)
             .DefaultSameAs(TV_CONFIG_FIELD(BroadseamsWindow.UnitIsPercentage)),
-        BROADSEAMS(Bool, DetailsDisplayValuesInMM, true).DefaultNot(TV_CONFIG_FIELD(BroadseamsWindow.UnitIsPercentage)),
+        BROADSEAMS(Bool, DetailsDisplayValuesInMM, true)
+            .DefaultNot(TV_CONFIG_FIELD(BroadseamsWindow.UnitIsPercentage)),
     };
 }
 
 t_configTable<t_configRecord> form_coupe_keys() {
     return {
-        BoolKey("GenParams", "DisplayOnlyNonEmptyLayers", true, TV_CONFIG_FIELD(FormCoupe.DisplayOnlyNonEmptyLayers)),
+        BoolKey("GenParams", "DisplayOnlyNonEmptyLayers", true,
+                TV_CONFIG_FIELD(FormCoupe.DisplayOnlyNonEmptyLayers)),
         BoolKey("GenParams", "UseGlobalIDsForPanels", true, TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPanels)),
-        BoolKey("GenParams", "UseGlobalIDsForPatches", true, TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPatches)),
-        RealKey("PreNest", "DefaultMaterialWidth", 1.37, TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialWidth)),
-        RealKey("PreNest", "DefaultMaterialMargin", 0.01, TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialMargin)),
-        RealKey("PreNest", "DefaultPanelsMargin", 0.01, TV_CONFIG_FIELD(FormCoupe.PreNestDefaultPanelsMargin)),
+        BoolKey("GenParams", "UseGlobalIDsForPatches", true,
+                TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPatches)),
+        RealKey("PreNest", "DefaultMaterialWidth", 1.37,
+                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialWidth)),
+        RealKey("PreNest", "DefaultMaterialMargin", 0.01,
+                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialMargin)),
+        RealKey("PreNest", "DefaultPanelsMargin", 0.01,
+                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultPanelsMargin)),
         BoolKey("PreNest", "AutoCompact", true, TV_CONFIG_FIELD(FormCoupe.PreNestAutoCompact)),
-        BoolKey("GenParams", "OutlineModifUnitIsPercent", true, TV_CONFIG_FIELD(FormCoupe.OutlineModifUnitIsPercent)),
-        BoolKey("GenParams", "CoupeDialogKeepOpened", false, TV_CONFIG_FIELD(FormCoupe.CoupeDialogKeepOpened)),
+        BoolKey("GenParams", "OutlineModifUnitIsPercent", true,
+                TV_CONFIG_FIELD(FormCoupe.OutlineModifUnitIsPercent)),
+        BoolKey("GenParams", "CoupeDialogKeepOpened", false,
+                TV_CONFIG_FIELD(FormCoupe.CoupeDialogKeepOpened)),
         RealKey("PreNest", "DefaultSlidingThresholdAngle", 0.05236,
                 TV_CONFIG_FIELD(FormCoupe.PreNestDefaultSlidingThresholdAngle)),
         BoolKey("PreNest", "CompactOnlySelectedPanel", false,
@@ -85,7 +94,8 @@ t_configTable<t_configRecord> form_coupe_keys() {
 
 t_configTable<t_configRecord> panel_layout_keys() {
     return {
-        IntKey("DefaultMeshingMethod", "value", 3, TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodSeamLayout)),
+        IntKey("DefaultMeshingMethod", "value", 3,
+               TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodSeamLayout)),
         IntKey("DefaultMeshingMethodPatchLayout", "value", 2,
                TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodPatchLayout)),
         BoolKey("DisplayBroadseamsOnZoneSeams", "value", false,
@@ -118,9 +128,8 @@ template <size_t... I> t_configTable<t_configRecord> evolution_rules_keys(std::i
 t_configTable<t_configRecord> fabrik_sheet_keys() {
     return {
         // Written true by every save, so that a stored false tells of a save that did not end.
-        FABRIK(Bool, RegistrySaveValid, false).SavedAs([](const t_configRecord&, const t_configRecord&) -> t_configValue {
-            return true;
-        }),
+        FABRIK(Bool, RegistrySaveValid, false)
+            .SavedAs([](const t_configRecord&, const t_configRecord&) -> t_configValue { return true; }),
         FABRIK(Bool, UseMaterialName, false),
         FABRIK(Bool, DisplayPatchesAliasInPatchLayoutView, false),
         FABRIK(Bool, DisplayPatchesNumbersOnDrawing, false),
@@ -144,10 +153,14 @@ t_configTable<t_configRecord> fabrik_sheet_keys() {
         FABRIK(Bool, DrawZoneSeamWidth, true),
         FABRIK(Bool, DispPanelMat, true),
         FABRIK(Bool, DispPatchMat, true),
-        FABRIK(Bool, PanelsNumbering_UseGlobalID, true).DefaultNot(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
-        FABRIK(Bool, PanelsNumbering_UseZoneID, false).DefaultSameAs(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
-        FABRIK(Bool, PatchesNumbering_UseGlobalID, true).DefaultNot(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
-        FABRIK(Bool, PatchesNumbering_UseZoneID, false).DefaultSameAs(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
+        FABRIK(Bool, PanelsNumbering_UseGlobalID, true)
+            .DefaultNot(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
+        FABRIK(Bool, PanelsNumbering_UseZoneID, false)
+            .DefaultSameAs(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
+        FABRIK(Bool, PatchesNumbering_UseGlobalID, true)
+            .DefaultNot(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
+        FABRIK(Bool, PatchesNumbering_UseZoneID, false)
+            .DefaultSameAs(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
         // Written after the named configurations' key has been erased (see save_fabrik_configs).
         IntKey("FabrikSheetConfig", "indexFabrikSheetConfEnCour", -1,
                TV_CONFIG_FIELD(FabrikSheet.FabrikSheetConfigEnCour))
@@ -156,7 +169,8 @@ t_configTable<t_configRecord> fabrik_sheet_keys() {
 }
 
 // A value of a production-sheet configuration, named like its field.
-#define SHEET(Kind, Field, Default) Kind##Key("", #Field, Default, TV_CONFIG_ELEMENT_FIELD(t_configFabrikSheet, Field))
+#define SHEET(Kind, Field, Default)                                                                          \
+    Kind##Key("", #Field, Default, TV_CONFIG_ELEMENT_FIELD(t_configFabrikSheet, Field))
 
 // The older flag BlackAndWhite gives ColorMode its default: read into ColorMode (0 for black and
 // white, 1 for colours), then ColorMode itself defaults to what it holds.
@@ -170,11 +184,15 @@ const t_configTable<t_configFabrikSheet>& fabrik_config_keys() {
         SHEET(Bool, NoIdNumbersOnlyDrawings, false),
         SHEET(Bool, UseZoneNumbering, false),
         SHEET(Bool, PanelsNumbering_UseAlias, false),
-        SHEET(Bool, PanelsNumbering_UseGlobalID, true).DefaultNot(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
-        SHEET(Bool, PanelsNumbering_UseZoneID, false).DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
+        SHEET(Bool, PanelsNumbering_UseGlobalID, true)
+            .DefaultNot(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
+        SHEET(Bool, PanelsNumbering_UseZoneID, false)
+            .DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
         SHEET(Bool, PatchesNumbering_UseAlias, false),
-        SHEET(Bool, PatchesNumbering_UseGlobalID, true).DefaultNot(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
-        SHEET(Bool, PatchesNumbering_UseZoneID, false).DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
+        SHEET(Bool, PatchesNumbering_UseGlobalID, true)
+            .DefaultNot(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
+        SHEET(Bool, PatchesNumbering_UseZoneID, false)
+            .DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(E, UseZoneNumbering)),
         SHEET(Bool, FlipGlobalView, false),
         SHEET(Bool, FlipPatchesView, false),
         SHEET(Int, PenWidth, 3),

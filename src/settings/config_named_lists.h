@@ -41,8 +41,9 @@ void load_config_named_list(t_configSession& session, const std::string& key_pat
 
 // Writes the elements whose names can be written into root + key_path, one section each.
 template <class T>
-void write_config_named_entries(t_configSession& session, const std::string& key_path, const t_configTable<T>& table,
-                                std::string T::*name, const std::vector<T>& list) {
+void write_config_named_entries(t_configSession& session, const std::string& key_path,
+                                const t_configTable<T>& table, std::string T::*name,
+                                const std::vector<T>& list) {
     session.Open(key_path);
     std::vector<std::string> names;
     names.reserve(list.size());
@@ -57,8 +58,8 @@ void write_config_named_entries(t_configSession& session, const std::string& key
 void erase_config_key(t_configSession& session, const std::string& key_path);
 
 template <class T>
-void save_config_named_list(t_configSession& session, const std::string& key_path, const t_configTable<T>& table,
-                            std::string T::*name, const std::vector<T>& list) {
+void save_config_named_list(t_configSession& session, const std::string& key_path,
+                            const t_configTable<T>& table, std::string T::*name, const std::vector<T>& list) {
     erase_config_key(session, key_path);
     write_config_named_entries(session, key_path, table, name, list);
 }

@@ -10,8 +10,10 @@ namespace {
 
 t_configTable<t_configRecord> string_sails_keys() {
     return {
-        IntKey("DisplayedFibersNumber", "Ratio", 100, TV_CONFIG_FIELD(StringSails.RatioDisplayedFibersToTracedFibers)),
-        IntKey("DisplayedFibersNumber", "MaxDisplayedPasses", -1, TV_CONFIG_FIELD(StringSails.MaxDisplayedPasses)),
+        IntKey("DisplayedFibersNumber", "Ratio", 100,
+               TV_CONFIG_FIELD(StringSails.RatioDisplayedFibersToTracedFibers)),
+        IntKey("DisplayedFibersNumber", "MaxDisplayedPasses", -1,
+               TV_CONFIG_FIELD(StringSails.MaxDisplayedPasses)),
         RealKey("DPIMeasurer", "DPIMeasurerDefaultAngle", 0.436332,
                 TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultAngle)),
         RealKey("DPIMeasurer", "DPIMeasurerDefaultRadiusFactor", 0.166667,
@@ -20,7 +22,8 @@ t_configTable<t_configRecord> string_sails_keys() {
                 TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultStraightToolLengthRatioFoot)),
         BoolKey("FibreFile", "WithResinRatio", false, TV_CONFIG_FIELD(StringSails.FibreFileWithResinRatio)),
         StrKey("StringSailsInfo", "ListViewColWidth", "", TV_CONFIG_FIELD(StringSails.ListViewColWidth)),
-        StrKey("StringSailsInfo", "DPIAdjustmentAutoRefTool", "", TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoRefTool)),
+        StrKey("StringSailsInfo", "DPIAdjustmentAutoRefTool", "",
+               TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoRefTool)),
         RealKey("StringSailsInfo", "DPIAdjustmentAutoSecuCoeff", 1.2,
                 TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoSecuCoeff)),
     };
@@ -58,9 +61,10 @@ struct LoopValue {
     t_configKeyRow<t_loopSettings> row; // section and name filled per layout
 };
 
-#define LOOP(Kind, OlderSection, OlderName, Named, Field, Default)                                       \
-    LoopValue {                                                                                          \
-        OlderSection, OlderName, Named, Kind##Key("", "", Default, TV_CONFIG_ELEMENT_FIELD(t_loopSettings, Field)) \
+#define LOOP(Kind, OlderSection, OlderName, Named, Field, Default)                                           \
+    LoopValue {                                                                                              \
+        OlderSection, OlderName, Named,                                                                      \
+            Kind##Key("", "", Default, TV_CONFIG_ELEMENT_FIELD(t_loopSettings, Field))                       \
     }
 
 std::vector<LoopValue> loop_values() {
@@ -69,10 +73,12 @@ std::vector<LoopValue> loop_values() {
         LOOP(Real, "Machine", "CurvRadius", "MachineCurvRadius", MachineCurvRadius, 0.2),
         LOOP(Real, "Loop", "ArcLoopsAccuracy", "ArcLoopsAccuracy", ArcLoopsAccuracy, 0.017453),
         LOOP(Real, "Loop", "MaxDistForConnection", "MaxDistForConnection", MaxDistForConnection, 4),
-        LOOP(Bool, "Machine", "PathExtDueToHeadWidth", "MachinePathExtDueToHeadWidth", PathExtDueToHeadWidth, true),
+        LOOP(Bool, "Machine", "PathExtDueToHeadWidth", "MachinePathExtDueToHeadWidth", PathExtDueToHeadWidth,
+             true),
         LOOP(Bool, "Machine", "ConstrainedHeadRotation", "MachineConstrainedHeadRotation",
              MachineConstrainedHeadRotation, true),
-        LOOP(Bool, "Machine", "AllowConnectionOverPanel", "AllowConnectionOverPanel", AllowConnectionOverPanel, false),
+        LOOP(Bool, "Machine", "AllowConnectionOverPanel", "AllowConnectionOverPanel",
+             AllowConnectionOverPanel, false),
         LOOP(Real, "Panel", "Extension", "PanelExtension", PanelExtension, 0.25),
         LOOP(Real, "Fixed", "Extension", "FixedExtension", FixedExtension, 0.25),
         LOOP(Real, "Table", "Length", "TableLength", TableLength, 15),
@@ -81,7 +87,8 @@ std::vector<LoopValue> loop_values() {
         LOOP(Int, "Loop", "Mode", "LoopMode", LoopMode, 0),
         LOOP(Bool, "Loop", "AddPathStartAndEndExtensions", "LoopAddPathStartAndEndExtensions",
              AddPathStartAndEndExtensions, true),
-        LOOP(Bool, "Loop", "PathLimitsOnBottomEdge", "LoopPathLimitsOnBottomEdge", PathLimitsOnBottomEdge, false),
+        LOOP(Bool, "Loop", "PathLimitsOnBottomEdge", "LoopPathLimitsOnBottomEdge", PathLimitsOnBottomEdge,
+             false),
         LOOP(Bool, "Loop", "OptimizeSavedPath", "LoopOptimizeSavedPath", OptimizeSavedPath, false),
         LOOP(Real, "Loop", "StraightConMaxAngle", "LoopStraightConMaxAngle", StraightConMaxAngle, 3.141593),
         LOOP(Real, "Loop", "StraightConUTurnAngle", "LoopStraightConUTurnAngle", StraightConUTurnAngle, -1),
@@ -93,7 +100,8 @@ std::vector<LoopValue> loop_values() {
     // The fixed extension defaults to the panel extension just read.
     for (auto& value : values)
         if (std::string_view(value.named) == "FixedExtension")
-            value.row = std::move(value.row).DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(t_loopSettings, PanelExtension));
+            value.row =
+                std::move(value.row).DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(t_loopSettings, PanelExtension));
     return values;
 }
 
@@ -133,20 +141,20 @@ void force_fixed_loop(t_loopSettings& loop, const FixedLoop& fixed) {
     loop.OptimizeSavedPath = false;
 }
 
-#define SCRIM(Kind, Field, Default)                                                                      \
-    Kind##Key("", "AddScrimGroupSettings_" #Field, Default, TV_CONFIG_ELEMENT_FIELD(t_AddScrimGroupSettings, Field))
+#define SCRIM(Kind, Field, Default)                                                                          \
+    Kind##Key("", "AddScrimGroupSettings_" #Field, Default,                                                  \
+              TV_CONFIG_ELEMENT_FIELD(t_AddScrimGroupSettings, Field))
 
 const t_configTable<t_AddScrimGroupSettings>& scrim_group_keys() {
     static const t_configTable<t_AddScrimGroupSettings> table = {
-        SCRIM(Real, ScrimSpace, 0.15),       SCRIM(Real, ScrimMargin, 0.15),
-        SCRIM(Real, ScrimAngle1Rd, 0),       SCRIM(Real, ScrimAngle2Rd, 1000),
-        SCRIM(Real, ScrimAngle3Rd, 1000),    SCRIM(Int, ScrimMode, 0),
+        SCRIM(Real, ScrimSpace, 0.15),    SCRIM(Real, ScrimMargin, 0.15),   SCRIM(Real, ScrimAngle1Rd, 0),
+        SCRIM(Real, ScrimAngle2Rd, 1000), SCRIM(Real, ScrimAngle3Rd, 1000), SCRIM(Int, ScrimMode, 0),
     };
     return table;
 }
 
-#define BATTEN(Kind, Field, Default)                                                                     \
-    Kind##Key("", "AddBattenGroupSettings_" #Field, Default,                                              \
+#define BATTEN(Kind, Field, Default)                                                                         \
+    Kind##Key("", "AddBattenGroupSettings_" #Field, Default,                                                 \
               TV_CONFIG_ELEMENT_FIELD(t_AddBattenGroupSettings, Field))
 
 const t_configTable<t_AddBattenGroupSettings>& batten_group_keys() {
@@ -188,7 +196,8 @@ void load_string_sail_2d_lists(t_configSession& session) {
     session.Close();
 
     if (has_loops)
-        load_config_named_list(session, loops_key, loop_table(false), &t_loopSettings::Name, layout.LoopSettingsArray);
+        load_config_named_list(session, loops_key, loop_table(false), &t_loopSettings::Name,
+                               layout.LoopSettingsArray);
     else
         layout.LoopSettingsArray = {layout.LoopModePanelByPanelSettings, layout.LoopModeOnePieceSettings};
     if (has_scrims)
@@ -210,7 +219,8 @@ void save_string_sail_2d_lists(t_configSession& session) {
     for (const auto& fixed : fixed_loops)
         session.WriteTable(config_table_in_section(loop_table(false), fixed.section), layout.*fixed.record);
     session.Close();
-    save_config_named_list(session, loops_key, loop_table(false), &t_loopSettings::Name, layout.LoopSettingsArray);
+    save_config_named_list(session, loops_key, loop_table(false), &t_loopSettings::Name,
+                           layout.LoopSettingsArray);
     save_config_named_list(session, scrims_key, scrim_group_keys(), &t_AddScrimGroupSettings::Name,
                            layout.AddScrimGroupSettingsArray);
     save_config_named_list(session, battens_key, batten_group_keys(), &t_AddBattenGroupSettings::Name,

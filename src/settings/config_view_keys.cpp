@@ -10,7 +10,8 @@ namespace tv {
 namespace {
 
 // A value stored in a section named like its field.
-#define VIEW(Kind, Field, ValueName, Default) Kind##Key(#Field, ValueName, Default, TV_CONFIG_FIELD(View3D.Field))
+#define VIEW(Kind, Field, ValueName, Default)                                                                \
+    Kind##Key(#Field, ValueName, Default, TV_CONFIG_FIELD(View3D.Field))
 
 t_configTable<t_configRecord> view3d_keys() {
     return {
@@ -24,7 +25,8 @@ t_configTable<t_configRecord> view3d_keys() {
         BoolKey("ReferencePlan", "ShowGrid", true, TV_CONFIG_FIELD(View3D.ReferencePlanShowGrid)),
         BoolKey("ReferencePlan", "ShowSubGrid", true, TV_CONFIG_FIELD(View3D.ReferencePlanShowSubGrid)),
         RealKey("ReferencePlan", "GridSize", 5, TV_CONFIG_FIELD(View3D.ReferencePlanGridSize)),
-        BoolKey("ReferencePlan", "ShowHorizonCircles", false, TV_CONFIG_FIELD(View3D.ReferencePlanShowHorizonCircles)),
+        BoolKey("ReferencePlan", "ShowHorizonCircles", false,
+                TV_CONFIG_FIELD(View3D.ReferencePlanShowHorizonCircles)),
         BoolKey("QuickBar", "Show", true, TV_CONFIG_FIELD(View3D.ShowQuickBar)),
         BoolKey("ShortcutBar", "UseTransp", false, TV_CONFIG_FIELD(View3D.ShortcutUseTransp)),
         BoolKey("ShortcutBar", "Visible", true, TV_CONFIG_FIELD(View3D.ShortcutVisible)),
@@ -76,15 +78,21 @@ t_configTable<t_configRecord> view3d_keys() {
 }
 
 // The eleven real values of a stored viewpoint, after its projection mode.
-#define VIEWPOINT(Name, Member) RealKey("", Name, 0, TV_CONFIG_ELEMENT_FIELD(t_visuViewPoint, viewPoint.Member))
+#define VIEWPOINT(Name, Member)                                                                              \
+    RealKey("", Name, 0, TV_CONFIG_ELEMENT_FIELD(t_visuViewPoint, viewPoint.Member))
 
 const t_configTable<t_visuViewPoint>& viewpoint_keys() {
     static const t_configTable<t_visuViewPoint> table = {
-        VIEWPOINT("posOeilX", posOeil[0]),   VIEWPOINT("posOeilY", posOeil[1]),
-        VIEWPOINT("posOeilZ", posOeil[2]),   VIEWPOINT("posViseeX", posVisee[0]),
-        VIEWPOINT("posViseeY", posVisee[1]), VIEWPOINT("posViseeZ", posVisee[2]),
-        VIEWPOINT("posHautX", posHaut[0]),   VIEWPOINT("posHautY", posHaut[1]),
-        VIEWPOINT("posHautZ", posHaut[2]),   VIEWPOINT("largeurChampOrtho", largeurChampOrtho),
+        VIEWPOINT("posOeilX", posOeil[0]),
+        VIEWPOINT("posOeilY", posOeil[1]),
+        VIEWPOINT("posOeilZ", posOeil[2]),
+        VIEWPOINT("posViseeX", posVisee[0]),
+        VIEWPOINT("posViseeY", posVisee[1]),
+        VIEWPOINT("posViseeZ", posVisee[2]),
+        VIEWPOINT("posHautX", posHaut[0]),
+        VIEWPOINT("posHautY", posHaut[1]),
+        VIEWPOINT("posHautZ", posHaut[2]),
+        VIEWPOINT("largeurChampOrtho", largeurChampOrtho),
         VIEWPOINT("anglePerspectiveY", anglePerspectiveY),
     };
     return table;
@@ -130,14 +138,17 @@ void save_view3d_lists(t_configSession& session) {
     }
 }
 
-#define PRESENTATION(Kind, Field, Default)                                                               \
+#define PRESENTATION(Kind, Field, Default)                                                                   \
     Kind##Key("Options", #Field, Default, TV_CONFIG_FIELD(PresentationProperties.Field))
 
 t_configTable<t_configRecord> presentation_keys() {
     return {
-        PRESENTATION(Bool, ShowMeasurementRules, false), PRESENTATION(Bool, ShowMeasurementTools, true),
-        PRESENTATION(Bool, AllowRigEdition, false),      PRESENTATION(Bool, DisplayLogo, false),
-        PRESENTATION(Str, LogoFilename, ""),             PRESENTATION(Bool, DisplayBackground, false),
+        PRESENTATION(Bool, ShowMeasurementRules, false),
+        PRESENTATION(Bool, ShowMeasurementTools, true),
+        PRESENTATION(Bool, AllowRigEdition, false),
+        PRESENTATION(Bool, DisplayLogo, false),
+        PRESENTATION(Str, LogoFilename, ""),
+        PRESENTATION(Bool, DisplayBackground, false),
         PRESENTATION(Str, BackgroundFilename, ""),
     };
 }
@@ -149,7 +160,7 @@ t_configTable<t_configRecord> thumbnail_keys() {
     };
 }
 
-#define SCREENSHOT(Kind, Field, Default)                                                                 \
+#define SCREENSHOT(Kind, Field, Default)                                                                     \
     Kind##Key("Options", #Field, Default, TV_CONFIG_FIELD(Param3DScreenShotOptions.Field))
 
 t_configTable<t_configRecord> screenshot_keys() {
@@ -177,7 +188,8 @@ t_configTable<t_configRecord> screenshot_keys() {
 }
 
 // A value stored in a section named like its field under the value name Value.
-#define VALUE_KEY(Kind, Group, Field, Default) Kind##Key(#Field, "Value", Default, TV_CONFIG_FIELD(Group.Field))
+#define VALUE_KEY(Kind, Group, Field, Default)                                                               \
+    Kind##Key(#Field, "Value", Default, TV_CONFIG_FIELD(Group.Field))
 
 t_configTable<t_configRecord> image_mapping_keys() {
     return {
@@ -244,7 +256,8 @@ void AddViewConfigGroups(std::vector<t_configGroup>& groups) {
     groups.push_back(config_group("ImageMappingCalc", "ImageMappingCalc", image_mapping_keys()));
     groups.push_back(config_group("GPSScene", "GPSScene", gps_scene_keys()));
     groups.push_back(config_group("SunPosParams", "SunPosParams", sun_position_keys()));
-    groups.push_back(config_group("PositionnementCamAdvanced", "PositionnementCamAdvanced", camera_positioning_keys()));
+    groups.push_back(
+        config_group("PositionnementCamAdvanced", "PositionnementCamAdvanced", camera_positioning_keys()));
 }
 
 } // namespace tv

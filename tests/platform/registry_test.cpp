@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace tv {
 namespace {
@@ -112,6 +113,112 @@ TEST_F(RegistryTest, CurrentUserFileLivesInTheConfigurationHome) {
     set_folder_overrides(overrides);
     EXPECT_EQ(Registry::current_user_file(), temp.file("cfg/TarvanoViewer/registry.xml"));
     clear_folder_overrides();
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RegistryBatchTest : public test::TempDirTest {
+protected:
+    std::string file() const { return temp.file("config/TarvanoViewer/registry.xml"); }
+};
+
+TEST_F(RegistryBatchTest, ACommittedBatchWritesTheFileOnceAndReadsSeeItsChanges) {
+    Registry registry(file());
+    registry.write_string("A", "Kept", "before");
+    uint64_t writes = Registry::GetFileWriteCount();
+    {
+        RegistryBatch batch(registry);
+        for (int i = 0; i < 50; ++i)
+            registry.write_string("A\\B" + std::to_string(i % 5), "V" + std::to_string(i), std::to_string(i));
+        registry.write_dword("A", "Count", 7);
+        EXPECT_TRUE(registry.delete_value("a", "KEPT"));
+        EXPECT_TRUE(registry.delete_key("A\\B4"));
+        EXPECT_EQ(registry.read_value("A\\b3", "v8")->text, "8");
+        EXPECT_FALSE(registry.key_exists("A\\B4"));
+        EXPECT_EQ(Registry::GetFileWriteCount(), writes) << "nothing written before the commit";
+        batch.Commit();
+    }
+    EXPECT_EQ(Registry::GetFileWriteCount(), writes + 1);
+
+    Registry reread(file());
+    EXPECT_EQ(reread.key_names("A"), (Names{"B0", "B1", "B2", "B3"}));
+    EXPECT_EQ(reread.value_names("A"), (Names{"Count"}));
+    EXPECT_EQ(reread.value_names("A\\B0"),
+              (Names{"V0", "V5", "V10", "V15", "V20", "V25", "V30", "V35", "V40", "V45"}));
+}
+
+TEST_F(RegistryBatchTest, ABatchDroppedWithoutCommitLeavesTheFileAsItWas) {
+    Registry registry(file());
+    registry.write_string("A", "Kept", "before");
+    std::string before = file_bytes(file());
+    {
+        RegistryBatch batch(registry);
+        registry.write_string("A", "Kept", "after");
+        registry.write_string("A\\New", "X", "1");
+    }
+    EXPECT_EQ(file_bytes(file()), before);
+    // The registry forgets the dropped changes too.
+    EXPECT_EQ(registry.read_value("A", "Kept")->text, "before");
+    EXPECT_FALSE(registry.key_exists("A\\New"));
+    // Outside a batch, changes write through again.
+    registry.write_string("A", "Kept", "again");
+    EXPECT_EQ(Registry(file()).read_value("A", "Kept")->text, "again");
+}
+
+TEST_F(RegistryBatchTest, ABatchWithoutChangesWritesNothingAndBatchesDoNotNest) {
+    Registry registry(file());
+    registry.write_string("A", "V", "1");
+    uint64_t writes = Registry::GetFileWriteCount();
+    RegistryBatch batch(registry);
+    EXPECT_EQ(registry.read_value("A", "V")->text, "1");
+    EXPECT_TRUE(registry.create_key("A")) << "an existing key changes nothing";
+    EXPECT_THROW(RegistryBatch second(registry), ERegistryException);
+    batch.Commit();
+    EXPECT_EQ(Registry::GetFileWriteCount(), writes);
+}
+
+TEST_F(RegistryBatchTest, FindsNamesIgnoringCaseFirstMatchFirstAmongManySiblings) {
+    Registry registry(file());
+    {
+        RegistryBatch batch(registry);
+        for (int i = 0; i < 2000; ++i)
+            registry.write_dword("Many", "Value" + std::to_string(i), static_cast<uint32_t>(i));
+        batch.Commit();
+    }
+    Registry reread(file());
+    EXPECT_EQ(reread.read_value("many", "VALUE1999")->dword, 1999u);
+    EXPECT_EQ(reread.value_names("Many").size(), 2000u);
+    EXPECT_TRUE(reread.delete_value("Many", "value0"));
+    EXPECT_FALSE(reread.value_exists("Many", "Value0"));
+    EXPECT_EQ(reread.read_value("Many", "Value1")->dword, 1u);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(RegistryBatchTest, AFileWithRepeatedNamesAnswersWithTheFirst) {
+    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
+    std::ofstream(file())
+        << "<registry><key name=\"K\"><value name=\"Dup\" type=\"string\" data=\"first\"/>"
+           "<value name=\"DUP\" type=\"string\" data=\"second\"/></key>"
+           "<key name=\"k\"><value name=\"Other\" type=\"string\" data=\"x\"/></key></registry>";
+    Registry registry(file());
+    EXPECT_EQ(registry.read_value("K", "dup")->text, "first");
+    EXPECT_FALSE(registry.value_exists("K", "Other"));
+    EXPECT_TRUE(registry.delete_value("K", "Dup"));
+    EXPECT_EQ(registry.read_value("K", "dup")->text, "second");
 }
 
 } // namespace

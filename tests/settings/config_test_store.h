@@ -1,0 +1,91 @@
+// Settings stores for the key tests: a settings file or registry copy holding given values, and
+// loads and saves of the whole record through either.
+#pragma once
+
+#include "settings/config_io.h"
+#include "settings/config_test_folders.h"
+#include "settings/ini_store.h"
+
+#include <string>
+#include <vector>
+
+namespace tv::test {
+
+struct StoredValue {
+    std::string section; // under the root
+    std::string name;
+    std::string text;
+};
+
+// Where the settings live in a test: the XML file, or the registry copy.
+enum class ConfigPlace { File, Registry };
+
+inline std::string config_place_name(ConfigPlace place) {
+    return place == ConfigPlace::File ? "File" : "Registry";
+}
+
+class ConfigStore {
+public:
+    ConfigStore(const ConfigFolders& folders, ConfigPlace place)
+        : place_(place), file_(folders.temp.file("cnfViewer.xml")) {}
+
+    // Writes the values with our own store (texts, as both stores keep them).
+    void Write(const std::vector<StoredValue>& values) const {
+        std::unique_ptr<t_LmvIniFile> store = Make();
+        for (const auto& v : values)
+            store->WriteString(config_root + v.section, v.name, v.text);
+        store->SaveData();
+    }
+    // A key without values.
+    void WriteKey(const std::string& section) const {
+        std::unique_ptr<t_LmvIniFile> store = Make();
+        store->LoadData();
+        store->OpenKey(config_root + section, true);
+        store->CloseKey();
+        store->SaveData();
+    }
+
+    t_configRecord Load() const {
+        t_configTarv2004 settings;
+        Load(settings);
+        return settings.f_config;
+    }
+    void Load(t_configTarv2004& settings) const {
+        settings.LoadConfigTarv2004(config_root, place_ == ConfigPlace::File, file_, true);
+    }
+    void Save(t_configTarv2004& settings) const {
+        settings.SaveConfigTarv2004(config_root, place_ == ConfigPlace::File, file_);
+    }
+    t_configRecord RoundTrip(const t_configRecord& record) const {
+        t_configTarv2004 settings;
+        settings.f_config = record;
+        Save(settings);
+        return Load();
+    }
+
+    // Whether the store holds the value (section under the root).
+    bool Holds(const std::string& section, const std::string& name) const {
+        std::unique_ptr<t_LmvIniFile> store = Make();
+        store->LoadData();
+        const std::string absent = "\x01absent";
+        return store->ReadString(config_root + section, name, absent) != absent;
+    }
+    std::string Text(const std::string& section, const std::string& name) const {
+        std::unique_ptr<t_LmvIniFile> store = Make();
+        store->LoadData();
+        return store->ReadString(config_root + section, name, "");
+    }
+
+    std::unique_ptr<t_LmvIniFile> Make() const {
+        if (place_ == ConfigPlace::File)
+            return std::make_unique<t_LmvXMLIniFile>(file_);
+        return std::make_unique<t_LmvRegistryIniFile>(std::string{});
+    }
+    const std::string& GetFile() const { return file_; }
+
+private:
+    ConfigPlace place_;
+    std::string file_;
+};
+
+} // namespace tv::test
