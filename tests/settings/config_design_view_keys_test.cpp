@@ -22,8 +22,12 @@ protected:
     ConfigStore store{folders, GetParam()};
 };
 
+std::string place_name(const ::testing::TestParamInfo<ConfigPlace>& place) {
+    return test::config_place_name(place.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, ConfigKeysTest, ::testing::Values(ConfigPlace::File, ConfigPlace::Registry),
-                         [](const auto& info) { return test::config_place_name(info.param); });
+                         place_name);
 
 // ---- a record with a value of its own in every stored field --------------------------------
 

@@ -67,7 +67,8 @@ public:
     bool Holds(const std::string& section, const std::string& name) const {
         std::unique_ptr<t_LmvIniFile> store = Make();
         store->LoadData();
-        const std::string absent = "\x01absent";
+        const std::string absent = "\x01"
+                                   "absent";
         return store->ReadString(config_root + section, name, absent) != absent;
     }
     std::string Text(const std::string& section, const std::string& name) const {
