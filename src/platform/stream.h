@@ -2,6 +2,7 @@
 // readers and writers of the fixed-width values that every binary format of the program uses.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,8 @@ public:
     double ReadDouble();
     // One byte; any value but 0 reads as true.
     bool ReadBoolean();
+    // A 10-byte x87 extended float, rounded once to the nearest float (extended_to_float).
+    float ReadExtended();
     // Reads exactly count bytes (checked against what remains before allocating).
     std::vector<uint8_t> ReadBytes(int64_t count);
 
@@ -67,6 +70,8 @@ public:
     void WriteDouble(double value);
     // Writes 1 for true and 0 for false.
     void WriteBoolean(bool value);
+    // The value widened exactly to a 10-byte x87 extended float (float_to_extended).
+    void WriteExtended(float value);
     void WriteBytes(const std::vector<uint8_t>& bytes);
 };
 
@@ -132,6 +137,17 @@ private:
     std::string file_name_;
     int fd_ = -1;
 };
+
+// 10-byte x87 extended floats, as some binary records store their 32-bit values: 64-bit
+// significand with an explicit integer bit, then 15-bit exponent (bias 16383) and sign, little-endian.
+// Built from the bits, never through long double, so files read the same on every machine.
+using t_extended_bytes = std::array<uint8_t, 10>;
+// Exact: every float, subnormals, infinities and NaN included, has an extended form.
+t_extended_bytes float_to_extended(float value);
+// Rounds once, from the 64-bit significand straight to 24 bits, halves to even. Beyond the float
+// range: +-infinity; below it: a subnormal or +-0. Exponent 0x7FFF: infinity when the fraction is
+// zero, else NaN; an unnormal (integer bit clear, exponent not 0) reads as NaN.
+float extended_to_float(const t_extended_bytes& bytes);
 
 // Reads a whole file; raises EFOpenError when it cannot be opened and EReadError when it cannot be read.
 std::vector<uint8_t> read_file_bytes(const std::string& file_name);
