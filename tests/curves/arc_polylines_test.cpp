@@ -1,0 +1,132 @@
+#include "curves/arc_polylines.h"
+
+#include "foundation/vect_math.h"
+#include "support/float_matchers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+
+constexpr t_vect3 kZ{0, 0, 1};
+constexpr t_vect3 kO{0, 0, 0};
+
+struct PieceCase {
+    double angle;
+    int32_t pieces;
+};
+
+TEST(ArcPieceCount, NearestEvenWithFourForTinyAndNonFiniteAngles) {
+    const PieceCase cases[] = {
+        {1.5707963, 90},
+        {0.017453, 4},
+        {0.0, 4},
+        {-1.0, 4},
+        {1.5 * kArcDegree, 2}, // halves go to the even neighbour
+        {2.5 * kArcDegree, 2},
+        {3.5 * kArcDegree, 4},
+        {5.5 * kArcDegree, 6},
+        {1e9, kArcMaxPieces}, // a damaged file cannot ask for a billion points
+        {std::numeric_limits<double>::infinity(), 4},
+        {std::numeric_limits<double>::quiet_NaN(), 4},
+    };
+    for (const PieceCase& c : cases)
+        EXPECT_EQ(arc_piece_count(c.angle), c.pieces) << c.angle;
+}
+
+TEST(PolyArc3d, QuarterTurnOneDegreeAndSwappedEnds) {
+    const t_vect3 A{1, 0, 0}, B{0, 1, 0};
+    auto quarter = PolyArc3d(kO, A, B, kZ);
+    ASSERT_EQ(quarter->GetCount(), 91);
+    EXPECT_EQ(quarter->premier(), A);
+    EXPECT_EQ(quarter->dernier(), B);
+    EXPECT_THAT(quarter->get_element(45), NearVec(t_vect3{std::sqrt(0.5f), std::sqrt(0.5f), 0}, 1e-4));
+
+    const float one_degree = 0.01745329f;
+    const t_vect3 C{std::cos(one_degree), std::sin(one_degree), 0};
+    EXPECT_EQ(PolyArc3d(kO, A, C, kZ)->GetCount(), 5);
+
+    auto three_quarters = PolyArc3d(kO, B, A, kZ);
+    ASSERT_EQ(three_quarters->GetCount(), 271);
+    // Counter-clockwise from (0, 1) passes (-1, 0) first.
+    EXPECT_THAT(three_quarters->get_element(90), NearVec(t_vect3{-1, 0, 0}, 1e-3));
+
+    // Seen from -Z the same ends turn the other way.
+    EXPECT_EQ(PolyArc3d(kO, A, B, t_vect3{0, 0, -1})->GetCount(), 271);
+    // The normal's length does not matter.
+    EXPECT_EQ(PolyArc3d(kO, A, B, t_vect3{0, 0, 5})->GetCount(), 91);
+}
+
+TEST(PolyArc3dFromBulge, HalfCirclesRunFromStartToEnd) {
+    const t_vect3 A{0, 0, 0}, B{2, 0, 0};
+    auto ccw = PolyArc3dFromBulge(A, B, kZ, 1.0f);
+    ASSERT_EQ(ccw->GetCount(), 181);
+    EXPECT_THAT(ccw->premier(), NearVec(A, 1e-6));
+    EXPECT_THAT(ccw->dernier(), NearVec(B, 1e-6));
+    EXPECT_THAT(ccw->get_element(90), NearVec(t_vect3{1, -1, 0}, 1e-4));
+
+    auto cw = PolyArc3dFromBulge(A, B, kZ, -1.0f);
+    ASSERT_EQ(cw->GetCount(), 181);
+    EXPECT_THAT(cw->premier(), NearVec(A, 1e-6));
+    EXPECT_THAT(cw->dernier(), NearVec(B, 1e-6));
+    EXPECT_THAT(cw->get_element(90), NearVec(t_vect3{1, 1, 0}, 1e-4));
+
+    // A quarter bulge of tan(pi/8): a quarter circle of radius sqrt(2) about (1, 1).
+    auto quarter = PolyArc3dFromBulge(A, B, kZ, static_cast<float>(std::tan(std::numbers::pi / 8)));
+    EXPECT_EQ(quarter->GetCount(), 91);
+    for (int32_t i = 0; i < quarter->GetCount(); ++i)
+        EXPECT_NEAR(vect3_distance(quarter->get_element(i), t_vect3{1, 1, 0}), std::sqrt(2.0f), 1e-4);
+
+    auto straight = PolyArc3dFromBulge(A, B, kZ, 0.0f);
+    ASSERT_EQ(straight->GetCount(), 2);
+    EXPECT_EQ(straight->premier(), A);
+    EXPECT_EQ(straight->dernier(), B);
+}
+
+TEST(PolyCircles, ThreeHundredSixtyOnePointsClosed) {
+    auto c3 = PolyCircle3d(t_vect3{1, 1, 1}, t_vect3{3, 1, 1}, kZ);
+    ASSERT_EQ(c3->GetCount(), 361);
+    EXPECT_EQ(c3->premier(), c3->dernier());
+    EXPECT_THAT(c3->get_element(90), NearVec(t_vect3{1, 3, 1}, 1e-4));
+
+    auto c2 = PolyCircle2d(t_vect2{1, 1}, t_vect2{3, 1});
+    ASSERT_EQ(c2->GetCount(), 361);
+    EXPECT_EQ(c2->premier(), c2->dernier());
+    EXPECT_THAT(c2->get_element(90), NearVec(t_vect2{1, 3}, 1e-4));
+    EXPECT_THAT(c2->get_element(180), NearVec(t_vect2{-1, 1}, 1e-4));
+}
+
+TEST(PolyEllipseArc3d, RatioOneIsACircleAndTheAxesFollowTheNormal) {
+    auto circle = PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 0.0f, 6.2831855f);
+    ASSERT_EQ(circle->GetCount(), 361);
+    EXPECT_THAT(circle->dernier(), NearVec(circle->premier(), 1e-5));
+
+    // Major axis along x of length 2, minor along z x x = y of length 1: a quarter ends at (0, 1).
+    auto quarter = PolyEllipseArc3d(t_vect3{1, 1, 0}, t_vect3{3, 1, 0}, kZ, 0.5f, 0.0f, 1.5707964f);
+    ASSERT_EQ(quarter->GetCount(), 91);
+    EXPECT_THAT(quarter->premier(), NearVec(t_vect3{3, 1, 0}, 1e-5));
+    EXPECT_THAT(quarter->dernier(), NearVec(t_vect3{1, 2, 0}, 1e-5));
+
+    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 1.0f, 0.0f)->GetCount(), 5);
+    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 0.0f, std::numeric_limits<float>::infinity())
+                  ->GetCount(),
+              5);
+    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 0.0f, 1e30f)->GetCount(), kArcMaxPieces + 1);
+}
+
+TEST(PolySegment3d, ExactlyItsTwoPoints) {
+    auto s = PolySegment3d(t_vect3{1, 2, 3}, t_vect3{4, 5, 6});
+    ASSERT_EQ(s->GetCount(), 2);
+    EXPECT_EQ(s->get_element(0), (t_vect3{1, 2, 3}));
+    EXPECT_EQ(s->get_element(1), (t_vect3{4, 5, 6}));
+}
+
+} // namespace
+} // namespace tv
