@@ -4,6 +4,7 @@
 #include "foundation/vect_math.h"
 #include "platform/stream.h"
 
+#include <climits>
 #include <utility>
 
 namespace tv {
@@ -121,9 +122,10 @@ void t_element_bezier::sample_into(t_polygone_2d& p_poly) const {
     p_poly.vider();
     if (f_precision < 0)
         return;
-    p_poly.SetCapacity(f_precision + 1);
+    if (f_precision < INT32_MAX)
+        p_poly.SetCapacity(f_precision + 1);
     // Precision 0 would divide 0 by 0: it gives the single point at the start.
-    for (int32_t k = 0; k <= f_precision; ++k)
+    for (int64_t k = 0; k <= f_precision; ++k)
         p_poly.Ajouter(
             coordonnees(f_precision == 0 ? 0.0f : static_cast<float>(k) / static_cast<float>(f_precision)));
 }

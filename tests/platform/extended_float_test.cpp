@@ -46,7 +46,7 @@ TEST_P(ExtendedExact, WritesTheBytesAndReadsTheSameBitsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExtendedExact, ::testing::ValuesIn(kExact),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct RoundingCase {
     const char* name;
@@ -78,7 +78,7 @@ TEST_P(ExtendedRounding, RoundsOnceToNearestEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExtendedRounding, ::testing::ValuesIn(kRounding),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ExtendedSpecial, NaNsAndUnnormalsReadAsNaN) {
     EXPECT_TRUE(std::isnan(extended_to_float({0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F})));
