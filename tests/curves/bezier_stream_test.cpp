@@ -74,14 +74,17 @@ TEST(BezierStream, ElementRecordByHand) {
     EXPECT_EQ(out.Bytes(), bytes.data());
 }
 
-ByteBuilder path_bytes() {
+// Layer "A", width 1, colour (1, 2, 3), no selection: the header up to the element count, then
+// `records` copies of the element record.
+ByteBuilder path_bytes(int32_t count = 1, int32_t records = 1) {
     ByteBuilder b;
     b.stamp("01022020").i32(0).i32(0).u8(0).short_string("A");
     ext1(b);
-    b.u8(1).u8(2).u8(3).u8(1).i32(1);
+    b.u8(1).u8(2).u8(3).u8(1).i32(count);
     const ByteBuilder e = element_bytes();
-    for (uint8_t byte : e.data())
-        b.u8(byte);
+    for (int32_t r = 0; r < records; ++r)
+        for (uint8_t byte : e.data())
+            b.u8(byte);
     return b;
 }
 
@@ -171,17 +174,8 @@ TEST(BezierStream, RoundTripsOfEveryField) {
 
 TEST(BezierStream, BadCountsAreRefusedAndNothingIsReplaced) {
     // Element count larger than the stream, negative element count, negative selection count.
-    ByteBuilder too_many;
-    too_many.stamp("01022020").i32(0).i32(0).u8(0).short_string("A");
-    ext1(too_many);
-    too_many.u8(1).u8(2).u8(3).u8(1).i32(2);
-    const ByteBuilder e = element_bytes();
-    for (uint8_t byte : e.data())
-        too_many.u8(byte);
-    ByteBuilder negative_elements;
-    negative_elements.stamp("01022020").i32(0).i32(0).u8(0).short_string("A");
-    ext1(negative_elements);
-    negative_elements.u8(1).u8(2).u8(3).u8(1).i32(-1);
+    ByteBuilder too_many = path_bytes(2, 1);
+    ByteBuilder negative_elements = path_bytes(-1, 0);
     ByteBuilder negative_selection;
     negative_selection.stamp("01022020").i32(-2);
     ByteBuilder huge_selection;
