@@ -1,21 +1,21 @@
 # Helpers shared by the subsystem folders.
 #
-# tv_add_library(<subsystem> [DEPS targets...])
+# tv_add_library(<subsystem> [PUBLIC targets...] [PRIVATE targets...])
 #   One static library tv_<subsystem> from every .cpp below src/<subsystem>/ except ui/.
-#   Headers are included as "<subsystem>/<file>.h" from src/.
+#   Headers are included as "<subsystem>/<file>.h" from src/. PUBLIC lists what the library's
+#   headers include (the lower subsystems it builds on); PRIVATE what only its sources use, so that
+#   a dependent never leans on a library it does not list itself.
 #
 # tv_add_test(<subsystem> [DEPS targets...])
 #   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/.
 
 function(tv_add_library sub)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/ui/")
   add_library(tv_${sub} STATIC ${srcs})
   target_include_directories(tv_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  if(ARG_DEPS)
-    target_link_libraries(tv_${sub} PUBLIC ${ARG_DEPS})
-  endif()
+  target_link_libraries(tv_${sub} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
 function(tv_add_test sub)
