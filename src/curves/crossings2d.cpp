@@ -4,6 +4,7 @@
 #include "foundation/intersections.h"
 #include "foundation/lines2d.h"
 #include "foundation/vect_math.h"
+#include "platform/contracts.h"
 
 #include <cmath>
 #include <utility>
@@ -322,6 +323,7 @@ t_vect2 ProjectPointOnPolyline(t_vect2 p_point, const t_liste_vect2& p_poly) {
 }
 
 void SegmentFrameCoordsAdim(t_vect2 p_A, t_vect2 p_B, t_vect2 p_C, float& pv_v, float& pv_u) {
+    TV_EXPECTS(p_A != p_B);
     t_vect2 a = vect2_sub(p_A, p_B);
     const float L = vect2_normalize(a);
     const t_vect2 n = vect2_perpendicular(a, true);

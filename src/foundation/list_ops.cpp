@@ -2,6 +2,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/vect_math.h"
+#include "platform/contracts.h"
 
 #include <cmath>
 #include <limits>
@@ -265,6 +266,7 @@ void trierPointsAlignes(t_liste_vect2& p_liste, t_liste_indice& p_indices) {
     const int32_t n = p_liste.GetCount();
     if (n < 2)
         return;
+    TV_EXPECTS(p_indices.GetCount() >= n);
     const t_vect2 P0 = p_liste.get_element(0);
     const t_vect2 D = vect2_sub(P0, p_liste.get_element(1));
     auto key = [&](int32_t j) { return vect2_dot(D, vect2_sub(P0, p_liste.get_element(j))); };

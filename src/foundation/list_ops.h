@@ -74,7 +74,8 @@ t_vect2 CoordPointLePlusProcheProjete(const t_liste_vect2& p_liste, t_vect2 p_po
 void trier(t_liste_vect2& p_liste, int32_t p_indice, bool p_ordreCroissant);
 void trierY(t_liste_vect2& p_liste, int32_t p_indice, bool p_ordreCroissant);
 // Orders nearly collinear points along the direction from point 0 to point 1 and applies the
-// same permutation to p_indices, which must hold at least as many entries as there are points.
+// same permutation to p_indices, which must hold at least as many entries as there are points
+// (fewer than two points are left as they are, whatever p_indices holds).
 void trierPointsAlignes(t_liste_vect2& p_liste, t_liste_indice& p_indices);
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "foundation/matrice.h"
 
 #include "foundation/listes.h"
+#include "platform/contracts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +19,14 @@ EIndexMatriceInvalid::EIndexMatriceInvalid(int32_t i_lig, int32_t i_col, int32_t
 void t_matrice::SET_valeur(int32_t i_lig, int32_t i_col, float p_valeur) {
     if (i_lig < 0 || i_lig >= f_nbLignes || i_col < 0 || i_col >= f_nbColonnes)
         throw EIndexMatriceInvalid(i_lig, i_col, f_nbLignes, f_nbColonnes);
+    TV_EXPECTS(f_valeurs.size() >= size_t(f_nbLignes) * size_t(f_nbColonnes));
     f_valeurs[size_t(i_col) + size_t(i_lig) * size_t(f_nbColonnes)] = p_valeur;
 }
 
 float t_matrice::GET_valeur(int32_t i_lig, int32_t i_col) const {
     if (i_lig < 0 || i_lig >= f_nbLignes || i_col < 0 || i_col >= f_nbColonnes)
         throw EIndexMatriceInvalid(i_lig, i_col, f_nbLignes, f_nbColonnes);
+    TV_EXPECTS(f_valeurs.size() >= size_t(f_nbLignes) * size_t(f_nbColonnes));
     return static_cast<float>(f_valeurs[size_t(i_col) + size_t(i_lig) * size_t(f_nbColonnes)]);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/notifier.h"
 
+#include "platform/contracts.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -116,6 +118,7 @@ void TStderrNotifier::ShowMessage(const std::string& text) {
 
 TModalResult TStderrNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
                                          const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
+    TV_EXPECTS(buttons.contains(default_button));
     std::string line;
     std::string title = dialog_kind_title(kind);
     if (!title.empty())
