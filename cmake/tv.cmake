@@ -6,8 +6,16 @@
 #   headers include (the lower subsystems it builds on); PRIVATE what only its sources use, so that
 #   a dependent never leans on a library it does not list itself.
 #
-# tv_add_test(<subsystem> [DEPS targets...])
-#   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/.
+# tv_add_test(<subsystem> [DEPS targets...] [DISPLAY])
+#   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/,
+#   registered with tv_register_test.
+#
+# tv_register_test(<target> [DISPLAY])
+#   Registers a GoogleTest program as ONE ctest entry that runs all its cases in one process.
+#   Starting a sanitizer-instrumented process per case costs far more than the cases themselves;
+#   a failing program prints the failed cases with their messages (ctest --output-on-failure).
+#   DISPLAY runs the program under xvfb-run on the normal Qt platform (for what shows the 3D
+#   view) and makes it take the "xvfb" lock, so two such programs never start displays at once.
 
 function(tv_add_library sub)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -19,16 +27,36 @@ function(tv_add_library sub)
 endfunction()
 
 function(tv_add_test sub)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(tv_${sub}_tests ${srcs})
   target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  if(ARG_DISPLAY)
+    tv_register_test(tv_${sub}_tests DISPLAY)
+  else()
+    tv_register_test(tv_${sub}_tests)
+  endif()
+endfunction()
+
+function(tv_register_test target)
+  cmake_parse_arguments(ARG "DISPLAY" "" "" ${ARGN})
   # Tests run with a home and XDG folders of their own, so that nothing a test forgets to
   # redirect can reach the real user's documents, settings or registry file.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/output)
   file(MAKE_DIRECTORY ${home} ${out})
-  set_target_properties(tv_${sub}_tests PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents")
-  gtest_discover_tests(tv_${sub}_tests DISCOVERY_MODE PRE_TEST)
+  set(command $<TARGET_FILE:${target}>)
+  if(ARG_DISPLAY)
+    find_program(XVFB_RUN xvfb-run REQUIRED)
+    set(command ${XVFB_RUN} -a ${command})
+  endif()
+  # --gtest_brief keeps the log short and the failed cases with their messages in it. A case
+  # that crashes is named by the stack trace the sanitizers print, also on an abort (a breached
+  # precondition, an exception escaping a noexcept function).
+  add_test(NAME ${target} COMMAND ${command} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT
+    "TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=handle_abort=1")
+  if(ARG_DISPLAY)
+    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
 endfunction()
