@@ -19,6 +19,9 @@
 
 function(tv_add_library sub)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tv_add_library(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (PUBLIC or PRIVATE?)")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/ui/")
   add_library(tv_${sub} STATIC ${srcs})
@@ -28,6 +31,9 @@ endfunction()
 
 function(tv_add_test sub)
   cmake_parse_arguments(ARG "DISPLAY" "" "DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tv_add_test(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(tv_${sub}_tests ${srcs})
   target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
@@ -40,6 +46,9 @@ endfunction()
 
 function(tv_register_test target)
   cmake_parse_arguments(ARG "DISPLAY" "" "" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tv_register_test(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   # Tests run with a home and XDG folders of their own, so that nothing a test forgets to
   # redirect can reach the real user's documents, settings or registry file.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
