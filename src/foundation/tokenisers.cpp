@@ -84,7 +84,7 @@ std::string next_token(std::string& line) {
         ++seps;
     line.erase(0, seps);
     drop_blanks(line);
-    return take_until(line, std::string_view(";,)\t \r\n", 8));
+    return take_until(line, std::string_view(";,)\t \r\n"));
 }
 
 void next_token_ex(std::string& line, bool blank_ends, bool bracket_ends, bool leading_semicolon,

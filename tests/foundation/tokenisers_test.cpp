@@ -41,6 +41,11 @@ TEST(NextToken, TerminatorsAndSeparatorsTable) {
         EXPECT_EQ(next_token(line), c.token) << c.line;
         EXPECT_EQ(line, c.rest) << c.line;
     }
+
+    // A zero byte is text like any other, as in next_token_ex: the token runs on past it.
+    std::string zero("a\0b;c", 5);
+    EXPECT_EQ(next_token(zero), std::string("a\0b", 3));
+    EXPECT_EQ(zero, ";c");
 }
 
 TEST(NextTokenEx, FlagsChooseTheTerminators) {
