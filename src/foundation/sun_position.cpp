@@ -35,7 +35,8 @@ void sun_position(float& p_azimuth, float& p_elevation, float p_latitude, float 
 
     const int64_t milliseconds = Round(timeFraction * kMillisecondsPerDay);
     const int64_t seconds = milliseconds / 1000;
-    const double H = static_cast<double>(seconds / 3600);
+    const int64_t wholeHours = seconds / 3600; // the clock's hour, truncated on purpose
+    const double H = static_cast<double>(wholeHours);
     const double M = static_cast<double>((seconds / 60) % 60);
     const double S = static_cast<double>(seconds % 60);
 
