@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
   libsecret-1-dev unixodbc-dev
+  clang-format clang-tidy
 )
 
 missing=()
