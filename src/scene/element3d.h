@@ -104,6 +104,11 @@ public:
     // The frame of this element inside the caller's frame p_repere.
     t_mat44 GetFrame(const t_mat44& p_repere) const;
 
+    // False when hidden; else whether the scene sees this element through all its composites.
+    bool IsVisibleRecurse() const;
+    // The first element this element refers to; nil when none.
+    t_element3D* GetPremierElementDependant();
+
     // Ambient = diffuse = the display colour with its alpha, specular = couleurSpec, emission 0;
     // applied through SetMatiere (passed on by composites) when p_recurse, else SetMatiereNonRecurse.
     void UpdateMatiere(bool p_recurse);
@@ -237,8 +242,30 @@ public:
     virtual void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_destination,
                                         bool p_seulementVisibles);
 
-    // References to other elements by name. Elements that refer to others override these; the
-    // base has no references.
+    // References to other elements by name. Elements that refer to others override slots
+    // FillNomsAncragesInduitsDependantNomElem to SetNomRefInterneElementDependant; the base has
+    // no references. A reference is a name and, in step, an internal part (an anchor name).
+
+    // Renames the references to p_element to p_nouveauNom; an internal reference found in the
+    // initial anchor names takes the changed name at the same position.
+    virtual void MAJElementDependant(const std::string& p_nouveauNom, const t_element3D* p_element,
+                                     const TStringList* p_nomsAncragesInitiaux,
+                                     const TStringList* p_nomsAncragesModifies);
+    // Renames the references named p_ancienNom (letter case ignored), and their internal parts as
+    // above when both anchor lists are given.
+    virtual void RemplacerNomElementDependant(const std::string& p_ancienNom, const std::string& p_nouveauNom,
+                                              const TStringList* p_nomsAncragesInitiaux,
+                                              const TStringList* p_nomsAncragesModifies);
+    // Replaces every reference equal to the old pair (letter case ignored) by the new pair.
+    virtual void RemplacerRefElementDependant(const std::string& p_ancienneRef,
+                                              const std::string& p_ancienneRefInterne,
+                                              const std::string& p_nouvelleRef,
+                                              const std::string& p_nouvelleRefInterne);
+    // The elements referred to, in step with the reference names and their internal parts: each
+    // name is looked up in the composite holding this element, the scene's children, the annex
+    // elements and the scene's annex root, in that order; nil where none holds it.
+    virtual void GetElementDependants(ElementRefs& pv_elements, TStringList& pv_refs,
+                                      TStringList& pv_refsInternes);
     virtual void FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElement,
                                                          TStringList& pv_nomsAncrages);
     virtual void FillListDependantChildElems(ElementRefs& p_elements, const std::string& p_nouveauNomParent,
@@ -251,6 +278,10 @@ public:
     virtual void SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom);
     virtual void SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom);
 
+    // Before the elements of a source scene join a target scene: when the target holds this
+    // element's name, "x" is appended until neither scene holds it, and the source renames its
+    // references to the new name.
+    virtual void CheckNomsEnDouble(t_element3D* p_sceneSource, t_element3D* p_sceneCible);
     virtual t_infosZones GetInfosZones() const;
     virtual bool HasTexture() const;
     // The texture stream, owned by the element; nil here.

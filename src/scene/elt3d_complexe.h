@@ -1,0 +1,205 @@
+// A scene is a tree. Its inner nodes are composites, which own an ordered list of children and
+// pass most of the element protocol on to them, with their own frame; a coordinate frame is a
+// composite with a translation and a rotation of its own, written as a block between braces in
+// element-description text. Children are always visited in list order.
+#pragma once
+
+#include "foundation/listes.h"
+#include "scene/des_vocabulary.h"
+#include "scene/element3d.h"
+#include "scene/filaire_3d.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// An ordered list that owns its elements, at stable addresses.
+class t_liste_elements_3d : public TOwnedList<t_element3D> {
+public:
+    t_liste_elements_3d() = default;
+    // A copy of every element of the source (get_copy), in order.
+    t_liste_elements_3d(const t_liste_elements_3d& p_source);
+    ~t_liste_elements_3d() override = default;
+
+    int32_t ajouter(std::unique_ptr<t_element3D> p_element) { return Add(std::move(p_element)); }
+    // Raises the list index error outside 0..count-1.
+    t_element3D* get_element(int32_t p_indice) const { return Items(p_indice); }
+    // An index past the last one appends; otherwise the element there is freed and replaced.
+    void set_element(int32_t p_indice, std::unique_ptr<t_element3D> p_element);
+    // Removes the first occurrence and hands it back; nil for nil or an element not held.
+    std::unique_ptr<t_element3D> retirer(const t_element3D* p_element);
+    // Removes and hands back the element at the index; nil for an index outside 0..count-1.
+    std::unique_ptr<t_element3D> retirer_at_indice(int32_t p_indice);
+    // Frees the elements, from the last one.
+    void vider() { Clear(); }
+    // Removes the elements from the last one and hands them back, in that order.
+    std::vector<std::unique_ptr<t_element3D>> vider_sans_detruire();
+    void inverser() { list_reverse(*this); }
+    int32_t indice(const t_element3D* p_element) const;
+};
+
+class t_elt3d_complexe : public t_element3D {
+public:
+    t_elt3d_complexe();
+    ~t_elt3d_complexe() override;
+
+    std::string_view GetClassName() const override { return "t_elt3d_complexe"; }
+    std::unique_ptr<t_element3D> get_copy() const override;
+
+    const t_liste_elements_3d& Getelements() const { return f_elements; }
+    bool Getlocked() const { return f_locked; }
+    void Setlocked(bool p_value) { f_locked = p_value; }
+    bool GetenableSelectIfLocked() const { return f_enableSelectIfLocked; }
+    void SetenableSelectIfLocked(bool p_value) { f_enableSelectIfLocked = p_value; }
+    bool GetDisplayAllChildElems() const { return f_DisplayAllChildElems; }
+    void SetDisplayAllChildElems(bool p_value) { f_DisplayAllChildElems = p_value; }
+    bool GetSaveAlsoHiddenChildElems() const { return f_SaveAlsoHiddenChildElems; }
+    void SetSaveAlsoHiddenChildElems(bool p_value) { f_SaveAlsoHiddenChildElems = p_value; }
+
+    int32_t ajouter_element(std::unique_ptr<t_element3D> p_element);
+    std::unique_ptr<t_element3D> retirer_element(const t_element3D* p_element);
+    std::unique_ptr<t_element3D> retirer_element_at_indice(int32_t p_indice);
+    // The composite holding the element anywhere below this one: this composite for a child, the
+    // child composite holding a grandchild, and so on; nil for this composite itself and for an
+    // element not in the tree.
+    t_elt3d_complexe* parent_element(const t_element3D* p_element);
+    // Removes the element from the composite that holds it and hands it back.
+    std::unique_ptr<t_element3D> retirer_element_global(const t_element3D* p_element);
+    // Clears the names of this composite and of every composite below it; leaves keep theirs.
+    void ResetIdentificateurRecurse();
+    void SetProjectionTexture(const t_projectionTexture& p_projection);
+    // This composite when it has a texture, then the textured elements below it, in order.
+    void FillListeElemsWithTexture(ElementRefs& pv_liste);
+    // The depth offset of every direct child that is a mesh.
+    void SetZOffset(float p_valeur);
+    // The nodes of every mesh below, in the frame; nothing when hidden and only visible elements
+    // are asked for.
+    void FillListePoints(t_liste_vect3& pv_points, const t_mat44& p_repere, bool p_seulementVisibles);
+
+    // ---- the element protocol, passed on to the children ---------------------------------
+    void Setcouleur(t_coulRGB p_couleur) override;
+    void SetcouleurAlpha(uint8_t p_alpha) override;
+    void SetcouleurSpec(t_coul4 p_couleur) override;
+    void SetdessinerCouleurs(bool p_value) override;
+    bool trouve_chgt_repere(const std::string& p_nom, const t_mat44& p_repere, t_mat44& pv_repere) override;
+    // This composite's genre is compared with letter case; its children compare as they do.
+    void trouve_elements_genre(const std::string& p_genre, ElementRefs& pv_liste,
+                               bool p_seulementVisibles) override;
+    void trouve_elements_classe(const std::string& p_classe, ElementRefs& pv_liste,
+                                bool p_seulementVisibles) override;
+    void trouve_elements_repere_cplx(ElementRefs& pv_liste, bool p_seulementVisibles) override;
+    // Descends only while (the composite is visible or visibility does not matter) and (several
+    // elements are wanted or none is found yet) and (it is not locked or locked ones are entered).
+    void trouve_elements_identContientString(const std::string& p_texte, ElementRefs& pv_liste,
+                                             bool p_seulementVisibles, bool p_plusieursElements,
+                                             bool p_recurseDansVerrouilles) override;
+    TStringList& Liste(TStringList& p_liste, int32_t p_niveau, const std::string& p_indentation) override;
+    void set_vecteur_eclatement(t_vect3 p_value) override;
+    void SetUseTransparency(bool p_value) override;
+    void SetDraw3dOutline(bool p_value) override;
+    void SetLayerEclatement(uint8_t p_value) override;
+    t_element3D* trouve_element(const std::string& p_nom, bool p_seulementDansEnfants) override;
+    bool IsElementVisible(const t_element3D* p_element) const override;
+    void UpdateCouleur(t_coulRGB p_couleur, uint8_t p_alpha, t_coul4 p_couleurSpec, bool p_recurse) override;
+    // The children write their lines; the composite itself writes none into a description file.
+    void Ecrire_DansfichierDes(TStream& p_fichier) override;
+    // "{", the content lines, the children (separated by one empty line), "}"; a composite whose
+    // genre is in p_genresNonSauves, or hidden when only visible ones are saved, writes nothing.
+    void Ecrire_DansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
+                               const TStringList* p_genresNonSauves, bool p_sauverSeulementVisibles,
+                               bool p_inclureMaillagesCaches) override;
+    void SetMatiere(t_coul4 p_ambiante, t_coul4 p_diffuse, t_coul4 p_speculaire, t_coul4 p_emission) override;
+    bool trouve_chgt_repere_elem(const t_element3D* p_element, const t_mat44& p_repere,
+                                 t_mat44& pv_repere) override;
+    void invalider3D() override;
+    void Recalculer3D() override;
+    void Recalculer3DSiNecessaire() override;
+    void reassigne_scene(t_element3D* p_scene) override;
+    void reassigne_elementsAnnexes(t_element3D* p_elementsAnnexes) override;
+    void ScaleElem(float p_facteur, t_element3D* p_elementFixe) override;
+    // The incoming result combined by AND with every child's result.
+    void ScaleElemVect3(t_vect3 p_facteurs, bool p_scalePointsInternes, bool p_scalePosition,
+                        bool& pv_resultat) override;
+    void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_destination,
+                                bool p_seulementVisibles) override;
+    // References are not renamed inside a locked composite.
+    void MAJElementDependant(const std::string& p_nouveauNom, const t_element3D* p_element,
+                             const TStringList* p_nomsAncragesInitiaux,
+                             const TStringList* p_nomsAncragesModifies) override;
+    void RemplacerNomElementDependant(const std::string& p_ancienNom, const std::string& p_nouveauNom,
+                                      const TStringList* p_nomsAncragesInitiaux,
+                                      const TStringList* p_nomsAncragesModifies) override;
+    void RemplacerRefElementDependant(const std::string& p_ancienneRef,
+                                      const std::string& p_ancienneRefInterne,
+                                      const std::string& p_nouvelleRef,
+                                      const std::string& p_nouvelleRefInterne) override;
+    void GetRefElementDependants(TStringList& pv_noms, bool p_recurse, bool p_seulementSiVisible,
+                                 TStringList* pv_nomsElementsCorrespondants) override;
+    void GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
+                                        bool p_seulementSiVisible) override;
+    void CheckNomsEnDouble(t_element3D* p_sceneSource, t_element3D* p_sceneCible) override;
+    void LisserNormalesFacettes(float p_seuilAngle) override;
+    // The sum of the children's masses at their mass-weighted barycentre; a hidden composite
+    // weighs nothing.
+    void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
+                                  t_elt3d_complexe* p_racine, float& pv_masse,
+                                  t_vect3& pv_barycentre) override;
+
+    // The steps of the description writer.
+    virtual void Ecrire_DebutDansStringList(TStringList& p_liste, bool p_inclureMaillagesCaches);
+    virtual void Ecrire_ContenuDansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
+                                              const TStringList* p_genresNonSauves,
+                                              bool p_sauverSeulementVisibles, bool p_inclureMaillagesCaches);
+    virtual void Ecrire_ElementsDansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
+                                               const TStringList* p_genresNonSauves,
+                                               bool p_sauverSeulementVisibles, bool p_inclureMaillagesCaches);
+    virtual void Ecrire_FinDansStringList(TStringList& p_liste, bool p_inclureMaillagesCaches);
+
+protected:
+    t_elt3d_complexe(const t_elt3d_complexe& p_source);
+
+    t_liste_elements_3d f_elements;
+    bool f_locked = false;
+    bool f_enableSelectIfLocked = false;
+    bool f_DisplayAllChildElems = true;
+    bool f_SaveAlsoHiddenChildElems = true;
+};
+
+// A coordinate frame: its placement is built from its translation and its rotation (radians).
+class t_repere_cplx : public t_elt3d_complexe {
+public:
+    t_repere_cplx() = default;
+    ~t_repere_cplx() override = default;
+
+    std::string_view GetClassName() const override { return "t_repere_cplx"; }
+    std::unique_ptr<t_element3D> get_copy() const override;
+
+    t_vect3 GetTranslation() const { return f_translation; }
+    void SetTranslation(t_vect3 p_value) { f_translation = p_value; }
+    t_vect3 GetRotation() const { return f_rotation; }
+    void SetRotation(t_vect3 p_value) { f_rotation = p_value; }
+
+    // The frame's own lines of a description: translation, rotation (degrees, Y reversed), name
+    // (trimmed and upper-cased) and visibility. False, and nothing changed, for other parameters.
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne, bool& pv_continuation);
+
+    // The content lines, then "translation=(x,y,z)" and the rotation line.
+    void Ecrire_ContenuDansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
+                                      const TStringList* p_genresNonSauves, bool p_sauverSeulementVisibles,
+                                      bool p_inclureMaillagesCaches) override;
+    // Then the placement becomes the rotation and translation.
+    void ReInitFromParams(bool p_recurse) override;
+    // Then the translation is scaled too.
+    void ScaleElem(float p_facteur, t_element3D* p_elementFixe) override;
+
+protected:
+    t_repere_cplx(const t_repere_cplx& p_source) = default;
+
+    t_vect3 f_translation{0, 0, 0};
+    t_vect3 f_rotation{0, 0, 0};
+};
+
+} // namespace tv
