@@ -97,6 +97,9 @@ public:
 
     // The class's name, as searches by class compare it (letter case ignored).
     virtual std::string_view GetClassName() const { return "t_element3D"; }
+    // Whether the element is a rig element, which other elements may be attached to; the rig
+    // elements answer true.
+    virtual bool IsElementRig() const { return false; }
 
     // Copies every base field of the source; the resource set is shared, not copied.
     void TransfererFrom(const t_element3D& p_source);

@@ -457,7 +457,7 @@ bool neighbours_of(const t_liste_entiers& row, int32_t p, int32_t& before, int32
 } // namespace
 
 void t_3dFilaire::LisserNormalesFacettes(float p_seuilAngle) {
-    EnsureMesh();
+    // The lists as they are: element kinds smooth their normals from inside their own BuildMesh.
     t_liste_liste_indice users;
     FillListeIndicesFacettesConnecteesNoeuds(users);
     const int32_t facets = f_facettes.GetCount();

@@ -345,6 +345,29 @@ TEST(Filaire3DTest, SmoothingKeepsSharpCornersAboveTheThreshold) {
         }
 }
 
+// Element kinds smooth their normals while they build their mesh.
+class SmoothedMesh : public t_3dFilaire {
+public:
+    void BuildMesh() override {
+        ++builds;
+        Allouer_Noeud({0, 0, 0});
+        Allouer_Noeud({1, 0, 0});
+        Allouer_Noeud({0, 1, 0});
+        faireFacette(0, 1, 2, {}, false, false);
+        LisserNormalesFacettes(-1);
+        f_maillage_Ok = true;
+    }
+    int builds = 0;
+};
+
+TEST(Filaire3DTest, SmoothingInsideTheBuildDoesNotBuildAgain) {
+    SmoothedMesh mesh;
+    EXPECT_EQ(mesh.Getfacettes().GetCount(), 1);
+    EXPECT_EQ(mesh.builds, 1);
+    EXPECT_EQ(mesh.GetNormales().GetCount(), 4);
+    expect_near(mesh.GetNormales().get_element(3), {0, 0, -1});
+}
+
 TEST(Filaire3DTest, FacetsOfANode) {
     HandMesh mesh = cube();
     t_liste_liste_indice users;
