@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
-  libsecret-1-dev unixodbc-dev
+  libsecret-1-dev unixodbc-dev libicu-dev fonts-dejavu-core
   clang-format clang-tidy
 )
 
