@@ -30,6 +30,8 @@
 
 namespace tv {
 
+class t_liste_polygone_2d;
+
 // Bounding frame of a point set.
 struct t_cadre {
     float minX = 0.0f;
@@ -282,6 +284,117 @@ public:
     // As above, the distance compared with p_facteur times the length of the neighbouring
     // segment further in; only with more than three points.
     void RetirerPointsTropProchesLimitesMethode2(float p_facteur);
+
+    // =========================================================================================
+    // Corners, angular points and sides (polygone_2d_corners.cpp)
+    // =========================================================================================
+    // Angles are the turning angles of AngleAuPoint: 0 straight on, positive for a left turn.
+
+    // The signed angle of the vertex with the largest absolute angle in p_idStart..p_idEnd
+    // (negative bounds: 0 and n-1), and its index in p_idPt (0 and 0 when none). The scan runs
+    // from the first vertex after p_idStart that does not coincide with it to the last before
+    // p_idEnd that does not coincide with it, so the range ends are normally left out. With
+    // p_seuilBissectriceRad > 0 a vertex counts only when its bisector (turned to face
+    // p_bissectrice) lies within that angle of p_bissectrice. p_sauteDoublonsExt has no effect.
+    float AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme,
+                          bool p_sauteDoublonsExt, t_vect2 p_bissectrice, float p_seuilBissectriceRad) const;
+    float AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme,
+                          bool p_sauteDoublonsExt) const;
+    float AngleAuPointMax(bool p_polyFerme) const;
+    // The vertices turning by more than p_seuilAngulaire, in index order: their points, indices
+    // and signed angles go to the lists given (each emptied first, any may be null). A closed
+    // contour skips its closing point; on an open polyline the two ends are always corners. A
+    // vertex that coincides with the one before it is no corner. With p_doublonsPossibles the
+    // neighbours are the nearest points that do not coincide.
+    void RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* p_liste_indice_coins,
+                             float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
+                             t_liste_reels* p_liste_angles) const;
+    // The vertex with the smallest absolute angle (wrapping, closing point skipped), the first of
+    // equal ones, leaving out the listed vertices and, unless p_testPtsDebEtFin, the two ends;
+    // -1 when no vertex is left.
+    int32_t trouveIndicePointAnglePlusFaible(bool p_testPtsDebEtFin,
+                                             const t_liste_indice* p_ListeIdPointToExclude) const;
+    // One step of the corner searches: an angle above the threshold is a corner (true; it takes
+    // pv_idfound, and pv_angleMaxRd when larger); an angle at or below it only takes both when it
+    // beats pv_angleMaxRd (false).
+    static bool TestLimitPosition(int32_t p_indice, float p_angleSeuilRd, float p_angleAuPointRd,
+                                  float& pv_angleMaxRd, int32_t& pv_idfound);
+    // The corner nearest p_idIni, searching up to p_NbIncrAv vertices before it and p_NbIncrAp
+    // after it (outwards, or inwards with p_SensEnSeRapprochant). A corner is an angle above
+    // twice the flattest angle around plus p_angleSeuilRd; the first one in step order wins (the
+    // sharper one within a step). Without a corner the sharpest vertex seen, or p_idIni. Stop
+    // indices and the distance limit (p_SeuilDistanceMax < 0 for none) bound the search per side.
+    int32_t
+    FindPositionPointAnguleuxPlusProche(int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax,
+                                        int32_t p_NbIncrAv, int32_t p_NbIncrAp, bool p_SensEnSeRapprochant,
+                                        bool p_testAvant, bool p_testApres, int32_t p_StopSiRencontreIndice,
+                                        const t_liste_indice* p_StopSiRencontreIndiceListe,
+                                        bool p_testSiRencontreIndice, bool p_stopSiDistanceMaxAtteinte) const;
+    // One pass over p_NbIncr steps on each side in which a corner must beat p_angleSeuilRd and
+    // five times the angle of the previous candidate on its side; only angles above
+    // p_angleSeuilMinRd can move the result away from p_idIni.
+    int32_t FindPositionPointAnguleuxPlusProche_methode_comparative(
+        int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr,
+        bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const;
+    // Appends to p_poly_cotes the sides of the outline between its corners (vertices turning by
+    // more than p_seuilAngleDeg degrees; with p_nbCote > 0 only the p_nbCote sharpest), each side
+    // holding the points from one corner to the next inclusive, and their indices to
+    // p_liste_indices when given. The outline is closed when its ends lie within 1e-5 of its frame
+    // size; an open one has corners at both ends. With p_advancedDetection small turns that
+    // continue a smooth curve are not corners. With no corner, or an open outline with no inner
+    // corner, one copy of the whole outline (indices 0..n-1). Equal angles keep index order.
+    void RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t p_nbCote, float p_seuilAngleDeg,
+                           bool p_advancedDetection, t_liste_liste_indice* p_liste_indices) const;
+    // Start index of the segment most nearly parallel to p_dir, either way round (the first of
+    // equal ones); 0 below two points.
+    int32_t IndiceCoteParallele(t_vect2 p_dir) const;
+
+    // =========================================================================================
+    // Prolonging, shortening, limiting to a contour, projecting (polygone_2d_limits.cpp)
+    // =========================================================================================
+
+    // p_distance > 0 moves the chosen end points outwards along their end segments; otherwise
+    // the chosen ends are cut back by |p_distance| of developed length, the start first (a cut
+    // longer than the polyline leaves one point). Nothing below two points.
+    void prolongerDe(float p_distance, bool p_start, bool p_end);
+    // Makes the first and the last segment 1.1 times as long.
+    void prolongerLegerement();
+    // Moves each end a tenth of its end segment inwards, at most p_distMax when that is positive.
+    void racourcirLegerement(float p_distMax);
+    // Adds the crossing of the contour ahead of the start (p_debut) or the end, on the line of
+    // the end segment, as a new end point; the old end point stays. The outermost crossings with
+    // p_useInterExtremes, else the nearest. Nothing when no crossing lies ahead, or for a contour
+    // of fewer than two points.
+    void ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p_contour, bool p_useInterExtremes);
+    // Extends both ends towards the closed contour and cuts the polyline at its crossings with
+    // it. p_ip1 and p_ip2 return where on the contour the polyline now starts and ends: the
+    // vertex index for an end that already lay on a contour vertex, else the start index of the
+    // contour segment crossed, 0 when not set. When neither end finds a crossing the extensions
+    // are removed again; when only one does, nothing is cut.
+    //
+    // With a curvature flag set (and four points or more) that end is extended by half the chord
+    // keeping its curvature. Otherwise the extension is the straight one, which moves the end far
+    // less than that: the end segment is lengthened by at most a few millionths, doubling steps
+    // included. Callers rely on this: with the flags off a polyline ending short of the contour
+    // is left short (only a polyline already reaching or crossing it is cut).
+    void LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_ip1, int32_t& p_ip2,
+                          bool p_intersectionsExtremes, bool p_prolongerDebutPolyEnConservantCourbure,
+                          bool p_prolongerFinPolyEnConservantCourbure, bool p_supprimeAnciennesExtremites);
+    // Cuts the polyline where it leaves the closed contour, without extending it: with both
+    // flags every crossing (merged within p_seuil) becomes a point and every point not inside the
+    // contour within p_seuil is removed; with one flag only that end is cut at the crossing of
+    // its last outside segment. Nothing for an empty polygon.
+    void LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut,
+                                       bool p_fin);
+    // Moves the points strictly between p_idStart and p_idEnd onto the model stretch
+    // p_idStartModele..p_idEndModele, matching the model's sharpest corner with a corner of this
+    // polyline near the same index when there is one (the stretch is then split there and each
+    // half handled alone). p_modeProjection 1 moves points across the model's chord, other values
+    // to their nearest model point, a negative value chooses 1 for a curved model. Up to nine
+    // attempts, each with a wider corner bisector tolerance, reject results that fail or leave a
+    // spike; the ninth is kept whatever it gives.
+    void ProjetePolySurModele(int32_t p_idStart, int32_t p_idEnd, const t_polygone_2d& p_polyModele,
+                              int32_t p_idStartModele, int32_t p_idEndModele, int32_t p_modeProjection);
 
     // =========================================================================================
     // Resampling, simplification and placement (polygone_2d_resampling.cpp)

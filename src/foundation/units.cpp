@@ -604,6 +604,13 @@ std::string format_measure(t_Unite internal_unit, t_Unite display_unit, t_TypeMe
                          significant, false);
 }
 
+std::string format_fixed_width(double value, int32_t decimals, int32_t width) {
+    std::string text = std::isfinite(value) ? fixed_text(value, decimals) : non_finite_text(value);
+    if (static_cast<int32_t>(text.size()) < width)
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}
+
 std::string format_vect2(const t_vect2& v, int32_t decimals, bool keep_decimals, float upper_limit,
                          int32_t scientific_decimals, std::string_view separator, std::string_view suffix) {
     std::string out;

@@ -89,6 +89,11 @@ std::string unit_symbol(t_Unite unit, t_TypeMesure kind, bool short_form, bool i
 std::string format_number(int32_t decimals, bool keep_decimals, int32_t scientific_decimals, double value,
                           float upper_limit, float lower_limit, bool significant, bool strip_zeros);
 
+// Fixed notation with `decimals` decimals (clamped to 0..60), right-aligned in a field of `width`
+// characters; a longer text is never cut. Text files with column layouts (DXF group values,
+// fixed-width tables) write their reals through this. "NAN", "INF", "-INF" for values that are
+// not finite.
+std::string format_fixed_width(double value, int32_t decimals, int32_t width);
 // The number only, without unit symbol. Imperial lengths are written as feet'inches.sixteenths"
 // or inches.sixteenths": the digits after the separator count sixteenths of an inch.
 std::string format_measure(t_Unite internal_unit, t_Unite display_unit, t_TypeMesure kind, double value,
