@@ -17,6 +17,10 @@ namespace {
 
 // Squared distance below which two points are the same point for the walks.
 constexpr float kCoincidentSq = 1e-12f;
+// Distance below which the two ends of a polygon make it closed for the corner searches.
+constexpr float kClosedEnds = 1e-8f;
+// Distance, relative to the larger frame side, below which an outline's ends close it.
+constexpr float kClosedEndsRelative = 1e-5f;
 // Turns below this are part of a smooth curve for the advanced side detection (10 degrees).
 constexpr float kSmoothTurnRad = 0.17453292f;
 
@@ -195,7 +199,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(
     int32_t result = p_idIni;
     float angle_max = 0.0f;
     bool found = false;
-    const bool closed = IsFerme(1e-8f);
+    const bool closed = IsFerme(kClosedEnds);
     const t_vect2 origin = get_element(p_idIni);
     const std::vector<int32_t> steps = step_order(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
     const float distance_max_sq = p_SeuilDistanceMax * p_SeuilDistanceMax;
@@ -255,7 +259,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     int32_t result = p_idIni;
     float angle_max = p_angleSeuilMinRd;
     bool found = false;
-    const bool closed = IsFerme(1e-8f);
+    const bool closed = IsFerme(kClosedEnds);
     const t_vect2 origin = get_element(p_idIni);
     const float distance_max_sq = p_SeuilDistanceMax * p_SeuilDistanceMax;
     float previous_angle[2] = {0.0f, 0.0f};
@@ -303,7 +307,7 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t
     if (n >= 2) {
         const t_cadre frame = cadre(true);
         const float size = std::max(frame.largeur, frame.hauteur);
-        closed = vect2_distance(get_element(n - 1), get_element(0)) < size * 1e-5f;
+        closed = vect2_distance(get_element(n - 1), get_element(0)) < size * kClosedEndsRelative;
         for (int32_t c = closed ? 0 : 1; c <= n - 2; ++c) {
             const t_vect2 previous = get_element(c == 0 ? n - 2 : c - 1);
             const t_vect2 next = get_element(c == n - 1 ? 1 : c + 1);

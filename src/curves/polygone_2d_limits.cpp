@@ -28,6 +28,14 @@ constexpr float kCrossingTolerance = 1e-10f;
 constexpr float kMaxExtensionTurnRad = 0.5235988f;
 // Length of the second, straight extension when the first one found no crossing.
 constexpr float kSecondExtension = 100.0f;
+// Turns and turn products below this count as no turn when the extension compares two turns.
+constexpr float kTurnNegligible = 1e-7f;
+// Largest first step of the straight extension (a distance).
+constexpr float kStraightStepMax = 1e-6f;
+// Developed length below which a polyline is too short to be cut back.
+constexpr float kLengthNegligible = 1e-8f;
+// Chord length below which a model stretch has no depth to measure.
+constexpr float kModelChordMin = 1e-5f;
 // A cap on the points one extension may add, so that a degenerate end cannot run away.
 constexpr int32_t kMaxExtensionPoints = 1000000;
 
@@ -79,7 +87,7 @@ void extend_keeping_curvature(t_polygone_2d& p_poly, bool p_start, float p_lengt
         ratio = 1.0f;
     float m = vect2_angle(vect2_sub(P2, P1), vect2_sub(P1, P0));
     const float o = vect2_angle(vect2_sub(P3, P2), vect2_sub(P2, P1));
-    float q = (o * m > 1e-7f && std::fabs(o) > 1e-7f) ? m / o : 1.0f;
+    float q = (o * m > kTurnNegligible && std::fabs(o) > kTurnNegligible) ? m / o : 1.0f;
     q = std::min(q, 1.0f) * 0.75f;
     t_vect2 w = vect2_sub(P1, P0);
     float step = d01;
@@ -112,7 +120,7 @@ void extend_straight(t_polygone_2d& p_poly, bool p_start, float p_length) {
     float h = vect2_distance(P0, N);
     if (!(h > 0.0f))
         return;
-    const float e0 = std::min(h / 100.0f, 1e-6f);
+    const float e0 = std::min(h / 100.0f, kStraightStepMax);
     t_vect2 w = vect2_scale(vect2_sub(N, P0), e0 / h);
     t_vect2 tip = vect2_add(P0, w);
     p_poly.set_element(i0, tip);
@@ -160,7 +168,7 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
     const float cut = std::fabs(p_distance);
     if (p_start) {
         const float length = longueur_dev();
-        if (length > 1e-8f) {
+        if (length > kLengthNegligible) {
             int32_t k = 0;
             const t_vect2 q = PointaRel(cut / length, length, k, false);
             for (int32_t i = k; i >= 0; --i)
@@ -172,7 +180,7 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
     }
     if (p_end) {
         const float length = longueur_dev();
-        if (length > 1e-8f) {
+        if (length > kLengthNegligible) {
             int32_t k = 0;
             const t_vect2 q = PointaRel(1.0f - cut / length, length, k, false);
             while (GetCount() > k + 1)
@@ -599,7 +607,7 @@ void t_polygone_2d::ProjetePolySurModele(int32_t p_idStart, int32_t p_idEnd,
             if (mode < 0) {
                 mode = 0;
                 const float chord = model->longueur_corde();
-                if (model->GetCount() >= 3 && chord > 1e-5f) {
+                if (model->GetCount() >= 3 && chord > kModelChordMin) {
                     const t_vect2 deepest = model->get_element(model->iPointCreuxMax());
                     const float depth =
                         std::fabs(vect2_signed_distance_to_line(deepest, model->premier(), model->dernier()));
