@@ -142,7 +142,7 @@ const t_polygone_2d& t_courbe::GetPolygone2d() const {
         auto poly = std::make_unique<t_polygone_2d>();
         const int32_t n = f_precisionCourbe;
         for (int32_t i = 0; i <= n; ++i)
-            poly->ajouter(vect3_to_vect2(Point_a(sample_position(i, n))));
+            poly->Ajouter(vect3_to_vect2(Point_a(sample_position(i, n))));
         f_Polygone2d = std::move(poly);
     }
     return *f_Polygone2d;
@@ -161,7 +161,7 @@ void t_courbe::calculer_polygone2d_adim(t_polygone_2d& p_dest, int32_t p_precisi
     p_dest.vider();
     for (int32_t i = 0; i <= p_precision; ++i) {
         const float t = sample_position(i, p_precision);
-        p_dest.ajouter({t, Creux_a(t)});
+        p_dest.Ajouter({t, Creux_a(t)});
     }
 }
 
@@ -308,7 +308,7 @@ void t_courbe::FillPolyPtsControles(t_polygone_2d& p_poly) const {
     p_poly.vider();
     const int32_t n = GetNbPointsControle();
     for (int32_t i = 0; i < n; ++i)
-        p_poly.ajouter(get_point_controle(i == n - 1 ? 2 : i * 10));
+        p_poly.Ajouter(get_point_controle(i == n - 1 ? 2 : i * 10));
 }
 
 void t_courbe::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t, int32_t&, bool) const {

@@ -87,7 +87,7 @@ void write_3d_entities(LineWriter& out, const t_liste_polygone_3d& p_list, const
             layer = p_addLayerIndex ? p_layerName + std::to_string(i) : p_layerName;
         std::string colour;
         if (p_listeColors != nullptr && i < p_listeColors->GetCount())
-            colour = std::to_string(RGBToDXFColorIndex(false, p_listeColors->get_valeur(i)));
+            colour = std::to_string(RGBToDXFColorIndex(false, p_listeColors->GET_valeur(i)));
         const auto entity = [&](std::string_view p_kind) {
             out.Group("  0", p_kind);
             out.Group("  8", layer);

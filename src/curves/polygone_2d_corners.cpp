@@ -117,11 +117,11 @@ void t_polygone_2d::RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* 
         if (!corner)
             continue;
         if (p_coins != nullptr)
-            p_coins->ajouter(p);
+            p_coins->Ajouter(p);
         if (p_liste_indice_coins != nullptr)
             p_liste_indice_coins->ajouter(i);
         if (p_liste_angles != nullptr)
-            p_liste_angles->ajouter(a);
+            p_liste_angles->Ajouter(a);
     }
 }
 
@@ -357,11 +357,11 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t
             // A closed outline wraps from its closing point back to 0; a single corner of a closed
             // outline makes one side all the way round.
             int32_t i = start;
-            side->ajouter(get_element(i));
+            side->Ajouter(get_element(i));
             indices->ajouter(i);
             do {
                 i = (closed && i >= n - 2) ? 0 : i + 1;
-                side->ajouter(get_element(i));
+                side->Ajouter(get_element(i));
                 indices->ajouter(i);
             } while (i != end);
             p_poly_cotes.Ajouter(std::move(side));

@@ -64,7 +64,7 @@ struct EndAccess {
         if (start)
             poly.inserer(p, 0);
         else
-            poly.ajouter(p);
+            poly.Ajouter(p);
     }
 };
 
@@ -185,7 +185,7 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
             const t_vect2 q = PointaRel(1.0f - cut / length, length, k, false);
             while (GetCount() > k + 1)
                 supprimer_element(GetCount() - 1);
-            ajouter(q);
+            Ajouter(q);
             const int32_t n = GetCount();
             if (n >= 3 && coincide(get_element(n - 1), get_element(n - 2)))
                 supprimer_element(n - 2);
@@ -250,7 +250,7 @@ void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p
     if (p_debut)
         inserer(crossing, 0);
     else
-        ajouter(crossing);
+        Ajouter(crossing);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -588,7 +588,7 @@ void t_polygone_2d::ProjetePolySurModele(int32_t p_idStart, int32_t p_idEnd,
             const auto fit_back = [&](int32_t p_from, int32_t p_to, t_vect2 p_a, t_vect2 p_b) {
                 t_polygone_2d part;
                 for (int32_t i = p_from; i <= p_to; ++i)
-                    part.ajouter(get_element(i % n));
+                    part.Ajouter(get_element(i % n));
                 part.AccrochePolyOuvertSurPoints(p_a, p_b);
                 for (int32_t i = p_from; i <= p_to; ++i)
                     set_element(i % n, part.get_element(i - p_from));

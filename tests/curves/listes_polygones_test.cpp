@@ -16,7 +16,7 @@ using test::NearVec;
 std::unique_ptr<t_polygone_2d> poly2(std::initializer_list<t_vect2> pts) {
     auto p = std::make_unique<t_polygone_2d>();
     for (const t_vect2& q : pts)
-        p->ajouter(q);
+        p->Ajouter(q);
     return p;
 }
 

@@ -71,7 +71,7 @@ TEST_F(PolygonListWriters, Dxf2dOfAnEmptyListAndOfOnePolygon) {
     EXPECT_EQ(read_lines(file), concat({kHeader, kEntities, kEnd}));
 
     auto poly = std::make_unique<t_polygone_2d>();
-    poly->ajouter({1.5f, -2.0f});
+    poly->Ajouter({1.5f, -2.0f});
     list.Ajouter(std::move(poly));
     TStringList suffixes;
     suffixes.Add("_é");
@@ -135,12 +135,12 @@ TEST_F(PolygonListWriters, Dxf3dInABlockWritesTheEntitiesOnceAndInsertsTheBlock)
 TEST_F(PolygonListWriters, TecplotWithAndWithoutParameters) {
     t_liste_polygone_2d list;
     auto triangle = std::make_unique<t_polygone_2d>();
-    triangle->ajouter({0, 0});
-    triangle->ajouter({1, 0});
-    triangle->ajouter({0, 1});
+    triangle->Ajouter({0, 0});
+    triangle->Ajouter({1, 0});
+    triangle->Ajouter({0, 1});
     list.Ajouter(std::move(triangle));
     auto short_one = std::make_unique<t_polygone_2d>();
-    short_one->ajouter({2, 2});
+    short_one->Ajouter({2, 2});
     list.Ajouter(std::move(short_one));
 
     const std::string file = temp.file("t.dat");

@@ -18,7 +18,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
     t_polygone_2d p;
     for (const t_vect2& q : pts)
-        p.ajouter(q);
+        p.Ajouter(q);
     return p;
 }
 
