@@ -16,6 +16,15 @@
 #   a failing program prints the failed cases with their messages (ctest --output-on-failure).
 #   DISPLAY runs the program under xvfb-run on the normal Qt platform (for what shows the 3D
 #   view) and makes it take the "xvfb" lock, so two such programs never start displays at once.
+#
+# tv_add_ui_library(<subsystem> [PUBLIC targets...] [PRIVATE targets...])
+#   The Qt 6 Widgets library tv_<subsystem>_ui from every .cpp in src/<subsystem>/ui/ (AUTOMOC),
+#   built on tv_<subsystem>.
+#
+# tv_add_ui_test(<subsystem> [DEPS targets...])
+#   The GoogleTest program tv_<subsystem>_ui_tests from every .cpp in tests/<subsystem>/ui/, with a
+#   main that creates the QApplication; it runs on the offscreen Qt platform, where no
+#   QOpenGLWidget may be created (what shows the 3D view needs a display, see DISPLAY above).
 
 function(tv_add_library sub)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -68,4 +77,31 @@ function(tv_register_test target)
   if(ARG_DISPLAY)
     set_tests_properties(${target} PROPERTIES RESOURCE_LOCK xvfb)
   endif()
+endfunction()
+
+function(tv_add_ui_library sub)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tv_add_ui_library(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (PUBLIC or PRIVATE?)")
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  add_library(tv_${sub}_ui STATIC ${srcs})
+  set_target_properties(tv_${sub}_ui PROPERTIES AUTOMOC ON)
+  target_include_directories(tv_${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tv_${sub}_ui PUBLIC tv_${sub} Qt6::Widgets ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+function(tv_add_ui_test sub)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tv_add_ui_test(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  add_executable(tv_${sub}_ui_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/ui/qt_test_main.cpp)
+  target_link_libraries(tv_${sub}_ui_tests PRIVATE tv_test_support tv_${sub}_ui Qt6::Widgets ${ARG_DEPS}
+    GTest::gmock GTest::gtest)
+  tv_register_test(tv_${sub}_ui_tests)
+  set_property(TEST tv_${sub}_ui_tests APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,0 +1,333 @@
+#include "foundation/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+
+namespace tv {
+
+namespace {
+
+QString qt_text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Multiplies and divides with rounding to nearest, as dialog-unit conversions do.
+int mul_div(int value, int numerator, int denominator) {
+    if (denominator == 0)
+        return 0;
+    const int64_t product = int64_t{value} * numerator;
+    const int64_t half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+// Messages come with CR LF line ends; a label breaks lines at LF.
+QString message_text(const std::string& text) {
+    QString out = qt_text(text);
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+void centre_on_screen(QWidget& widget) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    widget.move(area.center() - QPoint(widget.width() / 2, widget.height() / 2));
+}
+
+QWidget* active_window() {
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void show_message_box(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, qt_text(caption), message_text(text), QMessageBox::Ok,
+                    active_window());
+    // Outside text is shown as it stands, never interpreted as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QSize average_char_size(const QFontMetrics& metrics) {
+    const int width =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize(width / 52, metrics.height());
+}
+
+int dialog_units_to_pixels_x(int units, QSize char_size) {
+    return mul_div(units, char_size.width(), 4);
+}
+
+int dialog_units_to_pixels_y(int units, QSize char_size) {
+    return mul_div(units, char_size.height(), 8);
+}
+
+bool input_query_dialog(const std::string& caption, const std::string& prompt, std::string& text, int width) {
+    QDialog dialog(active_window());
+    dialog.setWindowTitle(qt_text(caption));
+    const QSize cs = average_char_size(dialog.fontMetrics());
+    const auto dx = [cs](int units) { return dialog_units_to_pixels_x(units, cs); };
+    const auto dy = [cs](int units) { return dialog_units_to_pixels_y(units, cs); };
+    const int field_width = dx(mul_div(width, 164, 180));
+
+    auto* label = new QLabel(&dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(message_text(prompt));
+    const QRect text_rect = dialog.fontMetrics().boundingRect(
+        QRect(0, 0, field_width, 0), Qt::TextWordWrap | Qt::AlignLeft, label->text());
+    label->setGeometry(dx(8), dy(8), std::min(text_rect.width(), field_width), text_rect.height());
+
+    auto* edit = new QLineEdit(&dialog);
+    edit->setMaxLength(255);
+    edit->setText(qt_text(text));
+    edit->selectAll();
+    edit->setGeometry(dx(8), label->geometry().bottom() + 1 + 5, field_width, edit->sizeHint().height());
+
+    const int buttons_top = edit->geometry().bottom() + 1 + 15;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    ok->setGeometry(dx(width - 142), buttons_top, dx(50), dy(14));
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    cancel->setAutoDefault(false);
+    cancel->setGeometry(dx(width - 88), buttons_top, dx(50), dy(14));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    dialog.setFixedSize(dx(width), cancel->geometry().bottom() + 1 + 13);
+    centre_on_screen(dialog);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = edit->text().toStdString();
+    return true;
+}
+
+std::string input_query_text(const std::string& caption, const std::string& prompt,
+                             const std::string& default_text, int width) {
+    std::string text = default_text;
+    return input_query_dialog(caption, prompt, text, width) ? text : default_text;
+}
+
+namespace {
+
+struct ButtonInfo {
+    TMsgDlgBtn button;
+    const char* caption;
+};
+
+constexpr std::array<ButtonInfo, 12> kButtons = {{
+    {mbYes, "&Yes"},
+    {mbNo, "&No"},
+    {mbOK, "OK"},
+    {mbCancel, "Cancel"},
+    {mbAbort, "&Abort"},
+    {mbRetry, "&Retry"},
+    {mbIgnore, "&Ignore"},
+    {mbAll, "&All"},
+    {mbNoToAll, "N&o to All"},
+    {mbYesToAll, "Yes to &All"},
+    {mbHelp, "&Help"},
+    {mbClose, "&Close"},
+}};
+
+// The standard message dialog before it is shown: an icon for the kind, the message, and the
+// buttons centred below in their usual order.
+class MessageDialog {
+public:
+    MessageDialog(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                  TMsgDlgBtn default_button)
+        : f_dialog(active_window()) {
+        const std::string title = dialog_kind_title(kind);
+        f_dialog.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : qt_text(title));
+        const QFontMetrics metrics = f_dialog.fontMetrics();
+        const QSize cs = average_char_size(metrics);
+        const auto dx = [cs](int units) { return dialog_units_to_pixels_x(units, cs); };
+        const auto dy = [cs](int units) { return dialog_units_to_pixels_y(units, cs); };
+        const int h_margin = dx(8), v_margin = dy(8), h_spacing = dx(10), v_spacing = dy(10);
+        const int button_height = dy(14), button_spacing = dx(4);
+
+        int text_left = h_margin;
+        int content_bottom = v_margin;
+        const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                                QStyle::SP_MessageBoxInformation,
+                                                QStyle::SP_MessageBoxQuestion};
+        if (kind != mtCustom) {
+            auto* icon = new QLabel(&f_dialog);
+            icon->setPixmap(f_dialog.style()->standardIcon(icons[kind]).pixmap(32, 32));
+            icon->setGeometry(h_margin, v_margin, 32, 32);
+            text_left += 32 + h_spacing;
+            content_bottom = v_margin + 32;
+        }
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int max_text_width = screen ? screen->availableGeometry().width() / 2 : 400;
+        auto* label = new QLabel(&f_dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setText(message_text(message));
+        const QRect text_rect = metrics.boundingRect(QRect(0, 0, max_text_width, 0),
+                                                     Qt::TextWordWrap | Qt::AlignLeft, label->text());
+        label->setGeometry(text_left, v_margin, text_rect.width(), text_rect.height());
+        content_bottom = std::max(content_bottom, v_margin + text_rect.height());
+
+        int button_width = dx(50);
+        for (const ButtonInfo& info : kButtons)
+            if (buttons.count(info.button))
+                button_width =
+                    std::max(button_width,
+                             metrics.horizontalAdvance(QString::fromLatin1(info.caption).remove('&')) + 8);
+        const int count =
+            static_cast<int>(std::count_if(kButtons.begin(), kButtons.end(), [&](const ButtonInfo& b) {
+                return buttons.count(b.button) != 0;
+            }));
+        const int row_width = count * button_width + std::max(count - 1, 0) * button_spacing;
+        f_client_width = std::max(text_left + text_rect.width() + h_margin, row_width + 2 * h_margin);
+        const int top = content_bottom + v_spacing;
+        int left = (f_client_width - row_width) / 2;
+        for (const ButtonInfo& info : kButtons) {
+            if (!buttons.count(info.button))
+                continue;
+            auto* button = new QPushButton(QString::fromLatin1(info.caption), &f_dialog);
+            button->setAutoDefault(false);
+            button->setGeometry(left, top, button_width, button_height);
+            left += button_width + button_spacing;
+            const TModalResult result = modal_result_of(info.button);
+            QObject::connect(button, &QPushButton::clicked, &f_dialog,
+                             [this, result] { f_dialog.done(result); });
+            f_buttons.push_back({button, result});
+            if (info.button == default_button)
+                button->setDefault(true);
+        }
+        f_client_height = top + button_height + v_margin;
+        // Escape answers like the button that stands for giving up: Cancel, else No, else OK.
+        for (TMsgDlgBtn b : {mbCancel, mbNo, mbOK})
+            if (buttons.count(b)) {
+                f_escape_result = modal_result_of(b);
+                break;
+            }
+    }
+
+    // Gives the first captions.size() buttons their captions, places them 10 pixels apart from
+    // the first one's left edge with the given widths, and widens the dialog to fit.
+    void customise(const std::vector<std::string>& captions, const std::vector<int>& widths,
+                   TModalResult default_result) {
+        const int first_left = f_buttons.empty() ? 0 : f_buttons.front().button->x();
+        int right = 0;
+        for (size_t i = 0; i < f_buttons.size() && i < captions.size(); ++i) {
+            QPushButton* button = f_buttons[i].button;
+            button->setText(qt_text(captions[i]));
+            QRect r = button->geometry();
+            if (i > 0)
+                r.moveLeft(right + 10);
+            if (i < widths.size() && widths[i] > 0)
+                r.setWidth(widths[i]);
+            button->setGeometry(r);
+            right = r.x() + r.width();
+            button->setDefault(f_buttons[i].result == default_result);
+            if (f_buttons[i].result == default_result)
+                f_focus = button;
+        }
+        if (f_client_width < right + first_left)
+            f_client_width = right + first_left;
+    }
+
+    TModalResult exec() {
+        f_dialog.setFixedSize(f_client_width, f_client_height);
+        centre_on_screen(f_dialog);
+        QPushButton* focus = f_focus;
+        if (!focus)
+            for (const Button& b : f_buttons)
+                if (b.button->isDefault())
+                    focus = b.button;
+        if (focus)
+            focus->setFocus();
+        const int result = f_dialog.exec();
+        return result == 0 ? f_escape_result : static_cast<TModalResult>(result);
+    }
+
+private:
+    struct Button {
+        QPushButton* button;
+        TModalResult result;
+    };
+    QDialog f_dialog;
+    std::vector<Button> f_buttons;
+    QPushButton* f_focus = nullptr;
+    int f_client_width = 0;
+    int f_client_height = 0;
+    TModalResult f_escape_result = mrCancel;
+};
+
+} // namespace
+
+TModalResult message_dialog_custom_buttons(const std::string& message, TMsgDlgType kind,
+                                           const TMsgDlgButtons& buttons,
+                                           const std::vector<std::string>& captions,
+                                           const std::vector<int>& widths, TModalResult default_result) {
+    MessageDialog dialog(message, kind, buttons, resolve_default_button(buttons, std::nullopt));
+    dialog.customise(captions, widths, default_result);
+    return dialog.exec();
+}
+
+void enable_panel_and_children(QWidget* panel, bool enabled) {
+    if (!panel)
+        return;
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        enable_panel_and_children(child, enabled);
+    panel->setEnabled(enabled);
+}
+
+TQtNotifier::TQtNotifier() = default;
+TQtNotifier::~TQtNotifier() = default;
+
+void TQtNotifier::ShowMessage(const std::string& text) {
+    show_message_box(QApplication::applicationDisplayName().toStdString(), text);
+}
+
+TModalResult TQtNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
+                                     const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
+    MessageDialog dialog(message, kind, buttons, default_button);
+    return dialog.exec();
+}
+
+bool TQtNotifier::Progress(const std::string& text, int percent) {
+    if (!f_progress) {
+        f_progress = std::make_unique<QProgressDialog>(active_window());
+        f_progress->setWindowModality(Qt::ApplicationModal);
+        f_progress->setRange(0, 100);
+        f_progress->setAutoReset(false);
+        f_progress->setAutoClose(false);
+        f_progress->setCancelButtonText(QStringLiteral("Cancel"));
+    }
+    // Once cancelled the dialog stays hidden until the work ends.
+    if (!f_progress->wasCanceled()) {
+        f_progress->setLabelText(qt_text(text));
+        f_progress->setValue(std::clamp(percent, 0, 100));
+    }
+    QCoreApplication::processEvents();
+    return !f_progress->wasCanceled();
+}
+
+void TQtNotifier::ProgressEnd() {
+    f_progress.reset();
+}
+
+void TQtNotifier::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace tv

@@ -1,0 +1,81 @@
+// Small modal dialogs and control helpers of the windows: a message box, a one-line text entry
+// whose width the caller chooses, a message dialog whose buttons take the caller's captions and
+// widths, and switching a panel with all its controls on or off.
+//
+// Core code never calls these: it talks to the notifier, and the shell installs TQtNotifier,
+// which shows its messages, questions and progress through them.
+#pragma once
+
+#include "platform/notifier.h"
+
+#include <QSize>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFontMetrics;
+class QProgressDialog;
+class QWidget;
+
+namespace tv {
+
+// The application's modal message box with one OK button.
+void show_message_box(const std::string& caption, const std::string& text);
+
+// The average character width (the width of the 52 letters A-Z and a-z, divided by 52 with
+// integer division) and the character height of a font.
+QSize average_char_size(const QFontMetrics& metrics);
+
+// Dialog units: a quarter of the average character width across, an eighth of the character
+// height down, converted to pixels with rounding to nearest.
+int dialog_units_to_pixels_x(int units, QSize char_size);
+int dialog_units_to_pixels_y(int units, QSize char_size);
+
+// A one-line entry dialog `width` dialog units wide (180 gives the proportions of a standard
+// input dialog). True when the user confirms; `text` then holds the entry (at most 255
+// characters), else it stays as it was.
+bool input_query_dialog(const std::string& caption, const std::string& prompt, std::string& text, int width);
+// The entry of input_query_dialog started with the default; the default when the user cancels.
+std::string input_query_text(const std::string& caption, const std::string& prompt,
+                             const std::string& default_text, int width);
+
+// A message dialog with the standard buttons in their usual order, of which the first
+// captions.size() get the given captions, are placed 10 pixels apart from the first one's left
+// edge and take widths[i] when it is above 0; the dialog widens to fit them. The button whose
+// result equals default_result becomes the default. Returns the result of the button pressed
+// (mrCancel when the dialog is closed otherwise). CR LF in the message is a line break.
+TModalResult message_dialog_custom_buttons(const std::string& message, TMsgDlgType kind,
+                                           const TMsgDlgButtons& buttons,
+                                           const std::vector<std::string>& captions,
+                                           const std::vector<int>& widths, TModalResult default_result);
+
+// Sets the enabled state of every control inside the panel, down through nested containers, then
+// of the panel itself. A control disabled this way stays disabled when only the panel is enabled
+// again later.
+void enable_panel_and_children(QWidget* panel, bool enabled);
+
+// The notifier of the GUI: messages and questions as the dialogs above, progress as a modal
+// progress dialog with a Cancel button.
+class TQtNotifier : public INotifier {
+public:
+    TQtNotifier();
+    ~TQtNotifier() override;
+    TQtNotifier(const TQtNotifier&) = delete;
+    TQtNotifier& operator=(const TQtNotifier&) = delete;
+
+    void ShowMessage(const std::string& text) override;
+    TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                            TMsgDlgBtn default_button) override;
+    bool Progress(const std::string& text, int percent) override;
+    void ProgressEnd() override;
+    void ProcessMessages() override;
+
+    // The progress dialog while work is reported, else null (for tests).
+    QProgressDialog* GetProgressDialog() const { return f_progress.get(); }
+
+private:
+    std::unique_ptr<QProgressDialog> f_progress;
+};
+
+} // namespace tv

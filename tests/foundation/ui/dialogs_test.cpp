@@ -1,0 +1,264 @@
+#include "foundation/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tv {
+namespace {
+
+// Runs the action on the modal dialog as soon as it is shown; the action must close it. Gives up
+// after a few seconds by closing whatever is modal, so a broken dialog fails instead of hanging.
+void when_modal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (++*waited > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog appeared";
+        }
+    });
+    timer->start(10);
+}
+
+QPushButton* button_with_text(QWidget* dialog, const QString& text) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+void click(QPushButton* button) {
+    if (button)
+        button->click();
+}
+
+TEST(InputQuery, CancelKeepsTheDefaultEvenAfterTyping) {
+    when_modal([](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "Genoa");
+        EXPECT_EQ(edit->selectedText(), "Genoa");
+        EXPECT_EQ(edit->maxLength(), 255);
+        edit->setText("Code zero");
+        click(button_with_text(dialog, "Cancel"));
+    });
+    EXPECT_EQ(input_query_text("Rename", "New name:", "Genoa", 180), "Genoa");
+
+    when_modal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText("Code zero");
+        click(button_with_text(dialog, "OK"));
+    });
+    EXPECT_EQ(input_query_text("Rename", "New name:", "Genoa", 180), "Code zero");
+
+    std::string text = "kept";
+    when_modal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText("typed");
+        dialog->close();
+    });
+    EXPECT_FALSE(input_query_dialog("Rename", "New name:", text, 180));
+    EXPECT_EQ(text, "kept");
+}
+
+TEST(InputQuery, GeometryInDialogUnitsOfTheDialogFont) {
+    for (int width : {180, 300}) {
+        SCOPED_TRACE(width);
+        when_modal([width](QWidget* dialog) {
+            const QSize cs = average_char_size(dialog->fontMetrics());
+            ASSERT_GT(cs.width(), 0);
+            const auto dx = [cs](int u) { return (u * cs.width() + 2) / 4; };
+            const auto dy = [cs](int u) { return (u * cs.height() + 4) / 8; };
+            const int field = dx((width * 164 + 90) / 180);
+            auto* label = dialog->findChild<QLabel*>();
+            auto* edit = dialog->findChild<QLineEdit*>();
+            QPushButton* ok = button_with_text(dialog, "OK");
+            QPushButton* cancel = button_with_text(dialog, "Cancel");
+            ASSERT_TRUE(label && edit && ok && cancel);
+
+            EXPECT_EQ(dialog->width(), dx(width));
+            EXPECT_EQ(label->pos(), QPoint(dx(8), dy(8)));
+            EXPECT_LE(label->width(), field);
+            EXPECT_EQ(edit->x(), dx(8));
+            EXPECT_EQ(edit->y(), label->y() + label->height() + 5);
+            EXPECT_EQ(edit->width(), field);
+            EXPECT_EQ(ok->geometry(),
+                      QRect(dx(width - 142), edit->y() + edit->height() + 15, dx(50), dy(14)));
+            EXPECT_EQ(cancel->geometry(), QRect(dx(width - 88), ok->y(), dx(50), dy(14)));
+            EXPECT_TRUE(ok->isDefault());
+            EXPECT_EQ(dialog->height(), cancel->y() + cancel->height() + 13);
+            click(cancel);
+        });
+        input_query_text(
+            "Caption", "A prompt long enough to be wrapped over more than one line of the dialog", "", width);
+    }
+}
+
+struct ButtonShape {
+    QString text;
+    QRect geometry;
+    bool is_default;
+};
+
+std::vector<ButtonShape> shapes_of(QWidget* dialog) {
+    std::vector<ButtonShape> out;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        out.push_back({b->text(), b->geometry(), b->isDefault()});
+    return out;
+}
+
+// Shows the dialog, records its buttons and presses the one at press_index.
+TModalResult run_custom(const TMsgDlgButtons& buttons, const std::vector<std::string>& captions,
+                        const std::vector<int>& widths, TModalResult default_result,
+                        std::vector<ButtonShape>& shapes, int& client_width, size_t press_index) {
+    when_modal([&, press_index](QWidget* dialog) {
+        shapes = shapes_of(dialog);
+        client_width = dialog->width();
+        auto list = dialog->findChildren<QPushButton*>();
+        ASSERT_LT(press_index, static_cast<size_t>(list.size()));
+        list[static_cast<qsizetype>(press_index)]->click();
+    });
+    return message_dialog_custom_buttons("A project is open.", mtConfirmation, buttons, captions, widths,
+                                         default_result);
+}
+
+TEST(MessageDialogCustomButtons, OneCaptionRenamesOnlyTheFirstButton) {
+    std::vector<ButtonShape> plain, custom;
+    int plain_width = 0, custom_width = 0;
+    EXPECT_EQ(run_custom({mbYes, mbNo}, {}, {}, mrYes, plain, plain_width, 1), mrNo);
+    EXPECT_EQ(run_custom({mbYes, mbNo}, {"Add project"}, {}, mrYes, custom, custom_width, 0), mrYes);
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(custom.size(), 2u);
+    EXPECT_EQ(plain[0].text, "&Yes");
+    EXPECT_EQ(custom[0].text, "Add project");
+    EXPECT_EQ(custom[0].geometry, plain[0].geometry);
+    EXPECT_EQ(custom[1].text, "&No");
+    EXPECT_EQ(custom[1].geometry, plain[1].geometry);
+    EXPECT_EQ(custom_width, plain_width);
+}
+
+TEST(MessageDialogCustomButtons, CaptionsWidthsPlacementAndDefault) {
+    std::vector<ButtonShape> plain, custom;
+    int plain_width = 0, custom_width = 0;
+    run_custom({mbYes, mbNo, mbCancel}, {}, {}, mrYes, plain, plain_width, 2);
+    EXPECT_EQ(run_custom({mbYes, mbNo, mbCancel}, {"Add project", "Replace", "Cancel"}, {240, 0, 300}, mrNo,
+                         custom, custom_width, 1),
+              mrNo);
+    ASSERT_EQ(custom.size(), 3u);
+    const int left = plain[0].geometry.x();
+    EXPECT_EQ(custom[0].geometry, QRect(left, plain[0].geometry.y(), 240, plain[0].geometry.height()));
+    // A width of 0 keeps the platform's width.
+    EXPECT_EQ(custom[1].geometry, QRect(left + 240 + 10, plain[1].geometry.y(), plain[1].geometry.width(),
+                                        plain[1].geometry.height()));
+    EXPECT_EQ(custom[2].geometry.x(), custom[1].geometry.right() + 1 + 10);
+    EXPECT_EQ(custom[2].geometry.width(), 300);
+    // Widened so that the last button keeps the first one's margin on its right.
+    EXPECT_EQ(custom_width, custom[2].geometry.right() + 1 + left);
+    EXPECT_FALSE(custom[0].is_default);
+    EXPECT_TRUE(custom[1].is_default);
+    EXPECT_FALSE(custom[2].is_default);
+    EXPECT_EQ(custom[1].text, "Replace");
+}
+
+TEST(MessageDialogCustomButtons, MessageLinesAndEscape) {
+    when_modal([](QWidget* dialog) {
+        bool found = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == "first line\nsecond line")
+                found = true;
+        EXPECT_TRUE(found);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(message_dialog_custom_buttons("first line\r\nsecond line", mtWarning, {mbYes, mbNo, mbCancel},
+                                            {}, {}, mrYes),
+              mrCancel);
+    when_modal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(message_dialog_custom_buttons("?", mtConfirmation, {mbYes, mbNo}, {}, {}, mrYes), mrNo);
+}
+
+TEST(EnablePanelAndChildren, ReachesNestedControls) {
+    QWidget panel;
+    auto* inner = new QWidget(&panel);
+    auto* nested = new QLineEdit(inner);
+    auto* direct = new QCheckBox(&panel);
+
+    enable_panel_and_children(&panel, false);
+    for (QWidget* w : {&panel, inner, static_cast<QWidget*>(nested), static_cast<QWidget*>(direct)})
+        EXPECT_TRUE(w->testAttribute(Qt::WA_ForceDisabled));
+
+    // Enabling only the panel again leaves what was disabled inside it disabled.
+    panel.setEnabled(true);
+    EXPECT_FALSE(nested->isEnabled());
+    EXPECT_FALSE(direct->isEnabled());
+
+    enable_panel_and_children(&panel, true);
+    EXPECT_TRUE(nested->isEnabled());
+    EXPECT_TRUE(direct->isEnabled());
+    EXPECT_TRUE(inner->isEnabled());
+}
+
+TEST(QtNotifier, MessagesAndQuestions) {
+    TQtNotifier notifier;
+    TScopedNotifier scoped(notifier);
+
+    when_modal([](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Saved <b>x</b>");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage("Saved <b>x</b>");
+
+    when_modal([](QWidget* dialog) {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault()) {
+                EXPECT_EQ(b->text(), "&No");
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no default button";
+        dialog->close();
+    });
+    EXPECT_EQ(MessageDlg("Replace the project?", mtConfirmation, {mbYes, mbNo}, mbNo), mrNo);
+}
+
+TEST(QtNotifier, ProgressCanBeCancelled) {
+    TQtNotifier notifier;
+    EXPECT_TRUE(notifier.Progress("Reading", 10));
+    ASSERT_NE(notifier.GetProgressDialog(), nullptr);
+    EXPECT_EQ(notifier.GetProgressDialog()->value(), 10);
+    EXPECT_EQ(notifier.GetProgressDialog()->labelText(), "Reading");
+    EXPECT_TRUE(notifier.Progress("Reading", 150));
+    EXPECT_EQ(notifier.GetProgressDialog()->value(), 100);
+
+    auto* cancel = notifier.GetProgressDialog()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    cancel->click();
+    EXPECT_FALSE(notifier.Progress("Reading", 60));
+    notifier.ProgressEnd();
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    // New work starts without the old cancellation.
+    EXPECT_TRUE(notifier.Progress("Writing", 0));
+    notifier.ProgressEnd();
+}
+
+} // namespace
+} // namespace tv
