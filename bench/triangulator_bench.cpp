@@ -1,11 +1,15 @@
 // Speed of the triangulator on a sail-sized outline: a mainsail of about 15 m luff whose outline is
-// given by 3000 boundary points, as the sail geometry writes panels and zones.
+// given by 3000 boundary points, as the sail geometry writes panels and zones. Where two runs are
+// compared (a refinement against meshing the outline afresh), both are timed in the same iteration
+// and their ratio is a counter, so that the ratio holds on a busy machine; those times are the
+// thread's processor time.
 #include "triangulator/mesher.h"
 #include "triangulator/triangle_io.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -41,12 +45,52 @@ MeshInput sail_outline(int points_per_edge) {
     return in;
 }
 
-void BM_SailOutline(benchmark::State& state) {
-    MeshInput in = sail_outline(1000);
+// The largest triangle area for about `triangles` triangles in the sail at a 20 degree minimum angle
+// (measured: the mean triangle is about 0.6 times the largest allowed).
+double area_for(double triangles) {
+    return 76 / triangles;
+}
+
+MeshOptions quality(double max_area) {
     MeshOptions options;
     options.quality = true;
     options.min_angle = 20;
-    options.max_area = 0.01;
+    options.max_area = max_area;
+    return options;
+}
+
+// The input of a refinement of `mesh`, as the program reads it back from its own files.
+MeshInput refinement_of(const MeshResult& mesh) {
+    MeshInput in;
+    in.refine = true;
+    in.nodes = mesh.nodes;
+    in.segments = mesh.segments;
+    in.mesh = mesh.triangles;
+    return in;
+}
+
+double area_of(const NodeTable& nodes, const Triangle& t) {
+    const Point2 &a = nodes.points[size_t(t[0])], &b = nodes.points[size_t(t[1])],
+                 &c = nodes.points[size_t(t[2])];
+    return 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+}
+
+// Processor time of this thread, in seconds: on a shared machine, wall time swings with the load.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+template <class F> double seconds(F&& f) {
+    double start = thread_seconds();
+    f();
+    return thread_seconds() - start;
+}
+
+void BM_SailOutline(benchmark::State& state) {
+    MeshInput in = sail_outline(1000);
+    MeshOptions options = quality(0.01);
     options.steiner = state.range(0) ? SteinerLimit::EverySegment : SteinerLimit::None;
     size_t triangles = 0;
     for (auto _ : state) {
@@ -59,35 +103,66 @@ void BM_SailOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_SailOutline)->Arg(0)->Arg(1)->ArgName("keep_segments")->Unit(benchmark::kMillisecond);
 
-// A refinement pass that halves the area bound of every triangle, read from an .area file.
-void BM_SailRefinePass(benchmark::State& state) {
-    MeshInput first = sail_outline(1000);
-    MeshOptions options;
-    options.quality = true;
-    options.min_angle = 20;
-    options.max_area = 0.02;
-    MeshResult base = triangulate(first, options);
-
-    MeshInput again;
-    again.refine = true;
-    again.nodes = base.nodes;
-    again.segments = base.segments;
-    again.mesh = base.triangles;
-    for (const Triangle& t : base.triangles) {
-        const Point2 &a = base.nodes.points[t[0]], &b = base.nodes.points[t[1]], &c = base.nodes.points[t[2]];
-        double area = 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
-        again.mesh_max_area.push_back(area / 2);
-    }
-    MeshOptions refine_options;
-    refine_options.quality = true;
-    refine_options.min_angle = 20;
-    size_t triangles = 0;
+// Meshing the outline afresh for about range(0) triangles, then refining the program's own output
+// (-rpq20 on the files just written), whose vertex order jumps across the sail. Counters: both
+// times, their ratio, and the time per triangle of the fresh mesh, which should not grow much with
+// the size.
+void BM_RefineOwnOutput(benchmark::State& state) {
+    MeshInput outline = sail_outline(1000);
+    MeshOptions fresh_options = quality(area_for(double(state.range(0))));
+    MeshOptions refine_options = quality(0);
+    double fresh_s = 0, refine_s = 0;
+    size_t triangles = 0, refined_triangles = 0;
     for (auto _ : state) {
-        MeshResult result = triangulate(again, refine_options);
-        triangles = result.triangles.size();
+        MeshResult fresh;
+        fresh_s += seconds([&] { fresh = triangulate(outline, fresh_options); });
+        MeshInput again = refinement_of(fresh);
+        MeshResult refined;
+        refine_s += seconds([&] { refined = triangulate(again, refine_options); });
+        triangles = fresh.triangles.size();
+        refined_triangles = refined.triangles.size();
     }
+    double runs = double(state.iterations());
+    state.counters["fresh_s"] = fresh_s / runs;
+    state.counters["refine_s"] = refine_s / runs;
+    state.counters["refine_over_fresh"] = refine_s / fresh_s;
+    state.counters["fresh_us_per_triangle"] = fresh_s / runs / double(triangles) * 1e6;
     state.counters["triangles"] = double(triangles);
+    state.counters["refined_triangles"] = double(refined_triangles);
 }
-BENCHMARK(BM_SailRefinePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefineOwnOutput)->Arg(100'000)->Iterations(2)->ArgName("triangles")->Unit(benchmark::kSecond);
+BENCHMARK(BM_RefineOwnOutput)->Arg(1'000'000)->Iterations(1)->ArgName("triangles")->Unit(benchmark::kSecond);
+
+// A refinement pass with an .area file that asks each triangle of a mesh of about range(0) / 2
+// triangles for half its area, against meshing the outline afresh for the same number of
+// triangles. Counters: both times and sizes, and the ratio of the times per triangle.
+void BM_AreaRefinePass(benchmark::State& state) {
+    MeshInput outline = sail_outline(1000);
+    double target = double(state.range(0));
+    MeshResult base = triangulate(outline, quality(area_for(target / 2)));
+    MeshInput again = refinement_of(base);
+    for (const Triangle& t : base.triangles)
+        again.mesh_max_area.push_back(area_of(base.nodes, t) / 2);
+    MeshOptions refine_options = quality(0);
+    double refine_s = 0, fresh_s = 0;
+    size_t refined_triangles = 0, fresh_triangles = 0;
+    for (auto _ : state) {
+        MeshResult refined, fresh;
+        refine_s += seconds([&] { refined = triangulate(again, refine_options); });
+        refined_triangles = refined.triangles.size();
+        // The fresh mesh is asked for as many triangles as the refinement reached.
+        MeshOptions fresh_options = quality(area_for(double(refined_triangles)));
+        fresh_s += seconds([&] { fresh = triangulate(outline, fresh_options); });
+        fresh_triangles = fresh.triangles.size();
+    }
+    double runs = double(state.iterations());
+    state.counters["refine_s"] = refine_s / runs;
+    state.counters["fresh_s"] = fresh_s / runs;
+    state.counters["refined_triangles"] = double(refined_triangles);
+    state.counters["fresh_triangles"] = double(fresh_triangles);
+    state.counters["refine_over_fresh_per_triangle"] =
+        (refine_s / double(refined_triangles)) / (fresh_s / double(fresh_triangles));
+}
+BENCHMARK(BM_AreaRefinePass)->Arg(100'000)->Iterations(2)->ArgName("triangles")->Unit(benchmark::kSecond);
 
 } // namespace

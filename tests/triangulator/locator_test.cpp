@@ -41,5 +41,22 @@ TEST(TriangleLocator, LongTrianglesKeepFewBucketEntriesAndAreStillFound) {
     }
 }
 
+// Two triangles sharing the diagonal of a unit square: points on the diagonal belong to both, and
+// only points clear of every side count as strictly inside.
+TEST(TriangleLocator, StrictlyInsideLeavesOutTheSides) {
+    std::vector<Point2> points{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<Triangle> triangles{{0, 1, 2}, {0, 2, 3}};
+    TriangleLocator locator(points, triangles);
+    EXPECT_TRUE(locator.strictly_inside(0, {0.7, 0.2}));
+    EXPECT_FALSE(locator.strictly_inside(1, {0.7, 0.2}));
+    EXPECT_FALSE(locator.strictly_inside(0, {0.5, 0.5})); // on the diagonal
+    EXPECT_FALSE(locator.strictly_inside(1, {0.5, 0.5}));
+    EXPECT_FALSE(locator.strictly_inside(0, {1, 0.5})); // on an outer side
+    EXPECT_EQ(locator.find({0.7, 0.2}), 0);
+    EXPECT_EQ(locator.find({0.2, 0.7}), 1);
+    EXPECT_GE(locator.find({0.5, 0.5}), 0);
+    EXPECT_EQ(locator.find({1.5, 0.5}), -1);
+}
+
 } // namespace
 } // namespace tv::triangulator

@@ -144,12 +144,20 @@ int TriangleLocator::find(Point2 p) const {
         int t = cell_items_[k];
         auto w = raw_weights(t, p);
         double m = std::min({w[0], w[1], w[2]});
+        // Clearly inside: where triangles do not overlap, no other one comes close to holding p.
+        if (m > kInsideTolerance)
+            return t;
         if (m >= best_min) { // NaN (flat triangle) never passes
             best_min = m;
             best = t;
         }
     }
     return best;
+}
+
+bool TriangleLocator::strictly_inside(int t, Point2 p) const {
+    auto w = raw_weights(t, p);
+    return std::min({w[0], w[1], w[2]}) > kInsideTolerance;
 }
 
 int TriangleLocator::find_nearest(Point2 p) const {

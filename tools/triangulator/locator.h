@@ -19,6 +19,10 @@ public:
     int find(Point2 p) const;
     // The triangle that holds p, else the one nearest to it; -1 only when there is no triangle.
     int find_nearest(Point2 p) const;
+    // Whether p lies inside triangle t, clear of its sides by more than find's tolerance: where the
+    // triangles do not overlap, find then gives t too, which spares the search for points near the
+    // previous one.
+    bool strictly_inside(int t, Point2 p) const;
     // Barycentric coordinates of p in triangle t, clamped onto the triangle when p lies outside it.
     std::array<double, 3> weights(int t, Point2 p) const;
 

@@ -14,7 +14,10 @@
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Mesh_2/Refine_faces.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 
 // The visitor header relies on what the edge level brings in first.
 #include <CGAL/Mesh_2/Refine_edges_with_clusters.h>
@@ -28,7 +31,6 @@
 #include <memory>
 #include <numbers>
 #include <queue>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace tv::triangulator {
@@ -43,8 +45,19 @@ struct VertexInfo {
     int out = -1; // index in the result's vertex table
 };
 
+// A mesh face that knows whether it waits in the queue of bad faces, and under which entry.
+template <class Base = CGAL::Delaunay_mesh_face_base_2<K>> class QueuedFace : public Base {
+public:
+    template <class Tds2> struct Rebind_TDS {
+        using Other = QueuedFace<typename Base::template Rebind_TDS<Tds2>::Other>;
+    };
+    using Base::Base;
+
+    uint64_t queue_entry = 0; // the number of its live entry in the queue; 0: not queued
+};
+
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, K>;
-using Fb = CGAL::Delaunay_mesh_face_base_2<K>;
+using Fb = QueuedFace<>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 // Exact_predicates_tag: crossing segments are split at a computed crossing point instead of failing.
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
@@ -195,10 +208,15 @@ struct AreaBound {
     const TriangleLocator* mesh = nullptr;
     const std::vector<double>* per_triangle = nullptr;
 
+    // The earlier triangle found last: the points asked about come in runs close together (the
+    // corners of a face, the faces around a new vertex), so it often holds the next one too.
+    mutable int last = -1;
+
     double at(Point2 p) const {
         double bound = global;
         if (mesh) {
-            int t = mesh->find_nearest(p);
+            int t = last >= 0 && mesh->strictly_inside(last, p) ? last : mesh->find_nearest(p);
+            last = t;
             if (t >= 0) {
                 double b = (*per_triangle)[size_t(t)];
                 if (b > 0 && (bound <= 0 || b < bound))
@@ -284,9 +302,33 @@ struct Criteria {
     Is_bad is_bad_object() const { return Is_bad(bound, area); }
 };
 
+// The order of the queue of bad faces as one number: oversized faces first, the largest first
+// (negative keys), then the worst shaped (the squared sine, from 0 up). Faces of equal key keep
+// the order in which they were queued.
+double queue_key(const Criteria::Quality& q) {
+    return q.size > 1 ? -q.size : q.sine;
+}
+
+Criteria::Quality quality_of_key(double key) {
+    Criteria::Quality q;
+    if (key < 0) {
+        q.size = -key;
+        q.sine = 1;
+    } else {
+        q.sine = key;
+    }
+    return q;
+}
+
 // Face refinement that, when segments are protected and the circumcenter of an oversized face
 // cannot be used, inserts the face's centroid instead, so that area bounds hold next to segments
 // kept whole. Badly shaped faces whose circumcenter cannot be used are left as they are.
+//
+// It also keeps its own queue of bad faces: a binary heap of plain entries (key, number, face),
+// where the library's ordered map compares faces by their corner points, which costs several
+// cache misses per comparison and made the time per triangle double from 100,000 to 1,000,000
+// triangles. A face knows the number of its live entry; an entry whose face no longer carries its
+// number (the face was destroyed, or reused for another one) is skipped when it comes up.
 template <class Previous>
 class ProtectedFacesBase : public CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous> {
     using Super = CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous>;
@@ -307,6 +349,112 @@ public:
         tr.substitute_point = true;
         return CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
     }
+
+    // The queue's operations, in place of the library's.
+
+    void scan_triangulation_impl() {
+        queue_.clear();
+        live_ = 0;
+        Tr& tr = this->triangulation_ref_impl();
+        for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f) {
+            f->queue_entry = 0;
+            if (f->is_in_domain())
+                push_if_bad(f);
+        }
+    }
+
+    bool no_longer_element_to_refine_impl() {
+        drop_stale_entries();
+        return queue_.empty();
+    }
+
+    Fh get_next_element_impl() {
+        drop_stale_entries();
+        const Entry& e = queue_.front();
+        this->current_badness = this->is_bad(quality_of_key(e.key));
+        return e.face;
+    }
+
+    void pop_next_element_impl() {
+        drop_stale_entries();
+        queue_.front().face->queue_entry = 0;
+        --live_;
+        pop();
+    }
+
+    void before_insertion_impl(const Fh&, const K::Point_2&, MeshZone& zone) {
+        for (Fh f : zone.faces) {
+            if (f->queue_entry != 0) {
+                f->queue_entry = 0;
+                --live_;
+            }
+            f->set_in_domain(false);
+        }
+    }
+
+    void after_insertion_impl(const Vh& v) {
+        auto f = this->triangulation_ref_impl().incident_faces(v), start = f;
+        do {
+            f->set_in_domain(true);
+        } while (++f != start);
+        compute_new_bad_faces(v);
+    }
+
+    // Also called by the edge level after it split a segment.
+    void compute_new_bad_faces(Vh v) {
+        Tr& tr = this->triangulation_ref_impl();
+        auto f = tr.incident_faces(v), start = f;
+        do {
+            if (!tr.is_infinite(f) && f->is_in_domain())
+                push_if_bad(f);
+        } while (++f != start);
+    }
+
+private:
+    struct Entry {
+        double key;
+        uint64_t number;
+        Fh face;
+    };
+    // The heap's order: true when a comes out after b.
+    static bool after(const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key > b.key : a.number > b.number;
+    }
+
+    void push_if_bad(Fh f) {
+        // A face is queued once: a live entry keeps its place.
+        if (f->queue_entry != 0)
+            return;
+        Criteria::Quality q;
+        if (this->is_bad(f, q) == CGAL::Mesh_2::NOT_BAD)
+            return;
+        f->queue_entry = ++numbered_;
+        ++live_;
+        queue_.push_back({queue_key(q), numbered_, f});
+        std::push_heap(queue_.begin(), queue_.end(), after);
+    }
+
+    void pop() {
+        std::pop_heap(queue_.begin(), queue_.end(), after);
+        queue_.pop_back();
+    }
+
+    static bool stale(const Entry& e) { return e.face->queue_entry != e.number; }
+
+    void drop_stale_entries() {
+        while (!queue_.empty() && stale(queue_.front()))
+            pop();
+        // Stale entries deep in the heap are dropped all at once when they outnumber the live ones,
+        // so that the queue stays within twice its live size.
+        if (queue_.size() > 2 * live_ + 1024) {
+            queue_.erase(std::remove_if(queue_.begin(), queue_.end(), stale), queue_.end());
+            std::make_heap(queue_.begin(), queue_.end(), after);
+        }
+    }
+
+    std::vector<Entry> queue_;
+    size_t live_ = 0;       // entries whose face still carries their number
+    uint64_t numbered_ = 0; // the number of the last entry
 };
 
 using FacesLevel = CGAL::Mesh_2::Refine_faces<Tr, Criteria, EdgesLevel, ProtectedFacesBase<EdgesLevel>>;
@@ -354,6 +502,44 @@ void refine(Tr& tr, Criteria& criteria, size_t max_added_vertices) {
             throw Error("refinement stopped after adding " + std::to_string(max_added_vertices) +
                         " vertices: ask for a larger maximum area or a smaller minimum angle");
     }
+}
+
+// Which edges of a mesh over `vertex_count` vertices belong to one triangle only, its outline:
+// one flag per triangle side, side k of triangle i (from corner k to the next) at 3 * i + k. The
+// sides are bucketed by their lower vertex, and each bucket sorted by the upper one.
+std::vector<char> outline_edges(const std::vector<Triangle>& mesh, size_t vertex_count) {
+    const size_t sides = 3 * mesh.size();
+    auto ends = [&](size_t e) {
+        const Triangle& t = mesh[e / 3];
+        int a = t[e % 3], b = t[(e + 1) % 3];
+        return std::pair<size_t, int>(size_t(std::min(a, b)), std::max(a, b));
+    };
+    std::vector<size_t> start(vertex_count + 1, 0);
+    for (size_t e = 0; e < sides; ++e)
+        ++start[ends(e).first + 1];
+    for (size_t v = 0; v < vertex_count; ++v)
+        start[v + 1] += start[v];
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    std::vector<std::pair<int, size_t>> bucket(sides); // upper vertex, side
+    for (size_t e = 0; e < sides; ++e) {
+        auto [low, high] = ends(e);
+        bucket[fill[low]++] = {high, e};
+    }
+    std::vector<char> outline(sides, 0);
+    for (size_t v = 0; v < vertex_count; ++v) {
+        auto first = bucket.begin() + std::ptrdiff_t(start[v]),
+             last = bucket.begin() + std::ptrdiff_t(start[v + 1]);
+        std::sort(first, last);
+        for (auto run = first; run != last;) {
+            auto next = run + 1;
+            while (next != last && next->first == run->first)
+                ++next;
+            if (next - run == 1)
+                outline[run->second] = 1;
+            run = next;
+        }
+    }
+    return outline;
 }
 
 // Squared distances and circumcenters multiply coordinates up to three times: beyond this size
@@ -423,21 +609,38 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
         for (const Segment& s : in.segments)
             used[size_t(s.a)] = used[size_t(s.b)] = 1;
     }
+    // A fresh input is inserted in its own order, which follows its outlines. An earlier mesh lists
+    // its vertices in an order that jumps across the region, so that each location would walk far
+    // from the previous vertex: its vertices are inserted in spatial order (a Hilbert curve over
+    // randomised rounds) instead. A vertex lying on an earlier one gives way to the one listed first.
+    std::vector<size_t> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (used[i])
+            order.push_back(i);
+    std::vector<Point> points;
+    if (in.refine) {
+        points.reserve(n);
+        for (const Point2& p : nodes.points)
+            points.emplace_back(p.x, p.y);
+        using SortTraits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::Pointer_property_map<Point>::type>;
+        CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
+    }
     Tr tr;
     std::vector<Vh> handles(n);
     Vh hint;
-    for (size_t i = 0; i < n; ++i) {
-        if (!used[i])
-            continue;
+    for (size_t i : order) {
         Point p(nodes.points[i].x, nodes.points[i].y);
         handles[i] = hint == Vh() ? tr.insert(p) : tr.insert(p, hint->face());
         hint = handles[i];
-        if (handles[i]->info().id < 0)
-            handles[i]->info().id = int(i);
-        else
+        int& id = handles[i]->info().id;
+        if (id < 0 || int(i) < id)
+            id = int(i);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (used[i] && handles[i]->info().id != int(i))
             result.notes.push_back("vertex " + vertex_number(i) + " lies on vertex " +
                                    vertex_number(size_t(handles[i]->info().id)) + " and is left out");
-    }
 
     // Segments, with the earlier mesh's boundary edges when refining so that its outline holds.
     struct ConstraintRef {
@@ -458,14 +661,12 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
             constraints.push_back({id, s.marker});
     }
     if (in.refine) {
-        std::unordered_map<uint64_t, int> edge_uses;
-        for (const Triangle& t : in.mesh)
-            for (int k = 0; k < 3; ++k)
-                ++edge_uses[edge_key(t[k], t[(k + 1) % 3])];
-        for (const Triangle& t : in.mesh)
+        std::vector<char> outline = outline_edges(in.mesh, n);
+        for (size_t i = 0; i < in.mesh.size(); ++i)
             for (int k = 0; k < 3; ++k) {
+                const Triangle& t = in.mesh[i];
                 int a = t[k], b = t[(k + 1) % 3];
-                if (edge_uses[edge_key(a, b)] != 1 || handles[size_t(a)] == handles[size_t(b)])
+                if (!outline[3 * i + size_t(k)] || handles[size_t(a)] == handles[size_t(b)])
                     continue;
                 CdtPlus::Constraint_id id = tr.insert_constraint(handles[size_t(a)], handles[size_t(b)]);
                 if (id != CdtPlus::Constraint_id(nullptr))
@@ -540,7 +741,11 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
             if (f->is_in_domain())
                 field_triangles.push_back(
                     {f->vertex(0)->info().id, f->vertex(1)->info().id, f->vertex(2)->info().id});
-    TriangleLocator field(field_points, in.refine ? in.mesh : field_triangles);
+    // When refining, the earlier mesh's locator serves: its triangles join input vertices only.
+    std::unique_ptr<TriangleLocator> first_triangulation;
+    if (!in.refine)
+        first_triangulation = std::make_unique<TriangleLocator>(field_points, field_triangles);
+    const TriangleLocator& field = in.refine ? *earlier_mesh : *first_triangulation;
 
     auto edge_sides = [&](Vh u, Vh v, bool& left, bool& right) {
         Fh f;
