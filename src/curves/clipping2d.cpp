@@ -62,13 +62,27 @@ ClipperLib::cInt vers_grille(float p_valeur, double p_echelle) {
     return ClipperLib::cInt(Round(v));
 }
 
-ClipperLib::Path vers_chemin(const t_polygone_2d& p_poly, double p_echelle) {
-    ClipperLib::Path chemin;
-    chemin.reserve(p_poly.Elements().size());
+// What one thread keeps from one clipping to the next. Outlines of thousands of points make the
+// library allocate a few hundred kilobytes per call for its paths and edges; allocated afresh each
+// time, that memory comes back from the system page by page and filling it costs more than the
+// clipping. Kept, its blocks are reused.
+struct Atelier {
+    ClipperLib::Clipper clipper;
+    ClipperLib::Path sujet, masque;
+    ClipperLib::PolyTree arbre;
+};
+
+Atelier& atelier() {
+    thread_local Atelier a;
+    return a;
+}
+
+void vers_chemin(const t_polygone_2d& p_poly, double p_echelle, ClipperLib::Path& p_chemin) {
+    p_chemin.clear();
+    p_chemin.reserve(p_poly.Elements().size());
     for (const t_vect2& P : p_poly.Elements())
-        chemin.emplace_back(vers_grille(P[0], p_echelle), vers_grille(P[1], p_echelle));
-    ClipperLib::CleanPolygon(chemin, kDistanceNettoyage);
-    return chemin;
+        p_chemin.emplace_back(vers_grille(P[0], p_echelle), vers_grille(P[1], p_echelle));
+    ClipperLib::CleanPolygon(p_chemin, kDistanceNettoyage);
 }
 
 void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_polygone_2d& p_result,
@@ -87,24 +101,29 @@ void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_poly
     // point: one unit per grid step is then the finest grid that still separates them.
     const double echelle = double(std::max<int64_t>(pas, 1));
 
+    Atelier& a = atelier();
     // Both paths are built before the result is emptied: the result may be one of the inputs.
-    const ClipperLib::Path sujet = vers_chemin(p_polyA, echelle);
-    const ClipperLib::Path masque = vers_chemin(p_polyB, echelle);
+    vers_chemin(p_polyA, echelle, a.sujet);
+    vers_chemin(p_polyB, echelle, a.masque);
     p_result.vider();
-    ClipperLib::PolyTree arbre;
+    // The clipper keeps the previous call's edges until here, so that their blocks are freed just
+    // before the new ones of the same size are asked for.
+    a.clipper.Clear();
+    a.arbre.Clear();
     try {
-        ClipperLib::Clipper clipper;
         // A path left with fewer than three distinct vertices is refused and clips as nothing.
-        clipper.AddPath(sujet, ClipperLib::ptSubject, true);
-        clipper.AddPath(masque, ClipperLib::ptClip, true);
-        if (!clipper.Execute(p_operation, arbre, p_remplissage, p_remplissage))
+        a.clipper.AddPath(a.sujet, ClipperLib::ptSubject, true);
+        a.clipper.AddPath(a.masque, ClipperLib::ptClip, true);
+        if (!a.clipper.Execute(p_operation, a.arbre, p_remplissage, p_remplissage))
             return;
     } catch (const ClipperLib::clipperException& e) {
         throw Exception(e.what());
     }
-    if (arbre.ChildCount() == 0)
+    if (a.arbre.ChildCount() == 0)
         return;
-    for (const ClipperLib::IntPoint& P : arbre.Childs[0]->Contour)
+    const ClipperLib::Path& contour = a.arbre.Childs[0]->Contour;
+    p_result.SetCapacity(int32_t(contour.size() + 1));
+    for (const ClipperLib::IntPoint& P : contour)
         p_result.ajouter({float(double(P.X) / echelle), float(double(P.Y) / echelle)});
     if (p_result.GetCount() > 0 && p_result.premier() != p_result.dernier())
         p_result.fermer();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace tv {
@@ -161,6 +162,27 @@ TEST(PolygonClipping, DegenerateInput) {
     t_polygone_2d infini = carre(0, 0, 1);
     infini.set_element(2, {std::numeric_limits<float>::infinity(), 1});
     EXPECT_THROW(PolygonsIntersection2d(infini, carre(0, 0, 1), resultat), Exception);
+}
+
+// Each thread keeps its clipping state from one call to the next: a refused call leaves nothing
+// behind, and the same clipping gives the same points in the same order, on any thread.
+TEST(PolygonClipping, SameOutlineAfterARefusalAndOnAnotherThread) {
+    const t_polygone_2d a = carre(0, 0, 1), b = carre(0.5f, 0.5f, 1);
+    t_polygone_2d premier, apres, ailleurs;
+    PolygonsIntersection2d(a, b, premier);
+    ASSERT_EQ(premier.GetCount(), 5);
+
+    t_polygone_2d infini = carre(0, 0, 1);
+    infini.set_element(1, {std::numeric_limits<float>::infinity(), 0});
+    EXPECT_THROW(PolygonsIntersection2d(a, infini, apres), Exception);
+    PolygonsUnion2d(carre(3, 3, 2), carre(4, 4, 2), apres);
+    PolygonsIntersection2d(a, b, apres);
+    std::thread([&] { PolygonsIntersection2d(a, b, ailleurs); }).join();
+    for (const t_polygone_2d* p : {&apres, &ailleurs}) {
+        ASSERT_EQ(p->GetCount(), premier.GetCount());
+        for (int32_t k = 0; k < premier.GetCount(); ++k)
+            EXPECT_EQ(p->get_element(k), premier.get_element(k)) << k;
+    }
 }
 
 } // namespace
