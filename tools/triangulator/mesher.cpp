@@ -416,10 +416,13 @@ private:
         uint64_t number;
         Fh face;
     };
-    // The heap's order: true when a comes out after b.
-    static bool after(const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key > b.key : a.number > b.number;
-    }
+    // The heap's order: true when a comes out after b. A type of its own, so that the heap's
+    // functions inline it.
+    struct After {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.key != b.key ? a.key > b.key : a.number > b.number;
+        }
+    };
 
     void push_if_bad(Fh f) {
         // A face is queued once: a live entry keeps its place.
@@ -431,11 +434,11 @@ private:
         f->queue_entry = ++numbered_;
         ++live_;
         queue_.push_back({queue_key(q), numbered_, f});
-        std::push_heap(queue_.begin(), queue_.end(), after);
+        std::push_heap(queue_.begin(), queue_.end(), After());
     }
 
     void pop() {
-        std::pop_heap(queue_.begin(), queue_.end(), after);
+        std::pop_heap(queue_.begin(), queue_.end(), After());
         queue_.pop_back();
     }
 
@@ -448,7 +451,7 @@ private:
         // so that the queue stays within twice its live size.
         if (queue_.size() > 2 * live_ + 1024) {
             queue_.erase(std::remove_if(queue_.begin(), queue_.end(), stale), queue_.end());
-            std::make_heap(queue_.begin(), queue_.end(), after);
+            std::make_heap(queue_.begin(), queue_.end(), After());
         }
     }
 
