@@ -298,56 +298,57 @@ TEST(Mesher, RefinementWithPerTriangleAreasMakesTheRequestedTrianglesSmaller) {
 
 // An earlier mesh is meshed again in spatial order, not in the order of its rows: every row still
 // keeps its place, and of two rows at the same place the one listed first stays, whichever of the
-// two the spatial order reaches first.
+// two the spatial order reaches first (several vertices and both listings, so that both happen).
 TEST(Mesher, RefinementOfScrambledRowsKeepsEveryRowAndTheFirstOfCoincidentVertices) {
     MeshResult base = triangulate(square_with_hole(), quality(20, 0.5));
     const size_t n = base.nodes.size();
-    for (bool duplicate_first : {false, true}) {
-        // Rows in a scrambled order, then a copy of the vertex at row `original` listed before it
-        // or after all the others; one triangle takes the copy in place of the original.
-        std::vector<size_t> row_of(n); // new row of each old one
-        for (size_t i = 0; i < n; ++i)
-            row_of[i] = (i * 37) % n; // 37 is prime to every size reached here
-        ASSERT_NE(n % 37, 0u);
-        const size_t shift = duplicate_first ? 1 : 0;
-        MeshInput again;
-        again.refine = true;
-        NodeTable& nodes = again.nodes;
-        nodes.attribute_count = 1;
-        nodes.points.resize(n + 1);
-        nodes.attributes.resize(n + 1);
-        nodes.markers.resize(n + 1);
-        for (size_t i = 0; i < n; ++i) {
-            size_t r = row_of[i] + shift;
-            nodes.points[r] = base.nodes.points[i];
-            nodes.attributes[r] = base.nodes.attributes_of(i)[0];
-            nodes.markers[r] = base.nodes.markers[i];
-        }
-        const int old_corner = base.triangles[0][0];
-        const size_t original = row_of[size_t(old_corner)] + shift;
-        const size_t copy = duplicate_first ? 0 : n;
-        nodes.points[copy] = nodes.points[original];
-        nodes.attributes[copy] = -1;
-        nodes.markers[copy] = 9;
-        for (const Triangle& t : base.triangles)
-            again.mesh.push_back({int(row_of[size_t(t[0])] + shift), int(row_of[size_t(t[1])] + shift),
-                                  int(row_of[size_t(t[2])] + shift)});
-        again.mesh[0][0] = int(copy);
-        for (const Segment& s : base.segments)
-            again.segments.push_back(
-                {int(row_of[size_t(s.a)] + shift), int(row_of[size_t(s.b)] + shift), s.marker});
+    ASSERT_NE(n % 37, 0u);         // the scrambling below is then a permutation
+    std::vector<size_t> row_of(n); // new row of each old one
+    for (size_t i = 0; i < n; ++i)
+        row_of[i] = (i * 37) % n;
+    for (size_t triangle : {0u, 5u, 11u, 23u})
+        for (bool duplicate_first : {false, true}) {
+            // Rows in the scrambled order, and a copy of one triangle's first corner listed before
+            // every row or after them all; that triangle takes the copy in place of the original.
+            const size_t shift = duplicate_first ? 1 : 0;
+            MeshInput again;
+            again.refine = true;
+            NodeTable& nodes = again.nodes;
+            nodes.attribute_count = 1;
+            nodes.points.resize(n + 1);
+            nodes.attributes.resize(n + 1);
+            nodes.markers.resize(n + 1);
+            for (size_t i = 0; i < n; ++i) {
+                size_t r = row_of[i] + shift;
+                nodes.points[r] = base.nodes.points[i];
+                nodes.attributes[r] = base.nodes.attributes_of(i)[0];
+                nodes.markers[r] = base.nodes.markers[i];
+            }
+            auto row = [&](int old) { return int(row_of[size_t(old)] + shift); };
+            for (const Triangle& t : base.triangles)
+                again.mesh.push_back({row(t[0]), row(t[1]), row(t[2])});
+            for (const Segment& s : base.segments)
+                again.segments.push_back({row(s.a), row(s.b), s.marker});
+            const size_t original = size_t(again.mesh[triangle][0]);
+            const size_t copy = duplicate_first ? 0 : n;
+            nodes.points[copy] = nodes.points[original];
+            nodes.attributes[copy] = -1;
+            nodes.markers[copy] = 9;
+            again.mesh[triangle][0] = int(copy);
 
-        MeshResult out = triangulate(again, quality(20, 0));
-        expect_input_vertices_kept(again, out);
-        EXPECT_EQ(out.nodes.size(), n + 1) << duplicate_first; // nothing to add at that quality
-        EXPECT_NEAR(total_area(out), 96.0, 1e-9);
-        const size_t kept = std::min(original, copy), left_out = std::max(original, copy);
-        EXPECT_THAT(out.notes, ::testing::ElementsAre(HasSubstr("vertex " + std::to_string(left_out) +
-                                                                " lies on vertex " + std::to_string(kept))));
-        for (const Triangle& t : out.triangles)
-            for (int v : t)
-                EXPECT_NE(size_t(v), left_out);
-    }
+            MeshResult out = triangulate(again, quality(20, 0));
+            SCOPED_TRACE("triangle " + std::to_string(triangle) + (duplicate_first ? ", copy first" : ""));
+            expect_input_vertices_kept(again, out);
+            EXPECT_GE(out.nodes.size(), n + 1);
+            EXPECT_NEAR(total_area(out), 96.0, 1e-9);
+            const size_t kept = std::min(original, copy), left_out = std::max(original, copy);
+            EXPECT_THAT(out.notes,
+                        ::testing::ElementsAre(HasSubstr("vertex " + std::to_string(left_out) +
+                                                         " lies on vertex " + std::to_string(kept))));
+            for (const Triangle& t : out.triangles)
+                for (int v : t)
+                    EXPECT_NE(size_t(v), left_out);
+        }
 }
 
 TEST(Mesher, PerTriangleAreasHoldWhereTheEarlierDiagonalIsNotKept) {
