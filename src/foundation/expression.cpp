@@ -33,79 +33,79 @@ class Parser {
 public:
     explicit Parser(std::string_view text) {
         for (size_t pos = 0; pos < text.size();)
-            text_.push_back(utf8_next(text, pos));
+            f_text.push_back(utf8_next(text, pos));
     }
 
-    float expression() {
-        float v = term();
-        while (current_ == U'+' || current_ == U'-') {
-            const char32_t op = current_;
-            const float t = term();
+    float expr_expression() {
+        float v = expr_term();
+        while (f_current == U'+' || f_current == U'-') {
+            const char32_t op = f_current;
+            const float t = expr_term();
             v = op == U'+' ? v + t : v - t;
         }
         return v;
     }
 
 private:
-    void next_char() {
+    void expr_next_char() {
         do {
-            if (position_ >= text_.size()) {
-                current_ = kEnd;
+            if (f_position >= f_text.size()) {
+                f_current = kEnd;
                 return;
             }
-            current_ = text_[position_++];
-        } while (current_ == U' ');
+            f_current = f_text[f_position++];
+        } while (f_current == U' ');
     }
 
-    float term() {
-        float v = factor();
-        while (current_ == U'*' || current_ == U'/') {
-            const char32_t op = current_;
-            const float f = factor();
+    float expr_term() {
+        float v = expr_factor();
+        while (f_current == U'*' || f_current == U'/') {
+            const char32_t op = f_current;
+            const float f = expr_factor();
             v = op == U'*' ? v * f : v / f;
         }
         return v;
     }
 
-    float factor() {
-        next_char();
-        if (current_ >= U'0' && current_ <= U'9') {
+    float expr_factor() {
+        expr_next_char();
+        if (f_current >= U'0' && f_current <= U'9') {
             std::string digits;
-            while ((current_ >= U'0' && current_ <= U'9') || current_ == U'.') {
-                digits += static_cast<char>(current_);
-                next_char();
+            while ((f_current >= U'0' && f_current <= U'9') || f_current == U'.') {
+                digits += static_cast<char>(f_current);
+                expr_next_char();
             }
             return expr_number_value(digits);
         }
-        if (current_ != U'(' && current_ != U'+' && current_ != U'-')
+        if (f_current != U'(' && f_current != U'+' && f_current != U'-')
             return 0.0f;
-        if (depth_ >= kMaxExpressionDepth)
+        if (f_depth >= kMaxExpressionDepth)
             return 0.0f;
-        ++depth_;
+        ++f_depth;
         float v = 0.0f;
-        if (current_ == U'(') {
-            v = expression();
-            next_char();
-        } else if (current_ == U'+') {
-            v = factor();
+        if (f_current == U'(') {
+            v = expr_expression();
+            expr_next_char();
+        } else if (f_current == U'+') {
+            v = expr_factor();
         } else {
-            v = -factor();
+            v = -expr_factor();
         }
-        --depth_;
+        --f_depth;
         return v;
     }
 
-    std::vector<char32_t> text_;
-    size_t position_ = 0;
-    char32_t current_ = kEnd;
-    int depth_ = 0;
+    std::vector<char32_t> f_text;
+    size_t f_position = 0;
+    char32_t f_current = kEnd;
+    int f_depth = 0;
 };
 
 } // namespace
 
 float evaluate_expression(std::string_view text) {
     Parser parser(text);
-    return parser.expression();
+    return parser.expr_expression();
 }
 
 } // namespace tv

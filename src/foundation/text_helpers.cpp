@@ -162,10 +162,10 @@ namespace {
 class RandomSource {
 public:
     uint8_t next_byte() {
-        if (used_ == buffer_.size()) {
+        if (f_used == f_buffer.size()) {
             size_t filled = 0;
-            while (filled < buffer_.size()) {
-                const ssize_t n = getrandom(buffer_.data() + filled, buffer_.size() - filled, 0);
+            while (filled < f_buffer.size()) {
+                const ssize_t n = getrandom(f_buffer.data() + filled, f_buffer.size() - filled, 0);
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -173,9 +173,9 @@ public:
                 }
                 filled += static_cast<size_t>(n);
             }
-            used_ = 0;
+            f_used = 0;
         }
-        return buffer_[used_++];
+        return f_buffer[f_used++];
     }
     // Uniform in 0..n-1 (n at most 256): bytes beyond the largest multiple of n are drawn again.
     uint32_t below(uint32_t n) {
@@ -188,8 +188,8 @@ public:
     }
 
 private:
-    std::array<uint8_t, 256> buffer_{};
-    size_t used_ = 256;
+    std::array<uint8_t, 256> f_buffer{};
+    size_t f_used = 256;
 };
 
 } // namespace
