@@ -305,6 +305,9 @@ void t_element3D::ScaleElemVect3(t_vect3 /*p_facteurs*/, bool /*p_scalePointsInt
 void t_element3D::FusionnerDans3DFilaire(const t_mat44& /*p_repere*/, t_3dFilaire& /*p_destination*/,
                                          bool /*p_seulementVisibles*/) {}
 
+void t_element3D::FillListePoly(t_liste_polygone_3d& /*pv_polys*/, t_liste_Color* /*pv_couleurs*/,
+                                const t_mat44& /*p_repere*/, bool /*p_seulementVisibles*/) {}
+
 void t_element3D::FillNomsAncragesInduitsDependantNomElem(const std::string& /*p_nomElement*/,
                                                           TStringList& /*pv_nomsAncrages*/) {}
 

@@ -26,6 +26,8 @@ class t_pElt;
 class t_3dFilaire;
 class t_elt3d_complexe;
 class t_element3D;
+class t_liste_polygone_3d;
+class t_liste_Color;
 
 // The parts of an element that are drawn.
 enum class DrawPart : uint8_t {
@@ -244,6 +246,10 @@ public:
                                 bool& pv_resultat);
     virtual void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_destination,
                                         bool p_seulementVisibles);
+    // The polylines of the element, in the frame, each as a new polygon; with a colour list, the
+    // element's colour (R + 256 G + 65536 B) for each. Elements without polylines add nothing.
+    virtual void FillListePoly(t_liste_polygone_3d& pv_polys, t_liste_Color* pv_couleurs,
+                               const t_mat44& p_repere, bool p_seulementVisibles);
 
     // References to other elements by name. Elements that refer to others override slots
     // FillNomsAncragesInduitsDependantNomElem to SetNomRefInterneElementDependant; the base has

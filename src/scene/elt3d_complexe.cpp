@@ -458,6 +458,17 @@ void t_elt3d_complexe::FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilai
     });
 }
 
+void t_elt3d_complexe::FillListePoly(t_liste_polygone_3d& pv_polys, t_liste_Color* pv_couleurs,
+                                     const t_mat44& p_repere, bool p_seulementVisibles) {
+    if (!PassesVisibility(p_seulementVisibles))
+        return;
+    const t_mat44 frame = GetFrame(p_repere);
+    for_each_child(f_elements, [&](t_element3D& child) {
+        if (dynamic_cast<t_3dFilaire*>(&child) || dynamic_cast<t_elt3d_complexe*>(&child))
+            child.FillListePoly(pv_polys, pv_couleurs, frame, p_seulementVisibles);
+    });
+}
+
 void t_elt3d_complexe::MAJElementDependant(const std::string& p_nouveauNom, const t_element3D* p_element,
                                            const TStringList* p_nomsAncragesInitiaux,
                                            const TStringList* p_nomsAncragesModifies) {

@@ -125,6 +125,9 @@ public:
                         bool& pv_resultat) override;
     void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_destination,
                                 bool p_seulementVisibles) override;
+    // The polygons of the meshes and composites below, in the composite's frame.
+    void FillListePoly(t_liste_polygone_3d& pv_polys, t_liste_Color* pv_couleurs, const t_mat44& p_repere,
+                       bool p_seulementVisibles) override;
     // References are not renamed inside a locked composite.
     void MAJElementDependant(const std::string& p_nouveauNom, const t_element3D* p_element,
                              const TStringList* p_nomsAncragesInitiaux,

@@ -1,5 +1,7 @@
 #include "scene/filaire_3d.h"
 
+#include "curves/listes_polygones.h"
+#include "curves/polygone_3d.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
 
@@ -426,6 +428,27 @@ void t_3dFilaire::FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p
         for (int32_t k = 0; k < source.GetCount(); ++k)
             row->ajouter(source.get_valeur(k) + (k % 2 == 0 ? nN : nP));
         p_destination.f_facettes.Ajouter_liste(std::move(row));
+    }
+}
+
+void t_3dFilaire::FillListePoly(t_liste_polygone_3d& pv_polys, t_liste_Color* pv_couleurs,
+                                const t_mat44& p_repere, bool p_seulementVisibles) {
+    EnsureMesh();
+    if (!PassesVisibility(p_seulementVisibles))
+        return;
+    const t_mat44 frame = GetFrame(p_repere);
+    const int32_t nodes = f_Noeuds.GetCount();
+    const uint32_t colour = static_cast<uint32_t>(f_couleur.R) + 256u * f_couleur.G + 65536u * f_couleur.B;
+    for (int32_t m = 0; m < f_Mailles.GetCount(); ++m) {
+        auto poly = std::make_unique<t_polygone_3d>();
+        for (int32_t index : *f_Mailles.Get_liste(m))
+            if (valid_index(index, nodes)) {
+                const t_vect3 node = f_Noeuds.get_element(index);
+                poly->ajouter(f_positionnementGlobal ? node : mat44_transform_point(frame, node));
+            }
+        pv_polys.ajouter(std::move(poly));
+        if (pv_couleurs)
+            pv_couleurs->ajouter(colour);
     }
 }
 

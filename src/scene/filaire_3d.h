@@ -148,6 +148,10 @@ public:
     // normal outside this mesh, and a polyline entry outside its nodes, are left out.
     void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_destination,
                                 bool p_seulementVisibles) override;
+    // One polygon per polyline, drawn or not, with its nodes in the frame; nothing when hidden and
+    // only visible elements are asked for. Entries naming no node are left out.
+    void FillListePoly(t_liste_polygone_3d& pv_polys, t_liste_Color* pv_couleurs, const t_mat44& p_repere,
+                       bool p_seulementVisibles) override;
     // Smooths the normals of a triangle mesh: each corner takes the area-weighted mean of the
     // facets around its node that are reached without crossing an edge sharper than the threshold
     // (radians; negative: every facet). New normals are appended; old ones stay.

@@ -1,6 +1,8 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/pelt.h"
 
+#include "curves/listes_polygones.h"
+#include "curves/polygone_3d.h"
 #include "foundation/mat44.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -405,6 +407,43 @@ TEST(CompositeTest, MeshesBelowAComposite) {
     auto& copied = dynamic_cast<t_elt3d_complexe&>(*copy);
     ASSERT_EQ(copied.Getelements().GetCount(), 3);
     EXPECT_NE(copied.Getelements().get_element(0), &m);
+}
+
+TEST(CompositeTest, PolygonsOfTheMeshesBelow) {
+    t_elt3d_complexe root;
+    root.Setposition(mat44_translation({0, 0, 1}));
+    auto mesh = std::make_unique<t_3dFilaire>();
+    mesh->Setcouleur({1, 2, 3});
+    mesh->Allouer_Noeud({1, 0, 0});
+    mesh->Allouer_Noeud({2, 0, 0});
+    const int32_t line[] = {0, 1, 9};
+    const int32_t back[] = {1, 0};
+    mesh->Allouer_maille(line);
+    mesh->Allouer_maille(back);
+    mesh->GetMailles_a_dessiner().ajouter(false); // undrawn polylines are listed too
+    add(root, std::move(mesh));
+    auto& inner = add(root, std::make_unique<t_elt3d_complexe>());
+    auto hidden = std::make_unique<t_3dFilaire>();
+    hidden->Allouer_Noeud({0, 0, 0});
+    const int32_t single[] = {0};
+    hidden->Allouer_maille(single);
+    hidden->SetaDessiner(false);
+    add(inner, std::move(hidden));
+    add(root, std::make_unique<Leaf>("L"));
+
+    t_liste_polygone_3d polys;
+    t_liste_Color colours;
+    root.FillListePoly(polys, &colours, mat44_identity(), true);
+    ASSERT_EQ(polys.GetCount(), 2);
+    ASSERT_EQ(polys.get_element(0)->GetCount(), 2) << "an index naming no node is left out";
+    expect_near(polys.get_element(0)->get_element(1), {2, 0, 1});
+    EXPECT_EQ(colours.GetCount(), 2);
+    EXPECT_EQ(colours.Items(0), 1u + 256u * 2u + 65536u * 3u);
+    root.FillListePoly(polys, nullptr, mat44_identity(), false);
+    EXPECT_EQ(polys.GetCount(), 5);
+    root.SetaDessiner(false);
+    root.FillListePoly(polys, nullptr, mat44_identity(), true);
+    EXPECT_EQ(polys.GetCount(), 5);
 }
 
 TEST(FrameTest, ReadsItsOwnLinesAndPlacesItself) {
