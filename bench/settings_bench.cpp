@@ -89,33 +89,14 @@ void BM_LoadRegistryCopy(benchmark::State& state) {
     load(state, false);
 }
 
-BENCHMARK(BM_SaveSettingsFile)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSettingsFile)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveRegistryCopy)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadRegistryCopy)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+// The default settings alone, then with growing lists of viewpoints (how the time grows).
+BENCHMARK(BM_SaveSettingsFile)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSettingsFile)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRegistryCopy)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRegistryCopy)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSettingsFile)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSettingsFile)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRegistryCopy)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRegistryCopy)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -140,6 +140,29 @@ std::string executable_folder() {
     return without_trailing_slash(exe.parent_path().string());
 }
 
+std::string install_folder_for(std::string_view executable_dir) {
+    std::filesystem::path folder(without_trailing_slash(executable_dir));
+    if (folder.filename() == "bin" && folder.has_parent_path() && folder.parent_path() != folder)
+        return (folder.parent_path() / "share" / "TarvanoViewer").string();
+    return folder.string();
+}
+
+std::string install_folder() {
+    return install_folder_for(executable_folder());
+}
+
+std::string resolve_program_path(std::string_view path) {
+    if (path.empty())
+        return {};
+    std::filesystem::path program(path);
+    if (program.is_relative())
+        program = std::filesystem::path(install_folder()) / program;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(program, error) || ::access(program.c_str(), X_OK) != 0)
+        return {};
+    return program.lexically_normal().string();
+}
+
 std::string config_home_folder() {
     if (auto value = overridden(&FolderOverrides::config_home))
         return without_trailing_slash(*value);

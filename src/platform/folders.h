@@ -33,6 +33,18 @@ std::string home_folder();
 std::string documents_folder();
 // The folder of the running executable.
 std::string executable_folder();
+// The folder of what the program ships (element libraries, templates, rule files):
+// <prefix>/share/TarvanoViewer when the executable's folder is <prefix>/bin, else the
+// executable's folder itself (a build tree).
+std::string install_folder();
+// The installed folder for an executable in executable_dir, by the rule above.
+std::string install_folder_for(std::string_view executable_dir);
+
+// The program a stored path names, as an absolute path: a relative path is taken against the
+// install folder, never against the working directory. Empty unless it names an existing
+// regular file that may be executed.
+std::string resolve_program_path(std::string_view path);
+
 // $XDG_CONFIG_HOME, else ~/.config.
 std::string config_home_folder();
 // $XDG_DATA_HOME, else ~/.local/share.

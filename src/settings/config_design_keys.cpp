@@ -2,6 +2,7 @@
 // broadseam window, the cutting plan, the panel layout defaults, the significant values of the
 // evolution-rule creator and the production sheet with its named configurations.
 #include "settings/config_io.h"
+#include "settings/config_key_macros.h"
 #include "settings/config_named_lists.h"
 #include "settings/ini_store.h"
 
@@ -11,12 +12,7 @@ namespace tv {
 
 namespace {
 
-// A value stored in a section named like its field: SECTION_KEY(Bool, BroadseamsWindow, ModeLuffLeft,
-// "Value", true).
-#define SECTION_KEY(Kind, Group, Field, ValueName, Default)                                                  \
-    Kind##Key(#Field, ValueName, Default, TV_CONFIG_FIELD(Group.Field))
-
-#define BROADSEAMS(Kind, Field, Default) SECTION_KEY(Kind, BroadseamsWindow, Field, "Value", Default)
+#define BROADSEAMS(Kind, Field, Default) TV_VALUE_KEY(Kind, BroadseamsWindow, Field, Default)
 
 t_configTable<t_configRecord> broadseams_keys() {
     return {
@@ -123,7 +119,7 @@ template <size_t... I> t_configTable<t_configRecord> evolution_rules_keys(std::i
                     &significant_value<I>)...};
 }
 
-#define FABRIK(Kind, Field, Default) SECTION_KEY(Kind, FabrikSheet, Field, "Value", Default)
+#define FABRIK(Kind, Field, Default) TV_VALUE_KEY(Kind, FabrikSheet, Field, Default)
 
 t_configTable<t_configRecord> fabrik_sheet_keys() {
     return {

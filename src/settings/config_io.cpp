@@ -205,6 +205,8 @@ const std::vector<t_configGroup>& config_groups() {
         AddDesignConfigGroups(all);
         AddViewConfigGroups(all);
         AddStringSailConfigGroups(all);
+        AddPathConfigGroups(all);
+        AddSolverConfigGroups(all);
         return all;
     }();
     return groups;
@@ -337,6 +339,7 @@ std::unique_ptr<t_LmvIniFile> make_store(bool from_file, const std::string& file
 
 void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bool p_fromFile,
                                           const std::string& p_filePath, bool p_IsTarvanoViewer) {
+    f_secretsFoundInClear = false;
     std::unique_ptr<t_LmvIniFile> store = make_store(p_fromFile, p_filePath);
     store->LoadData();
     // One update for the whole load: the registry copy is read once and written at most once
@@ -361,6 +364,7 @@ void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bo
         if (const t_configGroup* group = find_group(step); group && group->load_finally)
             group->load_finally(session);
     store->EndUpdate();
+    f_secretsFoundInClear = session.GetSecretsFoundInClear();
 }
 
 void t_configTarv2004::SaveConfigTarv2004(const std::string& p_registry_path, bool p_fromFile,

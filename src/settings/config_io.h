@@ -186,6 +186,9 @@ public:
     bool IsTarvanoViewer() const { return is_tarvano_viewer_; }
     // Named entries a save left out; reported once when the save is over.
     t_configSkippedNames& GetSkippedNames() { return f_skippedNames; }
+    // Set by a load that found a password stored in clear.
+    bool GetSecretsFoundInClear() const { return f_secretsFoundInClear; }
+    void SetSecretsFoundInClear() { f_secretsFoundInClear = true; }
 
     // Opens (creating it when missing) root + path as the current key; an empty path opens the
     // root itself.
@@ -213,6 +216,7 @@ private:
     t_configRecord& record_;
     bool is_tarvano_viewer_;
     t_configSkippedNames f_skippedNames;
+    bool f_secretsFoundInClear = false;
 };
 
 // One group of settings and its place in the load and save sequences.
@@ -246,6 +250,8 @@ void AddGeneralConfigGroups(std::vector<t_configGroup>& groups);
 void AddDesignConfigGroups(std::vector<t_configGroup>& groups);
 void AddViewConfigGroups(std::vector<t_configGroup>& groups);
 void AddStringSailConfigGroups(std::vector<t_configGroup>& groups);
+void AddPathConfigGroups(std::vector<t_configGroup>& groups);
+void AddSolverConfigGroups(std::vector<t_configGroup>& groups);
 
 // A list of texts stored as one string value per element, named prefix + index, in the current
 // key. Loading keeps at most max_count of the stored values, in the store's order, whatever

@@ -1273,7 +1273,14 @@ public:
     void SaveOpenedFileName(const std::string& p_filename);
     void SaveSavedFileName(const std::string& p_filename);
 
+    // Whether the last load found a password stored in clear (and moved it to the secret store):
+    // the caller then blanks it wherever the settings are kept.
+    bool GetSecretsFoundInClear() const { return f_secretsFoundInClear; }
+
     t_configRecord f_config;
+
+private:
+    bool f_secretsFoundInClear = false;
 };
 
 // The selected fluid-structure solver: 0, 2 or 3.

@@ -2,6 +2,7 @@
 // viewpoints, the presentation mode, thumbnails, screenshots and animations, picture mapping,
 // GPS scenes, the sun position and the advanced camera positioning.
 #include "settings/config_io.h"
+#include "settings/config_key_macros.h"
 #include "settings/config_named_lists.h"
 #include "settings/ini_store.h"
 
@@ -9,9 +10,7 @@ namespace tv {
 
 namespace {
 
-// A value stored in a section named like its field.
-#define VIEW(Kind, Field, ValueName, Default)                                                                \
-    Kind##Key(#Field, ValueName, Default, TV_CONFIG_FIELD(View3D.Field))
+#define VIEW(Kind, Field, ValueName, Default) TV_SECTION_KEY(Kind, View3D, Field, ValueName, Default)
 
 t_configTable<t_configRecord> view3d_keys() {
     return {
@@ -187,52 +186,48 @@ t_configTable<t_configRecord> screenshot_keys() {
     };
 }
 
-// A value stored in a section named like its field under the value name Value.
-#define VALUE_KEY(Kind, Group, Field, Default)                                                               \
-    Kind##Key(#Field, "Value", Default, TV_CONFIG_FIELD(Group.Field))
-
 t_configTable<t_configRecord> image_mapping_keys() {
     return {
-        VALUE_KEY(Str, ImageMappingCalc, HDPictureFilename, ""),
-        VALUE_KEY(Int, ImageMappingCalc, ImageRes, 1000),
-        VALUE_KEY(Bool, ImageMappingCalc, UseHDPicture, false),
-        VALUE_KEY(Int, ImageMappingCalc, PlotColor, 0),
-        VALUE_KEY(Real, ImageMappingCalc, OutlineMargin, -1),
-        VALUE_KEY(Bool, ImageMappingCalc, IncludeTracings, true),
-        VALUE_KEY(Bool, ImageMappingCalc, IncludeOutlines, true),
-        VALUE_KEY(Bool, ImageMappingCalc, IncludeTargets, true),
-        VALUE_KEY(Bool, ImageMappingCalc, IncludePanelsIDs, true),
-        VALUE_KEY(Bool, ImageMappingCalc, AntiAliasing, true),
-        VALUE_KEY(Real, ImageMappingCalc, TracingsThickness, 0),
-        VALUE_KEY(Int, ImageMappingCalc, PNGMaxWidth, -1),
-        VALUE_KEY(Real, ImageMappingCalc, TargetSize, 0.01),
-        VALUE_KEY(Real, ImageMappingCalc, TargetSpacing, 0.5),
-        VALUE_KEY(Real, ImageMappingCalc, TargetEdgeMargin, 0.001),
-        VALUE_KEY(Bool, ImageMappingCalc, AlternatedTargets, false),
+        TV_VALUE_KEY(Str, ImageMappingCalc, HDPictureFilename, ""),
+        TV_VALUE_KEY(Int, ImageMappingCalc, ImageRes, 1000),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, UseHDPicture, false),
+        TV_VALUE_KEY(Int, ImageMappingCalc, PlotColor, 0),
+        TV_VALUE_KEY(Real, ImageMappingCalc, OutlineMargin, -1),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, IncludeTracings, true),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, IncludeOutlines, true),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, IncludeTargets, true),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, IncludePanelsIDs, true),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, AntiAliasing, true),
+        TV_VALUE_KEY(Real, ImageMappingCalc, TracingsThickness, 0),
+        TV_VALUE_KEY(Int, ImageMappingCalc, PNGMaxWidth, -1),
+        TV_VALUE_KEY(Real, ImageMappingCalc, TargetSize, 0.01),
+        TV_VALUE_KEY(Real, ImageMappingCalc, TargetSpacing, 0.5),
+        TV_VALUE_KEY(Real, ImageMappingCalc, TargetEdgeMargin, 0.001),
+        TV_VALUE_KEY(Bool, ImageMappingCalc, AlternatedTargets, false),
     };
 }
 
 t_configTable<t_configRecord> gps_scene_keys() {
     return {
-        VALUE_KEY(Str, GPSScene, BoatFile, ""),
-        VALUE_KEY(Str, GPSScene, BoatReferential, ""),
-        VALUE_KEY(Str, GPSScene, BoatDayOffset, "0"),
-        VALUE_KEY(Str, GPSScene, BoatTimeOffset, "00:00:00"),
-        VALUE_KEY(Str, GPSScene, CameraFile, ""),
-        VALUE_KEY(Str, GPSScene, CameraReferential, ""),
-        VALUE_KEY(Str, GPSScene, CameraDayOffset, "0"),
-        VALUE_KEY(Str, GPSScene, CameraTimeOffset, "00:00:00"),
-        VALUE_KEY(Str, GPSScene, PicturesFolder, ""),
-        VALUE_KEY(Bool, GPSScene, RecomputeBoatHeading, false),
+        TV_VALUE_KEY(Str, GPSScene, BoatFile, ""),
+        TV_VALUE_KEY(Str, GPSScene, BoatReferential, ""),
+        TV_VALUE_KEY(Str, GPSScene, BoatDayOffset, "0"),
+        TV_VALUE_KEY(Str, GPSScene, BoatTimeOffset, "00:00:00"),
+        TV_VALUE_KEY(Str, GPSScene, CameraFile, ""),
+        TV_VALUE_KEY(Str, GPSScene, CameraReferential, ""),
+        TV_VALUE_KEY(Str, GPSScene, CameraDayOffset, "0"),
+        TV_VALUE_KEY(Str, GPSScene, CameraTimeOffset, "00:00:00"),
+        TV_VALUE_KEY(Str, GPSScene, PicturesFolder, ""),
+        TV_VALUE_KEY(Bool, GPSScene, RecomputeBoatHeading, false),
     };
 }
 
 t_configTable<t_configRecord> sun_position_keys() {
     return {
-        VALUE_KEY(Str, SunPosParams, ObsLatitude, ""),
-        VALUE_KEY(Str, SunPosParams, ObsLongitude, ""),
-        VALUE_KEY(Str, SunPosParams, ObsDateTime, ""),
-        VALUE_KEY(Int, SunPosParams, ObsUTCOffsetIndex, -1),
+        TV_VALUE_KEY(Str, SunPosParams, ObsLatitude, ""),
+        TV_VALUE_KEY(Str, SunPosParams, ObsLongitude, ""),
+        TV_VALUE_KEY(Str, SunPosParams, ObsDateTime, ""),
+        TV_VALUE_KEY(Int, SunPosParams, ObsUTCOffsetIndex, -1),
     };
 }
 

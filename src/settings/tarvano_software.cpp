@@ -5,12 +5,15 @@
 #include "platform/exceptions.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "settings/config_secrets.h"
+#include "settings/ini_store.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include <stdlib.h>
@@ -133,8 +136,59 @@ void t_TarvanoSoftware::LoadSettings(const std::string& root) {
         }
     }
 
+    if (f_settings->GetSecretsFoundInClear())
+        blank_secrets_in_clear(root, candidate);
+
     f_settings->f_config.Paths.ExportPath = f_settings->f_config.Paths.ExportedFilesPath;
     f_registryRoot = root;
+}
+
+void t_TarvanoSoftware::blank_secrets_in_clear(const std::string& root,
+                                               const std::string& loaded_file) const {
+    // The loaded file, and every backup beside it or beside the documents' settings file.
+    std::vector<std::string> files;
+    if (is_file(loaded_file))
+        files.push_back(loaded_file);
+    std::set<std::string> folders;
+    for (const auto& file : {loaded_file, SettingsFileName()})
+        if (!file.empty())
+            folders.insert(fs::path(file).parent_path().string());
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
+            if (entry->path().extension() == ".xmlbak" && is_file(entry->path().string()))
+                files.push_back(entry->path().string());
+    }
+
+    std::string failures;
+    for (const auto& file : files) {
+        t_LmvXMLIniFile store(file);
+        try {
+            store.LoadData();
+        } catch (...) {
+            continue; // a copy that does not load holds nothing this program could read back
+        }
+        try {
+            if (blank_config_secrets(store, root))
+                store.SaveData();
+        } catch (...) {
+            failures += "\n" + file + ": " + error_text(std::current_exception());
+        }
+    }
+    // The registry copy, whether or not the settings are backed up there.
+    try {
+        t_LmvRegistryIniFile registry{std::string()};
+        registry.BeginUpdate();
+        blank_config_secrets(registry, root);
+        registry.EndUpdate();
+    } catch (...) {
+        failures += "\nregistry: " + error_text(std::current_exception());
+    }
+    if (!failures.empty())
+        MessageDlg(
+            "A password stored in clear was moved to the secret store, but it could not be removed from:" +
+                failures,
+            mtWarning, {mbOK});
 }
 
 void t_TarvanoSoftware::SaveSettings(const std::string& root) {

@@ -124,6 +124,10 @@ private:
     std::string SettingsFileName() const;
     // Tells the user once per run that saving failed.
     void report_save_failure(const std::string& reason);
+    // After a load that moved passwords stored in clear into the secret store: writes them
+    // empty in the loaded file, in the .xmlbak copies beside it that load, and in the registry
+    // copy.
+    void blank_secrets_in_clear(const std::string& root, const std::string& loaded_file) const;
     std::string backup_name(const std::string& settings_file, const char* date_pattern) const;
 
     std::unique_ptr<t_configTarv2004> f_settings;

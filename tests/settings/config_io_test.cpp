@@ -203,6 +203,8 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
     std::vector<std::string> names;
     for (int i = 0; i < keys.GetCount(); ++i)
         names.push_back(keys[i]);
+    // The save order, without the groups of other keys (panel export, spreadsheet settings,
+    // window sets and view presets).
     EXPECT_EQ(names, (std::vector<std::string>{"BroadseamsWindow",
                                                "Units",
                                                "Misc",
@@ -216,14 +218,31 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
                                                "StringSails2D",
                                                "PanelLayout",
                                                "Admin",
+                                               "Path",
                                                "FabrikSheet",
                                                "Recent",
+                                               "Ostravis",
+                                               "TarvanoRemoteDataBase",
+                                               "EmailSettings",
                                                "TNBatch3",
+                                               "FormRig",
+                                               "FormMaterialLibrary",
                                                "GPSScene",
+                                               "FSI",
+                                               "Wexa",
                                                "SunPosParams",
                                                "ImageMappingCalc",
+                                               "PersonalInformation",
+                                               "MorvelConnection",
+                                               "MorvelDefaultValues",
+                                               "MorvelMobile",
                                                "TNActions",
-                                               "PositionnementCamAdvanced"}));
+                                               "DQ",
+                                               "UMWVS",
+                                               "FSIResultReportSettings",
+                                               "PositionnementCamAdvanced",
+                                               "QS",
+                                               "ThirdPartiesModules"}));
 }
 
 TEST(ConfigSequences, AFileThatDoesNotParseRaisesAndLeavesLoadedGroupsAlone) {

@@ -73,14 +73,16 @@ TEST_F(TarvanoSoftwareTest, FirstStartTakesDefaultsAndSavingCreatesThePrivateSet
     EXPECT_EQ(software.GetUnitLarge(), TU_M);
     EXPECT_EQ(software.GetDigitsLarge(), 3);
     EXPECT_TRUE(software.GetSettings().f_config.Misc.BackUpSettingsInRegistry);
-    EXPECT_FALSE(fs::exists(settings_folder()));
+    // Loading creates only the temporary folder, for the user alone.
+    EXPECT_EQ(files_in(settings_folder()), std::set<std::string>{"Temp"});
+    EXPECT_EQ(fs::status(settings_folder() + "/Temp").permissions() & fs::perms::all, fs::perms::owner_all);
 
     software.GetSettings().f_config.Units.DigitsSmall = 4;
     software.SaveSettings(config_root);
     ASSERT_TRUE(fs::is_regular_file(settings_file()));
     EXPECT_EQ(fs::status(settings_file()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(files_in(settings_folder()), std::set<std::string>{"cnfViewer.xml"})
+    EXPECT_EQ(files_in(settings_folder()), (std::set<std::string>{"Temp", "cnfViewer.xml"}))
         << "no temporary file is left";
     EXPECT_TRUE(notifier.dialogs.empty());
 
