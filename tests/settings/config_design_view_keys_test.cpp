@@ -31,33 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Places, ConfigKeysTest, ::testing::Values(ConfigPlace::
 
 // ---- a record with a value of its own in every stored field --------------------------------
 
-// Gives every saved field of a table a value that differs from the loaded default: flags are
-// flipped, numbers and texts are made from a counter, so that fields mixed up by a table show.
-template <class T> void fill_from_table(const t_configTable<T>& table, T& target, int& counter) {
-    for (const auto& row : table) {
-        if (row.use == t_configUse::LoadOnly || std::holds_alternative<std::monostate>(row.field))
-            continue;
-        ++counter;
-        t_configValue value;
-        switch (row.kind) {
-        case t_configKind::Bool:
-            value = !std::get<bool>(
-                config_value_as(config_detail::get_field(row.field, target), t_configKind::Bool));
-            break;
-        case t_configKind::Int:
-            value = int32_t{100 + counter};
-            break;
-        case t_configKind::Real:
-            value = static_cast<double>(config_real_from_stored(-5000 + counter * 12347));
-            break;
-        case t_configKind::Str:
-            value = "text " + std::to_string(counter) + " \xC3\xA9\r\nline";
-            break;
-        }
-        config_detail::set_field(row.field, target, value);
-    }
-}
-
 const std::vector<std::string> steps_of_these_keys = {
     "BroadseamsWindow",          "FormCoupe",   "PanelLayout",
     "EvolutionRulesCreator",     "FabrikSheet", "View3D",
@@ -68,10 +41,7 @@ const std::vector<std::string> steps_of_these_keys = {
 t_configRecord record_with_values_of_its_own(const t_configRecord& defaults) {
     t_configRecord r = defaults;
     int counter = 0;
-    for (const auto& group : config_groups())
-        for (const auto& step : steps_of_these_keys)
-            if (group.step == step)
-                fill_from_table(group.keys, r, counter);
+    test::fill_groups(steps_of_these_keys, r, counter);
     r.FabrikSheet.RegistrySaveValid = true; // what every save writes
     r.FabrikSheet.FabrikSheetConfigEnCour = 1;
 

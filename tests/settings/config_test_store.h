@@ -89,4 +89,39 @@ private:
     std::string file_;
 };
 
+// Gives every saved field of a table a value that differs from the loaded default: flags are
+// flipped, numbers and texts are made from a counter, so that fields mixed up by a table show.
+template <class T> void fill_from_table(const t_configTable<T>& table, T& target, int& counter) {
+    for (const auto& row : table) {
+        if (row.use == t_configUse::LoadOnly || std::holds_alternative<std::monostate>(row.field))
+            continue;
+        ++counter;
+        t_configValue value;
+        switch (row.kind) {
+        case t_configKind::Bool:
+            value = !std::get<bool>(
+                config_value_as(config_detail::get_field(row.field, target), t_configKind::Bool));
+            break;
+        case t_configKind::Int:
+            value = int32_t{100 + counter};
+            break;
+        case t_configKind::Real:
+            value = static_cast<double>(config_real_from_stored(-5000 + counter * 12347));
+            break;
+        case t_configKind::Str:
+            value = "text " + std::to_string(counter) + " \xC3\xA9\r\nline";
+            break;
+        }
+        config_detail::set_field(row.field, target, value);
+    }
+}
+
+// The same for every group whose step is listed.
+inline void fill_groups(const std::vector<std::string>& steps, t_configRecord& record, int& counter) {
+    for (const auto& group : config_groups())
+        for (const auto& step : steps)
+            if (group.step == step)
+                fill_from_table(group.keys, record, counter);
+}
+
 } // namespace tv::test
