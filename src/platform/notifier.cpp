@@ -112,6 +112,10 @@ std::string dialog_kind_title(TMsgDlgType kind) {
     return {};
 }
 
+void INotifier::Notice(const std::string& text) {
+    write_line(text);
+}
+
 void TStderrNotifier::ShowMessage(const std::string& text) {
     write_line(text);
 }
@@ -182,6 +186,10 @@ void EndProgress() {
 
 void ProcessMessages() {
     current_notifier().ProcessMessages();
+}
+
+void Notice(const std::string& text) {
+    current_notifier().Notice(text);
 }
 
 } // namespace tv

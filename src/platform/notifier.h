@@ -69,6 +69,9 @@ public:
     virtual void ProgressEnd() = 0;
     // Lets a user interface answer input during long work; nothing to do without one.
     virtual void ProcessMessages() {}
+    // A remark that must not interrupt the work in progress (no answer, no waiting). By default
+    // one line on standard error.
+    virtual void Notice(const std::string& text);
 };
 
 // Writes to standard error and answers every question with its default button.
@@ -109,5 +112,6 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsg
 bool ReportProgress(const std::string& text, int percent);
 void EndProgress();
 void ProcessMessages();
+void Notice(const std::string& text);
 
 } // namespace tv

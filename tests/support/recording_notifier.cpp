@@ -35,4 +35,8 @@ void RecordingNotifier::ProcessMessages() {
     ++pumps;
 }
 
+void RecordingNotifier::Notice(const std::string& text) {
+    notices.push_back(text);
+}
+
 } // namespace tv::test
