@@ -354,6 +354,7 @@ public:
 
     void scan_triangulation_impl() {
         queue_.clear();
+        alive_.clear();
         live_ = 0;
         Tr& tr = this->triangulation_ref_impl();
         for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f) {
@@ -377,17 +378,13 @@ public:
 
     void pop_next_element_impl() {
         drop_stale_entries();
-        queue_.front().face->queue_entry = 0;
-        --live_;
+        forget(queue_.front().face);
         pop();
     }
 
     void before_insertion_impl(const Fh&, const K::Point_2&, MeshZone& zone) {
         for (Fh f : zone.faces) {
-            if (f->queue_entry != 0) {
-                f->queue_entry = 0;
-                --live_;
-            }
+            forget(f);
             f->set_in_domain(false);
         }
     }
@@ -416,13 +413,10 @@ private:
         uint64_t number;
         Fh face;
     };
-    // The heap's order: true when a comes out after b. A type of its own, so that the heap's
-    // functions inline it.
-    struct After {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.key != b.key ? a.key > b.key : a.number > b.number;
-        }
-    };
+    // The heap's order: true when a comes out after b.
+    static bool after(const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key > b.key : a.number > b.number;
+    }
 
     void push_if_bad(Fh f) {
         // A face is queued once: a live entry keeps its place.
@@ -433,16 +427,66 @@ private:
             return;
         f->queue_entry = ++numbered_;
         ++live_;
+        if (alive_.size() <= numbered_ / 64)
+            alive_.resize(numbered_ / 64 + 1, 0);
+        alive_[numbered_ / 64] |= uint64_t(1) << (numbered_ % 64);
         queue_.push_back({queue_key(q), numbered_, f});
-        std::push_heap(queue_.begin(), queue_.end(), After());
+        sift_up(queue_.size() - 1);
+    }
+
+    // The face's entry, if it has one, no longer counts.
+    void forget(Fh f) {
+        uint64_t number = f->queue_entry;
+        if (number == 0)
+            return;
+        f->queue_entry = 0;
+        alive_[number / 64] &= ~(uint64_t(1) << (number % 64));
+        --live_;
+    }
+
+    // Whether an entry still counts: told by a bit per entry number, so that dropping the stale
+    // ones does not visit their faces.
+    bool stale(const Entry& e) const { return !((alive_[e.number / 64] >> (e.number % 64)) & 1); }
+
+    // The heap has four children per node: half the depth of a binary heap, and the children of a
+    // node lie side by side in memory.
+    void sift_up(size_t i) {
+        Entry e = queue_[i];
+        while (i > 0) {
+            size_t parent = (i - 1) / 4;
+            if (!after(queue_[parent], e))
+                break;
+            queue_[i] = queue_[parent];
+            i = parent;
+        }
+        queue_[i] = e;
+    }
+
+    void sift_down(size_t i) {
+        const size_t n = queue_.size();
+        Entry e = queue_[i];
+        for (;;) {
+            size_t first = 4 * i + 1;
+            if (first >= n)
+                break;
+            size_t best = first;
+            for (size_t c = first + 1; c < std::min(first + 4, n); ++c)
+                if (after(queue_[best], queue_[c]))
+                    best = c;
+            if (!after(e, queue_[best]))
+                break;
+            queue_[i] = queue_[best];
+            i = best;
+        }
+        queue_[i] = e;
     }
 
     void pop() {
-        std::pop_heap(queue_.begin(), queue_.end(), After());
+        queue_.front() = queue_.back();
         queue_.pop_back();
+        if (!queue_.empty())
+            sift_down(0);
     }
-
-    static bool stale(const Entry& e) { return e.face->queue_entry != e.number; }
 
     void drop_stale_entries() {
         while (!queue_.empty() && stale(queue_.front()))
@@ -450,14 +494,19 @@ private:
         // Stale entries deep in the heap are dropped all at once when they outnumber the live ones,
         // so that the queue stays within twice its live size.
         if (queue_.size() > 2 * live_ + 1024) {
-            queue_.erase(std::remove_if(queue_.begin(), queue_.end(), stale), queue_.end());
-            std::make_heap(queue_.begin(), queue_.end(), After());
+            queue_.erase(
+                std::remove_if(queue_.begin(), queue_.end(), [this](const Entry& e) { return stale(e); }),
+                queue_.end());
+            for (size_t i = queue_.size() / 4 + 1; i-- > 0;)
+                if (i < queue_.size())
+                    sift_down(i);
         }
     }
 
     std::vector<Entry> queue_;
-    size_t live_ = 0;       // entries whose face still carries their number
-    uint64_t numbered_ = 0; // the number of the last entry
+    std::vector<uint64_t> alive_; // a bit per entry number: set while the entry counts
+    size_t live_ = 0;             // entries that count
+    uint64_t numbered_ = 0;       // the number of the last entry
 };
 
 using FacesLevel = CGAL::Mesh_2::Refine_faces<Tr, Criteria, EdgesLevel, ProtectedFacesBase<EdgesLevel>>;
