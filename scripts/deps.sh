@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
   libsecret-1-dev unixodbc-dev libicu-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-liberation2
   clang-format clang-tidy
 )
 

@@ -1,0 +1,84 @@
+#include "scene/gl_recorder.h"
+
+namespace tv::test {
+
+std::vector<GlCall> GlRecorder::Named(std::string_view p_name) const {
+    std::vector<GlCall> result;
+    for (const GlCall& call : calls)
+        if (call.name == p_name)
+            result.push_back(call);
+    return result;
+}
+
+size_t GlRecorder::Count(std::string_view p_name) const {
+    return Named(p_name).size();
+}
+
+std::string GlRecorder::Names() const {
+    std::string text;
+    for (const GlCall& call : calls) {
+        text += call.name;
+        for (double a : call.args)
+            text += " " + std::to_string(a);
+        text += "\n";
+    }
+    return text;
+}
+
+void GlRecorder::Materialfv(GLenum p_face, GLenum p_name, const GLfloat* v) {
+    std::vector<double> args{double(p_face), double(p_name)};
+    const int n = p_name == GL_SHININESS ? 1 : 4;
+    for (int i = 0; i < n; ++i)
+        args.push_back(v[i]);
+    Add("glMaterialfv", std::move(args));
+}
+
+void GlRecorder::Enable(GLenum p_capability) {
+    enabled.insert(p_capability);
+    Add("glEnable", {double(p_capability)});
+}
+
+void GlRecorder::Disable(GLenum p_capability) {
+    enabled.erase(p_capability);
+    Add("glDisable", {double(p_capability)});
+}
+
+void GlRecorder::GetBooleanv(GLenum p_name, GLboolean* pv_values) {
+    *pv_values = enabled.count(p_name) != 0 ? GL_TRUE : GL_FALSE;
+}
+
+void GlRecorder::GetFloatv(GLenum p_name, GLfloat* pv_values) {
+    *pv_values = p_name == GL_POINT_SIZE ? point_size : p_name == GL_LINE_WIDTH ? line_width : 0;
+}
+
+void GlRecorder::GetIntegerv(GLenum, GLint* pv_values) {
+    *pv_values = 4;
+}
+
+void GlRecorder::PointSize(GLfloat p_size) {
+    point_size = p_size;
+    Add("glPointSize", {p_size});
+}
+
+void GlRecorder::LineWidth(GLfloat p_width) {
+    line_width = p_width;
+    Add("glLineWidth", {p_width});
+}
+
+GLuint GlRecorder::GenLists(GLsizei p_range) {
+    const GLuint base = next_list;
+    if (base != 0)
+        next_list += static_cast<GLuint>(p_range);
+    Add("glGenLists", {double(p_range)});
+    return base;
+}
+
+void GlRecorder::CallLists(GLsizei p_count, GLenum p_type, const GLvoid* p_lists) {
+    std::vector<double> args{double(p_type)};
+    const auto* bytes = static_cast<const GLubyte*>(p_lists);
+    for (GLsizei i = 0; i < p_count; ++i)
+        args.push_back(bytes[i]);
+    Add("glCallLists", std::move(args));
+}
+
+} // namespace tv::test

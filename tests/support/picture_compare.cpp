@@ -1,0 +1,112 @@
+#include "support/picture_compare.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace tv::test {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* p_file) const { std::fclose(p_file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+std::vector<png_bytep> row_pointers(const RgbaPicture& p_picture, std::vector<uint8_t>& p_pixels) {
+    std::vector<png_bytep> rows(static_cast<size_t>(p_picture.height));
+    for (size_t r = 0; r < rows.size(); ++r)
+        rows[r] = p_pixels.data() + r * static_cast<size_t>(p_picture.width) * 4;
+    return rows;
+}
+
+} // namespace
+
+bool write_png(const std::string& p_path, const RgbaPicture& p_picture) {
+    File file(std::fopen(p_path.c_str(), "wb"));
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<uint8_t> pixels = p_picture.pixels;
+    std::vector<png_bytep> rows = row_pointers(p_picture, pixels);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p_picture.width),
+                 static_cast<png_uint_32>(p_picture.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::optional<RgbaPicture> read_png(const std::string& p_path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, p_path.c_str()))
+        return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    RgbaPicture picture;
+    picture.width = static_cast<int32_t>(image.width);
+    picture.height = static_cast<int32_t>(image.height);
+    picture.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return picture;
+}
+
+testing::AssertionResult matches_reference(const RgbaPicture& p_picture, const std::string& p_reference_path,
+                                           const std::string& p_name, int32_t p_tolerance) {
+    const char* output = std::getenv("TV_TEST_OUTPUT");
+    const std::string folder = output != nullptr ? output : ".";
+    const std::string picture_path = folder + "/" + p_name + ".png";
+    const std::optional<RgbaPicture> reference = read_png(p_reference_path);
+    if (!reference) {
+        write_png(picture_path, p_picture);
+        return testing::AssertionFailure()
+               << "no reference picture " << p_reference_path << "; picture written to " << picture_path;
+    }
+    if (reference->width != p_picture.width || reference->height != p_picture.height) {
+        write_png(picture_path, p_picture);
+        return testing::AssertionFailure() << "picture is " << p_picture.width << "x" << p_picture.height
+                                           << ", reference " << reference->width << "x" << reference->height;
+    }
+    RgbaPicture difference = p_picture;
+    int64_t differing = 0;
+    int32_t largest = 0;
+    for (size_t i = 0; i < p_picture.pixels.size(); i += 4) {
+        int32_t worst = 0;
+        for (size_t c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(p_picture.pixels[i + c] - reference->pixels[i + c]));
+        largest = std::max(largest, worst);
+        if (worst > p_tolerance)
+            ++differing;
+        const auto grey = static_cast<uint8_t>(std::min(255, worst * 8));
+        difference.pixels[i] = difference.pixels[i + 1] = difference.pixels[i + 2] = grey;
+        difference.pixels[i + 3] = 255;
+    }
+    if (differing == 0)
+        return testing::AssertionSuccess();
+    write_png(picture_path, p_picture);
+    write_png(folder + "/" + p_name + "-diff.png", difference);
+    return testing::AssertionFailure()
+           << differing << " pixels differ by more than " << p_tolerance << " (largest difference " << largest
+           << "); picture written to " << picture_path;
+}
+
+} // namespace tv::test
