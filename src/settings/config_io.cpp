@@ -207,6 +207,9 @@ const std::vector<t_configGroup>& config_groups() {
         AddStringSailConfigGroups(all);
         AddPathConfigGroups(all);
         AddSolverConfigGroups(all);
+        AddExcelConfigGroups(all);
+        AddWindowConfigGroups(all);
+        AddVisuConfigGroups(all);
         return all;
     }();
     return groups;

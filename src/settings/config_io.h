@@ -252,6 +252,9 @@ void AddViewConfigGroups(std::vector<t_configGroup>& groups);
 void AddStringSailConfigGroups(std::vector<t_configGroup>& groups);
 void AddPathConfigGroups(std::vector<t_configGroup>& groups);
 void AddSolverConfigGroups(std::vector<t_configGroup>& groups);
+void AddExcelConfigGroups(std::vector<t_configGroup>& groups);
+void AddWindowConfigGroups(std::vector<t_configGroup>& groups);
+void AddVisuConfigGroups(std::vector<t_configGroup>& groups);
 
 // A list of texts stored as one string value per element, named prefix + index, in the current
 // key. Loading keeps at most max_count of the stored values, in the store's order, whatever

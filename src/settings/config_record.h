@@ -1273,6 +1273,18 @@ public:
     void SaveOpenedFileName(const std::string& p_filename);
     void SaveSavedFileName(const std::string& p_filename);
 
+    // Stores a window's placement into the current set, by the window's storage name (exact,
+    // letter case included), with screen 0. Another name is reported through the notifier and
+    // changes nothing.
+    void SetConfigWindow(const std::string& p_window, int32_t p_width, int32_t p_height, int32_t p_top,
+                         int32_t p_left, bool p_visible);
+    // Replaces the 3D view presets by a copy of p_visuConf and the current index by
+    // p_visuConfigEnCour; an empty array empties the list and keeps the index.
+    void SetConfigVisu(const std::vector<t_configVisu>& p_visuConf, int32_t p_visuConfigEnCour);
+    // Moves the older spreadsheet variable "IntermediateSlidersNumber" to its newer name in the
+    // default list of pairs and in every named setting (done after every load).
+    void CleanExcelSettings();
+
     // Whether the last load found a password stored in clear (and moved it to the secret store):
     // the caller then blanks it wherever the settings are kept.
     bool GetSecretsFoundInClear() const { return f_secretsFoundInClear; }
@@ -1291,5 +1303,8 @@ int32_t GetFSIVersion(const t_configRecord& record, int32_t method);
 // Stores the version of the selected solver; changed tells whether the stored value differed.
 // A selected method without a version field stores nothing.
 void SetFSIVersion(int32_t value, t_configRecord& record, bool& changed);
+// The index of the first named spreadsheet setting whose name equals name ignoring ASCII letter
+// case; -1 for an empty name or none.
+int32_t FindExcelSettingIndex(const std::string& name, const t_configRecord& record);
 
 } // namespace tv

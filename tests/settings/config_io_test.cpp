@@ -203,8 +203,7 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
     std::vector<std::string> names;
     for (int i = 0; i < keys.GetCount(); ++i)
         names.push_back(keys[i]);
-    // The save order, without the groups of other keys (panel export, spreadsheet settings,
-    // window sets and view presets).
+    // The save order, without the panel-export groups.
     EXPECT_EQ(names, (std::vector<std::string>{"BroadseamsWindow",
                                                "Units",
                                                "Misc",
@@ -221,6 +220,7 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
                                                "Path",
                                                "FabrikSheet",
                                                "Recent",
+                                               "ExcelSettings",
                                                "Ostravis",
                                                "TarvanoRemoteDataBase",
                                                "EmailSettings",
@@ -242,7 +242,10 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
                                                "FSIResultReportSettings",
                                                "PositionnementCamAdvanced",
                                                "QS",
-                                               "ThirdPartiesModules"}));
+                                               "ThirdPartiesModules",
+                                               "Windows",
+                                               "VisuConfig",
+                                               "VisuConfigBackup1"}));
 }
 
 TEST(ConfigSequences, AFileThatDoesNotParseRaisesAndLeavesLoadedGroupsAlone) {
