@@ -343,6 +343,28 @@ void t_courbe::etirer(t_vect3, t_vect3) {
     throw EAbstractCurveOperation::For("etirer");
 }
 
+void t_courbe::StretchKeepingDepth(t_vect3 p_point1, t_vect3 p_point2,
+                                   const std::function<void(float)>& p_divideDepth) {
+    // Chords shorter than this have no direction to work with.
+    constexpr float kChordMin = 1e-12f;
+    const float new_length = vect3_distance(p_point1, p_point2);
+    const float old_length = GetLc();
+    if (new_length < kChordMin || old_length < kChordMin) {
+        set_p1p2vectDir(p_point1, p_point2, PerpendiculaireCorde(p_point1, p_point2));
+        return;
+    }
+    const float k = new_length / old_length;
+    const t_vect2 new_chord = vect2_sub(vect3_to_vect2(p_point1), vect3_to_vect2(p_point2));
+    const t_vect2 old_chord = vect2_sub(vect3_to_vect2(GetPoint1()), vect3_to_vect2(GetPoint2()));
+    const bool same_way = vect2_dot(new_chord, old_chord) >= 0.0f;
+    const t_vect3 vectdir = vect3_scale(Getvectdir(), k);
+    p_divideDepth(k);
+    if (same_way)
+        set_p1p2vectDir(p_point1, p_point2, vectdir);
+    else
+        set_p1p2vectDir(p_point2, p_point1, vectdir);
+}
+
 void t_courbe::inverser() {
     throw EAbstractCurveOperation::For("inverser");
 }

@@ -24,6 +24,7 @@
 #include "platform/exceptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -218,9 +219,16 @@ protected:
     // The counter-clockwise perpendicular of the chord p_p1 -> p_p2 in the XY plane, with the
     // chord's plan length.
     static t_vect3 PerpendiculaireCorde(t_vect3 p_p1, t_vect3 p_p2);
+    // The stretch of the kinds that keep the absolute depth: for a chord k times as long,
+    // p_divideDepth(k) divides the kind's depth by k, vectdir is multiplied by k, and the ends are
+    // set keeping the curve's orientation in the plane. A chord (old or new) shorter than 1e-12
+    // only sets the ends and the perpendicular depth direction.
+    void StretchKeepingDepth(t_vect3 p_point1, t_vect3 p_point2,
+                             const std::function<void(float)>& p_divideDepth);
 
     t_type_courbe f_type_courbe = t_type_courbe::parabolik;
-    bool f_equation_calcule = false;
+    // Kind coefficients are computed on first evaluation (const) after an invalidation.
+    mutable bool f_equation_calcule = false;
 
 private:
     void RefreshChord() const;
@@ -241,8 +249,9 @@ private:
     bool f_CourbeParametree = false;
 };
 
-// The curve that the kind tag p_tag announces, read from its block: tag 0 the parabolic curve
-// (further kinds join as they are built); any other tag gives nullptr and the container decides.
+// The curve that the kind tag p_tag announces, read from its block: tag 0 the parabolic curve,
+// 1 the cubic curve (further kinds join as they are built); any other tag gives nullptr and the container
+// decides.
 std::unique_ptr<t_courbe> CourbeFromStream(int32_t p_tag, TStream& p_stream, t_vect3 p_p1, t_vect3 p_p2,
                                            const t_chaine8& p_version);
 

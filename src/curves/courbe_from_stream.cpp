@@ -1,5 +1,6 @@
 // The curve kinds by their stored kind tag.
 #include "curves/courbe.h"
+#include "curves/courbe_cubik.h"
 #include "curves/courbe_parabolik.h"
 
 namespace tv {
@@ -9,6 +10,8 @@ std::unique_ptr<t_courbe> CourbeFromStream(int32_t p_tag, TStream& p_stream, t_v
     switch (p_tag) {
     case static_cast<int32_t>(t_type_courbe::parabolik):
         return t_courbe_parabolik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version);
+    case static_cast<int32_t>(t_type_courbe::cubik):
+        return t_courbe_cubik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version);
     default:
         return nullptr;
     }

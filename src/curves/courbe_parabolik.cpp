@@ -174,22 +174,7 @@ void t_courbe_parabolik::FillListIdPointDeControleGlobalDansOrdreAjustement(
 // ---------------------------------------------------------------------------------------------
 
 void t_courbe_parabolik::etirer(t_vect3 p_point1, t_vect3 p_point2) {
-    const float new_length = vect3_distance(p_point1, p_point2);
-    const float old_length = GetLc();
-    if (new_length < kChordMin || old_length < kChordMin) {
-        set_p1p2vectDir(p_point1, p_point2, PerpendiculaireCorde(p_point1, p_point2));
-        return;
-    }
-    const float k = new_length / old_length;
-    const t_vect2 new_chord = vect2_sub(vect3_to_vect2(p_point1), vect3_to_vect2(p_point2));
-    const t_vect2 old_chord = vect2_sub(vect3_to_vect2(GetPoint1()), vect3_to_vect2(GetPoint2()));
-    const bool same_way = vect2_dot(new_chord, old_chord) >= 0.0f;
-    const t_vect3 vectdir = vect3_scale(Getvectdir(), k);
-    SetVa(f_Va / k);
-    if (same_way)
-        set_p1p2vectDir(p_point1, p_point2, vectdir);
-    else
-        set_p1p2vectDir(p_point2, p_point1, vectdir);
+    StretchKeepingDepth(p_point1, p_point2, [this](float k) { SetVa(f_Va / k); });
 }
 
 void t_courbe_parabolik::inverser() {
