@@ -1,7 +1,9 @@
 # Helpers shared by the subsystem folders.
 #
 # tv_add_library(<subsystem> [PUBLIC targets...] [PRIVATE targets...])
-#   One static library tv_<subsystem> from every .cpp below src/<subsystem>/ except ui/.
+#   One static library tv_<subsystem> from every .cpp below src/<subsystem>/ except ui/ and
+#   records/ (records other subsystems share without linking the whole library; the folder's
+#   CMakeLists.txt makes a library of them).
 #   Headers are included as "<subsystem>/<file>.h" from src/. PUBLIC lists what the library's
 #   headers include (the lower subsystems it builds on); PRIVATE what only its sources use, so that
 #   a dependent never leans on a library it does not list itself.
@@ -32,7 +34,7 @@ function(tv_add_library sub)
     message(FATAL_ERROR "tv_add_library(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (PUBLIC or PRIVATE?)")
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/ui/")
+  list(FILTER srcs EXCLUDE REGEX "/(ui|records)/")
   add_library(tv_${sub} STATIC ${srcs})
   target_include_directories(tv_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(tv_${sub} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
