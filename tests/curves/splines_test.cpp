@@ -2,10 +2,14 @@
 
 #include "support/float_matchers.h"
 #include "support/recording_notifier.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace tv {
 namespace {
@@ -184,6 +188,22 @@ TEST(Splines, ListOwnsReplacesAndIgnoresBadRemovals) {
     EXPECT_EQ(list.GetCount(), 2);
     list.SupprimeElement(1);
     EXPECT_EQ(list.GetCount(), 1);
+}
+
+using SplineFiles = test::TempDirTest;
+
+TEST_F(SplineFiles, DxfOfOneHundredSamples) {
+    T_Spolaire s;
+    s.RemplirAvec(points({{0, 0}, {0.5f, 0.1f}, {1, 0}}));
+    const std::string file = temp.file("s.dxf");
+    s.EcrireDansFichierDXF(file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("POLYLINE\r\n  8\r\ntest0\r\n"), std::string::npos);
+    size_t vertices = 0;
+    for (size_t at = text.find("VERTEX"); at != std::string::npos; at = text.find("VERTEX", at + 1))
+        ++vertices;
+    EXPECT_EQ(vertices, 100u);
 }
 
 } // namespace

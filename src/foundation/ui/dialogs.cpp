@@ -330,4 +330,13 @@ void TQtNotifier::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+void TQtNotifier::Notice(const std::string& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                message_text(text), QMessageBox::Ok, active_window());
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
 } // namespace tv

@@ -56,7 +56,7 @@ TModalResult message_dialog_custom_buttons(const std::string& message, TMsgDlgTy
 void enable_panel_and_children(QWidget* panel, bool enabled);
 
 // The notifier of the GUI: messages and questions as the dialogs above, progress as a modal
-// progress dialog with a Cancel button.
+// progress dialog with a Cancel button, notices as message windows that block nothing.
 class TQtNotifier : public INotifier {
 public:
     TQtNotifier();
@@ -70,6 +70,8 @@ public:
     bool Progress(const std::string& text, int percent) override;
     void ProgressEnd() override;
     void ProcessMessages() override;
+    // A window without modality that deletes itself when closed: the event in progress goes on.
+    void Notice(const std::string& text) override;
 
     // The progress dialog while work is reported, else null (for tests).
     QProgressDialog* GetProgressDialog() const { return f_progress.get(); }

@@ -239,6 +239,20 @@ TEST(QtNotifier, MessagesAndQuestions) {
     EXPECT_EQ(MessageDlg("Replace the project?", mtConfirmation, {mbYes, mbNo}, mbNo), mrNo);
 }
 
+TEST(QtNotifier, NoticesDoNotBlock) {
+    TQtNotifier notifier;
+    TScopedNotifier scoped(notifier);
+    Notice("Spline error");
+    QMessageBox* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->isVisible() && box->text() == "Spline error")
+            shown = box;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowModality(), Qt::NonModal);
+    shown->close();
+}
+
 TEST(QtNotifier, ProgressCanBeCancelled) {
     TQtNotifier notifier;
     EXPECT_TRUE(notifier.Progress("Reading", 10));
