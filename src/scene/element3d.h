@@ -305,6 +305,34 @@ public:
                                           t_elt3d_complexe* p_racine, float& pv_masse,
                                           t_vect3& pv_barycentre);
 
+    // ---- drawing with OpenGL 1.x into the current context (through gl_api()) ------------
+    // Every drawing call gets the caller's frame. p_selection: drawing for picking, where no
+    // colour is set and unpickable elements are skipped; p_selectLocked: locked composites may
+    // be picked as one block; p_parentUnlocked: no locked composite lies above, so the element
+    // loads its own selection name. p_noeuds: the nodes already in the global frame, or nil.
+    // Elements without a geometry draw nothing.
+    virtual void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                      bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds);
+    virtual void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                       bool p_parentUnlocked, bool p_useTexture, int32_t p_textureMode,
+                                       const t_arrayOfVect3* p_noeuds);
+    virtual void glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                              bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds);
+    virtual void glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                     bool p_parentUnlocked);
+    virtual void glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                       bool p_parentUnlocked);
+    // The shadow volume of the facets along p_direction, its near cap moved by p_decalage.
+    virtual void glDessiner3d_Shadow(const t_mat44& p_repere, t_vect3 p_direction, t_vect3 p_decalage);
+    // Item numbers in the bitmap font whose display lists start at p_police.
+    virtual void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
+                                           bool p_selection, bool p_selectLocked, bool p_parentUnlocked,
+                                           int32_t p_police);
+    virtual void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                   t_ensemble_a_dessiner p_parties, bool p_filaire, bool p_normales,
+                                   bool p_volume, bool p_mailles, bool p_points, bool p_parentUnlocked,
+                                   bool p_useTexture, int32_t p_textureMode);
+
 protected:
     // The copy of an element: the defaults, then every base field of the source.
     t_element3D(const t_element3D& p_source);

@@ -151,6 +151,27 @@ public:
                                   t_elt3d_complexe* p_racine, float& pv_masse,
                                   t_vect3& pv_barycentre) override;
 
+    void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                              bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds) override;
+    void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                               bool p_parentUnlocked, bool p_useTexture, int32_t p_textureMode,
+                               const t_arrayOfVect3* p_noeuds) override;
+    void glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                      bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds) override;
+    void glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                             bool p_parentUnlocked) override;
+    void glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                               bool p_parentUnlocked) override;
+    void glDessiner3d_Shadow(const t_mat44& p_repere, t_vect3 p_direction, t_vect3 p_decalage) override;
+    void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes, bool p_selection,
+                                   bool p_selectLocked, bool p_parentUnlocked, int32_t p_police) override;
+    // Group drawing (DessinGroupe): every child with depth writes off, then the children marked
+    // -1 again into the depth buffer only.
+    void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                           t_ensemble_a_dessiner p_parties, bool p_filaire, bool p_normales, bool p_volume,
+                           bool p_mailles, bool p_points, bool p_parentUnlocked, bool p_useTexture,
+                           int32_t p_textureMode) override;
+
     // The steps of the description writer.
     virtual void Ecrire_DebutDansStringList(TStringList& p_liste, bool p_inclureMaillagesCaches);
     virtual void Ecrire_ContenuDansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
@@ -160,6 +181,12 @@ public:
                                                const TStringList* p_genresNonSauves,
                                                bool p_sauverSeulementVisibles, bool p_inclureMaillagesCaches);
     virtual void Ecrire_FinDansStringList(TStringList& p_liste, bool p_inclureMaillagesCaches);
+
+private:
+    // The common start of the drawing pass-through: false when nothing is drawn; else the frame
+    // and the lock state the children get, with the selection name loaded.
+    bool glDebutPassage(const t_mat44& p_repere, bool p_selection, bool p_selectLocked, bool p_parentUnlocked,
+                        const DrawPart* p_partie, t_mat44& pv_repere, bool& pv_locked);
 
 protected:
     t_elt3d_complexe(const t_elt3d_complexe& p_source);

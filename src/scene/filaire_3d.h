@@ -10,6 +10,8 @@
 #include "foundation/listes.h"
 #include "scene/element3d.h"
 
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -55,6 +57,9 @@ struct t_projectionTexture {
     t_vect2 ProjectiveDef_DstPt3{1, 1};
     friend bool operator==(const t_projectionTexture&, const t_projectionTexture&) = default;
 };
+
+// The texture coordinates of a node (in the mesh's own frame) under a projection.
+t_vect2 CoordTextureProjetee(const t_projectionTexture& p_projection, t_vect3 p_noeud);
 
 class t_3dFilaire : public t_element3D {
 public:
@@ -157,9 +162,38 @@ public:
     // (radians; negative: every facet). New normals are appended; old ones stay.
     void LisserNormalesFacettes(float p_seuilAngle) override;
 
+    void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                              bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds) override;
+    void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                               bool p_parentUnlocked, bool p_useTexture, int32_t p_textureMode,
+                               const t_arrayOfVect3* p_noeuds) override;
+    void glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                      bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds) override;
+    void glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                             bool p_parentUnlocked) override;
+    void glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                               bool p_parentUnlocked) override;
+    void glDessiner3d_Shadow(const t_mat44& p_repere, t_vect3 p_direction, t_vect3 p_decalage) override;
+    void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes, bool p_selection,
+                                   bool p_selectLocked, bool p_parentUnlocked, int32_t p_police) override;
+    void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                           t_ensemble_a_dessiner p_parties, bool p_filaire, bool p_normales, bool p_volume,
+                           bool p_mailles, bool p_points, bool p_parentUnlocked, bool p_useTexture,
+                           int32_t p_textureMode) override;
+
 protected:
     t_3dFilaire(const t_3dFilaire& p_source);
     void EnsureMesh();
+
+    // The element's material: its four colours (alphas 1 without transparency, halved when
+    // p_diviserAlpha, specular and diffuse taken from the ambient colour when p_copierAmbiante), the
+    // display colour as current colour. Nothing when colours are not drawn.
+    void AppliquerMatiereElement(bool p_diviserAlpha, bool p_copierAmbiante);
+    // Draws the rows as facets (GL_TRIANGLES, rows of (normal, node) pairs) or as polylines
+    // (GL_LINE_STRIP, rows of nodes), with the colours per item, per row or plain.
+    void glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_selection, const t_mat44& p_repere,
+                                GLenum p_primitive, bool p_useTexture, int32_t p_textureMode,
+                                bool p_diviserAlpha, bool p_copierAmbiante, const t_arrayOfVect3* p_noeuds);
 
     t_liste_vect3 f_Noeuds;
     t_liste_vect3 f_Normales;
