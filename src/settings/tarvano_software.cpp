@@ -1,10 +1,12 @@
 #include "settings/tarvano_software.h"
 
 #include "foundation/files.h"
+#include "foundation/listes.h"
 #include "foundation/numeric.h"
 #include "platform/exceptions.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "platform/string_list.h"
 #include "settings/config_secrets.h"
 #include "settings/ini_store.h"
 

@@ -16,6 +16,7 @@
 namespace tv {
 
 class TStringList;
+class t_liste_indice;
 class t_element3D;
 class t_liste_elements_3d;
 class t_VoileSk;
@@ -118,6 +119,20 @@ public:
     void NotifyViewActivated(void* view);
     void NotifyViewMouseUp(int32_t value);
 
+    // The catalogue of the variables the spreadsheet export knows: names, each with a category
+    // and an identifier within it, built once on first use (export_catalogue.cpp).
+    void AddExportVariable(const std::string& name, int32_t category, int32_t identifier);
+    void BuildExportVariableCatalogue();
+    // The 12 category names, index = category number (builds the catalogue first).
+    const TStringList& GetExportVariableCategories();
+    // The number of variables (builds the catalogue first).
+    int32_t GetExportVariableCount();
+    // By catalogue index: -1, -1 and an empty name for an index out of range or before the
+    // catalogue is built.
+    int32_t GetExportVariableCategory(int32_t index) const;
+    std::string GetExportVariableName(int32_t index) const;
+    int32_t GetExportVariableId(int32_t index) const;
+
 private:
     // The settings file of the documents folder, whether it exists or not; empty when the
     // documents folder is unknown.
@@ -135,6 +150,10 @@ private:
     bool f_IsTarvanoViewer = false;
     t_clock f_clock;
     bool f_saveFailureReported = false;
+    std::unique_ptr<TStringList> f_exportVariableCategories;
+    std::unique_ptr<TStringList> f_exportVariableNames;
+    std::unique_ptr<t_liste_indice> f_exportVariableCategory;
+    std::unique_ptr<t_liste_indice> f_exportVariableId;
 };
 
 // The one application object, created (with the number format fixed) on first use.
