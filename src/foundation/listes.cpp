@@ -153,12 +153,9 @@ void t_liste_entiers::ecrire_sur_stream(TStream& p_stream) const {
 }
 
 void t_liste_entiers::Lire_Stream(TStream& p_stream) {
-    const int32_t count = p_stream.ReadInt32();
+    const int32_t count = p_stream.ReadCount(4);
     if (count < 0)
         throw EListError::CapacityOutOfBounds(count);
-    // The count comes from a file: check it against the bytes that remain before allocating.
-    if (int64_t(count) * 4 > p_stream.Remaining())
-        throw EReadError();
     std::vector<int32_t> values;
     values.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)

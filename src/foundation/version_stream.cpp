@@ -84,6 +84,22 @@ bool version_is_after(std::string_view reference, const t_chaine8& stamp) {
     return date_text_is_after(reference, std::string_view(stamp.data(), stamp.size()));
 }
 
+VersionStamp::VersionStamp(const t_chaine8& stamp) : f_stamp(stamp) {
+    try {
+        f_number = date_number(std::string_view(stamp.data(), stamp.size()));
+        f_valid = true;
+    } catch (const EConvertError&) {
+        // Kept for the first gate: a stream whose stamp no gate reads is still readable.
+        f_valid = false;
+    }
+}
+
+bool VersionStamp::IsAfter(VersionDate reference) const {
+    if (!f_valid)
+        date_number(std::string_view(f_stamp.data(), f_stamp.size())); // raises the conversion error
+    return f_number > reference.GetNumber();
+}
+
 void write_short_string(TStream& stream, std::string_view text) {
     std::string bytes = utf8_to_cp1252(text);
     if (bytes.size() > 255)
@@ -120,9 +136,8 @@ std::string read_string_from_stream(TStream& stream) {
                              static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24);
     if (count <= 0)
         return {};
+    stream.CheckCount(count, 2);
     const int64_t size = int64_t{count} * 2;
-    if (size > stream.Remaining())
-        throw EReadError();
     std::string bytes(static_cast<size_t>(size), '\0');
     stream.ReadBuffer(bytes.data(), size);
     return utf16le_to_utf8(bytes);
@@ -140,8 +155,7 @@ void read_strings_from_stream(TStringList& list, TStream& stream) {
     const int64_t count = stream.ReadInt64();
     if (count <= 0)
         return;
-    if (count > stream.Remaining())
-        throw EReadError();
+    stream.CheckCount(count, 1);
     std::string bytes(static_cast<size_t>(count), '\0');
     stream.ReadBuffer(bytes.data(), count);
     list.LoadFromBytes(bytes);

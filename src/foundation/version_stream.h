@@ -28,6 +28,63 @@ bool date_text_is_after(std::string_view reference, std::string_view tested);
 // date_text_is_after(reference, the nine stamp bytes, the zero byte included).
 bool version_is_after(std::string_view reference, const t_chaine8& stamp);
 
+// True when `text` is exactly eight ASCII digits, the form of every reference date of a gate.
+constexpr bool is_version_date_text(std::string_view text) {
+    if (text.size() != 8)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The reference date of a gate, DDMMYYYY, written as a literal: VersionDate("15062015"). A
+// literal that is not eight digits does not compile, so a mistyped gate cannot reach a file.
+class VersionDate {
+public:
+    consteval VersionDate(const char (&text)[9]) : f_number(to_number(text)) {}
+
+    // The date as the number YYYYMMDD.
+    constexpr int64_t GetNumber() const { return f_number; }
+
+private:
+    static consteval int64_t to_number(const char (&text)[9]) {
+        if (!is_version_date_text(std::string_view(text, 8)) || text[8] != '\0')
+            throw "a version date is eight digits DDMMYYYY";
+        auto digits = [&](int first, int count) {
+            int64_t value = 0;
+            for (int i = first; i < first + count; ++i)
+                value = value * 10 + (text[i] - '0');
+            return value;
+        };
+        return digits(4, 4) * 10000 + digits(2, 2) * 100 + digits(0, 2);
+    }
+
+    int64_t f_number;
+};
+
+// The stamp of a stream, turned into its date number once, where a reader or writer takes it,
+// rather than at every gate. A stamp that does not reduce to digits raises EConvertError at the
+// first gate it meets, as the text form does.
+class VersionStamp {
+public:
+    explicit VersionStamp(const t_chaine8& stamp);
+
+    const t_chaine8& GetStamp() const { return f_stamp; }
+    // True when this stamp is strictly later than the reference date.
+    bool IsAfter(VersionDate reference) const;
+
+private:
+    t_chaine8 f_stamp;
+    int64_t f_number = 0;
+    bool f_valid = false;
+};
+
+// The gate with a checked literal and a converted stamp: version_is_after("15062015", stamp).
+inline bool version_is_after(VersionDate reference, const VersionStamp& stamp) {
+    return stamp.IsAfter(reference);
+}
+
 // ---- string fields -------------------------------------------------------------------------
 
 // 256 bytes: a length byte, the text in Windows-1252 cut to 255 characters, zero bytes after it.

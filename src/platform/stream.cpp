@@ -150,11 +150,25 @@ bool TStream::ReadBoolean() {
 std::vector<uint8_t> TStream::ReadBytes(int64_t count) {
     if (count <= 0)
         return {};
-    if (count > Remaining())
-        throw EReadError();
+    CheckCount(count, 1);
     std::vector<uint8_t> bytes(static_cast<size_t>(count));
     ReadBuffer(bytes.data(), count);
     return bytes;
+}
+
+void TStream::CheckCount(int64_t count, int64_t bytes_per_item) {
+    if (count <= 0)
+        return;
+    // Divided rather than multiplied, so that no count can overflow the product.
+    const int64_t per_item = std::max<int64_t>(bytes_per_item, 1);
+    if (count > Remaining() / per_item)
+        throw EReadError();
+}
+
+int32_t TStream::ReadCount(int64_t bytes_per_item) {
+    const int32_t count = ReadInt32();
+    CheckCount(count, bytes_per_item);
+    return count;
 }
 
 void TStream::WriteInt8(int8_t value) {

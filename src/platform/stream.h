@@ -58,6 +58,15 @@ public:
     // Reads exactly count bytes (checked against what remains before allocating).
     std::vector<uint8_t> ReadBytes(int64_t count);
 
+    // Counts read from a file decide what a reader allocates, so every count is checked against
+    // the bytes that remain before anything is allocated.
+    // Raises EReadError when count items of bytes_per_item bytes each (at least 1) cannot
+    // remain in the stream; a count of 0 or less passes, its meaning being the format's.
+    void CheckCount(int64_t count, int64_t bytes_per_item);
+    // Reads a signed 32-bit count of items that follow and checks it with CheckCount. A negative
+    // count is returned as read: formats differ on whether it means nothing or an error.
+    int32_t ReadCount(int64_t bytes_per_item);
+
     void WriteInt8(int8_t value);
     void WriteInt16(int16_t value);
     void WriteInt32(int32_t value);

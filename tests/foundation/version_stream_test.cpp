@@ -51,6 +51,14 @@ TEST(VersionGate, DatesTable) {
         const t_chaine8 s = stamp(c.stamp_digits);
         EXPECT_EQ(version_is_after(c.reference, s), c.after) << c.reference << " vs " << c.stamp_digits;
     }
+    // The converted stamp and the literal date give the same answers as the texts.
+    const VersionStamp converted(stamp("03052024"));
+    EXPECT_TRUE(version_is_after("31082011", converted));
+    EXPECT_TRUE(version_is_after("02052024", converted));
+    EXPECT_FALSE(version_is_after("03052024", converted));
+    EXPECT_FALSE(version_is_after("04052024", converted));
+    EXPECT_TRUE(version_is_after("31121999", VersionStamp(stamp("01012000"))));
+    EXPECT_FALSE(version_is_after("01022024", VersionStamp(stamp("31012024"))));
     EXPECT_TRUE(date_text_is_after("311299", "01012000"));
     EXPECT_FALSE(date_text_is_after("010170", "311269"));
     // Characters after the eighth are ignored.
@@ -66,7 +74,19 @@ TEST(VersionGate, NonDigitsRaiseTheConversionError) {
     }
     t_chaine8 damaged = stamp("0305 024");
     EXPECT_THROW(version_is_after("31082011", damaged), EConvertError);
+    // Converting the stamp alone does not raise: the error comes at the first gate, as above.
+    const VersionStamp converted(damaged);
+    EXPECT_THROW(version_is_after("31082011", converted), EConvertError);
 }
+
+// Reference dates are checked when the program is compiled: VersionDate("1506201a") or a
+// seven-digit literal does not compile. The check itself:
+static_assert(is_version_date_text("15062015"));
+static_assert(!is_version_date_text("1506201a"));
+static_assert(!is_version_date_text("1506201"));
+static_assert(!is_version_date_text("150620155"));
+static_assert(VersionDate("15062015").GetNumber() == 20150615);
+static_assert(VersionDate("31121999").GetNumber() < VersionDate("01012000").GetNumber());
 
 // A record whose second field arrived with a later format: older stamps neither write nor read it.
 void write_record(TStream& s, const t_chaine8& version) {
@@ -84,8 +104,9 @@ TEST(VersionGate, RecordRoundTripsOnBothSidesOfTheGate) {
         s.SetPosition(0);
         t_chaine8 read_stamp{};
         s.ReadBuffer(read_stamp.data(), 9);
+        const VersionStamp version(read_stamp);
         EXPECT_EQ(s.ReadInt32(), 42);
-        const bool has_group = version_is_after("15062015", read_stamp);
+        const bool has_group = version_is_after("15062015", version);
         EXPECT_EQ(has_group, std::string(digits) == "03052024");
         if (has_group) {
             EXPECT_EQ(read_string_from_stream(s), "added later");

@@ -136,6 +136,32 @@ TEST(StreamErrors, ReadBytesRefusesACountBeyondTheDataWithoutAllocating) {
     EXPECT_TRUE(s.ReadBytes(0).empty());
 }
 
+TEST(StreamErrors, ReadCountChecksTheItemsAgainstWhatRemains) {
+    // A count of three 4-byte items: 12 bytes must follow the count.
+    for (int extra : {11, 12}) {
+        TMemoryStream s;
+        s.WriteInt32(3);
+        for (int i = 0; i < extra; ++i)
+            s.WriteUInt8(0);
+        s.SetPosition(0);
+        if (extra < 12) {
+            EXPECT_THROW(s.ReadCount(4), EReadError);
+        } else {
+            EXPECT_EQ(s.ReadCount(4), 3);
+            EXPECT_EQ(s.GetPosition(), 4);
+        }
+    }
+    // Negative counts come back as read; a huge one cannot overflow the check.
+    TMemoryStream s;
+    s.WriteInt32(-5);
+    s.WriteInt32(INT32_MAX);
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadCount(4), -5);
+    EXPECT_THROW(s.ReadCount(4), EReadError);
+    EXPECT_THROW(s.CheckCount(int64_t(1) << 62, int64_t(1) << 40), EReadError);
+    EXPECT_NO_THROW(s.CheckCount(0, 8));
+}
+
 TEST(MemoryStream, SeekOriginsSizesAndGaps) {
     TMemoryStream s;
     s.WriteBytes({1, 2, 3, 4});
