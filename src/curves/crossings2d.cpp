@@ -268,7 +268,10 @@ void PolylineCrossingsWithPolygon(const t_polygone_2d& p_polygon, const t_polygo
                  vect2_distance_sq(pv_points.get_element(k - 1), A) >
                      vect2_distance_sq(pv_points.get_element(k), A);
                  --k) {
-                pv_points.Exchange(k - 1, k);
+                {
+                    auto edit = pv_points.Edit();
+                    std::swap(edit.Items(k - 1), edit.Items(k));
+                }
                 pv_idsPolygone.Exchange(k - 1, k);
             }
             depart = j + 1;

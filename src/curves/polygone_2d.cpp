@@ -29,6 +29,14 @@ t_polygone_2d::t_polygone_2d(const t_polygone_2d& p_source) : t_liste_vect2() {
         f_longueursDevAuxPoints = std::make_unique<t_liste_reels>(*p_source.f_longueursDevAuxPoints);
 }
 
+t_polygone_2d::t_polygone_2d(t_polygone_2d&& p_source) noexcept
+    : t_liste_vect2(std::move(p_source)), f_critereTri(p_source.f_critereTri),
+      f_longueursDevAuxPoints(std::move(p_source.f_longueursDevAuxPoints)) {
+    // The measures belong to the points, which came along; the emptied source keeps none.
+    CopyCachedMeasuresFrom(p_source);
+    p_source.invalider();
+}
+
 std::unique_ptr<t_polygone_2d> t_polygone_2d::copie(const t_polygone_2d& p_source) {
     return std::make_unique<t_polygone_2d>(p_source);
 }
@@ -53,23 +61,27 @@ void t_polygone_2d::transfererFrom(const t_liste_vect2& p_source) {
     const auto* poly = dynamic_cast<const t_polygone_2d*>(&p_source);
     if (poly == nullptr)
         return;
-    f_Barycentre = poly->f_Barycentre;
-    f_Barycentre_ok = poly->f_Barycentre_ok;
-    f_BaryIntegrale = poly->f_BaryIntegrale;
-    f_BaryIntegrale_ok = poly->f_BaryIntegrale_ok;
-    f_surface = poly->f_surface;
-    f_surface_ok = poly->f_surface_ok;
-    f_integrale = poly->f_integrale;
-    f_integrale_ok = poly->f_integrale_ok;
-    f_centreInterieur = poly->f_centreInterieur;
-    f_centreInterieur_ok = poly->f_centreInterieur_ok;
-    f_cadre = poly->f_cadre;
-    f_cadre_ok = poly->f_cadre_ok;
+    CopyCachedMeasuresFrom(*poly);
     f_critereTri = poly->f_critereTri;
     if (poly->f_longueursDevAuxPoints)
         f_longueursDevAuxPoints = std::make_unique<t_liste_reels>(*poly->f_longueursDevAuxPoints);
     else
         f_longueursDevAuxPoints.reset();
+}
+
+void t_polygone_2d::CopyCachedMeasuresFrom(const t_polygone_2d& p_source) {
+    f_Barycentre = p_source.f_Barycentre;
+    f_Barycentre_ok = p_source.f_Barycentre_ok;
+    f_BaryIntegrale = p_source.f_BaryIntegrale;
+    f_BaryIntegrale_ok = p_source.f_BaryIntegrale_ok;
+    f_surface = p_source.f_surface;
+    f_surface_ok = p_source.f_surface_ok;
+    f_integrale = p_source.f_integrale;
+    f_integrale_ok = p_source.f_integrale_ok;
+    f_centreInterieur = p_source.f_centreInterieur;
+    f_centreInterieur_ok = p_source.f_centreInterieur_ok;
+    f_cadre = p_source.f_cadre;
+    f_cadre_ok = p_source.f_cadre_ok;
 }
 
 void t_polygone_2d::vider() {

@@ -11,8 +11,7 @@
 //
 // Derived measures (area, integral, centroids, interior centre, frame) are computed lazily on
 // first read and kept until the next change of the points; every typed list operation calls
-// invalider(), which drops them. A caller that edits the points through the list primitives
-// (Items, Elements, Add, Delete, ...) calls invalider() itself.
+// invalider(), which drops them, and so does the end of every Edit() of the raw points.
 //
 // Indices handed to the walking and reading operations must lie in 0..n-1: anything else raises
 // EListError "List index out of bounds (%d)" rather than walking forever.
@@ -63,6 +62,9 @@ public:
     // Copies the points, the sort key and the developed-length list; the other cached measures
     // are recomputed on demand in the copy.
     t_polygone_2d(const t_polygone_2d& p_source);
+    // Takes the points, the cached measures, the sort key and the developed-length list; the
+    // source is left empty with no cached measure.
+    t_polygone_2d(t_polygone_2d&& p_source) noexcept;
     static std::unique_ptr<t_polygone_2d> copie(const t_polygone_2d& p_source);
     ~t_polygone_2d() override;
 
@@ -597,6 +599,7 @@ private:
     std::unique_ptr<t_liste_reels> f_longueursDevAuxPoints;
 
     t_vect2 CalculerCentreInterieur() const;
+    void CopyCachedMeasuresFrom(const t_polygone_2d& p_source);
 };
 
 // =============================================================================================

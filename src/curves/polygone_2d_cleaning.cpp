@@ -19,19 +19,20 @@ constexpr double kEcartPointeNaturelle = 0.7853981633974483;
 } // namespace
 
 void t_polygone_2d::retirer_doublons(float p_seuil) {
-    auto& p = Elements();
+    auto edit = Edit();
+    auto& p = *edit;
     for (int32_t i = 0; i < GetCount() - 2; ++i) {
         // The last point is never compared, so a closing point survives.
         for (int32_t k = GetCount() - 2; k > i; --k) {
             if (vect2_equal_tol(p[size_t(i)], p[size_t(k)], p_seuil))
-                Delete(k);
+                edit.Delete(k);
         }
     }
-    invalider();
 }
 
 void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
                                                 bool p_conserveExtremiteEnPriorite) {
+    auto edit = Edit();
     int32_t a = 0;
     while (a < GetCount() - 1) {
         const int32_t n = GetCount();
@@ -44,18 +45,17 @@ void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
             const float angleA = std::fabs(AngleAuPoint(a, true, true));
             const float angleB = std::fabs(AngleAuPoint(a + 1, true, true));
             if (angleA > angleB) {
-                Delete(a + 1);
+                edit.Delete(a + 1);
             } else {
-                Delete(a);
+                edit.Delete(a);
                 --a;
             }
         } else if (p_conserveExtremiteEnPriorite && a + 1 == n - 1) {
-            Delete(a);
+            edit.Delete(a);
         } else {
-            Delete(a + 1);
+            edit.Delete(a + 1);
         }
     }
-    invalider();
 }
 
 void t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNaturelles) {

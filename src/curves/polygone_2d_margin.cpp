@@ -5,7 +5,6 @@
 #include "foundation/circles.h"
 #include "foundation/intersections.h"
 #include "foundation/planar_mapping.h"
-#include "foundation/sun_position.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -457,14 +456,16 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::CalcContourPolyOuvertAvecEpaisseur
         gauche[size_t(i)] = vect2_add_scaled(Items(i), ni, h);
         droite[size_t(i)] = vect2_add_scaled(Items(i), ni, -h);
     }
-    auto& pts = res->Elements();
-    pts.reserve(size_t(2 * n + 3));
-    pts.push_back(Items(0));
-    pts.insert(pts.end(), gauche.begin(), gauche.end());
-    pts.push_back(Items(n - 1));
-    pts.insert(pts.end(), droite.rbegin(), droite.rend());
-    pts.push_back(Items(0));
-    res->invalider();
+    {
+        auto edit = res->Edit();
+        auto& pts = *edit;
+        pts.reserve(size_t(2 * n + 3));
+        pts.push_back(Items(0));
+        pts.insert(pts.end(), gauche.begin(), gauche.end());
+        pts.push_back(Items(n - 1));
+        pts.insert(pts.end(), droite.rbegin(), droite.rend());
+        pts.push_back(Items(0));
+    }
     return res;
 }
 
@@ -505,8 +506,7 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
     if (n <= 1)
         out = src;
     p_destPoly->vider();
-    p_destPoly->Elements() = std::move(out);
-    p_destPoly->invalider();
+    p_destPoly->Edit().Points() = std::move(out);
 }
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
@@ -568,8 +568,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     std::vector<t_vect2> anneau = Elements();
     anneau.insert(anneau.begin() + depart + 1, vect2_middle(Items(depart), Items(depart + 1)));
     const t_marcheMarge marche(std::move(anneau), m, q);
-    res->Elements() = marche.Parcourir(depart + 1);
-    res->invalider();
+    res->Edit().Points() = marche.Parcourir(depart + 1);
     res->retirerPointes(kAnglePointe, false);
     return res;
 }

@@ -459,8 +459,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
     }
 
     t_margeArrondie marge(copie, d, gauche, p_polyFerme, p_precisionDistPtArc, p_precisionAngulaireArc);
-    res->Elements() = marge.Parcourir();
-    res->invalider();
+    res->Edit().Points() = marge.Parcourir();
     if (p_optimiserPolyMarge)
         res->OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,
                                                       nullptr);

@@ -190,9 +190,10 @@ void t_polygone_2d::StartPolyFermeAtIndice(int32_t p_indice) {
         return;
     CheckIndex(p_indice);
     supprimer_element(n - 1);
-    auto& p = Elements();
-    std::rotate(p.begin(), p.begin() + p_indice, p.end());
-    invalider();
+    {
+        auto edit = Edit();
+        std::rotate(edit->begin(), edit->begin() + p_indice, edit->end());
+    }
     fermer();
 }
 

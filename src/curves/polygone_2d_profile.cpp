@@ -270,7 +270,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::enveloppeGraham() {
     if (n < 2)
         return enveloppe;
 
-    auto& p = Elements();
+    auto edit = Edit();
+    auto& p = *edit;
     size_t iPivot = 0;
     for (size_t i = 1; i < p.size(); ++i) {
         if (p[i][1] > p[iPivot][1] || (p[i][1] == p[iPivot][1] && p[i][0] < p[iPivot][0]))
@@ -297,23 +298,24 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::enveloppeGraham() {
     p[0] = pivot;
     for (size_t i = 0; i < autres.size(); ++i)
         p[i + 1] = autres[i].P;
-    invalider();
 
-    auto& h = enveloppe->Elements();
-    h.push_back(p[0]);
-    h.push_back(p[1]);
-    for (size_t i = 2; i < p.size(); ++i) {
-        const t_vect2 T = p[i];
-        while (h.size() >= 3) {
-            const t_vect2 A = h[h.size() - 2];
-            const t_vect2 B = h[h.size() - 1];
-            if (vect2_cross(vect2_sub(A, B), vect2_sub(A, T)) > 0.0f)
-                break;
-            h.pop_back();
+    {
+        auto hull = enveloppe->Edit();
+        auto& h = *hull;
+        h.push_back(p[0]);
+        h.push_back(p[1]);
+        for (size_t i = 2; i < p.size(); ++i) {
+            const t_vect2 T = p[i];
+            while (h.size() >= 3) {
+                const t_vect2 A = h[h.size() - 2];
+                const t_vect2 B = h[h.size() - 1];
+                if (vect2_cross(vect2_sub(A, B), vect2_sub(A, T)) > 0.0f)
+                    break;
+                h.pop_back();
+            }
+            h.push_back(T);
         }
-        h.push_back(T);
     }
-    enveloppe->invalider();
     // A copy of the pivot can still end the hull when no other point is level with it.
     if (enveloppe->premier() != enveloppe->dernier())
         enveloppe->fermer();

@@ -279,33 +279,33 @@ void t_polygone_2d::FillEllipse(int32_t N, float a, float b) {
 }
 
 void t_polygone_2d::TranslateBy(t_vect2 v) {
-    for (auto& P : Elements())
+    auto edit = Edit();
+    for (auto& P : *edit)
         P = vect2_add(P, v);
-    invalider();
 }
 
 void t_polygone_2d::RotateAboutThreePoints(t_vect2 A, t_vect2 B, t_vect2 C) {
     if (GetCount() == 0)
         return;
     const float theta = vect2_angle(vect2_sub(A, B), vect2_sub(A, C));
-    for (auto& P : Elements()) {
+    auto edit = Edit();
+    for (auto& P : *edit) {
         const t_vect2 AP = vect2_sub(A, P);
         const float r = vect2_length(AP);
         const float phi = vect2_angle({1.0f, 0.0f}, AP);
         const float angle = phi + theta;
         P = {A[0] + r * std::cos(angle), A[1] + r * std::sin(angle)};
     }
-    invalider();
 }
 
 void t_polygone_2d::SetAdim() {
     const int32_t n = GetCount();
     if (n == 0)
         return;
-    auto& p = Elements();
+    auto edit = Edit();
+    auto& p = *edit;
     if (n == 1) {
         p[0] = {0.0f, 0.0f};
-        invalider();
         return;
     }
     const t_vect2 P0 = p[0];
@@ -321,7 +321,6 @@ void t_polygone_2d::SetAdim() {
     }
     p[0] = {0.0f, 0.0f};
     p[size_t(n - 1)] = {1.0f, 0.0f};
-    invalider();
 }
 
 void t_polygone_2d::AccrochePolyOuvertSurPoints(t_vect2 p_Start, t_vect2 p_End) {

@@ -28,6 +28,12 @@ t_vect3 unit(t_vect3 v) {
 
 t_polygone_3d::t_polygone_3d(const t_polygone_3d& p_source) : t_liste_vect3(p_source) {}
 
+t_polygone_3d::t_polygone_3d(t_polygone_3d&& p_source) noexcept
+    : t_liste_vect3(std::move(p_source)), f_Barycentre(p_source.f_Barycentre),
+      f_Barycentre_ok(p_source.f_Barycentre_ok) {
+    p_source.invalider();
+}
+
 std::unique_ptr<t_polygone_3d> t_polygone_3d::copie(const t_polygone_3d& p_source) {
     return std::make_unique<t_polygone_3d>(p_source);
 }
@@ -40,17 +46,17 @@ void t_polygone_3d::invalider() {
 void t_polygone_3d::CopyFromPoly2D(const t_polygone_2d& p_poly2D) {
     vider();
     SetCapacity(p_poly2D.GetCount());
+    auto edit = Edit();
     for (const t_vect2& p : p_poly2D)
-        Add({p[0], p[1], 0.0f});
-    invalider();
+        edit->push_back({p[0], p[1], 0.0f});
 }
 
 void CopyFromPoly3D(t_polygone_2d& p_poly2D, const t_polygone_3d& p_poly3D) {
     p_poly2D.vider();
     p_poly2D.SetCapacity(p_poly3D.GetCount());
+    auto edit = p_poly2D.Edit();
     for (const t_vect3& p : p_poly3D)
-        p_poly2D.Add({p[0], p[1]});
-    p_poly2D.invalider();
+        edit->push_back({p[0], p[1]});
 }
 
 void t_polygone_3d::fermer() {
@@ -250,15 +256,15 @@ void t_polygone_3d::rotate(float p_angle, t_vect3 p_axe) {
     if (vect3_normalize(p_axe) == 0.0f)
         return;
     const t_mat44 m = mat44_axis_angle(p_axe, p_angle);
-    for (t_vect3& p : Elements())
+    auto edit = Edit();
+    for (t_vect3& p : *edit)
         p = mat44_transform_point(m, p);
-    invalider();
 }
 
 void t_polygone_3d::translate(t_vect3 p_vect) {
-    for (t_vect3& p : Elements())
+    auto edit = Edit();
+    for (t_vect3& p : *edit)
         p = vect3_add(p, p_vect);
-    invalider();
 }
 
 // ---------------------------------------------------------------------------------------------

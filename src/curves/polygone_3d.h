@@ -11,9 +11,8 @@
 // fractions of the developed length. Segment i joins P[i] to P[i+1].
 //
 // The barycentre (property BaryCentre) is computed on first read and kept until the next change:
-// every typed list operation and every mutating operation below calls invalider(). A caller that
-// edits the points through the list primitives (Items, Elements, Add, Delete, ...) calls
-// invalider() itself.
+// every typed list operation, every mutating operation below and the end of every Edit() of the
+// raw points call invalider().
 //
 // Indices handed to the walking and reading operations must lie in 0..n-1: anything else raises
 // EListError "List index out of bounds (%d)" rather than walking forever. Operations that need
@@ -55,6 +54,8 @@ public:
     t_polygone_3d() = default;
     // Copies of the source's points; the barycentre is recomputed on demand.
     t_polygone_3d(const t_polygone_3d& p_source);
+    // Takes the points and the barycentre; the source is left empty with no barycentre.
+    t_polygone_3d(t_polygone_3d&& p_source) noexcept;
     static std::unique_ptr<t_polygone_3d> copie(const t_polygone_3d& p_source);
     ~t_polygone_3d() override = default;
 

@@ -488,11 +488,13 @@ t_polygone_3d::ProjetePoly_Ortho_Sur_Plan_Retourne2D(t_vect3 p_P0, t_vect3 p_nor
     const t_vect3 e2 = unit(vect3_cross(p_norm, p_u));
     auto result = std::make_unique<t_polygone_2d>();
     result->SetCapacity(GetCount());
-    for (const t_vect3& P : *this) {
-        const t_vect3 rel = diff(vect3_project_on_plane(p_P0, p_norm, P), p_P0);
-        result->Add({vect3_dot(rel, e1), vect3_dot(rel, e2)});
+    {
+        auto edit = result->Edit();
+        for (const t_vect3& P : *this) {
+            const t_vect3 rel = diff(vect3_project_on_plane(p_P0, p_norm, P), p_P0);
+            edit->push_back({vect3_dot(rel, e1), vect3_dot(rel, e2)});
+        }
     }
-    result->invalider();
     return result;
 }
 
@@ -506,11 +508,11 @@ std::unique_ptr<t_polygone_2d> ProjectPoly3dOnPlaneFrame(const t_polygone_3d& p_
 
 void ProjectPoints3dOnPlaneFrame(t_vect3 p_origine, t_vect3 p_axeX, t_vect3 p_axeY, t_vect3 p_normale,
                                  const t_liste_vect3& p_points, t_liste_vect2& p_liste2d) {
+    auto edit = p_liste2d.Edit();
     for (const t_vect3& P : p_points) {
         const t_vect3 rel = diff(vect3_project_on_plane(p_origine, p_normale, P), p_origine);
-        p_liste2d.Add({vect3_dot(rel, p_axeX), vect3_dot(rel, p_axeY)});
+        edit->push_back({vect3_dot(rel, p_axeX), vect3_dot(rel, p_axeY)});
     }
-    p_liste2d.invalider();
 }
 
 } // namespace tv

@@ -201,10 +201,10 @@ void t_polygone_3d::LimiterALongueurDev(float p_longueur) {
     const int32_t n = GetCount();
     if (n < 2)
         return;
-    std::vector<t_vect3>& p = Elements();
+    auto edit = Edit();
+    std::vector<t_vect3>& p = *edit;
     if (p_longueur <= 0.0f) {
         p.resize(1);
-        invalider();
         return;
     }
     int32_t i = 0;
@@ -220,11 +220,9 @@ void t_polygone_3d::LimiterALongueurDev(float p_longueur) {
         const t_vect3 u = unit(diff(p[size_t(i)], A));
         p.resize(size_t(i));
         p.push_back(along(A, u, double(p_longueur) - cAvant));
-        invalider();
     } else if (i < n - 1) {
         // The length ends exactly on a vertex: the rest goes.
         p.resize(size_t(i + 1));
-        invalider();
     }
 }
 
@@ -259,21 +257,23 @@ std::unique_ptr<t_polygone_3d> t_polygone_3d::fragment3d(int32_t p_indiceDeb, in
     CheckIndex(p_indiceFin);
     auto result = std::make_unique<t_polygone_3d>();
     const int32_t n = GetCount();
-    if (p_indiceFin >= p_indiceDeb) {
-        result->SetCapacity(p_indiceFin - p_indiceDeb + 1);
-        for (int32_t i = p_indiceDeb; i <= p_indiceFin; ++i)
-            result->Add(Items(i));
-    } else {
-        int32_t i = p_indiceDeb >= n - 1 ? 0 : p_indiceDeb;
-        while (i != p_indiceFin) {
-            result->Add(Items(i));
-            ++i;
-            if (i >= n - 1)
-                i = 0;
+    {
+        auto edit = result->Edit();
+        if (p_indiceFin >= p_indiceDeb) {
+            edit->reserve(size_t(p_indiceFin - p_indiceDeb + 1));
+            for (int32_t i = p_indiceDeb; i <= p_indiceFin; ++i)
+                edit->push_back(Items(i));
+        } else {
+            int32_t i = p_indiceDeb >= n - 1 ? 0 : p_indiceDeb;
+            while (i != p_indiceFin) {
+                edit->push_back(Items(i));
+                ++i;
+                if (i >= n - 1)
+                    i = 0;
+            }
+            edit->push_back(Items(p_indiceFin));
         }
-        result->Add(Items(p_indiceFin));
     }
-    result->invalider();
     return result;
 }
 
@@ -308,16 +308,18 @@ std::unique_ptr<t_polygone_3d> t_polygone_3d::fragmentPourcentage(float l_pource
     int32_t ia = -1, ib = -1;
     const t_vect3 A = PointaRel(l_pourcentDeb, p_LDevPoly, ia, false);
     const t_vect3 B = PointaRel(l_pourcentFin, p_LDevPoly, ib, false);
-    result->Add(A);
-    for (int32_t k = ia + 1; k <= ib; ++k) {
-        const t_vect3 P = Items(k);
-        if (k == ia + 1 && vect3_equal_eps(P, A))
-            continue;
-        result->Add(P);
+    {
+        auto edit = result->Edit();
+        edit->push_back(A);
+        for (int32_t k = ia + 1; k <= ib; ++k) {
+            const t_vect3 P = Items(k);
+            if (k == ia + 1 && vect3_equal_eps(P, A))
+                continue;
+            edit->push_back(P);
+        }
+        if (!vect3_equal_eps(Items(ib), B))
+            edit->push_back(B);
     }
-    if (!vect3_equal_eps(Items(ib), B))
-        result->Add(B);
-    result->invalider();
     return result;
 }
 
@@ -366,6 +368,7 @@ std::unique_ptr<t_polygone_3d> MorphPoly3dTowards(const t_polygone_3d& p_source,
     const float L = p_source.longueur_dev();
     const float Lc = p_cible.longueur_dev();
     result->SetCapacity(n);
+    auto edit = result->Edit();
     double cumul = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         const t_vect3 P = p_source.Items(i);
@@ -380,9 +383,8 @@ std::unique_ptr<t_polygone_3d> MorphPoly3dTowards(const t_polygone_3d& p_source,
             s = L > 0.0f ? float(cumul / L) : 0.0f; // a source without length has no interior positions
         const t_vect3 A = p_cible.PointaRel(s, Lc, false);
         const float w = p_versFin ? s : std::clamp(1.0f - s, 0.0f, 1.0f);
-        result->Add(lerp(P, A, w));
+        edit->push_back(lerp(P, A, w));
     }
-    result->invalider();
     return result;
 }
 

@@ -52,7 +52,8 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
         return;
     const std::vector<t_vect3> src = Elements();
     const float L = longueur_dev();
-    std::vector<t_vect3>& dst = Elements();
+    auto edit = Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     const t_vect3 first = src.front();
     const t_vect3 last = src.back();
@@ -62,7 +63,6 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
         for (int32_t k = 1; k < p_nbSecs; ++k)
             dst.push_back(point3d_add(first, step));
         dst.push_back(last);
-        invalider();
         return;
     }
     const double s = double(L) / p_nbSecs;
@@ -86,7 +86,6 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
         c += len;
     }
     dst.push_back(last);
-    invalider();
 }
 
 void t_polygone_3d::ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve) {
@@ -94,7 +93,8 @@ void t_polygone_3d::ReEchantillonerSuivantCorde(const t_liste_reels& p_repartiti
     if (n < 2)
         return;
     const std::vector<t_vect3> src = Elements();
-    std::vector<t_vect3>& dst = Elements();
+    auto edit = Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     const t_vect3 P0 = src.front();
     t_vect3 D = diff(src.back(), P0);
@@ -119,21 +119,20 @@ void t_polygone_3d::ReEchantillonerSuivantCorde(const t_liste_reels& p_repartiti
             t = 1.0;
         dst.push_back(lerp(src[size_t(k - 1)], src[size_t(k)], t));
     }
-    invalider();
 }
 
 void t_polygone_3d::ReEchantillonerSuivantLongueurDev(int32_t p_nbPts, t_polygone_3d& p_dest) const {
     // Working from a copy keeps the source intact when the destination is this very polyline.
     const std::vector<t_vect3> src = Elements();
     const int32_t n = int32_t(src.size());
-    std::vector<t_vect3>& dst = p_dest.Elements();
+    auto edit = p_dest.Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     if (n < 2 || p_nbPts < 2) {
         if (n < 2)
             dst = src;
         else if (p_nbPts == 1)
             dst.push_back(src.front());
-        p_dest.invalider();
         return;
     }
     double L = 0.0;
@@ -164,7 +163,6 @@ void t_polygone_3d::ReEchantillonerSuivantLongueurDev(int32_t p_nbPts, t_polygon
     }
     if (dst.size() > 1)
         dst.back() = src.back();
-    p_dest.invalider();
 }
 
 void t_polygone_3d::ResampleEqualLength(int32_t N) {
@@ -173,14 +171,15 @@ void t_polygone_3d::ResampleEqualLength(int32_t N) {
         return;
     if (n == 1) {
         const t_vect3 P = Items(0);
-        while (GetCount() < N)
-            Add(P);
-        invalider();
+        auto edit = Edit();
+        while (int32_t(edit->size()) < N)
+            edit->push_back(P);
         return;
     }
     const std::vector<t_vect3> src = Elements();
     const double L = longueur_dev();
-    std::vector<t_vect3>& dst = Elements();
+    auto edit = Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     dst.push_back(src.front());
     int32_t i = 0;
@@ -199,7 +198,6 @@ void t_polygone_3d::ResampleEqualLength(int32_t N) {
         }
     }
     dst.push_back(src.back());
-    invalider();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,13 +288,13 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
         if (b != a)
             refresh(b);
     }
-    std::vector<t_vect3>& dst = Elements();
+    auto edit = Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     for (int32_t i = head; i < total; i = next[size_t(i)])
         dst.push_back(pts[size_t(i)]);
     if (ferme)
         dst.push_back(dst.front());
-    invalider();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,14 +310,13 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
         return;
     if (n == 1) {
         const t_vect3 P = p_poly.get_element(0);
-        while (p_poly.GetCount() < p_nbPoints)
-            p_poly.Add(P);
-        p_poly.invalider();
+        auto edit = p_poly.Edit();
+        while (int32_t(edit->size()) < p_nbPoints)
+            edit->push_back(P);
         return;
     }
     t_polygone_3d Q;
-    Q.Elements() = p_poly.Elements();
-    Q.invalider();
+    Q.Edit().Points() = p_poly.Elements();
     const std::vector<t_vect3>& P = Q.Elements();
     const float L = Q.longueur_dev();
     const float ecartMin = (L / 1e4f) * (L / 1e4f);
@@ -355,7 +352,8 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
             break;
     }
 
-    std::vector<t_vect3>& dst = p_poly.Elements();
+    auto edit = p_poly.Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     int32_t R = p_nbPoints - int32_t(coins.size());
     float F = L;
@@ -377,7 +375,6 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
         }
     }
     dst.push_back(P[size_t(n - 1)]);
-    p_poly.invalider();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -443,7 +440,8 @@ void DouglasPeucker3d(const t_polygone_3d& p_source, t_polygone_3d& p_dest, t_li
             spans.push_back({first, kMax});
         }
     }
-    std::vector<t_vect3>& dst = p_dest.Elements();
+    auto edit = p_dest.Edit();
+    std::vector<t_vect3>& dst = *edit;
     dst.clear();
     if (p_indices != nullptr)
         p_indices->vider();
@@ -454,7 +452,6 @@ void DouglasPeucker3d(const t_polygone_3d& p_source, t_polygone_3d& p_dest, t_li
         if (p_indices != nullptr)
             p_indices->ajouter(i);
     }
-    p_dest.invalider();
 }
 
 void t_polygone_3d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,
@@ -471,8 +468,9 @@ void t_polygone_3d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistan
 
 void t_polygone_3d::retirer_doublons(bool p_consecutifs,
                                      const std::function<void(int32_t)>& p_retirerObjAssoc) {
+    auto edit = Edit();
     const auto retirer = [&](int32_t i) {
-        Delete(i);
+        edit.Delete(i);
         if (p_retirerObjAssoc)
             p_retirerObjAssoc(i);
     };
@@ -494,18 +492,17 @@ void t_polygone_3d::retirer_doublons(bool p_consecutifs,
             }
         }
     }
-    invalider();
 }
 
 void t_polygone_3d::retirer_doublons_consecutifs_seuilCarre(float p_seuilCarre) {
+    auto edit = Edit();
     int32_t i = 0;
     while (i < GetCount() - 1) {
         if (vect3_distance_sq(Items(i), Items(i + 1)) < p_seuilCarre)
-            Delete(i + 1 == GetCount() - 1 ? i : i + 1);
+            edit.Delete(i + 1 == GetCount() - 1 ? i : i + 1);
         else
             ++i;
     }
-    invalider();
 }
 
 void t_polygone_3d::retirer_pointes(float p_angleRadMin) {
@@ -513,10 +510,11 @@ void t_polygone_3d::retirer_pointes(float p_angleRadMin) {
     std::vector<float> a(static_cast<size_t>(GetCount()));
     for (int32_t k = 0; k < GetCount(); ++k)
         a[size_t(k)] = std::fabs(AngleAuPoint(k, false, true));
+    auto edit = Edit();
     int32_t i = 1;
     while (i < GetCount() - 1 && GetCount() > 2) {
         if (std::fabs(a[size_t(i)] - kPi) < p_angleRadMin) {
-            Delete(i);
+            edit.Delete(i);
             a.erase(a.begin() + i);
             a[size_t(i - 1)] = std::fabs(AngleAuPoint(i - 1, false, true));
             a[size_t(i)] = std::fabs(AngleAuPoint(i, false, true));
@@ -525,7 +523,6 @@ void t_polygone_3d::retirer_pointes(float p_angleRadMin) {
             ++i;
         }
     }
-    invalider();
 }
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -248,18 +249,25 @@ t_vect2 CoordPointLePlusProcheProjete(const t_liste_vect2& p_liste, t_vect2 p_po
     return best;
 }
 
-void trier(t_liste_vect2& p_liste, int32_t /*p_indice*/, bool p_ordreCroissant) {
+// Sorts the points by one coordinate; the editor drops a polygon's measures that the new order
+// changes (area, centroids, developed lengths).
+template <class List> void sort_points_by(List& p_liste, size_t p_coord, bool p_ordreCroissant) {
+    auto edit = p_liste.Edit();
     if (p_ordreCroissant)
-        p_liste.Sort([](const t_vect2& a, const t_vect2& b) { return less_nan_last(a[0], b[0]); });
+        std::sort(edit->begin(), edit->end(),
+                  [p_coord](const auto& a, const auto& b) { return less_nan_last(a[p_coord], b[p_coord]); });
     else
-        p_liste.Sort([](const t_vect2& a, const t_vect2& b) { return greater_nan_last(a[0], b[0]); });
+        std::sort(edit->begin(), edit->end(), [p_coord](const auto& a, const auto& b) {
+            return greater_nan_last(a[p_coord], b[p_coord]);
+        });
+}
+
+void trier(t_liste_vect2& p_liste, int32_t /*p_indice*/, bool p_ordreCroissant) {
+    sort_points_by(p_liste, 0, p_ordreCroissant);
 }
 
 void trierY(t_liste_vect2& p_liste, int32_t /*p_indice*/, bool p_ordreCroissant) {
-    if (p_ordreCroissant)
-        p_liste.Sort([](const t_vect2& a, const t_vect2& b) { return less_nan_last(a[1], b[1]); });
-    else
-        p_liste.Sort([](const t_vect2& a, const t_vect2& b) { return greater_nan_last(a[1], b[1]); });
+    sort_points_by(p_liste, 1, p_ordreCroissant);
 }
 
 void trierPointsAlignes(t_liste_vect2& p_liste, t_liste_indice& p_indices) {
@@ -298,35 +306,31 @@ void trierPointsAlignes(t_liste_vect2& p_liste, t_liste_indice& p_indices) {
 // ---------------------------------------------------------------------------------------------
 
 void Scale(t_liste_vect3& p_liste, float p_scale) {
-    for (t_vect3& p : p_liste.Elements())
+    auto edit = p_liste.Edit();
+    for (t_vect3& p : *edit)
         p = {p[0] * p_scale, p[1] * p_scale, p[2] * p_scale};
-    p_liste.invalider();
 }
 
 void Scale(t_liste_vect3& p_liste, t_vect3 p_scale) {
-    for (t_vect3& p : p_liste.Elements())
+    auto edit = p_liste.Edit();
+    for (t_vect3& p : *edit)
         p = vect3_multiply_components(p, p_scale);
-    p_liste.invalider();
 }
 
 void TransformZtoY(t_liste_vect3& p_liste) {
-    for (t_vect3& p : p_liste.Elements())
+    auto edit = p_liste.Edit();
+    for (t_vect3& p : *edit)
         p = {-p[0], p[2], p[1]};
-    p_liste.invalider();
 }
 
 void Rotate180AroundY(t_liste_vect3& p_liste) {
-    for (t_vect3& p : p_liste.Elements())
+    auto edit = p_liste.Edit();
+    for (t_vect3& p : *edit)
         p = {-p[0], p[1], -p[2]};
-    p_liste.invalider();
 }
 
 void trier(t_liste_vect3& p_liste, bool p_ordreCroissant) {
-    if (p_ordreCroissant)
-        p_liste.Sort([](const t_vect3& a, const t_vect3& b) { return less_nan_last(a[0], b[0]); });
-    else
-        p_liste.Sort([](const t_vect3& a, const t_vect3& b) { return greater_nan_last(a[0], b[0]); });
-    p_liste.invalider();
+    sort_points_by(p_liste, 0, p_ordreCroissant);
 }
 
 bool GetRange(const t_liste_vect3& p_liste, t_vect3& p_min, t_vect3& p_max) {
@@ -386,12 +390,12 @@ void sousEchantilloner(t_liste_vect3& p_liste, int32_t p_nbPointsSouhaites) {
 
     // The points that go are the ones the thinning has always removed, which it counted from the
     // far end; taking the mirror position keeps that choice with the list in its own order.
-    while (p_liste.GetCount() > w) {
-        const int32_t c = p_liste.GetCount();
+    auto edit = p_liste.Edit();
+    while (static_cast<int32_t>(edit->size()) > w) {
+        const int32_t c = static_cast<int32_t>(edit->size());
         const int32_t fromEnd = static_cast<int32_t>(Round(double(c) / 2.0));
-        p_liste.Delete(c - 1 - fromEnd);
+        edit->erase(edit->begin() + (c - 1 - fromEnd));
     }
-    p_liste.invalider();
 }
 
 // ---------------------------------------------------------------------------------------------

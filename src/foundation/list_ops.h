@@ -4,7 +4,7 @@
 //
 // They take the list as their first argument, so a polygon (derived from a point list) is passed
 // as it is and its own invalider() runs. On 2D lists every transform writes through set_element
-// (one invalider per point) except the sorts, which reorder without any hook; on 3D lists each
+// (one invalider per point) except the sorts, which call it once at the end; on 3D lists each
 // transform calls invalider once at the end.
 //
 // Nearest searches visit the candidates from the highest index down and keep a candidate that is
@@ -69,7 +69,8 @@ int32_t Rechercher_indice_coordX_la_plus_proche(const t_liste_vect2& p_liste, fl
 // on one of the two segments at that vertex when it lies strictly inside it and is nearer.
 // The origin for an empty list.
 t_vect2 CoordPointLePlusProcheProjete(const t_liste_vect2& p_liste, t_vect2 p_point);
-// Sort by x (trier) or by y (trierY), ascending when p_ordreCroissant is set; no invalider.
+// Sort by x (trier) or by y (trierY), ascending when p_ordreCroissant is set; one invalider, so
+// that a polygon's measures follow the new order.
 // p_indice is not used.
 void trier(t_liste_vect2& p_liste, int32_t p_indice, bool p_ordreCroissant);
 void trierY(t_liste_vect2& p_liste, int32_t p_indice, bool p_ordreCroissant);

@@ -11,10 +11,13 @@
 //   capacity), which never call a change hook;
 // - the typed operations (ajouter, set_element, vider, ...), which follow the rules of each class
 //   and, on the point lists, tell a derived class of every change through invalider().
-// A caller that changes a point list through the primitives calls invalider() itself.
+// The point lists keep their primitives for reading only: their points change through the typed
+// operations or through the editor of Edit(), which calls invalider() when it ends, so a derived
+// class's cached measures cannot outlive a change of the points.
 //
-// Deep copies (copie) are the copy constructors; destruction frees every element. The geometric
-// and numeric queries of these lists (sorting points, nearest searches, transforms, thinning) are
+// Deep copies (copie) are the copy constructors; moving a list takes its storage and leaves the
+// source empty; lists are not assigned (transfererFrom copies). Destruction frees every element. The
+// geometric and numeric queries of these lists (sorting points, nearest searches, transforms, thinning) are
 // not members: they are the free functions of the list operations (list_ops.h).
 //
 // Every set operation treats an index at or beyond the count as "append at the end". Getters
@@ -46,7 +49,12 @@ public:
 
     TValueList() = default;
     TValueList(const TValueList&) = default;
+    // Takes the source's storage; the source is left empty.
+    TValueList(TValueList&& p_source) noexcept : f_items(std::move(p_source.f_items)) {
+        p_source.f_items.clear();
+    }
     TValueList& operator=(const TValueList&) = delete;
+    TValueList& operator=(TValueList&&) = delete;
     virtual ~TValueList() = default;
 
     int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
@@ -150,7 +158,12 @@ template <class T> class TOwnedList {
 public:
     TOwnedList() = default;
     TOwnedList(const TOwnedList&) = delete;
+    // Takes the source's objects; the source is left empty.
+    TOwnedList(TOwnedList&& p_source) noexcept : f_items(std::move(p_source.f_items)) {
+        p_source.f_items.clear();
+    }
     TOwnedList& operator=(const TOwnedList&) = delete;
+    TOwnedList& operator=(TOwnedList&&) = delete;
     virtual ~TOwnedList() { FreeFromLast(); }
 
     int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
@@ -224,14 +237,56 @@ template <class L> void list_reverse(L& list) {
 // Point lists: every change through the typed operations calls invalider()
 // ---------------------------------------------------------------------------------------------
 
+// Raw write access to the points of a point list, for work on many points at once: the points
+// as a std::vector while the editor lives, and the list's invalider() once when it ends (also
+// when an exception ends it). Keep it no longer than the change: `{ auto edit = poly.Edit();
+// ... }`, or `poly.Edit()->push_back(P)` for one statement. Not `for (auto& P : *poly.Edit())`:
+// that editor ends before the loop runs.
+template <class List, class T> class TPointsEditor {
+public:
+    TPointsEditor(List& p_list, std::vector<T>& p_points) : f_list(p_list), f_points(p_points) {}
+    TPointsEditor(const TPointsEditor&) = delete;
+    TPointsEditor& operator=(const TPointsEditor&) = delete;
+    ~TPointsEditor() { f_list.invalider(); }
+
+    std::vector<T>& Points() { return f_points; }
+    std::vector<T>& operator*() { return f_points; }
+    std::vector<T>* operator->() { return &f_points; }
+    // The point at index; an index outside the list raises EListError.
+    T& Items(int32_t p_index) {
+        if (p_index < 0 || p_index >= static_cast<int32_t>(f_points.size()))
+            throw EListError::IndexOutOfBounds(p_index);
+        return f_points[static_cast<size_t>(p_index)];
+    }
+    // Removes the point at index; later points move down.
+    void Delete(int32_t p_index) {
+        Items(p_index);
+        f_points.erase(f_points.begin() + p_index);
+    }
+
+private:
+    List& f_list;
+    std::vector<T>& f_points;
+};
+
 // 2D points. Copying: the copy constructor runs transfererFrom and then invalider of this class.
 // A derived class whose own overrides must run during a copy constructs its base empty and then
 // calls transfererFrom(source) and invalider() from its own constructor, where they dispatch to it.
 class t_liste_vect2 : public TValueList<t_vect2> {
 public:
+    using Editor = TPointsEditor<t_liste_vect2, t_vect2>;
+
     t_liste_vect2() = default;
     t_liste_vect2(const t_liste_vect2& p_source);
+    // Takes the source's points without any hook; the source is left empty.
+    t_liste_vect2(t_liste_vect2&& p_source) noexcept = default;
     ~t_liste_vect2() override = default;
+
+    // Read access; the points change through the operations below or through Edit().
+    const t_vect2& Items(int32_t p_index) const { return TValueList::Items(p_index); }
+    const std::vector<t_vect2>& Elements() const { return f_items; }
+    // Write access to the points; invalider() runs when the editor ends.
+    Editor Edit() { return Editor(*this, f_items); }
 
     t_vect2 get_element(int32_t p_indice) const { return Items(p_indice); }
     // 0..count-1 overwrites, any larger index appends; then invalider.
@@ -258,15 +313,35 @@ public:
     t_vect2 PointIndiceMilieu() const;
     // 0 for fewer than two points; (n-1)/2 for odd n; n/2 for even n.
     int32_t IndiceMilieu() const;
+
+protected:
+    // The primitives change the points without the hook: derived classes only.
+    using TValueList::Add;
+    using TValueList::Clear;
+    using TValueList::Delete;
+    using TValueList::Exchange;
+    using TValueList::Insert;
+    using TValueList::Move;
+    using TValueList::Sort;
 };
 
 // 3D points. Unlike t_liste_vect2, the copy constructor copies the points directly without any
 // hook, and vider empties at once with a single invalider.
 class t_liste_vect3 : public TValueList<t_vect3> {
 public:
+    using Editor = TPointsEditor<t_liste_vect3, t_vect3>;
+
     t_liste_vect3() = default;
     t_liste_vect3(const t_liste_vect3& p_source) = default;
+    // Takes the source's points without any hook; the source is left empty.
+    t_liste_vect3(t_liste_vect3&& p_source) noexcept = default;
     ~t_liste_vect3() override = default;
+
+    // Read access; the points change through the operations below or through Edit().
+    const t_vect3& Items(int32_t p_index) const { return TValueList::Items(p_index); }
+    const std::vector<t_vect3>& Elements() const { return f_items; }
+    // Write access to the points; invalider() runs when the editor ends.
+    Editor Edit() { return Editor(*this, f_items); }
 
     t_vect3 get_element(int32_t p_indice) const { return Items(p_indice); }
     void set_element(int32_t p_indice, t_vect3 p_valeur);
@@ -284,6 +359,16 @@ public:
     void inverser();
     virtual void invalider() {}
     t_vect3 PointIndiceMilieu() const;
+
+protected:
+    // The primitives change the points without the hook: derived classes only.
+    using TValueList::Add;
+    using TValueList::Clear;
+    using TValueList::Delete;
+    using TValueList::Exchange;
+    using TValueList::Insert;
+    using TValueList::Move;
+    using TValueList::Sort;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -294,6 +379,7 @@ class t_liste_entiers : public TValueList<int32_t> {
 public:
     t_liste_entiers() = default;
     t_liste_entiers(const t_liste_entiers& p_source) = default;
+    t_liste_entiers(t_liste_entiers&& p_source) noexcept = default;
     ~t_liste_entiers() override = default;
 
     int32_t get_valeur(int32_t i) const { return Items(i); }
@@ -323,6 +409,7 @@ class t_liste_indice : public t_liste_entiers {
 public:
     t_liste_indice() = default;
     t_liste_indice(const t_liste_indice& p_source) = default;
+    t_liste_indice(t_liste_indice&& p_source) noexcept = default;
     ~t_liste_indice() override = default;
 
     // Index of the first entry equal to the value; -1 when absent.
@@ -353,6 +440,7 @@ public:
     t_Mat_entiers() = default;
     // Deep copy.
     t_Mat_entiers(const t_Mat_entiers& p_source);
+    t_Mat_entiers(t_Mat_entiers&& p_source) noexcept = default;
     ~t_Mat_entiers() override = default;
 
     // Takes ownership of the row; returns its index.
@@ -369,6 +457,7 @@ public:
 class t_liste_Mat_entiers : public TOwnedList<t_Mat_entiers> {
 public:
     t_liste_Mat_entiers() = default;
+    t_liste_Mat_entiers(t_liste_Mat_entiers&& p_source) noexcept = default;
     ~t_liste_Mat_entiers() override = default;
 
     // Row j of matrix i; nullptr when matrix i has no rows at all, as Get_liste.
@@ -387,6 +476,7 @@ public:
     t_MatArray_entiers() = default;
     // Deep copy.
     t_MatArray_entiers(const t_MatArray_entiers& p_source) = default;
+    t_MatArray_entiers(t_MatArray_entiers&& p_source) noexcept = default;
     t_MatArray_entiers& operator=(const t_MatArray_entiers&) = delete;
     virtual ~t_MatArray_entiers() = default;
 
@@ -418,6 +508,7 @@ class t_liste_couple_entiers : public TValueList<t_couple_entier> {
 public:
     t_liste_couple_entiers() = default;
     t_liste_couple_entiers(const t_liste_couple_entiers& p_source) = default;
+    t_liste_couple_entiers(t_liste_couple_entiers&& p_source) noexcept = default;
 
     void ajouter(t_couple_entier p_valeur) { Add(p_valeur); }
     void Ajouter(t_couple_entier p_valeur) { Add(p_valeur); }
@@ -444,6 +535,7 @@ class t_liste_reels : public TValueList<float> {
 public:
     t_liste_reels() = default;
     t_liste_reels(const t_liste_reels& p_source) = default;
+    t_liste_reels(t_liste_reels&& p_source) noexcept = default;
     ~t_liste_reels() override = default;
 
     float GET_valeur(int32_t i) const { return Items(i); }
@@ -467,6 +559,7 @@ class t_liste_Boolean : public TValueList<uint8_t> {
 public:
     t_liste_Boolean() = default;
     t_liste_Boolean(const t_liste_Boolean& p_source) = default;
+    t_liste_Boolean(t_liste_Boolean&& p_source) noexcept = default;
     ~t_liste_Boolean() override = default;
 
     void ajouter(bool p_valeur) { Add(p_valeur ? 1 : 0); }
@@ -516,6 +609,7 @@ class t_liste_CoulRGB : public TValueList<t_coulRGB> {
 public:
     t_liste_CoulRGB() = default;
     t_liste_CoulRGB(const t_liste_CoulRGB& p_source) = default;
+    t_liste_CoulRGB(t_liste_CoulRGB&& p_source) noexcept = default;
 
     int32_t ajouter(t_coulRGB p_value) { return Add(p_value); }
     int32_t Ajouter(t_coulRGB p_value) { return Add(p_value); }
@@ -538,6 +632,7 @@ public:
 class t_liste_liste_reels : public TOwnedList<t_liste_reels> {
 public:
     t_liste_liste_reels() = default;
+    t_liste_liste_reels(t_liste_liste_reels&& p_source) noexcept = default;
 
     // Takes ownership; returns the index.
     int32_t ajouter(std::unique_ptr<t_liste_reels> p_liste) { return Add(std::move(p_liste)); }
@@ -597,6 +692,7 @@ class t_liste_mat44 : public TValueList<t_mat44> {
 public:
     t_liste_mat44() = default;
     t_liste_mat44(const t_liste_mat44& p_source) = default;
+    t_liste_mat44(t_liste_mat44&& p_source) noexcept = default;
 
     void ajouter(const t_mat44& p_valeur) { Add(p_valeur); }
     void Ajouter(const t_mat44& p_valeur) { Add(p_valeur); }

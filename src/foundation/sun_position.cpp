@@ -86,17 +86,4 @@ void sun_position(float& p_azimuth, float& p_elevation, float p_latitude, float 
     p_elevation = static_cast<float>(el);
 }
 
-float angle_from_cos_sin(const t_vect2& p_cosSin) {
-    const double c = p_cosSin[0];
-    const double s = p_cosSin[1];
-    double a;
-    if (s >= 0 || std::isnan(s))
-        a = std::acos(c);
-    else if (c >= 0)
-        a = 2.0 * std::numbers::pi - std::asin(-s);
-    else
-        a = std::numbers::pi + std::asin(-s);
-    return static_cast<float>(a);
-}
-
 } // namespace tv

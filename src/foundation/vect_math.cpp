@@ -210,6 +210,19 @@ float vect2_turn_angle(t_vect2 A, t_vect2 B, t_vect2 C) {
     return vect2_angle(vect2_sub(A, B), vect2_sub(B, C));
 }
 
+float angle_from_cos_sin(const t_vect2& p_cosSin) {
+    const double c = p_cosSin[0];
+    const double s = p_cosSin[1];
+    double a;
+    if (s >= 0 || std::isnan(s))
+        a = std::acos(c);
+    else if (c >= 0)
+        a = 2.0 * std::numbers::pi - std::asin(-s);
+    else
+        a = std::numbers::pi + std::asin(-s);
+    return static_cast<float>(a);
+}
+
 float polar_angle(float x, float y) {
     if (x == 0.0f && y == 0.0f)
         return float(kPi);

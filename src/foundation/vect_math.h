@@ -91,6 +91,8 @@ float vect2_angle(t_vect2 a, t_vect2 b);
 float vect2_turn_angle(t_vect2 A, t_vect2 B, t_vect2 C);
 // Direction of (x, y) in [0, 2*pi); (0, 0) gives pi.
 float polar_angle(float x, float y);
+// The angle a in [0, 2 pi) of the direction (cos a, sin a) held in p_cosSin.
+float angle_from_cos_sin(const t_vect2& p_cosSin);
 // v turned counter-clockwise by angle.
 void vect2_rotate(t_vect2 v, float angle, t_vect2& out);
 t_vect2 vect2_rotate(t_vect2 v, float angle);

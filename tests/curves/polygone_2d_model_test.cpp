@@ -22,6 +22,13 @@ t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
     return p;
 }
 
+// Moves a point without the change hook, which no caller of the polygon can do: shows which
+// measures a polygon serves from its caches. The point itself is no const object, so writing
+// through the read access is defined.
+void move_point_untold(t_polygone_2d& p, int32_t i, t_vect2 to) {
+    const_cast<t_vect2&>(p.Items(i)) = to;
+}
+
 const std::initializer_list<t_vect2> kCarreFerme = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
 
 std::vector<t_vect2> points_of(const t_polygone_2d& p) {
@@ -159,10 +166,9 @@ TEST(Polygone2dCaches, EveryChangeDropsTheCachedMeasures) {
              p.fermer();
          }},
         {"StartPolyFermeAtIndice", [](t_polygone_2d& p) { p.StartPolyFermeAtIndice(2); }},
-        {"primitives then invalider",
+        {"the points edited in place",
          [](t_polygone_2d& p) {
-             p.Items(1) = {5, 0};
-             p.invalider();
+             p.Edit().Items(1) = {5, 0};
          }},
     };
     for (const Change& c : changes) {
@@ -205,7 +211,7 @@ TEST(Polygone2dCaches, StoredDevelopedLengthsServeUntilTheNextChange) {
     ASSERT_NE(p.GetLongueursDevAuxPoints(), nullptr);
     EXPECT_EQ(p.GetLongueursDevAuxPoints()->Elements(), (std::vector<float>{0, 3, 7}));
     // Moving a point behind the list's back shows that the stored value is what is returned.
-    p.Items(2) = {3, 10};
+    move_point_untold(p, 2, {3, 10});
     EXPECT_FLOAT_EQ(p.longueur_dev(), 7.0f);
     p.set_element(2, {3, 10});
     EXPECT_EQ(p.GetLongueursDevAuxPoints(), nullptr);
@@ -222,9 +228,9 @@ TEST(Polygone2dCaches, CopyRecomputesWhileTransferTakesTheCachesOver) {
     source.SetCritereTri(2.0f);
     source.CalculerLongueursDevAuxPoints();
     ASSERT_FLOAT_EQ(source.Getsurface(), 1.0f);
-    // Stretch the square through the primitives: the source's caches are now stale on purpose.
-    source.Items(1) = {2, 0};
-    source.Items(2) = {2, 1};
+    // Stretch the square behind the list's back: the source's caches are now stale on purpose.
+    move_point_untold(source, 1, {2, 0});
+    move_point_untold(source, 2, {2, 1});
 
     const t_polygone_2d copie(source);
     EXPECT_EQ(points_of(copie), points_of(source));
@@ -255,6 +261,36 @@ TEST(Polygone2dCaches, CopyRecomputesWhileTransferTakesTheCachesOver) {
     autre.transfererFrom(liste);
     EXPECT_FLOAT_EQ(autre.Getsurface(), 2.0f);
     EXPECT_EQ(autre.GetCritereTri(), 5.0f);
+}
+
+TEST(Polygone2dCaches, MovingTakesTheMeasuresAlongAndLeavesAnEmptySource) {
+    t_polygone_2d source = poly(kCarreFerme);
+    source.SetCritereTri(3.0f);
+    source.CalculerLongueursDevAuxPoints();
+    ASSERT_FLOAT_EQ(source.Getsurface(), 1.0f);
+    const t_polygone_2d moved(std::move(source));
+    EXPECT_FLOAT_EQ(moved.Getsurface(), 1.0f);
+    EXPECT_EQ(moved.GetCritereTri(), 3.0f);
+    EXPECT_NE(moved.GetLongueursDevAuxPoints(), nullptr);
+    // NOLINTBEGIN(bugprone-use-after-move): the emptied source is what is checked
+    EXPECT_EQ(source.GetCount(), 0);
+    EXPECT_EQ(source.Getsurface(), 0.0f);
+    EXPECT_EQ(source.GetLongueursDevAuxPoints(), nullptr);
+    EXPECT_EQ(source.GetBaryCentre(), (t_vect2{0, 0}));
+    // NOLINTEND(bugprone-use-after-move)
+}
+
+TEST(Polygone2dCaches, AnEditorDropsTheMeasuresEvenWhenAnExceptionEndsIt) {
+    t_polygone_2d p = poly(kCarreFerme);
+    ASSERT_FLOAT_EQ(p.Getsurface(), 1.0f);
+    try {
+        auto edit = p.Edit();
+        edit.Items(1) = {2, 0};
+        edit.Items(2) = {2, 1};
+        edit.Items(9) = {0, 0}; // raises
+    } catch (const EListError&) {
+    }
+    EXPECT_FLOAT_EQ(p.Getsurface(), 2.0f);
 }
 
 TEST(Polygone2dPositions, PointAtRelativeDevelopedPosition) {

@@ -207,7 +207,8 @@ TEST(ListOpsTest, SortsOfPointLists) {
     EXPECT_EQ(points(l), (std::vector<t_vect2>{{3, 0}, {2, 1}, {1, 2}}));
     trierY(l, 0, false);
     EXPECT_EQ(points(l), (std::vector<t_vect2>{{1, 2}, {2, 1}, {3, 0}}));
-    EXPECT_EQ(l.calls, 0);
+    // One change notice per sort: a polygon's measures depend on the order of its points.
+    EXPECT_EQ(l.calls, 4);
 
     CountingVect3 p{{2, 0, 0}, {-1, 1, 1}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0, 2, 2}};
     trier(p, true);

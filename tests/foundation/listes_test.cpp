@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace tv {
@@ -34,8 +35,9 @@ public:
 
 template <class L> L points2(std::initializer_list<t_vect2> pts) {
     L list;
-    for (const t_vect2& p : pts)
-        list.Add(p);
+    list.Edit()->assign(pts.begin(), pts.end());
+    if constexpr (requires { list.calls; })
+        list.calls = 0; // counting starts with the list built
     return list;
 }
 
@@ -136,11 +138,13 @@ TEST(TypedLists, ChangeHookCallsOnPointLists) {
          [](CountingVect2& l) {
              l.transfererFrom(points2<t_liste_vect2>({{1, 1}, {2, 2}}));
          }},
-        {"primitives", 0,
+        {"one editor", 1,
          [](CountingVect2& l) {
-             l.Add({1, 1});
-             l.Delete(0);
-             l.Items(0) = {3, 3};
+             auto edit = l.Edit();
+             edit->push_back({1, 1});
+             edit.Delete(0);
+             edit.Items(0) = {3, 3};
+             EXPECT_THROW(edit.Items(4), EListError);
          }},
     };
     for (const Case& c : cases2) {
@@ -156,7 +160,8 @@ TEST(TypedLists, ChangeHookCallsOnPointLists) {
 
     CountingVect3 l3;
     for (int i = 0; i < 4; ++i)
-        l3.Add({float(i), 0, 0});
+        l3.ajouter({float(i), 0, 0});
+    l3.calls = 0;
     l3.vider();
     EXPECT_EQ(l3.calls, 1);
     l3.ajouter({1, 2, 3});
@@ -189,7 +194,7 @@ TEST(TypedLists, MiddlePointAndIndex) {
     for (const Case& c : cases) {
         t_liste_vect2 l;
         for (const t_vect2& p : c.pts)
-            l.Add(p);
+            l.ajouter(p);
         EXPECT_EQ(l.PointIndiceMilieu(), c.middle) << c.pts.size();
         EXPECT_EQ(l.IndiceMilieu(), c.index) << c.pts.size();
     }
@@ -212,7 +217,7 @@ TEST(TypedLists, IndexErrorsNameTheIndex) {
     const Case cases[] = {
         {2, [&] { l.get_element(2); }},       {-1, [&] { l.supprimer_element(-1); }},
         {5, [&] { r.GET_valeur(5); }},        {0, [&] { ll.get_liste(0); }},
-        {3, [&] { l.Exchange(0, 3); }},       {1, [&] { t_liste_vect4().get_element(1); }},
+        {3, [&] { r.Exchange(0, 3); }},       {1, [&] { t_liste_vect4().get_element(1); }},
         {-2, [&] { l.inserer({0, 0}, -2); }},
     };
     for (const Case& c : cases) {
@@ -493,19 +498,49 @@ TEST(TypedLists, FloatSortToleratesNaN) {
 }
 
 TEST(TypedLists, ReverseAnyList) {
-    auto l = points2<t_liste_vect2>({{0, 0}, {1, 1}, {2, 2}});
+    t_liste_entiers l;
+    for (int32_t v : {0, 1, 2})
+        l.ajouter(v);
     list_reverse(l);
-    EXPECT_EQ(values(l), (std::vector<t_vect2>{{2, 2}, {1, 1}, {0, 0}}));
+    EXPECT_EQ(values(l), (std::vector<int32_t>{2, 1, 0}));
     t_liste_liste_indice ll;
     ll.ajouter(std::make_unique<t_liste_indice>());
     ll.ajouter(std::make_unique<t_liste_indice>());
     t_liste_indice* first = ll.get_liste(0);
     list_reverse(ll);
     EXPECT_EQ(ll.get_liste(1), first);
-    t_liste_vect2 one;
-    one.Add({1, 1});
+    t_liste_reels one;
+    one.ajouter(1);
     list_reverse(one);
     EXPECT_EQ(one.GetCount(), 1);
+}
+
+TEST(TypedLists, MovingTakesTheStorageAndLeavesTheSourceEmpty) {
+    t_liste_reels r;
+    for (int i = 0; i < 100; ++i)
+        r.ajouter(float(i));
+    const float* storage = r.Elements().data();
+    t_liste_reels moved(std::move(r));
+    EXPECT_EQ(moved.Elements().data(), storage); // not a copy
+    EXPECT_EQ(moved.GetCount(), 100);
+    EXPECT_EQ(r.GetCount(), 0); // NOLINT(bugprone-use-after-move): the emptied source is the point
+
+    auto points = points2<CountingVect2>({{0, 0}, {1, 1}});
+    const t_vect2* point_storage = points.Elements().data();
+    t_liste_vect2 moved_points(std::move(points));
+    EXPECT_EQ(moved_points.Elements().data(), point_storage);
+    EXPECT_EQ(points.GetCount(), 0); // NOLINT(bugprone-use-after-move)
+
+    t_liste_liste_indice owner;
+    owner.ajouter(std::make_unique<t_liste_indice>());
+    t_liste_indice* inner = owner.get_liste(0);
+    t_liste_liste_indice moved_owner(std::move(owner));
+    EXPECT_EQ(moved_owner.get_liste(0), inner);
+    EXPECT_EQ(owner.GetCount(), 0); // NOLINT(bugprone-use-after-move)
+
+    static_assert(std::is_nothrow_move_constructible_v<t_liste_vect3>);
+    static_assert(std::is_nothrow_move_constructible_v<t_Mat_entiers>);
+    static_assert(!std::is_move_assignable_v<t_liste_reels>);
 }
 
 TEST(TypedLists, PointsAndQuaternionsByIdentifier) {

@@ -226,5 +226,22 @@ TEST(VectMath, RotationAboutAnAxisFollowsTheRightHandRule) {
     EXPECT_THAT(vect3_rotate_axis(make_vect3(1, 1, 1), make_vect3(k, k, k), P, 2 * kPi), NearVec(P, 1e-5));
 }
 
+TEST(AngleFromCosSin, CoversTheFullTurn) {
+    const float pi = std::numbers::pi_v<float>;
+    struct Case {
+        t_vect2 cs;
+        float angle;
+    };
+    for (Case c : {Case{{1, 0}, 0},
+                   {{0, 1}, pi / 2},
+                   {{-1, 0}, pi},
+                   {{0, -1}, 3 * pi / 2},
+                   {{0.7071f, -0.7071f}, 7 * pi / 4},
+                   {{-0.7071f, -0.7071f}, 5 * pi / 4},
+                   {{-0.7071f, 0.7071f}, 3 * pi / 4}}) {
+        EXPECT_NEAR(angle_from_cos_sin(c.cs), c.angle, 1e-4) << c.cs[0] << "," << c.cs[1];
+    }
+}
+
 } // namespace
 } // namespace tv
