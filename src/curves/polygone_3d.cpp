@@ -6,6 +6,7 @@
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -69,6 +70,7 @@ void t_polygone_3d::fermer() {
 // ---------------------------------------------------------------------------------------------
 
 int32_t t_polygone_3d::IndiceSuivant(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
+    CheckIndex(p_id);
     const int32_t fin = p_sauteFin ? GetCount() - 2 : GetCount() - 1;
     if (p_id < fin)
         return p_id + 1;
@@ -76,11 +78,13 @@ int32_t t_polygone_3d::IndiceSuivant(int32_t p_id, bool p_sauteFin, bool p_polyF
 }
 
 int32_t t_polygone_3d::IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
+    CheckIndex(p_id);
     if (p_id > 0)
         return p_id - 1;
-    if (p_polyFerme)
-        return p_sauteFin ? GetCount() - 2 : GetCount() - 1;
-    return p_id;
+    if (!p_polyFerme)
+        return p_id;
+    // A single point closed by repetition has no distinct last stop: it is its own neighbour.
+    return p_sauteFin ? std::max(GetCount() - 2, 0) : GetCount() - 1;
 }
 
 int32_t t_polygone_3d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {

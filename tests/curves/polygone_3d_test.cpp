@@ -57,6 +57,20 @@ TEST(Polygone3dNavigation, NextAndPreviousIndexOnOpenAndClosedPolylines) {
             << c.id << c.sauteFin << c.ferme;
     }
 
+    // Indices outside 0..n-1 are the list index error, not a step from nowhere.
+    const t_polygone_3d trois = poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    for (int32_t id : {-5, -1, 3, 7}) {
+        for (bool ferme : {false, true}) {
+            EXPECT_THROW(trois.IndiceSuivant(id, false, ferme), EListError) << id;
+            EXPECT_THROW(trois.IndicePrecedent(id, true, ferme), EListError) << id;
+        }
+    }
+    EXPECT_THROW(t_polygone_3d().IndiceSuivant(0, false, true), EListError);
+    // A single point is its own neighbour both ways.
+    const t_polygone_3d seul = poly3({{1, 1, 1}});
+    EXPECT_EQ(seul.IndicePrecedent(0, true, true), 0);
+    EXPECT_EQ(seul.IndiceSuivant(0, true, true), 0);
+
     // Point_suivant and Point_precedent wrap over every point, the repeated one included.
     int32_t i = 3;
     EXPECT_THAT(sq.Point_suivant(i), NearVec(t_vect3{0, 0, 0}, 0));
