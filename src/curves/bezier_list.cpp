@@ -18,15 +18,6 @@ constexpr int64_t kPathHeaderSize = 9 + 4 + 4 + 1 + 256 + 10 + 3 + 1 + 4;
 // Ends of consecutive paths touch when both coordinates differ by less than this.
 constexpr float kTouchTolerance = 1e-8f;
 
-// A count read from a file, refused when negative or when the records it announces cannot all
-// be in what remains of the stream, before anything is allocated.
-int32_t read_checked_count(TStream& p_stream, int64_t p_recordSize) {
-    const int32_t count = p_stream.ReadInt32();
-    if (count < 0 || int64_t{count} * p_recordSize > p_stream.Remaining())
-        throw EReadError();
-    return count;
-}
-
 bool touching(t_vect2 a, t_vect2 b) {
     return std::fabs(a[0] - b[0]) < kTouchTolerance && std::fabs(a[1] - b[1]) < kTouchTolerance;
 }
@@ -70,7 +61,7 @@ t_bezier::Record t_bezier::read_record(TStream& p_stream) {
     Record r;
     t_chaine8 version{};
     p_stream.ReadBuffer(version.data(), static_cast<int64_t>(version.size()));
-    const int32_t k = read_checked_count(p_stream, 4);
+    const int32_t k = p_stream.ReadCount(4);
     r.selection.SetCapacity(k);
     for (int32_t i = 0; i < k; ++i)
         r.selection.ajouter(p_stream.ReadInt32());
@@ -82,7 +73,7 @@ t_bezier::Record t_bezier::read_record(TStream& p_stream) {
     r.couleur.G = p_stream.ReadUInt8();
     r.couleur.B = p_stream.ReadUInt8();
     r.updateTangents = p_stream.ReadBoolean();
-    const int32_t m = read_checked_count(p_stream, kBezierElementRecordSize);
+    const int32_t m = p_stream.ReadCount(kBezierElementRecordSize);
     r.elements.reserve(static_cast<size_t>(m));
     for (int32_t i = 0; i < m; ++i) {
         auto e = std::make_unique<t_element_bezier>();
@@ -188,7 +179,7 @@ void t_liste_bezier::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_ver
 }
 
 void t_liste_bezier::Lire_Stream(TStream& p_stream, const t_chaine8&) {
-    const int32_t n = read_checked_count(p_stream, kPathHeaderSize);
+    const int32_t n = p_stream.ReadCount(kPathHeaderSize);
     std::vector<std::unique_ptr<t_bezier>> paths;
     paths.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {

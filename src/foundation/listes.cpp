@@ -153,9 +153,10 @@ void t_liste_entiers::ecrire_sur_stream(TStream& p_stream) const {
 }
 
 void t_liste_entiers::Lire_Stream(TStream& p_stream) {
-    const int32_t count = p_stream.ReadCount(4);
+    const int32_t count = p_stream.ReadInt32();
     if (count < 0)
         throw EListError::CapacityOutOfBounds(count);
+    p_stream.CheckCount(count, 4);
     std::vector<int32_t> values;
     values.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)

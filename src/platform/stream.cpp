@@ -167,6 +167,8 @@ void TStream::CheckCount(int64_t count, int64_t bytes_per_item) {
 
 int32_t TStream::ReadCount(int64_t bytes_per_item) {
     const int32_t count = ReadInt32();
+    if (count < 0)
+        throw EReadError();
     CheckCount(count, bytes_per_item);
     return count;
 }

@@ -63,8 +63,9 @@ public:
     // Raises EReadError when count items of bytes_per_item bytes each (at least 1) cannot
     // remain in the stream; a count of 0 or less passes, its meaning being the format's.
     void CheckCount(int64_t count, int64_t bytes_per_item);
-    // Reads a signed 32-bit count of items that follow and checks it with CheckCount. A negative
-    // count is returned as read: formats differ on whether it means nothing or an error.
+    // Reads a signed 32-bit count of items that follow and checks it with CheckCount; a negative
+    // count raises EReadError too. Formats that give a negative count a meaning of its own read
+    // it with ReadInt32 and check it with CheckCount.
     int32_t ReadCount(int64_t bytes_per_item);
 
     void WriteInt8(int8_t value);

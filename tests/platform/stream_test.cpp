@@ -151,12 +151,12 @@ TEST(StreamErrors, ReadCountChecksTheItemsAgainstWhatRemains) {
             EXPECT_EQ(s.GetPosition(), 4);
         }
     }
-    // Negative counts come back as read; a huge one cannot overflow the check.
+    // A negative count is no count; a huge one cannot overflow the check.
     TMemoryStream s;
     s.WriteInt32(-5);
     s.WriteInt32(INT32_MAX);
     s.SetPosition(0);
-    EXPECT_EQ(s.ReadCount(4), -5);
+    EXPECT_THROW(s.ReadCount(4), EReadError);
     EXPECT_THROW(s.ReadCount(4), EReadError);
     EXPECT_THROW(s.CheckCount(int64_t(1) << 62, int64_t(1) << 40), EReadError);
     EXPECT_NO_THROW(s.CheckCount(0, 8));
