@@ -1,6 +1,7 @@
 // Crossings of lines and polylines with 2D polylines and polygons.
 #include "curves/crossings2d.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/lines2d.h"
 #include "foundation/vect_math.h"
@@ -46,12 +47,8 @@ void IntersectLineWithPolyline(const t_liste_vect2& p_poly, t_vect2 p_point, t_v
         return;
     LineExtremeCrossingsWithPolyline(p_poly, p_point, p_dir, p_res);
     p_res.inter_Ok = p_res.nombre == 2;
-    if (!p_res.inter_Ok)
-        return;
-    if (vect2_dot(vect2_sub(p_res.point[0], p_res.point[1]), p_dir) < 0.0f)
-        echanger(p_res);
-    p_res.inter_Ok = std::fabs(p_res.point[1][0] - p_res.point[0][0]) >= 1e-5f ||
-                     std::fabs(p_res.point[1][1] - p_res.point[0][1]) >= 1e-5f;
+    if (p_res.inter_Ok)
+        curve_helpers::order_crossings_along(p_res, p_dir);
 }
 
 void IntersectLineWithPolygon2d(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir,
@@ -105,16 +102,15 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
     std::vector<t_croisement> trouves;
     const auto& a = p_polyA.Elements();
     const auto& b = p_polyB.Elements();
-    // Points closer than this are one point: the segment runs on to the next distinct one.
-    constexpr float kDistinct2 = 1e-12f;
+    // Coincident points are one point: the segment runs on to the next distinct one.
     for (size_t f = 0; f + 1 < a.size(); ++f) {
         const t_vect2 P = a[f];
-        const t_vect2 Q = a[suivant_distinct(a, f, kDistinct2)];
+        const t_vect2 Q = a[suivant_distinct(a, f, kCoincidentDistanceSq)];
         const float minX = std::min(P[0], Q[0]), maxX = std::max(P[0], Q[0]);
         const float minY = std::min(P[1], Q[1]), maxY = std::max(P[1], Q[1]);
         for (size_t g = 0; g + 1 < b.size(); ++g) {
             const t_vect2 R = b[g];
-            const t_vect2 S = b[suivant_distinct(b, g, kDistinct2)];
+            const t_vect2 S = b[suivant_distinct(b, g, kCoincidentDistanceSq)];
             const double den =
                 double(S[1] - R[1]) * double(Q[0] - P[0]) - double(S[0] - R[0]) * double(Q[1] - P[1]);
             if (std::fabs(den) <= 1e-12)

@@ -6,6 +6,7 @@
 // they decide shapes further up and must not drift.
 #include "curves/polygone_2d.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/list_ops.h"
 #include "foundation/vect_math.h"
@@ -177,13 +178,13 @@ bool t_polygone_2d::SensRotationIsTrigo() const {
     int32_t a = l;
     for (int32_t pas = 0; pas < n; ++pas) {
         a = IndicePrecedent(a, true, true);
-        if (vect2_distance_sq(L, p[size_t(a)]) > 1e-12f)
+        if (vect2_distance_sq(L, p[size_t(a)]) > kCoincidentDistanceSq)
             break;
     }
     int32_t c = l;
     for (int32_t pas = 0; pas < n; ++pas) {
         c = IndiceSuivant(c, true, true);
-        if (vect2_distance_sq(L, p[size_t(c)]) > 1e-12f)
+        if (vect2_distance_sq(L, p[size_t(c)]) > kCoincidentDistanceSq)
             break;
     }
     const t_vect2 Pa = p[size_t(a)];
@@ -268,7 +269,7 @@ void LineCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_v
         if (!((a > 0.0f && b <= 0.0f) || (a < 0.0f && b >= 0.0f)))
             continue;
         const t_vect2 S = vect2_sub(A, B);
-        if (vect2_length_sq(S) < 1e-12f)
+        if (vect2_length_sq(S) < kCoincidentDistanceSq)
             continue;
         const double r = double(S[0]) * p_D[1] - double(S[1]) * p_D[0];
         t_vect2 X;
@@ -379,14 +380,8 @@ void IntersectLineWithPolylineNearPoint(const t_liste_vect2& p_polyline, t_vect2
         return;
     LineNearestCrossingsWithPolyline(p_polyline, p_Q, p_D, pv_res);
     pv_res.inter_Ok = pv_res.nombre == 2;
-    if (!pv_res.inter_Ok)
-        return;
-    if (vect2_dot(vect2_sub(pv_res.point[0], pv_res.point[1]), p_D) < 0.0f) {
-        std::swap(pv_res.point[0], pv_res.point[1]);
-        std::swap(pv_res.indice[0], pv_res.indice[1]);
-    }
-    pv_res.inter_Ok = std::fabs(pv_res.point[1][0] - pv_res.point[0][0]) >= 1e-5f ||
-                      std::fabs(pv_res.point[1][1] - pv_res.point[0][1]) >= 1e-5f;
+    if (pv_res.inter_Ok)
+        curve_helpers::order_crossings_along(pv_res, p_D);
 }
 
 void SegmentCrossingWithPolylineFrom(const t_liste_vect2& p_polyline, t_vect2 p_A, t_vect2 p_B, float p_tol,

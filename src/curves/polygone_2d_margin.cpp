@@ -1,6 +1,7 @@
 // Offset outlines of a polyline: the band drawn with a thickness, the overlap strip of a seam and
 // the margin with mitred corners.
 #include "curves/crossings2d.h"
+#include "curves/curve_helpers.h"
 #include "curves/polygone_2d.h"
 #include "foundation/circles.h"
 #include "foundation/intersections.h"
@@ -13,27 +14,18 @@
 
 namespace tv {
 
+using namespace curve_helpers;
+
 namespace {
 
-// Points closer than this in x and in y are one point for the margin walk.
-constexpr float kConfondu = 1e-5f;
 // How far ahead, in segments, the walk looks for a part of the polygon it would run into.
 constexpr int32_t kCandidatsMax = 51;
-// A later contact replaces the best one only when it comes earlier by more than this.
-constexpr float kEcartMeilleur = 1e-5f;
+// A later contact replaces the best one only when it comes earlier by more than this distance.
+constexpr float kEcartMeilleur = geom_tolerance;
 // Spikes sharper than one degree are dropped from the margin.
 constexpr float kAnglePointe = 0.017453292f;
 // A disk counts as touching a segment only when the segment's line comes this much inside it.
 constexpr float kMargeContact = 0.001f;
-
-bool Confondus(t_vect2 a, t_vect2 b) {
-    return vect2_equal_tol(a, b, kConfondu);
-}
-
-t_vect2 Unitaire(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
-}
 
 t_vect2 Oppose(t_vect2 v) {
     return {-v[0], -v[1]};
@@ -65,7 +57,7 @@ private:
     t_vect2 P(int32_t i) const { return f_pts[size_t(i)]; }
     int32_t Suiv(int32_t i) const { return i + 1 < f_n ? i + 1 : 0; }
     int32_t Prec(int32_t i) const { return i > 0 ? i - 1 : f_n - 1; }
-    bool Degenere(int32_t j) const { return Confondus(P(j), P(Suiv(j))); }
+    bool Degenere(int32_t j) const { return coincide(P(j), P(Suiv(j))); }
 
     // Offset of a segment with unit direction u: length f_d, on the margin's side.
     t_vect2 Decalage(t_vect2 u) const { return vect2_scale(vect2_perpendicular(u, !f_q), f_m); }
@@ -99,14 +91,14 @@ private:
 
 // Travel along the offset line (from p_O0, unit direction p_u) at which the disk of radius f_d
 // around the moving point first reaches p_point. False when the disk only grazes the point (it
-// lies a margin away from the line, within kConfondu): that is no contact. Taken as one, a slot
+// lies a margin away from the line, within geom_tolerance): that is no contact. Taken as one, a slot
 // exactly twice the margin wide sent the walk back to where it had been and lost the rest of
 // the outline.
 bool t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
     const t_vect2 w = vect2_sub(p_O0, p_point);
     const float le_long = vect2_dot(w, p_u);
     const float ecart = std::fabs(vect2_cross(p_u, w));
-    if (ecart >= f_d - kConfondu)
+    if (ecart >= f_d - geom_tolerance)
         return false;
     pv_t = le_long - std::sqrt(f_d * f_d - ecart * ecart);
     return true;
@@ -117,7 +109,7 @@ bool t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point,
 // pv_b, along CD from C, of the foot of the disk centre there, and what of CD it touches.
 bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t,
                              float& pv_b, t_contact& pv_contact) const {
-    if (Confondus(p_C, p_D))
+    if (coincide(p_C, p_D))
         return false;
     t_vect2 u = vect2_sub(p_A, p_B);
     const float L = vect2_normalize(u);
@@ -145,8 +137,8 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
         return false;
 
     // A segment leaving or reaching B lies in the way only when it turns towards the margin.
-    const bool departB = Confondus(p_C, p_B);
-    if (departB || Confondus(p_D, p_B)) {
+    const bool departB = coincide(p_C, p_B);
+    if (departB || coincide(p_D, p_B)) {
         const t_vect2 loin = departB ? p_D : p_C;
         if (!(vect2_dot(vect2_sub(p_A, loin), nv) > 0.0f))
             return false;
@@ -155,7 +147,7 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
     const t_vect2 O0 = vect2_add(p_A, nv);
     float t = 0.0f;
     t_contact contact = t_contact::ligne;
-    if (vect2_equal_tol(u, e, 1e-5f) || vect2_equal_tol(u, Oppose(e), 1e-5f)) {
+    if (vect2_equal_tol(u, e, geom_tolerance) || vect2_equal_tol(u, Oppose(e), geom_tolerance)) {
         // Alongside: the disk meets the end of CD that comes first.
         const bool cAvant = vect2_dot(vect2_sub(p_A, p_C), u) <= vect2_dot(vect2_sub(p_A, p_D), u);
         if (!ContactExtremite(O0, u, cAvant ? p_C : p_D, t))
@@ -199,7 +191,7 @@ bool t_marcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_v
                          float& pv_b) const {
     if (!vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, kMargeContact))
         return false;
-    const t_vect2 uEntree = Unitaire(vect2_sub(p_A, p_V));
+    const t_vect2 uEntree = unit(vect2_sub(p_A, p_V));
     const t_vect2 nuEntree = Cote(uEntree);
     // Already in contact before the roll: the walk along AV dealt with it.
     if (vect2_circle_touches_segment(vect2_add_scaled(p_V, nuEntree, f_d), p_G, p_H, f_d, kMargeContact))
@@ -210,7 +202,7 @@ bool t_marcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_v
     // contact whichever way the corner turns.
     bool trouve = false;
     const auto compter = [&](t_vect2 p_O, float p_b) {
-        const float roulis = vect2_angle(nuEntree, Unitaire(vect2_sub(p_V, p_O)));
+        const float roulis = vect2_angle(nuEntree, unit(vect2_sub(p_V, p_O)));
         const bool dedans =
             tour > 0.0f ? (roulis >= 0.0f && roulis < tour) : (roulis <= 0.0f && roulis > tour);
         if (!dedans || (trouve && std::fabs(roulis) >= pv_r))
@@ -237,7 +229,7 @@ bool t_marcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_v
     const float dVG = vect2_distance(p_V, p_G);
     if (dVG <= 2.0f * f_d && dVG > 0.0f) {
         // The centre whose disk passes through G, on the margin's side of V -> G.
-        const t_vect2 w = Unitaire(vect2_sub(p_V, p_G));
+        const t_vect2 w = unit(vect2_sub(p_V, p_G));
         const float h = std::sqrt(std::max(0.0f, f_d * f_d - 0.25f * dVG * dVG));
         compter(vect2_add_scaled(vect2_add_scaled(p_V, w, 0.5f * dVG), Cote(w), h), 0.0f);
     }
@@ -254,18 +246,18 @@ t_vect2 t_marcheMarge::Onglet(int32_t p_iV) const {
     int32_t in = p_iV;
     for (int32_t k = 0; k < f_n; ++k) {
         ip = Prec(ip);
-        if (!Confondus(P(ip), V))
+        if (!coincide(P(ip), V))
             break;
     }
     for (int32_t k = 0; k < f_n; ++k) {
         in = Suiv(in);
-        if (!Confondus(P(in), V))
+        if (!coincide(P(in), V))
             break;
     }
     const t_vect2 Pp = P(ip);
     const t_vect2 Pn = P(in);
-    const t_vect2 a = Unitaire(vect2_sub(V, Pp));
-    const t_vect2 b = Unitaire(vect2_sub(V, Pn));
+    const t_vect2 a = unit(vect2_sub(V, Pp));
+    const t_vect2 b = unit(vect2_sub(V, Pn));
     const float theta =
         angle_from_cos_sin({std::clamp(vect2_dot(a, b), -1.0f, 1.0f), std::fabs(vect2_cross(a, b))});
     if (std::tan(theta) != 0.0f) {
@@ -290,14 +282,14 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         const int32_t c1 = Suiv(c);
         const t_vect2 A = P(c);
         const t_vect2 B = P(c1);
-        if (Confondus(A, B)) {
+        if (coincide(A, B)) {
             c = c1;
             s = 0.0f;
             if (fini())
                 break;
             continue;
         }
-        const t_vect2 u = Unitaire(vect2_sub(A, B));
+        const t_vect2 u = unit(vect2_sub(A, B));
         const t_vect2 nv = Decalage(u);
 
         // Something in the way further along this segment: jump over to it.
@@ -331,7 +323,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
             // Turning from the current offset line onto the offset line of segment p_j where the
             // two meet, when that lies on the stretch just travelled.
             const auto rejoindre = [&](int32_t p_j) {
-                const t_vect2 uj = Unitaire(vect2_sub(P(p_j), P(Suiv(p_j))));
+                const t_vect2 uj = unit(vect2_sub(P(p_j), P(Suiv(p_j))));
                 t_vect2 Y{};
                 if (!vect2_line_vectors_intersection(O0, u, vect2_add(P(p_j), Decalage(uj)), uj, Y))
                     return false;
@@ -365,7 +357,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         int32_t k = c1;
         for (int32_t pas = 0; pas < f_n; ++pas) {
             k = Suiv(k);
-            if (!Confondus(P(k), B))
+            if (!coincide(P(k), B))
                 break;
         }
         const t_vect2 W = P(k);
@@ -410,7 +402,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         // Where the mitre point itself comes closer than the margin to j, it turns from the
         // incoming offset line onto the offset line of j instead, where they meet short of the
         // mitre point.
-        const t_vect2 uj = Unitaire(vect2_sub(P(jCoin), P(Suiv(jCoin))));
+        const t_vect2 uj = unit(vect2_sub(P(jCoin), P(Suiv(jCoin))));
         const t_vect2 Qj = vect2_add(P(jCoin), Decalage(uj));
         const t_vect2 O0 = vect2_add(A, nv);
         const float L = vect2_distance(A, B);
@@ -429,7 +421,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
             s = vect2_dot(vect2_sub(P(jCoin), Y), uj);
         } else {
             out.push_back(onglet);
-            if (vect2_line_vectors_intersection(out.back(), Unitaire(vect2_sub(B, W)), Qj, uj, Y))
+            if (vect2_line_vectors_intersection(out.back(), unit(vect2_sub(B, W)), Qj, uj, Y))
                 out.push_back(Y);
             s = bCoin;
         }
@@ -452,7 +444,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::CalcContourPolyOuvertAvecEpaisseur
     std::vector<t_vect2> gauche(static_cast<size_t>(n));
     std::vector<t_vect2> droite(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        const t_vect2 ni = Unitaire(GetPerpLocale(i, false, false));
+        const t_vect2 ni = unit(GetPerpLocale(i, false, false));
         gauche[size_t(i)] = vect2_add_scaled(Items(i), ni, h);
         droite[size_t(i)] = vect2_add_scaled(Items(i), ni, -h);
     }
@@ -478,7 +470,7 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
     std::vector<t_vect2> out;
     out.reserve(src.size());
     const auto distincts = [&](int32_t i, int32_t j) {
-        return vect2_distance_sq(src[size_t(i)], src[size_t(j)]) >= 1e-12f;
+        return vect2_distance_sq(src[size_t(i)], src[size_t(j)]) >= kCoincidentDistanceSq;
     };
     for (int32_t i = 0; i < n && n > 1; ++i) {
         const t_vect2 Pi = src[size_t(i)];
@@ -494,10 +486,10 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
             out.push_back(vect2_offset_polyline_vertex(src[size_t(prec)], Pi, src[size_t(suiv)], p_onLeft,
                                                        false, false, p_dist));
         } else if (aSuiv) {
-            const t_vect2 nrm = vect2_perpendicular(Unitaire(vect2_sub(Pi, src[size_t(suiv)])), p_onLeft);
+            const t_vect2 nrm = vect2_perpendicular(unit(vect2_sub(Pi, src[size_t(suiv)])), p_onLeft);
             out.push_back(vect2_add_scaled(Pi, nrm, p_dist));
         } else if (aPrec) {
-            const t_vect2 nrm = vect2_perpendicular(Unitaire(vect2_sub(src[size_t(prec)], Pi)), p_onLeft);
+            const t_vect2 nrm = vect2_perpendicular(unit(vect2_sub(src[size_t(prec)], Pi)), p_onLeft);
             out.push_back(vect2_add_scaled(Pi, nrm, p_dist));
         } else {
             out.push_back(Pi);
@@ -527,11 +519,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         for (int32_t i = 0; i + 1 < n0; ++i) {
             const t_vect2 A = Items(i);
             const t_vect2 B = Items(i + 1);
-            if (Confondus(A, B))
+            if (coincide(A, B))
                 continue;
             const t_vect2 milieu = vect2_middle(A, B);
-            const float sonde = std::max(1e-5f, 1e-6f * std::max(std::fabs(milieu[0]), std::fabs(milieu[1])));
-            const t_vect2 gauche = vect2_perpendicular(Unitaire(vect2_sub(A, B)), true);
+            const float sonde =
+                std::max(geom_tolerance, 1e-6f * std::max(std::fabs(milieu[0]), std::fabs(milieu[1])));
+            const t_vect2 gauche = vect2_perpendicular(unit(vect2_sub(A, B)), true);
             q = est_interieur(vect2_add_scaled(milieu, gauche, sonde));
             break;
         }
@@ -549,14 +542,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         for (int32_t i = 0; i + 2 < n0 && depart < 0; ++i) {
             const t_vect2 A = Items(i);
             const t_vect2 B = Items(i + 1);
-            if (Confondus(A, B))
+            if (coincide(A, B))
                 continue;
-            const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(Unitaire(vect2_sub(A, B))));
+            const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(unit(vect2_sub(A, B))));
             bool libre = true;
             for (int32_t k = 0, j = i + 1; k < autres && libre; ++k, j = (j + 1) % n0) {
                 const t_vect2 C = Items(j);
                 const t_vect2 D = Items((j + 1) % n0);
-                if (!Confondus(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
+                if (!coincide(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
                     libre = false;
             }
             if (libre)

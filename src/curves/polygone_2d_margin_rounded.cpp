@@ -1,4 +1,5 @@
 // The margin of a polygon with rounded corners.
+#include "curves/curve_helpers.h"
 #include "curves/polygone_2d.h"
 #include "foundation/circles.h"
 #include "foundation/intersections.h"
@@ -14,24 +15,15 @@
 
 namespace tv {
 
+using namespace curve_helpers;
+
 namespace {
 
-// Points closer than this in x and in y are one point for the margin.
-constexpr float kConfondu = 1e-5f;
 // Where no segment has its offset middle clear, the start is looked for at these fractions of
 // the segments instead.
 constexpr int32_t kFractionsDepart = 16;
 // The signed angle of two opposite directions.
 constexpr float kDemiTour = 3.14159265f;
-
-bool Confondus(t_vect2 a, t_vect2 b) {
-    return vect2_equal_tol(a, b, kConfondu);
-}
-
-t_vect2 Unitaire(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
-}
 
 // How the moving disk first touches a later segment CD.
 enum class t_typeContact { ligne = 1, debut = 2, fin = 3 };
@@ -125,12 +117,12 @@ bool t_margeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C
         }
     };
     // Touching an end point while on the stretch Os .. OB. A point the disk only grazes (a
-    // margin away from the offset line, within kConfondu) is no contact: the end of a segment
+    // margin away from the offset line, within geom_tolerance) is no contact: the end of a segment
     // doubling back along AB lies there, and jumping to it cut the spike off.
     const auto extremite = [&](t_vect2 p_point, t_typeContact p_type, float p_abscisse) {
         t_vect2 X1{};
         t_vect2 X2{};
-        if (std::fabs(vect2_cross(u, vect2_sub(Os, p_point))) >= f_d - kConfondu ||
+        if (std::fabs(vect2_cross(u, vect2_sub(Os, p_point))) >= f_d - geom_tolerance ||
             !vect2_line_circle_intersection(p_point, Os, u, f_d, X1, X2))
             return;
         for (const t_vect2& Xk : {X1, X2})
@@ -203,7 +195,7 @@ void t_margeArrondie::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier)
 // belongs to the walk along the incoming segment.
 bool t_margeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2 p_G, t_vect2 p_H,
                              float& pv_roulis, t_vect2& pv_centre, t_contactArrondi& pv_contact) const {
-    if (Confondus(p_G, p_H) || !vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, 0.0f) ||
+    if (coincide(p_G, p_H) || !vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, 0.0f) ||
         vect2_circle_touches_segment(vect2_add_scaled(p_V, p_nEntree, f_d), p_G, p_H, f_d, 0.0f))
         return false;
     t_vect2 e = vect2_sub(p_G, p_H);
@@ -256,7 +248,7 @@ bool t_margeArrondie::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_p
                                  int32_t p_premierSegment, int32_t& pv_suite, float& pv_abscisse,
                                  bool& pv_auSommet) {
     const float tour = AngleArc(p_S, p_E, p_V);
-    const t_vect2 nEntree = Unitaire(vect2_sub(p_V, p_S));
+    const t_vect2 nEntree = unit(vect2_sub(p_V, p_S));
     bool coupe = false;
     float roulisMin = 0.0f;
     t_vect2 centre{};
@@ -296,7 +288,7 @@ bool t_margeArrondie::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abs
     const t_vect2 Pp = f_poly.PointPrecedentNonConfondu(p_iV, f_ferme, f_ferme);
     const t_vect2 Pn = f_poly.PointSuivantNonConfondu(p_iV, f_ferme, f_ferme);
     const float g = vect2_angle(vect2_sub(Pp, V), vect2_sub(V, Pn));
-    const t_vect2 uEntree = Unitaire(vect2_sub(Pp, V));
+    const t_vect2 uEntree = unit(vect2_sub(Pp, V));
     // A half turn comes out as +pi whichever side the margin is on; the outline goes round it.
     const bool demiTour = g >= kDemiTour;
     if (g == 0.0f || (VersLaMarge(g) && !demiTour)) {
@@ -304,7 +296,7 @@ bool t_margeArrondie::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abs
             vect2_add_scaled(vect2_add(V, Decalage(uEntree)), uEntree, -f_d * std::tan(0.5f * std::fabs(g))));
         return false;
     }
-    const t_vect2 uSortie = Unitaire(vect2_sub(V, Pn));
+    const t_vect2 uSortie = unit(vect2_sub(V, Pn));
     // The later segments the rolling disk could run into; the one leaving the vertex cannot.
     bool auSommet = false;
     if (!ArcRoulant(V, vect2_add(V, Decalage(uEntree)), vect2_add(V, Decalage(uSortie)), true, p_iV + 1,
@@ -322,7 +314,7 @@ void t_margeArrondie::JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse) {
     for (bool auSommet = true; auSommet;) {
         const t_vect2 Pj = P(pv_j);
         const t_vect2 Q = f_poly.PointSuivantNonConfondu(pv_j, f_ferme, f_ferme);
-        const t_vect2 E = vect2_add(Pj, Decalage(Unitaire(vect2_sub(Pj, Q))));
+        const t_vect2 E = vect2_add(Pj, Decalage(unit(vect2_sub(Pj, Q))));
         auSommet = ArcRoulant(Pj, f_out.back(), E, false, pv_j + 1, pv_j, pv_abscisse, auSommet) && auSommet;
     }
 }
@@ -331,11 +323,11 @@ std::vector<t_vect2> t_margeArrondie::Parcourir() {
     f_out.clear();
     int32_t c = 0;
     float s = 0.0f;
-    f_out.push_back(vect2_add(P(0), Decalage(Unitaire(vect2_sub(P(0), P(1))))));
+    f_out.push_back(vect2_add(P(0), Decalage(unit(vect2_sub(P(0), P(1))))));
     for (;;) {
         const t_vect2 A = P(c);
         const t_vect2 B = P(c + 1);
-        const t_vect2 u = Unitaire(vect2_sub(A, B));
+        const t_vect2 u = unit(vect2_sub(A, B));
         bool touche = false;
         t_contactArrondi meilleur;
         int32_t jMeilleur = -1;
@@ -367,7 +359,7 @@ std::vector<t_vect2> t_margeArrondie::Parcourir() {
             const bool surFin = meilleur.type == t_typeContact::fin;
             int32_t suite = surFin ? jMeilleur + 1 : jMeilleur;
             float abscisse = surFin ? 0.0f : meilleur.abscisse;
-            if (abscisse < 1e-5f)
+            if (abscisse < geom_tolerance)
                 JoindreDebutSegment(suite, abscisse);
             c = suite;
             s = abscisse;
@@ -376,7 +368,7 @@ std::vector<t_vect2> t_margeArrondie::Parcourir() {
             break;
     }
     if (!f_ferme)
-        f_out.push_back(vect2_add(P(f_n - 1), Decalage(Unitaire(vect2_sub(P(f_n - 2), P(f_n - 1))))));
+        f_out.push_back(vect2_add(P(f_n - 1), Decalage(unit(vect2_sub(P(f_n - 2), P(f_n - 1))))));
     return f_out;
 }
 
@@ -395,7 +387,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
     t_polygone_2d copie;
     copie.transfererFrom(*this);
     // The walk reads a closed polygon as closed by repetition.
-    if (p_polyFerme && !Confondus(copie.premier(), copie.dernier()))
+    if (p_polyFerme && !coincide(copie.premier(), copie.dernier()))
         copie.fermer();
     const bool trigo = p_polyFerme ? copie.SensRotationIsTrigo() : true;
     const bool gauche = trigo ? p_interieur : !p_interieur;
@@ -405,10 +397,10 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         copie.OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,
                                                        nullptr);
     else
-        copie.retirer_doublons(kConfondu);
+        copie.retirer_doublons(geom_tolerance);
     const auto& pts = copie.Elements();
     const int32_t n = copie.GetCount();
-    if (n < 2 || std::all_of(pts.begin(), pts.end(), [&](t_vect2 p) { return Confondus(p, pts.front()); }))
+    if (n < 2 || std::all_of(pts.begin(), pts.end(), [&](t_vect2 p) { return coincide(p, pts.front()); }))
         return res;
 
     if (p_polyFerme) {
@@ -419,13 +411,13 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         const auto libre = [&](int32_t i, float fraction) {
             const t_vect2 A = pts[size_t(i)];
             const t_vect2 B = pts[size_t(i + 1)];
-            const t_vect2 M = vect2_add(vect2_add_scaled(A, vect2_sub(A, B), fraction),
-                                        decalage(Unitaire(vect2_sub(A, B))));
+            const t_vect2 M =
+                vect2_add(vect2_add_scaled(A, vect2_sub(A, B), fraction), decalage(unit(vect2_sub(A, B))));
             for (int32_t k = 1; k < n; ++k) {
                 const int32_t j = (i + k) % n;
                 const t_vect2 C = pts[size_t(j)];
                 const t_vect2 D = pts[size_t((j + 1) % n)];
-                if (!Confondus(C, D) && vect2_circle_touches_segment(M, C, D, d, 0.0f))
+                if (!coincide(C, D) && vect2_circle_touches_segment(M, C, D, d, 0.0f))
                     return false;
             }
             return true;
@@ -434,7 +426,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         float fractionDepart = 0.5f;
         for (int32_t passe = 0; passe < 2 && depart < 0; ++passe) {
             for (int32_t i = 0; i + 2 < n && depart < 0; ++i) {
-                if (Confondus(pts[size_t(i)], pts[size_t(i + 1)]))
+                if (coincide(pts[size_t(i)], pts[size_t(i + 1)]))
                     continue;
                 if (passe == 0) {
                     if (libre(i, 0.5f))
@@ -464,7 +456,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         res->OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,
                                                       nullptr);
     else
-        res->retirer_doublons(kConfondu);
+        res->retirer_doublons(geom_tolerance);
     if (p_polyFerme)
         res->fermer();
     return res;

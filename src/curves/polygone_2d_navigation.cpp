@@ -12,13 +12,6 @@
 
 namespace tv {
 
-namespace {
-
-// Squared distance below which two points coincide for the walking operations.
-constexpr float kConfondu2 = 1e-12f;
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Index stepping
 // ---------------------------------------------------------------------------------------------
@@ -72,7 +65,7 @@ int32_t t_polygone_2d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteF
     int32_t courant = p_id;
     for (int32_t pas = 1;; ++pas) {
         const int32_t j = IndiceSuivant(courant, p_sauteFin, p_polyFerme);
-        if (vect2_distance_sq(Items(j), R) >= kConfondu2 || j == courant || pas >= n)
+        if (vect2_distance_sq(Items(j), R) >= kCoincidentDistanceSq || j == courant || pas >= n)
             return j;
         courant = j;
     }
@@ -85,7 +78,7 @@ int32_t t_polygone_2d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_saut
     int32_t courant = p_id;
     for (int32_t pas = 1;; ++pas) {
         const int32_t j = IndicePrecedent(courant, p_sauteFin, p_polyFerme);
-        if (vect2_distance_sq(Items(j), R) >= kConfondu2 || j == courant || pas >= n)
+        if (vect2_distance_sq(Items(j), R) >= kCoincidentDistanceSq || j == courant || pas >= n)
             return j;
         courant = j;
     }

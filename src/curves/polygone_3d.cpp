@@ -1,5 +1,6 @@
 #include "curves/polygone_3d.h"
 
+#include "curves/curve_helpers.h"
 #include "curves/polygone_2d.h"
 #include "foundation/circles.h"
 #include "foundation/mat44.h"
@@ -11,17 +12,7 @@
 
 namespace tv {
 
-namespace {
-
-// Squared distance below which two points are the same point for the walking operations.
-constexpr float kConfondu = 1e-12f;
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
-} // namespace
+using namespace curve_helpers;
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle and conversions
@@ -96,7 +87,7 @@ int32_t t_polygone_3d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteF
         if (next == i)
             return i;
         i = next;
-        if (vect3_distance_sq(Items(i), ref) >= kConfondu)
+        if (vect3_distance_sq(Items(i), ref) >= kCoincidentDistanceSq)
             return i;
     }
     return i;
@@ -112,7 +103,7 @@ int32_t t_polygone_3d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_saut
         if (prev == i)
             return i;
         i = prev;
-        if (vect3_distance_sq(Items(i), ref) >= kConfondu)
+        if (vect3_distance_sq(Items(i), ref) >= kCoincidentDistanceSq)
             return i;
     }
     return i;

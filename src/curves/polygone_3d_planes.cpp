@@ -1,5 +1,6 @@
 #include "curves/polygone_3d.h"
 
+#include "curves/curve_helpers.h"
 #include "curves/polygone_2d.h"
 #include "foundation/circles.h"
 #include "foundation/intersections.h"
@@ -13,17 +14,9 @@
 
 namespace tv {
 
+using namespace curve_helpers;
+
 namespace {
-
-// a - b
-t_vect3 diff(t_vect3 a, t_vect3 b) {
-    return point3d_sub(a, b);
-}
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
 
 t_vect3 neg(t_vect3 v) {
     return {-v[0], -v[1], -v[2]};
@@ -131,7 +124,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
         p_res.position = 0.0f;
         ++p_res.nombre;
         // A crossing at a shared vertex is found on both segments.
-        if (p_res.nombre == 2 && vect3_equal_tol(p_res.point[1], p_res.point[0], 1e-5f))
+        if (p_res.nombre == 2 && vect3_equal_tol(p_res.point[1], p_res.point[0], geom_tolerance))
             p_res.nombre = 1;
     }
     p_res.inter_Ok = p_res.nombre == 2;
@@ -141,7 +134,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
         std::swap(p_res.point[0], p_res.point[1]);
         std::swap(p_res.indice[0], p_res.indice[1]);
     }
-    p_res.inter_Ok = !vect3_equal_tol(p_res.point[0], p_res.point[1], 1e-5f);
+    p_res.inter_Ok = !vect3_equal_tol(p_res.point[0], p_res.point[1], geom_tolerance);
     return p_res.inter_Ok;
 }
 
@@ -332,7 +325,7 @@ void t_polygone_3d::RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* 
         else
             next = Items(i + 1);
         const float angle = vect3_angle(diff(P, prev), diff(next, P));
-        const bool doublon = i > 0 && vect3_distance_sq(P, Items(i - 1)) < 1e-12f;
+        const bool doublon = i > 0 && vect3_distance_sq(P, Items(i - 1)) < kCoincidentDistanceSq;
         const bool extremite = !p_contourFerme && (i == 0 || i == last);
         if ((angle > p_seuilAngulaire && !doublon) || extremite) {
             if (p_coins != nullptr)

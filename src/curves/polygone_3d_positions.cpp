@@ -1,5 +1,6 @@
 #include "curves/polygone_3d.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -8,30 +9,7 @@
 
 namespace tv {
 
-namespace {
-
-// a - b
-t_vect3 diff(t_vect3 a, t_vect3 b) {
-    return point3d_sub(a, b);
-}
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
-// A + (B - A) * t, with t kept in double.
-t_vect3 lerp(t_vect3 A, t_vect3 B, double t) {
-    return {float(A[0] + (double(B[0]) - A[0]) * t), float(A[1] + (double(B[1]) - A[1]) * t),
-            float(A[2] + (double(B[2]) - A[2]) * t)};
-}
-
-// A + u * d
-t_vect3 along(t_vect3 A, t_vect3 u, double d) {
-    return {float(A[0] + u[0] * d), float(A[1] + u[1] * d), float(A[2] + u[2] * d)};
-}
-
-} // namespace
+using namespace curve_helpers;
 
 // ---------------------------------------------------------------------------------------------
 // Points along the polyline

@@ -1,11 +1,14 @@
 #include "curves/triangle_tools.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace tv {
+
+using namespace curve_helpers;
 
 namespace {
 
@@ -14,11 +17,6 @@ struct Frame {
     t_vect3 y;
     t_vect3 n;
 };
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
 
 Frame frame_of(t_vect3 A, t_vect3 B, t_vect3 C) {
     Frame f;

@@ -223,7 +223,7 @@ bool vect2_segment_vectors_intersection(t_vect2 P, t_vect2 D, t_vect2 Q, t_vect2
 }
 
 bool vect2_line_vectors_intersection(t_vect2 P, t_vect2 D, t_vect2 Q, t_vect2 E, t_vect2& X) {
-    if (vect2_equal_tol(D, E, 1e-5f))
+    if (vect2_equal_tol(D, E, geom_tolerance))
         return false;
     const double den = double(vect2_cross(D, E));
     if (std::fabs(den) <= kSlopeEps)
@@ -503,7 +503,7 @@ void poly3d_two_crossings(const t_liste_vect3& p_polygon, t_vect2 W, t_vect2 P, 
         if (vect2_line_segment_intersection(P, {a[0], a[1]}, {b[0], b[1]}, W, X, s, t) != kLineSegWithin)
             continue;
         const t_vect3 crossing{X[0], X[1], float(double(a[2]) + double(t) * (double(b[2]) - a[2]))};
-        if (found == 1 && vect2_equal_tol(X, {first[0], first[1]}, 1e-5f))
+        if (found == 1 && vect2_equal_tol(X, {first[0], first[1]}, geom_tolerance))
             continue;
         (found == 0 ? first : second) = crossing;
         ++found;

@@ -10,12 +10,10 @@
 // differences: vect2_sub(a, b) and vect3_sub(a, b) give b - a, the vector from a to b.
 #pragma once
 
+#include "foundation/tolerances.h"
 #include "foundation/types.h"
 
 namespace tv {
-
-// The program-wide geometric tolerance. Never changed at run time.
-inline constexpr float geom_tolerance = 1e-5f;
 
 // ---------------------------------------------------------------------------------------------
 // 2D

@@ -1,0 +1,59 @@
+// Small helpers shared by the polyline sources of this folder. The program's vector operations
+// are those of foundation/vect_math.h; these are the shorthands the polyline algorithms are
+// written with, kept here once rather than in every source file.
+#pragma once
+
+#include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
+#include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
+
+#include <cmath>
+#include <utility>
+
+namespace tv::curve_helpers {
+
+// a - b
+inline t_vect3 diff(t_vect3 a, t_vect3 b) {
+    return point3d_sub(a, b);
+}
+
+// v scaled to length 1; the zero vector stays zero.
+inline t_vect2 unit(t_vect2 v) {
+    vect2_normalize(v);
+    return v;
+}
+inline t_vect3 unit(t_vect3 v) {
+    vect3_normalize(v);
+    return v;
+}
+
+// A + (B - A) * t, with t kept in double.
+inline t_vect3 lerp(t_vect3 A, t_vect3 B, double t) {
+    return {float(A[0] + (double(B[0]) - A[0]) * t), float(A[1] + (double(B[1]) - A[1]) * t),
+            float(A[2] + (double(B[2]) - A[2]) * t)};
+}
+
+// A + u * d
+inline t_vect3 along(t_vect3 A, t_vect3 u, double d) {
+    return {float(A[0] + u[0] * d), float(A[1] + u[1] * d), float(A[2] + u[2] * d)};
+}
+
+// Two points that differ by less than geom_tolerance in x and in y are one point.
+inline bool coincide(t_vect2 a, t_vect2 b) {
+    return vect2_equal_tol(a, b, geom_tolerance);
+}
+
+// Puts the two crossings held in p_res in order along p_dir (the one behind first) and keeps
+// inter_Ok only when they are at least geom_tolerance apart in x or in y (points with a NaN
+// coordinate are not).
+inline void order_crossings_along(t_res_idpoly& p_res, t_vect2 p_dir) {
+    if (vect2_dot(vect2_sub(p_res.point[0], p_res.point[1]), p_dir) < 0.0f) {
+        std::swap(p_res.point[0], p_res.point[1]);
+        std::swap(p_res.indice[0], p_res.indice[1]);
+    }
+    p_res.inter_Ok = std::fabs(p_res.point[1][0] - p_res.point[0][0]) >= geom_tolerance ||
+                     std::fabs(p_res.point[1][1] - p_res.point[0][1]) >= geom_tolerance;
+}
+
+} // namespace tv::curve_helpers

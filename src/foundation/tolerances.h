@@ -1,0 +1,17 @@
+// The tolerances of the geometry, in one place. Each one says what it compares: a distance (or a
+// difference of coordinates), or a squared distance. A squared tolerance is compared with
+// squared distances only; 1e-12 squared is one millionth of a unit apart, not 1e-12.
+#pragma once
+
+namespace tv {
+
+// The program-wide geometric tolerance, a distance: two coordinates, or two points compared
+// coordinate by coordinate, are equal when they differ by less than this. Never changed at run
+// time.
+inline constexpr float geom_tolerance = 1e-5f;
+
+// A squared distance: two points whose squared distance lies below this are one point for the
+// walking, offsetting and crossing operations of the polylines (1e-6 units apart).
+inline constexpr float kCoincidentDistanceSq = 1e-12f;
+
+} // namespace tv
