@@ -1,6 +1,7 @@
 #include "curves/clipping2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@
 namespace tv {
 namespace {
 
-t_polygone_2d poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& P : points)
-        p.ajouter(P);
-    return p;
-}
+using test::poly;
 
 // Closed counter-clockwise square with its lower left corner at (x, y).
 t_polygone_2d carre(float x, float y, float cote) {

@@ -1,6 +1,7 @@
 #include "curves/crossings2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,9 @@
 namespace tv {
 namespace {
 
-using test::NearVec;
+using test::poly;
 
-t_polygone_2d poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& P : points)
-        p.ajouter(P);
-    return p;
-}
+using test::NearVec;
 
 t_polygone_2d carre_unite() {
     return poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});

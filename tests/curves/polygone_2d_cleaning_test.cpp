@@ -1,6 +1,7 @@
 #include "curves/polygone_2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,11 @@
 namespace tv {
 namespace {
 
+using test::poly;
+
 using test::NearVec;
 
 constexpr float kUnDegre = 0.017453292f;
-
-t_polygone_2d poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& P : points)
-        p.ajouter(P);
-    return p;
-}
 
 void expect_points(const t_polygone_2d& p, const std::vector<t_vect2>& attendus, const char* quoi) {
     ASSERT_EQ(p.GetCount(), int32_t(attendus.size())) << quoi;

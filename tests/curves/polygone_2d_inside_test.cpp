@@ -1,6 +1,7 @@
 #include "curves/polygone_2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,9 @@
 namespace tv {
 namespace {
 
+using test::poly;
+
 using test::NearVec;
-
-t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
-    t_polygone_2d p;
-    for (const t_vect2& q : pts)
-        p.ajouter(q);
-    return p;
-}
-
-t_polygone_2d poly(const std::vector<t_vect2>& pts) {
-    t_polygone_2d p;
-    for (const t_vect2& q : pts)
-        p.ajouter(q);
-    return p;
-}
 
 const std::vector<t_vect2> kCarre = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
 

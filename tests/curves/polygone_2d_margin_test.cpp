@@ -4,6 +4,7 @@
 #include "foundation/intersections.h"
 #include "foundation/vect_math.h"
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 #include "support/svg_debug.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,12 @@
 namespace tv {
 namespace {
 
+using test::poly;
+
 using test::NearVec;
 using test::SvgOnFailure;
 
 constexpr float kTol = 1e-4f;
-
-t_polygone_2d Poly(std::initializer_list<t_vect2> p_points) {
-    t_polygone_2d p;
-    for (const t_vect2& q : p_points)
-        p.ajouter(q);
-    return p;
-}
 
 t_polygone_2d Reversed(const t_polygone_2d& p_poly) {
     t_polygone_2d r(p_poly);
@@ -122,17 +118,17 @@ bool HasLoop(const t_polygone_2d& p_outline) {
     return false;
 }
 
-const t_polygone_2d kSquare = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+const t_polygone_2d kSquare = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
 // A base 10 wide and 5 high with two arms 2 wide rising to 10.
-const t_polygone_2d kU = Poly({{0, 0}, {10, 0}, {10, 10}, {8, 10}, {8, 5}, {2, 5}, {2, 10}, {0, 10}, {0, 0}});
-const t_polygone_2d kL = Poly({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}});
+const t_polygone_2d kU = poly({{0, 0}, {10, 0}, {10, 10}, {8, 10}, {8, 5}, {2, 5}, {2, 10}, {0, 10}, {0, 0}});
+const t_polygone_2d kL = poly({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}});
 
 // ---------------------------------------------------------------------------------------------
 // Band of a thickness and overlap strip
 // ---------------------------------------------------------------------------------------------
 
 TEST(PolygoneMarginTest, BandAroundSegmentRunsLeftSideFirst) {
-    const auto band = Poly({{0, 0}, {10, 0}}).CalcContourPolyOuvertAvecEpaisseur(2.0f);
+    const auto band = poly({{0, 0}, {10, 0}}).CalcContourPolyOuvertAvecEpaisseur(2.0f);
     const std::vector<t_vect2> expected{{0, 0}, {0, 1}, {10, 1}, {10, 0}, {10, -1}, {0, -1}, {0, 0}};
     ASSERT_EQ(band->GetCount(), int32_t(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
@@ -140,13 +136,13 @@ TEST(PolygoneMarginTest, BandAroundSegmentRunsLeftSideFirst) {
 }
 
 TEST(PolygoneMarginTest, BandMovesEveryPointByHalfTheThicknessAlongItsBisector) {
-    const auto line = Poly({{0, 0}, {10, 0}, {10, 10}});
+    const auto line = poly({{0, 0}, {10, 0}, {10, 10}});
     const auto band = line.CalcContourPolyOuvertAvecEpaisseur(2.0f);
     ASSERT_EQ(band->GetCount(), 9);
     const float h = std::sqrt(0.5f);
     EXPECT_THAT(band->get_element(2), NearVec(t_vect2{10 - h, h}, kTol));  // left of the bend
     EXPECT_THAT(band->get_element(6), NearVec(t_vect2{10 + h, -h}, kTol)); // right of the bend
-    EXPECT_EQ(Poly({}).CalcContourPolyOuvertAvecEpaisseur(2.0f)->GetCount(), 0);
+    EXPECT_EQ(poly({}).CalcContourPolyOuvertAvecEpaisseur(2.0f)->GetCount(), 0);
 }
 
 TEST(PolygoneMarginTest, OverlapStripFollowsTheChosenSide) {
@@ -156,17 +152,17 @@ TEST(PolygoneMarginTest, OverlapStripFollowsTheChosenSide) {
         bool left;
         std::vector<t_vect2> expected;
     } cases[] = {
-        {"segment left", Poly({{0, 0}, {10, 0}}), true, {{0, 1}, {10, 1}}},
-        {"segment right", Poly({{0, 0}, {10, 0}}), false, {{0, -1}, {10, -1}}},
-        {"mitred bend", Poly({{0, 0}, {10, 0}, {10, 10}}), true, {{0, 1}, {9, 1}, {9, 10}}},
+        {"segment left", poly({{0, 0}, {10, 0}}), true, {{0, 1}, {10, 1}}},
+        {"segment right", poly({{0, 0}, {10, 0}}), false, {{0, -1}, {10, -1}}},
+        {"mitred bend", poly({{0, 0}, {10, 0}, {10, 10}}), true, {{0, 1}, {9, 1}, {9, 10}}},
         {"repeated point looked past",
-         Poly({{0, 0}, {10, 0}, {10, 0}, {10, 10}}),
+         poly({{0, 0}, {10, 0}, {10, 0}, {10, 10}}),
          true,
          {{0, 1}, {9, 1}, {9, 1}, {9, 10}}},
-        {"single point copied", Poly({{3, 4}}), true, {{3, 4}}},
+        {"single point copied", poly({{3, 4}}), true, {{3, 4}}},
     };
     for (const auto& c : cases) {
-        t_polygone_2d dest = Poly({{7, 7}});
+        t_polygone_2d dest = poly({{7, 7}});
         c.line.RecupererPolyRecouvrement(1.0f, c.left, &dest);
         ASSERT_EQ(dest.GetCount(), int32_t(c.expected.size())) << c.name;
         for (size_t i = 0; i < c.expected.size(); ++i)
@@ -175,7 +171,7 @@ TEST(PolygoneMarginTest, OverlapStripFollowsTheChosenSide) {
 }
 
 TEST(PolygoneMarginTest, OverlapStripIntoItselfAndIntoNothing) {
-    t_polygone_2d line = Poly({{0, 0}, {10, 0}});
+    t_polygone_2d line = poly({{0, 0}, {10, 0}});
     line.RecupererPolyRecouvrement(1.0f, true, nullptr);
     line.RecupererPolyRecouvrement(1.0f, true, &line);
     ASSERT_EQ(line.GetCount(), 2);
@@ -252,7 +248,7 @@ TEST(PolygoneMarginTest, MitredMarginJumpsNarrowCorridorAndBridgesNarrowSlot) {
     } cases[] = {
         // Two squares joined by a corridor 1 wide: the inside margin keeps to the first square.
         {"corridor",
-         Poly({{0, 0},
+         poly({{0, 0},
                {6, 0},
                {6, 2.5f},
                {10, 2.5f},
@@ -270,7 +266,7 @@ TEST(PolygoneMarginTest, MitredMarginJumpsNarrowCorridorAndBridgesNarrowSlot) {
          {{1, 1}, {5, 1}, {5, 5}, {1, 5}}},
         // A slot 2 wide cut from the top: the outside margin of 1.5 passes over it.
         {"slot",
-         Poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}),
+         poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}),
          1.5f,
          false,
          {{-1.5f, -1.5f}, {11.5f, -1.5f}, {11.5f, 11.5f}, {-1.5f, 11.5f}}},
@@ -294,11 +290,11 @@ TEST(PolygoneMarginTest, MitredMarginOverGapsExactlyTwiceTheMargin) {
         bool inside;
         float area;
     } cases[] = {
-        {"slot", Poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}), false,
+        {"slot", poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}), false,
          144},
         {"arms", kU, true, 24},
         {"comb",
-         Poly({{0, 0}, {12, 0}, {12, 6}, {11, 6}, {11, 2}, {9, 2}, {9, 6}, {8, 6}, {8, 2}, {6, 2}, {6, 6},
+         poly({{0, 0}, {12, 0}, {12, 6}, {11, 6}, {11, 2}, {9, 2}, {9, 6}, {8, 6}, {8, 2}, {6, 2}, {6, 6},
                {5, 6}, {5, 2},  {3, 2},  {3, 6},  {2, 6},  {2, 2}, {1, 2}, {1, 6}, {0, 6}, {0, 0}}),
          false, 112},
     };
@@ -320,7 +316,7 @@ TEST(PolygoneMarginTest, MitredMarginStartsOutsideASlitNarrowerThanTheMargin) {
     // The polygon's first two sides are the walls of a slit at most 0.8 wide: the offset middle
     // of the second wall lies clear of every side after it, yet inside the slit.
     const t_polygone_2d slit =
-        Poly({{10, 4.6f}, {4, 5}, {10, 5.4f}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 4.6f}});
+        poly({{10, 4.6f}, {4, 5}, {10, 5.4f}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 4.6f}});
     const std::vector<t_vect2> square{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}};
     for (const bool reversed : {false, true}) {
         SvgOnFailure svg(reversed ? "reversed" : "forward");
@@ -341,7 +337,7 @@ TEST(PolygoneMarginTest, MitredMarginKeepsTheMitreOfASmallSpur) {
     // reaches its tip before its flanks, yet the outline still goes round the tip's mitre point
     // and meets the bottom offset line on the flanks' offset lines.
     const t_polygone_2d spur =
-        Poly({{0, 0}, {4, 0}, {4.1f, -0.3f}, {4.2f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+        poly({{0, 0}, {4, 0}, {4.1f, -0.3f}, {4.2f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     const float s10 = std::sqrt(10.0f);
     const float flank = 4.0f - 3.0f / s10 + (s10 - 1.0f) / (3.0f * s10);
     const std::vector<t_vect2> expected{
@@ -390,7 +386,7 @@ TEST(PolygoneMarginTest, MitredMarginEdgeCases) {
     SvgOnFailure svg;
     // No room for the margin anywhere: empty.
     EXPECT_EQ(kSquare.get_polygone_marge(6.0f, true, true)->GetCount(), 0);
-    EXPECT_EQ(Poly({}).get_polygone_marge(1.0f, false, true)->GetCount(), 0);
+    EXPECT_EQ(poly({}).get_polygone_marge(1.0f, false, true)->GetCount(), 0);
     // Far from the origin the side of the polygon is still told right.
     t_polygone_2d far(kSquare);
     far.TranslateBy({1000, 1000});
@@ -398,7 +394,7 @@ TEST(PolygoneMarginTest, MitredMarginEdgeCases) {
     svg.Add("far", farOut->Elements());
     EXPECT_TRUE(SameCycle(Corners(*farOut), {{999, 999}, {1011, 999}, {1011, 1011}, {999, 1011}}));
     // An open polyline is walked as the ring its chord closes, the margin on its right.
-    const auto open = Poly({{0, 0}, {10, 0}, {10, 10}}).get_polygone_marge(1.0f, false, false);
+    const auto open = poly({{0, 0}, {10, 0}, {10, 10}}).get_polygone_marge(1.0f, false, false);
     svg.Add("open", open->Elements());
     const float m = 1.0f + std::sqrt(2.0f);
     EXPECT_TRUE(SameCycle(Corners(*open), {{11, -1}, {11, 10 + m}, {-m, -1}}));
@@ -464,7 +460,7 @@ TEST(PolygoneMarginTest, RoundedMarginInsideMeetsOffsetLinesAndMitreModeSharpens
 
 TEST(PolygoneMarginTest, RoundedMarginOfOpenPolylineOnEitherSide) {
     SvgOnFailure svg;
-    const auto line = Poly({{0, 0}, {10, 0}, {10, 10}});
+    const auto line = poly({{0, 0}, {10, 0}, {10, 10}});
     const auto right = Rounded(line, 1.0f, false, false);
     const auto left = Rounded(line, 1.0f, true, false);
     svg.Add("source", line.Elements());
@@ -483,7 +479,7 @@ TEST(PolygoneMarginTest, RoundedMarginOfOpenPolylineOnEitherSide) {
 
 TEST(PolygoneMarginTest, RoundedMarginRoundsAHalfTurnOnTheOutside) {
     // Out along the x axis and straight back: the turn has no meeting point of tangents.
-    const auto backAndForth = Poly({{0, 0}, {10, 0}, {0, 0}});
+    const auto backAndForth = poly({{0, 0}, {10, 0}, {0, 0}});
     for (const bool left : {false, true}) {
         SvgOnFailure svg(left ? "left" : "right");
         std::unique_ptr<t_polygone_2d> mitre;
@@ -511,7 +507,7 @@ TEST(PolygoneMarginTest, RoundedMarginRoundsASpikeDoublingBackNextToAWall) {
     // The end of the returning segment lies exactly a margin from the first offset line: only
     // grazed, it must not be taken for a contact. The half turn at the tip is rounded on the left,
     // clockwise, and its arc stops where its rolling disk meets the wall.
-    const auto spike = Poly({{0, 0}, {10, 0}, {2, 0}, {2, -5}, {11.5f, -5}, {11.5f, 5}});
+    const auto spike = poly({{0, 0}, {10, 0}, {2, 0}, {2, -5}, {11.5f, -5}, {11.5f, 5}});
     SvgOnFailure svg;
     const auto margin = Rounded(spike, 1.0f, true, false);
     svg.Add("source", spike.Elements());
@@ -540,7 +536,7 @@ TEST(PolygoneMarginTest, RoundedMarginJumpsNarrowPartsWithoutLoops) {
         // The disk rolling on the inner corners of the arms reaches up to where it touches them.
         {"U arms", kU, 1.5f, true, {1.5f, 1.5f, 8.5f, 5.0f - std::sqrt(2.0f), 0, 0}},
         {"corridor",
-         Poly({{0, 0},
+         poly({{0, 0},
                {6, 0},
                {6, 2.5f},
                {10, 2.5f},
@@ -561,7 +557,7 @@ TEST(PolygoneMarginTest, RoundedMarginJumpsNarrowPartsWithoutLoops) {
         // Under the slot the polygon is exactly twice the margin high: the walk runs along the
         // middle line there, which only grazes the slot's corners, to the other side.
         {"slot inside",
-         Poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}),
+         poly({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}, {0, 0}}),
          1.0f,
          true,
          {1, 1, 9, 9, 0, 0}},
@@ -587,7 +583,7 @@ TEST(PolygoneMarginTest, RoundedMarginBridgesARowOfThinTeeth) {
     // Three teeth 1 wide at the base with their tips 1 apart: a margin of 1 fits between them
     // neither outside nor inside, so the arc round each tip or notch has to stop where its rolling
     // disk meets the next one, also the arc that starts from a vertex contact.
-    const t_polygone_2d teeth = Poly({{0, 0},
+    const t_polygone_2d teeth = poly({{0, 0},
                                       {10, 0},
                                       {10, 5},
                                       {7, 5},
@@ -650,12 +646,12 @@ TEST(PolygoneMarginTest, RoundedMarginThinsSourceAndResultOnRequest) {
 }
 
 TEST(PolygoneMarginTest, RoundedMarginEdgeCases) {
-    EXPECT_EQ(Rounded(Poly({}), 1.0f, false, true)->GetCount(), 0);
-    EXPECT_EQ(Rounded(Poly({{2, 2}}), 1.0f, false, false)->GetCount(), 0);
+    EXPECT_EQ(Rounded(poly({}), 1.0f, false, true)->GetCount(), 0);
+    EXPECT_EQ(Rounded(poly({{2, 2}}), 1.0f, false, false)->GetCount(), 0);
     // No room for the margin inside.
     EXPECT_EQ(Rounded(kSquare, 6.0f, true, true)->GetCount(), 0);
     // A closed polygon given without its closing point is read as closed.
-    const auto open = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const auto open = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     SvgOnFailure svg;
     const auto margin = Rounded(open, 1.0f, true, true);
     svg.Add("margin", margin->Elements());

@@ -2,6 +2,7 @@
 
 #include "foundation/list_ops.h"
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,9 @@
 namespace tv {
 namespace {
 
-using test::NearVec;
+using test::poly;
 
-t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
-    t_polygone_2d p;
-    for (const t_vect2& q : pts)
-        p.ajouter(q);
-    return p;
-}
+using test::NearVec;
 
 // Moves a point without the change hook, which no caller of the polygon can do: shows which
 // measures a polygon serves from its caches. The point itself is no const object, so writing

@@ -1,6 +1,7 @@
 #include "curves/polygone_2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,12 @@
 namespace tv {
 namespace {
 
+using test::poly;
+
 using test::NearVec;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kR2 = std::numbers::sqrt2_v<float> / 2.0f;
-
-t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
-    t_polygone_2d p;
-    for (const t_vect2& q : pts)
-        p.ajouter(q);
-    return p;
-}
 
 // Closed by repetition: index 4 repeats index 0.
 t_polygone_2d carre_ferme() {

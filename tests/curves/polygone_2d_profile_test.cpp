@@ -2,6 +2,7 @@
 
 #include "foundation/list_ops.h"
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,11 @@
 namespace tv {
 namespace {
 
+using test::poly;
+
 using test::NearVec;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-t_polygone_2d poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& P : points)
-        p.ajouter(P);
-    return p;
-}
 
 struct Valeurs {
     float front = -9, draft = -9, camber = -9, back = -9, entry = -9, exit = -9, camber50 = -9, front2 = -9,

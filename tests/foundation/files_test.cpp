@@ -6,6 +6,7 @@
 #include "platform/string_list.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,8 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_text(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::read_text;
+using test::write_text;
 
 std::vector<std::string> lines_of(const TStringList& list) {
     std::vector<std::string> lines;

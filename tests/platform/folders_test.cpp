@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_text(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test::write_text;
 
 // Points home and configuration at the temporary folder and hides the environment's
 // documents, configuration and data folders for the duration of a test.

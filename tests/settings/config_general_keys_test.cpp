@@ -307,7 +307,7 @@ TEST(ConfigGeneralKeys, TheOnlineCounterIsReadButNeverWritten) {
 TEST(ConfigGeneralKeys, AHandWrittenOlderFileIsRead) {
     ConfigFolders folders;
     std::string file = folders.temp.file("older.xml");
-    test::write_text_file(file, R"(<?xml version="1.0" encoding="windows-1252" standalone="no"?>
+    test::write_text(file, R"(<?xml version="1.0" encoding="windows-1252" standalone="no"?>
 <Settings>
   <Key Name="Software">
     <Key Name="zqh">

@@ -251,7 +251,7 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
 TEST(ConfigSequences, AFileThatDoesNotParseRaisesAndLeavesLoadedGroupsAlone) {
     ConfigFolders folders;
     std::string file = folders.temp.file("broken.xml");
-    test::write_text_file(file, "<?xml version=\"1.0\"?><TNCnf><Key Name=\"Software\">");
+    test::write_text(file, "<?xml version=\"1.0\"?><TNCnf><Key Name=\"Software\">");
     t_configTarv2004 settings;
     settings.f_config.Units.DigitsLarge = 7;
     EXPECT_ANY_THROW(settings.LoadConfigTarv2004(config_root, true, file, true));

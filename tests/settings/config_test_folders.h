@@ -5,6 +5,7 @@
 
 #include "platform/folders.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,15 +38,5 @@ public:
     std::string executable;
     std::string config;
 };
-
-inline void write_text_file(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string read_text_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 } // namespace tv::test

@@ -6,6 +6,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,9 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::read_text;
+using test::write_text;
 using Names = std::vector<std::string>;
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 Names names_of(const TStringList& list) {
     Names names;
@@ -49,7 +43,7 @@ Names value_names(t_LmvIniFile& store) {
 class XmlStoreTest : public test::TempDirTest {
 protected:
     std::unique_ptr<t_LmvXMLIniFile> load(const std::string& name, const std::string& content) {
-        write_bytes(temp.file(name), content);
+        write_text(temp.file(name), content);
         auto store = std::make_unique<t_LmvXMLIniFile>(temp.file(name));
         store->LoadData();
         return store;
@@ -80,22 +74,22 @@ TEST_F(XmlStoreTest, WritesTheSettingsLayout) {
     store.WriteString("", "Name", "a<b & \"c\"");
     store.SaveData();
 
-    EXPECT_EQ(read_bytes(file), "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\"?>\n"
-                                "<TNCnf>\n"
-                                "  <Key Name=\"Software\">\n"
-                                "    <Key Name=\"zqh\">\n"
-                                "      <Key Name=\"Tarv2KViewer\">\n"
-                                "        <Key Name=\"Misc\">\n"
-                                "          <Key Name=\"Autosave\">\n"
-                                "            <Value Name=\"Active\" Val=\"-1\" />\n"
-                                "            <Value Name=\"Interval\" Val=\"-30\" />\n"
-                                "          </Key>\n"
-                                "          <Value Name=\"Name\" Val=\"a&lt;b &amp; &quot;c&quot;\" />\n"
-                                "        </Key>\n"
-                                "      </Key>\n"
-                                "    </Key>\n"
-                                "  </Key>\n"
-                                "</TNCnf>\n");
+    EXPECT_EQ(read_text(file), "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\"?>\n"
+                               "<TNCnf>\n"
+                               "  <Key Name=\"Software\">\n"
+                               "    <Key Name=\"zqh\">\n"
+                               "      <Key Name=\"Tarv2KViewer\">\n"
+                               "        <Key Name=\"Misc\">\n"
+                               "          <Key Name=\"Autosave\">\n"
+                               "            <Value Name=\"Active\" Val=\"-1\" />\n"
+                               "            <Value Name=\"Interval\" Val=\"-30\" />\n"
+                               "          </Key>\n"
+                               "          <Value Name=\"Name\" Val=\"a&lt;b &amp; &quot;c&quot;\" />\n"
+                               "        </Key>\n"
+                               "      </Key>\n"
+                               "    </Key>\n"
+                               "  </Key>\n"
+                               "</TNCnf>\n");
 
     t_LmvXMLIniFile reread(file);
     reread.LoadData();
@@ -214,7 +208,7 @@ TEST_F(XmlStoreTest, ZipFilesAreZlibStreams) {
         t_LmvXMLIniFile store(file);
         store.WriteString("Section", "Text", "compressed");
         store.SaveData();
-        std::string bytes = read_bytes(file);
+        std::string bytes = read_text(file);
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0x78) << name;
 
@@ -231,12 +225,12 @@ TEST_F(XmlStoreTest, ZipFilesAreZlibStreams) {
     }
 
     const std::string plain = "<?xml version=\"1.0\"?><TNCnf><Value Name=\"a\" Val=\"1\"/></TNCnf>";
-    write_bytes(temp.file("plain.xml"), plain);
+    write_text(temp.file("plain.xml"), plain);
     t_LmvXMLIniFile plain_store(temp.file("plain.xml"));
     plain_store.LoadData();
     EXPECT_EQ(plain_store.ReadString("", "a", ""), "1");
 
-    write_bytes(temp.file("plain.zip"), plain);
+    write_text(temp.file("plain.zip"), plain);
     t_LmvXMLIniFile zip_store(temp.file("plain.zip"));
     zip_store.WriteString("", "kept", "yes");
     EXPECT_ANY_THROW(zip_store.LoadData());
@@ -245,7 +239,7 @@ TEST_F(XmlStoreTest, ZipFilesAreZlibStreams) {
 
 TEST_F(XmlStoreTest, DamagedXmlFailsToLoadAndKeepsTheDocument) {
     for (const std::string content : {"<TNCnf><Key Name=\"a\"></TNCnf>", "", "just text"}) {
-        write_bytes(temp.file("bad.xml"), content);
+        write_text(temp.file("bad.xml"), content);
         t_LmvXMLIniFile store(temp.file("bad.xml"));
         store.WriteInteger("", "kept", 1);
         EXPECT_ANY_THROW(store.LoadData()) << content;
@@ -260,7 +254,7 @@ TEST_F(XmlStoreTest, EncodingsAreReadAndKept) {
         store.WriteString("", "t", text);
         store.SaveData();
     }
-    std::string bytes = read_bytes(temp.file("ansi.xml"));
+    std::string bytes = read_text(temp.file("ansi.xml"));
     EXPECT_NE(bytes.find("Val=\"\xE9t\xE9 \x80 &#20013;\""), std::string::npos) << bytes;
     t_LmvXMLIniFile ansi(temp.file("ansi.xml"));
     ansi.LoadData();
@@ -275,7 +269,7 @@ TEST_F(XmlStoreTest, EncodingsAreReadAndKept) {
                                      text + "\"/></Root>");
     EXPECT_EQ(utf8->ReadString("", "t", ""), text);
     utf8->SaveData();
-    std::string saved = read_bytes(temp.file("utf8.xml"));
+    std::string saved = read_text(temp.file("utf8.xml"));
     EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<Root>", 0), 0u)
         << saved;
     EXPECT_NE(saved.find(text), std::string::npos);
@@ -288,7 +282,7 @@ TEST_F(XmlStoreTest, EncodingsAreReadAndKept) {
     auto wide = load("utf16.xml", utf16);
     EXPECT_EQ(wide->ReadString("", "t", ""), text);
     wide->SaveData();
-    EXPECT_EQ(read_bytes(temp.file("utf16.xml")).substr(0, 2), bom_bytes(TTextEncoding::UTF16LE));
+    EXPECT_EQ(read_text(temp.file("utf16.xml")).substr(0, 2), bom_bytes(TTextEncoding::UTF16LE));
     t_LmvXMLIniFile wide_again(temp.file("utf16.xml"));
     wide_again.LoadData();
     EXPECT_EQ(wide_again.ReadString("", "t", ""), text);
@@ -299,11 +293,11 @@ TEST_F(XmlStoreTest, WritesATextDumpOfTheDocument) {
     store.WriteBool("Misc", "Active", true);
     store.WriteString("Misc\\Sub", "Text", "\xC3\xA9");
     store.WriteToTextFile(temp.file("dump.txt"));
-    EXPECT_EQ(read_bytes(temp.file("dump.txt")), "0   TNCnf\r\n"
-                                                 "1      Key Name=Misc\r\n"
-                                                 "2         Value Name=Active Val=-1\r\n"
-                                                 "2         Key Name=Sub\r\n"
-                                                 "3            Value Name=Text Val=\xE9\r\n");
+    EXPECT_EQ(read_text(temp.file("dump.txt")), "0   TNCnf\r\n"
+                                                "1      Key Name=Misc\r\n"
+                                                "2         Value Name=Active Val=-1\r\n"
+                                                "2         Key Name=Sub\r\n"
+                                                "3            Value Name=Text Val=\xE9\r\n");
     EXPECT_FALSE(fs::exists(temp.file("dump.xml")));
 }
 

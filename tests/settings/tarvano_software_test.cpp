@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::config_root;
 using test::ConfigFolders;
-using test::read_text_file;
+using test::read_text;
 using test::RecordingNotifier;
-using test::write_text_file;
+using test::write_text;
 
 std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute,
                                                  int second) {
@@ -111,11 +111,11 @@ TEST_F(TarvanoSoftwareTest, AFileBesideTheExecutableServesUntilTheDocumentsFileE
 
 TEST_F(TarvanoSoftwareTest, TheMonthlyCopyIsTakenOnceAMonth) {
     write_settings(settings_file(), 5);
-    std::string before = read_text_file(settings_file());
+    std::string before = read_text(settings_file());
     software.LoadSettings(config_root);
     std::string june = settings_folder() + "/cnfViewer 2024-06.xmlbak";
     ASSERT_TRUE(fs::exists(june));
-    EXPECT_EQ(read_text_file(june), before);
+    EXPECT_EQ(read_text(june), before);
 
     write_settings(settings_file(), 6);
     now = local_time(2024, 6, 28, 9, 0, 0);
@@ -123,14 +123,13 @@ TEST_F(TarvanoSoftwareTest, TheMonthlyCopyIsTakenOnceAMonth) {
     later.SetClock([this] { return now; });
     later.LoadSettings(config_root);
     EXPECT_EQ(later.GetDigitsLarge(), 6);
-    EXPECT_EQ(read_text_file(june), before) << "later starts in the same month keep the first copy";
+    EXPECT_EQ(read_text(june), before) << "later starts in the same month keep the first copy";
 
     now = local_time(2024, 7, 1, 8, 0, 0);
     t_TarvanoSoftware july;
     july.SetClock([this] { return now; });
     july.LoadSettings(config_root);
-    EXPECT_EQ(read_text_file(settings_folder() + "/cnfViewer 2024-07.xmlbak"),
-              read_text_file(settings_file()));
+    EXPECT_EQ(read_text(settings_folder() + "/cnfViewer 2024-07.xmlbak"), read_text(settings_file()));
     EXPECT_TRUE(notifier.dialogs.empty());
 }
 
@@ -139,13 +138,13 @@ TEST_F(TarvanoSoftwareTest, ADamagedFileIsKeptAndTheRegistryCopyRestoresTheSetti
     registry_copy.f_config.Units.DigitsLarge = 4;
     registry_copy.SaveConfigTarv2004(config_root, false, "");
     const std::string damaged = "<?xml version=\"1.0\"?><TNCnf><Key Name=\"Software\">";
-    write_text_file(settings_file(), damaged);
+    write_text(settings_file(), damaged);
 
     software.LoadSettings(config_root);
     EXPECT_EQ(software.GetDigitsLarge(), 4);
     std::string kept = settings_folder() + "/cnfViewer 2024-06-05 14-30-15.xmlbak";
     ASSERT_TRUE(fs::exists(kept));
-    EXPECT_EQ(read_text_file(kept), damaged);
+    EXPECT_EQ(read_text(kept), damaged);
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_NE(notifier.dialogs[0].message.find(kept), std::string::npos) << notifier.dialogs[0].message;
     EXPECT_NE(notifier.dialogs[0].message.find("restored"), std::string::npos) << notifier.dialogs[0].message;
@@ -157,7 +156,7 @@ TEST_F(TarvanoSoftwareTest, ADamagedFileIsKeptAndTheRegistryCopyRestoresTheSetti
 }
 
 TEST_F(TarvanoSoftwareTest, WhenTheRegistryCopyFailsTooTheProgramStartsWithDefaults) {
-    write_text_file(settings_file(), "not xml at all <");
+    write_text(settings_file(), "not xml at all <");
     {
         // A value of another type than text cannot be read as a setting.
         Registry registry(Registry::current_user_file());
@@ -188,7 +187,7 @@ TEST_F(TarvanoSoftwareTest, NothingGoesToTheRegistryWhenItsBackupIsOff) {
 
 TEST_F(TarvanoSoftwareTest, AFailedSaveIsReportedOnceAndTheProgramGoesOn) {
     software.GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
-    write_text_file(settings_folder(), "a file where the settings folder should be");
+    write_text(settings_folder(), "a file where the settings folder should be");
 
     ASSERT_NO_THROW(software.SaveSettings(config_root));
     ASSERT_EQ(notifier.dialogs.size(), 1u);
@@ -199,7 +198,7 @@ TEST_F(TarvanoSoftwareTest, AFailedSaveIsReportedOnceAndTheProgramGoesOn) {
 
     ASSERT_NO_THROW(software.SaveSettings(config_root));
     EXPECT_EQ(notifier.dialogs.size(), 1u);
-    EXPECT_EQ(read_text_file(settings_folder()), "a file where the settings folder should be");
+    EXPECT_EQ(read_text(settings_folder()), "a file where the settings folder should be");
 }
 
 TEST_F(TarvanoSoftwareTest, ResetGivesDefaultsAndWritesNothing) {
@@ -207,14 +206,14 @@ TEST_F(TarvanoSoftwareTest, ResetGivesDefaultsAndWritesNothing) {
     software.LoadSettings(config_root);
     software.GetSettings().f_config.Misc.UndoLevel = 99;
     software.GetSettings().f_config.Recent.RecentTvkFiles = {"/a.xvk"};
-    std::string before = read_text_file(settings_file());
+    std::string before = read_text(settings_file());
 
     software.ResetSettings("Other\\Root\\");
     EXPECT_EQ(software.GetDigitsLarge(), 3);
     EXPECT_EQ(software.GetSettings().f_config.Misc.UndoLevel, 10);
     EXPECT_TRUE(software.GetSettings().f_config.Recent.RecentTvkFiles.empty());
     EXPECT_EQ(software.GetRegistryRoot(), "Other\\Root\\");
-    EXPECT_EQ(read_text_file(settings_file()), before);
+    EXPECT_EQ(read_text(settings_file()), before);
 }
 
 TEST_F(TarvanoSoftwareTest, TheExportFolderStartsAsTheExportedFilesFolder) {
