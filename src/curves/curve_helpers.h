@@ -8,6 +8,8 @@
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -42,6 +44,22 @@ inline t_vect3 along(t_vect3 A, t_vect3 u, double d) {
 // Two points that differ by less than geom_tolerance in x and in y are one point.
 inline bool coincide(t_vect2 a, t_vect2 b) {
     return vect2_equal_tol(a, b, geom_tolerance);
+}
+
+// The two places of the centre of a disk of radius p_r rolling about the vertex p_V (the centre
+// on the circle of radius p_r about it) where the disk is tangent to the line through p_G along
+// p_dir, one for each way of turning; false, and nothing, when p_V lies on the line.
+inline bool roll_centres_tangent_to_line(t_vect2 p_V, t_vect2 p_G, t_vect2 p_dir, float p_r,
+                                         std::array<t_vect2, 2>& pv_centres) {
+    const t_vect2 F = vect2_project_on_line(p_V, p_G, p_dir);
+    const float lambda = vect2_distance(p_V, F);
+    if (!(lambda > 0.0f))
+        return false;
+    const t_vect2 versLigne = vect2_scale(vect2_sub(p_V, F), 1.0f / lambda);
+    const float phi = std::acos(std::clamp((lambda - p_r) / p_r, -1.0f, 1.0f));
+    pv_centres[0] = vect2_add_scaled(p_V, vect2_rotate(versLigne, phi), p_r);
+    pv_centres[1] = vect2_add_scaled(p_V, vect2_rotate(versLigne, -phi), p_r);
+    return true;
 }
 
 // Puts the two crossings held in p_res in order along p_dir (the one behind first) and keeps

@@ -9,6 +9,7 @@
 #include "foundation/vect_math.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -212,15 +213,11 @@ bool t_marcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_v
         pv_b = p_b;
     };
 
+    // Centres on the roll circle whose disk is tangent to the line GH.
     const t_vect2 gh = vect2_sub(p_G, p_H);
-    const t_vect2 F = vect2_project_on_line(p_V, p_G, gh);
-    const float lambda = vect2_distance(p_V, F);
-    if (lambda > 0.0f) {
-        // Centres on the roll circle whose disk is tangent to the line GH.
-        const t_vect2 versLigne = vect2_scale(vect2_sub(p_V, F), 1.0f / lambda);
-        const float phi = std::acos(std::clamp((lambda - f_d) / f_d, -1.0f, 1.0f));
-        for (const float signe : {1.0f, -1.0f}) {
-            const t_vect2 O = vect2_add_scaled(p_V, vect2_rotate(versLigne, signe * phi), f_d);
+    std::array<t_vect2, 2> centres{};
+    if (roll_centres_tangent_to_line(p_V, p_G, gh, f_d, centres)) {
+        for (const t_vect2& O : centres) {
             const t_vect2 FO = vect2_project_on_line(O, p_G, gh);
             if (vect2_dot(vect2_sub(FO, p_G), vect2_sub(FO, p_H)) < 0.0f)
                 compter(O, vect2_distance(p_G, FO));

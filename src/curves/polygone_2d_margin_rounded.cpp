@@ -8,6 +8,7 @@
 #include "foundation/vect_math.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -213,13 +214,9 @@ bool t_margeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vec
         pv_contact = {0.0f, p_abscisse, p_type};
     };
     // Centres on the roll circle whose disk is tangent to the line GH within the segment.
-    const t_vect2 F = vect2_project_on_line(p_V, p_G, e);
-    const float lambda = vect2_distance(p_V, F);
-    if (lambda > 0.0f) {
-        const t_vect2 versLigne = vect2_scale(vect2_sub(p_V, F), 1.0f / lambda);
-        const float phi = std::acos(std::clamp((lambda - f_d) / f_d, -1.0f, 1.0f));
-        for (const float signe : {1.0f, -1.0f}) {
-            const t_vect2 O = vect2_add_scaled(p_V, vect2_rotate(versLigne, signe * phi), f_d);
+    std::array<t_vect2, 2> centres{};
+    if (roll_centres_tangent_to_line(p_V, p_G, e, f_d, centres)) {
+        for (const t_vect2& O : centres) {
             const t_vect2 pied = vect2_project_on_line(O, p_G, e);
             const float abscisse = vect2_dot(vect2_sub(p_G, pied), e);
             if (abscisse > 0.0f && abscisse < Lgh)
