@@ -41,9 +41,14 @@ inline t_vect3 along(t_vect3 A, t_vect3 u, double d) {
     return {float(A[0] + u[0] * d), float(A[1] + u[1] * d), float(A[2] + u[2] * d)};
 }
 
-// Two points that differ by less than geom_tolerance in x and in y are one point.
-inline bool coincide(t_vect2 a, t_vect2 b) {
+// Two points that differ by less than geom_tolerance in x and in y (the margins' notion).
+inline bool near_equal(t_vect2 a, t_vect2 b) {
     return vect2_equal_tol(a, b, geom_tolerance);
+}
+
+// Two points closer than kCoincidentDistanceSq in squared distance are one point for the walks.
+inline bool coincide(t_vect2 a, t_vect2 b) {
+    return vect2_distance_sq(a, b) < kCoincidentDistanceSq;
 }
 
 // The two places of the centre of a disk of radius p_r rolling about the vertex p_V (the centre

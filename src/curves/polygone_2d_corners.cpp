@@ -1,6 +1,7 @@
 // Corners of 2D polygons: the sharpest and flattest vertices, corner lists, the search for the
 // nearest angular point around a vertex, the sides of an outline between its corners, and the
 // side most nearly parallel to a direction.
+#include "curves/curve_helpers.h"
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
 
@@ -13,20 +14,16 @@
 
 namespace tv {
 
+using namespace curve_helpers;
+
 namespace {
 
-// Squared distance below which two points are the same point for the walks.
-constexpr float kCoincidentSq = 1e-12f;
 // Distance below which the two ends of a polygon make it closed for the corner searches.
 constexpr float kClosedEnds = 1e-8f;
 // Distance, relative to the larger frame side, below which an outline's ends close it.
 constexpr float kClosedEndsRelative = 1e-5f;
 // Turns below this are part of a smooth curve for the advanced side detection (10 degrees).
 constexpr float kSmoothTurnRad = 0.17453292f;
-
-bool coincide(t_vect2 a, t_vect2 b) {
-    return vect2_distance_sq(a, b) < kCoincidentSq;
-}
 
 } // namespace
 

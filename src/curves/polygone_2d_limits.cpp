@@ -2,6 +2,7 @@
 // them up to a contour, cutting them where they leave a contour, and projecting a stretch of them
 // onto a model polyline.
 #include "curves/crossings2d.h"
+#include "curves/curve_helpers.h"
 #include "curves/polygone_2d.h"
 
 #include "foundation/numeric.h"
@@ -16,10 +17,10 @@
 
 namespace tv {
 
+using namespace curve_helpers;
+
 namespace {
 
-// Squared distance below which two points are the same point for the walks.
-constexpr float kCoincidentSq = 1e-12f;
 // Squared distance below which two crossings found from both ends are the same crossing.
 constexpr float kSameCrossingSq = 1e-10f;
 // Side-test tolerance of the crossing searches of LimiterAuContour.
@@ -38,15 +39,6 @@ constexpr float kLengthNegligible = 1e-8f;
 constexpr float kModelChordMin = 1e-5f;
 // A cap on the points one extension may add, so that a degenerate end cannot run away.
 constexpr int32_t kMaxExtensionPoints = 1000000;
-
-bool coincide(t_vect2 a, t_vect2 b) {
-    return vect2_distance_sq(a, b) < kCoincidentSq;
-}
-
-t_vect2 unit(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
-}
 
 // Index of the end being worked on and its inward neighbours, so that one routine extends
 // either end: at the start the points are inserted in front, at the end appended.

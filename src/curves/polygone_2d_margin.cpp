@@ -58,7 +58,7 @@ private:
     t_vect2 P(int32_t i) const { return f_pts[size_t(i)]; }
     int32_t Suiv(int32_t i) const { return i + 1 < f_n ? i + 1 : 0; }
     int32_t Prec(int32_t i) const { return i > 0 ? i - 1 : f_n - 1; }
-    bool Degenere(int32_t j) const { return coincide(P(j), P(Suiv(j))); }
+    bool Degenere(int32_t j) const { return near_equal(P(j), P(Suiv(j))); }
 
     // Offset of a segment with unit direction u: length f_d, on the margin's side.
     t_vect2 Decalage(t_vect2 u) const { return vect2_scale(vect2_perpendicular(u, !f_q), f_m); }
@@ -110,7 +110,7 @@ bool t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point,
 // pv_b, along CD from C, of the foot of the disk centre there, and what of CD it touches.
 bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t,
                              float& pv_b, t_contact& pv_contact) const {
-    if (coincide(p_C, p_D))
+    if (near_equal(p_C, p_D))
         return false;
     t_vect2 u = vect2_sub(p_A, p_B);
     const float L = vect2_normalize(u);
@@ -138,8 +138,8 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
         return false;
 
     // A segment leaving or reaching B lies in the way only when it turns towards the margin.
-    const bool departB = coincide(p_C, p_B);
-    if (departB || coincide(p_D, p_B)) {
+    const bool departB = near_equal(p_C, p_B);
+    if (departB || near_equal(p_D, p_B)) {
         const t_vect2 loin = departB ? p_D : p_C;
         if (!(vect2_dot(vect2_sub(p_A, loin), nv) > 0.0f))
             return false;
@@ -243,12 +243,12 @@ t_vect2 t_marcheMarge::Onglet(int32_t p_iV) const {
     int32_t in = p_iV;
     for (int32_t k = 0; k < f_n; ++k) {
         ip = Prec(ip);
-        if (!coincide(P(ip), V))
+        if (!near_equal(P(ip), V))
             break;
     }
     for (int32_t k = 0; k < f_n; ++k) {
         in = Suiv(in);
-        if (!coincide(P(in), V))
+        if (!near_equal(P(in), V))
             break;
     }
     const t_vect2 Pp = P(ip);
@@ -279,7 +279,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         const int32_t c1 = Suiv(c);
         const t_vect2 A = P(c);
         const t_vect2 B = P(c1);
-        if (coincide(A, B)) {
+        if (near_equal(A, B)) {
             c = c1;
             s = 0.0f;
             if (fini())
@@ -354,7 +354,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         int32_t k = c1;
         for (int32_t pas = 0; pas < f_n; ++pas) {
             k = Suiv(k);
-            if (!coincide(P(k), B))
+            if (!near_equal(P(k), B))
                 break;
         }
         const t_vect2 W = P(k);
@@ -516,7 +516,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         for (int32_t i = 0; i + 1 < n0; ++i) {
             const t_vect2 A = Items(i);
             const t_vect2 B = Items(i + 1);
-            if (coincide(A, B))
+            if (near_equal(A, B))
                 continue;
             const t_vect2 milieu = vect2_middle(A, B);
             const float sonde =
@@ -539,14 +539,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         for (int32_t i = 0; i + 2 < n0 && depart < 0; ++i) {
             const t_vect2 A = Items(i);
             const t_vect2 B = Items(i + 1);
-            if (coincide(A, B))
+            if (near_equal(A, B))
                 continue;
             const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(unit(vect2_sub(A, B))));
             bool libre = true;
             for (int32_t k = 0, j = i + 1; k < autres && libre; ++k, j = (j + 1) % n0) {
                 const t_vect2 C = Items(j);
                 const t_vect2 D = Items((j + 1) % n0);
-                if (!coincide(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
+                if (!near_equal(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
                     libre = false;
             }
             if (libre)

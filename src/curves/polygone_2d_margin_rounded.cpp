@@ -196,7 +196,7 @@ void t_margeArrondie::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier)
 // belongs to the walk along the incoming segment.
 bool t_margeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2 p_G, t_vect2 p_H,
                              float& pv_roulis, t_vect2& pv_centre, t_contactArrondi& pv_contact) const {
-    if (coincide(p_G, p_H) || !vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, 0.0f) ||
+    if (near_equal(p_G, p_H) || !vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, 0.0f) ||
         vect2_circle_touches_segment(vect2_add_scaled(p_V, p_nEntree, f_d), p_G, p_H, f_d, 0.0f))
         return false;
     t_vect2 e = vect2_sub(p_G, p_H);
@@ -384,7 +384,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
     t_polygone_2d copie;
     copie.transfererFrom(*this);
     // The walk reads a closed polygon as closed by repetition.
-    if (p_polyFerme && !coincide(copie.premier(), copie.dernier()))
+    if (p_polyFerme && !near_equal(copie.premier(), copie.dernier()))
         copie.fermer();
     const bool trigo = p_polyFerme ? copie.SensRotationIsTrigo() : true;
     const bool gauche = trigo ? p_interieur : !p_interieur;
@@ -397,7 +397,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         copie.retirer_doublons(geom_tolerance);
     const auto& pts = copie.Elements();
     const int32_t n = copie.GetCount();
-    if (n < 2 || std::all_of(pts.begin(), pts.end(), [&](t_vect2 p) { return coincide(p, pts.front()); }))
+    if (n < 2 || std::all_of(pts.begin(), pts.end(), [&](t_vect2 p) { return near_equal(p, pts.front()); }))
         return res;
 
     if (p_polyFerme) {
@@ -414,7 +414,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
                 const int32_t j = (i + k) % n;
                 const t_vect2 C = pts[size_t(j)];
                 const t_vect2 D = pts[size_t((j + 1) % n)];
-                if (!coincide(C, D) && vect2_circle_touches_segment(M, C, D, d, 0.0f))
+                if (!near_equal(C, D) && vect2_circle_touches_segment(M, C, D, d, 0.0f))
                     return false;
             }
             return true;
@@ -423,7 +423,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         float fractionDepart = 0.5f;
         for (int32_t passe = 0; passe < 2 && depart < 0; ++passe) {
             for (int32_t i = 0; i + 2 < n && depart < 0; ++i) {
-                if (coincide(pts[size_t(i)], pts[size_t(i + 1)]))
+                if (near_equal(pts[size_t(i)], pts[size_t(i + 1)]))
                     continue;
                 if (passe == 0) {
                     if (libre(i, 0.5f))

@@ -244,7 +244,7 @@ TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryC
                                                      {"DQ\\pss", "Value", "dq-pass"},
                                                      {"DQ\\uns", "Value", "dq-user"}};
     // The settings file, an older backup beside it, and the registry copy all hold them.
-    test::write_text_file(settings_file, "");
+    test::write_text(settings_file, "");
     fs::remove(settings_file);
     ConfigStore file_store(folders, ConfigPlace::File);
     file_store.Write(in_clear);
@@ -268,12 +268,12 @@ TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryC
             files.push_back(entry.path().string());
     EXPECT_EQ(files.size(), 3u);
     for (const auto& file : files) {
-        std::string text = test::read_text_file(file);
+        std::string text = test::read_text(file);
         EXPECT_EQ(text.find("mail-pass"), std::string::npos) << file;
         EXPECT_EQ(text.find("dq-pass"), std::string::npos) << file;
         EXPECT_NE(text.find("dq-user"), std::string::npos) << file;
     }
-    std::string registry = test::read_text_file(Registry::current_user_file());
+    std::string registry = test::read_text(Registry::current_user_file());
     EXPECT_EQ(registry.find("mail-pass"), std::string::npos);
     EXPECT_EQ(registry.find("dq-pass"), std::string::npos);
     EXPECT_TRUE(notifier.messages.empty());
@@ -294,7 +294,7 @@ TEST_F(ConfigPasswordsTest, WhenTheSecretStoreRefusesThePasswordLastsForThisRunA
     store.Save(settings);
     store.Save(settings);
     EXPECT_EQ(settings.f_config.EmailSettings.SMTPPassword, "mail-pass");
-    EXPECT_EQ(test::read_text_file(store.GetFile()).find("pass"), std::string::npos);
+    EXPECT_EQ(test::read_text(store.GetFile()).find("pass"), std::string::npos);
     EXPECT_LE(notifier.messages.size(), 1u) << "told once per run";
     EXPECT_TRUE(secrets.f_secrets.empty());
     EXPECT_EQ(store.Load().EmailSettings.SMTPPassword, "");
