@@ -89,8 +89,9 @@ std::unique_ptr<t_courbe_cubik> t_courbe_cubik::loadfromStream_pse(TStream& p_st
     if (version_is_after(kVersionCustom, p_version)) {
         curve->f_TypeCourbeCustomAjouteAdim = p_stream.ReadInt32();
         const int32_t count = p_stream.ReadInt32();
-        if (count < -1 || int64_t{count} * kCustomPointSize > p_stream.Remaining())
+        if (count < -1)
             throw EReadError();
+        p_stream.CheckCount(count, kCustomPointSize);
         if (count >= 0) {
             auto points = std::make_unique<t_polygone_2d>();
             for (int32_t i = 0; i < count; ++i) {

@@ -41,8 +41,8 @@ std::unique_ptr<t_BattenMechProp> sample_batten() {
     b.f_NonTaperedSectionProp->f_GJ = 14.0f;
     b.f_NonTaperedSectionProp->f_ML = 0.2f;
     b.f_methodeCalculSectionProp = 3;
-    b.f_TaperingParameters->Add({0.1f, 0.2f, 0.3f});
-    b.f_TaperingParameters->Add({0.4f, 0.5f, 0.6f});
+    b.f_TaperingParameters->ajouter({0.1f, 0.2f, 0.3f});
+    b.f_TaperingParameters->ajouter({0.4f, 0.5f, 0.6f});
     b.f_ManufacturingLength = 2.5f;
     b.f_TestLengthMarginStart = 0.1f;
     b.f_TestLengthMarginEnd = 0.2f;

@@ -141,10 +141,8 @@ t_BattenMechProp::t_BattenMechProp(TStream& p_stream, const t_chaine8& p_version
         f_NonTaperedSectionProp.reset();
 
     if (p_stream.ReadUInt8() != 0) {
-        const int32_t count = p_stream.ReadInt32();
         // A damaged count must neither allocate wildly nor loop past the end of the stream.
-        if (count < 0 || count > p_stream.Remaining() / kTaperingEntryBytes)
-            throw EReadError();
+        const int32_t count = p_stream.ReadCount(kTaperingEntryBytes);
         auto list = std::make_unique<t_liste_vect3>();
         list->SetCapacity(count);
         for (int32_t i = 0; i < count; ++i) {
@@ -152,7 +150,7 @@ t_BattenMechProp::t_BattenMechProp(TStream& p_stream, const t_chaine8& p_version
             entry[0] = p_stream.ReadSingle();
             entry[1] = p_stream.ReadSingle();
             entry[2] = p_stream.ReadSingle();
-            list->Add(entry);
+            list->ajouter(entry);
         }
         f_TaperingParameters = std::move(list);
     } else {
@@ -188,7 +186,7 @@ void t_BattenMechProp::RAZ() {
         f_NonTaperedSectionProp->RAZ();
     f_methodeCalculSectionProp = 0;
     if (f_TaperingParameters)
-        f_TaperingParameters->Clear();
+        f_TaperingParameters->vider();
     f_ManufacturingLength = 0.0f;
     f_TestLengthMarginStart = 0.0f;
     f_TestLengthMarginEnd = 0.0f;
@@ -220,10 +218,10 @@ void t_BattenMechProp::TransfererFrom(const t_BattenMechProp& p_source) {
 
     if (!f_TaperingParameters)
         f_TaperingParameters = std::make_unique<t_liste_vect3>();
-    f_TaperingParameters->Clear();
+    f_TaperingParameters->vider();
     if (p_source.f_TaperingParameters)
         for (const t_vect3& entry : *p_source.f_TaperingParameters)
-            f_TaperingParameters->Add(entry);
+            f_TaperingParameters->ajouter(entry);
 
     f_ManufacturingLength = p_source.f_ManufacturingLength;
     f_TestLengthMarginStart = p_source.f_TestLengthMarginStart;
