@@ -4,6 +4,7 @@
 #include "platform/stream.h"
 #include "support/byte_builder.h"
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 #include "support/recording_notifier.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace tv {
 namespace {
+
+using test::poly;
 
 using test::NearVec;
 
@@ -30,13 +33,6 @@ t_courbe_cubik cubik(float va, float po, int32_t mode) {
     c.set_VaPoC1C2TavTarPotavPotar(va, po, 0.75f, 0.75f, 1.2f, 1.2f, 1.0f, 1.0f);
     c.SetMode(mode);
     return c;
-}
-
-t_polygone_2d poly(std::initializer_list<t_vect2> p_points) {
-    t_polygone_2d p;
-    for (const t_vect2& q : p_points)
-        p.Ajouter(q);
-    return p;
 }
 
 TEST(CourbeCubik, DefaultsAndKind) {

@@ -5,11 +5,11 @@
 #include "support/byte_builder.h"
 #include "support/float_matchers.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -312,8 +312,7 @@ TEST_F(CourbeFiles, DxfOfTheSampledPolyline) {
     c.SetprecisionCourbe(2);
     const std::string file = temp.file("c.dxf");
     c.EcrireDansFichierDXF(file, 7);
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = test::read_text(file);
     EXPECT_NE(text.find("POLYLINE\r\n  8\r\ntest0\r\n"), std::string::npos);
     EXPECT_NE(text.find(" 20\r\n  1.000000\r\n"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 #include "curves/polygone_2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,11 @@
 namespace tv {
 namespace {
 
+using test::poly;
+
 using test::NearVec;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
-    t_polygone_2d p;
-    for (const t_vect2& q : pts)
-        p.Ajouter(q);
-    return p;
-}
 
 std::vector<int32_t> values(const t_liste_indice& list) {
     return {list.begin(), list.end()};

@@ -1,6 +1,7 @@
 #include "curves/polygone_2d.h"
 
 #include "support/float_matchers.h"
+#include "support/polygons.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,9 @@
 namespace tv {
 namespace {
 
-using test::NearVec;
+using test::poly;
 
-t_polygone_2d poly(std::initializer_list<t_vect2> pts) {
-    t_polygone_2d p;
-    for (const t_vect2& q : pts)
-        p.Ajouter(q);
-    return p;
-}
+using test::NearVec;
 
 // The square 0..10 counter-clockwise, closed by repetition; segment 1 is the right-hand side and
 // segment 3 the left-hand side.

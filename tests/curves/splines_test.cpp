@@ -3,11 +3,11 @@
 #include "support/float_matchers.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -197,8 +197,7 @@ TEST_F(SplineFiles, DxfOfOneHundredSamples) {
     s.RemplirAvec(points({{0, 0}, {0.5f, 0.1f}, {1, 0}}));
     const std::string file = temp.file("s.dxf");
     s.EcrireDansFichierDXF(file);
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = test::read_text(file);
     EXPECT_NE(text.find("POLYLINE\r\n  8\r\ntest0\r\n"), std::string::npos);
     size_t vertices = 0;
     for (size_t at = text.find("VERTEX"); at != std::string::npos; at = text.find("VERTEX", at + 1))

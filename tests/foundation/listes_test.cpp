@@ -194,7 +194,7 @@ TEST(TypedLists, MiddlePointAndIndex) {
     for (const Case& c : cases) {
         t_liste_vect2 l;
         for (const t_vect2& p : c.pts)
-            l.ajouter(p);
+            l.Ajouter(p);
         EXPECT_EQ(l.PointIndiceMilieu(), c.middle) << c.pts.size();
         EXPECT_EQ(l.IndiceMilieu(), c.index) << c.pts.size();
     }

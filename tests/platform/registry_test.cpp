@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace tv {
 namespace {
+
+using test::read_text;
 
 using Names = std::vector<std::string>;
 
@@ -121,11 +124,6 @@ TEST_F(RegistryTest, CurrentUserFileLivesInTheConfigurationHome) {
 namespace tv {
 namespace {
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class RegistryBatchTest : public test::TempDirTest {
 protected:
     std::string file() const { return temp.file("config/TarvanoViewer/registry.xml"); }
@@ -159,13 +157,13 @@ TEST_F(RegistryBatchTest, ACommittedBatchWritesTheFileOnceAndReadsSeeItsChanges)
 TEST_F(RegistryBatchTest, ABatchDroppedWithoutCommitLeavesTheFileAsItWas) {
     Registry registry(file());
     registry.write_string("A", "Kept", "before");
-    std::string before = file_bytes(file());
+    std::string before = read_text(file());
     {
         RegistryBatch batch(registry);
         registry.write_string("A", "Kept", "after");
         registry.write_string("A\\New", "X", "1");
     }
-    EXPECT_EQ(file_bytes(file()), before);
+    EXPECT_EQ(read_text(file()), before);
     // The registry forgets the dropped changes too.
     EXPECT_EQ(registry.read_value("A", "Kept")->text, "before");
     EXPECT_FALSE(registry.key_exists("A\\New"));

@@ -11,14 +11,14 @@ namespace tv::test {
 inline t_polygone_2d poly(std::initializer_list<t_vect2> points) {
     t_polygone_2d p;
     for (const t_vect2& point : points)
-        p.ajouter(point);
+        p.Ajouter(point);
     return p;
 }
 
 inline t_polygone_2d poly(const std::vector<t_vect2>& points) {
     t_polygone_2d p;
     for (const t_vect2& point : points)
-        p.ajouter(point);
+        p.Ajouter(point);
     return p;
 }
 
