@@ -1,0 +1,64 @@
+// Pole lists of the pole curves and their stream layout.
+#include "curves/courbe_pole.h"
+
+#include "platform/exceptions.h"
+#include "platform/stream.h"
+
+#include <memory>
+
+namespace tv {
+
+namespace {
+
+constexpr int64_t kPoleBytes = 24;
+
+} // namespace
+
+ptr_pole t_liste_poles::ajouter(const t_pole& p_pole) {
+    return Items(Add(std::make_unique<t_pole>(p_pole)));
+}
+
+ptr_pole t_liste_poles::inserer(int32_t p_rang, const t_pole& p_pole) {
+    Insert(p_rang, std::make_unique<t_pole>(p_pole));
+    return Items(p_rang);
+}
+
+t_liste_vect2 t_liste_poles::nodes() const {
+    t_liste_vect2 result;
+    for (int32_t i = 0; i < GetCount(); ++i)
+        result.Ajouter(node(i));
+    return result;
+}
+
+void t_liste_poles::copier(const t_liste_poles& p_source) {
+    Clear();
+    for (int32_t i = 0; i < p_source.GetCount(); ++i)
+        ajouter(p_source.pole(i));
+}
+
+int32_t ReadPoleCount(TStream& p_stream) {
+    const int32_t n = p_stream.ReadCount(kPoleBytes);
+    if (n < 2)
+        throw EReadError();
+    return n;
+}
+
+t_pole ReadPole(TStream& p_stream) {
+    t_pole pole;
+    for (t_vect2& point : pole.P) {
+        point[0] = p_stream.ReadSingle();
+        point[1] = p_stream.ReadSingle();
+    }
+    return pole;
+}
+
+void WritePoles(TStream& p_stream, const t_liste_poles& p_poles) {
+    p_stream.WriteInt32(p_poles.GetCount());
+    for (int32_t i = 0; i < p_poles.GetCount(); ++i)
+        for (const t_vect2& point : p_poles.pole(i).P) {
+            p_stream.WriteSingle(point[0]);
+            p_stream.WriteSingle(point[1]);
+        }
+}
+
+} // namespace tv
