@@ -208,6 +208,7 @@ const std::vector<t_configGroup>& config_groups() {
         AddPathConfigGroups(all);
         AddSolverConfigGroups(all);
         AddExcelConfigGroups(all);
+        AddPanelExportConfigGroups(all);
         AddWindowConfigGroups(all);
         AddVisuConfigGroups(all);
         return all;

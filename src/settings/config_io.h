@@ -253,6 +253,7 @@ void AddStringSailConfigGroups(std::vector<t_configGroup>& groups);
 void AddPathConfigGroups(std::vector<t_configGroup>& groups);
 void AddSolverConfigGroups(std::vector<t_configGroup>& groups);
 void AddExcelConfigGroups(std::vector<t_configGroup>& groups);
+void AddPanelExportConfigGroups(std::vector<t_configGroup>& groups);
 void AddWindowConfigGroups(std::vector<t_configGroup>& groups);
 void AddVisuConfigGroups(std::vector<t_configGroup>& groups);
 

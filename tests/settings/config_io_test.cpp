@@ -203,8 +203,9 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
     std::vector<std::string> names;
     for (int i = 0; i < keys.GetCount(); ++i)
         names.push_back(keys[i]);
-    // The save order, without the panel-export groups.
+    // The save order.
     EXPECT_EQ(names, (std::vector<std::string>{"BroadseamsWindow",
+                                               "PanelExport",
                                                "Units",
                                                "Misc",
                                                "View3D",
