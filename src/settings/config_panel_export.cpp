@@ -184,11 +184,12 @@ t_configTable<E> working_keys_after_filling() {
 }
 
 // A named record holds its values directly in its section: the working record's section
-// names become the value names (the three "Index" values keep "Index" in their names), and
+// names become the value names (FileFormat, NTVMode and UCMode keep "Index" in theirs), and
 // UnderlineChars defaults to true.
 t_configTable<E> named_form(t_configTable<E> table) {
     for (auto& row : table) {
-        std::string name = row.name == "Index" ? row.section + "Index" : row.section;
+        bool indexed = row.section == "FileFormat" || row.section == "NTVMode" || row.section == "UCMode";
+        std::string name = indexed ? row.section + "Index" : row.section;
         if (!row.default_earlier.empty())
             row.default_earlier = row.default_earlier.substr(0, row.default_earlier.find('\\'));
         row.name = name;

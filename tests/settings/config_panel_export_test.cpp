@@ -73,6 +73,8 @@ TEST_P(ConfigPanelExportTest, MissingLayersAreFilledFromTheFileFormat) {
 
 TEST_P(ConfigPanelExportTest, NamedRecordsHaveDefaultsOfTheirOwn) {
     store.Write({{"PanelExport\\configs\\Text", "FileFormatIndex", "6"},
+                 {"PanelExport\\configs\\Text", "ReefStripePosition", "2"},
+                 {"PanelExport\\configs\\Text", "UCModeIndex", "1"},
                  {"PanelExport\\configs\\Vector", "FileFormatIndex", "2"},
                  {"PanelExport\\configs\\Vector", "FiberPathInTracingLayer", "1"},
                  {"Misc\\ExportDatDescriptionFile", "Active", "1"},
@@ -81,6 +83,8 @@ TEST_P(ConfigPanelExportTest, NamedRecordsHaveDefaultsOfTheirOwn) {
     ASSERT_EQ(r.PanelExportConfigArray.size(), 2u);
     EXPECT_TRUE(r.PanelExportConfigArray[0].UnderlineChars);
     EXPECT_FALSE(r.PanelExportConfigArray[0].VectoriseNumbers);
+    EXPECT_EQ(r.PanelExportConfigArray[0].ReefStripePosition, 2);
+    EXPECT_EQ(r.PanelExportConfigArray[0].UCorGCodeMode, 1);
     EXPECT_TRUE(r.PanelExportConfigArray[1].VectoriseNumbers);
     EXPECT_TRUE(r.PanelExportConfigArray[1].SameToolOrLayerForAllFibreGroups);
     EXPECT_TRUE(r.PanelExportConfigArray[1].IncludeDATFIBFiles) << "= Misc.ExportDatFibDescriptionFile";
