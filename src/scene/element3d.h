@@ -113,6 +113,10 @@ public:
     bool IsVisibleRecurse() const;
     // The first element this element refers to; nil when none.
     t_element3D* GetPremierElementDependant();
+    // The element a reference of this element names: looked up in the composite that directly
+    // holds this element, then in the whole scene, then in this element's annex elements, then in
+    // the scene's; nil for an empty name or when not found.
+    t_element3D* FindElementDependant(const std::string& p_nom);
 
     // Ambient = diffuse = the display colour with its alpha, specular = couleurSpec, emission 0;
     // applied through SetMatiere (passed on by composites) when p_recurse, else SetMatiereNonRecurse.

@@ -48,22 +48,23 @@ void t_element3D::GetElementDependants(ElementRefs& pv_elements, TStringList& pv
                                        TStringList& pv_refsInternes) {
     GetRefElementDependants(pv_refs, false, false, nullptr);
     GetRefInterneElementDependants(pv_refsInternes, false, false);
+    for (int i = 0; i < pv_refs.GetCount(); ++i)
+        pv_elements.push_back(FindElementDependant(pv_refs[i]));
+}
+
+t_element3D* t_element3D::FindElementDependant(const std::string& p_nom) {
+    if (p_nom.empty())
+        return nullptr;
     auto* scene = dynamic_cast<t_elt3d_complexe*>(f_scene);
     t_elt3d_complexe* parent = scene ? scene->parent_element(this) : nullptr;
-    for (int i = 0; i < pv_refs.GetCount(); ++i) {
-        const std::string& name = pv_refs[i];
-        t_element3D* found = nullptr;
-        if (!name.empty()) {
-            found = find_in(parent, name, false);
-            if (!found)
-                found = find_in(f_scene, name, true);
-            if (!found)
-                found = find_in(f_elementsAnnexes, name, false);
-            if (!found && f_scene)
-                found = find_in(f_scene->GetelementsAnnexes(), name, false);
-        }
-        pv_elements.push_back(found);
-    }
+    t_element3D* found = find_in(parent, p_nom, false);
+    if (!found)
+        found = find_in(f_scene, p_nom, true);
+    if (!found)
+        found = find_in(f_elementsAnnexes, p_nom, false);
+    if (!found && f_scene)
+        found = find_in(f_scene->GetelementsAnnexes(), p_nom, false);
+    return found;
 }
 
 t_element3D* t_element3D::GetPremierElementDependant() {

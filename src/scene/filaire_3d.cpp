@@ -86,7 +86,7 @@ void t_3dFilaire::BuildMesh() {}
 
 void t_3dFilaire::EnsureMesh() {
     if (!f_maillage_Ok) {
-        BuildMesh();
+        RunBuildMesh();
         f_maillage_Ok = true;
     }
 }
@@ -137,13 +137,13 @@ void t_3dFilaire::invalider3D() {
 
 void t_3dFilaire::Recalculer3D() {
     t_element3D::Recalculer3D();
-    BuildMesh();
+    RunBuildMesh();
 }
 
 void t_3dFilaire::Recalculer3DSiNecessaire() {
     t_element3D::Recalculer3DSiNecessaire();
     if (!f_maillage_Ok)
-        BuildMesh();
+        RunBuildMesh();
 }
 
 // ---- colour lists -----------------------------------------------------------------------------

@@ -184,6 +184,9 @@ public:
 protected:
     t_3dFilaire(const t_3dFilaire& p_source);
     void EnsureMesh();
+    // Every build (the getters, Recalculer3D, Recalculer3DSiNecessaire) goes through here, so a
+    // kind can guard its builds in one place. Calls BuildMesh.
+    virtual void RunBuildMesh() { BuildMesh(); }
 
     // The element's material: its four colours (alphas 1 without transparency, halved when
     // p_diviserAlpha, specular and diffuse taken from the ambient colour when p_copierAmbiante), the

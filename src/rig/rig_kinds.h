@@ -1,0 +1,11 @@
+// Registration of the rig's element kinds with the scene-description reader. The shell calls it
+// at start-up and tests call it themselves: static initialisers of a static library may never run.
+#pragma once
+
+namespace tv {
+
+class ElementKindRegistry;
+
+void register_rig_kinds(ElementKindRegistry& p_registry);
+
+} // namespace tv
