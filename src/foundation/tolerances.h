@@ -14,4 +14,8 @@ inline constexpr float geom_tolerance = 1e-5f;
 // walking, offsetting and crossing operations of the polylines (1e-6 units apart).
 inline constexpr float kCoincidentDistanceSq = 1e-12f;
 
+// A distance along a spar: two section heights closer than this are one height, with nothing to
+// interpolate between them.
+inline constexpr float kSameHeightDistance = 1e-6f;
+
 } // namespace tv

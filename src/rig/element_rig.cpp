@@ -86,15 +86,15 @@ void t_ElementRig::SetAncragesInduits(const t_liste_vect3& p_ancrages) {
 
 t_vect3 t_ElementRig::AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
                                            const t_mat44& p_rotAncrage) {
-    f_ancragesInduits.Add(p_ancrage);
-    f_rotAncragesInduits.Add(p_rotAncrage);
+    f_ancragesInduits.ajouter(p_ancrage);
+    f_rotAncragesInduits.ajouter(p_rotAncrage);
     f_NomAncragesInduits.Add(p_nom);
     return p_ancrage;
 }
 
 void t_ElementRig::ViderAncragesInduits() {
-    f_ancragesInduits.Clear();
-    f_rotAncragesInduits.Clear();
+    f_ancragesInduits.vider();
+    f_rotAncragesInduits.vider();
     f_NomAncragesInduits.Clear();
 }
 

@@ -14,8 +14,8 @@ void t_param_ancrage_induit::RAZ() {
     PtRail1 = {0, 0, 0};
     PtRail2 = {0, 0, 0};
     PtRailInter = {0, 0, 0};
-    f_listeTravelerPosition.Clear();
-    f_listeTravelerPosition.Add(0.0f);
+    f_listeTravelerPosition.vider();
+    f_listeTravelerPosition.ajouter(0.0f);
     f_listeTravelerNames.Clear();
     f_listeTravelerNames.Add("");
 }
@@ -43,7 +43,7 @@ void t_param_ancrage_induit::SetTravelerPosition(float p_position) {
     if (f_listeTravelerPosition.GetCount() > 0)
         f_listeTravelerPosition.Items(0) = p_position;
     else
-        f_listeTravelerPosition.Add(p_position);
+        f_listeTravelerPosition.ajouter(p_position);
 }
 
 t_liste_param_ancrage_induit::t_liste_param_ancrage_induit(const t_liste_param_ancrage_induit& p_source) {

@@ -1,6 +1,8 @@
 // Section property records along a spar.
 #include "rig/section_properties.h"
 
+#include "foundation/tolerances.h"
+
 #include <cmath>
 #include <memory>
 
@@ -8,8 +10,6 @@ namespace tv {
 
 namespace {
 
-// Heights closer than this are one height: no interpolation between them.
-constexpr float kSameHeight = 1e-6f;
 // Stiffnesses at or below this are taken as not given.
 constexpr double kStiffnessGiven = 0.001;
 
@@ -128,14 +128,14 @@ t_sectionProperties InterpolateSectionProperties(bool p_constantSection, const t
         result = p_A;
     else if (p_h >= p_B.Sec_Height)
         result = p_B;
-    else if (p_h <= p_A.Sec_Height || std::fabs(p_B.Sec_Height - p_A.Sec_Height) < kSameHeight)
+    else if (p_h <= p_A.Sec_Height || std::fabs(p_B.Sec_Height - p_A.Sec_Height) < kSameHeightDistance)
         result = p_A;
     else {
         const float rxA = ratio(p_dimH[0], p_dimA[0]);
         const float ryA = ratio(p_dimH[1], p_dimA[1]);
         const float rxB = ratio(p_dimH[0], p_dimB[0]);
         const float ryB = ratio(p_dimH[1], p_dimB[1]);
-        const float t = std::fabs(p_hB - p_hA) < kSameHeight ? 0.0f : (p_h - p_hA) / (p_hB - p_hA);
+        const float t = std::fabs(p_hB - p_hA) < kSameHeightDistance ? 0.0f : (p_h - p_hA) / (p_hB - p_hA);
 
         result.Sec_Area = (p_A.Sec_Area * rxA * ryA + p_B.Sec_Area * rxB * ryB) / 2.0f;
         result.Sec_I1 = (p_A.Sec_I1 * rxA * rxA * rxA * ryA + p_B.Sec_I1 * rxB * rxB * rxB * ryB) / 2.0f;

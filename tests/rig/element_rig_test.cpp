@@ -49,7 +49,7 @@ public:
             if (p.withRotation) {
                 AjouterAncrageInduit(p.nom, at, p.rotation);
             } else {
-                f_ancragesInduits.Add(at);
+                f_ancragesInduits.ajouter(at);
                 f_NomAncragesInduits.Add(p.nom);
             }
         }
@@ -358,7 +358,7 @@ TEST(ParamAncrageInduit, TravellersAndCopies) {
 
     p.SetTravelerPosition(2.5f);
     EXPECT_EQ(p.GetTravelerPosition(), 2.5f);
-    p.GetListeTravelerPosition().Clear();
+    p.GetListeTravelerPosition().vider();
     EXPECT_EQ(p.GetTravelerPosition(), 0.0f);
     p.SetTravelerPosition(3.0f);
     EXPECT_EQ(p.GetListeTravelerPosition().GetCount(), 1);
@@ -367,7 +367,7 @@ TEST(ParamAncrageInduit, TravellersAndCopies) {
     p.nom = "TRACK";
     p.modeAncrageInduit = 2;
     p.PtRailInter = {1, 2, 3};
-    p.GetListeTravelerPosition().Add(4.0f);
+    p.GetListeTravelerPosition().ajouter(4.0f);
     p.GetListeTravelerNames().Add("T2");
     t_liste_param_ancrage_induit list;
     list.ajouter(std::make_unique<t_param_ancrage_induit>());
