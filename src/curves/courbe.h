@@ -250,8 +250,8 @@ private:
 };
 
 // The curve that the kind tag p_tag announces, read from its block: tag 0 the parabolic curve,
-// 1 the cubic curve, 3 the polar spline curve (further kinds join as they are built); any other tag gives
-// nullptr and the container decides.
+// 1 the cubic curve, 2 the Bezier curve, 3 the polar spline curve (further kinds join as they are built); any
+// other tag gives nullptr and the container decides.
 std::unique_ptr<t_courbe> CourbeFromStream(int32_t p_tag, TStream& p_stream, t_vect3 p_p1, t_vect3 p_p2,
                                            const t_chaine8& p_version);
 

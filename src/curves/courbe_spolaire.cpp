@@ -1,6 +1,7 @@
 // The polar spline profile curve.
 #include "curves/courbe_spolaire.h"
 
+#include "curves/courbe_bezier.h"
 #include "curves/courbe_cubik.h"
 #include "curves/courbe_parabolik.h"
 #include "foundation/vect_math.h"
@@ -68,6 +69,16 @@ std::unique_ptr<t_courbe_spolaire> t_courbe_spolaire::convertir(const t_courbe& 
         one_pole = true;
     } else if (const auto* polar = dynamic_cast<const t_courbe_spolaire*>(&p_courbe)) {
         return std::make_unique<t_courbe_spolaire>(*polar);
+    } else if (const auto* bezier = dynamic_cast<const t_courbe_bezier*>(&p_courbe)) {
+        const t_liste_poles& poles = bezier->GetListePoles();
+        if (poles.GetCount() < 3) {
+            const t_vect2 deepest = bezier->Creux_max(100);
+            curve->f_listepoles.inserer(1, pole_at(deepest));
+        } else {
+            for (int32_t k = 1; k < poles.GetCount() - 1; ++k)
+                curve->f_listepoles.inserer(k, pole_at(poles.node(k)));
+        }
+        curve->invalider_courbe();
     }
     if (one_pole) {
         const int32_t id = curve->diviser(po);
