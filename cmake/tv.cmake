@@ -8,6 +8,11 @@
 #   headers include (the lower subsystems it builds on); PRIVATE what only its sources use, so that
 #   a dependent never leans on a library it does not list itself.
 #
+# tv_add_library(<name> FOLDERS <subsystem>... [PUBLIC targets...] [PRIVATE targets...])
+#   The several-folder form: one static library tv_<name> from the .cpp files of every listed
+#   folder below src/ that exists (same exclusions). The sail-design folders call each other both
+#   ways and share one library; each folder keeps its own test program.
+#
 # tv_add_test(<subsystem> [DEPS targets...] [DISPLAY])
 #   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/,
 #   registered with tv_register_test.
@@ -29,11 +34,21 @@
 #   QOpenGLWidget may be created (what shows the 3D view needs a display, see DISPLAY above).
 
 function(tv_add_library sub)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tv_add_library(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (PUBLIC or PRIVATE?)")
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_FOLDERS)
+    set(srcs)
+    foreach(folder IN LISTS ARG_FOLDERS)
+      if(EXISTS ${PROJECT_SOURCE_DIR}/src/${folder})
+        file(GLOB_RECURSE folder_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+        list(APPEND srcs ${folder_srcs})
+      endif()
+    endforeach()
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   list(FILTER srcs EXCLUDE REGEX "/(ui|records)/")
   add_library(tv_${sub} STATIC ${srcs})
   target_include_directories(tv_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)

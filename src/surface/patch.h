@@ -1,0 +1,107 @@
+// One patch of a sail surface: the implementations give the exact point and normal at (s, t); the
+// base samples the patch on a grid with optional margin rows and columns (the overlap that lets
+// panels reach beyond the sail's edges) and splits every grid cell into two linked triangles.
+#pragma once
+
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "surface/surface_records.h"
+
+#include <memory>
+#include <vector>
+
+namespace tv {
+
+class t_3dFilaire;
+
+class t_patch {
+public:
+    t_patch(int32_t p_id, int32_t p_modePonderation);
+    // A copy that owns its mesh: the copied triangles point at this patch's vertices and
+    // neighbours; links across patch borders are nil until the surface links its patches again.
+    t_patch(const t_patch& p_source);
+    t_patch& operator=(const t_patch&) = delete;
+    virtual ~t_patch();
+
+    // A copy of the actual class.
+    virtual std::unique_ptr<t_patch> copie() const = 0;
+    // Fills f_CoinsContour: points 0, 2, 4 and 6 are the four corners.
+    virtual void calculerCoinsContour() = 0;
+    // Fills f_Contour with the closed outline.
+    virtual void calculerContour() = 0;
+    virtual t_vect3 Surface(long double s, long double t) const = 0;
+    virtual t_vect3 calculNormale(long double p_s, long double p_t) const = 0;
+
+    // The outlines, built on first use.
+    const t_polygone_3d& GetCoinsContour();
+    const t_polygone_3d& GetContour();
+
+    // Builds the grid points. Both counts must be at least 2 (a programming error otherwise).
+    void genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPointsForT,
+                                     const t_info_recouvrement_patch& p_infoRecouvrementBas,
+                                     const t_info_recouvrement_patch& p_infoRecouvrementHaut,
+                                     const t_info_recouvrement_patch& p_infoRecouvrementGauche,
+                                     const t_info_recouvrement_patch& p_infoRecouvrementDroite,
+                                     bool p_useSameTgteVectorForHeadMargin, t_vect3 p_TgteVectorForHeadMargin,
+                                     bool p_useSameDirVectorForHeadMargin, t_vect3 p_DirVectorForHeadMargin);
+    // Builds the triangles of the grid with their links inside the patch.
+    void updateTrianglesList();
+
+    void drawSurface2(t_3dFilaire& p_element3D, bool p_afficherRecouvrement) const;
+    void drawSurface3(t_3dFilaire& p_element3D, bool p_afficherRecouvrement,
+                      const t_polygone_3d* p_polyBordure, const t_liste_vect3* p_bordureTangentes,
+                      const t_liste_vect3* p_bordureNormales, const t_liste_vect3* p_bordureTangentes2,
+                      const t_polygone_3d* p_polyCorne, const t_liste_vect3* p_corneTangentes,
+                      const t_liste_vect3* p_corneNormales, const t_liste_vect3* p_corneTangentes2) const;
+    float superficie(bool p_avecRecouvrement) const;
+    float superficieAuDessusEtAuDessousDe(
+        const t_polygone_3d* p_polyBordure, const t_liste_vect3* p_bordureTangentes,
+        const t_liste_vect3* p_bordureNormales, const t_liste_vect3* p_bordureTangentes2,
+        const t_polygone_3d* p_polyCorne, const t_liste_vect3* p_corneTangentes,
+        const t_liste_vect3* p_corneNormales, const t_liste_vect3* p_corneTangentes2) const;
+    float distanceCarreAuCentre(t_vect3 P);
+
+    // The grid point at row r (along s) and column c (along t).
+    const t_vect3& GetPoint(int32_t r, int32_t c) const;
+    int32_t GetNbTriangles() const { return static_cast<int32_t>(f_triangles.size()); }
+
+    int32_t f_id = 0;
+    int32_t f_n = 0;
+    int32_t f_ns = 0;
+    int32_t f_nt = 0;
+    t_info_recouvrement_patch f_infoRecouvrementGauche;
+    t_info_recouvrement_patch f_infoRecouvrementDroite;
+    t_info_recouvrement_patch f_infoRecouvrementBas;
+    t_info_recouvrement_patch f_infoRecouvrementHaut;
+    std::unique_ptr<t_polygone_3d> f_CoinsContour;
+    bool f_CoinsContour_is_ok = false;
+    std::unique_ptr<t_polygone_3d> f_Contour;
+    bool f_Contour_is_ok = false;
+    int32_t f_tailleMaillageForS = 0;
+    int32_t f_tailleMaillageForT = 0;
+    // Sized once per grid build: the triangles point into it.
+    std::vector<t_vect3> f_vertex;
+    std::vector<t_vect3> f_edges;
+    std::vector<t_triangleSurface> f_triangles;
+    t_liste_reels f_distancesTriangle;
+    std::unique_ptr<t_3dFilaire> f_3dFilaireMaillageIntersections;
+    ptr_triangleSurface f_currentTriangle = nullptr;
+    int32_t f_indexMiddle_s = 0;
+    int32_t f_indexMiddle_t = 0;
+    int32_t f_modePonderation = 0;
+
+private:
+    t_vect3& P(int32_t r, int32_t c);
+    bool IsMargeCell(int32_t j, int32_t k) const;
+    void SideMarginColumn(int32_t p_margeCol, int32_t p_realCol, int32_t p_innerCol, float p_largeur,
+                          int32_t p_firstRow, int32_t p_nbRows);
+    // The foot and head tests of the area between foot and head.
+    static bool PassesFootAndHead(const t_triangleSurface& p_tri, const t_polygone_3d* p_polyBordure,
+                                  const t_liste_vect3* p_bordureTangentes2, const t_polygone_3d* p_polyCorne,
+                                  const t_liste_vect3* p_corneTangentes2);
+};
+
+// The area of the triangle ABC; 0 when B = A.
+float triangle_area(t_vect3 A, t_vect3 B, t_vect3 C);
+
+} // namespace tv

@@ -1,0 +1,54 @@
+#include "surface/surface_records.h"
+
+#include "foundation/vect_math.h"
+
+#include <cmath>
+#include <string>
+
+namespace tv {
+
+namespace {
+// Below this in every component, the normalised normal belongs to a triangle without area.
+constexpr float kDegenerateNormalComponent = 1e-3f;
+} // namespace
+
+void t_triangleSurface::CalculerGeometrie() {
+    for (int e = 0; e < 3; ++e)
+        edges[static_cast<size_t>(e)] =
+            vect3_sub(*vertex[static_cast<size_t>(e)], *vertex[static_cast<size_t>((e + 1) % 3)]);
+    edges2inversee = vect3_scale(edges[2], -1.0f);
+    normal = vect3_cross(edges[0], edges2inversee);
+    vect3_normalize(normal);
+    if (std::fabs(normal[0]) < kDegenerateNormalComponent &&
+        std::fabs(normal[1]) < kDegenerateNormalComponent &&
+        std::fabs(normal[2]) < kDegenerateNormalComponent)
+        normal = {0.0f, 0.0f, 1.0f};
+    for (int c = 0; c < 3; ++c)
+        centreGravite[static_cast<size_t>(c)] =
+            ((*vertex[0])[static_cast<size_t>(c)] + (*vertex[1])[static_cast<size_t>(c)] +
+             (*vertex[2])[static_cast<size_t>(c)]) /
+            3.0f;
+}
+
+t_bicubicSurfPoint t_polygone_3d_bicubic_surf::get_element(int32_t i) const {
+    t_bicubicSurfPoint p;
+    p.coord = Items(i);
+    p.s = f_s.get_valeur(i);
+    p.t = f_t.get_valeur(i);
+    p.indice = f_indicesPatch.get_valeur(i);
+    return p;
+}
+
+void t_polygone_3d_bicubic_surf::set_element(int32_t i, const t_bicubicSurfPoint& p) {
+    t_polygone_3d::set_element(i, p.coord);
+    f_s.set_valeur(i, p.s);
+    f_t.set_valeur(i, p.t);
+    f_indicesPatch.set_valeur(i, p.indice);
+}
+
+void raise_not_provided(std::string_view p_class, std::string_view p_operation) {
+    throw std::logic_error(std::string(p_class) + "." + std::string(p_operation) +
+                           " is not provided by this class");
+}
+
+} // namespace tv

@@ -1,0 +1,180 @@
+// The sail surface: a grid of patches with a linked triangle mesh, through which the rest of the
+// sail design asks where lines and points meet the sail. Implementations fill the patch grid.
+#pragma once
+
+#include "curves/listes_polygones.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "surface/patch.h"
+#include "surface/surface_records.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+class ISailContext;
+class t_definition_surface;
+class t_elt3d_complexe;
+
+class t_surface_tarv {
+public:
+    t_surface_tarv();
+    t_surface_tarv(const t_surface_tarv&) = delete;
+    t_surface_tarv& operator=(const t_surface_tarv&) = delete;
+    virtual ~t_surface_tarv();
+
+    virtual std::string_view GetClassName() const { return "t_surface_tarv"; }
+
+    // Operations an implementation provides; the base reports a programming error.
+    virtual void copie(const t_surface_tarv& p_source);
+    virtual t_polygone_3d* GetContour3D();
+    virtual t_liste_indice* Getindices_coins();
+    virtual t_elt3d_complexe* GetMaillage_skelette();
+    virtual t_elt3d_complexe* GetMaillage3D();
+    // The base only sets the squared distance threshold; implementations call it, then build.
+    virtual void BuildSurface();
+    virtual t_elt3d_complexe* get_maillageVerticales();
+    virtual t_vect3 Coord3D(int32_t p_idPatch, float p_s, float p_t);
+    virtual bool intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme, t_bicubicSurfPoint& p_pointSurf);
+    virtual std::unique_ptr<t_polygone_3d_bicubic_surf> intersectionContourPlan(t_vect3 p_u, t_vect3 p_v,
+                                                                                t_vect3 p_A);
+    virtual t_bicubicSurfPoint point_aCondition_perpGu(const t_bicubicSurfPoint& p_ptDepart, float p_long);
+    virtual t_vect3 Surf_Pt_Guindant_a(float p_t, float& s_found, int32_t& idPatchFound);
+    virtual t_bicubicSurfPoint Surf_Pt_Guindant_a(float p_t);
+    virtual t_vect3 calculNormale(int32_t p_idPatch, float p_s, float p_t);
+    virtual bool cote_z(float p_x, float p_y, float& pv_out);
+    // Mesh exports; only the Coons surface writes them.
+    virtual void ExportSurfaceTriangle(const std::string& p_filename);
+    virtual void ExportSurfaceTriangle2(const std::string& p_filename);
+    virtual void remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p_poly3d);
+    virtual void FillListPointSurfaceUsingVerticals(int32_t& pv_nbCol, int32_t& pv_nbRow,
+                                                    t_liste_vect3* p_destListePoints,
+                                                    t_liste_polygone_3d* p_destListeListePoints,
+                                                    bool p_progressif);
+    virtual void FillListPointSurfaceUsingHorizontals(int32_t& pv_nbCol, int32_t& pv_nbRow,
+                                                      t_liste_vect3* p_destListePoints,
+                                                      t_liste_polygone_3d* p_destListeListePoints,
+                                                      bool p_progressif);
+    // Takes over the settings and the definition of another surface.
+    virtual void transfererFrom(const t_surface_tarv& p_source);
+    // Builds the surface when needed and marks it projected.
+    virtual void projeterMesh(t_elt3d_complexe* p_maillagePourProjection);
+
+    t_patch* GetPatch(int32_t i) const;
+    int32_t GetNbPatchs() const { return f_patch_liste ? f_patch_liste->GetCount() : 0; }
+    // Links the triangles across patch borders. A surface without patches, or with fewer than one
+    // patch per row, links nothing; neighbours that differ in grid count along their shared side,
+    // or a patch grid below 2 points, are a programming error (nothing is linked then).
+    void lierTrianglesEntrePatchs();
+    void toutInvalider();
+    void resetCurrentTriangle() { f_currentTriangle = nullptr; }
+    // Changes whenever the patches are rebuilt, relinked or freed: a triangle taken before then
+    // must not be used any more.
+    uint64_t GetMeshGeneration() const { return f_meshGeneration; }
+    // Frees the patches and every triangle pointer kept to them.
+    void FreePatches();
+
+    float superficie(bool p_avecRecouvrement);
+
+    float Get_ScaleAffichageCourburesGauss() const { return f_ScaleAffichageCourburesGauss; }
+    float Get_OffsetAffichageCourburesGauss() const { return f_OffsetAffichageCourburesGauss; }
+    float Get_MinAffichageCourburesGauss() const { return f_minAffichageCourburesGauss; }
+    float Get_MaxAffichageCourburesGauss() const { return f_maxAffichageCourburesGauss; }
+    bool Get_AffichageCourburesGaussSmoothed() const { return f_AffichageCourburesGaussSmoothed; }
+    int32_t Get_ModeCouleurAffichageCourburesGauss() const { return f_modeCouleurAffichageCourburesGauss; }
+    void Set_ScaleAffichageCourburesGauss(float p_value);
+    void Set_OffsetAffichageCourburesGauss(float p_value);
+    void Set_MinAffichageCourburesGauss(float p_value);
+    void Set_MaxAffichageCourburesGauss(float p_value);
+    void Set_AffichageCourburesGaussSmoothed(bool p_value);
+    void Set_ModeCouleurAffichageCourburesGauss(int32_t p_value);
+    float GetamplituteAffichageCourburesPrincipales() const {
+        return f_amplituteAffichageCourburesPrincipales;
+    }
+    void Set_AmplituteAffichageCourburesPrincipales(float p_value);
+    // The distribution is borrowed, not copied.
+    void SetProprietesVerticales(t_liste_reels* p_repartition, float p_factAmpl, bool p_volume);
+    void GetProprietesVerticales(t_liste_reels*& p_repartition, float& p_factAmpl, bool& p_volume) const;
+    void SetdistanceMaxPourDiffPanelMoule(float p_value) { f_distanceMaxPourDiffPanelMoule = p_value; }
+    float GetHeadPennantLength() const { return f_headPennantLength; }
+    void SetHeadPennantLength(float p_value) { f_headPennantLength = p_value; }
+
+    ISailContext* Getparent() const { return f_parent; }
+    void Setparent(ISailContext* p_value) { f_parent = p_value; }
+    t_definition_surface* GetDefinition_surface() const { return f_definition_surface; }
+    void SetDefinition_surface(t_definition_surface* p_value) { f_definition_surface = p_value; }
+    int32_t GetSurfaceMode() const { return f_SurfaceMode; }
+    void SetSurfaceMode(int32_t p_value) { f_SurfaceMode = p_value; }
+    int32_t GetModePonderation() const { return f_modePonderation; }
+    void SetModePonderation(int32_t p_value) { f_modePonderation = p_value; }
+    float GetRecouvrementMaillageBordure() const { return f_recouvrementMaillageBordure; }
+    void SetRecouvrementMaillageBordure(float p_value) { f_recouvrementMaillageBordure = p_value; }
+    float GetRecouvrementMaillageTetiere() const { return f_recouvrementMaillageTetiere; }
+    void SetRecouvrementMaillageTetiere(float p_value) { f_recouvrementMaillageTetiere = p_value; }
+    float GetRecouvrementMaillageGuindant() const { return f_recouvrementMaillageGuindant; }
+    void SetRecouvrementMaillageGuindant(float p_value) { f_recouvrementMaillageGuindant = p_value; }
+    float GetseuilDistanceCarre() const { return f_seuilDistanceCarre; }
+
+    // The fields are open to the sail-design code, whose operations on the surface read them.
+    ISailContext* f_parent = nullptr;
+    std::unique_ptr<t_elt3d_complexe> f_maillage3D;
+    bool f_maillage3D_is_Ok = false;
+    bool f_isSurfaceProjetee = false;
+    std::unique_ptr<t_elt3d_complexe> f_maillage_courbures_principales;
+    bool f_maillage_courbures_principales_is_Ok = false;
+    std::unique_ptr<t_liste_polygone_3d> f_courburePrincipales;
+    bool f_courbures_principales_is_Ok = false;
+    std::unique_ptr<t_liste_Boolean> f_courburePrincipalesInverses;
+    std::unique_ptr<t_liste_polygone_3d> f_courburePrincipalesAffichees;
+    bool f_courbures_principales_affichees_is_Ok = false;
+    t_type_visu_courbures f_type_visu_courbures = t_type_visu_courbures::ELIPSE;
+    float f_amplituteAffichageCourburesPrincipales = 1.0f;
+    float f_ScaleAffichageCourburesGauss = 1.0f;
+    float f_OffsetAffichageCourburesGauss = 0.0f;
+    float f_minAffichageCourburesGauss = 0.0f;
+    float f_maxAffichageCourburesGauss = 0.005f;
+    bool f_AffichageCourburesGaussSmoothed = true;
+    int32_t f_modeCouleurAffichageCourburesGauss = 4;
+    float f_distanceMaxPourDiffPanelMoule = -1.0f;
+    std::unique_ptr<t_elt3d_complexe> f_maillage_courbures_gauss;
+    bool f_maillage_courbures_gauss_is_Ok = false;
+    t_definition_surface* f_definition_surface = nullptr;
+    int32_t f_nbPatchHorizontaux = -1;
+    int32_t f_nbPatchVerticaux = -1;
+    std::unique_ptr<TOwnedList<t_patch>> f_patch_liste;
+    int32_t f_currentIdPatch = 0;
+    bool f_surface_is_OK = false;
+    bool f_surface_basic_for_display_is_OK = false;
+    std::unique_ptr<t_liste_indice> f_indices_coins;
+    ptr_triangleSurface f_currentTriangle = nullptr;
+    t_liste_reels* f_ptr_repartition = nullptr;
+    float f_factAmpl = 0.0f;
+    bool f_WithVolume = false;
+    std::unique_ptr<t_elt3d_complexe> f_maillageVerticales;
+    bool f_maillageVerticales_is_Ok = false;
+    t_vect3 f_AmMoule{};
+    t_vect3 f_EcMoule{};
+    t_vect3 f_DrMoule{};
+    t_vect3 f_CoMoule{};
+    int32_t f_SurfaceMode = 0;
+    float f_seuilDistanceCarre = 1.0f;
+    int32_t f_modePonderation = 1;
+    float f_headPennantLength = 0.0f;
+    float f_recouvrementMaillageBordure = -1.0f;
+    float f_recouvrementMaillageTetiere = -1.0f;
+    float f_recouvrementMaillageGuindant = -1.0f;
+    t_debug_surface_variable f_debug;
+
+protected:
+    [[noreturn]] void NotProvided(std::string_view p_operation) const;
+    // Clears every start triangle kept to the patches and moves the mesh generation on.
+    void ForgetTriangles();
+
+private:
+    uint64_t f_meshGeneration = 0;
+};
+
+} // namespace tv
