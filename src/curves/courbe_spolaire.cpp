@@ -196,15 +196,22 @@ void t_courbe_spolaire::Calc_Coeff_SPolaire() const {
             nodes.supprimer_element(n - 2);
             nodes.supprimer_element(1);
         }
-        f_CoefsCNSXY = std::make_unique<t_liste_vect2>();
-        f_PosT = std::make_unique<t_liste_reels>();
-        if (!CalculerCoefsCubiquesParMorceaux(nodes, tangent_start, tangent_end, *f_CoefsCNSXY, *f_PosT))
-            ReportSplineError();
+        t_polygone_2d remaining;
+        remaining.transfererFrom(nodes);
+        Calc_Coeff_SplineClamped(remaining, tangent_start, tangent_end);
     } else {
         f_NaturalSpline = std::make_unique<T_NaturalSpline2d>(BT2_FREE);
         f_NaturalSpline->RemplirAvec(nodes);
     }
     f_equation_calcule = true;
+}
+
+void t_courbe_spolaire::Calc_Coeff_SplineClamped(const t_polygone_2d& p_poles, t_vect2 p_vecTgteDebut,
+                                                 t_vect2 p_vecTgteFin) const {
+    f_CoefsCNSXY = std::make_unique<t_liste_vect2>();
+    f_PosT = std::make_unique<t_liste_reels>();
+    if (!CalculerCoefsCubiquesParMorceaux(p_poles, p_vecTgteDebut, p_vecTgteFin, *f_CoefsCNSXY, *f_PosT))
+        ReportSplineError();
 }
 
 void t_courbe_spolaire::EnsureCoefficients() const {

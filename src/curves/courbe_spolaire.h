@@ -69,6 +69,9 @@ public:
     t_vect2 SPolaire_Admin2(float p_t) const;
     // Recomputes the coefficients of the current mode.
     void Calc_Coeff_SPolaire() const;
+    // The clamped piecewise cubic through p_poles with the given end tangents (option 1).
+    void Calc_Coeff_SplineClamped(const t_polygone_2d& p_poles, t_vect2 p_vecTgteDebut,
+                                  t_vect2 p_vecTgteFin) const;
 
     // Plan moves of pole k's node (the dependent forms are the independent ones): an end pole
     // moves the end point; an inner one its node.
