@@ -18,4 +18,12 @@ inline constexpr float kCoincidentDistanceSq = 1e-12f;
 // interpolate between them.
 inline constexpr float kSameHeightDistance = 1e-6f;
 
+// A distance, per coordinate: two nodes of a facet band whose coordinates all differ by less than
+// this coincide when no threshold is given.
+inline constexpr float kBandCoincidentDistance = 1e-6f;
+
+// Not a distance: a raw facet normal, the cross product of two sides, is degenerate when each of
+// its components lies below this in magnitude.
+inline constexpr float kZeroNormalComponent = 1e-6f;
+
 } // namespace tv

@@ -3,6 +3,7 @@
 #include "curves/listes_polygones.h"
 #include "curves/polygone_3d.h"
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace tv {
 
 namespace {
-
-// Per-coordinate distance under which two band nodes coincide when the caller gives no threshold.
-constexpr float kBandCoincidentDistance = 1e-6f;
-// A raw band normal with every component below this is degenerate.
-constexpr float kBandZeroNormalComponent = 1e-6f;
 
 std::unique_ptr<t_liste_coul4Byte> copy_colour_list(const std::unique_ptr<t_liste_coul4Byte>& p_source) {
     return p_source ? std::make_unique<t_liste_coul4Byte>(*p_source) : nullptr;
@@ -331,9 +327,9 @@ void t_3dFilaire::faireFacettes_entreMailles(int32_t p_maille1, int32_t p_maille
                  vect3_within_tol(p3, p1, coincident)))
                 continue;
             t_vect3 n = raw_triangle_normal(p1, p2, p3);
-            const bool zero = std::fabs(n[0]) < kBandZeroNormalComponent &&
-                              std::fabs(n[1]) < kBandZeroNormalComponent &&
-                              std::fabs(n[2]) < kBandZeroNormalComponent;
+            const bool zero = std::fabs(n[0]) < kZeroNormalComponent &&
+                              std::fabs(n[1]) < kZeroNormalComponent &&
+                              std::fabs(n[2]) < kZeroNormalComponent;
             vect3_normalize(n);
             const int32_t in = Allouer_Normale(n);
             if (zero)
