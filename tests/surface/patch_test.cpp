@@ -236,8 +236,8 @@ TEST(Patch, AreaBetweenFootAndHead) {
     t_liste_vect3 down;
     t_liste_vect3 up;
     for (int i = 0; i <= 10; ++i) {
-        foot.ajouter({i / 10.0f, 0.2f, 0});
-        head.ajouter({i / 10.0f, 0.7f, 0});
+        foot.ajouter({static_cast<float>(i) / 10.0f, 0.2f, 0});
+        head.ajouter({static_cast<float>(i) / 10.0f, 0.7f, 0});
         down.ajouter({0, -1, 0});
         up.ajouter({0, 1, 0});
     }
