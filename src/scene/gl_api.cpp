@@ -1,5 +1,7 @@
 #include "scene/gl_api.h"
 
+#include <GL/glu.h>
+
 namespace tv {
 void GlApi::LoadName(GLuint p_name) {
     glLoadName(p_name);
@@ -109,6 +111,105 @@ void GlApi::PushAttrib(GLbitfield p_mask) {
 }
 void GlApi::PopAttrib() {
     glPopAttrib();
+}
+
+void GlApi::MatrixMode(GLenum p_mode) {
+    glMatrixMode(p_mode);
+}
+void GlApi::LoadIdentity() {
+    glLoadIdentity();
+}
+void GlApi::Ortho(GLdouble p_left, GLdouble p_right, GLdouble p_bottom, GLdouble p_top, GLdouble p_near,
+                  GLdouble p_far) {
+    glOrtho(p_left, p_right, p_bottom, p_top, p_near, p_far);
+}
+void GlApi::Viewport(GLint p_x, GLint p_y, GLsizei p_width, GLsizei p_height) {
+    glViewport(p_x, p_y, p_width, p_height);
+}
+void GlApi::ClearColor(GLfloat p_r, GLfloat p_g, GLfloat p_b, GLfloat p_a) {
+    glClearColor(p_r, p_g, p_b, p_a);
+}
+void GlApi::ClearDepth(GLdouble p_depth) {
+    glClearDepth(p_depth);
+}
+void GlApi::Clear(GLbitfield p_mask) {
+    glClear(p_mask);
+}
+void GlApi::DepthFunc(GLenum p_function) {
+    glDepthFunc(p_function);
+}
+void GlApi::BlendFunc(GLenum p_source, GLenum p_destination) {
+    glBlendFunc(p_source, p_destination);
+}
+void GlApi::ShadeModel(GLenum p_mode) {
+    glShadeModel(p_mode);
+}
+void GlApi::LightModelfv(GLenum p_name, const GLfloat* p_values) {
+    glLightModelfv(p_name, p_values);
+}
+void GlApi::LightModeli(GLenum p_name, GLint p_value) {
+    glLightModeli(p_name, p_value);
+}
+void GlApi::FrontFace(GLenum p_mode) {
+    glFrontFace(p_mode);
+}
+void GlApi::CullFace(GLenum p_mode) {
+    glCullFace(p_mode);
+}
+void GlApi::StencilFunc(GLenum p_function, GLint p_reference, GLuint p_mask) {
+    glStencilFunc(p_function, p_reference, p_mask);
+}
+void GlApi::StencilOp(GLenum p_fail, GLenum p_depth_fail, GLenum p_pass) {
+    glStencilOp(p_fail, p_depth_fail, p_pass);
+}
+void GlApi::LineStipple(GLint p_factor, GLushort p_pattern) {
+    glLineStipple(p_factor, p_pattern);
+}
+void GlApi::Lightfv(GLenum p_light, GLenum p_name, const GLfloat* p_values) {
+    glLightfv(p_light, p_name, p_values);
+}
+void GlApi::Lightf(GLenum p_light, GLenum p_name, GLfloat p_value) {
+    glLightf(p_light, p_name, p_value);
+}
+void GlApi::Flush() {
+    glFlush();
+}
+void GlApi::GetDoublev(GLenum p_name, GLdouble* pv_values) {
+    glGetDoublev(p_name, pv_values);
+}
+void GlApi::DeleteTextures(GLsizei p_count, const GLuint* p_textures) {
+    glDeleteTextures(p_count, p_textures);
+}
+void GlApi::Perspective(GLdouble p_fovy, GLdouble p_aspect, GLdouble p_near, GLdouble p_far) {
+    gluPerspective(p_fovy, p_aspect, p_near, p_far);
+}
+void GlApi::LookAt(GLdouble p_eye_x, GLdouble p_eye_y, GLdouble p_eye_z, GLdouble p_centre_x,
+                   GLdouble p_centre_y, GLdouble p_centre_z, GLdouble p_up_x, GLdouble p_up_y,
+                   GLdouble p_up_z) {
+    gluLookAt(p_eye_x, p_eye_y, p_eye_z, p_centre_x, p_centre_y, p_centre_z, p_up_x, p_up_y, p_up_z);
+}
+void GlApi::Ortho2D(GLdouble p_left, GLdouble p_right, GLdouble p_bottom, GLdouble p_top) {
+    gluOrtho2D(p_left, p_right, p_bottom, p_top);
+}
+bool GlApi::Project(const GLdouble p_object[3], const GLdouble p_model[16], const GLdouble p_projection[16],
+                    const GLint p_viewport[4], GLdouble pv_window[3]) {
+    return gluProject(p_object[0], p_object[1], p_object[2], p_model, p_projection, p_viewport, &pv_window[0],
+                      &pv_window[1], &pv_window[2]) == GL_TRUE;
+}
+bool GlApi::UnProject(const GLdouble p_window[3], const GLdouble p_model[16], const GLdouble p_projection[16],
+                      const GLint p_viewport[4], GLdouble pv_object[3]) {
+    return gluUnProject(p_window[0], p_window[1], p_window[2], p_model, p_projection, p_viewport,
+                        &pv_object[0], &pv_object[1], &pv_object[2]) == GL_TRUE;
+}
+void GlApi::WireSphere(GLdouble p_radius, GLint p_slices, GLint p_stacks) {
+    GLUquadric* quadric = gluNewQuadric();
+    if (quadric == nullptr)
+        return;
+    gluQuadricDrawStyle(quadric, GLU_LINE);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricOrientation(quadric, GLU_OUTSIDE);
+    gluSphere(quadric, p_radius, p_slices, p_stacks);
+    gluDeleteQuadric(quadric);
 }
 
 namespace {

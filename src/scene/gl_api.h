@@ -52,6 +52,44 @@ public:
     virtual void CallLists(GLsizei p_count, GLenum p_type, const GLvoid* p_lists);
     virtual void PushAttrib(GLbitfield p_mask);
     virtual void PopAttrib();
+    virtual void MatrixMode(GLenum p_mode);
+    virtual void LoadIdentity();
+    virtual void Ortho(GLdouble p_left, GLdouble p_right, GLdouble p_bottom, GLdouble p_top, GLdouble p_near,
+                       GLdouble p_far);
+    virtual void Viewport(GLint p_x, GLint p_y, GLsizei p_width, GLsizei p_height);
+    virtual void ClearColor(GLfloat p_r, GLfloat p_g, GLfloat p_b, GLfloat p_a);
+    virtual void ClearDepth(GLdouble p_depth);
+    virtual void Clear(GLbitfield p_mask);
+    virtual void DepthFunc(GLenum p_function);
+    virtual void BlendFunc(GLenum p_source, GLenum p_destination);
+    virtual void ShadeModel(GLenum p_mode);
+    virtual void LightModelfv(GLenum p_name, const GLfloat* p_values);
+    virtual void LightModeli(GLenum p_name, GLint p_value);
+    virtual void FrontFace(GLenum p_mode);
+    virtual void CullFace(GLenum p_mode);
+    virtual void StencilFunc(GLenum p_function, GLint p_reference, GLuint p_mask);
+    virtual void StencilOp(GLenum p_fail, GLenum p_depth_fail, GLenum p_pass);
+    virtual void LineStipple(GLint p_factor, GLushort p_pattern);
+    // p_values holds four components, or three for GL_SPOT_DIRECTION.
+    virtual void Lightfv(GLenum p_light, GLenum p_name, const GLfloat* p_values);
+    virtual void Lightf(GLenum p_light, GLenum p_name, GLfloat p_value);
+    virtual void Flush();
+    virtual void GetDoublev(GLenum p_name, GLdouble* pv_values);
+    virtual void DeleteTextures(GLsizei p_count, const GLuint* p_textures);
+
+    // ---- the utility library ----
+    virtual void Perspective(GLdouble p_fovy, GLdouble p_aspect, GLdouble p_near, GLdouble p_far);
+    virtual void LookAt(GLdouble p_eye_x, GLdouble p_eye_y, GLdouble p_eye_z, GLdouble p_centre_x,
+                        GLdouble p_centre_y, GLdouble p_centre_z, GLdouble p_up_x, GLdouble p_up_y,
+                        GLdouble p_up_z);
+    virtual void Ortho2D(GLdouble p_left, GLdouble p_right, GLdouble p_bottom, GLdouble p_top);
+    // Window coordinates of an object point through the given matrices; false when they are singular.
+    virtual bool Project(const GLdouble p_object[3], const GLdouble p_model[16],
+                         const GLdouble p_projection[16], const GLint p_viewport[4], GLdouble pv_window[3]);
+    virtual bool UnProject(const GLdouble p_window[3], const GLdouble p_model[16],
+                           const GLdouble p_projection[16], const GLint p_viewport[4], GLdouble pv_object[3]);
+    // A sphere around the origin drawn as lines, with smooth normals facing outwards.
+    virtual void WireSphere(GLdouble p_radius, GLint p_slices, GLint p_stacks);
 };
 
 // The interface drawing goes through: the forwarding one unless a replacement is installed.

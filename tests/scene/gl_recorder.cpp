@@ -33,6 +33,27 @@ void GlRecorder::Materialfv(GLenum p_face, GLenum p_name, const GLfloat* v) {
     Add("glMaterialfv", std::move(args));
 }
 
+void GlRecorder::Lightfv(GLenum p_light, GLenum p_name, const GLfloat* v) {
+    std::vector<double> args{double(p_light), double(p_name)};
+    const int n = p_name == GL_SPOT_DIRECTION ? 3 : 4;
+    for (int i = 0; i < n; ++i)
+        args.push_back(v[i]);
+    Add("glLightfv", std::move(args));
+}
+
+void GlRecorder::GetDoublev(GLenum, GLdouble* pv_values) {
+    // An identity matrix: enough for what reads matrices back.
+    for (int i = 0; i < 16; ++i)
+        pv_values[i] = i % 5 == 0 ? 1 : 0;
+}
+
+void GlRecorder::DeleteTextures(GLsizei n, const GLuint* ids) {
+    std::vector<double> args;
+    for (GLsizei i = 0; i < n; ++i)
+        args.push_back(ids[i]);
+    Add("glDeleteTextures", std::move(args));
+}
+
 void GlRecorder::Enable(GLenum p_capability) {
     enabled.insert(p_capability);
     Add("glEnable", {double(p_capability)});

@@ -84,6 +84,55 @@ public:
     void CallLists(GLsizei p_count, GLenum p_type, const GLvoid* p_lists) override;
     void PushAttrib(GLbitfield p_mask) override { Add("glPushAttrib", {double(p_mask)}); }
     void PopAttrib() override { Add("glPopAttrib", {}); }
+    void MatrixMode(GLenum p_mode) override { Add("glMatrixMode", {double(p_mode)}); }
+    void LoadIdentity() override { Add("glLoadIdentity", {}); }
+    void Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) override {
+        Add("glOrtho", {l, r, b, t, n, f});
+    }
+    void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) override {
+        Add("glViewport", {double(x), double(y), double(w), double(h)});
+    }
+    void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override {
+        Add("glClearColor", {r, g, b, a});
+    }
+    void ClearDepth(GLdouble p_depth) override { Add("glClearDepth", {p_depth}); }
+    void Clear(GLbitfield p_mask) override { Add("glClear", {double(p_mask)}); }
+    void DepthFunc(GLenum p_function) override { Add("glDepthFunc", {double(p_function)}); }
+    void BlendFunc(GLenum s, GLenum d) override { Add("glBlendFunc", {double(s), double(d)}); }
+    void ShadeModel(GLenum p_mode) override { Add("glShadeModel", {double(p_mode)}); }
+    void LightModelfv(GLenum p_name, const GLfloat* v) override {
+        Add("glLightModelfv", {double(p_name), v[0], v[1], v[2], v[3]});
+    }
+    void LightModeli(GLenum p_name, GLint p_value) override {
+        Add("glLightModeli", {double(p_name), double(p_value)});
+    }
+    void FrontFace(GLenum p_mode) override { Add("glFrontFace", {double(p_mode)}); }
+    void CullFace(GLenum p_mode) override { Add("glCullFace", {double(p_mode)}); }
+    void StencilFunc(GLenum f, GLint r, GLuint m) override {
+        Add("glStencilFunc", {double(f), double(r), double(m)});
+    }
+    void StencilOp(GLenum a, GLenum b, GLenum c) override {
+        Add("glStencilOp", {double(a), double(b), double(c)});
+    }
+    void LineStipple(GLint f, GLushort p) override { Add("glLineStipple", {double(f), double(p)}); }
+    void Lightfv(GLenum p_light, GLenum p_name, const GLfloat* v) override;
+    void Lightf(GLenum p_light, GLenum p_name, GLfloat p_value) override {
+        Add("glLightf", {double(p_light), double(p_name), p_value});
+    }
+    void Flush() override { Add("glFlush", {}); }
+    void GetDoublev(GLenum p_name, GLdouble* pv_values) override;
+    void DeleteTextures(GLsizei n, const GLuint* ids) override;
+    void Perspective(GLdouble fovy, GLdouble aspect, GLdouble n, GLdouble f) override {
+        Add("gluPerspective", {fovy, aspect, n, f});
+    }
+    void LookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux,
+                GLdouble uy, GLdouble uz) override {
+        Add("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
+    }
+    void Ortho2D(GLdouble l, GLdouble r, GLdouble b, GLdouble t) override { Add("gluOrtho2D", {l, r, b, t}); }
+    void WireSphere(GLdouble p_radius, GLint p_slices, GLint p_stacks) override {
+        Add("gluSphere", {p_radius, double(p_slices), double(p_stacks)});
+    }
 
 private:
     void Add(std::string p_name, std::vector<double> p_args) {

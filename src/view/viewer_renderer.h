@@ -1,0 +1,294 @@
+// The state and drawing of the 3D viewer without any window: camera, projection, the four fixed
+// lights, drawing switches, stencil shadows, background picture, selection rectangle and item
+// numbers. It draws into whatever context is current, through gl_api(), at the size it is given,
+// so the same frame comes out of the widget and of an offscreen context.
+#pragma once
+
+#include "foundation/types.h"
+#include "scene/elt3d_complexe.h"
+#include "view/opengl_values.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// A colour of the viewer, components in 0..1.
+struct TCouleurVisu {
+    float R = 0;
+    float G = 0;
+    float B = 0;
+};
+
+enum class t_modeRotation : uint8_t { MRAvecSphere = 0, MRPhotoModeler = 1, MRBougePointVise = 2 };
+
+// Which primitives are antialiased.
+struct TSmoothDefinition {
+    bool smLine = false;
+    bool smPolygon = false;
+};
+
+// A texture the viewer holds: its OpenGL name, its size, the size of the picture it was made
+// from, and whether a background drawn from it fills the view (cropping what overflows).
+struct t_textureInfo {
+    GLuint id = 0;
+    int32_t largeurTexture = 0;
+    int32_t hauteurTexture = 0;
+    int32_t largeurOrigine = 0;
+    int32_t hauteurOrigine = 0;
+    bool crop = false;
+};
+using t_liste_textureInfo = std::vector<t_textureInfo>;
+
+// The settings of the OpenGL control that its set-up applies to a fresh context.
+struct GlControlSettings {
+    TSmoothDefinition smooth;
+    bool smoothOn = false;
+    bool lightOn = false;
+};
+
+// The set-up of a fresh context: depth function, blending, antialiasing, colour material,
+// lighting, viewport, black clear colour, identity projection and model-view matrices (the
+// model-view one left selected).
+void gl_control_setup(const GlControlSettings& p_settings, int32_t p_width, int32_t p_height);
+// The start of every frame: clears colour, depth and stencil.
+void gl_control_clear();
+// The half-width of the background quad's orthographic view (see DrawBackgroundTexture).
+double background_half_width(const t_textureInfo& p_texture, double p_rc);
+// Whether a shadow direction is high enough above the horizon for shadows to be drawn; a null or
+// undefined direction gives none.
+bool shadows_drawn_for(t_vect3 p_direction);
+
+class ViewerRenderer {
+public:
+    using Event = std::function<void()>;
+
+    ViewerRenderer();
+    ViewerRenderer(const ViewerRenderer&) = delete;
+    ViewerRenderer& operator=(const ViewerRenderer&) = delete;
+    // Needs the context current when the lights or textures were sent (FreeGL does that part).
+    ~ViewerRenderer();
+
+    // ---- context life (each with the context current) ----
+    // Clear colour, the host's init event, the bitmap font lists.
+    void InitGL();
+    // The host's free event; the font lists, the lights and the textures are let go.
+    void FreeGL();
+    // One frame at the size in device pixels (at least 1 x 1): steps after the clear.
+    void Paint(int32_t p_width, int32_t p_height);
+    // Whether a context is current; colour setters only send to OpenGL then.
+    void SetContextCurrent(bool p_value) { f_contextCurrent = p_value; }
+
+    // ---- events ----
+    Event onOpenGLPaint;
+    Event onOpenGLInit;
+    Event onOpenGLFree;
+    // Asked whenever a change needs a new frame.
+    Event onInvalidate;
+
+    // ---- scene ----
+    t_elt3d_complexe& GetScene() { return *f_scene; }
+    std::vector<t_element3D*>& GetElemsSelect() { return f_ElemsSelect; }
+    // Frees the scene's elements, last first, and forgets the selection without freeing it.
+    void vider_scene();
+
+    // ---- camera ----
+    t_position3d& GetPositionOeil() { return f_positionOeil; }
+    t_position3d& GetPositionVisee() { return f_positionVisee; }
+    t_position3d& GetPositionHaut() { return f_positionHaut; }
+    t_viewPoint GetViewPoint() const;
+    void SetViewPoint(const t_viewPoint& p_viewPoint);
+    t_modeProjection GetModeProjection() const { return f_ModeProjection; }
+    void SetModeProjection(t_modeProjection p_value);
+    double GetLargeurChampOrtho() const { return f_largeurChampOrtho; }
+    void SetLargeurChampOrtho(double p_value) { Store(f_largeurChampOrtho, p_value); }
+    double GetAnglePerspectiveY() const { return f_anglePerspectiveY; }
+    void SetAnglePerspectiveY(double p_value) { Store(f_anglePerspectiveY, p_value); }
+    double GetNearClipPlanDist() const { return f_NearClipPlanDist; }
+    void SetNearClipPlanDist(double p_value) { Store(f_NearClipPlanDist, p_value); }
+    double GetFarClipPlanDist() const { return f_FarClipPlanDist; }
+    void SetFarClipPlanDist(double p_value) { Store(f_FarClipPlanDist, p_value); }
+    // Applies the projection to the current matrix for a view of p_width x p_height pixels.
+    void ApplyProjection(int32_t p_width, int32_t p_height);
+
+    // ---- colours ----
+    TCouleurVisu GetCouleurFond() const { return f_CouleurFond; }
+    void SetCouleurFond(TCouleurVisu p_value);
+    TCouleurVisu GetCouleurFondDegrade() const { return f_CouleurFondDegrade; }
+    void SetCouleurFondDegrade(TCouleurVisu p_value) { Store(f_CouleurFondDegrade, p_value); }
+    TCouleurVisu GetCouleurElementsVisu() const { return f_CouleurElementsVisu; }
+    void SetCouleurElementsVisu(TCouleurVisu p_value) { Store(f_CouleurElementsVisu, p_value); }
+
+    // ---- drawing switches (each setter stores and invalidates) ----
+#define TV_VIEWER_SWITCH(type, name)                                                                         \
+    type Get##name() const {                                                                                 \
+        return f_##name;                                                                                     \
+    }                                                                                                        \
+    void Set##name(type p_value) {                                                                           \
+        Store(f_##name, p_value);                                                                            \
+    }
+    TV_VIEWER_SWITCH(bool, SphereVisible)
+    TV_VIEWER_SWITCH(bool, LumiereVisible)
+    TV_VIEWER_SWITCH(bool, TriedreVisible)
+    TV_VIEWER_SWITCH(double, RayonSphere)
+    TV_VIEWER_SWITCH(bool, Antialiased)
+    TV_VIEWER_SWITCH(bool, DepthTest)
+    TV_VIEWER_SWITCH(bool, SemiDraw)
+    TV_VIEWER_SWITCH(double, LineWidth)
+    TV_VIEWER_SWITCH(double, PointSize)
+    TV_VIEWER_SWITCH(int32_t, DepthTestMode)
+    TV_VIEWER_SWITCH(bool, DessinFilaire)
+    TV_VIEWER_SWITCH(bool, DessinVolume)
+    TV_VIEWER_SWITCH(bool, DessinPoints)
+    TV_VIEWER_SWITCH(bool, DessinMailles)
+    TV_VIEWER_SWITCH(bool, DessinNormales)
+    TV_VIEWER_SWITCH(bool, inverserFacettes)
+    TV_VIEWER_SWITCH(bool, DoubleDessin)
+    TV_VIEWER_SWITCH(t_modeRotation, ModeRotation)
+    TV_VIEWER_SWITCH(bool, UseTransparency)
+    TV_VIEWER_SWITCH(bool, SelectionContinue)
+    TV_VIEWER_SWITCH(bool, Selection3DActive)
+    TV_VIEWER_SWITCH(bool, Selection3DOpenGL)
+    TV_VIEWER_SWITCH(bool, DessinIndiceNoeuds)
+    TV_VIEWER_SWITCH(bool, DessinIndiceFacettes)
+    TV_VIEWER_SWITCH(float, FactMouvement)
+    TV_VIEWER_SWITCH(float, FactRotation)
+    TV_VIEWER_SWITCH(bool, DrawShadows)
+    TV_VIEWER_SWITCH(t_vect3, VecteurShadows)
+    TV_VIEWER_SWITCH(bool, HideMouseOn3DViewRotation)
+    TV_VIEWER_SWITCH(bool, RotationAllowed)
+    TV_VIEWER_SWITCH(bool, UseSelectionModeWithColors)
+    TV_VIEWER_SWITCH(bool, ColorMaterial)
+    TV_VIEWER_SWITCH(int32_t, indiceTextureFond)
+#undef TV_VIEWER_SWITCH
+    // Read by the drawing state: the OpenGL control's lighting switch.
+    bool GetLightOn() const {
+        return f_LightOn;
+    }
+    void SetLightOn(bool p_value) {
+        f_LightOn = p_value;
+    }
+    int32_t GetLargeurSelection() const {
+        return f_LargeurSelection;
+    }
+    void SetLargeurSelection(int32_t p_value) {
+        f_LargeurSelection = p_value;
+    }
+    std::string GetVersion() const {
+        return f_Version;
+    }
+    // Fires onChangeVersion.
+    void SetVersion(const std::string& p_value);
+    Event onChangeVersion;
+
+    bool HasBackGroundBitmap() const {
+        return f_indiceTextureFond >= 0;
+    }
+    t_liste_textureInfo& GetListTextures() {
+        return f_ListTextures;
+    }
+    int32_t GetFonteBitmapListIndex() const {
+        return f_fonteBitmapListIndex;
+    }
+    bool GetLumieresInitialisees() const {
+        return f_lumieresInitialisees;
+    }
+
+    // ---- the selection rectangle, in window pixels from the top-left corner ----
+    void SetSelectionRectangle(int32_t p_x, int32_t p_y, int32_t p_xFin, int32_t p_yFin, bool p_shown);
+    bool GetDrawFenSelect() const {
+        return f_DrawFenSelect;
+    }
+
+    // ---- the steps of a frame, public for the navigation and picking that reuse them ----
+    void DrawScene(bool p_selection, bool p_lockedSelectable, bool p_useTextures, int32_t p_textureMode);
+    void DrawSceneWithShadows();
+    void DrawShadowVolumes();
+    void DrawBackgroundTexture(int32_t p_width, int32_t p_height);
+    void DrawSelectionRectangle(int32_t p_width, int32_t p_height);
+    void SetupDrawingState();
+
+private:
+    template <typename T> void Store(T& p_field, const T& p_value) {
+        p_field = p_value;
+        Invalidate();
+    }
+    void Invalidate();
+    void CreateLights();
+    void FreeLights();
+    // Runs one drawing call of the scene, swallowing what it raises (the first of a frame is logged).
+    void Guarded(const char* p_part, const std::function<void()>& p_draw);
+
+    std::string f_Version;
+    TCouleurVisu f_CouleurFond{0.2f, 0.3f, 0.5f};
+    TCouleurVisu f_CouleurFondDegrade{0, 0, 0};
+    TCouleurVisu f_CouleurElementsVisu{0.8f, 0.2f, 0.2f};
+    bool f_SphereVisible = false;
+    bool f_LumiereVisible = true;
+    bool f_TriedreVisible = true;
+    double f_RayonSphere = 4;
+    bool f_Antialiased = false;
+    bool f_DepthTest = true;
+    bool f_SemiDraw = false;
+    double f_LineWidth = 1.5;
+    double f_PointSize = 2;
+    int32_t f_DepthTestMode = 0;
+    bool f_DessinFilaire = true;
+    bool f_DessinVolume = true;
+    bool f_DessinPoints = true;
+    bool f_DessinMailles = true;
+    bool f_DessinNormales = true;
+    bool f_inverserFacettes = true;
+    bool f_DoubleDessin = true;
+    t_modeRotation f_ModeRotation = t_modeRotation::MRAvecSphere;
+    t_modeProjection f_ModeProjection = t_modeProjection::MPPerspective;
+    bool f_UseTransparency = true;
+    bool f_SelectionContinue = false;
+    bool f_Selection3DActive = true;
+    bool f_Selection3DOpenGL = true;
+    bool f_DessinIndiceNoeuds = false;
+    bool f_DessinIndiceFacettes = false;
+    bool f_lumieresInitialisees = false;
+    bool f_lumieresCrees = false;
+    t_position3d f_positionOeil{20, -7, 7};
+    t_position3d f_positionVisee{0, 0, 0};
+    t_position3d f_positionHaut{0, 0, 2};
+    std::array<std::unique_ptr<t_lumiere>, 8> f_lumiere;
+    int32_t f_xSouris = 0;
+    int32_t f_ySouris = 0;
+    int32_t f_xFinFenSelect = 0;
+    int32_t f_yFinFenSelect = 0;
+    bool f_DrawFenSelect = false;
+    double f_largeurChampOrtho = 10;
+    double f_anglePerspectiveY = 45;
+    double f_NearClipPlanDist = 0.02;
+    double f_FarClipPlanDist = 500;
+    std::unique_ptr<t_elt3d_complexe> f_scene;
+    int32_t f_fonteBitmapListIndex = -1;
+    int32_t f_LargeurSelection = 1;
+    // The picked elements; they belong to the scene.
+    std::vector<t_element3D*> f_ElemsSelect;
+    int32_t f_indiceTextureFond = -1;
+    t_liste_textureInfo f_ListTextures;
+    float f_FactMouvement = 1;
+    float f_FactRotation = 1;
+    bool f_DrawShadows = false;
+    t_vect3 f_VecteurShadows{0, 1, 0};
+    bool f_HideMouseOn3DViewRotation = true;
+    bool f_RotationAllowed = true;
+    bool f_UseSelectionModeWithColors = false;
+    bool f_ColorMaterial = false;
+    bool f_LightOn = false;
+    bool f_contextCurrent = false;
+    bool f_exceptionLogged = false;
+    int32_t f_width = 1;
+    int32_t f_height = 1;
+};
+
+} // namespace tv
