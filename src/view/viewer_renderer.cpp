@@ -120,7 +120,12 @@ ViewerRenderer::ViewerRenderer() : f_scene(std::make_unique<t_elt3d_complexe>())
     f_scene->Setidentificateur("Scene 3D");
 }
 
-ViewerRenderer::~ViewerRenderer() = default;
+ViewerRenderer::~ViewerRenderer() {
+    // Without FreeGL first the context is gone or not ours: the lights go without OpenGL calls.
+    for (auto& light : f_lumiere)
+        if (light)
+            light->SetDisableLightOnDestroy(false);
+}
 
 void ViewerRenderer::Invalidate() {
     if (onInvalidate)
@@ -474,6 +479,9 @@ void ViewerRenderer::DrawSceneWithShadows() {
     gl.Enable(GL_STENCIL_TEST);
     gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl.StencilFunc(GL_ALWAYS, 1, 0xFFFFFFFF);
+    // The volumes turn their faces one way; the facet passes may have left either winding as the
+    // front, which would count every shadow away (the counts clamp at 0).
+    gl.FrontFace(GL_CW);
     gl.CullFace(GL_BACK);
     gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     DrawShadowVolumes();
