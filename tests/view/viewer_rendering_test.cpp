@@ -32,14 +32,19 @@ int32_t count_pixels(const RgbaPicture& p_picture, bool (*p_test)(const uint8_t*
 }
 
 // One frame as the widget draws it: the control's set-up, the viewer's init, clear, repaint.
-RgbaPicture render(OffscreenContext& p_context, ViewerRenderer& p_viewer, bool p_free = true) {
+// The state a frame leaves behind (lights sent, colour material off) is what the next one starts
+// from: p_frames > 1 gives the steady picture a window shows.
+RgbaPicture render(OffscreenContext& p_context, ViewerRenderer& p_viewer, bool p_free = true,
+                   int p_frames = 1) {
     GlControlSettings settings;
     settings.lightOn = true;
     p_viewer.SetLightOn(true);
     gl_control_setup(settings, p_context.GetWidth(), p_context.GetHeight());
     p_viewer.InitGL();
-    gl_control_clear();
-    p_viewer.Paint(p_context.GetWidth(), p_context.GetHeight());
+    for (int i = 0; i < p_frames; ++i) {
+        gl_control_clear();
+        p_viewer.Paint(p_context.GetWidth(), p_context.GetHeight());
+    }
     glFlush();
     RgbaPicture picture = p_context.ReadPixels();
     if (p_free)
@@ -51,8 +56,9 @@ TEST(ViewerRendering, ReferenceSceneMatchesThePicture) {
     OffscreenContext context(320, 240);
     ViewerRenderer viewer;
     test::fill_reference_scene(viewer);
-    EXPECT_TRUE(test::matches_reference(
-        render(context, viewer), std::string(TV_VIEW_TEST_DATA) + "/viewer_scene.png", "viewer_scene", 8));
+    EXPECT_TRUE(test::matches_reference(render(context, viewer, true, 2),
+                                        std::string(TV_VIEW_TEST_DATA) + "/viewer_scene.png", "viewer_scene",
+                                        8));
 }
 
 TEST(ViewerRendering, SemiDrawKeepsOnlyLines) {

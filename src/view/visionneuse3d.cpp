@@ -1,0 +1,61 @@
+#include "view/visionneuse3d.h"
+
+#include <cmath>
+
+namespace tv {
+
+TVisionneuse3D::TVisionneuse3D(QWidget* p_parent) : TOpenGLControl(p_parent) {
+    f_renderer.onInvalidate = [this] { update(); };
+    f_renderer.onOpenGLInit = [this] {
+        if (onOpenGLInit)
+            onOpenGLInit(*this);
+    };
+    f_renderer.onOpenGLFree = [this] {
+        if (onOpenGLFree)
+            onOpenGLFree(*this);
+    };
+    f_renderer.onOpenGLPaint = [this] {
+        if (onOpenGLPaint)
+            onOpenGLPaint(*this);
+    };
+    TOpenGLControl::onOpenGLInit = [this](TOpenGLControl&) { f_renderer.InitGL(); };
+    TOpenGLControl::onOpenGLFree = [this](TOpenGLControl&) { f_renderer.FreeGL(); };
+    TOpenGLControl::onOpenGLPaint = [this](TOpenGLControl&) {
+        f_renderer.SetLightOn(GetLightOn());
+        f_renderer.Paint(GetPixelWidth(), GetPixelHeight());
+    };
+}
+
+TVisionneuse3D::~TVisionneuse3D() {
+    // The free step needs the renderer, which goes before the base class.
+    ShutDown();
+}
+
+void TVisionneuse3D::Fire(const MouseEvent& p_event, const QMouseEvent& p_mouse) {
+    if (!p_event)
+        return;
+    const double ratio = devicePixelRatioF();
+    const QPointF p = p_mouse.position();
+    p_event(*this, p_mouse, static_cast<int32_t>(std::lround(p.x() * ratio)),
+            static_cast<int32_t>(std::lround(p.y() * ratio)));
+}
+
+void TVisionneuse3D::mousePressEvent(QMouseEvent* p_event) {
+    Fire(onMouseDown, *p_event);
+}
+
+void TVisionneuse3D::mouseMoveEvent(QMouseEvent* p_event) {
+    Fire(onMouseMove, *p_event);
+}
+
+void TVisionneuse3D::mouseReleaseEvent(QMouseEvent* p_event) {
+    Fire(onMouseUp, *p_event);
+}
+
+void TVisionneuse3D::mouseDoubleClickEvent(QMouseEvent* p_event) {
+    if (onDblClick)
+        onDblClick(*this);
+    QOpenGLWidget::mouseDoubleClickEvent(p_event);
+}
+
+} // namespace tv

@@ -1,0 +1,138 @@
+// The 3D view as a window on a display: the context, its set-up and free steps, nested
+// make-current requests and the picture the widget draws.
+#include "view/gl_surface_format.h"
+#include "view/view_scene.h"
+#include "view/visionneuse3d.h"
+
+#include "support/picture_compare.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace tv {
+namespace {
+
+struct Counts {
+    int init = 0;
+    int free = 0;
+    int paint = 0;
+};
+
+void count_events(TVisionneuse3D& p_viewer, Counts& p_counts) {
+    p_viewer.onOpenGLInit = [&p_counts](TOpenGLControl&) { ++p_counts.init; };
+    p_viewer.onOpenGLFree = [&p_counts](TOpenGLControl&) { ++p_counts.free; };
+    p_viewer.onOpenGLPaint = [&p_counts](TOpenGLControl&) { ++p_counts.paint; };
+}
+
+RgbaPicture to_picture(const QImage& p_image) {
+    const QImage rgba = p_image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaPicture picture;
+    picture.width = rgba.width();
+    picture.height = rgba.height();
+    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const uchar* row = rgba.constScanLine(y);
+        std::copy(row, row + picture.width * 4,
+                  picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width * 4);
+    }
+    return picture;
+}
+
+TEST(ViewerWidget, FirstShowInitialisesOnceInACompatibilityContext) {
+    TVisionneuse3D viewer;
+    Counts counts;
+    count_events(viewer, counts);
+    EXPECT_EQ(viewer.width(), 100);
+    EXPECT_FALSE(viewer.Getinitialise());
+    viewer.show();
+    viewer.grabFramebuffer();
+    viewer.grabFramebuffer();
+    QApplication::processEvents();
+    EXPECT_EQ(counts.init, 1);
+    EXPECT_GE(counts.paint, 2);
+    ASSERT_NE(viewer.context(), nullptr);
+    const QSurfaceFormat format = viewer.context()->format();
+    EXPECT_NE(format.profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_GE(format.stencilBufferSize(), 8);
+    EXPECT_TRUE(viewer.GetUsable());
+    EXPECT_GT(viewer.GetRenderer().GetFonteBitmapListIndex(), 0);
+}
+
+TEST(ViewerWidget, NestedMakeCurrent) {
+    TVisionneuse3D viewer;
+    viewer.show();
+    viewer.grabFramebuffer();
+    viewer.doneCurrent();
+    ASSERT_EQ(QOpenGLContext::currentContext(), nullptr);
+    viewer.makeCurrent(true);
+    viewer.makeCurrent(true);
+    EXPECT_EQ(QOpenGLContext::currentContext(), viewer.context());
+    viewer.makeCurrent(false);
+    EXPECT_EQ(QOpenGLContext::currentContext(), viewer.context());
+    EXPECT_TRUE(viewer.GetisCurrent());
+    viewer.makeCurrent(false);
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+    // An unpaired release is ignored: the next request still makes the context current.
+    viewer.makeCurrent(false);
+    EXPECT_FALSE(viewer.GetisCurrent());
+    {
+        TOpenGLControl::CurrentGuard guard(viewer);
+        EXPECT_EQ(QOpenGLContext::currentContext(), viewer.context());
+    }
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+}
+
+TEST(ViewerWidget, ReparentingRunsTheFreeStepAndTheSetUpAgain) {
+    QWidget first, second;
+    auto* viewer = new TVisionneuse3D(&first);
+    Counts counts;
+    count_events(*viewer, counts);
+    first.show();
+    viewer->grabFramebuffer();
+    ASSERT_EQ(counts.init, 1);
+    viewer->setParent(&second);
+    second.show();
+    viewer->show();
+    viewer->grabFramebuffer();
+    QApplication::processEvents();
+    EXPECT_EQ(counts.free, 1);
+    EXPECT_EQ(counts.init, 2);
+    EXPECT_TRUE(viewer->Getinitialise());
+}
+
+TEST(ViewerWidget, PictureMatchesTheOffscreenRendering) {
+    TVisionneuse3D viewer;
+    viewer.resize(320, 240);
+    viewer.SetLightOn(true);
+    test::fill_reference_scene(viewer.GetRenderer());
+    viewer.show();
+    // The second frame: the first one starts from the fresh context's state.
+    viewer.grabFramebuffer();
+    const RgbaPicture picture = to_picture(viewer.grabFramebuffer());
+    const char* out = std::getenv("TV_TEST_OUTPUT");
+    if (out != nullptr)
+        test::write_png(std::string(out) + "/widget_scene.png", picture);
+    // The window's context draws the unlit isolated points black where the offscreen context draws
+    // them white; everything else agrees with the offscreen picture, so the widget keeps a picture
+    // of its own.
+    EXPECT_TRUE(test::matches_reference(picture, std::string(TV_VIEW_TEST_DATA) + "/viewer_scene_widget.png",
+                                        "widget_scene", 8));
+}
+
+} // namespace
+} // namespace tv
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Before the application exists, as the program's main does.
+    tv::set_default_gl_surface_format();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
