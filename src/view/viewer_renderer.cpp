@@ -116,6 +116,71 @@ bool shadows_drawn_for(t_vect3 p_direction) {
     return ratio > 0.5;
 }
 
+void TLumiere::Changed(bool p_marked) {
+    if (p_marked)
+        f_changed = true;
+    f_collection.Invalidate();
+}
+
+void TLumiere::SetNom(const std::string& p_value) {
+    const bool differs = p_value != f_Nom;
+    f_Nom = p_value;
+    Changed(differs);
+}
+
+void TLumiere::SetID(GLenum p_value) {
+    const bool differs = p_value != f_ID;
+    f_ID = p_value;
+    Changed(differs);
+}
+
+void TLumiere::SetEnabled(bool p_value) {
+    const bool differs = p_value != f_Enabled;
+    f_Enabled = p_value;
+    Changed(differs);
+}
+
+void TLumiere::Setdirectionnelle(bool p_value) {
+    f_directionnelle = p_value;
+    Changed(false);
+}
+
+void TLumiere::SetPosition(t_vect3 p_value) {
+    f_Position.Setxyz(p_value);
+    Changed(false);
+}
+
+void TLumiere::SetDirection(t_vect3 p_value) {
+    f_Direction.Setxyz(p_value);
+    Changed(false);
+}
+
+void TLumiere::SetAttenuation(int32_t p_indice, float p_value) {
+    f_attenuation.at(static_cast<size_t>(p_indice)) = p_value;
+    Changed(false);
+}
+
+void TLumiere::Setspot_cutoff(float p_value) {
+    f_spot_cutoff = p_value;
+    Changed(false);
+}
+
+void TLumiere::Setspot_exponent(float p_value) {
+    f_spot_exponent = p_value;
+    Changed(false);
+}
+
+void TLumiere::Assign(const TLumiere& p_source) {
+    SetNom(p_source.f_Nom);
+    SetID(p_source.f_ID);
+    SetEnabled(p_source.f_Enabled);
+}
+
+TLumiere& TLumieres::Add() {
+    f_items.push_back(std::make_unique<TLumiere>(*this));
+    return *f_items.back();
+}
+
 ViewerRenderer::ViewerRenderer() : f_scene(std::make_unique<t_elt3d_complexe>()) {
     f_scene->Setidentificateur("Scene 3D");
 }

@@ -65,6 +65,76 @@ double background_half_width(const t_textureInfo& p_texture, double p_rc);
 // undefined direction gives none.
 bool shadows_drawn_for(t_vect3 p_direction);
 
+class TLumieres;
+
+// A light description of the published collection. The repaint never reads it (the scene is lit by
+// the four fixed lights), so its setters only store and invalidate the viewer.
+class TLumiere {
+public:
+    explicit TLumiere(TLumieres& p_collection) : f_collection(p_collection) {}
+    TLumiere(const TLumiere&) = delete;
+    TLumiere& operator=(const TLumiere&) = delete;
+
+    const std::string& GetNom() const { return f_Nom; }
+    void SetNom(const std::string& p_value);
+    GLenum GetID() const { return f_ID; }
+    void SetID(GLenum p_value);
+    bool GetEnabled() const { return f_Enabled; }
+    void SetEnabled(bool p_value);
+    bool Getdirectionnelle() const { return f_directionnelle; }
+    void Setdirectionnelle(bool p_value);
+    t_vect3 GetPosition() const { return f_Position.Getxyz(); }
+    void SetPosition(t_vect3 p_value);
+    t_vect3 GetDirection() const { return f_Direction.Getxyz(); }
+    void SetDirection(t_vect3 p_value);
+    // p_indice: 0 constant, 1 linear, 2 quadratic.
+    float GetAttenuation(int32_t p_indice) const { return f_attenuation.at(static_cast<size_t>(p_indice)); }
+    void SetAttenuation(int32_t p_indice, float p_value);
+    float Getspot_cutoff() const { return f_spot_cutoff; }
+    void Setspot_cutoff(float p_value);
+    float Getspot_exponent() const { return f_spot_exponent; }
+    void Setspot_exponent(float p_value);
+
+    // Copies the name, the light name and the switch of another description.
+    void Assign(const TLumiere& p_source);
+    // The name, or the class name when the name is empty.
+    std::string GetDisplayName() const { return f_Nom.empty() ? std::string("TLumiere") : f_Nom; }
+    // Set when the name, the light name or the switch took a new value.
+    bool GetChanged() const { return f_changed; }
+
+private:
+    void Changed(bool p_marked);
+
+    TLumieres& f_collection;
+    std::string f_Nom = "LumDefault";
+    GLenum f_ID = 0;
+    bool f_Enabled = true;
+    bool f_directionnelle = false;
+    t_position3d f_Position{0, 0, 1};
+    t_position3d f_Direction{0, 0, -1};
+    std::array<float, 3> f_attenuation{1, 0, 0};
+    float f_spot_cutoff = 180;
+    float f_spot_exponent = 0;
+    bool f_changed = false;
+};
+
+// The published light collection of the viewer; any change of an item invalidates the viewer.
+class TLumieres {
+public:
+    explicit TLumieres(std::function<void()> p_invalidate) : f_invalidate(std::move(p_invalidate)) {}
+    TLumiere& Add();
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
+    TLumiere& Items(int32_t p_indice) { return *f_items.at(static_cast<size_t>(p_indice)); }
+    void Invalidate() {
+        if (f_invalidate)
+            f_invalidate();
+    }
+
+private:
+    std::function<void()> f_invalidate;
+    std::vector<std::unique_ptr<TLumiere>> f_items;
+};
+
 class ViewerRenderer {
 public:
     using Event = std::function<void()>;
@@ -94,6 +164,7 @@ public:
 
     // ---- scene ----
     t_elt3d_complexe& GetScene() { return *f_scene; }
+    TLumieres& GetLumieres() { return f_Lumieres; }
     std::vector<t_element3D*>& GetElemsSelect() { return f_ElemsSelect; }
     // Frees the scene's elements, last first, and forgets the selection without freeing it.
     void vider_scene();
@@ -260,6 +331,7 @@ private:
     t_position3d f_positionVisee{0, 0, 0};
     t_position3d f_positionHaut{0, 0, 2};
     std::array<std::unique_ptr<t_lumiere>, 8> f_lumiere;
+    TLumieres f_Lumieres{[this] { Invalidate(); }};
     int32_t f_xSouris = 0;
     int32_t f_ySouris = 0;
     int32_t f_xFinFenSelect = 0;

@@ -128,6 +128,31 @@ TEST(ViewerCamera, ViewPointRoundTrip) {
     EXPECT_EQ(viewer.GetViewPoint().largeurChampOrtho, 0.1f);
 }
 
+TEST(ViewerLights, CollectionItemsStoreAndInvalidateWithoutOpenGL) {
+    GlRecorder gl;
+    ScopedGlApi scope(gl);
+    ViewerRenderer viewer;
+    int invalidated = 0;
+    viewer.onInvalidate = [&] { ++invalidated; };
+    TLumiere& light = viewer.GetLumieres().Add();
+    EXPECT_EQ(light.GetNom(), "LumDefault");
+    EXPECT_TRUE(light.GetEnabled());
+    light.SetNom("LumDefault");
+    EXPECT_FALSE(light.GetChanged());
+    EXPECT_EQ(invalidated, 1);
+    light.SetID(GL_LIGHT2);
+    EXPECT_TRUE(light.GetChanged());
+    light.SetDirection({1, 0, 0});
+    EXPECT_EQ(invalidated, 3);
+    TLumiere& other = viewer.GetLumieres().Add();
+    other.SetNom("");
+    EXPECT_EQ(other.GetDisplayName(), "TLumiere");
+    other.Assign(light);
+    EXPECT_EQ(other.GetNom(), "LumDefault");
+    EXPECT_EQ(other.GetID(), GLenum{GL_LIGHT2});
+    EXPECT_TRUE(gl.calls.empty());
+}
+
 // ---- drawing through the recorder ---------------------------------------------------------
 
 // Writes the drawing calls it gets into a shared log; may raise on facets.
