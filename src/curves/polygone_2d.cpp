@@ -18,7 +18,6 @@ namespace tv {
 
 t_polygone_2d::t_polygone_2d() = default;
 
-// NOLINTNEXTLINE(bugprone-copy-constructor-init): the base starts empty on purpose.
 t_polygone_2d::t_polygone_2d(const t_polygone_2d& p_source) : t_liste_vect2() {
     // Run here rather than in the base copy constructor, so that the overrides of this class
     // are the ones called.

@@ -23,7 +23,8 @@ t_polygone_3d::t_polygone_3d(const t_polygone_3d& p_source) : t_liste_vect3(p_so
 t_polygone_3d::t_polygone_3d(t_polygone_3d&& p_source) noexcept
     : t_liste_vect3(std::move(p_source)), f_Barycentre(p_source.f_Barycentre),
       f_Barycentre_ok(p_source.f_Barycentre_ok) {
-    p_source.invalider();
+    // Only the base was moved from; the emptied source drops its cached measures.
+    p_source.invalider(); // NOLINT(bugprone-use-after-move)
 }
 
 std::unique_ptr<t_polygone_3d> t_polygone_3d::copie(const t_polygone_3d& p_source) {

@@ -65,8 +65,6 @@ using t_configField = std::variant<std::monostate, bool& (*)(T&), int32_t& (*)(T
 // TV_CONFIG_FIELD(Misc.Undo): the field Misc.Undo of a t_configRecord.
 #define TV_CONFIG_FIELD(path) (+[](::tv::t_configRecord& r) -> decltype(auto) { return (r.path); })
 // TV_CONFIG_ELEMENT_FIELD(t_configFabrikSheet, PenWidth): a field of a list element type.
-// (Type names a type and path a member: neither can stand in parentheses.)
-// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define TV_CONFIG_ELEMENT_FIELD(Type, path) (+[](Type& r) -> decltype(auto) { return (r.path); })
 
 // What a computed default may look at: the element or record being read, the whole record (its

@@ -4,6 +4,8 @@
 
 namespace tv {
 
+// The flags are kept beside the curves, one per curve, so their indices are always valid.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 t_definition_surface_coons::~t_definition_surface_coons() {
     for (size_t i = 0; i < f_horiz_courbe_patch_list.size(); ++i)
         if (f_horiz_courbe_patch_list_destroy.get_valeur(static_cast<int32_t>(i)))

@@ -27,7 +27,7 @@ class t_definition_surface_coons : public t_definition_surface {
 public:
     t_definition_surface_coons() = default;
     // Frees the curves that were added with freeOnDestroy set; the others belong to their caller.
-    ~t_definition_surface_coons() override;
+    ~t_definition_surface_coons() override; // NOLINT(bugprone-exception-escape): see the definition
 
     void Ajouter_element_horiz(t_courbe* p_courbe, bool p_freeOnDestroy);
     void Ajouter_element_vert(t_courbe* p_courbe, bool p_freeOnDestroy);

@@ -107,8 +107,8 @@ TEST(Bom, DetectionAndMarks) {
     };
     const Case cases[] = {
         {"utf-8", "\xEF\xBB\xBFx", TTextEncoding::UTF8, 3},
-        {"utf-16le", "\xFF\xFEx\0", TTextEncoding::UTF16LE, 2},
-        {"utf-16be", "\xFE\xFF\0x", TTextEncoding::UTF16BE, 2},
+        {"utf-16le", std::string("\xFF\xFEx\0", 4), TTextEncoding::UTF16LE, 2},
+        {"utf-16be", std::string("\xFE\xFF\0x", 4), TTextEncoding::UTF16BE, 2},
         {"none", "abc", TTextEncoding::Ansi, 0},
         {"cut utf-8 mark", "\xEF\xBB", TTextEncoding::Ansi, 0},
         {"empty", "", TTextEncoding::Ansi, 0},
