@@ -18,9 +18,9 @@ t_polygone_2d wavy_ring(int points, float cx, float cy, float radius, int waves,
     for (int i = 0; i < points; ++i) {
         double a = 2 * std::numbers::pi * i / points;
         double r = radius * (1 + 0.05 * std::sin(waves * a + phase));
-        p.ajouter({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+        p.Ajouter({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
     }
-    p.ajouter(p.premier());
+    p.Ajouter(p.premier());
     return p;
 }
 

@@ -21,26 +21,26 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "tv_settings_bench_XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        path_ = pattern;
+        f_path = pattern;
         tv::FolderOverrides overrides;
-        overrides.home = path_;
-        overrides.documents = path_ + "/documents";
-        overrides.executable = path_ + "/program";
-        overrides.config_home = path_ + "/config";
+        overrides.home = f_path;
+        overrides.documents = f_path + "/documents";
+        overrides.executable = f_path + "/program";
+        overrides.config_home = f_path + "/config";
         tv::set_folder_overrides(overrides);
     }
     ~BenchFolders() {
         tv::clear_folder_overrides();
         std::error_code error;
-        std::filesystem::remove_all(path_, error);
+        std::filesystem::remove_all(f_path, error);
     }
     BenchFolders(const BenchFolders&) = delete;
     BenchFolders& operator=(const BenchFolders&) = delete;
 
-    std::string file() const { return path_ + "/cnfViewer.xml"; }
+    std::string file() const { return f_path + "/cnfViewer.xml"; }
 
 private:
-    std::string path_;
+    std::string f_path;
 };
 
 // The default settings with n stored viewpoints.

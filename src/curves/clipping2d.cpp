@@ -124,7 +124,7 @@ void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_poly
     const ClipperLib::Path& contour = a.arbre.Childs[0]->Contour;
     p_result.SetCapacity(int32_t(contour.size() + 1));
     for (const ClipperLib::IntPoint& P : contour)
-        p_result.ajouter({float(double(P.X) / echelle), float(double(P.Y) / echelle)});
+        p_result.Ajouter({float(double(P.X) / echelle), float(double(P.Y) / echelle)});
     if (p_result.GetCount() > 0 && p_result.premier() != p_result.dernier())
         p_result.fermer();
 }

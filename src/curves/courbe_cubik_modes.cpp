@@ -131,7 +131,7 @@ void t_courbe_cubik::Calculer() const {
               t_vect2{Po / 2.0f, Va * f_c1}, t_vect2{Po, Va}, t_vect2{1.0f - (1.0f - Po) / 2.0f, Va * f_c2},
               t_vect2{1.0f - (1.0f - Po) / 2.0f * f_PoTar / 3.0f, Va * f_c2 * f_tar * kMode1TangentDepth},
               t_vect2{1.0f, 0.0f}})
-            f_listePoles->ajouter(p);
+            f_listePoles->Ajouter(p);
         f_ListeCoefs = std::make_unique<t_liste_reels>();
         if (!polar_spline_coefficients(*f_listePoles, 0.0f, *f_ListeCoefs))
             ReportSplineError();
@@ -209,7 +209,7 @@ void t_courbe_cubik::CalculerMode4() const {
     for (int32_t id : {0, 3, 1, 4, 2}) {
         t_vect2 p{};
         PointAdim(id, p);
-        points.ajouter(p);
+        points.Ajouter(p);
     }
     const t_vect2 tangent5{Po / 2.0f * f_PoTav / 3.0f, f_c1 * Va * f_tav / 3.0f};
     const t_vect2 tangent6{1.0f - (1.0f - Po) / 2.0f * f_PoTar / 3.0f, f_c2 * Va * f_tar / 3.0f};
@@ -224,11 +224,11 @@ void t_courbe_cubik::CalculerMode4() const {
     const t_liste_reels& T = *f_PosT;
     const int32_t pieces = T.GetCount() - 1;
     int32_t i = 0;
-    float next = T.get_valeur(1);
+    float next = T.GET_valeur(1);
     for (int32_t s = 0; s < kPointsPolyHD; ++s) {
         const float t = static_cast<float>(s) / static_cast<float>(kPointsPolyHD - 1);
         if (t > next && i < T.GetCount() - 2) {
-            next = T.get_valeur(i + 2);
+            next = T.GET_valeur(i + 2);
             ++i;
         }
         const int32_t p = i < pieces ? i : pieces - 1;
@@ -288,7 +288,7 @@ bool CalculerCoefsCubiquesParMorceaux(const t_liste_vect2& p_points, t_vect2 p_t
         along[static_cast<size_t>(i)] = total;
     }
     for (int32_t i = 0; i < m; ++i)
-        p_posT.ajouter(total > 0.0f ? along[static_cast<size_t>(i)] / total : 0.0f);
+        p_posT.Ajouter(total > 0.0f ? along[static_cast<size_t>(i)] / total : 0.0f);
     if (m < 2)
         return true;
 
@@ -304,13 +304,13 @@ bool CalculerCoefsCubiquesParMorceaux(const t_liste_vect2& p_points, t_vect2 p_t
         M.SET_valeur(row, 4 * p + 3, c3);
     };
     const auto push_rhs = [&](float x, float y) {
-        rhs[0].ajouter(x);
-        rhs[1].ajouter(y);
+        rhs[0].Ajouter(x);
+        rhs[1].Ajouter(y);
         ++row;
     };
     for (int32_t p = 0; p <= m - 2; ++p) {
-        const float t0 = p_posT.get_valeur(p);
-        const float t1 = p_posT.get_valeur(p + 1);
+        const float t0 = p_posT.GET_valeur(p);
+        const float t1 = p_posT.GET_valeur(p + 1);
         const t_vect2 P0 = p_points.get_element(p);
         const t_vect2 P1 = p_points.get_element(p + 1);
         if (p == 0) {
@@ -344,17 +344,17 @@ bool CalculerCoefsCubiquesParMorceaux(const t_liste_vect2& p_points, t_vect2 p_t
         solution[axis] = inverse->Mul_Vecteur(rhs[axis]);
         ok = solution[axis]->GetCount() == size;
         for (int32_t k = 0; ok && k < size; ++k)
-            ok = std::isfinite(solution[axis]->get_valeur(k));
+            ok = std::isfinite(solution[axis]->GET_valeur(k));
     }
     for (int32_t k = 0; k < size; ++k) {
         t_vect2 value{};
         if (ok) {
-            value = {solution[0]->get_valeur(k), solution[1]->get_valeur(k)};
+            value = {solution[0]->GET_valeur(k), solution[1]->GET_valeur(k)};
         } else {
             // The straight segment between the piece's points, in the global parameter.
             const int32_t p = k / 4;
-            const float t0 = p_posT.get_valeur(p);
-            const float dt = p_posT.get_valeur(p + 1) - t0;
+            const float t0 = p_posT.GET_valeur(p);
+            const float dt = p_posT.GET_valeur(p + 1) - t0;
             const t_vect2 P0 = p_points.get_element(p);
             const t_vect2 P1 = p_points.get_element(p + 1);
             for (size_t axis = 0; axis < 2; ++axis) {

@@ -157,7 +157,7 @@ void t_courbe_spolaire::remplir(const t_courbe_spolaire& p_courbe) {
     for (int32_t i = 0; i < p_courbe.f_listepoles.GetCount(); ++i)
         f_listepoles.ajouter(p_courbe.f_listepoles.pole(i));
     for (int32_t i = 0; i < p_courbe.f_ListeCoefs.GetCount(); ++i)
-        f_ListeCoefs.ajouter(p_courbe.f_ListeCoefs.get_valeur(i));
+        f_ListeCoefs.Ajouter(p_courbe.f_ListeCoefs.GET_valeur(i));
     SetCourbeParametree(p_courbe.GetCourbeParametree());
     SetoptionCourbe(p_courbe.GetoptionCourbe());
 }
@@ -228,7 +228,7 @@ t_vect2 t_courbe_spolaire::SPolaire_Admin2(float p_t) const {
         if (!f_PosT || f_PosT->GetCount() < 2)
             return {0.0f, 0.0f};
         int32_t i = 0;
-        while (i < f_PosT->GetCount() - 2 && p_t >= f_PosT->get_valeur(i + 1))
+        while (i < f_PosT->GetCount() - 2 && p_t >= f_PosT->GET_valeur(i + 1))
             ++i;
         return {piece_value(*f_CoefsCNSXY, i, 0, p_t), piece_value(*f_CoefsCNSXY, i, 1, p_t)};
     }

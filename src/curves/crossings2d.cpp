@@ -94,12 +94,12 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
     if (fb.minX > fa.MaxX || fb.MaxX < fa.minX || fb.minY > fa.MaxY || fb.MaxY < fa.minY)
         return;
 
-    struct t_croisement {
+    struct Croisement {
         t_vect2 X;
         int32_t f;
         int32_t g;
     };
-    std::vector<t_croisement> trouves;
+    std::vector<Croisement> trouves;
     const auto& a = p_polyA.Elements();
     const auto& b = p_polyB.Elements();
     // Coincident points are one point: the segment runs on to the next distinct one.
@@ -257,7 +257,7 @@ void PolylineCrossingsWithPolygon(const t_polygone_2d& p_polygon, const t_polygo
                 break;
             pv_idsPolygone.ajouter(j);
             pv_idsPolyline.ajouter(int32_t(i));
-            pv_points.ajouter(X);
+            pv_points.Ajouter(X);
             // Crossings of one segment in order of distance from its start.
             for (int32_t k = pv_points.GetCount() - 1;
                  k > 0 && pv_idsPolyline.get_valeur(k - 1) == int32_t(i) &&

@@ -221,17 +221,17 @@ void t_polygone_2d::CalculerLongueursDevAuxPoints() {
         return;
     f_longueursDevAuxPoints->SetCapacity(int32_t(p.size()));
     float L = 0.0f;
-    f_longueursDevAuxPoints->ajouter(L);
+    f_longueursDevAuxPoints->Ajouter(L);
     for (size_t i = 1; i < p.size(); ++i) {
         L += vect2_distance(p[i - 1], p[i]);
-        f_longueursDevAuxPoints->ajouter(L);
+        f_longueursDevAuxPoints->Ajouter(L);
     }
 }
 
 float t_polygone_2d::longueur_dev() const {
     if (f_longueursDevAuxPoints) {
         const int32_t n = f_longueursDevAuxPoints->GetCount();
-        return n > 0 ? f_longueursDevAuxPoints->get_valeur(n - 1) : 0.0f;
+        return n > 0 ? f_longueursDevAuxPoints->GET_valeur(n - 1) : 0.0f;
     }
     const auto& p = Elements();
     float L = 0.0f;
@@ -302,7 +302,7 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
     for (int32_t i = 0; i + 1 < n; ++i) {
         const t_vect2 A = p[size_t(i)];
         const t_vect2 B = p[size_t(i + 1)];
-        const float c = L != nullptr ? L->get_valeur(i + 1) - L->get_valeur(i) : vect2_distance(A, B);
+        const float c = L != nullptr ? L->GET_valeur(i + 1) - L->GET_valeur(i) : vect2_distance(A, B);
         if (T <= S + c) {
             const double t = c > 1e-10f ? (double(T) - S) / c : 1.0;
             p_indicePointAvt = i;
@@ -400,7 +400,7 @@ float t_polygone_2d::Creux_a(float p_posRelative) const {
 
 void t_polygone_2d::fermer() {
     if (GetCount() >= 2)
-        ajouter(premier());
+        Ajouter(premier());
 }
 
 bool t_polygone_2d::IsFerme(float p_seuil) const {

@@ -287,7 +287,7 @@ void LineCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_v
                 continue;
             X = vect2_middle(A, B);
         }
-        p_points.ajouter(X);
+        p_points.Ajouter(X);
         p_indices.ajouter(int32_t(i - 1));
     }
 }

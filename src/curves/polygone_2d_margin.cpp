@@ -33,14 +33,14 @@ t_vect2 Oppose(t_vect2 v) {
 }
 
 // What the moving disk touches first on another segment.
-enum class t_contact { ligne, debut, fin };
+enum class Contact { ligne, debut, fin };
 
 // The walk of the mitred margin over the ring of points (the source with the start midpoint
 // inserted). After the last index comes 0: a polygon closed by repetition then shows a
 // degenerate closing segment, which every step skips.
-class t_marcheMarge {
+class MarcheMarge {
 public:
-    t_marcheMarge(std::vector<t_vect2> p_points, float p_marge, bool p_sensTrigo)
+    MarcheMarge(std::vector<t_vect2> p_points, float p_marge, bool p_sensTrigo)
         : f_pts(std::move(p_points)), f_n(int32_t(f_pts.size())), f_m(p_marge), f_d(std::fabs(p_marge)),
           f_q(p_sensTrigo) {}
 
@@ -84,7 +84,7 @@ private:
 
     bool ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const;
     bool Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t, float& pv_b,
-                  t_contact& pv_contact) const;
+                  Contact& pv_contact) const;
     bool Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect2 p_H, float& pv_r,
               float& pv_b) const;
     t_vect2 Onglet(int32_t p_iV) const;
@@ -95,7 +95,7 @@ private:
 // lies a margin away from the line, within geom_tolerance): that is no contact. Taken as one, a slot
 // exactly twice the margin wide sent the walk back to where it had been and lost the rest of
 // the outline.
-bool t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
+bool MarcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
     const t_vect2 w = vect2_sub(p_O0, p_point);
     const float le_long = vect2_dot(w, p_u);
     const float ecart = std::fabs(vect2_cross(p_u, w));
@@ -108,8 +108,8 @@ bool t_marcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point,
 // The disk of radius f_d around the offset point, moving from abscissa p_s to the end of the
 // segment AB, against the segment CD: the travel pv_t (from A) of the first contact, the abscissa
 // pv_b, along CD from C, of the foot of the disk centre there, and what of CD it touches.
-bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t,
-                             float& pv_b, t_contact& pv_contact) const {
+bool MarcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t,
+                           float& pv_b, Contact& pv_contact) const {
     if (near_equal(p_C, p_D))
         return false;
     t_vect2 u = vect2_sub(p_A, p_B);
@@ -147,13 +147,13 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
 
     const t_vect2 O0 = vect2_add(p_A, nv);
     float t = 0.0f;
-    t_contact contact = t_contact::ligne;
+    Contact contact = Contact::ligne;
     if (vect2_equal_tol(u, e, geom_tolerance) || vect2_equal_tol(u, Oppose(e), geom_tolerance)) {
         // Alongside: the disk meets the end of CD that comes first.
         const bool cAvant = vect2_dot(vect2_sub(p_A, p_C), u) <= vect2_dot(vect2_sub(p_A, p_D), u);
         if (!ContactExtremite(O0, u, cAvant ? p_C : p_D, t))
             return false;
-        contact = cAvant ? t_contact::debut : t_contact::fin;
+        contact = cAvant ? Contact::debut : Contact::fin;
     } else {
         t_vect2 X{};
         float sl = 0.0f;
@@ -169,11 +169,11 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
         if (pPied < 0.0f) {
             if (!ContactExtremite(O0, u, p_C, t))
                 return false;
-            contact = t_contact::debut;
+            contact = Contact::debut;
         } else if (pPied > Lcd) {
             if (!ContactExtremite(O0, u, p_D, t))
                 return false;
-            contact = t_contact::fin;
+            contact = Contact::fin;
         }
     }
     if (t < 0.0f || t > L || t < p_s)
@@ -188,8 +188,8 @@ bool t_marcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t
 // The offset point rolling about the vertex V (from the offset of AV to the offset of VW) on
 // the circle of radius f_d, against the segment GH: pv_r, the rotation before the disk around it
 // first touches GH, and pv_b, where along GH (from G) that happens.
-bool t_marcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect2 p_H, float& pv_r,
-                         float& pv_b) const {
+bool MarcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect2 p_H, float& pv_r,
+                       float& pv_b) const {
     if (!vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, kMargeContact))
         return false;
     const t_vect2 uEntree = unit(vect2_sub(p_A, p_V));
@@ -237,7 +237,7 @@ bool t_marcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_v
 // meet. At a straight continuation the tangent of the half angle is huge and the point falls on
 // the common offset line; at a full reversal it is the vertex offset across the returning
 // segment.
-t_vect2 t_marcheMarge::Onglet(int32_t p_iV) const {
+t_vect2 MarcheMarge::Onglet(int32_t p_iV) const {
     const t_vect2 V = P(p_iV);
     int32_t ip = p_iV;
     int32_t in = p_iV;
@@ -268,7 +268,7 @@ t_vect2 t_marcheMarge::Onglet(int32_t p_iV) const {
     return vect2_add_scaled(V, vect2_perpendicular(a, !f_q), f_m);
 }
 
-std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
+std::vector<t_vect2> MarcheMarge::Parcourir(int32_t p_depart) const {
     std::vector<t_vect2> out;
     std::vector<bool> vu(size_t(f_n), false);
     int32_t c = p_depart;
@@ -294,7 +294,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
         float tMin = 0.0f;
         float bMin = 0.0f;
         int32_t jMin = -1;
-        t_contact contactMin = t_contact::ligne;
+        Contact contactMin = Contact::ligne;
         const int32_t arrivant = SegmentArrivant(c);
         for (int32_t k = 0, j = c1; k < kCandidatsMax; ++k, j = Suiv(j)) {
             if (k > 0 && j == c1)
@@ -303,7 +303,7 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
                 continue;
             float t = 0.0f;
             float b = 0.0f;
-            t_contact contact = t_contact::ligne;
+            Contact contact = Contact::ligne;
             if (!Balayage(A, B, s, P(j), P(Suiv(j)), t, b, contact))
                 continue;
             if (!touche || t < tMin - kEcartMeilleur) {
@@ -338,8 +338,8 @@ std::vector<t_vect2> t_marcheMarge::Parcourir(int32_t p_depart) const {
             // them. Meeting neither, it goes on from the disk centre along the touched segment,
             // so that a vertex reached at its end keeps its mitre point.
             const bool tourne =
-                contactMin != t_contact::ligne &&
-                ((contactMin == t_contact::fin && rejoindre(SegmentPartant(Suiv(jMin)))) || rejoindre(jMin));
+                contactMin != Contact::ligne &&
+                ((contactMin == Contact::fin && rejoindre(SegmentPartant(Suiv(jMin)))) || rejoindre(jMin));
             if (!tourne) {
                 c = jMin;
                 s = bMin;
@@ -557,7 +557,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
 
     std::vector<t_vect2> anneau = Elements();
     anneau.insert(anneau.begin() + depart + 1, vect2_middle(Items(depart), Items(depart + 1)));
-    const t_marcheMarge marche(std::move(anneau), m, q);
+    const MarcheMarge marche(std::move(anneau), m, q);
     res->Edit().Points() = marche.Parcourir(depart + 1);
     res->retirerPointes(kAnglePointe, false);
     return res;

@@ -169,10 +169,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(int32_t p_indiceDeb, int3
     }
     auto resultat = std::make_unique<t_polygone_2d>();
     int32_t i = deb;
-    resultat->ajouter(Items(i));
+    resultat->Ajouter(Items(i));
     while (i != fin) {
         const t_vect2 P = p_sensCroissant ? Point_suivant(i, p_sauteFin) : Point_precedent(i, p_sauteFin);
-        resultat->ajouter(P);
+        resultat->Ajouter(P);
     }
     return resultat;
 }
@@ -316,7 +316,7 @@ float t_polygone_2d::PositionLongueurDevPoint(t_vect2 p_point) const {
     float L = 0.0f;
     const t_liste_reels* stockees = GetLongueursDevAuxPoints();
     if (stockees != nullptr && GetCount() > 0) {
-        L = stockees->get_valeur(k);
+        L = stockees->GET_valeur(k);
     } else {
         const auto& p = Elements();
         for (int32_t i = 0; i < k; ++i)

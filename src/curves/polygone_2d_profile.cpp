@@ -20,7 +20,7 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDemiPi = kPi / 2.0f;
 
 // The depth of a point relative to the chord and its position along it, both in chord lengths.
-struct t_corde {
+struct Corde {
     t_vect2 A;
     t_vect2 u;
     float L;
@@ -54,7 +54,7 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
         pv_EntryDeg = pv_ExitDeg = pv_camber50 = pv_Front2 = pv_Back2 = 0.0f;
         return true;
     }
-    const t_corde corde{A, u, L};
+    const Corde corde{A, u, L};
     const auto profondeurA = [&](float x) { return corde.profondeur(PointaPos(x, true)); };
 
     float C = 0.0f;
@@ -278,12 +278,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::enveloppeGraham() {
             iPivot = i;
     }
     const t_vect2 pivot = p[iPivot];
-    struct t_tri {
+    struct Tri {
         t_vect2 P;
         float angle;
         float dist2;
     };
-    std::vector<t_tri> autres;
+    std::vector<Tri> autres;
     autres.reserve(p.size() - 1);
     for (size_t i = 0; i < p.size(); ++i) {
         if (i == iPivot)
@@ -292,7 +292,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::enveloppeGraham() {
         autres.push_back({P, std::atan2(P[1] - pivot[1], P[0] - pivot[0]), vect2_distance_sq(pivot, P)});
     }
     // Equal angles nearer first, so that the order does not depend on the sort.
-    std::stable_sort(autres.begin(), autres.end(), [](const t_tri& a, const t_tri& b) {
+    std::stable_sort(autres.begin(), autres.end(), [](const Tri& a, const Tri& b) {
         return a.angle < b.angle || (a.angle == b.angle && a.dist2 < b.dist2);
     });
     p[0] = pivot;

@@ -35,7 +35,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
     if (copie.empty())
         return;
     const size_t m = copie.size();
-    ajouter(copie[0]);
+    Ajouter(copie[0]);
     // The running lengths are kept in double so that a step small against the length still
     // advances the target.
     double cible = p_pas;
@@ -46,18 +46,18 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
         const double S0 = S;
         S += c;
         while (S >= cible) {
-            ajouter(vect2_add_scaled(copie[i - 1], u, float(cible - S0)));
+            Ajouter(vect2_add_scaled(copie[i - 1], u, float(cible - S0)));
             cible += p_pas;
         }
     }
     if (m > 1 && GetCount() == 1)
-        ajouter(copie[m - 1]);
+        Ajouter(copie[m - 1]);
     const int32_t n = GetCount();
     if (vect2_distance_sq(Items(n - 1), copie[m - 1]) <= p_pas * p_pas / 4.0f) {
         if (n > 1 && m > 1)
             set_element(n - 1, copie[m - 1]);
     } else {
-        ajouter(copie[m - 1]);
+        Ajouter(copie[m - 1]);
     }
 }
 
@@ -75,8 +75,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     const t_vect2 pas = vect2_scale(vect2_sub(P0, Pn), 1.0f / float(p_nbSecs));
     vider();
     for (int32_t k = 0; k < p_nbSecs; ++k)
-        ajouter(vect2_add_scaled(P0, pas, float(k)));
-    ajouter(Pn);
+        Ajouter(vect2_add_scaled(P0, pas, float(k)));
+    Ajouter(Pn);
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi) {
@@ -87,14 +87,14 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
     const std::vector<t_vect2> copie = Elements();
     const size_t m = copie.size();
     vider();
-    ajouter(copie[0]);
+    Ajouter(copie[0]);
 
     size_t seg = 0; // the current segment runs from copie[seg] to copie[seg + 1]
     float debutSeg = 0.0f;
     float finSeg = vect2_distance(copie[0], copie[1]);
     float cible = 0.0f;
     for (int32_t k = 0; k < p_loi.GetCount(); ++k) {
-        cible += L * p_loi.get_valeur(k);
+        cible += L * p_loi.GET_valeur(k);
         while (finSeg < cible && seg + 2 < m) {
             ++seg;
             debutSeg = finSeg;
@@ -102,7 +102,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
         }
         t_vect2 u = vect2_sub(copie[seg], copie[seg + 1]);
         vect2_normalize(u);
-        ajouter(vect2_add_scaled(copie[seg], u, cible - debutSeg));
+        Ajouter(vect2_add_scaled(copie[seg], u, cible - debutSeg));
     }
     if (GetCount() > 1)
         set_element(GetCount() - 1, copie[m - 1]);
@@ -186,7 +186,7 @@ int32_t t_polygone_2d::DouglasPeucker(t_polygone_2d& p_destination, bool p_keepC
     const auto& p = Elements();
     if (n < 3) {
         for (int32_t i = 0; i < n; ++i) {
-            p_destination.ajouter(p[size_t(i)]);
+            p_destination.Ajouter(p[size_t(i)]);
             if (p_indicesConserves != nullptr)
                 p_indicesConserves->ajouter(i);
         }
@@ -251,7 +251,7 @@ int32_t t_polygone_2d::DouglasPeucker(t_polygone_2d& p_destination, bool p_keepC
     for (int32_t i = 0; i < n; ++i) {
         if (!garde[size_t(i)])
             continue;
-        p_destination.ajouter(p[size_t(i)]);
+        p_destination.Ajouter(p[size_t(i)]);
         if (p_indicesConserves != nullptr)
             p_indicesConserves->ajouter(i);
         ++nb;
@@ -274,7 +274,7 @@ void t_polygone_2d::FillEllipse(int32_t N, float a, float b) {
         const double den = std::sqrt(bc * bc + as * as);
         // A flat ellipse has radius 0 where its zero semi-axis points.
         const double r = den > 0.0 ? double(a) * double(b) / den : 0.0;
-        ajouter({float(r * c), float(r * s)});
+        Ajouter({float(r * c), float(r * s)});
     }
 }
 

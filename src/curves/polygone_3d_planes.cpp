@@ -31,7 +31,7 @@ const t_vect3 kAxeY{0.0f, 1.0f, 0.0f};
 const t_vect3 kAxeZ{0.0f, 0.0f, 1.0f};
 
 // Candidate normals of GetNormaleMoyenne with their weights.
-struct t_candidats {
+struct Candidats {
     std::vector<t_vect3> normales;
     std::vector<float> poids;
 };
@@ -39,7 +39,7 @@ struct t_candidats {
 // Normals of the triangles of every triple i < j < k of the points, the last point left out.
 // The new method weighs each normal by its area and, in the strict pass, keeps only triangles
 // whose sides are of comparable lengths.
-void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_strict, t_candidats& c) {
+void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_strict, Candidats& c) {
     const int32_t n = int32_t(P.size());
     for (int32_t i = 0; i <= n - 4; ++i) {
         for (int32_t j = i + 1; j <= n - 3; ++j) {
@@ -87,7 +87,7 @@ void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p
     if (premier >= count || premier == 0)
         return;
     const float wLim = w[premier];
-    t_candidats gardes;
+    Candidats gardes;
     for (size_t q = 0; q < c.poids.size(); ++q) {
         if (double(c.poids[q]) >= double(wLim) - 1e-8)
             continue;
@@ -218,7 +218,7 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, t_vect3 p_vectRefDir)
     const std::vector<t_vect3>& P = reduit.Elements();
     const int32_t n = reduit.GetCount();
 
-    t_candidats c;
+    Candidats c;
     candidats_triangles(P, p_NewMethod, true, c);
     if (c.normales.empty() && n > 8) {
         // Across the widest extent: the normal of the plane holding the extent and the section
@@ -333,7 +333,7 @@ void t_polygone_3d::RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* 
             if (p_liste_indice_coins != nullptr)
                 p_liste_indice_coins->ajouter(i);
             if (p_liste_angles != nullptr)
-                p_liste_angles->ajouter(angle);
+                p_liste_angles->Ajouter(angle);
         }
     }
 }

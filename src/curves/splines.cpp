@@ -41,8 +41,8 @@ bool solve_by_inverse(const t_matrice& p_matrix, const t_liste_reels& p_rhs, t_l
     const std::unique_ptr<t_liste_reels> x = inverse->Mul_Vecteur(p_rhs);
     bool ok = true;
     for (int32_t i = 0; i < x->GetCount(); ++i) {
-        ok = ok && std::isfinite(x->get_valeur(i));
-        p_result.ajouter(x->get_valeur(i));
+        ok = ok && std::isfinite(x->GET_valeur(i));
+        p_result.Ajouter(x->GET_valeur(i));
     }
     return ok;
 }
@@ -81,9 +81,9 @@ std::unique_ptr<t_polygone_2d> t_Spline::PolyCourbe(int32_t p_nbPoints) const {
 void t_Spline::FillPolyCourbe(int32_t p_nbPoints, t_liste_vect2& p_poly) const {
     p_poly.vider();
     if (p_nbPoints == 1)
-        p_poly.ajouter(SplinePoint_a(0.0f));
+        p_poly.Ajouter(SplinePoint_a(0.0f));
     for (int32_t k = 0; p_nbPoints > 1 && k < p_nbPoints; ++k)
-        p_poly.ajouter(SplinePoint_a(static_cast<float>(k) / static_cast<float>(p_nbPoints - 1)));
+        p_poly.Ajouter(SplinePoint_a(static_cast<float>(k) / static_cast<float>(p_nbPoints - 1)));
 }
 
 bool t_Spline::SortirValeur(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
@@ -129,15 +129,15 @@ bool polar_spline_coefficients(const t_liste_vect2& p_poles, float p_rho, t_list
         M.SET_valeur(n, i, 1.0f);
         M.SET_valeur(i, n + 1, pi[0]);
         M.SET_valeur(n + 1, i, pi[0]);
-        rhs.ajouter(pi[1]);
+        rhs.Ajouter(pi[1]);
     }
-    rhs.ajouter(0.0f);
-    rhs.ajouter(0.0f);
+    rhs.Ajouter(0.0f);
+    rhs.Ajouter(0.0f);
     if (solve_by_inverse(M, rhs, p_coefs) && p_coefs.GetCount() == n + 2)
         return true;
     p_coefs.vider();
     for (int32_t i = 0; i < n + 2; ++i)
-        p_coefs.ajouter(0.0f);
+        p_coefs.Ajouter(0.0f);
     return false;
 }
 
@@ -145,12 +145,12 @@ float polar_spline_value(const t_liste_vect2& p_poles, const t_liste_reels& p_co
     const int32_t n = p_poles.GetCount();
     if (n == 0 || p_coefs.GetCount() < n + 2)
         return 0.0f;
-    double f = static_cast<double>(p_coefs.get_valeur(n + 1)) * t + p_coefs.get_valeur(n);
+    double f = static_cast<double>(p_coefs.GET_valeur(n + 1)) * t + p_coefs.GET_valeur(n);
     for (int32_t i = 0; i < n; ++i) {
         const double dx = static_cast<double>(p_poles.get_element(i)[0]) - t;
         const double s = dx * dx;
         if (s > kKernelMinSq)
-            f += static_cast<double>(p_coefs.get_valeur(i)) * kernel(s);
+            f += static_cast<double>(p_coefs.GET_valeur(i)) * kernel(s);
     }
     return static_cast<float>(f);
 }
@@ -185,13 +185,13 @@ void T_Spolaire::RemplirAvec(const t_liste_vect2& p_listePoints) {
     if (!f_listePoles)
         f_listePoles = std::make_unique<t_liste_vect2>();
     f_listePoles->vider();
-    f_listePoles->ajouter({0.0f, 0.0f});
+    f_listePoles->Ajouter({0.0f, 0.0f});
     for (int32_t i = 1; i < count - 1; ++i) {
         const t_vect2 q = vect2_sub(f_PDebut, p_listePoints.get_element(i));
-        f_listePoles->ajouter({vect2_dot(q, u) / divisor, vect2_dot(q, v) / divisor});
+        f_listePoles->Ajouter({vect2_dot(q, u) / divisor, vect2_dot(q, v) / divisor});
     }
     if (count >= 2)
-        f_listePoles->ajouter({1.0f, 0.0f});
+        f_listePoles->Ajouter({1.0f, 0.0f});
 }
 
 void T_Spolaire::CalculerCoefs() const {
@@ -355,17 +355,17 @@ bool closed_coefficients(Coordinate& k, const std::vector<float>& t) {
     t_liste_reels rhs;
     add(0, 0, 1.0L);
     add(0, n, -1.0L);
-    rhs.ajouter(0.0f);
+    rhs.Ajouter(0.0f);
     for (int32_t i = 1; i < n; ++i) {
         add(i, i - 1, hh(i - 1));
         add(i, i, 2.0L * (hh(i - 1) + hh(i)));
         add(i, i + 1, hh(i));
-        rhs.ajouter(static_cast<float>(3.0L * ((a(i + 1) - a(i)) / hh(i) - (a(i) - a(i - 1)) / hh(i - 1))));
+        rhs.Ajouter(static_cast<float>(3.0L * ((a(i + 1) - a(i)) / hh(i) - (a(i) - a(i - 1)) / hh(i - 1))));
     }
     add(n, n - 1, hh(n - 1));
     add(n, 0, 2.0L * (hh(n - 1) + hh(0)));
     add(n, 1, hh(0));
-    rhs.ajouter(static_cast<float>(3.0L * ((a(1) - a(0)) / hh(0) - (a(0) - a(n - 1)) / hh(n - 1))));
+    rhs.Ajouter(static_cast<float>(3.0L * ((a(1) - a(0)) / hh(0) - (a(0) - a(n - 1)) / hh(n - 1))));
     t_matrice M;
     M.remplir(n + 1, n + 1, 0.0f);
     for (int32_t row = 0; row <= n; ++row)
@@ -375,7 +375,7 @@ bool closed_coefficients(Coordinate& k, const std::vector<float>& t) {
     const bool ok = solve_by_inverse(M, rhs, c) && c.GetCount() == n + 1;
     k.c.assign(static_cast<size_t>(n + 1), 0.0f);
     for (int32_t i = 0; ok && i <= n; ++i)
-        k.c[static_cast<size_t>(i)] = c.get_valeur(i);
+        k.c[static_cast<size_t>(i)] = c.GET_valeur(i);
     k.b.assign(static_cast<size_t>(n), 0.0f);
     k.d.assign(static_cast<size_t>(n), 0.0f);
     for (int32_t i = 0; i < n; ++i) {
@@ -410,10 +410,10 @@ void T_NaturalSpline2d::RemplirAvec(const t_liste_vect2& p_listePoints) {
     m_akA = std::make_unique<t_liste_vect2>(p_listePoints);
     m_afTime = std::make_unique<t_liste_reels>();
     for (int32_t i = 0; i < count; ++i)
-        m_afTime->ajouter(count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(count - 1));
+        m_afTime->Ajouter(count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(count - 1));
     m_iSegments = count - 1;
-    m_fTMin = m_afTime->get_valeur(0);
-    m_fTMax = m_afTime->get_valeur(count - 1);
+    m_fTMin = m_afTime->GET_valeur(0);
+    m_fTMax = m_afTime->GET_valeur(count - 1);
     CalculerCoefs();
     f_isOk = true;
 }
@@ -427,7 +427,7 @@ void T_NaturalSpline2d::CalculerCoefs() {
         return;
     std::vector<float> t(static_cast<size_t>(n + 1));
     for (int32_t i = 0; i <= n; ++i)
-        t[static_cast<size_t>(i)] = m_afTime->get_valeur(i);
+        t[static_cast<size_t>(i)] = m_afTime->GET_valeur(i);
     Coordinate xy[2];
     bool ok = true;
     for (size_t axis = 0; axis < 2; ++axis) {
@@ -455,27 +455,27 @@ void T_NaturalSpline2d::CalculerCoefs() {
     }
     for (int32_t i = 0; i <= n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        m_akC->ajouter({xy[0].c[s], xy[1].c[s]});
+        m_akC->Ajouter({xy[0].c[s], xy[1].c[s]});
         if (i < n) {
-            m_akB->ajouter({xy[0].b[s], xy[1].b[s]});
-            m_akD->ajouter({xy[0].d[s], xy[1].d[s]});
+            m_akB->Ajouter({xy[0].b[s], xy[1].b[s]});
+            m_akD->Ajouter({xy[0].d[s], xy[1].d[s]});
         }
     }
 }
 
 int32_t T_NaturalSpline2d::Segment(float p_t, float& pv_offset) const {
     const int32_t n = m_iSegments;
-    if (!(p_t > m_afTime->get_valeur(0))) {
+    if (!(p_t > m_afTime->GET_valeur(0))) {
         pv_offset = 0.0f;
         return 0;
     }
-    if (p_t >= m_afTime->get_valeur(n)) {
-        pv_offset = m_afTime->get_valeur(n) - m_afTime->get_valeur(n - 1);
+    if (p_t >= m_afTime->GET_valeur(n)) {
+        pv_offset = m_afTime->GET_valeur(n) - m_afTime->GET_valeur(n - 1);
         return n - 1;
     }
     for (int32_t i = 0; i < n; ++i) {
-        if (m_afTime->get_valeur(i) <= p_t && p_t < m_afTime->get_valeur(i + 1)) {
-            pv_offset = p_t - m_afTime->get_valeur(i);
+        if (m_afTime->GET_valeur(i) <= p_t && p_t < m_afTime->GET_valeur(i + 1)) {
+            pv_offset = p_t - m_afTime->GET_valeur(i);
             return i;
         }
     }

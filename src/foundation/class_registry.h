@@ -28,57 +28,57 @@ public:
     explicit EDuplicateClassName(std::string_view name);
 };
 
-template <class Base> class t_class_registry {
+template <class Base> class ClassRegistry {
 public:
     // One registered class: its stored name and how to create an empty instance of it.
-    class t_registered_class {
+    class RegisteredClass {
     public:
-        t_registered_class(std::string name, std::type_index type,
-                           std::function<std::unique_ptr<Base>()> factory)
-            : name_(std::move(name)), type_(type), factory_(std::move(factory)) {}
+        RegisteredClass(std::string name, std::type_index type,
+                        std::function<std::unique_ptr<Base>()> factory)
+            : f_name(std::move(name)), f_type(type), f_factory(std::move(factory)) {}
 
-        const std::string& GetName() const { return name_; }
-        std::type_index GetType() const { return type_; }
-        std::unique_ptr<Base> create() const { return factory_(); }
+        const std::string& GetName() const { return f_name; }
+        std::type_index GetType() const { return f_type; }
+        std::unique_ptr<Base> Create() const { return f_factory(); }
 
     private:
-        std::string name_;
-        std::type_index type_;
-        std::function<std::unique_ptr<Base>()> factory_;
+        std::string f_name;
+        std::type_index f_type;
+        std::function<std::unique_ptr<Base>()> f_factory;
     };
 
     // The registry that the start-up of each module fills.
-    static t_class_registry& instance() {
-        static t_class_registry registry;
+    static ClassRegistry& Instance() {
+        static ClassRegistry registry;
         return registry;
     }
 
     // Registers T under `name`. The same class under the same name again is ignored; a different
     // class under a name already taken raises EDuplicateClassName.
-    template <class T> void register_class(std::string_view name) {
+    template <class T> void RegisterClass(std::string_view name) {
         static_assert(std::is_base_of_v<Base, T>, "registered classes derive from the registry's base");
         const std::type_index type(typeid(T));
-        auto found = classes_.find(name);
-        if (found != classes_.end()) {
+        auto found = f_classes.find(name);
+        if (found != f_classes.end()) {
             if (found->second.GetType() == type)
                 return;
             throw EDuplicateClassName(name);
         }
-        classes_.emplace(std::string(name), t_registered_class(std::string(name), type, [] {
-                             return std::unique_ptr<Base>(std::make_unique<T>());
-                         }));
+        f_classes.emplace(std::string(name), RegisteredClass(std::string(name), type, [] {
+                              return std::unique_ptr<Base>(std::make_unique<T>());
+                          }));
     }
 
     // Raises EClassNotFound for a name that was never registered. Names are case-sensitive.
-    const t_registered_class& find_class(std::string_view name) const {
-        auto found = classes_.find(name);
-        if (found == classes_.end())
+    const RegisteredClass& FindClass(std::string_view name) const {
+        auto found = f_classes.find(name);
+        if (found == f_classes.end())
             throw EClassNotFound(name);
         return found->second;
     }
 
 private:
-    std::map<std::string, t_registered_class, std::less<>> classes_;
+    std::map<std::string, RegisteredClass, std::less<>> f_classes;
 };
 
 } // namespace tv

@@ -6,7 +6,7 @@
 
 namespace tv {
 
-float parabolic_depth_value(const t_parabolic_depth& c, float x) {
+float parabolic_depth_value(const ParabolicDepth& c, float x) {
     const double m = std::max(double(x) - double(c.p), 0.0);
     return static_cast<float>(double(c.k1) * x + double(c.k2) * x * x + double(c.k3) * m * m);
 }
@@ -14,7 +14,7 @@ float parabolic_depth_value(const t_parabolic_depth& c, float x) {
 float parabolic_depth_at(float x, float depth, float p) {
     if (p <= 0 || p >= 1)
         return 0;
-    t_parabolic_depth c;
+    ParabolicDepth c;
     c.p = p;
     c.k1 = static_cast<float>(2.0 * depth / p);
     c.k2 = static_cast<float>(-double(depth) / (double(p) * p));
@@ -31,9 +31,9 @@ void cubic_profile_rhs(float Po, float Va, float c1, float c2, float tav, float 
     b = {0.0f, y1, Va, y3, 0.0f, s_in, s_out};
 }
 
-t_mat77 cubic_profile_matrix(const t_vect5& X) {
+Mat77 cubic_profile_matrix(const t_vect5& X) {
     auto cube = [](float d) { return d > 0 ? d * d * d : 0.0f; };
-    t_mat77 a{};
+    Mat77 a{};
     for (int k = 0; k < 5; ++k) {
         const float xk = X[k];
         a[k] = {1.0f, xk, xk * xk, cube(xk - X[0]), cube(xk - X[1]), cube(xk - X[2]), cube(xk - X[3])};
@@ -50,8 +50,8 @@ t_mat77 cubic_profile_matrix(const t_vect5& X) {
     return a;
 }
 
-t_vect7 solve_linear_7x7(const t_mat77& matrix, const t_vect7& rhs) {
-    t_mat77 a = matrix;
+t_vect7 solve_linear_7x7(const Mat77& matrix, const t_vect7& rhs) {
+    Mat77 a = matrix;
     t_vect7 b = rhs;
     for (int k = 0; k < 6; ++k) {
         int pivot = k;

@@ -10,7 +10,7 @@ namespace tv {
 
 // The two parabolic arcs of a profile whose maximum depth sits at relative position p:
 // f(x) = k1*x + k2*x^2 + k3*max(x - p, 0)^2.
-struct t_parabolic_depth {
+struct ParabolicDepth {
     float k1 = 0;
     float k2 = 0;
     float k3 = 0;
@@ -20,9 +20,9 @@ struct t_parabolic_depth {
 // Depth at x of the profile of maximum depth `depth` at position p; 0 everywhere when p is not
 // strictly between 0 and 1.
 float parabolic_depth_at(float x, float depth, float p);
-float parabolic_depth_value(const t_parabolic_depth& coefficients, float x);
+float parabolic_depth_value(const ParabolicDepth& coefficients, float x);
 
-using t_mat77 = std::array<t_vect7, 7>;
+using Mat77 = std::array<t_vect7, 7>;
 
 // The five-knot cubic profile f(x) = c0 + c1*x + c2*x^2 + sum_i c(3+i)*max(x - X_i, 0)^3 through
 // (0, 0), (Po/2, c1*Va), (Po, Va), ((Po+1)/2, c2*Va), (1, 0), with the end slopes tav and tar
@@ -33,11 +33,11 @@ void cubic_profile_coefficients(float& Po, float Va, float c1, float c2, float t
 // The knots and the right-hand side (values at the knots, entry and exit slopes), Po as given.
 void cubic_profile_rhs(float Po, float Va, float c1, float c2, float tav, float tar, t_vect5& X, t_vect7& b);
 // Rows 0..4: value at each knot; row 5: slope at X0; row 6: slope at X4.
-t_mat77 cubic_profile_matrix(const t_vect5& X);
+Mat77 cubic_profile_matrix(const t_vect5& X);
 
 // Gauss elimination with partial pivoting (the last of equal pivots wins) and back substitution,
 // in 32-bit floats. A zero pivot yields non-finite values.
-t_vect7 solve_linear_7x7(const t_mat77& matrix, const t_vect7& b);
+t_vect7 solve_linear_7x7(const Mat77& matrix, const t_vect7& b);
 
 // Sampling step of a curve's evaluation mesh at x: 0.01 at both ends, 0.09 at x = 0.4.
 float curve_mesh_step(float x);

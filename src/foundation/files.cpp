@@ -167,23 +167,23 @@ void walk(TStringList& result, const std::string& folder, const std::string& mas
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : f_fd(fd) {}
     ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (f_fd >= 0)
+            ::close(f_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
+    int get() const { return f_fd; }
     // Closes now so that a failing close (a full disk reported late) is seen.
     bool close() {
-        int fd = fd_;
-        fd_ = -1;
+        int fd = f_fd;
+        f_fd = -1;
         return fd < 0 || ::close(fd) == 0;
     }
 
 private:
-    int fd_;
+    int f_fd;
 };
 
 int open_flags_of(uint16_t mode) {

@@ -9,7 +9,7 @@
 // Each list offers two levels of operations:
 // - the primitives of the underlying list (Add, Insert, Delete, Items, Exchange, Sort, Clear,
 //   capacity), which never call a change hook;
-// - the typed operations (ajouter, set_element, vider, ...), which follow the rules of each class
+// - the typed operations (Ajouter, set_element, vider, ...), which follow the rules of each class
 //   and, on the point lists, tell a derived class of every change through invalider().
 // The point lists keep their primitives for reading only: their points change through the typed
 // operations or through the editor of Edit(), which calls invalider() when it ends, so a derived
@@ -293,7 +293,6 @@ public:
     void set_element(int32_t p_indice, t_vect2 p_valeur);
     // Appends, invalider, returns the new index.
     int32_t Ajouter(t_vect2 p_point);
-    int32_t ajouter(t_vect2 p_point) { return Ajouter(p_point); }
     // Inserts before p_indice (an index at or past the end appends); then invalider.
     void inserer(t_vect2 p_valeur, int32_t p_indice);
     // Removes the point, later points move down; invalider.
@@ -347,7 +346,6 @@ public:
     void set_element(int32_t p_indice, t_vect3 p_valeur);
     // Appends, invalider, returns the new index.
     int32_t ajouter(t_vect3 p_valeur);
-    int32_t Ajouter(t_vect3 p_valeur) { return ajouter(p_valeur); }
     void inserer(t_vect3 p_valeur, int32_t p_indice);
     void supprimer_element(int32_t p_indice);
     // Frees all points, Clear, then one invalider.
@@ -383,11 +381,8 @@ public:
     ~t_liste_entiers() override = default;
 
     int32_t get_valeur(int32_t i) const { return Items(i); }
-    int32_t GET_valeur(int32_t i) const { return Items(i); }
     void SET_valeur(int32_t i, int32_t p_valeur) { StoreOrAppend(i, p_valeur); }
-    void set_valeur(int32_t i, int32_t p_valeur) { StoreOrAppend(i, p_valeur); }
     int32_t ajouter(int32_t p_valeur) { return Add(p_valeur); }
-    int32_t Ajouter(int32_t p_valeur) { return Add(p_valeur); }
     void inserer(int32_t p_valeur, int32_t p_indice) { InsertOrAppend(p_indice, p_valeur); }
     void supprimer_element(int32_t p_indice) { Delete(p_indice); }
     void inverser() { SwapEnds(); }
@@ -497,9 +492,7 @@ private:
 class t_liste_int64 : public TValueList<int64_t> {
 public:
     void ajouter(int64_t p_valeur) { Add(p_valeur); }
-    void Ajouter(int64_t p_valeur) { Add(p_valeur); }
     int64_t get_valeur(int32_t i) const { return Items(i); }
-    int64_t GET_valeur(int32_t i) const { return Items(i); }
     void supprimer_element(int32_t p_indice) { Delete(p_indice); }
     void vider() { Clear(); }
 };
@@ -511,9 +504,7 @@ public:
     t_liste_couple_entiers(t_liste_couple_entiers&& p_source) noexcept = default;
 
     void ajouter(t_couple_entier p_valeur) { Add(p_valeur); }
-    void Ajouter(t_couple_entier p_valeur) { Add(p_valeur); }
     t_couple_entier get_valeur(int32_t i) const { return Items(i); }
-    t_couple_entier GET_valeur(int32_t i) const { return Items(i); }
     void transfererFrom(const t_liste_couple_entiers& p_source) { CopyValuesFrom(p_source); }
     void vider() { Clear(); }
 };
@@ -521,9 +512,7 @@ public:
 class t_liste_triplet_entiers : public TValueList<t_triplet_entier> {
 public:
     void ajouter(t_triplet_entier p_valeur) { Add(p_valeur); }
-    void Ajouter(t_triplet_entier p_valeur) { Add(p_valeur); }
     t_triplet_entier get_valeur(int32_t i) const { return Items(i); }
-    t_triplet_entier GET_valeur(int32_t i) const { return Items(i); }
     void vider() { Clear(); }
 };
 
@@ -539,11 +528,8 @@ public:
     ~t_liste_reels() override = default;
 
     float GET_valeur(int32_t i) const { return Items(i); }
-    float get_valeur(int32_t i) const { return Items(i); }
     void SET_valeur(int32_t i, float p_valeur) { StoreOrAppend(i, p_valeur); }
-    void set_valeur(int32_t i, float p_valeur) { StoreOrAppend(i, p_valeur); }
     int32_t Ajouter(float p_valeur) { return Add(p_valeur); }
-    int32_t ajouter(float p_valeur) { return Add(p_valeur); }
     void inserer(float p_valeur, int32_t p_indice) { InsertOrAppend(p_indice, p_valeur); }
     // An index outside the list is ignored.
     void supprime(int32_t p_indice);
@@ -563,11 +549,8 @@ public:
     ~t_liste_Boolean() override = default;
 
     void ajouter(bool p_valeur) { Add(p_valeur ? 1 : 0); }
-    void Ajouter(bool p_valeur) { ajouter(p_valeur); }
     bool GET_valeur(int32_t i) const { return Items(i) != 0; }
-    bool get_valeur(int32_t i) const { return GET_valeur(i); }
     void SET_valeur(int32_t i, bool p_valeur) { StoreOrAppend(i, p_valeur ? 1 : 0); }
-    void set_valeur(int32_t i, bool p_valeur) { SET_valeur(i, p_valeur); }
     void inserer(bool p_valeur, int32_t p_indice) { InsertOrAppend(p_indice, p_valeur ? 1 : 0); }
     void supprime(int32_t p_indice) { Delete(p_indice); }
     void transfererFrom(const t_liste_Boolean& p_source) { CopyValuesFrom(p_source); }
@@ -578,7 +561,6 @@ class t_liste_liste_Boolean : public TOwnedList<t_liste_Boolean> {
 public:
     // Takes ownership.
     void ajouter(std::unique_ptr<t_liste_Boolean> p_liste) { Add(std::move(p_liste)); }
-    void Ajouter(std::unique_ptr<t_liste_Boolean> p_liste) { Add(std::move(p_liste)); }
     // The inner list, still owned by this list.
     t_liste_Boolean* GET_valeur(int32_t i) const { return Items(i); }
     bool Get_boolean(int32_t i, int32_t j) const { return Items(i)->GET_valeur(j); }
@@ -594,7 +576,6 @@ public:
 class t_liste_Color : public TValueList<uint32_t> {
 public:
     int32_t ajouter(uint32_t p_valeur) { return Add(p_valeur); }
-    int32_t Ajouter(uint32_t p_valeur) { return Add(p_valeur); }
     void supprime(int32_t p_indice) { Delete(p_indice); }
     void vider() { Clear(); }
 };
@@ -612,9 +593,7 @@ public:
     t_liste_CoulRGB(t_liste_CoulRGB&& p_source) noexcept = default;
 
     int32_t ajouter(t_coulRGB p_value) { return Add(p_value); }
-    int32_t Ajouter(t_coulRGB p_value) { return Add(p_value); }
     t_coulRGB GET_valeur(int32_t i) const { return Items(i); }
-    t_coulRGB get_valeur(int32_t i) const { return Items(i); }
     void supprime(int32_t p_indice) { Delete(p_indice); }
     void vider() { Clear(); }
 };
@@ -623,9 +602,7 @@ public:
 class t_liste_datetimes : public TValueList<double> {
 public:
     int32_t Ajouter(double p_valeur) { return Add(p_valeur); }
-    int32_t ajouter(double p_valeur) { return Add(p_valeur); }
     double GET_valeur(int32_t i) const { return Items(i); }
-    double get_valeur(int32_t i) const { return Items(i); }
     void vider() { Clear(); }
 };
 
@@ -636,7 +613,6 @@ public:
 
     // Takes ownership; returns the index.
     int32_t ajouter(std::unique_ptr<t_liste_reels> p_liste) { return Add(std::move(p_liste)); }
-    int32_t Ajouter(std::unique_ptr<t_liste_reels> p_liste) { return Add(std::move(p_liste)); }
     t_liste_reels* get_liste_reels(int32_t i) const { return Items(i); }
     void supprimer(int32_t index) { Delete(index); }
     // Empties this list, then appends copies of the source's inner lists.
@@ -648,7 +624,6 @@ class t_liste_liste_indice : public TOwnedList<t_liste_indice> {
 public:
     // Takes ownership; returns the index.
     int32_t ajouter(std::unique_ptr<t_liste_indice> p_liste) { return Add(std::move(p_liste)); }
-    int32_t Ajouter(std::unique_ptr<t_liste_indice> p_liste) { return Add(std::move(p_liste)); }
     t_liste_indice* get_liste(int32_t i) const { return Items(i); }
     // Removes the inner list and frees it.
     void supprimer_liste(int32_t index) { Delete(index); }
@@ -662,7 +637,6 @@ public:
 class t_liste_vect4 : public TValueList<t_vect4> {
 public:
     void ajouter(t_vect4 p_valeur) { Add(p_valeur); }
-    void Ajouter(t_vect4 p_valeur) { Add(p_valeur); }
     t_vect4 get_element(int32_t p_indice) const { return Items(p_indice); }
     void supprimer_element(int32_t p_indice) { Delete(p_indice); }
     void vider() { Clear(); }
@@ -681,7 +655,6 @@ public:
 class t_liste_vect7 : public TValueList<t_vect7> {
 public:
     void ajouter(t_vect7 p_valeur) { Add(p_valeur); }
-    void Ajouter(t_vect7 p_valeur) { Add(p_valeur); }
     t_vect7 get_element(int32_t p_indice) const { return Items(p_indice); }
     void supprimer_element(int32_t p_indice) { Delete(p_indice); }
     void vider() { Clear(); }
@@ -695,7 +668,6 @@ public:
     t_liste_mat44(t_liste_mat44&& p_source) noexcept = default;
 
     void ajouter(const t_mat44& p_valeur) { Add(p_valeur); }
-    void Ajouter(const t_mat44& p_valeur) { Add(p_valeur); }
     t_mat44 get_element(int32_t p_indice) const { return Items(p_indice); }
     void set_element(int32_t p_indice, const t_mat44& p_valeur) { StoreOrAppend(p_indice, p_valeur); }
     void supprimer_element(int32_t p_indice) { Delete(p_indice); }

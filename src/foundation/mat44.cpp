@@ -253,12 +253,12 @@ t_mat44 mat44_inverse(const t_mat44& M) {
     return out;
 }
 
-void mat44_to_mat33(const t_mat44& M, t_mat33& out) {
+void mat44_to_mat33(const t_mat44& M, Mat33& out) {
     out = {M[0][0], M[0][1], M[0][2], M[1][0], M[1][1], M[1][2], M[2][0], M[2][1], M[2][2]};
 }
 
-t_mat33 mat44_to_mat33(const t_mat44& M) {
-    t_mat33 out;
+Mat33 mat44_to_mat33(const t_mat44& M) {
+    Mat33 out;
     mat44_to_mat33(M, out);
     return out;
 }
@@ -294,7 +294,7 @@ t_vect4 quat_from_vector_part(t_vect3 v) {
     return out;
 }
 
-void quat_from_mat33(const t_mat33& mat, int32_t /*method*/, t_vect4& out) {
+void quat_from_mat33(const Mat33& mat, int32_t /*method*/, t_vect4& out) {
     const double m00 = mat[0], m01 = mat[1], m02 = mat[2];
     const double m10 = mat[3], m11 = mat[4], m12 = mat[5];
     const double m20 = mat[6], m21 = mat[7], m22 = mat[8];
@@ -331,14 +331,14 @@ void quat_from_mat33(const t_mat33& mat, int32_t /*method*/, t_vect4& out) {
     out = {float(w), float(x), float(y), float(z)};
 }
 
-t_vect4 quat_from_mat33(const t_mat33& m, int32_t method) {
+t_vect4 quat_from_mat33(const Mat33& m, int32_t method) {
     t_vect4 out;
     quat_from_mat33(m, method, out);
     return out;
 }
 
 void quat_from_axes(t_vect3 u, t_vect3 v, t_vect3 w, int32_t method, t_vect4& out) {
-    const t_mat33 m = {u[0], v[0], w[0], u[1], v[1], w[1], u[2], v[2], w[2]};
+    const Mat33 m = {u[0], v[0], w[0], u[1], v[1], w[1], u[2], v[2], w[2]};
     quat_from_mat33(m, method, out);
 }
 

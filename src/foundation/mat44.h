@@ -21,7 +21,7 @@
 namespace tv {
 
 // A 3x3 rotation, row-major: element 3*r + c.
-using t_mat33 = std::array<float, 9>;
+using Mat33 = std::array<float, 9>;
 
 // The only quaternion extraction method the program uses: the largest of the four diagonal
 // terms decides which component is computed from a square root.
@@ -75,8 +75,8 @@ t_mat44 mat44_from_frame(t_vect3 O, t_vect3 u, t_vect3 v, t_vect3 w);
 void mat44_inverse(const t_mat44& M, t_mat44& out);
 t_mat44 mat44_inverse(const t_mat44& M);
 
-void mat44_to_mat33(const t_mat44& M, t_mat33& out);
-t_mat33 mat44_to_mat33(const t_mat44& M);
+void mat44_to_mat33(const t_mat44& M, Mat33& out);
+Mat33 mat44_to_mat33(const t_mat44& M);
 
 // Rotation matrix of a unit quaternion (not normalised here), no translation.
 void quat_to_mat44(t_vect4 q, t_mat44& out);
@@ -86,8 +86,8 @@ void quat_from_vector_part(t_vect3 v, t_vect4& out);
 t_vect4 quat_from_vector_part(t_vect3 v);
 // Quaternion of a rotation matrix by the largest-term method, not renormalised. Only
 // quat_method_largest_term is defined; any method value is computed that way.
-void quat_from_mat33(const t_mat33& m, int32_t method, t_vect4& out);
-t_vect4 quat_from_mat33(const t_mat33& m, int32_t method);
+void quat_from_mat33(const Mat33& m, int32_t method, t_vect4& out);
+t_vect4 quat_from_mat33(const Mat33& m, int32_t method);
 // quat_from_mat33 of the matrix whose columns are u, v and w.
 void quat_from_axes(t_vect3 u, t_vect3 v, t_vect3 w, int32_t method, t_vect4& out);
 t_vect4 quat_from_axes(t_vect3 u, t_vect3 v, t_vect3 w, int32_t method);

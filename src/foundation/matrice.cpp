@@ -41,29 +41,29 @@ void t_matrice::Set_matrice_nulle() {
         v = 0.0;
 }
 
-void t_matrice::check_row(int32_t i_lig) const {
+void t_matrice::CheckRow(int32_t i_lig) const {
     if (i_lig < 0 || i_lig >= f_nbLignes)
         throw EIndexMatriceInvalid(i_lig, 0, f_nbLignes, f_nbColonnes);
 }
 
 void t_matrice::Switch_lignes(int32_t i_lig1, int32_t i_lig2) {
-    check_row(i_lig1);
-    check_row(i_lig2);
+    CheckRow(i_lig1);
+    CheckRow(i_lig2);
     const size_t n = size_t(f_nbColonnes);
     for (size_t j = 0; j < n; ++j)
         std::swap(f_valeurs[j + size_t(i_lig1) * n], f_valeurs[j + size_t(i_lig2) * n]);
 }
 
 void t_matrice::Div_ligne_scalaire(int32_t i_lig, float p_Divisor) {
-    check_row(i_lig);
+    CheckRow(i_lig);
     const size_t n = size_t(f_nbColonnes);
     for (size_t j = 0; j < n; ++j)
         f_valeurs[j + size_t(i_lig) * n] /= double(p_Divisor);
 }
 
 void t_matrice::Add_ligne_multipliee(int32_t i_source, int32_t i_target, float p_Multiplier) {
-    check_row(i_source);
-    check_row(i_target);
+    CheckRow(i_source);
+    CheckRow(i_target);
     const size_t n = size_t(f_nbColonnes);
     for (size_t j = 0; j < n; ++j) {
         double& target = f_valeurs[j + size_t(i_target) * n];

@@ -64,7 +64,7 @@ public:
     std::unique_ptr<t_matrice> InverserMatriceOld(uint8_t& pv_error) const;
 
 private:
-    void check_row(int32_t i_lig) const;
+    void CheckRow(int32_t i_lig) const;
 };
 
 // In-process inverter of a row-major array of p_nbLignes x p_nbColonnes 64-bit floats, in place,

@@ -63,15 +63,15 @@ void swap_int32(int32_t& a, int32_t& b) {
 }
 
 float find_parameter_for_value_ex(bool bracket_given, bool regula_falsi, int32_t max_iterations,
-                                  const t_scalar_function& F, float target, float tolerance, float x0,
-                                  float x1, int32_t& failed, int32_t& iterations, float& last_value,
-                                  const bool* cancel, const t_message_pump& pump_messages,
+                                  const ScalarFunction& F, float target, float tolerance, float x0, float x1,
+                                  int32_t& failed, int32_t& iterations, float& last_value,
+                                  const CancelCheck& cancel, const MessagePump& pump_messages,
                                   bool stop_on_turn) {
     const auto pump = [&] {
         if (pump_messages)
             pump_messages();
     };
-    const auto cancelled = [&] { return cancel != nullptr && *cancel; };
+    const auto cancelled = [&] { return cancel && cancel(); };
     // The product is compared at full precision: rounded to 32 bits, two tiny differences of the
     // same sign underflow to 0 and would pass for a bracket that does not exist.
     const auto encloses = [&](float fa, float fb) {
@@ -176,9 +176,9 @@ float find_parameter_for_value_ex(bool bracket_given, bool regula_falsi, int32_t
 }
 
 float find_parameter_for_value(bool bracket_given, bool regula_falsi, int32_t max_iterations,
-                               const t_scalar_function& F, float target, float tolerance, float x0, float x1,
-                               int32_t& failed, int32_t& iterations, const bool* cancel,
-                               const t_message_pump& pump_messages, bool stop_on_turn) {
+                               const ScalarFunction& F, float target, float tolerance, float x0, float x1,
+                               int32_t& failed, int32_t& iterations, const CancelCheck& cancel,
+                               const MessagePump& pump_messages, bool stop_on_turn) {
     float last_value = 0.0f;
     return find_parameter_for_value_ex(bracket_given, regula_falsi, max_iterations, F, target, tolerance, x0,
                                        x1, failed, iterations, last_value, cancel, pump_messages,

@@ -2,6 +2,8 @@
 // measured quantity reaches its target.
 #pragma once
 
+#include "platform/notifier.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -32,9 +34,7 @@ template <class T> void swap_int32(T*& a, T*& b) {
 }
 
 // The function whose parameter the solver moves.
-using t_scalar_function = std::function<float(float)>;
-// Lets the caller keep its user interface alive between evaluations (and set the cancel flag).
-using t_message_pump = std::function<void()>;
+using ScalarFunction = std::function<float(float)>;
 
 // Finds x with |target - F(x)| < tolerance and returns it.
 //
@@ -45,20 +45,20 @@ using t_message_pump = std::function<void()>;
 // (regula_falsi) or bisection, at most max_iterations steps.
 //
 // failed is set to 1 when no interval is found (x = x0, iterations = 0, last_value = F(x0)), when
-// the refinement stalls or runs out of steps, or when *cancel becomes true; else 0. iterations is
+// the refinement stalls or runs out of steps, or when cancel answers true; else 0. iterations is
 // the number of refinement steps, last_value the last value of F computed, and the result the
 // last point evaluated. pump_messages, when given, runs between evaluations; cancel, when given,
 // is read after each search step and at the end of each refinement step.
 float find_parameter_for_value_ex(bool bracket_given, bool regula_falsi, int32_t max_iterations,
-                                  const t_scalar_function& F, float target, float tolerance, float x0,
-                                  float x1, int32_t& failed, int32_t& iterations, float& last_value,
-                                  const bool* cancel = nullptr, const t_message_pump& pump_messages = {},
+                                  const ScalarFunction& F, float target, float tolerance, float x0, float x1,
+                                  int32_t& failed, int32_t& iterations, float& last_value,
+                                  const CancelCheck& cancel = {}, const MessagePump& pump_messages = {},
                                   bool stop_on_turn = false);
 
 // find_parameter_for_value_ex without the last value.
 float find_parameter_for_value(bool bracket_given, bool regula_falsi, int32_t max_iterations,
-                               const t_scalar_function& F, float target, float tolerance, float x0, float x1,
-                               int32_t& failed, int32_t& iterations, const bool* cancel = nullptr,
-                               const t_message_pump& pump_messages = {}, bool stop_on_turn = false);
+                               const ScalarFunction& F, float target, float tolerance, float x0, float x1,
+                               int32_t& failed, int32_t& iterations, const CancelCheck& cancel = {},
+                               const MessagePump& pump_messages = {}, bool stop_on_turn = false);
 
 } // namespace tv

@@ -230,7 +230,7 @@ bool run_and_wait(const std::string& program, const std::string& parameters, Sho
 }
 
 int64_t shell_execute_and_wait(const std::string& file, const std::string& parameters, bool wait,
-                               ShowMode /*show_mode*/, const std::function<bool()>& application_terminating) {
+                               ShowMode /*show_mode*/, const CancelCheck& application_terminating) {
     if (file.empty())
         return 0;
     SpawnResult started;
@@ -269,8 +269,8 @@ std::string environment_variable(const std::string& name) {
 void registry_write_string(RegistryRoot /*root*/, const std::string& key_path, const std::string& value_name,
                            const std::string& text) {
     guarded_registry_call("error writing in the registry base", [&] {
-        Registry registry(Registry::current_user_file());
-        registry.write_string(key_path, value_name, text);
+        Registry registry(Registry::CurrentUserFile());
+        registry.WriteString(key_path, value_name, text);
     });
 }
 
@@ -278,8 +278,8 @@ std::string registry_read_string(RegistryRoot /*root*/, const std::string& key_p
                                  const std::string& value_name) {
     std::string text;
     guarded_registry_call("error reading in the registry base", [&] {
-        Registry registry(Registry::current_user_file());
-        std::optional<RegistryValue> value = registry.read_value(key_path, value_name);
+        Registry registry(Registry::CurrentUserFile());
+        std::optional<RegistryValue> value = registry.ReadValue(key_path, value_name);
         if (!value)
             return;
         if (value->type != RegistryValueType::String)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/exceptions.h"
+#include "platform/notifier.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +54,7 @@ bool run_and_wait(const std::string& program, const std::string& parameters, Sho
 // could be started, else the process number. With wait, waits until that process ends or
 // application_terminating returns true, processing pending messages meanwhile.
 int64_t shell_execute_and_wait(const std::string& file, const std::string& parameters, bool wait,
-                               ShowMode show_mode, const std::function<bool()>& application_terminating = {});
+                               ShowMode show_mode, const CancelCheck& application_terminating = {});
 
 // Starting a program with administrator rights is not available here: raises an Exception that
 // says so, naming the program.

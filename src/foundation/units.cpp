@@ -903,30 +903,30 @@ bool text_to_bool(std::string_view text, bool default_value) {
 
 namespace detail {
 
-template <class T> T enum_value_list<T>::get_element(int32_t index) const {
+template <class T> T EnumValueList<T>::get_element(int32_t index) const {
     if (index < 0 || index >= GetCount())
         throw EListError::IndexOutOfBounds(index);
-    return items_[static_cast<size_t>(index)];
+    return f_items[static_cast<size_t>(index)];
 }
 
-template <class T> void enum_value_list<T>::set_element(int32_t index, T value) {
+template <class T> void EnumValueList<T>::set_element(int32_t index, T value) {
     if (index >= GetCount()) {
-        items_.push_back(value);
+        f_items.push_back(value);
         return;
     }
     if (index < 0)
         throw EListError::IndexOutOfBounds(index);
-    items_[static_cast<size_t>(index)] = value;
+    f_items[static_cast<size_t>(index)] = value;
 }
 
-template <class T> void enum_value_list<T>::supprimer(int32_t index) {
+template <class T> void EnumValueList<T>::supprimer(int32_t index) {
     if (index < 0 || index >= GetCount())
         throw EListError::IndexOutOfBounds(index);
-    items_.erase(items_.begin() + index);
+    f_items.erase(f_items.begin() + index);
 }
 
-template class enum_value_list<t_TypeMesure>;
-template class enum_value_list<t_Unite>;
+template class EnumValueList<t_TypeMesure>;
+template class EnumValueList<t_Unite>;
 
 } // namespace detail
 

@@ -143,16 +143,16 @@ bool text_to_bool(std::string_view text, bool default_value);
 
 namespace detail {
 // Ordered list of one-byte enumeration values.
-template <class T> class enum_value_list {
+template <class T> class EnumValueList {
 public:
-    enum_value_list() = default;
-    virtual ~enum_value_list() = default;
+    EnumValueList() = default;
+    virtual ~EnumValueList() = default;
 
-    int32_t GetCount() const { return static_cast<int32_t>(items_.size()); }
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
 
     // Index of the new element.
     int32_t ajouter(T value) {
-        items_.push_back(value);
+        f_items.push_back(value);
         return GetCount() - 1;
     }
     // Raises the list index error outside 0..count-1.
@@ -161,14 +161,14 @@ public:
     void set_element(int32_t index, T value);
     // Raises the list index error outside 0..count-1.
     void supprimer(int32_t index);
-    void vider() { items_.clear(); }
+    void vider() { f_items.clear(); }
 
 private:
-    std::vector<T> items_;
+    std::vector<T> f_items;
 };
 } // namespace detail
 
-class t_listeTypeMesure : public detail::enum_value_list<t_TypeMesure> {};
-class t_listeUniteMesure : public detail::enum_value_list<t_Unite> {};
+class t_listeTypeMesure : public detail::EnumValueList<t_TypeMesure> {};
+class t_listeUniteMesure : public detail::EnumValueList<t_Unite> {};
 
 } // namespace tv

@@ -206,34 +206,34 @@ std::string utf16be_to_utf8(std::string_view bytes) {
     return bytes_to_utf8(bytes, true);
 }
 
-TBomDetection detect_bom(std::string_view b) {
+BomDetection detect_bom(std::string_view b) {
     auto at = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
     if (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
-        return {TTextEncoding::UTF8, 3};
+        return {TextEncoding::UTF8, 3};
     if (b.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE)
-        return {TTextEncoding::UTF16LE, 2};
+        return {TextEncoding::UTF16LE, 2};
     if (b.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF)
-        return {TTextEncoding::UTF16BE, 2};
-    return {TTextEncoding::Ansi, 0};
+        return {TextEncoding::UTF16BE, 2};
+    return {TextEncoding::Ansi, 0};
 }
 
-std::string bom_bytes(TTextEncoding encoding) {
+std::string bom_bytes(TextEncoding encoding) {
     switch (encoding) {
-    case TTextEncoding::UTF8:
+    case TextEncoding::UTF8:
         return "\xEF\xBB\xBF";
-    case TTextEncoding::UTF16LE:
+    case TextEncoding::UTF16LE:
         return "\xFF\xFE";
-    case TTextEncoding::UTF16BE:
+    case TextEncoding::UTF16BE:
         return "\xFE\xFF";
-    case TTextEncoding::Ansi:
+    case TextEncoding::Ansi:
         break;
     }
     return {};
 }
 
-std::string decode_text(std::string_view bytes, TTextEncoding encoding) {
+std::string decode_text(std::string_view bytes, TextEncoding encoding) {
     switch (encoding) {
-    case TTextEncoding::UTF8: {
+    case TextEncoding::UTF8: {
         // Re-encoding drops malformed sequences in favour of U+FFFD, so the result is valid UTF-8.
         std::string out;
         out.reserve(bytes.size());
@@ -242,25 +242,25 @@ std::string decode_text(std::string_view bytes, TTextEncoding encoding) {
             utf8_append(out, utf8_next(bytes, pos));
         return out;
     }
-    case TTextEncoding::UTF16LE:
+    case TextEncoding::UTF16LE:
         return utf16le_to_utf8(bytes);
-    case TTextEncoding::UTF16BE:
+    case TextEncoding::UTF16BE:
         return utf16be_to_utf8(bytes);
-    case TTextEncoding::Ansi:
+    case TextEncoding::Ansi:
         break;
     }
     return cp1252_to_utf8(bytes);
 }
 
-std::string encode_text(std::string_view utf8, TTextEncoding encoding) {
+std::string encode_text(std::string_view utf8, TextEncoding encoding) {
     switch (encoding) {
-    case TTextEncoding::UTF8:
+    case TextEncoding::UTF8:
         return std::string(utf8);
-    case TTextEncoding::UTF16LE:
+    case TextEncoding::UTF16LE:
         return utf8_to_utf16le(utf8);
-    case TTextEncoding::UTF16BE:
+    case TextEncoding::UTF16BE:
         return utf8_to_utf16be(utf8);
-    case TTextEncoding::Ansi:
+    case TextEncoding::Ansi:
         break;
     }
     return utf8_to_cp1252(utf8);

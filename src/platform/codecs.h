@@ -34,22 +34,22 @@ char32_t utf8_next(std::string_view utf8, size_t& pos);
 void utf8_append(std::string& out, char32_t code_point);
 
 // Encodings a text file may have. Ansi is Windows-1252 without a byte-order mark.
-enum class TTextEncoding { Ansi, UTF8, UTF16LE, UTF16BE };
+enum class TextEncoding { Ansi, UTF8, UTF16LE, UTF16BE };
 
-struct TBomDetection {
-    TTextEncoding encoding = TTextEncoding::Ansi;
+struct BomDetection {
+    TextEncoding encoding = TextEncoding::Ansi;
     size_t bom_length = 0;
 };
 
 // Looks at the first bytes for a UTF-8, UTF-16LE or UTF-16BE byte-order mark; without one the
 // text is Ansi.
-TBomDetection detect_bom(std::string_view bytes);
+BomDetection detect_bom(std::string_view bytes);
 // The byte-order mark of an encoding; empty for Ansi.
-std::string bom_bytes(TTextEncoding encoding);
+std::string bom_bytes(TextEncoding encoding);
 
 // Bytes of the encoding (without the mark) to UTF-8, and back.
-std::string decode_text(std::string_view bytes, TTextEncoding encoding);
-std::string encode_text(std::string_view utf8, TTextEncoding encoding);
+std::string decode_text(std::string_view bytes, TextEncoding encoding);
+std::string encode_text(std::string_view utf8, TextEncoding encoding);
 
 // Simple case folding of the Latin, Greek and Cyrillic letters, locale-free; other code points
 // are returned unchanged.

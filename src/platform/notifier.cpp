@@ -46,12 +46,12 @@ void write_line(const std::string& line) {
     std::fflush(stderr);
 }
 
-TStderrNotifier& default_notifier() {
-    static TStderrNotifier instance;
+StderrNotifier& default_notifier() {
+    static StderrNotifier instance;
     return instance;
 }
 
-std::atomic<INotifier*> installed{nullptr};
+std::atomic<Notifier*> installed{nullptr};
 
 } // namespace
 
@@ -112,16 +112,16 @@ std::string dialog_kind_title(TMsgDlgType kind) {
     return {};
 }
 
-void INotifier::Notice(const std::string& text) {
+void Notifier::Notice(const std::string& text) {
     write_line(text);
 }
 
-void TStderrNotifier::ShowMessage(const std::string& text) {
+void StderrNotifier::ShowMessage(const std::string& text) {
     write_line(text);
 }
 
-TModalResult TStderrNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
-                                         const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
+TModalResult StderrNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
+                                        const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
     TV_EXPECTS(buttons.contains(default_button));
     std::string line;
     std::string title = dialog_kind_title(kind);
@@ -140,29 +140,29 @@ TModalResult TStderrNotifier::MessageDlg(const std::string& message, TMsgDlgType
     return modal_result_of(default_button);
 }
 
-bool TStderrNotifier::Progress(const std::string& text, int percent) {
+bool StderrNotifier::Progress(const std::string& text, int percent) {
     percent = std::clamp(percent, 0, 100);
     // A line per change, not per call: long loops report far more often than anything moves.
-    if (text != last_text_ || percent != last_percent_) {
-        last_text_ = text;
-        last_percent_ = percent;
+    if (text != f_lastText || percent != f_lastPercent) {
+        f_lastText = text;
+        f_lastPercent = percent;
         write_line(text + " " + std::to_string(percent) + "%");
     }
     return true;
 }
 
-void TStderrNotifier::ProgressEnd() {
-    last_text_.clear();
-    last_percent_ = -1;
+void StderrNotifier::ProgressEnd() {
+    f_lastText.clear();
+    f_lastPercent = -1;
 }
 
-INotifier& current_notifier() {
-    INotifier* n = installed.load();
+Notifier& current_notifier() {
+    Notifier* n = installed.load();
     return n ? *n : default_notifier();
 }
 
-INotifier* set_notifier(INotifier* notifier) {
-    INotifier* previous = installed.exchange(notifier);
+Notifier* set_notifier(Notifier* notifier) {
+    Notifier* previous = installed.exchange(notifier);
     return previous ? previous : &default_notifier();
 }
 
@@ -176,11 +176,11 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsg
     return current_notifier().MessageDlg(message, kind, shown, resolve_default_button(shown, default_button));
 }
 
-bool ReportProgress(const std::string& text, int percent) {
+bool report_progress(const std::string& text, int percent) {
     return current_notifier().Progress(text, std::clamp(percent, 0, 100));
 }
 
-void EndProgress() {
+void end_progress() {
     current_notifier().ProgressEnd();
 }
 

@@ -3,11 +3,19 @@
 // installed the default writes to standard error and takes the default answer, so nothing blocks.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 
 namespace tv {
+
+// Runs pending user-interface work between the steps of a long computation, so that windows stay
+// responsive (and a cancel button can be pressed). An empty pump does nothing.
+using MessagePump = std::function<void()>;
+// Asked between the steps of long work: true when the work should stop now. An empty check never
+// cancels.
+using CancelCheck = std::function<bool()>;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -55,9 +63,9 @@ TMsgDlgBtn resolve_default_button(const TMsgDlgButtons& buttons, std::optional<T
 // The dialog title of a kind: "Warning", "Error", "Information", "Confirm", or empty for custom.
 std::string dialog_kind_title(TMsgDlgType kind);
 
-class INotifier {
+class Notifier {
 public:
-    virtual ~INotifier() = default;
+    virtual ~Notifier() = default;
 
     virtual void ShowMessage(const std::string& text) = 0;
     // Buttons is never empty and default_button is one of them (the free MessageDlg sees to it).
@@ -75,7 +83,7 @@ public:
 };
 
 // Writes to standard error and answers every question with its default button.
-class TStderrNotifier : public INotifier {
+class StderrNotifier : public Notifier {
 public:
     void ShowMessage(const std::string& text) override;
     TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
@@ -84,33 +92,33 @@ public:
     void ProgressEnd() override;
 
 private:
-    std::string last_text_;
-    int last_percent_ = -1;
+    std::string f_lastText;
+    int f_lastPercent = -1;
 };
 
 // The process-wide notifier. set_notifier returns the one it replaces; nullptr restores the
 // default. The caller keeps ownership and keeps the notifier alive while it is installed.
-INotifier& current_notifier();
-INotifier* set_notifier(INotifier* notifier);
+Notifier& current_notifier();
+Notifier* set_notifier(Notifier* notifier);
 
 // Installs a notifier for the lifetime of the scope and puts the previous one back afterwards.
-class TScopedNotifier {
+class ScopedNotifier {
 public:
-    explicit TScopedNotifier(INotifier& notifier) : previous_(set_notifier(&notifier)) {}
-    ~TScopedNotifier() { set_notifier(previous_); }
-    TScopedNotifier(const TScopedNotifier&) = delete;
-    TScopedNotifier& operator=(const TScopedNotifier&) = delete;
+    explicit ScopedNotifier(Notifier& notifier) : f_previous(set_notifier(&notifier)) {}
+    ~ScopedNotifier() { set_notifier(f_previous); }
+    ScopedNotifier(const ScopedNotifier&) = delete;
+    ScopedNotifier& operator=(const ScopedNotifier&) = delete;
 
 private:
-    INotifier* previous_;
+    Notifier* f_previous;
 };
 
 // Calls through the current notifier.
 void ShowMessage(const std::string& text);
 TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                         std::optional<TMsgDlgBtn> default_button = std::nullopt);
-bool ReportProgress(const std::string& text, int percent);
-void EndProgress();
+bool report_progress(const std::string& text, int percent);
+void end_progress();
 void ProcessMessages();
 void Notice(const std::string& text);
 

@@ -223,7 +223,7 @@ SpawnResult spawn_process(const std::string& program, const std::vector<std::str
 
 WaitResult wait_for_process(pid_t pid, std::optional<std::chrono::milliseconds> timeout,
                             const MessagePump& pump, std::chrono::milliseconds poll_interval,
-                            const std::function<bool()>& stop_waiting) {
+                            const CancelCheck& cancel) {
     WaitResult result;
     if (pid <= 0)
         return result;
@@ -246,7 +246,7 @@ WaitResult wait_for_process(pid_t pid, std::optional<std::chrono::milliseconds> 
             result.exit_code = *code;
             return result;
         }
-        if (stop_waiting && stop_waiting()) {
+        if (cancel && cancel()) {
             result.status = WaitStatus::TimedOut;
             return result;
         }

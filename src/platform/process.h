@@ -3,6 +3,8 @@
 // Every process started here is recorded, and only recorded processes are ever stopped.
 #pragma once
 
+#include "platform/notifier.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -14,7 +16,6 @@
 namespace tv {
 
 // Called between the polls of a wait so that the user interface stays responsive.
-using MessagePump = std::function<void()>;
 
 // Splits a parameter text into arguments: blanks and tabs separate arguments; a double quote
 // starts or ends a quoted part in which blanks are kept; two double quotes inside a quoted part
@@ -41,12 +42,12 @@ struct WaitResult {
 };
 
 // Waits for a started process to end, polling every poll_interval and calling pump (when given)
-// after each poll. Without a time-out it waits however long the process runs; stop_waiting, when
+// after each poll. Without a time-out it waits however long the process runs; cancel, when
 // given, ends the wait early (TimedOut) when it returns true. The process is reaped when it ended.
 WaitResult wait_for_process(pid_t pid, std::optional<std::chrono::milliseconds> timeout,
                             const MessagePump& pump = {},
                             std::chrono::milliseconds poll_interval = std::chrono::milliseconds(200),
-                            const std::function<bool()>& stop_waiting = {});
+                            const CancelCheck& cancel = {});
 
 // Stops a recorded process and what it started: SIGTERM to its process group, then SIGKILL
 // when it has not ended after grace; reaps it. False when pid is not a recorded process.

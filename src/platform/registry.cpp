@@ -69,28 +69,28 @@ public:
                     format_message("Cannot write the registry file %s: %s", {file_path, error.message()}));
         }
         std::string lock_path = file_path + ".lock";
-        fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
+        f_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (f_fd < 0)
             throw ERegistryException(
                 format_message("Cannot write the registry file %s: %s", {file_path, std::strerror(errno)}));
-        while (::flock(fd_, LOCK_EX) != 0) {
+        while (::flock(f_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 int saved = errno;
-                ::close(fd_);
+                ::close(f_fd);
                 throw ERegistryException(format_message("Cannot write the registry file %s: %s",
                                                         {file_path, std::strerror(saved)}));
             }
         }
     }
     ~WriteLock() {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
+        ::flock(f_fd, LOCK_UN);
+        ::close(f_fd);
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    int fd_ = -1;
+    int f_fd = -1;
 };
 
 } // namespace
@@ -252,11 +252,11 @@ class ChangeLock {
 public:
     ChangeLock(const std::optional<WriteLock>& batch_lock, const std::string& file_path) {
         if (!batch_lock)
-            lock_.emplace(file_path);
+            f_lock.emplace(file_path);
     }
 
 private:
-    std::optional<WriteLock> lock_;
+    std::optional<WriteLock> f_lock;
 };
 
 std::vector<std::string> split_key_path(std::string_view key_path) {
@@ -274,76 +274,76 @@ std::vector<std::string> split_key_path(std::string_view key_path) {
 }
 
 Registry::Registry(std::string file_path)
-    : file_path_(std::move(file_path)), state_(std::make_unique<State>()) {}
+    : f_filePath(std::move(file_path)), f_state(std::make_unique<State>()) {}
 
 Registry::~Registry() = default;
 
-std::string Registry::current_user_file() {
+std::string Registry::CurrentUserFile() {
     return join_path(join_path(config_home_folder(), "TarvanoViewer"), "registry.xml");
 }
 
-bool Registry::key_exists(std::string_view key_path) {
-    state_->refresh(file_path_);
-    return static_cast<bool>(state_->find_key(key_path));
+bool Registry::KeyExists(std::string_view key_path) {
+    f_state->refresh(f_filePath);
+    return static_cast<bool>(f_state->find_key(key_path));
 }
 
-bool Registry::create_key(std::string_view key_path) {
+bool Registry::CreateKey(std::string_view key_path) {
     try {
-        ChangeLock lock(state_->batch_lock, file_path_);
-        state_->refresh(file_path_);
-        if (state_->find_key(key_path))
+        ChangeLock lock(f_state->batch_lock, f_filePath);
+        f_state->refresh(f_filePath);
+        if (f_state->find_key(key_path))
             return true;
-        state_->make_key(key_path);
-        state_->save(file_path_);
+        f_state->make_key(key_path);
+        f_state->save(f_filePath);
         return true;
     } catch (const Exception&) {
         return false;
     }
 }
 
-bool Registry::delete_key(std::string_view key_path) {
+bool Registry::DeleteKey(std::string_view key_path) {
     if (split_key_path(key_path).empty())
         return false;
-    ChangeLock lock(state_->batch_lock, file_path_);
-    state_->refresh(file_path_);
-    pugi::xml_node key = state_->find_key(key_path);
+    ChangeLock lock(f_state->batch_lock, f_filePath);
+    f_state->refresh(f_filePath);
+    pugi::xml_node key = f_state->find_key(key_path);
     if (!key)
         return false;
-    state_->remove_key(key);
-    state_->save(file_path_);
+    f_state->remove_key(key);
+    f_state->save(f_filePath);
     return true;
 }
 
-std::vector<std::string> Registry::key_names(std::string_view key_path) {
-    state_->refresh(file_path_);
+std::vector<std::string> Registry::GetKeyNames(std::string_view key_path) {
+    f_state->refresh(f_filePath);
     std::vector<std::string> names;
-    if (pugi::xml_node key = state_->find_key(key_path))
+    if (pugi::xml_node key = f_state->find_key(key_path))
         for (pugi::xml_node child = key.child(key_tag); child; child = child.next_sibling(key_tag))
             names.emplace_back(child.attribute("name").value());
     return names;
 }
 
-std::vector<std::string> Registry::value_names(std::string_view key_path) {
-    state_->refresh(file_path_);
+std::vector<std::string> Registry::GetValueNames(std::string_view key_path) {
+    f_state->refresh(f_filePath);
     std::vector<std::string> names;
-    if (pugi::xml_node key = state_->find_key(key_path))
+    if (pugi::xml_node key = f_state->find_key(key_path))
         for (pugi::xml_node child = key.child(value_tag); child; child = child.next_sibling(value_tag))
             names.emplace_back(child.attribute("name").value());
     return names;
 }
 
-bool Registry::value_exists(std::string_view key_path, std::string_view name) {
-    state_->refresh(file_path_);
-    pugi::xml_node key = state_->find_key(key_path);
-    return key && state_->find_child(key, value_tag, name);
+bool Registry::ValueExists(std::string_view key_path, std::string_view name) {
+    f_state->refresh(f_filePath);
+    pugi::xml_node key = f_state->find_key(key_path);
+    return key && f_state->find_child(key, value_tag, name);
 }
 
-std::optional<RegistryValue> Registry::read_value(std::string_view key_path, std::string_view name) {
-    state_->refresh(file_path_);
-    pugi::xml_node key = state_->find_key(key_path);
+std::optional<RegistryValue> Registry::ReadValue(std::string_view key_path, std::string_view name) {
+    f_state->refresh(f_filePath);
+    pugi::xml_node key = f_state->find_key(key_path);
     if (!key)
         return std::nullopt;
-    pugi::xml_node node = state_->find_child(key, value_tag, name);
+    pugi::xml_node node = f_state->find_child(key, value_tag, name);
     if (!node)
         return std::nullopt;
     RegistryValue value;
@@ -362,33 +362,33 @@ std::optional<RegistryValue> Registry::read_value(std::string_view key_path, std
     return value;
 }
 
-void Registry::write_string(std::string_view key_path, std::string_view name, std::string_view text) {
+void Registry::WriteString(std::string_view key_path, std::string_view name, std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         throw ERegistryException(format_message("Failed to set data for '%s'", {name}));
-    ChangeLock lock(state_->batch_lock, file_path_);
-    state_->refresh(file_path_);
-    state_->set_value(state_->make_key(key_path), name, "string", std::string(text));
-    state_->save(file_path_);
+    ChangeLock lock(f_state->batch_lock, f_filePath);
+    f_state->refresh(f_filePath);
+    f_state->set_value(f_state->make_key(key_path), name, "string", std::string(text));
+    f_state->save(f_filePath);
 }
 
-void Registry::write_dword(std::string_view key_path, std::string_view name, uint32_t value) {
-    ChangeLock lock(state_->batch_lock, file_path_);
-    state_->refresh(file_path_);
-    state_->set_value(state_->make_key(key_path), name, "dword", std::to_string(value));
-    state_->save(file_path_);
+void Registry::WriteDWord(std::string_view key_path, std::string_view name, uint32_t value) {
+    ChangeLock lock(f_state->batch_lock, f_filePath);
+    f_state->refresh(f_filePath);
+    f_state->set_value(f_state->make_key(key_path), name, "dword", std::to_string(value));
+    f_state->save(f_filePath);
 }
 
-bool Registry::delete_value(std::string_view key_path, std::string_view name) {
-    ChangeLock lock(state_->batch_lock, file_path_);
-    state_->refresh(file_path_);
-    pugi::xml_node key = state_->find_key(key_path);
+bool Registry::DeleteValue(std::string_view key_path, std::string_view name) {
+    ChangeLock lock(f_state->batch_lock, f_filePath);
+    f_state->refresh(f_filePath);
+    pugi::xml_node key = f_state->find_key(key_path);
     if (!key)
         return false;
-    pugi::xml_node node = state_->find_child(key, value_tag, name);
+    pugi::xml_node node = f_state->find_child(key, value_tag, name);
     if (!node)
         return false;
-    state_->remove_value(key, node);
-    state_->save(file_path_);
+    f_state->remove_value(key, node);
+    f_state->save(f_filePath);
     return true;
 }
 
@@ -397,16 +397,16 @@ uint64_t Registry::GetFileWriteCount() {
 }
 
 RegistryBatch::RegistryBatch(Registry& registry) : f_registry(registry) {
-    Registry::State& state = *registry.state_;
+    Registry::State& state = *registry.f_state;
     if (state.batch_lock)
         throw ERegistryException(
-            format_message("The registry file %s is already in a batch", {registry.file_path()}));
-    state.batch_lock.emplace(registry.file_path());
+            format_message("The registry file %s is already in a batch", {registry.GetFilePath()}));
+    state.batch_lock.emplace(registry.GetFilePath());
     state.batch_dirty = false;
     try {
         // Read under the lock, whatever was read before it was taken.
         state.loaded_once = false;
-        state.reload_if_changed(registry.file_path());
+        state.reload_if_changed(registry.GetFilePath());
     } catch (...) {
         state.batch_lock.reset();
         throw;
@@ -416,7 +416,7 @@ RegistryBatch::RegistryBatch(Registry& registry) : f_registry(registry) {
 RegistryBatch::~RegistryBatch() {
     if (f_done)
         return;
-    Registry::State& state = *f_registry.state_;
+    Registry::State& state = *f_registry.f_state;
     // Forget the changes: the next operation reads the file again.
     state.loaded_once = false;
     state.batch_dirty = false;
@@ -426,11 +426,11 @@ RegistryBatch::~RegistryBatch() {
 void RegistryBatch::Commit() {
     if (f_done)
         return;
-    Registry::State& state = *f_registry.state_;
+    Registry::State& state = *f_registry.f_state;
     f_done = true;
     try {
         if (state.batch_dirty)
-            state.write(f_registry.file_path());
+            state.write(f_registry.GetFilePath());
     } catch (...) {
         state.loaded_once = false;
         state.batch_dirty = false;

@@ -46,34 +46,34 @@ public:
 
     // The file of the current user's registry: "TarvanoViewer/registry.xml" in the XDG
     // configuration home.
-    static std::string current_user_file();
+    static std::string CurrentUserFile();
 
-    const std::string& file_path() const { return file_path_; }
+    const std::string& GetFilePath() const { return f_filePath; }
 
-    bool key_exists(std::string_view key_path);
+    bool KeyExists(std::string_view key_path);
     // Creates the key and its missing parents; false when the registry cannot be written.
-    bool create_key(std::string_view key_path);
+    bool CreateKey(std::string_view key_path);
     // Deletes the key with all its subkeys and values; false when it does not exist or the
     // path names the root.
-    bool delete_key(std::string_view key_path);
+    bool DeleteKey(std::string_view key_path);
     // Names of the subkeys, or of the values, of a key in insertion order; empty for a missing key.
-    std::vector<std::string> key_names(std::string_view key_path);
-    std::vector<std::string> value_names(std::string_view key_path);
+    std::vector<std::string> GetKeyNames(std::string_view key_path);
+    std::vector<std::string> GetValueNames(std::string_view key_path);
 
-    bool value_exists(std::string_view key_path, std::string_view name);
-    std::optional<RegistryValue> read_value(std::string_view key_path, std::string_view name);
+    bool ValueExists(std::string_view key_path, std::string_view name);
+    std::optional<RegistryValue> ReadValue(std::string_view key_path, std::string_view name);
     // Writes a value, creating the key when missing; a value of that name changes its type and
     // content but keeps its place. Raises ERegistryException when the registry cannot be written.
-    void write_string(std::string_view key_path, std::string_view name, std::string_view text);
-    void write_dword(std::string_view key_path, std::string_view name, uint32_t value);
+    void WriteString(std::string_view key_path, std::string_view name, std::string_view text);
+    void WriteDWord(std::string_view key_path, std::string_view name, uint32_t value);
     // False when the key or the value does not exist.
-    bool delete_value(std::string_view key_path, std::string_view name);
+    bool DeleteValue(std::string_view key_path, std::string_view name);
 
 private:
     friend class RegistryBatch;
     struct State;
-    std::string file_path_;
-    std::unique_ptr<State> state_;
+    std::string f_filePath;
+    std::unique_ptr<State> f_state;
 };
 
 // One batch of a registry: while it lives, the lock on the file is held and the file has been

@@ -48,8 +48,8 @@ bool make_private_file(const std::string& file_path) {
 
 FileSecretStore::FileSecretStore(std::string file_path) : f_filePath(std::move(file_path)) {}
 
-std::string FileSecretStore::current_user_file() {
-    return (std::filesystem::path(Registry::current_user_file()).parent_path() / "secrets.xml").string();
+std::string FileSecretStore::CurrentUserFile() {
+    return (std::filesystem::path(Registry::CurrentUserFile()).parent_path() / "secrets.xml").string();
 }
 
 bool FileSecretStore::read(const std::string& path, std::map<std::string, std::string>& secrets) {
@@ -132,27 +132,27 @@ bool MemorySecretStore::Store(const std::string& key, const std::string& value) 
 namespace {
 
 std::mutex store_mutex;
-ISecretStore* installed_store = nullptr;
+SecretStore* installed_store = nullptr;
 
 } // namespace
 
-ISecretStore& current_secret_store() {
+SecretStore& current_secret_store() {
     std::lock_guard<std::mutex> lock(store_mutex);
     if (installed_store)
         return *installed_store;
     // Chosen once per run: the keyring answers or it does not.
-    static std::unique_ptr<ISecretStore> chosen = [] {
-        std::unique_ptr<ISecretStore> keyring = make_keyring_secret_store();
+    static std::unique_ptr<SecretStore> chosen = [] {
+        std::unique_ptr<SecretStore> keyring = make_keyring_secret_store();
         if (keyring)
             return keyring;
-        return std::unique_ptr<ISecretStore>(std::make_unique<FileSecretStore>());
+        return std::unique_ptr<SecretStore>(std::make_unique<FileSecretStore>());
     }();
     return *chosen;
 }
 
-ISecretStore* set_secret_store(ISecretStore* store) {
+SecretStore* set_secret_store(SecretStore* store) {
     std::lock_guard<std::mutex> lock(store_mutex);
-    ISecretStore* previous = installed_store;
+    SecretStore* previous = installed_store;
     installed_store = store;
     return previous;
 }

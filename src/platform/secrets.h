@@ -12,9 +12,9 @@
 
 namespace tv {
 
-class ISecretStore {
+class SecretStore {
 public:
-    virtual ~ISecretStore() = default;
+    virtual ~SecretStore() = default;
     // The secret kept under key; none when nothing is kept or the store cannot answer.
     virtual std::optional<std::string> Lookup(const std::string& key) = 0;
     // Keeps value under key; an empty value clears the key. False when the store refuses.
@@ -23,16 +23,16 @@ public:
 
 // A file only its owner may read or write (mode 0600, in a folder created with mode 0700).
 // Every Store rewrites the file atomically; a file with wider permissions is narrowed first.
-// Without a path, the file is current_user_file() at the time of each call.
-class FileSecretStore : public ISecretStore {
+// Without a path, the file is CurrentUserFile() at the time of each call.
+class FileSecretStore : public SecretStore {
 public:
     explicit FileSecretStore(std::string file_path = {});
     std::optional<std::string> Lookup(const std::string& key) override;
     bool Store(const std::string& key, const std::string& value) override;
 
-    std::string GetFilePath() const { return f_filePath.empty() ? current_user_file() : f_filePath; }
+    std::string GetFilePath() const { return f_filePath.empty() ? CurrentUserFile() : f_filePath; }
     // "secrets.xml" beside the current user's registry file.
-    static std::string current_user_file();
+    static std::string CurrentUserFile();
 
 private:
     // The secrets of the file; false when it exists but cannot be read.
@@ -42,7 +42,7 @@ private:
 };
 
 // Secrets kept in memory only; can be told to refuse, as a store that cannot be written does.
-class MemorySecretStore : public ISecretStore {
+class MemorySecretStore : public SecretStore {
 public:
     std::optional<std::string> Lookup(const std::string& key) override;
     bool Store(const std::string& key, const std::string& value) override;
@@ -53,24 +53,24 @@ public:
 
 // The desktop keyring, or nullptr when the session has no message bus
 // (DBUS_SESSION_BUS_ADDRESS unset or empty) or the Secret Service does not answer.
-std::unique_ptr<ISecretStore> make_keyring_secret_store();
+std::unique_ptr<SecretStore> make_keyring_secret_store();
 
 // The process-wide store: the one installed by set_secret_store, else the keyring when
 // make_keyring_secret_store gives one, else the FileSecretStore of the current user (chosen once).
-ISecretStore& current_secret_store();
+SecretStore& current_secret_store();
 // Installs a store (nullptr goes back to the choice above) and returns the one installed
 // before. The caller keeps ownership and keeps the store alive while it is installed.
-ISecretStore* set_secret_store(ISecretStore* store);
+SecretStore* set_secret_store(SecretStore* store);
 
-class TScopedSecretStore {
+class ScopedSecretStore {
 public:
-    explicit TScopedSecretStore(ISecretStore& store) : f_previous(set_secret_store(&store)) {}
-    ~TScopedSecretStore() { set_secret_store(f_previous); }
-    TScopedSecretStore(const TScopedSecretStore&) = delete;
-    TScopedSecretStore& operator=(const TScopedSecretStore&) = delete;
+    explicit ScopedSecretStore(SecretStore& store) : f_previous(set_secret_store(&store)) {}
+    ~ScopedSecretStore() { set_secret_store(f_previous); }
+    ScopedSecretStore(const ScopedSecretStore&) = delete;
+    ScopedSecretStore& operator=(const ScopedSecretStore&) = delete;
 
 private:
-    ISecretStore* f_previous;
+    SecretStore* f_previous;
 };
 
 } // namespace tv

@@ -22,7 +22,7 @@ const SecretSchema* schema() {
     return &value;
 }
 
-class KeyringSecretStore : public ISecretStore {
+class KeyringSecretStore : public SecretStore {
 public:
     std::optional<std::string> Lookup(const std::string& key) override {
         GError* error = nullptr;
@@ -57,7 +57,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<ISecretStore> make_keyring_secret_store() {
+std::unique_ptr<SecretStore> make_keyring_secret_store() {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!bus || !*bus)
         return nullptr;

@@ -215,46 +215,46 @@ void TStream::WriteBytes(const std::vector<uint8_t>& bytes) {
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
     int64_t size = GetSize();
-    if (count <= 0 || position_ < 0 || position_ >= size)
+    if (count <= 0 || f_position < 0 || f_position >= size)
         return 0;
-    int64_t n = std::min(count, size - position_);
-    std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
-    position_ += n;
+    int64_t n = std::min(count, size - f_position);
+    std::memcpy(buffer, f_data.data() + f_position, static_cast<size_t>(n));
+    f_position += n;
     return n;
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     int64_t end;
-    if (count <= 0 || position_ < 0 || __builtin_add_overflow(position_, count, &end))
+    if (count <= 0 || f_position < 0 || __builtin_add_overflow(f_position, count, &end))
         return 0;
     if (end > GetSize())
-        data_.resize(static_cast<size_t>(end));
-    std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
-    position_ = end;
+        f_data.resize(static_cast<size_t>(end));
+    std::memcpy(f_data.data() + f_position, buffer, static_cast<size_t>(count));
+    f_position = end;
     return count;
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : GetSize();
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? f_position : GetSize();
     int64_t target;
     if (__builtin_add_overflow(base, offset, &target) || target < 0)
         return -1;
-    position_ = target;
-    return position_;
+    f_position = target;
+    return f_position;
 }
 
 void TMemoryStream::SetSize(int64_t new_size) {
     if (new_size < 0)
         throw EWriteError();
-    data_.resize(static_cast<size_t>(new_size));
-    if (position_ > new_size)
-        position_ = new_size;
+    f_data.resize(static_cast<size_t>(new_size));
+    if (f_position > new_size)
+        f_position = new_size;
 }
 
 void TMemoryStream::Clear() {
-    data_.clear();
-    data_.shrink_to_fit();
-    position_ = 0;
+    f_data.clear();
+    f_data.shrink_to_fit();
+    f_position = 0;
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {
@@ -262,26 +262,26 @@ void TMemoryStream::LoadFromStream(TStream& source) {
     int64_t size = source.GetSize();
     std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(size, 0)));
     source.ReadBuffer(bytes.data(), size);
-    data_ = std::move(bytes);
-    position_ = 0;
+    f_data = std::move(bytes);
+    f_position = 0;
 }
 
 void TMemoryStream::SaveToStream(TStream& destination) {
-    destination.WriteBuffer(data_.data(), GetSize());
+    destination.WriteBuffer(f_data.data(), GetSize());
 }
 
 void TMemoryStream::LoadFromFile(const std::string& file_name) {
-    data_ = read_file_bytes(file_name);
-    position_ = 0;
+    f_data = read_file_bytes(file_name);
+    f_position = 0;
 }
 
 void TMemoryStream::SaveToFile(const std::string& file_name) {
-    write_file_atomically(file_name, data_.data(), data_.size());
+    write_file_atomically(file_name, f_data.data(), f_data.size());
 }
 
 // ---- TFileStream ----
 
-TFileStream::TFileStream(const std::string& file_name, uint16_t mode) : file_name_(file_name) {
+TFileStream::TFileStream(const std::string& file_name, uint16_t mode) : f_fileName(file_name) {
     bool create = (mode & 0xFF00) == fmCreate;
     int flags = O_CLOEXEC;
     if (create) {
@@ -301,21 +301,21 @@ TFileStream::TFileStream(const std::string& file_name, uint16_t mode) : file_nam
     }
     const char* pattern = create ? "Cannot create file \"%s\". %s" : "Cannot open file \"%s\". %s";
     do {
-        fd_ = ::open(file_name.c_str(), flags, 0666);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
+        f_fd = ::open(file_name.c_str(), flags, 0666);
+    } while (f_fd < 0 && errno == EINTR);
+    if (f_fd < 0)
         throw EFOpenError(quoted_error(pattern, file_name, errno));
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(f_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(f_fd);
+        f_fd = -1;
         throw EFOpenError(quoted_error(pattern, file_name, EISDIR));
     }
 }
 
 TFileStream::~TFileStream() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (f_fd >= 0)
+        ::close(f_fd);
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
@@ -324,7 +324,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     auto* p = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {
-        ssize_t r = ::read(fd_, p + done, static_cast<size_t>(count - done));
+        ssize_t r = ::read(f_fd, p + done, static_cast<size_t>(count - done));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -344,7 +344,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
     auto* p = static_cast<const uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {
-        ssize_t w = ::write(fd_, p + done, static_cast<size_t>(count - done));
+        ssize_t w = ::write(f_fd, p + done, static_cast<size_t>(count - done));
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -359,20 +359,20 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
-    off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    off_t r = ::lseek(f_fd, static_cast<off_t>(offset), whence);
     return r < 0 ? -1 : static_cast<int64_t>(r);
 }
 
 int64_t TFileStream::GetSize() {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    if (::fstat(f_fd, &st) != 0)
         return TStream::GetSize();
     return static_cast<int64_t>(st.st_size);
 }
 
 void TFileStream::SetSize(int64_t new_size) {
     int64_t pos = GetPosition();
-    if (new_size < 0 || ::ftruncate(fd_, static_cast<off_t>(new_size)) != 0)
+    if (new_size < 0 || ::ftruncate(f_fd, static_cast<off_t>(new_size)) != 0)
         throw EWriteError();
     if (pos > new_size)
         Seek(new_size, soBeginning);

@@ -94,15 +94,15 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    int64_t GetSize() override { return static_cast<int64_t>(data_.size()); }
+    int64_t GetSize() override { return static_cast<int64_t>(f_data.size()); }
     // Grows with zero bytes or cuts; a position left beyond the new end moves to the end.
     void SetSize(int64_t new_size) override;
 
     void Clear();
     // Direct access to the bytes, valid until the next change of size.
-    uint8_t* Memory() { return data_.data(); }
-    const uint8_t* Memory() const { return data_.data(); }
-    std::vector<uint8_t> Bytes() const { return data_; }
+    uint8_t* Memory() { return f_data.data(); }
+    const uint8_t* Memory() const { return f_data.data(); }
+    std::vector<uint8_t> Bytes() const { return f_data; }
 
     // Replaces the content with the whole of the source (from its start); position 0 afterwards.
     void LoadFromStream(TStream& source);
@@ -113,8 +113,8 @@ public:
     void SaveToFile(const std::string& file_name);
 
 private:
-    std::vector<uint8_t> data_;
-    int64_t position_ = 0;
+    std::vector<uint8_t> f_data;
+    int64_t f_position = 0;
 };
 
 // Open modes of TFileStream. The share flags are accepted for callers that pass them and
@@ -141,11 +141,11 @@ public:
     int64_t GetSize() override;
     void SetSize(int64_t new_size) override;
 
-    const std::string& GetFileName() const { return file_name_; }
+    const std::string& GetFileName() const { return f_fileName; }
 
 private:
-    std::string file_name_;
-    int fd_ = -1;
+    std::string f_fileName;
+    int f_fd = -1;
 };
 
 // 10-byte x87 extended floats, as some binary records store their 32-bit values: 64-bit

@@ -28,34 +28,34 @@ std::string quoted(const std::string& text, char quote) {
 } // namespace
 
 int TStringList::compare(const std::string& a, const std::string& b) const {
-    return case_sensitive_ ? compare_text(a, b) : compare_text_ignore_case(a, b);
+    return f_caseSensitive ? compare_text(a, b) : compare_text_ignore_case(a, b);
 }
 
-void TStringList::check_index(int index) const {
+void TStringList::CheckIndex(int index) const {
     if (index < 0 || index >= GetCount())
         throw EStringListError::IndexOutOfBounds(index);
 }
 
 const std::string& TStringList::GetStrings(int index) const {
-    check_index(index);
-    return items_[static_cast<size_t>(index)].text;
+    CheckIndex(index);
+    return f_items[static_cast<size_t>(index)].text;
 }
 
 void TStringList::SetStrings(int index, const std::string& text) {
-    if (sorted_)
+    if (f_sorted)
         throw EStringListError::SortedListOperation();
-    check_index(index);
-    items_[static_cast<size_t>(index)].text = text;
+    CheckIndex(index);
+    f_items[static_cast<size_t>(index)].text = text;
 }
 
 void* TStringList::GetObjects(int index) const {
-    check_index(index);
-    return items_[static_cast<size_t>(index)].object;
+    CheckIndex(index);
+    return f_items[static_cast<size_t>(index)].object;
 }
 
 void TStringList::SetObjects(int index, void* object) {
-    check_index(index);
-    items_[static_cast<size_t>(index)].object = object;
+    CheckIndex(index);
+    f_items[static_cast<size_t>(index)].object = object;
 }
 
 int TStringList::Add(const std::string& text) {
@@ -64,13 +64,13 @@ int TStringList::Add(const std::string& text) {
 
 int TStringList::AddObject(const std::string& text, void* object) {
     int index = GetCount();
-    if (sorted_ && Find(text, index)) {
-        if (duplicates_ == dupIgnore)
+    if (f_sorted && Find(text, index)) {
+        if (f_duplicates == dupIgnore)
             return index;
-        if (duplicates_ == dupError)
+        if (f_duplicates == dupError)
             throw EStringListError::Duplicates();
     }
-    insert_item(index, text, object);
+    InsertItem(index, text, object);
     return index;
 }
 
@@ -79,33 +79,33 @@ void TStringList::Insert(int index, const std::string& text) {
 }
 
 void TStringList::InsertObject(int index, const std::string& text, void* object) {
-    if (sorted_)
+    if (f_sorted)
         throw EStringListError::SortedListOperation();
     if (index < 0 || index > GetCount())
         throw EStringListError::IndexOutOfBounds(index);
-    insert_item(index, text, object);
+    InsertItem(index, text, object);
 }
 
-void TStringList::insert_item(int index, const std::string& text, void* object) {
-    items_.insert(items_.begin() + index, Item{text, object});
+void TStringList::InsertItem(int index, const std::string& text, void* object) {
+    f_items.insert(f_items.begin() + index, Item{text, object});
 }
 
 void TStringList::Delete(int index) {
-    check_index(index);
-    items_.erase(items_.begin() + index);
+    CheckIndex(index);
+    f_items.erase(f_items.begin() + index);
 }
 
 void TStringList::Clear() {
-    items_.clear();
+    f_items.clear();
 }
 
 int TStringList::IndexOf(const std::string& text) const {
-    if (sorted_) {
+    if (f_sorted) {
         int index;
         return Find(text, index) ? index : -1;
     }
     for (int i = 0; i < GetCount(); ++i)
-        if (compare(items_[static_cast<size_t>(i)].text, text) == 0)
+        if (compare(f_items[static_cast<size_t>(i)].text, text) == 0)
             return i;
     return -1;
 }
@@ -117,14 +117,14 @@ bool TStringList::Find(const std::string& text, int& index) const {
     int high = GetCount() - 1;
     while (low <= high) {
         int mid = (low + high) / 2;
-        int c = compare(items_[static_cast<size_t>(mid)].text, text);
+        int c = compare(f_items[static_cast<size_t>(mid)].text, text);
         if (c < 0) {
             low = mid + 1;
         } else {
             high = mid - 1;
             if (c == 0) {
                 found = true;
-                if (duplicates_ != dupAccept)
+                if (f_duplicates != dupAccept)
                     low = mid;
             }
         }
@@ -134,31 +134,31 @@ bool TStringList::Find(const std::string& text, int& index) const {
 }
 
 void TStringList::Sort() {
-    std::stable_sort(items_.begin(), items_.end(),
+    std::stable_sort(f_items.begin(), f_items.end(),
                      [this](const Item& a, const Item& b) { return compare(a.text, b.text) < 0; });
 }
 
 void TStringList::SetSorted(bool sorted) {
-    if (sorted && !sorted_)
+    if (sorted && !f_sorted)
         Sort();
-    sorted_ = sorted;
+    f_sorted = sorted;
 }
 
 void TStringList::SetCaseSensitive(bool case_sensitive) {
-    if (case_sensitive == case_sensitive_)
+    if (case_sensitive == f_caseSensitive)
         return;
-    case_sensitive_ = case_sensitive;
-    if (sorted_)
+    f_caseSensitive = case_sensitive;
+    if (f_sorted)
         Sort();
 }
 
 std::string TStringList::GetText() const {
     std::string out;
     size_t total = 0;
-    for (const Item& item : items_)
+    for (const Item& item : f_items)
         total += item.text.size() + 2;
     out.reserve(total);
-    for (const Item& item : items_) {
+    for (const Item& item : f_items) {
         out += item.text;
         out += "\r\n";
     }
@@ -190,7 +190,7 @@ std::string TStringList::GetNames(int index) const {
 
 int TStringList::IndexOfName(const std::string& name) const {
     for (int i = 0; i < GetCount(); ++i) {
-        const std::string& line = items_[static_cast<size_t>(i)].text;
+        const std::string& line = f_items[static_cast<size_t>(i)].text;
         size_t eq = line.find('=');
         if (eq != std::string::npos && compare(line.substr(0, eq), name) == 0)
             return i;
@@ -234,11 +234,11 @@ void TStringList::SetValueFromIndex(int index, const std::string& value) {
     SetStrings(index, GetNames(index) + "=" + value);
 }
 
-std::string TStringList::delimited_text(char delimiter, char quote, bool strict) const {
-    if (GetCount() == 1 && items_[0].text.empty())
+std::string TStringList::FormatDelimited(char delimiter, char quote, bool strict) const {
+    if (GetCount() == 1 && f_items[0].text.empty())
         return std::string(2, quote);
     std::string out;
-    for (const Item& item : items_) {
+    for (const Item& item : f_items) {
         // Quote a line that holds something the reader would take for a separator or a quote.
         bool needs_quotes = false;
         for (char c : item.text) {
@@ -255,7 +255,7 @@ std::string TStringList::delimited_text(char delimiter, char quote, bool strict)
     return out;
 }
 
-void TStringList::set_delimited_text(const std::string& text, char delimiter, char quote, bool strict) {
+void TStringList::ParseDelimited(const std::string& text, char delimiter, char quote, bool strict) {
     Clear();
     // Reading past the end gives '\0', which ends the text as it ends a C string.
     auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
@@ -298,30 +298,30 @@ void TStringList::set_delimited_text(const std::string& text, char delimiter, ch
 }
 
 std::string TStringList::GetDelimitedText() const {
-    return delimited_text(delimiter_, quote_char_, strict_delimiter_);
+    return FormatDelimited(f_delimiter, f_quoteChar, f_strictDelimiter);
 }
 
 void TStringList::SetDelimitedText(const std::string& text) {
-    set_delimited_text(text, delimiter_, quote_char_, strict_delimiter_);
+    ParseDelimited(text, f_delimiter, f_quoteChar, f_strictDelimiter);
 }
 
 std::string TStringList::GetCommaText() const {
-    return delimited_text(',', '"', false);
+    return FormatDelimited(',', '"', false);
 }
 
 void TStringList::SetCommaText(const std::string& text) {
-    set_delimited_text(text, ',', '"', false);
+    ParseDelimited(text, ',', '"', false);
 }
 
 void TStringList::LoadFromBytes(std::string_view bytes) {
-    TBomDetection bom = detect_bom(bytes);
+    BomDetection bom = detect_bom(bytes);
     std::string text = decode_text(bytes.substr(bom.bom_length), bom.encoding);
     SetText(text);
-    encoding_ = bom.encoding;
+    f_encoding = bom.encoding;
 }
 
 std::string TStringList::SaveToBytes() const {
-    return bom_bytes(encoding_) + encode_text(GetText(), encoding_);
+    return bom_bytes(f_encoding) + encode_text(GetText(), f_encoding);
 }
 
 void TStringList::LoadFromStream(TStream& stream) {

@@ -18,7 +18,7 @@ class TStringList {
 public:
     TStringList() = default;
 
-    int GetCount() const { return static_cast<int>(items_.size()); }
+    int GetCount() const { return static_cast<int>(f_items.size()); }
 
     // Index errors raise EStringListError "List index out of bounds (%d)".
     const std::string& GetStrings(int index) const;
@@ -59,30 +59,30 @@ public:
     void SetValueFromIndex(int index, const std::string& value);
     int IndexOfName(const std::string& name) const;
 
-    char GetDelimiter() const { return delimiter_; }
-    void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
-    char GetQuoteChar() const { return quote_char_; }
-    void SetQuoteChar(char quote) { quote_char_ = quote; }
+    char GetDelimiter() const { return f_delimiter; }
+    void SetDelimiter(char delimiter) { f_delimiter = delimiter; }
+    char GetQuoteChar() const { return f_quoteChar; }
+    void SetQuoteChar(char quote) { f_quoteChar = quote; }
     // When false, blanks and control characters also separate items and are trimmed around them.
-    bool GetStrictDelimiter() const { return strict_delimiter_; }
-    void SetStrictDelimiter(bool strict) { strict_delimiter_ = strict; }
+    bool GetStrictDelimiter() const { return f_strictDelimiter; }
+    void SetStrictDelimiter(bool strict) { f_strictDelimiter = strict; }
     std::string GetDelimitedText() const;
     void SetDelimitedText(const std::string& text);
     // Delimited text with ',' and '"', blanks separating.
     std::string GetCommaText() const;
     void SetCommaText(const std::string& text);
 
-    bool GetSorted() const { return sorted_; }
+    bool GetSorted() const { return f_sorted; }
     void SetSorted(bool sorted);
-    TDuplicates GetDuplicates() const { return duplicates_; }
-    void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
-    bool GetCaseSensitive() const { return case_sensitive_; }
+    TDuplicates GetDuplicates() const { return f_duplicates; }
+    void SetDuplicates(TDuplicates duplicates) { f_duplicates = duplicates; }
+    bool GetCaseSensitive() const { return f_caseSensitive; }
     void SetCaseSensitive(bool case_sensitive);
 
     // The encoding the list saves in: the one it was loaded with (Ansi when the text had no
     // byte-order mark); the mark of a Unicode encoding is written again in front of the text.
-    TTextEncoding GetEncoding() const { return encoding_; }
-    void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
+    TextEncoding GetEncoding() const { return f_encoding; }
+    void SetEncoding(TextEncoding encoding) { f_encoding = encoding; }
 
     // Reads from the stream's position to its end, replacing the lines.
     void LoadFromStream(TStream& stream);
@@ -102,19 +102,19 @@ private:
     };
 
     int compare(const std::string& a, const std::string& b) const;
-    void check_index(int index) const;
-    void insert_item(int index, const std::string& text, void* object);
-    std::string delimited_text(char delimiter, char quote, bool strict) const;
-    void set_delimited_text(const std::string& text, char delimiter, char quote, bool strict);
+    void CheckIndex(int index) const;
+    void InsertItem(int index, const std::string& text, void* object);
+    std::string FormatDelimited(char delimiter, char quote, bool strict) const;
+    void ParseDelimited(const std::string& text, char delimiter, char quote, bool strict);
 
-    std::vector<Item> items_;
-    char delimiter_ = ',';
-    char quote_char_ = '"';
-    bool strict_delimiter_ = false;
-    bool sorted_ = false;
-    TDuplicates duplicates_ = dupIgnore;
-    bool case_sensitive_ = false;
-    TTextEncoding encoding_ = TTextEncoding::Ansi;
+    std::vector<Item> f_items;
+    char f_delimiter = ',';
+    char f_quoteChar = '"';
+    bool f_strictDelimiter = false;
+    bool f_sorted = false;
+    TDuplicates f_duplicates = dupIgnore;
+    bool f_caseSensitive = false;
+    TextEncoding f_encoding = TextEncoding::Ansi;
 };
 
 } // namespace tv

@@ -15,7 +15,7 @@ void t_param_ancrage_induit::RAZ() {
     PtRail2 = {0, 0, 0};
     PtRailInter = {0, 0, 0};
     f_listeTravelerPosition.vider();
-    f_listeTravelerPosition.ajouter(0.0f);
+    f_listeTravelerPosition.Ajouter(0.0f);
     f_listeTravelerNames.Clear();
     f_listeTravelerNames.Add("");
 }
@@ -43,7 +43,7 @@ void t_param_ancrage_induit::SetTravelerPosition(float p_position) {
     if (f_listeTravelerPosition.GetCount() > 0)
         f_listeTravelerPosition.Items(0) = p_position;
     else
-        f_listeTravelerPosition.ajouter(p_position);
+        f_listeTravelerPosition.Ajouter(p_position);
 }
 
 t_liste_param_ancrage_induit::t_liste_param_ancrage_induit(const t_liste_param_ancrage_induit& p_source) {

@@ -14,10 +14,10 @@ namespace {
 
 #define BROADSEAMS(Kind, Field, Default) TV_VALUE_KEY(Kind, BroadseamsWindow, Field, Default)
 
-t_configTable<t_configRecord> broadseams_keys() {
+ConfigTable<t_configRecord> broadseams_keys() {
     return {
-        IntKey("SlicesNumber", "Value", 8, TV_CONFIG_FIELD(BroadseamsWindow.BeforeBroadseamingPanelsNumber)),
-        IntKey("EdgesDivisionCount", "Value", 0, TV_CONFIG_FIELD(BroadseamsWindow.EdgesDivisionCount))
+        int_key("SlicesNumber", "Value", 8, TV_CONFIG_FIELD(BroadseamsWindow.BeforeBroadseamingPanelsNumber)),
+        int_key("EdgesDivisionCount", "Value", 0, TV_CONFIG_FIELD(BroadseamsWindow.EdgesDivisionCount))
             .DefaultSameAs(TV_CONFIG_FIELD(BroadseamsWindow.BeforeBroadseamingPanelsNumber)),
         BROADSEAMS(Real, LeechPanelSize, 10),
         BROADSEAMS(Real, LuffPanelSize, 10),
@@ -54,8 +54,8 @@ t_configTable<t_configRecord> broadseams_keys() {
         BROADSEAMS(Int, BroadseamsValuesDisplayMode, 2),
         BROADSEAMS(Int, DetailsPercentageMode, 0)
             .DefaultSameAs(TV_CONFIG_FIELD(BroadseamsWindow.PercentageMode)),
-        RealKey("AfterBroadseamingPanelWidthLimit", "Value", 0.33,
-                TV_CONFIG_FIELD(BroadseamsWindow.AfterBroadseamingLimiteLargeurPanneauRatioCorde)),
+        real_key("AfterBroadseamingPanelWidthLimit", "Value", 0.33,
+                 TV_CONFIG_FIELD(BroadseamsWindow.AfterBroadseamingLimiteLargeurPanneauRatioCorde)),
         BROADSEAMS(Bool, DetailsDisplayValuesInPercentage, false)
             .DefaultSameAs(TV_CONFIG_FIELD(BroadseamsWindow.UnitIsPercentage)),
         BROADSEAMS(Bool, DetailsDisplayValuesInMM, true)
@@ -63,40 +63,41 @@ t_configTable<t_configRecord> broadseams_keys() {
     };
 }
 
-t_configTable<t_configRecord> form_coupe_keys() {
+ConfigTable<t_configRecord> form_coupe_keys() {
     return {
-        BoolKey("GenParams", "DisplayOnlyNonEmptyLayers", true,
-                TV_CONFIG_FIELD(FormCoupe.DisplayOnlyNonEmptyLayers)),
-        BoolKey("GenParams", "UseGlobalIDsForPanels", true, TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPanels)),
-        BoolKey("GenParams", "UseGlobalIDsForPatches", true,
-                TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPatches)),
-        RealKey("PreNest", "DefaultMaterialWidth", 1.37,
-                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialWidth)),
-        RealKey("PreNest", "DefaultMaterialMargin", 0.01,
-                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialMargin)),
-        RealKey("PreNest", "DefaultPanelsMargin", 0.01,
-                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultPanelsMargin)),
-        BoolKey("PreNest", "AutoCompact", true, TV_CONFIG_FIELD(FormCoupe.PreNestAutoCompact)),
-        BoolKey("GenParams", "OutlineModifUnitIsPercent", true,
-                TV_CONFIG_FIELD(FormCoupe.OutlineModifUnitIsPercent)),
-        BoolKey("GenParams", "CoupeDialogKeepOpened", false,
-                TV_CONFIG_FIELD(FormCoupe.CoupeDialogKeepOpened)),
-        RealKey("PreNest", "DefaultSlidingThresholdAngle", 0.05236,
-                TV_CONFIG_FIELD(FormCoupe.PreNestDefaultSlidingThresholdAngle)),
-        BoolKey("PreNest", "CompactOnlySelectedPanel", false,
-                TV_CONFIG_FIELD(FormCoupe.PreNestCompactOnlySelectedPanel)),
+        bool_key("GenParams", "DisplayOnlyNonEmptyLayers", true,
+                 TV_CONFIG_FIELD(FormCoupe.DisplayOnlyNonEmptyLayers)),
+        bool_key("GenParams", "UseGlobalIDsForPanels", true,
+                 TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPanels)),
+        bool_key("GenParams", "UseGlobalIDsForPatches", true,
+                 TV_CONFIG_FIELD(FormCoupe.UseGlobalIDsForPatches)),
+        real_key("PreNest", "DefaultMaterialWidth", 1.37,
+                 TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialWidth)),
+        real_key("PreNest", "DefaultMaterialMargin", 0.01,
+                 TV_CONFIG_FIELD(FormCoupe.PreNestDefaultMaterialMargin)),
+        real_key("PreNest", "DefaultPanelsMargin", 0.01,
+                 TV_CONFIG_FIELD(FormCoupe.PreNestDefaultPanelsMargin)),
+        bool_key("PreNest", "AutoCompact", true, TV_CONFIG_FIELD(FormCoupe.PreNestAutoCompact)),
+        bool_key("GenParams", "OutlineModifUnitIsPercent", true,
+                 TV_CONFIG_FIELD(FormCoupe.OutlineModifUnitIsPercent)),
+        bool_key("GenParams", "CoupeDialogKeepOpened", false,
+                 TV_CONFIG_FIELD(FormCoupe.CoupeDialogKeepOpened)),
+        real_key("PreNest", "DefaultSlidingThresholdAngle", 0.05236,
+                 TV_CONFIG_FIELD(FormCoupe.PreNestDefaultSlidingThresholdAngle)),
+        bool_key("PreNest", "CompactOnlySelectedPanel", false,
+                 TV_CONFIG_FIELD(FormCoupe.PreNestCompactOnlySelectedPanel)),
     };
 }
 
-t_configTable<t_configRecord> panel_layout_keys() {
+ConfigTable<t_configRecord> panel_layout_keys() {
     return {
-        IntKey("DefaultMeshingMethod", "value", 3,
-               TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodSeamLayout)),
-        IntKey("DefaultMeshingMethodPatchLayout", "value", 2,
-               TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodPatchLayout)),
-        BoolKey("DisplayBroadseamsOnZoneSeams", "value", false,
-                TV_CONFIG_FIELD(PanelLayout.DisplayBroadseamsOnZoneSeams)),
-        RealKey("StraightEdgeParams", "Accuracy", 0.0002, TV_CONFIG_FIELD(PanelLayout.StraightEdgeAccuracy)),
+        int_key("DefaultMeshingMethod", "value", 3,
+                TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodSeamLayout)),
+        int_key("DefaultMeshingMethodPatchLayout", "value", 2,
+                TV_CONFIG_FIELD(PanelLayout.DefaultMeshingMethodPatchLayout)),
+        bool_key("DisplayBroadseamsOnZoneSeams", "value", false,
+                 TV_CONFIG_FIELD(PanelLayout.DisplayBroadseamsOnZoneSeams)),
+        real_key("StraightEdgeParams", "Accuracy", 0.0002, TV_CONFIG_FIELD(PanelLayout.StraightEdgeAccuracy)),
     };
 }
 
@@ -114,18 +115,18 @@ constexpr double significant_value_default(size_t ordinal) {
     return 0.01;
 }
 
-template <size_t... I> t_configTable<t_configRecord> evolution_rules_keys(std::index_sequence<I...>) {
-    return {RealKey("SignificantValues", "Value" + std::to_string(I), significant_value_default(I),
-                    &significant_value<I>)...};
+template <size_t... I> ConfigTable<t_configRecord> evolution_rules_keys(std::index_sequence<I...>) {
+    return {real_key("SignificantValues", "Value" + std::to_string(I), significant_value_default(I),
+                     &significant_value<I>)...};
 }
 
 #define FABRIK(Kind, Field, Default) TV_VALUE_KEY(Kind, FabrikSheet, Field, Default)
 
-t_configTable<t_configRecord> fabrik_sheet_keys() {
+ConfigTable<t_configRecord> fabrik_sheet_keys() {
     return {
         // Written true by every save, so that a stored false tells of a save that did not end.
         FABRIK(Bool, RegistrySaveValid, false)
-            .SavedAs([](const t_configRecord&, const t_configRecord&) -> t_configValue { return true; }),
+            .SavedAs([](const t_configRecord&, const t_configRecord&) -> ConfigValue { return true; }),
         FABRIK(Bool, UseMaterialName, false),
         FABRIK(Bool, DisplayPatchesAliasInPatchLayoutView, false),
         FABRIK(Bool, DisplayPatchesNumbersOnDrawing, false),
@@ -158,25 +159,25 @@ t_configTable<t_configRecord> fabrik_sheet_keys() {
         FABRIK(Bool, PatchesNumbering_UseZoneID, false)
             .DefaultSameAs(TV_CONFIG_FIELD(FabrikSheet.UseZoneNumbering)),
         // Written after the named configurations' key has been erased (see save_fabrik_configs).
-        IntKey("FabrikSheetConfig", "indexFabrikSheetConfEnCour", -1,
-               TV_CONFIG_FIELD(FabrikSheet.FabrikSheetConfigEnCour))
+        int_key("FabrikSheetConfig", "indexFabrikSheetConfEnCour", -1,
+                TV_CONFIG_FIELD(FabrikSheet.FabrikSheetConfigEnCour))
             .LoadOnly(),
     };
 }
 
 // A value of a production-sheet configuration, named like its field.
 #define SHEET(Kind, Field, Default)                                                                          \
-    Kind##Key("", #Field, Default, TV_CONFIG_ELEMENT_FIELD(t_configFabrikSheet, Field))
+    TV_CONFIG_KEY_##Kind("", #Field, Default, TV_CONFIG_ELEMENT_FIELD(t_configFabrikSheet, Field))
 
 // The older flag BlackAndWhite gives ColorMode its default: read into ColorMode (0 for black and
 // white, 1 for colours), then ColorMode itself defaults to what it holds.
-void black_and_white_to_color_mode(t_configValue& value) {
+void black_and_white_to_color_mode(ConfigValue& value) {
     value = int32_t{std::get<bool>(value) ? 0 : 1};
 }
 
-const t_configTable<t_configFabrikSheet>& fabrik_config_keys() {
+const ConfigTable<t_configFabrikSheet>& fabrik_config_keys() {
     using E = t_configFabrikSheet;
-    static const t_configTable<E> table = {
+    static const ConfigTable<E> table = {
         SHEET(Bool, NoIdNumbersOnlyDrawings, false),
         SHEET(Bool, UseZoneNumbering, false),
         SHEET(Bool, PanelsNumbering_UseAlias, false),
@@ -192,7 +193,7 @@ const t_configTable<t_configFabrikSheet>& fabrik_config_keys() {
         SHEET(Bool, FlipGlobalView, false),
         SHEET(Bool, FlipPatchesView, false),
         SHEET(Int, PenWidth, 3),
-        BoolKey("", "BlackAndWhite", true, TV_CONFIG_ELEMENT_FIELD(E, ColorMode))
+        bool_key("", "BlackAndWhite", true, TV_CONFIG_ELEMENT_FIELD(E, ColorMode))
             .LoadOnly()
             .OnLoad(black_and_white_to_color_mode),
         SHEET(Int, ColorMode, 0).DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(E, ColorMode)),
@@ -236,32 +237,32 @@ const t_configTable<t_configFabrikSheet>& fabrik_config_keys() {
 
 constexpr const char* fabrik_configs_key = "FabrikSheet\\FabrikSheetConfig";
 
-void load_fabrik_configs(t_configSession& session) {
+void load_fabrik_configs(ConfigSession& session) {
     session.Close();
     load_config_named_list(session, fabrik_configs_key, fabrik_config_keys(), &t_configFabrikSheet::nom,
-                           session.Record().FabrikSheet.configArray);
+                           session.GetRecord().FabrikSheet.configArray);
 }
 
 // The configurations' key goes first, with everything in it; the index of the current one is
 // then written into it, then the configurations.
-void save_fabrik_configs(t_configSession& session) {
-    session.Store().EraseSection("FabrikSheetConfig");
-    session.Store().WriteInteger("FabrikSheetConfig", "indexFabrikSheetConfEnCour",
-                                 session.Record().FabrikSheet.FabrikSheetConfigEnCour);
+void save_fabrik_configs(ConfigSession& session) {
+    session.GetStore().EraseSection("FabrikSheetConfig");
+    session.GetStore().WriteInteger("FabrikSheetConfig", "indexFabrikSheetConfEnCour",
+                                    session.GetRecord().FabrikSheet.FabrikSheetConfigEnCour);
     session.Close();
     write_config_named_entries(session, fabrik_configs_key, fabrik_config_keys(), &t_configFabrikSheet::nom,
-                               session.Record().FabrikSheet.configArray);
+                               session.GetRecord().FabrikSheet.configArray);
 }
 
 } // namespace
 
-void AddDesignConfigGroups(std::vector<t_configGroup>& groups) {
+void add_design_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("BroadseamsWindow", "BroadseamsWindow", broadseams_keys()));
     groups.push_back(config_group("FormCoupe", "FormCoupe", form_coupe_keys()));
     groups.push_back(config_group("PanelLayout", "PanelLayout", panel_layout_keys()));
     groups.push_back(config_group("EvolutionRulesCreator", "EvolutionRulesCreator",
                                   evolution_rules_keys(std::make_index_sequence<t_vsig_count>())));
-    t_configGroup fabrik = config_group("FabrikSheet", "FabrikSheet", fabrik_sheet_keys());
+    ConfigGroup fabrik = config_group("FabrikSheet", "FabrikSheet", fabrik_sheet_keys());
     fabrik.after_load = load_fabrik_configs;
     fabrik.after_save = save_fabrik_configs;
     groups.push_back(std::move(fabrik));

@@ -15,29 +15,29 @@ constexpr const char* group_key = "ExcelSettings";
 constexpr const char* settings_key = "ExcelSettings\\Settings";
 
 // The pairs held as the open key's own values, in the store's order.
-void read_pairs(t_configSession& session, std::vector<std::string>& variables,
+void read_pairs(ConfigSession& session, std::vector<std::string>& variables,
                 std::vector<std::string>& fields) {
     variables = session.ValueNames();
     fields.clear();
     fields.reserve(variables.size());
     for (const auto& name : variables)
-        fields.push_back(session.Store().ReadString("", name, ""));
+        fields.push_back(session.GetStore().ReadString("", name, ""));
 }
 
 // Replaces the open key's own values by the pairs whose variable names can name a value.
-void write_pairs(t_configSession& session, const std::string& list, const std::vector<std::string>& variables,
+void write_pairs(ConfigSession& session, const std::string& list, const std::vector<std::string>& variables,
                  const std::vector<std::string>& fields) {
     for (const auto& name : session.ValueNames())
-        session.Store().DeleteValue(name);
+        session.GetStore().DeleteValue(name);
     for (size_t i : config_names_to_write(variables, list, session.GetSkippedNames()))
-        session.Store().WriteString("", variables[i], i < fields.size() ? fields[i] : std::string());
+        session.GetStore().WriteString("", variables[i], i < fields.size() ? fields[i] : std::string());
 }
 
-void load_excel_settings(t_configSession& session) {
-    t_configExcelSettingsGroup& excel = session.Record().ExcelSettings;
+void load_excel_settings(ConfigSession& session) {
+    ConfigExcelSettingsGroup& excel = session.GetRecord().ExcelSettings;
     session.Open(group_key);
     excel.DefaultExcelFile =
-        std::get<std::string>(session.Read(t_configKind::Str, "DefaultExcelFile", "Filename", std::string()));
+        std::get<std::string>(session.Read(ConfigKind::Str, "DefaultExcelFile", "Filename", std::string()));
     read_pairs(session, excel.VariableNames, excel.ExcelFields);
     session.Close();
 
@@ -50,23 +50,23 @@ void load_excel_settings(t_configSession& session) {
         setting.nom = names[i];
         session.Open(std::string(settings_key) + '\\' + names[i]);
         setting.TemplateFile =
-            std::get<std::string>(session.Read(t_configKind::Str, "ExcelFile", "Filename", std::string()));
-        setting.Software = std::get<int32_t>(session.Read(t_configKind::Int, "Software", "val", int32_t{-1}));
+            std::get<std::string>(session.Read(ConfigKind::Str, "ExcelFile", "Filename", std::string()));
+        setting.Software = std::get<int32_t>(session.Read(ConfigKind::Int, "Software", "val", int32_t{-1}));
         read_pairs(session, setting.VariableNames, setting.ExcelFields);
         session.Close();
     }
 }
 
-void save_excel_settings(t_configSession& session) {
-    const t_configExcelSettingsGroup& excel = session.Record().ExcelSettings;
+void save_excel_settings(ConfigSession& session) {
+    const ConfigExcelSettingsGroup& excel = session.GetRecord().ExcelSettings;
     session.Open(group_key);
-    session.Write(t_configKind::Str, "DefaultExcelFile", "Filename", excel.DefaultExcelFile);
+    session.Write(ConfigKind::Str, "DefaultExcelFile", "Filename", excel.DefaultExcelFile);
     write_pairs(session, group_key, excel.VariableNames, excel.ExcelFields);
     session.Close();
 
     session.Open(settings_key);
     for (const auto& name : session.KeyNames())
-        session.Store().DeleteKey("", name);
+        session.GetStore().DeleteKey("", name);
     session.Close();
 
     std::vector<std::string> names;
@@ -77,8 +77,8 @@ void save_excel_settings(t_configSession& session) {
         const t_ExcelSetting& setting = excel.Settings[i];
         std::string key = std::string(settings_key) + '\\' + setting.nom;
         session.Open(key);
-        session.Write(t_configKind::Str, "ExcelFile", "Filename", setting.TemplateFile);
-        session.Write(t_configKind::Int, "Software", "val", setting.Software);
+        session.Write(ConfigKind::Str, "ExcelFile", "Filename", setting.TemplateFile);
+        session.Write(ConfigKind::Int, "Software", "val", setting.Software);
         write_pairs(session, key, setting.VariableNames, setting.ExcelFields);
         session.Close();
     }
@@ -111,14 +111,14 @@ void clean_pairs(std::vector<std::string>& variables, std::vector<std::string>& 
     fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(*old_pair));
 }
 
-void clean_excel_settings(t_configExcelSettingsGroup& excel) {
+void clean_excel_settings(ConfigExcelSettingsGroup& excel) {
     clean_pairs(excel.VariableNames, excel.ExcelFields);
     for (auto& setting : excel.Settings)
         clean_pairs(setting.VariableNames, setting.ExcelFields);
 }
 
-void clean_after_load(t_configSession& session) {
-    clean_excel_settings(session.Record().ExcelSettings);
+void clean_after_load(ConfigSession& session) {
+    clean_excel_settings(session.GetRecord().ExcelSettings);
 }
 
 } // namespace
@@ -137,8 +137,8 @@ int32_t FindExcelSettingIndex(const std::string& name, const t_configRecord& rec
     return -1;
 }
 
-void AddExcelConfigGroups(std::vector<t_configGroup>& groups) {
-    t_configGroup group;
+void add_excel_config_groups(std::vector<ConfigGroup>& groups) {
+    ConfigGroup group;
     group.step = "ExcelSettings";
     group.load = load_excel_settings;
     group.save = save_excel_settings;

@@ -14,9 +14,9 @@ namespace tv {
 
 // ---- values ---------------------------------------------------------------------------------
 
-t_configValue config_value_as(const t_configValue& value, t_configKind kind) {
+ConfigValue config_value_as(const ConfigValue& value, ConfigKind kind) {
     switch (kind) {
-    case t_configKind::Bool:
+    case ConfigKind::Bool:
         if (auto b = std::get_if<bool>(&value))
             return *b;
         if (auto i = std::get_if<int32_t>(&value))
@@ -24,7 +24,7 @@ t_configValue config_value_as(const t_configValue& value, t_configKind kind) {
         if (auto r = std::get_if<double>(&value))
             return *r != 0.0;
         return false;
-    case t_configKind::Int:
+    case ConfigKind::Int:
         if (auto i = std::get_if<int32_t>(&value))
             return *i;
         if (auto b = std::get_if<bool>(&value))
@@ -35,7 +35,7 @@ t_configValue config_value_as(const t_configValue& value, t_configKind kind) {
             return static_cast<int32_t>(Round(*r));
         }
         return int32_t{0};
-    case t_configKind::Real:
+    case ConfigKind::Real:
         if (auto r = std::get_if<double>(&value))
             return *r;
         if (auto i = std::get_if<int32_t>(&value))
@@ -43,7 +43,7 @@ t_configValue config_value_as(const t_configValue& value, t_configKind kind) {
         if (auto b = std::get_if<bool>(&value))
             return *b ? 1.0 : 0.0;
         return 0.0;
-    case t_configKind::Str:
+    case ConfigKind::Str:
         if (auto s = std::get_if<std::string>(&value))
             return *s;
         return std::string{};
@@ -80,19 +80,19 @@ int32_t config_real_to_stored(double value, const std::string& what) {
     return static_cast<int32_t>(rounded);
 }
 
-void t_configReadValues::Set(const std::string& section, const std::string& name, t_configValue value) {
+void ConfigReadValues::Set(const std::string& section, const std::string& name, ConfigValue value) {
     std::string key = section + '\\' + name;
-    for (auto& [k, v] : values_)
+    for (auto& [k, v] : f_values)
         if (k == key) {
             v = std::move(value);
             return;
         }
-    values_.emplace_back(std::move(key), std::move(value));
+    f_values.emplace_back(std::move(key), std::move(value));
 }
 
-const t_configValue* t_configReadValues::Find(const std::string& section, const std::string& name) const {
+const ConfigValue* ConfigReadValues::Find(const std::string& section, const std::string& name) const {
     std::string key = section + '\\' + name;
-    for (const auto& [k, v] : values_)
+    for (const auto& [k, v] : f_values)
         if (k == key)
             return &v;
     return nullptr;
@@ -100,76 +100,78 @@ const t_configValue* t_configReadValues::Find(const std::string& section, const 
 
 // ---- session --------------------------------------------------------------------------------
 
-t_configSession::t_configSession(t_LmvIniFile& store, std::string root, t_configRecord& record,
-                                 bool is_tarvano_viewer)
-    : store_(store), root_(std::move(root)), record_(record), is_tarvano_viewer_(is_tarvano_viewer) {}
+ConfigSession::ConfigSession(t_LmvIniFile& store, std::string root, t_configRecord& record,
+                             bool is_tarvano_viewer)
+    : f_store(store), f_root(std::move(root)), f_record(record), f_isTarvanoViewer(is_tarvano_viewer) {}
 
-bool t_configSession::Open(const std::string& path) {
-    return store_.OpenKey(root_ + path, true);
+bool ConfigSession::Open(const std::string& path) {
+    return f_store.OpenKey(f_root + path, true);
 }
 
-void t_configSession::Close() {
-    store_.CloseKey();
+void ConfigSession::Close() {
+    f_store.CloseKey();
 }
 
-std::vector<std::string> t_configSession::KeyNames() {
+std::vector<std::string> ConfigSession::KeyNames() {
     TStringList names;
-    store_.GetKeyNames(names);
+    f_store.GetKeyNames(names);
     std::vector<std::string> result;
     for (int i = 0; i < names.GetCount(); ++i)
         result.push_back(names[i]);
     return result;
 }
 
-std::vector<std::string> t_configSession::ValueNames() {
+std::vector<std::string> ConfigSession::ValueNames() {
     TStringList names;
-    store_.GetValueNames(names);
+    f_store.GetValueNames(names);
     std::vector<std::string> result;
     for (int i = 0; i < names.GetCount(); ++i)
         result.push_back(names[i]);
     return result;
 }
 
-t_configValue t_configSession::Read(t_configKind kind, const std::string& section, const std::string& name,
-                                    const t_configValue& default_value) {
+ConfigValue ConfigSession::Read(ConfigKind kind, const std::string& section, const std::string& name,
+                                const ConfigValue& default_value) {
     switch (kind) {
-    case t_configKind::Bool:
-        return store_.ReadBool(section, name, std::get<bool>(config_value_as(default_value, kind)));
-    case t_configKind::Int:
-        return store_.ReadInteger(section, name, std::get<int32_t>(config_value_as(default_value, kind)));
-    case t_configKind::Real: {
+    case ConfigKind::Bool:
+        return f_store.ReadBool(section, name, std::get<bool>(config_value_as(default_value, kind)));
+    case ConfigKind::Int:
+        return f_store.ReadInteger(section, name, std::get<int32_t>(config_value_as(default_value, kind)));
+    case ConfigKind::Real: {
         double def = std::get<double>(config_value_as(default_value, kind));
-        int32_t stored = store_.ReadInteger(section, name, config_real_to_stored(def, section + '\\' + name));
+        int32_t stored =
+            f_store.ReadInteger(section, name, config_real_to_stored(def, section + '\\' + name));
         return static_cast<double>(config_real_from_stored(stored));
     }
-    case t_configKind::Str:
-        return store_.ReadString(section, name, std::get<std::string>(config_value_as(default_value, kind)));
+    case ConfigKind::Str:
+        return f_store.ReadString(section, name, std::get<std::string>(config_value_as(default_value, kind)));
     }
     return default_value;
 }
 
-void t_configSession::Write(t_configKind kind, const std::string& section, const std::string& name,
-                            const t_configValue& value) {
-    t_configValue v = config_value_as(value, kind);
+void ConfigSession::Write(ConfigKind kind, const std::string& section, const std::string& name,
+                          const ConfigValue& value) {
+    ConfigValue v = config_value_as(value, kind);
     switch (kind) {
-    case t_configKind::Bool:
-        store_.WriteBool(section, name, std::get<bool>(v));
+    case ConfigKind::Bool:
+        f_store.WriteBool(section, name, std::get<bool>(v));
         break;
-    case t_configKind::Int:
-        store_.WriteInteger(section, name, std::get<int32_t>(v));
+    case ConfigKind::Int:
+        f_store.WriteInteger(section, name, std::get<int32_t>(v));
         break;
-    case t_configKind::Real:
-        store_.WriteInteger(section, name, config_real_to_stored(std::get<double>(v), section + '\\' + name));
+    case ConfigKind::Real:
+        f_store.WriteInteger(section, name,
+                             config_real_to_stored(std::get<double>(v), section + '\\' + name));
         break;
-    case t_configKind::Str:
-        store_.WriteString(section, name, std::get<std::string>(v));
+    case ConfigKind::Str:
+        f_store.WriteString(section, name, std::get<std::string>(v));
         break;
     }
 }
 
 // ---- lists of texts -------------------------------------------------------------------------
 
-void load_config_string_list(t_configSession& session, std::vector<std::string>& list, int32_t max_count) {
+void load_config_string_list(ConfigSession& session, std::vector<std::string>& list, int32_t max_count) {
     std::vector<std::string> names = session.ValueNames();
     size_t keep = max_count > 0 ? static_cast<size_t>(max_count) : 0;
     if (names.size() > keep)
@@ -177,40 +179,40 @@ void load_config_string_list(t_configSession& session, std::vector<std::string>&
     list.clear();
     list.reserve(names.size());
     for (const auto& name : names)
-        list.push_back(session.Store().ReadString("", name, ""));
+        list.push_back(session.GetStore().ReadString("", name, ""));
 }
 
-void save_config_string_list(t_configSession& session, const std::vector<std::string>& list,
+void save_config_string_list(ConfigSession& session, const std::vector<std::string>& list,
                              const std::string& prefix) {
     for (const auto& name : session.ValueNames())
-        session.Store().DeleteValue(name);
+        session.GetStore().DeleteValue(name);
     for (size_t i = 0; i < list.size(); ++i)
-        session.Store().WriteString("", prefix + std::to_string(i), list[i]);
+        session.GetStore().WriteString("", prefix + std::to_string(i), list[i]);
 }
 
 // ---- the groups and their sequences --------------------------------------------------------
 
-t_configGroup config_group(std::string step, std::string key, t_configTable<t_configRecord> keys) {
-    t_configGroup group;
+ConfigGroup config_group(std::string step, std::string key, ConfigTable<t_configRecord> keys) {
+    ConfigGroup group;
     group.step = std::move(step);
     group.key = std::move(key);
     group.keys = std::move(keys);
     return group;
 }
 
-const std::vector<t_configGroup>& config_groups() {
-    static const std::vector<t_configGroup> groups = [] {
-        std::vector<t_configGroup> all;
-        AddGeneralConfigGroups(all);
-        AddDesignConfigGroups(all);
-        AddViewConfigGroups(all);
-        AddStringSailConfigGroups(all);
-        AddPathConfigGroups(all);
-        AddSolverConfigGroups(all);
-        AddExcelConfigGroups(all);
-        AddPanelExportConfigGroups(all);
-        AddWindowConfigGroups(all);
-        AddVisuConfigGroups(all);
+const std::vector<ConfigGroup>& config_groups() {
+    static const std::vector<ConfigGroup> groups = [] {
+        std::vector<ConfigGroup> all;
+        add_general_config_groups(all);
+        add_design_config_groups(all);
+        add_view_config_groups(all);
+        add_string_sail_config_groups(all);
+        add_path_config_groups(all);
+        add_solver_config_groups(all);
+        add_excel_config_groups(all);
+        add_panel_export_config_groups(all);
+        add_window_config_groups(all);
+        add_visu_config_groups(all);
         return all;
     }();
     return groups;
@@ -324,7 +326,7 @@ const std::vector<std::string>& config_save_steps() {
 
 namespace {
 
-const t_configGroup* find_group(const std::string& step) {
+const ConfigGroup* find_group(const std::string& step) {
     for (const auto& group : config_groups())
         if (group.step == step)
             return &group;
@@ -349,9 +351,9 @@ void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bo
     // One update for the whole load: the registry copy is read once and written at most once
     // (for the keys the loader creates); an error drops what the update holds.
     store->BeginUpdate();
-    t_configSession session(*store, p_registry_path, f_config, p_IsTarvanoViewer);
+    ConfigSession session(*store, p_registry_path, f_config, p_IsTarvanoViewer);
     for (const auto& step : config_load_steps()) {
-        const t_configGroup* group = find_group(step);
+        const ConfigGroup* group = find_group(step);
         if (!group)
             continue;
         if (group->load) {
@@ -365,7 +367,7 @@ void t_configTarv2004::LoadConfigTarv2004(const std::string& p_registry_path, bo
         session.Close();
     }
     for (const auto& step : config_load_steps())
-        if (const t_configGroup* group = find_group(step); group && group->load_finally)
+        if (const ConfigGroup* group = find_group(step); group && group->load_finally)
             group->load_finally(session);
     store->EndUpdate();
     f_secretsFoundInClear = session.GetSecretsFoundInClear();
@@ -377,9 +379,9 @@ void t_configTarv2004::SaveConfigTarv2004(const std::string& p_registry_path, bo
     // One update for the whole save: the registry copy is written once, and a save failing
     // halfway leaves it as it was.
     store->BeginUpdate();
-    t_configSession session(*store, p_registry_path, f_config, false);
+    ConfigSession session(*store, p_registry_path, f_config, false);
     for (const auto& step : config_save_steps()) {
-        const t_configGroup* group = find_group(step);
+        const ConfigGroup* group = find_group(step);
         if (!group)
             continue;
         if (group->save) {

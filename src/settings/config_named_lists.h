@@ -12,8 +12,8 @@ namespace tv {
 // The rows of an element table moved into a section (the rows' own sections become sub-keys of
 // it, and the earlier values they name follow).
 template <class T>
-t_configTable<T> config_table_in_section(const t_configTable<T>& table, const std::string& section) {
-    t_configTable<T> moved = table;
+ConfigTable<T> config_table_in_section(const ConfigTable<T>& table, const std::string& section) {
+    ConfigTable<T> moved = table;
     for (auto& row : moved) {
         std::string own = row.section;
         row.section = own.empty() ? section : section + '\\' + own;
@@ -27,8 +27,8 @@ t_configTable<T> config_table_in_section(const t_configTable<T>& table, const st
 // reads one element per sub-key in the store's order, its name being the sub-key's name;
 // saving erases the key, opens it again and writes the elements whose names can be written.
 template <class T>
-void load_config_named_list(t_configSession& session, const std::string& key_path,
-                            const t_configTable<T>& table, std::string T::*name, std::vector<T>& list) {
+void load_config_named_list(ConfigSession& session, const std::string& key_path, const ConfigTable<T>& table,
+                            std::string T::*name, std::vector<T>& list) {
     session.Open(key_path);
     std::vector<std::string> names = session.KeyNames();
     list.assign(names.size(), T{});
@@ -41,8 +41,8 @@ void load_config_named_list(t_configSession& session, const std::string& key_pat
 
 // Writes the elements whose names can be written into root + key_path, one section each.
 template <class T>
-void write_config_named_entries(t_configSession& session, const std::string& key_path,
-                                const t_configTable<T>& table, std::string T::*name,
+void write_config_named_entries(ConfigSession& session, const std::string& key_path,
+                                const ConfigTable<T>& table, std::string T::*name,
                                 const std::vector<T>& list) {
     session.Open(key_path);
     std::vector<std::string> names;
@@ -55,11 +55,11 @@ void write_config_named_entries(t_configSession& session, const std::string& key
 }
 
 // Erases root + key_path with everything in it.
-void erase_config_key(t_configSession& session, const std::string& key_path);
+void erase_config_key(ConfigSession& session, const std::string& key_path);
 
 template <class T>
-void save_config_named_list(t_configSession& session, const std::string& key_path,
-                            const t_configTable<T>& table, std::string T::*name, const std::vector<T>& list) {
+void save_config_named_list(ConfigSession& session, const std::string& key_path, const ConfigTable<T>& table,
+                            std::string T::*name, const std::vector<T>& list) {
     erase_config_key(session, key_path);
     write_config_named_entries(session, key_path, table, name, list);
 }

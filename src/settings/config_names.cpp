@@ -25,18 +25,18 @@ std::string config_name_refusal(std::string_view name, const std::vector<std::st
     return {};
 }
 
-void t_configSkippedNames::Add(const std::string& list, const std::string& name, const std::string& reason) {
+void ConfigSkippedNames::Add(const std::string& list, const std::string& name, const std::string& reason) {
     f_lines.push_back(list + ": \"" + name + "\" (" + reason + ")");
 }
 
-std::string t_configSkippedNames::GetMessage() const {
+std::string ConfigSkippedNames::GetMessage() const {
     std::string message = "Some named settings were not saved because their names cannot be stored:";
     for (const auto& line : f_lines)
         message += "\n" + line;
     return message;
 }
 
-void t_configSkippedNames::Report() {
+void ConfigSkippedNames::Report() {
     if (f_lines.empty())
         return;
     ShowMessage(GetMessage());
@@ -44,7 +44,7 @@ void t_configSkippedNames::Report() {
 }
 
 std::vector<size_t> config_names_to_write(const std::vector<std::string>& names, const std::string& list,
-                                          t_configSkippedNames& skipped) {
+                                          ConfigSkippedNames& skipped) {
     std::vector<size_t> kept;
     kept.reserve(names.size());
     // Lower-cased names already written, each with its index, so long lists stay linear.
@@ -65,10 +65,10 @@ std::vector<size_t> config_names_to_write(const std::vector<std::string>& names,
     return kept;
 }
 
-void erase_config_key(t_configSession& session, const std::string& key_path) {
+void erase_config_key(ConfigSession& session, const std::string& key_path) {
     size_t split = key_path.rfind('\\');
     session.Open(split == std::string::npos ? std::string() : key_path.substr(0, split));
-    session.Store().EraseSection(split == std::string::npos ? key_path : key_path.substr(split + 1));
+    session.GetStore().EraseSection(split == std::string::npos ? key_path : key_path.substr(split + 1));
     session.Close();
 }
 

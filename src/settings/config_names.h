@@ -21,7 +21,7 @@ bool same_config_name(std::string_view a, std::string_view b);
 std::string config_name_refusal(std::string_view name, const std::vector<std::string>& others);
 
 // The entries left out of one save, reported together once the save is over.
-class t_configSkippedNames {
+class ConfigSkippedNames {
 public:
     // list says which list the entry belongs to ("View3D\ViewPoints").
     void Add(const std::string& list, const std::string& name, const std::string& reason);
@@ -36,6 +36,6 @@ private:
 
 // The indices of the entries a save writes, in list order; the others are added to skipped.
 std::vector<size_t> config_names_to_write(const std::vector<std::string>& names, const std::string& list,
-                                          t_configSkippedNames& skipped);
+                                          ConfigSkippedNames& skipped);
 
 } // namespace tv

@@ -14,29 +14,30 @@ using E = t_configPanelExport;
 
 #define FIELD(Field) TV_CONFIG_ELEMENT_FIELD(E, Field)
 // A value stored in a section named like its field (working record).
-#define PE(Kind, Field, ValueName, Default) Kind##Key(#Field, ValueName, Default, FIELD(Field))
+#define PE(Kind, Field, ValueName, Default) TV_CONFIG_KEY_##Kind(#Field, ValueName, Default, FIELD(Field))
 // The same in a section with a name of its own.
-#define PE_AS(Kind, Section, Field, ValueName, Default) Kind##Key(Section, ValueName, Default, FIELD(Field))
+#define PE_AS(Kind, Section, Field, ValueName, Default)                                                      \
+    TV_CONFIG_KEY_##Kind(Section, ValueName, Default, FIELD(Field))
 
-t_configValue detail_mark_flag(const E& e, const t_configRecord&) {
+ConfigValue detail_mark_flag(const E& e, const t_configRecord&) {
     return e.IncludeDetailMark > 0;
 }
 
-t_configValue dat_fib_default(const t_configRowContext<E>& c) {
+ConfigValue dat_fib_default(const ConfigRowContext<E>& c) {
     return c.record.Misc.ExportDatFibDescriptionFile;
 }
 
 // Formats 6 and 7 take their numbers as text.
-t_configValue vectorise_default(const t_configRowContext<E>& c) {
+ConfigValue vectorise_default(const ConfigRowContext<E>& c) {
     return c.target.FileFormat != 6 && c.target.FileFormat != 7;
 }
 
-t_configValue coeff_written(const E& e, const t_configRecord&) {
+ConfigValue coeff_written(const E& e, const t_configRecord&) {
     return static_cast<double>(e.CoeffLissageYarns1);
 }
 
 // The values read before the layer filling, in the working record's form.
-t_configTable<E> working_keys_before_filling() {
+ConfigTable<E> working_keys_before_filling() {
     return {
         PE(Int, FileFormat, "Index", 0),
         PE_AS(Int, "NTVMode", NTVMode, "Index", 0),
@@ -128,7 +129,7 @@ t_configTable<E> working_keys_before_filling() {
         PE(Int, SeamAssemblingMarks, "Count", 0),
         PE_AS(Bool, "PlotFlatLuffMarks", MarquageFlatLuffMarks, "active", false),
         PE(Int, ReefStripePosition, "Index", 0),
-        EarlierKey<E>("IncludeDetailMark", "active", t_configKind::Bool, false),
+        earlier_key<E>("IncludeDetailMark", "active", ConfigKind::Bool, false),
         PE(Bool, IncludeDetailMark, "active", false).SaveOnly().SavedAs(detail_mark_flag),
         PE_AS(Int, "IncludeDetailMark2", IncludeDetailMark, "active", 0)
             .DefaultFromEarlier("IncludeDetailMark\\active"),
@@ -175,7 +176,7 @@ t_configTable<E> working_keys_before_filling() {
 }
 
 // The values read after the layer filling, and the one written only.
-t_configTable<E> working_keys_after_filling() {
+ConfigTable<E> working_keys_after_filling() {
     return {
         PE(Bool, SameToolOrLayerForAllFibreGroups, "val", false)
             .DefaultSameAs(FIELD(OLD_FiberPathInTracingLayer)),
@@ -186,7 +187,7 @@ t_configTable<E> working_keys_after_filling() {
 // A named record holds its values directly in its section: the working record's section
 // names become the value names (FileFormat, NTVMode and UCMode keep "Index" in theirs), and
 // UnderlineChars defaults to true.
-t_configTable<E> named_form(t_configTable<E> table) {
+ConfigTable<E> named_form(ConfigTable<E> table) {
     for (auto& row : table) {
         bool indexed = row.section == "FileFormat" || row.section == "NTVMode" || row.section == "UCMode";
         std::string name = indexed ? row.section + "Index" : row.section;
@@ -201,8 +202,8 @@ t_configTable<E> named_form(t_configTable<E> table) {
 }
 
 struct RecordTables {
-    t_configTable<E> before;
-    t_configTable<E> after;
+    ConfigTable<E> before;
+    ConfigTable<E> after;
 };
 
 const RecordTables& working_tables() {
@@ -216,7 +217,7 @@ const RecordTables& named_tables() {
     return tables;
 }
 
-void read_record(t_configSession& session, const RecordTables& tables, E& record) {
+void read_record(ConfigSession& session, const RecordTables& tables, E& record) {
     session.ReadTable(tables.before, record);
     // Written for other readers, never read back.
     record.CoeffLissageYarns1 = 0.005f;
@@ -224,7 +225,7 @@ void read_record(t_configSession& session, const RecordTables& tables, E& record
     session.ReadTable(tables.after, record);
 }
 
-void write_record(t_configSession& session, const RecordTables& tables, const E& record) {
+void write_record(ConfigSession& session, const RecordTables& tables, const E& record) {
     session.WriteTable(tables.before, record);
     session.WriteTable(tables.after, record);
 }
@@ -232,13 +233,13 @@ void write_record(t_configSession& session, const RecordTables& tables, const E&
 constexpr const char* group_key = "PanelExport";
 constexpr const char* configs_key = "PanelExport\\configs";
 
-void load_panel_export(t_configSession& session) {
-    t_configRecord& r = session.Record();
+void load_panel_export(ConfigSession& session) {
+    t_configRecord& r = session.GetRecord();
     session.Open(group_key);
-    r.PanelExportConfigPanelExportEnCours = std::get<int32_t>(
-        session.Read(t_configKind::Int, "configs", "ConfigPanelExportEnCours", int32_t{-1}));
+    r.PanelExportConfigPanelExportEnCours =
+        std::get<int32_t>(session.Read(ConfigKind::Int, "configs", "ConfigPanelExportEnCours", int32_t{-1}));
     r.PanelExportShowCalculationTime =
-        std::get<bool>(session.Read(t_configKind::Bool, "params", "ShowCalculationTime", false));
+        std::get<bool>(session.Read(ConfigKind::Bool, "params", "ShowCalculationTime", false));
     session.Close();
 
     session.Open(configs_key);
@@ -261,7 +262,7 @@ void load_panel_export(t_configSession& session) {
 }
 
 // The named records, in array order, into the open key of the configurations.
-void write_named_records(t_configSession& session, const std::string& list, const std::vector<E>& configs) {
+void write_named_records(ConfigSession& session, const std::string& list, const std::vector<E>& configs) {
     std::vector<std::string> names;
     names.reserve(configs.size());
     for (const auto& config : configs)
@@ -273,14 +274,14 @@ void write_named_records(t_configSession& session, const std::string& list, cons
                      configs[i]);
 }
 
-void save_panel_export(t_configSession& session) {
-    const t_configRecord& r = session.Record();
+void save_panel_export(ConfigSession& session) {
+    const t_configRecord& r = session.GetRecord();
     erase_config_key(session, configs_key);
     session.Open(std::string(group_key) + "\\params");
-    session.Write(t_configKind::Bool, "", "ShowCalculationTime", r.PanelExportShowCalculationTime);
+    session.Write(ConfigKind::Bool, "", "ShowCalculationTime", r.PanelExportShowCalculationTime);
     session.Close();
     session.Open(configs_key);
-    session.Write(t_configKind::Int, "", "ConfigPanelExportEnCours", r.PanelExportConfigPanelExportEnCours);
+    session.Write(ConfigKind::Int, "", "ConfigPanelExportEnCours", r.PanelExportConfigPanelExportEnCours);
     write_named_records(session, configs_key, r.PanelExportConfigArray);
     session.Close();
     session.Open(group_key);
@@ -334,7 +335,7 @@ int32_t SavePanelExportConfigsToFile(const std::string& p_fileName,
                                      const std::vector<t_configPanelExport>& p_configs) {
     t_LmvXMLIniFile store(p_fileName);
     t_configRecord unused;
-    t_configSession session(store, "TarvanoPanelExportSettings\\", unused, false);
+    ConfigSession session(store, "TarvanoPanelExportSettings\\", unused, false);
     erase_config_key(session, configs_key);
     session.Open(configs_key);
     write_named_records(session, configs_key, p_configs);
@@ -344,8 +345,8 @@ int32_t SavePanelExportConfigsToFile(const std::string& p_fileName,
     return 1;
 }
 
-void AddPanelExportConfigGroups(std::vector<t_configGroup>& groups) {
-    t_configGroup group;
+void add_panel_export_config_groups(std::vector<ConfigGroup>& groups) {
+    ConfigGroup group;
     group.step = "PanelExport";
     group.load = load_panel_export;
     group.save = save_panel_export;

@@ -19,7 +19,7 @@ namespace tv {
 
 namespace {
 
-#define PATH(Section, Name, Field) StrKey(Section, Name, "", TV_CONFIG_FIELD(Paths.Field))
+#define PATH(Section, Name, Field) str_key(Section, Name, "", TV_CONFIG_FIELD(Paths.Field))
 
 // The folder of a file: everything up to its last path delimiter, that delimiter included;
 // empty when there is none.
@@ -28,7 +28,7 @@ std::string folder_of(std::string_view file) {
     return last == std::string_view::npos ? std::string() : std::string(file.substr(0, last + 1));
 }
 
-t_configTable<t_configRecord> path_keys() {
+ConfigTable<t_configRecord> path_keys() {
     return {
         PATH("Editeur", "Quorsel2000", PanelEditor),
         PATH("Editeur", "Gorvantic", GorvanticFile),
@@ -58,12 +58,12 @@ t_configTable<t_configRecord> path_keys() {
         PATH("OstravisInterface", "PictureFile", QVPictureFile),
         PATH("Folders", "ExportedFiles", ExportedFilesPath),
         PATH("Folders", "TempFolder", TempFolder),
-        BoolKey("Folders", "DefaultExportPathIsProjectFolder", false,
-                TV_CONFIG_FIELD(Paths.DefaultExportPathIsProjectFolder)),
+        bool_key("Folders", "DefaultExportPathIsProjectFolder", false,
+                 TV_CONFIG_FIELD(Paths.DefaultExportPathIsProjectFolder)),
         PATH("Folders", "FSITools", FSIToolsFolder).DefaultSameAs(TV_CONFIG_FIELD(Paths.ExportPath)),
         PATH("Folders", "FSITemp", FSITempFolder),
         PATH("Folders", "DXFLogos", DXFLogosFolder)
-            .DefaultComputed([](const t_configRowContext<t_configRecord>& c) -> t_configValue {
+            .DefaultComputed([](const ConfigRowContext<t_configRecord>& c) -> ConfigValue {
                 return folder_of(c.target.Paths.MaterialsFile);
             }),
         PATH("ConfigFiles", "FSILibrary", FSILibraryFile),
@@ -127,15 +127,15 @@ void set_when_empty(std::string& field, const std::string& value) {
         field = value;
 }
 
-void compute_path_defaults(t_configSession& session) {
+void compute_path_defaults(ConfigSession& session) {
     session.Close();
     session.Open("StarterTarv");
     std::string stored_install =
-        std::get<std::string>(session.Read(t_configKind::Str, "Path", "Install", std::string()));
+        std::get<std::string>(session.Read(ConfigKind::Str, "Path", "Install", std::string()));
     session.Close();
 
-    t_configPathsGroup& paths = session.Record().Paths;
-    bool viewer = session.IsTarvanoViewer();
+    ConfigPathsGroup& paths = session.GetRecord().Paths;
+    bool viewer = session.GetIsTarvanoViewer();
     // What the program ships, and where the user's work goes; a stored install folder serves
     // for both.
     std::string shipped = with_delimiter(stored_install.empty() ? install_folder() : stored_install);
@@ -183,11 +183,11 @@ void compute_path_defaults(t_configSession& session) {
 }
 
 // A password among the settings: written empty here, kept by the secret store.
-t_configValue written_empty(const t_configRecord&, const t_configRecord&) {
+ConfigValue written_empty(const t_configRecord&, const t_configRecord&) {
     return std::string();
 }
 
-t_configTable<t_configRecord> email_keys() {
+ConfigTable<t_configRecord> email_keys() {
     return {
         TV_VALUE_KEY(Int, EmailSettings, EmailSendingMode, 0),
         TV_VALUE_KEY(Str, EmailSettings, SMTPHost, ""),
@@ -199,15 +199,15 @@ t_configTable<t_configRecord> email_keys() {
     };
 }
 
-template <size_t Index> void load_secret(t_configSession& session) {
+template <size_t Index> void load_secret(ConfigSession& session) {
     load_config_secret(session, config_secret_values()[Index]);
 }
 
-template <size_t Index> void save_secret(t_configSession& session) {
+template <size_t Index> void save_secret(ConfigSession& session) {
     save_config_secret(session, config_secret_values()[Index]);
 }
 
-t_configTable<t_configRecord> personal_keys() {
+ConfigTable<t_configRecord> personal_keys() {
     return {
         TV_VALUE_KEY(Str, PersonalInformation, AgentName, ""),
         TV_VALUE_KEY(Str, PersonalInformation, AgentEmail, ""),
@@ -216,7 +216,7 @@ t_configTable<t_configRecord> personal_keys() {
     };
 }
 
-t_configTable<t_configRecord> remote_database_keys() {
+ConfigTable<t_configRecord> remote_database_keys() {
     return {
         TV_VALUE_KEY(Str, TarvanoRemoteDataBase, DefaultAlias, ""),
         TV_VALUE_KEY(Str, TarvanoRemoteDataBase, Driver, ""),
@@ -225,11 +225,11 @@ t_configTable<t_configRecord> remote_database_keys() {
     };
 }
 
-void remote_database_inactive(t_configSession& session) {
-    session.Record().TarvanoRemoteDataBase.Active = false;
+void remote_database_inactive(ConfigSession& session) {
+    session.GetRecord().TarvanoRemoteDataBase.Active = false;
 }
 
-t_configTable<t_configRecord> dq_keys() {
+ConfigTable<t_configRecord> dq_keys() {
     return {
         TV_VALUE_KEY(Bool, DQ, useStage, false),
         TV_VALUE_KEY(Bool, DQ, cypData, true),
@@ -238,7 +238,7 @@ t_configTable<t_configRecord> dq_keys() {
     };
 }
 
-t_configTable<t_configRecord> qes_keys() {
+ConfigTable<t_configRecord> qes_keys() {
     return {
         TV_VALUE_KEY(Bool, QES, SaveTvkFile, true),
         TV_VALUE_KEY(Bool, QES, SaveDesFile, true),
@@ -247,7 +247,7 @@ t_configTable<t_configRecord> qes_keys() {
     };
 }
 
-t_configTable<t_configRecord> modules_keys() {
+ConfigTable<t_configRecord> modules_keys() {
     return {
         // Only remembered: nothing downloads, installs or loads an outside module.
         TV_VALUE_KEY(Bool, ThirdPartiesModules, DurtekActive, false),
@@ -255,8 +255,8 @@ t_configTable<t_configRecord> modules_keys() {
     };
 }
 
-t_configGroup with_hooks(t_configGroup group, void (*after_load)(t_configSession&),
-                         void (*after_save)(t_configSession&)) {
+ConfigGroup with_hooks(ConfigGroup group, void (*after_load)(ConfigSession&),
+                       void (*after_save)(ConfigSession&)) {
     group.after_load = after_load;
     group.after_save = after_save;
     return group;
@@ -264,8 +264,8 @@ t_configGroup with_hooks(t_configGroup group, void (*after_load)(t_configSession
 
 } // namespace
 
-void AddPathConfigGroups(std::vector<t_configGroup>& groups) {
-    t_configGroup paths = config_group("Path", "Path", path_keys());
+void add_path_config_groups(std::vector<ConfigGroup>& groups) {
+    ConfigGroup paths = config_group("Path", "Path", path_keys());
     paths.after_load = compute_path_defaults;
     groups.push_back(std::move(paths));
     groups.push_back(with_hooks(config_group("EmailSettings", "EmailSettings", email_keys()), load_secret<0>,

@@ -465,7 +465,7 @@ struct t_configPanelExport {
 
 // ---- the groups of the record ----------------------------------------------------------------
 
-struct t_configBroadseamsWindowGroup {
+struct ConfigBroadseamsWindowGroup {
     int32_t BeforeBroadseamingPanelsNumber{};
     int32_t EdgesDivisionCount{};
     float LeechPanelSize{};
@@ -505,11 +505,10 @@ struct t_configBroadseamsWindowGroup {
     bool UseSmoothEdgeCurveForMidMaxCalcRealLayout{};
     bool BeforeBroadseamingReelEdgeDivisionAtEachSeam{};
     int32_t OneBroadseamDisplayMode{};
-    friend bool operator==(const t_configBroadseamsWindowGroup&,
-                           const t_configBroadseamsWindowGroup&) = default;
+    friend bool operator==(const ConfigBroadseamsWindowGroup&, const ConfigBroadseamsWindowGroup&) = default;
 };
 
-struct t_configUnitsGroup {
+struct ConfigUnitsGroup {
     t_Unite Small{};
     t_Unite Large{};
     t_Unite Angle{};
@@ -520,10 +519,10 @@ struct t_configUnitsGroup {
     int32_t DigitsAngle{};
     int32_t DigitsMassSmall{};
     int32_t DigitsMassLarge{};
-    friend bool operator==(const t_configUnitsGroup&, const t_configUnitsGroup&) = default;
+    friend bool operator==(const ConfigUnitsGroup&, const ConfigUnitsGroup&) = default;
 };
 
-struct t_configMiscGroup {
+struct ConfigMiscGroup {
     bool IsMultiTouchTablet{};
     bool IsMultiTouchTabletDefined{};
     bool AutoSaveSails{};
@@ -603,10 +602,10 @@ struct t_configMiscGroup {
     bool ShowSailMeasurementsChangedWarningIn3DView{};
     std::string SailIdentSeparator{};
     float PrimaryMonitorScaleFactor{};
-    friend bool operator==(const t_configMiscGroup&, const t_configMiscGroup&) = default;
+    friend bool operator==(const ConfigMiscGroup&, const ConfigMiscGroup&) = default;
 };
 
-struct t_configPresentationPropertiesGroup {
+struct ConfigPresentationPropertiesGroup {
     bool ShowMeasurementRules{};
     bool ShowMeasurementTools{};
     bool AllowRigEdition{};
@@ -614,17 +613,17 @@ struct t_configPresentationPropertiesGroup {
     std::string LogoFilename{};
     bool DisplayBackground{};
     std::string BackgroundFilename{};
-    friend bool operator==(const t_configPresentationPropertiesGroup&,
-                           const t_configPresentationPropertiesGroup&) = default;
+    friend bool operator==(const ConfigPresentationPropertiesGroup&,
+                           const ConfigPresentationPropertiesGroup&) = default;
 };
 
-struct t_configThumbNailGroup {
+struct ConfigThumbNailGroup {
     int32_t View3DBackGroundColor{};
     float View3DLineWidth{};
-    friend bool operator==(const t_configThumbNailGroup&, const t_configThumbNailGroup&) = default;
+    friend bool operator==(const ConfigThumbNailGroup&, const ConfigThumbNailGroup&) = default;
 };
 
-struct t_configParam3DScreenShotOptionsGroup {
+struct ConfigParam3DScreenShotOptionsGroup {
     int32_t ScreenShotMode{};
     int32_t AnimationDuration{};
     float RotationStepDegree{};
@@ -644,11 +643,11 @@ struct t_configParam3DScreenShotOptionsGroup {
     std::string WebLogoFilename{};
     std::string WebNotes{};
     int32_t JpegQuality{};
-    friend bool operator==(const t_configParam3DScreenShotOptionsGroup&,
-                           const t_configParam3DScreenShotOptionsGroup&) = default;
+    friend bool operator==(const ConfigParam3DScreenShotOptionsGroup&,
+                           const ConfigParam3DScreenShotOptionsGroup&) = default;
 };
 
-struct t_configFormCoupeGroup {
+struct ConfigFormCoupeGroup {
     bool DisplayOnlyNonEmptyLayers{};
     bool UseGlobalIDsForPanels{};
     bool UseGlobalIDsForPatches{};
@@ -660,10 +659,10 @@ struct t_configFormCoupeGroup {
     bool CoupeDialogKeepOpened{};
     float PreNestDefaultSlidingThresholdAngle{};
     bool PreNestCompactOnlySelectedPanel{};
-    friend bool operator==(const t_configFormCoupeGroup&, const t_configFormCoupeGroup&) = default;
+    friend bool operator==(const ConfigFormCoupeGroup&, const ConfigFormCoupeGroup&) = default;
 };
 
-struct t_configView3DGroup {
+struct ConfigView3DGroup {
     bool AutoScaleOnSailInDesign{};
     bool AutoScaleOnRig{};
     int32_t BackGroundColor{};
@@ -724,16 +723,16 @@ struct t_configView3DGroup {
     int32_t Device3DConnexionMode{};
     bool HideSailsAssociatedToHiddenGeometries{};
     int32_t ModeCouleurAffichageCourburesGauss{};
-    friend bool operator==(const t_configView3DGroup&, const t_configView3DGroup&) = default;
+    friend bool operator==(const ConfigView3DGroup&, const ConfigView3DGroup&) = default;
 };
 
-struct t_configEvolutionRulesCreatorGroup {
+struct ConfigEvolutionRulesCreatorGroup {
     t_arrayVSig ArrayOfSignificantValues{};
-    friend bool operator==(const t_configEvolutionRulesCreatorGroup&,
-                           const t_configEvolutionRulesCreatorGroup&) = default;
+    friend bool operator==(const ConfigEvolutionRulesCreatorGroup&,
+                           const ConfigEvolutionRulesCreatorGroup&) = default;
 };
 
-struct t_configStringSailsGroup {
+struct ConfigStringSailsGroup {
     int32_t RatioDisplayedFibersToTracedFibers{};
     int32_t MaxDisplayedPasses{};
     float DPIMeasurerDefaultAngle{};
@@ -743,10 +742,10 @@ struct t_configStringSailsGroup {
     std::string ListViewColWidth{};
     std::string DPIAdjustmentAutoRefTool{};
     float DPIAdjustmentAutoSecuCoeff{};
-    friend bool operator==(const t_configStringSailsGroup&, const t_configStringSailsGroup&) = default;
+    friend bool operator==(const ConfigStringSailsGroup&, const ConfigStringSailsGroup&) = default;
 };
 
-struct t_configStringSail2DGroup {
+struct ConfigStringSail2DGroup {
     float PanelMargin{};
     float OutlineMargin{};
     float FrameMargin{};
@@ -769,32 +768,32 @@ struct t_configStringSail2DGroup {
     std::string AddBattenGroupSettingsSelected{};
     int32_t ActiveTheme{};
     int32_t Center2DView{};
-    friend bool operator==(const t_configStringSail2DGroup&, const t_configStringSail2DGroup&) = default;
+    friend bool operator==(const ConfigStringSail2DGroup&, const ConfigStringSail2DGroup&) = default;
 };
 
-struct t_configAdminGroup {
+struct ConfigAdminGroup {
     int32_t MouldSurfaceMode{};
     bool ReportMemoryLeaks{};
-    friend bool operator==(const t_configAdminGroup&, const t_configAdminGroup&) = default;
+    friend bool operator==(const ConfigAdminGroup&, const ConfigAdminGroup&) = default;
 };
 
-struct t_configPanelLayoutGroup {
+struct ConfigPanelLayoutGroup {
     int32_t DefaultMeshingMethodSeamLayout{};
     int32_t DefaultMeshingMethodPatchLayout{};
     bool DisplayBroadseamsOnZoneSeams{};
     float StraightEdgeAccuracy{};
-    friend bool operator==(const t_configPanelLayoutGroup&, const t_configPanelLayoutGroup&) = default;
+    friend bool operator==(const ConfigPanelLayoutGroup&, const ConfigPanelLayoutGroup&) = default;
 };
 
-struct t_configTarvanoRemoteDataBaseGroup {
+struct ConfigTarvanoRemoteDataBaseGroup {
     bool Active{};
     std::string DefaultAlias{};
     std::string Driver{};
-    friend bool operator==(const t_configTarvanoRemoteDataBaseGroup&,
-                           const t_configTarvanoRemoteDataBaseGroup&) = default;
+    friend bool operator==(const ConfigTarvanoRemoteDataBaseGroup&,
+                           const ConfigTarvanoRemoteDataBaseGroup&) = default;
 };
 
-struct t_configEmailSettingsGroup {
+struct ConfigEmailSettingsGroup {
     int32_t EmailSendingMode{};
     std::string SMTPHost{};
     std::string SMTPPort{};
@@ -802,16 +801,16 @@ struct t_configEmailSettingsGroup {
     std::string SMTPPassword{};
     std::string SenderName{};
     std::string SenderEmail{};
-    friend bool operator==(const t_configEmailSettingsGroup&, const t_configEmailSettingsGroup&) = default;
+    friend bool operator==(const ConfigEmailSettingsGroup&, const ConfigEmailSettingsGroup&) = default;
 };
 
-struct t_configTNWizardGroup {
+struct ConfigTNWizardGroup {
     int32_t ViewStyle{};
     bool ShowIntro{};
-    friend bool operator==(const t_configTNWizardGroup&, const t_configTNWizardGroup&) = default;
+    friend bool operator==(const ConfigTNWizardGroup&, const ConfigTNWizardGroup&) = default;
 };
 
-struct t_configPathsGroup {
+struct ConfigPathsGroup {
     std::string PanelEditor{};
     std::string GorvanticFile{};
     std::string MaterialsFile{};
@@ -851,10 +850,10 @@ struct t_configPathsGroup {
     bool UseProjectLibraryFiles{};
     std::string DefaultPanelExportSettingsFile{};
     std::string DefaultVariablesListFile{};
-    friend bool operator==(const t_configPathsGroup&, const t_configPathsGroup&) = default;
+    friend bool operator==(const ConfigPathsGroup&, const ConfigPathsGroup&) = default;
 };
 
-struct t_configFabrikSheetGroup {
+struct ConfigFabrikSheetGroup {
     bool RegistrySaveValid{};
     std::string DesignersName{};
     std::string FabricsName{};
@@ -885,25 +884,25 @@ struct t_configFabrikSheetGroup {
     bool UseRealLayoutForLuffBeforeBroadseaming{};
     std::vector<t_configFabrikSheet> configArray{};
     int32_t FabrikSheetConfigEnCour{};
-    friend bool operator==(const t_configFabrikSheetGroup&, const t_configFabrikSheetGroup&) = default;
+    friend bool operator==(const ConfigFabrikSheetGroup&, const ConfigFabrikSheetGroup&) = default;
 };
 
-struct t_configRecentGroup {
+struct ConfigRecentGroup {
     std::vector<std::string> RecentTvkFiles{};
     std::vector<std::string> RecentDesFiles{};
     std::vector<std::string> RecentProjectFolders{};
-    friend bool operator==(const t_configRecentGroup&, const t_configRecentGroup&) = default;
+    friend bool operator==(const ConfigRecentGroup&, const ConfigRecentGroup&) = default;
 };
 
-struct t_configExcelSettingsGroup {
+struct ConfigExcelSettingsGroup {
     std::string DefaultExcelFile{};
     std::vector<std::string> VariableNames{};
     std::vector<std::string> ExcelFields{};
     std::vector<t_ExcelSetting> Settings{};
-    friend bool operator==(const t_configExcelSettingsGroup&, const t_configExcelSettingsGroup&) = default;
+    friend bool operator==(const ConfigExcelSettingsGroup&, const ConfigExcelSettingsGroup&) = default;
 };
 
-struct t_configFormRigGroup {
+struct ConfigFormRigGroup {
     int32_t RightPanelWidth{};
     int32_t PanelSailCommentsHeight{};
     std::string DefaultSettingsGeometryGenoa3{};
@@ -933,10 +932,10 @@ struct t_configFormRigGroup {
     int32_t CSVPressureExportNbSlices{};
     int32_t CSVPressureExportNbPtsPerSlice{};
     float CSVPressureExportDXFVectorsScale{};
-    friend bool operator==(const t_configFormRigGroup&, const t_configFormRigGroup&) = default;
+    friend bool operator==(const ConfigFormRigGroup&, const ConfigFormRigGroup&) = default;
 };
 
-struct t_configFormMaterialLibraryGroup {
+struct ConfigFormMaterialLibraryGroup {
     int32_t ColSize_Fullname{};
     int32_t ColSize_Company{};
     int32_t ColSize_Material{};
@@ -948,11 +947,11 @@ struct t_configFormMaterialLibraryGroup {
     int32_t ColSize_Thickness{};
     int32_t ColSize_Stiffness{};
     int32_t ColSize_Archive{};
-    friend bool operator==(const t_configFormMaterialLibraryGroup&,
-                           const t_configFormMaterialLibraryGroup&) = default;
+    friend bool operator==(const ConfigFormMaterialLibraryGroup&,
+                           const ConfigFormMaterialLibraryGroup&) = default;
 };
 
-struct t_configGPSSceneGroup {
+struct ConfigGPSSceneGroup {
     std::string BoatFile{};
     std::string BoatReferential{};
     std::string BoatDayOffset{};
@@ -963,10 +962,10 @@ struct t_configGPSSceneGroup {
     std::string CameraTimeOffset{};
     std::string PicturesFolder{};
     bool RecomputeBoatHeading{};
-    friend bool operator==(const t_configGPSSceneGroup&, const t_configGPSSceneGroup&) = default;
+    friend bool operator==(const ConfigGPSSceneGroup&, const ConfigGPSSceneGroup&) = default;
 };
 
-struct t_configFSIGroup {
+struct ConfigFSIGroup {
     std::string Sail1LuffTrack{};
     std::string Sail1ClewTrack{};
     std::string Sail2LuffTrack{};
@@ -1026,27 +1025,27 @@ struct t_configFSIGroup {
     int32_t IQWindowPosHeight{};
     float AirDensity{};
     int32_t StringSondeTailleMax{};
-    friend bool operator==(const t_configFSIGroup&, const t_configFSIGroup&) = default;
+    friend bool operator==(const ConfigFSIGroup&, const ConfigFSIGroup&) = default;
 };
 
-struct t_configWexaGroup {
+struct ConfigWexaGroup {
     std::string DBODBC{};
     std::string DBUserID{};
     std::string DBCatalog{};
     std::string TCPHost{};
     std::string TCPPort{};
-    friend bool operator==(const t_configWexaGroup&, const t_configWexaGroup&) = default;
+    friend bool operator==(const ConfigWexaGroup&, const ConfigWexaGroup&) = default;
 };
 
-struct t_configSunPosParamsGroup {
+struct ConfigSunPosParamsGroup {
     std::string ObsLatitude{};
     std::string ObsLongitude{};
     std::string ObsDateTime{};
     int32_t ObsUTCOffsetIndex{};
-    friend bool operator==(const t_configSunPosParamsGroup&, const t_configSunPosParamsGroup&) = default;
+    friend bool operator==(const ConfigSunPosParamsGroup&, const ConfigSunPosParamsGroup&) = default;
 };
 
-struct t_configImageMappingCalcGroup {
+struct ConfigImageMappingCalcGroup {
     std::string HDPictureFilename{};
     int32_t ImageRes{};
     bool UseHDPicture{};
@@ -1063,52 +1062,50 @@ struct t_configImageMappingCalcGroup {
     float TargetSpacing{};
     float TargetEdgeMargin{};
     bool AlternatedTargets{};
-    friend bool operator==(const t_configImageMappingCalcGroup&,
-                           const t_configImageMappingCalcGroup&) = default;
+    friend bool operator==(const ConfigImageMappingCalcGroup&, const ConfigImageMappingCalcGroup&) = default;
 };
 
-struct t_configPersonalInformationGroup {
+struct ConfigPersonalInformationGroup {
     std::string AgentName{};
     std::string AgentEmail{};
     std::string Company{};
     std::string SailLoftEmail{};
-    friend bool operator==(const t_configPersonalInformationGroup&,
-                           const t_configPersonalInformationGroup&) = default;
+    friend bool operator==(const ConfigPersonalInformationGroup&,
+                           const ConfigPersonalInformationGroup&) = default;
 };
 
-struct t_configMorvelConnectionGroup {
+struct ConfigMorvelConnectionGroup {
     std::string ServerURL{};
     bool DefaultModeIsOnline{};
-    friend bool operator==(const t_configMorvelConnectionGroup&,
-                           const t_configMorvelConnectionGroup&) = default;
+    friend bool operator==(const ConfigMorvelConnectionGroup&, const ConfigMorvelConnectionGroup&) = default;
 };
 
-struct t_configMorvelDefaultValuesGroup {
+struct ConfigMorvelDefaultValuesGroup {
     int32_t GenoaTackRef{};
-    friend bool operator==(const t_configMorvelDefaultValuesGroup&,
-                           const t_configMorvelDefaultValuesGroup&) = default;
+    friend bool operator==(const ConfigMorvelDefaultValuesGroup&,
+                           const ConfigMorvelDefaultValuesGroup&) = default;
 };
 
-struct t_configMorvelMobileGroup {
+struct ConfigMorvelMobileGroup {
     std::string LastLoginUsed{};
-    friend bool operator==(const t_configMorvelMobileGroup&, const t_configMorvelMobileGroup&) = default;
+    friend bool operator==(const ConfigMorvelMobileGroup&, const ConfigMorvelMobileGroup&) = default;
 };
 
-struct t_configTNActionsGroup {
+struct ConfigTNActionsGroup {
     bool RestoreActiveSteps{};
     std::string ActiveSteps{};
-    friend bool operator==(const t_configTNActionsGroup&, const t_configTNActionsGroup&) = default;
+    friend bool operator==(const ConfigTNActionsGroup&, const ConfigTNActionsGroup&) = default;
 };
 
-struct t_configDQGroup {
+struct ConfigDQGroup {
     std::string uns{};
     std::string pss{};
     bool useStage{};
     bool cypData{};
-    friend bool operator==(const t_configDQGroup&, const t_configDQGroup&) = default;
+    friend bool operator==(const ConfigDQGroup&, const ConfigDQGroup&) = default;
 };
 
-struct t_configUMWVSGroup {
+struct ConfigUMWVSGroup {
     std::string File1{};
     std::string File2{};
     std::string File3{};
@@ -1152,96 +1149,96 @@ struct t_configUMWVSGroup {
     std::string MastTipFallOffElem{};
     std::string MastRakeAngle{};
     std::string MastRakeElem{};
-    friend bool operator==(const t_configUMWVSGroup&, const t_configUMWVSGroup&) = default;
+    friend bool operator==(const ConfigUMWVSGroup&, const ConfigUMWVSGroup&) = default;
 };
 
-struct t_configFSIResultReportSettingsGroup {
+struct ConfigFSIResultReportSettingsGroup {
     int32_t Col0width{};
     int32_t CoordinateSystem{};
     std::string BeamIDs{};
     std::string BeamEstimatedYoungModulus{};
     bool OpenFileAfterCreation{};
-    friend bool operator==(const t_configFSIResultReportSettingsGroup&,
-                           const t_configFSIResultReportSettingsGroup&) = default;
+    friend bool operator==(const ConfigFSIResultReportSettingsGroup&,
+                           const ConfigFSIResultReportSettingsGroup&) = default;
 };
 
-struct t_configPositionnementCamAdvancedGroup {
+struct ConfigPositionnementCamAdvancedGroup {
     std::string ExcelToolFilename{};
     float ViewScaleFactor{};
-    friend bool operator==(const t_configPositionnementCamAdvancedGroup&,
-                           const t_configPositionnementCamAdvancedGroup&) = default;
+    friend bool operator==(const ConfigPositionnementCamAdvancedGroup&,
+                           const ConfigPositionnementCamAdvancedGroup&) = default;
 };
 
-struct t_configQESGroup {
+struct ConfigQESGroup {
     bool SaveTvkFile{};
     bool SaveDesFile{};
     bool SaveTnqFile{};
     bool SavePdfFile{};
-    friend bool operator==(const t_configQESGroup&, const t_configQESGroup&) = default;
+    friend bool operator==(const ConfigQESGroup&, const ConfigQESGroup&) = default;
 };
 
-struct t_configThirdPartiesModulesGroup {
+struct ConfigThirdPartiesModulesGroup {
     bool DurtekActive{};
     bool QESActive{};
-    friend bool operator==(const t_configThirdPartiesModulesGroup&,
-                           const t_configThirdPartiesModulesGroup&) = default;
+    friend bool operator==(const ConfigThirdPartiesModulesGroup&,
+                           const ConfigThirdPartiesModulesGroup&) = default;
 };
 
-struct t_confVisuGroup {
+struct ConfVisuGroup {
     std::vector<t_configVisu> configArray{};
     int32_t visuConfigEnCour{};
-    friend bool operator==(const t_confVisuGroup&, const t_confVisuGroup&) = default;
+    friend bool operator==(const ConfVisuGroup&, const ConfVisuGroup&) = default;
 };
 
 // Every persistent option of the program. PanelExportConfigPanelExportEnCours and
 // confVisu.visuConfigEnCour are -1 for "none" once loaded.
 struct t_configRecord {
-    t_configBroadseamsWindowGroup BroadseamsWindow{};
+    ConfigBroadseamsWindowGroup BroadseamsWindow{};
     std::vector<t_configPanelExport> PanelExportConfigArray{};
     int32_t PanelExportConfigPanelExportEnCours{};
     bool PanelExportShowCalculationTime{};
     t_configPanelExport PanelExport{};
-    t_configUnitsGroup Units{};
-    t_configMiscGroup Misc{};
-    t_configPresentationPropertiesGroup PresentationProperties{};
-    t_configThumbNailGroup ThumbNail{};
-    t_configParam3DScreenShotOptionsGroup Param3DScreenShotOptions{};
-    t_configFormCoupeGroup FormCoupe{};
-    t_configView3DGroup View3D{};
-    t_configEvolutionRulesCreatorGroup EvolutionRulesCreator{};
-    t_configStringSailsGroup StringSails{};
-    t_configStringSail2DGroup StringSail2D{};
-    t_configAdminGroup Admin{};
-    t_configPanelLayoutGroup PanelLayout{};
-    t_configTarvanoRemoteDataBaseGroup TarvanoRemoteDataBase{};
-    t_configEmailSettingsGroup EmailSettings{};
-    t_configTNWizardGroup TNWizard{};
-    t_configPathsGroup Paths{};
-    t_configFabrikSheetGroup FabrikSheet{};
-    t_configRecentGroup Recent{};
-    t_configExcelSettingsGroup ExcelSettings{};
+    ConfigUnitsGroup Units{};
+    ConfigMiscGroup Misc{};
+    ConfigPresentationPropertiesGroup PresentationProperties{};
+    ConfigThumbNailGroup ThumbNail{};
+    ConfigParam3DScreenShotOptionsGroup Param3DScreenShotOptions{};
+    ConfigFormCoupeGroup FormCoupe{};
+    ConfigView3DGroup View3D{};
+    ConfigEvolutionRulesCreatorGroup EvolutionRulesCreator{};
+    ConfigStringSailsGroup StringSails{};
+    ConfigStringSail2DGroup StringSail2D{};
+    ConfigAdminGroup Admin{};
+    ConfigPanelLayoutGroup PanelLayout{};
+    ConfigTarvanoRemoteDataBaseGroup TarvanoRemoteDataBase{};
+    ConfigEmailSettingsGroup EmailSettings{};
+    ConfigTNWizardGroup TNWizard{};
+    ConfigPathsGroup Paths{};
+    ConfigFabrikSheetGroup FabrikSheet{};
+    ConfigRecentGroup Recent{};
+    ConfigExcelSettingsGroup ExcelSettings{};
     t_OstravisImportParameters Ostravis{};
-    t_configFormRigGroup FormRig{};
-    t_configFormMaterialLibraryGroup FormMaterialLibrary{};
-    t_configGPSSceneGroup GPSScene{};
-    t_configFSIGroup FSI{};
-    t_configWexaGroup Wexa{};
-    t_configSunPosParamsGroup SunPosParams{};
-    t_configImageMappingCalcGroup ImageMappingCalc{};
-    t_configPersonalInformationGroup PersonalInformation{};
-    t_configMorvelConnectionGroup MorvelConnection{};
-    t_configMorvelDefaultValuesGroup MorvelDefaultValues{};
-    t_configMorvelMobileGroup MorvelMobile{};
-    t_configTNActionsGroup TNActions{};
-    t_configDQGroup DQ{};
-    t_configUMWVSGroup UMWVS{};
-    t_configFSIResultReportSettingsGroup FSIResultReportSettings{};
-    t_configPositionnementCamAdvancedGroup PositionnementCamAdvanced{};
-    t_configQESGroup QES{};
-    t_configThirdPartiesModulesGroup ThirdPartiesModules{};
+    ConfigFormRigGroup FormRig{};
+    ConfigFormMaterialLibraryGroup FormMaterialLibrary{};
+    ConfigGPSSceneGroup GPSScene{};
+    ConfigFSIGroup FSI{};
+    ConfigWexaGroup Wexa{};
+    ConfigSunPosParamsGroup SunPosParams{};
+    ConfigImageMappingCalcGroup ImageMappingCalc{};
+    ConfigPersonalInformationGroup PersonalInformation{};
+    ConfigMorvelConnectionGroup MorvelConnection{};
+    ConfigMorvelDefaultValuesGroup MorvelDefaultValues{};
+    ConfigMorvelMobileGroup MorvelMobile{};
+    ConfigTNActionsGroup TNActions{};
+    ConfigDQGroup DQ{};
+    ConfigUMWVSGroup UMWVS{};
+    ConfigFSIResultReportSettingsGroup FSIResultReportSettings{};
+    ConfigPositionnementCamAdvancedGroup PositionnementCamAdvanced{};
+    ConfigQESGroup QES{};
+    ConfigThirdPartiesModulesGroup ThirdPartiesModules{};
     t_confWindows confWindows{};
     std::vector<t_confWindows> listConfWindows{};
-    t_confVisuGroup confVisu{};
+    ConfVisuGroup confVisu{};
     friend bool operator==(const t_configRecord&, const t_configRecord&) = default;
 };
 // ---- the settings object -------------------------------------------------------------------

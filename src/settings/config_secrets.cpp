@@ -21,21 +21,21 @@ void tell_refusal_once() {
 
 } // namespace
 
-const std::vector<t_configSecretValue>& config_secret_values() {
-    static const std::vector<t_configSecretValue> values = {
+const std::vector<ConfigSecretValue>& config_secret_values() {
+    static const std::vector<ConfigSecretValue> values = {
         {"EmailSettings", "SMTPPassword", "Value", TV_CONFIG_FIELD(EmailSettings.SMTPPassword)},
         {"DQ", "pss", "Value", TV_CONFIG_FIELD(DQ.pss)},
     };
     return values;
 }
 
-std::string config_secret_key(const std::string& root, const t_configSecretValue& secret) {
+std::string config_secret_key(const std::string& root, const ConfigSecretValue& secret) {
     return root + secret.group + '\\' + secret.section;
 }
 
-void load_config_secret(t_configSession& session, const t_configSecretValue& secret) {
-    std::string& field = secret.field(session.Record());
-    std::string key = config_secret_key(session.Root(), secret);
+void load_config_secret(ConfigSession& session, const ConfigSecretValue& secret) {
+    std::string& field = secret.field(session.GetRecord());
+    std::string key = config_secret_key(session.GetRoot(), secret);
     if (!field.empty()) {
         session.SetSecretsFoundInClear();
         if (!current_secret_store().Store(key, field))
@@ -45,9 +45,9 @@ void load_config_secret(t_configSession& session, const t_configSecretValue& sec
     field = current_secret_store().Lookup(key).value_or(std::string());
 }
 
-void save_config_secret(t_configSession& session, const t_configSecretValue& secret) {
-    if (!current_secret_store().Store(config_secret_key(session.Root(), secret),
-                                      secret.field(session.Record())))
+void save_config_secret(ConfigSession& session, const ConfigSecretValue& secret) {
+    if (!current_secret_store().Store(config_secret_key(session.GetRoot(), secret),
+                                      secret.field(session.GetRecord())))
         tell_refusal_once();
 }
 

@@ -10,16 +10,17 @@ namespace tv {
 
 namespace {
 
-#define FSI_KEY(Kind, Name, Field, Default) Kind##Key(Name, "Value", Default, TV_CONFIG_FIELD(FSI.Field))
+#define FSI_KEY(Kind, Name, Field, Default)                                                                  \
+    TV_CONFIG_KEY_##Kind(Name, "Value", Default, TV_CONFIG_FIELD(FSI.Field))
 
 // A window position of the older solver window, read only as the default of the new one.
 #define FSI_WINDOW(Which, OlderDefault)                                                                      \
-    EarlierKey<t_configRecord>("ZizuroduWindowPos" #Which, "Value", t_configKind::Int,                       \
-                               int32_t{OlderDefault}),                                                       \
+    earlier_key<t_configRecord>("ZizuroduWindowPos" #Which, "Value", ConfigKind::Int,                        \
+                                int32_t{OlderDefault}),                                                      \
         FSI_KEY(Int, "FSIWindowPos" #Which, FSIWindowPos##Which, OlderDefault)                               \
             .DefaultFromEarlier("ZizuroduWindowPos" #Which "\\Value")
 
-t_configTable<t_configRecord> fsi_keys() {
+ConfigTable<t_configRecord> fsi_keys() {
     return {
         FSI_KEY(Str, "GenoaLuffTrack", Sail1LuffTrack, "CABLE_FORESTAY"),
         FSI_KEY(Str, "GenoaClewTrack", Sail1ClewTrack, ""),
@@ -54,7 +55,7 @@ t_configTable<t_configRecord> fsi_keys() {
         TV_VALUE_KEY(Str, FSI, ShapeStripesPos, "0.000 0.125 0.250 0.500 0.750"),
         // The older single version: read as the default of the first solver's version, and
         // still written from the second solver's version for older readers.
-        EarlierKey<t_configRecord>("FSIVersion", "Value", t_configKind::Int, int32_t{1}),
+        earlier_key<t_configRecord>("FSIVersion", "Value", ConfigKind::Int, int32_t{1}),
         FSI_KEY(Int, "FSIVersion", FSIVersionEF, 1).SaveOnly(),
         FSI_KEY(Int, "FSIVersionK", FSIVersionZURU, 1).DefaultFromEarlier("FSIVersion\\Value"),
         FSI_KEY(Int, "FSIVersionE", FSIVersionEF, 1),
@@ -72,12 +73,12 @@ t_configTable<t_configRecord> fsi_keys() {
         FSI_KEY(Int, "QWindowPosTop", IQWindowPosTop, 0),
         FSI_KEY(Int, "QWindowPosWidth", IQWindowPosWidth, 600),
         FSI_KEY(Int, "QWindowPosHeight", IQWindowPosHeight, 150),
-        RealKey("DefaultParams", "AirDensity", 1.205, TV_CONFIG_FIELD(FSI.AirDensity)),
-        IntKey("DefaultParams", "StringSondeTailleMax", -1, TV_CONFIG_FIELD(FSI.StringSondeTailleMax)),
+        real_key("DefaultParams", "AirDensity", 1.205, TV_CONFIG_FIELD(FSI.AirDensity)),
+        int_key("DefaultParams", "StringSondeTailleMax", -1, TV_CONFIG_FIELD(FSI.StringSondeTailleMax)),
     };
 }
 
-t_configTable<t_configRecord> wexa_keys() {
+ConfigTable<t_configRecord> wexa_keys() {
     return {
         TV_VALUE_KEY(Str, Wexa, DBODBC, "wexaserver"), TV_VALUE_KEY(Str, Wexa, DBUserID, "wexa"),
         TV_VALUE_KEY(Str, Wexa, DBCatalog, "wexadb"),  TV_VALUE_KEY(Str, Wexa, TCPHost, "127.0.0.1"),
@@ -85,7 +86,7 @@ t_configTable<t_configRecord> wexa_keys() {
     };
 }
 
-t_configTable<t_configRecord> result_report_keys() {
+ConfigTable<t_configRecord> result_report_keys() {
     return {
         TV_VALUE_KEY(Int, FSIResultReportSettings, Col0width, 300),
         TV_VALUE_KEY(Int, FSIResultReportSettings, CoordinateSystem, 0),
@@ -97,7 +98,7 @@ t_configTable<t_configRecord> result_report_keys() {
 
 #define RIG(Kind, Field, Default) TV_VALUE_KEY(Kind, FormRig, Field, Default)
 
-t_configTable<t_configRecord> form_rig_keys() {
+ConfigTable<t_configRecord> form_rig_keys() {
     return {
         RIG(Int, RightPanelWidth, 460),
         RIG(Int, PanelSailCommentsHeight, 72),
@@ -130,10 +131,10 @@ t_configTable<t_configRecord> form_rig_keys() {
 
 // The column layout of the solver sail-data table: the default one and the named ones.
 #define COLUMNS(Field)                                                                                       \
-    StrKey("", #Field, "", TV_CONFIG_ELEMENT_FIELD(t_configColonnesFSISailDataRecord, Field))
+    str_key("", #Field, "", TV_CONFIG_ELEMENT_FIELD(t_configColonnesFSISailDataRecord, Field))
 
-const t_configTable<t_configColonnesFSISailDataRecord>& column_layout_keys() {
-    static const t_configTable<t_configColonnesFSISailDataRecord> table = {
+const ConfigTable<t_configColonnesFSISailDataRecord>& column_layout_keys() {
+    static const ConfigTable<t_configColonnesFSISailDataRecord> table = {
         COLUMNS(listeColonnesId),
         COLUMNS(listeColonnesCouleur),
         COLUMNS(listeColonnes),
@@ -150,32 +151,32 @@ constexpr const char* layout_index_name = "ConfigColonnesFSISailDataId";
 
 // The second pass over FormRig: the default layout, the index of the current one and the
 // named layouts.
-void load_rig_columns(t_configSession& session) {
-    t_configFormRigGroup& rig = session.Record().FormRig;
+void load_rig_columns(ConfigSession& session) {
+    ConfigFormRigGroup& rig = session.GetRecord().FormRig;
     session.Open(rig_key);
     session.ReadTable(config_table_in_section(column_layout_keys(), default_layout_section),
                       rig.DefaultConfigColonnesFSISailData);
     rig.ConfigColonnesFSISailDataId =
-        std::get<int32_t>(session.Read(t_configKind::Int, layouts_section, layout_index_name, int32_t{-1}));
+        std::get<int32_t>(session.Read(ConfigKind::Int, layouts_section, layout_index_name, int32_t{-1}));
     session.Close();
     load_config_named_list(session, layouts_key, column_layout_keys(),
                            &t_configColonnesFSISailDataRecord::nom, rig.ListeConfigColonnesFSISailDataRecord);
 }
 
-void save_rig_columns(t_configSession& session) {
-    const t_configFormRigGroup& rig = session.Record().FormRig;
+void save_rig_columns(ConfigSession& session) {
+    const ConfigFormRigGroup& rig = session.GetRecord().FormRig;
     session.Open(rig_key);
     session.WriteTable(config_table_in_section(column_layout_keys(), default_layout_section),
                        rig.DefaultConfigColonnesFSISailData);
-    session.Store().EraseSection(layouts_section);
-    session.Write(t_configKind::Int, layouts_section, layout_index_name, rig.ConfigColonnesFSISailDataId);
+    session.GetStore().EraseSection(layouts_section);
+    session.Write(ConfigKind::Int, layouts_section, layout_index_name, rig.ConfigColonnesFSISailDataId);
     session.Close();
     write_config_named_entries(session, layouts_key, column_layout_keys(),
                                &t_configColonnesFSISailDataRecord::nom,
                                rig.ListeConfigColonnesFSISailDataRecord);
 }
 
-t_configTable<t_configRecord> material_library_keys() {
+ConfigTable<t_configRecord> material_library_keys() {
     return {
         TV_VALUE_KEY(Int, FormMaterialLibrary, ColSize_Fullname, -10),
         TV_VALUE_KEY(Int, FormMaterialLibrary, ColSize_Company, -10),
@@ -193,7 +194,7 @@ t_configTable<t_configRecord> material_library_keys() {
 
 #define OSTRAVIS(Kind, Field, Default) TV_VALUE_KEY(Kind, Ostravis, Field, Default)
 
-t_configTable<t_configRecord> ostravis_keys() {
+ConfigTable<t_configRecord> ostravis_keys() {
     return {
         OSTRAVIS(Bool, ShowDialogForEachImportedOstravisSituation, true),
         OSTRAVIS(Bool, FlipStarboardToPort, true),
@@ -222,9 +223,9 @@ t_configTable<t_configRecord> ostravis_keys() {
 
 #define UMWVS(Kind, Field, Default) TV_VALUE_KEY(Kind, UMWVS, Field, Default)
 // Sections spelled as the stored keys have them, not as the fields.
-#define UMWVS_AS(Section, Field) StrKey(Section, "Value", "", TV_CONFIG_FIELD(UMWVS.Field))
+#define UMWVS_AS(Section, Field) str_key(Section, "Value", "", TV_CONFIG_FIELD(UMWVS.Field))
 
-t_configTable<t_configRecord> umwvs_keys() {
+ConfigTable<t_configRecord> umwvs_keys() {
     return {
         UMWVS(Str, File1, ""),
         UMWVS(Str, File2, ""),
@@ -272,9 +273,8 @@ t_configTable<t_configRecord> umwvs_keys() {
     };
 }
 
-t_configGroup irregular_group(std::string step, void (*load)(t_configSession&),
-                              void (*save)(t_configSession&)) {
-    t_configGroup group;
+ConfigGroup irregular_group(std::string step, void (*load)(ConfigSession&), void (*save)(ConfigSession&)) {
+    ConfigGroup group;
     group.step = std::move(step);
     group.load = load;
     group.save = save;
@@ -283,7 +283,7 @@ t_configGroup irregular_group(std::string step, void (*load)(t_configSession&),
 
 } // namespace
 
-void AddSolverConfigGroups(std::vector<t_configGroup>& groups) {
+void add_solver_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("FSI", "FSI", fsi_keys()));
     groups.push_back(config_group("Wexa", "Wexa", wexa_keys()));
     groups.push_back(

@@ -8,47 +8,47 @@ namespace tv {
 
 namespace {
 
-t_configTable<t_configRecord> string_sails_keys() {
+ConfigTable<t_configRecord> string_sails_keys() {
     return {
-        IntKey("DisplayedFibersNumber", "Ratio", 100,
-               TV_CONFIG_FIELD(StringSails.RatioDisplayedFibersToTracedFibers)),
-        IntKey("DisplayedFibersNumber", "MaxDisplayedPasses", -1,
-               TV_CONFIG_FIELD(StringSails.MaxDisplayedPasses)),
-        RealKey("DPIMeasurer", "DPIMeasurerDefaultAngle", 0.436332,
-                TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultAngle)),
-        RealKey("DPIMeasurer", "DPIMeasurerDefaultRadiusFactor", 0.166667,
-                TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultRadiusFactor)),
-        RealKey("DPIMeasurer", "DPIMeasurerDefaultStraightToolLengthRatioFoot", 0.25,
-                TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultStraightToolLengthRatioFoot)),
-        BoolKey("FibreFile", "WithResinRatio", false, TV_CONFIG_FIELD(StringSails.FibreFileWithResinRatio)),
-        StrKey("StringSailsInfo", "ListViewColWidth", "", TV_CONFIG_FIELD(StringSails.ListViewColWidth)),
-        StrKey("StringSailsInfo", "DPIAdjustmentAutoRefTool", "",
-               TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoRefTool)),
-        RealKey("StringSailsInfo", "DPIAdjustmentAutoSecuCoeff", 1.2,
-                TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoSecuCoeff)),
+        int_key("DisplayedFibersNumber", "Ratio", 100,
+                TV_CONFIG_FIELD(StringSails.RatioDisplayedFibersToTracedFibers)),
+        int_key("DisplayedFibersNumber", "MaxDisplayedPasses", -1,
+                TV_CONFIG_FIELD(StringSails.MaxDisplayedPasses)),
+        real_key("DPIMeasurer", "DPIMeasurerDefaultAngle", 0.436332,
+                 TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultAngle)),
+        real_key("DPIMeasurer", "DPIMeasurerDefaultRadiusFactor", 0.166667,
+                 TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultRadiusFactor)),
+        real_key("DPIMeasurer", "DPIMeasurerDefaultStraightToolLengthRatioFoot", 0.25,
+                 TV_CONFIG_FIELD(StringSails.DPIMeasurerDefaultStraightToolLengthRatioFoot)),
+        bool_key("FibreFile", "WithResinRatio", false, TV_CONFIG_FIELD(StringSails.FibreFileWithResinRatio)),
+        str_key("StringSailsInfo", "ListViewColWidth", "", TV_CONFIG_FIELD(StringSails.ListViewColWidth)),
+        str_key("StringSailsInfo", "DPIAdjustmentAutoRefTool", "",
+                TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoRefTool)),
+        real_key("StringSailsInfo", "DPIAdjustmentAutoSecuCoeff", 1.2,
+                 TV_CONFIG_FIELD(StringSails.DPIAdjustmentAutoSecuCoeff)),
     };
 }
 
-t_configTable<t_configRecord> string_sail_2d_keys() {
+ConfigTable<t_configRecord> string_sail_2d_keys() {
     return {
-        RealKey("Panel", "Margin", 0.5, TV_CONFIG_FIELD(StringSail2D.PanelMargin)),
-        RealKey("Panel", "Hemming", 0.06, TV_CONFIG_FIELD(StringSail2D.PanelHemming)),
-        RealKey("Panel", "SeamWidth", 0, TV_CONFIG_FIELD(StringSail2D.PanelSeamWidth)),
-        RealKey("Scrim", "Space", 0.15, TV_CONFIG_FIELD(StringSail2D.ScrimSpace)),
-        RealKey("Scrim", "Margin", 0.15, TV_CONFIG_FIELD(StringSail2D.ScrimMargin)),
-        RealKey("Scrim", "XPlyAngle", 0.785398, TV_CONFIG_FIELD(StringSail2D.ScrimXPlyAngle)),
-        RealKey("Scrim", "Angle", 0, TV_CONFIG_FIELD(StringSail2D.ScrimAngle)),
-        RealKey("Panel", "OriginX", 0, TV_CONFIG_FIELD(StringSail2D.OriginX)),
-        RealKey("Panel", "OriginY", 0, TV_CONFIG_FIELD(StringSail2D.OriginY)),
-        RealKey("CnxSavedPaths", "Margin", -1, TV_CONFIG_FIELD(StringSail2D.MargeCnxSavedPaths)),
-        RealKey("Outline", "Margin", 0, TV_CONFIG_FIELD(StringSail2D.OutlineMargin)),
-        RealKey("Frame", "Margin", 0.1, TV_CONFIG_FIELD(StringSail2D.FrameMargin)),
-        StrKey("AddScrimGroupSettingsSelected", "Value", "",
-               TV_CONFIG_FIELD(StringSail2D.AddScrimGroupSettingsSelected)),
-        StrKey("AddBattenGroupSettingsSelected", "Value", "",
-               TV_CONFIG_FIELD(StringSail2D.AddBattenGroupSettingsSelected)),
-        IntKey("ActiveTheme", "Value", 0, TV_CONFIG_FIELD(StringSail2D.ActiveTheme)),
-        IntKey("Center2DView", "Value", 0, TV_CONFIG_FIELD(StringSail2D.Center2DView)),
+        real_key("Panel", "Margin", 0.5, TV_CONFIG_FIELD(StringSail2D.PanelMargin)),
+        real_key("Panel", "Hemming", 0.06, TV_CONFIG_FIELD(StringSail2D.PanelHemming)),
+        real_key("Panel", "SeamWidth", 0, TV_CONFIG_FIELD(StringSail2D.PanelSeamWidth)),
+        real_key("Scrim", "Space", 0.15, TV_CONFIG_FIELD(StringSail2D.ScrimSpace)),
+        real_key("Scrim", "Margin", 0.15, TV_CONFIG_FIELD(StringSail2D.ScrimMargin)),
+        real_key("Scrim", "XPlyAngle", 0.785398, TV_CONFIG_FIELD(StringSail2D.ScrimXPlyAngle)),
+        real_key("Scrim", "Angle", 0, TV_CONFIG_FIELD(StringSail2D.ScrimAngle)),
+        real_key("Panel", "OriginX", 0, TV_CONFIG_FIELD(StringSail2D.OriginX)),
+        real_key("Panel", "OriginY", 0, TV_CONFIG_FIELD(StringSail2D.OriginY)),
+        real_key("CnxSavedPaths", "Margin", -1, TV_CONFIG_FIELD(StringSail2D.MargeCnxSavedPaths)),
+        real_key("Outline", "Margin", 0, TV_CONFIG_FIELD(StringSail2D.OutlineMargin)),
+        real_key("Frame", "Margin", 0.1, TV_CONFIG_FIELD(StringSail2D.FrameMargin)),
+        str_key("AddScrimGroupSettingsSelected", "Value", "",
+                TV_CONFIG_FIELD(StringSail2D.AddScrimGroupSettingsSelected)),
+        str_key("AddBattenGroupSettingsSelected", "Value", "",
+                TV_CONFIG_FIELD(StringSail2D.AddBattenGroupSettingsSelected)),
+        int_key("ActiveTheme", "Value", 0, TV_CONFIG_FIELD(StringSail2D.ActiveTheme)),
+        int_key("Center2DView", "Value", 0, TV_CONFIG_FIELD(StringSail2D.Center2DView)),
     };
 }
 
@@ -58,13 +58,13 @@ struct LoopValue {
     const char* older_section;
     const char* older_name;
     const char* named;
-    t_configKeyRow<t_loopSettings> row; // section and name filled per layout
+    ConfigKeyRow<t_loopSettings> row; // section and name filled per layout
 };
 
 #define LOOP(Kind, OlderSection, OlderName, Named, Field, Default)                                           \
     LoopValue {                                                                                              \
         OlderSection, OlderName, Named,                                                                      \
-            Kind##Key("", "", Default, TV_CONFIG_ELEMENT_FIELD(t_loopSettings, Field))                       \
+            TV_CONFIG_KEY_##Kind("", "", Default, TV_CONFIG_ELEMENT_FIELD(t_loopSettings, Field))            \
     }
 
 std::vector<LoopValue> loop_values() {
@@ -105,9 +105,9 @@ std::vector<LoopValue> loop_values() {
     return values;
 }
 
-const t_configTable<t_loopSettings>& loop_table(bool older_layout) {
+const ConfigTable<t_loopSettings>& loop_table(bool older_layout) {
     static const auto make = [](bool older) {
-        t_configTable<t_loopSettings> table;
+        ConfigTable<t_loopSettings> table;
         for (auto& value : loop_values()) {
             value.row.section = older ? value.older_section : "";
             value.row.name = older ? value.older_name : value.named;
@@ -115,8 +115,8 @@ const t_configTable<t_loopSettings>& loop_table(bool older_layout) {
         }
         return table;
     };
-    static const t_configTable<t_loopSettings> older = make(true);
-    static const t_configTable<t_loopSettings> named = make(false);
+    static const ConfigTable<t_loopSettings> older = make(true);
+    static const ConfigTable<t_loopSettings> named = make(false);
     return older_layout ? older : named;
 }
 
@@ -125,12 +125,12 @@ struct FixedLoop {
     const char* section;
     const char* name;
     int32_t mode;
-    t_loopSettings t_configStringSail2DGroup::*record;
+    t_loopSettings ConfigStringSail2DGroup::*record;
 };
 
 constexpr FixedLoop fixed_loops[] = {
-    {"LoopModePanelByPanel", "Panel by panel", 0, &t_configStringSail2DGroup::LoopModePanelByPanelSettings},
-    {"LoopModeOnePiece", "One piece", 1, &t_configStringSail2DGroup::LoopModeOnePieceSettings},
+    {"LoopModePanelByPanel", "Panel by panel", 0, &ConfigStringSail2DGroup::LoopModePanelByPanelSettings},
+    {"LoopModeOnePiece", "One piece", 1, &ConfigStringSail2DGroup::LoopModeOnePieceSettings},
 };
 
 void force_fixed_loop(t_loopSettings& loop, const FixedLoop& fixed) {
@@ -142,11 +142,11 @@ void force_fixed_loop(t_loopSettings& loop, const FixedLoop& fixed) {
 }
 
 #define SCRIM(Kind, Field, Default)                                                                          \
-    Kind##Key("", "AddScrimGroupSettings_" #Field, Default,                                                  \
-              TV_CONFIG_ELEMENT_FIELD(t_AddScrimGroupSettings, Field))
+    TV_CONFIG_KEY_##Kind("", "AddScrimGroupSettings_" #Field, Default,                                       \
+                         TV_CONFIG_ELEMENT_FIELD(t_AddScrimGroupSettings, Field))
 
-const t_configTable<t_AddScrimGroupSettings>& scrim_group_keys() {
-    static const t_configTable<t_AddScrimGroupSettings> table = {
+const ConfigTable<t_AddScrimGroupSettings>& scrim_group_keys() {
+    static const ConfigTable<t_AddScrimGroupSettings> table = {
         SCRIM(Real, ScrimSpace, 0.15),    SCRIM(Real, ScrimMargin, 0.15),   SCRIM(Real, ScrimAngle1Rd, 0),
         SCRIM(Real, ScrimAngle2Rd, 1000), SCRIM(Real, ScrimAngle3Rd, 1000), SCRIM(Int, ScrimMode, 0),
     };
@@ -154,11 +154,11 @@ const t_configTable<t_AddScrimGroupSettings>& scrim_group_keys() {
 }
 
 #define BATTEN(Kind, Field, Default)                                                                         \
-    Kind##Key("", "AddBattenGroupSettings_" #Field, Default,                                                 \
-              TV_CONFIG_ELEMENT_FIELD(t_AddBattenGroupSettings, Field))
+    TV_CONFIG_KEY_##Kind("", "AddBattenGroupSettings_" #Field, Default,                                      \
+                         TV_CONFIG_ELEMENT_FIELD(t_AddBattenGroupSettings, Field))
 
-const t_configTable<t_AddBattenGroupSettings>& batten_group_keys() {
-    static const t_configTable<t_AddBattenGroupSettings> table = {
+const ConfigTable<t_AddBattenGroupSettings>& batten_group_keys() {
+    static const ConfigTable<t_AddBattenGroupSettings> table = {
         BATTEN(Int, BattenNumberOfPasses, 5),     BATTEN(Real, BattenMaxCamber, 0.15),
         BATTEN(Real, BattenMaxPosition, 0.4),     BATTEN(Real, BattenMinimumWidth, 0.01),
         BATTEN(Real, BattenExtensions, 0.005),    BATTEN(Bool, AddBattenPassesBelow, true),
@@ -181,8 +181,8 @@ constexpr const char* loops_key = "StringSails2D\\Settings";
 constexpr const char* scrims_key = "StringSails2D\\AddScrimGroupSettings";
 constexpr const char* battens_key = "StringSails2D\\AddBattenGroupSettings";
 
-void load_string_sail_2d_lists(t_configSession& session) {
-    t_configStringSail2DGroup& layout = session.Record().StringSail2D;
+void load_string_sail_2d_lists(ConfigSession& session) {
+    ConfigStringSail2DGroup& layout = session.GetRecord().StringSail2D;
     session.ReadTable(loop_table(true), layout.DefaultSettings);
     layout.DefaultSettings.Name = "Default";
     for (const auto& fixed : fixed_loops) {
@@ -190,9 +190,9 @@ void load_string_sail_2d_lists(t_configSession& session) {
         session.ReadTable(config_table_in_section(loop_table(false), fixed.section), loop);
         force_fixed_loop(loop, fixed);
     }
-    bool has_loops = session.Store().KeyExists("Settings");
-    bool has_scrims = session.Store().KeyExists("AddScrimGroupSettings");
-    bool has_battens = session.Store().KeyExists("AddBattenGroupSettings");
+    bool has_loops = session.GetStore().KeyExists("Settings");
+    bool has_scrims = session.GetStore().KeyExists("AddScrimGroupSettings");
+    bool has_battens = session.GetStore().KeyExists("AddBattenGroupSettings");
     session.Close();
 
     if (has_loops)
@@ -213,8 +213,8 @@ void load_string_sail_2d_lists(t_configSession& session) {
     session.Open(group_key);
 }
 
-void save_string_sail_2d_lists(t_configSession& session) {
-    const t_configStringSail2DGroup& layout = session.Record().StringSail2D;
+void save_string_sail_2d_lists(ConfigSession& session) {
+    const ConfigStringSail2DGroup& layout = session.GetRecord().StringSail2D;
     session.WriteTable(loop_table(true), layout.DefaultSettings);
     for (const auto& fixed : fixed_loops)
         session.WriteTable(config_table_in_section(loop_table(false), fixed.section), layout.*fixed.record);
@@ -230,9 +230,9 @@ void save_string_sail_2d_lists(t_configSession& session) {
 
 } // namespace
 
-void AddStringSailConfigGroups(std::vector<t_configGroup>& groups) {
+void add_string_sail_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("StringSails", "StringSails", string_sails_keys()));
-    t_configGroup layout = config_group("StringSails2D", group_key, string_sail_2d_keys());
+    ConfigGroup layout = config_group("StringSails2D", group_key, string_sail_2d_keys());
     layout.after_load = load_string_sail_2d_lists;
     layout.after_save = save_string_sail_2d_lists;
     groups.push_back(std::move(layout));

@@ -12,33 +12,33 @@ namespace {
 
 #define VIEW(Kind, Field, ValueName, Default) TV_SECTION_KEY(Kind, View3D, Field, ValueName, Default)
 
-t_configTable<t_configRecord> view3d_keys() {
+ConfigTable<t_configRecord> view3d_keys() {
     return {
-        BoolKey("Scale", "AutoScaleOnSailInDesign", false, TV_CONFIG_FIELD(View3D.AutoScaleOnSailInDesign)),
-        BoolKey("Scale", "AutoScaleOnRig", false, TV_CONFIG_FIELD(View3D.AutoScaleOnRig)),
-        IntKey("Color", "BackGround", 12290133, TV_CONFIG_FIELD(View3D.BackGroundColor)),
-        BoolKey("Shading", "BackGround", false, TV_CONFIG_FIELD(View3D.BackGroundShadingOff)),
-        IntKey("Color", "ShadingOff", 0, TV_CONFIG_FIELD(View3D.BackGroundColorShadingOff)),
-        RealKey("ReferencePlan", "Height", 0, TV_CONFIG_FIELD(View3D.ReferencePlanHeight)),
-        IntKey("ReferencePlan", "Color", 12268305, TV_CONFIG_FIELD(View3D.ReferencePlanColor)),
-        BoolKey("ReferencePlan", "ShowGrid", true, TV_CONFIG_FIELD(View3D.ReferencePlanShowGrid)),
-        BoolKey("ReferencePlan", "ShowSubGrid", true, TV_CONFIG_FIELD(View3D.ReferencePlanShowSubGrid)),
-        RealKey("ReferencePlan", "GridSize", 5, TV_CONFIG_FIELD(View3D.ReferencePlanGridSize)),
-        BoolKey("ReferencePlan", "ShowHorizonCircles", false,
-                TV_CONFIG_FIELD(View3D.ReferencePlanShowHorizonCircles)),
-        BoolKey("QuickBar", "Show", true, TV_CONFIG_FIELD(View3D.ShowQuickBar)),
-        BoolKey("ShortcutBar", "UseTransp", false, TV_CONFIG_FIELD(View3D.ShortcutUseTransp)),
-        BoolKey("ShortcutBar", "Visible", true, TV_CONFIG_FIELD(View3D.ShortcutVisible)),
-        BoolKey("ShortcutBar", "Locked", false, TV_CONFIG_FIELD(View3D.ShortcutLocked)),
-        IntKey("SoftViewpointMovement", "speed", 10, TV_CONFIG_FIELD(View3D.SoftViewpointMovementSpeed)),
-        RealKey("LineWidth", "Width", 0.75, TV_CONFIG_FIELD(View3D.LineWidth)),
-        RealKey("PointSize", "Size", 5, TV_CONFIG_FIELD(View3D.PointSize)),
-        StrKey("BackgroundPicture", "Path", "", TV_CONFIG_FIELD(View3D.BackgroundPicture)),
-        IntKey("PredefinedViewMode", "Mode", 1, TV_CONFIG_FIELD(View3D.PredefinedViewMode)),
-        IntKey("DepthTestMode", "Mode", 1, TV_CONFIG_FIELD(View3D.DepthTestMode)),
-        IntKey("SleepingMode", "Speed", 5, TV_CONFIG_FIELD(View3D.SleepingModeSpeed)),
-        BoolKey("3DConnexionDevice", "Active", false, TV_CONFIG_FIELD(View3D.Use3DConnexionDevice)),
-        IntKey("3DConnexionDevice", "NavigationMode", 0, TV_CONFIG_FIELD(View3D.Device3DConnexionMode)),
+        bool_key("Scale", "AutoScaleOnSailInDesign", false, TV_CONFIG_FIELD(View3D.AutoScaleOnSailInDesign)),
+        bool_key("Scale", "AutoScaleOnRig", false, TV_CONFIG_FIELD(View3D.AutoScaleOnRig)),
+        int_key("Color", "BackGround", 12290133, TV_CONFIG_FIELD(View3D.BackGroundColor)),
+        bool_key("Shading", "BackGround", false, TV_CONFIG_FIELD(View3D.BackGroundShadingOff)),
+        int_key("Color", "ShadingOff", 0, TV_CONFIG_FIELD(View3D.BackGroundColorShadingOff)),
+        real_key("ReferencePlan", "Height", 0, TV_CONFIG_FIELD(View3D.ReferencePlanHeight)),
+        int_key("ReferencePlan", "Color", 12268305, TV_CONFIG_FIELD(View3D.ReferencePlanColor)),
+        bool_key("ReferencePlan", "ShowGrid", true, TV_CONFIG_FIELD(View3D.ReferencePlanShowGrid)),
+        bool_key("ReferencePlan", "ShowSubGrid", true, TV_CONFIG_FIELD(View3D.ReferencePlanShowSubGrid)),
+        real_key("ReferencePlan", "GridSize", 5, TV_CONFIG_FIELD(View3D.ReferencePlanGridSize)),
+        bool_key("ReferencePlan", "ShowHorizonCircles", false,
+                 TV_CONFIG_FIELD(View3D.ReferencePlanShowHorizonCircles)),
+        bool_key("QuickBar", "Show", true, TV_CONFIG_FIELD(View3D.ShowQuickBar)),
+        bool_key("ShortcutBar", "UseTransp", false, TV_CONFIG_FIELD(View3D.ShortcutUseTransp)),
+        bool_key("ShortcutBar", "Visible", true, TV_CONFIG_FIELD(View3D.ShortcutVisible)),
+        bool_key("ShortcutBar", "Locked", false, TV_CONFIG_FIELD(View3D.ShortcutLocked)),
+        int_key("SoftViewpointMovement", "speed", 10, TV_CONFIG_FIELD(View3D.SoftViewpointMovementSpeed)),
+        real_key("LineWidth", "Width", 0.75, TV_CONFIG_FIELD(View3D.LineWidth)),
+        real_key("PointSize", "Size", 5, TV_CONFIG_FIELD(View3D.PointSize)),
+        str_key("BackgroundPicture", "Path", "", TV_CONFIG_FIELD(View3D.BackgroundPicture)),
+        int_key("PredefinedViewMode", "Mode", 1, TV_CONFIG_FIELD(View3D.PredefinedViewMode)),
+        int_key("DepthTestMode", "Mode", 1, TV_CONFIG_FIELD(View3D.DepthTestMode)),
+        int_key("SleepingMode", "Speed", 5, TV_CONFIG_FIELD(View3D.SleepingModeSpeed)),
+        bool_key("3DConnexionDevice", "Active", false, TV_CONFIG_FIELD(View3D.Use3DConnexionDevice)),
+        int_key("3DConnexionDevice", "NavigationMode", 0, TV_CONFIG_FIELD(View3D.Device3DConnexionMode)),
         VIEW(Real, FactMouvement, "Value", 1),
         VIEW(Real, FactRotation, "Value", 1),
         VIEW(Real, RefScaleMultX, "Value", 1),
@@ -78,10 +78,10 @@ t_configTable<t_configRecord> view3d_keys() {
 
 // The eleven real values of a stored viewpoint, after its projection mode.
 #define VIEWPOINT(Name, Member)                                                                              \
-    RealKey("", Name, 0, TV_CONFIG_ELEMENT_FIELD(t_visuViewPoint, viewPoint.Member))
+    real_key("", Name, 0, TV_CONFIG_ELEMENT_FIELD(t_visuViewPoint, viewPoint.Member))
 
-const t_configTable<t_visuViewPoint>& viewpoint_keys() {
-    static const t_configTable<t_visuViewPoint> table = {
+const ConfigTable<t_visuViewPoint>& viewpoint_keys() {
+    static const ConfigTable<t_visuViewPoint> table = {
         VIEWPOINT("posOeilX", posOeil[0]),
         VIEWPOINT("posOeilY", posOeil[1]),
         VIEWPOINT("posOeilZ", posOeil[2]),
@@ -104,8 +104,8 @@ t_modeProjection projection_from_stored(int32_t stored) {
     return stored >= 1 ? t_modeProjection::MPOrtho : t_modeProjection::MPPerspective;
 }
 
-void load_view3d_lists(t_configSession& session) {
-    t_configView3DGroup& view = session.Record().View3D;
+void load_view3d_lists(ConfigSession& session) {
+    ConfigView3DGroup& view = session.GetRecord().View3D;
     // The 3D mouse driver is looked for again on every run.
     view.TdxInputDLLRegistered = false;
     session.Close();
@@ -116,31 +116,31 @@ void load_view3d_lists(t_configSession& session) {
         t_visuViewPoint& point = view.viewPointsArray[i];
         point.nom = names[i];
         point.viewPoint.modeProjection = projection_from_stored(
-            std::get<int32_t>(session.Read(t_configKind::Int, names[i], "modeProjection", int32_t{0})));
+            std::get<int32_t>(session.Read(ConfigKind::Int, names[i], "modeProjection", int32_t{0})));
         session.ReadTable(config_table_in_section(viewpoint_keys(), names[i]), point);
     }
 }
 
-void save_view3d_lists(t_configSession& session) {
+void save_view3d_lists(ConfigSession& session) {
     session.Close();
     erase_config_key(session, viewpoints_key);
     session.Open(viewpoints_key);
-    const auto& points = session.Record().View3D.viewPointsArray;
+    const auto& points = session.GetRecord().View3D.viewPointsArray;
     std::vector<std::string> names;
     names.reserve(points.size());
     for (const auto& point : points)
         names.push_back(point.nom);
     for (size_t i : config_names_to_write(names, viewpoints_key, session.GetSkippedNames())) {
-        session.Write(t_configKind::Int, names[i], "modeProjection",
+        session.Write(ConfigKind::Int, names[i], "modeProjection",
                       int32_t{static_cast<uint8_t>(points[i].viewPoint.modeProjection)});
         session.WriteTable(config_table_in_section(viewpoint_keys(), names[i]), points[i]);
     }
 }
 
 #define PRESENTATION(Kind, Field, Default)                                                                   \
-    Kind##Key("Options", #Field, Default, TV_CONFIG_FIELD(PresentationProperties.Field))
+    TV_CONFIG_KEY_##Kind("Options", #Field, Default, TV_CONFIG_FIELD(PresentationProperties.Field))
 
-t_configTable<t_configRecord> presentation_keys() {
+ConfigTable<t_configRecord> presentation_keys() {
     return {
         PRESENTATION(Bool, ShowMeasurementRules, false),
         PRESENTATION(Bool, ShowMeasurementTools, true),
@@ -152,17 +152,17 @@ t_configTable<t_configRecord> presentation_keys() {
     };
 }
 
-t_configTable<t_configRecord> thumbnail_keys() {
+ConfigTable<t_configRecord> thumbnail_keys() {
     return {
-        IntKey("3DView", "BackGroundColor", 12290133, TV_CONFIG_FIELD(ThumbNail.View3DBackGroundColor)),
-        RealKey("3DView", "LineWidth", 1, TV_CONFIG_FIELD(ThumbNail.View3DLineWidth)),
+        int_key("3DView", "BackGroundColor", 12290133, TV_CONFIG_FIELD(ThumbNail.View3DBackGroundColor)),
+        real_key("3DView", "LineWidth", 1, TV_CONFIG_FIELD(ThumbNail.View3DLineWidth)),
     };
 }
 
 #define SCREENSHOT(Kind, Field, Default)                                                                     \
-    Kind##Key("Options", #Field, Default, TV_CONFIG_FIELD(Param3DScreenShotOptions.Field))
+    TV_CONFIG_KEY_##Kind("Options", #Field, Default, TV_CONFIG_FIELD(Param3DScreenShotOptions.Field))
 
-t_configTable<t_configRecord> screenshot_keys() {
+ConfigTable<t_configRecord> screenshot_keys() {
     return {
         SCREENSHOT(Int, ScreenShotMode, 0),
         SCREENSHOT(Int, AnimationDuration, 2000),
@@ -186,7 +186,7 @@ t_configTable<t_configRecord> screenshot_keys() {
     };
 }
 
-t_configTable<t_configRecord> image_mapping_keys() {
+ConfigTable<t_configRecord> image_mapping_keys() {
     return {
         TV_VALUE_KEY(Str, ImageMappingCalc, HDPictureFilename, ""),
         TV_VALUE_KEY(Int, ImageMappingCalc, ImageRes, 1000),
@@ -207,7 +207,7 @@ t_configTable<t_configRecord> image_mapping_keys() {
     };
 }
 
-t_configTable<t_configRecord> gps_scene_keys() {
+ConfigTable<t_configRecord> gps_scene_keys() {
     return {
         TV_VALUE_KEY(Str, GPSScene, BoatFile, ""),
         TV_VALUE_KEY(Str, GPSScene, BoatReferential, ""),
@@ -222,7 +222,7 @@ t_configTable<t_configRecord> gps_scene_keys() {
     };
 }
 
-t_configTable<t_configRecord> sun_position_keys() {
+ConfigTable<t_configRecord> sun_position_keys() {
     return {
         TV_VALUE_KEY(Str, SunPosParams, ObsLatitude, ""),
         TV_VALUE_KEY(Str, SunPosParams, ObsLongitude, ""),
@@ -231,17 +231,18 @@ t_configTable<t_configRecord> sun_position_keys() {
     };
 }
 
-t_configTable<t_configRecord> camera_positioning_keys() {
+ConfigTable<t_configRecord> camera_positioning_keys() {
     return {
-        StrKey("ExcelTool", "Filename", "", TV_CONFIG_FIELD(PositionnementCamAdvanced.ExcelToolFilename)),
-        RealKey("Params", "ViewScaleFactor", 0.5, TV_CONFIG_FIELD(PositionnementCamAdvanced.ViewScaleFactor)),
+        str_key("ExcelTool", "Filename", "", TV_CONFIG_FIELD(PositionnementCamAdvanced.ExcelToolFilename)),
+        real_key("Params", "ViewScaleFactor", 0.5,
+                 TV_CONFIG_FIELD(PositionnementCamAdvanced.ViewScaleFactor)),
     };
 }
 
 } // namespace
 
-void AddViewConfigGroups(std::vector<t_configGroup>& groups) {
-    t_configGroup view = config_group("View3D", "View3D", view3d_keys());
+void add_view_config_groups(std::vector<ConfigGroup>& groups) {
+    ConfigGroup view = config_group("View3D", "View3D", view3d_keys());
     view.after_load = load_view3d_lists;
     view.after_save = save_view3d_lists;
     groups.push_back(std::move(view));

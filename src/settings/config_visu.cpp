@@ -94,11 +94,11 @@ std::string flags_text(const t_configVisu& preset) {
     return text;
 }
 
-void load_presets(t_configSession& session) {
-    t_confVisuGroup& visu = session.Record().confVisu;
+void load_presets(ConfigSession& session) {
+    ConfVisuGroup& visu = session.GetRecord().confVisu;
     session.Open("");
     visu.visuConfigEnCour =
-        std::get<int32_t>(session.Read(t_configKind::Int, presets_key, index_name, int32_t{-1}));
+        std::get<int32_t>(session.Read(ConfigKind::Int, presets_key, index_name, int32_t{-1}));
     session.Close();
 
     session.Open(presets_key);
@@ -107,7 +107,7 @@ void load_presets(t_configSession& session) {
     bool need_backup = false;
     for (const auto& name : names) {
         std::string flags =
-            std::get<std::string>(session.Read(t_configKind::Str, name, flags_name, std::string()));
+            std::get<std::string>(session.Read(ConfigKind::Str, name, flags_name, std::string()));
         t_configVisu preset = parse_preset(name, flags);
         if (repair_by_length(preset, flags.size()))
             need_backup = true;
@@ -121,36 +121,35 @@ void load_presets(t_configSession& session) {
         visu.configArray.clear();
         for (const auto& name : names) {
             t_configVisu preset = parse_preset(
-                name,
-                std::get<std::string>(session.Read(t_configKind::Str, name, flags_name, std::string())));
+                name, std::get<std::string>(session.Read(ConfigKind::Str, name, flags_name, std::string())));
             repair_from_backup(preset);
             visu.configArray.push_back(std::move(preset));
         }
         session.Close();
     }
     if (names.empty())
-        visu.configArray = default_presets(session.IsTarvanoViewer());
+        visu.configArray = default_presets(session.GetIsTarvanoViewer());
 }
 
-void write_presets(t_configSession& session, const std::string& key) {
-    const t_confVisuGroup& visu = session.Record().confVisu;
+void write_presets(ConfigSession& session, const std::string& key) {
+    const ConfVisuGroup& visu = session.GetRecord().confVisu;
     session.Open(key);
-    session.Write(t_configKind::Int, "", index_name, visu.visuConfigEnCour);
+    session.Write(ConfigKind::Int, "", index_name, visu.visuConfigEnCour);
     std::vector<std::string> names;
     names.reserve(visu.configArray.size());
     for (const auto& preset : visu.configArray)
         names.push_back(preset.nom);
     for (size_t i : config_names_to_write(names, key, session.GetSkippedNames()))
-        session.Write(t_configKind::Str, names[i], flags_name, flags_text(visu.configArray[i]));
+        session.Write(ConfigKind::Str, names[i], flags_name, flags_text(visu.configArray[i]));
     session.Close();
 }
 
 // The presets' key is written afresh; the backup copy is written over without being erased
 // first, so presets removed during a run survive there for a later repair.
-void save_presets(t_configSession& session) {
+void save_presets(ConfigSession& session) {
     erase_config_key(session, presets_key);
     write_presets(session, presets_key);
-    t_configSkippedNames reported_once;
+    ConfigSkippedNames reported_once;
     std::swap(reported_once, session.GetSkippedNames());
     write_presets(session, backup_key);
     std::swap(reported_once, session.GetSkippedNames());
@@ -168,8 +167,8 @@ void t_configTarv2004::SetConfigVisu(const std::vector<t_configVisu>& p_visuConf
     f_config.confVisu.visuConfigEnCour = p_visuConfigEnCour;
 }
 
-void AddVisuConfigGroups(std::vector<t_configGroup>& groups) {
-    t_configGroup group;
+void add_visu_config_groups(std::vector<ConfigGroup>& groups) {
+    ConfigGroup group;
     group.step = "VisuConfig";
     group.load = load_presets;
     group.save = save_presets;

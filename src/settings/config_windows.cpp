@@ -140,22 +140,22 @@ void keep_on_screen(t_configWindow& window) {
         window.left = monitor->left + monitor->width - window.width;
 }
 
-int32_t read_int(t_configSession& session, const char* section, const char* name, int32_t default_value) {
-    return std::get<int32_t>(session.Read(t_configKind::Int, section, name, default_value));
+int32_t read_int(ConfigSession& session, const char* section, const char* name, int32_t default_value) {
+    return std::get<int32_t>(session.Read(ConfigKind::Int, section, name, default_value));
 }
 
-void read_set(t_configSession& session, t_confWindows& set) {
-    set.reset = std::get<bool>(session.Read(t_configKind::Bool, "Misc", "ResetPositions", false));
+void read_set(ConfigSession& session, t_confWindows& set) {
+    set.reset = std::get<bool>(session.Read(ConfigKind::Bool, "Misc", "ResetPositions", false));
     set.isreset = set.reset;
     set.loadConfigFrom = trim_text(
-        std::get<std::string>(session.Read(t_configKind::Str, "Misc", "loadConfigFrom", std::string())));
+        std::get<std::string>(session.Read(ConfigKind::Str, "Misc", "loadConfigFrom", std::string())));
     for (const auto& window : windows) {
         t_configWindow& placement = set.*window.member;
         if (set.reset) {
             placement = reset_placement();
             continue;
         }
-        placement.visible = std::get<bool>(session.Read(t_configKind::Bool, window.storage, "visible", true));
+        placement.visible = std::get<bool>(session.Read(ConfigKind::Bool, window.storage, "visible", true));
         placement.top = read_int(session, window.storage, "top", -1);
         placement.left = read_int(session, window.storage, "left", -1);
         placement.width = read_int(session, window.storage, "width", -1);
@@ -165,22 +165,22 @@ void read_set(t_configSession& session, t_confWindows& set) {
     keep_on_screen(set.confFormMainTarv2004);
 }
 
-void write_set(t_configSession& session, const t_confWindows& set) {
-    session.Write(t_configKind::Bool, "Misc", "ResetPositions", set.reset);
-    session.Write(t_configKind::Str, "Misc", "loadConfigFrom", set.loadConfigFrom);
+void write_set(ConfigSession& session, const t_confWindows& set) {
+    session.Write(ConfigKind::Bool, "Misc", "ResetPositions", set.reset);
+    session.Write(ConfigKind::Str, "Misc", "loadConfigFrom", set.loadConfigFrom);
     for (const auto& window : windows) {
         const t_configWindow& placement = set.*window.member;
-        session.Write(t_configKind::Bool, window.storage, "visible", placement.visible);
-        session.Write(t_configKind::Int, window.storage, "top", placement.top);
-        session.Write(t_configKind::Int, window.storage, "left", placement.left);
-        session.Write(t_configKind::Int, window.storage, "width", placement.width);
-        session.Write(t_configKind::Int, window.storage, "height", placement.height);
-        session.Write(t_configKind::Int, window.storage, "screen", placement.screen);
+        session.Write(ConfigKind::Bool, window.storage, "visible", placement.visible);
+        session.Write(ConfigKind::Int, window.storage, "top", placement.top);
+        session.Write(ConfigKind::Int, window.storage, "left", placement.left);
+        session.Write(ConfigKind::Int, window.storage, "width", placement.width);
+        session.Write(ConfigKind::Int, window.storage, "height", placement.height);
+        session.Write(ConfigKind::Int, window.storage, "screen", placement.screen);
     }
 }
 
-void load_windows(t_configSession& session) {
-    t_configRecord& record = session.Record();
+void load_windows(ConfigSession& session) {
+    t_configRecord& record = session.GetRecord();
     session.Open(current_key);
     read_set(session, record.confWindows);
     record.confWindows.nom.clear();
@@ -210,8 +210,8 @@ void load_windows(t_configSession& session) {
     record.confWindows.loadConfigFrom.clear();
 }
 
-void save_windows(t_configSession& session) {
-    const t_configRecord& record = session.Record();
+void save_windows(ConfigSession& session) {
+    const t_configRecord& record = session.GetRecord();
     session.Open(current_key);
     write_set(session, record.confWindows);
     session.Close();
@@ -236,8 +236,8 @@ void save_windows(t_configSession& session) {
         return;
     }
     session.Open(sets_key);
-    if (session.Store().KeyExists(target))
-        session.Store().EraseSection(target);
+    if (session.GetStore().KeyExists(target))
+        session.GetStore().EraseSection(target);
     session.Close();
     session.Open(std::string(sets_key) + '\\' + target);
     write_set(session, record.confWindows);
@@ -270,8 +270,8 @@ void t_configTarv2004::SetConfigWindow(const std::string& p_window, int32_t p_wi
     ShowMessage("Error set config window : " + p_window + " doesn't exists");
 }
 
-void AddWindowConfigGroups(std::vector<t_configGroup>& groups) {
-    t_configGroup group;
+void add_window_config_groups(std::vector<ConfigGroup>& groups) {
+    ConfigGroup group;
     group.step = "Windows";
     group.load = load_windows;
     group.save = save_windows;

@@ -287,11 +287,11 @@ std::string upper_extension(const std::string& file_name) {
 // --- t_LmvRegistryIniFile ------------------------------------------------------------------------
 
 t_LmvRegistryIniFile::t_LmvRegistryIniFile(std::string p_param)
-    : t_LmvIniFile(std::move(p_param)), f_reg(std::make_unique<Registry>(Registry::current_user_file())) {}
+    : t_LmvIniFile(std::move(p_param)), f_reg(std::make_unique<Registry>(Registry::CurrentUserFile())) {}
 
 t_LmvRegistryIniFile::~t_LmvRegistryIniFile() = default;
 
-std::string t_LmvRegistryIniFile::full_path(const std::string& key) const {
+std::string t_LmvRegistryIniFile::FullPath(const std::string& key) const {
     if (!f_openKey || (!key.empty() && key.front() == '\\'))
         return key;
     if (key.empty())
@@ -309,10 +309,10 @@ void t_LmvRegistryIniFile::WriteBool(const std::string& Section, const std::stri
 
 int32_t t_LmvRegistryIniFile::ReadInteger(const std::string& Section, const std::string& Ident,
                                           int32_t Default) {
-    std::string key = full_path(Section);
-    if (!f_reg->key_exists(key))
+    std::string key = FullPath(Section);
+    if (!f_reg->KeyExists(key))
         return Default;
-    std::optional<RegistryValue> value = f_reg->read_value(key, Ident);
+    std::optional<RegistryValue> value = f_reg->ReadValue(key, Ident);
     if (!value)
         return Default;
     if (value->type == RegistryValueType::DWord)
@@ -328,7 +328,7 @@ void t_LmvRegistryIniFile::WriteInteger(const std::string& Section, const std::s
 std::string t_LmvRegistryIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                              const std::string& Default) {
     auto text_of = [&](const std::string& key) -> std::string {
-        std::optional<RegistryValue> value = f_reg->read_value(key, Ident);
+        std::optional<RegistryValue> value = f_reg->ReadValue(key, Ident);
         if (!value)
             return {};
         if (value->type != RegistryValueType::String)
@@ -336,21 +336,21 @@ std::string t_LmvRegistryIniFile::ReadString(const std::string& Section, const s
         return value->text;
     };
     if (Section.empty())
-        return text_of(open_path());
-    std::string key = full_path(Section);
-    if (f_reg->key_exists(key) && (Default.empty() || f_reg->value_exists(key, Ident)))
+        return text_of(OpenPath());
+    std::string key = FullPath(Section);
+    if (f_reg->KeyExists(key) && (Default.empty() || f_reg->ValueExists(key, Ident)))
         return text_of(key);
     return Default;
 }
 
 void t_LmvRegistryIniFile::WriteString(const std::string& Section, const std::string& Ident,
                                        const std::string& Value) {
-    f_reg->write_string(full_path(Section), Ident, Value);
+    f_reg->WriteString(FullPath(Section), Ident, Value);
 }
 
 bool t_LmvRegistryIniFile::OpenKey(const std::string& Key, bool CanCreate) {
-    std::string key = full_path(Key);
-    bool opened = CanCreate ? f_reg->create_key(key) : f_reg->key_exists(key);
+    std::string key = FullPath(Key);
+    bool opened = CanCreate ? f_reg->CreateKey(key) : f_reg->KeyExists(key);
     if (opened)
         f_openKey = key;
     return opened;
@@ -362,34 +362,34 @@ void t_LmvRegistryIniFile::CloseKey() {
 
 void t_LmvRegistryIniFile::GetKeyNames(TStringList& Strings) {
     Strings.Clear();
-    for (const auto& name : f_reg->key_names(open_path()))
+    for (const auto& name : f_reg->GetKeyNames(OpenPath()))
         Strings.Add(name);
 }
 
 void t_LmvRegistryIniFile::GetValueNames(TStringList& Strings) {
     Strings.Clear();
-    for (const auto& name : f_reg->value_names(open_path()))
+    for (const auto& name : f_reg->GetValueNames(OpenPath()))
         Strings.Add(name);
 }
 
 bool t_LmvRegistryIniFile::KeyExists(const std::string& Key) {
-    return f_reg->key_exists(full_path(Key));
+    return f_reg->KeyExists(FullPath(Key));
 }
 
 void t_LmvRegistryIniFile::EraseSection(const std::string& Section) {
     if (!Section.empty())
-        f_reg->delete_key(full_path(Section));
+        f_reg->DeleteKey(FullPath(Section));
 }
 
 bool t_LmvRegistryIniFile::DeleteValue(const std::string& Name) {
-    return f_reg->delete_value(open_path(), Name);
+    return f_reg->DeleteValue(OpenPath(), Name);
 }
 
 void t_LmvRegistryIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
     if (!Section.empty())
-        f_reg->delete_value(full_path(Section), Ident);
+        f_reg->DeleteValue(FullPath(Section), Ident);
     else if (!Ident.empty())
-        f_reg->delete_key(full_path(Ident));
+        f_reg->DeleteKey(FullPath(Ident));
 }
 
 // The registry writes through at once and has no text form of its own.
@@ -581,13 +581,13 @@ void dump_element(pugi::xml_node node, int depth, TStringList& lines) {
 
 void t_LmvXMLIniFile::WriteToTextFile(const std::string& p_filename) {
     TStringList lines;
-    lines.SetEncoding(TTextEncoding::Ansi);
+    lines.SetEncoding(TextEncoding::Ansi);
     if (pugi::xml_node root = f_XMLDoc->document_element())
         dump_element(root, 0, lines);
     lines.SaveToFile(p_filename);
 }
 
-bool t_LmvXMLIniFile::is_zip_file() const {
+bool t_LmvXMLIniFile::IsZipFile() const {
     return upper_extension(f_param) == ".ZIP";
 }
 
@@ -598,7 +598,7 @@ void t_LmvXMLIniFile::LoadData() {
         return;
     }
     std::vector<uint8_t> file_bytes = read_file_bytes(f_param);
-    if (is_zip_file()) {
+    if (IsZipFile()) {
         TMemoryStream stream;
         stream.WriteBuffer(file_bytes.data(), static_cast<int64_t>(file_bytes.size()));
         decompress_stream_in_place(stream);
@@ -606,22 +606,22 @@ void t_LmvXMLIniFile::LoadData() {
     }
     std::string_view bytes(reinterpret_cast<const char*>(file_bytes.data()), file_bytes.size());
 
-    TBomDetection bom = detect_bom(bytes);
-    TTextEncoding encoding = bom.encoding;
+    BomDetection bom = detect_bom(bytes);
+    TextEncoding encoding = bom.encoding;
     std::string encoding_name;
     std::string text;
-    if (bom.encoding != TTextEncoding::Ansi) {
+    if (bom.encoding != TextEncoding::Ansi) {
         text = decode_text(bytes.substr(bom.bom_length), bom.encoding);
         encoding_name = declared_encoding(text);
         if (encoding_name.empty())
-            encoding_name = bom.encoding == TTextEncoding::UTF8 ? "UTF-8" : "UTF-16";
+            encoding_name = bom.encoding == TextEncoding::UTF8 ? "UTF-8" : "UTF-16";
     } else {
         encoding_name = declared_encoding(bytes);
         if (encoding_name.empty()) {
             encoding_name = "windows-1252";
             text = cp1252_to_utf8(bytes);
         } else if (same_text_ascii(encoding_name, "utf-8") || same_text_ascii(encoding_name, "utf8")) {
-            encoding = TTextEncoding::UTF8;
+            encoding = TextEncoding::UTF8;
             text = std::string(bytes);
         } else if (is_single_byte_encoding(encoding_name)) {
             text = cp1252_to_utf8(bytes);
@@ -642,28 +642,28 @@ void t_LmvXMLIniFile::LoadData() {
     f_XMLDoc = std::move(loaded);
     f_encoding = encoding;
     f_encodingName = encoding_name;
-    f_byteOrderMark = bom.encoding != TTextEncoding::Ansi;
+    f_byteOrderMark = bom.encoding != TextEncoding::Ansi;
     CloseKey();
 }
 
-std::string t_LmvXMLIniFile::xml_bytes() const {
+std::string t_LmvXMLIniFile::XmlBytes() const {
     std::ostringstream body;
     f_XMLDoc->save(body, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     std::string text =
         "<?xml version=\"1.0\" encoding=\"" + f_encodingName + "\" standalone=\"no\"?>\n" + body.str();
     switch (f_encoding) {
-    case TTextEncoding::Ansi:
+    case TextEncoding::Ansi:
         return utf8_to_cp1252_with_references(text);
-    case TTextEncoding::UTF8:
-        return (f_byteOrderMark ? bom_bytes(TTextEncoding::UTF8) : std::string()) + text;
+    case TextEncoding::UTF8:
+        return (f_byteOrderMark ? bom_bytes(TextEncoding::UTF8) : std::string()) + text;
     default:
         return bom_bytes(f_encoding) + encode_text(text, f_encoding);
     }
 }
 
 void t_LmvXMLIniFile::SaveData() {
-    std::string bytes = xml_bytes();
-    if (is_zip_file()) {
+    std::string bytes = XmlBytes();
+    if (IsZipFile()) {
         TMemoryStream stream;
         stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         compress_stream_in_place(stream);

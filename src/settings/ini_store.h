@@ -101,8 +101,8 @@ public:
     void EndUpdate() override;
 
 private:
-    std::string full_path(const std::string& key) const;
-    std::string open_path() const { return f_openKey.value_or(std::string()); }
+    std::string FullPath(const std::string& key) const;
+    std::string OpenPath() const { return f_openKey.value_or(std::string()); }
 
     std::unique_ptr<Registry> f_reg;
     std::optional<std::string> f_openKey;   // absolute path of the open key; none when closed
@@ -151,15 +151,15 @@ public:
     void SaveData() override;
 
 private:
-    bool is_zip_file() const;
+    bool IsZipFile() const;
     // The bytes of the file SaveData writes, before any compression.
-    std::string xml_bytes() const;
+    std::string XmlBytes() const;
 
     std::unique_ptr<pugi::xml_document> f_XMLDoc;
     std::unique_ptr<XmlChildIndex> f_index;        // finds the children of f_XMLDoc's elements
     pugi::xml_node_struct* f_CurrentKey = nullptr; // none: start from the root
     // The encoding of the file: Windows-1252 for a new document, else what the loaded file used.
-    TTextEncoding f_encoding = TTextEncoding::Ansi;
+    TextEncoding f_encoding = TextEncoding::Ansi;
     std::string f_encodingName = "windows-1252";
     bool f_byteOrderMark = false;
 };

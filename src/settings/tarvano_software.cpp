@@ -69,7 +69,7 @@ std::string t_TarvanoSoftware::SettingsFileName() const {
     return join_path(join_path(documents, settings_folder_name), settings_file_name);
 }
 
-std::string t_TarvanoSoftware::backup_name(const std::string& settings_file, const char* date_pattern) const {
+std::string t_TarvanoSoftware::BackupName(const std::string& settings_file, const char* date_pattern) const {
     std::time_t now = std::chrono::system_clock::to_time_t(f_clock());
     std::tm local{};
     localtime_r(&now, &local);
@@ -90,7 +90,7 @@ void t_TarvanoSoftware::LoadSettings(const std::string& root) {
     std::string damaged_copy;
     if (is_file(candidate)) {
         // The first start of each month keeps the settings as they were before it.
-        std::string monthly = backup_name(candidate, "%Y-%m");
+        std::string monthly = BackupName(candidate, "%Y-%m");
         std::error_code ec;
         if (!fs::exists(monthly, ec))
             copy_quietly(candidate, monthly, false);
@@ -100,7 +100,7 @@ void t_TarvanoSoftware::LoadSettings(const std::string& root) {
         } catch (...) {
             damaged = true;
             damage_reason = error_text(std::current_exception());
-            damaged_copy = backup_name(candidate, "%Y-%m-%d %H-%M-%S");
+            damaged_copy = BackupName(candidate, "%Y-%m-%d %H-%M-%S");
             if (!copy_quietly(candidate, damaged_copy, true))
                 damaged_copy.clear();
         }
@@ -247,10 +247,10 @@ void t_TarvanoSoftware::SaveSettings(const std::string& root) {
     }
 
     if (!failures.empty())
-        report_save_failure(failures);
+        ReportSaveFailure(failures);
 }
 
-void t_TarvanoSoftware::report_save_failure(const std::string& reason) {
+void t_TarvanoSoftware::ReportSaveFailure(const std::string& reason) {
     if (f_saveFailureReported)
         return;
     f_saveFailureReported = true;
@@ -402,7 +402,7 @@ std::unique_ptr<t_TarvanoSoftware>& instance_slot() {
 
 } // namespace
 
-t_TarvanoSoftware& TarvanoSoftware() {
+t_TarvanoSoftware& tarvano_software() {
     auto& slot = instance_slot();
     if (!slot) {
         // Every number text of the program, the settings included, uses "." and no grouping.
@@ -413,7 +413,7 @@ t_TarvanoSoftware& TarvanoSoftware() {
     return *slot;
 }
 
-void FinalizeTarvanoSoftware() {
+void finalize_tarvano_software() {
     auto& slot = instance_slot();
     if (!slot)
         return;

@@ -33,7 +33,7 @@ struct TMessage {
 class t_TarvanoSoftware {
 public:
     // Gives the date and time that name the backup copies of the settings file.
-    using t_clock = std::function<std::chrono::system_clock::time_point()>;
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // Hooks; each is unset until the main window installs it.
     std::function<void(const std::string& text)> OnStatusMessage;
@@ -81,7 +81,7 @@ public:
     void SetIsTarvanoViewer(bool value) { f_IsTarvanoViewer = value; }
 
     // Replaces the clock (tests fix the date of the backup copies).
-    void SetClock(t_clock clock) { f_clock = std::move(clock); }
+    void SetClock(Clock clock) { f_clock = std::move(clock); }
 
     // ---- units and digits ----
 
@@ -138,17 +138,17 @@ private:
     // documents folder is unknown.
     std::string SettingsFileName() const;
     // Tells the user once per run that saving failed.
-    void report_save_failure(const std::string& reason);
+    void ReportSaveFailure(const std::string& reason);
     // After a load that moved passwords stored in clear into the secret store: writes them
     // empty in the loaded file, in the .xmlbak copies beside it that load, and in the registry
     // copy.
     void blank_secrets_in_clear(const std::string& root, const std::string& loaded_file) const;
-    std::string backup_name(const std::string& settings_file, const char* date_pattern) const;
+    std::string BackupName(const std::string& settings_file, const char* date_pattern) const;
 
     std::unique_ptr<t_configTarv2004> f_settings;
     std::string f_registryRoot;
     bool f_IsTarvanoViewer = false;
-    t_clock f_clock;
+    Clock f_clock;
     bool f_saveFailureReported = false;
     std::unique_ptr<TStringList> f_exportVariableCategories;
     std::unique_ptr<TStringList> f_exportVariableNames;
@@ -157,9 +157,9 @@ private:
 };
 
 // The one application object, created (with the number format fixed) on first use.
-t_TarvanoSoftware& TarvanoSoftware();
+t_TarvanoSoftware& tarvano_software();
 // The end of the program, after the windows: saves the settings when they were loaded or reset,
-// then frees the object. A later TarvanoSoftware() starts a new one.
-void FinalizeTarvanoSoftware();
+// then frees the object. A later tarvano_software() starts a new one.
+void finalize_tarvano_software();
 
 } // namespace tv

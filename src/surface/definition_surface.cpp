@@ -8,10 +8,10 @@ namespace tv {
 // NOLINTNEXTLINE(bugprone-exception-escape)
 t_definition_surface_coons::~t_definition_surface_coons() {
     for (size_t i = 0; i < f_horiz_courbe_patch_list.size(); ++i)
-        if (f_horiz_courbe_patch_list_destroy.get_valeur(static_cast<int32_t>(i)))
+        if (f_horiz_courbe_patch_list_destroy.GET_valeur(static_cast<int32_t>(i)))
             delete f_horiz_courbe_patch_list[i];
     for (size_t i = 0; i < f_vert_courbe_patch_list.size(); ++i)
-        if (f_vert_courbe_patch_list_destroy.get_valeur(static_cast<int32_t>(i)))
+        if (f_vert_courbe_patch_list_destroy.GET_valeur(static_cast<int32_t>(i)))
             delete f_vert_courbe_patch_list[i];
 }
 

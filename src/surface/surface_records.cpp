@@ -33,17 +33,17 @@ void t_triangleSurface::CalculerGeometrie() {
 t_bicubicSurfPoint t_polygone_3d_bicubic_surf::get_element(int32_t i) const {
     t_bicubicSurfPoint p;
     p.coord = Items(i);
-    p.s = f_s.get_valeur(i);
-    p.t = f_t.get_valeur(i);
+    p.s = f_s.GET_valeur(i);
+    p.t = f_t.GET_valeur(i);
     p.indice = f_indicesPatch.get_valeur(i);
     return p;
 }
 
 void t_polygone_3d_bicubic_surf::set_element(int32_t i, const t_bicubicSurfPoint& p) {
     t_polygone_3d::set_element(i, p.coord);
-    f_s.set_valeur(i, p.s);
-    f_t.set_valeur(i, p.t);
-    f_indicesPatch.set_valeur(i, p.indice);
+    f_s.SET_valeur(i, p.s);
+    f_t.SET_valeur(i, p.t);
+    f_indicesPatch.SET_valeur(i, p.indice);
 }
 
 void raise_not_provided(std::string_view p_class, std::string_view p_operation) {

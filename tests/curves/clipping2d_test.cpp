@@ -88,8 +88,8 @@ TEST(PolygonClipping, IntersectionOfSquares) {
     t_polygone_2d anneau = carre(0, 0, 4);
     const t_polygone_2d trou = carre(1, 1, 2);
     for (const t_vect2& P : trou.Elements())
-        anneau.ajouter(P);
-    anneau.ajouter({0, 0});
+        anneau.Ajouter(P);
+    anneau.Ajouter({0, 0});
     PolygonsIntersection2d(anneau, carre(-1, -1, 6), resultat);
     EXPECT_TRUE(MemeContourCyclique(resultat, {{0, 0}, {4, 0}, {4, 4}, {0, 4}})) << "ring";
 }
@@ -110,7 +110,7 @@ TEST(PolygonClipping, UnionReturnsOneOutline) {
     const t_polygone_2d un_tour = carre(0, 0, 1);
     t_polygone_2d double_tour = carre(0, 0, 1);
     for (const t_vect2& P : un_tour.Elements())
-        double_tour.ajouter(P);
+        double_tour.Ajouter(P);
     PolygonsUnion2d(double_tour, carre(0.5f, 0.5f, 1), resultat);
     EXPECT_TRUE(MemeContourCyclique(
         resultat, {{0, 0}, {1, 0}, {1, 0.5f}, {1.5f, 0.5f}, {1.5f, 1.5f}, {0.5f, 1.5f}, {0.5f, 1}, {0, 1}}))

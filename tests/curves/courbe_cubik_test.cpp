@@ -108,14 +108,14 @@ TEST(CourbeCubik, ParametrisedPointsOfModesTwoToFour) {
 
 TEST(CourbeCubik, PiecewiseCubicOnTwoPointsHasTheEndDerivatives) {
     t_liste_vect2 points;
-    points.ajouter({0, 0});
-    points.ajouter({2, 0});
+    points.Ajouter({0, 0});
+    points.Ajouter({2, 0});
     t_liste_vect2 coefs;
     t_liste_reels posT;
     ASSERT_TRUE(CalculerCoefsCubiquesParMorceaux(points, {1, 1}, {1, -1}, coefs, posT));
     ASSERT_EQ(coefs.GetCount(), 4);
     ASSERT_EQ(posT.GetCount(), 2);
-    EXPECT_EQ(posT.get_valeur(1), 1.0f);
+    EXPECT_EQ(posT.GET_valeur(1), 1.0f);
     // x'(0) = a1, x'(1) = a1 + 2 a2 + 3 a3; both 3 T / |P1 - P0|.
     const auto derivative = [&](size_t axis, float t) {
         return coefs.get_element(1)[axis] + 2 * coefs.get_element(2)[axis] * t +
@@ -130,7 +130,7 @@ TEST(CourbeCubik, PiecewiseCubicOnTwoPointsHasTheEndDerivatives) {
 TEST(CourbeCubik, PiecewiseCubicFallsBackToSegmentsOnCoincidentPoints) {
     t_liste_vect2 points;
     for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0, 0}, t_vect2{1, 1}})
-        points.ajouter(p);
+        points.Ajouter(p);
     t_liste_vect2 coefs;
     t_liste_reels posT;
     EXPECT_FALSE(CalculerCoefsCubiquesParMorceaux(points, {1, 0}, {1, 0}, coefs, posT));

@@ -196,7 +196,7 @@ TEST(PolylineCrossings, FirstCrossingAlongAPolylinePrefersOrdinarySegments) {
     for (const Case& c : cases) {
         t_polygone_2d ligne;
         for (const t_vect2& P : c.ligne)
-            ligne.ajouter(P);
+            ligne.Ajouter(P);
         t_res_idpoly r = temoin();
         FirstCrossingAlongPolyline(carre_unite(), ligne, r);
         EXPECT_TRUE(r.inter_Ok) << c.quoi;
@@ -234,11 +234,11 @@ TEST(PolylineCrossings, EveryCrossingInOrderAlongThePolyline) {
     for (const Case& c : cases) {
         t_polygone_2d ligne;
         for (const t_vect2& P : c.ligne)
-            ligne.ajouter(P);
+            ligne.Ajouter(P);
         t_liste_indice idsPolygone, idsPolyline;
         t_liste_vect2 points;
         idsPolygone.ajouter(99);
-        points.ajouter({9, 9});
+        points.Ajouter({9, 9});
         PolylineCrossingsWithPolygon(carre_unite(), ligne, idsPolygone, idsPolyline, points);
         ASSERT_EQ(points.GetCount(), int32_t(c.points.size())) << c.quoi;
         for (size_t k = 0; k < c.points.size(); ++k) {

@@ -157,7 +157,7 @@ TEST(PolygonCleaning, PointsTooCloseToTheEnds) {
     for (const Case& c : cases) {
         t_polygone_2d p;
         for (const t_vect2& P : c.entree)
-            p.ajouter(P);
+            p.Ajouter(P);
         if (c.methode2)
             p.RetirerPointsTropProchesLimitesMethode2(0.01f);
         else

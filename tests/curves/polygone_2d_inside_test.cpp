@@ -217,7 +217,7 @@ TEST(Polygone2dCrossings, EveryCrossingOfALine) {
         t_liste_indice indices;
         t_liste_vect2 points;
         indices.ajouter(99); // emptied first
-        points.ajouter({99, 99});
+        points.Ajouter({99, 99});
         LineCrossingsWithPolyline(poly(c.pts), c.Q, c.D, indices, points);
         ASSERT_EQ(points.GetCount(), int32_t(c.points.size())) << c.what;
         for (int32_t i = 0; i < points.GetCount(); ++i)

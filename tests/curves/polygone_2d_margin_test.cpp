@@ -362,7 +362,7 @@ TEST(PolygoneMarginTest, MitredMarginOfStarMeetsEveryPairOfOffsetLines) {
     for (int i = 0; i < 10; ++i) {
         const double a = 2.0 * M_PI * i / 10.0;
         const double r = (i % 2) ? 2.5 : 6.0;
-        star.ajouter({float(r * std::cos(a)), float(r * std::sin(a))});
+        star.Ajouter({float(r * std::cos(a)), float(r * std::sin(a))});
     }
     star.fermer();
     SvgOnFailure svg;
@@ -626,7 +626,7 @@ TEST(PolygoneMarginTest, RoundedMarginThinsSourceAndResultOnRequest) {
         for (int k = 0; k < 10; ++k) {
             const t_vect2 a = corners[side];
             const t_vect2 b = corners[(side + 1) % 4];
-            fine.ajouter({a[0] + (b[0] - a[0]) * float(k) / 10.0f, a[1] + (b[1] - a[1]) * float(k) / 10.0f});
+            fine.Ajouter({a[0] + (b[0] - a[0]) * float(k) / 10.0f, a[1] + (b[1] - a[1]) * float(k) / 10.0f});
         }
     fine.fermer();
     const t_polygone_2d before(fine);
@@ -665,7 +665,7 @@ TEST(PolygoneMarginTest, RoundedMarginInsideStarWithSharpPoints) {
     for (int i = 0; i < 10; ++i) {
         const double a = 2.0 * M_PI * i / 10.0;
         const double r = (i % 2) ? 2.5 : 6.0;
-        star.ajouter({float(r * std::cos(a)), float(r * std::sin(a))});
+        star.Ajouter({float(r * std::cos(a)), float(r * std::sin(a))});
     }
     star.fermer();
     SvgOnFailure svg;

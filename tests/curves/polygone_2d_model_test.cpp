@@ -78,7 +78,7 @@ TEST(Polygone2dMeasures, CentroidOfSmallAndDegeneratePolygons) {
     for (const Case& c : cases) {
         t_polygone_2d p;
         for (const t_vect2& q : c.pts)
-            p.ajouter(q);
+            p.Ajouter(q);
         EXPECT_THAT(p.GetBaryCentre(), NearVec(c.attendu, 1e-6)) << c.what;
     }
 }
@@ -127,7 +127,7 @@ TEST(Polygone2dCaches, EveryChangeDropsTheCachedMeasures) {
          }},
         {"ajouter",
          [](t_polygone_2d& p) {
-             p.ajouter({-1, 0.5f});
+             p.Ajouter({-1, 0.5f});
          }},
         {"inserer",
          [](t_polygone_2d& p) {
@@ -138,17 +138,17 @@ TEST(Polygone2dCaches, EveryChangeDropsTheCachedMeasures) {
         {"vider then ajouter",
          [](t_polygone_2d& p) {
              p.vider();
-             p.ajouter({0, 0});
-             p.ajouter({4, 0});
-             p.ajouter({0, 3});
+             p.Ajouter({0, 0});
+             p.Ajouter({4, 0});
+             p.Ajouter({0, 3});
          }},
         {"transfererFrom a point list",
          [](t_polygone_2d& p) {
              t_liste_vect2 l;
-             l.ajouter({0, 0});
-             l.ajouter({2, 0});
-             l.ajouter({2, 5});
-             l.ajouter({0, 0});
+             l.Ajouter({0, 0});
+             l.Ajouter({2, 0});
+             l.Ajouter({2, 5});
+             l.Ajouter({0, 0});
              p.transfererFrom(l);
          }},
         {"Translate",
@@ -183,7 +183,7 @@ TEST(Polygone2dCaches, EveryChangeDropsTheCachedMeasures) {
 
         t_polygone_2d frais;
         for (const t_vect2& q : points_of(p))
-            frais.ajouter(q);
+            frais.Ajouter(q);
         EXPECT_EQ(p.Getsurface(), frais.Getsurface()) << c.what;
         EXPECT_EQ(p.Getintegrale(), frais.Getintegrale()) << c.what;
         EXPECT_EQ(p.GetBaryCentre(), frais.GetBaryCentre()) << c.what;
@@ -250,10 +250,10 @@ TEST(Polygone2dCaches, CopyRecomputesWhileTransferTakesTheCachesOver) {
     t_polygone_2d autre = poly({{0, 0}});
     autre.SetCritereTri(5.0f);
     t_liste_vect2 liste;
-    liste.ajouter({0, 0});
-    liste.ajouter({4, 0});
-    liste.ajouter({4, 1});
-    liste.ajouter({0, 0});
+    liste.Ajouter({0, 0});
+    liste.Ajouter({4, 0});
+    liste.Ajouter({4, 1});
+    liste.Ajouter({0, 0});
     autre.transfererFrom(liste);
     EXPECT_FLOAT_EQ(autre.Getsurface(), 2.0f);
     EXPECT_EQ(autre.GetCritereTri(), 5.0f);
@@ -314,7 +314,7 @@ TEST(Polygone2dPositions, PointAtRelativeDevelopedPosition) {
     for (const Case& c : cases) {
         t_polygone_2d p;
         for (const t_vect2& q : c.pts)
-            p.ajouter(q);
+            p.Ajouter(q);
         for (const bool stockees : {false, true}) {
             if (stockees)
                 p.CalculerLongueursDevAuxPoints();
@@ -351,7 +351,7 @@ TEST(Polygone2dPositions, PointAtAbsoluteDevelopedPosition) {
     for (const Case& c : cases) {
         t_polygone_2d p;
         for (const t_vect2& q : c.pts)
-            p.ajouter(q);
+            p.Ajouter(q);
         int32_t indice = 99;
         EXPECT_THAT(p.PointaAbs(c.pos, indice), NearVec(c.attendu, 1e-5)) << c.what;
         EXPECT_EQ(indice, c.indice) << c.what;
@@ -412,7 +412,7 @@ TEST(Polygone2dClosing, FermerAndIsFerme) {
     for (const Case& c : cases) {
         t_polygone_2d q;
         for (const t_vect2& v : c.pts)
-            q.ajouter(v);
+            q.Ajouter(v);
         EXPECT_EQ(q.IsFerme(c.seuil), c.attendu) << c.what;
     }
 }

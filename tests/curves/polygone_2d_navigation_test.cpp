@@ -340,7 +340,7 @@ TEST(Polygone2dDirections, BisectorOfAnOpenPolyline) {
     for (const Case& c : cases) {
         t_polygone_2d p;
         for (const t_vect2& q : c.pts)
-            p.ajouter(q);
+            p.Ajouter(q);
         EXPECT_THAT(p.GetVecteurBissectricePolyOuvert(c.id), NearVec(c.attendu, 1e-6)) << c.what;
     }
 }

@@ -123,7 +123,7 @@ TEST(PolygonProfile, DeepestVertexAndSingleValuedness) {
     for (const Case& c : cases) {
         t_polygone_2d p;
         for (const t_vect2& P : c.points)
-            p.ajouter(P);
+            p.Ajouter(P);
         EXPECT_EQ(p.estBijectif(), c.bijectif) << c.quoi;
         EXPECT_EQ(p.QuickTestPolyBijectif(), c.rapide) << c.quoi;
     }

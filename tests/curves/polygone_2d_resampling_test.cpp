@@ -74,15 +74,15 @@ TEST(PolygonResampling, SectionsOfEqualLengthCutCorners) {
 
 TEST(PolygonResampling, DistributionLaw) {
     t_liste_reels moities;
-    moities.ajouter(0.5f);
-    moities.ajouter(0.5f);
+    moities.Ajouter(0.5f);
+    moities.Ajouter(0.5f);
     t_polygone_2d p = poly({{0, 0}, {2, 0}, {2, 0}, {2, 2}});
     p.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(moities);
     expect_points(p, {{0, 0}, {2, 0}, {2, 2}}, "halves");
 
     t_liste_reels loi;
     for (float v : {0.25f, 0.25f, 0.375f, 0.125f})
-        loi.ajouter(v);
+        loi.Ajouter(v);
     t_polygone_2d q = poly({{0, 0}, {2, 0}, {2, 2}});
     q.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(loi);
     expect_points(q, {{0, 0}, {1, 0}, {2, 0}, {2, 1.5f}, {2, 2}}, "quarters");

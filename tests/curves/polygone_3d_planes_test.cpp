@@ -194,7 +194,7 @@ TEST(Polygone3dPlanes, Corners) {
     ASSERT_EQ(indices.GetCount(), 4);
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(indices.get_valeur(k), 3 * k);
-        EXPECT_NEAR(angles.get_valeur(k), kPi / 2, 1e-6);
+        EXPECT_NEAR(angles.GET_valeur(k), kPi / 2, 1e-6);
     }
     EXPECT_EQ(coins.GetCount(), 4);
 

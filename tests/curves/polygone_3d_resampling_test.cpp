@@ -139,7 +139,7 @@ TEST(Polygone3dResampling, AlongTheChord) {
     const t_polygone_3d line = poly3({{0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {10, 0, 0}});
     t_liste_reels rep;
     for (float r : {0.0f, 0.5f, 1.0f, 1.2f})
-        rep.ajouter(r);
+        rep.Ajouter(r);
     t_polygone_3d kept = line;
     kept.ReEchantillonerSuivantCorde(rep, false);
     expect_points(kept, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 0, 0}});
@@ -150,8 +150,8 @@ TEST(Polygone3dResampling, AlongTheChord) {
     // A profile over its chord: the points follow the profile at the chord fractions.
     t_polygone_3d arc = poly3({{0, 0, 0}, {2, 1, 0}, {4, 1, 0}, {6, 0, 0}});
     t_liste_reels quart;
-    quart.ajouter(0.25f);
-    quart.ajouter(0.5f);
+    quart.Ajouter(0.25f);
+    quart.Ajouter(0.5f);
     arc.ReEchantillonerSuivantCorde(quart, false);
     expect_points(arc, {{1.5f, 0.75f, 0}, {3, 1, 0}});
 }

@@ -19,7 +19,7 @@ using test::NearVec;
 t_liste_vect2 points(std::initializer_list<t_vect2> p_points) {
     t_liste_vect2 list;
     for (const t_vect2& p : p_points)
-        list.ajouter(p);
+        list.Ajouter(p);
     return list;
 }
 

@@ -22,38 +22,38 @@ public:
 };
 
 TEST(ClassRegistry, FindsAndCreatesRegisteredClasses) {
-    t_class_registry<Sheet> registry;
-    registry.register_class<MainSheet>("t_MainSheet");
-    registry.register_class<JibSheet>("t_JibSheet");
+    ClassRegistry<Sheet> registry;
+    registry.RegisterClass<MainSheet>("t_MainSheet");
+    registry.RegisterClass<JibSheet>("t_JibSheet");
 
-    const auto& main = registry.find_class("t_MainSheet");
+    const auto& main = registry.FindClass("t_MainSheet");
     EXPECT_EQ(main.GetName(), "t_MainSheet");
-    const std::unique_ptr<Sheet> a = main.create();
-    const std::unique_ptr<Sheet> b = registry.find_class("t_JibSheet").create();
+    const std::unique_ptr<Sheet> a = main.Create();
+    const std::unique_ptr<Sheet> b = registry.FindClass("t_JibSheet").Create();
     EXPECT_EQ(a->Kind(), "main");
     EXPECT_EQ(b->Kind(), "jib");
     // Every creation is a new, empty object.
-    EXPECT_NE(main.create().get(), a.get());
+    EXPECT_NE(main.Create().get(), a.get());
 }
 
 TEST(ClassRegistry, ErrorsAndRepeatedRegistration) {
-    t_class_registry<Sheet> registry;
-    registry.register_class<MainSheet>("t_MainSheet");
+    ClassRegistry<Sheet> registry;
+    registry.RegisterClass<MainSheet>("t_MainSheet");
     // The same class again is ignored.
-    EXPECT_NO_THROW(registry.register_class<MainSheet>("t_MainSheet"));
-    EXPECT_EQ(registry.find_class("t_MainSheet").create()->Kind(), "main");
+    EXPECT_NO_THROW(registry.RegisterClass<MainSheet>("t_MainSheet"));
+    EXPECT_EQ(registry.FindClass("t_MainSheet").Create()->Kind(), "main");
 
     try {
-        registry.register_class<JibSheet>("t_MainSheet");
+        registry.RegisterClass<JibSheet>("t_MainSheet");
         FAIL() << "a second class under a taken name must be refused";
     } catch (const EDuplicateClassName& e) {
         EXPECT_EQ(e.Message(), "A class named t_MainSheet already exists");
     }
-    EXPECT_EQ(registry.find_class("t_MainSheet").create()->Kind(), "main");
+    EXPECT_EQ(registry.FindClass("t_MainSheet").Create()->Kind(), "main");
 
     for (const char* name : {"t_JibSheet", "t_mainsheet", ""}) {
         try {
-            registry.find_class(name);
+            registry.FindClass(name);
             FAIL() << name;
         } catch (const EClassNotFound& e) {
             EXPECT_EQ(e.Message(), std::string("Class ") + name + " not found");
@@ -62,10 +62,10 @@ TEST(ClassRegistry, ErrorsAndRepeatedRegistration) {
 }
 
 TEST(ClassRegistry, SharedInstancePerBase) {
-    auto& shared = t_class_registry<Sheet>::instance();
-    EXPECT_EQ(&shared, &t_class_registry<Sheet>::instance());
-    shared.register_class<JibSheet>("t_SharedJibSheet");
-    EXPECT_EQ(t_class_registry<Sheet>::instance().find_class("t_SharedJibSheet").create()->Kind(), "jib");
+    auto& shared = ClassRegistry<Sheet>::Instance();
+    EXPECT_EQ(&shared, &ClassRegistry<Sheet>::Instance());
+    shared.RegisterClass<JibSheet>("t_SharedJibSheet");
+    EXPECT_EQ(ClassRegistry<Sheet>::Instance().FindClass("t_SharedJibSheet").Create()->Kind(), "jib");
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(DepthProfilesTest, ParabolicProfileShape) {
 }
 
 TEST(DepthProfilesTest, ParabolicValueFromCoefficients) {
-    t_parabolic_depth c;
+    ParabolicDepth c;
     c.k1 = 1;
     c.k2 = 2;
     c.k3 = 3;
@@ -107,7 +107,7 @@ TEST(DepthProfilesTest, RightHandSideAndMatrix) {
     EXPECT_FLOAT_EQ(b[3], 0.5f);
     EXPECT_FLOAT_EQ(b[5], 2 * 1 / 0.2f);
     EXPECT_FLOAT_EQ(b[6], 3 * 0.5f / -0.3f);
-    const t_mat77 a = cubic_profile_matrix(X);
+    const Mat77 a = cubic_profile_matrix(X);
     EXPECT_FLOAT_EQ(a[3][4], 0.5f * 0.5f * 0.5f); // (X3 - X1)^3
     EXPECT_EQ(a[1][5], 0);                        // knot 1 lies before knot 2
     EXPECT_EQ(a[5], (t_vect7{0, 1, 0, 0, 0, 0, 0}));
@@ -116,11 +116,11 @@ TEST(DepthProfilesTest, RightHandSideAndMatrix) {
 
 TEST(DepthProfilesTest, SolverPivotsAndLeavesInputsAlone) {
     // A zero leading entry needs a row exchange; the system is a permuted diagonal plus coupling.
-    t_mat77 a{};
+    Mat77 a{};
     for (int i = 0; i < 7; ++i)
         a[i][(i + 1) % 7] = float(i + 2);
     a[3][0] = 0.5f;
-    const t_mat77 aCopy = a;
+    const Mat77 aCopy = a;
     const t_vect7 want = {1, -2, 3, -4, 5, -6, 7};
     t_vect7 b{};
     for (int i = 0; i < 7; ++i)
@@ -133,7 +133,7 @@ TEST(DepthProfilesTest, SolverPivotsAndLeavesInputsAlone) {
     EXPECT_EQ(a, aCopy);
     EXPECT_EQ(b, bCopy);
 
-    t_mat77 singular{};
+    Mat77 singular{};
     const t_vect7 y = solve_linear_7x7(singular, b);
     EXPECT_FALSE(std::isfinite(y[6]));
 }

@@ -510,7 +510,7 @@ TEST(TypedLists, ReverseAnyList) {
     list_reverse(ll);
     EXPECT_EQ(ll.get_liste(1), first);
     t_liste_reels one;
-    one.ajouter(1);
+    one.Ajouter(1);
     list_reverse(one);
     EXPECT_EQ(one.GetCount(), 1);
 }
@@ -518,7 +518,7 @@ TEST(TypedLists, ReverseAnyList) {
 TEST(TypedLists, MovingTakesTheStorageAndLeavesTheSourceEmpty) {
     t_liste_reels r;
     for (int i = 0; i < 100; ++i)
-        r.ajouter(float(i));
+        r.Ajouter(float(i));
     const float* storage = r.Elements().data();
     t_liste_reels moved(std::move(r));
     EXPECT_EQ(moved.Elements().data(), storage); // not a copy

@@ -207,7 +207,7 @@ TEST(Mat44Test, QuaternionFromVectorPart) {
 
 TEST(Mat44Test, Mat33KeepsTheUpperBlock) {
     const t_mat44 m = rows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    EXPECT_EQ(mat44_to_mat33(m), (t_mat33{1, 2, 3, 5, 6, 7, 9, 10, 11}));
+    EXPECT_EQ(mat44_to_mat33(m), (Mat33{1, 2, 3, 5, 6, 7, 9, 10, 11}));
 }
 
 } // namespace

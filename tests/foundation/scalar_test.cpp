@@ -75,7 +75,7 @@ TEST(Scalar, SolveQuadratic) {
 struct Recorder {
     std::vector<float> xs;
     std::function<float(float)> f;
-    t_scalar_function fn() {
+    ScalarFunction fn() {
         return [this](float x) {
             xs.push_back(x);
             return f(x);
@@ -143,7 +143,7 @@ TEST(RootFinder, Failures) {
     // F turns back before reaching the target: stop_on_turn ends the search at the turn.
     Recorder hill{{}, [](float x) { return -(x - 3) * (x - 3); }};
     x = find_parameter_for_value_ex(false, false, 100, hill.fn(), 5, 1e-3f, 0, 1, failed, iterations, last,
-                                    nullptr, {}, true);
+                                    {}, {}, true);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(hill.xs.back(), 4.0f);
 
@@ -155,13 +155,13 @@ TEST(RootFinder, Failures) {
 }
 
 TEST(RootFinder, CancelFlag) {
-    const bool set = true;
+    const CancelCheck set = [] { return true; };
     int32_t failed = -1, iterations = -1;
     float last = 0;
     // The first search step does not enclose the target: the solver stops right after it.
     Recorder r{{}, [](float x) { return x; }};
     float x =
-        find_parameter_for_value_ex(false, false, 50, r.fn(), 5, 1e-3f, 0, 1, failed, iterations, last, &set);
+        find_parameter_for_value_ex(false, false, 50, r.fn(), 5, 1e-3f, 0, 1, failed, iterations, last, set);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(r.xs, (std::vector<float>{0, 1, 2}));
@@ -169,7 +169,7 @@ TEST(RootFinder, CancelFlag) {
     // The first step already encloses it: one refinement step, then the stop.
     Recorder q{{}, [](float x) { return x; }};
     x = find_parameter_for_value_ex(false, false, 50, q.fn(), 0.7f, 1e-6f, 0, 1, failed, iterations, last,
-                                    &set);
+                                    set);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(iterations, 1);
     EXPECT_EQ(x, 0.5f);
@@ -178,11 +178,12 @@ TEST(RootFinder, CancelFlag) {
     bool flag = false;
     int pumps = 0;
     Recorder p{{}, [](float x) { return x * x; }};
-    find_parameter_for_value_ex(true, false, 100, p.fn(), 2, 1e-7f, 0, 2, failed, iterations, last, &flag,
-                                [&] {
-                                    if (++pumps == 7)
-                                        flag = true;
-                                });
+    find_parameter_for_value_ex(
+        true, false, 100, p.fn(), 2, 1e-7f, 0, 2, failed, iterations, last, [&] { return flag; },
+        [&] {
+            if (++pumps == 7)
+                flag = true;
+        });
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(iterations, 3);
 }

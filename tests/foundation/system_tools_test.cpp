@@ -27,24 +27,24 @@ void write_script(const std::string& path, const std::string& body) {
 // Sets an environment variable for the life of the object and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : f_name(name) {
         if (const char* old = std::getenv(name))
-            old_ = old;
+            f_old = old;
         if (value)
             ::setenv(name, value->c_str(), 1);
         else
             ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
+        if (f_old)
+            ::setenv(f_name, f_old->c_str(), 1);
         else
-            ::unsetenv(name_);
+            ::unsetenv(f_name);
     }
 
 private:
-    const char* name_;
-    std::optional<std::string> old_;
+    const char* f_name;
+    std::optional<std::string> f_old;
 };
 
 bool process_listed(const std::string& name) {

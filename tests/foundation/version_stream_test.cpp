@@ -237,7 +237,7 @@ TEST(StringListField, UnicodeListKeepsItsEncodingAndMark) {
     loaded.LoadFromBytes(std::string("\xFF\xFE"
                                      "a\0\r\0\n\0",
                                      8));
-    ASSERT_EQ(loaded.GetEncoding(), TTextEncoding::UTF16LE);
+    ASSERT_EQ(loaded.GetEncoding(), TextEncoding::UTF16LE);
 
     TMemoryStream s;
     write_strings_to_stream(loaded, s);
@@ -245,7 +245,7 @@ TEST(StringListField, UnicodeListKeepsItsEncodingAndMark) {
     s.SetPosition(0);
     TStringList back;
     read_strings_from_stream(back, s);
-    EXPECT_EQ(back.GetEncoding(), TTextEncoding::UTF16LE);
+    EXPECT_EQ(back.GetEncoding(), TextEncoding::UTF16LE);
     ASSERT_EQ(back.GetCount(), 1);
     EXPECT_EQ(back[0], "a");
 }

@@ -102,21 +102,21 @@ TEST(Bom, DetectionAndMarks) {
     struct Case {
         const char* name;
         std::string bytes;
-        TTextEncoding encoding;
+        TextEncoding encoding;
         size_t length;
     };
     const Case cases[] = {
-        {"utf-8", "\xEF\xBB\xBFx", TTextEncoding::UTF8, 3},
-        {"utf-16le", std::string("\xFF\xFEx\0", 4), TTextEncoding::UTF16LE, 2},
-        {"utf-16be", std::string("\xFE\xFF\0x", 4), TTextEncoding::UTF16BE, 2},
-        {"none", "abc", TTextEncoding::Ansi, 0},
-        {"cut utf-8 mark", "\xEF\xBB", TTextEncoding::Ansi, 0},
-        {"empty", "", TTextEncoding::Ansi, 0},
-        {"ansi text starting with y-diaeresis", "\xFFz", TTextEncoding::Ansi, 0},
+        {"utf-8", "\xEF\xBB\xBFx", TextEncoding::UTF8, 3},
+        {"utf-16le", std::string("\xFF\xFEx\0", 4), TextEncoding::UTF16LE, 2},
+        {"utf-16be", std::string("\xFE\xFF\0x", 4), TextEncoding::UTF16BE, 2},
+        {"none", "abc", TextEncoding::Ansi, 0},
+        {"cut utf-8 mark", "\xEF\xBB", TextEncoding::Ansi, 0},
+        {"empty", "", TextEncoding::Ansi, 0},
+        {"ansi text starting with y-diaeresis", "\xFFz", TextEncoding::Ansi, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TBomDetection d = detect_bom(c.bytes);
+        BomDetection d = detect_bom(c.bytes);
         EXPECT_EQ(d.encoding, c.encoding);
         EXPECT_EQ(d.bom_length, c.length);
         EXPECT_EQ(bom_bytes(c.encoding).size(), c.length);
@@ -125,15 +125,15 @@ TEST(Bom, DetectionAndMarks) {
 
 TEST(TextCodec, EncodeAndDecodeEachEncoding) {
     const std::string text = "Voile \xC3\xA9t\xC3\xA9 \xE2\x82\xAC"; // "Voile été €"
-    for (TTextEncoding e :
-         {TTextEncoding::Ansi, TTextEncoding::UTF8, TTextEncoding::UTF16LE, TTextEncoding::UTF16BE}) {
+    for (TextEncoding e :
+         {TextEncoding::Ansi, TextEncoding::UTF8, TextEncoding::UTF16LE, TextEncoding::UTF16BE}) {
         SCOPED_TRACE(int(e));
         EXPECT_EQ(decode_text(encode_text(text, e), e), text);
     }
-    EXPECT_EQ(encode_text(text, TTextEncoding::Ansi), "Voile \xE9t\xE9 \x80");
+    EXPECT_EQ(encode_text(text, TextEncoding::Ansi), "Voile \xE9t\xE9 \x80");
     EXPECT_EQ(decode_text("a\xFF"
                           "b",
-                          TTextEncoding::UTF8),
+                          TextEncoding::UTF8),
               "a\xEF\xBF\xBD"
               "b");
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         for (const char* name : kHiddenVariables) {
             if (const char* value = std::getenv(name))
-                saved_env_[name] = value;
+                f_savedEnv[name] = value;
             ::unsetenv(name);
         }
         FolderOverrides overrides;
@@ -33,12 +33,12 @@ protected:
     }
     void TearDown() override {
         clear_folder_overrides();
-        for (const auto& [name, value] : saved_env_)
+        for (const auto& [name, value] : f_savedEnv)
             ::setenv(name.c_str(), value.c_str(), 1);
     }
     static constexpr const char* kHiddenVariables[] = {"XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME",
                                                        "XDG_DATA_HOME"};
-    std::map<std::string, std::string> saved_env_;
+    std::map<std::string, std::string> f_savedEnv;
 };
 
 TEST_F(FoldersTest, DocumentsFolderFollowsUserDirsThenHome) {

@@ -31,16 +31,16 @@ TEST(Notifier, DefaultButtonResolution) {
 }
 
 TEST(Notifier, DefaultNotifierWritesToStandardErrorAndTakesTheDefault) {
-    INotifier* installed = set_notifier(nullptr);
+    Notifier* installed = set_notifier(nullptr);
     ::testing::internal::CaptureStderr();
     ShowMessage("Panel calc. error. (-7.SRCP) - ");
     TModalResult r = MessageDlg("The project is not saved. Do you want to close it without saving?",
                                 mtConfirmation, {mbYes, mbNo}, mbNo);
     TModalResult ok = MessageDlg("Done", mtInformation, {});
-    bool go_on = ReportProgress("Meshing", 40);
-    ReportProgress("Meshing", 40);
-    ReportProgress("Meshing", 140);
-    EndProgress();
+    bool go_on = report_progress("Meshing", 40);
+    report_progress("Meshing", 40);
+    report_progress("Meshing", 140);
+    end_progress();
     ProcessMessages();
     std::string err = ::testing::internal::GetCapturedStderr();
     set_notifier(installed);
@@ -64,9 +64,9 @@ TEST(Notifier, RecordingNotifierScriptsAnswersAndCancelsProgress) {
     EXPECT_EQ(MessageDlg("Replace?", mtWarning, {mbYes, mbNo, mbCancel}, mbCancel), mrYes);
     EXPECT_EQ(MessageDlg("Again?", mtWarning, {mbYes, mbNo, mbCancel}, mbCancel), mrCancel)
         << "script used up: the default answer";
-    EXPECT_TRUE(ReportProgress("Step", 10));
-    EXPECT_FALSE(ReportProgress("Step", 60));
-    EndProgress();
+    EXPECT_TRUE(report_progress("Step", 10));
+    EXPECT_FALSE(report_progress("Step", 60));
+    end_progress();
     ProcessMessages();
 
     EXPECT_THAT(rec.messages, ::testing::ElementsAre("hello"));
@@ -82,7 +82,7 @@ TEST(Notifier, RecordingNotifierScriptsAnswersAndCancelsProgress) {
 }
 
 TEST(Notifier, InstalledNotifiersNestAndRestore) {
-    INotifier& outside = current_notifier();
+    Notifier& outside = current_notifier();
     {
         test::RecordingNotifier outer;
         {
@@ -92,9 +92,9 @@ TEST(Notifier, InstalledNotifiersNestAndRestore) {
             EXPECT_TRUE(outer.messages.empty());
         }
         EXPECT_EQ(&current_notifier(), &outer);
-        TStderrNotifier quiet;
+        StderrNotifier quiet;
         {
-            TScopedNotifier scope(quiet);
+            ScopedNotifier scope(quiet);
             EXPECT_EQ(&current_notifier(), &quiet);
         }
         ShowMessage("to outer");

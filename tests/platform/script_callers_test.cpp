@@ -35,20 +35,20 @@ const char* const kMathDeclarations[] = {
     "function Ceil(const X: Extended): Extended;",
 };
 
-void DeclareMath(TScriptCompiler& compiler) {
+void DeclareMath(ScriptCompiler& compiler) {
     for (const char* d : kMathDeclarations)
         EXPECT_TRUE(compiler.AddFunction(d)) << d;
 }
 
-void RegisterMath(TScriptExecutor& executor) {
+void RegisterMath(ScriptExecutor& executor) {
     using F1 = long double (*)(long double);
     auto one = [&](const char* name, F1 f) {
         executor.RegisterFunction(
-            name, [f](std::span<const TScriptValue> a) { return TScriptValue::FromReal(f(a[0].AsReal())); });
+            name, [f](std::span<const ScriptValue> a) { return ScriptValue::FromReal(f(a[0].AsReal())); });
     };
     auto two = [&](const char* name, long double (*f)(long double, long double)) {
-        executor.RegisterFunction(name, [f](std::span<const TScriptValue> a) {
-            return TScriptValue::FromReal(f(a[0].AsReal(), a[1].AsReal()));
+        executor.RegisterFunction(name, [f](std::span<const ScriptValue> a) {
+            return ScriptValue::FromReal(f(a[0].AsReal(), a[1].AsReal()));
         });
     };
     one("Cos", [](long double x) { return std::cos(x); });
@@ -78,8 +78,8 @@ struct FormulaEvaluator {
     std::string resultName = "TNVARFORMULA";
 
     float ReturnResult(const std::string& program) {
-        TScriptCompiler compiler;
-        compiler.SetOnUses([&](TScriptCompiler& sender, const std::string& unit) {
+        ScriptCompiler compiler;
+        compiler.SetOnUses([&](ScriptCompiler& sender, const std::string& unit) {
             if (unit != "SYSTEM")
                 return false;
             sender.AddFunction(
@@ -93,19 +93,19 @@ struct FormulaEvaluator {
         float result = 0;
         if (!compiler.Compile(program))
             return result;
-        TScriptExecutor executor;
-        executor.RegisterFunction("IfCond", [](std::span<const TScriptValue> a) {
-            return TScriptValue::FromReal(ScriptIfCond(a[0].GetString(), static_cast<float>(a[1].AsReal()),
-                                                       static_cast<float>(a[2].AsReal())));
+        ScriptExecutor executor;
+        executor.RegisterFunction("IfCond", [](std::span<const ScriptValue> a) {
+            return ScriptValue::FromReal(ScriptIfCond(a[0].GetString(), static_cast<float>(a[1].AsReal()),
+                                                      static_cast<float>(a[2].AsReal())));
         });
-        executor.RegisterFunction("IfCondString", [](std::span<const TScriptValue> a) {
-            return TScriptValue::FromString(ScriptIfCond(a[0].GetString(), 1, 0) > 0.5f ? a[1].GetString()
-                                                                                        : a[2].GetString());
+        executor.RegisterFunction("IfCondString", [](std::span<const ScriptValue> a) {
+            return ScriptValue::FromString(ScriptIfCond(a[0].GetString(), 1, 0) > 0.5f ? a[1].GetString()
+                                                                                       : a[2].GetString());
         });
         RegisterMath(executor);
         if (executor.LoadProgram(compiler.GetOutput())) {
             executor.RunScript();
-            const TScriptVariable* v = executor.FindVariable(resultName);
+            const ScriptVariable* v = executor.FindVariable(resultName);
             if (!v)
                 v = executor.GetVariable(0);
             if (v)
@@ -183,8 +183,8 @@ bool EvalCondition(const std::string& condition) {
     std::string text = condition;
     for (char& ch : text)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    TScriptCompiler compiler;
-    compiler.SetOnUses([](TScriptCompiler& sender, const std::string& unit) {
+    ScriptCompiler compiler;
+    compiler.SetOnUses([](ScriptCompiler& sender, const std::string& unit) {
         if (unit != "SYSTEM")
             return false;
         sender.AddGlobalVariable("EvalCondition", "Integer", "EvalCondition");
@@ -193,10 +193,10 @@ bool EvalCondition(const std::string& condition) {
     if (!compiler.Compile("Program Compute;\r\nbegin\r\nif (" + text +
                           ") then EvalCondition:=1 else EvalCondition:=0;\r\nend."))
         return false;
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     if (!executor.LoadProgram(compiler.GetOutput()) || !executor.RunScript())
         return false;
-    const TScriptVariable* v = executor.FindVariable("EvalCondition");
+    const ScriptVariable* v = executor.FindVariable("EvalCondition");
     if (!v)
         v = executor.GetVariable(0);
     return v && v->GetInteger() == 1;
@@ -233,8 +233,8 @@ struct GaugeResult {
 
 GaugeResult RunGaugeFormula(const std::string& expression) {
     GaugeResult out;
-    TScriptCompiler compiler;
-    compiler.SetOnUses([](TScriptCompiler& sender, const std::string& unit) {
+    ScriptCompiler compiler;
+    compiler.SetOnUses([](ScriptCompiler& sender, const std::string& unit) {
         if (unit != "SYSTEM")
             return false;
         DeclareMath(sender);
@@ -245,12 +245,12 @@ GaugeResult RunGaugeFormula(const std::string& expression) {
         compiler.Compile("Program Compute;\r\nbegin\r\nTEMPFORMULANAME:=" + expression + ";\r\nend.\r\n");
     if (!out.compiled)
         return out;
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     RegisterMath(executor);
     EXPECT_TRUE(executor.LoadProgram(compiler.GetOutput()));
     executor.RunScript();
-    const TScriptVariable* v = executor.FindVariable("TEMPFORMULANAME");
-    EXPECT_EQ(v->GetType(), TScriptBaseType::Variant);
+    const ScriptVariable* v = executor.FindVariable("TEMPFORMULANAME");
+    EXPECT_EQ(v->GetType(), ScriptBaseType::Variant);
     try {
         out.value = v->GetReal();
     } catch (const EConvertError&) {

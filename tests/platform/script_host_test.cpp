@@ -10,7 +10,7 @@
 namespace tv {
 namespace {
 
-using Kind = TScriptValue::Kind;
+using Kind = ScriptValue::Kind;
 
 TEST(ScriptHost, FunctionDeclarationsAreParsedOrRefused) {
     struct Case {
@@ -38,18 +38,18 @@ TEST(ScriptHost, FunctionDeclarationsAreParsedOrRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.declaration);
-        TScriptCompiler compiler;
+        ScriptCompiler compiler;
         EXPECT_EQ(compiler.AddFunction(c.declaration), c.accepted);
     }
 
-    TScriptCompiler compiler;
+    ScriptCompiler compiler;
     EXPECT_TRUE(compiler.AddFunction("function Twice(X: Integer): Integer;"));
     EXPECT_FALSE(compiler.AddFunction("function TWICE(X: Single): Single;")) << "names ignore case";
     EXPECT_FALSE(compiler.AddGlobalVariable("twice", "Integer"));
 }
 
 TEST(ScriptHost, GlobalDeclarationsCheckNameAndType) {
-    TScriptCompiler compiler;
+    ScriptCompiler compiler;
     for (const char* type : {"Single", "Integer", "Boolean", "String", "Variant", "double", "EXTENDED"})
         EXPECT_TRUE(compiler.AddGlobalVariable(std::string("V_") + type, type)) << type;
     EXPECT_FALSE(compiler.AddGlobalVariable("Other", "TObject"));
@@ -60,8 +60,8 @@ TEST(ScriptHost, GlobalDeclarationsCheckNameAndType) {
 
 TEST(ScriptHost, UsesHandlerIsAskedForSystemAndMayRefuseOtherUnits) {
     std::vector<std::string> asked;
-    TScriptCompiler compiler;
-    compiler.SetOnUses([&](TScriptCompiler& sender, const std::string& unit) {
+    ScriptCompiler compiler;
+    compiler.SetOnUses([&](ScriptCompiler& sender, const std::string& unit) {
         asked.push_back(unit);
         if (unit == "SYSTEM")
             return sender.AddGlobalVariable("R", "Integer");
@@ -79,20 +79,20 @@ TEST(ScriptHost, UsesHandlerIsAskedForSystemAndMayRefuseOtherUnits) {
     EXPECT_EQ(compiler.GetMessagesText(), "[Error] (2:14): Unit 'Classes' is not available");
     EXPECT_EQ(compiler.GetOutput(), nullptr);
 
-    TScriptCompiler refusing;
-    refusing.SetOnUses([](TScriptCompiler&, const std::string&) { return false; });
+    ScriptCompiler refusing;
+    refusing.SetOnUses([](ScriptCompiler&, const std::string&) { return false; });
     EXPECT_FALSE(refusing.Compile("begin end."));
     EXPECT_EQ(refusing.GetMessageCount(), 1);
     EXPECT_EQ(refusing.GetMessage(0), "[Error] (1:1): Unit 'SYSTEM' is not available");
 
     // Without a handler only the built-in unit exists, and it offers nothing.
-    TScriptCompiler bare;
+    ScriptCompiler bare;
     EXPECT_TRUE(bare.Compile("begin if 1 < 2 then end."));
     EXPECT_FALSE(bare.Compile("uses Anything; begin end."));
 
-    TScriptCompiler throwing;
+    ScriptCompiler throwing;
     throwing.SetOnUses(
-        [](TScriptCompiler&, const std::string&) -> bool { throw EConvertError("handler broke"); });
+        [](ScriptCompiler&, const std::string&) -> bool { throw EConvertError("handler broke"); });
     EXPECT_FALSE(throwing.Compile("begin end."));
     EXPECT_NE(throwing.GetMessagesText().find("handler broke"), std::string::npos);
 }
@@ -100,35 +100,35 @@ TEST(ScriptHost, UsesHandlerIsAskedForSystemAndMayRefuseOtherUnits) {
 // A plain function as uses handler, reaching its object through the compiler's ID.
 struct Declarer {
     std::string typeName;
-    bool Uses(TScriptCompiler& sender, const std::string& unit) {
+    bool Uses(ScriptCompiler& sender, const std::string& unit) {
         return unit == "SYSTEM" && sender.AddGlobalVariable("Result", typeName);
     }
 };
-bool PlainUsesHandler(TScriptCompiler& sender, const std::string& unit) {
+bool PlainUsesHandler(ScriptCompiler& sender, const std::string& unit) {
     return static_cast<Declarer*>(sender.GetID())->Uses(sender, unit);
 }
 
 TEST(ScriptHost, UsesHandlerCanBeAPlainFunctionWithAnAttachedObject) {
     Declarer declarer{"Boolean"};
-    TScriptCompiler compiler;
+    ScriptCompiler compiler;
     compiler.SetID(&declarer);
     compiler.SetOnUses(&PlainUsesHandler);
     ASSERT_TRUE(compiler.Compile("begin Result := 1 < 2 end.")) << compiler.GetMessagesText();
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
     ASSERT_TRUE(executor.RunScript());
-    EXPECT_EQ(executor.GetVariable(0)->GetType(), TScriptBaseType::Boolean);
+    EXPECT_EQ(executor.GetVariable(0)->GetType(), ScriptBaseType::Boolean);
     EXPECT_EQ(executor.GetVariable(0)->GetInteger(), 1);
 }
 
 // Compiles a program with host functions over globals "R" (Variant) and "X" (Single).
 struct Host {
-    TScriptCompiler compiler;
-    TScriptExecutor executor;
-    std::vector<std::vector<TScriptValue>> calls;
+    ScriptCompiler compiler;
+    ScriptExecutor executor;
+    std::vector<std::vector<ScriptValue>> calls;
 
     explicit Host(std::vector<std::string> declarations) {
-        compiler.SetOnUses([declarations](TScriptCompiler& sender, const std::string& unit) {
+        compiler.SetOnUses([declarations](ScriptCompiler& sender, const std::string& unit) {
             if (unit != "SYSTEM")
                 return false;
             for (const auto& d : declarations)
@@ -138,8 +138,8 @@ struct Host {
             return true;
         });
     }
-    void Register(const std::string& name, std::function<TScriptValue(std::span<const TScriptValue>)> f) {
-        executor.RegisterFunction(name, [this, f](std::span<const TScriptValue> args) {
+    void Register(const std::string& name, std::function<ScriptValue(std::span<const ScriptValue>)> f) {
+        executor.RegisterFunction(name, [this, f](std::span<const ScriptValue> args) {
             calls.emplace_back(args.begin(), args.end());
             return f(args);
         });
@@ -157,13 +157,13 @@ TEST(ScriptHost, ArgumentsAndResultsAreConvertedToTheDeclaredTypes) {
     Host host({"function Half(const X: Single): Single;", "function AsInt(V: Variant): Integer;",
                "function Join(A, B: String): String;", "function Wide(X: Extended): Extended;"});
     host.Register("half",
-                  [](std::span<const TScriptValue> a) { return TScriptValue::FromReal(a[0].AsReal() / 2); });
+                  [](std::span<const ScriptValue> a) { return ScriptValue::FromReal(a[0].AsReal() / 2); });
     host.Register("ASINT",
-                  [](std::span<const TScriptValue> a) { return TScriptValue::FromReal(a[0].AsReal()); });
-    host.Register("Join", [](std::span<const TScriptValue> a) {
-        return TScriptValue::FromString(a[0].GetString() + "|" + a[1].GetString());
+                  [](std::span<const ScriptValue> a) { return ScriptValue::FromReal(a[0].AsReal()); });
+    host.Register("Join", [](std::span<const ScriptValue> a) {
+        return ScriptValue::FromString(a[0].GetString() + "|" + a[1].GetString());
     });
-    host.Register("Wide", [](std::span<const TScriptValue> a) { return a[0]; });
+    host.Register("Wide", [](std::span<const ScriptValue> a) { return a[0]; });
     ASSERT_TRUE(host.CompileAndLoad("begin R := HALF(3); X := Half(0.1); R := R + AsInt(2.5) + AsInt('3.5'); "
                                     "R := Join('a', 'b') + Join(R, ''); X := X + Wide(7) end."));
     ASSERT_TRUE(host.executor.RunScript()) << host.executor.GetLastError();
@@ -209,9 +209,8 @@ TEST(ScriptHost, CallsAreTypeCheckedWhenCompiling) {
 TEST(ScriptHost, ProceduresAndDiscardedResultsAreStatements) {
     Host host({"procedure Note(S: String);", "function Count: Integer;"});
     int counted = 0;
-    host.Register("Note", [](std::span<const TScriptValue>) { return TScriptValue(); });
-    host.Register("Count",
-                  [&](std::span<const TScriptValue>) { return TScriptValue::FromInteger(++counted); });
+    host.Register("Note", [](std::span<const ScriptValue>) { return ScriptValue(); });
+    host.Register("Count", [&](std::span<const ScriptValue>) { return ScriptValue::FromInteger(++counted); });
     ASSERT_TRUE(host.CompileAndLoad("begin Note('first'); Count; Count(); R := Count end."));
     ASSERT_TRUE(host.executor.RunScript());
     EXPECT_EQ(host.calls[0][0].GetString(), "first");
@@ -221,7 +220,7 @@ TEST(ScriptHost, ProceduresAndDiscardedResultsAreStatements) {
 TEST(ScriptHost, BooleanOperatorsSkipTheRightOperandOnceDecided) {
     Host host({"function Boom: Boolean;"});
     host.Register("Boom",
-                  [](std::span<const TScriptValue>) -> TScriptValue { throw EConvertError("evaluated"); });
+                  [](std::span<const ScriptValue>) -> ScriptValue { throw EConvertError("evaluated"); });
     ASSERT_TRUE(
         host.CompileAndLoad("begin R := (1 > 2) and Boom; X := 1; if (1 < 2) or Boom then X := 2 end."));
     ASSERT_TRUE(host.executor.RunScript()) << host.executor.GetLastError();
@@ -237,7 +236,7 @@ TEST(ScriptHost, LoadingNeedsEveryCalledFunctionRegistered) {
     EXPECT_FALSE(host.executor.RunScript());
     EXPECT_EQ(host.executor.GetVariableCount(), 0);
 
-    host.Register("used", [](std::span<const TScriptValue>) { return TScriptValue::FromInteger(4); });
+    host.Register("used", [](std::span<const ScriptValue>) { return ScriptValue::FromInteger(4); });
     ASSERT_TRUE(host.executor.LoadProgram(host.compiler.GetOutput())) << "an uncalled function needs nothing";
     ASSERT_TRUE(host.executor.RunScript());
     EXPECT_EQ(host.executor.GetVariable(0)->GetInteger(), 4);
@@ -246,14 +245,14 @@ TEST(ScriptHost, LoadingNeedsEveryCalledFunctionRegistered) {
 }
 
 TEST(ScriptHost, GlobalsAreFoundByExportNameOrPosition) {
-    TScriptCompiler compiler;
-    compiler.SetOnUses([](TScriptCompiler& sender, const std::string&) {
+    ScriptCompiler compiler;
+    compiler.SetOnUses([](ScriptCompiler& sender, const std::string&) {
         sender.AddGlobalVariable("Inner", "Single", "Exported");
         sender.AddGlobalVariable("Second", "String");
         return true;
     });
     ASSERT_TRUE(compiler.Compile("begin Inner := 2.5; Second := 'b' end."));
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
     // Before a run the globals hold their initial values.
     EXPECT_EQ(executor.FindVariable("Exported")->GetReal(), 0.0L);
@@ -289,15 +288,15 @@ TEST(ScriptHost, GlobalsReadAsRealIntegerOrText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " := " + c.assigned);
-        TScriptCompiler compiler;
-        compiler.SetOnUses([&](TScriptCompiler& sender, const std::string&) {
+        ScriptCompiler compiler;
+        compiler.SetOnUses([&](ScriptCompiler& sender, const std::string&) {
             return sender.AddGlobalVariable("V", c.type);
         });
         ASSERT_TRUE(compiler.Compile(std::string("begin V := ") + c.assigned + " end."));
-        TScriptExecutor executor;
+        ScriptExecutor executor;
         ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
         ASSERT_TRUE(executor.RunScript());
-        const TScriptVariable* v = executor.FindVariable("v");
+        const ScriptVariable* v = executor.FindVariable("v");
         if (c.realOk)
             EXPECT_EQ(v->GetReal(), c.real);
         else
@@ -307,11 +306,11 @@ TEST(ScriptHost, GlobalsReadAsRealIntegerOrText) {
 }
 
 TEST(ScriptHost, UnassignedVariantReadsAsZeroAndEmptyText) {
-    TScriptCompiler compiler;
+    ScriptCompiler compiler;
     compiler.SetOnUses(
-        [](TScriptCompiler& sender, const std::string&) { return sender.AddGlobalVariable("V", "Variant"); });
+        [](ScriptCompiler& sender, const std::string&) { return sender.AddGlobalVariable("V", "Variant"); });
     ASSERT_TRUE(compiler.Compile("begin if False then V := 1 end."));
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
     ASSERT_TRUE(executor.RunScript());
     EXPECT_EQ(executor.GetVariable(0)->GetValue().GetKind(), Kind::Empty);
@@ -338,13 +337,13 @@ TEST(ScriptHost, VariantsConvertAtRunTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        TScriptCompiler compiler;
-        compiler.SetOnUses([](TScriptCompiler& sender, const std::string&) {
+        ScriptCompiler compiler;
+        compiler.SetOnUses([](ScriptCompiler& sender, const std::string&) {
             return sender.AddGlobalVariable("V", "Variant") && sender.AddGlobalVariable("R", "Variant");
         });
         ASSERT_TRUE(compiler.Compile(std::string("begin ") + c.program + " end."))
             << compiler.GetMessagesText();
-        TScriptExecutor executor;
+        ScriptExecutor executor;
         ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
         ASSERT_TRUE(executor.RunScript()) << executor.GetLastError();
         EXPECT_EQ(executor.FindVariable("R")->GetText(), c.r);

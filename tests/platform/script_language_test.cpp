@@ -7,7 +7,7 @@
 namespace tv {
 namespace {
 
-using Kind = TScriptValue::Kind;
+using Kind = ScriptValue::Kind;
 
 // Compiles a program over one Variant global "R" (which keeps the kind of what is assigned) and
 // runs it.
@@ -15,12 +15,12 @@ struct Outcome {
     bool compiled = false;
     bool ran = false;
     std::string messages;
-    TScriptValue r;
+    ScriptValue r;
 };
 
 Outcome RunProgram(const std::string& text) {
-    TScriptCompiler compiler;
-    compiler.SetOnUses([](TScriptCompiler& sender, const std::string& unit) {
+    ScriptCompiler compiler;
+    compiler.SetOnUses([](ScriptCompiler& sender, const std::string& unit) {
         if (unit != "SYSTEM")
             return false;
         sender.AddGlobalVariable("R", "Variant");
@@ -33,7 +33,7 @@ Outcome RunProgram(const std::string& text) {
     out.messages = compiler.GetMessagesText();
     if (!out.compiled)
         return out;
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     EXPECT_TRUE(executor.LoadProgram(compiler.GetOutput()));
     out.ran = executor.RunScript();
     out.r = executor.FindVariable("R")->GetValue();

@@ -11,9 +11,9 @@ namespace tv {
 namespace {
 
 // Globals A and B (Integer), X (Single) and V (Variant); optional extra declarations.
-std::unique_ptr<TScriptCompiler> MakeCompiler(std::vector<std::string> declarations = {}) {
-    auto compiler = std::make_unique<TScriptCompiler>();
-    compiler->SetOnUses([declarations](TScriptCompiler& sender, const std::string& unit) {
+std::unique_ptr<ScriptCompiler> MakeCompiler(std::vector<std::string> declarations = {}) {
+    auto compiler = std::make_unique<ScriptCompiler>();
+    compiler->SetOnUses([declarations](ScriptCompiler& sender, const std::string& unit) {
         if (unit != "SYSTEM")
             return false;
         for (const auto& d : declarations)
@@ -44,10 +44,9 @@ TEST(ScriptSafety, RunTimeErrorsStopTheRunAndKeepTheGlobalsOfThatPoint) {
         const std::string program = std::string("Program Compute;\nbegin\n  A := 1; B := 2; X := 1.5;\n  ") +
                                     c.statements + ";\n  A := 99;\nend.";
         ASSERT_TRUE(compiler->Compile(program)) << compiler->GetMessagesText();
-        TScriptExecutor executor;
-        executor.RegisterFunction("Fail", [](std::span<const TScriptValue>) -> TScriptValue {
-            throw EConvertError("host refused");
-        });
+        ScriptExecutor executor;
+        executor.RegisterFunction(
+            "Fail", [](std::span<const ScriptValue>) -> ScriptValue { throw EConvertError("host refused"); });
         ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
         EXPECT_FALSE(executor.RunScript());
         EXPECT_NE(executor.GetLastError().find(c.error), std::string::npos) << executor.GetLastError();
@@ -61,8 +60,8 @@ TEST(ScriptSafety, RunTimeErrorsStopTheRunAndKeepTheGlobalsOfThatPoint) {
 TEST(ScriptSafety, AHostExceptionOfAnyKindIsARunTimeError) {
     auto compiler = MakeCompiler({"procedure Odd;"});
     ASSERT_TRUE(compiler->Compile("begin A := 5; Odd; A := 6 end."));
-    TScriptExecutor executor;
-    executor.RegisterFunction("Odd", [](std::span<const TScriptValue>) -> TScriptValue { throw 42; });
+    ScriptExecutor executor;
+    executor.RegisterFunction("Odd", [](std::span<const ScriptValue>) -> ScriptValue { throw 42; });
     ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
     EXPECT_FALSE(executor.RunScript());
     EXPECT_EQ(executor.GetLastError(), "Runtime error (1:15): Exception in function 'Odd'");
@@ -114,7 +113,7 @@ TEST(ScriptSafety, NestingIsBoundedWhenCompiling) {
     ASSERT_TRUE(compiler->Compile("begin A := " + Repeat("(", 40) + "1" + Repeat(" + 1)", 40) + "; " +
                                   Repeat("if True then begin ", 20) + "B := A" + Repeat(" end", 20) +
                                   " end."));
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
     ASSERT_TRUE(executor.RunScript());
     EXPECT_EQ(executor.FindVariable("B")->GetInteger(), 41);
@@ -126,7 +125,7 @@ TEST(ScriptSafety, StepLimitEndsARunPartWay) {
     for (int i = 1; i <= 50; ++i)
         program += "A := " + std::to_string(i) + "; ";
     ASSERT_TRUE(compiler->Compile(program + "end."));
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     executor.SetStepLimit(30);
     ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
     EXPECT_FALSE(executor.RunScript());
@@ -144,7 +143,7 @@ TEST(ScriptSafety, TextsCannotGrowWithoutBoundOrBeCopiedEndlessly) {
     // Doubling a text 25 times would give 32 MB.
     auto doubling = MakeCompiler();
     ASSERT_TRUE(doubling->Compile("begin V := 'ab'; " + Repeat("V := V + V; ", 25) + "end."));
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     ASSERT_TRUE(executor.LoadProgram(doubling->GetOutput()));
     EXPECT_FALSE(executor.RunScript());
     EXPECT_NE(executor.GetLastError().find("String too long"), std::string::npos) << executor.GetLastError();
@@ -170,14 +169,14 @@ struct Reentrant {
     std::string innerError;
     std::string innerProgram;
 
-    TScriptValue Nest() {
+    ScriptValue Nest() {
         ++depth;
         deepest = std::max(deepest, depth);
         auto compiler = MakeCompiler({"function Nest: Integer;"});
         int32_t result = -1;
         if (compiler->Compile(innerProgram)) {
-            TScriptExecutor executor;
-            executor.RegisterFunction("Nest", [this](std::span<const TScriptValue>) { return Nest(); });
+            ScriptExecutor executor;
+            executor.RegisterFunction("Nest", [this](std::span<const ScriptValue>) { return Nest(); });
             if (executor.LoadProgram(compiler->GetOutput()) && executor.RunScript())
                 result = executor.FindVariable("A")->GetInteger();
             else if (innerError.empty())
@@ -186,7 +185,7 @@ struct Reentrant {
             innerError = compiler->GetMessagesText();
         }
         --depth;
-        return TScriptValue::FromInteger(result);
+        return ScriptValue::FromInteger(result);
     }
 };
 
@@ -195,8 +194,8 @@ TEST(ScriptSafety, RunsStartedByHostFunctionsAreBoundedInDepth) {
     host.innerProgram = "begin A := Nest + 1 end.";
     auto compiler = MakeCompiler({"function Nest: Integer;"});
     ASSERT_TRUE(compiler->Compile(host.innerProgram));
-    TScriptExecutor executor;
-    executor.RegisterFunction("Nest", [&](std::span<const TScriptValue>) { return host.Nest(); });
+    ScriptExecutor executor;
+    executor.RegisterFunction("Nest", [&](std::span<const ScriptValue>) { return host.Nest(); });
     ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
     ASSERT_TRUE(executor.RunScript()) << executor.GetLastError();
     EXPECT_EQ(host.deepest, kScriptMaxRunNesting);
@@ -210,8 +209,8 @@ TEST(ScriptSafety, RunsStartedByHostFunctionsShareTheOuterStepBudget) {
     host.innerProgram = "begin " + Repeat("A := 1; ", 100) + "end.";
     auto compiler = MakeCompiler({"function Nest: Integer;"});
     ASSERT_TRUE(compiler->Compile("begin B := Nest; A := 2 end."));
-    TScriptExecutor executor;
-    executor.RegisterFunction("Nest", [&](std::span<const TScriptValue>) { return host.Nest(); });
+    ScriptExecutor executor;
+    executor.RegisterFunction("Nest", [&](std::span<const ScriptValue>) { return host.Nest(); });
     executor.SetStepLimit(50);
     ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
     // The inner run stops at the outer limit; the outer one then has no steps left either.
@@ -230,14 +229,14 @@ TEST(ScriptSafety, CompilingFromAHostFunctionIsPaidFromTheRunsSteps) {
         compiler->Compile("begin V := '" + condition + "'; " + Repeat("A := Check(V); ", 100) + "end."));
     int compiled = 0;
     std::string refusal;
-    TScriptExecutor executor;
-    executor.RegisterFunction("Check", [&](std::span<const TScriptValue> args) {
+    ScriptExecutor executor;
+    executor.RegisterFunction("Check", [&](std::span<const ScriptValue> args) {
         auto inner = MakeCompiler();
         if (inner->Compile("begin if " + args[0].GetString() + " then A := 1 end."))
             ++compiled;
         else
             refusal = inner->GetMessagesText();
-        return TScriptValue::FromInteger(compiled);
+        return ScriptValue::FromInteger(compiled);
     });
     executor.SetStepLimit(200000);
     ASSERT_TRUE(executor.LoadProgram(compiler->GetOutput()));
@@ -250,21 +249,21 @@ TEST(ScriptSafety, CompilingFromAHostFunctionIsPaidFromTheRunsSteps) {
 }
 
 TEST(ScriptSafety, AnEngineCannotBeReenteredFromItsOwnCallbacks) {
-    TScriptCompiler compiler;
+    ScriptCompiler compiler;
     bool innerCompiled = true;
-    compiler.SetOnUses([&](TScriptCompiler& sender, const std::string&) {
+    compiler.SetOnUses([&](ScriptCompiler& sender, const std::string&) {
         innerCompiled = sender.Compile("begin end.");
         return sender.AddFunction("function Again: Integer;") && sender.AddGlobalVariable("A", "Integer");
     });
     ASSERT_TRUE(compiler.Compile("begin A := 1; A := Again; A := 3 end."));
     EXPECT_FALSE(innerCompiled);
 
-    TScriptExecutor executor;
+    ScriptExecutor executor;
     std::vector<bool> answers;
-    executor.RegisterFunction("Again", [&](std::span<const TScriptValue>) {
+    executor.RegisterFunction("Again", [&](std::span<const ScriptValue>) {
         answers.push_back(executor.RunScript());
         answers.push_back(executor.LoadProgram(compiler.GetOutput()));
-        return TScriptValue::FromInteger(2);
+        return ScriptValue::FromInteger(2);
     });
     ASSERT_TRUE(executor.LoadProgram(compiler.GetOutput()));
     ASSERT_TRUE(executor.RunScript()) << executor.GetLastError();

@@ -7,7 +7,7 @@
 namespace tv {
 namespace {
 
-using Kind = TScriptValue::Kind;
+using Kind = ScriptValue::Kind;
 
 TEST(ScriptValue, TextsReadAsNumbersOnlyInTheirPlainForm) {
     struct Case {
@@ -38,7 +38,7 @@ TEST(ScriptValue, TextsReadAsNumbersOnlyInTheirPlainForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto n = ScriptTextToNumber(c.text);
+        const auto n = script_text_to_number(c.text);
         ASSERT_EQ(n.has_value(), c.number);
         if (!n)
             continue;
@@ -48,25 +48,25 @@ TEST(ScriptValue, TextsReadAsNumbersOnlyInTheirPlainForm) {
 }
 
 TEST(ScriptValue, ConversionsBetweenKinds) {
-    EXPECT_EQ(TScriptValue::FromReal(2.5L).AsInteger(), 2);
-    EXPECT_EQ(TScriptValue::FromReal(3.5L).AsInteger(), 4);
-    EXPECT_EQ(TScriptValue::FromReal(-2.5L).AsInteger(), -2);
-    EXPECT_EQ(TScriptValue::FromString("1.5").AsInteger(), 2);
-    EXPECT_THROW(TScriptValue::FromReal(3e9L).AsInteger(), EConvertError);
-    EXPECT_THROW(TScriptValue::FromReal(0.0L / 0.0L).AsInteger(), EConvertError);
-    EXPECT_TRUE(TScriptValue::FromString("TRUE").AsBoolean());
-    EXPECT_FALSE(TScriptValue::FromString("0").AsBoolean());
-    EXPECT_THROW(TScriptValue::FromString("yes").AsBoolean(), EConvertError);
-    EXPECT_EQ(TScriptValue::FromBoolean(false).AsText(), "False");
-    EXPECT_EQ(TScriptValue::FromReal(-0.0000012L).AsText(), "-1.2E-6");
-    EXPECT_EQ(TScriptValue::FromReal(0.00001L).AsText(), "0.00001");
-    EXPECT_EQ(TScriptValue::FromReal(123456789012345.0L).AsText(), "123456789012345");
-    EXPECT_EQ(TScriptValue::FromReal(1234567890123456.0L).AsText(), "1.23456789012346E15");
-    EXPECT_EQ(TScriptValue::FromReal(static_cast<float>(1.1)).AsText(), "1.10000002384186");
+    EXPECT_EQ(ScriptValue::FromReal(2.5L).AsInteger(), 2);
+    EXPECT_EQ(ScriptValue::FromReal(3.5L).AsInteger(), 4);
+    EXPECT_EQ(ScriptValue::FromReal(-2.5L).AsInteger(), -2);
+    EXPECT_EQ(ScriptValue::FromString("1.5").AsInteger(), 2);
+    EXPECT_THROW(ScriptValue::FromReal(3e9L).AsInteger(), EConvertError);
+    EXPECT_THROW(ScriptValue::FromReal(0.0L / 0.0L).AsInteger(), EConvertError);
+    EXPECT_TRUE(ScriptValue::FromString("TRUE").AsBoolean());
+    EXPECT_FALSE(ScriptValue::FromString("0").AsBoolean());
+    EXPECT_THROW(ScriptValue::FromString("yes").AsBoolean(), EConvertError);
+    EXPECT_EQ(ScriptValue::FromBoolean(false).AsText(), "False");
+    EXPECT_EQ(ScriptValue::FromReal(-0.0000012L).AsText(), "-1.2E-6");
+    EXPECT_EQ(ScriptValue::FromReal(0.00001L).AsText(), "0.00001");
+    EXPECT_EQ(ScriptValue::FromReal(123456789012345.0L).AsText(), "123456789012345");
+    EXPECT_EQ(ScriptValue::FromReal(1234567890123456.0L).AsText(), "1.23456789012346E15");
+    EXPECT_EQ(ScriptValue::FromReal(static_cast<float>(1.1)).AsText(), "1.10000002384186");
     EXPECT_THROW(
         {
             try {
-                TScriptValue::FromString("abc").AsReal();
+                ScriptValue::FromString("abc").AsReal();
             } catch (const EConvertError& e) {
                 EXPECT_STREQ(e.what(), "Could not convert variant of type (String) into type (Double)");
                 throw;

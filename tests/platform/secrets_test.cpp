@@ -85,7 +85,7 @@ TEST(SecretStoreChoice, WithoutASessionBusNoKeyringIsUsedAndInstalledStoresWin) 
 
     MemorySecretStore memory;
     {
-        TScopedSecretStore scoped(memory);
+        ScopedSecretStore scoped(memory);
         EXPECT_EQ(&current_secret_store(), &memory);
         EXPECT_TRUE(current_secret_store().Store("k", "v"));
         memory.f_refuse = true;
@@ -111,10 +111,10 @@ protected:
         overrides.executable = temp.file("prefix/bin");
         set_folder_overrides(overrides);
         fs::create_directories(temp.file("prefix/bin"));
-        cwd_ = fs::current_path();
+        f_cwd = fs::current_path();
     }
     void TearDown() override {
-        fs::current_path(cwd_);
+        fs::current_path(f_cwd);
         clear_folder_overrides();
     }
     std::string make_program(const std::string& path, bool executable) {
@@ -124,7 +124,7 @@ protected:
                         executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
         return path;
     }
-    fs::path cwd_;
+    fs::path f_cwd;
 };
 
 TEST_F(ProgramPathTest, ARelativePathIsTakenAgainstTheInstallFolderNeverTheWorkingDirectory) {

@@ -66,14 +66,14 @@ TEST(StringListEncoding, BytesRoundTripInEachEncodingWithItsMark) {
         "Grand-voile \xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC 12\r\n"; // "Grand-voile été", "€ 12"
     struct Case {
         const char* name;
-        TTextEncoding encoding;
+        TextEncoding encoding;
         std::string bytes;
     };
     const Case cases[] = {
-        {"ansi", TTextEncoding::Ansi, "Grand-voile \xE9t\xE9\r\n\x80 12\r\n"},
-        {"utf-8", TTextEncoding::UTF8, "\xEF\xBB\xBF" + text},
-        {"utf-16le", TTextEncoding::UTF16LE, "\xFF\xFE" + utf8_to_utf16le(text)},
-        {"utf-16be", TTextEncoding::UTF16BE, "\xFE\xFF" + utf8_to_utf16be(text)},
+        {"ansi", TextEncoding::Ansi, "Grand-voile \xE9t\xE9\r\n\x80 12\r\n"},
+        {"utf-8", TextEncoding::UTF8, "\xEF\xBB\xBF" + text},
+        {"utf-16le", TextEncoding::UTF16LE, "\xFF\xFE" + utf8_to_utf16le(text)},
+        {"utf-16be", TextEncoding::UTF16BE, "\xFE\xFF" + utf8_to_utf16be(text)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +97,7 @@ TEST(StringListEncoding, BytesRoundTripInEachEncodingWithItsMark) {
 TEST(StringListEncoding, UtfEightWithoutMarkIsReadAsAnsi) {
     TStringList list;
     list.LoadFromBytes("\xC3\xA9");
-    EXPECT_EQ(list.GetEncoding(), TTextEncoding::Ansi);
+    EXPECT_EQ(list.GetEncoding(), TextEncoding::Ansi);
     EXPECT_EQ(list[0], "\xC3\x83\xC2\xA9"); // two Windows-1252 characters
     EXPECT_EQ(list.SaveToBytes(), "\xC3\xA9\r\n");
 }
@@ -141,7 +141,7 @@ TEST_F(StringListFileTest, AnsiFileOfEveryByteRoundTripsUnchanged) {
 
     TStringList list;
     list.LoadFromFile(name);
-    EXPECT_EQ(list.GetEncoding(), TTextEncoding::Ansi);
+    EXPECT_EQ(list.GetEncoding(), TextEncoding::Ansi);
     std::string copy = temp.file("copy.txt");
     list.SaveToFile(copy);
     std::vector<uint8_t> back = read_file_bytes(copy);

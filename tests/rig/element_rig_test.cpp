@@ -367,7 +367,7 @@ TEST(ParamAncrageInduit, TravellersAndCopies) {
     p.nom = "TRACK";
     p.modeAncrageInduit = 2;
     p.PtRailInter = {1, 2, 3};
-    p.GetListeTravelerPosition().ajouter(4.0f);
+    p.GetListeTravelerPosition().Ajouter(4.0f);
     p.GetListeTravelerNames().Add("T2");
     t_liste_param_ancrage_induit list;
     list.ajouter(std::make_unique<t_param_ancrage_induit>());

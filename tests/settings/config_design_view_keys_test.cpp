@@ -63,7 +63,7 @@ t_configRecord record_with_values_of_its_own(const t_configRecord& defaults) {
     side.viewPoint.anglePerspectiveY = 0.785398f;
     r.View3D.viewPointsArray = {front, side};
 
-    t_configStringSail2DGroup& layout = r.StringSail2D;
+    ConfigStringSail2DGroup& layout = r.StringSail2D;
     layout.DefaultSettings.Name = "Default";
     t_loopSettings named = layout.LoopModeOnePieceSettings;
     named.Name = "Machine B";
@@ -383,13 +383,13 @@ TEST(ConfigRegistryCopy, ASaveFailingHalfwayLeavesTheFileAsItWas) {
     store.Load(settings);
     settings.f_config.FormCoupe.PreNestDefaultMaterialWidth = 2.5f;
     store.Save(settings);
-    std::string before = test::read_text(Registry::current_user_file());
+    std::string before = test::read_text(Registry::CurrentUserFile());
 
     // A text the registry cannot hold stops the save in the middle.
     settings.f_config.FormCoupe.PreNestDefaultMaterialWidth = 3.5f;
     settings.f_config.GPSScene.BoatFile = std::string("boat\0file", 9);
     EXPECT_THROW(store.Save(settings), ERegistryException);
-    EXPECT_EQ(test::read_text(Registry::current_user_file()), before);
+    EXPECT_EQ(test::read_text(Registry::CurrentUserFile()), before);
     EXPECT_EQ(store.Load().FormCoupe.PreNestDefaultMaterialWidth, 2.5f);
 }
 

@@ -60,7 +60,7 @@ TEST(ConfigGeneralKeys, AnEmptyStoreGivesEveryDefault) {
     EXPECT_EQ(r.Units.DigitsMassSmall, 1);
     EXPECT_EQ(r.Units.DigitsMassLarge, 2);
 
-    const t_configMiscGroup& m = r.Misc;
+    const ConfigMiscGroup& m = r.Misc;
     EXPECT_TRUE(m.ShowFontSizeWarning);
     EXPECT_TRUE(m.BackUpSettingsInRegistry);
     EXPECT_TRUE(m.ShortcutsToolbarAlwaysOnTop);
@@ -218,7 +218,7 @@ TEST(ConfigGeneralKeys, SavingToTheRegistryReplacesEveryOlderRecentValue) {
 t_configRecord general_values() {
     t_configRecord r;
     r.Units = {TU_INCH, TU_FOOT, TU_RADIAN, TU_MASS_OZ, TU_MASS_LBS, 0, 4, 2, 3, 5};
-    t_configMiscGroup& m = r.Misc;
+    ConfigMiscGroup& m = r.Misc;
     m.IsMultiTouchTablet = true;
     m.IsMultiTouchTabletDefined = true;
     m.AutoSaveSails = false;

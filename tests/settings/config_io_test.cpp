@@ -58,34 +58,34 @@ TEST(ConfigValues, RealValuesBeyondTheStoredRangeSaturate) {
 // Rows of the shapes the later key groups need, on a list element type: values read only to
 // serve as defaults, defaults taken from fields read before, computed defaults, values written
 // only, computed written values, one-byte fields and adjustments of the value read.
-t_configTable<t_configPanelExport> element_table() {
+ConfigTable<t_configPanelExport> element_table() {
     using E = t_configPanelExport;
     return {
-        IntKey("FileFormat", "Index", 0, TV_CONFIG_ELEMENT_FIELD(E, FileFormat)),
-        EarlierKey<E>("IncludeDetailMark", "active", t_configKind::Bool, false),
-        BoolKey("IncludeDetailMark", "active", false, TV_CONFIG_ELEMENT_FIELD(E, ConvertMarkToCross))
+        int_key("FileFormat", "Index", 0, TV_CONFIG_ELEMENT_FIELD(E, FileFormat)),
+        earlier_key<E>("IncludeDetailMark", "active", ConfigKind::Bool, false),
+        bool_key("IncludeDetailMark", "active", false, TV_CONFIG_ELEMENT_FIELD(E, ConvertMarkToCross))
             .SaveOnly()
             .SavedAs(
-                [](const E& e, const t_configRecord&) -> t_configValue { return e.IncludeDetailMark > 0; }),
-        IntKey("IncludeDetailMark2", "active", 0, TV_CONFIG_ELEMENT_FIELD(E, IncludeDetailMark))
+                [](const E& e, const t_configRecord&) -> ConfigValue { return e.IncludeDetailMark > 0; }),
+        int_key("IncludeDetailMark2", "active", 0, TV_CONFIG_ELEMENT_FIELD(E, IncludeDetailMark))
             .DefaultFromEarlier("IncludeDetailMark\\active"),
-        BoolKey("NumberOnlyOne", "trace", false, TV_CONFIG_ELEMENT_FIELD(E, NumberOnlyOnePanels)),
-        BoolKey("NumberOnlyOnePatches", "trace", false, TV_CONFIG_ELEMENT_FIELD(E, NumberOnlyOnePatches))
+        bool_key("NumberOnlyOne", "trace", false, TV_CONFIG_ELEMENT_FIELD(E, NumberOnlyOnePanels)),
+        bool_key("NumberOnlyOnePatches", "trace", false, TV_CONFIG_ELEMENT_FIELD(E, NumberOnlyOnePatches))
             .DefaultSameAs(TV_CONFIG_ELEMENT_FIELD(E, NumberOnlyOnePanels)),
-        BoolKey("NumberRootPatches", "trace", false, TV_CONFIG_ELEMENT_FIELD(E, NumberRootPatches))
+        bool_key("NumberRootPatches", "trace", false, TV_CONFIG_ELEMENT_FIELD(E, NumberRootPatches))
             .DefaultNot(TV_CONFIG_ELEMENT_FIELD(E, NumberOnlyOnePanels)),
-        BoolKey("VectoriseNumbers", "val", true, TV_CONFIG_ELEMENT_FIELD(E, VectoriseNumbers))
-            .DefaultComputed([](const t_configRowContext<E>& c) -> t_configValue {
+        bool_key("VectoriseNumbers", "val", true, TV_CONFIG_ELEMENT_FIELD(E, VectoriseNumbers))
+            .DefaultComputed([](const ConfigRowContext<E>& c) -> ConfigValue {
                 return c.target.FileFormat != 6 && c.target.FileFormat != 7;
             }),
-        BoolKey("IncludeDATFIBFiles", "val", false, TV_CONFIG_ELEMENT_FIELD(E, IncludeDATFIBFiles))
-            .DefaultComputed([](const t_configRowContext<E>& c) -> t_configValue {
+        bool_key("IncludeDATFIBFiles", "val", false, TV_CONFIG_ELEMENT_FIELD(E, IncludeDATFIBFiles))
+            .DefaultComputed([](const ConfigRowContext<E>& c) -> ConfigValue {
                 return c.record.Misc.ExportDatFibDescriptionFile;
             }),
-        RealKey("CrossSize", "size", 0.005, TV_CONFIG_ELEMENT_FIELD(E, CrossSize))
-            .OnLoad([](t_configValue& v) { v = std::max(std::get<double>(v), 0.001); }),
-        RealKey("CoeffLissageYarns1", "val", 0, TV_CONFIG_ELEMENT_FIELD(E, CoeffLissageYarns1)).SaveOnly(),
-        StrKey("DefaultEmail", "val", "orders@example.org", TV_CONFIG_ELEMENT_FIELD(E, DefaultEmail)),
+        real_key("CrossSize", "size", 0.005, TV_CONFIG_ELEMENT_FIELD(E, CrossSize))
+            .OnLoad([](ConfigValue& v) { v = std::max(std::get<double>(v), 0.001); }),
+        real_key("CoeffLissageYarns1", "val", 0, TV_CONFIG_ELEMENT_FIELD(E, CoeffLissageYarns1)).SaveOnly(),
+        str_key("DefaultEmail", "val", "orders@example.org", TV_CONFIG_ELEMENT_FIELD(E, DefaultEmail)),
     };
 }
 
@@ -101,7 +101,7 @@ t_configPanelExport read_element(const std::vector<StoredValue>& stored, bool mi
         store.WriteString("Element\\" + v.section, v.name, v.text);
     t_configRecord record;
     record.Misc.ExportDatFibDescriptionFile = misc_dat_fib;
-    t_configSession session(store, "Root\\", record, true);
+    ConfigSession session(store, "Root\\", record, true);
     t_configPanelExport element;
     element.CoeffLissageYarns1 = 0.25f;
     store.OpenKey("Element", true);
@@ -149,7 +149,7 @@ TEST(ConfigTables, DefaultsComeFromFieldsAndValuesReadBefore) {
 TEST(ConfigTables, WritingSkipsReadOnlyRowsAndComputesWrittenValues) {
     t_LmvXMLIniFile store("");
     t_configRecord record;
-    t_configSession session(store, "Root\\", record, true);
+    ConfigSession session(store, "Root\\", record, true);
     t_configPanelExport element;
     element.IncludeDetailMark = 2;
     element.FileFormat = 9;

@@ -26,7 +26,7 @@ protected:
     ConfigFolders folders;
     ConfigStore store{folders, GetParam()};
     MemorySecretStore secrets;
-    TScopedSecretStore use_secrets{secrets};
+    ScopedSecretStore use_secrets{secrets};
 };
 
 std::string place_name(const ::testing::TestParamInfo<ConfigPlace>& place) {
@@ -151,11 +151,11 @@ protected:
     std::string apps = folders.temp.file("Apps");
     ConfigStore store{folders, ConfigPlace::File};
     MemorySecretStore secrets;
-    TScopedSecretStore use_secrets{secrets};
+    ScopedSecretStore use_secrets{secrets};
 };
 
 TEST_F(ConfigPathsTest, AnEmptyStoreComputesThePathsFromTheInstallLayout) {
-    t_configPathsGroup p = store.Load().Paths;
+    ConfigPathsGroup p = store.Load().Paths;
     EXPECT_EQ(p.PanelEditor, apps + "/Quorsel2000/Quorsel2000");
     std::string shipped = apps + "/Tarvano/share/TarvanoViewer/";
     EXPECT_EQ(p.MaterialsFile, shipped + "Elements/Materials.csv");
@@ -180,7 +180,7 @@ TEST_F(ConfigPathsTest, AStoredInstallFolderServesForWhatShipsAndForTheWork) {
     store.Write({{"StarterTarv\\Path", "Install", lib},
                  {"Path\\Folders", "Export", "/out"},
                  {"Path\\ConfigFiles", "Materials", "/data/Elements/Materials.csv"}});
-    t_configPathsGroup p = store.Load().Paths;
+    ConfigPathsGroup p = store.Load().Paths;
     EXPECT_EQ(p.MRulesPath, lib + "/Measurement Rules/");
     EXPECT_EQ(p.ProjectsPath, lib + "/Projects/");
     EXPECT_EQ(p.ExportPath, "/out/");
@@ -198,7 +198,7 @@ TEST_F(ConfigPathsTest, AStoredInstallFolderServesForWhatShipsAndForTheWork) {
 
 TEST_F(ConfigPathsTest, AFolderEndingInABackslashKeepsIt) {
     store.Write({{"Path\\Folders", "Export", "C:\\Out\\"}, {"StarterTarv\\Path", "Install", "E:\\Lib\\"}});
-    t_configPathsGroup p = store.Load().Paths;
+    ConfigPathsGroup p = store.Load().Paths;
     EXPECT_EQ(p.ExportPath, "C:\\Out\\");
     EXPECT_EQ(p.ModelsPath, "E:\\Lib\\ShapeMoulds/");
 }
@@ -233,7 +233,7 @@ class ConfigPasswordsTest : public ::testing::Test {
 protected:
     ConfigFolders folders;
     MemorySecretStore secrets;
-    TScopedSecretStore use_secrets{secrets};
+    ScopedSecretStore use_secrets{secrets};
     test::RecordingNotifier notifier;
     std::string settings_file = folders.documents + "/TarvanoViewer/cnfViewer.xml";
     std::string email_key = test::config_root + "EmailSettings\\SMTPPassword";
@@ -273,7 +273,7 @@ TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryC
         EXPECT_EQ(text.find("dq-pass"), std::string::npos) << file;
         EXPECT_NE(text.find("dq-user"), std::string::npos) << file;
     }
-    std::string registry = test::read_text(Registry::current_user_file());
+    std::string registry = test::read_text(Registry::CurrentUserFile());
     EXPECT_EQ(registry.find("mail-pass"), std::string::npos);
     EXPECT_EQ(registry.find("dq-pass"), std::string::npos);
     EXPECT_TRUE(notifier.messages.empty());

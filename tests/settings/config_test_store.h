@@ -27,7 +27,7 @@ inline std::string config_place_name(ConfigPlace place) {
 class ConfigStore {
 public:
     ConfigStore(const ConfigFolders& folders, ConfigPlace place)
-        : place_(place), file_(folders.temp.file("cnfViewer.xml")) {}
+        : f_place(place), f_file(folders.temp.file("cnfViewer.xml")) {}
 
     // Writes the values with our own store (texts, as both stores keep them).
     void Write(const std::vector<StoredValue>& values) const {
@@ -51,10 +51,10 @@ public:
         return settings.f_config;
     }
     void Load(t_configTarv2004& settings) const {
-        settings.LoadConfigTarv2004(config_root, place_ == ConfigPlace::File, file_, true);
+        settings.LoadConfigTarv2004(config_root, f_place == ConfigPlace::File, f_file, true);
     }
     void Save(t_configTarv2004& settings) const {
-        settings.SaveConfigTarv2004(config_root, place_ == ConfigPlace::File, file_);
+        settings.SaveConfigTarv2004(config_root, f_place == ConfigPlace::File, f_file);
     }
     t_configRecord RoundTrip(const t_configRecord& record) const {
         t_configTarv2004 settings;
@@ -78,37 +78,37 @@ public:
     }
 
     std::unique_ptr<t_LmvIniFile> Make() const {
-        if (place_ == ConfigPlace::File)
-            return std::make_unique<t_LmvXMLIniFile>(file_);
+        if (f_place == ConfigPlace::File)
+            return std::make_unique<t_LmvXMLIniFile>(f_file);
         return std::make_unique<t_LmvRegistryIniFile>(std::string{});
     }
-    const std::string& GetFile() const { return file_; }
+    const std::string& GetFile() const { return f_file; }
 
 private:
-    ConfigPlace place_;
-    std::string file_;
+    ConfigPlace f_place;
+    std::string f_file;
 };
 
 // Gives every saved field of a table a value that differs from the loaded default: flags are
 // flipped, numbers and texts are made from a counter, so that fields mixed up by a table show.
-template <class T> void fill_from_table(const t_configTable<T>& table, T& target, int& counter) {
+template <class T> void fill_from_table(const ConfigTable<T>& table, T& target, int& counter) {
     for (const auto& row : table) {
-        if (row.use == t_configUse::LoadOnly || std::holds_alternative<std::monostate>(row.field))
+        if (row.use == ConfigUse::LoadOnly || std::holds_alternative<std::monostate>(row.field))
             continue;
         ++counter;
-        t_configValue value;
+        ConfigValue value;
         switch (row.kind) {
-        case t_configKind::Bool:
+        case ConfigKind::Bool:
             value = !std::get<bool>(
-                config_value_as(config_detail::get_field(row.field, target), t_configKind::Bool));
+                config_value_as(config_detail::get_field(row.field, target), ConfigKind::Bool));
             break;
-        case t_configKind::Int:
+        case ConfigKind::Int:
             value = int32_t{100 + counter};
             break;
-        case t_configKind::Real:
+        case ConfigKind::Real:
             value = static_cast<double>(config_real_from_stored(-5000 + counter * 12347));
             break;
-        case t_configKind::Str:
+        case ConfigKind::Str:
             value = "text " + std::to_string(counter) + " \xC3\xA9\r\nline";
             break;
         }

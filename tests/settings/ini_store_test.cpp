@@ -28,13 +28,13 @@ Names names_of(const TStringList& list) {
     return names;
 }
 
-Names key_names(t_LmvIniFile& store) {
+Names GetKeyNames(t_LmvIniFile& store) {
     TStringList list;
     store.GetKeyNames(list);
     return names_of(list);
 }
 
-Names value_names(t_LmvIniFile& store) {
+Names GetValueNames(t_LmvIniFile& store) {
     TStringList list;
     store.GetValueNames(list);
     return names_of(list);
@@ -57,7 +57,7 @@ TEST_F(XmlStoreTest, MissingFileLoadsNothing) {
     EXPECT_TRUE(store.ReadBool("A", "b", true));
     EXPECT_EQ(store.ReadInteger("A", "i", 77), 77);
     EXPECT_EQ(store.ReadString("", "s", "dflt"), "dflt");
-    EXPECT_TRUE(key_names(store).empty());
+    EXPECT_TRUE(GetKeyNames(store).empty());
     EXPECT_TRUE(store.KeyExists(""));
     EXPECT_FALSE(store.KeyExists("A"));
     EXPECT_FALSE(fs::exists(temp.file("absent.xml"))) << "only SaveData writes";
@@ -140,8 +140,8 @@ TEST_F(XmlStoreTest, ReadsValTextsByTheRulesOfEachKind) {
         EXPECT_EQ(store->ReadInteger("", c.ident, 42), c.as_integer) << c.ident;
         EXPECT_EQ(store->ReadString("", c.ident, "dflt"), c.as_string) << c.ident;
     }
-    EXPECT_EQ(value_names(*store), (Names{"letters", "half", "zero", "noval", "empty", "true", "false",
-                                          "negative", "dollar", "hex", "wide", "huge", "dup", "dup"}));
+    EXPECT_EQ(GetValueNames(*store), (Names{"letters", "half", "zero", "noval", "empty", "true", "false",
+                                            "negative", "dollar", "hex", "wide", "huge", "dup", "dup"}));
 }
 
 TEST_F(XmlStoreTest, KeyPathsResolveFromCurrentKeyOrRoot) {
@@ -157,7 +157,7 @@ TEST_F(XmlStoreTest, KeyPathsResolveFromCurrentKeyOrRoot) {
     EXPECT_TRUE(store.KeyExists("B"));
     EXPECT_FALSE(store.KeyExists("A"));
     store.WriteString("C", "w", "in A");
-    EXPECT_EQ(key_names(store), (Names{"B", "C"}));
+    EXPECT_EQ(GetKeyNames(store), (Names{"B", "C"}));
 
     // OpenKey is always absolute; a key that is not there leaves the store at the root.
     EXPECT_FALSE(store.OpenKey("B", false));
@@ -172,7 +172,7 @@ TEST_F(XmlStoreTest, KeyPathsResolveFromCurrentKeyOrRoot) {
     EXPECT_TRUE(store.OpenKey("X\\Y", true));
     store.CloseKey();
     EXPECT_TRUE(store.KeyExists("X\\Y"));
-    EXPECT_EQ(key_names(store), (Names{"A", "X"}));
+    EXPECT_EQ(GetKeyNames(store), (Names{"A", "X"}));
 }
 
 TEST_F(XmlStoreTest, EraseAndDeleteWorkFromTheCurrentKey) {
@@ -188,18 +188,18 @@ TEST_F(XmlStoreTest, EraseAndDeleteWorkFromTheCurrentKey) {
     EXPECT_FALSE(store.KeyExists("P\\C"));
     EXPECT_TRUE(store.KeyExists("P\\D"));
     store.EraseSection("C");
-    EXPECT_EQ(key_names(store), (Names{"P", "E"}));
+    EXPECT_EQ(GetKeyNames(store), (Names{"P", "E"}));
     store.EraseSection("Missing\\C");
     store.EraseSection("Missing");
 
     store.DeleteKey("P", "D");
     EXPECT_FALSE(store.KeyExists("P\\D"));
     store.DeleteKey("", "E");
-    EXPECT_EQ(key_names(store), (Names{"P"}));
+    EXPECT_EQ(GetKeyNames(store), (Names{"P"}));
 
     EXPECT_TRUE(store.DeleteValue("value"));
     EXPECT_FALSE(store.DeleteValue("value"));
-    EXPECT_TRUE(value_names(store).empty());
+    EXPECT_TRUE(GetValueNames(store).empty());
 }
 
 TEST_F(XmlStoreTest, ZipFilesAreZlibStreams) {
@@ -275,14 +275,14 @@ TEST_F(XmlStoreTest, EncodingsAreReadAndKept) {
     EXPECT_NE(saved.find(text), std::string::npos);
 
     // UTF-16 with a byte-order mark.
-    std::string utf16 = bom_bytes(TTextEncoding::UTF16LE) +
+    std::string utf16 = bom_bytes(TextEncoding::UTF16LE) +
                         encode_text("<?xml version=\"1.0\" encoding=\"UTF-16\"?><R><Value Name=\"t\" Val=\"" +
                                         text + "\"/></R>",
-                                    TTextEncoding::UTF16LE);
+                                    TextEncoding::UTF16LE);
     auto wide = load("utf16.xml", utf16);
     EXPECT_EQ(wide->ReadString("", "t", ""), text);
     wide->SaveData();
-    EXPECT_EQ(read_text(temp.file("utf16.xml")).substr(0, 2), bom_bytes(TTextEncoding::UTF16LE));
+    EXPECT_EQ(read_text(temp.file("utf16.xml")).substr(0, 2), bom_bytes(TextEncoding::UTF16LE));
     t_LmvXMLIniFile wide_again(temp.file("utf16.xml"));
     wide_again.LoadData();
     EXPECT_EQ(wide_again.ReadString("", "t", ""), text);
@@ -307,12 +307,12 @@ protected:
         FolderOverrides overrides;
         overrides.config_home = temp.file("config");
         set_folder_overrides(overrides);
-        registry_ = std::make_unique<Registry>(Registry::current_user_file());
+        f_registry = std::make_unique<Registry>(Registry::CurrentUserFile());
     }
     void TearDown() override { clear_folder_overrides(); }
     // Made after the folders are redirected, so that it never sees the real configuration.
-    std::unique_ptr<Registry> registry_;
-    Registry& registry() { return *registry_; }
+    std::unique_ptr<Registry> f_registry;
+    Registry& registry() { return *f_registry; }
 };
 
 TEST_F(RegistryStoreTest, StoresTextsAndWritesThrough) {
@@ -322,9 +322,9 @@ TEST_F(RegistryStoreTest, StoresTextsAndWritesThrough) {
     store.WriteBool("Software\\zqh\\Misc", "Off", false);
     store.WriteInteger("Software\\zqh\\Misc", "Count", -12);
     store.WriteString("Software\\zqh\\Misc", "Name", "sail");
-    EXPECT_EQ(registry().read_value("Software\\zqh\\Misc", "Active")->text, "1");
-    EXPECT_EQ(registry().read_value("Software\\zqh\\Misc", "Off")->text, "0");
-    EXPECT_EQ(registry().read_value("Software\\zqh\\Misc", "Count")->text, "-12");
+    EXPECT_EQ(registry().ReadValue("Software\\zqh\\Misc", "Active")->text, "1");
+    EXPECT_EQ(registry().ReadValue("Software\\zqh\\Misc", "Off")->text, "0");
+    EXPECT_EQ(registry().ReadValue("Software\\zqh\\Misc", "Count")->text, "-12");
 
     t_LmvRegistryIniFile other("");
     EXPECT_TRUE(other.ReadBool("Software\\zqh\\Misc", "Active", false));
@@ -338,11 +338,11 @@ TEST_F(RegistryStoreTest, StoresTextsAndWritesThrough) {
 }
 
 TEST_F(RegistryStoreTest, ReadRulesDifferFromTheXmlStore) {
-    registry().write_string("S", "letters", "abc");
-    registry().write_string("S", "empty", "");
-    registry().write_string("S", "hex", "$10");
-    registry().write_string("S", "text", "value");
-    registry().write_dword("S", "number", 7);
+    registry().WriteString("S", "letters", "abc");
+    registry().WriteString("S", "empty", "");
+    registry().WriteString("S", "hex", "$10");
+    registry().WriteString("S", "text", "value");
+    registry().WriteDWord("S", "number", 7);
     t_LmvRegistryIniFile store("");
     struct IntCase {
         const char* section;
@@ -373,11 +373,11 @@ TEST_F(RegistryStoreTest, PathsAreRelativeToTheOpenKey) {
     t_LmvRegistryIniFile store("");
     EXPECT_TRUE(store.OpenKey("Software\\zqh", true));
     EXPECT_TRUE(store.OpenKey("Viewer", true));
-    EXPECT_TRUE(registry().key_exists("Software\\zqh\\Viewer"));
+    EXPECT_TRUE(registry().KeyExists("Software\\zqh\\Viewer"));
     store.WriteString("Sub", "a", "1");
     store.WriteString("", "b", "2");
-    EXPECT_EQ(registry().read_value("Software\\zqh\\Viewer\\Sub", "a")->text, "1");
-    EXPECT_EQ(registry().read_value("Software\\zqh\\Viewer", "b")->text, "2");
+    EXPECT_EQ(registry().ReadValue("Software\\zqh\\Viewer\\Sub", "a")->text, "1");
+    EXPECT_EQ(registry().ReadValue("Software\\zqh\\Viewer", "b")->text, "2");
     EXPECT_TRUE(store.KeyExists("Sub"));
     EXPECT_TRUE(store.KeyExists("\\Software\\zqh"));
 
@@ -406,15 +406,15 @@ TEST_F(RegistryStoreTest, EraseAndDelete) {
     ASSERT_TRUE(store.OpenKey("K", false));
 
     store.EraseSection("P");
-    EXPECT_FALSE(registry().key_exists("K\\P"));
+    EXPECT_FALSE(registry().KeyExists("K\\P"));
     store.EraseSection("");
-    EXPECT_TRUE(registry().key_exists("K")) << "an empty section names no key to erase";
+    EXPECT_TRUE(registry().KeyExists("K")) << "an empty section names no key to erase";
 
     store.DeleteKey("Q", "v");
-    EXPECT_TRUE(registry().key_exists("K\\Q"));
-    EXPECT_FALSE(registry().value_exists("K\\Q", "v"));
+    EXPECT_TRUE(registry().KeyExists("K\\Q"));
+    EXPECT_FALSE(registry().ValueExists("K\\Q", "v"));
     store.DeleteKey("", "Q");
-    EXPECT_FALSE(registry().key_exists("K\\Q"));
+    EXPECT_FALSE(registry().KeyExists("K\\Q"));
 
     EXPECT_TRUE(store.DeleteValue("w"));
     EXPECT_FALSE(store.DeleteValue("w"));

@@ -14,7 +14,7 @@ public:
 
 private:
     MemorySecretStore f_store;
-    ISecretStore* f_previous = nullptr;
+    SecretStore* f_previous = nullptr;
 };
 
 [[maybe_unused]] ::testing::Environment* const memory_secrets =

@@ -159,9 +159,9 @@ TEST_F(TarvanoSoftwareTest, WhenTheRegistryCopyFailsTooTheProgramStartsWithDefau
     write_text(settings_file(), "not xml at all <");
     {
         // A value of another type than text cannot be read as a setting.
-        Registry registry(Registry::current_user_file());
-        registry.write_dword(config_root + "Misc\\SailIdentSeparator", "Value", 3);
-        registry.write_string(config_root + "Units\\Large", "Digits", "6");
+        Registry registry(Registry::CurrentUserFile());
+        registry.WriteDWord(config_root + "Misc\\SailIdentSeparator", "Value", 3);
+        registry.WriteString(config_root + "Units\\Large", "Digits", "6");
     }
     software.GetSettings().f_config.Units.DigitsSmall = 9;
 
@@ -181,8 +181,8 @@ TEST_F(TarvanoSoftwareTest, NothingGoesToTheRegistryWhenItsBackupIsOff) {
     software.GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
     software.SaveSettings(config_root);
     EXPECT_TRUE(fs::is_regular_file(settings_file()));
-    Registry registry(Registry::current_user_file());
-    EXPECT_FALSE(registry.key_exists(config_root));
+    Registry registry(Registry::CurrentUserFile());
+    EXPECT_FALSE(registry.KeyExists(config_root));
 }
 
 TEST_F(TarvanoSoftwareTest, AFailedSaveIsReportedOnceAndTheProgramGoesOn) {
@@ -347,16 +347,16 @@ TEST(TarvanoSoftwareInstance, TheEndOfTheRunSavesOnlySettingsThatWereLoaded) {
     RecordingNotifier notifier;
     std::string file = folders.documents + "/TarvanoViewer/cnfViewer.xml";
 
-    t_TarvanoSoftware& first = TarvanoSoftware();
-    EXPECT_EQ(&first, &TarvanoSoftware());
+    t_TarvanoSoftware& first = tarvano_software();
+    EXPECT_EQ(&first, &tarvano_software());
     EXPECT_EQ(get_decimal_separator(), '.');
-    FinalizeTarvanoSoftware();
+    finalize_tarvano_software();
     EXPECT_FALSE(fs::exists(file)) << "no root key path, nothing to save";
 
-    TarvanoSoftware().SetIsTarvanoViewer(true);
-    TarvanoSoftware().ResetSettings(config_root);
-    TarvanoSoftware().GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
-    FinalizeTarvanoSoftware();
+    tarvano_software().SetIsTarvanoViewer(true);
+    tarvano_software().ResetSettings(config_root);
+    tarvano_software().GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
+    finalize_tarvano_software();
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_TRUE(notifier.dialogs.empty());
 }

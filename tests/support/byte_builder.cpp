@@ -9,7 +9,7 @@ namespace tv::test {
 
 template <typename U> ByteBuilder& ByteBuilder::le(U v) {
     for (size_t i = 0; i < sizeof(U); ++i)
-        data_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        f_data.push_back(static_cast<uint8_t>(v >> (8 * i)));
     return *this;
 }
 
@@ -48,12 +48,12 @@ ByteBuilder& ByteBuilder::boolean(bool v) {
 }
 
 ByteBuilder& ByteBuilder::bytes(std::initializer_list<uint8_t> v) {
-    data_.insert(data_.end(), v.begin(), v.end());
+    f_data.insert(f_data.end(), v.begin(), v.end());
     return *this;
 }
 
 ByteBuilder& ByteBuilder::raw(std::string_view v) {
-    data_.insert(data_.end(), v.begin(), v.end());
+    f_data.insert(f_data.end(), v.begin(), v.end());
     return *this;
 }
 
@@ -63,16 +63,16 @@ ByteBuilder& ByteBuilder::short_string(std::string_view utf8) {
 
 ByteBuilder& ByteBuilder::short_string_ansi(std::string_view bytes) {
     size_t n = std::min<size_t>(bytes.size(), 255);
-    data_.push_back(static_cast<uint8_t>(n));
+    f_data.push_back(static_cast<uint8_t>(n));
     raw(bytes.substr(0, n));
-    data_.insert(data_.end(), 255 - n, 0);
+    f_data.insert(f_data.end(), 255 - n, 0);
     return *this;
 }
 
 ByteBuilder& ByteBuilder::stamp(std::string_view digits) {
     size_t n = std::min<size_t>(digits.size(), 8);
     raw(digits.substr(0, n));
-    data_.insert(data_.end(), 9 - n, 0);
+    f_data.insert(f_data.end(), 9 - n, 0);
     return *this;
 }
 
@@ -84,7 +84,7 @@ ByteBuilder& ByteBuilder::utf16_string(std::string_view utf8) {
 
 std::unique_ptr<TMemoryStream> ByteBuilder::stream() const {
     auto s = std::make_unique<TMemoryStream>();
-    s->WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+    s->WriteBuffer(f_data.data(), static_cast<int64_t>(f_data.size()));
     s->SetPosition(0);
     return s;
 }

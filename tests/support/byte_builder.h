@@ -37,15 +37,15 @@ public:
     // A 32-bit count of UTF-16 code units, then the UTF-16LE bytes.
     ByteBuilder& utf16_string(std::string_view utf8);
 
-    const std::vector<uint8_t>& data() const { return data_; }
-    size_t size() const { return data_.size(); }
-    std::string str() const { return std::string(data_.begin(), data_.end()); }
+    const std::vector<uint8_t>& data() const { return f_data; }
+    size_t size() const { return f_data.size(); }
+    std::string str() const { return std::string(f_data.begin(), f_data.end()); }
     // A memory stream holding the bytes, at position 0.
     std::unique_ptr<TMemoryStream> stream() const;
 
 private:
     template <typename U> ByteBuilder& le(U v);
-    std::vector<uint8_t> data_;
+    std::vector<uint8_t> f_data;
 };
 
 } // namespace tv::test

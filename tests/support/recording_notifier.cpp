@@ -2,10 +2,10 @@
 
 namespace tv::test {
 
-RecordingNotifier::RecordingNotifier() : previous_(set_notifier(this)) {}
+RecordingNotifier::RecordingNotifier() : f_previous(set_notifier(this)) {}
 
 RecordingNotifier::~RecordingNotifier() {
-    set_notifier(previous_);
+    set_notifier(f_previous);
 }
 
 void RecordingNotifier::ShowMessage(const std::string& text) {

@@ -23,7 +23,7 @@ struct RecordedProgress {
     int percent;
 };
 
-class RecordingNotifier : public INotifier {
+class RecordingNotifier : public Notifier {
 public:
     RecordingNotifier();
     ~RecordingNotifier() override;
@@ -53,7 +53,7 @@ public:
     int pumps = 0;
 
 private:
-    INotifier* previous_;
+    Notifier* f_previous;
 };
 
 } // namespace tv::test

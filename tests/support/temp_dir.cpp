@@ -11,16 +11,16 @@ TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tv_test_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder from " + pattern);
-    path_ = pattern;
+    f_path = pattern;
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(f_path, ec);
 }
 
 std::string TempDir::file(const std::string& name) const {
-    return path_ + "/" + name;
+    return f_path + "/" + name;
 }
 
 } // namespace tv::test

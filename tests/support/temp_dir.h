@@ -14,12 +14,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return f_path; }
     // The full path of a file or folder name inside the temporary folder (nothing is created).
     std::string file(const std::string& name) const;
 
 private:
-    std::string path_;
+    std::string f_path;
 };
 
 // Base of test suites that need a temporary folder: each test gets a fresh one.

@@ -31,12 +31,12 @@ TEST(TriangleLocator, LongTrianglesKeepFewBucketEntriesAndAreStillFound) {
     }
     for (const Shape& shape : {fan, strip}) {
         TriangleLocator locator(shape.points, shape.triangles);
-        EXPECT_LE(locator.bucket_entries(), 20 * locator.size()) << shape.name;
+        EXPECT_LE(locator.GetBucketEntries(), 20 * locator.GetSize()) << shape.name;
         for (size_t t = 0; t < shape.triangles.size(); t += 97) {
             const Triangle& tri = shape.triangles[t];
             Point2 c{(shape.points[tri[0]].x + shape.points[tri[1]].x + shape.points[tri[2]].x) / 3,
                      (shape.points[tri[0]].y + shape.points[tri[1]].y + shape.points[tri[2]].y) / 3};
-            EXPECT_EQ(locator.find(c), int(t)) << shape.name;
+            EXPECT_EQ(locator.Find(c), int(t)) << shape.name;
         }
     }
 }
@@ -52,10 +52,10 @@ TEST(TriangleLocator, StrictlyInsideLeavesOutTheSides) {
     EXPECT_FALSE(locator.strictly_inside(0, {0.5, 0.5})); // on the diagonal
     EXPECT_FALSE(locator.strictly_inside(1, {0.5, 0.5}));
     EXPECT_FALSE(locator.strictly_inside(0, {1, 0.5})); // on an outer side
-    EXPECT_EQ(locator.find({0.7, 0.2}), 0);
-    EXPECT_EQ(locator.find({0.2, 0.7}), 1);
-    EXPECT_GE(locator.find({0.5, 0.5}), 0);
-    EXPECT_EQ(locator.find({1.5, 0.5}), -1);
+    EXPECT_EQ(locator.Find({0.7, 0.2}), 0);
+    EXPECT_EQ(locator.Find({0.2, 0.7}), 1);
+    EXPECT_GE(locator.Find({0.5, 0.5}), 0);
+    EXPECT_EQ(locator.Find({1.5, 0.5}), -1);
 }
 
 } // namespace

@@ -117,19 +117,19 @@ public:
         std::string pattern = (base / "triangulator-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
+        f_path = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(f_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return (f_path / name).string(); }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path f_path;
 };
 
 inline void save(const std::string& path, const std::string& text) {

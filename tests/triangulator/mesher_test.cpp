@@ -33,7 +33,7 @@ void expect_input_vertices_kept(const MeshInput& in, const MeshResult& out) {
     for (size_t i = 0; i < in.nodes.size(); ++i) {
         EXPECT_EQ(out.nodes.points[i].x, in.nodes.points[i].x) << i;
         EXPECT_EQ(out.nodes.points[i].y, in.nodes.points[i].y) << i;
-        EXPECT_EQ(out.nodes.attributes_of(i)[0], in.nodes.attributes_of(i)[0]) << i;
+        EXPECT_EQ(out.nodes.AttributesOf(i)[0], in.nodes.AttributesOf(i)[0]) << i;
         if (in.nodes.markers[i] != 0) {
             EXPECT_EQ(out.nodes.markers[i], in.nodes.markers[i]) << i;
         }
@@ -80,7 +80,7 @@ TEST(Mesher, AddedVerticesGetInterpolatedAttributesAndTheMarkerOfTheirSegment) {
     int on_outline = 0, on_hole = 0, inside = 0;
     for (size_t i = 0; i < out.nodes.size(); ++i) {
         Point2 p = out.nodes.points[i];
-        EXPECT_NEAR(out.nodes.attributes_of(i)[0], 2 * p.x - 3 * p.y + 1, 1e-9) << i;
+        EXPECT_NEAR(out.nodes.AttributesOf(i)[0], 2 * p.x - 3 * p.y + 1, 1e-9) << i;
         if (i < in.nodes.size())
             continue;
         bool outline = p.x == 0 || p.x == 10 || p.y == 0 || p.y == 10;
@@ -321,7 +321,7 @@ TEST(Mesher, RefinementOfScrambledRowsKeepsEveryRowAndTheFirstOfCoincidentVertic
             for (size_t i = 0; i < n; ++i) {
                 size_t r = row_of[i] + shift;
                 nodes.points[r] = base.nodes.points[i];
-                nodes.attributes[r] = base.nodes.attributes_of(i)[0];
+                nodes.attributes[r] = base.nodes.AttributesOf(i)[0];
                 nodes.markers[r] = base.nodes.markers[i];
             }
             auto row = [&](int old) { return int(row_of[size_t(old)] + shift); };

@@ -69,7 +69,7 @@ TEST(Program, WritesTheNumberedFilesBesideTheInput) {
     ASSERT_EQ(mesh.poly.holes.size(), 1u);
     EXPECT_EQ(mesh.poly.holes[0].y, 4.04);
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(mesh.nodes.attributes_of(i)[0], double(i));
+        EXPECT_EQ(mesh.nodes.AttributesOf(i)[0], double(i));
     // Nothing but the three results is left beside the input.
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.file("")))
@@ -100,14 +100,14 @@ TEST(Program, RefinementPassReadsTheAreaFileAndNumbersOn) {
     ASSERT_GE(second.nodes.size(), first.nodes.size());
     for (size_t i = 0; i < first.nodes.size(); ++i) {
         EXPECT_EQ(second.nodes.points[i].x, first.nodes.points[i].x);
-        EXPECT_EQ(second.nodes.attributes_of(i)[0], first.nodes.attributes_of(i)[0]);
+        EXPECT_EQ(second.nodes.AttributesOf(i)[0], first.nodes.AttributesOf(i)[0]);
     }
     TriangleLocator earlier(first.nodes.points, first.triangles);
     size_t small = 0;
     for (const Triangle& t : second.triangles) {
         Point2 c = centroid_of(second.nodes, t);
         EXPECT_FALSE(c.x > 4 && c.x < 6 && c.y > 4 && c.y < 6);
-        int k = earlier.find(c);
+        int k = earlier.Find(c);
         ASSERT_GE(k, 0);
         if (bounds[size_t(k)] > 0) {
             EXPECT_LE(area_of(second.nodes, t), 0.25 * (1 + 1e-12));

@@ -59,7 +59,7 @@ TEST(TriangleFiles, ReadsThePolyGraphAsTheSailGeometryWritesIt) {
     EXPECT_FALSE(poly.vertices_in_node_file);
     EXPECT_EQ(poly.nodes.points[2].x, 10.0);
     EXPECT_EQ(poly.nodes.points[2].y, 10.0);
-    EXPECT_EQ(poly.nodes.attributes_of(6)[0], 6.0);
+    EXPECT_EQ(poly.nodes.AttributesOf(6)[0], 6.0);
     EXPECT_EQ(poly.nodes.markers[3], 2);
     EXPECT_EQ(poly.nodes.markers[4], 3);
     ASSERT_EQ(poly.segments.size(), 8u);

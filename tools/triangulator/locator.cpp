@@ -31,51 +31,51 @@ double distance2(Point2 a, Point2 b) {
 } // namespace
 
 TriangleLocator::TriangleLocator(const std::vector<Point2>& points, const std::vector<Triangle>& triangles)
-    : points_(points), triangles_(triangles) {
-    if (triangles_.empty())
+    : f_points(points), f_triangles(triangles) {
+    if (f_triangles.empty())
         return;
     double max_x = -std::numeric_limits<double>::infinity(), max_y = max_x;
-    min_x_ = std::numeric_limits<double>::infinity();
-    min_y_ = min_x_;
-    for (const Triangle& t : triangles_)
+    f_minX = std::numeric_limits<double>::infinity();
+    f_minY = f_minX;
+    for (const Triangle& t : f_triangles)
         for (int v : t) {
-            min_x_ = std::min(min_x_, points_[v].x);
-            min_y_ = std::min(min_y_, points_[v].y);
-            max_x = std::max(max_x, points_[v].x);
-            max_y = std::max(max_y, points_[v].y);
+            f_minX = std::min(f_minX, f_points[v].x);
+            f_minY = std::min(f_minY, f_points[v].y);
+            max_x = std::max(max_x, f_points[v].x);
+            max_y = std::max(max_y, f_points[v].y);
         }
-    double w = max_x - min_x_, h = max_y - min_y_;
+    double w = max_x - f_minX, h = max_y - f_minY;
     double extent = std::max(w, h);
     if (!(extent > 0))
         extent = 1;
-    double n = double(triangles_.size());
+    double n = double(f_triangles.size());
     // A triangle is listed in every bucket its frame overlaps: with long or overlapping triangles (a
     // fan, a strip of slivers) small buckets would take memory quadratic in the triangle count.
     // Buckets at least this large keep the entries to a few per triangle.
     double frame_area = 0, frame_sides = 0;
-    for (const Triangle& t : triangles_) {
-        double x0 = std::min({points_[t[0]].x, points_[t[1]].x, points_[t[2]].x});
-        double x1 = std::max({points_[t[0]].x, points_[t[1]].x, points_[t[2]].x});
-        double y0 = std::min({points_[t[0]].y, points_[t[1]].y, points_[t[2]].y});
-        double y1 = std::max({points_[t[0]].y, points_[t[1]].y, points_[t[2]].y});
+    for (const Triangle& t : f_triangles) {
+        double x0 = std::min({f_points[t[0]].x, f_points[t[1]].x, f_points[t[2]].x});
+        double x1 = std::max({f_points[t[0]].x, f_points[t[1]].x, f_points[t[2]].x});
+        double y0 = std::min({f_points[t[0]].y, f_points[t[1]].y, f_points[t[2]].y});
+        double y1 = std::max({f_points[t[0]].y, f_points[t[1]].y, f_points[t[2]].y});
         frame_area += (x1 - x0) * (y1 - y0);
         frame_sides += (x1 - x0) + (y1 - y0);
     }
     constexpr double kEntriesPerTriangle = 8;
     // About one triangle per bucket for an evenly spread mesh.
-    cell_ = std::max({std::sqrt(w * h / n), extent / n, std::sqrt(frame_area / (kEntriesPerTriangle * n)),
-                      frame_sides / (kEntriesPerTriangle * n)});
-    nx_ = long(w / cell_) + 1;
-    ny_ = long(h / cell_) + 1;
+    f_cell = std::max({std::sqrt(w * h / n), extent / n, std::sqrt(frame_area / (kEntriesPerTriangle * n)),
+                       frame_sides / (kEntriesPerTriangle * n)});
+    f_nx = long(w / f_cell) + 1;
+    f_ny = long(h / f_cell) + 1;
 
-    std::vector<long> ranges(triangles_.size() * 4);
-    cell_start_.assign(size_t(nx_ * ny_) + 1, 0);
-    for (size_t i = 0; i < triangles_.size(); ++i) {
-        const Triangle& t = triangles_[i];
-        long x0 = nx_, y0 = ny_, x1 = -1, y1 = -1;
+    std::vector<long> ranges(f_triangles.size() * 4);
+    f_cellStart.assign(size_t(f_nx * f_ny) + 1, 0);
+    for (size_t i = 0; i < f_triangles.size(); ++i) {
+        const Triangle& t = f_triangles[i];
+        long x0 = f_nx, y0 = f_ny, x1 = -1, y1 = -1;
         for (int v : t) {
             long cx, cy;
-            cell_of(points_[v], cx, cy);
+            CellOf(f_points[v], cx, cy);
             x0 = std::min(x0, cx);
             y0 = std::min(y0, cy);
             x1 = std::max(x1, cx);
@@ -87,62 +87,62 @@ TriangleLocator::TriangleLocator(const std::vector<Point2>& points, const std::v
         ranges[4 * i + 3] = y1;
         for (long y = y0; y <= y1; ++y)
             for (long x = x0; x <= x1; ++x)
-                ++cell_start_[size_t(y * nx_ + x) + 1];
+                ++f_cellStart[size_t(y * f_nx + x) + 1];
     }
-    for (size_t c = 1; c < cell_start_.size(); ++c)
-        cell_start_[c] += cell_start_[c - 1];
-    cell_items_.resize(cell_start_.back());
-    std::vector<size_t> fill(cell_start_.begin(), cell_start_.end() - 1);
-    for (size_t i = 0; i < triangles_.size(); ++i)
+    for (size_t c = 1; c < f_cellStart.size(); ++c)
+        f_cellStart[c] += f_cellStart[c - 1];
+    f_cellItems.resize(f_cellStart.back());
+    std::vector<size_t> fill(f_cellStart.begin(), f_cellStart.end() - 1);
+    for (size_t i = 0; i < f_triangles.size(); ++i)
         for (long y = ranges[4 * i + 1]; y <= ranges[4 * i + 3]; ++y)
             for (long x = ranges[4 * i]; x <= ranges[4 * i + 2]; ++x)
-                cell_items_[fill[size_t(y * nx_ + x)]++] = int(i);
+                f_cellItems[fill[size_t(y * f_nx + x)]++] = int(i);
 }
 
-void TriangleLocator::cell_of(Point2 p, long& cx, long& cy) const {
-    double fx = std::floor((p.x - min_x_) / cell_);
-    double fy = std::floor((p.y - min_y_) / cell_);
-    cx = long(std::clamp(fx, 0.0, double(nx_ - 1)));
-    cy = long(std::clamp(fy, 0.0, double(ny_ - 1)));
+void TriangleLocator::CellOf(Point2 p, long& cx, long& cy) const {
+    double fx = std::floor((p.x - f_minX) / f_cell);
+    double fy = std::floor((p.y - f_minY) / f_cell);
+    cx = long(std::clamp(fx, 0.0, double(f_nx - 1)));
+    cy = long(std::clamp(fy, 0.0, double(f_ny - 1)));
 }
 
-std::array<double, 3> TriangleLocator::raw_weights(int t, Point2 p) const {
-    const Point2& a = points_[triangles_[t][0]];
-    const Point2& b = points_[triangles_[t][1]];
-    const Point2& c = points_[triangles_[t][2]];
+std::array<double, 3> TriangleLocator::RawWeights(int t, Point2 p) const {
+    const Point2& a = f_points[f_triangles[t][0]];
+    const Point2& b = f_points[f_triangles[t][1]];
+    const Point2& c = f_points[f_triangles[t][2]];
     double d = cross(a, b, c);
     double wb = cross(a, p, c) / d; // (p - a) x (c - a) / (b - a) x (c - a)
     double wc = cross(a, b, p) / d;
     return {1 - wb - wc, wb, wc};
 }
 
-double TriangleLocator::distance(int t, Point2 p) const {
-    auto w = raw_weights(t, p);
+double TriangleLocator::Distance(int t, Point2 p) const {
+    auto w = RawWeights(t, p);
     if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0)
         return 0;
     double best = std::numeric_limits<double>::infinity();
     for (int k = 0; k < 3; ++k) {
-        Point2 a = points_[triangles_[t][k]], b = points_[triangles_[t][(k + 1) % 3]];
+        Point2 a = f_points[f_triangles[t][k]], b = f_points[f_triangles[t][(k + 1) % 3]];
         best = std::min(best, distance2(p, closest_on_segment(p, a, b)));
     }
     return std::sqrt(best);
 }
 
-int TriangleLocator::find(Point2 p) const {
-    if (triangles_.empty() || !std::isfinite(p.x) || !std::isfinite(p.y))
+int TriangleLocator::Find(Point2 p) const {
+    if (f_triangles.empty() || !std::isfinite(p.x) || !std::isfinite(p.y))
         return -1;
-    double margin = cell_ * 1e-6;
-    if (p.x < min_x_ - margin || p.y < min_y_ - margin || p.x > min_x_ + double(nx_) * cell_ + margin ||
-        p.y > min_y_ + double(ny_) * cell_ + margin)
+    double margin = f_cell * 1e-6;
+    if (p.x < f_minX - margin || p.y < f_minY - margin || p.x > f_minX + double(f_nx) * f_cell + margin ||
+        p.y > f_minY + double(f_ny) * f_cell + margin)
         return -1;
     long cx, cy;
-    cell_of(p, cx, cy);
-    size_t c = size_t(cy * nx_ + cx);
+    CellOf(p, cx, cy);
+    size_t c = size_t(cy * f_nx + cx);
     int best = -1;
     double best_min = -kInsideTolerance;
-    for (size_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
-        int t = cell_items_[k];
-        auto w = raw_weights(t, p);
+    for (size_t k = f_cellStart[c]; k < f_cellStart[c + 1]; ++k) {
+        int t = f_cellItems[k];
+        auto w = RawWeights(t, p);
         double m = std::min({w[0], w[1], w[2]});
         // Clearly inside: where triangles do not overlap, no other one comes close to holding p.
         if (m > kInsideTolerance)
@@ -156,32 +156,32 @@ int TriangleLocator::find(Point2 p) const {
 }
 
 bool TriangleLocator::strictly_inside(int t, Point2 p) const {
-    auto w = raw_weights(t, p);
+    auto w = RawWeights(t, p);
     return std::min({w[0], w[1], w[2]}) > kInsideTolerance;
 }
 
-int TriangleLocator::find_nearest(Point2 p) const {
-    int inside = find(p);
-    if (inside >= 0 || triangles_.empty())
+int TriangleLocator::FindNearest(Point2 p) const {
+    int inside = Find(p);
+    if (inside >= 0 || f_triangles.empty())
         return inside;
     long cx, cy;
-    cell_of(p, cx, cy);
+    CellOf(p, cx, cy);
     int best = -1;
     double best_distance = std::numeric_limits<double>::infinity();
-    long rings = std::max(nx_, ny_);
+    long rings = std::max(f_nx, f_ny);
     for (long r = 0; r <= rings; ++r) {
         for (long y = cy - r; y <= cy + r; ++y) {
-            if (y < 0 || y >= ny_)
+            if (y < 0 || y >= f_ny)
                 continue;
             bool edge_row = y == cy - r || y == cy + r;
             for (long x = cx - r; x <= cx + r; x += (edge_row ? 1 : 2 * r)) {
-                if (x >= 0 && x < nx_) {
-                    size_t c = size_t(y * nx_ + x);
-                    for (size_t k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
-                        double d = distance(cell_items_[k], p);
+                if (x >= 0 && x < f_nx) {
+                    size_t c = size_t(y * f_nx + x);
+                    for (size_t k = f_cellStart[c]; k < f_cellStart[c + 1]; ++k) {
+                        double d = Distance(f_cellItems[k], p);
                         if (d < best_distance) {
                             best_distance = d;
-                            best = cell_items_[k];
+                            best = f_cellItems[k];
                         }
                     }
                 }
@@ -190,20 +190,20 @@ int TriangleLocator::find_nearest(Point2 p) const {
             }
         }
         // Buckets of the next ring lie at least r cells away from the one holding p.
-        if (best >= 0 && best_distance <= double(r) * cell_)
+        if (best >= 0 && best_distance <= double(r) * f_cell)
             break;
     }
     return best;
 }
 
-std::array<double, 3> TriangleLocator::weights(int t, Point2 p) const {
-    auto w = raw_weights(t, p);
+std::array<double, 3> TriangleLocator::Weights(int t, Point2 p) const {
+    auto w = RawWeights(t, p);
     if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0)
         return w;
     Point2 q = p;
     double best = std::numeric_limits<double>::infinity();
     for (int k = 0; k < 3; ++k) {
-        Point2 a = points_[triangles_[t][k]], b = points_[triangles_[t][(k + 1) % 3]];
+        Point2 a = f_points[f_triangles[t][k]], b = f_points[f_triangles[t][(k + 1) % 3]];
         Point2 c = closest_on_segment(p, a, b);
         double d = distance2(p, c);
         if (d < best) {
@@ -211,7 +211,7 @@ std::array<double, 3> TriangleLocator::weights(int t, Point2 p) const {
             q = c;
         }
     }
-    w = raw_weights(t, q);
+    w = RawWeights(t, q);
     double sum = 0;
     for (double& x : w) {
         x = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, 1.0);
@@ -225,15 +225,15 @@ std::array<double, 3> TriangleLocator::weights(int t, Point2 p) const {
     return w;
 }
 
-bool TriangleLocator::interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const {
-    int t = find_nearest(p);
+bool TriangleLocator::Interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const {
+    int t = FindNearest(p);
     if (t < 0)
         return false;
-    auto w = weights(t, p);
+    auto w = Weights(t, p);
     for (int k = 0; k < count; ++k) {
         double v = 0;
         for (int i = 0; i < 3; ++i)
-            v += w[i] * values[size_t(triangles_[t][i]) * size_t(count) + size_t(k)];
+            v += w[i] * values[size_t(f_triangles[t][i]) * size_t(count) + size_t(k)];
         out[k] = v;
     }
     return true;

@@ -16,36 +16,36 @@ public:
     TriangleLocator(const std::vector<Point2>& points, const std::vector<Triangle>& triangles);
 
     // The triangle that holds p (boundary included, within a relative tolerance), or -1.
-    int find(Point2 p) const;
+    int Find(Point2 p) const;
     // The triangle that holds p, else the one nearest to it; -1 only when there is no triangle.
-    int find_nearest(Point2 p) const;
+    int FindNearest(Point2 p) const;
     // Whether p lies inside triangle t, clear of its sides by more than find's tolerance: where the
     // triangles do not overlap, find then gives t too, which spares the search for points near the
     // previous one.
     bool strictly_inside(int t, Point2 p) const;
     // Barycentric coordinates of p in triangle t, clamped onto the triangle when p lies outside it.
-    std::array<double, 3> weights(int t, Point2 p) const;
+    std::array<double, 3> Weights(int t, Point2 p) const;
 
     // Linear interpolation of `count` values per vertex (vertex after vertex in `values`) at p, into
     // `out`; the nearest triangle serves when p lies outside every triangle. Returns false when
     // there is no triangle at all.
-    bool interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const;
+    bool Interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const;
 
-    size_t size() const { return triangles_.size(); }
+    size_t GetSize() const { return f_triangles.size(); }
     // Triangle entries over all buckets: a few per triangle whatever the mesh's shape.
-    size_t bucket_entries() const { return cell_items_.size(); }
+    size_t GetBucketEntries() const { return f_cellItems.size(); }
 
 private:
-    std::array<double, 3> raw_weights(int t, Point2 p) const;
-    double distance(int t, Point2 p) const;
-    void cell_of(Point2 p, long& cx, long& cy) const;
+    std::array<double, 3> RawWeights(int t, Point2 p) const;
+    double Distance(int t, Point2 p) const;
+    void CellOf(Point2 p, long& cx, long& cy) const;
 
-    const std::vector<Point2>& points_;
-    const std::vector<Triangle>& triangles_;
-    double min_x_ = 0, min_y_ = 0, cell_ = 1;
-    long nx_ = 0, ny_ = 0;
-    std::vector<size_t> cell_start_; // nx_*ny_+1 offsets into cell_items_
-    std::vector<int> cell_items_;
+    const std::vector<Point2>& f_points;
+    const std::vector<Triangle>& f_triangles;
+    double f_minX = 0, f_minY = 0, f_cell = 1;
+    long f_nx = 0, f_ny = 0;
+    std::vector<size_t> f_cellStart; // f_nx*f_ny+1 offsets into f_cellItems
+    std::vector<int> f_cellItems;
 };
 
 } // namespace tv::triangulator

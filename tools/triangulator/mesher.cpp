@@ -215,7 +215,7 @@ struct AreaBound {
     double at(Point2 p) const {
         double bound = global;
         if (mesh) {
-            int t = last >= 0 && mesh->strictly_inside(last, p) ? last : mesh->find_nearest(p);
+            int t = last >= 0 && mesh->strictly_inside(last, p) ? last : mesh->FindNearest(p);
             last = t;
             if (t >= 0) {
                 double b = (*per_triangle)[size_t(t)];
@@ -260,12 +260,12 @@ struct Criteria {
 
     class Is_bad {
     public:
-        Is_bad(double bound, const AreaBound* area) : bound_(bound), area_(area) {}
+        Is_bad(double bound, const AreaBound* area) : f_bound(bound), f_area(area) {}
 
         CGAL::Mesh_2::Face_badness operator()(const Quality& q) const {
             if (q.size > 1)
                 return CGAL::Mesh_2::IMPERATIVELY_BAD;
-            return q.sine < bound_ ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD;
+            return q.sine < f_bound ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD;
         }
 
         CGAL::Mesh_2::Face_badness operator()(const Fh& fh, Quality& q) const {
@@ -274,8 +274,8 @@ struct Criteria {
             const Point& pc = fh->vertex(2)->point();
             double area = CGAL::area(pa, pb, pc);
             q.size = 0;
-            if (area_) {
-                double max_area = area_->at_face(to_point2(pa), to_point2(pb), to_point2(pc));
+            if (f_area) {
+                double max_area = f_area->at_face(to_point2(pa), to_point2(pb), to_point2(pc));
                 if (max_area > 0)
                     q.size = area / max_area;
             }
@@ -292,8 +292,8 @@ struct Criteria {
         }
 
     private:
-        double bound_;
-        const AreaBound* area_;
+        double f_bound;
+        const AreaBound* f_area;
     };
 
     double bound = 0; // squared sine of the minimum angle
@@ -353,9 +353,9 @@ public:
     // The queue's operations, in place of the library's.
 
     void scan_triangulation_impl() {
-        queue_.clear();
-        alive_.clear();
-        live_ = 0;
+        f_queue.clear();
+        f_alive.clear();
+        f_live = 0;
         Tr& tr = this->triangulation_ref_impl();
         for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f) {
             f->queue_entry = 0;
@@ -366,19 +366,19 @@ public:
 
     bool no_longer_element_to_refine_impl() {
         drop_stale_entries();
-        return queue_.empty();
+        return f_queue.empty();
     }
 
     Fh get_next_element_impl() {
         drop_stale_entries();
-        const Entry& e = queue_.front();
+        const Entry& e = f_queue.front();
         this->current_badness = this->is_bad(quality_of_key(e.key));
         return e.face;
     }
 
     void pop_next_element_impl() {
         drop_stale_entries();
-        forget(queue_.front().face);
+        forget(f_queue.front().face);
         pop();
     }
 
@@ -425,13 +425,13 @@ private:
         Criteria::Quality q;
         if (this->is_bad(f, q) == CGAL::Mesh_2::NOT_BAD)
             return;
-        f->queue_entry = ++numbered_;
-        ++live_;
-        if (alive_.size() <= numbered_ / 64)
-            alive_.resize(numbered_ / 64 + 1, 0);
-        alive_[numbered_ / 64] |= uint64_t(1) << (numbered_ % 64);
-        queue_.push_back({queue_key(q), numbered_, f});
-        sift_up(queue_.size() - 1);
+        f->queue_entry = ++f_numbered;
+        ++f_live;
+        if (f_alive.size() <= f_numbered / 64)
+            f_alive.resize(f_numbered / 64 + 1, 0);
+        f_alive[f_numbered / 64] |= uint64_t(1) << (f_numbered % 64);
+        f_queue.push_back({queue_key(q), f_numbered, f});
+        sift_up(f_queue.size() - 1);
     }
 
     // The face's entry, if it has one, no longer counts.
@@ -440,73 +440,73 @@ private:
         if (number == 0)
             return;
         f->queue_entry = 0;
-        alive_[number / 64] &= ~(uint64_t(1) << (number % 64));
-        --live_;
+        f_alive[number / 64] &= ~(uint64_t(1) << (number % 64));
+        --f_live;
     }
 
     // Whether an entry still counts: told by a bit per entry number, so that dropping the stale
     // ones does not visit their faces.
-    bool stale(const Entry& e) const { return !((alive_[e.number / 64] >> (e.number % 64)) & 1); }
+    bool stale(const Entry& e) const { return !((f_alive[e.number / 64] >> (e.number % 64)) & 1); }
 
     // The heap has four children per node: half the depth of a binary heap, and the children of a
     // node lie side by side in memory.
     void sift_up(size_t i) {
-        Entry e = queue_[i];
+        Entry e = f_queue[i];
         while (i > 0) {
             size_t parent = (i - 1) / 4;
-            if (!after(queue_[parent], e))
+            if (!after(f_queue[parent], e))
                 break;
-            queue_[i] = queue_[parent];
+            f_queue[i] = f_queue[parent];
             i = parent;
         }
-        queue_[i] = e;
+        f_queue[i] = e;
     }
 
     void sift_down(size_t i) {
-        const size_t n = queue_.size();
-        Entry e = queue_[i];
+        const size_t n = f_queue.size();
+        Entry e = f_queue[i];
         for (;;) {
             size_t first = 4 * i + 1;
             if (first >= n)
                 break;
             size_t best = first;
             for (size_t c = first + 1; c < std::min(first + 4, n); ++c)
-                if (after(queue_[best], queue_[c]))
+                if (after(f_queue[best], f_queue[c]))
                     best = c;
-            if (!after(e, queue_[best]))
+            if (!after(e, f_queue[best]))
                 break;
-            queue_[i] = queue_[best];
+            f_queue[i] = f_queue[best];
             i = best;
         }
-        queue_[i] = e;
+        f_queue[i] = e;
     }
 
     void pop() {
-        queue_.front() = queue_.back();
-        queue_.pop_back();
-        if (!queue_.empty())
+        f_queue.front() = f_queue.back();
+        f_queue.pop_back();
+        if (!f_queue.empty())
             sift_down(0);
     }
 
     void drop_stale_entries() {
-        while (!queue_.empty() && stale(queue_.front()))
+        while (!f_queue.empty() && stale(f_queue.front()))
             pop();
         // Stale entries deep in the heap are dropped all at once when they outnumber the live ones,
         // so that the queue stays within twice its live size.
-        if (queue_.size() > 2 * live_ + 1024) {
-            queue_.erase(
-                std::remove_if(queue_.begin(), queue_.end(), [this](const Entry& e) { return stale(e); }),
-                queue_.end());
-            for (size_t i = queue_.size() / 4 + 1; i-- > 0;)
-                if (i < queue_.size())
+        if (f_queue.size() > 2 * f_live + 1024) {
+            f_queue.erase(
+                std::remove_if(f_queue.begin(), f_queue.end(), [this](const Entry& e) { return stale(e); }),
+                f_queue.end());
+            for (size_t i = f_queue.size() / 4 + 1; i-- > 0;)
+                if (i < f_queue.size())
                     sift_down(i);
         }
     }
 
-    std::vector<Entry> queue_;
-    std::vector<uint64_t> alive_; // a bit per entry number: set while the entry counts
-    size_t live_ = 0;             // entries that count
-    uint64_t numbered_ = 0;       // the number of the last entry
+    std::vector<Entry> f_queue;
+    std::vector<uint64_t> f_alive; // a bit per entry number: set while the entry counts
+    size_t f_live = 0;             // entries that count
+    uint64_t f_numbered = 0;       // the number of the last entry
 };
 
 using FacesLevel = CGAL::Mesh_2::Refine_faces<Tr, Criteria, EdgesLevel, ProtectedFacesBase<EdgesLevel>>;
@@ -769,7 +769,7 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 if (f->is_in_domain()) {
                     Point c =
                         CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
-                    f->set_in_domain(earlier_mesh->find(to_point2(c)) >= 0);
+                    f->set_in_domain(earlier_mesh->Find(to_point2(c)) >= 0);
                 }
         } else {
             for (const Point2& h : in.holes) {
@@ -900,7 +900,7 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
             const double* known = field_values.data() + size_t(id) * size_t(attribute_count);
             out.attributes.insert(out.attributes.end(), known, known + attribute_count);
         } else {
-            if (attribute_count > 0 && !field.interpolate(p, field_values, attribute_count, values.data()))
+            if (attribute_count > 0 && !field.Interpolate(p, field_values, attribute_count, values.data()))
                 std::fill(values.begin(), values.end(), 0.0);
             out.attributes.insert(out.attributes.end(), values.begin(), values.end());
         }

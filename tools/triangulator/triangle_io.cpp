@@ -17,7 +17,7 @@ struct Line {
 // Splits the text into its lines that hold anything besides blanks and "#" comments.
 class Lines {
 public:
-    Lines(std::string_view text, std::string name) : name_(std::move(name)) {
+    Lines(std::string_view text, std::string name) : f_name(std::move(name)) {
         int number = 0;
         size_t pos = 0;
         while (pos <= text.size()) {
@@ -40,37 +40,37 @@ public:
                     parsed.tokens.push_back(line.substr(start, i - start));
             }
             if (!parsed.tokens.empty())
-                lines_.push_back(std::move(parsed));
+                f_lines.push_back(std::move(parsed));
             if (end == text.size())
                 break;
             pos = end + 1;
         }
     }
 
-    bool at_end() const { return next_ == lines_.size(); }
-    size_t remaining() const { return lines_.size() - next_; }
+    bool at_end() const { return f_next == f_lines.size(); }
+    size_t remaining() const { return f_lines.size() - f_next; }
 
     const Line& next(const char* what) {
         if (at_end())
             fail_at_end(std::string("missing ") + what);
-        return lines_[next_++];
+        return f_lines[f_next++];
     }
 
     [[noreturn]] void fail(const Line& line, const std::string& what) const {
-        throw Error(name_ + ":" + std::to_string(line.number) + ": " + what);
+        throw Error(f_name + ":" + std::to_string(line.number) + ": " + what);
     }
     [[noreturn]] void fail_at_end(const std::string& what) const {
-        throw Error(name_ + ": unexpected end of file: " + what);
+        throw Error(f_name + ": unexpected end of file: " + what);
     }
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return f_name; }
 
 private:
     static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-    std::string name_;
-    std::vector<Line> lines_;
-    size_t next_ = 0;
+    std::string f_name;
+    std::vector<Line> f_lines;
+    size_t f_next = 0;
 };
 
 std::string_view token(const Lines& lines, const Line& line, size_t index, const char* what) {
@@ -298,7 +298,7 @@ std::string write_node(const NodeTable& nodes) {
         append_number(out, nodes.points[i].x);
         out += ' ';
         append_number(out, nodes.points[i].y);
-        const double* attributes = nodes.attributes_of(i);
+        const double* attributes = nodes.AttributesOf(i);
         for (int a = 0; a < nodes.attribute_count; ++a) {
             out += ' ';
             append_number(out, attributes[a]);

@@ -34,7 +34,7 @@ struct NodeTable {
     std::vector<int> markers;       // one per vertex, 0 when the file carries none
 
     size_t size() const { return points.size(); }
-    const double* attributes_of(size_t i) const { return attributes.data() + i * size_t(attribute_count); }
+    const double* AttributesOf(size_t i) const { return attributes.data() + i * size_t(attribute_count); }
 };
 
 struct Segment {

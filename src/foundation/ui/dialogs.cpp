@@ -291,20 +291,20 @@ void enable_panel_and_children(QWidget* panel, bool enabled) {
     panel->setEnabled(enabled);
 }
 
-TQtNotifier::TQtNotifier() = default;
-TQtNotifier::~TQtNotifier() = default;
+QtNotifier::QtNotifier() = default;
+QtNotifier::~QtNotifier() = default;
 
-void TQtNotifier::ShowMessage(const std::string& text) {
+void QtNotifier::ShowMessage(const std::string& text) {
     show_message_box(QApplication::applicationDisplayName().toStdString(), text);
 }
 
-TModalResult TQtNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
-                                     const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
+TModalResult QtNotifier::MessageDlg(const std::string& message, TMsgDlgType kind,
+                                    const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) {
     MessageDialog dialog(message, kind, buttons, default_button);
     return dialog.exec();
 }
 
-bool TQtNotifier::Progress(const std::string& text, int percent) {
+bool QtNotifier::Progress(const std::string& text, int percent) {
     if (!f_progress) {
         f_progress = std::make_unique<QProgressDialog>(active_window());
         f_progress->setWindowModality(Qt::ApplicationModal);
@@ -322,15 +322,15 @@ bool TQtNotifier::Progress(const std::string& text, int percent) {
     return !f_progress->wasCanceled();
 }
 
-void TQtNotifier::ProgressEnd() {
+void QtNotifier::ProgressEnd() {
     f_progress.reset();
 }
 
-void TQtNotifier::ProcessMessages() {
+void QtNotifier::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
-void TQtNotifier::Notice(const std::string& text) {
+void QtNotifier::Notice(const std::string& text) {
     auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
                                 message_text(text), QMessageBox::Ok, active_window());
     box->setTextFormat(Qt::PlainText);

@@ -2,7 +2,7 @@
 // whose width the caller chooses, a message dialog whose buttons take the caller's captions and
 // widths, and switching a panel with all its controls on or off.
 //
-// Core code never calls these: it talks to the notifier, and the shell installs TQtNotifier,
+// Core code never calls these: it talks to the notifier, and the shell installs QtNotifier,
 // which shows its messages, questions and progress through them.
 #pragma once
 
@@ -57,12 +57,12 @@ void enable_panel_and_children(QWidget* panel, bool enabled);
 
 // The notifier of the GUI: messages and questions as the dialogs above, progress as a modal
 // progress dialog with a Cancel button, notices as message windows that block nothing.
-class TQtNotifier : public INotifier {
+class QtNotifier : public Notifier {
 public:
-    TQtNotifier();
-    ~TQtNotifier() override;
-    TQtNotifier(const TQtNotifier&) = delete;
-    TQtNotifier& operator=(const TQtNotifier&) = delete;
+    QtNotifier();
+    ~QtNotifier() override;
+    QtNotifier(const QtNotifier&) = delete;
+    QtNotifier& operator=(const QtNotifier&) = delete;
 
     void ShowMessage(const std::string& text) override;
     TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,

@@ -13,19 +13,19 @@ namespace {
 // Variant is typed at run time.
 enum class SType { Integer, Real, Boolean, String, Variant, None };
 
-SType static_type(TScriptBaseType t) {
+SType static_type(ScriptBaseType t) {
     switch (t) {
-    case TScriptBaseType::Integer:
+    case ScriptBaseType::Integer:
         return SType::Integer;
-    case TScriptBaseType::Single:
-    case TScriptBaseType::Double:
-    case TScriptBaseType::Extended:
+    case ScriptBaseType::Single:
+    case ScriptBaseType::Double:
+    case ScriptBaseType::Extended:
         return SType::Real;
-    case TScriptBaseType::Boolean:
+    case ScriptBaseType::Boolean:
         return SType::Boolean;
-    case TScriptBaseType::String:
+    case ScriptBaseType::String:
         return SType::String;
-    case TScriptBaseType::Variant:
+    case ScriptBaseType::Variant:
         return SType::Variant;
     }
     return SType::Variant;
@@ -37,23 +37,23 @@ bool is_numeric(SType t) {
 
 // Pascal's assignment compatibility: an Integer widens to a real, never the reverse; a Variant
 // takes anything and gives anything, checked when the program runs.
-bool assignable(SType src, TScriptBaseType dst) {
+bool assignable(SType src, ScriptBaseType dst) {
     if (src == SType::None)
         return false;
-    if (src == SType::Variant || dst == TScriptBaseType::Variant)
+    if (src == SType::Variant || dst == ScriptBaseType::Variant)
         return true;
     switch (dst) {
-    case TScriptBaseType::Integer:
+    case ScriptBaseType::Integer:
         return src == SType::Integer;
-    case TScriptBaseType::Single:
-    case TScriptBaseType::Double:
-    case TScriptBaseType::Extended:
+    case ScriptBaseType::Single:
+    case ScriptBaseType::Double:
+    case ScriptBaseType::Extended:
         return is_numeric(src);
-    case TScriptBaseType::Boolean:
+    case ScriptBaseType::Boolean:
         return src == SType::Boolean;
-    case TScriptBaseType::String:
+    case ScriptBaseType::String:
         return src == SType::String;
-    case TScriptBaseType::Variant:
+    case ScriptBaseType::Variant:
         return true;
     }
     return false;
@@ -66,43 +66,43 @@ bool is_builtin_constant(const std::string& upper) {
 
 } // namespace
 
-class TScriptParser {
+class ScriptParser {
 public:
-    TScriptParser(TScriptCompiler& compiler, std::string_view text)
-        : compiler_(compiler), lexer_(text), importOf_(compiler.functions_.size(), -1) {}
+    ScriptParser(ScriptCompiler& compiler, std::string_view text)
+        : f_compiler(compiler), f_lexer(text), f_importOf(compiler.f_functions.size(), -1) {}
 
-    TScriptProgram ParseProgram() {
+    ScriptProgram ParseProgram() {
         Next();
-        if (token_.kind == TScriptTokenKind::KwProgram) {
+        if (f_token.kind == ScriptTokenKind::KwProgram) {
             Next();
-            Expect(TScriptTokenKind::Identifier);
-            Expect(TScriptTokenKind::Semicolon);
+            Expect(ScriptTokenKind::Identifier);
+            Expect(ScriptTokenKind::Semicolon);
         }
-        if (token_.kind == TScriptTokenKind::KwUses) {
+        if (f_token.kind == ScriptTokenKind::KwUses) {
             Next();
             for (;;) {
-                const TScriptToken unit = token_;
-                Expect(TScriptTokenKind::Identifier);
-                if (!compiler_.onUses_ || !compiler_.onUses_(compiler_, unit.upper))
+                const ScriptToken unit = f_token;
+                Expect(ScriptTokenKind::Identifier);
+                if (!f_compiler.f_onUses || !f_compiler.f_onUses(f_compiler, unit.upper))
                     Fail(unit, format_message("Unit '%s' is not available", {unit.text}));
-                if (token_.kind != TScriptTokenKind::Comma)
+                if (f_token.kind != ScriptTokenKind::Comma)
                     break;
                 Next();
             }
-            Expect(TScriptTokenKind::Semicolon);
-            importOf_.resize(compiler_.functions_.size(), -1);
+            Expect(ScriptTokenKind::Semicolon);
+            f_importOf.resize(f_compiler.f_functions.size(), -1);
         }
-        Expect(TScriptTokenKind::KwBegin);
+        Expect(ScriptTokenKind::KwBegin);
         ParseStatementList();
-        Expect(TScriptTokenKind::KwEnd);
+        Expect(ScriptTokenKind::KwEnd);
         // Whatever follows the final "end." is not part of the program.
-        if (token_.kind != TScriptTokenKind::Dot)
-            Fail(token_, Expected(TScriptTokenKind::Dot));
-        Emit(TScriptOp::Halt, 0, token_);
+        if (f_token.kind != ScriptTokenKind::Dot)
+            Fail(f_token, Expected(ScriptTokenKind::Dot));
+        Emit(ScriptOp::Halt, 0, f_token);
 
-        for (const auto& g : compiler_.globals_)
-            program_.globals.push_back(g.decl);
-        return std::move(program_);
+        for (const auto& g : f_compiler.f_globals)
+            f_program.globals.push_back(g.decl);
+        return std::move(f_program);
     }
 
 private:
@@ -110,51 +110,51 @@ private:
     // and statements all count against one bound and cannot exhaust the stack.
     class DepthGuard {
     public:
-        DepthGuard(TScriptParser& parser, const TScriptToken& at) : parser_(parser) {
-            if (parser_.depth_ >= kScriptMaxNestingDepth)
-                parser_.Fail(at, "Program nested too deeply");
-            ++parser_.depth_;
+        DepthGuard(ScriptParser& parser, const ScriptToken& at) : f_parser(parser) {
+            if (f_parser.f_depth >= kScriptMaxNestingDepth)
+                f_parser.Fail(at, "Program nested too deeply");
+            ++f_parser.f_depth;
         }
-        ~DepthGuard() { --parser_.depth_; }
+        ~DepthGuard() { --f_parser.f_depth; }
         DepthGuard(const DepthGuard&) = delete;
         DepthGuard& operator=(const DepthGuard&) = delete;
 
     private:
-        TScriptParser& parser_;
+        ScriptParser& f_parser;
     };
 
-    [[noreturn]] void Fail(const TScriptToken& at, const std::string& message) {
-        throw TScriptSyntaxError(at.line, at.column, message);
+    [[noreturn]] void Fail(const ScriptToken& at, const std::string& message) {
+        throw ScriptSyntaxError(at.line, at.column, message);
     }
 
-    std::string Expected(TScriptTokenKind kind) const {
+    std::string Expected(ScriptTokenKind kind) const {
         return format_message("%s expected but %s found",
-                              {ScriptTokenKindText(kind), ScriptTokenDescription(token_)});
+                              {script_token_kind_text(kind), script_token_description(f_token)});
     }
 
-    void Next() { token_ = lexer_.Next(); }
+    void Next() { f_token = f_lexer.Next(); }
 
-    void Expect(TScriptTokenKind kind) {
-        if (token_.kind != kind)
-            Fail(token_, Expected(kind));
+    void Expect(ScriptTokenKind kind) {
+        if (f_token.kind != kind)
+            Fail(f_token, Expected(kind));
         Next();
     }
 
-    int Emit(TScriptOp op, int32_t a, const TScriptToken& at) {
-        program_.code.push_back({op, a, at.line, at.column});
-        return static_cast<int>(program_.code.size()) - 1;
+    int Emit(ScriptOp op, int32_t a, const ScriptToken& at) {
+        f_program.code.push_back({op, a, at.line, at.column});
+        return static_cast<int>(f_program.code.size()) - 1;
     }
 
-    int Here() const { return static_cast<int>(program_.code.size()); }
-    void PatchTarget(int at, int target) { program_.code[static_cast<size_t>(at)].a = target; }
+    int Here() const { return static_cast<int>(f_program.code.size()); }
+    void PatchTarget(int at, int target) { f_program.code[static_cast<size_t>(at)].a = target; }
 
-    int AddConstant(TScriptValue value) {
-        program_.constants.push_back(std::move(value));
-        return static_cast<int>(program_.constants.size()) - 1;
+    int AddConstant(ScriptValue value) {
+        f_program.constants.push_back(std::move(value));
+        return static_cast<int>(f_program.constants.size()) - 1;
     }
 
     int FindGlobal(const std::string& upper) const {
-        const auto& globals = compiler_.globals_;
+        const auto& globals = f_compiler.f_globals;
         for (size_t i = 0; i < globals.size(); ++i)
             if (globals[i].upper == upper)
                 return static_cast<int>(i);
@@ -162,7 +162,7 @@ private:
     }
 
     int FindFunction(const std::string& upper) const {
-        const auto& functions = compiler_.functions_;
+        const auto& functions = f_compiler.f_functions;
         for (size_t i = 0; i < functions.size(); ++i)
             if (functions[i].upper == upper)
                 return static_cast<int>(i);
@@ -170,44 +170,44 @@ private:
     }
 
     int ImportIndex(int function) {
-        int& slot = importOf_[static_cast<size_t>(function)];
+        int& slot = f_importOf[static_cast<size_t>(function)];
         if (slot < 0) {
-            program_.imports.push_back(compiler_.functions_[static_cast<size_t>(function)].decl);
-            slot = static_cast<int>(program_.imports.size()) - 1;
+            f_program.imports.push_back(f_compiler.f_functions[static_cast<size_t>(function)].decl);
+            slot = static_cast<int>(f_program.imports.size()) - 1;
         }
         return slot;
     }
 
     void ParseStatementList() {
         ParseStatement();
-        while (token_.kind == TScriptTokenKind::Semicolon) {
+        while (f_token.kind == ScriptTokenKind::Semicolon) {
             Next();
             ParseStatement();
         }
     }
 
     void ParseStatement() {
-        const TScriptToken start = token_;
+        const ScriptToken start = f_token;
         DepthGuard guard(*this, start);
         switch (start.kind) {
-        case TScriptTokenKind::KwBegin:
+        case ScriptTokenKind::KwBegin:
             Next();
             ParseStatementList();
-            Expect(TScriptTokenKind::KwEnd);
+            Expect(ScriptTokenKind::KwEnd);
             return;
-        case TScriptTokenKind::KwIf: {
+        case ScriptTokenKind::KwIf: {
             Next();
-            const TScriptToken condAt = token_;
+            const ScriptToken condAt = f_token;
             const SType cond = ParseExpression();
             if (cond != SType::Boolean && cond != SType::Variant)
                 Fail(condAt, "Boolean expression expected");
-            Expect(TScriptTokenKind::KwThen);
-            const int jumpElse = Emit(TScriptOp::JumpIfFalse, 0, start);
+            Expect(ScriptTokenKind::KwThen);
+            const int jumpElse = Emit(ScriptOp::JumpIfFalse, 0, start);
             ParseStatement();
-            if (token_.kind == TScriptTokenKind::KwElse) {
-                const TScriptToken elseAt = token_;
+            if (f_token.kind == ScriptTokenKind::KwElse) {
+                const ScriptToken elseAt = f_token;
                 Next();
-                const int jumpEnd = Emit(TScriptOp::Jump, 0, elseAt);
+                const int jumpEnd = Emit(ScriptOp::Jump, 0, elseAt);
                 PatchTarget(jumpElse, Here());
                 ParseStatement();
                 PatchTarget(jumpEnd, Here());
@@ -216,38 +216,38 @@ private:
             }
             return;
         }
-        case TScriptTokenKind::Identifier:
+        case ScriptTokenKind::Identifier:
             ParseAssignmentOrCall();
             return;
-        case TScriptTokenKind::Semicolon:
-        case TScriptTokenKind::KwEnd:
-        case TScriptTokenKind::KwElse:
+        case ScriptTokenKind::Semicolon:
+        case ScriptTokenKind::KwEnd:
+        case ScriptTokenKind::KwElse:
             return; // the empty statement
         default:
-            Fail(start, format_message("Statement expected but %s found", {ScriptTokenDescription(start)}));
+            Fail(start, format_message("Statement expected but %s found", {script_token_description(start)}));
         }
     }
 
     void ParseAssignmentOrCall() {
-        const TScriptToken name = token_;
+        const ScriptToken name = f_token;
         Next();
         const int global = FindGlobal(name.upper);
         if (global >= 0) {
-            const TScriptToken assignAt = token_;
-            Expect(TScriptTokenKind::Assign);
-            const TScriptToken valueAt = token_;
+            const ScriptToken assignAt = f_token;
+            Expect(ScriptTokenKind::Assign);
+            const ScriptToken valueAt = f_token;
             const SType value = ParseExpression();
-            const TScriptBaseType target = compiler_.globals_[static_cast<size_t>(global)].decl.type;
+            const ScriptBaseType target = f_compiler.f_globals[static_cast<size_t>(global)].decl.type;
             if (!assignable(value, target))
                 Fail(valueAt, format_message("Type mismatch: cannot assign to '%s' of type %s",
-                                             {name.text, ScriptBaseTypeName(target)}));
-            Emit(TScriptOp::StoreGlobal, global, assignAt);
+                                             {name.text, script_base_type_name(target)}));
+            Emit(ScriptOp::StoreGlobal, global, assignAt);
             return;
         }
         const int function = FindFunction(name.upper);
         if (function >= 0) {
             if (ParseCall(function, name) != SType::None)
-                Emit(TScriptOp::Pop, 0, name);
+                Emit(ScriptOp::Pop, 0, name);
             return;
         }
         if (is_builtin_constant(name.upper))
@@ -257,14 +257,14 @@ private:
 
     // Parses the argument list after a function name; the value type of the call, None for a
     // procedure.
-    SType ParseCall(int function, const TScriptToken& name) {
-        const TScriptFunctionDecl decl = compiler_.functions_[static_cast<size_t>(function)].decl;
+    SType ParseCall(int function, const ScriptToken& name) {
+        const ScriptFunctionDecl decl = f_compiler.f_functions[static_cast<size_t>(function)].decl;
         size_t count = 0;
-        if (token_.kind == TScriptTokenKind::LeftParen) {
+        if (f_token.kind == ScriptTokenKind::LeftParen) {
             Next();
-            if (token_.kind != TScriptTokenKind::RightParen) {
+            if (f_token.kind != ScriptTokenKind::RightParen) {
                 for (;;) {
-                    const TScriptToken argAt = token_;
+                    const ScriptToken argAt = f_token;
                     const SType arg = ParseExpression();
                     if (count >= decl.params.size())
                         Fail(argAt, format_message("Invalid number of parameters for '%s'", {decl.name}));
@@ -272,45 +272,45 @@ private:
                         Fail(argAt, format_message("Type mismatch in parameter %d of '%s'",
                                                    {std::to_string(count + 1), decl.name}));
                     ++count;
-                    if (token_.kind != TScriptTokenKind::Comma)
+                    if (f_token.kind != ScriptTokenKind::Comma)
                         break;
                     Next();
                 }
             }
-            Expect(TScriptTokenKind::RightParen);
+            Expect(ScriptTokenKind::RightParen);
         }
         if (count != decl.params.size())
             Fail(name, format_message("Invalid number of parameters for '%s'", {decl.name}));
-        Emit(TScriptOp::Call, ImportIndex(function), name);
+        Emit(ScriptOp::Call, ImportIndex(function), name);
         return decl.result ? static_type(*decl.result) : SType::None;
     }
 
     SType ParseExpression() {
         const SType left = ParseSimpleExpression();
-        TScriptOp op;
-        switch (token_.kind) {
-        case TScriptTokenKind::Equal:
-            op = TScriptOp::Equal;
+        ScriptOp op;
+        switch (f_token.kind) {
+        case ScriptTokenKind::Equal:
+            op = ScriptOp::Equal;
             break;
-        case TScriptTokenKind::NotEqual:
-            op = TScriptOp::NotEqual;
+        case ScriptTokenKind::NotEqual:
+            op = ScriptOp::NotEqual;
             break;
-        case TScriptTokenKind::Less:
-            op = TScriptOp::Less;
+        case ScriptTokenKind::Less:
+            op = ScriptOp::Less;
             break;
-        case TScriptTokenKind::Greater:
-            op = TScriptOp::Greater;
+        case ScriptTokenKind::Greater:
+            op = ScriptOp::Greater;
             break;
-        case TScriptTokenKind::LessEqual:
-            op = TScriptOp::LessEqual;
+        case ScriptTokenKind::LessEqual:
+            op = ScriptOp::LessEqual;
             break;
-        case TScriptTokenKind::GreaterEqual:
-            op = TScriptOp::GreaterEqual;
+        case ScriptTokenKind::GreaterEqual:
+            op = ScriptOp::GreaterEqual;
             break;
         default:
             return left;
         }
-        const TScriptToken opAt = token_;
+        const ScriptToken opAt = f_token;
         Next();
         const SType right = ParseSimpleExpression();
         const bool comparable = left == SType::Variant || right == SType::Variant ||
@@ -325,102 +325,102 @@ private:
     SType ParseSimpleExpression() {
         SType left = ParseTerm();
         for (;;) {
-            TScriptOp op;
-            switch (token_.kind) {
-            case TScriptTokenKind::Plus:
-                op = TScriptOp::Add;
+            ScriptOp op;
+            switch (f_token.kind) {
+            case ScriptTokenKind::Plus:
+                op = ScriptOp::Add;
                 break;
-            case TScriptTokenKind::Minus:
-                op = TScriptOp::Subtract;
+            case ScriptTokenKind::Minus:
+                op = ScriptOp::Subtract;
                 break;
-            case TScriptTokenKind::KwOr:
-                op = TScriptOp::Or;
+            case ScriptTokenKind::KwOr:
+                op = ScriptOp::Or;
                 break;
-            case TScriptTokenKind::KwXor:
-                op = TScriptOp::Xor;
+            case ScriptTokenKind::KwXor:
+                op = ScriptOp::Xor;
                 break;
             default:
                 return left;
             }
-            left = ParseBinaryRight(op, left, &TScriptParser::ParseTerm);
+            left = ParseBinaryRight(op, left, &ScriptParser::ParseTerm);
         }
     }
 
     SType ParseTerm() {
         SType left = ParseFactor();
         for (;;) {
-            TScriptOp op;
-            switch (token_.kind) {
-            case TScriptTokenKind::Star:
-                op = TScriptOp::Multiply;
+            ScriptOp op;
+            switch (f_token.kind) {
+            case ScriptTokenKind::Star:
+                op = ScriptOp::Multiply;
                 break;
-            case TScriptTokenKind::Slash:
-                op = TScriptOp::Divide;
+            case ScriptTokenKind::Slash:
+                op = ScriptOp::Divide;
                 break;
-            case TScriptTokenKind::KwDiv:
-                op = TScriptOp::IntDiv;
+            case ScriptTokenKind::KwDiv:
+                op = ScriptOp::IntDiv;
                 break;
-            case TScriptTokenKind::KwMod:
-                op = TScriptOp::Mod;
+            case ScriptTokenKind::KwMod:
+                op = ScriptOp::Mod;
                 break;
-            case TScriptTokenKind::KwAnd:
-                op = TScriptOp::And;
+            case ScriptTokenKind::KwAnd:
+                op = ScriptOp::And;
                 break;
             default:
                 return left;
             }
-            left = ParseBinaryRight(op, left, &TScriptParser::ParseFactor);
+            left = ParseBinaryRight(op, left, &ScriptParser::ParseFactor);
         }
     }
 
     // The operator token is current and the left operand's code is emitted; parses the right
     // operand and emits the operation.
-    SType ParseBinaryRight(TScriptOp op, SType left, SType (TScriptParser::*operand)()) {
-        const TScriptToken opAt = token_;
+    SType ParseBinaryRight(ScriptOp op, SType left, SType (ScriptParser::*operand)()) {
+        const ScriptToken opAt = f_token;
         Next();
         // Boolean "and" and "or" skip their right operand once the left one decides.
         int shortCut = -1;
-        if (left == SType::Boolean && (op == TScriptOp::And || op == TScriptOp::Or))
-            shortCut = Emit(
-                op == TScriptOp::And ? TScriptOp::JumpIfFalseElsePop : TScriptOp::JumpIfTrueElsePop, 0, opAt);
+        if (left == SType::Boolean && (op == ScriptOp::And || op == ScriptOp::Or))
+            shortCut = Emit(op == ScriptOp::And ? ScriptOp::JumpIfFalseElsePop : ScriptOp::JumpIfTrueElsePop,
+                            0, opAt);
         const SType right = (this->*operand)();
         const SType result = BinaryResult(op, left, right);
         if (result == SType::None)
-            Fail(opAt, format_message("Type mismatch for operator %s", {ScriptTokenDescription(opAt)}));
+            Fail(opAt, format_message("Type mismatch for operator %s", {script_token_description(opAt)}));
         if (shortCut >= 0 && right == SType::Boolean) {
             PatchTarget(shortCut, Here());
         } else {
             if (shortCut >= 0)
-                program_.code[static_cast<size_t>(shortCut)].op = TScriptOp::Nop;
+                f_program.code[static_cast<size_t>(shortCut)].op = ScriptOp::Nop;
             Emit(op, 0, opAt);
         }
         return result;
     }
 
-    static SType BinaryResult(TScriptOp op, SType a, SType b) {
+    static SType BinaryResult(ScriptOp op, SType a, SType b) {
         if (a == SType::None || b == SType::None)
             return SType::None;
         if (a == SType::Variant || b == SType::Variant)
             return SType::Variant;
         const bool ints = a == SType::Integer && b == SType::Integer;
         switch (op) {
-        case TScriptOp::Add:
+        case ScriptOp::Add:
             if (a == SType::String && b == SType::String)
                 return SType::String;
             [[fallthrough]];
-        case TScriptOp::Subtract:
-        case TScriptOp::Multiply:
+        case ScriptOp::Subtract:
+        case ScriptOp::Multiply:
             if (ints)
                 return SType::Integer;
             return is_numeric(a) && is_numeric(b) ? SType::Real : SType::None;
-        case TScriptOp::Divide:
+        case ScriptOp::Divide:
             return is_numeric(a) && is_numeric(b) ? SType::Real : SType::None;
-        case TScriptOp::IntDiv:
-        case TScriptOp::Mod:
+        case ScriptOp::IntDiv:
+        case ScriptOp::Mod:
             return ints ? SType::Integer : SType::None;
-        case TScriptOp::And:
-        case TScriptOp::Or:
-        case TScriptOp::Xor:
+        case ScriptOp::And:
+        case ScriptOp::Or:
+        case ScriptOp::Xor:
             if (a == SType::Boolean && b == SType::Boolean)
                 return SType::Boolean;
             return ints ? SType::Integer : SType::None;
@@ -430,53 +430,53 @@ private:
     }
 
     SType ParseFactor() {
-        const TScriptToken at = token_;
+        const ScriptToken at = f_token;
         DepthGuard guard(*this, at);
         switch (at.kind) {
-        case TScriptTokenKind::IntegerLiteral:
+        case ScriptTokenKind::IntegerLiteral:
             Next();
-            Emit(TScriptOp::PushConst, AddConstant(TScriptValue::FromInteger(at.intValue)), at);
+            Emit(ScriptOp::PushConst, AddConstant(ScriptValue::FromInteger(at.intValue)), at);
             return SType::Integer;
-        case TScriptTokenKind::RealLiteral:
+        case ScriptTokenKind::RealLiteral:
             Next();
-            Emit(TScriptOp::PushConst, AddConstant(TScriptValue::FromReal(at.realValue)), at);
+            Emit(ScriptOp::PushConst, AddConstant(ScriptValue::FromReal(at.realValue)), at);
             return SType::Real;
-        case TScriptTokenKind::StringLiteral:
+        case ScriptTokenKind::StringLiteral:
             Next();
-            Emit(TScriptOp::PushConst, AddConstant(TScriptValue::FromString(at.text)), at);
+            Emit(ScriptOp::PushConst, AddConstant(ScriptValue::FromString(at.text)), at);
             return SType::String;
-        case TScriptTokenKind::LeftParen: {
+        case ScriptTokenKind::LeftParen: {
             Next();
             const SType inner = ParseExpression();
-            Expect(TScriptTokenKind::RightParen);
+            Expect(ScriptTokenKind::RightParen);
             return inner;
         }
-        case TScriptTokenKind::KwNot: {
+        case ScriptTokenKind::KwNot: {
             Next();
             const SType operand = ParseFactor();
             if (operand != SType::Boolean && operand != SType::Integer && operand != SType::Variant)
                 Fail(at, "Type mismatch for operator 'NOT'");
-            Emit(TScriptOp::Not, 0, at);
+            Emit(ScriptOp::Not, 0, at);
             return operand;
         }
-        case TScriptTokenKind::Minus:
-        case TScriptTokenKind::Plus: {
+        case ScriptTokenKind::Minus:
+        case ScriptTokenKind::Plus: {
             Next();
             const SType operand = ParseFactor();
             if (!is_numeric(operand) && operand != SType::Variant)
-                Fail(at, format_message("Type mismatch for operator %s", {ScriptTokenDescription(at)}));
-            if (at.kind == TScriptTokenKind::Minus)
-                Emit(TScriptOp::Negate, 0, at);
+                Fail(at, format_message("Type mismatch for operator %s", {script_token_description(at)}));
+            if (at.kind == ScriptTokenKind::Minus)
+                Emit(ScriptOp::Negate, 0, at);
             else if (operand == SType::Variant)
-                Emit(TScriptOp::Plus, 0, at);
+                Emit(ScriptOp::Plus, 0, at);
             return operand;
         }
-        case TScriptTokenKind::Identifier: {
+        case ScriptTokenKind::Identifier: {
             Next();
             const int global = FindGlobal(at.upper);
             if (global >= 0) {
-                Emit(TScriptOp::LoadGlobal, global, at);
-                return static_type(compiler_.globals_[static_cast<size_t>(global)].decl.type);
+                Emit(ScriptOp::LoadGlobal, global, at);
+                return static_type(f_compiler.f_globals[static_cast<size_t>(global)].decl.type);
             }
             const int function = FindFunction(at.upper);
             if (function >= 0) {
@@ -486,55 +486,55 @@ private:
                 return result;
             }
             if (is_builtin_constant(at.upper)) {
-                Emit(TScriptOp::PushConst, AddConstant(TScriptValue::FromBoolean(at.upper == "TRUE")), at);
+                Emit(ScriptOp::PushConst, AddConstant(ScriptValue::FromBoolean(at.upper == "TRUE")), at);
                 return SType::Boolean;
             }
             Fail(at, format_message("Unknown identifier '%s'", {at.text}));
         }
         default:
-            Fail(at, format_message("Expression expected but %s found", {ScriptTokenDescription(at)}));
+            Fail(at, format_message("Expression expected but %s found", {script_token_description(at)}));
         }
     }
 
-    TScriptCompiler& compiler_;
-    TScriptLexer lexer_;
-    TScriptToken token_;
-    TScriptProgram program_;
-    std::vector<int> importOf_;
-    int depth_ = 0;
+    ScriptCompiler& f_compiler;
+    ScriptLexer f_lexer;
+    ScriptToken f_token;
+    ScriptProgram f_program;
+    std::vector<int> f_importOf;
+    int f_depth = 0;
 };
 
-bool TScriptCompiler::IsDeclared(const std::string& upper) const {
+bool ScriptCompiler::IsDeclared(const std::string& upper) const {
     if (is_builtin_constant(upper))
         return true;
-    for (const auto& f : functions_)
+    for (const auto& f : f_functions)
         if (f.upper == upper)
             return true;
-    for (const auto& g : globals_)
+    for (const auto& g : f_globals)
         if (g.upper == upper)
             return true;
     return false;
 }
 
-bool TScriptCompiler::AddFunction(std::string_view declaration) {
+bool ScriptCompiler::AddFunction(std::string_view declaration) {
     if (declaration.size() > kScriptMaxProgramLength)
         return false;
     try {
-        TScriptLexer lexer(declaration);
-        TScriptToken token = lexer.Next();
+        ScriptLexer lexer(declaration);
+        ScriptToken token = lexer.Next();
         auto word_is = [&](const char* upper) {
-            return token.kind == TScriptTokenKind::Identifier && token.upper == upper;
+            return token.kind == ScriptTokenKind::Identifier && token.upper == upper;
         };
-        auto expect = [&](TScriptTokenKind kind) {
+        auto expect = [&](ScriptTokenKind kind) {
             if (token.kind != kind)
                 return false;
             token = lexer.Next();
             return true;
         };
-        auto read_type = [&]() -> std::optional<TScriptBaseType> {
-            if (token.kind != TScriptTokenKind::Identifier)
+        auto read_type = [&]() -> std::optional<ScriptBaseType> {
+            if (token.kind != ScriptTokenKind::Identifier)
                 return std::nullopt;
-            auto type = ScriptBaseTypeFromName(token.text);
+            auto type = script_base_type_from_name(token.text);
             token = lexer.Next();
             return type;
         };
@@ -543,14 +543,14 @@ bool TScriptCompiler::AddFunction(std::string_view declaration) {
         if (!isFunction && !word_is("PROCEDURE"))
             return false;
         token = lexer.Next();
-        if (token.kind != TScriptTokenKind::Identifier)
+        if (token.kind != ScriptTokenKind::Identifier)
             return false;
-        TScriptFunctionDecl decl;
+        ScriptFunctionDecl decl;
         decl.name = token.text;
         const std::string upper = token.upper;
         token = lexer.Next();
 
-        if (expect(TScriptTokenKind::LeftParen) && !expect(TScriptTokenKind::RightParen)) {
+        if (expect(ScriptTokenKind::LeftParen) && !expect(ScriptTokenKind::RightParen)) {
             for (;;) {
                 // Parameters are values: the engine never hands a host a reference into the program.
                 if (word_is("VAR") || word_is("OUT"))
@@ -559,71 +559,71 @@ bool TScriptCompiler::AddFunction(std::string_view declaration) {
                     token = lexer.Next();
                 size_t names = 0;
                 for (;;) {
-                    if (!expect(TScriptTokenKind::Identifier))
+                    if (!expect(ScriptTokenKind::Identifier))
                         return false;
                     ++names;
-                    if (!expect(TScriptTokenKind::Comma))
+                    if (!expect(ScriptTokenKind::Comma))
                         break;
                 }
-                if (!expect(TScriptTokenKind::Colon))
+                if (!expect(ScriptTokenKind::Colon))
                     return false;
                 const auto type = read_type();
                 if (!type)
                     return false;
                 decl.params.insert(decl.params.end(), names, *type);
-                if (expect(TScriptTokenKind::Semicolon))
+                if (expect(ScriptTokenKind::Semicolon))
                     continue;
-                if (expect(TScriptTokenKind::RightParen))
+                if (expect(ScriptTokenKind::RightParen))
                     break;
                 return false;
             }
         }
         if (isFunction) {
-            if (!expect(TScriptTokenKind::Colon))
+            if (!expect(ScriptTokenKind::Colon))
                 return false;
             decl.result = read_type();
             if (!decl.result)
                 return false;
         }
-        expect(TScriptTokenKind::Semicolon);
-        if (token.kind != TScriptTokenKind::End || IsDeclared(upper))
+        expect(ScriptTokenKind::Semicolon);
+        if (token.kind != ScriptTokenKind::End || IsDeclared(upper))
             return false;
-        functions_.push_back({std::move(decl), upper, compiling_});
+        f_functions.push_back({std::move(decl), upper, f_compiling});
         return true;
-    } catch (const TScriptSyntaxError&) {
+    } catch (const ScriptSyntaxError&) {
         return false;
     }
 }
 
-bool TScriptCompiler::AddGlobalVariable(std::string_view name, std::string_view typeName,
-                                        std::string_view exportName) {
-    const auto type = ScriptBaseTypeFromName(typeName);
+bool ScriptCompiler::AddGlobalVariable(std::string_view name, std::string_view typeName,
+                                       std::string_view exportName) {
+    const auto type = script_base_type_from_name(typeName);
     if (!type || name.size() > kScriptMaxProgramLength)
         return false;
     try {
-        TScriptLexer lexer(name);
-        const TScriptToken token = lexer.Next();
-        if (token.kind != TScriptTokenKind::Identifier || token.text.size() != name.size() ||
+        ScriptLexer lexer(name);
+        const ScriptToken token = lexer.Next();
+        if (token.kind != ScriptTokenKind::Identifier || token.text.size() != name.size() ||
             IsDeclared(token.upper))
             return false;
-        TScriptGlobalDecl decl;
+        ScriptGlobalDecl decl;
         decl.name = token.text;
         decl.exportName = exportName.empty() ? token.text : std::string(exportName);
         decl.type = *type;
-        globals_.push_back({std::move(decl), token.upper, compiling_});
+        f_globals.push_back({std::move(decl), token.upper, f_compiling});
         return true;
-    } catch (const TScriptSyntaxError&) {
+    } catch (const ScriptSyntaxError&) {
         return false;
     }
 }
 
-bool TScriptCompiler::Compile(std::string_view text) {
-    if (compiling_) // a uses handler compiling with its own compiler
+bool ScriptCompiler::Compile(std::string_view text) {
+    if (f_compiling) // a uses handler compiling with its own compiler
         return false;
-    messages_.clear();
-    output_.reset();
+    f_messages.clear();
+    f_output.reset();
     auto error = [&](int32_t line, int32_t column, const std::string& message) {
-        messages_.push_back(
+        f_messages.push_back(
             format_message("[Error] (%d:%d): %s", {std::to_string(line), std::to_string(column), message}));
         return false;
     };
@@ -635,23 +635,23 @@ bool TScriptCompiler::Compile(std::string_view text) {
     // for from that run's steps, one per byte: passing a long text to a host function costs far
     // less than compiling it, so a formula could otherwise hand the same text over again and again
     // and keep the compiler busy long after its own step limit should have stopped it.
-    if (!ChargeCurrentScriptRun(text.size()))
+    if (!charge_current_script_run(text.size()))
         return error(1, 1, "Step limit exceeded");
-    std::erase_if(functions_, [](const TFunctionEntry& f) { return f.byHandler; });
-    std::erase_if(globals_, [](const TGlobalEntry& g) { return g.byHandler; });
+    std::erase_if(f_functions, [](const FunctionEntry& f) { return f.byHandler; });
+    std::erase_if(f_globals, [](const GlobalEntry& g) { return g.byHandler; });
     struct CompilingFlag {
         bool& flag;
         explicit CompilingFlag(bool& f) : flag(f) { flag = true; }
         ~CompilingFlag() { flag = false; }
-    } compiling(compiling_);
+    } compiling(f_compiling);
     try {
         // A compiler without a handler knows only the built-in unit, which offers nothing.
-        if (onUses_ && !onUses_(*this, "SYSTEM"))
+        if (f_onUses && !f_onUses(*this, "SYSTEM"))
             return error(1, 1, "Unit 'SYSTEM' is not available");
-        TScriptParser parser(*this, text);
-        output_ = std::make_shared<const TScriptProgram>(parser.ParseProgram());
+        ScriptParser parser(*this, text);
+        f_output = std::make_shared<const ScriptProgram>(parser.ParseProgram());
         return true;
-    } catch (const TScriptSyntaxError& e) {
+    } catch (const ScriptSyntaxError& e) {
         return error(e.GetLine(), e.GetColumn(), e.what());
     } catch (const std::exception& e) {
         // A failing uses handler or an exhausted memory: the program is refused, not the caller.
@@ -659,9 +659,9 @@ bool TScriptCompiler::Compile(std::string_view text) {
     }
 }
 
-std::string TScriptCompiler::GetMessagesText() const {
+std::string ScriptCompiler::GetMessagesText() const {
     std::string out;
-    for (const auto& m : messages_) {
+    for (const auto& m : f_messages) {
         if (!out.empty())
             out += '\n';
         out += m;

@@ -23,21 +23,21 @@
 
 namespace tv {
 
-class TScriptCompiler {
+class ScriptCompiler {
 public:
     // Asked for the unit "SYSTEM" at the start of every compilation and for each unit of a "uses"
     // clause, with the unit name in capitals. It declares what the unit offers and answers whether
     // the unit exists; an answer of false fails the compilation.
-    using TUsesHandler = std::function<bool(TScriptCompiler& sender, const std::string& unitName)>;
+    using UsesHandler = std::function<bool(ScriptCompiler& sender, const std::string& unitName)>;
 
-    TScriptCompiler() = default;
-    TScriptCompiler(const TScriptCompiler&) = delete;
-    TScriptCompiler& operator=(const TScriptCompiler&) = delete;
+    ScriptCompiler() = default;
+    ScriptCompiler(const ScriptCompiler&) = delete;
+    ScriptCompiler& operator=(const ScriptCompiler&) = delete;
 
-    void SetOnUses(TUsesHandler handler) { onUses_ = std::move(handler); }
+    void SetOnUses(UsesHandler handler) { f_onUses = std::move(handler); }
     // An object of the host attached to the compiler, for a uses handler that is a plain function.
-    void SetID(void* id) { id_ = id; }
-    void* GetID() const { return id_; }
+    void SetID(void* id) { f_id = id; }
+    void* GetID() const { return f_id; }
 
     // Declares a host function from its declaration text, for example
     // "function Hypot(const X, Y: Extended): Extended;". Parameters are passed by value ("const" is
@@ -59,35 +59,35 @@ public:
     bool Compile(std::string_view text);
 
     // The result of the last successful compilation; null after a failed one.
-    std::shared_ptr<const TScriptProgram> GetOutput() const { return output_; }
+    std::shared_ptr<const ScriptProgram> GetOutput() const { return f_output; }
 
     // Diagnostics of the last compilation, for logging: "[Error] (line:column): text".
-    int GetMessageCount() const { return static_cast<int>(messages_.size()); }
-    const std::string& GetMessage(int index) const { return messages_.at(static_cast<size_t>(index)); }
+    int GetMessageCount() const { return static_cast<int>(f_messages.size()); }
+    const std::string& GetMessage(int index) const { return f_messages.at(static_cast<size_t>(index)); }
     std::string GetMessagesText() const;
 
-    struct TFunctionEntry {
-        TScriptFunctionDecl decl;
+    struct FunctionEntry {
+        ScriptFunctionDecl decl;
         std::string upper;
         bool byHandler = false;
     };
-    struct TGlobalEntry {
-        TScriptGlobalDecl decl;
+    struct GlobalEntry {
+        ScriptGlobalDecl decl;
         std::string upper;
         bool byHandler = false;
     };
 
 private:
-    friend class TScriptParser;
+    friend class ScriptParser;
     bool IsDeclared(const std::string& upper) const;
 
-    TUsesHandler onUses_;
-    void* id_ = nullptr;
-    std::vector<TFunctionEntry> functions_;
-    std::vector<TGlobalEntry> globals_;
-    std::vector<std::string> messages_;
-    std::shared_ptr<const TScriptProgram> output_;
-    bool compiling_ = false;
+    UsesHandler f_onUses;
+    void* f_id = nullptr;
+    std::vector<FunctionEntry> f_functions;
+    std::vector<GlobalEntry> f_globals;
+    std::vector<std::string> f_messages;
+    std::shared_ptr<const ScriptProgram> f_output;
+    bool f_compiling = false;
 };
 
 } // namespace tv

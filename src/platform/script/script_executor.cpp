@@ -38,123 +38,121 @@ int32_t wrap32(int64_t v) {
     return static_cast<int32_t>(v);
 } // modular since C++20, as Pascal's {$Q-}
 
-bool is_texty(const TScriptValue& v) {
-    return v.GetKind() == TScriptValue::Kind::String || v.GetKind() == TScriptValue::Kind::Empty;
+bool is_texty(const ScriptValue& v) {
+    return v.GetKind() == ScriptValue::Kind::String || v.GetKind() == ScriptValue::Kind::Empty;
 }
 
-bool is_booly(const TScriptValue& v) {
-    return v.GetKind() == TScriptValue::Kind::Boolean || v.GetKind() == TScriptValue::Kind::Empty;
+bool is_booly(const ScriptValue& v) {
+    return v.GetKind() == ScriptValue::Kind::Boolean || v.GetKind() == ScriptValue::Kind::Empty;
 }
 
 // A value as a number: integers stay integers so that Integer arithmetic keeps its type.
-TScriptValue to_number(const TScriptValue& v) {
+ScriptValue to_number(const ScriptValue& v) {
     switch (v.GetKind()) {
-    case TScriptValue::Kind::Integer:
-    case TScriptValue::Kind::Real:
+    case ScriptValue::Kind::Integer:
+    case ScriptValue::Kind::Real:
         return v;
-    case TScriptValue::Kind::Empty:
-        return TScriptValue::FromInteger(0);
-    case TScriptValue::Kind::Boolean:
-        return TScriptValue::FromInteger(v.AsInteger());
-    case TScriptValue::Kind::String:
-        if (auto n = ScriptTextToNumber(v.GetString()))
+    case ScriptValue::Kind::Empty:
+        return ScriptValue::FromInteger(0);
+    case ScriptValue::Kind::Boolean:
+        return ScriptValue::FromInteger(v.AsInteger());
+    case ScriptValue::Kind::String:
+        if (auto n = script_text_to_number(v.GetString()))
             return *n;
         (void)v.AsReal(); // throws the conversion error
         break;
     }
-    return TScriptValue::FromInteger(0);
+    return ScriptValue::FromInteger(0);
 }
 
-TScriptValue convert_to(const TScriptValue& v, TScriptBaseType type) {
+ScriptValue convert_to(const ScriptValue& v, ScriptBaseType type) {
     switch (type) {
-    case TScriptBaseType::Integer:
-        return v.GetKind() == TScriptValue::Kind::Integer ? v : TScriptValue::FromInteger(v.AsInteger());
-    case TScriptBaseType::Single:
-        return TScriptValue::FromReal(static_cast<float>(v.AsReal()));
-    case TScriptBaseType::Double:
-        return TScriptValue::FromReal(static_cast<double>(v.AsReal()));
-    case TScriptBaseType::Extended:
-        return v.GetKind() == TScriptValue::Kind::Real ? v : TScriptValue::FromReal(v.AsReal());
-    case TScriptBaseType::Boolean:
-        return v.GetKind() == TScriptValue::Kind::Boolean ? v : TScriptValue::FromBoolean(v.AsBoolean());
-    case TScriptBaseType::String:
-        return v.IsString() ? v : TScriptValue::FromString(v.AsText());
-    case TScriptBaseType::Variant:
+    case ScriptBaseType::Integer:
+        return v.GetKind() == ScriptValue::Kind::Integer ? v : ScriptValue::FromInteger(v.AsInteger());
+    case ScriptBaseType::Single:
+        return ScriptValue::FromReal(static_cast<float>(v.AsReal()));
+    case ScriptBaseType::Double:
+        return ScriptValue::FromReal(static_cast<double>(v.AsReal()));
+    case ScriptBaseType::Extended:
+        return v.GetKind() == ScriptValue::Kind::Real ? v : ScriptValue::FromReal(v.AsReal());
+    case ScriptBaseType::Boolean:
+        return v.GetKind() == ScriptValue::Kind::Boolean ? v : ScriptValue::FromBoolean(v.AsBoolean());
+    case ScriptBaseType::String:
+        return v.IsString() ? v : ScriptValue::FromString(v.AsText());
+    case ScriptBaseType::Variant:
         // A Variant keeps reals in double precision.
-        if (v.GetKind() == TScriptValue::Kind::Real)
-            return TScriptValue::FromReal(static_cast<double>(v.AsReal()));
+        if (v.GetKind() == ScriptValue::Kind::Real)
+            return ScriptValue::FromReal(static_cast<double>(v.AsReal()));
         return v;
     }
     return v;
 }
 
-TScriptValue arithmetic(TScriptOp op, const TScriptValue& a, const TScriptValue& b) {
-    if (op == TScriptOp::Add && (a.IsString() || b.IsString()) && is_texty(a) && is_texty(b)) {
+ScriptValue arithmetic(ScriptOp op, const ScriptValue& a, const ScriptValue& b) {
+    if (op == ScriptOp::Add && (a.IsString() || b.IsString()) && is_texty(a) && is_texty(b)) {
         if (a.GetString().size() + b.GetString().size() > kScriptMaxStringLength)
             throw ScriptRuntimeError("String too long");
-        return TScriptValue::FromString(a.GetString() + b.GetString());
+        return ScriptValue::FromString(a.GetString() + b.GetString());
     }
-    if (op == TScriptOp::IntDiv || op == TScriptOp::Mod) {
+    if (op == ScriptOp::IntDiv || op == ScriptOp::Mod) {
         const int32_t x = a.AsInteger(), y = b.AsInteger();
         if (y == 0)
             throw ScriptRuntimeError("Division by zero");
         if (x == std::numeric_limits<int32_t>::min() && y == -1)
             throw ScriptRuntimeError("Integer overflow");
-        return TScriptValue::FromInteger(op == TScriptOp::IntDiv ? x / y : x % y);
+        return ScriptValue::FromInteger(op == ScriptOp::IntDiv ? x / y : x % y);
     }
-    const TScriptValue x = to_number(a), y = to_number(b);
-    if (op != TScriptOp::Divide && x.GetKind() == TScriptValue::Kind::Integer &&
-        y.GetKind() == TScriptValue::Kind::Integer) {
+    const ScriptValue x = to_number(a), y = to_number(b);
+    if (op != ScriptOp::Divide && x.GetKind() == ScriptValue::Kind::Integer &&
+        y.GetKind() == ScriptValue::Kind::Integer) {
         const int64_t p = x.AsInteger(), q = y.AsInteger();
         switch (op) {
-        case TScriptOp::Add:
-            return TScriptValue::FromInteger(wrap32(p + q));
-        case TScriptOp::Subtract:
-            return TScriptValue::FromInteger(wrap32(p - q));
+        case ScriptOp::Add:
+            return ScriptValue::FromInteger(wrap32(p + q));
+        case ScriptOp::Subtract:
+            return ScriptValue::FromInteger(wrap32(p - q));
         default:
-            return TScriptValue::FromInteger(wrap32(p * q));
+            return ScriptValue::FromInteger(wrap32(p * q));
         }
     }
     // Real arithmetic runs with floating-point exceptions masked: dividing by zero gives an
     // infinity or NaN, not an error.
     const long double p = x.AsReal(), q = y.AsReal();
     switch (op) {
-    case TScriptOp::Add:
-        return TScriptValue::FromReal(p + q);
-    case TScriptOp::Subtract:
-        return TScriptValue::FromReal(p - q);
-    case TScriptOp::Multiply:
-        return TScriptValue::FromReal(p * q);
+    case ScriptOp::Add:
+        return ScriptValue::FromReal(p + q);
+    case ScriptOp::Subtract:
+        return ScriptValue::FromReal(p - q);
+    case ScriptOp::Multiply:
+        return ScriptValue::FromReal(p * q);
     default:
-        return TScriptValue::FromReal(p / q);
+        return ScriptValue::FromReal(p / q);
     }
 }
 
-TScriptValue logical(TScriptOp op, const TScriptValue& a, const TScriptValue& b) {
-    if (a.GetKind() == TScriptValue::Kind::Boolean || b.GetKind() == TScriptValue::Kind::Boolean) {
+ScriptValue logical(ScriptOp op, const ScriptValue& a, const ScriptValue& b) {
+    if (a.GetKind() == ScriptValue::Kind::Boolean || b.GetKind() == ScriptValue::Kind::Boolean) {
         const bool x = a.AsBoolean(), y = b.AsBoolean();
-        return TScriptValue::FromBoolean(op == TScriptOp::And  ? (x && y)
-                                         : op == TScriptOp::Or ? (x || y)
-                                                               : (x != y));
+        return ScriptValue::FromBoolean(op == ScriptOp::And  ? (x && y)
+                                        : op == ScriptOp::Or ? (x || y)
+                                                             : (x != y));
     }
     const int32_t x = a.AsInteger(), y = b.AsInteger();
-    return TScriptValue::FromInteger(op == TScriptOp::And  ? (x & y)
-                                     : op == TScriptOp::Or ? (x | y)
-                                                           : (x ^ y));
+    return ScriptValue::FromInteger(op == ScriptOp::And ? (x & y) : op == ScriptOp::Or ? (x | y) : (x ^ y));
 }
 
-bool compare(TScriptOp op, const TScriptValue& a, const TScriptValue& b) {
+bool compare(ScriptOp op, const ScriptValue& a, const ScriptValue& b) {
     int order; // -1, 0, 1; 2 for unordered (NaN)
     if ((a.IsString() || b.IsString()) && is_texty(a) && is_texty(b)) {
         const int c = a.GetString().compare(b.GetString());
         order = c < 0 ? -1 : c > 0 ? 1 : 0;
-    } else if ((a.GetKind() == TScriptValue::Kind::Boolean || b.GetKind() == TScriptValue::Kind::Boolean) &&
+    } else if ((a.GetKind() == ScriptValue::Kind::Boolean || b.GetKind() == ScriptValue::Kind::Boolean) &&
                is_booly(a) && is_booly(b)) {
         const int x = a.AsBoolean(), y = b.AsBoolean();
         order = x < y ? -1 : x > y ? 1 : 0;
     } else {
-        const TScriptValue x = to_number(a), y = to_number(b);
-        if (x.GetKind() == TScriptValue::Kind::Integer && y.GetKind() == TScriptValue::Kind::Integer) {
+        const ScriptValue x = to_number(a), y = to_number(b);
+        if (x.GetKind() == ScriptValue::Kind::Integer && y.GetKind() == ScriptValue::Kind::Integer) {
             const int32_t p = x.AsInteger(), q = y.AsInteger();
             order = p < q ? -1 : p > q ? 1 : 0;
         } else {
@@ -163,37 +161,37 @@ bool compare(TScriptOp op, const TScriptValue& a, const TScriptValue& b) {
         }
     }
     switch (op) {
-    case TScriptOp::Equal:
+    case ScriptOp::Equal:
         return order == 0;
-    case TScriptOp::NotEqual:
+    case ScriptOp::NotEqual:
         return order != 0;
-    case TScriptOp::Less:
+    case ScriptOp::Less:
         return order == -1;
-    case TScriptOp::Greater:
+    case ScriptOp::Greater:
         return order == 1;
-    case TScriptOp::LessEqual:
+    case ScriptOp::LessEqual:
         return order == -1 || order == 0;
     default:
         return order == 1 || order == 0;
     }
 }
 
-TScriptValue negate(const TScriptValue& v) {
-    const TScriptValue n = to_number(v);
-    if (n.GetKind() == TScriptValue::Kind::Integer)
-        return TScriptValue::FromInteger(wrap32(-static_cast<int64_t>(n.AsInteger())));
-    return TScriptValue::FromReal(-n.AsReal());
+ScriptValue negate(const ScriptValue& v) {
+    const ScriptValue n = to_number(v);
+    if (n.GetKind() == ScriptValue::Kind::Integer)
+        return ScriptValue::FromInteger(wrap32(-static_cast<int64_t>(n.AsInteger())));
+    return ScriptValue::FromReal(-n.AsReal());
 }
 
-TScriptValue logical_not(const TScriptValue& v) {
-    if (v.GetKind() == TScriptValue::Kind::Boolean || v.IsString())
-        return TScriptValue::FromBoolean(!v.AsBoolean());
-    return TScriptValue::FromInteger(~v.AsInteger());
+ScriptValue logical_not(const ScriptValue& v) {
+    if (v.GetKind() == ScriptValue::Kind::Boolean || v.IsString())
+        return ScriptValue::FromBoolean(!v.AsBoolean());
+    return ScriptValue::FromInteger(~v.AsInteger());
 }
 
 } // namespace
 
-bool ChargeCurrentScriptRun(uint64_t steps) {
+bool charge_current_script_run(uint64_t steps) {
     RunContext* const run = t_currentRun;
     if (!run)
         return true;
@@ -205,102 +203,102 @@ bool ChargeCurrentScriptRun(uint64_t steps) {
     return true;
 }
 
-const TScriptVariable* TScriptExecutor::GetVariable(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= variables_.size())
+const ScriptVariable* ScriptExecutor::GetVariable(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= f_variables.size())
         return nullptr;
-    return &variables_[static_cast<size_t>(index)];
+    return &f_variables[static_cast<size_t>(index)];
 }
 
-const TScriptVariable* TScriptExecutor::FindVariable(std::string_view exportName) const {
+const ScriptVariable* ScriptExecutor::FindVariable(std::string_view exportName) const {
     const std::string upper = to_upper(exportName);
-    for (const auto& v : variables_)
+    for (const auto& v : f_variables)
         if (to_upper(v.GetExportName()) == upper)
             return &v;
     return nullptr;
 }
 
-void TScriptExecutor::RegisterFunction(std::string_view name, THostFunction function) {
+void ScriptExecutor::RegisterFunction(std::string_view name, HostFunction function) {
     std::string upper = to_upper(name);
-    for (auto& r : registered_)
+    for (auto& r : f_registered)
         if (r.upper == upper) {
             r.function = std::move(function);
             return;
         }
-    registered_.push_back({std::move(upper), std::move(function)});
+    f_registered.push_back({std::move(upper), std::move(function)});
 }
 
-bool TScriptExecutor::LoadProgram(std::shared_ptr<const TScriptProgram> program) {
-    if (running_) {
-        lastError_ = "The executor is running";
+bool ScriptExecutor::LoadProgram(std::shared_ptr<const ScriptProgram> program) {
+    if (f_running) {
+        f_lastError = "The executor is running";
         return false;
     }
-    program_.reset();
-    resolved_.clear();
-    variables_.clear();
-    lastError_.clear();
+    f_program.reset();
+    f_resolved.clear();
+    f_variables.clear();
+    f_lastError.clear();
     if (!program) {
-        lastError_ = "No compiled program";
+        f_lastError = "No compiled program";
         return false;
     }
     for (const auto& import : program->imports) {
         const std::string upper = to_upper(import.name);
-        const auto it = std::find_if(registered_.begin(), registered_.end(),
+        const auto it = std::find_if(f_registered.begin(), f_registered.end(),
                                      [&](const Registration& r) { return r.upper == upper && r.function; });
-        if (it == registered_.end()) {
-            resolved_.clear();
-            lastError_ = format_message("Unable to find function '%s'", {import.name});
+        if (it == f_registered.end()) {
+            f_resolved.clear();
+            f_lastError = format_message("Unable to find function '%s'", {import.name});
             return false;
         }
-        resolved_.push_back(it->function);
+        f_resolved.push_back(it->function);
     }
     for (const auto& g : program->globals) {
-        TScriptValue initial;
+        ScriptValue initial;
         switch (g.type) {
-        case TScriptBaseType::Integer:
-            initial = TScriptValue::FromInteger(0);
+        case ScriptBaseType::Integer:
+            initial = ScriptValue::FromInteger(0);
             break;
-        case TScriptBaseType::Single:
-        case TScriptBaseType::Double:
-        case TScriptBaseType::Extended:
-            initial = TScriptValue::FromReal(0);
+        case ScriptBaseType::Single:
+        case ScriptBaseType::Double:
+        case ScriptBaseType::Extended:
+            initial = ScriptValue::FromReal(0);
             break;
-        case TScriptBaseType::Boolean:
-            initial = TScriptValue::FromBoolean(false);
+        case ScriptBaseType::Boolean:
+            initial = ScriptValue::FromBoolean(false);
             break;
-        case TScriptBaseType::String:
-            initial = TScriptValue::FromString({});
+        case ScriptBaseType::String:
+            initial = ScriptValue::FromString({});
             break;
-        case TScriptBaseType::Variant:
+        case ScriptBaseType::Variant:
             break;
         }
-        variables_.emplace_back(g, std::move(initial));
+        f_variables.emplace_back(g, std::move(initial));
     }
-    program_ = std::move(program);
+    f_program = std::move(program);
     return true;
 }
 
-bool TScriptExecutor::RunScript() {
-    if (running_) {
-        lastError_ = "The executor is running";
+bool ScriptExecutor::RunScript() {
+    if (f_running) {
+        f_lastError = "The executor is running";
         return false;
     }
-    lastError_.clear();
-    if (!program_) {
-        lastError_ = "No program loaded";
+    f_lastError.clear();
+    if (!f_program) {
+        f_lastError = "No program loaded";
         return false;
     }
     if (t_runDepth >= kScriptMaxRunNesting) {
-        lastError_ = "Too many nested script runs";
+        f_lastError = "Too many nested script runs";
         return false;
     }
 
     RunContext run;
-    run.remaining = t_currentRun ? std::min(stepLimit_, t_currentRun->remaining) : stepLimit_;
+    run.remaining = t_currentRun ? std::min(f_stepLimit, t_currentRun->remaining) : f_stepLimit;
     const uint64_t budget = run.remaining;
     RunContext* const outer = t_currentRun;
     t_currentRun = &run;
     ++t_runDepth;
-    running_ = true;
+    f_running = true;
     struct Restore {
         RunContext* outer;
         RunContext& run;
@@ -313,13 +311,13 @@ bool TScriptExecutor::RunScript() {
                 outer->remaining -= budget - run.remaining;
             running = false;
         }
-    } restore{outer, run, budget, running_};
+    } restore{outer, run, budget, f_running};
 
-    const TScriptProgram& prog = *program_;
-    std::vector<TScriptValue> stack;
-    std::vector<TScriptValue> args;
+    const ScriptProgram& prog = *f_program;
+    std::vector<ScriptValue> stack;
+    std::vector<ScriptValue> args;
     size_t pc = 0;
-    const TScriptInstruction* current = nullptr;
+    const ScriptInstruction* current = nullptr;
 
     auto charge = [&](uint64_t steps) {
         if (run.remaining < steps) {
@@ -328,18 +326,18 @@ bool TScriptExecutor::RunScript() {
         }
         run.remaining -= steps;
     };
-    auto charge_text = [&](const TScriptValue& v) {
+    auto charge_text = [&](const ScriptValue& v) {
         if (v.IsString())
             charge(v.GetString().size() / kBytesPerStep);
     };
-    auto push = [&](TScriptValue v) {
+    auto push = [&](ScriptValue v) {
         if (stack.size() >= kScriptMaxStackDepth)
             throw ScriptRuntimeError("Evaluation stack overflow");
         charge_text(v);
         stack.push_back(std::move(v));
     };
     auto pop = [&]() {
-        TScriptValue v = std::move(stack.back());
+        ScriptValue v = std::move(stack.back());
         stack.pop_back();
         return v;
     };
@@ -350,70 +348,70 @@ bool TScriptExecutor::RunScript() {
                 throw ScriptRuntimeError("Program ended without halting");
             current = &prog.code[pc++];
             charge(1);
-            const TScriptInstruction& in = *current;
+            const ScriptInstruction& in = *current;
             switch (in.op) {
-            case TScriptOp::PushConst:
+            case ScriptOp::PushConst:
                 push(prog.constants[static_cast<size_t>(in.a)]);
                 break;
-            case TScriptOp::LoadGlobal:
-                push(variables_[static_cast<size_t>(in.a)].value_);
+            case ScriptOp::LoadGlobal:
+                push(f_variables[static_cast<size_t>(in.a)].f_value);
                 break;
-            case TScriptOp::StoreGlobal: {
-                TScriptVariable& var = variables_[static_cast<size_t>(in.a)];
-                var.value_ = convert_to(pop(), var.GetType());
+            case ScriptOp::StoreGlobal: {
+                ScriptVariable& var = f_variables[static_cast<size_t>(in.a)];
+                var.f_value = convert_to(pop(), var.GetType());
                 break;
             }
-            case TScriptOp::Negate:
+            case ScriptOp::Negate:
                 stack.back() = negate(stack.back());
                 break;
-            case TScriptOp::Plus:
+            case ScriptOp::Plus:
                 stack.back() = to_number(stack.back());
                 break;
-            case TScriptOp::Not:
+            case ScriptOp::Not:
                 stack.back() = logical_not(stack.back());
                 break;
-            case TScriptOp::Add:
-            case TScriptOp::Subtract:
-            case TScriptOp::Multiply:
-            case TScriptOp::Divide:
-            case TScriptOp::IntDiv:
-            case TScriptOp::Mod: {
-                TScriptValue b = pop(), a = pop();
+            case ScriptOp::Add:
+            case ScriptOp::Subtract:
+            case ScriptOp::Multiply:
+            case ScriptOp::Divide:
+            case ScriptOp::IntDiv:
+            case ScriptOp::Mod: {
+                ScriptValue b = pop(), a = pop();
                 push(arithmetic(in.op, a, b));
                 break;
             }
-            case TScriptOp::And:
-            case TScriptOp::Or:
-            case TScriptOp::Xor: {
-                TScriptValue b = pop(), a = pop();
+            case ScriptOp::And:
+            case ScriptOp::Or:
+            case ScriptOp::Xor: {
+                ScriptValue b = pop(), a = pop();
                 push(logical(in.op, a, b));
                 break;
             }
-            case TScriptOp::Equal:
-            case TScriptOp::NotEqual:
-            case TScriptOp::Less:
-            case TScriptOp::Greater:
-            case TScriptOp::LessEqual:
-            case TScriptOp::GreaterEqual: {
-                TScriptValue b = pop(), a = pop();
+            case ScriptOp::Equal:
+            case ScriptOp::NotEqual:
+            case ScriptOp::Less:
+            case ScriptOp::Greater:
+            case ScriptOp::LessEqual:
+            case ScriptOp::GreaterEqual: {
+                ScriptValue b = pop(), a = pop();
                 charge_text(a);
                 charge_text(b);
-                push(TScriptValue::FromBoolean(compare(in.op, a, b)));
+                push(ScriptValue::FromBoolean(compare(in.op, a, b)));
                 break;
             }
-            case TScriptOp::Call: {
-                const TScriptFunctionDecl& decl = prog.imports[static_cast<size_t>(in.a)];
+            case ScriptOp::Call: {
+                const ScriptFunctionDecl& decl = prog.imports[static_cast<size_t>(in.a)];
                 const size_t count = decl.params.size();
                 args.clear();
                 for (size_t i = 0; i < count; ++i) {
-                    TScriptValue& v = stack[stack.size() - count + i];
+                    ScriptValue& v = stack[stack.size() - count + i];
                     charge_text(v);
                     args.push_back(convert_to(v, decl.params[i]));
                 }
                 stack.resize(stack.size() - count);
-                TScriptValue result;
+                ScriptValue result;
                 try {
-                    result = resolved_[static_cast<size_t>(in.a)](std::span<const TScriptValue>(args));
+                    result = f_resolved[static_cast<size_t>(in.a)](std::span<const ScriptValue>(args));
                 } catch (const ScriptRuntimeError&) {
                     throw;
                 } catch (const std::exception& e) {
@@ -429,39 +427,39 @@ bool TScriptExecutor::RunScript() {
                 }
                 break;
             }
-            case TScriptOp::Pop:
+            case ScriptOp::Pop:
                 stack.pop_back();
                 break;
-            case TScriptOp::Jump:
+            case ScriptOp::Jump:
                 pc = static_cast<size_t>(in.a);
                 break;
-            case TScriptOp::JumpIfFalse:
+            case ScriptOp::JumpIfFalse:
                 if (!pop().AsBoolean())
                     pc = static_cast<size_t>(in.a);
                 break;
-            case TScriptOp::JumpIfFalseElsePop:
+            case ScriptOp::JumpIfFalseElsePop:
                 if (!stack.back().AsBoolean())
                     pc = static_cast<size_t>(in.a);
                 else
                     stack.pop_back();
                 break;
-            case TScriptOp::JumpIfTrueElsePop:
+            case ScriptOp::JumpIfTrueElsePop:
                 if (stack.back().AsBoolean())
                     pc = static_cast<size_t>(in.a);
                 else
                     stack.pop_back();
                 break;
-            case TScriptOp::Nop:
+            case ScriptOp::Nop:
                 break;
-            case TScriptOp::Halt:
-                lastError_.clear(); // a refused re-entry from a host function is not this run's error
+            case ScriptOp::Halt:
+                f_lastError.clear(); // a refused re-entry from a host function is not this run's error
                 return true;
             }
         }
     } catch (const std::exception& e) {
         const int32_t line = current ? current->line : 0, column = current ? current->column : 0;
-        lastError_ = format_message("Runtime error (%d:%d): %s",
-                                    {std::to_string(line), std::to_string(column), e.what()});
+        f_lastError = format_message("Runtime error (%d:%d): %s",
+                                     {std::to_string(line), std::to_string(column), e.what()});
         return false;
     }
 }

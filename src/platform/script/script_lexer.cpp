@@ -27,33 +27,33 @@ std::string to_upper(std::string_view s) {
 
 struct Keyword {
     const char* upper;
-    TScriptTokenKind kind;
+    ScriptTokenKind kind;
 };
 
 constexpr Keyword kKeywords[] = {
-    {"PROGRAM", TScriptTokenKind::KwProgram}, {"USES", TScriptTokenKind::KwUses},
-    {"BEGIN", TScriptTokenKind::KwBegin},     {"END", TScriptTokenKind::KwEnd},
-    {"IF", TScriptTokenKind::KwIf},           {"THEN", TScriptTokenKind::KwThen},
-    {"ELSE", TScriptTokenKind::KwElse},       {"NOT", TScriptTokenKind::KwNot},
-    {"AND", TScriptTokenKind::KwAnd},         {"OR", TScriptTokenKind::KwOr},
-    {"XOR", TScriptTokenKind::KwXor},         {"DIV", TScriptTokenKind::KwDiv},
-    {"MOD", TScriptTokenKind::KwMod},
+    {"PROGRAM", ScriptTokenKind::KwProgram}, {"USES", ScriptTokenKind::KwUses},
+    {"BEGIN", ScriptTokenKind::KwBegin},     {"END", ScriptTokenKind::KwEnd},
+    {"IF", ScriptTokenKind::KwIf},           {"THEN", ScriptTokenKind::KwThen},
+    {"ELSE", ScriptTokenKind::KwElse},       {"NOT", ScriptTokenKind::KwNot},
+    {"AND", ScriptTokenKind::KwAnd},         {"OR", ScriptTokenKind::KwOr},
+    {"XOR", ScriptTokenKind::KwXor},         {"DIV", ScriptTokenKind::KwDiv},
+    {"MOD", ScriptTokenKind::KwMod},
 };
 
 } // namespace
 
-void TScriptLexer::Advance() {
-    const char c = text_[pos_++];
+void ScriptLexer::Advance() {
+    const char c = f_text[f_pos++];
     // CR LF, LF and a lone CR each end one line.
     if (c == '\n' || (c == '\r' && Peek() != '\n')) {
-        ++line_;
-        column_ = 1;
+        ++f_line;
+        f_column = 1;
     } else {
-        ++column_;
+        ++f_column;
     }
 }
 
-void TScriptLexer::SkipBlanksAndComments() {
+void ScriptLexer::SkipBlanksAndComments() {
     for (;;) {
         while (!AtEnd() && static_cast<unsigned char>(Peek()) <= ' ' && Peek() != '\0')
             Advance();
@@ -61,14 +61,14 @@ void TScriptLexer::SkipBlanksAndComments() {
             while (!AtEnd() && Peek() != '\n' && Peek() != '\r')
                 Advance();
         } else if (Peek() == '{' || (Peek() == '(' && Peek(1) == '*')) {
-            const int32_t line = line_, column = column_;
+            const int32_t line = f_line, column = f_column;
             const bool brace = Peek() == '{';
             Advance();
             if (!brace)
                 Advance();
             for (;;) {
                 if (AtEnd())
-                    throw TScriptSyntaxError(line, column, "Unterminated comment");
+                    throw ScriptSyntaxError(line, column, "Unterminated comment");
                 if (brace && Peek() == '}') {
                     Advance();
                     break;
@@ -86,22 +86,22 @@ void TScriptLexer::SkipBlanksAndComments() {
     }
 }
 
-TScriptToken TScriptLexer::Next() {
+ScriptToken ScriptLexer::Next() {
     SkipBlanksAndComments();
-    TScriptToken token;
-    token.line = line_;
-    token.column = column_;
+    ScriptToken token;
+    token.line = f_line;
+    token.column = f_column;
     if (AtEnd())
         return token;
 
     const char c = Peek();
     if (is_letter(c)) {
-        const size_t start = pos_;
+        const size_t start = f_pos;
         while (!AtEnd() && (is_letter(Peek()) || is_digit(Peek())))
             Advance();
-        token.text = std::string(text_.substr(start, pos_ - start));
+        token.text = std::string(f_text.substr(start, f_pos - start));
         token.upper = to_upper(token.text);
-        token.kind = TScriptTokenKind::Identifier;
+        token.kind = ScriptTokenKind::Identifier;
         for (const Keyword& kw : kKeywords)
             if (token.upper == kw.upper)
                 token.kind = kw.kind;
@@ -112,7 +112,7 @@ TScriptToken TScriptLexer::Next() {
     if (c == '\'')
         return ReadString(std::move(token));
 
-    auto symbol = [&](TScriptTokenKind kind, int length) {
+    auto symbol = [&](ScriptTokenKind kind, int length) {
         for (int i = 0; i < length; ++i)
             Advance();
         token.kind = kind;
@@ -120,46 +120,46 @@ TScriptToken TScriptLexer::Next() {
     };
     switch (c) {
     case ':':
-        return Peek(1) == '=' ? symbol(TScriptTokenKind::Assign, 2) : symbol(TScriptTokenKind::Colon, 1);
+        return Peek(1) == '=' ? symbol(ScriptTokenKind::Assign, 2) : symbol(ScriptTokenKind::Colon, 1);
     case ';':
-        return symbol(TScriptTokenKind::Semicolon, 1);
+        return symbol(ScriptTokenKind::Semicolon, 1);
     case ',':
-        return symbol(TScriptTokenKind::Comma, 1);
+        return symbol(ScriptTokenKind::Comma, 1);
     case '.':
-        return symbol(TScriptTokenKind::Dot, 1);
+        return symbol(ScriptTokenKind::Dot, 1);
     case '(':
-        return symbol(TScriptTokenKind::LeftParen, 1);
+        return symbol(ScriptTokenKind::LeftParen, 1);
     case ')':
-        return symbol(TScriptTokenKind::RightParen, 1);
+        return symbol(ScriptTokenKind::RightParen, 1);
     case '+':
-        return symbol(TScriptTokenKind::Plus, 1);
+        return symbol(ScriptTokenKind::Plus, 1);
     case '-':
-        return symbol(TScriptTokenKind::Minus, 1);
+        return symbol(ScriptTokenKind::Minus, 1);
     case '*':
-        return symbol(TScriptTokenKind::Star, 1);
+        return symbol(ScriptTokenKind::Star, 1);
     case '/':
-        return symbol(TScriptTokenKind::Slash, 1);
+        return symbol(ScriptTokenKind::Slash, 1);
     case '=':
-        return symbol(TScriptTokenKind::Equal, 1);
+        return symbol(ScriptTokenKind::Equal, 1);
     case '<':
         if (Peek(1) == '>')
-            return symbol(TScriptTokenKind::NotEqual, 2);
+            return symbol(ScriptTokenKind::NotEqual, 2);
         if (Peek(1) == '=')
-            return symbol(TScriptTokenKind::LessEqual, 2);
-        return symbol(TScriptTokenKind::Less, 1);
+            return symbol(ScriptTokenKind::LessEqual, 2);
+        return symbol(ScriptTokenKind::Less, 1);
     case '>':
-        return Peek(1) == '=' ? symbol(TScriptTokenKind::GreaterEqual, 2)
-                              : symbol(TScriptTokenKind::Greater, 1);
+        return Peek(1) == '=' ? symbol(ScriptTokenKind::GreaterEqual, 2)
+                              : symbol(ScriptTokenKind::Greater, 1);
     default:
         break;
     }
     const unsigned char u = static_cast<unsigned char>(c);
     std::string shown = (u >= 0x20 && u < 0x7F) ? std::string(1, c) : "#" + std::to_string(u);
-    throw TScriptSyntaxError(token.line, token.column, format_message("Invalid character '%s'", {shown}));
+    throw ScriptSyntaxError(token.line, token.column, format_message("Invalid character '%s'", {shown}));
 }
 
-TScriptToken TScriptLexer::ReadNumber(TScriptToken token) {
-    const size_t start = pos_;
+ScriptToken ScriptLexer::ReadNumber(ScriptToken token) {
+    const size_t start = f_pos;
     bool integral = true;
     while (is_digit(Peek()))
         Advance();
@@ -175,7 +175,7 @@ TScriptToken TScriptLexer::ReadNumber(TScriptToken token) {
         if (Peek(ahead) == '+' || Peek(ahead) == '-')
             ++ahead;
         if (!is_digit(Peek(ahead)))
-            throw TScriptSyntaxError(token.line, token.column, "Invalid number: exponent without digits");
+            throw ScriptSyntaxError(token.line, token.column, "Invalid number: exponent without digits");
         integral = false;
         for (size_t i = 0; i < ahead; ++i)
             Advance();
@@ -183,15 +183,15 @@ TScriptToken TScriptLexer::ReadNumber(TScriptToken token) {
             Advance();
     }
     if (is_letter(Peek()))
-        throw TScriptSyntaxError(token.line, token.column, "Invalid number: letter after digits");
+        throw ScriptSyntaxError(token.line, token.column, "Invalid number: letter after digits");
 
-    const std::string_view digits = text_.substr(start, pos_ - start);
+    const std::string_view digits = f_text.substr(start, f_pos - start);
     token.text = std::string(digits);
     if (integral) {
         int64_t v = 0;
         const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
         if (res.ec == std::errc() && v <= std::numeric_limits<int32_t>::max()) {
-            token.kind = TScriptTokenKind::IntegerLiteral;
+            token.kind = ScriptTokenKind::IntegerLiteral;
             token.intValue = static_cast<int32_t>(v);
             return token;
         }
@@ -201,18 +201,18 @@ TScriptToken TScriptLexer::ReadNumber(TScriptToken token) {
     long double v = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (res.ec != std::errc())
-        throw TScriptSyntaxError(token.line, token.column, "Invalid number: out of range");
-    token.kind = TScriptTokenKind::RealLiteral;
+        throw ScriptSyntaxError(token.line, token.column, "Invalid number: out of range");
+    token.kind = ScriptTokenKind::RealLiteral;
     token.realValue = v;
     return token;
 }
 
-TScriptToken TScriptLexer::ReadString(TScriptToken token) {
+ScriptToken ScriptLexer::ReadString(ScriptToken token) {
     Advance(); // opening quote
     std::string value;
     for (;;) {
         if (AtEnd() || Peek() == '\n' || Peek() == '\r')
-            throw TScriptSyntaxError(token.line, token.column, "Unterminated string");
+            throw ScriptSyntaxError(token.line, token.column, "Unterminated string");
         if (Peek() == '\'') {
             if (Peek(1) == '\'') {
                 value.push_back('\'');
@@ -227,98 +227,98 @@ TScriptToken TScriptLexer::ReadString(TScriptToken token) {
         Advance();
     }
     if (value.size() > kScriptMaxStringLength)
-        throw TScriptSyntaxError(token.line, token.column, "String literal too long");
-    token.kind = TScriptTokenKind::StringLiteral;
+        throw ScriptSyntaxError(token.line, token.column, "String literal too long");
+    token.kind = ScriptTokenKind::StringLiteral;
     token.text = std::move(value);
     return token;
 }
 
-const char* ScriptTokenKindText(TScriptTokenKind kind) {
+const char* script_token_kind_text(ScriptTokenKind kind) {
     switch (kind) {
-    case TScriptTokenKind::End:
+    case ScriptTokenKind::End:
         return "end of program";
-    case TScriptTokenKind::Identifier:
+    case ScriptTokenKind::Identifier:
         return "identifier";
-    case TScriptTokenKind::IntegerLiteral:
-    case TScriptTokenKind::RealLiteral:
+    case ScriptTokenKind::IntegerLiteral:
+    case ScriptTokenKind::RealLiteral:
         return "number";
-    case TScriptTokenKind::StringLiteral:
+    case ScriptTokenKind::StringLiteral:
         return "string";
-    case TScriptTokenKind::Assign:
+    case ScriptTokenKind::Assign:
         return "':='";
-    case TScriptTokenKind::Semicolon:
+    case ScriptTokenKind::Semicolon:
         return "';'";
-    case TScriptTokenKind::Colon:
+    case ScriptTokenKind::Colon:
         return "':'";
-    case TScriptTokenKind::Comma:
+    case ScriptTokenKind::Comma:
         return "','";
-    case TScriptTokenKind::Dot:
+    case ScriptTokenKind::Dot:
         return "'.'";
-    case TScriptTokenKind::LeftParen:
+    case ScriptTokenKind::LeftParen:
         return "'('";
-    case TScriptTokenKind::RightParen:
+    case ScriptTokenKind::RightParen:
         return "')'";
-    case TScriptTokenKind::Plus:
+    case ScriptTokenKind::Plus:
         return "'+'";
-    case TScriptTokenKind::Minus:
+    case ScriptTokenKind::Minus:
         return "'-'";
-    case TScriptTokenKind::Star:
+    case ScriptTokenKind::Star:
         return "'*'";
-    case TScriptTokenKind::Slash:
+    case ScriptTokenKind::Slash:
         return "'/'";
-    case TScriptTokenKind::Equal:
+    case ScriptTokenKind::Equal:
         return "'='";
-    case TScriptTokenKind::NotEqual:
+    case ScriptTokenKind::NotEqual:
         return "'<>'";
-    case TScriptTokenKind::Less:
+    case ScriptTokenKind::Less:
         return "'<'";
-    case TScriptTokenKind::Greater:
+    case ScriptTokenKind::Greater:
         return "'>'";
-    case TScriptTokenKind::LessEqual:
+    case ScriptTokenKind::LessEqual:
         return "'<='";
-    case TScriptTokenKind::GreaterEqual:
+    case ScriptTokenKind::GreaterEqual:
         return "'>='";
-    case TScriptTokenKind::KwProgram:
+    case ScriptTokenKind::KwProgram:
         return "'PROGRAM'";
-    case TScriptTokenKind::KwUses:
+    case ScriptTokenKind::KwUses:
         return "'USES'";
-    case TScriptTokenKind::KwBegin:
+    case ScriptTokenKind::KwBegin:
         return "'BEGIN'";
-    case TScriptTokenKind::KwEnd:
+    case ScriptTokenKind::KwEnd:
         return "'END'";
-    case TScriptTokenKind::KwIf:
+    case ScriptTokenKind::KwIf:
         return "'IF'";
-    case TScriptTokenKind::KwThen:
+    case ScriptTokenKind::KwThen:
         return "'THEN'";
-    case TScriptTokenKind::KwElse:
+    case ScriptTokenKind::KwElse:
         return "'ELSE'";
-    case TScriptTokenKind::KwNot:
+    case ScriptTokenKind::KwNot:
         return "'NOT'";
-    case TScriptTokenKind::KwAnd:
+    case ScriptTokenKind::KwAnd:
         return "'AND'";
-    case TScriptTokenKind::KwOr:
+    case ScriptTokenKind::KwOr:
         return "'OR'";
-    case TScriptTokenKind::KwXor:
+    case ScriptTokenKind::KwXor:
         return "'XOR'";
-    case TScriptTokenKind::KwDiv:
+    case ScriptTokenKind::KwDiv:
         return "'DIV'";
-    case TScriptTokenKind::KwMod:
+    case ScriptTokenKind::KwMod:
         return "'MOD'";
     }
     return "token";
 }
 
-std::string ScriptTokenDescription(const TScriptToken& token) {
+std::string script_token_description(const ScriptToken& token) {
     switch (token.kind) {
-    case TScriptTokenKind::Identifier:
+    case ScriptTokenKind::Identifier:
         return "'" + token.text + "'";
-    case TScriptTokenKind::IntegerLiteral:
-    case TScriptTokenKind::RealLiteral:
+    case ScriptTokenKind::IntegerLiteral:
+    case ScriptTokenKind::RealLiteral:
         return "'" + token.text + "'";
-    case TScriptTokenKind::StringLiteral:
+    case ScriptTokenKind::StringLiteral:
         return "string";
     default:
-        return ScriptTokenKindText(token.kind);
+        return script_token_kind_text(token.kind);
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace tv {
 
-enum class TScriptTokenKind {
+enum class ScriptTokenKind {
     End,
     Identifier,
     IntegerLiteral,
@@ -46,8 +46,8 @@ enum class TScriptTokenKind {
     KwMod,
 };
 
-struct TScriptToken {
-    TScriptTokenKind kind = TScriptTokenKind::End;
+struct ScriptToken {
+    ScriptTokenKind kind = ScriptTokenKind::End;
     std::string text;  // identifier as written, or the value of a string literal
     std::string upper; // identifier in capitals: names are compared without regard to case
     int32_t intValue = 0;
@@ -57,39 +57,39 @@ struct TScriptToken {
 };
 
 // An error of the program text at a position; the compiler turns it into a diagnostic.
-class TScriptSyntaxError : public std::runtime_error {
+class ScriptSyntaxError : public std::runtime_error {
 public:
-    TScriptSyntaxError(int32_t line, int32_t column, const std::string& message)
-        : std::runtime_error(message), line_(line), column_(column) {}
-    int32_t GetLine() const { return line_; }
-    int32_t GetColumn() const { return column_; }
+    ScriptSyntaxError(int32_t line, int32_t column, const std::string& message)
+        : std::runtime_error(message), f_line(line), f_column(column) {}
+    int32_t GetLine() const { return f_line; }
+    int32_t GetColumn() const { return f_column; }
 
 private:
-    int32_t line_;
-    int32_t column_;
+    int32_t f_line;
+    int32_t f_column;
 };
 
-class TScriptLexer {
+class ScriptLexer {
 public:
-    explicit TScriptLexer(std::string_view text) : text_(text) {}
-    // The next token; throws TScriptSyntaxError on a character or literal the language lacks.
-    TScriptToken Next();
+    explicit ScriptLexer(std::string_view text) : f_text(text) {}
+    // The next token; throws ScriptSyntaxError on a character or literal the language lacks.
+    ScriptToken Next();
 
 private:
-    char Peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
-    bool AtEnd(size_t ahead = 0) const { return pos_ + ahead >= text_.size(); }
+    char Peek(size_t ahead = 0) const { return f_pos + ahead < f_text.size() ? f_text[f_pos + ahead] : '\0'; }
+    bool AtEnd(size_t ahead = 0) const { return f_pos + ahead >= f_text.size(); }
     void Advance();
     void SkipBlanksAndComments();
-    TScriptToken ReadNumber(TScriptToken token);
-    TScriptToken ReadString(TScriptToken token);
+    ScriptToken ReadNumber(ScriptToken token);
+    ScriptToken ReadString(ScriptToken token);
 
-    std::string_view text_;
-    size_t pos_ = 0;
-    int32_t line_ = 1;
-    int32_t column_ = 1;
+    std::string_view f_text;
+    size_t f_pos = 0;
+    int32_t f_line = 1;
+    int32_t f_column = 1;
 };
 
-std::string ScriptTokenDescription(const TScriptToken& token);
-const char* ScriptTokenKindText(TScriptTokenKind kind);
+std::string script_token_description(const ScriptToken& token);
+const char* script_token_kind_text(ScriptTokenKind kind);
 
 } // namespace tv

@@ -21,24 +21,24 @@ inline constexpr size_t kScriptMaxStackDepth = 4096;            // values on the
 // Charges work done on behalf of the script run in progress on this thread (a host function
 // compiling a program of its own) against that run's steps. True when no run is in progress or its
 // steps cover the work; false, with the run's steps used up, when they do not.
-bool ChargeCurrentScriptRun(uint64_t steps);
+bool charge_current_script_run(uint64_t steps);
 
 // A global variable of a compiled program. The program refers to it by `name`; the host finds it
 // by `exportName`.
-struct TScriptGlobalDecl {
+struct ScriptGlobalDecl {
     std::string name;
     std::string exportName;
-    TScriptBaseType type = TScriptBaseType::Variant;
+    ScriptBaseType type = ScriptBaseType::Variant;
 };
 
 // A host function called by a compiled program; a procedure has no result type.
-struct TScriptFunctionDecl {
+struct ScriptFunctionDecl {
     std::string name;
-    std::vector<TScriptBaseType> params;
-    std::optional<TScriptBaseType> result;
+    std::vector<ScriptBaseType> params;
+    std::optional<ScriptBaseType> result;
 };
 
-enum class TScriptOp : uint8_t {
+enum class ScriptOp : uint8_t {
     PushConst,   // a: constant index
     LoadGlobal,  // a: global index
     StoreGlobal, // a: global index; pops the value and converts it to the global's type
@@ -70,8 +70,8 @@ enum class TScriptOp : uint8_t {
     Halt,
 };
 
-struct TScriptInstruction {
-    TScriptOp op = TScriptOp::Nop;
+struct ScriptInstruction {
+    ScriptOp op = ScriptOp::Nop;
     int32_t a = 0;
     // Where in the program text the instruction comes from, for run-time error messages.
     int32_t line = 0;
@@ -79,11 +79,11 @@ struct TScriptInstruction {
 };
 
 // Immutable once the compiler has produced it; an executor loads it.
-struct TScriptProgram {
-    std::vector<TScriptInstruction> code;
-    std::vector<TScriptValue> constants;
-    std::vector<TScriptGlobalDecl> globals;
-    std::vector<TScriptFunctionDecl> imports;
+struct ScriptProgram {
+    std::vector<ScriptInstruction> code;
+    std::vector<ScriptValue> constants;
+    std::vector<ScriptGlobalDecl> globals;
+    std::vector<ScriptFunctionDecl> imports;
 };
 
 } // namespace tv

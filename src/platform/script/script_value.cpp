@@ -23,9 +23,9 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-[[noreturn]] void throw_conversion(TScriptValue::Kind from, const char* to) {
-    throw EConvertError(
-        format_message("Could not convert variant of type (%s) into type (%s)", {ScriptKindName(from), to}));
+[[noreturn]] void throw_conversion(ScriptValue::Kind from, const char* to) {
+    throw EConvertError(format_message("Could not convert variant of type (%s) into type (%s)",
+                                       {script_kind_name(from), to}));
 }
 
 // Rounds to the nearest integer, halves to even (the default rounding mode), and checks the range
@@ -42,16 +42,16 @@ std::optional<int32_t> round_to_int32(long double value) {
 
 } // namespace
 
-std::optional<TScriptBaseType> ScriptBaseTypeFromName(std::string_view name) {
+std::optional<ScriptBaseType> script_base_type_from_name(std::string_view name) {
     static constexpr struct {
         const char* name;
-        TScriptBaseType type;
+        ScriptBaseType type;
     } kNames[] = {
-        {"Integer", TScriptBaseType::Integer}, {"LongInt", TScriptBaseType::Integer},
-        {"Single", TScriptBaseType::Single},   {"Double", TScriptBaseType::Double},
-        {"Real", TScriptBaseType::Double},     {"Extended", TScriptBaseType::Extended},
-        {"Boolean", TScriptBaseType::Boolean}, {"String", TScriptBaseType::String},
-        {"Variant", TScriptBaseType::Variant},
+        {"Integer", ScriptBaseType::Integer}, {"LongInt", ScriptBaseType::Integer},
+        {"Single", ScriptBaseType::Single},   {"Double", ScriptBaseType::Double},
+        {"Real", ScriptBaseType::Double},     {"Extended", ScriptBaseType::Extended},
+        {"Boolean", ScriptBaseType::Boolean}, {"String", ScriptBaseType::String},
+        {"Variant", ScriptBaseType::Variant},
     };
     for (const auto& entry : kNames)
         if (equals_ignoring_case(name, entry.name))
@@ -59,84 +59,84 @@ std::optional<TScriptBaseType> ScriptBaseTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* ScriptBaseTypeName(TScriptBaseType type) {
+const char* script_base_type_name(ScriptBaseType type) {
     switch (type) {
-    case TScriptBaseType::Integer:
+    case ScriptBaseType::Integer:
         return "Integer";
-    case TScriptBaseType::Single:
+    case ScriptBaseType::Single:
         return "Single";
-    case TScriptBaseType::Double:
+    case ScriptBaseType::Double:
         return "Double";
-    case TScriptBaseType::Extended:
+    case ScriptBaseType::Extended:
         return "Extended";
-    case TScriptBaseType::Boolean:
+    case ScriptBaseType::Boolean:
         return "Boolean";
-    case TScriptBaseType::String:
+    case ScriptBaseType::String:
         return "String";
-    case TScriptBaseType::Variant:
+    case ScriptBaseType::Variant:
         return "Variant";
     }
     return "Variant";
 }
 
-const char* ScriptKindName(TScriptValue::Kind kind) {
+const char* script_kind_name(ScriptValue::Kind kind) {
     switch (kind) {
-    case TScriptValue::Kind::Empty:
+    case ScriptValue::Kind::Empty:
         return "Empty";
-    case TScriptValue::Kind::Integer:
+    case ScriptValue::Kind::Integer:
         return "Integer";
-    case TScriptValue::Kind::Real:
+    case ScriptValue::Kind::Real:
         return "Double";
-    case TScriptValue::Kind::Boolean:
+    case ScriptValue::Kind::Boolean:
         return "Boolean";
-    case TScriptValue::Kind::String:
+    case ScriptValue::Kind::String:
         return "String";
     }
     return "Empty";
 }
 
-const std::string& TScriptValue::GetString() const {
+const std::string& ScriptValue::GetString() const {
     static const std::string empty;
-    if (const auto* s = std::get_if<std::string>(&data_))
+    if (const auto* s = std::get_if<std::string>(&f_data))
         return *s;
     return empty;
 }
 
-long double TScriptValue::AsReal() const {
+long double ScriptValue::AsReal() const {
     switch (GetKind()) {
     case Kind::Empty:
         return 0;
     case Kind::Integer:
-        return std::get<int32_t>(data_);
+        return std::get<int32_t>(f_data);
     case Kind::Real:
-        return std::get<long double>(data_);
+        return std::get<long double>(f_data);
     case Kind::Boolean:
-        return std::get<bool>(data_) ? 1 : 0;
+        return std::get<bool>(f_data) ? 1 : 0;
     case Kind::String:
-        if (auto number = ScriptTextToNumber(std::get<std::string>(data_)))
+        if (auto number = script_text_to_number(std::get<std::string>(f_data)))
             return number->AsReal();
         throw_conversion(Kind::String, "Double");
     }
     return 0;
 }
 
-int32_t TScriptValue::AsInteger() const {
+int32_t ScriptValue::AsInteger() const {
     switch (GetKind()) {
     case Kind::Empty:
         return 0;
     case Kind::Integer:
-        return std::get<int32_t>(data_);
+        return std::get<int32_t>(f_data);
     case Kind::Real:
-        if (auto r = round_to_int32(std::get<long double>(data_)))
+        if (auto r = round_to_int32(std::get<long double>(f_data)))
             return *r;
         throw_conversion(Kind::Real, "Integer");
     case Kind::Boolean:
-        return std::get<bool>(data_) ? 1 : 0;
+        return std::get<bool>(f_data) ? 1 : 0;
     case Kind::String:
-        if (auto number = ScriptTextToNumber(std::get<std::string>(data_))) {
+        if (auto number = script_text_to_number(std::get<std::string>(f_data))) {
             if (number->GetKind() == Kind::Integer)
-                return std::get<int32_t>(number->data_);
-            if (auto r = round_to_int32(std::get<long double>(number->data_)))
+                return std::get<int32_t>(number->f_data);
+            if (auto r = round_to_int32(std::get<long double>(number->f_data)))
                 return *r;
         }
         throw_conversion(Kind::String, "Integer");
@@ -144,23 +144,23 @@ int32_t TScriptValue::AsInteger() const {
     return 0;
 }
 
-bool TScriptValue::AsBoolean() const {
+bool ScriptValue::AsBoolean() const {
     switch (GetKind()) {
     case Kind::Empty:
         return false;
     case Kind::Integer:
-        return std::get<int32_t>(data_) != 0;
+        return std::get<int32_t>(f_data) != 0;
     case Kind::Real:
-        return std::get<long double>(data_) != 0;
+        return std::get<long double>(f_data) != 0;
     case Kind::Boolean:
-        return std::get<bool>(data_);
+        return std::get<bool>(f_data);
     case Kind::String: {
-        const std::string& s = std::get<std::string>(data_);
+        const std::string& s = std::get<std::string>(f_data);
         if (equals_ignoring_case(s, "true"))
             return true;
         if (equals_ignoring_case(s, "false"))
             return false;
-        if (auto number = ScriptTextToNumber(s))
+        if (auto number = script_text_to_number(s))
             return number->AsBoolean();
         throw_conversion(Kind::String, "Boolean");
     }
@@ -168,23 +168,23 @@ bool TScriptValue::AsBoolean() const {
     return false;
 }
 
-std::string TScriptValue::AsText() const {
+std::string ScriptValue::AsText() const {
     switch (GetKind()) {
     case Kind::Empty:
         return {};
     case Kind::Integer:
-        return std::to_string(std::get<int32_t>(data_));
+        return std::to_string(std::get<int32_t>(f_data));
     case Kind::Real:
-        return ScriptRealToText(std::get<long double>(data_));
+        return script_real_to_text(std::get<long double>(f_data));
     case Kind::Boolean:
-        return std::get<bool>(data_) ? "True" : "False";
+        return std::get<bool>(f_data) ? "True" : "False";
     case Kind::String:
-        return std::get<std::string>(data_);
+        return std::get<std::string>(f_data);
     }
     return {};
 }
 
-std::string ScriptRealToText(long double value) {
+std::string script_real_to_text(long double value) {
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))
@@ -241,7 +241,7 @@ std::string ScriptRealToText(long double value) {
     return out;
 }
 
-std::optional<TScriptValue> ScriptTextToNumber(std::string_view text) {
+std::optional<ScriptValue> script_text_to_number(std::string_view text) {
     auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && is_space(text.front()))
         text.remove_prefix(1);
@@ -296,7 +296,7 @@ std::optional<TScriptValue> ScriptTextToNumber(std::string_view text) {
             if (negative)
                 v = -v;
             if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-                return TScriptValue::FromInteger(static_cast<int32_t>(v));
+                return ScriptValue::FromInteger(static_cast<int32_t>(v));
         }
     }
     // from_chars does not take a leading "." or a trailing one before the exponent; give it a
@@ -314,7 +314,7 @@ std::optional<TScriptValue> ScriptTextToNumber(std::string_view text) {
     const auto res = std::from_chars(normal.data(), normal.data() + normal.size(), v);
     if (res.ec != std::errc() || res.ptr != normal.data() + normal.size())
         return std::nullopt;
-    return TScriptValue::FromReal(negative ? -v : v);
+    return ScriptValue::FromReal(negative ? -v : v);
 }
 
 } // namespace tv

@@ -214,8 +214,8 @@ TEST(EnablePanelAndChildren, ReachesNestedControls) {
 }
 
 TEST(QtNotifier, MessagesAndQuestions) {
-    TQtNotifier notifier;
-    TScopedNotifier scoped(notifier);
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
 
     when_modal([](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -240,8 +240,8 @@ TEST(QtNotifier, MessagesAndQuestions) {
 }
 
 TEST(QtNotifier, NoticesDoNotBlock) {
-    TQtNotifier notifier;
-    TScopedNotifier scoped(notifier);
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
     Notice("Spline error");
     QMessageBox* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -254,7 +254,7 @@ TEST(QtNotifier, NoticesDoNotBlock) {
 }
 
 TEST(QtNotifier, ProgressCanBeCancelled) {
-    TQtNotifier notifier;
+    QtNotifier notifier;
     EXPECT_TRUE(notifier.Progress("Reading", 10));
     ASSERT_NE(notifier.GetProgressDialog(), nullptr);
     EXPECT_EQ(notifier.GetProgressDialog()->value(), 10);
