@@ -721,8 +721,19 @@ float parse_measure_checked(std::string_view text, t_Unite internal_unit, t_Unit
     error = read_decimal(t, number);
     if (error != 0)
         return default_value;
+    // A value beyond the 32-bit float range cannot be held: a conversion error, not an infinity.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (std::fabs(number) > kFloatMax) {
+        error = 1;
+        return default_value;
+    }
     const float shown = static_cast<float>(number);
-    return static_cast<float>(convert_unit_inverse(internal_unit, display_unit, kind, shown));
+    const double converted = convert_unit_inverse(internal_unit, display_unit, kind, shown);
+    if (std::fabs(converted) > kFloatMax) {
+        error = 1;
+        return default_value;
+    }
+    return static_cast<float>(converted);
 }
 
 float parse_measure(std::string_view text, t_Unite internal_unit, t_Unite display_unit, t_TypeMesure kind,

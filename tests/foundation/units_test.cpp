@@ -276,6 +276,17 @@ TEST(ParseMeasure, ImperialDecimalAndErrors) {
     EXPECT_FLOAT_EQ(parse_measure_checked("180", TU_RADIAN, TU_DEGRE, TM_ANGLE, 0, error), float(M_PI));
 }
 
+TEST(ParseMeasure, ValuesBeyondTheFloatRangeAreConversionErrors) {
+    int32_t error = 0;
+    // Beyond the float range as typed, and within it as typed but beyond it once converted.
+    EXPECT_EQ(parse_measure_checked("3.5e38", TU_M, TU_MM, TM_LONGUEUR, -7, error), -7.0f);
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(parse_measure_checked("3e38", TU_MM, TU_M, TM_LONGUEUR, -7, error), -7.0f);
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(parse_measure_checked("3e38", TU_M, TU_MM, TM_LONGUEUR, -7, error), 3e35f);
+    EXPECT_EQ(error, 0);
+}
+
 TEST(ParseMeasure, FormattedImperialLengthsReadBack) {
     for (double metres : {0.0, 0.01, 0.5, 1.6, 1.61, 7.3, -2.2}) {
         for (t_Unite unit : {TU_FOOT_IMPERIAL, TU_INCH_IMPERIAL}) {
