@@ -222,57 +222,7 @@ const std::vector<ConfigGroup>& config_groups() {
 //   "Path" also reads StarterTarv and computes the path defaults; "FormRigColumns" is the
 //   second pass over FormRig (its default column layout and FormRigConfigColonnesFSISailData);
 //   "Windows" covers the named window sets; "VisuConfig" reads its index with the root key open.
-const std::vector<std::string>& config_load_steps() {
-    static const std::vector<std::string> steps = {
-        "Misc",
-        "BroadseamsWindow",
-        "PanelExport",
-        "Units",
-        "View3D",
-        "PresentationProperties",
-        "ThumbNail",
-        "Param3DScreenShotOptions",
-        "FormCoupe",
-        "EvolutionRulesCreator",
-        "StringSails",
-        "StringSails2D",
-        "PanelLayout",
-        "Admin",
-        "Path",
-        "FabrikSheet",
-        "RecentTvkFiles",
-        "RecentDesFiles",
-        "RecentProjectFolders",
-        "ExcelSettings",
-        "Ostravis",
-        "TarvanoRemoteDataBase",
-        "EmailSettings",
-        "TNBatch3",
-        "FormRig",
-        "FormMaterialLibrary",
-        "FormRigColumns",
-        "GPSScene",
-        "FSI",
-        "Wexa",
-        "SunPosParams",
-        "ImageMappingCalc",
-        "PersonalInformation",
-        "MorvelConnection",
-        "MorvelDefaultValues",
-        "MorvelMobile",
-        "TNActions",
-        "DQ",
-        "UMWVS",
-        "FSIResultReportSettings",
-        "PositionnementCamAdvanced",
-        "QS",
-        "ThirdPartiesModules",
-        "Windows",
-        "VisuConfig",
-    };
-    return steps;
-}
-
+// The save order; loading follows it too, except that "Misc" is read first.
 const std::vector<std::string>& config_save_steps() {
     static const std::vector<std::string> steps = {
         "BroadseamsWindow",
@@ -321,6 +271,17 @@ const std::vector<std::string>& config_save_steps() {
         "Windows",
         "VisuConfig",
     };
+    return steps;
+}
+
+const std::vector<std::string>& config_load_steps() {
+    static const std::vector<std::string> steps = [] {
+        std::vector<std::string> order{"Misc"};
+        for (const auto& step : config_save_steps())
+            if (step != "Misc")
+                order.push_back(step);
+        return order;
+    }();
     return steps;
 }
 
