@@ -116,6 +116,10 @@ void Notifier::Notice(const std::string& text) {
     write_line(text);
 }
 
+void Notifier::Log(const std::string& text) {
+    write_line(text);
+}
+
 void StderrNotifier::ShowMessage(const std::string& text) {
     write_line(text);
 }
@@ -190,6 +194,10 @@ void ProcessMessages() {
 
 void Notice(const std::string& text) {
     current_notifier().Notice(text);
+}
+
+void Log(const std::string& text) {
+    current_notifier().Log(text);
 }
 
 } // namespace tv

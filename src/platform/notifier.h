@@ -80,6 +80,9 @@ public:
     // A remark that must not interrupt the work in progress (no answer, no waiting). By default
     // one line on standard error.
     virtual void Notice(const std::string& text);
+    // A line for the log only: what the user need not see (a value that had to be adjusted, a
+    // detail for diagnosis). By default one line on standard error.
+    virtual void Log(const std::string& text);
 };
 
 // Writes to standard error and answers every question with its default button.
@@ -121,5 +124,6 @@ bool report_progress(const std::string& text, int percent);
 void end_progress();
 void ProcessMessages();
 void Notice(const std::string& text);
+void Log(const std::string& text);
 
 } // namespace tv

@@ -1,12 +1,12 @@
 #include "settings/config_io.h"
 
 #include "foundation/numeric.h"
+#include "platform/notifier.h"
 #include "platform/string_list.h"
 #include "settings/ini_store.h"
 
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <memory>
 
@@ -60,16 +60,16 @@ int32_t config_real_to_stored(double value, const std::string& what) {
     constexpr double highest = std::numeric_limits<int32_t>::max();
     double scaled = value * 1000000.0;
     if (std::isnan(scaled)) {
-        std::cerr << "Settings: " << (what.empty() ? "a real value" : what)
-                  << " is not a number and is stored as 0\n";
+        Log("Settings: " + (what.empty() ? std::string("a real value") : what) +
+            " is not a number and is stored as 0");
         return 0;
     }
     if (scaled < lowest - 0.5 || scaled > highest + 0.5) {
         int32_t limit =
             scaled < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
-        std::cerr << "Settings: " << (what.empty() ? "a real value" : what) << " = " << float_to_text(value)
-                  << " is beyond what the settings can hold and is stored as "
-                  << float_to_text(limit / 1000000.0) << "\n";
+        Log("Settings: " + (what.empty() ? std::string("a real value") : what) + " = " +
+            float_to_text(value) + " is beyond what the settings can hold and is stored as " +
+            float_to_text(limit / 1000000.0));
         return limit;
     }
     int64_t rounded = Round(scaled);

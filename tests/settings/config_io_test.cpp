@@ -3,6 +3,7 @@
 #include "platform/string_list.h"
 #include "settings/config_test_folders.h"
 #include "settings/ini_store.h"
+#include "support/recording_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,17 @@ TEST(ConfigValues, RealValuesBeyondTheStoredRangeSaturate) {
         {inf, std::numeric_limits<int32_t>::max()},    {-3000.0, std::numeric_limits<int32_t>::min()},
         {-inf, std::numeric_limits<int32_t>::min()},   {std::nan(""), 0},
     };
+    test::RecordingNotifier notifier;
     for (const auto& c : cases)
         EXPECT_EQ(config_real_to_stored(c.value, "Test\\value"), c.stored) << c.value;
+    // A changed stored value goes to the log only: nothing for the user to act on.
+    ASSERT_EQ(notifier.logs.size(), std::size(cases));
+    EXPECT_EQ(notifier.logs[0],
+              "Settings: Test\\value = 2147.5 is beyond what the settings can hold and is stored as "
+              "2147.483647");
+    EXPECT_EQ(notifier.logs.back(), "Settings: Test\\value is not a number and is stored as 0");
+    EXPECT_TRUE(notifier.notices.empty());
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 // Rows of the shapes the later key groups need, on a list element type: values read only to

@@ -39,4 +39,8 @@ void RecordingNotifier::Notice(const std::string& text) {
     notices.push_back(text);
 }
 
+void RecordingNotifier::Log(const std::string& text) {
+    logs.push_back(text);
+}
+
 } // namespace tv::test

@@ -39,12 +39,14 @@ public:
     void ProgressEnd() override;
     void ProcessMessages() override;
     void Notice(const std::string& text) override;
+    void Log(const std::string& text) override;
 
     // Queues the answers of the next dialogs, in order.
     void Answer(TModalResult result) { answers.push_back(result); }
 
     std::vector<std::string> messages;
     std::vector<std::string> notices;
+    std::vector<std::string> logs;
     std::vector<RecordedDialog> dialogs;
     std::vector<RecordedProgress> progress;
     std::deque<TModalResult> answers;
