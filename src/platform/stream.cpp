@@ -22,7 +22,7 @@ template <typename U> U read_le(TStream& s) {
     s.ReadBuffer(b, sizeof(U));
     U v = 0;
     for (size_t i = 0; i < sizeof(U); ++i)
-        v |= static_cast<U>(b[i]) << (8 * i);
+        v = static_cast<U>(v | static_cast<U>(b[i]) << (8 * i)); // shifts promote to int
     return v;
 }
 

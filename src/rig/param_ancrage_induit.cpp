@@ -46,7 +46,8 @@ void t_param_ancrage_induit::SetTravelerPosition(float p_position) {
         f_listeTravelerPosition.Ajouter(p_position);
 }
 
-t_liste_param_ancrage_induit::t_liste_param_ancrage_induit(const t_liste_param_ancrage_induit& p_source) {
+t_liste_param_ancrage_induit::t_liste_param_ancrage_induit(const t_liste_param_ancrage_induit& p_source)
+    : TOwnedList<t_param_ancrage_induit>() {
     SetCapacity(p_source.GetCount());
     for (int32_t i = 0; i < p_source.GetCount(); ++i) {
         auto copy = std::make_unique<t_param_ancrage_induit>();

@@ -53,7 +53,8 @@ double interpolate_stiffness(double p_stiffA, double p_stiffB, double p_inertiaA
 
 } // namespace
 
-t_listeSectionProperties::t_listeSectionProperties(const t_listeSectionProperties& p_source) {
+t_listeSectionProperties::t_listeSectionProperties(const t_listeSectionProperties& p_source)
+    : TOwnedList<t_sectionProperties>() {
     SetCapacity(p_source.GetCount());
     for (int32_t i = 0; i < p_source.GetCount(); ++i)
         ajouter(*p_source.Items(i));

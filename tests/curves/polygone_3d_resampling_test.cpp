@@ -48,7 +48,7 @@ t_polygone_3d regular3(int sides, int perSide, float r) {
         const t_vect3 A{float(r * std::cos(a0)), float(r * std::sin(a0)), 0};
         const t_vect3 B{float(r * std::cos(a1)), float(r * std::sin(a1)), 0};
         for (int k = 0; k < perSide; ++k) {
-            const float t = float(k) / perSide;
+            const float t = float(k) / float(perSide);
             p.ajouter({A[0] + (B[0] - A[0]) * t, A[1] + (B[1] - A[1]) * t, 0});
         }
     }
@@ -220,7 +220,7 @@ TEST(Polygone3dResampling, KeepingCornersGivesTheExactCount) {
     ASSERT_EQ(few.GetCount(), 6);
     const float L = oct.longueur_dev();
     for (int32_t i = 1; i < 5; ++i)
-        EXPECT_NEAR(oct.Longueur_Dev_jusqua_Point(few.get_element(i)), L * i / 5, 1e-3) << i;
+        EXPECT_NEAR(oct.Longueur_Dev_jusqua_Point(few.get_element(i)), L * float(i) / 5, 1e-3) << i;
 
     // A threshold of zero still ends.
     t_polygone_3d zero = oct;

@@ -38,7 +38,7 @@ inline t_polygone_3d square3(int perSide, float side) {
         const t_vect3 a = corners[c];
         const t_vect3 b = corners[(c + 1) % 4];
         for (int k = 0; k < perSide; ++k) {
-            const float t = float(k) / perSide;
+            const float t = float(k) / float(perSide);
             p.ajouter({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, 0.0f});
         }
     }

@@ -141,14 +141,14 @@ TEST(RootFinder, Failures) {
     EXPECT_EQ(x, 0.5f);
 
     // F turns back before reaching the target: stop_on_turn ends the search at the turn.
-    Recorder hill{{}, [](float x) { return -(x - 3) * (x - 3); }};
+    Recorder hill{{}, [](float t) { return -(t - 3) * (t - 3); }};
     x = find_parameter_for_value_ex(false, false, 100, hill.fn(), 5, 1e-3f, 0, 1, failed, iterations, last,
                                     {}, {}, true);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(hill.xs.back(), 4.0f);
 
     // A given interval that does not hold the target is refined anyway and ends in failure.
-    Recorder line{{}, [](float x) { return x; }};
+    Recorder line{{}, [](float t) { return t; }};
     x = find_parameter_for_value_ex(true, false, 10, line.fn(), 50, 1e-3f, 0, 10, failed, iterations, last);
     EXPECT_EQ(failed, 1);
     EXPECT_LE(iterations, 10);
@@ -167,7 +167,7 @@ TEST(RootFinder, CancelFlag) {
     EXPECT_EQ(r.xs, (std::vector<float>{0, 1, 2}));
 
     // The first step already encloses it: one refinement step, then the stop.
-    Recorder q{{}, [](float x) { return x; }};
+    Recorder q{{}, [](float t) { return t; }};
     x = find_parameter_for_value_ex(false, false, 50, q.fn(), 0.7f, 1e-6f, 0, 1, failed, iterations, last,
                                     set);
     EXPECT_EQ(failed, 1);
@@ -177,7 +177,7 @@ TEST(RootFinder, CancelFlag) {
     // A flag set from the message pump while the solver runs.
     bool flag = false;
     int pumps = 0;
-    Recorder p{{}, [](float x) { return x * x; }};
+    Recorder p{{}, [](float t) { return t * t; }};
     find_parameter_for_value_ex(
         true, false, 100, p.fn(), 2, 1e-7f, 0, 2, failed, iterations, last, [&] { return flag; },
         [&] {

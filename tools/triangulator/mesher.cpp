@@ -178,18 +178,18 @@ class ProtectedEdgesBase : public CGAL::Mesh_2::Refine_edges_base_with_clusters<
     using Super = CGAL::Mesh_2::Refine_edges_base_with_clusters<Tr, ProtectedGabriel>;
 
 public:
-    ProtectedEdgesBase(Tr& tr, CGAL::Mesh_2::Clusters<Tr>& clusters) : Super(tr, clusters) {}
+    ProtectedEdgesBase(Tr& cdt, CGAL::Mesh_2::Clusters<Tr>& edge_clusters) : Super(cdt, edge_clusters) {}
 
     CGAL::Mesher_level_conflict_status test_point_conflict_from_superior_impl(const K::Point_2& p,
                                                                               MeshZone& z) {
         CGAL::Mesher_level_conflict_status status = Super::test_point_conflict_from_superior_impl(p, z);
-        const Tr& tr = this->triangulation_ref_impl();
-        if (status != CGAL::NO_CONFLICT || !tr.protecting())
+        const Tr& cdt = this->triangulation_ref_impl();
+        if (status != CGAL::NO_CONFLICT || !cdt.protecting())
             return status;
-        double radius = tr.substitute_point
+        double radius = cdt.substitute_point
                             ? 0.0
                             : std::sqrt(CGAL::squared_distance(p, z.parent_face->vertex(0)->point()));
-        if (blocked_by_protection(tr, p, z, radius))
+        if (blocked_by_protection(cdt, p, z, radius))
             return CGAL::CONFLICT_AND_ELEMENT_SHOULD_BE_DROPPED;
         return CGAL::NO_CONFLICT;
     }
@@ -334,19 +334,20 @@ class ProtectedFacesBase : public CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, 
     using Super = CGAL::Mesh_2::Refine_faces_base<Tr, Criteria, Previous>;
 
 public:
-    ProtectedFacesBase(Tr& tr, Criteria& criteria, Previous& previous) : Super(tr, criteria, previous) {}
+    ProtectedFacesBase(Tr& cdt, Criteria& face_criteria, Previous& previous_level)
+        : Super(cdt, face_criteria, previous_level) {}
 
     K::Point_2 refinement_point_impl(const Fh& f) {
-        Tr& tr = this->triangulation_ref_impl();
-        tr.substitute_point = false;
-        K::Point_2 c = tr.circumcenter(f);
-        if (!tr.protecting() || this->current_badness != CGAL::Mesh_2::IMPERATIVELY_BAD)
+        Tr& cdt = this->triangulation_ref_impl();
+        cdt.substitute_point = false;
+        K::Point_2 c = cdt.circumcenter(f);
+        if (!cdt.protecting() || this->current_badness != CGAL::Mesh_2::IMPERATIVELY_BAD)
             return c;
         double radius = std::sqrt(CGAL::squared_distance(c, f->vertex(0)->point()));
-        if (!blocked_by_protection(tr, c, this->conflicts_zone_impl(c, f), radius))
+        if (!blocked_by_protection(cdt, c, this->conflicts_zone_impl(c, f), radius))
             return c;
         // Inside its own face the centroid always fits, and each one shrinks the face's area.
-        tr.substitute_point = true;
+        cdt.substitute_point = true;
         return CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
     }
 
@@ -356,8 +357,8 @@ public:
         f_queue.clear();
         f_alive.clear();
         f_live = 0;
-        Tr& tr = this->triangulation_ref_impl();
-        for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f) {
+        Tr& cdt = this->triangulation_ref_impl();
+        for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
             f->queue_entry = 0;
             if (f->is_in_domain())
                 push_if_bad(f);
@@ -399,10 +400,10 @@ public:
 
     // Also called by the edge level after it split a segment.
     void compute_new_bad_faces(Vh v) {
-        Tr& tr = this->triangulation_ref_impl();
-        auto f = tr.incident_faces(v), start = f;
+        Tr& cdt = this->triangulation_ref_impl();
+        auto f = cdt.incident_faces(v), start = f;
         do {
-            if (!tr.is_infinite(f) && f->is_in_domain())
+            if (!cdt.is_infinite(f) && f->is_in_domain())
                 push_if_bad(f);
         } while (++f != start);
     }
@@ -732,6 +733,8 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
     std::vector<double> field_values = nodes.attributes;
     for (const ConstraintRef& c : constraints) {
         std::vector<Vh> vertices = chain(tr, c.id);
+        if (vertices.size() < 2) // a constraint joins two vertices at least; nothing to number otherwise
+            continue;
         Vh first = vertices.front(), last = vertices.back();
         Point2 a = to_point2(first->point()), b = to_point2(last->point());
         double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
