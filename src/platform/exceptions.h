@@ -28,6 +28,17 @@ class EReadError : public EStreamError {
 public:
     EReadError() : EStreamError("Stream read error") {}
     explicit EReadError(const std::string& message) : EStreamError(message) {}
+    // "Stream read error" at a known stream position: where the read that failed began.
+    static EReadError At(int64_t position) {
+        EReadError error;
+        error.f_position = position;
+        return error;
+    }
+    // The stream position of the failed read, or -1 when the raiser did not know it.
+    int64_t GetPosition() const { return f_position; }
+
+private:
+    int64_t f_position = -1;
 };
 
 class EWriteError : public EStreamError {

@@ -85,8 +85,9 @@ int64_t TStream::Remaining() {
 void TStream::ReadBuffer(void* buffer, int64_t count) {
     if (count <= 0)
         return;
-    if (Read(buffer, count) != count)
-        throw EReadError();
+    const int64_t got = Read(buffer, count);
+    if (got != count)
+        throw EReadError::At(GetPosition() - std::max<int64_t>(got, 0));
 }
 
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
@@ -162,13 +163,13 @@ void TStream::CheckCount(int64_t count, int64_t bytes_per_item) {
     // Divided rather than multiplied, so that no count can overflow the product.
     const int64_t per_item = std::max<int64_t>(bytes_per_item, 1);
     if (count > Remaining() / per_item)
-        throw EReadError();
+        throw EReadError::At(GetPosition());
 }
 
 int32_t TStream::ReadCount(int64_t bytes_per_item) {
     const int32_t count = ReadInt32();
     if (count < 0)
-        throw EReadError();
+        throw EReadError::At(GetPosition());
     CheckCount(count, bytes_per_item);
     return count;
 }
@@ -391,7 +392,7 @@ std::vector<uint8_t> read_file_bytes(const std::string& file_name) {
     for (;;) {
         int64_t n = file.Read(block, sizeof block);
         if (n < 0)
-            throw EReadError();
+            throw EReadError::At(static_cast<int64_t>(bytes.size()));
         if (n == 0)
             break;
         bytes.insert(bytes.end(), block, block + n);

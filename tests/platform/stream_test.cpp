@@ -100,13 +100,16 @@ TEST(StreamErrors, EveryReaderRaisesAtTheEndOfData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // One byte before the value, one byte short after it: the error tells where the read began.
         TMemoryStream s;
-        s.SetSize(c.width - 1);
+        s.SetSize(c.width);
+        s.SetPosition(1);
         try {
             c.read(s);
             ADD_FAILURE() << "no error";
         } catch (const EReadError& e) {
             EXPECT_EQ(e.Message(), "Stream read error");
+            EXPECT_EQ(e.GetPosition(), 1);
         }
     }
 }
@@ -156,8 +159,14 @@ TEST(StreamErrors, ReadCountChecksTheItemsAgainstWhatRemains) {
     s.WriteInt32(-5);
     s.WriteInt32(INT32_MAX);
     s.SetPosition(0);
-    EXPECT_THROW(s.ReadCount(4), EReadError);
-    EXPECT_THROW(s.ReadCount(4), EReadError);
+    for (int64_t after_count : {4, 8}) {
+        try {
+            s.ReadCount(4);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.GetPosition(), after_count);
+        }
+    }
     EXPECT_THROW(s.CheckCount(int64_t(1) << 62, int64_t(1) << 40), EReadError);
     EXPECT_NO_THROW(s.CheckCount(0, 8));
 }
