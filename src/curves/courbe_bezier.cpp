@@ -858,9 +858,7 @@ int32_t t_courbe_bezier::diviser(float p_Temps) {
 
 void t_courbe_bezier::etirer(t_vect3 p_point1, t_vect3 p_point2) {
     StretchKeepingDepth(p_point1, p_point2, [this](float k) {
-        for (int32_t i = 0; i < f_listepoles.GetCount(); ++i)
-            for (t_vect2& point : f_listepoles.pole(i).P)
-                point[1] /= k;
+        f_listepoles.DivideDepths(k);
         invalider_courbe();
     });
 }

@@ -30,6 +30,12 @@ t_liste_vect2 t_liste_poles::nodes() const {
     return result;
 }
 
+void t_liste_poles::DivideDepths(float p_k) {
+    for (int32_t i = 0; i < GetCount(); ++i)
+        for (t_vect2& point : pole(i).P)
+            point[1] /= p_k;
+}
+
 void t_liste_poles::copier(const t_liste_poles& p_source) {
     Clear();
     for (int32_t i = 0; i < p_source.GetCount(); ++i)

@@ -34,6 +34,8 @@ public:
     t_liste_vect2 nodes() const;
     // Replaces the content by copies of p_source's poles.
     void copier(const t_liste_poles& p_source);
+    // Divides the depth (y) of every point of every pole by p_k: the stretch along the chord.
+    void DivideDepths(float p_k);
 };
 
 // The pole count of a block: an Int32 of at least 2 whose poles (24 bytes each) fit in the bytes
