@@ -61,6 +61,35 @@ public:
         const t_liste_vect3* p_corneNormales, const t_liste_vect3* p_corneTangentes2) const;
     float distanceCarreAuCentre(t_vect3 P);
 
+    // Where the line p_A + t p_uNorme (unit direction) meets the mesh. Both give the point hit and,
+    // in pv_triangleIntersection, its triangle, with pv_error false; on failure (-1, -1, -1), nil
+    // and pv_error true. pv_nbIteration grows by the triangles visited. Margin triangles are never
+    // hit when p_ExcludeSurfaceMargin is set.
+    // The walk: from pv_triangleIntersection when given, else from f_currentTriangle, across
+    // neighbours (also into the linked patches) towards the line, at most 26 triangles.
+    // f_currentTriangle follows the walk.
+    t_vect3 intersectWithLine2(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error, int32_t& pv_nbIteration,
+                               ptr_triangleSurface& pv_triangleIntersection, bool p_ExcludeSurfaceMargin);
+    // Every triangle of this patch in index order; the first hit wins. The start triangle is not
+    // read; f_currentTriangle is left on the last triangle tried.
+    t_vect3 intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error, int32_t& pv_nbIteration,
+                                   ptr_triangleSurface& pv_triangleIntersection, bool p_ExcludeSurfaceMargin);
+    // The triangle (margins included) with an edge or a vertex nearer the line than
+    // pv_distMinFound: pv_triangleIntersection becomes it and pv_distMinFound its distance. Both
+    // stay as they are when no triangle is nearer.
+    void findNearestTriangle(t_vect3 p_A, t_vect3 p_uNorme, float& pv_distMinFound,
+                             ptr_triangleSurface& pv_triangleIntersection);
+    // The distance between the line and the outline of the patch (1e5 for an outline without
+    // segments).
+    float findDistanceDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme);
+    // Start-patch choice: f_currentTriangle becomes the middle triangle; true, with p_distCarre
+    // lowered to it, when that triangle's first vertex lies nearer the line (squared distance)
+    // than p_distCarre. False for a patch without triangles.
+    bool ImAmTheNearestOfLine(t_vect3 p_A, t_vect3 p_uNorme, float& p_distCarre);
+    // The same, for a middle vertex whose squared distance to p_A lies below p_seuilDistPointCarre.
+    bool ImAmTheNearestOfLineAndPoint(t_vect3 p_A, t_vect3 p_uNorme, float& p_distCarreLine,
+                                      float p_seuilDistPointCarre);
+
     // The grid point at row r (along s) and column c (along t).
     const t_vect3& GetPoint(int32_t r, int32_t c) const;
     int32_t GetNbTriangles() const { return static_cast<int32_t>(f_triangles.size()); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -70,7 +71,52 @@ public:
     // or a patch grid below 2 points, are a programming error (nothing is linked then).
     void lierTrianglesEntrePatchs();
     void toutInvalider();
+    // Forgets the triangle where the last query hit. Queries walk from that triangle, so a line
+    // that crosses the surface twice gives the crossing reached from the previous hit; after a
+    // reset the walk starts from the patch nearest the line again.
     void resetCurrentTriangle() { f_currentTriangle = nullptr; }
+
+    // Line queries. The line is p_point + t p_vectNorme (unit direction, unbounded both ways). They
+    // build the surface first when it is not built, never throw, and on failure give
+    // (-1, -1, -1), a nil triangle and false. A triangle returned stays valid until the patches
+    // are rebuilt (GetMeshGeneration). A surface without patches answers every query with failure.
+    //
+    // The crossing of the line with the mesh nearest to where the last query hit: a walk from the
+    // cached triangle (else from the patch whose middle vertex is nearest the line, preferring
+    // those within p_seuilDistanceCarre (squared) of p_point), then every triangle of the patches
+    // taken by distance from p_point, then, with p_UseNearestTriangleIfNoInterFound, the line's
+    // crossing with the plane of the triangle nearest the line. pv_InterOnMould is true only when
+    // the line really crosses the mesh. Margin triangles are skipped by the walk and the search
+    // when p_ExcludeSurfaceMargin is set (the nearest triangle may still be one).
+    bool GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vectNorme, t_vect3& pv_point_res,
+                                     ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_InterOnMould,
+                                     float p_seuilDistanceCarre, bool p_UseNearestTriangleIfNoInterFound,
+                                     bool p_ExcludeSurfaceMargin);
+    // GetIntersectionLaPlusProche returning the point; pv_out is true when it failed.
+    t_vect3 Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_vecteurNorme, bool& pv_out,
+                                      ptr_triangleSurface& p_ptr_triangleSurface, bool& p_interOnMould,
+                                      float p_seuilDistanceCarre, bool p_UseNearestTriangleIfNoInterFound,
+                                      bool p_ExcludeSurfaceMargin);
+    // The same without the triangle, margins included.
+    t_vect3 Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_vecteurNorme, bool& pv_out,
+                                      bool& p_interOnMould, float p_seuilDistanceCarre,
+                                      bool p_UseNearestTriangleIfNoInterFound);
+    // The crossing of the line with the mesh, margins included: walk from the cached triangle (else
+    // from the patch whose middle vertex is nearest the line), then every triangle of every patch
+    // in list order, then the crossing with the plane of the triangle nearest the line.
+    // p_debug has no effect.
+    bool intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme, t_vect3& p_point_res,
+                            ptr_triangleSurface& p_ptr_triangleSurface, bool p_debug);
+    // The unit normal of the triangle met by the vertical line through the point; (0, 0, 1) when
+    // none is met.
+    t_vect3 CalculNormaleLocaleApprox(t_vect3 p_pointProcheSurface);
+    // Moves every point of the polyline vertically onto the surface. p_refTriangles receives, per
+    // point, the triangle it landed on, or nil for a point that stayed where it was; true when
+    // every point was moved.
+    bool ProjeterPoly3DSurSurface(t_polygone_3d& p_poly3D, std::vector<ptr_triangleSurface>& p_refTriangles);
+    // True when the triangle lies in the current triangle array of one of the patches (told by its
+    // address alone; the triangle is not read).
+    bool HoldsTriangle(const t_triangleSurface* p_triangle) const;
     // Changes whenever the patches are rebuilt, relinked or freed: a triangle taken before then
     // must not be used any more.
     uint64_t GetMeshGeneration() const { return f_meshGeneration; }
