@@ -26,4 +26,22 @@ inline constexpr float kBandCoincidentDistance = 1e-6f;
 // its components lies below this in magnitude.
 inline constexpr float kZeroNormalComponent = 1e-6f;
 
+// A distance in the plane of a point chain: a point whose foot on a segment of the chain lies
+// closer than this is on that segment, and a crossing must lie nearer than the foot by more than
+// this to hide the segment from the point.
+inline constexpr float kPathFootDistance = 1e-9f;
+
+// A distance: sail corners closer than this give no direction (the tack and the clew of a sail
+// whose zones need an in-plane axis).
+inline constexpr float kSailCornersMinDistance = 0.01f;
+
+// Not a distance: a mean normal whose components all lie below this in magnitude is null.
+inline constexpr float kNullNormalComponent = 1e-8f;
+
+// A distance: a corner polyline whose ends are closer than this is closed.
+inline constexpr float kCornersClosedDistance = 1e-8f;
+
+// A length: a seam segment shorter than this gives no ratio along it.
+inline constexpr float kSeamSegmentMinLength = 1e-10f;
+
 } // namespace tv
