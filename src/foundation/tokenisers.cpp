@@ -1,6 +1,7 @@
 #include "foundation/tokenisers.h"
 
 #include "foundation/units.h"
+#include "platform/text_utils.h"
 
 namespace tv {
 
@@ -43,22 +44,6 @@ void drop_through_equals(std::string& line) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos)
         line.erase(0, eq + 1);
-}
-
-void trim_blanks(std::string& text) {
-    const size_t first = text.find_first_not_of(kBlank);
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    const size_t last = text.find_last_not_of(kBlank);
-    text = text.substr(first, last - first + 1);
-}
-
-void to_upper(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
 }
 
 int32_t decimal_token_or(std::string_view token, int32_t default_value) {
@@ -196,7 +181,7 @@ int32_t read_line_int_opt(std::string& line, bool trim, int32_t default_value, b
     if (skip && line.find('=') != std::string::npos) {
         drop_through_equals(line);
         if (trim)
-            trim_blanks(line);
+            line = std::string(trim_view(line, is_space));
     }
     return decimal_token_or(next_token(line), default_value);
 }
@@ -207,17 +192,14 @@ std::string read_line_token(std::string& line, bool blank_ends, bool upper_case,
     std::string token;
     next_token_ex(line, blank_ends, false, false, token);
     if (upper_case)
-        to_upper(token);
+        return ascii_upper(token);
     return token;
 }
 
 std::string read_line_rest(std::string& line, bool upper_case) {
     drop_through_equals(line);
-    std::string rest = line;
-    trim_blanks(rest);
-    if (upper_case)
-        to_upper(rest);
-    return rest;
+    const std::string_view rest = trim_view(line, is_space);
+    return upper_case ? ascii_upper(rest) : std::string(rest);
 }
 
 int32_t count_open_parentheses(std::string_view text) {

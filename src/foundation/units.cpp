@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 #include "foundation/numeric.h"
 #include "platform/exceptions.h"
+#include "platform/number_text.h"
+#include "platform/text_utils.h"
 
 namespace tv {
 
@@ -19,85 +18,16 @@ namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
-bool is_trim_char(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view trim_view(std::string_view s) {
-    while (!s.empty() && is_trim_char(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_trim_char(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string ascii_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 bool contains_ci(std::string_view haystack, std::string_view needle) {
     return ascii_upper(haystack).find(ascii_upper(needle)) != std::string::npos;
 }
 
-// The C locale, whatever the process locale is: the decimal point of number text is always ".".
-locale_t c_locale() {
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
-
-// Reads a decimal number: leading spaces, optional sign, digits with an optional "." part
-// (at least one digit), optional exponent. Nothing may follow. Returns 0 on success, else the
-// 1-based position of the first character that does not fit (length + 1 when text is missing).
+// A decimal number after optional leading spaces; 0, or the 1-based position in `text` of the
+// first character that does not fit.
 int32_t read_decimal(std::string_view text, double& out) {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
-    const size_t start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return static_cast<int32_t>(i + 1);
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        size_t exp_digits = 0;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++exp_digits;
-        }
-        if (exp_digits == 0)
-            return static_cast<int32_t>(i + 1);
-    }
-    if (i < n)
-        return static_cast<int32_t>(i + 1);
-
-    const std::string number(text.substr(start, i - start));
-    errno = 0;
-    char* end = nullptr;
-    const double value = strtod_l(number.c_str(), &end, c_locale());
-    // Overflow is a number that cannot be held; underflow to zero or a denormal is a fine value.
-    if (errno == ERANGE && std::isinf(value))
-        return static_cast<int32_t>(start + 1);
-    out = value;
-    return 0;
+    const size_t spaces = std::min(text.find_first_not_of(' '), text.size());
+    const int32_t error = read_decimal_text(text.substr(spaces), out);
+    return error == 0 ? 0 : error + static_cast<int32_t>(spaces);
 }
 
 // ---- unit factors ----
@@ -746,59 +676,7 @@ float parse_measure(std::string_view text, t_Unite internal_unit, t_Unite displa
 
 void float_to_text_checked(double value, std::string& text, int32_t& error) {
     error = 0;
-    if (!std::isfinite(value)) {
-        text = non_finite_text(value);
-        return;
-    }
-    if (value == 0) {
-        text = "0";
-        return;
-    }
-    std::array<char, 64> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, 14);
-    if (res.ec != std::errc()) {
-        text = "-1";
-        error = -1;
-        return;
-    }
-    const std::string_view sci(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
-    const bool negative = sci.front() == '-';
-    const size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c >= '0' && c <= '9')
-            digits.push_back(c);
-    int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string out = negative ? "-" : "";
-    if (exponent >= -4 && exponent < 15) {
-        if (exponent < 0) {
-            out += "0.";
-            out.append(static_cast<size_t>(-exponent - 1), '0');
-            out += digits;
-        } else {
-            const size_t int_len = static_cast<size_t>(exponent) + 1;
-            if (digits.size() <= int_len) {
-                out += digits;
-                out.append(int_len - digits.size(), '0');
-            } else {
-                out += digits.substr(0, int_len);
-                out += '.';
-                out += digits.substr(int_len);
-            }
-        }
-    } else {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-    }
-    text = out;
+    text = general_number_text(value, -4);
 }
 
 std::string float_to_text(double value) {
@@ -838,58 +716,14 @@ std::string int_to_padded_text(int32_t value, int32_t width) {
 }
 
 void text_to_int_checked(std::string_view text, int32_t& value, int32_t& error) {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    bool hex = false;
-    if (i < n && text[i] == '$') {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= n) {
-        error = static_cast<int32_t>(i + 1);
+    const size_t spaces = std::min(text.find_first_not_of(' '), text.size());
+    IntegerText parsed;
+    error = read_integer_text(text.substr(spaces), IntegerLimits::Of<int32_t>(), parsed);
+    if (error != 0) {
+        error += static_cast<int32_t>(spaces);
         return;
     }
-    uint64_t magnitude = 0;
-    for (size_t j = i; j < n; ++j) {
-        const char c = text[j];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0) {
-            error = static_cast<int32_t>(j + 1);
-            return;
-        }
-        magnitude = magnitude * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
-        // Hexadecimal text is a 32-bit pattern ($FFFFFFFF is -1); decimal text must fit the range.
-        const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-        if (magnitude > limit) {
-            error = static_cast<int32_t>(j + 1);
-            return;
-        }
-    }
-    int64_t result = 0;
-    if (hex)
-        result = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
-    else
-        result = static_cast<int64_t>(magnitude);
-    if (negative)
-        result = -result;
-    value = static_cast<int32_t>(result);
-    error = 0;
+    value = parsed.As<int32_t>();
 }
 
 int32_t text_to_int(std::string_view text, int32_t default_value) {

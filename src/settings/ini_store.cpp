@@ -2,12 +2,12 @@
 
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 
-#include <charconv>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
@@ -23,110 +23,23 @@ constexpr const char* value_element = "Value";
 constexpr const char* name_attribute = "Name";
 constexpr const char* val_attribute = "Val";
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-struct ParsedInteger {
-    uint64_t magnitude = 0; // the digits' value, or the bit pattern of hexadecimal digits
-    bool negative = false;
-    bool hexadecimal = false;
-    size_t digits = 0;
-};
-
-// An optional sign, then decimal digits, or "$" / "0x" and hexadecimal digits; nothing else.
-bool parse_integer_text(std::string_view text, ParsedInteger& parsed) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        parsed.negative = text[i++] == '-';
-    if (i < text.size() && text[i] == '$') {
-        parsed.hexadecimal = true;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        parsed.hexadecimal = true;
-        i += 2;
-    }
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (parsed.hexadecimal && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (parsed.hexadecimal && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        if (parsed.hexadecimal) {
-            if (parsed.digits >= 16 && parsed.magnitude >> 60 != 0)
-                return false;
-            parsed.magnitude = parsed.magnitude << 4 | digit;
-        } else {
-            if (parsed.magnitude > (UINT64_MAX - digit) / 10)
-                return false;
-            parsed.magnitude = parsed.magnitude * 10 + digit;
-        }
-        ++parsed.digits;
-    }
-    return parsed.digits > 0;
-}
-
-// The text as a 64-bit integer; false when it is none or out of range.
+// The text as a 64-bit integer; false when it is none or out of range. Hexadecimal text is a
+// bit pattern of up to 64 bits.
 bool text_to_int64(std::string_view text, int64_t& value) {
-    ParsedInteger parsed;
-    if (!parse_integer_text(text, parsed))
+    IntegerText parsed;
+    if (read_integer_text(text, IntegerLimits::Of<int64_t>(), parsed) != 0)
         return false;
-    if (parsed.hexadecimal) {
-        uint64_t bits = parsed.negative ? ~parsed.magnitude + 1 : parsed.magnitude;
-        value = static_cast<int64_t>(bits);
-        return true;
-    }
-    constexpr uint64_t max_positive = static_cast<uint64_t>(INT64_MAX);
-    if (parsed.magnitude > max_positive + (parsed.negative ? 1 : 0))
-        return false;
-    value = parsed.negative ? static_cast<int64_t>(~parsed.magnitude + 1)
-                            : static_cast<int64_t>(parsed.magnitude);
+    value = parsed.As<int64_t>();
     return true;
 }
 
 // The text as a 32-bit integer: decimal within range, or at most eight hexadecimal digits.
 bool text_to_int32(std::string_view text, int32_t& value) {
-    ParsedInteger parsed;
-    if (!parse_integer_text(text, parsed))
+    IntegerText parsed;
+    if (read_integer_text(text, IntegerLimits::Of<int32_t>(), parsed) != 0)
         return false;
-    if (parsed.hexadecimal) {
-        if (parsed.magnitude > UINT32_MAX)
-            return false;
-        uint32_t bits = static_cast<uint32_t>(parsed.magnitude);
-        value = static_cast<int32_t>(parsed.negative ? ~bits + 1 : bits);
-        return true;
-    }
-    if (parsed.magnitude > static_cast<uint64_t>(INT32_MAX) + (parsed.negative ? 1 : 0))
-        return false;
-    int64_t wide = static_cast<int64_t>(parsed.magnitude);
-    value = static_cast<int32_t>(parsed.negative ? -wide : wide);
+    value = parsed.As<int32_t>();
     return true;
-}
-
-// A decimal number with '.' and an optional exponent, blanks around it allowed.
-bool text_to_number(std::string_view text, double& value) {
-    text = trim_blanks(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() ||
-        !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
-        return false;
-    auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    return error == std::errc() && end == text.data() + text.size();
 }
 
 // --- the XML document -------------------------------------------------------------------------
@@ -215,7 +128,7 @@ pugi::xml_node resolve_key(XmlChildIndex& index, pugi::xml_node root, pugi::xml_
 // there is no declaration or it names none.
 std::string declared_encoding(std::string_view bytes) {
     size_t start = 0;
-    while (start < bytes.size() && is_blank(bytes[start]))
+    while (start < bytes.size() && is_white_space(bytes[start]))
         ++start;
     if (bytes.substr(start, 5) != "<?xml")
         return {};
@@ -227,12 +140,12 @@ std::string declared_encoding(std::string_view bytes) {
     if (at == std::string_view::npos)
         return {};
     at += 8;
-    while (at < declaration.size() && is_blank(declaration[at]))
+    while (at < declaration.size() && is_white_space(declaration[at]))
         ++at;
     if (at >= declaration.size() || declaration[at] != '=')
         return {};
     ++at;
-    while (at < declaration.size() && is_blank(declaration[at]))
+    while (at < declaration.size() && is_white_space(declaration[at]))
         ++at;
     if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
         return {};
@@ -275,11 +188,7 @@ std::string upper_extension(const std::string& file_name) {
     size_t slash = file_name.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
-    std::string extension = file_name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return extension;
+    return ascii_upper(std::string_view(file_name).substr(dot));
 }
 
 } // namespace
@@ -451,11 +360,11 @@ bool t_LmvXMLIniFile::ReadBool(const std::string& Section, const std::string& Id
     pugi::xml_attribute val = value.attribute(val_attribute);
     if (!val)
         return false;
-    std::string_view text = val.value();
+    // A number is true when it is not zero; otherwise only the word "true" is.
+    const std::string_view text = trim_view(val.value(), is_white_space);
     double number = 0;
-    if (text_to_number(text, number))
+    if (read_decimal_text(text, number) == 0)
         return number != 0;
-    text = trim_blanks(text);
     return same_text_ascii(text, "true");
 }
 

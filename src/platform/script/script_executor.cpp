@@ -1,6 +1,7 @@
 #include "platform/script/script_executor.h"
 
 #include "platform/exceptions.h"
+#include "platform/text_utils.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,14 +9,6 @@
 namespace tv {
 
 namespace {
-
-std::string to_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 class ScriptRuntimeError : public std::runtime_error {
 public:
@@ -210,15 +203,15 @@ const ScriptVariable* ScriptExecutor::GetVariable(int index) const {
 }
 
 const ScriptVariable* ScriptExecutor::FindVariable(std::string_view exportName) const {
-    const std::string upper = to_upper(exportName);
+    const std::string upper = ascii_upper(exportName);
     for (const auto& v : f_variables)
-        if (to_upper(v.GetExportName()) == upper)
+        if (ascii_upper(v.GetExportName()) == upper)
             return &v;
     return nullptr;
 }
 
 void ScriptExecutor::RegisterFunction(std::string_view name, HostFunction function) {
-    std::string upper = to_upper(name);
+    std::string upper = ascii_upper(name);
     for (auto& r : f_registered)
         if (r.upper == upper) {
             r.function = std::move(function);
@@ -241,7 +234,7 @@ bool ScriptExecutor::LoadProgram(std::shared_ptr<const ScriptProgram> program) {
         return false;
     }
     for (const auto& import : program->imports) {
-        const std::string upper = to_upper(import.name);
+        const std::string upper = ascii_upper(import.name);
         const auto it = std::find_if(f_registered.begin(), f_registered.end(),
                                      [&](const Registration& r) { return r.upper == upper && r.function; });
         if (it == f_registered.end()) {

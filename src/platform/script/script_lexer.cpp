@@ -1,10 +1,9 @@
 #include "platform/script/script_lexer.h"
 
 #include "platform/exceptions.h"
+#include "platform/number_text.h"
 #include "platform/script/script_program.h"
-
-#include <charconv>
-#include <limits>
+#include "platform/text_utils.h"
 
 namespace tv {
 
@@ -15,14 +14,6 @@ bool is_letter(char c) {
 }
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string to_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 struct Keyword {
@@ -100,7 +91,7 @@ ScriptToken ScriptLexer::Next() {
         while (!AtEnd() && (is_letter(Peek()) || is_digit(Peek())))
             Advance();
         token.text = std::string(f_text.substr(start, f_pos - start));
-        token.upper = to_upper(token.text);
+        token.upper = ascii_upper(token.text);
         token.kind = ScriptTokenKind::Identifier;
         for (const Keyword& kw : kKeywords)
             if (token.upper == kw.upper)
@@ -187,20 +178,16 @@ ScriptToken ScriptLexer::ReadNumber(ScriptToken token) {
 
     const std::string_view digits = f_text.substr(start, f_pos - start);
     token.text = std::string(digits);
-    if (integral) {
-        int64_t v = 0;
-        const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        if (res.ec == std::errc() && v <= std::numeric_limits<int32_t>::max()) {
-            token.kind = ScriptTokenKind::IntegerLiteral;
-            token.intValue = static_cast<int32_t>(v);
-            return token;
-        }
-        // Too large for an Integer: substituted values of large magnitude are written without
-        // decimals, and must still compute.
+    IntegerText integer;
+    if (integral && read_integer_text(digits, IntegerLimits::Of<int32_t>(), integer) == 0) {
+        token.kind = ScriptTokenKind::IntegerLiteral;
+        token.intValue = integer.As<int32_t>();
+        return token;
     }
+    // Too large for an Integer: substituted values of large magnitude are written without
+    // decimals, and must still compute.
     long double v = 0;
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (res.ec != std::errc())
+    if (read_decimal_text(digits, v, DecimalUnderflow::IsError) != 0)
         throw ScriptSyntaxError(token.line, token.column, "Invalid number: out of range");
     token.kind = ScriptTokenKind::RealLiteral;
     token.realValue = v;
