@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/exceptions.h"
+#include "support/comma_locale.h"
 
 namespace tv {
 namespace {
+
+// The number text of these suites must not change with the process locale: they run with a comma
+// as its decimal separator.
+using FormatNumber = test::CommaLocaleTest;
+using FormatMeasure = test::CommaLocaleTest;
+using ParseMeasure = test::CommaLocaleTest;
+using NumberText = test::CommaLocaleTest;
 
 TEST(UnitNames, NamesRoundTripAndUnstoredUnitsStayUnnamed) {
     for (int u = TU_MM; u <= TU_MASS_LBS; ++u) {
@@ -156,7 +164,7 @@ TEST(UnitSymbols, Table) {
         EXPECT_EQ(unit_symbol(c.unit, c.kind, c.short_form, c.mark), c.expected) << c.expected;
 }
 
-TEST(FormatNumber, FixedAndScientificTable) {
+TEST_F(FormatNumber, FixedAndScientificTable) {
     struct Case {
         int32_t decimals;
         bool keep;
@@ -203,12 +211,12 @@ TEST(FormatNumber, FixedAndScientificTable) {
     EXPECT_EQ(format_number(0, true, 4, 200.0, 0, 0, false, true), "200");
 }
 
-TEST(FormatNumber, Vectors) {
+TEST_F(FormatNumber, Vectors) {
     EXPECT_EQ(format_vect2({1.5f, -2.25f}, 2, true, 0, 4, "; ", " m"), "1.50 m; -2.25 m");
     EXPECT_EQ(format_vect3({1.f, 2.f, 30000.f}, 1, false, 10000, 2, ",", ""), "1.0,2.0,3E4");
 }
 
-TEST(FormatMeasure, ImperialAndDecimal) {
+TEST_F(FormatMeasure, ImperialAndDecimal) {
     struct Case {
         t_Unite display;
         double metres;
@@ -235,7 +243,7 @@ TEST(FormatMeasure, ImperialAndDecimal) {
     EXPECT_EQ(format_measure(TU_RADIAN, TU_DEGRE, TM_ANGLE, M_PI, 1, false), "180.0");
 }
 
-TEST(ParseMeasure, ImperialDecimalAndErrors) {
+TEST_F(ParseMeasure, ImperialDecimalAndErrors) {
     struct Case {
         const char* text;
         t_Unite display;
@@ -276,7 +284,7 @@ TEST(ParseMeasure, ImperialDecimalAndErrors) {
     EXPECT_FLOAT_EQ(parse_measure_checked("180", TU_RADIAN, TU_DEGRE, TM_ANGLE, 0, error), float(M_PI));
 }
 
-TEST(ParseMeasure, ValuesBeyondTheFloatRangeAreConversionErrors) {
+TEST_F(ParseMeasure, ValuesBeyondTheFloatRangeAreConversionErrors) {
     int32_t error = 0;
     // Beyond the float range as typed, and within it as typed but beyond it once converted.
     EXPECT_EQ(parse_measure_checked("3.5e38", TU_M, TU_MM, TM_LONGUEUR, -7, error), -7.0f);
@@ -287,7 +295,7 @@ TEST(ParseMeasure, ValuesBeyondTheFloatRangeAreConversionErrors) {
     EXPECT_EQ(error, 0);
 }
 
-TEST(ParseMeasure, FormattedImperialLengthsReadBack) {
+TEST_F(ParseMeasure, FormattedImperialLengthsReadBack) {
     for (double metres : {0.0, 0.01, 0.5, 1.6, 1.61, 7.3, -2.2}) {
         for (t_Unite unit : {TU_FOOT_IMPERIAL, TU_INCH_IMPERIAL}) {
             const std::string text = format_measure(TU_M, unit, TM_LONGUEUR, metres, 2, false);
@@ -297,7 +305,7 @@ TEST(ParseMeasure, FormattedImperialLengthsReadBack) {
     }
 }
 
-TEST(NumberText, FloatToText) {
+TEST_F(NumberText, FloatToText) {
     const std::pair<double, const char*> cases[] = {
         {1234.5, "1234.5"},
         {1e20, "1E20"},
@@ -329,7 +337,7 @@ TEST(NumberText, FloatToText) {
     }
 }
 
-TEST(NumberText, TextToFloat) {
+TEST_F(NumberText, TextToFloat) {
     struct Case {
         const char* text;
         double expected;
@@ -353,7 +361,7 @@ TEST(NumberText, TextToFloat) {
     }
 }
 
-TEST(NumberText, IntegersAndBooleans) {
+TEST_F(NumberText, IntegersAndBooleans) {
     EXPECT_EQ(int_to_padded_text(7, 3), "007");
     EXPECT_EQ(int_to_padded_text(-5, 4), "-005");
     EXPECT_EQ(int_to_padded_text(1234, 2), "1234");

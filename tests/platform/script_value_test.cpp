@@ -2,14 +2,19 @@
 #include "platform/exceptions.h"
 #include "platform/script/script_value.h"
 
+#include "support/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 namespace tv {
 namespace {
 
+// Number texts must read the same whatever the process locale: that suite runs under a comma one.
+using ScriptNumberText = test::CommaLocaleTest;
+
 using Kind = ScriptValue::Kind;
 
-TEST(ScriptValue, TextsReadAsNumbersOnlyInTheirPlainForm) {
+TEST_F(ScriptNumberText, TextsReadAsNumbersOnlyInTheirPlainForm) {
     struct Case {
         const char* text;
         bool number;

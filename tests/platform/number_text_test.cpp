@@ -1,0 +1,160 @@
+#include "platform/number_text.h"
+
+#include "support/comma_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tv {
+namespace {
+
+// Every case runs with a comma as the process's decimal separator: the text must not change.
+using NumberText = test::CommaLocaleTest;
+
+TEST_F(NumberText, RoundHalvesToEvenAndGivesTheIndefiniteValueOutOfRange) {
+    const struct {
+        double value;
+        int64_t expected;
+    } cases[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999999, 2},
+        {-0.4, 0},
+        {1e18, 1000000000000000000},
+        {std::nan(""), INT64_MIN},
+        {1e19, INT64_MIN},
+        {-1e300, INT64_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Round(c.value), c.expected) << c.value;
+    // Just above a half in extended precision, exactly a half once rounded to double.
+    const long double above_half = 2.5L + 0x1p-61L;
+    EXPECT_EQ(Round(above_half), 3);
+    EXPECT_EQ(Round(static_cast<double>(above_half)), 2);
+}
+
+TEST_F(NumberText, GeneralWriterTable) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int lowest_fixed_exponent;
+        const char* expected;
+    } cases[] = {
+        {0.0, -4, "0"},
+        {-0.0, -4, "0"},
+        {1.5, -4, "1.5"},
+        {-1234.5, -4, "-1234.5"},
+        {1.0 / 3.0, -4, "0.333333333333333"},
+        {999999999999999.0, -4, "999999999999999"},
+        {1e15, -4, "1E15"},
+        {123456789012345678.0, -4, "1.23456789012346E17"},
+        {1.5e20, -4, "1.5E20"},
+        {0.0001, -4, "0.0001"},
+        {0.00001, -4, "1E-5"},
+        {0.00001, -5, "0.00001"},
+        {-2e-7, -5, "-2E-7"},
+        {0.99999999999999999, -4, "1"},
+        {std::nan(""), -4, "NAN"},
+        {inf, -4, "INF"},
+        {-inf, -4, "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(general_number_text(c.value, c.lowest_fixed_exponent), c.expected) << c.expected;
+    // Extended reals are written from their own digits, also beyond the double range.
+    EXPECT_EQ(general_number_text(1e4000L, -5), "1E4000");
+    EXPECT_EQ(general_number_text(0.1L, -5), "0.1");
+}
+
+TEST_F(NumberText, DecimalReaderValuesAndErrorPositions) {
+    const struct {
+        const char* text;
+        int32_t error;
+        double value;
+    } cases[] = {
+        {"5", 0, 5},        {"-5.25", 0, -5.25}, {"+.5", 0, 0.5},   {"5.", 0, 5},     {"1e3", 0, 1000},
+        {"1E-3", 0, 0.001}, {"-0", 0, 0},        {"00.10", 0, 0.1}, {"5.e1", 0, 50},  {"", 1, 0},
+        {"-", 2, 0},        {".", 2, 0},         {"1.2.3", 4, 0},   {"1e", 3, 0},     {"1e+", 4, 0},
+        {"inf", 1, 0},      {"-nan", 2, 0},      {"0x10", 2, 0},    {"1,5", 2, 0},    {" 5", 1, 0},
+        {"5 ", 2, 0},       {"+-5", 2, 0},       {"1e400", 1, 0},   {"-1e400", 1, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(read_decimal_text(c.text, value), c.error) << c.text;
+        EXPECT_EQ(value, c.error == 0 ? c.value : -99) << c.text;
+    }
+}
+
+TEST_F(NumberText, DecimalReaderRangeDependsOnTypeAndUnderflowRule) {
+    double d = 1;
+    EXPECT_EQ(read_decimal_text("-1e-400", d), 0);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_TRUE(std::signbit(d));
+    EXPECT_EQ(read_decimal_text("4e-320", d), 0); // a denormal is a number
+    EXPECT_GT(d, 0.0);
+    EXPECT_EQ(read_decimal_text("1e-400", d, DecimalUnderflow::IsError), 1);
+    EXPECT_EQ(read_decimal_text("0e-400", d, DecimalUnderflow::IsError), 0);
+    EXPECT_EQ(d, 0.0);
+
+    long double ld = 0;
+    EXPECT_EQ(read_decimal_text("1e400", ld), 0);
+    EXPECT_EQ(ld, 1e400L);
+    EXPECT_EQ(read_decimal_text("0.1", ld), 0);
+    EXPECT_EQ(ld, 0.1L); // read as an extended real, not through double
+    EXPECT_EQ(read_decimal_text("1e-5000", ld, DecimalUnderflow::IsError), 1);
+    EXPECT_EQ(read_decimal_text("1e5000", ld), 1);
+}
+
+TEST_F(NumberText, IntegerReaderFormsLimitsAndErrorPositions) {
+    constexpr auto int32 = IntegerLimits::Of<int32_t>();
+    const struct {
+        const char* text;
+        int32_t error;
+        int32_t value;
+    } cases[] = {
+        {"0", 0, 0},
+        {"+7", 0, 7},
+        {"-2147483648", 0, INT32_MIN},
+        {"2147483647", 0, INT32_MAX},
+        {"2147483648", 10, 0},
+        {"-2147483649", 11, 0},
+        {"$FFFFFFFF", 0, -1},
+        {"0xffffffff", 0, -1},
+        {"0X1f", 0, 31},
+        {"-$1", 0, -1},
+        {"-$80000000", 0, INT32_MIN},
+        {"$100000000", 10, 0},
+        {"$", 2, 0},
+        {"0x", 3, 0},
+        {"-", 2, 0},
+        {"", 1, 0},
+        {"12a", 3, 0},
+        {"$1g", 3, 0},
+        {" 1", 1, 0},
+        {"1.0", 2, 0},
+    };
+    for (const auto& c : cases) {
+        IntegerText parsed;
+        EXPECT_EQ(read_integer_text(c.text, int32, parsed), c.error) << c.text;
+        if (c.error == 0) {
+            EXPECT_EQ(parsed.As<int32_t>(), c.value) << c.text;
+        }
+    }
+
+    constexpr auto int64 = IntegerLimits::Of<int64_t>();
+    IntegerText parsed;
+    EXPECT_EQ(read_integer_text("-9223372036854775808", int64, parsed), 0);
+    EXPECT_EQ(parsed.As<int64_t>(), INT64_MIN);
+    EXPECT_EQ(read_integer_text("9223372036854775808", int64, parsed), 19);
+    EXPECT_EQ(read_integer_text("$FFFFFFFFFFFFFFFF", int64, parsed), 0);
+    EXPECT_EQ(parsed.As<int64_t>(), -1);
+    EXPECT_EQ(read_integer_text("$10000000000000000", int64, parsed), 18);
+}
+
+} // namespace
+} // namespace tv
