@@ -28,7 +28,7 @@ t_vect2 vsub(t_vect2 from, t_vect2 to) {
 
 // i = the integer part of x, a value within kParamSnap of an integer counting as that integer.
 int32_t snapped_floor(double x) {
-    const double nearest = std::nearbyint(x);
+    const double nearest = static_cast<double>(Round(x));
     if (std::fabs(x - nearest) < kParamSnap)
         return static_cast<int32_t>(nearest);
     return static_cast<int32_t>(std::floor(x));
