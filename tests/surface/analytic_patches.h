@@ -29,8 +29,7 @@ public:
         }
     }
     void calculerContour() override {
-        calculerCoinsContour();
-        f_Contour->transfererFrom(*f_CoinsContour);
+        f_Contour->transfererFrom(GetCoinsContour());
         f_Contour->fermer();
     }
     t_vect3 Surface(long double s, long double t) const override {

@@ -1,0 +1,209 @@
+// Where a line meets the triangle mesh of a patch, and which triangle lies nearest a line.
+#include "surface/patch.h"
+
+#include "foundation/intersections.h"
+#include "foundation/vect_math.h"
+#include "surface/surface_triangles.h"
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+// A walk that has not met the line after this many triangles has gone astray.
+constexpr int32_t kMaxWalkSteps = 26;
+// A squared distance: the walk by centres moves only to a neighbour whose centre lies nearer
+// the line than this.
+constexpr float kWalkCentreBoundSq = 1e6f;
+// Not a distance: below this squared length of the cross product, an edge runs parallel to the
+// line and has no nearest point of its own.
+constexpr float kParallelCrossSq = 1e-10f;
+// A distance: the outline bound before any segment is measured (squared 1e10).
+constexpr double kOutlineBoundSq = 1e10;
+
+const t_vect3 kNoPoint{-1.0f, -1.0f, -1.0f};
+
+size_t idx(int32_t i) {
+    return static_cast<size_t>(i);
+}
+
+// True when the point of the edge line (start P, vector E) nearest the line (A, unit u) lies on
+// the edge itself.
+bool nearest_point_within_edge(t_vect3 P, t_vect3 E, t_vect3 A, t_vect3 u) {
+    const t_vect3 n = vect3_cross(E, u);
+    if (vect3_length_sq(n) <= kParallelCrossSq)
+        return false;
+    const t_vect3 m = vect3_cross(u, n);
+    // m . (A - P), written with vect3_sub(P, A) = A - P.
+    const float s = vect3_dot(m, vect3_sub(P, A));
+    return s >= 0.0f && s <= vect3_dot(m, E);
+}
+
+// The squared distance of P from the line (A, unit u).
+float distance_sq_to_line(t_vect3 P, t_vect3 A, t_vect3 u) {
+    return vect3_distance_sq_to_line_dir(P, A, u);
+}
+
+t_vect3 walk_failure(bool& pv_error, ptr_triangleSurface& pv_triangle) {
+    pv_error = true;
+    pv_triangle = nullptr;
+    return kNoPoint;
+}
+
+} // namespace
+
+t_vect3 t_patch::intersectWithLine2(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error, int32_t& pv_nbIteration,
+                                    ptr_triangleSurface& pv_triangleIntersection,
+                                    bool p_ExcludeSurfaceMargin) {
+    ptr_triangleSurface current =
+        pv_triangleIntersection != nullptr ? pv_triangleIntersection : f_currentTriangle;
+    if (current == nullptr)
+        return walk_failure(pv_error, pv_triangleIntersection);
+    bool byCentres = true;
+    int32_t previousNumero = -1;
+    int32_t entryEdge = -1;
+    t_vect3 reference{};
+    for (int32_t step = 0; step < kMaxWalkSteps; ++step) {
+        f_currentTriangle = current;
+        ++pv_nbIteration;
+        t_vect3 X{};
+        if ((!p_ExcludeSurfaceMargin || !current->isTriangleMarge) &&
+            line_triangle_intersection(p_A, p_uNorme, *current, X)) {
+            pv_error = false;
+            pv_triangleIntersection = current;
+            return X;
+        }
+        if (byCentres) {
+            ptr_triangleSurface best = nullptr;
+            int32_t bestEdge = -1;
+            float bound = kWalkCentreBoundSq;
+            for (int32_t e = 0; e < 3; ++e) {
+                ptr_triangleSurface n = current->neighbours[idx(e)];
+                if (n == nullptr || (p_ExcludeSurfaceMargin && n->isTriangleMarge))
+                    continue;
+                const float d = distance_sq_to_line(n->centreGravite, p_A, p_uNorme);
+                if (d < bound) {
+                    bound = d;
+                    best = n;
+                    bestEdge = e;
+                }
+            }
+            if (best != nullptr && best->numero != previousNumero) {
+                previousNumero = current->numero;
+                entryEdge = bestEdge;
+                current = best;
+                continue;
+            }
+            // Going back where it came from: the centres alone cannot reach the line from here.
+            byCentres = false;
+            reference = current->centreGravite;
+        }
+        // Straight on in the plane that holds the line and the reference point.
+        const t_vect3 H = vect3_project_on_line(reference, p_A, p_uNorme);
+        t_vect3 towardLine = vect3_sub(reference, H);
+        vect3_normalize(towardLine);
+        t_polygone_3d outline;
+        for (int32_t v = 0; v <= 3; ++v)
+            outline.ajouter(*current->vertex[idx(v % 3)]);
+        t_res_idpoly3d crossings;
+        if (!outline.IntersectPlanePointTwoVectors(reference, towardLine, p_uNorme, crossings, 2))
+            return walk_failure(pv_error, pv_triangleIntersection);
+        int32_t slot = crossings.indice[1] == entryEdge ? 0 : 1;
+        entryEdge = crossings.indice[idx(slot)];
+        reference = crossings.point[idx(slot)];
+        current = current->neighbours[idx(entryEdge)];
+        if (current == nullptr || (p_ExcludeSurfaceMargin && current->isTriangleMarge))
+            return walk_failure(pv_error, pv_triangleIntersection);
+    }
+    return walk_failure(pv_error, pv_triangleIntersection);
+}
+
+t_vect3 t_patch::intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error,
+                                        int32_t& pv_nbIteration, ptr_triangleSurface& pv_triangleIntersection,
+                                        bool p_ExcludeSurfaceMargin) {
+    for (t_triangleSurface& t : f_triangles) {
+        if (p_ExcludeSurfaceMargin && t.isTriangleMarge)
+            continue;
+        f_currentTriangle = &t;
+        ++pv_nbIteration;
+        t_vect3 X{};
+        if (line_triangle_intersection(p_A, p_uNorme, t, X)) {
+            pv_error = false;
+            pv_triangleIntersection = &t;
+            return X;
+        }
+    }
+    return walk_failure(pv_error, pv_triangleIntersection);
+}
+
+void t_patch::findNearestTriangle(t_vect3 p_A, t_vect3 p_uNorme, float& pv_distMinFound,
+                                  ptr_triangleSurface& pv_triangleIntersection) {
+    // Squared bounds may exceed the float range (a bound of 1e20 is asked for).
+    double bound = double(pv_distMinFound) * double(pv_distMinFound);
+    for (t_triangleSurface& t : f_triangles) {
+        for (int32_t e = 0; e < 3; ++e) {
+            const t_vect3 P = *t.vertex[idx(e)];
+            const t_vect3& E = t.edges[idx(e)];
+            const double d = vect3_line_line_distance_sq(p_A, p_uNorme, P, E);
+            if (d < bound && nearest_point_within_edge(P, E, p_A, p_uNorme)) {
+                bound = d;
+                pv_triangleIntersection = &t;
+            }
+        }
+        for (int32_t v = 0; v < 3; ++v) {
+            const double d = distance_sq_to_line(*t.vertex[idx(v)], p_A, p_uNorme);
+            if (d < bound) {
+                bound = d;
+                pv_triangleIntersection = &t;
+            }
+        }
+    }
+    pv_distMinFound = static_cast<float>(std::sqrt(bound));
+}
+
+float t_patch::findDistanceDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme) {
+    const t_polygone_3d& contour = GetContour();
+    double bound = kOutlineBoundSq;
+    for (int32_t i = 0; i + 1 < contour.GetCount(); ++i) {
+        const t_vect3 P = contour.Items(i);
+        const t_vect3 E = vect3_sub(P, contour.Items(i + 1));
+        const double d = vect3_line_line_distance_sq(p_A, p_uNorme, P, E);
+        if (d < bound && nearest_point_within_edge(P, E, p_A, p_uNorme)) {
+            bound = d;
+        } else {
+            const double end = distance_sq_to_line(contour.Items(i + 1), p_A, p_uNorme);
+            if (end < bound)
+                bound = end;
+        }
+    }
+    return static_cast<float>(std::sqrt(bound));
+}
+
+bool t_patch::ImAmTheNearestOfLine(t_vect3 p_A, t_vect3 p_uNorme, float& p_distCarre) {
+    if (f_triangles.empty()) {
+        f_currentTriangle = nullptr;
+        return false;
+    }
+    f_currentTriangle = &f_triangles[f_triangles.size() / 2];
+    const float d = distance_sq_to_line(*f_currentTriangle->vertex[0], p_A, p_uNorme);
+    if (d < p_distCarre) {
+        p_distCarre = d;
+        return true;
+    }
+    return false;
+}
+
+bool t_patch::ImAmTheNearestOfLineAndPoint(t_vect3 p_A, t_vect3 p_uNorme, float& p_distCarreLine,
+                                           float p_seuilDistPointCarre) {
+    if (f_triangles.empty()) {
+        f_currentTriangle = nullptr;
+        return false;
+    }
+    const t_vect3 middle = *f_triangles[f_triangles.size() / 2].vertex[0];
+    if (!(vect3_distance_sq(middle, p_A) < p_seuilDistPointCarre))
+        return false;
+    return ImAmTheNearestOfLine(p_A, p_uNorme, p_distCarreLine);
+}
+
+} // namespace tv

@@ -1,0 +1,276 @@
+// Where a line meets the sail surface: a walk over the linked triangles from where the last query
+// hit, then every triangle of the patches, then, on request, the plane of the triangle nearest the
+// line.
+#include "surface/surface_tarv.h"
+
+#include "foundation/vect_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// A distance (squared 1e10): the bound of the start-patch choice and of the nearest outline.
+constexpr float kStartBoundSq = 1e10f;
+constexpr float kOutlineBound = 1e10f;
+// A distance: the nearest triangle is looked for a little beyond the nearest outline.
+constexpr float kNearestTriangleSlack = 0.02f;
+// A distance: the bound of the nearest triangle when no outline is near (squared 1e20).
+constexpr float kNearestTriangleBound = 1e10f;
+// A distance: the bound of the nearest triangle for intersectionDroite (squared 1e22).
+constexpr float kNearestTriangleBoundDroite = 1e11f;
+// Squared distance within which a polyline point chooses its start patch when projected.
+constexpr float kProjectionThresholdSq = 0.01f;
+
+const t_vect3 kNoPoint{-1.0f, -1.0f, -1.0f};
+const t_vect3 kVertical{0.0f, 0.0f, 1.0f};
+
+// The line P + t D met by the plane of the triangle (its normal through its centre); false for a
+// line parallel to that plane.
+bool crossing_with_plane(t_vect3 P, t_vect3 D, const t_triangleSurface& p_triangle, t_vect3& X) {
+    const double nd = vect3_dot(p_triangle.normal, D);
+    if (nd == 0.0)
+        return false;
+    const double t = vect3_dot(p_triangle.normal, vect3_sub(P, p_triangle.centreGravite)) / nd;
+    X = {float(P[0] + t * D[0]), float(P[1] + t * D[1]), float(P[2] + t * D[2])};
+    return std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
+}
+
+} // namespace
+
+bool t_surface_tarv::HoldsTriangle(const t_triangleSurface* p_triangle) const {
+    if (p_triangle == nullptr)
+        return false;
+    // Addresses only, never the triangle: it may belong to patches freed since, and new arrays may
+    // have been placed where the old ones were, so the address must also fall on an element.
+    const auto address = reinterpret_cast<std::uintptr_t>(p_triangle);
+    for (int32_t i = 0; i < GetNbPatchs(); ++i) {
+        const std::vector<t_triangleSurface>& triangles = f_patch_liste->Items(i)->f_triangles;
+        if (triangles.empty())
+            continue;
+        const auto first = reinterpret_cast<std::uintptr_t>(triangles.data());
+        const std::uintptr_t size = sizeof(t_triangleSurface);
+        if (address >= first && address - first < triangles.size() * size && (address - first) % size == 0)
+            return true;
+    }
+    return false;
+}
+
+bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vectNorme, t_vect3& pv_point_res,
+                                                 ptr_triangleSurface& pv_ptr_triangleSurface,
+                                                 bool& pv_InterOnMould, float p_seuilDistanceCarre,
+                                                 bool p_UseNearestTriangleIfNoInterFound,
+                                                 bool p_ExcludeSurfaceMargin) {
+    if (!f_surface_is_OK)
+        BuildSurface();
+    ++f_debug.nbIntersectionAppele;
+    ++f_debug.nbIterationMethodPCC;
+    pv_InterOnMould = false;
+    const int32_t count = GetNbPatchs();
+    if (f_currentTriangle != nullptr && !HoldsTriangle(f_currentTriangle))
+        f_currentTriangle = nullptr;
+
+    ptr_triangleSurface found = nullptr;
+    t_vect3 X = kNoPoint;
+    bool error = true;
+    int32_t iterations = 0;
+    if (count > 0) {
+        // 1. The walk.
+        if (f_currentTriangle != nullptr) {
+            found = f_currentTriangle;
+            X = GetPatch(0)->intersectWithLine2(p_point, p_vectNorme, error, iterations, found,
+                                                p_ExcludeSurfaceMargin);
+        } else {
+            t_patch* start = nullptr;
+            float bound = kStartBoundSq;
+            for (int32_t i = 0; i < count; ++i)
+                if (GetPatch(i)->ImAmTheNearestOfLineAndPoint(p_point, p_vectNorme, bound,
+                                                              p_seuilDistanceCarre))
+                    start = GetPatch(i);
+            if (start == nullptr) {
+                bound = kStartBoundSq;
+                for (int32_t i = 0; i < count; ++i)
+                    if (GetPatch(i)->ImAmTheNearestOfLine(p_point, p_vectNorme, bound))
+                        start = GetPatch(i);
+            }
+            if (start != nullptr) {
+                found = nullptr;
+                X = start->intersectWithLine2(p_point, p_vectNorme, error, iterations, found,
+                                              p_ExcludeSurfaceMargin);
+            }
+        }
+        // 2. Every triangle, the patches nearest the point first.
+        if (error) {
+            --f_debug.nbIterationMethodPCC;
+            ++f_debug.nbIterationRechercheBrutale;
+            std::vector<std::pair<float, t_patch*>> order;
+            order.reserve(static_cast<size_t>(count));
+            for (int32_t i = 0; i < count; ++i)
+                order.emplace_back(GetPatch(i)->distanceCarreAuCentre(p_point), GetPatch(i));
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [distance, patch] : order) {
+                found = nullptr;
+                X = patch->intersectWithLine2_all(p_point, p_vectNorme, error, iterations, found,
+                                                  p_ExcludeSurfaceMargin);
+                if (!error)
+                    break;
+            }
+        }
+        f_debug.nbIterationTriangle += iterations;
+        pv_InterOnMould = !error;
+        // 3. The plane of the triangle nearest the line.
+        if (error && p_UseNearestTriangleIfNoInterFound) {
+            t_patch* nearestPatch = nullptr;
+            float bound = kOutlineBound;
+            for (int32_t i = 0; i < count; ++i) {
+                const float d = GetPatch(i)->findDistanceDroiteContourPatch(p_point, p_vectNorme);
+                if (d < bound) {
+                    bound = d;
+                    nearestPatch = GetPatch(i);
+                }
+            }
+            found = nullptr;
+            if (nearestPatch != nullptr) {
+                float distance = bound + kNearestTriangleSlack;
+                nearestPatch->findNearestTriangle(p_point, p_vectNorme, distance, found);
+            } else {
+                float distance = kNearestTriangleBound;
+                for (int32_t i = 0; i < count; ++i)
+                    GetPatch(i)->findNearestTriangle(p_point, p_vectNorme, distance, found);
+            }
+            error = found == nullptr || !crossing_with_plane(p_point, p_vectNorme, *found, X);
+        }
+    }
+    if (error) {
+        pv_point_res = kNoPoint;
+        pv_ptr_triangleSurface = nullptr;
+        pv_InterOnMould = false;
+        f_currentTriangle = nullptr;
+        return false;
+    }
+    pv_point_res = X;
+    pv_ptr_triangleSurface = found;
+    f_currentTriangle = found;
+    return true;
+}
+
+t_vect3 t_surface_tarv::Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_vecteurNorme, bool& pv_out,
+                                                  ptr_triangleSurface& p_ptr_triangleSurface,
+                                                  bool& p_interOnMould, float p_seuilDistanceCarre,
+                                                  bool p_UseNearestTriangleIfNoInterFound,
+                                                  bool p_ExcludeSurfaceMargin) {
+    if (!f_surface_is_OK) {
+        BuildSurface();
+        f_surface_is_OK = true;
+    }
+    t_vect3 result{};
+    pv_out = !GetIntersectionLaPlusProche(p_point3D, p_vecteurNorme, result, p_ptr_triangleSurface,
+                                          p_interOnMould, p_seuilDistanceCarre,
+                                          p_UseNearestTriangleIfNoInterFound, p_ExcludeSurfaceMargin);
+    return result;
+}
+
+t_vect3 t_surface_tarv::Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_vecteurNorme, bool& pv_out,
+                                                  bool& p_interOnMould, float p_seuilDistanceCarre,
+                                                  bool p_UseNearestTriangleIfNoInterFound) {
+    ptr_triangleSurface triangle = nullptr;
+    return Point_SurfaceLePlusProche(p_point3D, p_vecteurNorme, pv_out, triangle, p_interOnMould,
+                                     p_seuilDistanceCarre, p_UseNearestTriangleIfNoInterFound, false);
+}
+
+bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme, t_vect3& p_point_res,
+                                        ptr_triangleSurface& p_ptr_triangleSurface, bool) {
+    if (!f_surface_is_OK)
+        BuildSurface();
+    ++f_debug.nbIntersectionAppele;
+    ++f_debug.nbIterationMethodPCC;
+    const int32_t count = GetNbPatchs();
+    if (f_currentTriangle != nullptr && !HoldsTriangle(f_currentTriangle))
+        f_currentTriangle = nullptr;
+
+    ptr_triangleSurface found = nullptr;
+    t_vect3 X = kNoPoint;
+    bool error = true;
+    int32_t iterations = 0;
+    if (count > 0) {
+        if (f_currentTriangle != nullptr) {
+            found = f_currentTriangle;
+            X = GetPatch(0)->intersectWithLine2(p_point, p_vecteurNorme, error, iterations, found, false);
+        } else {
+            t_patch* start = GetPatch(0);
+            float bound = kStartBoundSq;
+            for (int32_t i = 0; i < count; ++i)
+                if (GetPatch(i)->ImAmTheNearestOfLine(p_point, p_vecteurNorme, bound))
+                    start = GetPatch(i);
+            found = nullptr;
+            X = start->intersectWithLine2(p_point, p_vecteurNorme, error, iterations, found, false);
+        }
+        if (error) {
+            --f_debug.nbIterationMethodPCC;
+            ++f_debug.nbIterationRechercheBrutale;
+            for (int32_t i = 0; i < count && error; ++i) {
+                found = nullptr;
+                X = GetPatch(i)->intersectWithLine2_all(p_point, p_vecteurNorme, error, iterations, found,
+                                                        false);
+            }
+        }
+        f_debug.nbIterationTriangle += iterations;
+        if (error) {
+            found = nullptr;
+            float distance = kNearestTriangleBoundDroite;
+            for (int32_t i = 0; i < count; ++i)
+                GetPatch(i)->findNearestTriangle(p_point, p_vecteurNorme, distance, found);
+            error = found == nullptr || !crossing_with_plane(p_point, p_vecteurNorme, *found, X);
+        }
+    }
+    if (error) {
+        p_point_res = kNoPoint;
+        p_ptr_triangleSurface = nullptr;
+        f_currentTriangle = nullptr;
+        return false;
+    }
+    p_point_res = X;
+    p_ptr_triangleSurface = found;
+    f_currentTriangle = found;
+    return true;
+}
+
+t_vect3 t_surface_tarv::CalculNormaleLocaleApprox(t_vect3 p_pointProcheSurface) {
+    if (!f_surface_is_OK)
+        BuildSurface();
+    bool out = true;
+    bool onMould = false;
+    ptr_triangleSurface triangle = nullptr;
+    Point_SurfaceLePlusProche(p_pointProcheSurface, kVertical, out, triangle, onMould, f_seuilDistanceCarre,
+                              true, false);
+    return triangle != nullptr ? triangle->normal : kVertical;
+}
+
+bool t_surface_tarv::ProjeterPoly3DSurSurface(t_polygone_3d& p_poly3D,
+                                              std::vector<ptr_triangleSurface>& p_refTriangles) {
+    p_refTriangles.clear();
+    bool all = true;
+    for (int32_t i = 0; i < p_poly3D.GetCount(); ++i) {
+        bool out = true;
+        bool onMould = false;
+        ptr_triangleSurface triangle = nullptr;
+        const t_vect3 P = Point_SurfaceLePlusProche(p_poly3D.Items(i), kVertical, out, triangle, onMould,
+                                                    kProjectionThresholdSq, true, false);
+        if (out) {
+            p_refTriangles.push_back(nullptr);
+            all = false;
+        } else {
+            p_poly3D.set_element(i, P);
+            p_refTriangles.push_back(triangle);
+        }
+    }
+    return all;
+}
+
+} // namespace tv

@@ -1,0 +1,462 @@
+#include "analytic_patches.h"
+
+#include "foundation/vect_math.h"
+#include "surface/surface_triangles.h"
+
+#include "support/float_matchers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::AnalyticPatch;
+using test::NearVec;
+using test::v3;
+
+constexpr double kPi = std::numbers::pi;
+const t_vect3 kNoPoint{-1, -1, -1};
+const t_vect3 kUp{0, 0, 1};
+
+struct Margins {
+    t_info_recouvrement_patch bas, haut, gauche, droite;
+};
+
+// A surface over the given patches, perRow to a row, meshed and linked once; it is built from
+// the start, so queries never rebuild it.
+class ShapeSurface : public t_surface_tarv {
+public:
+    ShapeSurface(std::vector<std::unique_ptr<AnalyticPatch>> p_patches, int32_t p_perRow, int32_t p_nbS,
+                 int32_t p_nbT, Margins p_margins = {}, bool p_link = true) {
+        f_patch_liste = std::make_unique<TOwnedList<t_patch>>();
+        f_nbPatchHorizontaux = p_perRow;
+        f_nbPatchVerticaux = static_cast<int32_t>(p_patches.size()) / p_perRow;
+        for (auto& p : p_patches) {
+            p->genererMaillagePatchSurface(p_nbS, p_nbT, p_margins.bas, p_margins.haut, p_margins.gauche,
+                                           p_margins.droite, false, {}, false, {});
+            p->updateTrianglesList();
+            f_patch_liste->Add(std::move(p));
+        }
+        if (p_link)
+            lierTrianglesEntrePatchs();
+        f_surface_is_OK = true;
+    }
+    std::string_view GetClassName() const override { return "ShapeSurface"; }
+    void BuildSurface() override {}
+};
+
+std::vector<std::unique_ptr<AnalyticPatch>> patches(std::unique_ptr<AnalyticPatch> a,
+                                                    std::unique_ptr<AnalyticPatch> b = nullptr) {
+    std::vector<std::unique_ptr<AnalyticPatch>> list;
+    list.push_back(std::move(a));
+    if (b)
+        list.push_back(std::move(b));
+    return list;
+}
+
+// The part of the cylinder x^2 + z^2 = 1 between the angles a0 and a1 from the x axis, y in [0, 1].
+std::unique_ptr<AnalyticPatch> cylinder_part(int32_t p_id, double a0, double a1) {
+    return std::make_unique<AnalyticPatch>(
+        p_id,
+        [=](double s, double t) { return v3(std::cos(a0 + t * (a1 - a0)), s, std::sin(a0 + t * (a1 - a0))); },
+        [=](double, double t) { return v3(std::cos(a0 + t * (a1 - a0)), 0, std::sin(a0 + t * (a1 - a0))); });
+}
+
+// A band of the unit sphere: polar angle from p_from to p_to, azimuth from a0 to a1.
+std::unique_ptr<AnalyticPatch> sphere_band(int32_t p_id, double p_from, double p_to, double a0, double a1) {
+    auto point = [=](double s, double t) {
+        const double th = p_from + s * (p_to - p_from);
+        const double ph = a0 + t * (a1 - a0);
+        return v3(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
+    };
+    return std::make_unique<AnalyticPatch>(p_id, point, point);
+}
+
+struct Query {
+    bool ok = false;
+    t_vect3 X{};
+    ptr_triangleSurface triangle = nullptr;
+    bool onMould = false;
+};
+
+Query nearest(t_surface_tarv& s, t_vect3 P, t_vect3 D, bool p_fallback, bool p_excludeMargin = false,
+              float p_threshold = 1e6f) {
+    Query q;
+    q.triangle = reinterpret_cast<ptr_triangleSurface>(&q); // overwritten either way
+    q.onMould = true;
+    q.ok = s.GetIntersectionLaPlusProche(P, D, q.X, q.triangle, q.onMould, p_threshold, p_fallback,
+                                         p_excludeMargin);
+    return q;
+}
+
+t_vect3 unit(t_vect3 v) {
+    vect3_normalize(v);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Patch level
+// ---------------------------------------------------------------------------------------------
+
+TEST(PatchIntersection, WalkReachesTheLineFromAnyStartOrFails) {
+    auto p = test::plane_patch(0, 0, 0, 1, 1);
+    p->genererMaillagePatchSurface(8, 8, {}, {}, {}, {}, false, {}, false, {});
+    p->updateTrianglesList();
+    for (t_triangleSurface* start : {&p->f_triangles.front(), &p->f_triangles.back()}) {
+        bool error = true;
+        int32_t iterations = 3;
+        ptr_triangleSurface t = start;
+        const t_vect3 X = p->intersectWithLine2({0.62f, 0.31f, 4}, {0, 0, -1}, error, iterations, t, false);
+        EXPECT_FALSE(error);
+        EXPECT_THAT(X, NearVec(t_vect3{0.62f, 0.31f, 0}, 1e-6));
+        ASSERT_NE(t, nullptr);
+        t_vect3 again{};
+        EXPECT_TRUE(line_triangle_intersection({0.62f, 0.31f, 4}, {0, 0, -1}, *t, again));
+        EXPECT_EQ(p->f_currentTriangle, t);
+        EXPECT_GT(iterations, 4);
+        EXPECT_LE(iterations, 3 + 26);
+    }
+    // A line beside the patch: the walk ends at the border.
+    bool error = false;
+    int32_t iterations = 0;
+    ptr_triangleSurface t = &p->f_triangles[40];
+    EXPECT_THAT(p->intersectWithLine2({3, 0.5f, 1}, {0, 0, 1}, error, iterations, t, false),
+                NearVec(kNoPoint, 0));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_NE(p->f_currentTriangle, nullptr);
+    // Without a start triangle the walk starts from the patch's current one.
+    p->f_currentTriangle = &p->f_triangles[0];
+    t = nullptr;
+    p->intersectWithLine2({0.3f, 0.3f, 1}, {0, 0, 1}, error, iterations, t, false);
+    EXPECT_FALSE(error);
+}
+
+TEST(PatchIntersection, WalkAlongALineAlmostInTheSurface) {
+    // The centres lie almost equally near such a line: from the corner they lead next to it, and
+    // the walk goes on straight in the plane that holds the line. From beyond the crossing the
+    // walk, which never turns back through the edge it came in by, may go astray: the surface's
+    // search over all triangles still finds the crossing.
+    ShapeSurface s(patches(test::plane_patch(0, 0, 0, 1, 1)), 1, 12, 12);
+    t_patch* p = s.GetPatch(0);
+    const t_vect3 D = unit({1, 0.3f, 0.02f});
+    const t_vect3 through{0.53f, 0.47f, 0};
+    const t_vect3 A = vect3_add_scaled(through, D, -0.4f);
+    bool error = true;
+    int32_t iterations = 0;
+    ptr_triangleSurface t = &p->f_triangles[0];
+    EXPECT_THAT(p->intersectWithLine2(A, D, error, iterations, t, false), NearVec(through, 1e-5));
+    EXPECT_FALSE(error);
+    for (size_t start : {size_t(0), size_t(21), p->f_triangles.size() - 1}) {
+        s.f_currentTriangle = &p->f_triangles[start];
+        const Query q = nearest(s, A, D, false);
+        EXPECT_TRUE(q.ok) << start;
+        EXPECT_THAT(q.X, NearVec(through, 1e-5)) << start;
+    }
+}
+
+TEST(PatchIntersection, ExhaustiveSearchInIndexOrderAndMargins) {
+    auto p = test::plane_patch(0, 0, 0, 1, 1);
+    p->genererMaillagePatchSurface(3, 3, {}, {}, {true, 0.5f}, {}, false, {}, false, {});
+    p->updateTrianglesList();
+    // On the diagonal of the first inner cell: both of its triangles are hit, the first one wins.
+    bool error = true;
+    int32_t iterations = 0;
+    ptr_triangleSurface t = nullptr;
+    const t_vect3 X = p->intersectWithLine2_all({0.25f, 0.25f, 1}, kUp, error, iterations, t, false);
+    ASSERT_FALSE(error);
+    EXPECT_THAT(X, NearVec(t_vect3{0.25f, 0.25f, 0}, 1e-6));
+    EXPECT_EQ(t, &p->f_triangles[2]);
+    EXPECT_EQ(iterations, 3);
+    EXPECT_EQ(p->f_currentTriangle, t);
+
+    // In the margin: found only when margins count.
+    iterations = 0;
+    p->intersectWithLine2_all({-0.3f, 0.7f, 1}, kUp, error, iterations, t, false);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(t->isTriangleMarge);
+    iterations = 0;
+    const t_vect3 none = p->intersectWithLine2_all({-0.3f, 0.7f, 1}, kUp, error, iterations, t, true);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_THAT(none, NearVec(kNoPoint, 0));
+    EXPECT_EQ(iterations, p->GetNbTriangles() * 2 / 3); // the margin column is a third of the cells
+    EXPECT_EQ(p->f_currentTriangle, &p->f_triangles.back());
+    // A walk starting in the margin with margins excluded does not stop there either.
+    t = &p->f_triangles[0];
+    p->intersectWithLine2({-0.3f, 0.2f, 1}, kUp, error, iterations, t, true);
+    EXPECT_TRUE(error);
+}
+
+TEST(PatchIntersection, NearestTriangleOutlineDistanceAndStartChoice) {
+    auto p = test::plane_patch(0, 0, 0, 1, 1);
+    p->genererMaillagePatchSurface(3, 3, {}, {}, {}, {}, false, {}, false, {});
+    p->updateTrianglesList();
+
+    // A line along y at height 0.3 above the right side x = 1: nearest by the edges of that side.
+    float distance = 10.0f;
+    ptr_triangleSurface t = nullptr;
+    p->findNearestTriangle({1, -5, 0.3f}, {0, 1, 0}, distance, t);
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(distance, 0.3f, 1e-6);
+    // The edge parallel to the line has no nearest point; a crossing edge reaching x = 1 does.
+    bool touchesSide = false;
+    for (const t_vect3* v : t->vertex)
+        touchesSide = touchesSide || (*v)[0] == 1.0f;
+    EXPECT_TRUE(touchesSide);
+    // Nothing nearer than the bound: both stay.
+    distance = 0.2f;
+    t = nullptr;
+    p->findNearestTriangle({1, -5, 0.3f}, {0, 1, 0}, distance, t);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_FLOAT_EQ(distance, 0.2f);
+    // A vertical line beside a corner: nearest by the corner vertex.
+    distance = 1e10f;
+    p->findNearestTriangle({1.3f, 1.4f, 0}, kUp, distance, t);
+    EXPECT_NEAR(distance, 0.5f, 1e-6);
+
+    EXPECT_NEAR(p->findDistanceDroiteContourPatch({1.3f, 1.4f, 0}, kUp), 0.5f, 1e-6);
+    EXPECT_NEAR(p->findDistanceDroiteContourPatch({0.5f, 1.25f, 0}, kUp), 0.25f, 1e-6);
+    EXPECT_NEAR(p->findDistanceDroiteContourPatch({0.5f, 0.5f, 2}, {1, 0, 0}), 2.0f, 1e-6);
+
+    // The middle triangle's first vertex is the grid point of row 1, column 0: (0, 0.5).
+    float bound = 1.0f;
+    EXPECT_TRUE(p->ImAmTheNearestOfLine({0.3f, 0.5f, 0}, kUp, bound));
+    EXPECT_EQ(p->f_currentTriangle, &p->f_triangles[4]);
+    EXPECT_NEAR(bound, 0.09f, 1e-6);
+    EXPECT_FALSE(p->ImAmTheNearestOfLine({0.4f, 0.5f, 0}, kUp, bound));
+    bound = 1.0f;
+    EXPECT_FALSE(p->ImAmTheNearestOfLineAndPoint({0.3f, 0.5f, 5}, kUp, bound, 1.0f)); // point too far
+    EXPECT_TRUE(p->ImAmTheNearestOfLineAndPoint({0.3f, 0.5f, 0.5f}, kUp, bound, 1.0f));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Surface level
+// ---------------------------------------------------------------------------------------------
+
+TEST(SurfaceIntersection, LineThroughAPatchCentreIsFoundByTheWalk) {
+    test::GridSurface s;
+    s.Mesh(2, 2, 5, 5);
+    const Query q = nearest(s, {1.5f, 0.5f, 3}, {0, 0, -1}, false);
+    ASSERT_TRUE(q.ok);
+    EXPECT_TRUE(q.onMould);
+    EXPECT_THAT(q.X, NearVec(t_vect3{1.5f, 0.5f, 0}, 1e-6));
+    EXPECT_EQ(q.triangle->idPatch, 1);
+    EXPECT_EQ(s.f_currentTriangle, q.triangle);
+    EXPECT_EQ(s.f_debug.nbIntersectionAppele, 1);
+    EXPECT_EQ(s.f_debug.nbIterationMethodPCC, 1);
+    EXPECT_EQ(s.f_debug.nbIterationRechercheBrutale, 0);
+    EXPECT_GE(s.f_debug.nbIterationTriangle, 1);
+    EXPECT_LE(s.f_debug.nbIterationTriangle, 6);
+
+    // The next query walks on from there, across the patch border.
+    const Query next = nearest(s, {0.8f, 1.2f, 3}, {0, 0, -1}, false);
+    ASSERT_TRUE(next.ok);
+    EXPECT_EQ(next.triangle->idPatch, 2);
+    EXPECT_EQ(s.f_debug.nbIterationRechercheBrutale, 0);
+}
+
+TEST(SurfaceIntersection, LineMissingTheSailWithAndWithoutTheNearestTriangle) {
+    test::GridSurface s;
+    s.Mesh(2, 2, 5, 5);
+    const Query fallback = nearest(s, {2.5f, 0.4f, 1}, kUp, true);
+    ASSERT_TRUE(fallback.ok);
+    EXPECT_FALSE(fallback.onMould);
+    EXPECT_THAT(fallback.X, NearVec(t_vect3{2.5f, 0.4f, 0}, 1e-6));
+    EXPECT_EQ(fallback.triangle->idPatch, 1);
+    EXPECT_EQ(s.f_currentTriangle, fallback.triangle);
+    EXPECT_EQ(s.f_debug.nbIterationRechercheBrutale, 1);
+    EXPECT_EQ(s.f_debug.nbIterationMethodPCC, 0);
+
+    const Query miss = nearest(s, {2.5f, 0.4f, 1}, kUp, false);
+    EXPECT_FALSE(miss.ok);
+    EXPECT_FALSE(miss.onMould);
+    EXPECT_THAT(miss.X, NearVec(kNoPoint, 0));
+    EXPECT_EQ(miss.triangle, nullptr);
+    EXPECT_EQ(s.f_currentTriangle, nullptr);
+
+    // A line parallel to the sail misses even the nearest triangle's plane.
+    EXPECT_FALSE(nearest(s, {0.5f, 0.5f, 1}, {1, 0, 0}, true).ok);
+}
+
+TEST(SurfaceIntersection, ExcludedMarginIsNeverHitByWalkOrSearch) {
+    ShapeSurface s(patches(test::plane_patch(0, 0, 0, 1, 1)), 1, 5, 5, {{}, {}, {true, 0.4f}, {}});
+    const t_vect3 inMargin{-0.2f, 0.5f, 1};
+    const Query excluded = nearest(s, inMargin, kUp, false, true);
+    EXPECT_FALSE(excluded.ok);
+    EXPECT_EQ(s.f_debug.nbIterationRechercheBrutale, 1);
+    const Query withFallback = nearest(s, inMargin, kUp, true, true);
+    ASSERT_TRUE(withFallback.ok);
+    EXPECT_FALSE(withFallback.onMould);
+    const Query included = nearest(s, inMargin, kUp, false, false);
+    ASSERT_TRUE(included.ok);
+    EXPECT_TRUE(included.onMould);
+    EXPECT_TRUE(included.triangle->isTriangleMarge);
+}
+
+TEST(SurfaceIntersection, StrayWalksEndInTheOrderedSearch) {
+    // One patch of a fine grid: the walk from the far corner needs more than 26 triangles.
+    ShapeSurface fine(patches(test::plane_patch(0, 0, 0, 1, 1)), 1, 40, 40);
+    fine.f_currentTriangle = &fine.GetPatch(0)->f_triangles.front();
+    Query q = nearest(fine, {0.97f, 0.98f, 1}, kUp, false);
+    ASSERT_TRUE(q.ok);
+    EXPECT_TRUE(q.onMould);
+    EXPECT_THAT(q.X, NearVec(t_vect3{0.97f, 0.98f, 0}, 1e-6));
+    EXPECT_EQ(fine.f_debug.nbIterationRechercheBrutale, 1);
+    EXPECT_GT(fine.f_debug.nbIterationTriangle, 26);
+
+    // A walk that starts among excluded margin triangles is blocked at once.
+    ShapeSurface margins(patches(test::plane_patch(0, 0, 0, 1, 1)), 1, 6, 6,
+                         {{true, 0.3f}, {}, {true, 0.3f}, {}});
+    margins.f_currentTriangle = &margins.GetPatch(0)->f_triangles.front();
+    q = nearest(margins, {0.5f, 0.5f, 1}, kUp, false, true);
+    ASSERT_TRUE(q.ok);
+    EXPECT_TRUE(q.onMould);
+    EXPECT_FALSE(q.triangle->isTriangleMarge);
+    EXPECT_EQ(margins.f_debug.nbIterationRechercheBrutale, 1);
+}
+
+TEST(SurfaceIntersection, CylinderCrossedTwiceGivesTheCrossingNearTheLastHit) {
+    // A half cylinder of radius 1 over z >= 0 in two patches; the line y = 0.5, z = 0.5 along x
+    // crosses it at x = +-sqrt(0.75).
+    ShapeSurface s(patches(cylinder_part(0, 0, kPi / 2), cylinder_part(1, kPi / 2, kPi)), 2, 6, 12);
+    const float x = std::sqrt(0.75f);
+    const t_vect3 P{2, 0.5f, 0.5f};
+    const t_vect3 D{-1, 0, 0};
+    const float chord = 2e-2f;
+
+    const Query fresh = nearest(s, P, D, false);
+    ASSERT_TRUE(fresh.ok);
+    EXPECT_NEAR(std::fabs(fresh.X[0]), x, chord);
+    // The last hit on the other side decides which crossing is found.
+    for (float side : {-1.0f, 1.0f}) {
+        ASSERT_TRUE(nearest(s, {side * x, 0.5f, 3}, {0, 0, -1}, false).ok);
+        const Query q = nearest(s, P, D, false);
+        ASSERT_TRUE(q.ok);
+        EXPECT_NEAR(q.X[0], side * x, chord);
+        EXPECT_EQ(q.triangle->idPatch, side < 0 ? 1 : 0);
+    }
+    s.resetCurrentTriangle();
+    EXPECT_THAT(nearest(s, P, D, false).X, NearVec(fresh.X, 0));
+
+    // intersectionDroite follows the same cache.
+    t_vect3 X{};
+    ptr_triangleSurface t = nullptr;
+    ASSERT_TRUE(s.intersectionDroite({-x, 0.5f, 3}, {0, 0, -1}, X, t, false));
+    ASSERT_TRUE(s.intersectionDroite(P, D, X, t, false));
+    EXPECT_NEAR(X[0], -x, chord);
+    EXPECT_EQ(s.f_currentTriangle, t);
+}
+
+TEST(SurfaceIntersection, RandomLinesThroughASphereCapHitTheirTriangle) {
+    // Polar angles 0.2 to 1 in two patches side by side; the grid step is at most 0.25 rad,
+    // whose chord lies within 1 - cos(0.125) of the sphere.
+    ShapeSurface s(patches(sphere_band(0, 0.2, 1.0, 0, kPi), sphere_band(1, 0.2, 1.0, kPi, 2 * kPi)), 2, 8,
+                   14);
+    const float chordError = static_cast<float>(1 - std::cos(0.125)) + 1e-5f;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unitRange(0.0f, 1.0f);
+    std::uniform_real_distribution<float> tilt(-0.5f, 0.5f);
+    for (int i = 0; i < 200; ++i) {
+        const double th = 0.25 + 0.7 * unitRange(random);
+        const double ph = 2 * kPi * unitRange(random);
+        const t_vect3 Q = v3(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
+        const t_vect3 D = unit({Q[0] + tilt(random), Q[1] + tilt(random), Q[2] + tilt(random)});
+        const t_vect3 P = vect3_add_scaled(Q, D, 0.5f * (unitRange(random) - 0.5f));
+        for (bool droite : {false, true}) {
+            t_vect3 X{};
+            ptr_triangleSurface t = nullptr;
+            bool onMould = false;
+            const bool ok = droite ? s.intersectionDroite(P, D, X, t, false)
+                                   : s.GetIntersectionLaPlusProche(P, D, X, t, onMould, 0.05f, false, false);
+            ASSERT_TRUE(ok) << i;
+            ASSERT_NE(t, nullptr);
+            EXPECT_NEAR(vect3_dot(t->normal, vect3_sub(*t->vertex[0], X)), 0.0f, 1e-5f) << i;
+            // Inside its edges: every edge sees X on the side of the triangle's normal.
+            for (size_t e = 0; e < 3; ++e) {
+                const t_vect3 side = vect3_cross(t->edges[e], vect3_sub(*t->vertex[e], X));
+                EXPECT_GE(vect3_dot(side, t->normal), -1e-6f) << i << " edge " << e;
+            }
+            EXPECT_NEAR(vect3_length(X), 1.0f, chordError) << i;
+            EXPECT_NEAR(vect3_length(vect3_cross(vect3_sub(P, X), D)), 0.0f, 1e-5f) << i;
+        }
+    }
+}
+
+TEST(SurfaceIntersection, NoPatchesAndStaleCachesFailCleanly) {
+    class Bare : public t_surface_tarv {};
+    Bare bare;
+    const Query q = nearest(bare, {0, 0, 1}, kUp, true);
+    EXPECT_FALSE(q.ok);
+    EXPECT_THAT(q.X, NearVec(kNoPoint, 0));
+    EXPECT_EQ(q.triangle, nullptr);
+    t_vect3 X{};
+    ptr_triangleSurface t = nullptr;
+    EXPECT_FALSE(bare.intersectionDroite({0, 0, 1}, kUp, X, t, false));
+    EXPECT_THAT(bare.CalculNormaleLocaleApprox({0, 0, 1}), NearVec(kUp, 0));
+
+    // A triangle kept from before a rebuild is never walked from.
+    test::GridSurface s;
+    s.Mesh(2, 2, 5, 5);
+    ASSERT_TRUE(nearest(s, {0.5f, 0.5f, 1}, kUp, false).ok);
+    const ptr_triangleSurface old = s.f_currentTriangle;
+    s.Mesh(2, 2, 6, 6);
+    EXPECT_EQ(s.f_currentTriangle, nullptr);
+    s.f_currentTriangle = old;
+    const Query after = nearest(s, {1.5f, 1.5f, 1}, kUp, false);
+    ASSERT_TRUE(after.ok);
+    EXPECT_TRUE(s.HoldsTriangle(after.triangle));
+    EXPECT_FALSE(s.HoldsTriangle(
+        reinterpret_cast<const t_triangleSurface*>(reinterpret_cast<const char*>(after.triangle) + 4)));
+}
+
+TEST(SurfaceIntersection, PointAndNormalQueries) {
+    test::GridSurface s;
+    s.Mesh(2, 2, 5, 5);
+    bool out = false;
+    bool onMould = false;
+    EXPECT_THAT(s.Point_SurfaceLePlusProche({0.3f, 1.2f, 5}, kUp, out, onMould, 1.0f, false),
+                NearVec(t_vect3{0.3f, 1.2f, 0}, 1e-6));
+    EXPECT_FALSE(out);
+    EXPECT_TRUE(onMould);
+    s.Point_SurfaceLePlusProche({7, 7, 5}, kUp, out, onMould, 1.0f, false);
+    EXPECT_TRUE(out);
+
+    ShapeSurface cylinder(patches(cylinder_part(0, 0, kPi / 2)), 1, 6, 12);
+    const t_vect3 n = cylinder.CalculNormaleLocaleApprox({0.6f, 0.5f, 0});
+    EXPECT_THAT(n, NearVec(t_vect3{0.6f, 0, 0.8f}, 0.08));
+    EXPECT_NEAR(vect3_length(n), 1.0f, 1e-6f);
+}
+
+TEST(SurfaceIntersection, ProjectingAPolylineVertically) {
+    // A flat patch, and beside it a wall standing along the projection direction.
+    auto wall = std::make_unique<AnalyticPatch>(
+        1, [](double s, double t) { return v3(3, t, s); }, [](double, double) { return v3(-1, 0, 0); });
+    ShapeSurface s(patches(test::plane_patch(0, 0, 0, 1, 1), std::move(wall)), 2, 4, 4, {}, false);
+    t_polygone_3d poly;
+    poly.ajouter({0.5f, 0.5f, 5});
+    poly.ajouter({3.1f, 0.5f, 0.5f});
+    poly.ajouter({0.2f, 0.7f, -2});
+    std::vector<ptr_triangleSurface> triangles{nullptr, nullptr, nullptr, nullptr, nullptr};
+    EXPECT_FALSE(s.ProjeterPoly3DSurSurface(poly, triangles));
+    ASSERT_EQ(triangles.size(), 3u);
+    EXPECT_THAT(poly.Items(0), NearVec(t_vect3{0.5f, 0.5f, 0}, 1e-6));
+    EXPECT_THAT(poly.Items(1), NearVec(t_vect3{3.1f, 0.5f, 0.5f}, 0));
+    EXPECT_THAT(poly.Items(2), NearVec(t_vect3{0.2f, 0.7f, 0}, 1e-6));
+    EXPECT_NE(triangles[0], nullptr);
+    EXPECT_EQ(triangles[1], nullptr);
+    EXPECT_NE(triangles[2], nullptr);
+
+    t_polygone_3d onFlat;
+    onFlat.ajouter({0.1f, 0.1f, 1});
+    EXPECT_TRUE(s.ProjeterPoly3DSurSurface(onFlat, triangles));
+    EXPECT_EQ(triangles.size(), 1u);
+}
+
+} // namespace
+} // namespace tv
