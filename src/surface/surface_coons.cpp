@@ -58,6 +58,13 @@ float side_margin(float p_debut, float p_fin, float p_variable, float p_fixe) {
     return (0.25f + 0.75f * (1.0f - w)) * p_variable + p_fixe;
 }
 
+// The patch parameter s of the parameter p_s of the patch's left border. Rounding, a parameter
+// outside the patch or a border without range keep it inside the patch.
+float s_local(const t_patch_coons& p_first, float p_s) {
+    const float s = (p_s - p_first.f_sDebutGauche) / p_first.f_coefSGauche;
+    return std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, 1.0f);
+}
+
 } // namespace
 
 t_surface_coons::t_surface_coons() {
@@ -327,8 +334,7 @@ t_vect3 t_surface_coons::PointADistance(const t_bicubicSurfPoint& p_ptDepart, fl
     if (k < 0 || k >= GetNbPatchs() || perRow < 1)
         return {-1.0f, -1.0f, -1.0f};
     const t_patch_coons* first = GetPatchCoons(k);
-    const long double sLocal =
-        (static_cast<long double>(p_ptDepart.s) - first->f_sDebutGauche) / first->f_coefSGauche;
+    const float sLocal = s_local(*first, p_ptDepart.s);
     // A length beyond the row is measured on its last patch, never past it.
     const int32_t rowEnd = (k / perRow) * perRow + perRow - 1;
     while (k < rowEnd && vect3_distance(GetPatch(k)->Surface(sLocal, 1.0L), p_ptDepart.coord) < p_distance)
@@ -468,9 +474,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneHorizontale(int32_t p
     p_idPatch1ereColonne = row;
 
     const t_patch_coons* first = GetPatchCoons(row);
-    float sLocal = (p_s - first->f_sDebutGauche) / first->f_coefSGauche;
-    // Rounding, a parameter outside the luff or a border without range keep the line on the row.
-    sLocal = std::isnan(sLocal) ? 0.0f : std::clamp(sLocal, 0.0f, 1.0f);
+    const float sLocal = s_local(*first, p_s);
 
     const float step = static_cast<float>(perRow) / static_cast<float>(nbPoint);
     for (int32_t c = 0; c < perRow; ++c) {
