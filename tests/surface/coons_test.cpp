@@ -568,6 +568,12 @@ TEST(SurfaceCoons, TransferredPatchesOutliveTheirSource) {
     EXPECT_GT(across, 0);
     const t_vect3 P = copy.GetPatch(3)->Surface(0.5L, 0.5L);
     EXPECT_NEAR(std::hypot(P[0], P[2]), 2.0, 1e-5);
+    // A line query on the copy meets the cylinder (within the mesh's chord sag).
+    t_vect3 hit{};
+    ptr_triangleSurface tri = nullptr;
+    ASSERT_TRUE(copy.intersectionDroite(v3(2 * std::cos(0.8), 1.5, 0), v3(0, 0, 1), hit, tri, false));
+    EXPECT_NEAR(hit[2], 2 * std::sin(0.8), 1e-3);
+    EXPECT_TRUE(copy.HoldsTriangle(tri));
 }
 
 TEST(SurfaceCoons, DefinitionsTooSmallForPatches) {
@@ -592,6 +598,11 @@ TEST(SurfaceCoons, DefinitionsTooSmallForPatches) {
     EXPECT_EQ(none.surface.calculerUneVerticale(10, 0.5f, col, nullptr)->GetCount(), 0);
     EXPECT_EQ(none.surface.calculerUneHorizontale(10, 0.5f, col)->GetCount(), 0);
     EXPECT_EQ(none.surface.point_aCondition_perpGu({{0, 0, 0}, 0.5f, 0, 0}, 1.0f).coord, v3(-1, -1, -1));
+    t_vect3 hit{};
+    ptr_triangleSurface tri = nullptr;
+    EXPECT_FALSE(none.surface.intersectionDroite(v3(0, 0, 0), v3(0, 0, 1), hit, tri, false));
+    EXPECT_EQ(hit, v3(-1, -1, -1));
+    EXPECT_EQ(tri, nullptr);
     int32_t nbCol = 3, nbRow = 5;
     t_liste_vect3 points;
     none.surface.FillListPointSurfaceUsingVerticals(nbCol, nbRow, &points, nullptr, false);
