@@ -282,6 +282,17 @@ TEST(SurfaceIntersection, LineMissingTheSailWithAndWithoutTheNearestTriangle) {
 
     // A line parallel to the sail misses even the nearest triangle's plane.
     EXPECT_FALSE(nearest(s, {0.5f, 0.5f, 1}, {1, 0, 0}, true).ok);
+
+    // intersectionDroite always falls back to the nearest triangle, however far.
+    t_vect3 X{};
+    ptr_triangleSurface t = nullptr;
+    ASSERT_TRUE(s.intersectionDroite({40, 0.4f, 1}, kUp, X, t, false));
+    EXPECT_THAT(X, NearVec(t_vect3{40, 0.4f, 0}, 1e-5));
+    EXPECT_EQ(s.f_currentTriangle, t);
+    EXPECT_FALSE(s.intersectionDroite({0.5f, 0.5f, 1}, {1, 0, 0}, X, t, false));
+    EXPECT_THAT(X, NearVec(kNoPoint, 0));
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(s.f_currentTriangle, nullptr);
 }
 
 TEST(SurfaceIntersection, ExcludedMarginIsNeverHitByWalkOrSearch) {
