@@ -111,6 +111,19 @@ public:
     // A straight element whose ends are closer than the square root of p_seuilCarre.
     bool IsPoint(float p_seuilCarre) const;
 
+    // Least-squares fit of the element to the polyline, ends on its first and last points
+    // (bezier_fit.cpp). A warp u^w of the chord-length parameters (1 - (1 - u)^(2 - w) below
+    // w = 1) is searched over p_nbLoopPower powers from 0.6 to 1.4, each with p_nbSubLoop / 2
+    // iterations (halves to even) of Newton steps on the parameters and least squares on the
+    // inner points; the best power is then fitted again with p_nbSubLoop iterations and the
+    // horizontal end-tangent constraints. With p_simplifyPolyBefore the polyline is first
+    // reduced by Douglas-Peucker at a ten-thousandth of its length, keeping its first two and
+    // last two points. Below two powers one constrained fit with the power 1 runs; below one
+    // iteration one. Points set through set_point_controle; p_poly is not changed.
+    void FitPolyMethod3(const t_polygone_2d& p_poly, int32_t p_nbLoopPower, int32_t p_nbSubLoop,
+                        bool p_simplifyPolyBefore, bool p_constrainFirstTangentHoriz,
+                        bool p_constrainLastTangentHoriz);
+
     // Straight: P0 and P3. Curved: precision + 1 samples at t = k / precision.
     const t_polygone_2d& GetPolygone() const;
     // Always the precision + 1 samples, straight or not.

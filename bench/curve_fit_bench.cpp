@@ -1,0 +1,33 @@
+// Speed of fitting curves to a section: the Bezier element fit with the callers' 200 powers and
+// 200 iterations on a 100-point section, as the profile fitting runs it twice per section.
+#include "curves/bezier.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace tv;
+
+// A dimensionless sail section of 100 points, deepest a little ahead of mid-chord.
+t_polygone_2d section(int points) {
+    t_polygone_2d p;
+    for (int i = 0; i < points; ++i) {
+        const double x = double(i) / (points - 1);
+        p.Ajouter({float(x), float(0.12 * std::sin(3.14159265 * std::pow(x, 0.8)) * (1.0 - 0.2 * x))});
+    }
+    return p;
+}
+
+void BM_FitPolyMethod3(benchmark::State& state) {
+    const t_polygone_2d poly = section(100);
+    t_element_bezier element;
+    for (auto _ : state) {
+        element.FitPolyMethod3(poly, 200, 200, true, false, false);
+        benchmark::DoNotOptimize(element.GetP());
+    }
+}
+BENCHMARK(BM_FitPolyMethod3)->Unit(benchmark::kMillisecond);
+
+} // namespace
