@@ -4,6 +4,8 @@
 // and stencil that the context draws into.
 #pragma once
 
+#include "platform/rgba_picture.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -11,19 +13,6 @@
 #include <vector>
 
 namespace tv {
-
-// A picture in rows from the top, four bytes R, G, B, A per pixel.
-struct RgbaPicture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;
-
-    // The four bytes of the pixel at column p_x of row p_y (from the top).
-    const uint8_t* At(int32_t p_x, int32_t p_y) const {
-        return pixels.data() +
-               (static_cast<size_t>(p_y) * static_cast<size_t>(width) + static_cast<size_t>(p_x)) * 4;
-    }
-};
 
 class EOffscreenContext : public std::runtime_error {
 public:

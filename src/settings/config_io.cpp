@@ -210,6 +210,7 @@ const std::vector<ConfigGroup>& config_groups() {
         add_path_config_groups(all);
         add_solver_config_groups(all);
         add_excel_config_groups(all);
+        add_file_cipher_config_groups(all);
         add_panel_export_config_groups(all);
         add_window_config_groups(all);
         add_visu_config_groups(all);
@@ -268,6 +269,7 @@ const std::vector<std::string>& config_save_steps() {
         "PositionnementCamAdvanced",
         "QS",
         "ThirdPartiesModules",
+        "FileCiphers",
         "Windows",
         "VisuConfig",
     };

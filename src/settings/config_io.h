@@ -258,6 +258,7 @@ void add_string_sail_config_groups(std::vector<ConfigGroup>& groups);
 void add_path_config_groups(std::vector<ConfigGroup>& groups);
 void add_solver_config_groups(std::vector<ConfigGroup>& groups);
 void add_excel_config_groups(std::vector<ConfigGroup>& groups);
+void add_file_cipher_config_groups(std::vector<ConfigGroup>& groups);
 void add_panel_export_config_groups(std::vector<ConfigGroup>& groups);
 void add_window_config_groups(std::vector<ConfigGroup>& groups);
 void add_visu_config_groups(std::vector<ConfigGroup>& groups);

@@ -1184,6 +1184,26 @@ struct ConfigThirdPartiesModulesGroup {
                            const ConfigThirdPartiesModulesGroup&) = default;
 };
 
+// The keys of the file ciphers. They only scramble the bytes of the program's own file forms
+// (they protect nothing); they are settings so that they are not constants of the code, and
+// their defaults are the values every stored file uses. An empty value reads as the default.
+struct ConfigFileCiphersGroup {
+    static constexpr const char* kDefaultDesignXorKey = "jademinkfrosty";
+    static constexpr const char* kDefaultDesignKey = "bramwild";
+    static constexpr const char* kDefaultProjectXorKey = "wumbetrofacly";
+    static constexpr const char* kDefaultProjectKey = "tavreku";
+    static constexpr const char* kDefaultMaterialMappingXorKey = "wirpakulembto";
+    static constexpr const char* kDefaultMaterialMappingKey = "brutcef";
+
+    std::string DesignXorKey{};
+    std::string DesignKey{};
+    std::string ProjectXorKey{};
+    std::string ProjectKey{};
+    std::string MaterialMappingXorKey{};
+    std::string MaterialMappingKey{};
+    friend bool operator==(const ConfigFileCiphersGroup&, const ConfigFileCiphersGroup&) = default;
+};
+
 struct ConfVisuGroup {
     std::vector<t_configVisu> configArray{};
     int32_t visuConfigEnCour{};
@@ -1236,6 +1256,7 @@ struct t_configRecord {
     ConfigPositionnementCamAdvancedGroup PositionnementCamAdvanced{};
     ConfigQESGroup QES{};
     ConfigThirdPartiesModulesGroup ThirdPartiesModules{};
+    ConfigFileCiphersGroup FileCiphers{};
     t_confWindows confWindows{};
     std::vector<t_confWindows> listConfWindows{};
     ConfVisuGroup confVisu{};

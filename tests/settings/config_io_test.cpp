@@ -254,6 +254,7 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
                                                "PositionnementCamAdvanced",
                                                "QS",
                                                "ThirdPartiesModules",
+                                               "FileCiphers",
                                                "Windows",
                                                "VisuConfig",
                                                "VisuConfigBackup1"}));

@@ -40,7 +40,7 @@ TEST_P(ConfigMoreKeysTest, SaveThenLoadGivesTheSameRecord) {
     t_configRecord saved = store.Load();
     int counter = 0;
     test::fill_groups({"EmailSettings", "PersonalInformation", "MorvelConnection", "MorvelDefaultValues",
-                       "MorvelMobile", "DQ", "QS", "ThirdPartiesModules", "FSI", "Wexa",
+                       "MorvelMobile", "DQ", "QS", "ThirdPartiesModules", "FileCiphers", "FSI", "Wexa",
                        "FSIResultReportSettings", "FormRig", "FormMaterialLibrary", "Ostravis", "UMWVS"},
                       saved, counter);
     saved.EmailSettings.SMTPPassword = "s3cret \xC3\xA9";
@@ -59,6 +59,7 @@ TEST_P(ConfigMoreKeysTest, SaveThenLoadGivesTheSameRecord) {
     EXPECT_EQ(r.DQ, saved.DQ);
     EXPECT_EQ(r.QES, saved.QES);
     EXPECT_EQ(r.ThirdPartiesModules, saved.ThirdPartiesModules);
+    EXPECT_EQ(r.FileCiphers, saved.FileCiphers);
     EXPECT_EQ(r.FSI, saved.FSI);
     EXPECT_EQ(r.Wexa, saved.Wexa);
     EXPECT_EQ(r.FSIResultReportSettings, saved.FSIResultReportSettings);
@@ -105,6 +106,12 @@ TEST_P(ConfigMoreKeysTest, AnEmptyStoreGivesTheSolverAndServiceDefaults) {
     EXPECT_TRUE(r.QES.SavePdfFile);
     EXPECT_FALSE(r.ThirdPartiesModules.DurtekActive);
     EXPECT_TRUE(r.ThirdPartiesModules.QESActive);
+    EXPECT_EQ(r.FileCiphers.DesignXorKey, "jademinkfrosty");
+    EXPECT_EQ(r.FileCiphers.DesignKey, "bramwild");
+    EXPECT_EQ(r.FileCiphers.ProjectXorKey, "wumbetrofacly");
+    EXPECT_EQ(r.FileCiphers.ProjectKey, "tavreku");
+    EXPECT_EQ(r.FileCiphers.MaterialMappingXorKey, "wirpakulembto");
+    EXPECT_EQ(r.FileCiphers.MaterialMappingKey, "brutcef");
 }
 
 TEST_P(ConfigMoreKeysTest, OlderSolverValuesServeAsDefaultsAndAreNeverWrittenBack) {
