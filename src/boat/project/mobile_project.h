@@ -1,0 +1,257 @@
+// Projects of the companion mobile application, held in memory: forms of questions, the answers
+// given to them, and the pictures and files attached. The measurement sheets read answers from
+// them by the data codes that tie a form and a question to a measurement.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class TMemoryStream;
+class TStringList;
+
+// A list that owns its items: a getter by index (null out of range), append (returns the
+// index), removal by index (frees; ignored out of range) and vider (frees all, first to last).
+template <class T> class TAppOwnedList {
+public:
+    TAppOwnedList() = default;
+    TAppOwnedList(const TAppOwnedList&) = delete;
+    TAppOwnedList& operator=(const TAppOwnedList&) = delete;
+
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
+
+protected:
+    T* Get(int32_t p_index) const {
+        return p_index >= 0 && p_index < GetCount() ? f_items[static_cast<size_t>(p_index)].get() : nullptr;
+    }
+    int32_t Append(std::unique_ptr<T> p_item) {
+        f_items.push_back(std::move(p_item));
+        return GetCount() - 1;
+    }
+    void Remove(int32_t p_index) {
+        if (p_index >= 0 && p_index < GetCount())
+            f_items.erase(f_items.begin() + p_index);
+    }
+    void FreeAll() {
+        for (auto& item : f_items)
+            item.reset();
+        f_items.clear();
+    }
+    // Empties the list, then appends a copy of each source item.
+    void CopyItemsFrom(const TAppOwnedList& p_source) {
+        if (&p_source == this)
+            return;
+        FreeAll();
+        for (const auto& item : p_source.f_items) {
+            auto copy = std::make_unique<T>();
+            copy->TransfererFrom(*item);
+            f_items.push_back(std::move(copy));
+        }
+    }
+
+    std::vector<std::unique_ptr<T>> f_items;
+};
+
+class t_AppMedia {
+public:
+    t_AppMedia();
+    ~t_AppMedia();
+    void Reset();
+    // Copies the texts and, when the source has one, a full copy of the content.
+    void TransfererFrom(const t_AppMedia& p_source);
+
+    int32_t f_mediaId = -1;
+    std::string f_mediaName;
+    std::string f_path;
+    std::string f_mediaType;
+    std::string f_thumbnail;
+    // The downloaded content; null until downloaded.
+    std::unique_ptr<TMemoryStream> f_MediaMemoryStream;
+    std::string f_LocalFilename;
+    std::string f_LocalThumbnail;
+};
+
+class t_AppMediaList : public TAppOwnedList<t_AppMedia> {
+public:
+    t_AppMedia* GetMedia(int32_t p_index) const { return Get(p_index); }
+    int32_t ajouterMedia(std::unique_ptr<t_AppMedia> p_media) { return Append(std::move(p_media)); }
+    void supprimerMedia(int32_t p_index) { Remove(p_index); }
+    void vider() { FreeAll(); }
+    void TransfererFrom(const t_AppMediaList& p_source) { CopyItemsFrom(p_source); }
+};
+
+class t_AppUser {
+public:
+    void Reset();
+    void TransfererFrom(const t_AppUser& p_source);
+
+    int32_t f_UserId = -1;
+    std::string f_firstName;
+    std::string f_LastName;
+    std::string f_role;
+    std::string f_lastProjectDate;
+    int32_t f_nbProjects = 0;
+};
+
+class t_AppUserList : public TAppOwnedList<t_AppUser> {
+public:
+    t_AppUser* GetUser(int32_t p_index) const { return Get(p_index); }
+    int32_t ajouterUser(std::unique_ptr<t_AppUser> p_user) { return Append(std::move(p_user)); }
+    void supprimerUser(int32_t p_index) { Remove(p_index); }
+    void vider() { FreeAll(); }
+};
+
+class t_AppQuestion {
+public:
+    void Reset();
+    void TransfererFrom(const t_AppQuestion& p_source);
+
+    int32_t f_questionId = -1;
+    std::string f_questionName;
+    std::string f_description;
+    t_AppMediaList f_listeMedias;
+    std::string f_questionType;
+    // The data code with its unit, the code alone, and the unit ("mm", "°", "%" ...).
+    std::string f_morvelData;
+    std::string f_morvelDataSansUnite;
+    std::string f_morvelDataUnite;
+};
+
+class t_AppQuestionList : public TAppOwnedList<t_AppQuestion> {
+public:
+    t_AppQuestion* GetQuestion(int32_t p_index) const { return Get(p_index); }
+    int32_t ajouterQuestion(std::unique_ptr<t_AppQuestion> p_question) {
+        return Append(std::move(p_question));
+    }
+    void supprimerQuestion(int32_t p_index) { Remove(p_index); }
+    void vider() { FreeAll(); }
+    void TransfererFrom(const t_AppQuestionList& p_source) { CopyItemsFrom(p_source); }
+    t_AppQuestion* FindQuestionByQuestionId(int32_t p_questionId) const;
+};
+
+class t_AppForm {
+public:
+    t_AppForm();
+    void Reset();
+    void TransfererFrom(const t_AppForm& p_source);
+
+    int32_t f_formId = -1;
+    int32_t f_sailmakerFormId = -1;
+    int32_t f_projectFormId = -1;
+    std::string f_formName;
+    std::string f_description;
+    t_AppMedia f_icon;
+    t_AppQuestionList f_listeQuestions;
+    std::string f_MorvelData;
+};
+
+class t_AppFormList : public TAppOwnedList<t_AppForm> {
+public:
+    t_AppForm* GetForm(int32_t p_index) const { return Get(p_index); }
+    int32_t ajouterForm(std::unique_ptr<t_AppForm> p_form) { return Append(std::move(p_form)); }
+    void supprimerForm(int32_t p_index) { Remove(p_index); }
+    void vider() { FreeAll(); }
+    void TransfererFrom(const t_AppFormList& p_source) { CopyItemsFrom(p_source); }
+    t_AppForm* FindFormByFormId(int32_t p_formId) const;
+    t_AppForm* FindFormByProjectFormId(int32_t p_projectFormId) const;
+    // Searches the forms in order.
+    t_AppQuestion* FindQuestionByQuestionId(int32_t p_questionId) const;
+};
+
+class t_AppReponse {
+public:
+    void Reset();
+    // With a form list, the copy answers the form of that list with the source form's id and
+    // the question of that form with the source question's id (else the question with that id
+    // anywhere in the list); without one, the source's own form and question.
+    void TransfererFrom(const t_AppReponse& p_source, const t_AppFormList* p_AppFormList = nullptr);
+
+    int32_t f_reponseId = -1;
+    std::string f_value;
+    std::string f_comments;
+    t_AppMediaList f_listeMedias;
+    // Not owned: they belong to the project's form list.
+    t_AppForm* f_appForm = nullptr;
+    t_AppQuestion* f_appQuestion = nullptr;
+    // The answer has been taken over into a measurement sheet.
+    bool f_UsedInMorvel = false;
+};
+
+class t_AppReponseList : public TAppOwnedList<t_AppReponse> {
+public:
+    t_AppReponse* GetReponse(int32_t p_index) const { return Get(p_index); }
+    int32_t ajouterReponse(std::unique_ptr<t_AppReponse> p_reponse) { return Append(std::move(p_reponse)); }
+    void supprimerReponse(int32_t p_index) { Remove(p_index); }
+    void vider() { FreeAll(); }
+    // Copies of the source answers, re-linked to p_AppFormList when given.
+    void TransfererFrom(const t_AppReponseList& p_source, const t_AppFormList* p_AppFormList = nullptr);
+
+    // The answer to the question whose code (without unit) is p_QuestionMorvelData, in a form
+    // with the code p_FormMorvelData (any form when empty), restricted to p_AppForm when given,
+    // then looked for in p_AppForm2 alone. Codes compare ignoring case. A found answer is marked
+    // used; p_code is 0 when found, -1 otherwise.
+    t_AppReponse* FindReponse(const std::string& p_FormMorvelData, const std::string& p_QuestionMorvelData,
+                              int32_t& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2);
+    // The answer's text; empty when not found.
+    std::string FindReponseAsText(const std::string& p_FormMorvelData,
+                                  const std::string& p_QuestionMorvelData, int32_t& p_code,
+                                  const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2);
+    // The answer as a number in internal units ("mm" to metres, "°" to radians, "%" to a
+    // fraction); a comma reads as the decimal point. 0 when not found, and also for a text that
+    // is not a number (the answer still counts as found and used).
+    float FindReponseAsFloat(const std::string& p_FormMorvelData, const std::string& p_QuestionMorvelData,
+                             int32_t& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2);
+    // p_var := the answer's number when an answer is found and its text is a number; otherwise
+    // p_var keeps its value, so that a mistyped answer never zeroes a measurement.
+    void FillWithReponseAsFloat(const std::string& p_FormMorvelData, const std::string& p_QuestionMorvelData,
+                                int32_t& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2,
+                                float& p_var);
+    // The same rounded to the nearest integer (halves to even); a number beyond the 32-bit range
+    // also keeps p_var.
+    void FillWithReponseAsInt(const std::string& p_FormMorvelData, const std::string& p_QuestionMorvelData,
+                              int32_t& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2,
+                              int32_t& p_var);
+    // Appends "question name: value" for each answer of that form that has a question and has
+    // not been used yet, in list order.
+    void FillListReponsesNotUsedInMorvel(TStringList& p_stringListReponsesOrphelines,
+                                         const t_AppForm* p_AppForm) const;
+};
+
+class t_AppProject {
+public:
+    void Reset();
+    // Copies id, texts and forms, then the answers re-linked to the copied forms.
+    void TransfererFrom(const t_AppProject& p_source);
+
+    int32_t f_projectId = -1;
+    std::string f_projectName;
+    std::string f_boatName;
+    std::string f_boatType;
+    std::string f_creationDate;
+    // The last update: the text of a count of milliseconds since 1970-01-01 UTC.
+    std::string f_updatedDate;
+    std::string f_MorvelData;
+    t_AppFormList f_AppFormList;
+    t_AppReponseList f_AppReponseList;
+};
+
+class t_AppProjectList : public TAppOwnedList<t_AppProject> {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    t_AppProject* GetProject(int32_t p_index) const { return Get(p_index); }
+    int32_t ajouterProject(std::unique_ptr<t_AppProject> p_project) { return Append(std::move(p_project)); }
+    void supprimerProject(int32_t p_index) { Remove(p_index); }
+    void vider() { FreeAll(); }
+    // Most recently updated first, by whole seconds; an empty date counts as now (p_clock, the
+    // system clock when not given), a date that is not an integer as the oldest. Projects of the
+    // same time keep their order.
+    void SortByDate(const Clock& p_clock = {});
+};
+
+} // namespace tv
