@@ -3,6 +3,8 @@
 // them by the data codes that tie a form and a question to a measurement.
 #pragma once
 
+#include "boat/project/owned_list.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,48 +16,6 @@ namespace tv {
 
 class TMemoryStream;
 class TStringList;
-
-// A list that owns its items: a getter by index (null out of range), append (returns the
-// index), removal by index (frees; ignored out of range) and vider (frees all, first to last).
-template <class T> class TAppOwnedList {
-public:
-    TAppOwnedList() = default;
-    TAppOwnedList(const TAppOwnedList&) = delete;
-    TAppOwnedList& operator=(const TAppOwnedList&) = delete;
-
-    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
-
-protected:
-    T* Get(int32_t p_index) const {
-        return p_index >= 0 && p_index < GetCount() ? f_items[static_cast<size_t>(p_index)].get() : nullptr;
-    }
-    int32_t Append(std::unique_ptr<T> p_item) {
-        f_items.push_back(std::move(p_item));
-        return GetCount() - 1;
-    }
-    void Remove(int32_t p_index) {
-        if (p_index >= 0 && p_index < GetCount())
-            f_items.erase(f_items.begin() + p_index);
-    }
-    void FreeAll() {
-        for (auto& item : f_items)
-            item.reset();
-        f_items.clear();
-    }
-    // Empties the list, then appends a copy of each source item.
-    void CopyItemsFrom(const TAppOwnedList& p_source) {
-        if (&p_source == this)
-            return;
-        FreeAll();
-        for (const auto& item : p_source.f_items) {
-            auto copy = std::make_unique<T>();
-            copy->TransfererFrom(*item);
-            f_items.push_back(std::move(copy));
-        }
-    }
-
-    std::vector<std::unique_ptr<T>> f_items;
-};
 
 class t_AppMedia {
 public:
@@ -76,7 +36,7 @@ public:
     std::string f_LocalThumbnail;
 };
 
-class t_AppMediaList : public TAppOwnedList<t_AppMedia> {
+class t_AppMediaList : public TOwnedItemList<t_AppMedia> {
 public:
     t_AppMedia* GetMedia(int32_t p_index) const { return Get(p_index); }
     int32_t ajouterMedia(std::unique_ptr<t_AppMedia> p_media) { return Append(std::move(p_media)); }
@@ -98,7 +58,7 @@ public:
     int32_t f_nbProjects = 0;
 };
 
-class t_AppUserList : public TAppOwnedList<t_AppUser> {
+class t_AppUserList : public TOwnedItemList<t_AppUser> {
 public:
     t_AppUser* GetUser(int32_t p_index) const { return Get(p_index); }
     int32_t ajouterUser(std::unique_ptr<t_AppUser> p_user) { return Append(std::move(p_user)); }
@@ -122,7 +82,7 @@ public:
     std::string f_morvelDataUnite;
 };
 
-class t_AppQuestionList : public TAppOwnedList<t_AppQuestion> {
+class t_AppQuestionList : public TOwnedItemList<t_AppQuestion> {
 public:
     t_AppQuestion* GetQuestion(int32_t p_index) const { return Get(p_index); }
     int32_t ajouterQuestion(std::unique_ptr<t_AppQuestion> p_question) {
@@ -150,7 +110,7 @@ public:
     std::string f_MorvelData;
 };
 
-class t_AppFormList : public TAppOwnedList<t_AppForm> {
+class t_AppFormList : public TOwnedItemList<t_AppForm> {
 public:
     t_AppForm* GetForm(int32_t p_index) const { return Get(p_index); }
     int32_t ajouterForm(std::unique_ptr<t_AppForm> p_form) { return Append(std::move(p_form)); }
@@ -182,7 +142,7 @@ public:
     bool f_UsedInMorvel = false;
 };
 
-class t_AppReponseList : public TAppOwnedList<t_AppReponse> {
+class t_AppReponseList : public TOwnedItemList<t_AppReponse> {
 public:
     t_AppReponse* GetReponse(int32_t p_index) const { return Get(p_index); }
     int32_t ajouterReponse(std::unique_ptr<t_AppReponse> p_reponse) { return Append(std::move(p_reponse)); }
@@ -240,7 +200,7 @@ public:
     t_AppReponseList f_AppReponseList;
 };
 
-class t_AppProjectList : public TAppOwnedList<t_AppProject> {
+class t_AppProjectList : public TOwnedItemList<t_AppProject> {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
