@@ -196,7 +196,7 @@ TEST(SailChartXml, PointsAreWrittenWithoutTheRepeatAndReadBackClosed) {
     auto chart = sample_chart();
     chart->get_element(0)->f_PtsControleContour.set_element(1, {120.0f, 5.25f});
     const std::string file = dir.file("chart.xml");
-    chart->SaveToXMLFile("  " + file + " ");
+    chart->SaveToXMLFile(file);
     const std::string text = test::read_text(file);
     EXPECT_NE(text.find("<crossoverchart>"), std::string::npos);
     EXPECT_NE(text.find("tws=\"5.250\" twa=\"120.00\""), std::string::npos);
@@ -210,7 +210,7 @@ TEST(SailChartXml, PointsAreWrittenWithoutTheRepeatAndReadBackClosed) {
 
     t_SailChart back;
     back.f_selectedZone = 3;
-    back.LoadFromXMLFile(file);
+    back.LoadFromXMLFile("  " + file + " "); // the name is trimmed
     EXPECT_EQ(back.f_selectedZone, -1);
     ASSERT_EQ(back.GetCount(), 1);
     const t_ZoneSailChart& z = *back.get_element(0);

@@ -469,7 +469,7 @@ void t_SailChart::SaveToXMLFile(const std::string& p_fileName) const {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     const std::string text = out.str();
-    write_file_atomically(trim_text(p_fileName), text.data(), text.size());
+    write_file_atomically(p_fileName, text.data(), text.size());
 }
 
 void t_SailChart::LoadFromXMLFile(const std::string& p_fileName) {
