@@ -1,6 +1,10 @@
 // Speed of fitting curves to a section: the Bezier element fit with the callers' 200 powers and
-// 200 iterations on a 100-point section, as the profile fitting runs it twice per section.
+// 200 iterations on a 100-point section, as the profile fitting runs it twice per section, and the
+// cubic profile fit with the scan of the maximum-depth position (81 direct fits with the tangent
+// iteration).
 #include "curves/bezier.h"
+#include "curves/courbe_cubik.h"
+#include "curves/profile_fit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,5 +33,15 @@ void BM_FitPolyMethod3(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitPolyMethod3)->Unit(benchmark::kMillisecond);
+
+void BM_FitCourbeToProfilePolyScan(benchmark::State& state) {
+    const t_polygone_2d poly = section(100);
+    t_courbe_cubik curve({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    for (auto _ : state) {
+        FitCourbeToProfilePoly(curve, poly, true, false, 0.0f, true, true, false, true, true, 0, false, true);
+        benchmark::DoNotOptimize(curve.GetPo());
+    }
+}
+BENCHMARK(BM_FitCourbeToProfilePolyScan)->Unit(benchmark::kMillisecond);
 
 } // namespace
