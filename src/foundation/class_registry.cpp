@@ -2,10 +2,12 @@
 
 namespace tv {
 
-EClassNotFound::EClassNotFound(std::string_view name)
-    : Exception(format_message("Class %s not found", {name})) {}
+EClassNotFound EClassNotFound::Named(std::string_view name) {
+    return EClassNotFound(format_message("Class %s not found", {name}));
+}
 
-EDuplicateClassName::EDuplicateClassName(std::string_view name)
-    : Exception(format_message("A class named %s already exists", {name})) {}
+EDuplicateClassName EDuplicateClassName::Named(std::string_view name) {
+    return EDuplicateClassName(format_message("A class named %s already exists", {name}));
+}
 
 } // namespace tv

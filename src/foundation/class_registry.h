@@ -16,16 +16,18 @@
 
 namespace tv {
 
-// "Class %s not found"
 class EClassNotFound : public Exception {
 public:
-    explicit EClassNotFound(std::string_view name);
+    using Exception::Exception;
+    // "Class %s not found"
+    static EClassNotFound Named(std::string_view name);
 };
 
-// "A class named %s already exists"
 class EDuplicateClassName : public Exception {
 public:
-    explicit EDuplicateClassName(std::string_view name);
+    using Exception::Exception;
+    // "A class named %s already exists"
+    static EDuplicateClassName Named(std::string_view name);
 };
 
 template <class Base> class ClassRegistry {
@@ -62,7 +64,7 @@ public:
         if (found != f_classes.end()) {
             if (found->second.GetType() == type)
                 return;
-            throw EDuplicateClassName(name);
+            throw EDuplicateClassName::Named(name);
         }
         f_classes.emplace(std::string(name), RegisteredClass(std::string(name), type, [] {
                               return std::unique_ptr<Base>(std::make_unique<T>());
@@ -73,7 +75,7 @@ public:
     const RegisteredClass& FindClass(std::string_view name) const {
         auto found = f_classes.find(name);
         if (found == f_classes.end())
-            throw EClassNotFound(name);
+            throw EClassNotFound::Named(name);
         return found->second;
     }
 

@@ -224,7 +224,7 @@ double text_to_date(std::string_view text) {
     const auto date = read_date(s, DateOrder::DayMonthYear);
     s.skip_blanks();
     if (!date || !s.at_end())
-        throw EConvertError(format_message("'%s' is not a valid date", {text}));
+        throw EConvertError::InvalidDate(text);
     return encode(*date, 0);
 }
 

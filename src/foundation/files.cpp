@@ -209,21 +209,21 @@ int64_t block_copy(const std::string& source, const std::string& target, int sou
         source_fd = -1;
     }
     if (source_fd < 0)
-        throw EFOpenError(format_message("Cannot open file %s", {source}));
+        throw EFOpenError::CannotOpen(source);
     FileDescriptor in(source_fd);
 
     // Creating the target would empty the source itself.
     struct stat target_info {};
     if (refuse_same_file && ::stat(target.c_str(), &target_info) == 0 && target_info.st_dev == info.st_dev &&
         target_info.st_ino == info.st_ino)
-        throw EFOpenError(format_message("Cannot create file %s", {target}));
+        throw EFOpenError::CannotCreate(target);
 
     int target_fd;
     do {
         target_fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (target_fd < 0 && errno == EINTR);
     if (target_fd < 0)
-        throw EFOpenError(format_message("Cannot create file %s", {target}));
+        throw EFOpenError::CannotCreate(target);
     FileDescriptor out(target_fd);
 
     constexpr size_t block_size = 8192;

@@ -11,21 +11,24 @@
 
 namespace tv {
 
-EIndexMatriceInvalid::EIndexMatriceInvalid(int32_t i_lig, int32_t i_col, int32_t nbLignes, int32_t nbColonnes)
-    : Exception("Acces à l'élément i_lig=" + std::to_string(i_lig) + ", i_col=" + std::to_string(i_col) +
-                " impossible avec la matrice de taille " + "NbLignes=" + std::to_string(nbLignes) +
-                " NbColonnes=" + std::to_string(nbColonnes)) {}
+EIndexMatriceInvalid EIndexMatriceInvalid::At(int32_t i_lig, int32_t i_col, int32_t nbLignes,
+                                              int32_t nbColonnes) {
+    return EIndexMatriceInvalid(
+        "Acces à l'élément i_lig=" + std::to_string(i_lig) + ", i_col=" + std::to_string(i_col) +
+        " impossible avec la matrice de taille " + "NbLignes=" + std::to_string(nbLignes) +
+        " NbColonnes=" + std::to_string(nbColonnes));
+}
 
 void t_matrice::SET_valeur(int32_t i_lig, int32_t i_col, float p_valeur) {
     if (i_lig < 0 || i_lig >= f_nbLignes || i_col < 0 || i_col >= f_nbColonnes)
-        throw EIndexMatriceInvalid(i_lig, i_col, f_nbLignes, f_nbColonnes);
+        throw EIndexMatriceInvalid::At(i_lig, i_col, f_nbLignes, f_nbColonnes);
     TV_EXPECTS(f_valeurs.size() >= size_t(f_nbLignes) * size_t(f_nbColonnes));
     f_valeurs[size_t(i_col) + size_t(i_lig) * size_t(f_nbColonnes)] = p_valeur;
 }
 
 float t_matrice::GET_valeur(int32_t i_lig, int32_t i_col) const {
     if (i_lig < 0 || i_lig >= f_nbLignes || i_col < 0 || i_col >= f_nbColonnes)
-        throw EIndexMatriceInvalid(i_lig, i_col, f_nbLignes, f_nbColonnes);
+        throw EIndexMatriceInvalid::At(i_lig, i_col, f_nbLignes, f_nbColonnes);
     TV_EXPECTS(f_valeurs.size() >= size_t(f_nbLignes) * size_t(f_nbColonnes));
     return static_cast<float>(f_valeurs[size_t(i_col) + size_t(i_lig) * size_t(f_nbColonnes)]);
 }
@@ -43,7 +46,7 @@ void t_matrice::Set_matrice_nulle() {
 
 void t_matrice::CheckRow(int32_t i_lig) const {
     if (i_lig < 0 || i_lig >= f_nbLignes)
-        throw EIndexMatriceInvalid(i_lig, 0, f_nbLignes, f_nbColonnes);
+        throw EIndexMatriceInvalid::At(i_lig, 0, f_nbLignes, f_nbColonnes);
 }
 
 void t_matrice::Switch_lignes(int32_t i_lig1, int32_t i_lig2) {

@@ -15,7 +15,8 @@ class t_liste_reels;
 // Raised for an element index outside the matrix; the text names the index and the size.
 class EIndexMatriceInvalid : public Exception {
 public:
-    EIndexMatriceInvalid(int32_t i_lig, int32_t i_col, int32_t nbLignes, int32_t nbColonnes);
+    using Exception::Exception;
+    static EIndexMatriceInvalid At(int32_t i_lig, int32_t i_col, int32_t nbLignes, int32_t nbColonnes);
 };
 
 // Elements are stored in 64 bits but read and written as 32-bit floats: the stored precision

@@ -283,7 +283,7 @@ std::string registry_read_string(RegistryRoot /*root*/, const std::string& key_p
         if (!value)
             return;
         if (value->type != RegistryValueType::String)
-            throw ERegistryException(format_message("Invalid data type for '%s'", {value_name}));
+            throw ERegistryException::InvalidDataType(value_name);
         text = value->text;
     });
     return text;

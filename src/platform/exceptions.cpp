@@ -24,6 +24,34 @@ EConvertError EConvertError::InvalidInteger(std::string_view text) {
     return EConvertError(format_message("'%s' is not a valid integer value", {text}));
 }
 
+EConvertError EConvertError::InvalidDate(std::string_view text) {
+    return EConvertError(format_message("'%s' is not a valid date", {text}));
+}
+
+EConvertError EConvertError::VariantType(std::string_view from, std::string_view to) {
+    return EConvertError(format_message("Could not convert variant of type (%s) into type (%s)", {from, to}));
+}
+
+EWriteError EWriteError::CannotWrite(std::string_view file_name, std::string_view reason) {
+    return EWriteError(format_message("Cannot write file \"%s\". %s", {file_name, reason}));
+}
+
+EFOpenError EFOpenError::CannotOpen(std::string_view file_name) {
+    return EFOpenError(format_message("Cannot open file %s", {file_name}));
+}
+
+EFOpenError EFOpenError::CannotOpen(std::string_view file_name, std::string_view reason) {
+    return EFOpenError(format_message("Cannot open file \"%s\". %s", {file_name, reason}));
+}
+
+EFOpenError EFOpenError::CannotCreate(std::string_view file_name) {
+    return EFOpenError(format_message("Cannot create file %s", {file_name}));
+}
+
+EFOpenError EFOpenError::CannotCreate(std::string_view file_name, std::string_view reason) {
+    return EFOpenError(format_message("Cannot create file \"%s\". %s", {file_name, reason}));
+}
+
 EListError EListError::IndexOutOfBounds(int64_t index) {
     return EListError(format_message("List index out of bounds (%d)", {std::to_string(index)}));
 }

@@ -9,6 +9,9 @@
 namespace tv {
 
 // Base of every exception the program raises on purpose. The message is the text shown to the user.
+// Every exception class derives from it. A message made from a pattern and values is built by a
+// static function of its exception class, named after the case (EListError::IndexOutOfBounds),
+// which holds the pattern; a fixed text goes to the constructor.
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -45,12 +48,22 @@ class EWriteError : public EStreamError {
 public:
     EWriteError() : EStreamError("Stream write error") {}
     explicit EWriteError(const std::string& message) : EStreamError(message) {}
+    // "Cannot write file \"%s\". %s" with the system's reason
+    static EWriteError CannotWrite(std::string_view file_name, std::string_view reason);
 };
 
 // A file that cannot be created or opened.
 class EFOpenError : public EStreamError {
 public:
     using EStreamError::EStreamError;
+    // "Cannot open file %s"
+    static EFOpenError CannotOpen(std::string_view file_name);
+    // "Cannot open file \"%s\". %s" with the system's reason
+    static EFOpenError CannotOpen(std::string_view file_name, std::string_view reason);
+    // "Cannot create file %s"
+    static EFOpenError CannotCreate(std::string_view file_name);
+    // "Cannot create file \"%s\". %s" with the system's reason
+    static EFOpenError CannotCreate(std::string_view file_name, std::string_view reason);
 };
 
 class EConvertError : public Exception {
@@ -58,6 +71,10 @@ public:
     using Exception::Exception;
     // "'%s' is not a valid integer value"
     static EConvertError InvalidInteger(std::string_view text);
+    // "'%s' is not a valid date"
+    static EConvertError InvalidDate(std::string_view text);
+    // "Could not convert variant of type (%s) into type (%s)"
+    static EConvertError VariantType(std::string_view from, std::string_view to);
 };
 
 class EListError : public Exception {

@@ -4,6 +4,7 @@
 // and stencil that the context draws into.
 #pragma once
 
+#include "platform/exceptions.h"
 #include "platform/rgba_picture.h"
 
 #include <cstdint>
@@ -14,9 +15,9 @@
 
 namespace tv {
 
-class EOffscreenContext : public std::runtime_error {
+class EOffscreenContext : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 class OffscreenContext {

@@ -21,6 +21,30 @@
 
 namespace tv {
 
+ERegistryException ERegistryException::InvalidData(std::string_view name) {
+    return ERegistryException(format_message("Invalid data for '%s'", {name}));
+}
+
+ERegistryException ERegistryException::InvalidDataType(std::string_view name) {
+    return ERegistryException(format_message("Invalid data type for '%s'", {name}));
+}
+
+ERegistryException ERegistryException::CannotSetData(std::string_view name) {
+    return ERegistryException(format_message("Failed to set data for '%s'", {name}));
+}
+
+ERegistryException ERegistryException::CannotWriteFile(std::string_view file_path, std::string_view reason) {
+    return ERegistryException(format_message("Cannot write the registry file %s: %s", {file_path, reason}));
+}
+
+ERegistryException ERegistryException::DamagedFile(std::string_view file_path, std::string_view reason) {
+    return ERegistryException(format_message("The registry file %s is damaged: %s", {file_path, reason}));
+}
+
+ERegistryException ERegistryException::AlreadyInBatch(std::string_view file_path) {
+    return ERegistryException(format_message("The registry file %s is already in a batch", {file_path}));
+}
+
 namespace {
 
 constexpr const char* root_name = "registry";
@@ -65,20 +89,17 @@ public:
         if (!folder.empty()) {
             std::filesystem::create_directories(folder, error);
             if (error)
-                throw ERegistryException(
-                    format_message("Cannot write the registry file %s: %s", {file_path, error.message()}));
+                throw ERegistryException::CannotWriteFile(file_path, error.message());
         }
         std::string lock_path = file_path + ".lock";
         f_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (f_fd < 0)
-            throw ERegistryException(
-                format_message("Cannot write the registry file %s: %s", {file_path, std::strerror(errno)}));
+            throw ERegistryException::CannotWriteFile(file_path, std::strerror(errno));
         while (::flock(f_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 int saved = errno;
                 ::close(f_fd);
-                throw ERegistryException(format_message("Cannot write the registry file %s: %s",
-                                                        {file_path, std::strerror(saved)}));
+                throw ERegistryException::CannotWriteFile(file_path, std::strerror(saved));
             }
         }
     }
@@ -175,11 +196,9 @@ struct Registry::State {
             pugi::xml_parse_result parsed =
                 fresh.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
             if (!parsed)
-                throw ERegistryException(
-                    format_message("The registry file %s is damaged: %s", {path, parsed.description()}));
+                throw ERegistryException::DamagedFile(path, parsed.description());
             if (!fresh.child(root_name))
-                throw ERegistryException(
-                    format_message("The registry file %s is damaged: %s", {path, "no registry element"}));
+                throw ERegistryException::DamagedFile(path, "no registry element");
         }
         index.clear();
         document.reset(fresh);
@@ -353,18 +372,18 @@ std::optional<RegistryValue> Registry::ReadValue(std::string_view key_path, std:
         value.type = RegistryValueType::DWord;
         auto [end, error] = std::from_chars(data.data(), data.data() + data.size(), value.dword);
         if (error != std::errc() || end != data.data() + data.size())
-            throw ERegistryException(format_message("Invalid data for '%s'", {name}));
+            throw ERegistryException::InvalidData(name);
     } else if (type == "string") {
         value.text = std::string(data);
     } else {
-        throw ERegistryException(format_message("Invalid data type for '%s'", {name}));
+        throw ERegistryException::InvalidDataType(name);
     }
     return value;
 }
 
 void Registry::WriteString(std::string_view key_path, std::string_view name, std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
-        throw ERegistryException(format_message("Failed to set data for '%s'", {name}));
+        throw ERegistryException::CannotSetData(name);
     ChangeLock lock(f_state->batch_lock, f_filePath);
     f_state->refresh(f_filePath);
     f_state->set_value(f_state->make_key(key_path), name, "string", std::string(text));
@@ -399,8 +418,7 @@ uint64_t Registry::GetFileWriteCount() {
 RegistryBatch::RegistryBatch(Registry& registry) : f_registry(registry) {
     Registry::State& state = *registry.f_state;
     if (state.batch_lock)
-        throw ERegistryException(
-            format_message("The registry file %s is already in a batch", {registry.GetFilePath()}));
+        throw ERegistryException::AlreadyInBatch(registry.GetFilePath());
     state.batch_lock.emplace(registry.GetFilePath());
     state.batch_dirty = false;
     try {

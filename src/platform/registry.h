@@ -23,6 +23,18 @@ namespace tv {
 class ERegistryException : public Exception {
 public:
     using Exception::Exception;
+    // "Invalid data for '%s'"
+    static ERegistryException InvalidData(std::string_view name);
+    // "Invalid data type for '%s'"
+    static ERegistryException InvalidDataType(std::string_view name);
+    // "Failed to set data for '%s'"
+    static ERegistryException CannotSetData(std::string_view name);
+    // "Cannot write the registry file %s: %s" with the system's reason
+    static ERegistryException CannotWriteFile(std::string_view file_path, std::string_view reason);
+    // "The registry file %s is damaged: %s"
+    static ERegistryException DamagedFile(std::string_view file_path, std::string_view reason);
+    // "The registry file %s is already in a batch"
+    static ERegistryException AlreadyInBatch(std::string_view file_path);
 };
 
 enum class RegistryValueType { String, DWord };

@@ -37,10 +37,6 @@ std::string os_error_text(int err) {
     return std::strerror(err);
 }
 
-std::string quoted_error(const char* pattern, const std::string& file_name, int err) {
-    return format_message(pattern, {file_name, os_error_text(err)});
-}
-
 // Writes all bytes, resuming after interrupted or partial writes; false on a real failure.
 bool write_all(int fd, const uint8_t* p, size_t n) {
     while (n > 0) {
@@ -300,17 +296,20 @@ TFileStream::TFileStream(const std::string& file_name, uint16_t mode) : f_fileNa
             break;
         }
     }
-    const char* pattern = create ? "Cannot create file \"%s\". %s" : "Cannot open file \"%s\". %s";
+    auto open_error = [&](int err) {
+        return create ? EFOpenError::CannotCreate(file_name, os_error_text(err))
+                      : EFOpenError::CannotOpen(file_name, os_error_text(err));
+    };
     do {
         f_fd = ::open(file_name.c_str(), flags, 0666);
     } while (f_fd < 0 && errno == EINTR);
     if (f_fd < 0)
-        throw EFOpenError(quoted_error(pattern, file_name, errno));
+        throw open_error(errno);
     struct stat st {};
     if (::fstat(f_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(f_fd);
         f_fd = -1;
-        throw EFOpenError(quoted_error(pattern, file_name, EISDIR));
+        throw open_error(EISDIR);
     }
 }
 
@@ -405,7 +404,7 @@ void write_file_atomically(const std::string& file_name, const void* data, size_
     struct stat target {};
     bool target_exists = ::stat(file_name.c_str(), &target) == 0;
     if (target_exists && S_ISDIR(target.st_mode))
-        throw EFOpenError(quoted_error("Cannot create file \"%s\". %s", file_name, EISDIR));
+        throw EFOpenError::CannotCreate(file_name, os_error_text(EISDIR));
 
     std::string temp_name;
     int fd = -1;
@@ -416,7 +415,7 @@ void write_file_atomically(const std::string& file_name, const void* data, size_
             break;
     }
     if (fd < 0)
-        throw EFOpenError(quoted_error("Cannot create file \"%s\". %s", file_name, errno));
+        throw EFOpenError::CannotCreate(file_name, os_error_text(errno));
 
     if (target_exists)
         ::fchmod(fd, target.st_mode & 07777);
@@ -436,7 +435,7 @@ void write_file_atomically(const std::string& file_name, const void* data, size_
     }
     if (!ok) {
         ::unlink(temp_name.c_str());
-        throw EWriteError(quoted_error("Cannot write file \"%s\". %s", file_name, err));
+        throw EWriteError::CannotWrite(file_name, os_error_text(err));
     }
     // The rename itself only lasts a power cut once the folder entry is on disk.
     int dir = ::open(folder_of(file_name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

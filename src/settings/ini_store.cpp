@@ -241,7 +241,7 @@ std::string t_LmvRegistryIniFile::ReadString(const std::string& Section, const s
         if (!value)
             return {};
         if (value->type != RegistryValueType::String)
-            throw ERegistryException(format_message("Invalid data type for '%s'", {Ident}));
+            throw ERegistryException::InvalidDataType(Ident);
         return value->text;
     };
     if (Section.empty())

@@ -229,14 +229,14 @@ void t_TarvanoSoftware::SaveSettings(const std::string& root) {
         std::string pattern = (folder / ".cnfViewer-XXXXXX.xml").string();
         int fd = mkstemps(pattern.data(), 4);
         if (fd < 0)
-            throw Exception(format_message("Cannot create file \"%s\". %s", {pattern, std::strerror(errno)}));
+            throw EFOpenError::CannotCreate(pattern, std::strerror(errno));
         ::close(fd);
         temp = pattern;
         f_settings->SaveConfigTarv2004(root, true, temp);
         fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
         fs::rename(temp, file, ec);
         if (ec)
-            throw Exception(format_message("Cannot create file \"%s\". %s", {file, ec.message()}));
+            throw EFOpenError::CannotCreate(file, ec.message());
         temp.clear();
     } catch (...) {
         note_failure(error_text(std::current_exception()));

@@ -11,6 +11,17 @@ TEST(Exceptions, CarryTheProgramsMessageTexts) {
     EXPECT_STREQ(EConvertError::InvalidInteger("12a").what(), "'12a' is not a valid integer value");
     EXPECT_STREQ(EListError::IndexOutOfBounds(-1).what(), "List index out of bounds (-1)");
     EXPECT_STREQ(EListError::CapacityOutOfBounds(7).what(), "List capacity out of bounds (7)");
+    EXPECT_STREQ(EConvertError::InvalidDate("31.02").what(), "'31.02' is not a valid date");
+    EXPECT_STREQ(EConvertError::VariantType("String", "Double").what(),
+                 "Could not convert variant of type (String) into type (Double)");
+    EXPECT_STREQ(EFOpenError::CannotOpen("a.txt").what(), "Cannot open file a.txt");
+    EXPECT_STREQ(EFOpenError::CannotOpen("a.txt", "No such file").what(),
+                 "Cannot open file \"a.txt\". No such file");
+    EXPECT_STREQ(EFOpenError::CannotCreate("a.txt").what(), "Cannot create file a.txt");
+    EXPECT_STREQ(EFOpenError::CannotCreate("a.txt", "Is a directory").what(),
+                 "Cannot create file \"a.txt\". Is a directory");
+    EXPECT_STREQ(EWriteError::CannotWrite("a.txt", "No space").what(),
+                 "Cannot write file \"a.txt\". No space");
 }
 
 TEST(Exceptions, FormatMessageLeavesOtherPercentSignsAlone) {

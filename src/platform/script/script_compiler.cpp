@@ -124,7 +124,7 @@ private:
     };
 
     [[noreturn]] void Fail(const ScriptToken& at, const std::string& message) {
-        throw ScriptSyntaxError(at.line, at.column, message);
+        throw ScriptSyntaxError::At(at.line, at.column, message);
     }
 
     std::string Expected(ScriptTokenKind kind) const {

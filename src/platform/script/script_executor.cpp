@@ -10,9 +10,17 @@ namespace tv {
 
 namespace {
 
-class ScriptRuntimeError : public std::runtime_error {
+class ScriptRuntimeError : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
+    // "Exception in function '%s'"
+    static ScriptRuntimeError InFunction(std::string_view name) {
+        return ScriptRuntimeError(format_message("Exception in function '%s'", {name}));
+    }
+    // "Exception in function '%s': %s"
+    static ScriptRuntimeError InFunction(std::string_view name, std::string_view detail) {
+        return ScriptRuntimeError(format_message("Exception in function '%s': %s", {name, detail}));
+    }
 };
 
 // The run going on in this thread, so that a run started by a host function draws on the same
@@ -408,10 +416,9 @@ bool ScriptExecutor::RunScript() {
                 } catch (const ScriptRuntimeError&) {
                     throw;
                 } catch (const std::exception& e) {
-                    throw ScriptRuntimeError(
-                        format_message("Exception in function '%s': %s", {decl.name, e.what()}));
+                    throw ScriptRuntimeError::InFunction(decl.name, e.what());
                 } catch (...) {
-                    throw ScriptRuntimeError(format_message("Exception in function '%s'", {decl.name}));
+                    throw ScriptRuntimeError::InFunction(decl.name);
                 }
                 if (decl.result) {
                     if (result.IsString() && result.GetString().size() > kScriptMaxStringLength)

@@ -7,6 +7,17 @@
 
 namespace tv {
 
+ScriptSyntaxError ScriptSyntaxError::At(int32_t line, int32_t column, const std::string& message) {
+    ScriptSyntaxError error(message);
+    error.f_line = line;
+    error.f_column = column;
+    return error;
+}
+
+ScriptSyntaxError ScriptSyntaxError::InvalidCharacter(int32_t line, int32_t column, std::string_view shown) {
+    return At(line, column, format_message("Invalid character '%s'", {shown}));
+}
+
 namespace {
 
 bool is_letter(char c) {
@@ -59,7 +70,7 @@ void ScriptLexer::SkipBlanksAndComments() {
                 Advance();
             for (;;) {
                 if (AtEnd())
-                    throw ScriptSyntaxError(line, column, "Unterminated comment");
+                    throw ScriptSyntaxError::At(line, column, "Unterminated comment");
                 if (brace && Peek() == '}') {
                     Advance();
                     break;
@@ -146,7 +157,7 @@ ScriptToken ScriptLexer::Next() {
     }
     const unsigned char u = static_cast<unsigned char>(c);
     std::string shown = (u >= 0x20 && u < 0x7F) ? std::string(1, c) : "#" + std::to_string(u);
-    throw ScriptSyntaxError(token.line, token.column, format_message("Invalid character '%s'", {shown}));
+    throw ScriptSyntaxError::InvalidCharacter(token.line, token.column, shown);
 }
 
 ScriptToken ScriptLexer::ReadNumber(ScriptToken token) {
@@ -166,7 +177,7 @@ ScriptToken ScriptLexer::ReadNumber(ScriptToken token) {
         if (Peek(ahead) == '+' || Peek(ahead) == '-')
             ++ahead;
         if (!is_digit(Peek(ahead)))
-            throw ScriptSyntaxError(token.line, token.column, "Invalid number: exponent without digits");
+            throw ScriptSyntaxError::At(token.line, token.column, "Invalid number: exponent without digits");
         integral = false;
         for (size_t i = 0; i < ahead; ++i)
             Advance();
@@ -174,7 +185,7 @@ ScriptToken ScriptLexer::ReadNumber(ScriptToken token) {
             Advance();
     }
     if (is_letter(Peek()))
-        throw ScriptSyntaxError(token.line, token.column, "Invalid number: letter after digits");
+        throw ScriptSyntaxError::At(token.line, token.column, "Invalid number: letter after digits");
 
     const std::string_view digits = f_text.substr(start, f_pos - start);
     token.text = std::string(digits);
@@ -188,7 +199,7 @@ ScriptToken ScriptLexer::ReadNumber(ScriptToken token) {
     // decimals, and must still compute.
     long double v = 0;
     if (read_decimal_text(digits, v, DecimalUnderflow::IsError) != 0)
-        throw ScriptSyntaxError(token.line, token.column, "Invalid number: out of range");
+        throw ScriptSyntaxError::At(token.line, token.column, "Invalid number: out of range");
     token.kind = ScriptTokenKind::RealLiteral;
     token.realValue = v;
     return token;
@@ -199,7 +210,7 @@ ScriptToken ScriptLexer::ReadString(ScriptToken token) {
     std::string value;
     for (;;) {
         if (AtEnd() || Peek() == '\n' || Peek() == '\r')
-            throw ScriptSyntaxError(token.line, token.column, "Unterminated string");
+            throw ScriptSyntaxError::At(token.line, token.column, "Unterminated string");
         if (Peek() == '\'') {
             if (Peek(1) == '\'') {
                 value.push_back('\'');
@@ -214,7 +225,7 @@ ScriptToken ScriptLexer::ReadString(ScriptToken token) {
         Advance();
     }
     if (value.size() > kScriptMaxStringLength)
-        throw ScriptSyntaxError(token.line, token.column, "String literal too long");
+        throw ScriptSyntaxError::At(token.line, token.column, "String literal too long");
     token.kind = ScriptTokenKind::StringLiteral;
     token.text = std::move(value);
     return token;

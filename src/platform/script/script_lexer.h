@@ -1,8 +1,9 @@
 // Tokens of the script language, read one at a time from the program text.
 #pragma once
 
+#include "platform/exceptions.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -57,16 +58,19 @@ struct ScriptToken {
 };
 
 // An error of the program text at a position; the compiler turns it into a diagnostic.
-class ScriptSyntaxError : public std::runtime_error {
+class ScriptSyntaxError : public Exception {
 public:
-    ScriptSyntaxError(int32_t line, int32_t column, const std::string& message)
-        : std::runtime_error(message), f_line(line), f_column(column) {}
+    using Exception::Exception;
+    // The error `message` at a line and column of the program text.
+    static ScriptSyntaxError At(int32_t line, int32_t column, const std::string& message);
+    // "Invalid character '%s'" at a line and column
+    static ScriptSyntaxError InvalidCharacter(int32_t line, int32_t column, std::string_view shown);
     int32_t GetLine() const { return f_line; }
     int32_t GetColumn() const { return f_column; }
 
 private:
-    int32_t f_line;
-    int32_t f_column;
+    int32_t f_line = 1;
+    int32_t f_column = 1;
 };
 
 class ScriptLexer {

@@ -12,8 +12,7 @@ namespace tv {
 namespace {
 
 [[noreturn]] void throw_conversion(ScriptValue::Kind from, const char* to) {
-    throw EConvertError(format_message("Could not convert variant of type (%s) into type (%s)",
-                                       {script_kind_name(from), to}));
+    throw EConvertError::VariantType(script_kind_name(from), to);
 }
 
 // Rounds to the nearest integer, halves to even, and checks the range before converting.
