@@ -46,11 +46,14 @@ std::unique_ptr<t_Profil> t_Profil::loadfromStream_pse(TStream& p_stream, t_vect
 
 void t_Profil::ecrire_profil_sur_stream(TStream& p_stream, const t_chaine8& p_version) const {
     const VersionStamp stamp(p_version);
+    // Each field only where the reader of that stamp looks for it.
     p_stream.WriteSingle(f_hauteurGu);
-    p_stream.WriteSingle(f_hauteurCh);
+    if (stamp.IsAfter(kVersionHauteurCh))
+        p_stream.WriteSingle(f_hauteurCh);
     if (stamp.IsAfter(kVersionInclinaison))
         p_stream.WriteSingle(f_inclinaison);
-    p_stream.WriteUInt8(static_cast<uint8_t>(GetType_courbe()));
+    if (stamp.IsAfter(kVersionTypeByte))
+        p_stream.WriteUInt8(static_cast<uint8_t>(GetType_courbe()));
     ecrire_sur_stream(p_stream, p_version);
 }
 

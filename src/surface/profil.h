@@ -26,7 +26,8 @@ public:
     // cubic curve's record placed between p_p1 and p_p2.
     static std::unique_ptr<t_Profil> loadfromStream_pse(TStream& p_stream, t_vect3 p_p1, t_vect3 p_p2,
                                                         const t_chaine8& p_version);
-    // The same record for the stamp p_version: the type byte is the curve's kind.
+    // The same record for the stamp p_version, each field gated as the reader gates it; the type
+    // byte is the curve's kind.
     void ecrire_profil_sur_stream(TStream& p_stream, const t_chaine8& p_version) const;
 
     float GethauteurGu() const { return f_hauteurGu; }

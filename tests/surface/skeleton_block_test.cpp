@@ -1,0 +1,344 @@
+#include "skeleton_fixtures.h"
+#include "support/byte_builder.h"
+#include "support/float_matchers.h"
+#include "support/recording_notifier.h"
+
+#include "foundation/version_stream.h"
+#include "platform/exceptions.h"
+#include "platform/stream.h"
+#include "surface/skeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+using test::stamp;
+
+struct Section {
+    float gu, ch, incl, va;
+};
+
+// Everything a skeleton block holds, written row by row by hand for a stamp.
+struct Block {
+    std::string date = "03052024";
+    bool surCorne = false, surBordure = false, interpolation = true;
+    int32_t modeCalculChute = 0;
+    std::array<float, 4> facteurs{1, 1, 1, 1};
+    float headPennant = 0, tetiere = -1, guindant = -1, bordure = -1;
+    bool ajoute = true;
+    float luffTape = 0;
+    t_triangle corners = test::default_corners();
+    uint8_t lawTag = 0;
+    int32_t sectionCount = -2; // the size of sections unless set
+    std::vector<Section> sections;
+    float kscz = 0;
+    int32_t valueCount = -2; // the size of values unless set
+    std::vector<float> values;
+    int32_t nameCount = -2; // the size of names unless set
+    std::vector<std::string> names;
+    std::string mrules;
+    bool symetrique = false;
+    t_coulRGB couleur{};
+    float orientation = 0;
+    int32_t methode = 1;
+
+    bool after(const char* d) const { return version_is_after(std::string_view(d), stamp(date)); }
+
+    void vect(test::ByteBuilder& b, t_vect3 v) const { b.single(v[0]).single(v[1]).single(v[2]); }
+
+    test::ByteBuilder bytes() const {
+        test::ByteBuilder b;
+        if (after("25032010"))
+            b.boolean(surCorne);
+        if (after("05062012"))
+            b.boolean(surBordure);
+        if (after("09052010"))
+            b.boolean(interpolation);
+        if (after("29052017"))
+            b.i32(modeCalculChute);
+        if (after("13102020"))
+            for (float f : facteurs)
+                b.single(f);
+        if (after("22122020"))
+            b.single(headPennant).single(tetiere);
+        if (after("23122020"))
+            b.single(guindant);
+        if (after("10022020"))
+            b.single(bordure);
+        if (after("23062010"))
+            b.boolean(ajoute);
+        if (after("23072020"))
+            b.single(luffTape);
+        vect(b, corners.ecoute);
+        vect(b, corners.corne);
+        vect(b, corners.drisse);
+        vect(b, corners.amure);
+        // Eight flat parabolic laws: Va, Po, then CourbeParametree.
+        for (int i = 0; i < 8; ++i) {
+            b.u8(lawTag).single(0).single(0.5f);
+            if (after("02092009"))
+                b.boolean(false);
+        }
+        b.i32(sectionCount == -2 ? static_cast<int32_t>(sections.size()) : sectionCount);
+        for (const Section& s : sections) {
+            b.single(s.gu);
+            if (after("19012003"))
+                b.single(s.ch);
+            if (after("24012011"))
+                b.single(s.incl);
+            b.u8(1);
+            // The cubic record: Va, Po, C1, C2, Tav, Tar, then PoTav, PoTar, mode, parametrised
+            // flag and the custom points (none) by date.
+            b.single(s.va).single(0.4f).single(0.75f).single(0.75f).single(1.2f).single(1.2f);
+            if (after("11102004"))
+                b.single(1).single(1).i32(0);
+            if (after("02092009"))
+                b.boolean(false);
+            if (after("19012017"))
+                b.i32(0).i32(-1);
+        }
+        b.single(kscz);
+        b.i32(valueCount == -2 ? static_cast<int32_t>(values.size()) : valueCount);
+        for (float v : values)
+            b.single(v);
+        if (after("21092003")) {
+            b.i32(nameCount == -2 ? static_cast<int32_t>(names.size()) : nameCount);
+            for (const std::string& n : names)
+                b.short_string(n);
+        }
+        if (after("07072003"))
+            b.short_string(mrules);
+        if (after("07012004"))
+            b.boolean(symetrique);
+        if (after("29012007"))
+            b.u8(couleur.R).u8(couleur.G).u8(couleur.B);
+        if (after("13032016"))
+            b.single(orientation);
+        if (after("31082014"))
+            b.i32(methode);
+        else if (after("23062013"))
+            b.u8(static_cast<uint8_t>(methode));
+        return b;
+    }
+
+    std::unique_ptr<t_skeleton> read(ISailContext* p_sail = nullptr) const {
+        auto s = bytes().stream();
+        auto sk = t_skeleton::loadfromStream(p_sail, *s, stamp(date));
+        EXPECT_EQ(s->GetPosition(), s->GetSize()) << date;
+        return sk;
+    }
+};
+
+std::vector<uint8_t> written(const t_skeleton& sk, const std::string& p_date) {
+    TMemoryStream s;
+    sk.ecrire_sur_stream(s, stamp(p_date));
+    s.SetPosition(0);
+    std::vector<uint8_t> out(static_cast<size_t>(s.GetSize()));
+    s.ReadBuffer(out.data(), s.GetSize());
+    return out;
+}
+
+Block everything_set() {
+    Block b;
+    b.surCorne = true;
+    b.surBordure = true;
+    b.interpolation = false;
+    b.modeCalculChute = 3;
+    b.facteurs = {1.5f, 2, 2.5f, 3};
+    b.headPennant = 0.2f;
+    b.tetiere = 0.1f;
+    b.guindant = 0.05f;
+    b.bordure = 0.07f;
+    b.ajoute = false;
+    b.luffTape = 0.03f;
+    b.sections = {{0.2f, 0.25f, 0.01f, 0.1f}, {0.6f, 0.65f, -0.02f, 0.12f}};
+    b.kscz = 1.25f;
+    b.values = {1, 2, 3};
+    b.names = {"Va", "Po", "C1"};
+    b.mrules = "rules.mr";
+    b.symetrique = true;
+    b.couleur = {10, 20, 30};
+    b.orientation = 0.5f;
+    b.methode = 2;
+    return b;
+}
+
+TEST(SkeletonBlock, CurrentStampReadsEveryFieldAndWritesTheSameBytes) {
+    const Block b = everything_set();
+    auto sk = b.read();
+    EXPECT_TRUE(sk->GetMode_Profil_Sur_Corne());
+    EXPECT_TRUE(sk->GetMode_Profil_Sur_Bordure());
+    EXPECT_FALSE(sk->GetInterpolationSectionsInduitesSurValeursReelles());
+    EXPECT_EQ(sk->GetmodeCalculChute(), 3);
+    EXPECT_FLOAT_EQ(sk->GetFacteurPrecisionPolyChute(), 1.5f);
+    EXPECT_FLOAT_EQ(sk->GetFacteurPrecisionPolyCorne(), 3.0f);
+    EXPECT_FLOAT_EQ(sk->GetHeadPennantLength(), 0.2f);
+    EXPECT_FLOAT_EQ(sk->GetRecouvrementMaillageTetiere(), 0.1f);
+    EXPECT_FLOAT_EQ(sk->GetRecouvrementMaillageGuindant(), 0.05f);
+    EXPECT_FLOAT_EQ(sk->GetRecouvrementMaillageBordure(), 0.07f);
+    EXPECT_FALSE(sk->GetAjouteProfilesInduits());
+    EXPECT_FLOAT_EQ(sk->GetLuffTapeOffset(), 0.03f);
+    EXPECT_EQ(sk->Gettriangle(), test::default_corners());
+    ASSERT_EQ(sk->GetNbSectionsDeControle(), 2);
+    EXPECT_FLOAT_EQ(sk->get_sectionDeControle(1)->GethauteurCh(), 0.65f);
+    EXPECT_FLOAT_EQ(sk->get_sectionDeControle(1)->Getinclinaison(), -0.02f);
+    EXPECT_FLOAT_EQ(sk->get_sectionDeControle(1)->GetVa(), 0.12f);
+    EXPECT_FLOAT_EQ(sk->Getinfos_lois().KSCz, 1.25f);
+    EXPECT_EQ(sk->Getinfos_lois().nom_loi.GetStrings(2), "C1");
+    EXPECT_FLOAT_EQ(sk->Getinfos_lois().valeur_loi.GET_valeur(2), 3.0f);
+    EXPECT_EQ(sk->GetMRulesFilename(), "rules.mr");
+    EXPECT_TRUE(sk->GetSymetrique());
+    EXPECT_EQ(sk->Getcouleur_Squelette(), (t_coulRGB{10, 20, 30}));
+    EXPECT_FLOAT_EQ(sk->GetdefaultSailOrientation(), 0.5f);
+    EXPECT_EQ(sk->GetMethodForNormaleMoyenneZone(), 2);
+    EXPECT_FLOAT_EQ(sk->Getfacteur_raideur_surface(), 1.0f);
+    EXPECT_EQ(sk->GetProprietes_Coupes().nombre, 10);
+    // The induced sections are there as soon as the block is read.
+    EXPECT_EQ(sk->GetNbSectionsInduite(), 2);
+    EXPECT_EQ(sk->get_sectionInduite(2), nullptr);
+    EXPECT_EQ(sk->get_sectionInduite(-1), nullptr);
+    EXPECT_EQ(written(*sk, b.date), b.bytes().data());
+}
+
+TEST(SkeletonBlock, RowsFollowTheirDates) {
+    struct Case {
+        const char* date;
+        bool surCorne, surBordure, symetrique, mrules;
+        int32_t methode;
+    };
+    // Written with every flag set and method 2: what a stamp does not carry keeps its default.
+    const Case cases[] = {
+        {"05062012", true, false, true, true, 1}, // row 1, not row 2
+        {"07072003", false, false, false, false, 1}, {"08072003", false, false, false, true, 1},
+        {"07012004", false, false, false, true, 1},  {"08012004", false, false, true, true, 1},
+        {"23062013", true, true, true, true, 1}, // no row 22
+        {"31082014", true, true, true, true, 1}, // one byte: 2 reads 1
+        {"01092014", true, true, true, true, 2}, // an Int32
+    };
+    for (const Case& c : cases) {
+        Block b = everything_set();
+        b.date = c.date;
+        auto sk = b.read();
+        EXPECT_EQ(sk->GetMode_Profil_Sur_Corne(), c.surCorne) << c.date;
+        EXPECT_EQ(sk->GetMode_Profil_Sur_Bordure(), c.surBordure) << c.date;
+        EXPECT_EQ(sk->GetSymetrique(), c.symetrique) << c.date;
+        EXPECT_EQ(sk->GetMRulesFilename().empty(), !c.mrules) << c.date;
+        EXPECT_EQ(sk->GetMethodForNormaleMoyenneZone(), c.methode) << c.date;
+        // An old block has the defaults of the newer rows.
+        if (std::string(c.date) == "07072003") {
+            EXPECT_TRUE(sk->GetInterpolationSectionsInduitesSurValeursReelles());
+            EXPECT_FLOAT_EQ(sk->GetRecouvrementMaillageGuindant(), -1.0f);
+            EXPECT_EQ(sk->Getcouleur_Squelette(), (t_coulRGB{0, 0, 0}));
+        }
+    }
+}
+
+TEST(SkeletonBlock, NamesAreCutOrPaddedToTheValues) {
+    Block b = everything_set();
+    b.date = "21092003";
+    b.values = {1, 2};
+    EXPECT_EQ(b.read()->Getinfos_lois().nom_loi.GetCount(), 0);
+
+    b.date = "22092003";
+    b.names = {"a", "b", "c"};
+    auto cut = b.read();
+    ASSERT_EQ(cut->Getinfos_lois().nom_loi.GetCount(), 2);
+    EXPECT_EQ(cut->Getinfos_lois().nom_loi.GetStrings(1), "b");
+
+    b.names = {"a"};
+    auto padded = b.read();
+    ASSERT_EQ(padded->Getinfos_lois().nom_loi.GetCount(), 2);
+    EXPECT_EQ(padded->Getinfos_lois().nom_loi.GetStrings(1), "");
+}
+
+TEST(SkeletonBlock, OlderStampsWriteWhatTheReaderReads) {
+    auto sk = everything_set().read();
+    // 1 January 2010: no rows 1 to 10, 21, 22; the colour is there.
+    Block at2010 = everything_set();
+    at2010.date = "01012010";
+    EXPECT_EQ(written(*sk, "01012010"), at2010.bytes().data());
+    // 1 January 2003: no names, rules file or symmetry either, and it reads back.
+    const std::vector<uint8_t> old = written(*sk, "01012003");
+    TMemoryStream s;
+    s.WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
+    s.SetPosition(0);
+    auto back = t_skeleton::loadfromStream(nullptr, s, stamp("01012003"));
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(back->Gettriangle(), sk->Gettriangle());
+    EXPECT_EQ(back->GetNbSectionsDeControle(), 2);
+    EXPECT_FALSE(back->GetSymetrique());
+}
+
+TEST(SkeletonBlock, SectionsComeBackSortedByLuffHeight) {
+    Block b;
+    b.sections = {{0.7f, 0.7f, 0, 0.1f}, {0.1f, 0.1f, 0, 0.1f}, {0.4f, 0.4f, 0, 0.1f}};
+    auto sk = b.read();
+    ASSERT_EQ(sk->GetNbSectionsDeControle(), 3);
+    EXPECT_FLOAT_EQ(sk->get_sectionDeControle(0)->GethauteurGu(), 0.1f);
+    EXPECT_FLOAT_EQ(sk->get_sectionDeControle(1)->GethauteurGu(), 0.4f);
+    EXPECT_FLOAT_EQ(sk->get_sectionDeControle(2)->GethauteurGu(), 0.7f);
+    // Read with both chord ends at the origin.
+    EXPECT_THAT(sk->get_sectionDeControle(0)->GetPoint2(), NearVec(t_vect3{0, 0, 0}, 0));
+}
+
+TEST(SkeletonBlock, CornersThatAreNotNumbersAreRepairedWithOneMessage) {
+    test::RecordingNotifier notifier;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Block b;
+    b.corners.ecoute = {nan, nan, nan};
+    b.corners.amure = {nan, 0, 0};
+    auto sk = b.read();
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0],
+              "Error during geometry loading. Invalid parameters for the point(s): Clew, Tack\r\n"
+              "Please check the geometry parameters of the sail.");
+    EXPECT_EQ(sk->Gettriangle(), test::default_corners());
+
+    // Clew, tack and head forward at the origin: the small default sail, without a word.
+    notifier.messages.clear();
+    Block small;
+    small.corners.ecoute = small.corners.amure = small.corners.drisse = {0, 0, 0};
+    const t_triangle t = small.read()->Gettriangle();
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_THAT(t.ecoute, NearVec(t_vect3{-1, 0, 0}, 0));
+    EXPECT_THAT(t.drisse, NearVec(t_vect3{-0.5f, 1.2f, 0}, 1e-7));
+    EXPECT_THAT(t.corne, NearVec(t_vect3{-0.505f, 1.2f, 0}, 1e-7));
+}
+
+TEST(SkeletonBlock, HostileBlocksRaiseTheReadError) {
+    Block unknown;
+    unknown.lawTag = 7;
+    Block negSections;
+    negSections.sectionCount = -1;
+    Block hugeSections;
+    hugeSections.sectionCount = 0x7fffffff;
+    Block negValues;
+    negValues.valueCount = -5;
+    Block hugeValues;
+    hugeValues.valueCount = 0x7fffffff;
+    Block hugeNames;
+    hugeNames.nameCount = 0x7fffffff;
+    for (const Block* b : {&unknown, &negSections, &hugeSections, &negValues, &hugeValues, &hugeNames}) {
+        auto s = b->bytes().stream();
+        EXPECT_THROW(t_skeleton::loadfromStream(nullptr, *s, stamp(b->date)), EReadError);
+    }
+    // A block cut anywhere.
+    const Block full = everything_set();
+    const std::vector<uint8_t> bytes = full.bytes().data();
+    for (size_t n = 0; n < bytes.size(); n += 3) {
+        TMemoryStream s;
+        s.WriteBuffer(bytes.data(), static_cast<int64_t>(n));
+        s.SetPosition(0);
+        EXPECT_THROW(t_skeleton::loadfromStream(nullptr, s, stamp(full.date)), EReadError) << n;
+    }
+}
+
+} // namespace
+} // namespace tv
