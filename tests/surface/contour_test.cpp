@@ -185,3 +185,35 @@ TEST(Contour, JoinedWalksAndTheirLowerContinuations) {
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Contour, FootWithAParametrisedTiltLandsOnTheMould) {
+    const t_triangle t = test::default_corners();
+    test::PlaneMould mould(1.0f);
+    test::TestSail sail(&mould);
+    auto sections = std::make_unique<t_Sections>();
+    sections->InsererProfil(0, test::profile_at(-0.1f, 0.0f));
+    sections->InsererProfil(1, test::profile_at(0.5f, 0.5f));
+    auto sk = test::assemble(t, test::LawDepths{.bordure = 0.05f}, std::move(sections), &sail);
+    t_bicourbe& foot = sk->Getcontour().Getbordure();
+    foot.Getdevers().SetCourbeParametree(true);
+    ASSERT_TRUE(sk->GetProfileBasEnDessousBordure());
+    // The tilt point is on the chord, so the round law's point at that chord position, moved
+    // along the tilt direction (0, 0, 1) onto the plane z = 1.
+    const t_vect3 before = foot.Getrond().Point_a_pos(0.5f);
+    EXPECT_THAT(sk->Getcontour().Pt_Bordure_a(0.5f), NearVec(t_vect3{before[0], before[1], 1.0f}, 1e-4));
+    // The head has no section above it: not projected.
+    EXPECT_NEAR(sk->Getcontour().Pt_Corne_a(0.5f)[2], 0.0f, 1e-6);
+    // Without a mould the foot stays where its laws put it.
+    test::TestSail bare;
+    auto sections2 = std::make_unique<t_Sections>();
+    sections2->InsererProfil(0, test::profile_at(-0.1f, 0.0f));
+    auto sk2 = test::assemble(t, test::LawDepths{.bordure = 0.05f}, std::move(sections2), &bare);
+    sk2->Getcontour().Getbordure().Getdevers().SetCourbeParametree(true);
+    EXPECT_NEAR(sk2->Getcontour().Pt_Bordure_a(0.5f)[2], 0.0f, 1e-6);
+}
+
+} // namespace
+} // namespace tv

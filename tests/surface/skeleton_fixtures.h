@@ -10,6 +10,7 @@
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -79,30 +80,51 @@ inline std::unique_ptr<t_skeleton> assemble(const t_triangle& t, const LawDepths
     return t_skeleton::Assembler(p_sail, t, laws_on(t, d), std::move(p_sections));
 }
 
-// A mould surface: the plane z = p_z over x in [-8, 2], y in [-4, 16], meshed as one patch.
-class PlaneMould : public t_surface_tarv {
+// A surface of one meshed patch, made by p_make.
+class OnePatchSurface : public t_surface_tarv {
 public:
-    explicit PlaneMould(float p_z) : f_z(p_z) {}
-    std::string_view GetClassName() const override { return "PlaneMould"; }
+    using MakePatch = std::function<std::unique_ptr<t_patch>()>;
+    explicit OnePatchSurface(MakePatch p_make) : f_make(std::move(p_make)) {}
+    std::string_view GetClassName() const override { return "OnePatchSurface"; }
     void BuildSurface() override {
         t_surface_tarv::BuildSurface();
         FreePatches();
         f_patch_liste = std::make_unique<TOwnedList<t_patch>>();
         f_nbPatchHorizontaux = 1;
         f_nbPatchVerticaux = 1;
-        const double z = f_z;
-        auto p = std::make_unique<AnalyticPatch>(
-            0, [=](double s, double t) { return v3(-8 + t * 10, -4 + s * 20, z); },
-            [](double, double) { return v3(0, 0, 1); });
-        p->genererMaillagePatchSurface(8, 8, {}, {}, {}, {}, false, {}, false, {});
-        p->updateTrianglesList();
-        f_patch_liste->Add(std::move(p));
+        f_patch_liste->Add(f_make());
         lierTrianglesEntrePatchs();
         f_surface_is_OK = true;
     }
 
 private:
-    float f_z;
+    MakePatch f_make;
+};
+
+// A mould: the plane z = p_z over x in [-8, 2], y in [-4, 16], meshed 8 x 8.
+class PlaneMould : public OnePatchSurface {
+public:
+    explicit PlaneMould(float p_z)
+        : OnePatchSurface([z = static_cast<double>(p_z)]() -> std::unique_ptr<t_patch> {
+              auto p = std::make_unique<AnalyticPatch>(
+                  0, [=](double s, double t) { return v3(-8 + t * 10, -4 + s * 20, z); },
+                  [](double, double) { return v3(0, 0, 1); });
+              p->genererMaillagePatchSurface(8, 8, {}, {}, {}, {}, false, {}, false, {});
+              p->updateTrianglesList();
+              return p;
+          }) {}
+};
+
+// The plane z = 0 over [0, 3] x [0, 2] meshed 3 x 4, with a margin of 0.5 below y = 0.
+class MarginPlane : public OnePatchSurface {
+public:
+    MarginPlane()
+        : OnePatchSurface([]() -> std::unique_ptr<t_patch> {
+              auto p = plane_patch(0, 0, 0, 3, 2);
+              p->genererMaillagePatchSurface(3, 4, {true, 0.5f}, {}, {}, {}, false, {}, false, {});
+              p->updateTrianglesList();
+              return p;
+          }) {}
 };
 
 // A sail holding a mould surface (or none) and handing out tack and clew of a triangle.

@@ -83,7 +83,7 @@ TEST(NaturalSpline3d, FewPoints) {
 }
 
 TEST(NaturalSpline3d, ClosedEndsAreRefusedAndMissingSlotsRaise) {
-    EXPECT_THROW(T_NaturalSpline3d(BoundaryNaturalSplineType::BT_CLOSED), std::logic_error);
+    EXPECT_THROW(T_NaturalSpline3d{BoundaryNaturalSplineType::BT_CLOSED}, std::logic_error);
     T_NaturalSpline3d s(BoundaryNaturalSplineType::BT_FREE);
     EXPECT_THROW((void)s.Creux_a(0.5f), EAbstractCurveOperation);
     EXPECT_THROW((void)s.get_copy(), EAbstractCurveOperation);

@@ -184,3 +184,40 @@ TEST(Skeleton, SurfaceThresholdComesFromTheSkeletonCorners) {
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Skeleton, ProjectionMovesOffTheMarginAtItsInnerVertexAndEdge) {
+    test::MarginPlane surface;
+    test::TestSail sail(&surface);
+    auto sk = assemble(default_corners(), {}, nullptr, &sail);
+    bool out = true;
+    ptr_triangleSurface tri = nullptr;
+    // Inside the margin: it stays there.
+    const t_vect3 inMargin =
+        sk->Point3d_To_Surface_WithLocalNormalVect(0, {1.4f, -0.2f, 3}, {0, 0, -1}, out, tri);
+    ASSERT_FALSE(out);
+    ASSERT_NE(tri, nullptr);
+    EXPECT_TRUE(tri->isTriangleMarge);
+    EXPECT_THAT(inMargin, NearVec(t_vect3{1.4f, -0.2f, 0}, 1e-5));
+    // On the vertex where margin and sail meet, starting from the margin: the sail's triangle.
+    const t_vect3 onVertex = sk->Point3d_To_Surface_WithLocalNormalVect(0, {1, 0, 3}, {0, 0, -1}, out, tri);
+    ASSERT_NE(tri, nullptr);
+    EXPECT_FALSE(tri->isTriangleMarge);
+    EXPECT_THAT(onVertex, NearVec(t_vect3{1, 0, 0}, 1e-6));
+    EXPECT_TRUE(tri->vertex[0] != nullptr);
+    bool hasVertex = false;
+    for (const t_vect3* v : tri->vertex)
+        hasVertex = hasVertex || vect3_distance_sq(*v, onVertex) < 1e-10f;
+    EXPECT_TRUE(hasVertex);
+    // On the edge between them, starting from the margin: the neighbour beyond it.
+    (void)sk->Point3d_To_Surface_WithLocalNormalVect(0, {1.6f, -0.1f, 3}, {0, 0, -1}, out, tri);
+    const t_vect3 onEdge = sk->Point3d_To_Surface_WithLocalNormalVect(0, {1.5f, 0, 3}, {0, 0, -1}, out, tri);
+    ASSERT_NE(tri, nullptr);
+    EXPECT_FALSE(tri->isTriangleMarge);
+    EXPECT_THAT(onEdge, NearVec(t_vect3{1.5f, 0, 0}, 1e-6));
+}
+
+} // namespace
+} // namespace tv
