@@ -6,6 +6,8 @@
 #include "platform/stream.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tv {
 
@@ -120,9 +122,15 @@ void t_Sections::Supprimer(int32_t i_profil) {
 }
 
 void t_Sections::TrierParHauteurGu() {
+    // A height that is not a number sorts first, where the section below the foot is looked for,
+    // and keeps the order strict.
+    auto key = [](const std::unique_ptr<t_Profil>& p) {
+        const float h = p->GethauteurGu();
+        return std::isnan(h) ? -std::numeric_limits<float>::infinity() : h;
+    };
     std::stable_sort(f_items.begin(), f_items.end(),
-                     [](const std::unique_ptr<t_Profil>& a, const std::unique_ptr<t_Profil>& b) {
-                         return a->GethauteurGu() < b->GethauteurGu();
+                     [&](const std::unique_ptr<t_Profil>& a, const std::unique_ptr<t_Profil>& b) {
+                         return key(a) < key(b);
                      });
 }
 

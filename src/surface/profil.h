@@ -79,7 +79,7 @@ public:
     void Supprimer(int32_t i_profil);
     // The section at the index (the list's range error outside it).
     t_Profil* get_Section(int32_t p_indice) const { return Items(p_indice); }
-    // Sorted by hauteurGu ascending.
+    // Sorted by hauteurGu ascending (keeping the order of equal heights; not-a-number first).
     void TrierParHauteurGu();
 };
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace tv {
@@ -237,6 +238,11 @@ TEST(Sections, RemovalOutsideTheListDoesNothingAndSortingUsesTheLuffHeight) {
     sections.Supprimer(1);
     EXPECT_FLOAT_EQ(sections.get_Section(1)->GethauteurGu(), 0.8f);
     EXPECT_THROW((void)sections.get_Section(2), EListError);
+    // A height that is not a number goes first.
+    sections.InsererProfil(2, test::profile_at(std::nanf(""), 0.0f));
+    sections.TrierParHauteurGu();
+    EXPECT_TRUE(std::isnan(sections.get_Section(0)->GethauteurGu()));
+    EXPECT_FLOAT_EQ(sections.get_Section(2)->GethauteurGu(), 0.8f);
 }
 
 } // namespace
