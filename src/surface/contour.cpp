@@ -225,11 +225,8 @@ t_vect3 t_Contour::PointBordureOuCorne(const t_bicourbe& p_edge, bool p_bordure,
     bool out = false;
     bool surMoule = false;
     ptr_triangleSurface triangle = nullptr;
-    const t_vect3 projete = point; // TEMP-I32
-    (void)triangle;
-    (void)surMoule;
-    (void)quart;
-    (void)dir; // TEMP-I32
+    const t_vect3 projete =
+        moule->Point_SurfaceLePlusProche(point, dir, out, triangle, surMoule, quart * quart, true, false);
     // A surface that answers nothing (no patches) leaves the point where the laws put it.
     return out ? point : projete;
 }
