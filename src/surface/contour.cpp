@@ -11,6 +11,7 @@
 #include "surface/surface_tarv.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace tv {
@@ -322,6 +323,9 @@ const t_polygone_3d& t_Contour::GetPolygone_bordureHD() const {
 void t_Contour::CalculerDansLePlan() const {
     if (f_contour_DansLePlan_ok)
         return;
+    // The flat layout is made from the skeleton's corners.
+    if (f_parent == nullptr)
+        throw std::logic_error("t_Contour: an outline without its skeleton has no corners");
     const t_triangle& t = f_parent->Gettriangle();
     const double b = vect3_distance(t.ecoute, t.drisse);
     double hA = 0.0;
