@@ -311,6 +311,13 @@ private:
     bool f_updateTangents = true;
 };
 
+// The turns of RotationHoriz and Rotation3pts, shared with the marks that follow their paths:
+// the angle that brings p2 - p1 onto the positive x axis, the signed angle from p2 - p1 to
+// p3 - p1, and p turned about p1 by an angle through its polar form about p1.
+float rotation_horiz_angle(t_vect2 p1, t_vect2 p2);
+float rotation_3pts_angle(t_vect2 p1, t_vect2 p2, t_vect2 p3);
+t_vect2 rotate_polar_about(t_vect2 p1, t_vect2 p, float p_angle);
+
 class t_liste_bezier : private TOwnedList<t_bezier> {
 public:
     t_liste_bezier() = default;

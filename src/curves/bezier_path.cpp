@@ -384,22 +384,31 @@ void t_bezier::ChangeEchelleXY(float p_Coeff) {
     f_width *= p_Coeff;
 }
 
+t_vect2 rotate_polar_about(t_vect2 p1, t_vect2 p, float p_angle) {
+    const t_vect2 v = vsub(p1, p);
+    const float r = vect2_length(v);
+    const double a = double(vect2_angle(t_vect2{1.0f, 0.0f}, v)) + p_angle;
+    return t_vect2{p1[0] + static_cast<float>(r * std::cos(a)), p1[1] + static_cast<float>(r * std::sin(a))};
+}
+
+float rotation_horiz_angle(t_vect2 p1, t_vect2 p2) {
+    return -vect2_angle(t_vect2{1.0f, 0.0f}, vsub(p1, p2));
+}
+
+float rotation_3pts_angle(t_vect2 p1, t_vect2 p2, t_vect2 p3) {
+    return vect2_angle(vsub(p1, p2), vsub(p1, p3));
+}
+
 void t_bezier::rotate_about(t_vect2 p1, float p_angle) {
-    transform_points([p1, p_angle](t_vect2 p) {
-        const t_vect2 v = vsub(p1, p);
-        const float r = vect2_length(v);
-        const double a = double(vect2_angle(t_vect2{1.0f, 0.0f}, v)) + p_angle;
-        return t_vect2{p1[0] + static_cast<float>(r * std::cos(a)),
-                       p1[1] + static_cast<float>(r * std::sin(a))};
-    });
+    transform_points([p1, p_angle](t_vect2 p) { return rotate_polar_about(p1, p, p_angle); });
 }
 
 void t_bezier::RotationHoriz(t_vect2 p1, t_vect2 p2) {
-    rotate_about(p1, -vect2_angle(t_vect2{1.0f, 0.0f}, vsub(p1, p2)));
+    rotate_about(p1, rotation_horiz_angle(p1, p2));
 }
 
 void t_bezier::Rotation3pts(t_vect2 p1, t_vect2 p2, t_vect2 p3) {
-    rotate_about(p1, vect2_angle(vsub(p1, p2), vsub(p1, p3)));
+    rotate_about(p1, rotation_3pts_angle(p1, p2, p3));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,11 +1,9 @@
 #include "scene/gl_utilities.h"
 
 #include "platform/codecs.h"
+#include "platform/fonts.h"
+#include "platform/freetype_handles.h"
 #include "scene/gl_api.h"
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
@@ -71,39 +69,6 @@ void gl_draw_axis_arrows() {
 }
 
 namespace {
-
-// The font file the font configuration gives for the family; empty when it gives none.
-std::string font_file_for(const char* p_family) {
-    std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr)
-        return file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(p_family));
-    if (pattern != nullptr) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        if (match != nullptr) {
-            FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr)
-                file = reinterpret_cast<const char*>(path);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return file;
-}
-
-struct FtLibraryDeleter {
-    void operator()(FT_Library p_library) const { FT_Done_FreeType(p_library); }
-};
-struct FtFaceDeleter {
-    void operator()(FT_Face p_face) const { FT_Done_Face(p_face); }
-};
-using FtLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, FtLibraryDeleter>;
-using FtFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, FtFaceDeleter>;
 
 // Compiles one glyph as a bitmap that moves the raster position by its advance. False when the
 // glyph cannot be rendered as a one-bit bitmap.

@@ -19,10 +19,10 @@ void gl_draw_axis_arrows();
 inline constexpr int32_t kFontListCount = 96; // character codes 32 to 127
 inline constexpr int32_t kFontFirstCode = 32;
 
-// Builds the 96 display lists of the codes 32 to 127 in a sans-serif font (the one the font
-// configuration gives for "Arial") of p_height pixels; returns the first list. With no current
-// context the lists cannot be reserved and the result is 0; when a glyph cannot be built the
-// lists are deleted again and the result is 0.
+// Builds the 96 display lists of the codes 32 to 127 in a sans-serif font (Arial when the font
+// configuration has it, else Liberation Sans) of p_height pixels; returns the first list. With no
+// current context the lists cannot be reserved and the result is 0; when a glyph cannot be built
+// the lists are deleted again and the result is 0.
 int32_t gl_build_font_lists(int32_t p_height);
 
 // Deletes the 96 lists from p_base when p_base is above 0.
