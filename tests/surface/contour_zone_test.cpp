@@ -203,6 +203,15 @@ TEST(ContourZone, MeanNormal) {
         c.s.polygone->fermer();
         cases.push_back(std::move(c));
     }
+    {
+        // Corners all on one spot (a zone being rebuilt): no corner edge counts, the outline.
+        Case c{"coinciding corners", shape(kRectangle, 3, tilted), tilted_normal()};
+        const t_vect3 spot = c.s.coins->Items(0);
+        c.s.coins->vider();
+        for (int i = 0; i < 5; ++i)
+            c.s.coins->ajouter(spot);
+        cases.push_back(std::move(c));
+    }
     for (Case& c : cases) {
         auto zone = contour(std::move(c.s));
         EXPECT_THAT(zone->GetNormale_Moyenne(), NearVec(c.expected, 1e-4)) << c.name;
