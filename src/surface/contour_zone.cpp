@@ -2,6 +2,9 @@
 
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "surface/sail_context.h"
+#include "surface/skeleton.h"
+#include "surface/surface_tarv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,17 +40,10 @@ bool in_plane_direction(t_vect3 p_origine, t_vect3 p_normale, t_vect3 p_directio
     return vect3_normalize(pv_U) > 0.0f;
 }
 
-// What a contour reads of its sail's skeleton. No skeleton type exists in the library yet, so no
-// contour can be given one: every contour is a contour without skeleton.
-bool skeleton_corners(const t_skeleton& /*p_skeleton*/, t_vect3& /*pv_tack*/, t_vect3& /*pv_head*/,
-                      t_vect3& /*pv_clew*/) {
-    return false;
-}
-float skeleton_default_orientation(const t_skeleton& /*p_skeleton*/) {
-    return 0.0f;
-}
-int32_t skeleton_normal_method(const t_skeleton& /*p_skeleton*/) {
-    return 1;
+// The mould surface of the skeleton's sail; nil while the sail has none.
+t_surface_tarv* sail_mould(const t_skeleton& p_skeleton) {
+    const ISailContext* sail = p_skeleton.Getparent();
+    return sail != nullptr ? sail->GetSurfaceMoule() : nullptr;
 }
 
 } // namespace
@@ -55,12 +51,13 @@ int32_t skeleton_normal_method(const t_skeleton& /*p_skeleton*/) {
 void ComputePlanRefAxes(const t_skeleton* p_skeleton, t_vect3 p_origine, t_vect3 p_normale, t_vect3& pv_U,
                         t_vect3& pv_V) {
     t_vect3 D = kAxeX;
-    t_vect3 tack, head, clew;
-    if (p_skeleton != nullptr && skeleton_corners(*p_skeleton, tack, head, clew) &&
-        vect3_distance(clew, tack) >= kSailCornersMinDistance) {
-        D = vect3_sub(clew, tack);
-        vect3_normalize(D);
-        D = vect3_rotate_axis({0.0f, 0.0f, 0.0f}, p_normale, D, -skeleton_default_orientation(*p_skeleton));
+    if (p_skeleton != nullptr) {
+        const t_triangle& sail = p_skeleton->Gettriangle();
+        if (vect3_distance(sail.ecoute, sail.amure) >= kSailCornersMinDistance) {
+            D = vect3_sub(sail.ecoute, sail.amure);
+            vect3_normalize(D);
+            D = vect3_rotate_axis({0.0f, 0.0f, 0.0f}, p_normale, D, -p_skeleton->GetdefaultSailOrientation());
+        }
     }
     if (!in_plane_direction(p_origine, p_normale, D, pv_U) &&
         !in_plane_direction(p_origine, p_normale, kAxeX, pv_U))
@@ -200,7 +197,7 @@ t_vect3 t_contour_zone::ComputeNormale() {
     // The sail decides the method; a contour without sail uses method 1.
     int32_t method = 1;
     if (f_skeletonParent != nullptr)
-        method = f_MethodForNormaleMoyenne = skeleton_normal_method(*f_skeletonParent);
+        method = f_MethodForNormaleMoyenne = f_skeletonParent->GetMethodForNormaleMoyenneZone();
     const t_polygone_3d empty;
     const t_polygone_3d& outline = f_polygone ? *f_polygone : empty;
 
@@ -221,14 +218,30 @@ t_vect3 t_contour_zone::ComputeNormale() {
         useCorners = kept >= 3 && !aligned;
     }
 
-    const bool newMethod = method == 1 || method == 2;
-    t_vect3 N = (useCorners ? *f_coins : outline).GetNormaleMoyenne(newMethod, kAxeZ);
-    if (null_normal(N) && useCorners)
-        N = outline.GetNormaleMoyenne(newMethod, kAxeZ);
+    t_vect3 N{};
+    t_surface_tarv* mould =
+        method == 2 && f_skeletonParent != nullptr ? sail_mould(*f_skeletonParent) : nullptr;
+    if (mould != nullptr) {
+        // The mean of the sail's own normals under the outline.
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (const t_vect3& P : outline.Elements()) {
+            const t_vect3 n = mould->CalculNormaleLocaleApprox(P);
+            for (size_t c = 0; c < 3; ++c)
+                sum[c] += double(n[c]);
+        }
+        N = {float(sum[0]), float(sum[1]), float(sum[2])};
+        vect3_normalize(N);
+    } else {
+        const bool newMethod = method == 1 || method == 2;
+        N = (useCorners ? *f_coins : outline).GetNormaleMoyenne(newMethod, kAxeZ);
+        if (null_normal(N) && useCorners)
+            N = outline.GetNormaleMoyenne(newMethod, kAxeZ);
+    }
 
-    t_vect3 tack, head, clew;
-    if (f_skeletonParent != nullptr && skeleton_corners(*f_skeletonParent, tack, head, clew)) {
-        const t_vect3 side = vect3_cross(vect3_sub(tack, head), vect3_sub(tack, clew));
+    if (f_skeletonParent != nullptr) {
+        const t_triangle& sail = f_skeletonParent->Gettriangle();
+        const t_vect3 side =
+            vect3_cross(vect3_sub(sail.amure, sail.drisse), vect3_sub(sail.amure, sail.ecoute));
         if (vect3_dot(N, side) < 0.0f)
             N = vect3_scale(N, -1.0f);
         vect3_normalize(N);
