@@ -116,6 +116,43 @@ template <class T> void fill_from_table(const ConfigTable<T>& table, T& target, 
     }
 }
 
+// What one row of a table was given before a save: the row's place and the value its field held
+// right after it was set (narrow fields keep what fits), as the row's load adjustment leaves it.
+struct FilledRow {
+    std::string step;
+    std::string section;
+    std::string name;
+    ConfigField<t_configRecord> field;
+    ConfigValue value;
+    bool loaded; // false for rows that are only saved
+};
+
+// Gives every saved row of every registered group a value of its own, as fill_from_table does,
+// and lists what each row was given. Two rows naming one field show: the first row's value is
+// overwritten by the second's, and the first no longer reads back.
+inline std::vector<FilledRow> fill_every_group(t_configRecord& record, int& counter) {
+    std::vector<FilledRow> rows;
+    for (const auto& group : config_groups()) {
+        for (const auto& row : group.keys) {
+            if (row.use == ConfigUse::LoadOnly || std::holds_alternative<std::monostate>(row.field))
+                continue;
+            fill_from_table(ConfigTable<t_configRecord>{row}, record, counter);
+            // Texts end with the '/' that loading gives every folder text, so folder rows read
+            // back as they were saved.
+            if (row.kind == ConfigKind::Str)
+                config_detail::set_field(row.field, record,
+                                         std::get<std::string>(config_detail::get_field(row.field, record)) +
+                                             "/");
+            ConfigValue value = config_detail::get_field(row.field, record);
+            if (row.on_load)
+                row.on_load(value);
+            rows.push_back(
+                {group.step, row.section, row.name, row.field, value, row.use != ConfigUse::SaveOnly});
+        }
+    }
+    return rows;
+}
+
 // The same for every group whose step is listed.
 inline void fill_groups(const std::vector<std::string>& steps, t_configRecord& record, int& counter) {
     for (const auto& group : config_groups())
