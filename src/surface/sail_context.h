@@ -6,6 +6,7 @@
 
 namespace tv {
 
+class t_skeleton;
 class t_surface_tarv;
 
 class ISailContext {
@@ -17,6 +18,8 @@ public:
     // The panel surface for type 1, the mould surface for any other type; nil when not built.
     virtual t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const = 0;
     virtual t_surface_tarv* GetSurfaceMoule() const = 0;
+    // The sail's skeleton; nil while the sail has none.
+    virtual t_skeleton* GetSkeleton() const { return nullptr; }
 };
 
 } // namespace tv

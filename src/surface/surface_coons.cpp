@@ -109,6 +109,10 @@ void t_surface_coons::viderPatchs() {
 
 void t_surface_coons::BuildSurface() {
     t_surface_tarv::BuildSurface();
+    // The outline lies on the surface being rebuilt.
+    f_contour_3D.reset();
+    f_contour3D_is_Ok = false;
+    f_indices_coins.reset();
     construirePatchs();
     genererMaillagesPatchs();
 }

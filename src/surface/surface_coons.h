@@ -100,6 +100,22 @@ public:
     // start's patch index is not a patch.
     t_vect3 pointADistanceSurHorizontale(const t_bicubicSurfPoint& p_ptDepart, float p_distance);
 
+    // The 3D outline, built with the corner indices when either is asked for after the surface
+    // was (re)built: closed, its corners clew, peak, head, tack and clew again (tack, clew, peak,
+    // head and tack when the foot is a profile). Owned by the surface.
+    t_polygone_3d* GetContour3D() override;
+    t_liste_indice* Getindices_coins() override;
+    // Appends the foot, the leech and the head (backwards) to p_poly3d: the outline without the
+    // luff, each piece without its last point.
+    void remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p_poly3d) override;
+    // Appends to p_poly the curve's points at i / n (i = 0..n, or n..0 against the curve's sense),
+    // without the first or last of that order unless asked (n below 1 counts as 1). Projected
+    // points move to the surface along the tilt direction of an outline edge, else along z; a
+    // point whose projection fails is left out.
+    void ajouterPointsCourbe(t_polygone_3d& p_poly, const t_courbe& p_courbe, bool p_sensDirect,
+                             int32_t p_nbIntervalles, bool p_projeter, bool p_avecPremier,
+                             bool p_avecDernier);
+
     // Displays and exports of the surface (built by their own operations).
     std::unique_ptr<t_elt3d_complexe> f_skelette;
     std::unique_ptr<t_polygone_3d> f_contour_3D;
@@ -123,6 +139,7 @@ private:
                            float& pv_t);
     // The stitching of the margin columns between rows and of the head margin row.
     void CoudreMarges();
+    void CalculerContour3D();
 };
 
 } // namespace tv

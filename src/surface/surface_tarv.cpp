@@ -4,6 +4,7 @@
 #include "scene/elt3d_complexe.h"
 #include "surface/definition_surface.h"
 #include "surface/sail_context.h"
+#include "surface/skeleton.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -237,12 +238,69 @@ void t_surface_tarv::toutInvalider() {
     f_surface_basic_for_display_is_OK = false;
 }
 
+t_skeleton* t_surface_tarv::GetSkeleton() const {
+    ISailContext* sail = f_parent;
+    if (sail == nullptr && f_definition_surface != nullptr)
+        sail = f_definition_surface->f_parent;
+    return sail != nullptr ? sail->GetSkeleton() : nullptr;
+}
+
+namespace {
+
+// The local normals, tangents and second tangents (normal x tangent) of an edge polyline lying
+// on the surface: the second tangent points off the sail across the edge.
+struct ReperesBord {
+    t_liste_vect3 normales;
+    t_liste_vect3 tangentes;
+    t_liste_vect3 tangentes2;
+};
+
+void reperes_bord(t_surface_tarv& p_surface, const t_polygone_3d* p_poly, ReperesBord& r) {
+    if (p_poly == nullptr)
+        return;
+    const t_polygone_3d& poly = *p_poly;
+    const int32_t n = poly.GetCount();
+    for (int32_t i = 0; i < n; ++i) {
+        const t_vect3 N = p_surface.CalculNormaleLocaleApprox(poly.Items(i));
+        t_vect3 T{};
+        if (i > 0)
+            T = vect3_sub(poly.Items(i - 1), poly.Items(i));
+        else if (n > 1)
+            T = vect3_sub(poly.Items(0), poly.Items(1));
+        r.normales.ajouter(N);
+        r.tangentes.ajouter(T);
+        r.tangentes2.ajouter(vect3_cross(N, T));
+    }
+}
+
+} // namespace
+
 float t_surface_tarv::superficie(bool p_avecRecouvrement) {
     if (!f_surface_is_OK)
         BuildSurface();
+    const t_skeleton* sk = GetSkeleton();
+    const bool dessous = sk != nullptr && sk->GetProfileBasEnDessousBordure();
+    const bool dessus = sk != nullptr && sk->GetProfileHautAuDessusCorne();
     float sum = 0.0f;
+    if (!dessous && !dessus) {
+        for (int32_t i = 0; i < GetNbPatchs(); ++i)
+            sum += GetPatch(i)->superficie(p_avecRecouvrement);
+        return sum;
+    }
+    const t_polygone_3d* bordure = dessous ? &sk->Getcontour().GetPolygone_bordure() : nullptr;
+    const t_polygone_3d* corne = dessus ? &sk->Getcontour().GetPolygone_corne() : nullptr;
+    ReperesBord rb;
+    ReperesBord rc;
+    reperes_bord(*this, bordure, rb);
+    reperes_bord(*this, corne, rc);
+    auto ou_nil = [](const t_polygone_3d* p_poly, const t_liste_vect3& p_liste) {
+        return p_poly != nullptr ? &p_liste : nullptr;
+    };
     for (int32_t i = 0; i < GetNbPatchs(); ++i)
-        sum += GetPatch(i)->superficie(p_avecRecouvrement);
+        sum += GetPatch(i)->superficieAuDessusEtAuDessousDe(
+            bordure, ou_nil(bordure, rb.tangentes), ou_nil(bordure, rb.normales),
+            ou_nil(bordure, rb.tangentes2), corne, ou_nil(corne, rc.tangentes), ou_nil(corne, rc.normales),
+            ou_nil(corne, rc.tangentes2));
     return sum;
 }
 

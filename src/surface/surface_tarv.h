@@ -19,6 +19,7 @@ namespace tv {
 class ISailContext;
 class t_definition_surface;
 class t_elt3d_complexe;
+class t_skeleton;
 
 class t_surface_tarv {
 public:
@@ -123,7 +124,12 @@ public:
     // Frees the patches and every triangle pointer kept to them.
     void FreePatches();
 
+    // The area of the patches' triangles. When the skeleton has a section below the foot or above
+    // the head, only the triangles above its foot and below its head count, margins left out.
     float superficie(bool p_avecRecouvrement);
+    // The skeleton of the sail that owns the surface (else of the definition's sail); nil when
+    // neither answers one.
+    t_skeleton* GetSkeleton() const;
 
     float Get_ScaleAffichageCourburesGauss() const { return f_ScaleAffichageCourburesGauss; }
     float Get_OffsetAffichageCourburesGauss() const { return f_OffsetAffichageCourburesGauss; }
