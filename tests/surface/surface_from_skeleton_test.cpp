@@ -6,6 +6,7 @@
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/stream.h"
+#include "surface/bicourbe.h"
 #include "surface/courbes_jointes.h"
 #include "surface/natural_spline3d.h"
 
@@ -463,6 +464,13 @@ TEST(CoonsOutline, CurveSamplingOrderEndsAndProjection) {
     s.ajouterPointsCourbe(projected, *line, true, 4, true, true, true);
     ASSERT_EQ(projected.GetCount(), 5);
     EXPECT_THAT(projected.Items(2), NearVec(t_vect3{-2, 3, 0}, kTol));
+    // An outline edge (a two-law curve) is projected along its tilt law's direction instead.
+    const t_vect3 oblique = test::unit3({1, 0, 1});
+    t_bicourbe edge(nullptr, t_type_bicourbe::BICOURBE_DEFAUT, *line, *test::law(P, Q, oblique));
+    t_polygone_3d tilted;
+    s.ajouterPointsCourbe(tilted, edge, true, 4, true, true, true);
+    ASSERT_EQ(tilted.GetCount(), 5);
+    EXPECT_THAT(tilted.Items(2), NearVec(t_vect3{-3, 3, 0}, kTol));
     // No interval counts as one.
     t_polygone_3d one;
     s.ajouterPointsCourbe(one, *line, true, 0, false, true, true);
@@ -498,6 +506,8 @@ TEST(SailSurfaceArea, SectionsBeyondFootOrHeadCountOnlyTheSailBetweenThem) {
         spec.sections = k.sections;
         auto sail = sail_from(spec);
         t_surface_coons& s = sail->surface();
+        test::SvgOnFailure front(std::string(k.name) + ".front"), side(std::string(k.name) + ".side");
+        test::draw_on_failure(s, front, side);
         const double area = s.superficie(false);
         EXPECT_NEAR(area, flat_area(), k.tolerance * flat_area());
         double patches = 0;
