@@ -1,14 +1,595 @@
+// The skeleton's rebuild pass: the chord frames of the outline laws, the frames of the control
+// sections, the induced sections between them, the line of maximum depth and the law splines
+// that give the intermediate sections their shape.
+#include "curves/courbe_cubik.h"
+#include "curves/courbe_parabolik.h"
+#include "foundation/list_ops.h"
+#include "foundation/scalar.h"
+#include "foundation/intersections.h"
+#include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
+#include "platform/notifier.h"
+#include "surface/natural_spline3d.h"
 #include "surface/skeleton.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace tv {
 
-// The induced sections are the control sections as they stand; the intermediate sections and
-// their shape laws over the height come with the rebuild of the section frames.
+namespace {
+
+// Heights between the intermediate sections: one more section per tenth of the gap.
+constexpr double kPasSectionsInduites = 0.1;
+// A gap read from a file may be huge: real sails need about ten intermediates per gap.
+constexpr int64_t kMaxSectionsParIntervalle = 1000;
+// The lowest height of the first control section, so that it never lies on the foot corner.
+constexpr float kHauteurMinPremiereSection = 1e-6f;
+// Samples of the splines walked by the pass: S(i / 100), i = 0 .. 100.
+constexpr int32_t kNbIntervalles = 100;
+// Rescalings of the law abscissae, all seven lists together.
+constexpr int32_t kMaxRemisesAEchelle = 20;
+constexpr float kFacteurRemiseAEchelle = 1.1f;
+// The first induced section may meet the line of maximum depth at a sample already.
+constexpr float kSeuilPremiereSection = 1e-5f;
+constexpr float kSeuilCroisementDebut = 1e-6f;
+constexpr float kSeuilCroisementFin = 1e-10f;
+constexpr float kSeuilDivision = 1e-10f;
+// The first sample of a law spline serves targets this far below its abscissa.
+constexpr float kToleranceDebutLoi = 1e-6f;
+
+constexpr const char* kMessageLigneCreuxMax = "erreur calcul section induite 0";
+
+// The shape parameters of a section or of an end tilt law. A law of another kind than the cubic
+// curve has only what it defines: a parabolic law its depth and position, the other kinds the
+// largest depth of their profile; the rest keeps the cubic curve's defaults.
+struct Parametres {
+    float va = 0.0f;
+    float po = 0.5f;
+    float c1 = 0.75f;
+    float c2 = 0.75f;
+    float tav = 1.2f;
+    float tar = 1.2f;
+    float potav = 1.0f;
+    float potar = 1.0f;
+    int32_t mode = 0;
+    bool parametree = false;
+};
+
+Parametres parametres_de(const t_courbe& p_courbe) {
+    Parametres p;
+    p.parametree = p_courbe.GetCourbeParametree();
+    if (const auto* cubik = dynamic_cast<const t_courbe_cubik*>(&p_courbe)) {
+        p.va = cubik->GetVa();
+        p.po = cubik->GetPo();
+        p.c1 = cubik->GetC1();
+        p.c2 = cubik->GetC2();
+        p.tav = cubik->GetTav();
+        p.tar = cubik->GetTar();
+        p.potav = cubik->GetPoTav();
+        p.potar = cubik->GetPoTar();
+        p.mode = cubik->GetMode();
+    } else if (const auto* parabolik = dynamic_cast<const t_courbe_parabolik*>(&p_courbe)) {
+        p.va = parabolik->GetVa();
+        p.po = parabolik->GetPo();
+    } else {
+        const t_vect2 creux = p_courbe.Creux_max(kNbIntervalles);
+        p.po = creux[0];
+        p.va = creux[1];
+    }
+    return p;
+}
+
+t_vect3 unitaire(t_vect3 v) {
+    vect3_normalize(v);
+    return v;
+}
+
+// A law and its edge share the chord; the edge takes the round law's direction.
+void placer_bord(t_bicourbe& p_bord, t_vect3 p1, t_vect3 p2, t_vect3 p_dirRond, t_vect3 p_dirDevers) {
+    p_bord.Getrond().set_p1p2vectDir(p1, p2, p_dirRond);
+    p_bord.Getdevers().set_p1p2vectDir(p1, p2, p_dirDevers);
+    p_bord.set_p1p2vectDir(p1, p2, p_dirRond);
+}
+
+// S(i / 100), i = 0 .. 100.
+std::vector<t_vect3> echantillons(const t_courbe& p_spline) {
+    std::vector<t_vect3> s;
+    s.reserve(kNbIntervalles + 1);
+    for (int32_t i = 0; i <= kNbIntervalles; ++i)
+        s.push_back(p_spline.Point_a(static_cast<float>(i) / static_cast<float>(kNbIntervalles)));
+    return s;
+}
+
+// Where the line of maximum depth crosses the plane of the section, as a chord position; false
+// when it does not cross it (or the section has no chord to span a plane).
+bool position_creux_max(const t_Profil& p_section, const std::vector<t_vect3>& p_ligne, bool p_premiere,
+                        float& pv_po) {
+    const t_vect3 P1 = p_section.GetPoint1();
+    const t_vect3 K = p_section.GetVectCordeAdim();
+    const float lc = p_section.GetLc();
+    if (!(lc > 0.0f))
+        return false;
+    // Not normalised: the thresholds below scale with the chord.
+    const t_vect3 Q = vect3_cross(K, p_section.Getvectdir());
+    for (int32_t i = 0; i < kNbIntervalles; ++i) {
+        const t_vect3 Si = p_ligne[static_cast<size_t>(i)];
+        const t_vect3 Sj = p_ligne[static_cast<size_t>(i) + 1];
+        const float W = vect3_dot(Q, point3d_sub(Si, P1));
+        const float X = vect3_dot(Q, point3d_sub(Sj, P1));
+        if (W * X > 0.0f && !(p_premiere && std::fabs(W) < kSeuilPremiereSection))
+            continue;
+        t_vect3 croisement{};
+        if (std::fabs(W) < kSeuilCroisementDebut)
+            croisement = Si;
+        else if (std::fabs(X) < kSeuilCroisementFin)
+            croisement = Sj;
+        else if (vect3_points_plane_intersection_span(Si, Sj, P1, K, p_section.Getvectdir(), croisement) !=
+                 kPlaneFound)
+            return false;
+        pv_po = vect3_dot(point3d_sub(croisement, P1), K) / lc;
+        return true;
+    }
+    return false;
+}
+
+// The positions of the points along the sampled spline, as fractions of its length: each point
+// is placed on the first segment longer than its distance from the segment's start. A point the
+// walk never places lies at the end; a spline without length puts every point at 0.
+std::vector<float> positions_le_long(const std::vector<t_vect3>& p_ligne, const std::vector<t_vect3>& p_points,
+                                     bool p_derniereAuBout) {
+    const size_t n = p_points.size();
+    std::vector<float> pos(n, 0.0f);
+    std::vector<bool> place(n, false);
+    float cumul = 0.0f;
+    size_t j = 0;
+    int32_t i = 0;
+    while (i < kNbIntervalles) {
+        const t_vect3 Si = p_ligne[static_cast<size_t>(i)];
+        const float L = vect3_distance(Si, p_ligne[static_cast<size_t>(i) + 1]);
+        if (j < n) {
+            const float d = vect3_distance(Si, p_points[j]);
+            if (L > d) {
+                pos[j] = cumul + d;
+                place[j] = true;
+                ++j;
+                continue;
+            }
+        }
+        cumul += L;
+        ++i;
+    }
+    const float total = cumul;
+    for (size_t k = 0; k < n; ++k)
+        if (!place[k])
+            pos[k] = total;
+    if (p_derniereAuBout && n > 0)
+        pos[n - 1] = total;
+    for (float& p : pos)
+        p = total != 0.0f ? p / total : 0.0f;
+    return pos;
+}
+
+// The seven laws over the height, in the order they are fitted and applied.
+enum Loi : size_t { kLoiVa, kLoiC1, kLoiC2, kLoiTav, kLoiTar, kLoiPotav, kLoiPotar, kNbLoisSections };
+enum Colonne { kColonneVa, kColonneC1, kColonneC2 };
+
+constexpr std::array<Colonne, kNbLoisSections> kColonneDeLoi = {kColonneVa, kColonneC1, kColonneC2, kColonneC1,
+                                                                kColonneC2, kColonneC1, kColonneC2};
+
+float valeur_de_loi(size_t p_loi, const Parametres& p) {
+    switch (p_loi) {
+    case kLoiVa:
+        return p.va;
+    case kLoiC1:
+        return p.va * p.c1;
+    case kLoiC2:
+        return p.va * p.c2;
+    case kLoiTav:
+        return p.va * p.c1 * p.tav;
+    case kLoiTar:
+        return p.va * p.c2 * p.tar;
+    case kLoiPotav:
+        return p.po * p.potav;
+    default:
+        return (1.0f - p.po) * p.potar;
+    }
+}
+
+float position_de(const t_Profil& p_section, Colonne p_colonne) {
+    switch (p_colonne) {
+    case kColonneVa:
+        return p_section.GetposVa();
+    case kColonneC1:
+        return p_section.GetposC1();
+    default:
+        return p_section.GetposC2();
+    }
+}
+
+// y / p_diviseur, or p_repli when the divisor vanishes.
+float quotient(float y, float p_diviseur, float p_repli) {
+    return std::fabs(p_diviseur) < kSeuilDivision ? p_repli : y / p_diviseur;
+}
+
+// Gives the section the value y of the law.
+void appliquer_loi(t_Profil& s, size_t p_loi, float y) {
+    switch (p_loi) {
+    case kLoiVa:
+        s.SetVa(y);
+        break;
+    case kLoiC1:
+        s.SetC1(quotient(y, s.GetVa(), 0.75f));
+        break;
+    case kLoiC2:
+        s.SetC2(quotient(y, s.GetVa(), 0.75f));
+        break;
+    case kLoiTav:
+        s.SetTav(quotient(y, s.GetVa() * s.GetC1(), 1.0f));
+        break;
+    case kLoiTar:
+        s.SetTar(quotient(y, s.GetVa() * s.GetC2(), 1.0f));
+        break;
+    case kLoiPotav:
+        s.SetPoTav(quotient(y, s.GetPo(), 1.0f));
+        break;
+    default:
+        s.SetPoTar(quotient(y, 1.0f - s.GetPo(), 1.0f));
+        break;
+    }
+}
+
+} // namespace
+
 void t_skeleton::calculerSectionsInduites() {
+    t_Contour& contour = *f_Contour;
+    const t_triangle& tri = f_triangle;
+    const t_vect3 A = tri.amure;
+    const t_vect3 D = tri.drisse;
+    const t_vect3 E = tri.ecoute;
+    const t_vect3 C = tri.corne;
+
+    // ---- 1. frames of the outline laws -------------------------------------------------------
+    const t_vect3 Nm = unitaire(vect3_cross(point3d_sub(D, A), point3d_sub(E, A)));
+    placer_bord(contour.Getguindant(), A, D, vect3_cross(point3d_sub(D, A), Nm),
+                vect3_scale(Nm, vect3_distance(D, A)));
+    const t_vect3 Nu = unitaire(vect3_cross(point3d_sub(E, C), point3d_sub(D, C)));
+    // The profile modes move the corner a hair into the sail, so that the end section has a chord.
+    t_vect3 Cp = C;
+    if (f_mode_Profil_Sur_Corne)
+        Cp = vect3_add_scaled(C,
+                              unitaire(point3d_sub(vect3_scale(unitaire(point3d_sub(D, C)), 0.001f),
+                                                   vect3_scale(unitaire(point3d_sub(E, C)), 0.001f))),
+                              0.0005f);
+    t_vect3 Ap = A;
+    if (f_mode_Profil_Sur_Bordure)
+        Ap = vect3_add_scaled(A,
+                              unitaire(point3d_sub(vect3_scale(unitaire(point3d_sub(E, A)), 0.001f),
+                                                   vect3_scale(unitaire(point3d_sub(D, A)), 0.001f))),
+                              0.0005f);
+    const t_vect3 decalageC = point3d_sub(Cp, C);
+    const t_vect3 decalageA = point3d_sub(Ap, A);
+    const t_vect3 Nchute = f_modeCalculChute == 1 ? Nm : Nu;
+    placer_bord(contour.Getchute(), E, C, vect3_cross(point3d_sub(E, C), Nchute),
+                vect3_scale(Nu, vect3_distance(E, C)));
+    const t_vect3 T99 = contour.Getguindant().Getdevers().Point_a(0.99f);
+    const t_vect3 Nh = unitaire(vect3_cross(point3d_sub(T99, C), point3d_sub(D, C)));
+    placer_bord(contour.Getcorne(), D, Cp, vect3_cross(Nh, point3d_sub(D, C)),
+                vect3_scale(Nh, vect3_distance(D, Cp)));
+    const t_vect3 T01 = contour.Getguindant().Getdevers().Point_a(0.01f);
+    const t_vect3 Nf = unitaire(vect3_cross(point3d_sub(A, E), point3d_sub(T01, E)));
+    placer_bord(contour.Getbordure(), Ap, E, vect3_cross(point3d_sub(A, E), Nf),
+                vect3_scale(Nf, vect3_distance(Ap, E)));
+    contour.re_calculer(-1, nullptr);
+
+    // ---- 2. the first control section above the foot corner ----------------------------------
+    const int32_t n = f_SectionsDeControle->GetCount();
+    if (n > 0) {
+        t_Profil& premiere = *f_SectionsDeControle->get_Section(0);
+        if (!(std::fabs(premiere.GethauteurCh()) >= kHauteurMinPremiereSection))
+            premiere.SethauteurCh(kHauteurMinPremiereSection);
+        if (!(std::fabs(premiere.GethauteurGu()) >= kHauteurMinPremiereSection))
+            premiere.SethauteurGu(kHauteurMinPremiereSection);
+    }
+
+    // ---- 3. the extended edges cover every section height -------------------------------------
+    t_courbeProlongee& chuteP = contour.Getchute_prolonge();
+    t_courbeProlongee& guindantP = contour.Getguindant_prolonge();
+    chuteP.SetFacteurProlongationDebut(0.0f);
+    chuteP.SetFacteurProlongationFin(0.0f);
+    guindantP.SetFacteurProlongationDebut(0.0f);
+    guindantP.SetFacteurProlongationFin(0.0f);
+    for (int32_t k = 0; k < n; ++k) {
+        const t_Profil& s = *f_SectionsDeControle->get_Section(k);
+        const float hc = s.GethauteurCh();
+        const float hg = s.GethauteurGu();
+        if (!(hc >= -chuteP.GetFacteurProlongationDebut()))
+            chuteP.SetFacteurProlongationDebut(-hc);
+        if (hg < -guindantP.GetFacteurProlongationDebut())
+            guindantP.SetFacteurProlongationDebut(-hg);
+        if (hc > chuteP.GetFacteurProlongationFin() + 1.0f)
+            chuteP.SetFacteurProlongationFin(hc - 1.0f);
+        if (hg > guindantP.GetFacteurProlongationFin() + 1.0f)
+            guindantP.SetFacteurProlongationFin(hg - 1.0f);
+    }
+
+    // ---- 4. frames of the control sections -----------------------------------------------------
+    struct Cadre {
+        t_vect3 p1, p2, dir;
+    };
+    auto cadre = [this](float p_hg, float p_hc, float p_inclinaison) {
+        Cadre c;
+        c.p1 = Pt_Guindant_Spec(p_hg);
+        c.p2 = Pt_Chute_Spec(p_hc);
+        c.dir = calculerVectDirCourbe_Orthogonal_DeversGuindant(p_hg, c.p1, c.p2, vect3_distance(c.p2, c.p1),
+                                                                p_inclinaison);
+        return c;
+    };
+    for (int32_t k = 0; k < n; ++k) {
+        t_Profil& s = *f_SectionsDeControle->get_Section(k);
+        const Cadre c = cadre(s.GethauteurGu(), s.GethauteurCh(), s.Getinclinaison());
+        s.set_p1p2vectDir(c.p1, c.p2, c.dir);
+    }
+
+    // ---- 5. the induced list: intermediates, then a copy of the closing control section ----
     f_SectionsInduites->Clear();
-    for (int32_t i = 0; i < f_SectionsDeControle->GetCount(); ++i)
-        f_SectionsInduites->InsererProfil(i,
-                                          std::make_unique<t_Profil>(*f_SectionsDeControle->get_Section(i)));
+    // The control section each induced section copies, -1 for an intermediate.
+    std::vector<int32_t> copieDe;
+    auto ajouter = [&](std::unique_ptr<t_Profil> p_section, int32_t p_controle) {
+        f_SectionsInduites->InsererProfil(f_SectionsInduites->GetCount(), std::move(p_section));
+        copieDe.push_back(p_controle);
+    };
+    for (int32_t k = 0; k <= n; ++k) {
+        float basGu = 0.0f, basCh = 0.0f, basIncl = 0.0f;
+        if (k > 0) {
+            const t_Profil& s = *f_SectionsDeControle->get_Section(k - 1);
+            basGu = s.GethauteurGu();
+            basCh = s.GethauteurCh();
+            basIncl = s.Getinclinaison();
+        }
+        float hautGu = 1.0f, hautCh = 1.0f, hautIncl = 0.0f;
+        if (k < n) {
+            const t_Profil& s = *f_SectionsDeControle->get_Section(k);
+            hautGu = s.GethauteurGu();
+            hautCh = s.GethauteurCh();
+            hautIncl = s.Getinclinaison();
+        }
+        int64_t m = 0;
+        if (f_AjouteProfilesInduits) {
+            const double dGu = static_cast<double>(hautGu) - basGu;
+            const double dCh = static_cast<double>(hautCh) - basCh;
+            const double q = (dGu > dCh ? dGu : dCh) / kPasSectionsInduites;
+            // A quotient that is not a number adds nothing; a huge one is capped.
+            if (q >= static_cast<double>(kMaxSectionsParIntervalle))
+                m = kMaxSectionsParIntervalle;
+            else if (q > 0.0)
+                m = trunc_snapped(q);
+        }
+        for (int64_t j = 1; j <= m; ++j) {
+            const float f = static_cast<float>(static_cast<double>(j) / static_cast<double>(m + 1));
+            const float hg = basGu + f * (hautGu - basGu);
+            const float hc = basCh + f * (hautCh - basCh);
+            const float incl = basIncl + f * (hautIncl - basIncl);
+            const Cadre c = cadre(hg, hc, incl);
+            auto s = std::make_unique<t_Profil>(c.p1, c.p2, c.dir);
+            s->SetVa(0.0f);
+            s->SethauteurGu(hg);
+            s->SethauteurCh(hc);
+            ajouter(std::move(s), -1);
+        }
+        if (k < n) {
+            const t_Profil& ctrl = *f_SectionsDeControle->get_Section(k);
+            auto s = std::make_unique<t_Profil>(ctrl.GetPoint1(), ctrl.GetPoint2(), ctrl.Getvectdir());
+            s->set_VaPoC1C2TavTarPotavPotar(ctrl.GetVa(), ctrl.GetPo(), ctrl.GetC1(), ctrl.GetC2(), ctrl.GetTav(),
+                                            ctrl.GetTar(), ctrl.GetPoTav(), ctrl.GetPoTar());
+            s->Setinclinaison(ctrl.Getinclinaison());
+            s->SethauteurGu(ctrl.GethauteurGu());
+            s->SethauteurCh(ctrl.GethauteurCh());
+            ajouter(std::move(s), k);
+        }
+    }
+
+    // ---- 6. the line of maximum depth ----------------------------------------------------------
+    const bool basDessous = GetProfileBasEnDessousBordure();
+    const bool hautDessus = GetProfileHautAuDessusCorne();
+    const Parametres deversBordure = parametres_de(contour.Getbordure().Getdevers());
+    const Parametres deversCorne = parametres_de(contour.Getcorne().Getdevers());
+    {
+        t_liste_vect3 points;
+        if (f_mode_Profil_Sur_Bordure)
+            points.ajouter(vect3_add_scaled(A, decalageA, 0.5f));
+        else if (!basDessous)
+            points.ajouter(contour.Pt_Bordure_a(deversBordure.po));
+        for (int32_t k = 0; k < n; ++k) {
+            const t_Profil& s = *f_SectionsDeControle->get_Section(k);
+            points.ajouter(s.Point_a_pos(s.GetPo()));
+        }
+        if (f_mode_Profil_Sur_Corne)
+            points.ajouter(vect3_add_scaled(C, decalageC, 0.5f));
+        else if (!hautDessus)
+            points.ajouter(contour.Pt_Corne_a(deversCorne.po));
+        T_NaturalSpline3d ligne(BoundaryNaturalSplineType::BT_FREE);
+        ligne.RemplirAvec(points);
+        if (!ligne.EstOk())
+            Notice(kMessageLigneCreuxMax);
+        f_polySplineCreuxMax->vider();
+        for (const t_vect3& p : echantillons(ligne))
+            f_polySplineCreuxMax->ajouter(p);
+    }
+
+    // ---- 7. where each induced section meets the line of maximum depth -------------------------
+    {
+        const std::vector<t_vect3>& ligne = f_polySplineCreuxMax->Elements();
+        int32_t i = 0;
+        bool premiere = true;
+        while (i < f_SectionsInduites->GetCount()) {
+            t_Profil& s = *f_SectionsInduites->get_Section(i);
+            float po = 0.0f;
+            const bool trouve = position_creux_max(s, ligne, premiere, po);
+            premiere = false;
+            if (trouve) {
+                s.set_VaPoC1C2TavTarPotavPotar(s.GetVa(), po, 0.75f, 0.75f, s.GetTav(), s.GetTar(), s.GetPoTav(),
+                                               s.GetPoTar());
+            } else if (copieDe[static_cast<size_t>(i)] < 0) {
+                f_SectionsInduites->Supprimer(i);
+                copieDe.erase(copieDe.begin() + i);
+                continue;
+            }
+            ++i;
+        }
+    }
+    const int32_t nInduites = f_SectionsInduites->GetCount();
+
+    // ---- 8. the depth splines and the positions along them -------------------------------------
+    {
+        // The Va line runs through the maximum depth, the C1 and C2 lines halfway before and
+        // behind it; the shifted corners are taken at the matching fractions.
+        struct Ligne {
+            int32_t kind;
+            float decalageBas;
+            float decalageHaut;
+        };
+        auto fraction = [](int32_t p_kind, float po) {
+            return p_kind == 0 ? po : p_kind == 1 ? po / 2.0f : 1.0f - (1.0f - po) / 2.0f;
+        };
+        const std::array<Ligne, 3> lignes = {{{0, 0.5f, 0.5f}, {1, 0.25f, 0.75f}, {2, 0.75f, 0.25f}}};
+        std::array<std::vector<float>, 3> positions;
+        for (size_t l = 0; l < lignes.size(); ++l) {
+            const Ligne& g = lignes[l];
+            t_liste_vect3 liste;
+            if (f_mode_Profil_Sur_Bordure)
+                liste.ajouter(vect3_add_scaled(A, decalageA, g.decalageBas));
+            else if (!basDessous)
+                liste.ajouter(contour.Getbordure().Getrond().Point_a(fraction(g.kind, deversBordure.po)));
+            std::vector<t_vect3> points;
+            for (int32_t k = 0; k < nInduites; ++k) {
+                const t_Profil& s = *f_SectionsInduites->get_Section(k);
+                const t_vect3 p = vect3_add_scaled(s.GetPoint1(), point3d_sub(s.GetPoint2(), s.GetPoint1()),
+                                                   fraction(g.kind, s.GetPo()));
+                points.push_back(p);
+                liste.ajouter(p);
+            }
+            if (f_mode_Profil_Sur_Corne)
+                liste.ajouter(vect3_add_scaled(C, decalageC, g.decalageHaut));
+            else if (!hautDessus)
+                liste.ajouter(contour.Getcorne().Getrond().Point_a(fraction(g.kind, deversCorne.po)));
+            T_NaturalSpline3d spline(BoundaryNaturalSplineType::BT_FREE);
+            spline.RemplirAvec(liste);
+            positions[l] = positions_le_long(echantillons(spline), points, hautDessus);
+        }
+        for (int32_t k = 0; k < nInduites; ++k) {
+            t_Profil& s = *f_SectionsInduites->get_Section(k);
+            const auto u = static_cast<size_t>(k);
+            s.SetposVa(positions[0][u]);
+            s.SetposC1(positions[1][u]);
+            s.SetposC2(positions[2][u]);
+            if (copieDe[u] >= 0) {
+                t_Profil& ctrl = *f_SectionsDeControle->get_Section(copieDe[u]);
+                ctrl.SetposVa(positions[0][u]);
+                ctrl.SetposC1(positions[1][u]);
+                ctrl.SetposC2(positions[2][u]);
+            }
+        }
+    }
+
+    // ---- 9. curve settings of the induced sections ---------------------------------------------
+    {
+        Parametres reglage = deversBordure;
+        if (basDessous)
+            reglage = parametres_de(*f_SectionsDeControle->get_Section(0));
+        for (int32_t k = 0; k < nInduites; ++k) {
+            t_Profil& s = *f_SectionsInduites->get_Section(k);
+            s.SetMode(reglage.mode);
+            s.SetCourbeParametree(reglage.parametree);
+        }
+    }
+
+    // ---- 10. the seven law splines over the height ---------------------------------------------
+    const std::array<T_Spolaire*, kNbLoisSections> splines = {f_splineVa.get(),  f_splineC1.get(),
+                                                              f_splineC2.get(),  f_splineTav.get(),
+                                                              f_splineTar.get(), f_splinePotav.get(),
+                                                              f_splinePotar.get()};
+    if (nInduites < 1)
+        return;
+    const bool reelles = f_interpolationSectionsInduitesSurValeursReelles;
+    float K = 10.0f * f_facteur_raideur_surface;
+    {
+        const float lcBordure = contour.Getbordure().Getdevers().GetLc();
+        const float lcCorne = contour.Getcorne().Getdevers().GetLc();
+        std::array<t_liste_vect2, kNbLoisSections> listes;
+        for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
+            t_liste_vect2& liste = listes[loi];
+            if (f_mode_Profil_Sur_Bordure)
+                liste.Ajouter({0.0f, 0.0f});
+            else if (!basDessous)
+                liste.Ajouter({0.0f, valeur_de_loi(loi, deversBordure) * (reelles ? lcBordure : 1.0f)});
+            for (int32_t k = 0; k < n; ++k) {
+                const t_Profil& s = *f_SectionsDeControle->get_Section(k);
+                liste.Ajouter({position_de(s, kColonneDeLoi[loi]) * K,
+                               valeur_de_loi(loi, parametres_de(s)) * (reelles ? s.GetLc() : 1.0f)});
+            }
+            if (f_mode_Profil_Sur_Corne)
+                liste.Ajouter({K, 0.0f});
+            else if (!hautDessus)
+                liste.Ajouter({K, valeur_de_loi(loi, deversCorne) * (reelles ? lcCorne : 1.0f)});
+        }
+        int32_t remises = 0;
+        for (size_t loi = 0; loi < kNbLoisSections; ++loi)
+            while (!IsBijectifVsCorde(listes[loi]) && remises < kMaxRemisesAEchelle) {
+                K *= kFacteurRemiseAEchelle;
+                for (t_liste_vect2& liste : listes) {
+                    auto points = liste.Edit();
+                    for (t_vect2& p : *points)
+                        p[0] *= kFacteurRemiseAEchelle;
+                }
+                ++remises;
+            }
+        for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
+            splines[loi]->vider();
+            splines[loi]->RemplirAvec(listes[loi]);
+        }
+    }
+
+    // ---- 11. the parameters of the induced sections from the laws ------------------------------
+    for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
+        const T_Spolaire& spline = *splines[loi];
+        int32_t k = 0;
+        for (int32_t i = 0; i < kNbIntervalles && k < nInduites; ++i) {
+            t_vect2 a = spline.SplinePoint_a(static_cast<float>(i) / static_cast<float>(kNbIntervalles));
+            t_vect2 b = spline.SplinePoint_a(static_cast<float>(i + 1) / static_cast<float>(kNbIntervalles));
+            if (i == 0)
+                a[0] = 0.0f;
+            if (i + 1 == kNbIntervalles)
+                b[0] = K;
+            // The first segment also serves a target a rounding below its start.
+            const float bas = i == 0 ? a[0] - kToleranceDebutLoi : a[0];
+            while (k < nInduites) {
+                t_Profil& s = *f_SectionsInduites->get_Section(k);
+                const float cible = position_de(s, kColonneDeLoi[loi]) * K;
+                if (!(bas <= cible && cible < b[0]))
+                    break;
+                const float dx = b[0] - a[0];
+                float y = dx != 0.0f ? a[1] + (cible - a[0]) * (b[1] - a[1]) / dx : a[1];
+                if (reelles && s.GetLc() > 0.0f)
+                    y /= s.GetLc();
+                appliquer_loi(s, loi, y);
+                ++k;
+            }
+        }
+    }
+
+    // ---- 12. the control copies keep their control section's shape -----------------------------
+    for (int32_t k = 0; k < nInduites; ++k) {
+        const int32_t c = copieDe[static_cast<size_t>(k)];
+        if (c < 0)
+            continue;
+        const t_Profil& ctrl = *f_SectionsDeControle->get_Section(c);
+        t_Profil& s = *f_SectionsInduites->get_Section(k);
+        s.Setinclinaison(ctrl.Getinclinaison());
+        s.set_VaPoC1C2TavTarPotavPotar(ctrl.GetVa(), ctrl.GetPo(), ctrl.GetC1(), ctrl.GetC2(), ctrl.GetTav(),
+                                       ctrl.GetTar(), ctrl.GetPoTav(), ctrl.GetPoTar());
+    }
 }
 
 } // namespace tv
