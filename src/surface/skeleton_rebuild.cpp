@@ -3,9 +3,9 @@
 // that give the intermediate sections their shape.
 #include "curves/courbe_cubik.h"
 #include "curves/courbe_parabolik.h"
+#include "foundation/intersections.h"
 #include "foundation/list_ops.h"
 #include "foundation/scalar.h"
-#include "foundation/intersections.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -137,8 +137,8 @@ bool position_creux_max(const t_Profil& p_section, const std::vector<t_vect3>& p
 // The positions of the points along the sampled spline, as fractions of its length: each point
 // is placed on the first segment longer than its distance from the segment's start. A point the
 // walk never places lies at the end; a spline without length puts every point at 0.
-std::vector<float> positions_le_long(const std::vector<t_vect3>& p_ligne, const std::vector<t_vect3>& p_points,
-                                     bool p_derniereAuBout) {
+std::vector<float> positions_le_long(const std::vector<t_vect3>& p_ligne,
+                                     const std::vector<t_vect3>& p_points, bool p_derniereAuBout) {
     const size_t n = p_points.size();
     std::vector<float> pos(n, 0.0f);
     std::vector<bool> place(n, false);
@@ -171,12 +171,20 @@ std::vector<float> positions_le_long(const std::vector<t_vect3>& p_ligne, const 
     return pos;
 }
 
+// The shape of a control section on its copy: the eight parameters and the inclination.
+void recopier_forme(t_Profil& pv_copie, const t_Profil& p_controle) {
+    pv_copie.Setinclinaison(p_controle.Getinclinaison());
+    pv_copie.set_VaPoC1C2TavTarPotavPotar(p_controle.GetVa(), p_controle.GetPo(), p_controle.GetC1(),
+                                          p_controle.GetC2(), p_controle.GetTav(), p_controle.GetTar(),
+                                          p_controle.GetPoTav(), p_controle.GetPoTar());
+}
+
 // The seven laws over the height, in the order they are fitted and applied.
 enum Loi : size_t { kLoiVa, kLoiC1, kLoiC2, kLoiTav, kLoiTar, kLoiPotav, kLoiPotar, kNbLoisSections };
 enum Colonne { kColonneVa, kColonneC1, kColonneC2 };
 
-constexpr std::array<Colonne, kNbLoisSections> kColonneDeLoi = {kColonneVa, kColonneC1, kColonneC2, kColonneC1,
-                                                                kColonneC2, kColonneC1, kColonneC2};
+constexpr std::array<Colonne, kNbLoisSections> kColonneDeLoi = {
+    kColonneVa, kColonneC1, kColonneC2, kColonneC1, kColonneC2, kColonneC1, kColonneC2};
 
 float valeur_de_loi(size_t p_loi, const Parametres& p) {
     switch (p_loi) {
@@ -357,9 +365,11 @@ void t_skeleton::calculerSectionsInduites() {
         }
         int64_t m = 0;
         if (f_AjouteProfilesInduits) {
-            const double dGu = static_cast<double>(hautGu) - basGu;
-            const double dCh = static_cast<double>(hautCh) - basCh;
-            const double q = (dGu > dCh ? dGu : dCh) / kPasSectionsInduites;
+            // The gaps in 32 bits, as the heights are stored: 0.5 - 0.2 is then 0.3 and not a hair
+            // below it, and the gap holds three tenths.
+            const float dGu = hautGu - basGu;
+            const float dCh = hautCh - basCh;
+            const double q = static_cast<double>(dGu > dCh ? dGu : dCh) / kPasSectionsInduites;
             // A quotient that is not a number adds nothing; a huge one is capped.
             if (q >= static_cast<double>(kMaxSectionsParIntervalle))
                 m = kMaxSectionsParIntervalle;
@@ -381,9 +391,7 @@ void t_skeleton::calculerSectionsInduites() {
         if (k < n) {
             const t_Profil& ctrl = *f_SectionsDeControle->get_Section(k);
             auto s = std::make_unique<t_Profil>(ctrl.GetPoint1(), ctrl.GetPoint2(), ctrl.Getvectdir());
-            s->set_VaPoC1C2TavTarPotavPotar(ctrl.GetVa(), ctrl.GetPo(), ctrl.GetC1(), ctrl.GetC2(), ctrl.GetTav(),
-                                            ctrl.GetTar(), ctrl.GetPoTav(), ctrl.GetPoTar());
-            s->Setinclinaison(ctrl.Getinclinaison());
+            recopier_forme(*s, ctrl);
             s->SethauteurGu(ctrl.GethauteurGu());
             s->SethauteurCh(ctrl.GethauteurCh());
             ajouter(std::move(s), k);
@@ -429,8 +437,8 @@ void t_skeleton::calculerSectionsInduites() {
             const bool trouve = position_creux_max(s, ligne, premiere, po);
             premiere = false;
             if (trouve) {
-                s.set_VaPoC1C2TavTarPotavPotar(s.GetVa(), po, 0.75f, 0.75f, s.GetTav(), s.GetTar(), s.GetPoTav(),
-                                               s.GetPoTar());
+                s.set_VaPoC1C2TavTarPotavPotar(s.GetVa(), po, 0.75f, 0.75f, s.GetTav(), s.GetTar(),
+                                               s.GetPoTav(), s.GetPoTar());
             } else if (copieDe[static_cast<size_t>(i)] < 0) {
                 f_SectionsInduites->Supprimer(i);
                 copieDe.erase(copieDe.begin() + i);
@@ -506,10 +514,9 @@ void t_skeleton::calculerSectionsInduites() {
     }
 
     // ---- 10. the seven law splines over the height ---------------------------------------------
-    const std::array<T_Spolaire*, kNbLoisSections> splines = {f_splineVa.get(),  f_splineC1.get(),
-                                                              f_splineC2.get(),  f_splineTav.get(),
-                                                              f_splineTar.get(), f_splinePotav.get(),
-                                                              f_splinePotar.get()};
+    const std::array<T_Spolaire*, kNbLoisSections> splines = {
+        f_splineVa.get(),  f_splineC1.get(),    f_splineC2.get(),   f_splineTav.get(),
+        f_splineTar.get(), f_splinePotav.get(), f_splinePotar.get()};
     if (nInduites < 1)
         return;
     const bool reelles = f_interpolationSectionsInduitesSurValeursReelles;
@@ -586,9 +593,7 @@ void t_skeleton::calculerSectionsInduites() {
             continue;
         const t_Profil& ctrl = *f_SectionsDeControle->get_Section(c);
         t_Profil& s = *f_SectionsInduites->get_Section(k);
-        s.Setinclinaison(ctrl.Getinclinaison());
-        s.set_VaPoC1C2TavTarPotavPotar(ctrl.GetVa(), ctrl.GetPo(), ctrl.GetC1(), ctrl.GetC2(), ctrl.GetTav(),
-                                       ctrl.GetTar(), ctrl.GetPoTav(), ctrl.GetPoTar());
+        recopier_forme(s, ctrl);
     }
 }
 

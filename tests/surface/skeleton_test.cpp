@@ -108,8 +108,8 @@ TEST(Skeleton, PropertyWritersInvalidateByTheirRule) {
     EXPECT_TRUE(invalidates([&] { sk->Setcouleur_Squelette({}); }));
     // Plain writes.
     EXPECT_FALSE(invalidates([&] { sk->SetSymetrique(true); }));
-    // The induced sections are rebuilt at once.
-    EXPECT_EQ(sk->GetNbSectionsInduite(), 1);
+    // The induced sections are rebuilt at once: the copy and five intermediates on either side.
+    EXPECT_EQ(sk->GetNbSectionsInduite(), 11);
 }
 
 TEST(Skeleton, ThresholdAndSymmetryFrameFollowTheCorners) {
