@@ -243,6 +243,9 @@ TEST(SkeletonRebuild, SectionBelowTheFootDropsTheBottomPointsUnlessOnTheFoot) {
         b.surBordure = surBordure;
         auto sk = b.read();
         ASSERT_TRUE(sk->GetProfileBasEnDessousBordure());
+        // The extended edges reach down to the section.
+        EXPECT_FLOAT_EQ(sk->Getcontour().Getguindant_prolonge().GetFacteurProlongationDebut(), 0.1f);
+        EXPECT_FLOAT_EQ(sk->Getcontour().Getchute_prolonge().GetFacteurProlongationDebut(), 0.1f);
         // Two control sections and the top point, plus the bottom point in the foot mode.
         const int32_t poles = surBordure ? 4 : 3;
         for (const T_Spolaire* s :
@@ -258,6 +261,21 @@ TEST(SkeletonRebuild, SectionBelowTheFootDropsTheBottomPointsUnlessOnTheFoot) {
             EXPECT_THAT(debut, NearVec(premiere.Point_a_pos(premiere.GetPo()), 1e-4f));
         }
     }
+}
+
+TEST(SkeletonRebuild, SectionAboveTheHeadEndsTheLines) {
+    auto sk = block_with({{0.5f, 0.5f, 0, 0.1f}, {1.2f, 1.3f, 0, 0.1f}}).read();
+    ASSERT_TRUE(sk->GetProfileHautAuDessusCorne());
+    EXPECT_NEAR(sk->Getcontour().Getguindant_prolonge().GetFacteurProlongationFin(), 0.2f, 1e-6f);
+    EXPECT_NEAR(sk->Getcontour().Getchute_prolonge().GetFacteurProlongationFin(), 0.3f, 1e-6f);
+    // No top point: the bottom point and the two sections; the last section ends every line.
+    EXPECT_EQ(sk->GetsplineVa().nbPoles(), 3);
+    const t_Profil& haute = *sk->get_sectionDeControle(1);
+    EXPECT_THAT(sk->GetpolySplineCreuxMax().Items(100), NearVec(haute.Point_a_pos(haute.GetPo()), 1e-4f));
+    const t_Profil& derniere = *sk->get_sectionInduite(sk->GetNbSectionsInduite() - 1);
+    EXPECT_EQ(derniere.GethauteurGu(), 1.2f);
+    EXPECT_FLOAT_EQ(derniere.GetposVa(), 1.0f);
+    EXPECT_FLOAT_EQ(haute.GetposC2(), 1.0f);
 }
 
 TEST(SkeletonRebuild, RescalingStopsAfterTwentyTimes) {
