@@ -14,7 +14,8 @@
 #   ways and share one library; each folder keeps its own test program.
 #
 # tv_add_test(<subsystem> [DEPS targets...] [DISPLAY])
-#   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/,
+#   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/ and the
+#   shared main (tests/support/main/test_main.cpp, which installs the strict notifier),
 #   registered with tv_register_test.
 #
 # tv_register_test(<target> [DISPLAY])
@@ -61,8 +62,8 @@ function(tv_add_test sub)
     message(FATAL_ERROR "tv_add_test(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(tv_${sub}_tests ${srcs})
-  target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  add_executable(tv_${sub}_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/main/test_main.cpp)
+  target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest)
   if(ARG_DISPLAY)
     tv_register_test(tv_${sub}_tests DISPLAY)
   else()

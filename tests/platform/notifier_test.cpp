@@ -2,6 +2,7 @@
 #include "support/recording_notifier.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace tv {
@@ -53,6 +54,20 @@ TEST(Notifier, DefaultNotifierWritesToStandardErrorAndTakesTheDefault) {
                                "[Yes/No] -> No\n"));
     EXPECT_THAT(err, HasSubstr("Meshing 40%\nMeshing 100%\n"))
         << "one line per change, percent kept in range";
+}
+
+TEST(Notifier, TestsRunWithAStrictNotifierThatFailsOnUnexpectedMessages) {
+    EXPECT_NONFATAL_FAILURE(ShowMessage("Panel calc. error."),
+                            "unexpected message to the user: Panel calc. error.");
+    EXPECT_NONFATAL_FAILURE(Notice("Saved"), "unexpected notice to the user: Saved");
+    static TModalResult answer = mrNone; // the failure check runs its statement out of this scope
+    EXPECT_NONFATAL_FAILURE(answer = MessageDlg("Close?", mtConfirmation, {mbYes, mbNo}, mbNo),
+                            "unexpected question to the user (Confirm): Close?");
+    EXPECT_EQ(answer, mrNo);
+    // Progress and the log are not messages.
+    EXPECT_TRUE(report_progress("Meshing", 40));
+    end_progress();
+    Log("a value was adjusted");
 }
 
 TEST(Notifier, RecordingNotifierScriptsAnswersAndCancelsProgress) {

@@ -256,7 +256,10 @@ TEST_P(ConfigListsTest, SpreadsheetSettingsRoundTripAndTheCleanUpRunsAfterEveryL
     t_ExcelSetting unnamed = named;
     unnamed.nom = "";
     excel.Settings = {named, unnamed};
+    test::RecordingNotifier notifier;
     store.Save(settings);
+    ASSERT_EQ(notifier.messages.size(), 1u) << "the setting without a name is reported";
+    EXPECT_NE(notifier.messages[0].find("Some named settings were not saved"), std::string::npos);
 
     t_configRecord r = store.Load();
     EXPECT_EQ(r.ExcelSettings.DefaultExcelFile, "/data/template.xlsx");

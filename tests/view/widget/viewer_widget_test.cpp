@@ -5,6 +5,7 @@
 #include "view/visionneuse3d.h"
 
 #include "support/picture_compare.h"
+#include "support/strict_notifier.h"
 
 #include <QApplication>
 #include <QImage>
@@ -134,5 +135,7 @@ int main(int argc, char** argv) {
     // Before the application exists, as the program's main does.
     tv::set_default_gl_surface_format();
     QApplication app(argc, argv);
+    tv::test::StrictNotifier strict;
+    tv::ScopedNotifier use_strict(strict);
     return RUN_ALL_TESTS();
 }
