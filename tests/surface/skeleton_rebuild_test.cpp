@@ -279,6 +279,7 @@ TEST(SkeletonRebuild, SectionAboveTheHeadEndsTheLines) {
 }
 
 TEST(SkeletonRebuild, RescalingStopsAfterTwentyTimes) {
+    test::RecordingNotifier notifier; // the stuck depth law reports spline errors
     // Two sections at the same height with different depths: no scaling of the abscissae makes
     // the depth law advance along its chord.
     auto stuck = block_with({{0.5f, 0.5f, 0, 0.05f}, {0.5f, 0.5f, 0, 0.15f}}).read();
@@ -332,10 +333,10 @@ TEST(SkeletonRebuild, SettersRebuildAsReadingDoes) {
 
 TEST(SkeletonRebuild, HostileHeightsEndThePass) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    test::RecordingNotifier notifier; // hostile heights report spline errors
     auto huge = block_with({{1e9f, 0.5f, 0, 0.1f}}).read();
     // At most 1000 intermediates below the section, five above it, and the copy.
     EXPECT_LE(huge->GetNbSectionsInduite(), 1006);
-    test::RecordingNotifier notifier;
     for (const std::vector<Section>& sections : std::vector<std::vector<Section>>{
              {{0.3f, 0.3f, 0, 0.1f}, {nan, nan, 0, 0.1f}},
              {{0.3f, nan, 0, 0.1f}, {0.5f, 0.5f, nan, nan}},
