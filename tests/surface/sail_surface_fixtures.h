@@ -78,6 +78,8 @@ struct SkeletonSpec {
     bool surCorne = false;
     std::array<float, 4> facteurs{1, 1, 1, 1};
     float luffTape = 0.0f;
+    // Off: the induced sections are the copies of the control sections only.
+    bool ajoute = true;
 };
 
 inline t_vect3 unit3(t_vect3 v) {
@@ -148,6 +150,7 @@ inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISa
     sk->SetFacteurPrecisionPolyBordure(p_spec.facteurs[2]);
     sk->SetFacteurPrecisionPolyCorne(p_spec.facteurs[3]);
     sk->SetLuffTapeOffset(p_spec.luffTape);
+    sk->SetAjouteProfilesInduits(p_spec.ajoute);
     sk->calculerSectionsInduites();
     placer_sections(*sk);
     return sk;

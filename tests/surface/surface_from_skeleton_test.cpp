@@ -235,6 +235,7 @@ TEST(CoonsDefinition, FootProfileJoinsVerticalsAtTheSectionNearestTheClew) {
 TEST(CoonsDefinition, FootProfileSplitSectionTiesGoToTheLowerAndNoSectionGivesPlainSplines) {
     SkeletonSpec spec;
     spec.surBordure = true;
+    spec.ajoute = false;
     spec.sections = {{0.3f, 0.3f}, {0.6f, 0.6f}};
     auto sk = test::skeleton_from(spec, nullptr);
     ASSERT_EQ(sk->GetNbSectionsInduite(), 2);
@@ -257,6 +258,7 @@ TEST(CoonsDefinition, FootProfileSplitSectionTiesGoToTheLowerAndNoSectionGivesPl
 
     SkeletonSpec none;
     none.surBordure = true;
+    none.ajoute = false;
     Net n(none);
     const t_Contour& c = n.sk->Getcontour();
     const t_vect3 A = c.Getguindant().GetPoint1();
