@@ -1,5 +1,6 @@
 #include "view/opengl_control.h"
 
+#include "platform/notifier.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 namespace tv {
@@ -37,9 +37,9 @@ template <typename F> void guarded(const char* p_what, F&& p_work) {
     try {
         p_work();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "3D view: %s failed: %s\n", p_what, e.what());
+        Log(std::string("3D view: ") + p_what + " failed: " + e.what());
     } catch (...) {
-        std::fprintf(stderr, "3D view: %s failed\n", p_what);
+        Log(std::string("3D view: ") + p_what + " failed");
     }
 }
 
@@ -110,11 +110,10 @@ void TOpenGLControl::initializeGL() {
     f_usable = !ctx->isOpenGLES() && !core;
     if (!f_usable) {
         if (!f_usabilityReported)
-            std::fprintf(stderr,
-                         "3D view: the OpenGL context has no fixed-function drawing (%s %d.%d); "
-                         "the view stays blank\n",
-                         ctx->isOpenGLES() ? "OpenGL ES" : "core profile", format.majorVersion(),
-                         format.minorVersion());
+            Log(std::string("3D view: the OpenGL context has no fixed-function drawing (") +
+                (ctx->isOpenGLES() ? "OpenGL ES" : "core profile") + " " +
+                std::to_string(format.majorVersion()) + "." + std::to_string(format.minorVersion()) +
+                "); the view stays blank");
         f_usabilityReported = true;
         return;
     }

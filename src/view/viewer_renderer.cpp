@@ -1,11 +1,11 @@
 #include "view/viewer_renderer.h"
 
+#include "platform/notifier.h"
 #include "scene/element3d.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
 
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 namespace tv {
@@ -305,11 +305,11 @@ void ViewerRenderer::Guarded(const char* p_part, const std::function<void()>& p_
         p_draw();
     } catch (const std::exception& e) {
         if (!f_exceptionLogged)
-            std::fprintf(stderr, "3D view: drawing the %s failed: %s\n", p_part, e.what());
+            Log(std::string("3D view: drawing the ") + p_part + " failed: " + e.what());
         f_exceptionLogged = true;
     } catch (...) {
         if (!f_exceptionLogged)
-            std::fprintf(stderr, "3D view: drawing the %s failed\n", p_part);
+            Log(std::string("3D view: drawing the ") + p_part + " failed");
         f_exceptionLogged = true;
     }
 }

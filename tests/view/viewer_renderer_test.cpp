@@ -2,6 +2,7 @@
 
 #include "scene/element3d.h"
 #include "scene/gl_recorder.h"
+#include "support/recording_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -274,13 +275,12 @@ TEST(ViewerDrawing, DepthTestModeOneIsOneCallOnlyWithDepthTest) {
 
 TEST(ViewerDrawing, AThrowingPartLeavesTheRestDrawn) {
     RecordedViewer r(true);
-    testing::internal::CaptureStderr();
+    test::RecordingNotifier notifier;
     r.viewer.Paint(100, 100);
-    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.log.back(), "Points");
     EXPECT_EQ(r.log.size(), 6u);
-    // Only the first failure of the frame is reported.
-    EXPECT_EQ(err, "3D view: drawing the facets failed: broken facets\n");
+    // Only the first failure of the frame goes to the log.
+    EXPECT_EQ(notifier.logs, (std::vector<std::string>{"3D view: drawing the facets failed: broken facets"}));
 }
 
 TEST(ViewerDrawing, ShadowsNeedAHighLight) {
