@@ -1,6 +1,7 @@
 #include "boat/sail/sail_stream.h"
 
 #include "boat/sail/lmv_cipher.h"
+#include "surface/skeleton.h"
 
 #include <algorithm>
 
@@ -67,6 +68,19 @@ void t_liste_infoBlocs::vider() {
 void t_liste_infoBlocs::RemoveFrom(int64_t p_position) {
     std::erase_if(f_items,
                   [&](const t_infoBloc& e) { return e.kind != kBlockEnd && e.position >= p_position; });
+}
+
+// ---- block codecs ---------------------------------------------------------------------------
+
+TSailBlockCodec<t_skeleton> skeleton_block_codec() {
+    TSailBlockCodec<t_skeleton> codec;
+    codec.read = [](TStream& p_stream, ISailContext* p_sail, const t_chaine8& p_stamp, bool) {
+        return t_skeleton::loadfromStream(p_sail, p_stream, p_stamp);
+    };
+    codec.write = [](const t_skeleton& p_skeleton, TStream& p_stream, const t_chaine8& p_stamp) {
+        p_skeleton.ecrire_sur_stream(p_stream, p_stamp);
+    };
+    return codec;
 }
 
 // ---- messages -------------------------------------------------------------------------------
@@ -229,6 +243,14 @@ std::string t_sailStream::GetVersionText() {
         if (c != '\0')
             text += c;
     return text;
+}
+
+std::unique_ptr<t_skeleton> t_sailStream::ReadSkeleton() {
+    return ReadBlock(kBlockSkeleton, skeleton_block_codec());
+}
+
+void t_sailStream::WriteSkeleton(const t_skeleton* p_skeleton) {
+    WriteBlock(kBlockSkeletonAlias, p_skeleton, skeleton_block_codec());
 }
 
 bool t_sailStream::IsPresent(uint8_t p_kind) {

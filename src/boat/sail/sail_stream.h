@@ -20,6 +20,7 @@
 namespace tv {
 
 class ISailContext;
+class t_skeleton;
 
 // Block kinds.
 constexpr uint8_t kBlockSkeleton = 0;
@@ -83,6 +84,9 @@ template <class T> struct TSailBlockCodec {
     std::function<std::unique_ptr<T>()> empty;
 };
 
+// The skeleton block: read with the sail and the stamp, written with the stamp; none when absent.
+TSailBlockCodec<t_skeleton> skeleton_block_codec();
+
 // The message shown when a block of that kind cannot be read.
 std::string sail_block_error_message(uint8_t p_kind);
 // "Panels", "Battens", "Patches", "Fibers", "Details", or the kind's number.
@@ -132,6 +136,11 @@ public:
             return;
         WriteBlockContents(p_kind, [&](TStream& p_out) { p_codec.write(*p_object, p_out, f_stamp); });
     }
+
+    // A new skeleton from the skeleton block; none when the block is absent or unreadable.
+    std::unique_ptr<t_skeleton> ReadSkeleton();
+    // Writes the skeleton block (asked for as kind 10, stored as 0); nothing when given none.
+    void WriteSkeleton(const t_skeleton* p_skeleton);
 
     // True when the directory lists a block of that kind with a positive length.
     bool IsPresent(uint8_t p_kind);
