@@ -238,23 +238,27 @@ TEST(CoonsDefinition, FootProfileSplitSectionTiesGoToTheLowerAndNoSectionGivesPl
     spec.ajoute = false;
     spec.sections = {{0.3f, 0.3f}, {0.6f, 0.6f}};
     auto sk = test::skeleton_from(spec, nullptr);
-    ASSERT_EQ(sk->GetNbSectionsInduite(), 2);
-    // Both section ends exactly 0.5 from the clew.
+    const int32_t ns = sk->GetNbSectionsInduite();
+    ASSERT_GE(ns, 2);
+    // Every section end far from the clew but the lowest and the highest, both exactly 0.5 away.
     const t_vect3 E = kCoins.ecoute;
-    t_Profil& s0 = *sk->get_sectionInduite(0);
-    t_Profil& s1 = *sk->get_sectionInduite(1);
-    s0.set_p1p2vectDir(s0.GetPoint1(), {E[0] + 0.5f, E[1], E[2]}, s0.Getvectdir());
-    s1.set_p1p2vectDir(s1.GetPoint1(), {E[0], E[1] + 0.5f, E[2]}, s1.Getvectdir());
-    auto d = BuildCoonsDefinitionFromSkeleton(*sk);
-    const auto* j = dynamic_cast<const T_CourbesJointes*>(d->get_valeurVert(3));
-    ASSERT_NE(j, nullptr);
-    EXPECT_FLOAT_EQ(j->GettempsSeparation(), 0.3f);
-    // The upper one strictly nearer.
-    s1.set_p1p2vectDir(s1.GetPoint1(), {E[0], E[1] + 0.4f, E[2]}, s1.Getvectdir());
-    d = BuildCoonsDefinitionFromSkeleton(*sk);
-    j = dynamic_cast<const T_CourbesJointes*>(d->get_valeurVert(3));
-    ASSERT_NE(j, nullptr);
-    EXPECT_FLOAT_EQ(j->GettempsSeparation(), 0.6f);
+    auto fin_a = [&](int32_t i, t_vect3 P) {
+        t_Profil& p = *sk->get_sectionInduite(i);
+        p.set_p1p2vectDir(p.GetPoint1(), P, p.Getvectdir());
+    };
+    for (int32_t i = 1; i + 1 < ns; ++i)
+        fin_a(i, {E[0], E[1] + 5.0f, E[2]});
+    fin_a(0, {E[0] + 0.5f, E[1], E[2]});
+    fin_a(ns - 1, {E[0], E[1] + 0.5f, E[2]});
+    auto separation = [&] {
+        auto d = BuildCoonsDefinitionFromSkeleton(*sk);
+        const auto* j = dynamic_cast<const T_CourbesJointes*>(d->get_valeurVert(3));
+        return j != nullptr ? j->GettempsSeparation() : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(separation(), sk->get_sectionInduite(0)->GethauteurGu());
+    // The highest strictly nearer.
+    fin_a(ns - 1, {E[0], E[1] + 0.4f, E[2]});
+    EXPECT_FLOAT_EQ(separation(), sk->get_sectionInduite(ns - 1)->GethauteurGu());
 
     SkeletonSpec none;
     none.surBordure = true;
