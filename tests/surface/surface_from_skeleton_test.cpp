@@ -83,10 +83,15 @@ TEST(CoonsDefinition, OrdinaryNetBorrowsTheEdgesAndSplinesThroughEverySection) {
         spec.luffTape = 0.03f;
         if (sections)
             spec.sections = kTroisSections;
+        else
+            spec.ajoute = false;
         Net n(spec);
         const t_definition_surface_coons& d = *n.def;
         const t_Contour& c = n.sk->Getcontour();
         const int32_t ns = n.sk->GetNbSectionsInduite();
+        if (!sections) {
+            ASSERT_EQ(ns, 0); // foot and head only, each interior vertical through two points
+        }
         ASSERT_EQ(d.nbProfile_horizontaux(), ns + 2);
         EXPECT_EQ(d.get_valeurHoriz(0), &c.Getbordure());
         EXPECT_EQ(d.get_valeurHoriz(ns + 1), &c.Getcorne());
@@ -264,6 +269,7 @@ TEST(CoonsDefinition, FootProfileSplitSectionTiesGoToTheLowerAndNoSectionGivesPl
     none.surBordure = true;
     none.ajoute = false;
     Net n(none);
+    ASSERT_EQ(n.sk->GetNbSectionsInduite(), 0);
     const t_Contour& c = n.sk->Getcontour();
     const t_vect3 A = c.Getguindant().GetPoint1();
     const t_vect3 B = c.Getbordure().GetPoint1();
