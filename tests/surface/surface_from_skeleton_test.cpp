@@ -1,4 +1,5 @@
 #include "sail_surface_fixtures.h"
+#include "skeleton_block.h"
 
 #include "support/float_matchers.h"
 #include "support/svg_debug.h"
@@ -39,6 +40,13 @@ double flat_area() {
     }
     return std::fabs(sum) / 2;
 }
+
+// The flat default sail whose only sections are its control sections (none).
+const SkeletonSpec kSansIntermediaires = [] {
+    SkeletonSpec spec;
+    spec.ajoute = false;
+    return spec;
+}();
 
 std::unique_ptr<SailWithSurface> sail_from(const SkeletonSpec& p_spec) {
     auto sail = std::make_unique<SailWithSurface>();
@@ -357,6 +365,7 @@ TEST(CoonsOutline, PointCountsAndCornerIndicesFollowTheEdgeFactors) {
     for (const Case& k : cases) {
         SkeletonSpec spec;
         spec.facteurs = k.facteurs;
+        spec.ajoute = false;
         auto sail = sail_from(spec);
         t_surface_coons& s = sail->surface();
         test::SvgOnFailure front("front"), side("side");
@@ -399,6 +408,7 @@ TEST(CoonsOutline, EveryModeClosesOnTheCornersItDefines) {
         spec.surBordure = k.surBordure;
         spec.surCorne = k.surCorne;
         spec.sections = k.sections;
+        spec.ajoute = false;
         auto sail = sail_from(spec);
         t_surface_coons& s = sail->surface();
         test::SvgOnFailure front(std::string(k.name) + ".front"), side(std::string(k.name) + ".side");
@@ -417,7 +427,7 @@ TEST(CoonsOutline, EveryModeClosesOnTheCornersItDefines) {
 }
 
 TEST(CoonsOutline, InvalidationRebuildsOutlineAndCornersTogether) {
-    auto sail = sail_from({});
+    auto sail = sail_from(kSansIntermediaires);
     t_surface_coons& s = sail->surface();
     ASSERT_EQ(s.GetContour3D()->GetCount(), 597);
     sail->definition().f_FacteurPrecisionPolyChute = 0.5f;
@@ -433,7 +443,7 @@ TEST(CoonsOutline, InvalidationRebuildsOutlineAndCornersTogether) {
 }
 
 TEST(CoonsOutline, OutlineWithoutLuffIsFootLeechAndHeadBackwards) {
-    auto sail = sail_from({});
+    auto sail = sail_from(kSansIntermediaires);
     t_surface_coons& s = sail->surface();
     t_polygone_3d poly;
     poly.ajouter({7, 7, 7});
@@ -448,7 +458,7 @@ TEST(CoonsOutline, OutlineWithoutLuffIsFootLeechAndHeadBackwards) {
 }
 
 TEST(CoonsOutline, CurveSamplingOrderEndsAndProjection) {
-    auto sail = sail_from({});
+    auto sail = sail_from(kSansIntermediaires);
     t_surface_coons& s = sail->surface();
     // A line 1 above the flat sail, from (-1, 1, 1) to (-3, 5, 1).
     const t_vect3 P{-1, 1, 1}, Q{-3, 5, 1};
@@ -536,7 +546,7 @@ TEST(SailSurfaceArea, SectionsBeyondFootOrHeadCountOnlyTheSailBetweenThem) {
 // ---- the sail's rebuild ------------------------------------------------------------------------
 
 TEST(SailRebuild, KeepsDisplaySettingsAndTakesTheSkeletonsMarginsWhenTheyDiffer) {
-    auto sail = sail_from({});
+    auto sail = sail_from(kSansIntermediaires);
     t_surface_coons& old = sail->surface();
     old.Set_ScaleAffichageCourburesGauss(2);
     old.Set_OffsetAffichageCourburesGauss(0.5f);
@@ -598,15 +608,18 @@ void expect_on_surface(t_surface_coons& s, const t_polygone_3d& p_points, float 
     }
 }
 
+// A sail that reads its skeleton from the block's bytes and builds its surface on it.
+std::unique_ptr<SailWithSurface> sail_from_block(const test::Block& p_block) {
+    auto sail = std::make_unique<SailWithSurface>();
+    auto bytes = p_block.bytes().stream();
+    sail->Prendre(t_skeleton::loadfromStream(sail.get(), *bytes, test::stamp(p_block.date)));
+    EXPECT_EQ(bytes->GetPosition(), bytes->GetSize());
+    return sail;
+}
+
 TEST(SailEndToEnd, FlatDefaultSailFromItsBlockBytes) {
-    // The block as our writer writes it for a skeleton made in code.
-    TMemoryStream block;
-    test::skeleton_from({}, nullptr)->ecrire_sur_stream(block, test::stamp("03052024"));
-    block.SetPosition(0);
-    SailWithSurface sail;
-    sail.Prendre(t_skeleton::loadfromStream(&sail, block, test::stamp("03052024")));
-    ASSERT_EQ(block.GetPosition(), block.GetSize());
-    t_surface_coons& s = sail.surface();
+    auto sail = sail_from_block({});
+    t_surface_coons& s = sail->surface();
     test::draw_sail(s, "SailEndToEnd.FlatDefault");
 
     const t_polygone_3d& c = *s.GetContour3D();
@@ -623,9 +636,9 @@ TEST(SailEndToEnd, FlatDefaultSailFromItsBlockBytes) {
 }
 
 TEST(SailEndToEnd, CamberedSailMeshHasNoHoleAndHoldsItsCorners) {
-    SkeletonSpec spec;
-    spec.sections = kTroisSections;
-    auto sail = sail_from(spec);
+    test::Block block;
+    block.sections = {{0.25f, 0.25f, 0, 0.1f}, {0.5f, 0.5f, 0, 0.1f}, {0.75f, 0.75f, 0, 0.1f}};
+    auto sail = sail_from_block(block);
     t_surface_coons& s = sail->surface();
     test::draw_sail(s, "SailEndToEnd.Cambered");
     const std::vector<t_vect3> at = corners_of(s);
@@ -657,9 +670,9 @@ TEST(SailEndToEnd, CamberedSailMeshHasNoHoleAndHoldsItsCorners) {
 }
 
 TEST(SailEndToEnd, FlatSailWithASectionBelowTheFoot) {
-    SkeletonSpec spec;
-    spec.sections = kSousLaBordure;
-    auto sail = sail_from(spec);
+    test::Block block;
+    block.sections = {{-0.02f, -0.02f, 0, 0}, {0.5f, 0.5f, 0, 0}};
+    auto sail = sail_from_block(block);
     t_surface_coons& s = sail->surface();
     test::draw_sail(s, "SailEndToEnd.BelowFoot");
     EXPECT_NEAR(s.superficie(false), flat_area(), 0.02 * flat_area());
