@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "platform/codecs.h"
+#include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
@@ -36,19 +37,11 @@ std::string to_yyyymmdd(std::string_view date) {
 
 int64_t date_number(std::string_view date) {
     const std::string text = to_yyyymmdd(date);
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i == text.size())
+    // Plain decimal digits only: a stamp is never hexadecimal.
+    IntegerText parsed;
+    if (read_integer_text(text, IntegerLimits::Of<int64_t>(), parsed) != 0 || parsed.hexadecimal)
         throw EConvertError::InvalidInteger(text);
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            throw EConvertError::InvalidInteger(text);
-        // At most eight digits reach here, so the value cannot overflow.
-        value = value * 10 + (text[i] - '0');
-    }
-    return text[0] == '-' ? -value : value;
+    return parsed.As<int64_t>();
 }
 
 constexpr int64_t kReadBlock = 32 * 1024;
