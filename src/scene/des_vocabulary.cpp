@@ -4,6 +4,7 @@
 #include "foundation/units.h"
 #include "platform/codecs.h"
 #include "platform/stream.h"
+#include "platform/text_utils.h"
 
 #include <array>
 #include <numbers>
@@ -158,16 +159,6 @@ constexpr std::array<std::string_view, 36> kParameterKeywords{
 
 constexpr std::string_view kEmptyKindKeyword = "ELTVIDE";
 
-std::string trim_spaces(std::string_view text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 std::string format_des_angle_line(std::string_view keyword, t_vect3 angles) {
@@ -183,14 +174,6 @@ std::string format_des_angle_line(std::string_view keyword, t_vect3 angles) {
 }
 
 } // namespace
-
-std::string des_upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 bool des_line_is_ignored(std::string_view line) {
     const char first = first_non_blank_char(line);
@@ -217,7 +200,7 @@ DesElementKind DesFrameKeywordToKind(std::string_view line) {
     const size_t end = rest.find_first_of("{[]},.=#:()");
     if (end != std::string_view::npos)
         rest = rest.substr(0, end);
-    const std::string word = des_upper(trim_spaces(rest));
+    const std::string word = ascii_upper(trim_view(rest, is_space));
     if (word == "REPEREMAT")
         return kDesKindRepereMat;
     if (word == "DHOWRIG")
@@ -237,7 +220,7 @@ DesElementKind DesKeywordToElementKind(std::string_view line) {
         return kDesKindNone;
     rest = rest.substr(begin);
     const size_t end = rest.find_first_of(";,)\t \r\n");
-    const std::string word = des_upper(rest.substr(0, end));
+    const std::string word = ascii_upper(rest.substr(0, end));
     for (const KindKeyword& entry : kKindKeywords)
         if (entry.keyword == word)
             return entry.code;
@@ -258,7 +241,7 @@ t_parametre DesKeywordToParametre(std::string_view line) {
     std::string before(line.substr(0, equals));
     std::string word;
     next_token_ex(before, true, false, false, word);
-    word = des_upper(word);
+    word = ascii_upper(word);
     for (size_t i = 0; i < kParameterKeywords.size(); ++i)
         if (kParameterKeywords[i] == word)
             return static_cast<t_parametre>(i + 1);

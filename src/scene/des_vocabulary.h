@@ -104,9 +104,6 @@ t_vect3 read_des_angles(std::string& line);
 // Reads a value list of three numbers (cut at the first '('); missing or bad numbers give 0.
 t_vect3 read_des_vect3(std::string& line);
 
-// Upper-cases the ASCII letters only; other bytes (UTF-8 sequences included) stay as they are.
-std::string des_upper(std::string_view text);
-
 // Appends one line to an open description file: Windows-1252 text ended by CR LF.
 void write_des_line(TStream& file, std::string_view utf8_line);
 
