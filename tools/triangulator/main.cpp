@@ -1,3 +1,4 @@
+#include "platform/heap.h"
 #include "triangulator/triangulator_app.h"
 
 #include <iostream>
@@ -5,6 +6,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    tv::set_up_heap();
     std::vector<std::string> args(argv + 1, argv + argc);
     return tv::triangulator::run_triangulator(args, std::cerr);
 }
