@@ -7,6 +7,7 @@
 #include "surface/surface_coons.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tv {
 
@@ -35,7 +36,12 @@ ModesContour modes_contour(const t_skeleton* p_sk) {
 }
 
 int32_t intervalles(int32_t p, float p_facteur) {
-    return static_cast<int32_t>(Round(static_cast<double>(p) * static_cast<double>(p_facteur)));
+    // The factor comes from the design file: a value that is not a number, or one whose count no
+    // integer holds, must not reach the conversion (undefined there); it counts as no interval.
+    const double n = static_cast<double>(p) * static_cast<double>(p_facteur);
+    if (!(n >= 0.0) || n >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return 0;
+    return static_cast<int32_t>(Round(n));
 }
 
 } // namespace

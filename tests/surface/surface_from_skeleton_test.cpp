@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tv {
@@ -440,6 +441,20 @@ TEST(CoonsOutline, InvalidationRebuildsOutlineAndCornersTogether) {
     sail->definition().f_FacteurPrecisionPolyChute = 1.0f;
     EXPECT_EQ(s.GetContour3D()->GetCount(), 597);
     EXPECT_EQ(s.Getindices_coins()->Items(1), 149);
+}
+
+TEST(CoonsOutline, FactorsThatAreNotNumbersOrTooLargeCountAsOneInterval) {
+    auto sail = sail_from(kSansIntermediaires);
+    t_surface_coons& s = sail->surface();
+    sail->definition().f_FacteurPrecisionPolyChute = 0.0f;
+    s.toutInvalider();
+    const int32_t one = s.GetContour3D()->GetCount();
+    for (const float f :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f}) {
+        sail->definition().f_FacteurPrecisionPolyChute = f;
+        s.toutInvalider();
+        EXPECT_EQ(s.GetContour3D()->GetCount(), one) << f;
+    }
 }
 
 TEST(CoonsOutline, OutlineWithoutLuffIsFootLeechAndHeadBackwards) {
