@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev libeigen3-dev libpolyclipping-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgeos-dev # the clipping benchmark's yardstick, a common geometry engine
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev

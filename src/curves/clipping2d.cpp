@@ -105,7 +105,7 @@ void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_poly
     // Both paths are built before the result is emptied: the result may be one of the inputs.
     vers_chemin(p_polyA, echelle, a.sujet);
     vers_chemin(p_polyB, echelle, a.masque);
-    p_result.vider();
+    p_result.Edit()->clear();
     // The clipper keeps the previous call's edges until here, so that their blocks are freed just
     // before the new ones of the same size are asked for.
     a.clipper.Clear();
@@ -122,11 +122,12 @@ void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_poly
     if (a.arbre.ChildCount() == 0)
         return;
     const ClipperLib::Path& contour = a.arbre.Childs[0]->Contour;
-    p_result.SetCapacity(int32_t(contour.size() + 1));
+    auto points = p_result.Edit();
+    points->reserve(contour.size() + 1);
     for (const ClipperLib::IntPoint& P : contour)
-        p_result.Ajouter({float(double(P.X) / echelle), float(double(P.Y) / echelle)});
-    if (p_result.GetCount() > 0 && p_result.premier() != p_result.dernier())
-        p_result.fermer();
+        points->push_back({float(double(P.X) / echelle), float(double(P.Y) / echelle)});
+    if (points->size() >= 2 && points->front() != points->back())
+        points->push_back(points->front());
 }
 
 } // namespace

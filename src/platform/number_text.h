@@ -17,14 +17,16 @@ template <class Real> int64_t round_half_even(Real value) {
     if (!(value >= Real(-9223372036854775808.0) && value < Real(9223372036854775808.0)))
         return INT64_MIN;
     // std::nearbyint follows the current rounding mode; doing the tie rule by hand keeps the
-    // result right even if a library changed the mode.
-    Real fl = std::floor(value);
-    const Real diff = value - fl;
-    if (diff > Real(0.5))
-        fl += 1;
-    else if (diff == Real(0.5) && std::fmod(fl, Real(2)) != 0)
-        fl += 1;
-    return static_cast<int64_t>(fl);
+    // result right even if a library changed the mode. Truncation to an integer and the way back
+    // are exact in this range and ignore the mode as well. Without branches: coordinates by the
+    // thousand are rounded in a row, and whether each one rounds up is a coin toss the processor
+    // would mispredict half of the time.
+    int64_t whole = static_cast<int64_t>(value);
+    whole -= int64_t(Real(whole) > value); // floor
+    const Real diff = value - Real(whole);
+    const bool up = (diff > Real(0.5)) | ((diff == Real(0.5)) & ((whole & 1) != 0));
+    // 2^63 - 1/2 in extended precision rounds to 2^63, which wraps to the indefinite value.
+    return static_cast<int64_t>(static_cast<uint64_t>(whole) + uint64_t(up));
 }
 } // namespace detail
 

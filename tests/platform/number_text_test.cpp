@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -26,9 +27,22 @@ TEST_F(NumberText, RoundHalvesToEvenAndGivesTheIndefiniteValueOutOfRange) {
         {1.5, 2},
         {2.4999999, 2},
         {-0.4, 0},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-0.6, -1},
+        {-2.0000001, -2},
+        {-7.0, -7},
+        {0.5 - 0x1p-54, 0},
+        {-0.5 + 0x1p-54, 0},
+        {4503599627370495.5, 4503599627370496},   // 2^52 - 1/2: the last halves a double holds
+        {-4503599627370495.5, -4503599627370496}, //
+        {4503599627370494.5, 4503599627370494},
         {1e18, 1000000000000000000},
+        {-9223372036854775808.0, INT64_MIN}, // -2^63 itself is in range
+        {9223372036854774784.0, 9223372036854774784},
         {std::nan(""), INT64_MIN},
         {1e19, INT64_MIN},
+        {9223372036854775808.0, INT64_MIN},
         {-1e300, INT64_MIN},
     };
     for (const auto& c : cases)
@@ -37,6 +51,30 @@ TEST_F(NumberText, RoundHalvesToEvenAndGivesTheIndefiniteValueOutOfRange) {
     const long double above_half = 2.5L + 0x1p-61L;
     EXPECT_EQ(Round(above_half), 3);
     EXPECT_EQ(Round(static_cast<double>(above_half)), 2);
+    EXPECT_EQ(Round(-2.5L - 0x1p-61L), -3);
+    // Extended precision holds halves up to 2^63: the even neighbour of the last one is out of range.
+    EXPECT_EQ(Round(0x1p63L - 1.5L), INT64_MAX - 1);
+    EXPECT_EQ(Round(0x1p63L - 0.5L), INT64_MIN);
+    EXPECT_EQ(Round(-0x1p63L + 0.5L), INT64_MIN);
+}
+
+TEST_F(NumberText, RoundIgnoresTheRoundingModeOfTheProcessor) {
+    const struct {
+        double value;
+        int64_t expected;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.6, -1}, {2.4999999, 2}, {-0.5 + 0x1p-54, 0}};
+    const int saved = std::fegetround();
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& c : cases) {
+            // Read at run time, so that no rounding is done by the compiler in its own mode.
+            const volatile double value = c.value;
+            const volatile long double extended = c.value;
+            EXPECT_EQ(Round(value), c.expected) << c.value << " mode " << mode;
+            EXPECT_EQ(Round(extended), c.expected) << c.value << " mode " << mode;
+        }
+    }
+    std::fesetround(saved);
 }
 
 TEST_F(NumberText, GeneralWriterTable) {
