@@ -113,7 +113,7 @@ void BM_GeosIntersection(benchmark::State& state) {
         moteur.intersection(a, b, points);
         benchmark::DoNotOptimize(points.data());
     }
-    state.counters["points"] = double(points.size() / 2);
+    state.counters["points"] = double(points.size()) / 2;
 }
 BENCHMARK(BM_GeosIntersection)->Unit(benchmark::kMillisecond);
 
