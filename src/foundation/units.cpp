@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <span>
 
 #include "foundation/numeric.h"
 #include "platform/exceptions.h"
@@ -541,8 +542,12 @@ std::string format_fixed_width(double value, int32_t decimals, int32_t width) {
     return text;
 }
 
-std::string format_vect2(const t_vect2& v, int32_t decimals, bool keep_decimals, float upper_limit,
-                         int32_t scientific_decimals, std::string_view separator, std::string_view suffix) {
+namespace {
+
+// Both vector formatters write each component the same way; only the component count differs.
+std::string format_components(std::span<const float> v, int32_t decimals, bool keep_decimals,
+                              float upper_limit, int32_t scientific_decimals, std::string_view separator,
+                              std::string_view suffix) {
     std::string out;
     for (size_t i = 0; i < v.size(); ++i) {
         if (i > 0)
@@ -554,17 +559,16 @@ std::string format_vect2(const t_vect2& v, int32_t decimals, bool keep_decimals,
     return out;
 }
 
+} // namespace
+
+std::string format_vect2(const t_vect2& v, int32_t decimals, bool keep_decimals, float upper_limit,
+                         int32_t scientific_decimals, std::string_view separator, std::string_view suffix) {
+    return format_components(v, decimals, keep_decimals, upper_limit, scientific_decimals, separator, suffix);
+}
+
 std::string format_vect3(const t_vect3& v, int32_t decimals, bool keep_decimals, float upper_limit,
                          int32_t scientific_decimals, std::string_view separator, std::string_view suffix) {
-    std::string out;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out +=
-            format_number(decimals, keep_decimals, scientific_decimals, v[i], upper_limit, 0, false, false);
-        out += suffix;
-    }
-    return out;
+    return format_components(v, decimals, keep_decimals, upper_limit, scientific_decimals, separator, suffix);
 }
 
 // ---- parsing a measure ----
