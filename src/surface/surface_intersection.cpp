@@ -61,19 +61,35 @@ bool t_surface_tarv::HoldsTriangle(const t_triangleSurface* p_triangle) const {
     return false;
 }
 
+int32_t t_surface_tarv::BeginLineCrossing() {
+    if (!f_surface_is_OK)
+        BuildSurface();
+    ++f_debug.nbIntersectionAppele;
+    ++f_debug.nbIterationMethodPCC;
+    if (f_currentTriangle != nullptr && !HoldsTriangle(f_currentTriangle))
+        f_currentTriangle = nullptr;
+    return GetNbPatchs();
+}
+
+bool t_surface_tarv::EndLineCrossing(bool p_error, t_vect3 p_point, ptr_triangleSurface p_triangle,
+                                     t_vect3& pv_point_res, ptr_triangleSurface& pv_triangle) {
+    if (p_error) {
+        p_point = kNoPoint;
+        p_triangle = nullptr;
+    }
+    pv_point_res = p_point;
+    pv_triangle = p_triangle;
+    f_currentTriangle = p_triangle;
+    return !p_error;
+}
+
 bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vectNorme, t_vect3& pv_point_res,
                                                  ptr_triangleSurface& pv_ptr_triangleSurface,
                                                  bool& pv_InterOnMould, float p_seuilDistanceCarre,
                                                  bool p_UseNearestTriangleIfNoInterFound,
                                                  bool p_ExcludeSurfaceMargin) {
-    if (!f_surface_is_OK)
-        BuildSurface();
-    ++f_debug.nbIntersectionAppele;
-    ++f_debug.nbIterationMethodPCC;
     pv_InterOnMould = false;
-    const int32_t count = GetNbPatchs();
-    if (f_currentTriangle != nullptr && !HoldsTriangle(f_currentTriangle))
-        f_currentTriangle = nullptr;
+    const int32_t count = BeginLineCrossing();
 
     ptr_triangleSurface found = nullptr;
     t_vect3 X = kNoPoint;
@@ -147,17 +163,9 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
             error = found == nullptr || !crossing_with_plane(p_point, p_vectNorme, *found, X);
         }
     }
-    if (error) {
-        pv_point_res = kNoPoint;
-        pv_ptr_triangleSurface = nullptr;
+    if (error)
         pv_InterOnMould = false;
-        f_currentTriangle = nullptr;
-        return false;
-    }
-    pv_point_res = X;
-    pv_ptr_triangleSurface = found;
-    f_currentTriangle = found;
-    return true;
+    return EndLineCrossing(error, X, found, pv_point_res, pv_ptr_triangleSurface);
 }
 
 t_vect3 t_surface_tarv::Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_vecteurNorme, bool& pv_out,
@@ -186,13 +194,7 @@ t_vect3 t_surface_tarv::Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_v
 
 bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme, t_vect3& p_point_res,
                                         ptr_triangleSurface& p_ptr_triangleSurface, bool) {
-    if (!f_surface_is_OK)
-        BuildSurface();
-    ++f_debug.nbIntersectionAppele;
-    ++f_debug.nbIterationMethodPCC;
-    const int32_t count = GetNbPatchs();
-    if (f_currentTriangle != nullptr && !HoldsTriangle(f_currentTriangle))
-        f_currentTriangle = nullptr;
+    const int32_t count = BeginLineCrossing();
 
     ptr_triangleSurface found = nullptr;
     t_vect3 X = kNoPoint;
@@ -229,16 +231,7 @@ bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme,
             error = found == nullptr || !crossing_with_plane(p_point, p_vecteurNorme, *found, X);
         }
     }
-    if (error) {
-        p_point_res = kNoPoint;
-        p_ptr_triangleSurface = nullptr;
-        f_currentTriangle = nullptr;
-        return false;
-    }
-    p_point_res = X;
-    p_ptr_triangleSurface = found;
-    f_currentTriangle = found;
-    return true;
+    return EndLineCrossing(error, X, found, p_point_res, p_ptr_triangleSurface);
 }
 
 t_vect3 t_surface_tarv::CalculNormaleLocaleApprox(t_vect3 p_pointProcheSurface) {

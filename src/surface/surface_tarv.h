@@ -226,6 +226,14 @@ protected:
     void ForgetTriangles();
 
 private:
+    // What both line crossings do first: the surface built, the call counted, and a start triangle
+    // of patches freed since dropped. Returns the number of patches.
+    int32_t BeginLineCrossing();
+    // Hands out a line crossing's result and keeps its triangle as the next walk's start; on
+    // failure the outputs are "no point" and nil and the start is dropped. Returns !p_error.
+    bool EndLineCrossing(bool p_error, t_vect3 p_point, ptr_triangleSurface p_triangle, t_vect3& pv_point_res,
+                         ptr_triangleSurface& pv_triangle);
+
     uint64_t f_meshGeneration = 0;
 };
 
