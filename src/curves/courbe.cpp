@@ -92,6 +92,13 @@ t_vect3 t_courbe::PerpendiculaireCorde(t_vect3 p_p1, t_vect3 p_p2) {
     return {-(p_p2[1] - p_p1[1]), p_p2[0] - p_p1[0], 0.0f};
 }
 
+void t_courbe::MoveChordEnd(bool p_start, t_vect2 p_position) {
+    const t_vect3 moved{p_position[0], p_position[1], 0.0f};
+    const t_vect3 p1 = p_start ? moved : GetPoint1();
+    const t_vect3 p2 = p_start ? GetPoint2() : moved;
+    set_p1p2vectDir(p1, p2, PerpendiculaireCorde(p1, p2));
+}
+
 void t_courbe::invalider_courbe() {
     f_Polygone3d.reset();
     f_Polygone2d.reset();

@@ -549,10 +549,7 @@ void t_courbe_bezier::set_point_controle(int32_t p_indice, t_vect2 p_position) {
     switch (p_indice) {
     case 0:
     case 2: {
-        const t_vect3 moved{x, y, 0.0f};
-        const t_vect3 p1 = p_indice == 0 ? moved : GetPoint1();
-        const t_vect3 p2 = p_indice == 2 ? moved : GetPoint2();
-        set_p1p2vectDir(p1, p2, PerpendiculaireCorde(p1, p2));
+        MoveChordEnd(p_indice == 0, {x, y});
         return;
     }
     case 1: {

@@ -363,10 +363,7 @@ void t_courbe_cubik::set_point_controle(int32_t p_indice, t_vect2 p_position) {
     const t_vect3 P1 = GetPoint1();
     const t_vect3 P2 = GetPoint2();
     if (p_indice == 0 || p_indice == 2) {
-        const t_vect3 moved{p_position[0], p_position[1], 0.0f};
-        const t_vect3 p1 = p_indice == 0 ? moved : P1;
-        const t_vect3 p2 = p_indice == 2 ? moved : P2;
-        set_p1p2vectDir(p1, p2, PerpendiculaireCorde(p1, p2));
+        MoveChordEnd(p_indice == 0, p_position);
         return;
     }
     const t_vect2 p1 = vect3_to_vect2(P1);

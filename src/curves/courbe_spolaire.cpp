@@ -266,10 +266,7 @@ void t_courbe_spolaire::Posi_Indep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p
     if (p_ind_Pole < 0 || p_ind_Pole >= n || p_ind_Nd < 0 || p_ind_Nd > 2)
         return;
     if (p_ind_Pole == 0 || p_ind_Pole == n - 1) {
-        const t_vect3 moved{p_x, p_y, 0.0f};
-        const t_vect3 p1 = p_ind_Pole == 0 ? moved : GetPoint1();
-        const t_vect3 p2 = p_ind_Pole == 0 ? GetPoint2() : moved;
-        set_p1p2vectDir(p1, p2, PerpendiculaireCorde(p1, p2));
+        MoveChordEnd(p_ind_Pole == 0, {p_x, p_y});
         return;
     }
     f_listepoles.pole(p_ind_Pole).P[static_cast<size_t>(p_ind_Nd)] = Plan_to_adim({p_x, p_y});
@@ -294,10 +291,7 @@ void t_courbe_spolaire::Posi_Dep_adim(int32_t p_ind_Pole, int32_t p_ind_Nd, floa
 
 void t_courbe_spolaire::set_point_controle(int32_t p_indice, t_vect2 p_position) {
     if (p_indice == 0 || p_indice == 2) {
-        const t_vect3 moved{p_position[0], p_position[1], 0.0f};
-        const t_vect3 p1 = p_indice == 0 ? moved : GetPoint1();
-        const t_vect3 p2 = p_indice == 2 ? moved : GetPoint2();
-        set_p1p2vectDir(p1, p2, PerpendiculaireCorde(p1, p2));
+        MoveChordEnd(p_indice == 0, p_position);
         return;
     }
     if (p_indice == 1) {
