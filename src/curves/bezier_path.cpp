@@ -34,6 +34,21 @@ int32_t snapped_floor(double x) {
     return static_cast<int32_t>(std::floor(x));
 }
 
+// Copies of p_bezier's elements in path order; reversed, the last element comes first and every
+// copy runs backwards, so that the copies still join end to start. All are made before any is
+// added, so a path may take in copies of itself.
+std::vector<std::unique_ptr<t_element_bezier>> element_copies(const t_bezier& p_bezier, bool p_reversed) {
+    const int32_t n = p_bezier.GetCount();
+    std::vector<std::unique_ptr<t_element_bezier>> copies;
+    copies.reserve(static_cast<size_t>(n));
+    for (int32_t j = 0; j < n; ++j) {
+        copies.push_back(t_element_bezier::copie(*p_bezier.get_element(p_reversed ? n - 1 - j : j)));
+        if (p_reversed)
+            copies.back()->inverser();
+    }
+    return copies;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -574,14 +589,7 @@ void t_bezier::fermer() {
 }
 
 void t_bezier::AjouteBezier(const t_bezier& p_bezier, bool p_SensInverse) {
-    const int32_t n = p_bezier.GetCount();
-    std::vector<std::unique_ptr<t_element_bezier>> copies;
-    copies.reserve(static_cast<size_t>(n));
-    for (int32_t j = 0; j < n; ++j) {
-        copies.push_back(t_element_bezier::copie(*p_bezier.Items(p_SensInverse ? n - 1 - j : j)));
-        if (p_SensInverse)
-            copies.back()->inverser();
-    }
+    auto copies = element_copies(p_bezier, p_SensInverse);
     for (auto& e : copies)
         Add(std::move(e));
     invalider_courbe();
@@ -589,13 +597,7 @@ void t_bezier::AjouteBezier(const t_bezier& p_bezier, bool p_SensInverse) {
 
 void t_bezier::InsereBezierAuDebut(const t_bezier& p_bezier, bool p_SensInverse) {
     const int32_t n = p_bezier.GetCount();
-    std::vector<std::unique_ptr<t_element_bezier>> copies;
-    copies.reserve(static_cast<size_t>(n));
-    for (int32_t j = 0; j < n; ++j) {
-        copies.push_back(t_element_bezier::copie(*p_bezier.Items(p_SensInverse ? n - 1 - j : j)));
-        if (p_SensInverse)
-            copies.back()->inverser();
-    }
+    auto copies = element_copies(p_bezier, p_SensInverse);
     for (int32_t j = 0; j < n; ++j)
         Insert(j, std::move(copies[static_cast<size_t>(j)]));
     invalider_courbe();
