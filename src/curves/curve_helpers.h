@@ -51,6 +51,27 @@ inline bool coincide(t_vect2 a, t_vect2 b) {
     return vect2_distance_sq(a, b) < kCoincidentDistanceSq;
 }
 
+// The neighbours the corner searches measure vertex p_i's angle with, p_last being the last vertex
+// they look at: before it, vertex p_last for the first vertex, else the vertex before (or, with
+// p_skipDuplicates, the nearest one before that does not coincide with it); after it, the first
+// vertex for the polygon's last, else the vertex after (or the nearest distinct one after).
+template <class Polygon, class Point>
+void corner_neighbours(const Polygon& p_poly, int32_t p_i, int32_t p_last, bool p_closed,
+                       bool p_skipDuplicates, Point& pv_previous, Point& pv_next) {
+    if (p_i == 0)
+        pv_previous = p_poly.Items(p_last);
+    else if (p_skipDuplicates)
+        pv_previous = p_poly.PointPrecedentNonConfondu(p_i, p_closed, p_closed);
+    else
+        pv_previous = p_poly.Items(p_i - 1);
+    if (p_i == p_poly.GetCount() - 1)
+        pv_next = p_poly.Items(0);
+    else if (p_skipDuplicates)
+        pv_next = p_poly.PointSuivantNonConfondu(p_i, p_closed, p_closed);
+    else
+        pv_next = p_poly.Items(p_i + 1);
+}
+
 // The two places of the centre of a disk of radius p_r rolling about the vertex p_V (the centre
 // on the circle of radius p_r about it) where the disk is tangent to the line through p_G along
 // p_dir, one for each way of turning; false, and nothing, when p_V lies on the line.

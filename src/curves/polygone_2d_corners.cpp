@@ -94,19 +94,8 @@ void t_polygone_2d::RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* 
     for (int32_t i = 0; i <= last; ++i) {
         const t_vect2 p = get_element(i);
         t_vect2 previous;
-        if (i == 0)
-            previous = get_element(p_contourFerme ? n - 2 : n - 1);
-        else if (p_doublonsPossibles)
-            previous = PointPrecedentNonConfondu(i, p_contourFerme, p_contourFerme);
-        else
-            previous = get_element(i - 1);
         t_vect2 next;
-        if (i == n - 1)
-            next = get_element(0);
-        else if (p_doublonsPossibles)
-            next = PointSuivantNonConfondu(i, p_contourFerme, p_contourFerme);
-        else
-            next = get_element(i + 1);
+        corner_neighbours(*this, i, last, p_contourFerme, p_doublonsPossibles, previous, next);
         const float a = vect2_turn_angle(previous, p, next);
         bool corner = std::fabs(a) > p_seuilAngulaire && (i == 0 || !coincide(p, get_element(i - 1)));
         if (!p_contourFerme && (i == 0 || i == n - 1))

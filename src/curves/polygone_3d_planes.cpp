@@ -312,18 +312,7 @@ void t_polygone_3d::RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* 
     for (int32_t i = 0; i <= last; ++i) {
         const t_vect3 P = Items(i);
         t_vect3 prev, next;
-        if (i == 0)
-            prev = Items(last);
-        else if (p_doublonsPossibles)
-            prev = PointPrecedentNonConfondu(i, p_contourFerme, p_contourFerme);
-        else
-            prev = Items(i - 1);
-        if (i == n - 1)
-            next = Items(0);
-        else if (p_doublonsPossibles)
-            next = PointSuivantNonConfondu(i, p_contourFerme, p_contourFerme);
-        else
-            next = Items(i + 1);
+        corner_neighbours(*this, i, last, p_contourFerme, p_doublonsPossibles, prev, next);
         const float angle = vect3_angle(diff(P, prev), diff(next, P));
         const bool doublon = i > 0 && vect3_distance_sq(P, Items(i - 1)) < kCoincidentDistanceSq;
         const bool extremite = !p_contourFerme && (i == 0 || i == last);
