@@ -166,7 +166,11 @@ void t_patch_coons::CheckCourbes() const {
         throw std::logic_error("t_patch_coons: the patch is evaluated before its curves are set");
 }
 
-t_vect3 t_patch_coons::Blend(double s, double w, double sG, double sD, double tB, double tH) const {
+t_vect3 t_patch_coons::Blend(double s, double w, double tB, double tH) const {
+    const float sG =
+        CalcSModif(s, f_sDebutGauche, f_coefSGauche, f_puissanceSGauche, f_puissanceSGauche2, 0.0f);
+    const float sD =
+        CalcSModif(s, f_sDebutDroite, f_coefSDroite, f_puissanceSDroite, f_puissanceSDroite2, 0.0f);
     const Vec3d L = to_d(f_courbe_gauche->Point_a(static_cast<float>(sG)));
     const Vec3d R = to_d(f_courbe_droite->Point_a(static_cast<float>(sD)));
     const Vec3d Bp = to_d(f_courbe_bas->Point_a(static_cast<float>(tB)));
@@ -186,24 +190,15 @@ t_vect3 t_patch_coons::Surface(long double s, long double t) const {
     CheckCourbes();
     const double sd = static_cast<double>(s);
     const double td = static_cast<double>(t);
-    const float sG =
-        CalcSModif(sd, f_sDebutGauche, f_coefSGauche, f_puissanceSGauche, f_puissanceSGauche2, 0.0f);
-    const float sD =
-        CalcSModif(sd, f_sDebutDroite, f_coefSDroite, f_puissanceSDroite, f_puissanceSDroite2, 0.0f);
-    return Blend(sd, td, sG, sD, CalcTModif(td, f_tDebutBas, f_coefTBas),
-                 CalcTModif(td, f_tDebutHaut, f_coefTHaut));
+    return Blend(sd, td, CalcTModif(td, f_tDebutBas, f_coefTBas), CalcTModif(td, f_tDebutHaut, f_coefTHaut));
 }
 
 t_vect3 t_patch_coons::surfaceSansChangement_t_de_Repere(long double s, long double t) const {
     CheckCourbes();
     const double sd = static_cast<double>(s);
     const double td = static_cast<double>(t);
-    const float sG =
-        CalcSModif(sd, f_sDebutGauche, f_coefSGauche, f_puissanceSGauche, f_puissanceSGauche2, 0.0f);
-    const float sD =
-        CalcSModif(sd, f_sDebutDroite, f_coefSDroite, f_puissanceSDroite, f_puissanceSDroite2, 0.0f);
     const double w = (td - f_tDebutBas) / f_coefTBas;
-    return Blend(sd, w, sG, sD, td, td);
+    return Blend(sd, w, td, td);
 }
 
 t_vect3 t_patch_coons::calculNormale(long double p_s, long double p_t) const {

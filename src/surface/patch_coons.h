@@ -80,7 +80,9 @@ private:
     void Ponderation(const t_courbe* p_courbe, float p_debut, float p_coef, float& pv_A, float& pv_B) const;
     // The four curves; a patch evaluated before setCourbes is a programming error.
     void CheckCourbes() const;
-    t_vect3 Blend(double s, double w, double sG, double sD, double tB, double tH) const;
+    // The Coons blend at patch parameter s, w across (between the vertical borders, whose curve
+    // parameters CalcSModif gives), the bottom and top borders taken at tB and tH.
+    t_vect3 Blend(double s, double w, double tB, double tH) const;
 };
 
 } // namespace tv
