@@ -1,6 +1,7 @@
 // The cubic profile curve: the shape of each evaluation mode, the added custom profile and the
 // piecewise cubic through points with end tangents.
 #include "curves/courbe_cubik.h"
+#include "curves/curve_helpers.h"
 #include "curves/splines.h"
 
 #include "foundation/depth_profiles.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 
 namespace tv {
+
+using curve_helpers::unit;
 
 namespace {
 
@@ -33,11 +36,6 @@ constexpr float kMode1TangentDepth = 0.25f;
 
 float cube_plus(float u) {
     return u > 0.0f ? u * u * u : 0.0f;
-}
-
-t_vect2 unit(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
 }
 
 // x or y of piece p of the piecewise cubic at t.

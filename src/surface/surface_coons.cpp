@@ -1,6 +1,7 @@
 #include "surface/surface_coons.h"
 
 #include "curves/courbe.h"
+#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
@@ -11,6 +12,9 @@
 #include <numbers>
 
 namespace tv {
+
+using curve_helpers::diff;
+using curve_helpers::unit;
 
 namespace {
 
@@ -36,16 +40,6 @@ constexpr float kVerticalNormalStep = 0.0001f;
 // The stepping on a horizontal stops within this distance of the length asked for.
 constexpr float kDistanceTolerance = 0.001f;
 constexpr int32_t kDistanceEvaluations = 21;
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
-// a - b
-t_vect3 minus(t_vect3 a, t_vect3 b) {
-    return vect3_sub(b, a);
-}
 
 t_vect3& grid_point(t_patch& p, int32_t r, int32_t c) {
     return p.f_vertex[static_cast<size_t>(r * p.f_tailleMaillageForT + c)];
@@ -189,7 +183,7 @@ MargesBordsCoons t_surface_coons::MargesBords(const t_definition_surface_coons& 
     const t_courbe* head = p_def.get_valeurHoriz(p_def.nbProfile_horizontaux() - 1);
     const float luffLength = vect3_distance(luff->Point_a(0.0f), luff->Point_a(1.0f));
     const float footLength = vect3_distance(foot->Point_a(0.0f), foot->Point_a(1.0f));
-    m.headChord = minus(head->Point_a(1.0f), head->Point_a(0.0f));
+    m.headChord = diff(head->Point_a(1.0f), head->Point_a(0.0f));
     const float headLength = vect3_length(m.headChord);
 
     m.luffFixed = p_def.f_ValeurRecouvrementGuindantFixe;
@@ -210,7 +204,7 @@ MargesBordsCoons t_surface_coons::MargesBords(const t_definition_surface_coons& 
     const t_polygone_3d& luffPoly = luff->GetPolygone3d();
     m.luffTangent = luffPoly.GetCount() >= 2
                         ? luffPoly.GetTangenteLocale(luffPoly.GetCount() - 1, false, false, 0)
-                        : unit(minus(luff->Point_a(1.0f), luff->Point_a(0.0f)));
+                        : unit(diff(luff->Point_a(1.0f), luff->Point_a(0.0f)));
     m.useSameTgte = headLength < kShortHeadLength;
     if (f_headPennantLength > kPennantLength) {
         m.useSameTgte = true;
@@ -381,9 +375,9 @@ t_bicubicSurfPoint t_surface_coons::point_aCondition_perpGu(const t_bicubicSurfP
     const t_courbe* luff = GetPatchCoons(0)->f_courbe_gauche;
     const t_courbe* leech = GetPatchCoons(perRow - 1)->f_courbe_droite;
     const float s0 = p_ptDepart.s;
-    const t_vect3 T = s0 > kLuffTangentStep ? minus(luff->Point_a(s0), luff->Point_a(s0 - kLuffTangentStep))
-                                            : minus(luff->Point_a(s0 + kLuffTangentStep), luff->Point_a(s0));
-    const t_vect3 D = minus(leech->Point_a(s0), p_ptDepart.coord);
+    const t_vect3 T = s0 > kLuffTangentStep ? diff(luff->Point_a(s0), luff->Point_a(s0 - kLuffTangentStep))
+                                            : diff(luff->Point_a(s0 + kLuffTangentStep), luff->Point_a(s0));
+    const t_vect3 D = diff(leech->Point_a(s0), p_ptDepart.coord);
     const float distance = p_long / std::sin(vect3_angle(T, D));
     res.coord = PointADistance(p_ptDepart, distance, res.indice, res.t);
     res.s = s0;
@@ -420,8 +414,8 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
     // The step across the profiles, taken on the side of t that stays inside 0..1.
     auto across = [&](float v, t_vect3 P) {
         if (t + kVerticalNormalStep <= 1.0f)
-            return minus(patch->surfaceSansChangement_t_de_Repere(v, t + kVerticalNormalStep), P);
-        return minus(P, patch->surfaceSansChangement_t_de_Repere(v, t - kVerticalNormalStep));
+            return diff(patch->surfaceSansChangement_t_de_Repere(v, t + kVerticalNormalStep), P);
+        return diff(P, patch->surfaceSansChangement_t_de_Repere(v, t - kVerticalNormalStep));
     };
     for (int32_t r = 0; r < rows; ++r) {
         patch = GetPatchCoons(col + r * perRow);
@@ -432,7 +426,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
                 const t_vect3 Pu = patch->surfaceSansChangement_t_de_Repere(v + delta, t);
                 const t_vect3 Pd =
                     v - delta < 0.0f ? P : patch->surfaceSansChangement_t_de_Repere(v - delta, t);
-                p_normales->ajouter(unit(vect3_cross(minus(Pu, Pd), across(v, P))));
+                p_normales->ajouter(unit(vect3_cross(diff(Pu, Pd), across(v, P))));
             }
             const float next = v + step;
             if (!(next > v))
@@ -444,7 +438,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
     res->ajouter(P);
     if (p_normales != nullptr) {
         const t_vect3 Pu = patch->surfaceSansChangement_t_de_Repere(1.0f - delta, t);
-        p_normales->ajouter(unit(vect3_cross(minus(P, Pu), across(1.0f, P))));
+        p_normales->ajouter(unit(vect3_cross(diff(P, Pu), across(1.0f, P))));
     }
     return res;
 }
