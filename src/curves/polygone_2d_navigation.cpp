@@ -59,29 +59,34 @@ int32_t t_polygone_2d::IndiceDistantIncr(int32_t p_id, int32_t p_Incr, bool p_sa
     return id;
 }
 
-int32_t t_polygone_2d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
-    const t_vect2 R = Items(p_id);
-    const int32_t n = GetCount();
+namespace {
+
+using NeighbourIndex = int32_t (t_polygone_2d::*)(int32_t, bool, bool) const;
+
+// The first point that p_step reaches from p_id that does not coincide with it; the point where
+// the steps stop (an end of an open polyline), or the one reached after as many steps as points.
+int32_t walk_past_coincident(const t_polygone_2d& p_poly, NeighbourIndex p_step, int32_t p_id,
+                             bool p_sauteFin, bool p_polyFerme) {
+    const t_vect2 R = p_poly.Items(p_id);
+    const int32_t n = p_poly.GetCount();
     int32_t courant = p_id;
     for (int32_t pas = 1;; ++pas) {
-        const int32_t j = IndiceSuivant(courant, p_sauteFin, p_polyFerme);
-        if (vect2_distance_sq(Items(j), R) >= kCoincidentDistanceSq || j == courant || pas >= n)
+        const int32_t j = (p_poly.*p_step)(courant, p_sauteFin, p_polyFerme);
+        if (vect2_distance_sq(p_poly.Items(j), R) >= kCoincidentDistanceSq || j == courant || pas >= n)
             return j;
         courant = j;
     }
 }
 
+} // namespace
+
+int32_t t_polygone_2d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
+    return walk_past_coincident(*this, &t_polygone_2d::IndiceSuivant, p_id, p_sauteFin, p_polyFerme);
+}
+
 int32_t t_polygone_2d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_sauteFin,
                                                        bool p_polyFerme) const {
-    const t_vect2 R = Items(p_id);
-    const int32_t n = GetCount();
-    int32_t courant = p_id;
-    for (int32_t pas = 1;; ++pas) {
-        const int32_t j = IndicePrecedent(courant, p_sauteFin, p_polyFerme);
-        if (vect2_distance_sq(Items(j), R) >= kCoincidentDistanceSq || j == courant || pas >= n)
-            return j;
-        courant = j;
-    }
+    return walk_past_coincident(*this, &t_polygone_2d::IndicePrecedent, p_id, p_sauteFin, p_polyFerme);
 }
 
 t_vect2 t_polygone_2d::PointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {

@@ -79,35 +79,37 @@ int32_t t_polygone_3d::IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_pol
     return p_sauteFin ? std::max(GetCount() - 2, 0) : GetCount() - 1;
 }
 
-int32_t t_polygone_3d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
-    const t_vect3 ref = get_element(p_id);
-    const int32_t n = GetCount();
+namespace {
+
+using NeighbourIndex = int32_t (t_polygone_3d::*)(int32_t, bool, bool) const;
+
+// The first point that p_step reaches from p_id that does not coincide with it; the point where
+// the steps stop (an end of an open polyline), or the last one reached after a full turn.
+int32_t walk_past_coincident(const t_polygone_3d& p_poly, NeighbourIndex p_step, int32_t p_id,
+                             bool p_sauteFin, bool p_polyFerme) {
+    const t_vect3 ref = p_poly.get_element(p_id);
+    const int32_t n = p_poly.GetCount();
     int32_t i = p_id;
     for (int32_t step = 0; step < n; ++step) {
-        const int32_t next = IndiceSuivant(i, p_sauteFin, p_polyFerme);
+        const int32_t next = (p_poly.*p_step)(i, p_sauteFin, p_polyFerme);
         if (next == i)
             return i;
         i = next;
-        if (vect3_distance_sq(Items(i), ref) >= kCoincidentDistanceSq)
+        if (vect3_distance_sq(p_poly.Items(i), ref) >= kCoincidentDistanceSq)
             return i;
     }
     return i;
 }
 
+} // namespace
+
+int32_t t_polygone_3d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
+    return walk_past_coincident(*this, &t_polygone_3d::IndiceSuivant, p_id, p_sauteFin, p_polyFerme);
+}
+
 int32_t t_polygone_3d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_sauteFin,
                                                        bool p_polyFerme) const {
-    const t_vect3 ref = get_element(p_id);
-    const int32_t n = GetCount();
-    int32_t i = p_id;
-    for (int32_t step = 0; step < n; ++step) {
-        const int32_t prev = IndicePrecedent(i, p_sauteFin, p_polyFerme);
-        if (prev == i)
-            return i;
-        i = prev;
-        if (vect3_distance_sq(Items(i), ref) >= kCoincidentDistanceSq)
-            return i;
-    }
-    return i;
+    return walk_past_coincident(*this, &t_polygone_3d::IndicePrecedent, p_id, p_sauteFin, p_polyFerme);
 }
 
 t_vect3 t_polygone_3d::PointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
