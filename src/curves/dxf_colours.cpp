@@ -18,7 +18,7 @@ struct PaletteColour {
 // halves going up. Done in integers so that the halves are exact.
 float palette_component(int32_t eighths, int32_t brightness_percent) {
     const int32_t times_80000 = eighths * brightness_percent * 100;
-    return static_cast<float>((times_80000 + 4) / 8) / 10000.0f;
+    return static_cast<float>((times_80000 + 4) / 8) / 10000.0f; // NOLINT(bugprone-integer-division)
 }
 
 std::array<PaletteColour, 256> build_palette() {

@@ -31,9 +31,10 @@ t_polygone_2d::t_polygone_2d(const t_polygone_2d& p_source) : t_liste_vect2() {
 t_polygone_2d::t_polygone_2d(t_polygone_2d&& p_source) noexcept
     : t_liste_vect2(std::move(p_source)), f_critereTri(p_source.f_critereTri),
       f_longueursDevAuxPoints(std::move(p_source.f_longueursDevAuxPoints)) {
-    // The measures belong to the points, which came along; the emptied source keeps none.
-    CopyCachedMeasuresFrom(p_source);
-    p_source.invalider();
+    // The measures belong to the points, which came along; the emptied source keeps none. Only the
+    // base was moved from, so the source's own members are still whole here.
+    CopyCachedMeasuresFrom(p_source); // NOLINT(bugprone-use-after-move)
+    p_source.invalider();             // NOLINT(bugprone-use-after-move)
 }
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::copie(const t_polygone_2d& p_source) {
