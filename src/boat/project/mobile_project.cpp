@@ -59,15 +59,10 @@ bool date_seconds(const std::string& p_text, int64_t& p_seconds) {
 t_AppMedia::t_AppMedia() = default;
 t_AppMedia::~t_AppMedia() = default;
 
+// Reset gives an object the values of a new one through TransfererFrom, so that each record
+// lists its fields once.
 void t_AppMedia::Reset() {
-    f_mediaId = -1;
-    f_mediaName.clear();
-    f_path.clear();
-    f_mediaType.clear();
-    f_thumbnail.clear();
-    f_MediaMemoryStream.reset();
-    f_LocalFilename.clear();
-    f_LocalThumbnail.clear();
+    TransfererFrom(t_AppMedia{});
 }
 
 void t_AppMedia::TransfererFrom(const t_AppMedia& p_source) {
@@ -103,14 +98,7 @@ void t_AppUser::TransfererFrom(const t_AppUser& p_source) {
 // ---- questions and forms ----------------------------------------------------------------------
 
 void t_AppQuestion::Reset() {
-    f_questionId = -1;
-    f_questionName.clear();
-    f_description.clear();
-    f_listeMedias.vider();
-    f_questionType.clear();
-    f_morvelData.clear();
-    f_morvelDataSansUnite.clear();
-    f_morvelDataUnite.clear();
+    TransfererFrom(t_AppQuestion{});
 }
 
 void t_AppQuestion::TransfererFrom(const t_AppQuestion& p_source) {
@@ -136,14 +124,7 @@ t_AppQuestion* t_AppQuestionList::FindQuestionByQuestionId(int32_t p_questionId)
 t_AppForm::t_AppForm() = default;
 
 void t_AppForm::Reset() {
-    f_formId = -1;
-    f_sailmakerFormId = -1;
-    f_projectFormId = -1;
-    f_formName.clear();
-    f_description.clear();
-    f_icon.Reset();
-    f_listeQuestions.vider();
-    f_MorvelData.clear();
+    TransfererFrom(t_AppForm{});
 }
 
 void t_AppForm::TransfererFrom(const t_AppForm& p_source) {
@@ -183,13 +164,7 @@ t_AppQuestion* t_AppFormList::FindQuestionByQuestionId(int32_t p_questionId) con
 // ---- answers ----------------------------------------------------------------------------------
 
 void t_AppReponse::Reset() {
-    f_reponseId = -1;
-    f_value.clear();
-    f_comments.clear();
-    f_listeMedias.vider();
-    f_appForm = nullptr;
-    f_appQuestion = nullptr;
-    f_UsedInMorvel = false;
+    TransfererFrom(t_AppReponse{});
 }
 
 void t_AppReponse::TransfererFrom(const t_AppReponse& p_source, const t_AppFormList* p_AppFormList) {
@@ -217,44 +192,31 @@ void t_AppReponse::TransfererFrom(const t_AppReponse& p_source, const t_AppFormL
 }
 
 void t_AppReponseList::TransfererFrom(const t_AppReponseList& p_source, const t_AppFormList* p_AppFormList) {
-    if (&p_source == this)
-        return;
-    FreeAll();
-    for (const auto& r : p_source.f_items) {
-        auto copy = std::make_unique<t_AppReponse>();
-        copy->TransfererFrom(*r, p_AppFormList);
-        f_items.push_back(std::move(copy));
-    }
+    CopyItemsFrom(p_source, [p_AppFormList](t_AppReponse& p_copy, const t_AppReponse& p_item) {
+        p_copy.TransfererFrom(p_item, p_AppFormList);
+    });
 }
 
 t_AppReponse* t_AppReponseList::FindReponse(const std::string& p_FormMorvelData,
                                             const std::string& p_QuestionMorvelData, int32_t& p_code,
                                             const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2) {
-    t_AppReponse* found = nullptr;
-    for (const auto& r : f_items) {
-        if (!r->f_appForm || !r->f_appQuestion)
-            continue;
-        if (p_AppForm && r->f_appForm != p_AppForm)
-            continue;
-        if (!p_FormMorvelData.empty() && !same_code(p_FormMorvelData, r->f_appForm->f_MorvelData))
-            continue;
-        if (same_code(r->f_appQuestion->f_morvelDataSansUnite, p_QuestionMorvelData)) {
-            found = r.get();
-            break;
-        }
-    }
-    if (!found && p_AppForm2) {
+    // The first answer of p_form (of any form when null) to that question.
+    const auto find_in = [&](const t_AppForm* p_form) -> t_AppReponse* {
         for (const auto& r : f_items) {
-            if (r->f_appForm != p_AppForm2 || !r->f_appQuestion)
+            if (!r->f_appForm || !r->f_appQuestion)
+                continue;
+            if (p_form && r->f_appForm != p_form)
                 continue;
             if (!p_FormMorvelData.empty() && !same_code(p_FormMorvelData, r->f_appForm->f_MorvelData))
                 continue;
-            if (same_code(r->f_appQuestion->f_morvelDataSansUnite, p_QuestionMorvelData)) {
-                found = r.get();
-                break;
-            }
+            if (same_code(r->f_appQuestion->f_morvelDataSansUnite, p_QuestionMorvelData))
+                return r.get();
         }
-    }
+        return nullptr;
+    };
+    t_AppReponse* found = find_in(p_AppForm);
+    if (!found && p_AppForm2)
+        found = find_in(p_AppForm2);
     p_code = found ? 0 : -1;
     if (found)
         found->f_UsedInMorvel = true;
@@ -316,15 +278,7 @@ void t_AppReponseList::FillListReponsesNotUsedInMorvel(TStringList& p_stringList
 // ---- projects ---------------------------------------------------------------------------------
 
 void t_AppProject::Reset() {
-    f_projectId = -1;
-    f_projectName.clear();
-    f_boatName.clear();
-    f_boatType.clear();
-    f_creationDate.clear();
-    f_updatedDate.clear();
-    f_MorvelData.clear();
-    f_AppReponseList.vider();
-    f_AppFormList.vider();
+    TransfererFrom(t_AppProject{});
 }
 
 void t_AppProject::TransfererFrom(const t_AppProject& p_source) {
