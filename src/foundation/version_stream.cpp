@@ -97,14 +97,14 @@ void write_short_string(TStream& stream, std::string_view text) {
     std::string bytes = utf8_to_cp1252(text);
     if (bytes.size() > 255)
         bytes.resize(255);
-    std::array<uint8_t, 256> record{};
+    std::array<uint8_t, kShortStringBytes> record{};
     record[0] = static_cast<uint8_t>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), record.begin() + 1);
     stream.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
 }
 
 std::string read_short_string(TStream& stream) {
-    std::array<uint8_t, 256> record{};
+    std::array<uint8_t, kShortStringBytes> record{};
     stream.ReadBuffer(record.data(), static_cast<int64_t>(record.size()));
     const size_t length = record[0];
     return cp1252_to_utf8(std::string_view(reinterpret_cast<const char*>(record.data()) + 1, length));

@@ -87,6 +87,9 @@ inline bool version_is_after(VersionDate reference, const VersionStamp& stamp) {
 
 // ---- string fields -------------------------------------------------------------------------
 
+// The bytes every short string takes in a stream, whatever its length.
+inline constexpr int64_t kShortStringBytes = 256;
+
 // 256 bytes: a length byte, the text in Windows-1252 cut to 255 characters, zero bytes after it.
 void write_short_string(TStream& stream, std::string_view text);
 // Reads the whole 256 bytes and returns the text they hold (EReadError when they are not there).

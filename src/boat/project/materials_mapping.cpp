@@ -9,7 +9,6 @@ namespace tv {
 
 namespace {
 
-constexpr int64_t kShortStringBytes = 256;
 // The smallest mapping: its sail name and its pair count.
 constexpr int64_t kMinMappingBytes = kShortStringBytes + 4;
 constexpr const char* kMappingStamp = "08092009";

@@ -16,7 +16,7 @@ namespace tv {
 namespace {
 
 // The smallest zone of a binary chart: name, colour and point count.
-constexpr int64_t kMinZoneBytes = 256 + 3 + 4;
+constexpr int64_t kMinZoneBytes = kShortStringBytes + 3 + 4;
 
 void write_colour(TStream& s, const t_coulRGB& c) {
     s.WriteUInt8(c.R);
