@@ -66,7 +66,6 @@ void ReadPictureBlob(TStream& p_stream, RgbaPicture& p_bitmap, bool p_withKind) 
     const int64_t count = p_stream.ReadInt64();
     if (count <= 0)
         return;
-    p_stream.CheckCount(count, 1);
     const std::vector<uint8_t> bytes = p_stream.ReadBytes(count);
     std::string reason;
     const bool ok = kind == kPictureBlobJpeg ? decode_jpeg(bytes.data(), bytes.size(), p_bitmap, &reason)
