@@ -78,9 +78,7 @@ void t_AppMedia::TransfererFrom(const t_AppMedia& p_source) {
     f_MediaMemoryStream.reset();
     if (p_source.f_MediaMemoryStream) {
         f_MediaMemoryStream = std::make_unique<TMemoryStream>();
-        const std::vector<uint8_t> bytes = p_source.f_MediaMemoryStream->Bytes();
-        if (!bytes.empty())
-            f_MediaMemoryStream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        f_MediaMemoryStream->WriteBytes(p_source.f_MediaMemoryStream->Bytes());
         f_MediaMemoryStream->Seek(0, soBeginning);
     }
 }

@@ -100,9 +100,7 @@ void t_TNFileSet::CopyFrom(const t_TNFileSet& p_source) {
     f_dateFichier = p_source.f_dateFichier;
     f_Comment = p_source.f_Comment;
     f_MemoryStream->Clear();
-    const std::vector<uint8_t> bytes = p_source.f_MemoryStream->Bytes();
-    if (!bytes.empty())
-        f_MemoryStream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    f_MemoryStream->WriteBytes(p_source.f_MemoryStream->Bytes());
     f_MemoryStream->Seek(0, soBeginning);
     f_idFichier = p_source.f_idFichier;
     f_listeTag.CopyFrom(p_source.f_listeTag);
