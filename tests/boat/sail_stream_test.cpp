@@ -132,6 +132,25 @@ TEST(SailStream, RewritingABlockReplacesItAlsoInAReopenedStream) {
     }
 }
 
+TEST(SailStream, AWriterThatFailsLeavesTheStreamAsItWas) {
+    const auto failing_writer = [](TStream& s) {
+        s.WriteInt32(1);
+        throw EWriteError("no room");
+    };
+    for (bool compressed : {false, true}) {
+        TMemoryStream stream;
+        t_sailStream writer(stream, "", compressed, nullptr);
+        EXPECT_THROW(writer.WriteBlockContents(kBlockSleeve, failing_writer), EWriteError);
+        EXPECT_EQ(stream.GetSize(), 0) << compressed;
+        write_text(writer, kBlockSkeletonAlias, "skeleton");
+        write_text(writer, kBlockSleeve, "sleeve");
+        const std::vector<uint8_t> before = stream.Bytes();
+        EXPECT_THROW(writer.WriteBlockContents(kBlockSkeletonAlias, failing_writer), EWriteError);
+        EXPECT_EQ(stream.Bytes(), before) << compressed;
+        EXPECT_EQ(read_text(stream, kBlockSkeleton), "skeleton");
+    }
+}
+
 TEST(SailStream, TheSixCharacterStampWithItsOffsetTable) {
     // Int32 6, "010199", ten offsets, then the skeleton's contents at offset 50 up to the end.
     ByteBuilder b;

@@ -330,28 +330,34 @@ void t_sailStream::WriteBlockContents(uint8_t p_kind, const std::function<void(T
     if (!stamp_after("31042001", f_stamp))
         throw EWriteError("Sail design files of this version (" + GetVersionText() + ") cannot be written.");
     const uint8_t kind = p_kind == kBlockSkeletonAlias ? kBlockSkeleton : p_kind;
+    const bool new_stream = f_stream.GetSize() == 0;
     bool compress = f_compressOnWrite && stamp_after("23012013", f_stamp);
-    if (f_stream.GetSize() == 0) {
-        WriteHeader(compress);
-    } else {
+    if (!new_stream) {
         GetBlocks();
         if (f_offsetTable)
             throw EWriteError("Sail design files of this version (" + GetVersionText() +
                               ") cannot be written.");
         // An existing file keeps one form for all its blocks.
         compress = f_compressedBlocks;
-        const t_infoBloc existing = f_blocks.GetBlockInfo(kind);
-        if (existing.length > 0)
-            RemoveBlock(existing);
     }
-    f_blocks.RemoveFrom(f_directoryEnd);
 
+    // The contents are made before the stream changes: a writer that fails leaves the stream,
+    // and the block it was to replace, as they were.
     TMemoryStream contents;
     p_writer(contents);
     if (compress) {
         compress_stream_in_place(contents);
         encipher(contents, true);
     }
+
+    if (new_stream) {
+        WriteHeader(compress);
+    } else {
+        const t_infoBloc existing = f_blocks.GetBlockInfo(kind);
+        if (existing.length > 0)
+            RemoveBlock(existing);
+    }
+    f_blocks.RemoveFrom(f_directoryEnd);
     const int64_t position = f_directoryEnd;
     f_stream.Seek(position, soBeginning);
     f_stream.WriteUInt8(kind);
