@@ -3,6 +3,7 @@
 // that give the intermediate sections their shape.
 #include "curves/courbe_cubik.h"
 #include "curves/courbe_parabolik.h"
+#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/list_ops.h"
 #include "foundation/scalar.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace tv {
+
+using curve_helpers::unit;
 
 namespace {
 
@@ -79,11 +82,6 @@ Parametres parametres_de(const t_courbe& p_courbe) {
         p.va = creux[1];
     }
     return p;
-}
-
-t_vect3 unitaire(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
 }
 
 // A law and its edge share the chord; the edge takes the round law's direction.
@@ -259,22 +257,22 @@ void t_skeleton::calculerSectionsInduites() {
     const t_vect3 C = tri.corne;
 
     // ---- 1. frames of the outline laws -------------------------------------------------------
-    const t_vect3 Nm = unitaire(vect3_cross(point3d_sub(D, A), point3d_sub(E, A)));
+    const t_vect3 Nm = unit(vect3_cross(point3d_sub(D, A), point3d_sub(E, A)));
     placer_bord(contour.Getguindant(), A, D, vect3_cross(point3d_sub(D, A), Nm),
                 vect3_scale(Nm, vect3_distance(D, A)));
-    const t_vect3 Nu = unitaire(vect3_cross(point3d_sub(E, C), point3d_sub(D, C)));
+    const t_vect3 Nu = unit(vect3_cross(point3d_sub(E, C), point3d_sub(D, C)));
     // The profile modes move the corner a hair into the sail, so that the end section has a chord.
     t_vect3 Cp = C;
     if (f_mode_Profil_Sur_Corne)
         Cp = vect3_add_scaled(C,
-                              unitaire(point3d_sub(vect3_scale(unitaire(point3d_sub(D, C)), 0.001f),
-                                                   vect3_scale(unitaire(point3d_sub(E, C)), 0.001f))),
+                              unit(point3d_sub(vect3_scale(unit(point3d_sub(D, C)), 0.001f),
+                                               vect3_scale(unit(point3d_sub(E, C)), 0.001f))),
                               0.0005f);
     t_vect3 Ap = A;
     if (f_mode_Profil_Sur_Bordure)
         Ap = vect3_add_scaled(A,
-                              unitaire(point3d_sub(vect3_scale(unitaire(point3d_sub(E, A)), 0.001f),
-                                                   vect3_scale(unitaire(point3d_sub(D, A)), 0.001f))),
+                              unit(point3d_sub(vect3_scale(unit(point3d_sub(E, A)), 0.001f),
+                                               vect3_scale(unit(point3d_sub(D, A)), 0.001f))),
                               0.0005f);
     const t_vect3 decalageC = point3d_sub(Cp, C);
     const t_vect3 decalageA = point3d_sub(Ap, A);
@@ -282,11 +280,11 @@ void t_skeleton::calculerSectionsInduites() {
     placer_bord(contour.Getchute(), E, C, vect3_cross(point3d_sub(E, C), Nchute),
                 vect3_scale(Nu, vect3_distance(E, C)));
     const t_vect3 T99 = contour.Getguindant().Getdevers().Point_a(0.99f);
-    const t_vect3 Nh = unitaire(vect3_cross(point3d_sub(T99, C), point3d_sub(D, C)));
+    const t_vect3 Nh = unit(vect3_cross(point3d_sub(T99, C), point3d_sub(D, C)));
     placer_bord(contour.Getcorne(), D, Cp, vect3_cross(Nh, point3d_sub(D, C)),
                 vect3_scale(Nh, vect3_distance(D, Cp)));
     const t_vect3 T01 = contour.Getguindant().Getdevers().Point_a(0.01f);
-    const t_vect3 Nf = unitaire(vect3_cross(point3d_sub(A, E), point3d_sub(T01, E)));
+    const t_vect3 Nf = unit(vect3_cross(point3d_sub(A, E), point3d_sub(T01, E)));
     placer_bord(contour.Getbordure(), Ap, E, vect3_cross(point3d_sub(A, E), Nf),
                 vect3_scale(Nf, vect3_distance(Ap, E)));
     contour.re_calculer(-1, nullptr);
