@@ -36,18 +36,15 @@ double length(Vec2d a) {
     return std::sqrt(dot(a, a));
 }
 
-double distance3(t_vect3 a, t_vect3 b) {
-    const double dx = double(b[0]) - a[0];
-    const double dy = double(b[1]) - a[1];
-    const double dz = double(b[2]) - a[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 double distance3_sq(t_vect3 a, t_vect3 b) {
     const double dx = double(b[0]) - a[0];
     const double dy = double(b[1]) - a[1];
     const double dz = double(b[2]) - a[2];
     return dx * dx + dy * dy + dz * dz;
+}
+
+double distance3(t_vect3 a, t_vect3 b) {
+    return std::sqrt(distance3_sq(a, b));
 }
 
 // ---------------------------------------------------------------------------------------------
