@@ -24,7 +24,6 @@ void write_presence(TStream& p_stream, bool p_present) {
 // ---- material ------------------------------------------------------------------------------
 
 t_MaterialMechProp::t_MaterialMechProp(TStream& p_stream, const t_chaine8& p_version) {
-    RAZ();
     if (!has_batten_record(p_version))
         return;
     f_identificateur = read_short_string(p_stream);
@@ -36,21 +35,11 @@ t_MaterialMechProp::t_MaterialMechProp(TStream& p_stream, const t_chaine8& p_ver
 }
 
 void t_MaterialMechProp::RAZ() {
-    f_identificateur.clear();
-    f_YoungModulusLongitudinal = 0.0f;
-    f_CoefPoissonPrincipal = 0.0f;
-    f_Density = 0.0f;
-    f_FiberVolumeRatio = 0.0f;
-    f_ShearModulus = 0.0f;
+    *this = t_MaterialMechProp{};
 }
 
 void t_MaterialMechProp::TransfererFrom(const t_MaterialMechProp& p_source) {
-    f_identificateur = p_source.f_identificateur;
-    f_YoungModulusLongitudinal = p_source.f_YoungModulusLongitudinal;
-    f_CoefPoissonPrincipal = p_source.f_CoefPoissonPrincipal;
-    f_Density = p_source.f_Density;
-    f_FiberVolumeRatio = p_source.f_FiberVolumeRatio;
-    f_ShearModulus = p_source.f_ShearModulus;
+    *this = p_source;
 }
 
 void t_MaterialMechProp::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version) const {
@@ -67,7 +56,6 @@ void t_MaterialMechProp::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p
 // ---- section -------------------------------------------------------------------------------
 
 t_SectionMechProp::t_SectionMechProp(TStream& p_stream, const t_chaine8& p_version) {
-    RAZ();
     if (!has_batten_record(p_version))
         return;
     f_shape = p_stream.ReadInt32();
@@ -81,25 +69,11 @@ t_SectionMechProp::t_SectionMechProp(TStream& p_stream, const t_chaine8& p_versi
 }
 
 void t_SectionMechProp::RAZ() {
-    f_shape = 0;
-    f_width = 0.0f;
-    f_thickness = 0.0f;
-    f_EA = 0.0f;
-    f_EIy = 0.0f;
-    f_EIz = 0.0f;
-    f_GJ = 0.0f;
-    f_ML = 0.0f;
+    *this = t_SectionMechProp{};
 }
 
 void t_SectionMechProp::TransfererFrom(const t_SectionMechProp& p_source) {
-    f_shape = p_source.f_shape;
-    f_width = p_source.f_width;
-    f_thickness = p_source.f_thickness;
-    f_EA = p_source.f_EA;
-    f_EIy = p_source.f_EIy;
-    f_EIz = p_source.f_EIz;
-    f_GJ = p_source.f_GJ;
-    f_ML = p_source.f_ML;
+    *this = p_source;
 }
 
 void t_SectionMechProp::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version) const {
@@ -204,15 +178,12 @@ void t_BattenMechProp::TransfererFrom(const t_BattenMechProp& p_source) {
 
     if (!f_MaterialProp)
         f_MaterialProp = std::make_unique<t_MaterialMechProp>();
-    f_MaterialProp->RAZ();
-    if (p_source.f_MaterialProp)
-        f_MaterialProp->TransfererFrom(*p_source.f_MaterialProp);
+    *f_MaterialProp = p_source.f_MaterialProp ? *p_source.f_MaterialProp : t_MaterialMechProp{};
 
     if (!f_NonTaperedSectionProp)
         f_NonTaperedSectionProp = std::make_unique<t_SectionMechProp>();
-    f_NonTaperedSectionProp->RAZ();
-    if (p_source.f_NonTaperedSectionProp)
-        f_NonTaperedSectionProp->TransfererFrom(*p_source.f_NonTaperedSectionProp);
+    *f_NonTaperedSectionProp =
+        p_source.f_NonTaperedSectionProp ? *p_source.f_NonTaperedSectionProp : t_SectionMechProp{};
 
     f_methodeCalculSectionProp = p_source.f_methodeCalculSectionProp;
 

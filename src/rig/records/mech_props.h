@@ -23,7 +23,7 @@ inline constexpr const char* kVersionBattenTestLengthFlag = "10072016";
 
 class t_MaterialMechProp {
 public:
-    t_MaterialMechProp() { RAZ(); }
+    t_MaterialMechProp() = default;
     // Reads the record (nothing before the batten version).
     t_MaterialMechProp(TStream& p_stream, const t_chaine8& p_version);
     static std::unique_ptr<t_MaterialMechProp> LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
@@ -45,7 +45,7 @@ public:
 
 class t_SectionMechProp {
 public:
-    t_SectionMechProp() { RAZ(); }
+    t_SectionMechProp() = default;
     t_SectionMechProp(TStream& p_stream, const t_chaine8& p_version);
     static std::unique_ptr<t_SectionMechProp> LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
         return std::make_unique<t_SectionMechProp>(p_stream, p_version);
