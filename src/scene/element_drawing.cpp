@@ -78,6 +78,28 @@ void apply_item_material(GlApi& p_gl, Material p_material, bool p_transparency) 
     send_material(p_gl, p_material);
 }
 
+// The four per-item colour lists of one kind of item (facets, nodes or isolated points).
+struct ItemColours {
+    const t_liste_coul4Byte* ambient;
+    const t_liste_coul4Byte* specular;
+    const t_liste_coul4Byte* diffuse;
+    const t_liste_coul4Byte* emission;
+};
+
+// An item's material from its lists, the defaults where they fall short. The diffuse colour
+// defaults to the item's ambient colour, or to the element's with p_diffuseFromDefault.
+Material item_material(const ItemColours& p_lists, int32_t p_index, t_coul4 p_defaultAmbient,
+                       t_coul4 p_defaultSpecular, bool p_diffuseFromDefault) {
+    Material m{p_defaultAmbient, p_defaultSpecular, p_defaultAmbient, {0, 0, 0, 0}};
+    list_colour(p_lists.ambient, p_index, m.ambient);
+    if (!p_diffuseFromDefault)
+        m.diffuse = m.ambient;
+    list_colour(p_lists.specular, p_index, m.specular);
+    list_colour(p_lists.diffuse, p_index, m.diffuse);
+    list_colour(p_lists.emission, p_index, m.emission);
+    return m;
+}
+
 bool valid_index(int32_t p_index, size_t p_count) {
     return p_index >= 0 && static_cast<size_t>(p_index) < p_count;
 }
@@ -290,18 +312,14 @@ void t_3dFilaire::glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_s
 
     const t_coul4 defaultAmbient = f_couleurAmbiante;
     const t_coul4 defaultSpecular = p_copierAmbiante ? f_couleurAmbiante : f_couleurSpeculaire;
-    const t_coul4 zero{0, 0, 0, 0};
     const bool perNodeComplete =
         f_Noeuds.GetCount() > 0 && list_count(f_ListeCoulAmbiantesNoeuds.get()) == f_Noeuds.GetCount();
-    // The material of a node from the per-node lists, with the defaults where they fall short.
+    const ItemColours nodeLists{f_ListeCoulAmbiantesNoeuds.get(), f_ListeCoulSpeculairesNoeuds.get(),
+                                f_ListeCoulDiffusesNoeuds.get(), f_ListeCoulEmissionsNoeuds.get()};
     auto node_material = [&](int32_t p_node) {
-        Material m{defaultAmbient, defaultSpecular, defaultAmbient, zero};
-        list_colour(f_ListeCoulAmbiantesNoeuds.get(), p_node, m.ambient);
-        m.diffuse = p_copierAmbiante ? defaultAmbient : m.ambient;
-        list_colour(f_ListeCoulSpeculairesNoeuds.get(), p_node, m.specular);
-        list_colour(f_ListeCoulDiffusesNoeuds.get(), p_node, m.diffuse);
-        list_colour(f_ListeCoulEmissionsNoeuds.get(), p_node, m.emission);
-        apply_item_material(gl, m, f_useTransparency);
+        apply_item_material(
+            gl, item_material(nodeLists, p_node, defaultAmbient, defaultSpecular, p_copierAmbiante),
+            f_useTransparency);
     };
 
     if (p_primitive == GL_TRIANGLES) {
@@ -314,18 +332,15 @@ void t_3dFilaire::glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_s
             set_texture_environment(gl, p_textureMode);
         }
         const bool perNode = !plain && perNodeComplete;
+        const ItemColours facetLists{f_ListeCoulAmbiantesFacettes.get(), f_ListeCoulSpeculairesFacettes.get(),
+                                     f_ListeCoulDiffusesFacettes.get(), f_ListeCoulEmissionsFacettes.get()};
         gl.Begin(GL_TRIANGLES);
         for (int32_t r = 0; r < p_lignes.GetCount(); ++r) {
             const t_liste_entiers& row = *p_lignes.Items(r);
-            if (!plain && !perNode) {
-                Material m{defaultAmbient, defaultSpecular, defaultAmbient, zero};
-                list_colour(f_ListeCoulAmbiantesFacettes.get(), r, m.ambient);
-                m.diffuse = p_copierAmbiante ? defaultAmbient : m.ambient;
-                list_colour(f_ListeCoulSpeculairesFacettes.get(), r, m.specular);
-                list_colour(f_ListeCoulDiffusesFacettes.get(), r, m.diffuse);
-                list_colour(f_ListeCoulEmissionsFacettes.get(), r, m.emission);
-                apply_item_material(gl, m, f_useTransparency);
-            }
+            if (!plain && !perNode)
+                apply_item_material(
+                    gl, item_material(facetLists, r, defaultAmbient, defaultSpecular, p_copierAmbiante),
+                    f_useTransparency);
             // Whole triangles only: a triangle naming a missing node is left out, so that the
             // triangles after it keep their corners.
             for (int32_t t = 0; t + 5 < row.GetCount(); t += 6) {
@@ -430,7 +445,8 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
     const size_t nodeCount = std::min(nodes.size(), static_cast<size_t>(f_Noeuds.GetCount()));
     const bool facetColours = list_count(f_ListeCoulAmbiantesFacettes.get()) > 0;
     const bool perNode = list_count(f_ListeCoulAmbiantesNoeuds.get()) == f_Noeuds.GetCount();
-    const t_coul4 zero{0, 0, 0, 0};
+    const ItemColours nodeLists{f_ListeCoulAmbiantesNoeuds.get(), f_ListeCoulSpeculairesNoeuds.get(),
+                                f_ListeCoulDiffusesNoeuds.get(), f_ListeCoulEmissionsNoeuds.get()};
     for (int32_t r = 0; r < f_facettes.GetCount(); ++r) {
         const t_liste_entiers& row = *f_facettes.Items(r);
         if (row.GetCount() <= 2)
@@ -455,15 +471,10 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
             const int32_t node = row.Items(position);
             if (!valid_index(node, nodeCount))
                 continue;
-            if (!p_selection && perNode) {
-                Material m{f_couleurAmbiante, f_couleurSpeculaire, f_couleurAmbiante, zero};
-                list_colour(f_ListeCoulAmbiantesNoeuds.get(), node, m.ambient);
-                m.diffuse = m.ambient;
-                list_colour(f_ListeCoulSpeculairesNoeuds.get(), node, m.specular);
-                list_colour(f_ListeCoulDiffusesNoeuds.get(), node, m.diffuse);
-                list_colour(f_ListeCoulEmissionsNoeuds.get(), node, m.emission);
-                apply_item_material(gl, m, f_useTransparency);
-            }
+            if (!p_selection && perNode)
+                apply_item_material(
+                    gl, item_material(nodeLists, node, f_couleurAmbiante, f_couleurSpeculaire, false),
+                    f_useTransparency);
             vertex(gl, nodes[static_cast<size_t>(node)]);
         }
         gl.End();
@@ -484,17 +495,14 @@ void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
     const t_mat44 frame = GetFrame(p_repere);
     const int32_t count = f_PointsInt.GetCount();
     const bool perPoint = !p_selection && list_count(f_ListeCoulAmbiantesPointsInt.get()) == count;
+    const ItemColours pointLists{f_ListeCoulAmbiantesPointsInt.get(), f_ListeCoulSpeculairesPointsInt.get(),
+                                 f_ListeCoulDiffusesPointsInt.get(), f_ListeCoulEmissionsPointsInt.get()};
     gl.Begin(GL_POINTS);
     for (int32_t i = 0; i < count; ++i) {
-        if (perPoint) {
-            Material m{f_couleurAmbiante, f_couleurSpeculaire, f_couleurAmbiante, {0, 0, 0, 0}};
-            list_colour(f_ListeCoulAmbiantesPointsInt.get(), i, m.ambient);
-            m.diffuse = m.ambient;
-            list_colour(f_ListeCoulSpeculairesPointsInt.get(), i, m.specular);
-            list_colour(f_ListeCoulDiffusesPointsInt.get(), i, m.diffuse);
-            list_colour(f_ListeCoulEmissionsPointsInt.get(), i, m.emission);
-            apply_item_material(gl, m, f_useTransparency);
-        }
+        if (perPoint)
+            apply_item_material(gl,
+                                item_material(pointLists, i, f_couleurAmbiante, f_couleurSpeculaire, false),
+                                f_useTransparency);
         vertex(gl, mat44_transform_point(frame, f_PointsInt.Items(i)));
     }
     gl.End();
