@@ -341,10 +341,7 @@ void t_courbe_bezier::Posi_Indep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_x
     if (!ValidPoint(p_ind_Pole, p_ind_Nd))
         return;
     if (IsEndNode(p_ind_Pole, p_ind_Nd)) {
-        const t_vect3 moved{p_x, p_y, 0.0f};
-        const t_vect3 p1 = p_ind_Pole == 0 ? moved : GetPoint1();
-        const t_vect3 p2 = p_ind_Pole == 0 ? GetPoint2() : moved;
-        set_p1p2vectDir(p1, p2, t_vect3{p1[1] - p2[1], p2[0] - p1[0], 0.0f});
+        MoveChordEnd(p_ind_Pole == 0, {p_x, p_y});
         return;
     }
     SetPolePoint(p_ind_Pole, p_ind_Nd, Plan_to_adim({p_x, p_y}));
