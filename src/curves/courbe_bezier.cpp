@@ -642,14 +642,7 @@ void t_courbe_bezier::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_id
     const int32_t n = f_listepoles.GetCount();
     const int32_t g = p_idPtGlobal;
     if (f_IsPolyLine) {
-        if (g > n - 1)
-            p_idPtCourbe = -1;
-        else if (g == 0)
-            p_idPtCourbe = 0;
-        else if (g == n - 1)
-            p_idPtCourbe = 2;
-        else
-            p_idPtCourbe = 10 * g;
+        p_idPtCourbe = NodeIdCourbeOfGlobal(g, n);
         return;
     }
     if (g > 3 * n - 3) {
@@ -681,12 +674,7 @@ void t_courbe_bezier::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_id
     const int32_t id = p_idPtCourbe;
     p_idPtGlobal = -1;
     if (f_IsPolyLine) {
-        if (id == 0)
-            p_idPtGlobal = 0;
-        else if (id == 2)
-            p_idPtGlobal = n - 1;
-        else if (id >= 0 && id % 10 == 0 && id / 10 < n)
-            p_idPtGlobal = id / 10;
+        p_idPtGlobal = NodeIdGlobalOfCourbe(id, n);
         return;
     }
     switch (id) {
@@ -728,12 +716,9 @@ void t_courbe_bezier::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_
     const int32_t n = f_listepoles.GetCount();
     const int32_t id = p_idPoleCourbe;
     if (f_IsPolyLine) {
-        if (id == 0)
-            p_listeIdGlobal.ajouter(0);
-        else if (id == 2)
-            p_listeIdGlobal.ajouter(n - 1);
-        else if (id >= 0 && id % 10 == 0 && id / 10 < n)
-            p_listeIdGlobal.ajouter(id / 10);
+        const int32_t global = NodeIdGlobalOfCourbe(id, n);
+        if (global >= 0)
+            p_listeIdGlobal.ajouter(global);
         return;
     }
     if (id == 0 || id == 3) {
@@ -754,10 +739,7 @@ void t_courbe_bezier::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste
     t_courbe::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
     const int32_t n = f_listepoles.GetCount();
     if (f_IsPolyLine) {
-        p_listeIdPt.ajouter(0);
-        p_listeIdPt.ajouter(n - 1);
-        for (int32_t k = 1; k < n - 1; ++k)
-            p_listeIdPt.ajouter(k);
+        AppendNodesInAdjustOrder(n, p_listeIdPt);
         return;
     }
     p_listeIdPt.ajouter(0);
@@ -776,9 +758,7 @@ void t_courbe_bezier::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste
 // ---------------------------------------------------------------------------------------------
 
 bool t_courbe_bezier::suppression_point(int32_t p_indice) {
-    if (p_indice < 0 || p_indice % 10 != 0)
-        return false;
-    const int32_t k = p_indice / 10;
+    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
     if (k <= 0 || k >= f_listepoles.GetCount() - 1)
         return false;
     Supprimer_pole(k);

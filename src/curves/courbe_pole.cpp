@@ -42,6 +42,39 @@ void t_liste_poles::copier(const t_liste_poles& p_source) {
         ajouter(p_source.pole(i));
 }
 
+int32_t PoleOfNodeId(int32_t p_idCourbe, int32_t p_count) {
+    if (p_idCourbe < 0 || p_idCourbe % 10 != 0)
+        return -1;
+    const int32_t k = p_idCourbe / 10;
+    return k < p_count ? k : -1;
+}
+
+int32_t NodeIdCourbeOfGlobal(int32_t p_idGlobal, int32_t p_count) {
+    const int32_t last = p_count - 1;
+    if (p_idGlobal > last)
+        return -1;
+    if (p_idGlobal == 0)
+        return 0;
+    if (p_idGlobal == last)
+        return 2;
+    return 10 * p_idGlobal;
+}
+
+int32_t NodeIdGlobalOfCourbe(int32_t p_idCourbe, int32_t p_count) {
+    if (p_idCourbe == 0)
+        return 0;
+    if (p_idCourbe == 2)
+        return p_count - 1;
+    return PoleOfNodeId(p_idCourbe, p_count);
+}
+
+void AppendNodesInAdjustOrder(int32_t p_count, t_liste_indice& p_list) {
+    p_list.ajouter(0);
+    p_list.ajouter(p_count - 1);
+    for (int32_t k = 1; k < p_count - 1; ++k)
+        p_list.ajouter(k);
+}
+
 int32_t ReadPoleCount(TStream& p_stream) {
     const int32_t n = p_stream.ReadCount(kPoleBytes);
     if (n < 2)

@@ -38,6 +38,17 @@ public:
     void DivideDepths(float p_k);
 };
 
+// The identifiers of a curve whose control points are its pole nodes (p_count of them): curve
+// identifier 0 the start, 2 the end and 10 k the node of pole k; global identifier k is node k.
+// The pole k of a curve identifier 10 k, or -1.
+int32_t PoleOfNodeId(int32_t p_idCourbe, int32_t p_count);
+// Global identifier -> curve identifier; -1 beyond the last node.
+int32_t NodeIdCourbeOfGlobal(int32_t p_idGlobal, int32_t p_count);
+// Curve identifier -> global identifier; -1 for an identifier that names no node.
+int32_t NodeIdGlobalOfCourbe(int32_t p_idCourbe, int32_t p_count);
+// The nodes in the order the adjustment takes them: the ends first, then the inner ones in order.
+void AppendNodesInAdjustOrder(int32_t p_count, t_liste_indice& p_list);
+
 // The pole count of a block: an Int32 of at least 2 whose poles (24 bytes each) fit in the bytes
 // left; anything else raises EReadError ("Stream read error") before anything is allocated.
 int32_t ReadPoleCount(TStream& p_stream);

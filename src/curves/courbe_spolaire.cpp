@@ -29,14 +29,6 @@ float piece_value(const t_liste_vect2& p_coefs, int32_t p_piece, size_t p_axis, 
     return value;
 }
 
-// The pole identifier 10k of p_indice, or -1.
-int32_t pole_of_id(int32_t p_indice, int32_t p_count) {
-    if (p_indice < 0 || p_indice % 10 != 0)
-        return -1;
-    const int32_t k = p_indice / 10;
-    return k < p_count ? k : -1;
-}
-
 } // namespace
 
 t_courbe_spolaire::t_courbe_spolaire(t_vect3 p_pt1, t_vect3 p_pt2, t_vect3 p_vecDir)
@@ -302,7 +294,7 @@ void t_courbe_spolaire::set_point_controle(int32_t p_indice, t_vect2 p_position)
             Settemps_actif(vect2_dot(u, vect2_sub(P1, p_position)) / L);
         return;
     }
-    const int32_t k = pole_of_id(p_indice, f_listepoles.GetCount());
+    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
     if (k >= 0)
         Posi_Indep(k, 1, p_position[0], p_position[1]);
 }
@@ -319,7 +311,7 @@ t_vect2 t_courbe_spolaire::get_point_controle_valide(int32_t p_indice, bool& pv_
     default:
         break;
     }
-    const int32_t k = pole_of_id(p_indice, f_listepoles.GetCount());
+    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
     if (k < 0)
         return {0.0f, 0.0f};
     const t_vect2 node = f_listepoles.node(k);
@@ -331,7 +323,7 @@ void t_courbe_spolaire::set_point_controle_adim(int32_t p_indice, t_vect2 p_posi
         Settemps_actif(p_position[0]);
         return;
     }
-    const int32_t k = pole_of_id(p_indice, f_listepoles.GetCount());
+    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
     if (k >= 0)
         Posi_Indep_adim(k, 1, p_position[0], p_position[1]);
 }
@@ -347,42 +339,28 @@ t_vect2 t_courbe_spolaire::get_point_controle_adim(int32_t p_indice) const {
     default:
         break;
     }
-    const int32_t k = pole_of_id(p_indice, f_listepoles.GetCount());
+    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
     return k < 0 ? t_vect2{0.0f, 0.0f} : f_listepoles.node(k);
 }
 
 bool t_courbe_spolaire::IsIdPointControleValide(int32_t p_idPoint) const {
-    return (p_idPoint >= 0 && p_idPoint <= 2) || pole_of_id(p_idPoint, f_listepoles.GetCount()) >= 0;
+    return (p_idPoint >= 0 && p_idPoint <= 2) || PoleOfNodeId(p_idPoint, f_listepoles.GetCount()) >= 0;
 }
 
 void t_courbe_spolaire::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal,
                                                                       int32_t& p_idPtCourbe,
                                                                       bool /*p_forDeplIndep*/) const {
-    const int32_t last = f_listepoles.GetCount() - 1;
-    if (p_idPtGlobal > last)
-        p_idPtCourbe = -1;
-    else if (p_idPtGlobal == 0)
-        p_idPtCourbe = 0;
-    else if (p_idPtGlobal == last)
-        p_idPtCourbe = 2;
-    else
-        p_idPtCourbe = 10 * p_idPtGlobal;
+    p_idPtCourbe = NodeIdCourbeOfGlobal(p_idPtGlobal, f_listepoles.GetCount());
 }
 
 void t_courbe_spolaire::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe,
                                                                       int32_t& p_idPtGlobal) const {
-    if (p_idPtCourbe == 0)
-        p_idPtGlobal = 0;
-    else if (p_idPtCourbe == 2)
-        p_idPtGlobal = f_listepoles.GetCount() - 1;
-    else
-        p_idPtGlobal = pole_of_id(p_idPtCourbe, f_listepoles.GetCount());
+    p_idPtGlobal = NodeIdGlobalOfCourbe(p_idPtCourbe, f_listepoles.GetCount());
 }
 
 void t_courbe_spolaire::FillListIdPointDeControleGlobalFromIdPoleCourbe(
     int32_t p_idPoleCourbe, t_liste_indice& p_listeIdGlobal) const {
-    int32_t global = -1;
-    ConvertIdPointDeControle_idCourbe_To_idGlobal(p_idPoleCourbe, global);
+    const int32_t global = NodeIdGlobalOfCourbe(p_idPoleCourbe, f_listepoles.GetCount());
     if (global >= 0)
         p_listeIdGlobal.ajouter(global);
 }
@@ -390,11 +368,7 @@ void t_courbe_spolaire::FillListIdPointDeControleGlobalFromIdPoleCourbe(
 void t_courbe_spolaire::FillListIdPointDeControleGlobalDansOrdreAjustement(
     t_liste_indice& p_listeIdPt) const {
     t_courbe::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
-    const int32_t n = f_listepoles.GetCount();
-    p_listeIdPt.ajouter(0);
-    p_listeIdPt.ajouter(n - 1);
-    for (int32_t k = 1; k < n - 1; ++k)
-        p_listeIdPt.ajouter(k);
+    AppendNodesInAdjustOrder(f_listepoles.GetCount(), p_listeIdPt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +376,7 @@ void t_courbe_spolaire::FillListIdPointDeControleGlobalDansOrdreAjustement(
 // ---------------------------------------------------------------------------------------------
 
 bool t_courbe_spolaire::suppression_point(int32_t p_indice) {
-    const int32_t k = pole_of_id(p_indice, f_listepoles.GetCount());
+    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
     if (k <= 0 || k >= f_listepoles.GetCount() - 1)
         return false;
     Supprimer_pole(k);
