@@ -99,6 +99,14 @@ void t_courbe::MoveChordEnd(bool p_start, t_vect2 p_position) {
     set_p1p2vectDir(p1, p2, PerpendiculaireCorde(p1, p2));
 }
 
+void t_courbe::SetTempsActifFromPlan(t_vect2 p_position) {
+    const t_vect2 P1 = vect3_to_vect2(GetPoint1());
+    t_vect2 u = vect2_sub(P1, vect3_to_vect2(GetPoint2()));
+    const float L = vect2_normalize(u);
+    if (L > 0.0f)
+        Settemps_actif(vect2_dot(u, vect2_sub(P1, p_position)) / L);
+}
+
 void t_courbe::invalider_courbe() {
     f_Polygone3d.reset();
     f_Polygone2d.reset();

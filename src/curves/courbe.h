@@ -222,6 +222,9 @@ protected:
     // Puts the start (p_start) or the end of the chord at the plan position p_position (z 0), the
     // other end staying, and the depth direction on the new chord's perpendicular.
     void MoveChordEnd(bool p_start, t_vect2 p_position);
+    // Sets temps_actif to the chord position of p_position's foot on the chord in the plane; a
+    // chord of no plan length leaves it as it is.
+    void SetTempsActifFromPlan(t_vect2 p_position);
     // The stretch of the kinds that keep the absolute depth: for a chord k times as long,
     // p_divideDepth(k) divides the kind's depth by k, vectdir is multiplied by k, and the ends are
     // set keeping the curve's orientation in the plane. A chord (old or new) shorter than 1e-12

@@ -549,14 +549,9 @@ void t_courbe_bezier::set_point_controle(int32_t p_indice, t_vect2 p_position) {
         MoveChordEnd(p_indice == 0, {x, y});
         return;
     }
-    case 1: {
-        const t_vect2 P1 = vect3_to_vect2(GetPoint1());
-        t_vect2 u = minus(vect3_to_vect2(GetPoint2()), P1);
-        const float L = vect2_normalize(u);
-        if (L > 0.0f)
-            Settemps_actif(vect2_dot(u, minus(p_position, P1)) / L);
+    case 1:
+        SetTempsActifFromPlan(p_position);
         return;
-    }
     case 3:
         Posi_Dep(0, 2, x, y, true);
         return;

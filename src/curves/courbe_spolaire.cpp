@@ -287,11 +287,7 @@ void t_courbe_spolaire::set_point_controle(int32_t p_indice, t_vect2 p_position)
         return;
     }
     if (p_indice == 1) {
-        const t_vect2 P1 = vect3_to_vect2(GetPoint1());
-        t_vect2 u = vect2_sub(P1, vect3_to_vect2(GetPoint2()));
-        const float L = vect2_normalize(u);
-        if (L > 0.0f)
-            Settemps_actif(vect2_dot(u, vect2_sub(P1, p_position)) / L);
+        SetTempsActifFromPlan(p_position);
         return;
     }
     const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
