@@ -782,21 +782,7 @@ int32_t t_courbe_bezier::diviser(float p_Temps) {
         ChercherSegment(t, GetCourbeParametree(), i, local);
     }
     const t_mat42 MP = Coefficients(i);
-    double lo = 0.0;
-    double hi = 1.0;
-    double u = 0.5;
-    for (;;) {
-        u = (lo + hi) / 2.0;
-        const double x = coordinate(MP, 0, u);
-        if (std::fabs(x - static_cast<double>(p_Temps)) < kSolveTolerance)
-            break;
-        if (static_cast<double>(p_Temps) >= x)
-            lo = u;
-        else
-            hi = u;
-        if (hi - lo < 1e-10)
-            break;
-    }
+    const double u = solve_x(MP, static_cast<double>(p_Temps));
     const t_vect2 B0 = f_listepoles.node(i);
     const t_vect2 B1 = f_listepoles.pole(i).P[2];
     const t_vect2 B2 = f_listepoles.pole(i + 1).P[0];
