@@ -6,6 +6,7 @@
 
 #include "support/svg_debug.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "surface/definition_surface.h"
@@ -82,11 +83,6 @@ struct SkeletonSpec {
     bool ajoute = true;
 };
 
-inline t_vect3 unit3(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 // Extends luff and leech to cover every control section, places every induced section between
 // its luff and leech points, cambered across the sail (z) by its own depth, as the skeleton's
 // rebuild does.
@@ -114,6 +110,7 @@ inline void placer_sections(const t_skeleton& p_sk) {
 }
 
 inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISailContext* p_sail) {
+    using curve_helpers::unit;
     const t_triangle t = default_corners();
     t_skeleton::LoisContour lois = laws_on(t, p_spec.depths);
     // In the profile modes the foot starts, and the head ends, just off their corner, so that the
@@ -121,16 +118,15 @@ inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISa
     const t_vect3 A = t.amure, C = t.corne, D = t.drisse, E = t.ecoute;
     const t_vect3 A2 =
         p_spec.surBordure
-            ? vect3_add_scaled(A, unit3(point3d_sub(unit3(point3d_sub(E, A)), unit3(point3d_sub(D, A)))),
+            ? vect3_add_scaled(A, unit(point3d_sub(unit(point3d_sub(E, A)), unit(point3d_sub(D, A)))),
                                0.0005f)
             : A;
     const t_vect3 C2 =
-        p_spec.surCorne
-            ? vect3_add_scaled(C, unit3(point3d_sub(unit3(point3d_sub(D, C)), unit3(point3d_sub(E, C)))),
-                               0.0005f)
-            : C;
+        p_spec.surCorne ? vect3_add_scaled(
+                              C, unit(point3d_sub(unit(point3d_sub(D, C)), unit(point3d_sub(E, C)))), 0.0005f)
+                        : C;
     const t_vect3 z{0, 0, 1};
-    auto inplane = [](t_vect3 a, t_vect3 b) { return unit3(vect3_cross({0, 0, 1}, point3d_sub(b, a))); };
+    auto inplane = [](t_vect3 a, t_vect3 b) { return unit(vect3_cross({0, 0, 1}, point3d_sub(b, a))); };
     lois[t_skeleton::kBordureRond] = law(A2, E, inplane(A2, E), p_spec.depths.bordure);
     lois[t_skeleton::kBordureDevers] = law(A2, E, z, p_spec.depths.deversBordure);
     lois[t_skeleton::kCorneRond] = law(D, C2, inplane(D, C2), p_spec.depths.corne);
