@@ -192,6 +192,10 @@ TEST(BattenMechProp, DamagedStreamsRaiseTheReadError) {
 }
 
 TEST(BattenMechProp, CopiesHoldEverySubObject) {
+    const auto full = sample_batten();
+    EXPECT_EQ(t_BattenMechProp::copie(*full)->f_TaperingParameters->Elements(),
+              full->f_TaperingParameters->Elements());
+
     const auto source_owned = sample_batten();
     t_BattenMechProp& source = *source_owned;
     source.f_MaterialProp.reset();

@@ -189,10 +189,10 @@ void t_BattenMechProp::TransfererFrom(const t_BattenMechProp& p_source) {
 
     if (!f_TaperingParameters)
         f_TaperingParameters = std::make_unique<t_liste_vect3>();
-    f_TaperingParameters->vider();
     if (p_source.f_TaperingParameters)
-        for (const t_vect3& entry : *p_source.f_TaperingParameters)
-            f_TaperingParameters->ajouter(entry);
+        f_TaperingParameters->transfererFrom(*p_source.f_TaperingParameters);
+    else
+        f_TaperingParameters->vider();
 
     f_ManufacturingLength = p_source.f_ManufacturingLength;
     f_TestLengthMarginStart = p_source.f_TestLengthMarginStart;
