@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace tv {
 namespace {
@@ -101,13 +99,11 @@ TEST_F(RegistryTest, SeesChangesOfAnotherInstance) {
 }
 
 TEST_F(RegistryTest, DamagedFileIsAnErrorAndIsNotOverwritten) {
-    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
-    std::ofstream(file()) << "<registry><key name=\"A\">";
+    test::write_text(file(), "<registry><key name=\"A\">");
     Registry registry(file());
     EXPECT_THROW(registry.KeyExists("A"), ERegistryException);
     EXPECT_THROW(registry.WriteString("A", "x", "1"), ERegistryException);
-    std::ifstream in(file());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<registry><key name=\"A\">");
+    EXPECT_EQ(read_text(file()), "<registry><key name=\"A\">");
 }
 
 TEST_F(RegistryTest, CurrentUserFileLivesInTheConfigurationHome) {
@@ -207,11 +203,10 @@ namespace tv {
 namespace {
 
 TEST_F(RegistryBatchTest, AFileWithRepeatedNamesAnswersWithTheFirst) {
-    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
-    std::ofstream(file())
-        << "<registry><key name=\"K\"><value name=\"Dup\" type=\"string\" data=\"first\"/>"
-           "<value name=\"DUP\" type=\"string\" data=\"second\"/></key>"
-           "<key name=\"k\"><value name=\"Other\" type=\"string\" data=\"x\"/></key></registry>";
+    test::write_text(file(),
+                     "<registry><key name=\"K\"><value name=\"Dup\" type=\"string\" data=\"first\"/>"
+                     "<value name=\"DUP\" type=\"string\" data=\"second\"/></key>"
+                     "<key name=\"k\"><value name=\"Other\" type=\"string\" data=\"x\"/></key></registry>");
     Registry registry(file());
     EXPECT_EQ(registry.ReadValue("K", "dup")->text, "first");
     EXPECT_FALSE(registry.ValueExists("K", "Other"));

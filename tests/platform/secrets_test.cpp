@@ -2,12 +2,12 @@
 
 #include "platform/folders.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,8 +43,7 @@ TEST_F(FileSecretStoreTest, KeepsSecretsInAFileOnlyItsOwnerMayRead) {
 }
 
 TEST_F(FileSecretStoreTest, AFileOthersCouldReadIsNarrowedBeforeTheNextSecret) {
-    fs::create_directories(fs::path(file()).parent_path());
-    std::ofstream(file()) << "<secrets/>";
+    test::write_text(file(), "<secrets/>");
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                 fs::perms::others_read);
     FileSecretStore store(file());
@@ -53,13 +52,11 @@ TEST_F(FileSecretStoreTest, AFileOthersCouldReadIsNarrowedBeforeTheNextSecret) {
 }
 
 TEST_F(FileSecretStoreTest, ADamagedFileIsNeitherReadNorOverwritten) {
-    fs::create_directories(fs::path(file()).parent_path());
-    std::ofstream(file()) << "<secrets><secret key=";
+    test::write_text(file(), "<secrets><secret key=");
     FileSecretStore store(file());
     EXPECT_FALSE(store.Lookup("key"));
     EXPECT_FALSE(store.Store("key", "value"));
-    std::ifstream in(file());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<secrets><secret key=");
+    EXPECT_EQ(test::read_text(file()), "<secrets><secret key=");
 }
 
 TEST_F(FileSecretStoreTest, WithoutAPathTheFileLiesBesideTheRegistryFile) {
@@ -118,8 +115,7 @@ protected:
         clear_folder_overrides();
     }
     std::string make_program(const std::string& path, bool executable) {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path) << "#!/bin/sh\n";
+        test::write_text(path, "#!/bin/sh\n");
         fs::permissions(path,
                         executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
         return path;
