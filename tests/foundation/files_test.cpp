@@ -5,6 +5,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "support/recording_notifier.h"
+#include "support/string_lists.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
@@ -22,15 +23,9 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::lines_of;
 using test::read_text;
 using test::write_text;
-
-std::vector<std::string> lines_of(const TStringList& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.GetCount(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
 
 class SpecialFolderTest : public test::TempDirTest {
 protected:

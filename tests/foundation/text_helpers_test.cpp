@@ -3,6 +3,7 @@
 #include "foundation/listes.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/string_lists.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@
 namespace tv {
 namespace {
 
-std::vector<std::string> lines_of(const TStringList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.GetCount(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
+using test::lines_of;
 
 std::vector<int32_t> values_of(const t_liste_indice& list) {
     std::vector<int32_t> out;

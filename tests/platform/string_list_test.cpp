@@ -1,6 +1,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/string_lists.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -11,15 +12,9 @@
 namespace tv {
 namespace {
 
+using test::lines_of;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-std::vector<std::string> lines(const TStringList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.GetCount(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
 
 TStringList list_of(std::initializer_list<const char*> items) {
     TStringList list;
@@ -51,7 +46,7 @@ TEST(StringListText, SplitsAtEveryKindOfLineEnd) {
         TStringList list;
         list.Add("old");
         list.SetText(c.text);
-        EXPECT_EQ(lines(list), c.lines);
+        EXPECT_EQ(lines_of(list), c.lines);
     }
 }
 
@@ -80,7 +75,7 @@ TEST(StringListEncoding, BytesRoundTripInEachEncodingWithItsMark) {
         TStringList list;
         list.LoadFromBytes(c.bytes);
         EXPECT_EQ(list.GetEncoding(), c.encoding);
-        EXPECT_THAT(lines(list), ElementsAre("Grand-voile \xC3\xA9t\xC3\xA9", "\xE2\x82\xAC 12"));
+        EXPECT_THAT(lines_of(list), ElementsAre("Grand-voile \xC3\xA9t\xC3\xA9", "\xE2\x82\xAC 12"));
         EXPECT_EQ(list.SaveToBytes(), c.bytes);
 
         TMemoryStream stream;
@@ -119,7 +114,7 @@ TEST(StringListEncoding, LoadFromStreamReadsFromThePosition) {
     s.SetPosition(2);
     TStringList list;
     list.LoadFromStream(s);
-    EXPECT_THAT(lines(list), ElementsAre("a", "b"));
+    EXPECT_THAT(lines_of(list), ElementsAre("a", "b"));
     EXPECT_EQ(s.Remaining(), 0);
 }
 
@@ -180,7 +175,7 @@ TEST_F(StringListFileTest, FileLineEndsBecomeCrLfAndTheMarkStays) {
 TEST_F(StringListFileTest, MissingFileRaisesAndKeepsTheLines) {
     TStringList list = list_of({"keep"});
     EXPECT_THROW(list.LoadFromFile(temp.file("absent.txt")), EFOpenError);
-    EXPECT_THAT(lines(list), ElementsAre("keep"));
+    EXPECT_THAT(lines_of(list), ElementsAre("keep"));
     EXPECT_THROW(list.SaveToFile(temp.file("no/folder/x.txt")), EFOpenError);
 }
 
@@ -201,11 +196,11 @@ TEST(StringListValues, NamesAndValuesAroundTheFirstEqualsSign) {
     list.SetValues("Foot", "3");
     list.SetValues("Girth", "7");
     list.SetValues("Luff", "");
-    EXPECT_THAT(lines(list), ElementsAre("Foot=3", "plain", "=empty name", "Leech=", "Girth=7"));
+    EXPECT_THAT(lines_of(list), ElementsAre("Foot=3", "plain", "=empty name", "Leech=", "Girth=7"));
     list.SetValueFromIndex(1, "v");
     list.SetValueFromIndex(-1, "new");
     list.SetValueFromIndex(0, "");
-    EXPECT_THAT(lines(list), ElementsAre("=v", "=empty name", "Leech=", "Girth=7", "=new"));
+    EXPECT_THAT(lines_of(list), ElementsAre("=v", "=empty name", "Leech=", "Girth=7", "=new"));
 
     list.SetCaseSensitive(true);
     EXPECT_EQ(list.IndexOfName("girth"), -1);
@@ -242,7 +237,7 @@ TEST(StringListDelimited, ReadingQuotesBlanksAndDelimiters) {
         list.SetStrictDelimiter(c.strict);
         list.SetDelimiter(c.delimiter);
         list.SetDelimitedText(c.text);
-        EXPECT_EQ(lines(list), c.items);
+        EXPECT_EQ(lines_of(list), c.items);
     }
 }
 
@@ -272,7 +267,7 @@ TEST(StringListDelimited, WritingQuotesOnlyWhatNeedsIt) {
         TStringList back;
         back.SetStrictDelimiter(c.strict);
         back.SetDelimitedText(c.text);
-        EXPECT_EQ(lines(back), c.items) << "reads back what it wrote";
+        EXPECT_EQ(lines_of(back), c.items) << "reads back what it wrote";
     }
 }
 
@@ -284,7 +279,7 @@ TEST(StringListDelimited, CommaTextIgnoresTheListsOwnDelimiterSettings) {
     EXPECT_EQ(list.GetCommaText(), "\"a b\",c");
     EXPECT_EQ(list.GetDelimitedText(), "a b;c");
     list.SetCommaText("x y,'z'");
-    EXPECT_THAT(lines(list), ElementsAre("x", "y", "'z'"));
+    EXPECT_THAT(lines_of(list), ElementsAre("x", "y", "'z'"));
     EXPECT_EQ(list.GetDelimiter(), ';');
 }
 
@@ -306,7 +301,7 @@ TEST(StringListSorted, DuplicatesAndFind) {
         list.Add("Pear");
         list.Add("apple");
         int at = list.Add("pear");
-        EXPECT_EQ(lines(list), c.after);
+        EXPECT_EQ(lines_of(list), c.after);
         EXPECT_EQ(at, 1);
     }
 
@@ -336,12 +331,12 @@ TEST(StringListSorted, SortingMovesObjectsAndCaseSensitivityReorders) {
     list.AddObject("C", &three);
     list.AddObject("a", &one);
     list.SetSorted(true);
-    EXPECT_THAT(lines(list), ElementsAre("a", "b", "C"));
+    EXPECT_THAT(lines_of(list), ElementsAre("a", "b", "C"));
     EXPECT_EQ(list.GetObjects(0), &one);
     EXPECT_EQ(list.GetObjects(2), &three);
 
     list.SetCaseSensitive(true);
-    EXPECT_THAT(lines(list), ElementsAre("C", "a", "b"));
+    EXPECT_THAT(lines_of(list), ElementsAre("C", "a", "b"));
     EXPECT_EQ(list.IndexOf("c"), -1);
     EXPECT_EQ(list.IndexOf("C"), 0);
 
@@ -359,7 +354,7 @@ TEST(StringListEditing, InsertDeleteIndexOfAndObjects) {
     TStringList list = list_of({"Main", "Jib"});
     list.Insert(0, "Spinnaker");
     list.InsertObject(3, "Genoa", &marker);
-    EXPECT_THAT(lines(list), ElementsAre("Spinnaker", "Main", "Jib", "Genoa"));
+    EXPECT_THAT(lines_of(list), ElementsAre("Spinnaker", "Main", "Jib", "Genoa"));
     EXPECT_EQ(list.GetObjects(3), &marker);
     EXPECT_EQ(list.GetObjects(0), nullptr);
     EXPECT_EQ(list.IndexOf("JIB"), 2);
@@ -369,7 +364,7 @@ TEST(StringListEditing, InsertDeleteIndexOfAndObjects) {
     list.Delete(1);
     list.SetStrings(0, "Code 0");
     list.SetObjects(1, &marker);
-    EXPECT_THAT(lines(list), ElementsAre("Code 0", "Jib", "Genoa"));
+    EXPECT_THAT(lines_of(list), ElementsAre("Code 0", "Jib", "Genoa"));
     EXPECT_EQ(list.GetObjects(1), &marker);
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
@@ -400,7 +395,7 @@ TEST(StringListEditing, IndexErrorsNameTheIndex) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
-    EXPECT_THAT(lines(list), ElementsAre("a"));
+    EXPECT_THAT(lines_of(list), ElementsAre("a"));
 }
 
 } // namespace
