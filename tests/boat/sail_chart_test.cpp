@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "support/byte_builder.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
@@ -11,11 +12,7 @@
 namespace tv {
 namespace {
 
-t_chaine8 stamp_of(const char* digits) {
-    t_chaine8 s{};
-    std::copy_n(digits, 8, s.begin());
-    return s;
-}
+using test::stamp_of;
 
 // A zone through the given points, closed by repeating the first, with the given kinds.
 std::unique_ptr<t_ZoneSailChart> zone_with(std::vector<t_vect2> points, std::vector<int32_t> kinds = {},

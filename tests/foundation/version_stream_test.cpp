@@ -1,7 +1,5 @@
 #include "foundation/version_stream.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 
 namespace tv {
@@ -16,12 +15,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Eight date digits and the zero byte.
-t_chaine8 stamp(std::string_view digits) {
-    t_chaine8 s{};
-    std::memcpy(s.data(), digits.data(), std::min<size_t>(digits.size(), 8));
-    return s;
-}
+using test::stamp_of;
 
 void load(TMemoryStream& stream, const Bytes& bytes) {
     stream.Clear();
@@ -48,17 +42,17 @@ TEST(VersionGate, DatesTable) {
         {"020598", "01011998", false},
     };
     for (const auto& c : cases) {
-        const t_chaine8 s = stamp(c.stamp_digits);
+        const t_chaine8 s = stamp_of(c.stamp_digits);
         EXPECT_EQ(version_is_after(c.reference, s), c.after) << c.reference << " vs " << c.stamp_digits;
     }
     // The converted stamp and the literal date give the same answers as the texts.
-    const VersionStamp converted(stamp("03052024"));
+    const VersionStamp converted(stamp_of("03052024"));
     EXPECT_TRUE(version_is_after("31082011", converted));
     EXPECT_TRUE(version_is_after("02052024", converted));
     EXPECT_FALSE(version_is_after("03052024", converted));
     EXPECT_FALSE(version_is_after("04052024", converted));
-    EXPECT_TRUE(version_is_after("31121999", VersionStamp(stamp("01012000"))));
-    EXPECT_FALSE(version_is_after("01022024", VersionStamp(stamp("31012024"))));
+    EXPECT_TRUE(version_is_after("31121999", VersionStamp(stamp_of("01012000"))));
+    EXPECT_FALSE(version_is_after("01022024", VersionStamp(stamp_of("31012024"))));
     EXPECT_TRUE(date_text_is_after("311299", "01012000"));
     EXPECT_FALSE(date_text_is_after("010170", "311269"));
     // Characters after the eighth are ignored.
@@ -72,7 +66,7 @@ TEST(VersionGate, NonDigitsRaiseTheConversionError) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), "'201a0831' is not a valid integer value");
     }
-    t_chaine8 damaged = stamp("0305 024");
+    t_chaine8 damaged = stamp_of("0305 024");
     EXPECT_THROW(version_is_after("31082011", damaged), EConvertError);
     // Converting the stamp alone does not raise: the error comes at the first gate, as above.
     const VersionStamp converted(damaged);
@@ -100,7 +94,7 @@ void write_record(TStream& s, const t_chaine8& version) {
 TEST(VersionGate, RecordRoundTripsOnBothSidesOfTheGate) {
     for (const char* digits : {"03052024", "15062015", "01012010"}) {
         TMemoryStream s;
-        write_record(s, stamp(digits));
+        write_record(s, stamp_of(digits));
         s.SetPosition(0);
         t_chaine8 read_stamp{};
         s.ReadBuffer(read_stamp.data(), 9);
