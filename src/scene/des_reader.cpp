@@ -4,6 +4,7 @@
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
 #include "platform/codecs.h"
+#include "platform/folders.h"
 #include "platform/notifier.h"
 #include "platform/string_list.h"
 #include "scene/des_vocabulary.h"
@@ -468,11 +469,6 @@ bool check_element_path(const std::string& p_chemin, const std::string& p_dossie
     const fs::path resolved = fs::weakly_canonical(candidate, error);
     if (error)
         return false;
-    auto without_trailing_slash = [](std::string text) {
-        while (text.size() > 1 && text.back() == '/')
-            text.pop_back();
-        return text;
-    };
     const std::string base_text = without_trailing_slash(base.string());
     const std::string resolved_text = without_trailing_slash(resolved.string());
     const bool inside =
