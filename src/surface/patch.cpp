@@ -24,20 +24,6 @@ constexpr float kMissingTangentLength = 1e-8f;
 // Above this ratio of two successive steps the top of a side margin column is a kink.
 constexpr float kMarginKinkLengthRatio = 5.0f;
 
-// The index of the point of the polyline nearest to P; -1 when it is empty.
-int32_t nearest_point(const t_polygone_3d& p_poly, t_vect3 P) {
-    int32_t best = -1;
-    float bestDist = 0.0f;
-    for (int32_t i = 0; i < p_poly.GetCount(); ++i) {
-        const float d = vect3_distance_sq(P, p_poly.Items(i));
-        if (best < 0 || d < bestDist) {
-            best = i;
-            bestDist = d;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 float triangle_area(t_vect3 A, t_vect3 B, t_vect3 C) {
@@ -308,13 +294,13 @@ bool t_patch::PassesFootAndHead(const t_triangleSurface& p_tri, const t_polygone
                                 const t_liste_vect3* p_bordureTangentes2, const t_polygone_3d* p_polyCorne,
                                 const t_liste_vect3* p_corneTangentes2) {
     if (p_polyBordure != nullptr && p_bordureTangentes2 != nullptr) {
-        const int32_t i = nearest_point(*p_polyBordure, p_tri.centreGravite);
+        const int32_t i = p_polyBordure->trouveIndicePointPlusProche(p_tri.centreGravite, 0.0f);
         if (i >= 0 && vect3_dot(diff(p_tri.centreGravite, p_polyBordure->Items(i)),
                                 p_bordureTangentes2->Items(i)) > 0.0f)
             return false;
     }
     if (p_polyCorne != nullptr && p_corneTangentes2 != nullptr) {
-        const int32_t i = nearest_point(*p_polyCorne, p_tri.centreGravite);
+        const int32_t i = p_polyCorne->trouveIndicePointPlusProche(p_tri.centreGravite, 0.0f);
         if (i >= 0 &&
             vect3_dot(diff(p_tri.centreGravite, p_polyCorne->Items(i)), p_corneTangentes2->Items(i)) < 0.0f)
             return false;
