@@ -32,10 +32,8 @@ t_ElementRig::t_ElementRig() = default;
 
 t_ElementRig::t_ElementRig(const t_ElementRig& p_source)
     : t_3dFilaire(p_source), f_inUpdate(0), f_ancragesInduits(p_source.f_ancragesInduits),
-      f_rotAncragesInduits(p_source.f_rotAncragesInduits) {
-    for (int i = 0; i < p_source.f_NomAncragesInduits.GetCount(); ++i)
-        f_NomAncragesInduits.Add(p_source.f_NomAncragesInduits[i]);
-}
+      f_rotAncragesInduits(p_source.f_rotAncragesInduits),
+      f_NomAncragesInduits(p_source.f_NomAncragesInduits) {}
 
 t_ElementRig::~t_ElementRig() = default;
 

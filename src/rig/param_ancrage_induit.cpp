@@ -30,9 +30,7 @@ void t_param_ancrage_induit::TransfererFrom(const t_param_ancrage_induit& p_para
     PtRail2 = p_param_source.PtRail2;
     PtRailInter = p_param_source.PtRailInter;
     f_listeTravelerPosition.transfererFrom(p_param_source.f_listeTravelerPosition);
-    f_listeTravelerNames.Clear();
-    for (int i = 0; i < p_param_source.f_listeTravelerNames.GetCount(); ++i)
-        f_listeTravelerNames.Add(p_param_source.f_listeTravelerNames[i]);
+    f_listeTravelerNames = p_param_source.f_listeTravelerNames;
 }
 
 float t_param_ancrage_induit::GetTravelerPosition() const {
