@@ -7,6 +7,7 @@
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
 #include "platform/exceptions.h"
+#include "platform/notifier.h"
 
 #include <cmath>
 #include <utility>
@@ -105,6 +106,13 @@ void t_courbe::SetTempsActifFromPlan(t_vect2 p_position) {
     const float L = vect2_normalize(u);
     if (L > 0.0f)
         Settemps_actif(vect2_dot(u, vect2_sub(P1, p_position)) / L);
+}
+
+void t_courbe::NoticeOnce(const char* p_text) const {
+    if (f_noticeShown)
+        return;
+    f_noticeShown = true;
+    Notice(p_text);
 }
 
 void t_courbe::invalider_courbe() {

@@ -225,6 +225,9 @@ protected:
     // Sets temps_actif to the chord position of p_position's foot on the chord in the plane; a
     // chord of no plan length leaves it as it is.
     void SetTempsActifFromPlan(t_vect2 p_position);
+    // Shows p_text as a non-blocking notice the first time this curve object meets the fault:
+    // evaluation runs during repaints, where a dialog or a flood of notices would not do.
+    void NoticeOnce(const char* p_text) const;
     // The stretch of the kinds that keep the absolute depth: for a chord k times as long,
     // p_divideDepth(k) divides the kind's depth by k, vectdir is multiplied by k, and the ends are
     // set keeping the curve's orientation in the plane. A chord (old or new) shorter than 1e-12
@@ -253,6 +256,8 @@ private:
     float f_temps_actif = 0.15f;
     mutable std::unique_ptr<t_liste_segments> f_Maillage_Gauss;
     bool f_CourbeParametree = false;
+    // Per object: a copy starts without it.
+    mutable bool f_noticeShown = false;
 };
 
 // The curve that the kind tag p_tag announces, read from its block: tag 0 the parabolic curve,

@@ -5,7 +5,6 @@
 #include "foundation/scalar.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
-#include "platform/notifier.h"
 #include "platform/stream.h"
 
 #include <algorithm>
@@ -281,11 +280,8 @@ const t_mat42& t_courbe_bezier::Coefficients(int32_t i) const {
         for (const t_vect2& row : element.MP)
             finite = finite && !std::isnan(row[a]);
     }
-    // Evaluation runs during repaints: one non-blocking notice per curve, never a dialog.
-    if (!finite && !f_errorReported) {
-        f_errorReported = true;
-        Notice(kBezierErrorText);
-    }
+    if (!finite)
+        NoticeOnce(kBezierErrorText);
     element.MP_calcule = true;
     return element.MP;
 }

@@ -149,7 +149,6 @@ private:
     mutable TOwnedList<t_Element> f_ListeCourbes;
     bool f_IsPolyLine = false;
     uint8_t f_optionCourbe = 0;
-    mutable bool f_errorReported = false;
 };
 
 } // namespace tv

@@ -5,7 +5,6 @@
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
-#include "platform/notifier.h"
 #include "platform/stream.h"
 
 #include <cmath>
@@ -205,13 +204,6 @@ void t_courbe_cubik::ClampPo() {
         SetPo(0.0f);
     else if (f_Po > 1.0f)
         SetPo(1.0f);
-}
-
-void t_courbe_cubik::ReportSplineError() const {
-    if (f_errorReported)
-        return;
-    f_errorReported = true;
-    Notice(kSplineErrorText);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,7 +128,6 @@ private:
     // Chord coordinates of a control point; false for a point the mode does not define.
     bool PointAdim(int32_t p_indice, t_vect2& pv_point) const;
     std::vector<DrawnPoint> Mode0Points() const;
-    void ReportSplineError() const;
 
     // Evaluation (courbe_cubik_modes.cpp).
     void Calculer() const;
@@ -159,7 +158,6 @@ private:
     mutable std::unique_ptr<t_liste_reels> f_PosT;
     mutable std::unique_ptr<t_polygone_2d> f_polyHD;
     mutable float f_polyHD_LDev = 0.0f;
-    mutable bool f_errorReported = false;
 };
 
 // The piecewise cubic through p_points (m points, m - 1 pieces in the global parameter

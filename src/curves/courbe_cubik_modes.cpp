@@ -132,7 +132,7 @@ void t_courbe_cubik::Calculer() const {
             f_listePoles->Ajouter(p);
         f_ListeCoefs = std::make_unique<t_liste_reels>();
         if (!polar_spline_coefficients(*f_listePoles, 0.0f, *f_ListeCoefs))
-            ReportSplineError();
+            NoticeOnce(kSplineErrorText);
         break;
     }
     case 2:
@@ -216,7 +216,7 @@ void t_courbe_cubik::CalculerMode4() const {
     f_CoefsCubikMorceauXY = std::make_unique<t_liste_vect2>();
     f_PosT = std::make_unique<t_liste_reels>();
     if (!CalculerCoefsCubiquesParMorceaux(points, start, end, *f_CoefsCubikMorceauXY, *f_PosT))
-        ReportSplineError();
+        NoticeOnce(kSplineErrorText);
 
     f_polyHD = std::make_unique<t_polygone_2d>();
     const t_liste_reels& T = *f_PosT;

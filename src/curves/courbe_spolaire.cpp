@@ -6,7 +6,6 @@
 #include "curves/courbe_parabolik.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
-#include "platform/notifier.h"
 #include "platform/stream.h"
 
 #include <algorithm>
@@ -168,19 +167,12 @@ void t_courbe_spolaire::recopierValeurs(const t_courbe& p_courbe) {
 // Coefficients and evaluation
 // ---------------------------------------------------------------------------------------------
 
-void t_courbe_spolaire::ReportSplineError() const {
-    if (f_errorReported)
-        return;
-    f_errorReported = true;
-    Notice(kSplineErrorText);
-}
-
 void t_courbe_spolaire::Calc_Coeff_SPolaire() const {
     t_liste_vect2 nodes = f_listepoles.nodes();
     const int32_t n = nodes.GetCount();
     if (!GetCourbeParametree()) {
         if (!polar_spline_coefficients(nodes, f_Rho, f_ListeCoefs))
-            ReportSplineError();
+            NoticeOnce(kSplineErrorText);
     } else if (f_optionCourbe == 1) {
         const t_vect2 tangent_start = vect2_sub(nodes.get_element(0), nodes.get_element(1));
         const t_vect2 tangent_end = vect2_sub(nodes.get_element(n - 2), nodes.get_element(n - 1));
@@ -203,7 +195,7 @@ void t_courbe_spolaire::Calc_Coeff_SplineClamped(const t_polygone_2d& p_poles, t
     f_CoefsCNSXY = std::make_unique<t_liste_vect2>();
     f_PosT = std::make_unique<t_liste_reels>();
     if (!CalculerCoefsCubiquesParMorceaux(p_poles, p_vecTgteDebut, p_vecTgteFin, *f_CoefsCNSXY, *f_PosT))
-        ReportSplineError();
+        NoticeOnce(kSplineErrorText);
 }
 
 void t_courbe_spolaire::EnsureCoefficients() const {

@@ -119,7 +119,6 @@ public:
 
 private:
     void EnsureCoefficients() const;
-    void ReportSplineError() const;
     std::vector<DrawnPoint> InnerPoints() const;
     // Moves pole (10 p_idPole) so that it keeps at least p_facteur of the way from p_idEnd to
     // p_idNext.
@@ -132,7 +131,6 @@ private:
     uint8_t f_optionCourbe = 0;
     mutable std::unique_ptr<t_liste_vect2> f_CoefsCNSXY;
     mutable std::unique_ptr<t_liste_reels> f_PosT;
-    mutable bool f_errorReported = false;
 };
 
 } // namespace tv
