@@ -117,16 +117,10 @@ std::unique_ptr<t_courbe_bezier> t_courbe_bezier::loadfromStream_pse(TStream& p_
                                                                      t_vect3 p_p2,
                                                                      const t_chaine8& p_version) {
     auto curve = std::make_unique<t_courbe_bezier>(p_p1, p_p2, PerpendiculaireCorde(p_p1, p_p2));
-    const int32_t n = ReadPoleCount(p_stream);
-    for (int32_t i = 0; i < n; ++i) {
-        const t_pole pole = ReadPole(p_stream);
-        if (i < 2) {
-            curve->f_listepoles.pole(i) = pole;
-        } else {
-            curve->f_listepoles.ajouter(pole);
-            curve->f_ListeCourbes.Add(std::make_unique<t_Element>());
-        }
-    }
+    ReadPoles(p_stream, curve->f_listepoles);
+    // One segment record between each two poles.
+    while (curve->f_ListeCourbes.GetCount() < curve->f_listepoles.GetCount() - 1)
+        curve->f_ListeCourbes.Add(std::make_unique<t_Element>());
     if (version_is_after(kVersionIsPolyline, p_version))
         curve->f_IsPolyLine = p_stream.ReadBoolean();
     if (version_is_after(kVersionCourbeParametree, p_version))

@@ -75,20 +75,19 @@ void AppendNodesInAdjustOrder(int32_t p_count, t_liste_indice& p_list) {
         p_list.ajouter(k);
 }
 
-int32_t ReadPoleCount(TStream& p_stream) {
+void ReadPoles(TStream& p_stream, t_liste_poles& p_poles) {
     const int32_t n = p_stream.ReadCount(kPoleBytes);
     if (n < 2)
         throw EReadError();
-    return n;
-}
-
-t_pole ReadPole(TStream& p_stream) {
-    t_pole pole;
-    for (t_vect2& point : pole.P) {
-        point[0] = p_stream.ReadSingle();
-        point[1] = p_stream.ReadSingle();
+    p_poles.Clear();
+    for (int32_t i = 0; i < n; ++i) {
+        t_pole pole;
+        for (t_vect2& point : pole.P) {
+            point[0] = p_stream.ReadSingle();
+            point[1] = p_stream.ReadSingle();
+        }
+        p_poles.ajouter(pole);
     }
-    return pole;
 }
 
 void WritePoles(TStream& p_stream, const t_liste_poles& p_poles) {

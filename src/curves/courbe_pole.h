@@ -49,11 +49,10 @@ int32_t NodeIdGlobalOfCourbe(int32_t p_idCourbe, int32_t p_count);
 // The nodes in the order the adjustment takes them: the ends first, then the inner ones in order.
 void AppendNodesInAdjustOrder(int32_t p_count, t_liste_indice& p_list);
 
-// The pole count of a block: an Int32 of at least 2 whose poles (24 bytes each) fit in the bytes
-// left; anything else raises EReadError ("Stream read error") before anything is allocated.
-int32_t ReadPoleCount(TStream& p_stream);
-// One pole: three Single pairs, handle before, node, handle after.
-t_pole ReadPole(TStream& p_stream);
+// Replaces p_poles by the poles of a block: an Int32 count of at least 2 whose poles fit in the
+// bytes left (anything else raises EReadError, "Stream read error", before anything is
+// allocated), then per pole three Single pairs, handle before, node, handle after.
+void ReadPoles(TStream& p_stream, t_liste_poles& p_poles);
 // The count, then every pole.
 void WritePoles(TStream& p_stream, const t_liste_poles& p_poles);
 

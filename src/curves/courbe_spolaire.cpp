@@ -85,16 +85,8 @@ std::unique_ptr<t_courbe_spolaire> t_courbe_spolaire::loadfromStream_pse(TStream
                                                                          t_vect3 p_p2,
                                                                          const t_chaine8& p_version) {
     auto curve = std::make_unique<t_courbe_spolaire>(p_p1, p_p2, PerpendiculaireCorde(p_p1, p_p2));
-    if (version_is_after(kVersionPoles, p_version)) {
-        const int32_t n = ReadPoleCount(p_stream);
-        for (int32_t i = 0; i < n; ++i) {
-            const t_pole pole = ReadPole(p_stream);
-            if (i < 2)
-                curve->f_listepoles.pole(i) = pole;
-            else
-                curve->f_listepoles.ajouter(pole);
-        }
-    }
+    if (version_is_after(kVersionPoles, p_version))
+        ReadPoles(p_stream, curve->f_listepoles);
     if (version_is_after(kVersionCourbeParametree, p_version))
         curve->SetCourbeParametree(p_stream.ReadBoolean());
     if (version_is_after(kVersionOptionCourbe, p_version))
