@@ -6,6 +6,8 @@
 #include "support/float_matchers.h"
 #include "support/recording_notifier.h"
 
+#include "version_stamps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,12 +21,7 @@ using test::NearVec;
 
 constexpr float kTol = 1e-5f;
 
-t_chaine8 stamp(const char* digits) {
-    t_chaine8 s{};
-    for (size_t i = 0; i < 8 && digits[i] != 0; ++i)
-        s[i] = digits[i];
-    return s;
-}
+using test::stamp;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular; the inner
 // poles given as (handle before, node, handle after).

@@ -6,6 +6,8 @@
 #include "support/byte_builder.h"
 #include "support/float_matchers.h"
 
+#include "version_stamps.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,12 +19,7 @@ using test::NearVec;
 
 constexpr float kTol = 1e-5f;
 
-t_chaine8 stamp(const char* digits) {
-    t_chaine8 s{};
-    for (size_t i = 0; i < 8 && digits[i] != 0; ++i)
-        s[i] = digits[i];
-    return s;
-}
+using test::stamp;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular.
 t_courbe_spolaire curve(const std::vector<t_vect2>& inner = {}) {

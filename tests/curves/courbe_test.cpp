@@ -7,6 +7,8 @@
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
+#include "version_stamps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,12 +20,7 @@ namespace {
 
 using test::NearVec;
 
-t_chaine8 stamp(const char* digits) {
-    t_chaine8 s{};
-    for (size_t i = 0; i < 8 && digits[i] != 0; ++i)
-        s[i] = digits[i];
-    return s;
-}
+using test::stamp;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular.
 t_courbe_parabolik curve(float va, float po) {

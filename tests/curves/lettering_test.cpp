@@ -8,6 +8,8 @@
 #include "support/byte_builder.h"
 #include "support/float_matchers.h"
 
+#include "version_stamps.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,12 +26,7 @@ using test::NearVec;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-t_chaine8 stamp(const char* digits) {
-    t_chaine8 s{};
-    for (size_t i = 0; i < 8 && digits[i] != 0; ++i)
-        s[i] = digits[i];
-    return s;
-}
+using test::stamp;
 
 // Every character 50 pixels wide, every text 100 pixels high (or the height given).
 class FixedMetrics : public LetteringMetrics {
