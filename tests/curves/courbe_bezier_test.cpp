@@ -6,7 +6,7 @@
 #include "support/float_matchers.h"
 #include "support/recording_notifier.h"
 
-#include "version_stamps.h"
+#include "support/stamps.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using test::NearVec;
 
 constexpr float kTol = 1e-5f;
 
-using test::stamp;
+using test::stamp_of;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular; the inner
 // poles given as (handle before, node, handle after).
@@ -300,7 +300,7 @@ std::unique_ptr<t_courbe> read_tagged(const std::vector<uint8_t>& bytes, const c
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream.Seek(0, soBeginning);
-    auto c = CourbeFromStream(2, stream, {0, 0, 0}, {10, 0, 0}, stamp(version));
+    auto c = CourbeFromStream(2, stream, {0, 0, 0}, {10, 0, 0}, stamp_of(version));
     left = stream.Remaining();
     return c;
 }
@@ -336,7 +336,7 @@ TEST(CourbeBezierStream, HandMadeBlocksByStamp) {
         EXPECT_EQ(c.GetListeCourbes().GetCount(), 2);
         EXPECT_THAT(c.get_le_pole(1).P[1], NearVec(t_vect2{0.5f, 0.1f}, 0));
         TMemoryStream out;
-        c.ecrire_sur_stream(out, stamp(k.version));
+        c.ecrire_sur_stream(out, stamp_of(k.version));
         EXPECT_EQ(out.GetSize(), static_cast<int64_t>(k.bytes));
     }
 }
@@ -345,9 +345,9 @@ TEST(CourbeBezierStream, RoundTripAndRefusedCounts) {
     auto c = curve({pole({0.3f, 0.1f}, {0.5f, 0.15f}, {0.7f, 0.2f})});
     c.SetIsPolyline(true);
     TMemoryStream stream;
-    c.ecrire_sur_stream(stream, stamp("03052024"));
+    c.ecrire_sur_stream(stream, stamp_of("03052024"));
     stream.Seek(0, soBeginning);
-    auto read = t_courbe_bezier::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp("03052024"));
+    auto read = t_courbe_bezier::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp_of("03052024"));
     expect_same_poles(poles(*read), poles(c));
     EXPECT_TRUE(read->GetIsPolyline());
     const auto copy = read->get_copy();

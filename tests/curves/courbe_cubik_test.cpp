@@ -7,7 +7,7 @@
 #include "support/polygons.h"
 #include "support/recording_notifier.h"
 
-#include "version_stamps.h"
+#include "support/stamps.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using test::poly;
 
 using test::NearVec;
 
-using test::stamp;
+using test::stamp_of;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular.
 t_courbe_cubik cubik(float va, float po, int32_t mode) {
@@ -332,7 +332,7 @@ TEST(CourbeCubik, CopiesKeepParametersAndCustomData) {
 
 std::vector<uint8_t> block_of(const t_courbe_cubik& c, const char* version) {
     TMemoryStream stream;
-    c.ecrire_sur_stream(stream, stamp(version));
+    c.ecrire_sur_stream(stream, stamp_of(version));
     std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
     stream.Seek(0, soBeginning);
     stream.ReadBuffer(bytes.data(), stream.GetSize());
@@ -343,7 +343,7 @@ std::unique_ptr<t_courbe_cubik> read_block(const std::vector<uint8_t>& bytes, co
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream.Seek(0, soBeginning);
-    auto c = t_courbe_cubik::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp(version));
+    auto c = t_courbe_cubik::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp_of(version));
     EXPECT_EQ(stream.Remaining(), 0);
     return c;
 }
@@ -406,7 +406,7 @@ TEST(CourbeCubikStream, BadCustomCountsAreReadErrors) {
         TMemoryStream stream;
         stream.WriteBuffer(b.data().data(), static_cast<int64_t>(b.data().size()));
         stream.Seek(0, soBeginning);
-        EXPECT_THROW(t_courbe_cubik::loadfromStream_pse(stream, {0, 0, 0}, {1, 0, 0}, stamp("01012024")),
+        EXPECT_THROW(t_courbe_cubik::loadfromStream_pse(stream, {0, 0, 0}, {1, 0, 0}, stamp_of("01012024")),
                      EReadError);
     }
 }
@@ -436,7 +436,7 @@ TEST(CourbeCubikStream, FactoryReadsKindOneAndTheLegacyRecord) {
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream.Seek(0, soBeginning);
     const std::unique_ptr<t_courbe> read =
-        CourbeFromStream(1, stream, {0, 0, 0}, {10, 0, 0}, stamp("01012024"));
+        CourbeFromStream(1, stream, {0, 0, 0}, {10, 0, 0}, stamp_of("01012024"));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetType_courbe(), t_type_courbe::cubik);
     EXPECT_FLOAT_EQ(read->Creux_a(0.3f), c.Creux_a(0.3f));

@@ -6,7 +6,7 @@
 #include "support/byte_builder.h"
 #include "support/float_matchers.h"
 
-#include "version_stamps.h"
+#include "support/stamps.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using test::NearVec;
 
 constexpr float kTol = 1e-5f;
 
-using test::stamp;
+using test::stamp_of;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular.
 t_courbe_spolaire curve(const std::vector<t_vect2>& inner = {}) {
@@ -211,7 +211,7 @@ std::unique_ptr<t_courbe> read_tagged(const std::vector<uint8_t>& bytes, const c
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream.Seek(0, soBeginning);
-    auto c = CourbeFromStream(3, stream, {0, 0, 0}, {10, 0, 0}, stamp(version));
+    auto c = CourbeFromStream(3, stream, {0, 0, 0}, {10, 0, 0}, stamp_of(version));
     left = stream.Remaining();
     return c;
 }
@@ -247,7 +247,7 @@ TEST(CourbeSpolaireStream, HandMadeBlocksByStamp) {
         EXPECT_EQ(c.GetRho(), 0.0f);
         EXPECT_THAT(c.GetListePoles().pole(0).P[2], NearVec(t_vect2{0.1f, 0.0f}, 0));
         TMemoryStream out;
-        c.ecrire_sur_stream(out, stamp(k.version));
+        c.ecrire_sur_stream(out, stamp_of(k.version));
         EXPECT_EQ(out.GetSize(), static_cast<int64_t>(k.bytes));
     }
 
@@ -268,9 +268,9 @@ TEST(CourbeSpolaireStream, RoundTripAndRefusedCounts) {
     c.SetCourbeParametree(true);
     c.SetoptionCourbe(1);
     TMemoryStream stream;
-    c.ecrire_sur_stream(stream, stamp("03052024"));
+    c.ecrire_sur_stream(stream, stamp_of("03052024"));
     stream.Seek(0, soBeginning);
-    auto read = t_courbe_spolaire::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp("03052024"));
+    auto read = t_courbe_spolaire::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp_of("03052024"));
     EXPECT_EQ(nodes(*read), nodes(c));
     EXPECT_EQ(read->GetoptionCourbe(), 1);
     EXPECT_THAT(read->Point_a(0.5f), NearVec(c.Point_a(0.5f), kTol));

@@ -7,7 +7,7 @@
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
-#include "version_stamps.h"
+#include "support/stamps.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 using test::NearVec;
 
-using test::stamp;
+using test::stamp_of;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular.
 t_courbe_parabolik curve(float va, float po) {
@@ -267,17 +267,17 @@ TEST(Courbe, StreamBlocksAtBothStamps) {
     const auto block = test::ByteBuilder().bytes({0xCD, 0xCC, 0xCC, 0x3D, 0xCD, 0xCC, 0xCC, 0x3E});
     const t_courbe_parabolik c = curve(0.1f, 0.4f);
     TMemoryStream old_stream;
-    c.ecrire_sur_stream(old_stream, stamp("02092009"));
+    c.ecrire_sur_stream(old_stream, stamp_of("02092009"));
     EXPECT_EQ(old_stream.Bytes(), block.data());
 
     t_courbe_parabolik parametrised = curve(0.1f, 0.4f);
     parametrised.SetCourbeParametree(true);
     TMemoryStream new_stream;
-    parametrised.ecrire_sur_stream(new_stream, stamp("03052024"));
+    parametrised.ecrire_sur_stream(new_stream, stamp_of("03052024"));
     EXPECT_EQ(new_stream.Bytes(), test::ByteBuilder(block).u8(1).data());
 
     auto in = test::ByteBuilder(block).u8(1).stream();
-    const auto read = t_courbe_parabolik::loadfromStream_pse(*in, {0, 0, 0}, {0, 4, 0}, stamp("03052024"));
+    const auto read = t_courbe_parabolik::loadfromStream_pse(*in, {0, 0, 0}, {0, 4, 0}, stamp_of("03052024"));
     EXPECT_FLOAT_EQ(read->GetVa(), 0.1f);
     EXPECT_FLOAT_EQ(read->GetPo(), 0.4f);
     EXPECT_TRUE(read->GetCourbeParametree());
@@ -285,17 +285,17 @@ TEST(Courbe, StreamBlocksAtBothStamps) {
     EXPECT_EQ(in->Remaining(), 0);
 
     auto old_in = block.stream();
-    const auto old_read = CourbeFromStream(0, *old_in, {0, 0, 0}, {1, 0, 0}, stamp("02092009"));
+    const auto old_read = CourbeFromStream(0, *old_in, {0, 0, 0}, {1, 0, 0}, stamp_of("02092009"));
     ASSERT_NE(old_read, nullptr);
     EXPECT_FALSE(old_read->GetCourbeParametree());
     EXPECT_EQ(old_in->Remaining(), 0);
 
     for (int32_t tag : {4, 10}) {
         auto s = block.stream();
-        EXPECT_EQ(CourbeFromStream(tag, *s, {0, 0, 0}, {1, 0, 0}, stamp("02092009")), nullptr) << tag;
+        EXPECT_EQ(CourbeFromStream(tag, *s, {0, 0, 0}, {1, 0, 0}, stamp_of("02092009")), nullptr) << tag;
     }
     auto short_block = test::ByteBuilder().single(0.1f).stream();
-    EXPECT_THROW(CourbeFromStream(0, *short_block, {0, 0, 0}, {1, 0, 0}, stamp("02092009")), EReadError);
+    EXPECT_THROW(CourbeFromStream(0, *short_block, {0, 0, 0}, {1, 0, 0}, stamp_of("02092009")), EReadError);
 
     TMemoryStream disk;
     c.ecrire_sur_disque(disk);
@@ -325,7 +325,7 @@ TEST(Courbe, TheBaseRaisesForWhatAKindLeavesOut) {
     EXPECT_FALSE(bare.IsIdPointControleValide(0));
     bare.SymAxis(); // no points: nothing to mirror
     TMemoryStream s;
-    EXPECT_THROW(bare.ecrire_sur_stream(s, stamp("03052024")), EAbstractCurveOperation);
+    EXPECT_THROW(bare.ecrire_sur_stream(s, stamp_of("03052024")), EAbstractCurveOperation);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "support/byte_builder.h"
 #include "support/float_matchers.h"
 
-#include "version_stamps.h"
+#include "support/stamps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ using test::NearVec;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-using test::stamp;
+using test::stamp_of;
 
 // Every character 50 pixels wide, every text 100 pixels high (or the height given).
 class FixedMetrics : public LetteringMetrics {
@@ -253,7 +253,7 @@ TEST(ListeEcriture, StreamBytesOnEitherSideOfTheCentringDate) {
         t_liste_ecriture list;
         list.AjouterEcriture("AB", {1, 2}, 0, 1, 1, true);
         TMemoryStream stream;
-        list.ecrire_sur_stream(stream, stamp(c.stamp));
+        list.ecrire_sur_stream(stream, stamp_of(c.stamp));
         ByteBuilder expected;
         expected.i32(1);
         const ByteBuilder record = mark_bytes(c.withCentring);
@@ -266,7 +266,7 @@ TEST(ListeEcriture, StreamBytesOnEitherSideOfTheCentringDate) {
         t_liste_ecriture back;
         back.AjouterEcriture("old", {0, 0}, 0, 1, 1, false);
         stream.SetPosition(0);
-        back.Lire_Stream(stream, stamp(c.stamp));
+        back.Lire_Stream(stream, stamp_of(c.stamp));
         ASSERT_EQ(back.GetCount(), 1) << c.stamp;
         const t_ecriture e = back.get_ecriture(0);
         EXPECT_EQ(e.E_texte, "AB");
@@ -282,10 +282,10 @@ TEST(ListeEcriture, StreamTextsAndCentringValues) {
     list.AjouterEcriture("Voilé n°7", {0.1f, -3e5f}, -1.5f, 0.025f, 1.3f, false);
     list.AjouterEcriture(std::string(300, 'x'), {1, 1}, 0, 1, 1, true);
     TMemoryStream stream;
-    list.ecrire_sur_stream(stream, stamp("01012025"));
+    list.ecrire_sur_stream(stream, stamp_of("01012025"));
     stream.SetPosition(0);
     t_liste_ecriture back;
-    back.Lire_Stream(stream, stamp("01012025"));
+    back.Lire_Stream(stream, stamp_of("01012025"));
     ASSERT_EQ(back.GetCount(), 2);
     const t_ecriture first = back.get_ecriture(0);
     EXPECT_EQ(first.E_texte, "Voilé n°7");
@@ -304,7 +304,7 @@ TEST(ListeEcriture, StreamTextsAndCentringValues) {
             b.u8(byte);
         auto in = b.stream();
         t_liste_ecriture marks;
-        marks.Lire_Stream(*in, stamp("03052024"));
+        marks.Lire_Stream(*in, stamp_of("03052024"));
         EXPECT_EQ(marks.get_ecriture(0).E_centreSurPosition, value == 1) << value;
     }
 }
@@ -334,7 +334,7 @@ TEST(ListeEcriture, BadCountsRaiseBeforeAnythingChanges) {
         list.AjouterEcriture("kept", {1, 1}, 0, 1, 1, false);
         auto in = c.bytes.stream();
         try {
-            list.Lire_Stream(*in, stamp(c.stamp));
+            list.Lire_Stream(*in, stamp_of(c.stamp));
             ADD_FAILURE() << c.what << " was read";
         } catch (const EReadError& e) {
             EXPECT_THAT(e.what(), testing::HasSubstr("Stream read error")) << c.what;

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "support/byte_builder.h"
+#include "support/stamps.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,9 @@
 namespace tv {
 namespace {
 
-t_chaine8 stamp(const char* digits) {
-    t_chaine8 s{};
-    for (size_t i = 0; i < 8 && digits[i] != 0; ++i)
-        s[i] = digits[i];
-    return s;
-}
+using test::stamp_of;
 
-const t_chaine8 kCurrent = stamp("11072016");
+const t_chaine8 kCurrent = stamp_of("11072016");
 
 std::unique_ptr<t_BattenMechProp> sample_batten() {
     auto owned = std::make_unique<t_BattenMechProp>();
@@ -80,10 +76,10 @@ TEST(BattenMechProp, BytesFollowTheVersionGates) {
     const t_BattenMechProp& b = *owned;
     EXPECT_EQ(write(b, kCurrent), expected_layout(true, true).data());
     EXPECT_EQ(write(b, kCurrent).size(), 893u);
-    EXPECT_EQ(write(b, stamp("01072016")), expected_layout(false, false).data());
-    EXPECT_EQ(write(b, stamp("01072016")).size(), 851u);
-    EXPECT_EQ(write(b, stamp("08072016")), expected_layout(true, false).data());
-    EXPECT_TRUE(write(b, stamp("21052014")).empty());
+    EXPECT_EQ(write(b, stamp_of("01072016")), expected_layout(false, false).data());
+    EXPECT_EQ(write(b, stamp_of("01072016")).size(), 851u);
+    EXPECT_EQ(write(b, stamp_of("08072016")), expected_layout(true, false).data());
+    EXPECT_TRUE(write(b, stamp_of("21052014")).empty());
 }
 
 TEST(BattenMechProp, RoundTripKeepsEveryField) {
@@ -103,7 +99,7 @@ TEST(BattenMechProp, RoundTripKeepsEveryField) {
 TEST(BattenMechProp, OldStreamsReadOnlyWhatTheyHold) {
     const auto owned = sample_batten();
     const t_BattenMechProp& b = *owned;
-    const t_chaine8 july1 = stamp("01072016");
+    const t_chaine8 july1 = stamp_of("01072016");
     TMemoryStream s;
     b.ecrire_sur_stream(s, july1);
     s.SetPosition(0);
@@ -117,7 +113,7 @@ TEST(BattenMechProp, OldStreamsReadOnlyWhatTheyHold) {
 
     // A stream of the batten version itself holds nothing: the reset batten with its sub-objects.
     TMemoryStream empty;
-    const auto none = t_BattenMechProp::LoadFromStream(empty, stamp("21052014"));
+    const auto none = t_BattenMechProp::LoadFromStream(empty, stamp_of("21052014"));
     ASSERT_TRUE(none->f_MaterialProp && none->f_NonTaperedSectionProp && none->f_TaperingParameters);
     EXPECT_TRUE(none->f_identificateur.empty());
 }

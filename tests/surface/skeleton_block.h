@@ -50,7 +50,7 @@ struct Block {
     float orientation = 0;
     int32_t methode = 1;
 
-    bool after(const char* d) const { return version_is_after(std::string_view(d), stamp(date)); }
+    bool after(const char* d) const { return version_is_after(std::string_view(d), stamp_of(date)); }
 
     void vect(ByteBuilder& b, t_vect3 v) const { b.single(v[0]).single(v[1]).single(v[2]); }
 
@@ -145,7 +145,7 @@ struct Block {
 
     std::unique_ptr<t_skeleton> read(ISailContext* p_sail = nullptr) const {
         auto s = bytes().stream();
-        auto sk = t_skeleton::loadfromStream(p_sail, *s, stamp(date));
+        auto sk = t_skeleton::loadfromStream(p_sail, *s, stamp_of(date));
         EXPECT_EQ(s->GetPosition(), s->GetSize()) << date;
         return sk;
     }

@@ -20,14 +20,14 @@ namespace tv {
 namespace {
 
 using test::NearVec;
-using test::stamp;
+using test::stamp_of;
 
 using test::Block;
 using test::Section;
 
 std::vector<uint8_t> written(const t_skeleton& sk, const std::string& p_date) {
     TMemoryStream s;
-    sk.ecrire_sur_stream(s, stamp(p_date));
+    sk.ecrire_sur_stream(s, stamp_of(p_date));
     s.SetPosition(0);
     std::vector<uint8_t> out(static_cast<size_t>(s.GetSize()));
     s.ReadBuffer(out.data(), s.GetSize());
@@ -158,7 +158,7 @@ TEST(SkeletonBlock, OlderStampsWriteWhatTheReaderReads) {
     TMemoryStream s;
     s.WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
     s.SetPosition(0);
-    auto back = t_skeleton::loadfromStream(nullptr, s, stamp("01012003"));
+    auto back = t_skeleton::loadfromStream(nullptr, s, stamp_of("01012003"));
     EXPECT_EQ(s.GetPosition(), s.GetSize());
     EXPECT_EQ(back->Gettriangle(), sk->Gettriangle());
     EXPECT_EQ(back->GetNbSectionsDeControle(), 2);
@@ -216,7 +216,7 @@ TEST(SkeletonBlock, HostileBlocksRaiseTheReadError) {
     hugeNames.nameCount = 0x7fffffff;
     for (const Block* b : {&unknown, &negSections, &hugeSections, &negValues, &hugeValues, &hugeNames}) {
         auto s = b->bytes().stream();
-        EXPECT_THROW(t_skeleton::loadfromStream(nullptr, *s, stamp(b->date)), EReadError);
+        EXPECT_THROW(t_skeleton::loadfromStream(nullptr, *s, stamp_of(b->date)), EReadError);
     }
     // A block cut anywhere.
     const Block full = everything_set();
@@ -225,7 +225,7 @@ TEST(SkeletonBlock, HostileBlocksRaiseTheReadError) {
         TMemoryStream s;
         s.WriteBuffer(bytes.data(), static_cast<int64_t>(n));
         s.SetPosition(0);
-        EXPECT_THROW(t_skeleton::loadfromStream(nullptr, s, stamp(full.date)), EReadError) << n;
+        EXPECT_THROW(t_skeleton::loadfromStream(nullptr, s, stamp_of(full.date)), EReadError) << n;
     }
 }
 

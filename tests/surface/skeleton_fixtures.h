@@ -10,18 +10,13 @@
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 
+#include "support/stamps.h"
+
 #include <functional>
 #include <memory>
 #include <string_view>
 
 namespace tv::test {
-
-inline t_chaine8 stamp(std::string_view digits) {
-    t_chaine8 s{};
-    for (size_t i = 0; i < digits.size() && i < 8; ++i)
-        s[i] = digits[i];
-    return s;
-}
 
 // Clew (-5, 0, 0), Head-Aft (-5, 12, 0), Head-Fwd (-4.5, 12, 0), Tack (0, 0, 0).
 inline t_triangle default_corners() {

@@ -18,7 +18,7 @@ namespace {
 
 using test::law;
 using test::NearVec;
-using test::stamp;
+using test::stamp_of;
 
 t_liste_vect3 points(std::initializer_list<t_vect3> p_pts) {
     t_liste_vect3 l;
@@ -157,7 +157,7 @@ std::unique_ptr<TMemoryStream> profile_record(std::string_view p_stamp, bool p_c
     s->Seek(0, soEnd);
     t_courbe_cubik cubic({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     cubic.set_VaPoC1C2TavTarPotavPotar(0.12f, 0.4f, 0.7f, 0.8f, 1.1f, 1.3f, 1, 1);
-    cubic.ecrire_sur_stream(*s, stamp(p_stamp));
+    cubic.ecrire_sur_stream(*s, stamp_of(p_stamp));
     s->SetPosition(0);
     return s;
 }
@@ -177,7 +177,7 @@ TEST(Profil, RecordFieldsFollowTheStamp) {
     };
     for (const Case& c : cases) {
         auto s = profile_record(c.stamp, c.ch, c.incl, c.type);
-        auto p = t_Profil::loadfromStream_pse(*s, {0, 0, 0}, {0, 0, 0}, stamp(c.stamp));
+        auto p = t_Profil::loadfromStream_pse(*s, {0, 0, 0}, {0, 0, 0}, stamp_of(c.stamp));
         EXPECT_EQ(s->GetPosition(), s->GetSize()) << c.stamp;
         EXPECT_FLOAT_EQ(p->GethauteurGu(), 0.25f) << c.stamp;
         EXPECT_FLOAT_EQ(p->GethauteurCh(), c.hauteurCh) << c.stamp;
@@ -194,9 +194,9 @@ TEST(Profil, WriterRoundTripsAndCopiesKeepTheHeights) {
     p.Setinclinaison(-0.1f);
     p.SetC1(0.6f);
     TMemoryStream s;
-    p.ecrire_profil_sur_stream(s, stamp("03052024"));
+    p.ecrire_profil_sur_stream(s, stamp_of("03052024"));
     s.SetPosition(0);
-    auto back = t_Profil::loadfromStream_pse(s, {0, 0, 0}, {0, 0, 0}, stamp("03052024"));
+    auto back = t_Profil::loadfromStream_pse(s, {0, 0, 0}, {0, 0, 0}, stamp_of("03052024"));
     EXPECT_EQ(s.GetPosition(), s.GetSize());
     EXPECT_FLOAT_EQ(back->GethauteurCh(), 0.45f);
     EXPECT_FLOAT_EQ(back->Getinclinaison(), -0.1f);

@@ -628,7 +628,7 @@ void expect_on_surface(t_surface_coons& s, const t_polygone_3d& p_points, float 
 std::unique_ptr<SailWithSurface> sail_from_block(const test::Block& p_block) {
     auto sail = std::make_unique<SailWithSurface>();
     auto bytes = p_block.bytes().stream();
-    sail->Prendre(t_skeleton::loadfromStream(sail.get(), *bytes, test::stamp(p_block.date)));
+    sail->Prendre(t_skeleton::loadfromStream(sail.get(), *bytes, test::stamp_of(p_block.date)));
     EXPECT_EQ(bytes->GetPosition(), bytes->GetSize());
     return sail;
 }
