@@ -9,6 +9,7 @@
 #include "platform/string_list.h"
 #include "support/byte_builder.h"
 #include "support/recording_notifier.h"
+#include "support/string_lists.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +28,8 @@ public:
 };
 
 namespace {
+
+using test::lines_of;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -143,12 +146,6 @@ protected:
         return composite.Getelements().get_element(i);
     }
     t_repere_cplx& frame(int i) const { return dynamic_cast<t_repere_cplx&>(*child(target, i)); }
-    static std::vector<std::string> lines_of(const TStringList& list) {
-        std::vector<std::string> lines;
-        for (int i = 0; i < list.GetCount(); ++i)
-            lines.push_back(list[i]);
-        return lines;
-    }
     std::vector<std::string> names_below(const t_elt3d_complexe& composite) const {
         std::vector<std::string> names;
         for (int i = 0; i < composite.Getelements().GetCount(); ++i)

@@ -6,6 +6,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "support/byte_builder.h"
+#include "support/string_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,7 @@ private:
     std::unique_ptr<t_pElt> f_params;
 };
 
-std::vector<std::string> lines_of(const TStringList& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.GetCount(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
+using test::lines_of;
 
 void expect_identity(const t_mat44& m) {
     EXPECT_EQ(m, mat44_identity());

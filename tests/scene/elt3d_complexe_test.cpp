@@ -6,6 +6,7 @@
 #include "foundation/mat44.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/string_lists.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -90,12 +91,7 @@ template <class T> T& add(t_elt3d_complexe& parent, std::unique_ptr<T> child) {
     return ref;
 }
 
-std::vector<std::string> lines_of(const TStringList& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.GetCount(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
+using test::lines_of;
 
 void expect_near(t_vect3 a, t_vect3 b) {
     for (size_t k = 0; k < 3; ++k)

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/string_lists.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
@@ -17,27 +18,21 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::lines_of;
 using test::read_text;
 using test::write_text;
 using Names = std::vector<std::string>;
 
-Names names_of(const TStringList& list) {
-    Names names;
-    for (int i = 0; i < list.GetCount(); ++i)
-        names.push_back(list[i]);
-    return names;
-}
-
 Names GetKeyNames(t_LmvIniFile& store) {
     TStringList list;
     store.GetKeyNames(list);
-    return names_of(list);
+    return lines_of(list);
 }
 
 Names GetValueNames(t_LmvIniFile& store) {
     TStringList list;
     store.GetValueNames(list);
-    return names_of(list);
+    return lines_of(list);
 }
 
 class XmlStoreTest : public test::TempDirTest {
@@ -387,15 +382,15 @@ TEST_F(RegistryStoreTest, PathsAreRelativeToTheOpenKey) {
     TStringList names;
     names.Add("stale");
     store.GetKeyNames(names);
-    EXPECT_EQ(names_of(names), (Names{"Sub"}));
+    EXPECT_EQ(lines_of(names), (Names{"Sub"}));
     store.GetValueNames(names);
-    EXPECT_EQ(names_of(names), (Names{"b"}));
+    EXPECT_EQ(lines_of(names), (Names{"b"}));
 
     store.CloseKey();
     EXPECT_FALSE(store.KeyExists("Sub"));
     EXPECT_TRUE(store.KeyExists("Software\\zqh\\Viewer\\Sub"));
     store.GetKeyNames(names);
-    EXPECT_EQ(names_of(names), (Names{"Software"}));
+    EXPECT_EQ(lines_of(names), (Names{"Software"}));
 }
 
 TEST_F(RegistryStoreTest, EraseAndDelete) {
