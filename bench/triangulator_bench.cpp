@@ -133,16 +133,29 @@ void BM_RefineOwnOutput(benchmark::State& state) {
 BENCHMARK(BM_RefineOwnOutput)->Arg(100'000)->Iterations(2)->ArgName("triangles")->Unit(benchmark::kSecond);
 BENCHMARK(BM_RefineOwnOutput)->Arg(1'000'000)->Iterations(1)->ArgName("triangles")->Unit(benchmark::kSecond);
 
-// A refinement pass with an .area file that asks each triangle of a mesh of about range(0) / 2
-// triangles for half its area, against meshing the outline afresh for the same number of
-// triangles. Counters: both times and sizes, and the ratio of the times per triangle.
+// A refinement pass with an .area file over a mesh of about range(0) / 2 triangles, against meshing
+// the outline afresh for the same number of triangles. The .area file (range(1)) either asks each
+// triangle for half its own area, so that the bounds of neighbours differ widely (0), or holds a
+// density field over the sail as the sail geometry's passes write it (1). Counters: both times
+// and sizes, and the ratio of the times per triangle.
 void BM_AreaRefinePass(benchmark::State& state) {
     MeshInput outline = sail_outline(1000);
     double target = double(state.range(0));
-    MeshResult base = triangulate(outline, quality(area_for(target / 2)));
+    double base_area = area_for(target / 2);
+    MeshResult base = triangulate(outline, quality(base_area));
     MeshInput again = refinement_of(base);
-    for (const Triangle& t : base.triangles)
-        again.mesh_max_area.push_back(area_of(base.nodes, t) / 2);
+    for (const Triangle& t : base.triangles) {
+        if (state.range(1) == 0) {
+            again.mesh_max_area.push_back(area_of(base.nodes, t) / 2);
+        } else {
+            // The largest area over the square of a density coefficient at the triangle's
+            // centroid, here growing from 1 at the head to 1.6 at the foot.
+            const Point2 &a = base.nodes.points[size_t(t[0])], &b = base.nodes.points[size_t(t[1])],
+                         &c = base.nodes.points[size_t(t[2])];
+            double coefficient = 1 + 0.6 * (1 - (a.y + b.y + c.y) / 3 / 15);
+            again.mesh_max_area.push_back(base_area / (coefficient * coefficient));
+        }
+    }
     MeshOptions refine_options = quality(0);
     double refine_s = 0, fresh_s = 0;
     size_t refined_triangles = 0, fresh_triangles = 0;
@@ -163,6 +176,11 @@ void BM_AreaRefinePass(benchmark::State& state) {
     state.counters["refine_over_fresh_per_triangle"] =
         (refine_s / double(refined_triangles)) / (fresh_s / double(fresh_triangles));
 }
-BENCHMARK(BM_AreaRefinePass)->Arg(100'000)->Iterations(2)->ArgName("triangles")->Unit(benchmark::kSecond);
+BENCHMARK(BM_AreaRefinePass)
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Iterations(2)
+    ->ArgNames({"triangles", "density_field"})
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace tv::triangulator {
 namespace {
 
@@ -56,6 +60,73 @@ TEST(TriangleLocator, StrictlyInsideLeavesOutTheSides) {
     EXPECT_EQ(locator.Find({0.2, 0.7}), 1);
     EXPECT_GE(locator.Find({0.5, 0.5}), 0);
     EXPECT_EQ(locator.Find({1.5, 0.5}), -1);
+}
+
+// What a search from a bucket can give: the triangle holding a point is listed in the point's
+// bucket, and a point a hair outside the mesh (as rounding leaves the corners of new faces) finds
+// its nearest triangle within the neighbouring buckets. Bounds taken over those buckets rely on it.
+TEST(TriangleLocator, AnswersComeFromThePointsBucketOrItsNeighbours) {
+    // A jittered 30 x 20 grid, each cell split into two triangles of varied shapes.
+    std::vector<Point2> points;
+    constexpr int kColumns = 30, kRows = 20;
+    for (int y = 0; y <= kRows; ++y)
+        for (int x = 0; x <= kColumns; ++x) {
+            bool inner = x > 0 && y > 0 && x < kColumns && y < kRows;
+            double jx = inner ? 0.3 * std::sin(x * 1.7 + y * 0.3) : 0;
+            double jy = inner ? 0.3 * std::cos(x * 0.4 + y * 2.1) : 0;
+            points.push_back({x + jx, (y + jy) * 0.7});
+        }
+    std::vector<Triangle> triangles;
+    auto at = [](int x, int y) { return y * (kColumns + 1) + x; };
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            if ((x + y) % 3 == 0) {
+                triangles.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+                triangles.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            } else {
+                triangles.push_back({at(x, y), at(x + 1, y), at(x, y + 1)});
+                triangles.push_back({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)});
+            }
+        }
+    TriangleLocator locator(points, triangles);
+    auto listed = [&](size_t cell, int t) {
+        for (int u : locator.CellTriangles(cell))
+            if (u == t)
+                return true;
+        return false;
+    };
+    auto listed_near = [&](Point2 p, int t) {
+        const long columns = locator.GetColumns();
+        const long cell = long(locator.CellIndex(p)), cx = cell % columns, cy = cell / columns;
+        const long rows = long(locator.GetCellCount()) / columns;
+        for (long y = std::max(cy - 1, 0L); y <= std::min(cy + 1, rows - 1); ++y)
+            for (long x = std::max(cx - 1, 0L); x <= std::min(cx + 1, columns - 1); ++x)
+                if (listed(size_t(y * columns + x), t))
+                    return true;
+        return false;
+    };
+    for (size_t t = 0; t < triangles.size(); ++t) {
+        const Point2 &a = points[size_t(triangles[t][0])], &b = points[size_t(triangles[t][1])],
+                     &c = points[size_t(triangles[t][2])];
+        // Inside, on the sides and on the corners.
+        for (auto [wa, wb] :
+             {std::pair{0.2, 0.3}, {0.9, 0.05}, {0.5, 0.5}, {0.0, 0.5}, {1.0, 0.0}, {0.0, 0.0}}) {
+            double wc = 1 - wa - wb;
+            Point2 p{wa * a.x + wb * b.x + wc * c.x, wa * a.y + wb * b.y + wc * c.y};
+            int found = locator.Find(p);
+            ASSERT_GE(found, 0) << t;
+            EXPECT_TRUE(listed(locator.CellIndex(p), found)) << t;
+        }
+    }
+    // A hair outside every side of the outline.
+    for (double s = 0; s <= 1; s += 0.013) {
+        for (Point2 p : {Point2{s * kColumns, -1e-12}, Point2{s * kColumns, kRows * 0.7 + 1e-12},
+                         Point2{-1e-12, s * kRows * 0.7}, Point2{kColumns + 1e-12, s * kRows * 0.7}}) {
+            int nearest = locator.FindNearest(p);
+            ASSERT_GE(nearest, 0);
+            EXPECT_TRUE(listed_near(p, nearest)) << p.x << " " << p.y;
+        }
+    }
 }
 
 } // namespace

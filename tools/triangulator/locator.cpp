@@ -106,6 +106,12 @@ void TriangleLocator::CellOf(Point2 p, long& cx, long& cy) const {
     cy = long(std::clamp(fy, 0.0, double(f_ny - 1)));
 }
 
+size_t TriangleLocator::CellIndex(Point2 p) const {
+    long cx, cy;
+    CellOf(p, cx, cy);
+    return size_t(cy * f_nx + cx);
+}
+
 std::array<double, 3> TriangleLocator::RawWeights(int t, Point2 p) const {
     const Point2& a = f_points[f_triangles[t][0]];
     const Point2& b = f_points[f_triangles[t][1]];
@@ -135,9 +141,7 @@ int TriangleLocator::Find(Point2 p) const {
     if (p.x < f_minX - margin || p.y < f_minY - margin || p.x > f_minX + double(f_nx) * f_cell + margin ||
         p.y > f_minY + double(f_ny) * f_cell + margin)
         return -1;
-    long cx, cy;
-    CellOf(p, cx, cy);
-    size_t c = size_t(cy * f_nx + cx);
+    size_t c = CellIndex(p);
     int best = -1;
     double best_min = -kInsideTolerance;
     for (size_t k = f_cellStart[c]; k < f_cellStart[c + 1]; ++k) {

@@ -6,6 +6,7 @@
 #include "triangulator/triangle_io.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace tv::triangulator {
@@ -30,6 +31,16 @@ public:
     // `out`; the nearest triangle serves when p lies outside every triangle. Returns false when
     // there is no triangle at all.
     bool Interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const;
+
+    // The bucket that Find searches for p, among GetCellCount() buckets laid out row after row of
+    // GetColumns().
+    size_t CellIndex(Point2 p) const;
+    size_t GetCellCount() const { return f_cellStart.empty() ? 0 : f_cellStart.size() - 1; }
+    long GetColumns() const { return f_nx; }
+    // The triangles listed in bucket c: every triangle whose frame overlaps it.
+    std::span<const int> CellTriangles(size_t c) const {
+        return {f_cellItems.data() + f_cellStart[c], f_cellStart[c + 1] - f_cellStart[c]};
+    }
 
     size_t GetSize() const { return f_triangles.size(); }
     // Triangle entries over all buckets: a few per triangle whatever the mesh's shape.

@@ -25,6 +25,7 @@
 #include <CGAL/Mesh_2/Refine_edges_visitor.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -226,21 +227,68 @@ struct AreaBound {
         return bound;
     }
 
-    // The bound of a face: the smallest of the bounds under its centroid and just inside its
-    // corners. The earlier mesh is triangulated anew, so a face can straddle earlier triangles, and
+    // The points whose bounds make a face's bound: its centroid and a point just inside each
+    // corner. The earlier mesh is triangulated anew, so a face can straddle earlier triangles, and
     // its centroid alone may miss the one that asks for small triangles.
-    double at_face(Point2 a, Point2 b, Point2 c) const {
+    static std::array<Point2, 4> samples(Point2 a, Point2 b, Point2 c) {
         Point2 g{(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0};
-        double bound = at(g);
+        return {g, Point2{a.x + (g.x - a.x) * 0.1, a.y + (g.y - a.y) * 0.1},
+                Point2{b.x + (g.x - b.x) * 0.1, b.y + (g.y - b.y) * 0.1},
+                Point2{c.x + (g.x - c.x) * 0.1, c.y + (g.y - c.y) * 0.1}};
+    }
+
+    // The bound of a face: the smallest of the bounds at its sample points.
+    double at_face(Point2 a, Point2 b, Point2 c) const {
+        auto s = samples(a, b, c);
+        double bound = at(s[0]);
         if (!mesh)
             return bound;
-        for (Point2 p : {a, b, c}) {
-            double near_corner = at({p.x + (g.x - p.x) * 0.1, p.y + (g.y - p.y) * 0.1});
+        for (size_t k = 1; k < s.size(); ++k) {
+            double near_corner = at(s[k]);
             if (near_corner > 0 && (bound <= 0 || near_corner < bound))
                 bound = near_corner;
         }
         return bound;
     }
+
+    // A face's bound from below without looking its sample points up: the smallest bound listed
+    // around their buckets; 0 where no bound applies at all. Only where set_up_lower_bounds was
+    // called.
+    bool has_lower_bounds() const { return !lowest_near.empty(); }
+    double lower_at_face(Point2 a, Point2 b, Point2 c) const {
+        double lowest = global > 0 ? global : std::numeric_limits<double>::infinity();
+        for (Point2 p : samples(a, b, c))
+            lowest = std::min(lowest, lowest_near[mesh->CellIndex(p)]);
+        return std::isinf(lowest) ? 0 : lowest;
+    }
+
+    // A point of the region meshed now lies in an earlier triangle, which is listed in the point's
+    // bucket; rounding can leave it a hair outside, and then the nearest triangle, found among the
+    // neighbouring buckets, gives its bound. So the smallest positive bound over a bucket and its
+    // eight neighbours bounds every lookup from that bucket from below, as long as the region
+    // meshed now lies within the earlier triangles, which the caller checks.
+    void set_up_lower_bounds() {
+        const size_t cells = mesh->GetCellCount();
+        const long columns = mesh->GetColumns(), rows = long(cells) / std::max(columns, 1L);
+        constexpr double none = std::numeric_limits<double>::infinity();
+        std::vector<double> own(cells, none);
+        for (size_t c = 0; c < cells; ++c)
+            for (int t : mesh->CellTriangles(c)) {
+                double b = (*per_triangle)[size_t(t)];
+                if (b > 0)
+                    own[c] = std::min(own[c], b);
+            }
+        lowest_near.assign(cells, none);
+        for (long y = 0; y < rows; ++y)
+            for (long x = 0; x < columns; ++x) {
+                double& lowest = lowest_near[size_t(y * columns + x)];
+                for (long ny = std::max(y - 1, 0L); ny <= std::min(y + 1, rows - 1); ++ny)
+                    for (long nx = std::max(x - 1, 0L); nx <= std::min(x + 1, columns - 1); ++nx)
+                        lowest = std::min(lowest, own[size_t(ny * columns + nx)]);
+            }
+    }
+
+    std::vector<double> lowest_near; // per bucket of the earlier mesh's locator
 };
 
 struct Criteria {
@@ -275,9 +323,17 @@ struct Criteria {
             double area = CGAL::area(pa, pb, pc);
             q.size = 0;
             if (f_area) {
-                double max_area = f_area->at_face(to_point2(pa), to_point2(pb), to_point2(pc));
-                if (max_area > 0)
-                    q.size = area / max_area;
+                Point2 a = to_point2(pa), b = to_point2(pb), c = to_point2(pc);
+                // Most faces are far below their bound: one that stays within it even under the
+                // lower bound needs no lookups (its size then only counts as not above 1).
+                double lowest = f_area->has_lower_bounds() ? f_area->lower_at_face(a, b, c) : 0;
+                if (lowest > 0 && area <= lowest) {
+                    q.size = area / lowest;
+                } else {
+                    double max_area = f_area->at_face(a, b, c);
+                    if (max_area > 0)
+                        q.size = area / max_area;
+                }
             }
             if (q.size > 1) {
                 q.sine = 1;
@@ -847,6 +903,24 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
     if (in.refine && !in.mesh_max_area.empty()) {
         area_bound.mesh = earlier_mesh.get();
         area_bound.per_triangle = &in.mesh_max_area;
+        // The lower bounds need the region meshed now to lie within the earlier triangles: its
+        // faces lie within the outline of the earlier mesh, so it does when its area is that of
+        // the earlier triangles together (overlapping triangles, which would count twice, leave
+        // the lower bounds unused).
+        if (has_faces) {
+            double earlier_area = 0, region_area = 0;
+            for (const Triangle& t : in.mesh) {
+                const Point2 &a = nodes.points[size_t(t[0])], &b = nodes.points[size_t(t[1])],
+                             &c = nodes.points[size_t(t[2])];
+                earlier_area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+            }
+            for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
+                if (f->is_in_domain())
+                    region_area +=
+                        CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
+            if (std::abs(earlier_area - region_area) <= 1e-9 * earlier_area)
+                area_bound.set_up_lower_bounds();
+        }
     }
     Criteria criteria;
     double sine = std::sin(min_angle * std::numbers::pi / 180.0);
