@@ -63,8 +63,9 @@ TEST(TriangleLocator, StrictlyInsideLeavesOutTheSides) {
 }
 
 // What a search from a bucket can give: the triangle holding a point is listed in the point's
-// bucket, and a point a hair outside the mesh (as rounding leaves the corners of new faces) finds
-// its nearest triangle within the neighbouring buckets. Bounds taken over those buckets rely on it.
+// bucket, and so is the nearest triangle of a point a hair outside the mesh (as rounding leaves the
+// corners of new faces) unless the point lies at a bucket's border, when it is listed in a
+// neighbouring bucket. Bounds taken over those buckets rely on it.
 TEST(TriangleLocator, AnswersComeFromThePointsBucketOrItsNeighbours) {
     // A jittered 30 x 20 grid, each cell split into two triangles of varied shapes.
     std::vector<Point2> points;
@@ -119,14 +120,19 @@ TEST(TriangleLocator, AnswersComeFromThePointsBucketOrItsNeighbours) {
         }
     }
     // A hair outside every side of the outline.
+    int at_border = 0;
     for (double s = 0; s <= 1; s += 0.013) {
         for (Point2 p : {Point2{s * kColumns, -1e-12}, Point2{s * kColumns, kRows * 0.7 + 1e-12},
                          Point2{-1e-12, s * kRows * 0.7}, Point2{kColumns + 1e-12, s * kRows * 0.7}}) {
             int nearest = locator.FindNearest(p);
             ASSERT_GE(nearest, 0);
-            EXPECT_TRUE(listed_near(p, nearest)) << p.x << " " << p.y;
+            bool near_border = false;
+            size_t cell = locator.CellIndex(p, &near_border);
+            at_border += near_border;
+            EXPECT_TRUE(near_border ? listed_near(p, nearest) : listed(cell, nearest)) << p.x << " " << p.y;
         }
     }
+    EXPECT_GT(at_border, 0); // the points outside the grid
 }
 
 } // namespace

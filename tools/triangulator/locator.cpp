@@ -99,16 +99,23 @@ TriangleLocator::TriangleLocator(const std::vector<Point2>& points, const std::v
                 f_cellItems[fill[size_t(y * f_nx + x)]++] = int(i);
 }
 
-void TriangleLocator::CellOf(Point2 p, long& cx, long& cy) const {
-    double fx = std::floor((p.x - f_minX) / f_cell);
-    double fy = std::floor((p.y - f_minY) / f_cell);
+void TriangleLocator::CellOf(Point2 p, long& cx, long& cy, bool* near_border) const {
+    double x = (p.x - f_minX) / f_cell, y = (p.y - f_minY) / f_cell;
+    double fx = std::floor(x);
+    double fy = std::floor(y);
     cx = long(std::clamp(fx, 0.0, double(f_nx - 1)));
     cy = long(std::clamp(fy, 0.0, double(f_ny - 1)));
+    if (near_border) {
+        constexpr double kBorder = 1e-9;
+        *near_border =
+            !(x - fx >= kBorder && x - fx <= 1 - kBorder && y - fy >= kBorder && y - fy <= 1 - kBorder &&
+              fx >= 0 && fx < double(f_nx) && fy >= 0 && fy < double(f_ny));
+    }
 }
 
-size_t TriangleLocator::CellIndex(Point2 p) const {
+size_t TriangleLocator::CellIndex(Point2 p, bool* near_border) const {
     long cx, cy;
-    CellOf(p, cx, cy);
+    CellOf(p, cx, cy, near_border);
     return size_t(cy * f_nx + cx);
 }
 

@@ -33,8 +33,9 @@ public:
     bool Interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const;
 
     // The bucket that Find searches for p, among GetCellCount() buckets laid out row after row of
-    // GetColumns().
-    size_t CellIndex(Point2 p) const;
+    // GetColumns(). `near_border`, when given, tells whether p lies within a billionth of a bucket's
+    // width of its border, or outside the grid.
+    size_t CellIndex(Point2 p, bool* near_border = nullptr) const;
     size_t GetCellCount() const { return f_cellStart.empty() ? 0 : f_cellStart.size() - 1; }
     long GetColumns() const { return f_nx; }
     // The triangles listed in bucket c: every triangle whose frame overlaps it.
@@ -49,7 +50,7 @@ public:
 private:
     std::array<double, 3> RawWeights(int t, Point2 p) const;
     double Distance(int t, Point2 p) const;
-    void CellOf(Point2 p, long& cx, long& cy) const;
+    void CellOf(Point2 p, long& cx, long& cy, bool* near_border = nullptr) const;
 
     const std::vector<Point2>& f_points;
     const std::vector<Triangle>& f_triangles;

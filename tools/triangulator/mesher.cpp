@@ -237,13 +237,16 @@ struct AreaBound {
                 Point2{c.x + (g.x - c.x) * 0.1, c.y + (g.y - c.y) * 0.1}};
     }
 
-    // The bound of a face: the smallest of the bounds at its sample points.
+    // The bound of a face: the smallest of the bounds at its sample points. A corner's point is
+    // not looked up where its bound from below is no smaller than the bound found so far.
     double at_face(Point2 a, Point2 b, Point2 c) const {
         auto s = samples(a, b, c);
         double bound = at(s[0]);
         if (!mesh)
             return bound;
         for (size_t k = 1; k < s.size(); ++k) {
+            if (bound > 0 && has_lower_bounds() && lower_at(s[k]) >= bound)
+                continue;
             double near_corner = at(s[k]);
             if (near_corner > 0 && (bound <= 0 || near_corner < bound))
                 bound = near_corner;
@@ -251,32 +254,39 @@ struct AreaBound {
         return bound;
     }
 
-    // A face's bound from below without looking its sample points up: the smallest bound listed
-    // around their buckets; 0 where no bound applies at all. Only where set_up_lower_bounds was
-    // called.
+    // Bounds from below, without lookups; only where set_up_lower_bounds was called.
     bool has_lower_bounds() const { return !lowest_near.empty(); }
+    // No larger than the bound at p, if any: +infinity where p can get none.
+    double lower_at(Point2 p) const {
+        bool near_border = false;
+        size_t c = mesh->CellIndex(p, &near_border);
+        return near_border ? lowest_near[c] : lowest_listed[c];
+    }
+    // No larger than at_face(a, b, c); 0 where no bound applies at all.
     double lower_at_face(Point2 a, Point2 b, Point2 c) const {
         double lowest = global > 0 ? global : std::numeric_limits<double>::infinity();
         for (Point2 p : samples(a, b, c))
-            lowest = std::min(lowest, lowest_near[mesh->CellIndex(p)]);
+            lowest = std::min(lowest, lower_at(p));
         return std::isinf(lowest) ? 0 : lowest;
     }
 
     // A point of the region meshed now lies in an earlier triangle, which is listed in the point's
-    // bucket; rounding can leave it a hair outside, and then the nearest triangle, found among the
-    // neighbouring buckets, gives its bound. So the smallest positive bound over a bucket and its
-    // eight neighbours bounds every lookup from that bucket from below, as long as the region
-    // meshed now lies within the earlier triangles, which the caller checks.
+    // bucket. Rounding can leave the point a hair outside: the triangle's frame, and so its
+    // bucket, is then still the point's unless the point lies at a bucket's border, and the nearest
+    // triangle, which then gives the bound, lies among the neighbouring buckets. So the smallest
+    // positive bound listed in a bucket bounds the lookups of points clear of its border from
+    // below, and that over the bucket and its eight neighbours those of the others, as long as the
+    // region meshed now lies within the earlier triangles, which the caller checks.
     void set_up_lower_bounds() {
         const size_t cells = mesh->GetCellCount();
         const long columns = mesh->GetColumns(), rows = long(cells) / std::max(columns, 1L);
         constexpr double none = std::numeric_limits<double>::infinity();
-        std::vector<double> own(cells, none);
+        lowest_listed.assign(cells, none);
         for (size_t c = 0; c < cells; ++c)
             for (int t : mesh->CellTriangles(c)) {
                 double b = (*per_triangle)[size_t(t)];
                 if (b > 0)
-                    own[c] = std::min(own[c], b);
+                    lowest_listed[c] = std::min(lowest_listed[c], b);
             }
         lowest_near.assign(cells, none);
         for (long y = 0; y < rows; ++y)
@@ -284,11 +294,13 @@ struct AreaBound {
                 double& lowest = lowest_near[size_t(y * columns + x)];
                 for (long ny = std::max(y - 1, 0L); ny <= std::min(y + 1, rows - 1); ++ny)
                     for (long nx = std::max(x - 1, 0L); nx <= std::min(x + 1, columns - 1); ++nx)
-                        lowest = std::min(lowest, own[size_t(ny * columns + nx)]);
+                        lowest = std::min(lowest, lowest_listed[size_t(ny * columns + nx)]);
             }
     }
 
-    std::vector<double> lowest_near; // per bucket of the earlier mesh's locator
+    // Per bucket of the earlier mesh's locator: the smallest positive bound listed in it, and over
+    // it and its neighbours.
+    std::vector<double> lowest_listed, lowest_near;
 };
 
 struct Criteria {
