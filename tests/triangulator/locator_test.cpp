@@ -96,9 +96,13 @@ TEST(TriangleLocator, AnswersComeFromThePointsBucketOrItsNeighbours) {
                 return true;
         return false;
     };
-    auto listed_near = [&](Point2 p, int t) {
-        const long columns = locator.GetColumns();
-        const long cell = long(locator.CellIndex(p)), cx = cell % columns, cy = cell / columns;
+    // Listed in bucket `cell` when p is clear of its border, else in it or a neighbour.
+    auto answers_from = [&](Point2 p, int t) {
+        bool near_border = false;
+        const size_t cell = locator.CellNear(p, near_border);
+        if (!near_border)
+            return cell == locator.CellIndex(p) && listed(cell, t);
+        const long columns = locator.GetColumns(), cx = long(cell) % columns, cy = long(cell) / columns;
         const long rows = long(locator.GetCellCount()) / columns;
         for (long y = std::max(cy - 1, 0L); y <= std::min(cy + 1, rows - 1); ++y)
             for (long x = std::max(cx - 1, 0L); x <= std::min(cx + 1, columns - 1); ++x)
@@ -117,6 +121,7 @@ TEST(TriangleLocator, AnswersComeFromThePointsBucketOrItsNeighbours) {
             int found = locator.Find(p);
             ASSERT_GE(found, 0) << t;
             EXPECT_TRUE(listed(locator.CellIndex(p), found)) << t;
+            EXPECT_TRUE(answers_from(p, found)) << t;
         }
     }
     // A hair outside every side of the outline.
@@ -127,9 +132,9 @@ TEST(TriangleLocator, AnswersComeFromThePointsBucketOrItsNeighbours) {
             int nearest = locator.FindNearest(p);
             ASSERT_GE(nearest, 0);
             bool near_border = false;
-            size_t cell = locator.CellIndex(p, &near_border);
+            locator.CellNear(p, near_border);
             at_border += near_border;
-            EXPECT_TRUE(near_border ? listed_near(p, nearest) : listed(cell, nearest)) << p.x << " " << p.y;
+            EXPECT_TRUE(answers_from(p, nearest)) << p.x << " " << p.y;
         }
     }
     EXPECT_GT(at_border, 0); // the points outside the grid

@@ -65,6 +65,7 @@ TriangleLocator::TriangleLocator(const std::vector<Point2>& points, const std::v
     // About one triangle per bucket for an evenly spread mesh.
     f_cell = std::max({std::sqrt(w * h / n), extent / n, std::sqrt(frame_area / (kEntriesPerTriangle * n)),
                        frame_sides / (kEntriesPerTriangle * n)});
+    f_inverseCell = 1 / f_cell;
     f_nx = long(w / f_cell) + 1;
     f_ny = long(h / f_cell) + 1;
 
@@ -99,23 +100,30 @@ TriangleLocator::TriangleLocator(const std::vector<Point2>& points, const std::v
                 f_cellItems[fill[size_t(y * f_nx + x)]++] = int(i);
 }
 
-void TriangleLocator::CellOf(Point2 p, long& cx, long& cy, bool* near_border) const {
-    double x = (p.x - f_minX) / f_cell, y = (p.y - f_minY) / f_cell;
-    double fx = std::floor(x);
-    double fy = std::floor(y);
+void TriangleLocator::CellOf(Point2 p, long& cx, long& cy) const {
+    double fx = std::floor((p.x - f_minX) / f_cell);
+    double fy = std::floor((p.y - f_minY) / f_cell);
     cx = long(std::clamp(fx, 0.0, double(f_nx - 1)));
     cy = long(std::clamp(fy, 0.0, double(f_ny - 1)));
-    if (near_border) {
-        constexpr double kBorder = 1e-9;
-        *near_border =
-            !(x - fx >= kBorder && x - fx <= 1 - kBorder && y - fy >= kBorder && y - fy <= 1 - kBorder &&
-              fx >= 0 && fx < double(f_nx) && fy >= 0 && fy < double(f_ny));
-    }
 }
 
-size_t TriangleLocator::CellIndex(Point2 p, bool* near_border) const {
+size_t TriangleLocator::CellIndex(Point2 p) const {
     long cx, cy;
-    CellOf(p, cx, cy, near_border);
+    CellOf(p, cx, cy);
+    return size_t(cy * f_nx + cx);
+}
+
+size_t TriangleLocator::CellNear(Point2 p, bool& near_border) const {
+    // A product in place of CellOf's quotient differs from it by a rounding, which moves a point
+    // across a border only when it lies at one.
+    constexpr double kBorder = 1e-9;
+    double x = (p.x - f_minX) * f_inverseCell, y = (p.y - f_minY) * f_inverseCell;
+    double fx = std::floor(x), fy = std::floor(y);
+    near_border = !(x - fx >= kBorder && x - fx <= 1 - kBorder && y - fy >= kBorder &&
+                    y - fy <= 1 - kBorder && fx >= 0 && fx < double(f_nx) && fy >= 0 && fy < double(f_ny));
+    // Written so that NaN falls into the first bucket.
+    long cx = fx >= 0 ? long(std::min(fx, double(f_nx - 1))) : 0;
+    long cy = fy >= 0 ? long(std::min(fy, double(f_ny - 1))) : 0;
     return size_t(cy * f_nx + cx);
 }
 

@@ -33,9 +33,12 @@ public:
     bool Interpolate(Point2 p, const std::vector<double>& values, int count, double* out) const;
 
     // The bucket that Find searches for p, among GetCellCount() buckets laid out row after row of
-    // GetColumns(). `near_border`, when given, tells whether p lies within a billionth of a bucket's
-    // width of its border, or outside the grid.
-    size_t CellIndex(Point2 p, bool* near_border = nullptr) const;
+    // GetColumns().
+    size_t CellIndex(Point2 p) const;
+    // The same bucket, found faster, where p lies clear of its border; `near_border` tells whether
+    // p lies within a billionth of a bucket's width of a border, or outside the grid, when the
+    // bucket may be one next to Find's.
+    size_t CellNear(Point2 p, bool& near_border) const;
     size_t GetCellCount() const { return f_cellStart.empty() ? 0 : f_cellStart.size() - 1; }
     long GetColumns() const { return f_nx; }
     // The triangles listed in bucket c: every triangle whose frame overlaps it.
@@ -50,11 +53,11 @@ public:
 private:
     std::array<double, 3> RawWeights(int t, Point2 p) const;
     double Distance(int t, Point2 p) const;
-    void CellOf(Point2 p, long& cx, long& cy, bool* near_border = nullptr) const;
+    void CellOf(Point2 p, long& cx, long& cy) const;
 
     const std::vector<Point2>& f_points;
     const std::vector<Triangle>& f_triangles;
-    double f_minX = 0, f_minY = 0, f_cell = 1;
+    double f_minX = 0, f_minY = 0, f_cell = 1, f_inverseCell = 1;
     long f_nx = 0, f_ny = 0;
     std::vector<size_t> f_cellStart; // f_nx*f_ny+1 offsets into f_cellItems
     std::vector<int> f_cellItems;

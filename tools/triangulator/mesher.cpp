@@ -237,21 +237,34 @@ struct AreaBound {
                 Point2{c.x + (g.x - c.x) * 0.1, c.y + (g.y - c.y) * 0.1}};
     }
 
-    // The bound of a face: the smallest of the bounds at its sample points. A corner's point is
-    // not looked up where its bound from below is no smaller than the bound found so far.
-    double at_face(Point2 a, Point2 b, Point2 c) const {
-        auto s = samples(a, b, c);
-        double bound = at(s[0]);
-        if (!mesh)
-            return bound;
-        for (size_t k = 1; k < s.size(); ++k) {
-            if (bound > 0 && has_lower_bounds() && lower_at(s[k]) >= bound)
-                continue;
-            double near_corner = at(s[k]);
-            if (near_corner > 0 && (bound <= 0 || near_corner < bound))
-                bound = near_corner;
+    // A face's area over its bound, the smallest of the bounds at its sample points (0 where no
+    // bound applies); or, where the bounds from below show that it cannot exceed 1, its area over
+    // their smallest, which is no larger. A corner's point is not looked up either where its bound
+    // from below is no smaller than the bound found so far.
+    double size_of_face(Point2 a, Point2 b, Point2 c, double area) const {
+        const auto s = samples(a, b, c);
+        std::array<double, 4> lower{};
+        if (has_lower_bounds()) {
+            double lowest = global > 0 ? global : std::numeric_limits<double>::infinity();
+            for (size_t k = 0; k < s.size(); ++k) {
+                lower[k] = lower_at(s[k]);
+                lowest = std::min(lowest, lower[k]);
+            }
+            if (std::isinf(lowest))
+                return 0;
+            if (area <= lowest)
+                return area / lowest;
         }
-        return bound;
+        double bound = at(s[0]);
+        if (mesh)
+            for (size_t k = 1; k < s.size(); ++k) {
+                if (bound > 0 && lower[k] >= bound && has_lower_bounds())
+                    continue;
+                double near_corner = at(s[k]);
+                if (near_corner > 0 && (bound <= 0 || near_corner < bound))
+                    bound = near_corner;
+            }
+        return bound > 0 ? area / bound : 0;
     }
 
     // Bounds from below, without lookups; only where set_up_lower_bounds was called.
@@ -259,15 +272,8 @@ struct AreaBound {
     // No larger than the bound at p, if any: +infinity where p can get none.
     double lower_at(Point2 p) const {
         bool near_border = false;
-        size_t c = mesh->CellIndex(p, &near_border);
+        size_t c = mesh->CellNear(p, near_border);
         return near_border ? lowest_near[c] : lowest_listed[c];
-    }
-    // No larger than at_face(a, b, c); 0 where no bound applies at all.
-    double lower_at_face(Point2 a, Point2 b, Point2 c) const {
-        double lowest = global > 0 ? global : std::numeric_limits<double>::infinity();
-        for (Point2 p : samples(a, b, c))
-            lowest = std::min(lowest, lower_at(p));
-        return std::isinf(lowest) ? 0 : lowest;
     }
 
     // A point of the region meshed now lies in an earlier triangle, which is listed in the point's
@@ -333,20 +339,9 @@ struct Criteria {
             const Point& pb = fh->vertex(1)->point();
             const Point& pc = fh->vertex(2)->point();
             double area = CGAL::area(pa, pb, pc);
-            q.size = 0;
-            if (f_area) {
-                Point2 a = to_point2(pa), b = to_point2(pb), c = to_point2(pc);
-                // Most faces are far below their bound: one that stays within it even under the
-                // lower bound needs no lookups (its size then only counts as not above 1).
-                double lowest = f_area->has_lower_bounds() ? f_area->lower_at_face(a, b, c) : 0;
-                if (lowest > 0 && area <= lowest) {
-                    q.size = area / lowest;
-                } else {
-                    double max_area = f_area->at_face(a, b, c);
-                    if (max_area > 0)
-                        q.size = area / max_area;
-                }
-            }
+            // Within 1 the size only counts as not above it, which lets most faces, far below their
+            // bound, go without lookups.
+            q.size = f_area ? f_area->size_of_face(to_point2(pa), to_point2(pb), to_point2(pc), area) : 0;
             if (q.size > 1) {
                 q.sine = 1;
                 return CGAL::Mesh_2::IMPERATIVELY_BAD;
