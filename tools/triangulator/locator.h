@@ -47,6 +47,7 @@ public:
     }
 
     size_t GetSize() const { return f_triangles.size(); }
+    const std::vector<Triangle>& GetTriangles() const { return f_triangles; }
     // Triangle entries over all buckets: a few per triangle whatever the mesh's shape.
     size_t GetBucketEntries() const { return f_cellItems.size(); }
 

@@ -55,6 +55,9 @@ public:
     using Base::Base;
 
     uint64_t queue_entry = 0; // the number of its live entry in the queue; 0: not queued
+    // When refining, the earlier mesh's triangle that this face was found to repeat; faces are
+    // reshaped in place, so it is checked against the face's corners before use.
+    int earlier = -1;
 };
 
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, K>;
@@ -237,11 +240,34 @@ struct AreaBound {
                 Point2{c.x + (g.x - c.x) * 0.1, c.y + (g.y - c.y) * 0.1}};
     }
 
+    // The bound of earlier triangle t, for points clear of its sides.
+    double at_triangle(int t) const {
+        double b = (*per_triangle)[size_t(t)];
+        return b > 0 && (global <= 0 || b < global) ? b : global;
+    }
+
+    // The earlier triangle that a face with corners of input numbers ia, ib, ic repeats, given the
+    // one it was found to repeat (or -1): where the earlier triangles do not overlap (as with
+    // bounds from below), every point clear of its sides finds it, and so its bound is the face's.
+    int repeated(int earlier, int ia, int ib, int ic) const {
+        if (earlier < 0 || !has_lower_bounds())
+            return -1;
+        for (int v : mesh->GetTriangles()[size_t(earlier)])
+            if (v != ia && v != ib && v != ic)
+                return -1;
+        return earlier;
+    }
+
     // A face's area over its bound, the smallest of the bounds at its sample points (0 where no
     // bound applies); or, where the bounds from below show that it cannot exceed 1, its area over
     // their smallest, which is no larger. A corner's point is not looked up either where its bound
-    // from below is no smaller than the bound found so far.
-    double size_of_face(Point2 a, Point2 b, Point2 c, double area) const {
+    // from below is no smaller than the bound found so far. A face that repeats an earlier triangle
+    // takes that triangle's bound.
+    double size_of_face(Point2 a, Point2 b, Point2 c, double area, int repeats) const {
+        if (repeats >= 0) {
+            double bound = at_triangle(repeats);
+            return bound > 0 ? area / bound : 0;
+        }
         const auto s = samples(a, b, c);
         std::array<double, 4> lower{};
         if (has_lower_bounds()) {
@@ -341,7 +367,12 @@ struct Criteria {
             double area = CGAL::area(pa, pb, pc);
             // Within 1 the size only counts as not above it, which lets most faces, far below their
             // bound, go without lookups.
-            q.size = f_area ? f_area->size_of_face(to_point2(pa), to_point2(pb), to_point2(pc), area) : 0;
+            q.size = 0;
+            if (f_area) {
+                int repeats = f_area->repeated(fh->earlier, fh->vertex(0)->info().id,
+                                               fh->vertex(1)->info().id, fh->vertex(2)->info().id);
+                q.size = f_area->size_of_face(to_point2(pa), to_point2(pb), to_point2(pc), area, repeats);
+            }
             if (q.size > 1) {
                 q.sine = 1;
                 return CGAL::Mesh_2::IMPERATIVELY_BAD;
@@ -831,8 +862,18 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
             f->set_in_domain(true);
         propagate_outside(tr.infinite_face());
         if (in.refine) {
+            // The faces that repeat an earlier triangle (most of them, the earlier mesh being
+            // Delaunay too) hold their centroids inside it, and later their bounds are its bound.
+            for (size_t i = 0; i < in.mesh.size(); ++i) {
+                const Triangle& t = in.mesh[i];
+                Vh a = handles[size_t(t[0])], b = handles[size_t(t[1])], c = handles[size_t(t[2])];
+                Fh f;
+                if (a->info().id == t[0] && b->info().id == t[1] && c->info().id == t[2] && a != b &&
+                    b != c && a != c && tr.is_face(a, b, c, f))
+                    f->earlier = int(i);
+            }
             for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
-                if (f->is_in_domain()) {
+                if (f->is_in_domain() && f->earlier < 0) {
                     Point c =
                         CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
                     f->set_in_domain(earlier_mesh->Find(to_point2(c)) >= 0);
@@ -942,7 +983,10 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 if (f->is_in_domain()) {
                     const Point &a = f->vertex(0)->point(), &b = f->vertex(1)->point(),
                                 &c = f->vertex(2)->point();
-                    double bound = area_bound.at(to_point2(CGAL::centroid(a, b, c)));
+                    int repeats = area_bound.repeated(f->earlier, f->vertex(0)->info().id,
+                                                      f->vertex(1)->info().id, f->vertex(2)->info().id);
+                    double bound = repeats >= 0 ? area_bound.at_triangle(repeats)
+                                                : area_bound.at(to_point2(CGAL::centroid(a, b, c)));
                     if (bound > 0)
                         needed += CGAL::area(a, b, c) / bound;
                 }
