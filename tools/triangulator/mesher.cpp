@@ -250,7 +250,8 @@ struct AreaBound {
     // one it was found to repeat (or -1): where the earlier triangles do not overlap (as with
     // bounds from below), every point clear of its sides finds it, and so its bound is the face's.
     int repeated(int earlier, int ia, int ib, int ic) const {
-        if (earlier < 0 || !has_lower_bounds())
+        // Faces made by refinement have an added corner (no input number) and a stale `earlier`.
+        if (earlier < 0 || ia < 0 || ib < 0 || ic < 0 || !has_lower_bounds())
             return -1;
         for (int v : mesh->GetTriangles()[size_t(earlier)])
             if (v != ia && v != ib && v != ic)
@@ -294,12 +295,12 @@ struct AreaBound {
     }
 
     // Bounds from below, without lookups; only where set_up_lower_bounds was called.
-    bool has_lower_bounds() const { return !lowest_near.empty(); }
+    bool has_lower_bounds() const { return !lowest.empty(); }
     // No larger than the bound at p, if any: +infinity where p can get none.
     double lower_at(Point2 p) const {
         bool near_border = false;
-        size_t c = mesh->CellNear(p, near_border);
-        return near_border ? lowest_near[c] : lowest_listed[c];
+        const Lowest& l = lowest[mesh->CellNear(p, near_border)];
+        return near_border ? l.near : l.listed;
     }
 
     // A point of the region meshed now lies in an earlier triangle, which is listed in the point's
@@ -313,26 +314,40 @@ struct AreaBound {
         const size_t cells = mesh->GetCellCount();
         const long columns = mesh->GetColumns(), rows = long(cells) / std::max(columns, 1L);
         constexpr double none = std::numeric_limits<double>::infinity();
-        lowest_listed.assign(cells, none);
+        std::vector<double> listed(cells, none);
         for (size_t c = 0; c < cells; ++c)
             for (int t : mesh->CellTriangles(c)) {
                 double b = (*per_triangle)[size_t(t)];
                 if (b > 0)
-                    lowest_listed[c] = std::min(lowest_listed[c], b);
+                    listed[c] = std::min(listed[c], b);
             }
-        lowest_near.assign(cells, none);
+        lowest.assign(cells, {});
         for (long y = 0; y < rows; ++y)
             for (long x = 0; x < columns; ++x) {
-                double& lowest = lowest_near[size_t(y * columns + x)];
+                double near = none;
                 for (long ny = std::max(y - 1, 0L); ny <= std::min(y + 1, rows - 1); ++ny)
                     for (long nx = std::max(x - 1, 0L); nx <= std::min(x + 1, columns - 1); ++nx)
-                        lowest = std::min(lowest, lowest_listed[size_t(ny * columns + nx)]);
+                        near = std::min(near, listed[size_t(ny * columns + nx)]);
+                size_t c = size_t(y * columns + x);
+                lowest[c] = {float_below(listed[c]), float_below(near)};
             }
     }
 
-    // Per bucket of the earlier mesh's locator: the smallest positive bound listed in it, and over
+    // The largest float no larger than v: the bounds from below take half the memory, which the
+    // refinement reads all over the region.
+    static float float_below(double v) {
+        if (std::isinf(v))
+            return std::numeric_limits<float>::infinity();
+        float f = float(std::min(v, double(std::numeric_limits<float>::max())));
+        return double(f) > v ? std::nextafter(f, 0.0f) : f;
+    }
+
+    // Per bucket of the earlier mesh's locator, the smallest positive bound listed in it, and over
     // it and its neighbours.
-    std::vector<double> lowest_listed, lowest_near;
+    struct Lowest {
+        float listed = 0, near = 0;
+    };
+    std::vector<Lowest> lowest;
 };
 
 struct Criteria {
