@@ -272,15 +272,15 @@ struct AreaBound {
         const auto s = samples(a, b, c);
         std::array<double, 4> lower{};
         if (has_lower_bounds()) {
-            double lowest = global > 0 ? global : std::numeric_limits<double>::infinity();
+            double smallest = global > 0 ? global : std::numeric_limits<double>::infinity();
             for (size_t k = 0; k < s.size(); ++k) {
                 lower[k] = lower_at(s[k]);
-                lowest = std::min(lowest, lower[k]);
+                smallest = std::min(smallest, lower[k]);
             }
-            if (std::isinf(lowest))
+            if (std::isinf(smallest))
                 return 0;
-            if (area <= lowest)
-                return area / lowest;
+            if (area <= smallest)
+                return area / smallest;
         }
         double bound = at(s[0]);
         if (mesh)
