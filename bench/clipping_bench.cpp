@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #ifdef TV_BENCH_WITH_GEOS
@@ -30,9 +31,53 @@ t_polygone_2d wavy_ring(int points, float cx, float cy, float radius, int waves,
     return p;
 }
 
+// A mainsail's outline of `points` points: luff straight from tack to head, leech with a roach out
+// to the clew, foot with a round.
+t_polygone_2d sail_outline(int points) {
+    const double x[3] = {0, 0.3, -5.2}, y[3] = {0, 15, 0.6}, round[3] = {0, 0.06, 0.04};
+    t_polygone_2d p;
+    const int per_side = points / 3;
+    for (int side = 0; side < 3; ++side) {
+        double dx = x[(side + 1) % 3] - x[side], dy = y[(side + 1) % 3] - y[side];
+        double length = std::hypot(dx, dy), nx = dy / length, ny = -dx / length;
+        for (int i = 0; i < per_side; ++i) {
+            double t = double(i) / per_side, offset = round[side] * length * 4 * t * (1 - t);
+            p.Ajouter({float(x[side] + t * dx + offset * nx), float(y[side] + t * dy + offset * ny)});
+        }
+    }
+    p.Ajouter(p.premier());
+    return p;
+}
+
+// A panel's band of `points` points between two curved seams at heights y0 and y1, running past
+// both edges of the sail, as panels are cut from it.
+t_polygone_2d panel_band(int points, double y0, double y1) {
+    t_polygone_2d p;
+    const int per_seam = points / 2;
+    for (int i = 0; i < per_seam; ++i) {
+        double x = -7 + 9.0 * i / per_seam;
+        p.Ajouter({float(x), float(y0 + 0.3 * std::sin(x))});
+    }
+    for (int i = 0; i < per_seam; ++i) {
+        double x = 2 - 9.0 * i / per_seam;
+        p.Ajouter({float(x), float(y1 + 0.3 * std::sin(x))});
+    }
+    p.Ajouter(p.premier());
+    return p;
+}
+
+// The two outlines clipped against each other: two wavy rings that cross each other about 80 times
+// and whose points all outlast the removal of close points (0); or a sail and one of its panels, as
+// the sail geometry cuts them, smooth enough that the removal leaves a few hundred points of the
+// 10,000 to clip, where the engine clips them all (1).
+std::pair<t_polygone_2d, t_polygone_2d> outlines(int64_t kind) {
+    if (kind == 1)
+        return {sail_outline(5000), panel_band(5000, 4, 7)};
+    return {wavy_ring(5000, 0, 0, 5, 40, 0), wavy_ring(5000, 1, 0.5f, 5, 37, 1)};
+}
+
 void BM_PolygonsIntersection2d(benchmark::State& state) {
-    const t_polygone_2d a = wavy_ring(5000, 0, 0, 5, 40, 0);
-    const t_polygone_2d b = wavy_ring(5000, 1, 0.5f, 5, 37, 1);
+    const auto [a, b] = outlines(state.range(0));
     t_polygone_2d result;
     for (auto _ : state) {
         PolygonsIntersection2d(a, b, result);
@@ -40,7 +85,11 @@ void BM_PolygonsIntersection2d(benchmark::State& state) {
     }
     state.counters["points"] = double(result.GetCount());
 }
-BENCHMARK(BM_PolygonsIntersection2d)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolygonsIntersection2d)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sail_and_panel")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PolygonsUnion2d(benchmark::State& state) {
     const t_polygone_2d a = wavy_ring(5000, 0, 0, 5, 40, 0);
@@ -106,8 +155,9 @@ private:
 
 void BM_GeosIntersection(benchmark::State& state) {
     Moteur moteur;
-    const GEOSGeometry* a = moteur.polygone(wavy_ring(5000, 0, 0, 5, 40, 0));
-    const GEOSGeometry* b = moteur.polygone(wavy_ring(5000, 1, 0.5f, 5, 37, 1));
+    const auto [pa, pb] = outlines(state.range(0));
+    const GEOSGeometry* a = moteur.polygone(pa);
+    const GEOSGeometry* b = moteur.polygone(pb);
     std::vector<double> points;
     for (auto _ : state) {
         moteur.intersection(a, b, points);
@@ -115,7 +165,7 @@ void BM_GeosIntersection(benchmark::State& state) {
     }
     state.counters["points"] = double(points.size()) / 2;
 }
-BENCHMARK(BM_GeosIntersection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosIntersection)->Arg(0)->Arg(1)->ArgName("sail_and_panel")->Unit(benchmark::kMillisecond);
 
 double cpu_seconds() {
     timespec t{};
@@ -126,8 +176,7 @@ double cpu_seconds() {
 // Ours against the engine in the same iterations, alternating, so that the load of a shared machine
 // weighs on both alike: `ours_over_engine` is the ratio of their processor times.
 void BM_IntersectionOverGeos(benchmark::State& state) {
-    const t_polygone_2d pa = wavy_ring(5000, 0, 0, 5, 40, 0);
-    const t_polygone_2d pb = wavy_ring(5000, 1, 0.5f, 5, 37, 1);
+    const auto [pa, pb] = outlines(state.range(0));
     Moteur moteur;
     const GEOSGeometry* a = moteur.polygone(pa);
     const GEOSGeometry* b = moteur.polygone(pb);
@@ -150,7 +199,7 @@ void BM_IntersectionOverGeos(benchmark::State& state) {
     state.counters["engine_ms"] = engine / n * 1e3;
     state.counters["ours_over_engine"] = ours / engine;
 }
-BENCHMARK(BM_IntersectionOverGeos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntersectionOverGeos)->Arg(0)->Arg(1)->ArgName("sail_and_panel")->Unit(benchmark::kMillisecond);
 
 #endif
 
