@@ -215,6 +215,7 @@ struct AreaBound {
     // The earlier triangle found last: the points asked about come in runs close together (the
     // corners of a face, the faces around a new vertex), so it often holds the next one too.
     mutable int last = -1;
+    mutable int last_centre = -1; // the one that held the centroid of the face sized last
 
     double at(Point2 p) const {
         double bound = global;
@@ -282,10 +283,22 @@ struct AreaBound {
             if (area <= smallest)
                 return area / smallest;
         }
+        // Faces come in fans around a new vertex: the centroid is first tried in the triangle that
+        // held the previous face's, and each corner's point in the one holding this centroid, which
+        // gives no smaller bound. Where the earlier triangles do not overlap (as with bounds from
+        // below), a point clear of a triangle's sides finds that triangle.
+        if (has_lower_bounds() && last_centre >= 0 && last_centre != last &&
+            mesh->strictly_inside(last_centre, s[0]))
+            last = last_centre;
         double bound = at(s[0]);
+        const int centre = last;
+        last_centre = centre;
         if (mesh)
             for (size_t k = 1; k < s.size(); ++k) {
                 if (bound > 0 && lower[k] >= bound && has_lower_bounds())
+                    continue;
+                if (has_lower_bounds() && centre >= 0 && centre != last &&
+                    mesh->strictly_inside(centre, s[k]))
                     continue;
                 double near_corner = at(s[k]);
                 if (near_corner > 0 && (bound <= 0 || near_corner < bound))
