@@ -369,6 +369,34 @@ TEST(Mesher, PerTriangleAreasHoldWhereTheEarlierDiagonalIsNotKept) {
     }
 }
 
+// A tiny triangle listed twice with different bounds overlaps itself by less than rounding can
+// tell from the whole: the bound of the copy listed first holds, whichever way the copies go.
+TEST(Mesher, ATriangleListedTwiceTakesTheBoundOfItsFirstRow) {
+    GraphBuilder g;
+    g.add_path({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2, true);
+    for (Point2 p : {Point2{0.5, 0.5}, Point2{0.50001, 0.5}, Point2{0.5, 0.50001}})
+        g.add_point(p.x, p.y, 0);
+    MeshInput in = g.input;
+    in.refine = true;
+    in.mesh = {{6, 4, 5}, {4, 0, 1}, {5, 4, 1}, {3, 0, 4}, {2, 5, 1}, {2, 6, 5}, {3, 6, 2}, {3, 4, 6}};
+    const Point2 tiny{0.5 + 0.00001 / 3, 0.5 + 0.00001 / 3};
+    for (double first : {1e-11, 1.0}) {
+        MeshInput again = in;
+        again.mesh.push_back(again.mesh.front());
+        again.mesh_max_area.assign(again.mesh.size(), 0);
+        again.mesh_max_area.front() = first;
+        again.mesh_max_area.back() = first < 1 ? 1.0 : 1e-11;
+        MeshResult out = triangulate(again, quality(0, 0));
+        int k = holding_triangle(out, tiny);
+        ASSERT_GE(k, 0);
+        double area = area_of(out.nodes, out.triangles[size_t(k)]);
+        if (first < 1)
+            EXPECT_LE(area, first * (1 + 1e-9));
+        else
+            EXPECT_GT(area, 1e-11); // left whole
+    }
+}
+
 TEST(Mesher, RefinementKeepsSegmentsWholeUnderEverySegmentLimit) {
     MeshInput first = square_with_hole();
     MeshResult base = triangulate(first, quality(20, 2, SteinerLimit::EverySegment));

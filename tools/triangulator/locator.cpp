@@ -115,12 +115,14 @@ size_t TriangleLocator::CellIndex(Point2 p) const {
 
 size_t TriangleLocator::CellNear(Point2 p, bool& near_border) const {
     // A product in place of CellOf's quotient differs from it by a rounding, which moves a point
-    // across a border only when it lies at one.
-    constexpr double kBorder = 1e-9;
+    // across a border only when it lies at one; far along a grid of millions of buckets that
+    // rounding outgrows the border's margin, so that there every point counts as at a border.
+    constexpr double kBorder = 1e-9, kFarthest = 0x1p22;
     double x = (p.x - f_minX) * f_inverseCell, y = (p.y - f_minY) * f_inverseCell;
     double fx = std::floor(x), fy = std::floor(y);
-    near_border = !(x - fx >= kBorder && x - fx <= 1 - kBorder && y - fy >= kBorder &&
-                    y - fy <= 1 - kBorder && fx >= 0 && fx < double(f_nx) && fy >= 0 && fy < double(f_ny));
+    near_border =
+        !(x - fx >= kBorder && x - fx <= 1 - kBorder && y - fy >= kBorder && y - fy <= 1 - kBorder &&
+          fx >= 0 && fx < double(f_nx) && fy >= 0 && fy < double(f_ny) && x < kFarthest && y < kFarthest);
     // Written so that NaN falls into the first bucket.
     long cx = fx >= 0 ? long(std::min(fx, double(f_nx - 1))) : 0;
     long cy = fy >= 0 ? long(std::min(fy, double(f_ny - 1))) : 0;

@@ -883,6 +883,7 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
     if (in.refine)
         earlier_mesh = std::make_unique<TriangleLocator>(nodes.points, in.mesh);
     bool has_faces = tr.dimension() == 2;
+    bool earlier_listed_twice = false;
     if (has_faces) {
         // Infinite faces start inside too, so that the outside spreads through all of them. The
         // mesher needs its region closed by segments, which this guarantees even when refining.
@@ -897,8 +898,13 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 Vh a = handles[size_t(t[0])], b = handles[size_t(t[1])], c = handles[size_t(t[2])];
                 Fh f;
                 if (a->info().id == t[0] && b->info().id == t[1] && c->info().id == t[2] && a != b &&
-                    b != c && a != c && tr.is_face(a, b, c, f))
-                    f->earlier = int(i);
+                    b != c && a != c && tr.is_face(a, b, c, f)) {
+                    // A triangle listed twice overlaps itself, however small it is.
+                    if (f->earlier >= 0)
+                        earlier_listed_twice = true;
+                    else
+                        f->earlier = int(i);
+                }
             }
             for (auto f = tr.finite_faces_begin(); f != tr.finite_faces_end(); ++f)
                 if (f->is_in_domain() && f->earlier < 0) {
@@ -994,7 +1000,7 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 if (f->is_in_domain())
                     region_area +=
                         CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
-            if (std::abs(earlier_area - region_area) <= 1e-9 * earlier_area)
+            if (!earlier_listed_twice && std::abs(earlier_area - region_area) <= 1e-9 * earlier_area)
                 area_bound.set_up_lower_bounds();
         }
     }
