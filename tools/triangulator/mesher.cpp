@@ -247,10 +247,12 @@ struct AreaBound {
         return b > 0 && (global <= 0 || b < global) ? b : global;
     }
 
-    // The earlier triangle that a face with corners of input numbers ia, ib, ic repeats, given the
-    // one it was found to repeat (or -1): where the earlier triangles do not overlap (as with
-    // bounds from below), every point clear of its sides finds it, and so its bound is the face's.
-    int repeated(int earlier, int ia, int ib, int ic) const {
+    // The earlier triangle that face f repeats, or -1: where the earlier triangles do not overlap
+    // (as with bounds from below), every point clear of its sides finds it, and so its bound is
+    // the face's.
+    int repeated(const Fh& f) const {
+        const int earlier = f->earlier;
+        const int ia = f->vertex(0)->info().id, ib = f->vertex(1)->info().id, ic = f->vertex(2)->info().id;
         // Faces made by refinement have an added corner (no input number) and a stale `earlier`.
         if (earlier < 0 || ia < 0 || ib < 0 || ic < 0 || !has_lower_bounds())
             return -1;
@@ -271,8 +273,9 @@ struct AreaBound {
             return bound > 0 ? area / bound : 0;
         }
         const auto s = samples(a, b, c);
+        const bool lower_bounds = has_lower_bounds();
         std::array<double, 4> lower{};
-        if (has_lower_bounds()) {
+        if (lower_bounds) {
             double smallest = global > 0 ? global : std::numeric_limits<double>::infinity();
             for (size_t k = 0; k < s.size(); ++k) {
                 lower[k] = lower_at(s[k]);
@@ -287,7 +290,7 @@ struct AreaBound {
         // held the previous face's, and each corner's point in the one holding this centroid, which
         // gives no smaller bound. Where the earlier triangles do not overlap (as with bounds from
         // below), a point clear of a triangle's sides finds that triangle.
-        if (has_lower_bounds() && last_centre >= 0 && last_centre != last &&
+        if (lower_bounds && last_centre >= 0 && last_centre != last &&
             mesh->strictly_inside(last_centre, s[0]))
             last = last_centre;
         double bound = at(s[0]);
@@ -295,10 +298,9 @@ struct AreaBound {
         last_centre = centre;
         if (mesh)
             for (size_t k = 1; k < s.size(); ++k) {
-                if (bound > 0 && lower[k] >= bound && has_lower_bounds())
+                if (lower_bounds && bound > 0 && lower[k] >= bound)
                     continue;
-                if (has_lower_bounds() && centre >= 0 && centre != last &&
-                    mesh->strictly_inside(centre, s[k]))
+                if (lower_bounds && centre >= 0 && centre != last && mesh->strictly_inside(centre, s[k]))
                     continue;
                 double near_corner = at(s[k]);
                 if (near_corner > 0 && (bound <= 0 || near_corner < bound))
@@ -397,9 +399,8 @@ struct Criteria {
             // bound, go without lookups.
             q.size = 0;
             if (f_area) {
-                int repeats = f_area->repeated(fh->earlier, fh->vertex(0)->info().id,
-                                               fh->vertex(1)->info().id, fh->vertex(2)->info().id);
-                q.size = f_area->size_of_face(to_point2(pa), to_point2(pb), to_point2(pc), area, repeats);
+                q.size = f_area->size_of_face(to_point2(pa), to_point2(pb), to_point2(pc), area,
+                                              f_area->repeated(fh));
             }
             if (q.size > 1) {
                 q.sine = 1;
@@ -1017,8 +1018,7 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 if (f->is_in_domain()) {
                     const Point &a = f->vertex(0)->point(), &b = f->vertex(1)->point(),
                                 &c = f->vertex(2)->point();
-                    int repeats = area_bound.repeated(f->earlier, f->vertex(0)->info().id,
-                                                      f->vertex(1)->info().id, f->vertex(2)->info().id);
+                    int repeats = area_bound.repeated(f);
                     double bound = repeats >= 0 ? area_bound.at_triangle(repeats)
                                                 : area_bound.at(to_point2(CGAL::centroid(a, b, c)));
                     if (bound > 0)
