@@ -14,7 +14,7 @@ namespace tv {
 namespace {
 
 // Bytes of a path record before its element records, besides the selected ids.
-constexpr int64_t kPathHeaderSize = 9 + 4 + 4 + 1 + 256 + 10 + 3 + 1 + 4;
+constexpr int64_t kPathHeaderSize = 9 + 4 + 4 + 1 + kShortStringBytes + 10 + 3 + 1 + 4;
 // Ends of consecutive paths touch when both coordinates differ by less than this.
 constexpr float kTouchTolerance = 1e-8f;
 

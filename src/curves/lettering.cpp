@@ -16,7 +16,7 @@ namespace {
 // The centring flag came with this format change.
 constexpr VersionDate kCentringDate("27022019");
 // Bytes of one mark: the short string and five extended floats, and the centring flag after it.
-constexpr int64_t kMarkBytes = 256 + 5 * 10;
+constexpr int64_t kMarkBytes = kShortStringBytes + 5 * 10;
 constexpr int64_t kCentringBytes = 4;
 // The part of a letter height below the baseline, as the outline reserves it.
 constexpr float kDescent = 0.24f;
@@ -147,18 +147,17 @@ void t_liste_ecriture::ScalePos(t_vect2 p_Coeff) {
 }
 
 void t_liste_ecriture::RotationHoriz(t_vect2 p1, t_vect2 p2) {
-    const float angle = rotation_horiz_angle(p1, p2);
-    for_each_mark([p1, angle](t_ecriture& e) {
-        e.E_position = rotate_polar_about(p1, e.E_position, angle);
-        e.E_angleRad += angle;
-    });
+    turn_about(p1, rotation_horiz_angle(p1, p2));
 }
 
 void t_liste_ecriture::Rotation3pts(t_vect2 p1, t_vect2 p2, t_vect2 p3) {
-    const float angle = rotation_3pts_angle(p1, p2, p3);
-    for_each_mark([p1, angle](t_ecriture& e) {
-        e.E_position = rotate_polar_about(p1, e.E_position, angle);
-        e.E_angleRad += angle;
+    turn_about(p1, rotation_3pts_angle(p1, p2, p3));
+}
+
+void t_liste_ecriture::turn_about(t_vect2 p1, float p_angle) {
+    for_each_mark([p1, p_angle](t_ecriture& e) {
+        e.E_position = rotate_polar_about(p1, e.E_position, p_angle);
+        e.E_angleRad += p_angle;
     });
 }
 

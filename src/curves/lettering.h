@@ -138,6 +138,8 @@ public:
     static std::unique_ptr<t_polygone_2d> EcritureOutlinePoly(const t_ecriture& mark);
 
 private:
+    // Turns every mark about p1 as the Bezier paths turn, adding the angle to each mark's.
+    void turn_about(t_vect2 p1, float p_angle);
     template <typename F> void for_each_mark(F p_apply) {
         for (int32_t i = 0; i < GetCount(); ++i)
             p_apply(*Items(i));
