@@ -2,16 +2,15 @@
 
 #include "platform/codecs.h"
 #include "platform/freetype_handles.h"
+#include "platform/number_text.h"
+#include "platform/text_utils.h"
 
 #include <fontconfig/fontconfig.h>
 #include FT_TRUETYPE_TABLES_H
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <strings.h>
-#include <type_traits>
 
 namespace tv {
 
@@ -51,10 +50,6 @@ FontMatch best_match(FcConfig* p_config, const std::string& p_family) {
     return found;
 }
 
-bool same_family(const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
 // Ascent plus descent in font units, as Windows sizes a font by its cell: the OS/2 table's
 // Windows metrics when the font has them, else the horizontal header's.
 double cell_units(FT_Face p_face) {
@@ -64,20 +59,16 @@ double cell_units(FT_Face p_face) {
     return double(p_face->ascender) - double(p_face->descender);
 }
 
-} // namespace
-
-namespace {
-
 std::string find_font_file(std::string_view p_family) {
     const FcConfigPtr config(FcInitLoadConfigAndFonts());
     if (!config)
         return {};
     const std::string family(p_family);
     const FontMatch named = best_match(config.get(), family);
-    if (!named.file.empty() && same_family(named.family, family))
+    if (!named.file.empty() && same_text_ascii(named.family, family))
         return named.file;
     const FontMatch fallback = best_match(config.get(), kFallbackFontFamily);
-    if (!fallback.file.empty() && same_family(fallback.family, kFallbackFontFamily))
+    if (!fallback.file.empty() && same_text_ascii(fallback.family, kFallbackFontFamily))
         return fallback.file;
     return named.file;
 }
@@ -124,7 +115,7 @@ TextExtent measure_text(std::string_view p_family, int32_t p_pixelHeight, std::s
         const FT_UInt glyph = FT_Get_Char_Index(rawFace, code);
         if (FT_Load_Glyph(rawFace, glyph, FT_LOAD_NO_SCALE) != 0)
             continue;
-        width += std::nearbyint(double(rawFace->glyph->advance.x) * scale);
+        width += double(Round(double(rawFace->glyph->advance.x) * scale));
     }
     return {static_cast<float>(width), static_cast<float>(p_pixelHeight)};
 }
