@@ -95,14 +95,10 @@ TextExtent measure_text(std::string_view p_family, int32_t p_pixelHeight, std::s
     const std::string file = font_file_for(p_family);
     if (file.empty())
         return {};
-    FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0)
+    const FtFont font = open_font_file(file);
+    if (!font.face)
         return {};
-    const FtLibrary library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    if (FT_New_Face(rawLibrary, file.c_str(), 0, &rawFace) != 0)
-        return {};
-    const FtFace face(rawFace);
+    FT_Face rawFace = font.face.get();
     const double cell = cell_units(rawFace);
     if (!(cell > 0.0))
         return {};

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace tv {
@@ -18,5 +19,28 @@ struct FtFaceDeleter {
 };
 using FtLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, FtLibraryDeleter>;
 using FtFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, FtFaceDeleter>;
+
+// A face with the library it was opened in; the face is released first, as FreeType requires.
+struct FtFont {
+    FtLibrary library;
+    FtFace face;
+};
+
+// The first face of the font file, in a library of its own; both empty when either cannot be
+// opened.
+inline FtFont open_font_file(const std::string& p_file) {
+    FtFont font;
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0)
+        return font;
+    font.library.reset(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (FT_New_Face(rawLibrary, p_file.c_str(), 0, &rawFace) != 0) {
+        font.library.reset();
+        return font;
+    }
+    font.face.reset(rawFace);
+    return font;
+}
 
 } // namespace tv

@@ -101,14 +101,10 @@ bool compile_font(GlApi& p_gl, int32_t p_height, GLuint p_base) {
     const std::string file = font_file_for("Arial");
     if (file.empty() || p_height <= 0)
         return false;
-    FT_Library raw_library = nullptr;
-    if (FT_Init_FreeType(&raw_library) != 0)
+    const FtFont font = open_font_file(file);
+    if (!font.face)
         return false;
-    const FtLibrary library(raw_library);
-    FT_Face raw_face = nullptr;
-    if (FT_New_Face(raw_library, file.c_str(), 0, &raw_face) != 0)
-        return false;
-    const FtFace face(raw_face);
+    FT_Face raw_face = font.face.get();
     if (FT_Set_Pixel_Sizes(raw_face, 0, static_cast<FT_UInt>(p_height)) != 0)
         return false;
     GLint alignment = 4;
