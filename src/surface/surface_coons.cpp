@@ -499,21 +499,32 @@ double grid_parameter(int32_t k, int32_t n, bool p_progressif) {
     return u;
 }
 
-// Appends a line to the lists that are given and tells once when lines differ in point count.
-void collect_line(std::unique_ptr<t_polygone_3d> p_line, t_liste_vect3* p_destListePoints,
-                  t_liste_polygone_3d* p_destListeListePoints, int32_t& pv_previous, bool& pv_warned,
-                  const char* p_warning) {
-    const int32_t n = p_line->GetCount();
-    if (pv_previous >= 0 && n != pv_previous && !pv_warned) {
-        Notice(p_warning);
-        pv_warned = true;
+// Makes the p_nbLines lines of a grid (line k at grid_parameter(k)), appends them to the lists that
+// are given and tells once when lines differ in point count. pv_nbPoints becomes the point count
+// of the lines (of the last one), and stays as it was when there is none.
+template <class MakeLine>
+void collect_lines(int32_t p_nbLines, bool p_progressif, MakeLine p_makeLine,
+                   t_liste_vect3* p_destListePoints, t_liste_polygone_3d* p_destListeListePoints,
+                   const char* p_warning, int32_t& pv_nbPoints) {
+    int32_t previous = -1;
+    bool warned = false;
+    for (int32_t k = 0; k < p_nbLines; ++k) {
+        std::unique_ptr<t_polygone_3d> line =
+            p_makeLine(static_cast<float>(grid_parameter(k, p_nbLines, p_progressif)));
+        const int32_t n = line->GetCount();
+        if (previous >= 0 && n != previous && !warned) {
+            Notice(p_warning);
+            warned = true;
+        }
+        previous = n;
+        if (p_destListePoints != nullptr)
+            for (int32_t i = 0; i < n; ++i)
+                p_destListePoints->ajouter(line->Items(i));
+        if (p_destListeListePoints != nullptr)
+            p_destListeListePoints->ajouter(std::move(line));
     }
-    pv_previous = n;
-    if (p_destListePoints != nullptr)
-        for (int32_t i = 0; i < n; ++i)
-            p_destListePoints->ajouter(p_line->Items(i));
-    if (p_destListeListePoints != nullptr)
-        p_destListeListePoints->ajouter(std::move(p_line));
+    if (previous >= 0)
+        pv_nbPoints = previous;
 }
 
 } // namespace
@@ -523,19 +534,12 @@ void t_surface_coons::FillListPointSurfaceUsingVerticals(int32_t& pv_nbCol, int3
                                                          t_liste_polygone_3d* p_destListeListePoints,
                                                          bool p_progressif) {
     EnsureBuilt();
-    const int32_t nbCol = pv_nbCol;
     const int32_t nbRow = pv_nbRow;
     int32_t search = 0;
-    int32_t previous = -1;
-    bool warned = false;
-    for (int32_t c = 0; c < nbCol; ++c) {
-        const auto t = static_cast<float>(grid_parameter(c, nbCol, p_progressif));
-        collect_line(calculerUneVerticale(nbRow, t, search, nullptr), p_destListePoints,
-                     p_destListeListePoints, previous, warned,
-                     "Warning: surface_coons.FillListPointSurfaceUsingVerticals");
-    }
-    if (previous >= 0)
-        pv_nbRow = previous;
+    collect_lines(
+        pv_nbCol, p_progressif, [&](float t) { return calculerUneVerticale(nbRow, t, search, nullptr); },
+        p_destListePoints, p_destListeListePoints,
+        "Warning: surface_coons.FillListPointSurfaceUsingVerticals", pv_nbRow);
 }
 
 void t_surface_coons::FillListPointSurfaceUsingHorizontals(int32_t& pv_nbCol, int32_t& pv_nbRow,
@@ -544,17 +548,11 @@ void t_surface_coons::FillListPointSurfaceUsingHorizontals(int32_t& pv_nbCol, in
                                                            bool p_progressif) {
     EnsureBuilt();
     const int32_t nbCol = pv_nbCol;
-    const int32_t nbRow = pv_nbRow;
     int32_t search = 0;
-    int32_t previous = -1;
-    bool warned = false;
-    for (int32_t r = 0; r < nbRow; ++r) {
-        const auto s = static_cast<float>(grid_parameter(r, nbRow, p_progressif));
-        collect_line(calculerUneHorizontale(nbCol, s, search), p_destListePoints, p_destListeListePoints,
-                     previous, warned, "Warning: surface_coons.FillListPointSurfaceUsingHorizontals");
-    }
-    if (previous >= 0)
-        pv_nbCol = previous;
+    collect_lines(
+        pv_nbRow, p_progressif, [&](float s) { return calculerUneHorizontale(nbCol, s, search); },
+        p_destListePoints, p_destListeListePoints,
+        "Warning: surface_coons.FillListPointSurfaceUsingHorizontals", pv_nbCol);
 }
 
 void t_surface_coons::transfererFrom(const t_surface_tarv& p_source) {
