@@ -123,36 +123,34 @@ void t_contour_zone::invaliderContourZone() {
 // Write accessors
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Stores p_value in pv_field. Handing back the object the field holds keeps it (the field stays
+// its only owner) instead of freeing it.
+template <class T> void take_owned(std::unique_ptr<T>& pv_field, std::unique_ptr<T> p_value) {
+    if (p_value.get() == pv_field.get())
+        (void)p_value.release();
+    else
+        pv_field = std::move(p_value);
+}
+
+} // namespace
+
 void t_contour_zone::Setcoins(std::unique_ptr<t_polygone_3d> p_coins) {
-    if (p_coins.get() == f_coins.get()) {
-        (void)p_coins.release(); // the same object: it stays owned by the field
-        return;
-    }
-    f_coins = std::move(p_coins);
+    take_owned(f_coins, std::move(p_coins));
 }
 
 void t_contour_zone::Setpolygone(std::unique_ptr<t_polygone_3d> p_polygone) {
-    if (p_polygone.get() == f_polygone.get()) {
-        (void)p_polygone.release();
-        return;
-    }
-    f_polygone = std::move(p_polygone);
+    take_owned(f_polygone, std::move(p_polygone));
 }
 
 void t_contour_zone::Setindices_coins(std::unique_ptr<t_liste_indice> p_indices) {
-    if (p_indices.get() == f_indices_coins.get())
-        (void)p_indices.release();
-    else
-        f_indices_coins = std::move(p_indices);
+    take_owned(f_indices_coins, std::move(p_indices));
     f_indices_coinsAvecRecou = f_indices_coins ? std::make_unique<t_liste_indice>(*f_indices_coins) : nullptr;
 }
 
 void t_contour_zone::Setindices_coinsAvecRecou(std::unique_ptr<t_liste_indice> p_indices) {
-    if (p_indices.get() == f_indices_coinsAvecRecou.get()) {
-        (void)p_indices.release();
-        return;
-    }
-    f_indices_coinsAvecRecou = std::move(p_indices);
+    take_owned(f_indices_coinsAvecRecou, std::move(p_indices));
 }
 
 void t_contour_zone::FreeAndNilPolyAndIndices() {
