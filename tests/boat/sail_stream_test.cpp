@@ -199,6 +199,13 @@ TEST(SailStream, Int32EntryHeadersUpTo07072002) {
     t_sailStream writer(old, "31042001", false, nullptr);
     EXPECT_THROW(write_text(writer, kBlockPanels, "x"), EWriteError);
     EXPECT_EQ(old.GetSize(), 0);
+    // In an existing file the file's own stamp decides, not the one the container was made with.
+    {
+        t_sailStream reopened(written, "31042001", false, nullptr);
+        write_text(reopened, kBlockSleeve, "sl");
+    }
+    EXPECT_EQ(read_text(written, kBlockPanels), "pan");
+    EXPECT_EQ(read_text(written, kBlockSleeve), "sl");
 }
 
 struct DamagedDirectory {

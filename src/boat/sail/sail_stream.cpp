@@ -327,19 +327,16 @@ void t_sailStream::RemoveBlock(const t_infoBloc& p_entry) {
 }
 
 void t_sailStream::WriteBlockContents(uint8_t p_kind, const std::function<void(TStream&)>& p_writer) {
-    if (!stamp_after("31042001", f_stamp))
-        throw EWriteError("Sail design files of this version (" + GetVersionText() + ") cannot be written.");
     const uint8_t kind = p_kind == kBlockSkeletonAlias ? kBlockSkeleton : p_kind;
     const bool new_stream = f_stream.GetSize() == 0;
-    bool compress = f_compressOnWrite && stamp_after("23012013", f_stamp);
-    if (!new_stream) {
+    // An existing file's own stamp decides its form.
+    if (!new_stream)
         GetBlocks();
-        if (f_offsetTable)
-            throw EWriteError("Sail design files of this version (" + GetVersionText() +
-                              ") cannot be written.");
-        // An existing file keeps one form for all its blocks.
-        compress = f_compressedBlocks;
-    }
+    if (!stamp_after("31042001", f_stamp))
+        throw EWriteError("Sail design files of this version (" + GetVersionText() + ") cannot be written.");
+    // An existing file keeps one form for all its blocks.
+    const bool compress =
+        new_stream ? f_compressOnWrite && stamp_after("23012013", f_stamp) : f_compressedBlocks;
 
     // The contents are made before the stream changes: a writer that fails leaves the stream,
     // and the block it was to replace, as they were.

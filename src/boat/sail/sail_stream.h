@@ -148,7 +148,8 @@ public:
     // the block runs past the data, and the inflater's error when it does not inflate.
     std::unique_ptr<TMemoryStream> OpenBlock(uint8_t p_kind);
     // Writes a block whose contents p_writer puts into the stream it is given. Raises EWriteError
-    // for a stamp not later than 31042001 (a form with a fixed offset table).
+    // for a stamp not later than 31042001 (a form with a fixed offset table); in an existing file
+    // that is the file's stamp.
     void WriteBlockContents(uint8_t p_kind, const std::function<void(TStream&)>& p_writer);
 
 private:
