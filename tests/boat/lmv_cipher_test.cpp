@@ -52,6 +52,24 @@ TEST(LmvCipher, StreamsAreTransformedFromTheirPositionWithTheKeysFromTheStart) {
     EXPECT_EQ(stream.Bytes(), zeros);
 }
 
+TEST(LmvCipher, TheKeysRunOnAcrossTheChunksOfALongStream) {
+    // Longer than the 1 MiB chunk, and of a length neither key divides.
+    std::vector<uint8_t> bytes(1048576 + 1001);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    TMemoryStream stream;
+    stream.WriteBytes(bytes);
+    stream.Seek(3, soBeginning);
+    const T_LmvCipher cipher(u"wirpakulembto");
+    cipher.EncodeStream("brutcef", stream);
+    std::vector<uint8_t> expected = bytes;
+    cipher.Encode("brutcef", expected.data() + 3, static_cast<int64_t>(expected.size()) - 3);
+    EXPECT_EQ(stream.Bytes(), expected);
+    stream.Seek(3, soBeginning);
+    cipher.DecodeStream("brutcef", stream);
+    EXPECT_EQ(stream.Bytes(), bytes);
+}
+
 TEST(LmvCipher, KeysComeFromTheSettingsAndAnEmptySettingIsTheDefault) {
     ConfigFileCiphersGroup& keys = tarvano_software().GetSettings().f_config.FileCiphers;
     const ConfigFileCiphersGroup saved = keys;

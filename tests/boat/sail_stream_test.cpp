@@ -132,6 +132,23 @@ TEST(SailStream, RewritingABlockReplacesItAlsoInAReopenedStream) {
     }
 }
 
+TEST(SailStream, RemovingABlockMovesALongFollowingBlockWhole) {
+    // The block after the one replaced is longer than the 1 MiB chunk the bytes are moved in.
+    std::string sleeve(1048576 + 777, '\0');
+    for (size_t i = 0; i < sleeve.size(); ++i)
+        sleeve[i] = static_cast<char>('a' + i % 23);
+    TMemoryStream stream;
+    {
+        t_sailStream writer(stream, "", false, nullptr);
+        write_text(writer, kBlockSkeletonAlias, "first skeleton");
+        write_text(writer, kBlockSleeve, sleeve);
+        write_text(writer, kBlockSkeletonAlias, "second");
+    }
+    EXPECT_EQ(read_text(stream, kBlockSleeve), sleeve);
+    EXPECT_EQ(read_text(stream, kBlockSkeleton), "second");
+    EXPECT_EQ(stream.GetSize(), 10 + (9 + 4 + static_cast<int64_t>(sleeve.size())) + (9 + 4 + 6) + 9);
+}
+
 TEST(SailStream, AWriterThatFailsLeavesTheStreamAsItWas) {
     const auto failing_writer = [](TStream& s) {
         s.WriteInt32(1);
