@@ -6,7 +6,6 @@
 
 #include "support/svg_debug.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "surface/definition_surface.h"
@@ -15,7 +14,6 @@
 #include "surface/surface_coons.h"
 #include "surface/surface_from_skeleton.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,55 +81,11 @@ struct SkeletonSpec {
     bool ajoute = true;
 };
 
-// Extends luff and leech to cover every control section, places every induced section between
-// its luff and leech points, cambered across the sail (z) by its own depth, as the skeleton's
-// rebuild does.
-inline void placer_sections(const t_skeleton& p_sk) {
-    t_courbeProlongee& guindant = p_sk.Getcontour().Getguindant_prolonge();
-    t_courbeProlongee& chute = p_sk.Getcontour().Getchute_prolonge();
-    float debutGu = 0, finGu = 0, debutCh = 0, finCh = 0;
-    for (int32_t i = 0; i < p_sk.GetNbSectionsDeControle(); ++i) {
-        const t_Profil& p = *p_sk.get_sectionDeControle(i);
-        debutGu = std::max(debutGu, -p.GethauteurGu());
-        finGu = std::max(finGu, p.GethauteurGu() - 1.0f);
-        debutCh = std::max(debutCh, -p.GethauteurCh());
-        finCh = std::max(finCh, p.GethauteurCh() - 1.0f);
-    }
-    guindant.SetFacteurProlongationDebut(debutGu);
-    guindant.SetFacteurProlongationFin(finGu);
-    chute.SetFacteurProlongationDebut(debutCh);
-    chute.SetFacteurProlongationFin(finCh);
-    for (int32_t i = 0; i < p_sk.GetNbSectionsInduite(); ++i) {
-        t_Profil& p = *p_sk.get_sectionInduite(i);
-        const t_vect3 P1 = p_sk.Pt_Guindant_Spec(p.GethauteurGu());
-        const t_vect3 P2 = p_sk.Pt_Chute_Spec(p.GethauteurCh());
-        p.set_p1p2vectDir(P1, P2, {0.0f, 0.0f, vect3_distance(P1, P2)});
-    }
-}
-
 inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISailContext* p_sail) {
-    using curve_helpers::unit;
+    // The skeleton's own rebuild frames the laws (moving the corners of the profile modes) and
+    // places the sections.
     const t_triangle t = default_corners();
     t_skeleton::LoisContour lois = laws_on(t, p_spec.depths);
-    // In the profile modes the foot starts, and the head ends, just off their corner, so that the
-    // edge profile between luff and foot (head and leech) is a short curve, not a point.
-    const t_vect3 A = t.amure, C = t.corne, D = t.drisse, E = t.ecoute;
-    const t_vect3 A2 =
-        p_spec.surBordure
-            ? vect3_add_scaled(A, unit(point3d_sub(unit(point3d_sub(E, A)), unit(point3d_sub(D, A)))),
-                               0.0005f)
-            : A;
-    const t_vect3 C2 =
-        p_spec.surCorne ? vect3_add_scaled(
-                              C, unit(point3d_sub(unit(point3d_sub(D, C)), unit(point3d_sub(E, C)))), 0.0005f)
-                        : C;
-    const t_vect3 z{0, 0, 1};
-    auto inplane = [](t_vect3 a, t_vect3 b) { return unit(vect3_cross({0, 0, 1}, point3d_sub(b, a))); };
-    lois[t_skeleton::kBordureRond] = law(A2, E, inplane(A2, E), p_spec.depths.bordure);
-    lois[t_skeleton::kBordureDevers] = law(A2, E, z, p_spec.depths.deversBordure);
-    lois[t_skeleton::kCorneRond] = law(D, C2, inplane(D, C2), p_spec.depths.corne);
-    lois[t_skeleton::kCorneDevers] = law(D, C2, z, p_spec.depths.deversCorne);
-
     auto sections = std::make_unique<t_Sections>();
     for (size_t i = 0; i < p_spec.sections.size(); ++i) {
         auto p = profile_at(p_spec.sections[i].gu, p_spec.sections[i].ch);
@@ -148,7 +102,6 @@ inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISa
     sk->SetLuffTapeOffset(p_spec.luffTape);
     sk->SetAjouteProfilesInduits(p_spec.ajoute);
     sk->calculerSectionsInduites();
-    placer_sections(*sk);
     return sk;
 }
 
