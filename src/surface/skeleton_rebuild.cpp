@@ -91,6 +91,14 @@ void placer_bord(t_bicourbe& p_bord, t_vect3 p1, t_vect3 p2, t_vect3 p_dirRond, 
     p_bord.set_p1p2vectDir(p1, p2, p_dirRond);
 }
 
+// The corner P moved 0.0005 along the difference of the unit vectors towards p_vers and towards
+// p_loin.
+t_vect3 coin_decale(t_vect3 P, t_vect3 p_vers, t_vect3 p_loin) {
+    const t_vect3 sens = point3d_sub(vect3_scale(unit(point3d_sub(p_vers, P)), 0.001f),
+                                     vect3_scale(unit(point3d_sub(p_loin, P)), 0.001f));
+    return vect3_add_scaled(P, unit(sens), 0.0005f);
+}
+
 // S(i / 100), i = 0 .. 100.
 std::vector<t_vect3> echantillons(const t_courbe& p_spline) {
     std::vector<t_vect3> s;
@@ -262,18 +270,8 @@ void t_skeleton::calculerSectionsInduites() {
                 vect3_scale(Nm, vect3_distance(D, A)));
     const t_vect3 Nu = unit(vect3_cross(point3d_sub(E, C), point3d_sub(D, C)));
     // The profile modes move the corner a hair into the sail, so that the end section has a chord.
-    t_vect3 Cp = C;
-    if (f_mode_Profil_Sur_Corne)
-        Cp = vect3_add_scaled(C,
-                              unit(point3d_sub(vect3_scale(unit(point3d_sub(D, C)), 0.001f),
-                                               vect3_scale(unit(point3d_sub(E, C)), 0.001f))),
-                              0.0005f);
-    t_vect3 Ap = A;
-    if (f_mode_Profil_Sur_Bordure)
-        Ap = vect3_add_scaled(A,
-                              unit(point3d_sub(vect3_scale(unit(point3d_sub(E, A)), 0.001f),
-                                               vect3_scale(unit(point3d_sub(D, A)), 0.001f))),
-                              0.0005f);
+    const t_vect3 Cp = f_mode_Profil_Sur_Corne ? coin_decale(C, D, E) : C;
+    const t_vect3 Ap = f_mode_Profil_Sur_Bordure ? coin_decale(A, E, D) : A;
     const t_vect3 decalageC = point3d_sub(Cp, C);
     const t_vect3 decalageA = point3d_sub(Ap, A);
     const t_vect3 Nchute = f_modeCalculChute == 1 ? Nm : Nu;
