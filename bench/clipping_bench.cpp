@@ -66,14 +66,34 @@ t_polygone_2d panel_band(int points, double y0, double y1) {
     return p;
 }
 
-// The two outlines clipped against each other: two wavy rings that cross each other about 80 times
-// and whose points all outlast the removal of close points (0); or a sail and one of its panels, as
-// the sail geometry cuts them, smooth enough that the removal leaves a few hundred points of the
-// 10,000 to clip, where the engine clips them all (1).
+// The two outlines clipped against each other. How long the clipping takes next to the engine
+// depends on their shape, so several kinds are measured:
+// 0: two wavy rings (40 and 37 waves) that cross each other about 80 times and whose points all
+//    outlast the removal of close points;
+// 1: a sail and one of its panels, as the sail geometry cuts them, smooth enough that the removal
+//    leaves a few hundred points of the 10,000 to clip, where the engine clips them all;
+// 2: two round rings, one shifted against the other, crossing twice;
+// 3: two rings of fine waves (400 and 370 of them) that cross each other many times.
+enum Outlines : int64_t { kWavyRings, kSailAndPanel, kRoundRings, kFineWaves };
+
 std::pair<t_polygone_2d, t_polygone_2d> outlines(int64_t kind) {
-    if (kind == 1)
+    switch (kind) {
+    case kSailAndPanel:
         return {sail_outline(5000), panel_band(5000, 4, 7)};
-    return {wavy_ring(5000, 0, 0, 5, 40, 0), wavy_ring(5000, 1, 0.5f, 5, 37, 1)};
+    case kRoundRings:
+        return {wavy_ring(5000, 0, 0, 5, 0, 0), wavy_ring(5000, 1, 0.5f, 5, 0, 1)};
+    case kFineWaves:
+        return {wavy_ring(5000, 0, 0, 5, 400, 0), wavy_ring(5000, 1, 0.5f, 5, 370, 1)};
+    default:
+        return {wavy_ring(5000, 0, 0, 5, 40, 0), wavy_ring(5000, 1, 0.5f, 5, 37, 1)};
+    }
+}
+
+// Every kind of outlines, as the benchmark's argument.
+void each_kind(benchmark::internal::Benchmark* b) {
+    b->ArgName("outlines");
+    for (int64_t kind : {kWavyRings, kSailAndPanel, kRoundRings, kFineWaves})
+        b->Arg(kind);
 }
 
 void BM_PolygonsIntersection2d(benchmark::State& state) {
@@ -85,11 +105,7 @@ void BM_PolygonsIntersection2d(benchmark::State& state) {
     }
     state.counters["points"] = double(result.GetCount());
 }
-BENCHMARK(BM_PolygonsIntersection2d)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("sail_and_panel")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolygonsIntersection2d)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 
 void BM_PolygonsUnion2d(benchmark::State& state) {
     const t_polygone_2d a = wavy_ring(5000, 0, 0, 5, 40, 0);
@@ -165,7 +181,7 @@ void BM_GeosIntersection(benchmark::State& state) {
     }
     state.counters["points"] = double(points.size()) / 2;
 }
-BENCHMARK(BM_GeosIntersection)->Arg(0)->Arg(1)->ArgName("sail_and_panel")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosIntersection)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 
 double cpu_seconds() {
     timespec t{};
@@ -199,7 +215,7 @@ void BM_IntersectionOverGeos(benchmark::State& state) {
     state.counters["engine_ms"] = engine / n * 1e3;
     state.counters["ours_over_engine"] = ours / engine;
 }
-BENCHMARK(BM_IntersectionOverGeos)->Arg(0)->Arg(1)->ArgName("sail_and_panel")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntersectionOverGeos)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 
 #endif
 
