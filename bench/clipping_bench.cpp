@@ -108,8 +108,7 @@ void BM_PolygonsIntersection2d(benchmark::State& state) {
 BENCHMARK(BM_PolygonsIntersection2d)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 
 void BM_PolygonsUnion2d(benchmark::State& state) {
-    const t_polygone_2d a = wavy_ring(5000, 0, 0, 5, 40, 0);
-    const t_polygone_2d b = wavy_ring(5000, 1, 0.5f, 5, 37, 1);
+    const auto [a, b] = outlines(kWavyRings);
     t_polygone_2d result;
     for (auto _ : state) {
         PolygonsUnion2d(a, b, result);
