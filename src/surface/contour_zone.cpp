@@ -2,6 +2,7 @@
 
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "platform/contracts.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
@@ -125,32 +126,34 @@ void t_contour_zone::invaliderContourZone() {
 
 namespace {
 
-// Stores p_value in pv_field. Handing back the object the field holds keeps it (the field stays
-// its only owner) instead of freeing it.
+// Stores p_value in pv_field, freeing what the field held. Handing back the object the field
+// holds would make a second owner of it.
 template <class T> void take_owned(std::unique_ptr<T>& pv_field, std::unique_ptr<T> p_value) {
-    if (p_value.get() == pv_field.get())
-        (void)p_value.release();
-    else
-        pv_field = std::move(p_value);
+    TV_EXPECTS(p_value == nullptr || p_value != pv_field);
+    pv_field = std::move(p_value);
 }
 
 } // namespace
 
 void t_contour_zone::Setcoins(std::unique_ptr<t_polygone_3d> p_coins) {
     take_owned(f_coins, std::move(p_coins));
+    invaliderContourZone();
 }
 
 void t_contour_zone::Setpolygone(std::unique_ptr<t_polygone_3d> p_polygone) {
     take_owned(f_polygone, std::move(p_polygone));
+    invaliderContourZone();
 }
 
 void t_contour_zone::Setindices_coins(std::unique_ptr<t_liste_indice> p_indices) {
     take_owned(f_indices_coins, std::move(p_indices));
     f_indices_coinsAvecRecou = f_indices_coins ? std::make_unique<t_liste_indice>(*f_indices_coins) : nullptr;
+    invaliderContourZone();
 }
 
 void t_contour_zone::Setindices_coinsAvecRecou(std::unique_ptr<t_liste_indice> p_indices) {
     take_owned(f_indices_coinsAvecRecou, std::move(p_indices));
+    invaliderContourZone();
 }
 
 void t_contour_zone::FreeAndNilPolyAndIndices() {
@@ -163,6 +166,7 @@ void t_contour_zone::FreeAndNilPolyAndIndices() {
 void t_contour_zone::FreeAndNilCoinAndIndiceAvecRecou() {
     f_coinsAvecRecou.reset();
     f_indices_coinsAvecRecou.reset();
+    invaliderContourZone();
 }
 
 void t_contour_zone::Setis_contour_FlatZone(bool p_value) {

@@ -9,9 +9,10 @@
 // work in the 2D coordinates of that plane: the contour projects points and polygons onto it and
 // lifts plane coordinates back to 3D.
 //
-// The derived values are cached. Whoever changes the polygons, the indices or the normal method
-// from outside calls invaliderContourZone() afterwards; the write accessors here do so where the
-// change alters what the caches hold.
+// The derived values are cached. The contour hands out its polygons and indices read-only: they
+// change through the write accessors and FreeAndNil*, which invalidate the caches, or through the
+// editor of Edit(), which invalidates them when it ends. What the contour cannot see (the
+// skeleton's normal method, the sail's mould) is followed by an explicit invaliderContourZone().
 #pragma once
 
 #include "curves/listes_polygones.h"
@@ -63,12 +64,13 @@ public:
     // Owned polygons and indices (nullptr after FreeAndNilPolyAndIndices)
     // ------------------------------------------------------------------------------------------
 
-    t_polygone_3d* Getcoins() const { return f_coins.get(); }
-    t_polygone_3d* Getpolygone() const { return f_polygone.get(); }
-    t_liste_indice* Getindices_coins() const { return f_indices_coins.get(); }
-    t_polygone_3d* GetcoinsAvecRecou() const { return f_coinsAvecRecou.get(); }
-    t_liste_indice* Getindices_coinsAvecRecou() const { return f_indices_coinsAvecRecou.get(); }
-    // Take the new object; the previous one is freed (handing back the object held changes nothing).
+    const t_polygone_3d* Getcoins() const { return f_coins.get(); }
+    const t_polygone_3d* Getpolygone() const { return f_polygone.get(); }
+    const t_liste_indice* Getindices_coins() const { return f_indices_coins.get(); }
+    const t_polygone_3d* GetcoinsAvecRecou() const { return f_coinsAvecRecou.get(); }
+    const t_liste_indice* Getindices_coinsAvecRecou() const { return f_indices_coinsAvecRecou.get(); }
+    // Take the new object and free the previous one. The object given must not be the one the
+    // contour holds (it would have two owners). Each invalidates the contour.
     void Setcoins(std::unique_ptr<t_polygone_3d> p_coins);
     void Setpolygone(std::unique_ptr<t_polygone_3d> p_polygone);
     // Also replaces the indices with overlap by a copy of the new list.
@@ -79,11 +81,35 @@ public:
     // Frees the corners with overlap and their indices only.
     void FreeAndNilCoinAndIndiceAvecRecou();
 
+    // Write access to the polygons and indices held, for changes in place: the contour is
+    // invalidated when the editor ends (also when an exception ends it). Keep it no longer than
+    // the change: `{ auto edit = contour.Edit(); edit.Getcoins()->ajouter(P); }`. A pointer it
+    // hands out is nullptr where the contour holds nothing.
+    class Editor {
+    public:
+        explicit Editor(t_contour_zone& p_contour) : f_contour(p_contour) {}
+        Editor(const Editor&) = delete;
+        Editor& operator=(const Editor&) = delete;
+        ~Editor() { f_contour.invaliderContourZone(); }
+
+        t_polygone_3d* Getcoins() { return f_contour.f_coins.get(); }
+        t_polygone_3d* Getpolygone() { return f_contour.f_polygone.get(); }
+        t_liste_indice* Getindices_coins() { return f_contour.f_indices_coins.get(); }
+        t_polygone_3d* GetcoinsAvecRecou() { return f_contour.f_coinsAvecRecou.get(); }
+        t_liste_indice* Getindices_coinsAvecRecou() { return f_contour.f_indices_coinsAvecRecou.get(); }
+
+    private:
+        t_contour_zone& f_contour;
+    };
+    Editor Edit() { return Editor(*this); }
+
     // ------------------------------------------------------------------------------------------
     // Settings
     // ------------------------------------------------------------------------------------------
 
     t_skeleton* GetskeletonParent() const { return f_skeletonParent; }
+    // The overlap width and the projection mode enter none of the cached values (both modes
+    // project alike), so changing them keeps the caches.
     float Getrecou_zone() const { return f_recou_zone; }
     void Setrecou_zone(float p_value) { f_recou_zone = p_value; }
     t_mode_projection Getmode_projection() const { return f_mode_projection; }

@@ -138,12 +138,6 @@ TEST(ContourZone, WriteAccessors) {
     EXPECT_NE(c->Getindices_coinsAvecRecou(), given);
     EXPECT_EQ(c->Getindices_coinsAvecRecou()->Elements(), given->Elements());
 
-    // Handing back the object held keeps it.
-    t_polygone_3d* coins = c->Getcoins();
-    c->Setcoins(std::unique_ptr<t_polygone_3d>(coins));
-    EXPECT_EQ(c->Getcoins(), coins);
-    EXPECT_EQ(c->Getcoins()->GetCount(), 5);
-
     c->FreeAndNilCoinAndIndiceAvecRecou();
     EXPECT_EQ(c->GetcoinsAvecRecou(), nullptr);
     EXPECT_EQ(c->Getindices_coinsAvecRecou(), nullptr);
@@ -154,13 +148,94 @@ TEST(ContourZone, WriteAccessors) {
     EXPECT_EQ(c->Getindices_coins(), nullptr);
 
     // A contour without its polygons still answers, with empty results.
-    c->invaliderContourZone();
     EXPECT_EQ(c->GetBarycentre_coins(), (t_vect3{0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(c->Getpolygone_projete().GetCount(), 0);
     EXPECT_EQ(c->GetcoinsAvecRecou_projete().GetCount(), 0);
     t_liste_polygone_2d rays;
     c->get_ExtensionsPolyContour(&rays, nullptr);
     EXPECT_EQ(rays.GetCount(), 0);
+}
+
+TEST(ContourZoneDeathTest, RefusesASecondOwnerOfWhatItHolds) {
+    auto c = contour(shape(kSquare, 3));
+    EXPECT_DEATH(c->Setcoins(std::unique_ptr<t_polygone_3d>(c->Edit().Getcoins())), "precondition failed");
+}
+
+// Every way of changing the polygons is followed by every derived value: the write accessors,
+// the editor and the freeing operations. Each change turns a 4 x 4 square at z = 0, whose
+// derived values were read first, into a 10 x 10 square (flat or raised along x) or into nothing.
+TEST(ContourZone, DerivedValuesFollowEveryChange) {
+    const std::vector<t_vect3> big{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    const std::vector<t_vect3> raisedBig{{0, 0, 0}, {10, 0, 10}, {10, 10, 10}, {0, 10, 0}};
+    struct Case {
+        const char* name;
+        std::function<void(t_contour_zone&)> change;
+        t_vect3 barycentre;
+        t_vect3 normal;
+        int32_t projectedCorners;
+    };
+    const t_vect3 up{0, 0, 1};
+    const t_vect3 slanted{-std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)};
+    const std::vector<Case> cases{
+        {"Setcoins and Setpolygone",
+         [&](t_contour_zone& c) {
+             Shape s = shape(big, 3);
+             c.Setcoins(std::move(s.coins));
+             c.Setpolygone(std::move(s.polygone));
+         },
+         {5, 5, 0},
+         up,
+         5},
+        {"Setcoins of a raised square",
+         [&](t_contour_zone& c) {
+             Shape s = shape(raisedBig, 3);
+             c.Setcoins(std::move(s.coins));
+             c.Setpolygone(std::move(s.polygone));
+         },
+         {5, 5, 5},
+         slanted,
+         5},
+        {"editor on the corners and the outline",
+         [&](t_contour_zone& c) {
+             Shape s = shape(big, 3);
+             auto edit = c.Edit();
+             for (int32_t i = 0; i < s.coins->GetCount(); ++i)
+                 edit.Getcoins()->set_element(i, s.coins->Items(i));
+             *edit.Getpolygone()->Edit() = s.polygone->Elements();
+         },
+         {5, 5, 0},
+         up,
+         5},
+        {"FreeAndNilPolyAndIndices",
+         [](t_contour_zone& c) { c.FreeAndNilPolyAndIndices(); },
+         {0, 0, 0},
+         {0, 0, 0},
+         0},
+    };
+    for (const Case& k : cases) {
+        auto c = contour(shape(kSquare, 3));
+        // Read every derived value of the small square first, so that each is cached.
+        EXPECT_THAT(c->GetBarycentre_coins(), NearVec(t_vect3{2, 2, 0}, 1e-5)) << k.name;
+        EXPECT_THAT(c->GetNormale_Moyenne(), NearVec(up, 1e-5)) << k.name;
+        EXPECT_EQ(c->Getcoins_projete().GetCount(), 5) << k.name;
+        (void)c->GetPlanRef_U();
+
+        k.change(*c);
+        const t_vect3 G = c->GetBarycentre_coins();
+        EXPECT_THAT(G, NearVec(k.barycentre, 1e-4)) << k.name;
+        EXPECT_THAT(c->GetNormale_Moyenne(), NearVec(k.normal, 1e-4)) << k.name;
+        EXPECT_THAT(c->GetPlanRef_Normale(), NearVec(k.normal, 1e-4)) << k.name;
+        EXPECT_NEAR(vect3_dot(c->GetPlanRef_U(), k.normal), 0.0f, 1e-5f) << k.name;
+        EXPECT_THAT(c->Coord3D_PointProjete({0, 0}), NearVec(G, 1e-5)) << k.name;
+        const t_polygone_2d& corners = c->Getcoins_projete();
+        ASSERT_EQ(corners.GetCount(), k.projectedCorners) << k.name;
+        if (k.projectedCorners > 0) {
+            // The far corner, at 10 where the small square had it at 4, projects and lifts back.
+            const t_vect3 far = c->Getcoins()->Items(2);
+            EXPECT_THAT(c->Coord3D_PointProjete(corners.Items(2)), NearVec(far, 1e-4)) << k.name;
+            EXPECT_NEAR(vect2_length(corners.Items(2)), vect3_distance(far, G), 1e-4f) << k.name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
