@@ -1,0 +1,614 @@
+// A seam: any line feature a zone lays along a curve of its reference plane (panel joints,
+// battens, reefs, telltales, windows, printed texts, stripes, cut-aways, patches, straps; its
+// kind says which). The curve runs from end 1 to end 2 in the zone's 2D reference plane (z = 0);
+// the seam keeps the 3D positions of its ends on the zone's outline, the dispositions that place
+// its ends again when the zone changes shape, the settings of its kind, and caches of its
+// polylines on the sail.
+//
+// The zone holds the seam (through its seam list) and is reached through ISeamZone; the seam
+// never owns its zone or the script that laid it. Every change of the curve, the ends, the batten
+// length or the projection mode goes through invaliderCouture, which frees the cached polylines.
+#pragma once
+
+#include "curves/courbe.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/types.h"
+#include "seams/seam_dispositions.h"
+#include "seams/seam_records.h"
+#include "surface/surface_records.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class ISeamZone;
+class t_BattenMechProp;
+class t_contour_zone;
+class t_element3D;
+
+// The display colours that go with the kinds.
+inline constexpr t_coulRGB kCouleurCoutureDefaut{100, 100, 100};
+inline constexpr t_coulRGB kCouleurLatte{89, 64, 64};
+inline constexpr t_coulRGB kCouleurSlide{26, 26, 26};
+inline constexpr t_coulRGB kCouleurCutAway{255, 0, 26};
+inline constexpr t_coulRGB kCouleurAutreTypeCouture{255, 255, 255};
+
+// Shown when a seam without a zone is asked for its corners.
+inline constexpr const char* kMsgErreurIndicesCoinsCouture =
+    "Error : Seam corner index assignation\r\nPlease report this error to the support service";
+
+class t_couture {
+public:
+    // A seam from point[0] to point[1] of p_res_idpoly (plane coordinates), whose ends lie on
+    // the segments indice[0] and indice[1] of the zone's projected outline. The curve kind
+    // follows p_type_courbe: cubic, Bezier and polar spline curves keep their kind, any other
+    // kind gives a parabolic curve. Its depth direction is the chord turned a quarter turn
+    // counter-clockwise, as long as the chord.
+    t_couture(ISeamZone* p_parent, const t_res_idpoly& p_res_idpoly, float p_recou,
+              t_type_courbe p_type_courbe, const t_dispoContraintes& p_dispoContraintes,
+              bool p_creeFromScript, bool p_ContourNonFlatZone, bool p_ancragePossibleSurContourEtendu,
+              int32_t p_precision_polygone_specifique);
+    // copie: the settings, deep copies of what the source owns, the ends recomputed on the
+    // outline from the copied curve; no caches, no measured length, no dart, not valid, no
+    // panel signature, ends not anchored on the extended contour.
+    t_couture(const t_couture& p_couture);
+    t_couture& operator=(const t_couture&) = delete;
+    virtual ~t_couture();
+
+    // A new seam of this object's own class, copied from it.
+    virtual std::unique_ptr<t_couture> get_copie() const;
+
+    // ---- geometry on the sail -----------------------------------------------------------------
+    // Rebuild the 3D polyline on the sail and its projection on the reference plane when they
+    // are not current.
+    virtual void calculer_polygone3d();
+    virtual void calculer_polygone2d_projection();
+    // The cached polylines, refreshed first; they stay the seam's and live until the next
+    // invalidation.
+    const t_polygone_3d& Getpolygone3d();
+    const t_polygone_2d& Getpolygone2d_projection();
+    // The batten at its real length along the seam, as a new polyline for the caller.
+    std::unique_ptr<t_polygone_3d> get_polygone_3d_latte();
+
+    // ---- invalidation and rebuilding --------------------------------------------------------
+    // Frees the cached polylines and marks the seam, its curves, its display mesh and its
+    // measured length out of date.
+    virtual void invaliderCouture();
+    // Only the display mesh.
+    void invaliderRepresentation3dCouture() { f_maillage_3d_ok = false; }
+    // Place the seam again on the zone's changed outline: by its current position, or from its
+    // dispositions.
+    virtual bool reconstruireCouture(t_contour_zone* p_contour_zone);
+    virtual void reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone);
+    // Every end in position mode 0; p_zone is not used.
+    virtual void ToutHomothetic(ISeamZone* p_zone);
+
+    // ---- ends ---------------------------------------------------------------------------------
+    // Moves both ends in the plane (the stored 3D ends and the corner indices stay as they are).
+    void set_p1_p2(t_vect2 p_p1, t_vect2 p_p2, int32_t p_ip1, int32_t p_ip2);
+    // Swaps the ends and all that belongs to each, and reverses the curve.
+    virtual void inverser();
+    // The stored 3D ends: each end whose segment index lies on the outline is put on the 3D
+    // outline at its ratio along the projected segment; true when both were.
+    bool CalculerPointsDebFin(t_vect2 p_p1, t_vect2 p_p2);
+    // Keeps the zone's projected corners as they are now (none for a seam laid by a script).
+    void MemoriserCoinsZonePrec();
+    // The outline the seam lives on: the zone's own one for a seam of a non-flat zone, else the
+    // zone's current one; nil without zone.
+    t_contour_zone* Get_ContourParent() const;
+    // The corners before and after each end's segment. Without zone or outline all four are -1
+    // and the user is told.
+    void get_indiceCoinAvantEtApres(int32_t& pv_coinAvantP1, int32_t& pv_coinAvantP2, int32_t& pv_coinApresP2,
+                                    int32_t& pv_coinApresP1) const;
+    // Stores the corners before the ends.
+    void AssignerIndicesCoinsAvP1P2();
+
+    // ---- settings by kind -------------------------------------------------------------------
+    // Frees or empties what the kind does not use.
+    void NettoyerProprietesCoutureSelonType();
+    void RemoveAdditionalMassSettingsIfEmpty();
+
+    // ---- properties ---------------------------------------------------------------------------
+    int32_t Getip1() const { return f_ip1; }
+    void Setip1(int32_t p_value) { f_ip1 = p_value; }
+    int32_t Getip2() const { return f_ip2; }
+    void Setip2(int32_t p_value) { f_ip2 = p_value; }
+    // The curve's chord length (0 without curve).
+    float Getcorde() const;
+    float Getvaleur_pince() const { return f_valeur_pince; }
+    float Getrecouvrement() const { return f_recouvrement; }
+    void Setrecouvrement(float p_value) { f_recouvrement = p_value; }
+    bool GetrecouADroite() const { return f_recouADroite; }
+    void SetrecouADroite(bool p_value) { f_recouADroite = p_value; }
+    bool Getrecou2Cotes() const { return f_recou2Cotes; }
+    void Setrecou2Cotes(bool p_value) { f_recou2Cotes = p_value; }
+    bool GettraceRecous() const { return f_traceRecous; }
+    void SettraceRecous(bool p_value) { f_traceRecous = p_value; }
+    const std::string& GetVariableRecouvrement() const { return f_VariableRecouvrement; }
+    void SetVariableRecouvrement(const std::string& p_value) { f_VariableRecouvrement = p_value; }
+    bool Getrefendu() const { return f_refendu; }
+    void Setrefendu(bool p_value) { f_refendu = p_value; }
+
+    const t_dispoContraintes& GetDispoContraintes() const { return f_dispoContraintes; }
+    void SetDispoContrainteP1(int32_t p_value) { f_dispoContraintes.modeP1 = static_cast<uint8_t>(p_value); }
+    void SetDispoContrainteP2(int32_t p_value) { f_dispoContraintes.modeP2 = static_cast<uint8_t>(p_value); }
+    void SetDispoContrainteAglCstP1(bool p_value) { f_dispoContraintes.AngleCstP1 = p_value; }
+    void SetDispoContrainteAglCstP2(bool p_value) { f_dispoContraintes.AngleCstP2 = p_value; }
+    void SetDispoContrainteRefAngleP1(int32_t p_value) {
+        f_dispoContraintes.RefAngleP1 = static_cast<uint8_t>(p_value);
+    }
+    void SetDispoContrainteRefAngleP2(int32_t p_value) {
+        f_dispoContraintes.RefAngleP2 = static_cast<uint8_t>(p_value);
+    }
+    const t_dispoContraintesTgteBezier& GetdispoContraintesTgte1() const { return f_dispoContraintesTgte1; }
+    void SetdispoContraintesTgte1(const t_dispoContraintesTgteBezier& p_value) {
+        f_dispoContraintesTgte1 = p_value;
+    }
+    const t_dispoContraintesTgteBezier& GetdispoContraintesTgte2() const { return f_dispoContraintesTgte2; }
+    void SetdispoContraintesTgte2(const t_dispoContraintesTgteBezier& p_value) {
+        f_dispoContraintesTgte2 = p_value;
+    }
+    void SetDispoContraintesTgte1Active(bool p_value) { f_dispoContraintesTgte1.Active = p_value; }
+    void SetDispoContraintesTgte2Active(bool p_value) { f_dispoContraintesTgte2.Active = p_value; }
+
+    // The curves stay the seam's; a new one replaces (and frees) the one held.
+    t_courbe* Getcourbe() const { return f_courbe.get(); }
+    void Setcourbe(std::unique_ptr<t_courbe> p_value) { f_courbe = std::move(p_value); }
+    t_courbe* Getcourbe_pince() const { return f_courbe_pince.get(); }
+    void Setcourbe_pince(std::unique_ptr<t_courbe> p_value) { f_courbe_pince = std::move(p_value); }
+
+    ISeamZone* GetParent() const { return f_parent; }
+    void SetParent(ISeamZone* p_value) { f_parent = p_value; }
+    bool GetDroitFilAvant() const { return f_DroitFilAvant; }
+    void SetDroitFilAvant(bool p_value) { f_DroitFilAvant = p_value; }
+    bool GetDroitFilApres() const { return f_DroitFilApres; }
+    void SetDroitFilApres(bool p_value) { f_DroitFilApres = p_value; }
+    // The surface triangle under each point of the 3D polyline, as last computed.
+    const std::vector<ptr_triangleSurface>& GetRefTrianglesSurface() const { return f_refTrianglesSurface; }
+    bool GetCreeFromScript() const { return f_CreeFromScript; }
+    void SetCreeFromScript(bool p_value) { f_CreeFromScript = p_value; }
+    // The script object that laid the seam; the seam only keeps the reference.
+    void* GetScriptSource() const { return f_ScriptSource; }
+    void SetScriptSource(void* p_value) { f_ScriptSource = p_value; }
+    int8_t GetmodeExportTraceDecoupeCouture() const { return f_modeExportTraceDecoupeCouture; }
+    void SetmodeExportTraceDecoupeCouture(int8_t p_value) { f_modeExportTraceDecoupeCouture = p_value; }
+    int8_t GetDestinationExportTraceDecoupeCouture() const { return f_destinationExportTraceDecoupeCouture; }
+    void SetDestinationExportTraceDecoupeCouture(int8_t p_value) {
+        f_destinationExportTraceDecoupeCouture = p_value;
+    }
+
+    // Owned settings objects: nil when absent; a new one replaces (and frees) the one held.
+    t_additionalMassSettings* GetAdditionalMassSettings() const { return f_additionalMassSettings.get(); }
+    void SetAdditionalMassSettings(std::unique_ptr<t_additionalMassSettings> p_value) {
+        f_additionalMassSettings = std::move(p_value);
+    }
+    t_BattenMechProp* GetBattenMechProp() const { return f_BattenMechProp.get(); }
+    void SetBattenMechProp(std::unique_ptr<t_BattenMechProp> p_value);
+    t_battenFSISettings* GetBattenFSISettings() const { return f_battenFSISettings.get(); }
+    void SetBattenFSISettings(std::unique_ptr<t_battenFSISettings> p_value) {
+        f_battenFSISettings = std::move(p_value);
+    }
+    t_additionalSeamFSISettings* GetAdditionalSeamFSISettings() const {
+        return f_additionalSeamFSISettings.get();
+    }
+    void SetAdditionalSeamFSISettings(std::unique_ptr<t_additionalSeamFSISettings> p_value) {
+        f_additionalSeamFSISettings = std::move(p_value);
+    }
+    t_WaveParams* GetWaveParams() const { return f_WaveParams.get(); }
+    t_PanelTakeUpParams* GetPanelTakeUpParams() const { return f_PanelTakeUpParams.get(); }
+    t_ListeLienPointCourbeExterne* GetListeLienPointCourbeExterne() const {
+        return f_ListeLienPointCourbeExterne.get();
+    }
+    t_ListeVariablePointControle* GetListeVariablePointControle() const {
+        return f_ListeVariablePointControle.get();
+    }
+    t_listeBattenInternalPoint* GetListeBattenInternalPoints() const {
+        return f_ListeBattenInternalPoints.get();
+    }
+    t_listeReefEyeletProp* GetListeReefEyeletProp() const { return f_listeReefEyeletProp.get(); }
+    // Always present.
+    t_liste_polygone_2d& GetListePolygoneFenetre() const { return *f_listePolygoneFenetre; }
+
+    // Battens. A new length invalidates the seam.
+    float GetLongueurLatte() const { return f_LongueurLatte; }
+    void SetLongueurLatte(float p_value);
+    float GetParamLongueurLatte() const { return f_ParamLongueurLatte; }
+    void SetParamLongueurLatte(float p_value) { f_ParamLongueurLatte = p_value; }
+    int8_t GetTypeParamLongueurLatte() const { return f_TypeParamLongueurLatte; }
+    void SetTypeParamLongueurLatte(int8_t p_value) { f_TypeParamLongueurLatte = p_value; }
+    bool GetLatteCalibree() const { return f_LatteCalibree; }
+    void SetLatteCalibree(bool p_value) { f_LatteCalibree = p_value; }
+    const std::string& GetLatteCalibreeFournisseur() const { return f_LatteCalibreeFournisseur; }
+    void SetLatteCalibreeFournisseur(const std::string& p_value) { f_LatteCalibreeFournisseur = p_value; }
+    const std::string& GetLatteCalibreeFournisseurVariable() const {
+        return f_LatteCalibreeFournisseurVariable;
+    }
+    void SetLatteCalibreeFournisseurVariable(const std::string& p_value) {
+        f_LatteCalibreeFournisseurVariable = p_value;
+    }
+    int8_t GetCoteTracageLatte() const { return f_coteTracageLatte; }
+    void SetCoteTracageLatte(int8_t p_value) { f_coteTracageLatte = p_value; }
+    float GetRayonLatte() const { return f_rayonLatte; }
+    void SetRayonLatte(float p_value) { f_rayonLatte = p_value; }
+    bool GetLatteSansModifContour() const { return f_LatteSansModifContour; }
+    void SetLatteSansModifContour(bool p_value) { f_LatteSansModifContour = p_value; }
+    t_vect2 GetOffsetCoinModifContour() const { return f_OffsetCoinModifContour; }
+    void SetOffsetCoinModifContour(t_vect2 p_value) { f_OffsetCoinModifContour = p_value; }
+    bool GetAllowFibreOutsideOutline() const { return f_AllowFibreOutsideOutline; }
+    void SetAllowFibreOutsideOutline(bool p_value) { f_AllowFibreOutsideOutline = p_value; }
+    const std::string& GetDiametreLatteVariable() const { return f_DiametreLatteVariable; }
+    void SetDiametreLatteVariable(const std::string& p_value) { f_DiametreLatteVariable = p_value; }
+    const std::string& GetLongueurLatteVariable() const { return f_LongueurLatteVariable; }
+    void SetLongueurLatteVariable(const std::string& p_value) { f_LongueurLatteVariable = p_value; }
+
+    // A change of kind sets the kind's display colour, except between the two batten kinds.
+    t_TypeCouture GetTypeCouture() const { return f_TypeCouture; }
+    void SetTypeCouture(t_TypeCouture p_value);
+
+    // Reefs.
+    int16_t GetNbOeilletsRis() const { return f_NbOeilletsRis; }
+    void SetNbOeilletsRis(int16_t p_value) { f_NbOeilletsRis = p_value; }
+    const std::string& GetVariableNbOeilletsRis() const { return f_VariableNbOeilletsRis; }
+    void SetVariableNbOeilletsRis(const std::string& p_value) { f_VariableNbOeilletsRis = p_value; }
+    float GetOffsetOeilletRisVert() const { return f_OffsetOeilletRisVert; }
+    void SetOffsetOeilletRisVert(float p_value) { f_OffsetOeilletRisVert = p_value; }
+    float GetOffsetOeilletExtremitesRisLat() const { return f_OffsetOeilletExtremitesRisLat; }
+    void SetOffsetOeilletExtremitesRisLat(float p_value) { f_OffsetOeilletExtremitesRisLat = p_value; }
+    float GetOffsetOeilletExtremitesRisVert() const { return f_OffsetOeilletExtremitesRisVert; }
+    void SetOffsetOeilletExtremitesRisVert(float p_value) { f_OffsetOeilletExtremitesRisVert = p_value; }
+    float GetOffsetOeilletExtremitesRis2Lat() const { return f_OffsetOeilletExtremitesRis2Lat; }
+    void SetOffsetOeilletExtremitesRis2Lat(float p_value) { f_OffsetOeilletExtremitesRis2Lat = p_value; }
+    float GetOffsetOeilletExtremitesRis2Vert() const { return f_OffsetOeilletExtremitesRis2Vert; }
+    void SetOffsetOeilletExtremitesRis2Vert(float p_value) { f_OffsetOeilletExtremitesRis2Vert = p_value; }
+    const std::string& GetVariableOffsetOeilletRisVert() const { return f_VariableOffsetOeilletRisVert; }
+    void SetVariableOffsetOeilletRisVert(const std::string& p_value) {
+        f_VariableOffsetOeilletRisVert = p_value;
+    }
+    const std::string& GetVariableOffsetOeilletExtremitesRisLat() const {
+        return f_VariableOffsetOeilletExtremitesRisLat;
+    }
+    void SetVariableOffsetOeilletExtremitesRisLat(const std::string& p_value) {
+        f_VariableOffsetOeilletExtremitesRisLat = p_value;
+    }
+    const std::string& GetVariableOffsetOeilletExtremitesRisVert() const {
+        return f_VariableOffsetOeilletExtremitesRisVert;
+    }
+    void SetVariableOffsetOeilletExtremitesRisVert(const std::string& p_value) {
+        f_VariableOffsetOeilletExtremitesRisVert = p_value;
+    }
+    const std::string& GetVariableOffsetOeilletExtremitesRis2Lat() const {
+        return f_VariableOffsetOeilletExtremitesRis2Lat;
+    }
+    void SetVariableOffsetOeilletExtremitesRis2Lat(const std::string& p_value) {
+        f_VariableOffsetOeilletExtremitesRis2Lat = p_value;
+    }
+    const std::string& GetVariableOffsetOeilletExtremitesRis2Vert() const {
+        return f_VariableOffsetOeilletExtremitesRis2Vert;
+    }
+    void SetVariableOffsetOeilletExtremitesRis2Vert(const std::string& p_value) {
+        f_VariableOffsetOeilletExtremitesRis2Vert = p_value;
+    }
+
+    // Telltales (and the start and length of a shape stripe).
+    int16_t GetNbPenons() const { return f_NbPenons; }
+    void SetNbPenons(int16_t p_value) { f_NbPenons = p_value; }
+    float GetDistPremierPenon() const { return f_DistPremierPenon; }
+    void SetDistPremierPenon(float p_value) { f_DistPremierPenon = p_value; }
+    float GetespacementPenons() const { return f_espacementPenons; }
+    void SetespacementPenons(float p_value) { f_espacementPenons = p_value; }
+    bool GetDistPremierPenonIsRatio() const { return f_DistPremierPenonIsRatio; }
+    void SetDistPremierPenonIsRatio(bool p_value) { f_DistPremierPenonIsRatio = p_value; }
+    bool GetespacementPenonsIsRatio() const { return f_espacementPenonsIsRatio; }
+    void SetespacementPenonsIsRatio(bool p_value) { f_espacementPenonsIsRatio = p_value; }
+    int8_t GetattachmentIdTypeElemRef() const { return f_attachmentIdTypeElemRef; }
+    void SetattachmentIdTypeElemRef(int8_t p_value) { f_attachmentIdTypeElemRef = p_value; }
+    int16_t GetattachmentIdElemRef() const { return f_attachmentIdElemRef; }
+    void SetattachmentIdElemRef(int16_t p_value) { f_attachmentIdElemRef = p_value; }
+    const std::string& GetVariableNbPenons() const { return f_VariableNbPenons; }
+    void SetVariableNbPenons(const std::string& p_value) { f_VariableNbPenons = p_value; }
+    const std::string& GetVariableDistPremierPenon() const { return f_VariableDistPremierPenon; }
+    void SetVariableDistPremierPenon(const std::string& p_value) { f_VariableDistPremierPenon = p_value; }
+    const std::string& GetVariableEspacementPenons() const { return f_VariableEspacementPenons; }
+    void SetVariableEspacementPenons(const std::string& p_value) { f_VariableEspacementPenons = p_value; }
+
+    // Windows and logos.
+    float GetPositionFenetre() const { return f_PositionFenetre; }
+    void SetPositionFenetre(float p_value) { f_PositionFenetre = p_value; }
+    float GetAngleFenetre() const { return f_AngleFenetre; }
+    void SetAngleFenetre(float p_value) { f_AngleFenetre = p_value; }
+    float GetLargeurFenetre() const { return f_LargeurFenetre; }
+    void SetLargeurFenetre(float p_value) { f_LargeurFenetre = p_value; }
+    float GetHauteurFenetre() const { return f_HauteurFenetre; }
+    void SetHauteurFenetre(float p_value) { f_HauteurFenetre = p_value; }
+    uint8_t GetprojectionMethodDXFLogo() const { return f_projectionMethodDXFLogo; }
+    void SetprojectionMethodDXFLogo(uint8_t p_value) { f_projectionMethodDXFLogo = p_value; }
+    const std::string& GetVariablePosElem() const { return f_VariablePosElem; }
+    void SetVariablePosElem(const std::string& p_value) { f_VariablePosElem = p_value; }
+    const std::string& GetVariableWidthElem() const { return f_VariableWidthElem; }
+    void SetVariableWidthElem(const std::string& p_value) { f_VariableWidthElem = p_value; }
+    const std::string& GetVariableHeightElem() const { return f_VariableHeightElem; }
+    void SetVariableHeightElem(const std::string& p_value) { f_VariableHeightElem = p_value; }
+
+    // Printed texts.
+    int8_t GetPrintedTextContentType() const { return f_PrintedTextContentType; }
+    void SetPrintedTextContentType(int8_t p_value) { f_PrintedTextContentType = p_value; }
+    int8_t GetPrintedTextAlign() const { return f_PrintedTextAlign; }
+    void SetPrintedTextAlign(int8_t p_value) { f_PrintedTextAlign = p_value; }
+    float GetPrintedTextPosition() const { return f_PrintedTextPosition; }
+    void SetPrintedTextPosition(float p_value) { f_PrintedTextPosition = p_value; }
+    float GetPrintedTextAngle() const { return f_PrintedTextAngle; }
+    void SetPrintedTextAngle(float p_value) { f_PrintedTextAngle = p_value; }
+    float GetPrintedTextHeight() const { return f_PrintedTextHeight; }
+    void SetPrintedTextHeight(float p_value) { f_PrintedTextHeight = p_value; }
+    const std::string& GetPrintedTextCustom() const { return f_PrintedTextCustom; }
+    void SetPrintedTextCustom(const std::string& p_value) { f_PrintedTextCustom = p_value; }
+    const std::string& GetPrintedTextCustomVariable() const { return f_PrintedTextCustomVariable; }
+    void SetPrintedTextCustomVariable(const std::string& p_value) { f_PrintedTextCustomVariable = p_value; }
+
+    int8_t GetType_Couture_Patch_Interne() const { return f_type_couture_patch_interne; }
+    void SetType_Couture_Patch_Interne(int8_t p_value) { f_type_couture_patch_interne = p_value; }
+    int32_t Getprecision_polygone_specifique() const { return f_precision_polygone_specifique; }
+    void Setprecision_polygone_specifique(int32_t p_value) { f_precision_polygone_specifique = p_value; }
+    t_coulRGB GetcouleurMaillage() const { return f_couleurMaillage; }
+    void SetcouleurMaillage(t_coulRGB p_value) { f_couleurMaillage = p_value; }
+    const std::string& GetCurveID() const { return f_CurveID; }
+    void SetCurveID(const std::string& p_value) { f_CurveID = p_value; }
+    const std::string& Getref_fuseau_maillage() const { return f_ref_fuseau_maillage; }
+    void Setref_fuseau_maillage(const std::string& p_value) { f_ref_fuseau_maillage = p_value; }
+
+    // Cut-aways.
+    int8_t GetCutAwayModeTracage() const { return f_CutAwayModeTracage; }
+    void SetCutAwayModeTracage(int8_t p_value) { f_CutAwayModeTracage = p_value; }
+    int8_t GetCutAwayModeDefinition() const { return f_CutAwayModeDefinition; }
+    void SetCutAwayModeDefinition(int8_t p_value) { f_CutAwayModeDefinition = p_value; }
+    float GetCutAwayAB() const { return f_CutAwayAB; }
+    void SetCutAwayAB(float p_value) { f_CutAwayAB = p_value; }
+    float GetCutAwayBC() const { return f_CutAwayBC; }
+    void SetCutAwayBC(float p_value) { f_CutAwayBC = p_value; }
+    float GetCutAwayAD() const { return f_CutAwayAD; }
+    void SetCutAwayAD(float p_value) { f_CutAwayAD = p_value; }
+    float GetCutAwayDC() const { return f_CutAwayDC; }
+    void SetCutAwayDC(float p_value) { f_CutAwayDC = p_value; }
+    int8_t GetCutAwayParamPositionnementPtIntermediaire() const {
+        return f_CutAwayParamPositionnementPtIntermediaire;
+    }
+    void SetCutAwayParamPositionnementPtIntermediaire(int8_t p_value) {
+        f_CutAwayParamPositionnementPtIntermediaire = p_value;
+    }
+    const std::string& GetCutAwayABVariable() const { return f_CutAwayABVariable; }
+    void SetCutAwayABVariable(const std::string& p_value) { f_CutAwayABVariable = p_value; }
+    const std::string& GetCutAwayBCVariable() const { return f_CutAwayBCVariable; }
+    void SetCutAwayBCVariable(const std::string& p_value) { f_CutAwayBCVariable = p_value; }
+    const std::string& GetCutAwayADVariable() const { return f_CutAwayADVariable; }
+    void SetCutAwayADVariable(const std::string& p_value) { f_CutAwayADVariable = p_value; }
+    const std::string& GetCutAwayDCVariable() const { return f_CutAwayDCVariable; }
+    void SetCutAwayDCVariable(const std::string& p_value) { f_CutAwayDCVariable = p_value; }
+
+    int8_t GetAdaptToSailEdge() const { return f_AdaptToSailEdge; }
+    void SetAdaptToSailEdge(int8_t p_value) { f_AdaptToSailEdge = p_value; }
+    int8_t GetUVOutlineCurveType() const { return f_UVOutlineCurveType; }
+    void SetUVOutlineCurveType(int8_t p_value) { f_UVOutlineCurveType = p_value; }
+    bool GetNeedCheckAngleExtremiteYarnPassGeo() const { return f_NeedCheckAngleExtremiteYarnPassGeo; }
+    void SetNeedCheckAngleExtremiteYarnPassGeo(bool p_value) {
+        f_NeedCheckAngleExtremiteYarnPassGeo = p_value;
+    }
+
+    // Double overlaps.
+    bool GetdoubleRecou() const { return f_doubleRecou; }
+    void SetdoubleRecou(bool p_value) { f_doubleRecou = p_value; }
+    float GetdoubleRecouLongueur() const { return f_doubleRecouLongueur; }
+    void SetdoubleRecouLongueur(float p_value) { f_doubleRecouLongueur = p_value; }
+    int8_t GetdoubleRecouLongueurUnit() const { return f_doubleRecouLongueurUnit; }
+    void SetdoubleRecouLongueurUnit(int8_t p_value) { f_doubleRecouLongueurUnit = p_value; }
+    float GetdoubleRecouLargeur() const { return f_doubleRecouLargeur; }
+    void SetdoubleRecouLargeur(float p_value) { f_doubleRecouLargeur = p_value; }
+    int8_t GetdoubleRecouLargeurUnit() const { return f_doubleRecouLargeurUnit; }
+    void SetdoubleRecouLargeurUnit(int8_t p_value) { f_doubleRecouLargeurUnit = p_value; }
+    bool GetdoubleRecou2() const { return f_doubleRecou2; }
+    void SetdoubleRecou2(bool p_value) { f_doubleRecou2 = p_value; }
+    float GetdoubleRecou2Longueur() const { return f_doubleRecou2Longueur; }
+    void SetdoubleRecou2Longueur(float p_value) { f_doubleRecou2Longueur = p_value; }
+    int8_t GetdoubleRecou2LongueurUnit() const { return f_doubleRecou2LongueurUnit; }
+    void SetdoubleRecou2LongueurUnit(int8_t p_value) { f_doubleRecou2LongueurUnit = p_value; }
+    float GetdoubleRecou2Largeur() const { return f_doubleRecou2Largeur; }
+    void SetdoubleRecou2Largeur(float p_value) { f_doubleRecou2Largeur = p_value; }
+    int8_t GetdoubleRecou2LargeurUnit() const { return f_doubleRecou2LargeurUnit; }
+    void SetdoubleRecou2LargeurUnit(int8_t p_value) { f_doubleRecou2LargeurUnit = p_value; }
+
+    // Internal patches and deletion by variable.
+    int16_t GetInternalPatchQuantity() const { return f_InternalPatchQuantity; }
+    void SetInternalPatchQuantity(int16_t p_value) { f_InternalPatchQuantity = p_value; }
+    const std::string& GetInternalPatchQuantityVariable() const { return f_InternalPatchQuantityVariable; }
+    void SetInternalPatchQuantityVariable(const std::string& p_value) {
+        f_InternalPatchQuantityVariable = p_value;
+    }
+    float GetDeleteIfVarNegative() const { return f_DeleteIfVarNegative; }
+    void SetDeleteIfVarNegative(float p_value) { f_DeleteIfVarNegative = p_value; }
+    const std::string& GetDeleteIfVarNegativeVariable() const { return f_DeleteIfVarNegativeVariable; }
+    void SetDeleteIfVarNegativeVariable(const std::string& p_value) {
+        f_DeleteIfVarNegativeVariable = p_value;
+    }
+
+    // Anchoring and projection. Allowing the extended contour also puts the seam in the
+    // projection plane (and the reverse); a new projection mode invalidates the seam.
+    bool GetAncragePossibleSurContourEtendu() const { return f_AncragePossibleSurContourEtendu; }
+    void SetAncragePossibleSurContourEtendu(bool p_value) {
+        f_AncragePossibleSurContourEtendu = p_value;
+        f_CoutureDansPlanProjection = p_value;
+    }
+    bool GetPointDebAncreSurContourEtendu() const { return f_PointDebAncreSurContourEtendu; }
+    bool GetPointFinAncreSurContourEtendu() const { return f_PointFinAncreSurContourEtendu; }
+    bool GetmodeProjectionSurMaillagePanneau() const { return f_modeProjectionSurMaillagePanneau; }
+    void SetmodeProjectionSurMaillagePanneau(bool p_value);
+    bool GetUseGeodesikAsReference() const { return f_UseGeodesikAsReference; }
+    void SetUseGeodesikAsReference(bool p_value) { f_UseGeodesikAsReference = p_value; }
+    bool GetUseRefPlanOriginReplacementPointForSurfaceProjection() const {
+        return f_UseRefPlanOriginReplacementPointForSurfaceProjection;
+    }
+    void SetUseRefPlanOriginReplacementPointForSurfaceProjection(bool p_value) {
+        f_UseRefPlanOriginReplacementPointForSurfaceProjection = p_value;
+    }
+    bool GetUseMouldMarginForSurfaceProjection() const { return f_UseMouldMarginForSurfaceProjection; }
+    void SetUseMouldMarginForSurfaceProjection(bool p_value) {
+        f_UseMouldMarginForSurfaceProjection = p_value;
+    }
+
+protected:
+    // The fields, in their declaration order. Subclasses and the stream reader fill them.
+    bool f_CreeFromScript = false;
+    void* f_ScriptSource = nullptr;
+    bool f_valide = false;
+    bool f_ContourNonFlatZone = false;
+    ISeamZone* f_parent = nullptr;
+    std::unique_ptr<t_courbe> f_courbe;
+    std::unique_ptr<t_courbe> f_courbe_pince;
+    int32_t f_signature_Pano = -1;
+    int32_t f_ip1 = -1;
+    int32_t f_ip2 = -1;
+    int32_t f_indiceCoinAv1 = -1;
+    int32_t f_indiceCoinAv2 = -1;
+    float f_valeur_pince = 0.0f;
+    float f_position_pince = 0.5f;
+    float f_recouvrement = 0.0f;
+    bool f_recouADroite = true;
+    bool f_recou2Cotes = false;
+    bool f_traceRecous = true;
+    bool f_doubleRecou = false;
+    float f_doubleRecouLongueur = 0.0f;
+    int8_t f_doubleRecouLongueurUnit = 1;
+    float f_doubleRecouLargeur = 0.0f;
+    int8_t f_doubleRecouLargeurUnit = 0;
+    bool f_doubleRecou2 = false;
+    float f_doubleRecou2Longueur = 0.0f;
+    int8_t f_doubleRecou2LongueurUnit = 1;
+    float f_doubleRecou2Largeur = 0.0f;
+    int8_t f_doubleRecou2LargeurUnit = 0;
+    bool f_DroitFilAvant = true;
+    bool f_DroitFilApres = true;
+    t_dispoContraintes f_dispoContraintes;
+    t_dispoContraintesTgteBezier f_dispoContraintesTgte1;
+    t_dispoContraintesTgteBezier f_dispoContraintesTgte2;
+    std::unique_ptr<t_WaveParams> f_WaveParams;
+    std::unique_ptr<t_PanelTakeUpParams> f_PanelTakeUpParams;
+    std::unique_ptr<t_ListeLienPointCourbeExterne> f_ListeLienPointCourbeExterne;
+    std::unique_ptr<t_ListeVariablePointControle> f_ListeVariablePointControle;
+    std::unique_ptr<t_listeBattenInternalPoint> f_ListeBattenInternalPoints;
+    std::unique_ptr<t_polygone_3d> f_polygone3d;
+    // Parallel to f_polygone3d; the triangles belong to the surface.
+    std::vector<ptr_triangleSurface> f_refTrianglesSurface;
+    bool f_polygone3d_Ok = false;
+    std::unique_ptr<t_polygone_2d> f_polygone2d_projection;
+    bool f_polygone2d_projection_ok = false;
+    std::unique_ptr<t_element3D> f_maillage_3d;
+    bool f_maillage_3d_ok = false;
+    bool f_AllowFibreOutsideOutline = true;
+    float f_LongueurLatte = -1.0f;
+    float f_LongueurLatteOrElemMesuree = 0.0f;
+    bool f_LongueurLatteOrElemMesuree_ok = false;
+    float f_rayonLatte = 0.0125f;
+    bool f_LatteSansModifContour = false;
+    float f_ParamLongueurLatte = -1.0f;
+    int8_t f_TypeParamLongueurLatte = 0;
+    bool f_LatteCalibree = true;
+    std::string f_LatteCalibreeFournisseur;
+    int8_t f_coteTracageLatte = 0;
+    std::unique_ptr<t_BattenMechProp> f_BattenMechProp;
+    t_vect2 f_OffsetCoinModifContour{};
+    std::unique_ptr<t_battenFSISettings> f_battenFSISettings;
+    std::unique_ptr<t_additionalSeamFSISettings> f_additionalSeamFSISettings;
+    t_TypeCouture f_TypeCouture = t_TypeCouture::H_Null;
+    int8_t f_modeExportTraceDecoupeCouture = 0;
+    int8_t f_destinationExportTraceDecoupeCouture = 0;
+    std::unique_ptr<t_additionalMassSettings> f_additionalMassSettings;
+    int16_t f_NbOeilletsRis = 0;
+    float f_OffsetOeilletRisVert = 0.0f;
+    float f_OffsetOeilletExtremitesRisLat = 0.001f;
+    float f_OffsetOeilletExtremitesRisVert = 0.0f;
+    float f_OffsetOeilletExtremitesRis2Lat = 0.001f;
+    float f_OffsetOeilletExtremitesRis2Vert = 0.0f;
+    std::unique_ptr<t_listeReefEyeletProp> f_listeReefEyeletProp;
+    int16_t f_NbPenons = 0;
+    float f_DistPremierPenon = 0.0f;
+    float f_espacementPenons = 0.0f;
+    bool f_DistPremierPenonIsRatio = false;
+    bool f_espacementPenonsIsRatio = false;
+    int8_t f_attachmentIdTypeElemRef = -1;
+    int16_t f_attachmentIdElemRef = -1;
+    float f_PositionFenetre = 0.0f;
+    float f_AngleFenetre = 0.0f;
+    float f_LargeurFenetre = 0.0f;
+    float f_HauteurFenetre = 0.0f;
+    std::unique_ptr<t_polygone_2d> f_polygoneFenetre;
+    std::unique_ptr<t_liste_polygone_2d> f_listePolygoneFenetre;
+    uint8_t f_projectionMethodDXFLogo = 0;
+    int8_t f_PrintedTextContentType = 0;
+    int8_t f_PrintedTextAlign = 0;
+    float f_PrintedTextPosition = 0.0f;
+    float f_PrintedTextAngle = 0.0f;
+    float f_PrintedTextHeight = 0.01f;
+    std::string f_PrintedTextCustom;
+    bool f_refendu = false;
+    int8_t f_type_couture_patch_interne = 0;
+    t_vect3 f_pointDeb{};
+    t_vect3 f_pointFin{};
+    int32_t f_precision_polygone_specifique = 0;
+    t_coulRGB f_couleurMaillage = kCouleurCoutureDefaut;
+    std::string f_CurveID;
+    std::string f_ref_fuseau_maillage;
+    int8_t f_CutAwayModeTracage = 1;
+    int8_t f_CutAwayModeDefinition = 0;
+    float f_CutAwayAB = 0.0f;
+    float f_CutAwayBC = 0.0f;
+    float f_CutAwayAD = 0.0f;
+    float f_CutAwayDC = 0.0f;
+    int8_t f_CutAwayParamPositionnementPtIntermediaire = -1;
+    int8_t f_AdaptToSailEdge = -1;
+    int8_t f_UVOutlineCurveType = -1;
+    bool f_NeedCheckAngleExtremiteYarnPassGeo = false;
+    bool f_AncragePossibleSurContourEtendu = false;
+    bool f_CoutureDansPlanProjection = false;
+    bool f_PointDebAncreSurContourEtendu = false;
+    bool f_PointFinAncreSurContourEtendu = false;
+    int16_t f_InternalPatchQuantity = 1;
+    float f_DeleteIfVarNegative = 1.0f;
+    std::unique_ptr<t_polygone_2d> f_polyCoinsZonePrevPourReconstructionSelonContraintes;
+    bool f_modeProjectionSurMaillagePanneau = false;
+    bool f_UseGeodesikAsReference = false;
+    std::unique_ptr<t_couture> f_GeodesikReference;
+    bool f_UseRefPlanOriginReplacementPointForSurfaceProjection = false;
+    bool f_UseMouldMarginForSurfaceProjection = true;
+    std::string f_VariableNbOeilletsRis;
+    std::string f_PrintedTextCustomVariable;
+    std::string f_LatteCalibreeFournisseurVariable;
+    std::string f_CutAwayABVariable;
+    std::string f_CutAwayBCVariable;
+    std::string f_CutAwayADVariable;
+    std::string f_CutAwayDCVariable;
+    std::string f_VariableRecouvrement;
+    std::string f_InternalPatchQuantityVariable;
+    std::string f_DeleteIfVarNegativeVariable;
+    std::string f_DiametreLatteVariable;
+    std::string f_LongueurLatteVariable;
+    std::string f_VariableOffsetOeilletRisVert;
+    std::string f_VariableOffsetOeilletExtremitesRisLat;
+    std::string f_VariableOffsetOeilletExtremitesRisVert;
+    std::string f_VariableOffsetOeilletExtremitesRis2Lat;
+    std::string f_VariableOffsetOeilletExtremitesRis2Vert;
+    std::string f_VariablePosElem;
+    std::string f_VariableWidthElem;
+    std::string f_VariableHeightElem;
+    std::string f_VariableNbPenons;
+    std::string f_VariableDistPremierPenon;
+    std::string f_VariableEspacementPenons;
+
+private:
+    // Frees the cached polylines and the triangle list.
+    void LibererPolylignes();
+};
+
+} // namespace tv

@@ -1,0 +1,40 @@
+// The seams of a zone, in order. The list owns its seams and frees them when it goes.
+#pragma once
+
+#include "foundation/listes.h"
+#include "seams/couture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+class t_liste_coutures : public TOwnedList<t_couture> {
+public:
+    // Position of that seam object; -1 when it is not in the list.
+    int32_t GetIndiceCouture(const t_couture* p_couture) const;
+    // The seam at p_indice, still the list's; an index out of range raises EListError.
+    t_couture* get_element(int32_t p_indice) const { return Items(p_indice); }
+    // An index past the last entry appends and hands back nothing. Otherwise p_couture takes
+    // the entry and the seam that was there is handed back to the caller.
+    std::unique_ptr<t_couture> set_element(int32_t p_indice, std::unique_ptr<t_couture> p_couture);
+    // Frees the seam and removes its entry; an index out of range raises EListError.
+    void supprimerCouture(int32_t p_index) { Delete(p_index); }
+    // Appends and returns the new position.
+    int32_t ajouter(std::unique_ptr<t_couture> p_couture) { return Add(std::move(p_couture)); }
+    // Frees every seam, from the last.
+    void vider() { Clear(); }
+    // Removes every entry without freeing the seams, which are handed back in list order.
+    std::vector<std::unique_ptr<t_couture>> viderSansDetruire();
+    // invaliderCouture on every seam in order, or only on the entries holding p_elementModifie.
+    void invalider(const t_couture* p_elementModifie);
+    // The first seam whose identifier is p_id, once p_prefixToRemove is cut off its front, in
+    // any letter case. With p_UseBattenIDForBattens battens go by their position instead: "1"
+    // names the first entry. Nil when no seam matches.
+    t_couture* RechercherCoutureParID(std::string_view p_id, std::string_view p_prefixToRemove,
+                                      bool p_UseBattenIDForBattens) const;
+};
+
+} // namespace tv

@@ -1,0 +1,127 @@
+// The kinds of seams and the records that say how a seam's ends are found again when its zone
+// changes shape.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace tv {
+
+// What a seam stands for; one byte, the ordinal is stored.
+enum class t_TypeCouture : uint8_t {
+    H_Null = 0,          // ordinary seam between two panels
+    H_Ris = 1,           // reef line with its eyelets
+    H_BandeVisu = 2,     // shape stripe
+    H_Fenetre = 3,       // window or logo
+    H_Penon = 4,         // telltale line
+    H_FullBatten = 5,    // full batten
+    H_Batten = 6,        // batten
+    H_Slide = 7,         // slide along an edge
+    H_CutAwayClew = 8,   // cut-away at the clew
+    H_CutAwayTack = 9,   // cut-away at the tack
+    H_CutAwayHead = 10,  // cut-away at the head
+    H_KosmetikSeam = 11, // cosmetic seam
+    H_PrintedText = 12,  // printed text along the seam
+    H_RecoveryPatch = 13,
+    H_Sangle = 14, // webbing strap
+};
+
+inline constexpr int32_t kNbTypesCouture = 15;
+
+// A set of seam kinds.
+class t_setTypeCouture {
+public:
+    constexpr t_setTypeCouture() = default;
+    constexpr t_setTypeCouture(std::initializer_list<t_TypeCouture> p_types) {
+        for (t_TypeCouture t : p_types)
+            Include(t);
+    }
+    constexpr bool Contains(t_TypeCouture p_type) const { return (f_bits & Bit(p_type)) != 0; }
+    constexpr void Include(t_TypeCouture p_type) { f_bits = static_cast<uint16_t>(f_bits | Bit(p_type)); }
+    constexpr void Exclude(t_TypeCouture p_type) { f_bits = static_cast<uint16_t>(f_bits & ~Bit(p_type)); }
+    constexpr bool IsEmpty() const { return f_bits == 0; }
+    friend constexpr bool operator==(const t_setTypeCouture&, const t_setTypeCouture&) = default;
+
+private:
+    static constexpr uint16_t Bit(t_TypeCouture p_type) {
+        return static_cast<uint16_t>(1u << static_cast<uint8_t>(p_type));
+    }
+    uint16_t f_bits = 0;
+};
+
+// The two batten kinds, which share their settings and their colour.
+inline constexpr t_setTypeCouture kTypesLatte{t_TypeCouture::H_FullBatten, t_TypeCouture::H_Batten};
+
+// How each end of a seam is placed on its side of the zone: the position mode and its values,
+// the constant angle, the patch construction, the spreader patch and the reference element. Each
+// field of end 1 has a twin of end 2, except ContraintesActives and the spreader fields.
+struct t_dispoContraintes {
+    bool ContraintesActives = false;
+    uint8_t modeP1 = 0;
+    uint8_t modeP2 = 0;
+    bool AngleCstP1 = false;
+    bool AngleCstP2 = false;
+    float ratioP1 = 0.0f;
+    float ratioP2 = 0.0f;
+    float longDevToP1 = 0.0f;
+    float longDevToP2 = 0.0f;
+    float AngleP1 = 0.0f;
+    float AngleP2 = 0.0f;
+    uint8_t RefAngleP1 = 0;
+    uint8_t RefAngleP2 = 0;
+    float PatchDefP1Angle1 = 0.0f;
+    float PatchDefP2Angle1 = 0.0f;
+    float PatchDefP1Distance = 0.0f;
+    float PatchDefP2Distance = 0.0f;
+    float PatchDefP1Angle2 = 0.0f;
+    float PatchDefP2Angle2 = 0.0f;
+    int8_t SpreaderPatchDefSpreaderID = 0;
+    float SpreaderPatchDefFrontOffsetRelative = 0.0f;
+    float SpreaderPatchDefLowerSideAngle = 0.0f;
+    std::string VariablePosP1;
+    std::string VariablePosP2;
+    int8_t P1_idTypeElemRef = 0;
+    int16_t P1_idElemRef = 0;
+    int8_t P1_idElemRefInterne = 0;
+    int8_t P2_idTypeElemRef = 0;
+    int16_t P2_idElemRef = 0;
+    int8_t P2_idElemRefInterne = 0;
+
+    friend bool operator==(const t_dispoContraintes&, const t_dispoContraintes&) = default;
+};
+
+// The tangent constraint at one end of a Bezier seam.
+struct t_dispoContraintesTgteBezier {
+    bool Active = false;
+    int32_t idPolySupport = 0;
+    float posPolySupportPercentLDev = 0.0f;
+    float ratio = 0.0f;
+
+    friend bool operator==(const t_dispoContraintesTgteBezier&,
+                           const t_dispoContraintesTgteBezier&) = default;
+};
+
+// The dispositions seams start from: active, both ends in mode 0 at half their side, no
+// constant angle, no patch, no spreader (-1, front offset 0.5), no reference element (-1).
+// p_actives false gives what the seams of a dart plan's zones get.
+inline t_dispoContraintes MakeDispoContraintesDefaut(bool p_actives) {
+    t_dispoContraintes d;
+    d.ContraintesActives = p_actives;
+    d.ratioP1 = 0.5f;
+    d.ratioP2 = 0.5f;
+    d.SpreaderPatchDefSpreaderID = -1;
+    d.SpreaderPatchDefFrontOffsetRelative = 0.5f;
+    d.P1_idTypeElemRef = -1;
+    d.P1_idElemRef = -1;
+    d.P1_idElemRefInterne = -1;
+    d.P2_idTypeElemRef = -1;
+    d.P2_idElemRef = -1;
+    d.P2_idElemRefInterne = -1;
+    return d;
+}
+
+inline const t_dispoContraintes kDispoContraintesDefaut = MakeDispoContraintesDefaut(true);
+inline const t_dispoContraintes kDispoContraintesDefautInactives = MakeDispoContraintesDefaut(false);
+
+} // namespace tv
