@@ -4,10 +4,10 @@
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
 #include "platform/stream.h"
+#include "zones/stream_rows.h"
 
 #include <optional>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace tv {
@@ -30,34 +30,21 @@ bool is_finger_patch(T_TypeDecoupe p_type) {
 
 // ---- the block record ------------------------------------------------------------------------
 //
-// One table of rows drives both the reader and the writer, so a row is read exactly when it is
-// written. Older writers wrote some rows whatever the stamp while their readers waited for a date;
-// here both wait for it, which leaves every record written after the last such date unchanged.
+// Older writers wrote some rows whatever the stamp while their readers waited for a date; here
+// both wait for it, which leaves every record written after the last such date unchanged.
 
-// One stored field and how it is laid out: Int32, Single, one byte, a short string, three colour
-// bytes, two Singles, the kind (Int32 kept as its low byte), the grain position (Int32 code) and
-// the string list (Int32 count and that many short strings).
-using Field =
-    std::variant<int32_t Bloc::*, float Bloc::*, bool Bloc::*, std::string Bloc::*, t_coulRGB Bloc::*,
-                 t_vect2 Bloc::*, T_TypeDecoupe Bloc::*, t_positionDroitFil Bloc::*, TStringList Bloc::*>;
+using Row = StreamRow<Bloc>;
 
-struct Row {
-    // Present when the stamp is strictly later than this date; always present without one.
-    std::optional<VersionDate> gate;
-    std::vector<Field> fields;
-    // What an absent row leaves beyond the reset values of a new block.
-    void (*when_absent)(Bloc&) = nullptr;
-    // Runs after the row, present or not.
-    void (*after_row)(Bloc&, const VersionStamp&) = nullptr;
+template <auto M, class Layout = PlainLayout> StreamField<Bloc> field() {
+    return stream_field<M, Layout>();
+}
+
+// The grain position as its stored code.
+struct GrainCodeLayout {
+    static void Read(TStream& s, t_positionDroitFil& v) { v = position_droit_fil_from_code(s.ReadInt32()); }
+    static void Write(TStream& s, t_positionDroitFil v) { s.WriteInt32(static_cast<uint8_t>(v)); }
+    static int64_t Bytes(const t_positionDroitFil*) { return 4; }
 };
-
-Row always(std::vector<Field> p_fields) {
-    return Row{std::nullopt, std::move(p_fields)};
-}
-
-Row after(VersionDate p_gate, std::vector<Field> p_fields) {
-    return Row{p_gate, std::move(p_fields)};
-}
 
 constexpr VersionDate kFingerOffsetsDate("30052012");
 
@@ -72,198 +59,112 @@ void drop_old_finger_offsets(Bloc& p_bloc, const VersionStamp& p_stamp) {
 const std::vector<Row>& block_rows() {
     static const std::vector<Row> rows = [] {
         std::vector<Row> r;
-        r.push_back(always({&Bloc::f_typeDecoupe}));                                       // 1
-        r.push_back(always({&Bloc::f_recouvrement}));                                      // 2
-        r.push_back(after("22092009", {&Bloc::f_VariableRecouvrement}));                   // 3
-        r.push_back(after("24012013", {&Bloc::f_recouADroite}));                           // 4
-        r.push_back(after("01102018", {&Bloc::f_recou2Cotes, &Bloc::f_VariablePosRecou})); // 5
-        r.push_back(after("23012024", {&Bloc::f_traceRecous}));                            // 6
-        r.push_back(always({&Bloc::f_typeSeparationZone}));                                // 7
-        r.push_back(always({&Bloc::f_largeurPanneau}));                                    // 8
-        r.push_back(after("27072009", {&Bloc::f_panelWidthEvolution}));                    // 9
-        r.push_back(after("22092009", {&Bloc::f_VariableLargeurPanneau}));                 // 10
-        r.push_back(always({&Bloc::f_nombrePanneauDansZone}));                             // 11
-        r.push_back(after("22122010", {&Bloc::f_VariableNPanneau}));                       // 12
-        r.push_back(after("23022009",
-                          {&Bloc::f_nombreDivisionEdge, &Bloc::f_AddCoutStart, &Bloc::f_AddCoutEnd})); // 13
-        r.push_back(after("01112011", {&Bloc::f_VariableDivisionEdge}));                               // 14
+        r.push_back(row_always({field<&Bloc::f_typeDecoupe, Int32LowByte>()}));
+        r.push_back(row_always({field<&Bloc::f_recouvrement>()}));
+        r.push_back(row_after("22092009", {field<&Bloc::f_VariableRecouvrement>()}));
+        r.push_back(row_after("24012013", {field<&Bloc::f_recouADroite>()}));
         r.push_back(
-            after("05022013", {&Bloc::f_distanceDivisionEdge, &Bloc::f_VariableDistanceDivisionEdge})); // 15
-        r.push_back(always({&Bloc::f_decallageScript}));                                                // 16
-        r.push_back(after("29112011", {&Bloc::f_VariableDecallageScript}));                             // 17
-        Row offsets = after("21112007", {&Bloc::f_CenterVerticalOffset, &Bloc::f_CenterHorizontalOffset});
+            row_after("01102018", {field<&Bloc::f_recou2Cotes>(), field<&Bloc::f_VariablePosRecou>()}));
+        r.push_back(row_after("23012024", {field<&Bloc::f_traceRecous>()}));
+        r.push_back(row_always({field<&Bloc::f_typeSeparationZone>()}));
+        r.push_back(row_always({field<&Bloc::f_largeurPanneau>()}));
+        r.push_back(row_after("27072009", {field<&Bloc::f_panelWidthEvolution>()}));
+        r.push_back(row_after("22092009", {field<&Bloc::f_VariableLargeurPanneau>()}));
+        r.push_back(row_always({field<&Bloc::f_nombrePanneauDansZone>()}));
+        r.push_back(row_after("22122010", {field<&Bloc::f_VariableNPanneau>()}));
+        r.push_back(row_after("23022009", {field<&Bloc::f_nombreDivisionEdge>(),
+                                           field<&Bloc::f_AddCoutStart>(), field<&Bloc::f_AddCoutEnd>()}));
+        r.push_back(row_after("01112011", {field<&Bloc::f_VariableDivisionEdge>()}));
+        r.push_back(row_after("05022013", {field<&Bloc::f_distanceDivisionEdge>(),
+                                           field<&Bloc::f_VariableDistanceDivisionEdge>()}));
+        r.push_back(row_always({field<&Bloc::f_decallageScript>()}));
+        r.push_back(row_after("29112011", {field<&Bloc::f_VariableDecallageScript>()}));
+        Row offsets = row_after(
+            "21112007", {field<&Bloc::f_CenterVerticalOffset>(), field<&Bloc::f_CenterHorizontalOffset>()});
         offsets.after_row = drop_old_finger_offsets;
-        r.push_back(std::move(offsets)); // 18
+        r.push_back(std::move(offsets));
+        r.push_back(row_after("18032012", {field<&Bloc::f_VariableVerticalOffset>(),
+                                           field<&Bloc::f_VariableHorizontalOffset>()}));
         r.push_back(
-            after("18032012", {&Bloc::f_VariableVerticalOffset, &Bloc::f_VariableHorizontalOffset})); // 19
-        r.push_back(always({&Bloc::f_DroitFilAvantCouture, &Bloc::f_DroitFilApresCouture}));          // 20
-        r.push_back(after("09032003", {&Bloc::f_positionDroitFil}));                                  // 21
-        r.push_back(always({&Bloc::f_critereArretLargeurPanneauSuivantUtilise,
-                            &Bloc::f_critereArretLargeurPanneauSuivant,
-                            &Bloc::f_critereMaxNombrePanneauDansBlocUtilise,
-                            &Bloc::f_critereMaxNombrePanneauDansBloc})); // 22
-        r.push_back(after(
-            "07072003", {&Bloc::f_criterePanelsNumberRatioUtilise, &Bloc::f_criterePanelsNumberRatio})); // 23
+            row_always({field<&Bloc::f_DroitFilAvantCouture>(), field<&Bloc::f_DroitFilApresCouture>()}));
+        r.push_back(row_after("09032003", {field<&Bloc::f_positionDroitFil, GrainCodeLayout>()}));
+        r.push_back(row_always({field<&Bloc::f_critereArretLargeurPanneauSuivantUtilise>(),
+                                field<&Bloc::f_critereArretLargeurPanneauSuivant>(),
+                                field<&Bloc::f_critereMaxNombrePanneauDansBlocUtilise>(),
+                                field<&Bloc::f_critereMaxNombrePanneauDansBloc>()}));
+        r.push_back(row_after("07072003", {field<&Bloc::f_criterePanelsNumberRatioUtilise>(),
+                                           field<&Bloc::f_criterePanelsNumberRatio>()}));
         r.push_back(
-            after("06042003",
-                  {&Bloc::f_indiceCoinDepart1, &Bloc::f_indiceCoinDepart2, &Bloc::f_indiceCoinFin1,
-                   &Bloc::f_indiceCoinFin2, &Bloc::f_decallageDepart1, &Bloc::f_decallageDepart2,
-                   &Bloc::f_decallageFin1, &Bloc::f_decallageFin2, &Bloc::f_indiceDirectionCrossCut})); // 24
-        r.push_back(after("12032003", {&Bloc::f_groupeTissuScript}));                                   // 25
-        r.push_back(after("08062022", {&Bloc::f_groupeTissuScriptSecondaire, &Bloc::f_RecutParamsRecouvrement,
-                                       &Bloc::f_RecutParamsLargeurPanneau, &Bloc::f_RecutParamsRef})); // 26
-        r.push_back(after("10042003", {&Bloc::f_decallageAngulaireEntreCoutures}));                    // 27
-        r.push_back(after("29112011", {&Bloc::f_VariableDecallageAngulaireEntreCoutures}));            // 28
-        Row patchBloc = after("15042003", {&Bloc::f_ModePatchBloc, &Bloc::f_CoeffProgressionPatchBloc});
+            row_after("06042003", {field<&Bloc::f_indiceCoinDepart1>(), field<&Bloc::f_indiceCoinDepart2>(),
+                                   field<&Bloc::f_indiceCoinFin1>(), field<&Bloc::f_indiceCoinFin2>(),
+                                   field<&Bloc::f_decallageDepart1>(), field<&Bloc::f_decallageDepart2>(),
+                                   field<&Bloc::f_decallageFin1>(), field<&Bloc::f_decallageFin2>(),
+                                   field<&Bloc::f_indiceDirectionCrossCut>()}));
+        r.push_back(row_after("12032003", {field<&Bloc::f_groupeTissuScript>()}));
+        r.push_back(row_after("08062022", {field<&Bloc::f_groupeTissuScriptSecondaire>(),
+                                           field<&Bloc::f_RecutParamsRecouvrement>(),
+                                           field<&Bloc::f_RecutParamsLargeurPanneau>(),
+                                           field<&Bloc::f_RecutParamsRef>()}));
+        r.push_back(row_after("10042003", {field<&Bloc::f_decallageAngulaireEntreCoutures>()}));
+        r.push_back(row_after("29112011", {field<&Bloc::f_VariableDecallageAngulaireEntreCoutures>()}));
+        Row patchBloc = row_after(
+            "15042003", {field<&Bloc::f_ModePatchBloc>(), field<&Bloc::f_CoeffProgressionPatchBloc>()});
         patchBloc.when_absent = [](Bloc& b) {
             b.f_ModePatchBloc = 0;
             b.f_CoeffProgressionPatchBloc = 0.5f;
         };
-        r.push_back(std::move(patchBloc)); // 29
-        Row repartition = after("19052003", {&Bloc::f_RepartitionLargeurActive,
-                                             &Bloc::f_SeuilRepartition_PourcentageLargeurPanneau});
+        r.push_back(std::move(patchBloc));
+        Row repartition =
+            row_after("19052003", {field<&Bloc::f_RepartitionLargeurActive>(),
+                                   field<&Bloc::f_SeuilRepartition_PourcentageLargeurPanneau>()});
         // Older files knew a lower threshold than the one new blocks start with.
         repartition.when_absent = [](Bloc& b) {
             b.f_RepartitionLargeurActive = false;
             b.f_SeuilRepartition_PourcentageLargeurPanneau = 0.1f;
         };
-        r.push_back(std::move(repartition));                                                       // 30
-        r.push_back(after("11072023", {&Bloc::f_SymmetricalPatch}));                               // 31
-        r.push_back(after("08042010", {&Bloc::f_QtyDecoupe}));                                     // 32
-        r.push_back(after("18082010", {&Bloc::f_VariableQtyDecoupe}));                             // 33
-        r.push_back(after("06052013", {&Bloc::f_ThreadPatches}));                                  // 34
-        r.push_back(after("11042012", {&Bloc::f_PatchDoigtsRatio}));                               // 35
-        r.push_back(after("15072013", {&Bloc::f_VariablePatchDoigtsRatio}));                       // 36
-        r.push_back(after("17052020", {&Bloc::f_PatchDoigtsOuBlockThicknessOffset}));              // 37
-        r.push_back(after("18052020", {&Bloc::f_VariablePatchDoigtsOuBlockThicknessOffset}));      // 38
-        r.push_back(after("19012021", {&Bloc::f_PatchDoigtsOuBlockThicknessOffsetPanelCount}));    // 39
-        r.push_back(after("24112021", {&Bloc::f_VariablePatchDoigtsOuBlockThicknessOffsetCount})); // 40
-        r.push_back(after("24052020", {&Bloc::f_PatchDoigtsOuBlockTracerLignesAlignement}));       // 41
-        r.push_back(after("10042012", {&Bloc::f_CouleurMaillageCouture}));                         // 42
-        r.push_back(after("28042005", {&Bloc::f_CoeffLargeurAdvancedXcutScript}));                 // 43
-        r.push_back(after("09052016", {&Bloc::f_MethodeCalculAdvancedXcutScript}));                // 44
-        r.push_back(after("11052017", {&Bloc::f_CoeffPosPremiereCoutureAdvancedXcutScript}));      // 45
-        r.push_back(after("14052017", {&Bloc::f_VariableAdvancedXCutPosPremiereCouture}));         // 46
+        r.push_back(std::move(repartition));
+        r.push_back(row_after("11072023", {field<&Bloc::f_SymmetricalPatch>()}));
+        r.push_back(row_after("08042010", {field<&Bloc::f_QtyDecoupe>()}));
+        r.push_back(row_after("18082010", {field<&Bloc::f_VariableQtyDecoupe>()}));
+        r.push_back(row_after("06052013", {field<&Bloc::f_ThreadPatches>()}));
+        r.push_back(row_after("11042012", {field<&Bloc::f_PatchDoigtsRatio>()}));
+        r.push_back(row_after("15072013", {field<&Bloc::f_VariablePatchDoigtsRatio>()}));
+        r.push_back(row_after("17052020", {field<&Bloc::f_PatchDoigtsOuBlockThicknessOffset>()}));
+        r.push_back(row_after("18052020", {field<&Bloc::f_VariablePatchDoigtsOuBlockThicknessOffset>()}));
+        r.push_back(row_after("19012021", {field<&Bloc::f_PatchDoigtsOuBlockThicknessOffsetPanelCount>()}));
         r.push_back(
-            after("11082005", {&Bloc::f_FilmWidth, &Bloc::f_FilmOverlapWidth,
-                               &Bloc::f_NumberOfFilmPanelsPerSection, &Bloc::f_SectionOutlineMargin})); // 47
-        r.push_back(after("29052008", {&Bloc::f_offsetAngleDroitFil}));                                 // 48
-        r.push_back(after("06042009", {&Bloc::f_directionDroitFil}));                                   // 49
-        r.push_back(after("09022014", {&Bloc::f_VariableTAOffset}));                                    // 50
-        r.push_back(after("28032016", {&Bloc::f_switchDroitFil}));                                      // 51
-        r.push_back(after("17042012", {&Bloc::f_flipPanels}));                                          // 52
-        r.push_back(after("27012015", {&Bloc::f_VariableFlipPanels}));                                  // 53
-        r.push_back(after("18062017", {&Bloc::f_RotatePanels}));                                        // 54
-        r.push_back(after("23062022", {&Bloc::f_RotatePanelsAdjustement}));                             // 55
-        r.push_back(after("26082019", {&Bloc::f_PreNestingMinY, &Bloc::f_PreNestingMaxY}));             // 56
+            row_after("24112021", {field<&Bloc::f_VariablePatchDoigtsOuBlockThicknessOffsetCount>()}));
+        r.push_back(row_after("24052020", {field<&Bloc::f_PatchDoigtsOuBlockTracerLignesAlignement>()}));
+        r.push_back(row_after("10042012", {field<&Bloc::f_CouleurMaillageCouture>()}));
+        r.push_back(row_after("28042005", {field<&Bloc::f_CoeffLargeurAdvancedXcutScript>()}));
+        r.push_back(row_after("09052016", {field<&Bloc::f_MethodeCalculAdvancedXcutScript>()}));
+        r.push_back(row_after("11052017", {field<&Bloc::f_CoeffPosPremiereCoutureAdvancedXcutScript>()}));
+        r.push_back(row_after("14052017", {field<&Bloc::f_VariableAdvancedXCutPosPremiereCouture>()}));
+        r.push_back(row_after("11082005", {field<&Bloc::f_FilmWidth>(), field<&Bloc::f_FilmOverlapWidth>(),
+                                           field<&Bloc::f_NumberOfFilmPanelsPerSection>(),
+                                           field<&Bloc::f_SectionOutlineMargin>()}));
+        r.push_back(row_after("29052008", {field<&Bloc::f_offsetAngleDroitFil>()}));
+        r.push_back(row_after("06042009", {field<&Bloc::f_directionDroitFil>()}));
+        r.push_back(row_after("09022014", {field<&Bloc::f_VariableTAOffset>()}));
+        r.push_back(row_after("28032016", {field<&Bloc::f_switchDroitFil>()}));
+        r.push_back(row_after("17042012", {field<&Bloc::f_flipPanels>()}));
+        r.push_back(row_after("27012015", {field<&Bloc::f_VariableFlipPanels>()}));
+        r.push_back(row_after("18062017", {field<&Bloc::f_RotatePanels>()}));
+        r.push_back(row_after("23062022", {field<&Bloc::f_RotatePanelsAdjustement>()}));
         r.push_back(
-            after("13102019", {&Bloc::f_VariablePreNestingMinY, &Bloc::f_VariablePreNestingMaxY})); // 57
-        r.push_back(
-            after("04022020", {&Bloc::f_SeamsLinearMassKGpM, &Bloc::f_VariableSeamsLinearMass}));       // 58
-        r.push_back(after("03092019", {&Bloc::f_AjustementAngleCouture}));                              // 59
-        r.push_back(after("07012013", {&Bloc::f_OneStraightEdge}));                                     // 60
-        r.push_back(after("06082009", {&Bloc::f_listeScriptStringSailsUsed}));                          // 61
-        r.push_back(after("28012014", {&Bloc::f_oldReferenceDirection, &Bloc::f_oldReferenceDefined})); // 62
+            row_after("26082019", {field<&Bloc::f_PreNestingMinY>(), field<&Bloc::f_PreNestingMaxY>()}));
+        r.push_back(row_after("13102019", {field<&Bloc::f_VariablePreNestingMinY>(),
+                                           field<&Bloc::f_VariablePreNestingMaxY>()}));
+        r.push_back(row_after(
+            "04022020", {field<&Bloc::f_SeamsLinearMassKGpM>(), field<&Bloc::f_VariableSeamsLinearMass>()}));
+        r.push_back(row_after("03092019", {field<&Bloc::f_AjustementAngleCouture>()}));
+        r.push_back(row_after("07012013", {field<&Bloc::f_OneStraightEdge>()}));
+        r.push_back(row_after("06082009", {field<&Bloc::f_listeScriptStringSailsUsed>()}));
+        r.push_back(row_after(
+            "28012014", {field<&Bloc::f_oldReferenceDirection>(), field<&Bloc::f_oldReferenceDefined>()}));
         return r;
     }();
     return rows;
-}
-
-template <class... F> struct Overloaded : F... { using F::operator()...; };
-template <class... F> Overloaded(F...) -> Overloaded<F...>;
-
-bool row_present(const Row& p_row, const VersionStamp& p_stamp) {
-    return !p_row.gate || p_stamp.IsAfter(*p_row.gate);
-}
-
-void read_field(TStream& s, Bloc& b, const Field& p_field) {
-    std::visit(Overloaded{
-                   [&](int32_t Bloc::*m) { b.*m = s.ReadInt32(); },
-                   [&](float Bloc::*m) { b.*m = s.ReadSingle(); },
-                   [&](bool Bloc::*m) { b.*m = s.ReadBoolean(); },
-                   [&](std::string Bloc::*m) { b.*m = read_short_string(s); },
-                   [&](t_coulRGB Bloc::*m) {
-                       t_coulRGB c;
-                       c.R = s.ReadUInt8();
-                       c.G = s.ReadUInt8();
-                       c.B = s.ReadUInt8();
-                       b.*m = c;
-                   },
-                   [&](t_vect2 Bloc::*m) {
-                       t_vect2 v;
-                       v[0] = s.ReadSingle();
-                       v[1] = s.ReadSingle();
-                       b.*m = v;
-                   },
-                   [&](T_TypeDecoupe Bloc::*m) {
-                       b.*m = static_cast<T_TypeDecoupe>(static_cast<uint32_t>(s.ReadInt32()) & 0xFFu);
-                   },
-                   [&](t_positionDroitFil Bloc::*m) { b.*m = position_droit_fil_from_code(s.ReadInt32()); },
-                   [&](TStringList Bloc::*m) {
-                       const int32_t n = s.ReadCount(kShortStringBytes);
-                       TStringList list;
-                       for (int32_t i = 0; i < n; ++i)
-                           list.Add(read_short_string(s));
-                       b.*m = std::move(list);
-                   },
-               },
-               p_field);
-}
-
-void write_field(TStream& s, const Bloc& b, const Field& p_field) {
-    std::visit(Overloaded{
-                   [&](int32_t Bloc::*m) { s.WriteInt32(b.*m); },
-                   [&](float Bloc::*m) { s.WriteSingle(b.*m); },
-                   [&](bool Bloc::*m) { s.WriteBoolean(b.*m); },
-                   [&](std::string Bloc::*m) { write_short_string(s, b.*m); },
-                   [&](t_coulRGB Bloc::*m) {
-                       s.WriteUInt8((b.*m).R);
-                       s.WriteUInt8((b.*m).G);
-                       s.WriteUInt8((b.*m).B);
-                   },
-                   [&](t_vect2 Bloc::*m) {
-                       s.WriteSingle((b.*m)[0]);
-                       s.WriteSingle((b.*m)[1]);
-                   },
-                   [&](T_TypeDecoupe Bloc::*m) { s.WriteInt32(static_cast<uint8_t>(b.*m)); },
-                   [&](t_positionDroitFil Bloc::*m) { s.WriteInt32(static_cast<uint8_t>(b.*m)); },
-                   [&](TStringList Bloc::*m) {
-                       const TStringList& list = b.*m;
-                       s.WriteInt32(list.GetCount());
-                       for (int i = 0; i < list.GetCount(); ++i)
-                           write_short_string(s, list[i]);
-                   },
-               },
-               p_field);
-}
-
-void copy_field(Bloc& p_target, const Bloc& p_source, const Field& p_field) {
-    std::visit([&](auto m) { p_target.*m = p_source.*m; }, p_field);
-}
-
-int64_t field_bytes(const Field& p_field) {
-    return std::visit(Overloaded{
-                          [](std::string Bloc::*) { return kShortStringBytes; },
-                          [](bool Bloc::*) { return int64_t{1}; },
-                          [](t_coulRGB Bloc::*) { return int64_t{3}; },
-                          [](t_vect2 Bloc::*) { return int64_t{8}; },
-                          // A string list takes at least its count.
-                          [](auto) { return int64_t{4}; },
-                      },
-                      p_field);
-}
-
-// The bytes of the rows every stamp holds: the least a block record takes.
-int64_t min_block_bytes() {
-    static const int64_t bytes = [] {
-        int64_t total = 0;
-        for (const Row& row : block_rows())
-            if (!row.gate)
-                for (const Field& f : row.fields)
-                    total += field_bytes(f);
-        return total;
-    }();
-    return bytes;
 }
 
 } // namespace
@@ -394,9 +295,7 @@ void T_BlocScriptDecoupe::CopierValeurFrom(const T_BlocScriptDecoupe& p_source) 
     if (&p_source == this)
         return;
     // Every stored field through the record's own table, so that no stored setting can be missed.
-    for (const Row& row : block_rows())
-        for (const Field& f : row.fields)
-            copy_field(*this, p_source, f);
+    copy_rows(*this, p_source, block_rows());
     // The fields the record does not store.
     f_CentreReference = p_source.f_CentreReference;
     f_liste_Ext_Cout_radiales_div_edge1.transfererFrom(p_source.f_liste_Ext_Cout_radiales_div_edge1);
@@ -410,25 +309,13 @@ std::unique_ptr<T_BlocScriptDecoupe> T_BlocScriptDecoupe::LoadFromStream(TStream
                                                                          const t_chaine8& p_version) {
     const VersionStamp stamp(p_version);
     auto bloc = std::make_unique<T_BlocScriptDecoupe>();
-    for (const Row& row : block_rows()) {
-        if (row_present(row, stamp)) {
-            for (const Field& f : row.fields)
-                read_field(p_stream, *bloc, f);
-        } else if (row.when_absent) {
-            row.when_absent(*bloc);
-        }
-        if (row.after_row)
-            row.after_row(*bloc, stamp);
-    }
+    read_rows(p_stream, *bloc, block_rows(), stamp);
     return bloc;
 }
 
 void T_BlocScriptDecoupe::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version) const {
     const VersionStamp stamp(p_version);
-    for (const Row& row : block_rows())
-        if (row_present(row, stamp))
-            for (const Field& f : row.fields)
-                write_field(p_stream, *this, f);
+    write_rows(p_stream, *this, block_rows(), stamp);
 }
 
 float T_BlocScriptDecoupe::GetLargeurEvolutivePanneau(int32_t p_NbCouturesDansBloc) const {
@@ -465,7 +352,9 @@ void T_ScriptDecoupe::Supprimer(int32_t p_indice) {
 std::unique_ptr<T_ScriptDecoupe> T_ScriptDecoupe::LoadFromStream(TStream& p_stream,
                                                                  const t_chaine8& p_version) {
     auto script = std::make_unique<T_ScriptDecoupe>();
-    const int32_t n = p_stream.ReadCount(min_block_bytes());
+    // Each block takes at least the rows that every stamp holds.
+    static const int64_t minBlockBytes = record_bytes(block_rows(), std::nullopt);
+    const int32_t n = p_stream.ReadCount(minBlockBytes);
     for (int32_t i = 0; i < n; ++i)
         script->Ajouter(T_BlocScriptDecoupe::LoadFromStream(p_stream, p_version));
     return script;
