@@ -6,6 +6,7 @@
 
 #include "foundation/types.h"
 #include "scene/elt3d_complexe.h"
+#include "view/gl_control_setup.h"
 #include "view/opengl_values.h"
 
 #include <GL/gl.h>
@@ -28,12 +29,6 @@ struct TCouleurVisu {
 
 enum class t_modeRotation : uint8_t { MRAvecSphere = 0, MRPhotoModeler = 1, MRBougePointVise = 2 };
 
-// Which primitives are antialiased.
-struct TSmoothDefinition {
-    bool smLine = false;
-    bool smPolygon = false;
-};
-
 // A texture the viewer holds: its OpenGL name, its size, the size of the picture it was made
 // from, and whether a background drawn from it fills the view (cropping what overflows).
 struct t_textureInfo {
@@ -46,19 +41,6 @@ struct t_textureInfo {
 };
 using t_liste_textureInfo = std::vector<t_textureInfo>;
 
-// The settings of the OpenGL control that its set-up applies to a fresh context.
-struct GlControlSettings {
-    TSmoothDefinition smooth;
-    bool smoothOn = false;
-    bool lightOn = false;
-};
-
-// The set-up of a fresh context: depth function, blending, antialiasing, colour material,
-// lighting, viewport, black clear colour, identity projection and model-view matrices (the
-// model-view one left selected).
-void gl_control_setup(const GlControlSettings& p_settings, int32_t p_width, int32_t p_height);
-// The start of every frame: clears colour, depth and stencil.
-void gl_control_clear();
 // The half-width of the background quad's orthographic view (see DrawBackgroundTexture).
 double background_half_width(const t_textureInfo& p_texture, double p_rc);
 // Whether a shadow direction is high enough above the horizon for shadows to be drawn; a null or
