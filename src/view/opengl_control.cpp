@@ -3,6 +3,7 @@
 #include "platform/notifier.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
+#include "view/guarded.h"
 
 #include <QOpenGLContext>
 
@@ -32,15 +33,9 @@ private:
 
 namespace {
 
-// Runs a handler's work; nothing may leave a Qt handler by an exception.
-template <typename F> void guarded(const char* p_what, F&& p_work) {
-    try {
-        p_work();
-    } catch (const std::exception& e) {
-        Log(std::string("3D view: ") + p_what + " failed: " + e.what());
-    } catch (...) {
-        Log(std::string("3D view: ") + p_what + " failed");
-    }
+// Nothing may leave a Qt handler by an exception.
+void guarded(const char* p_what, const std::function<void()>& p_work) {
+    run_guarded("", p_what, p_work);
 }
 
 } // namespace
@@ -124,8 +119,7 @@ void TOpenGLControl::initializeGL() {
         settings.smoothOn = f_SmoothOn;
         settings.lightOn = f_LightOn;
         gl_control_setup(settings, GetPixelWidth(), GetPixelHeight());
-        if (onOpenGLInit)
-            onOpenGLInit(*this);
+        OpenGLInit();
     });
     f_initialise = true;
 }
@@ -137,8 +131,7 @@ void TOpenGLControl::paintGL() {
     guarded("drawing", [&] {
         gl_api().Viewport(0, 0, GetPixelWidth(), GetPixelHeight());
         gl_control_clear();
-        if (onOpenGLPaint)
-            onOpenGLPaint(*this);
+        OpenGLPaint();
         gl_api().Flush();
     });
 }
@@ -156,10 +149,7 @@ void TOpenGLControl::resizeGL(int p_width, int p_height) {
 }
 
 void TOpenGLControl::FreeStep() {
-    guarded("releasing OpenGL resources", [&] {
-        if (onOpenGLFree)
-            onOpenGLFree(*this);
-    });
+    guarded("releasing OpenGL resources", [&] { OpenGLFree(); });
     f_initialise = false;
 }
 

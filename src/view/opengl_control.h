@@ -72,6 +72,21 @@ protected:
     void resizeGL(int p_width, int p_height) override;
     // What a descendant does when the context becomes current or stops being current.
     virtual void ContextCurrentChanged(bool) {}
+    // The steps of the init, paint and free events. They fire onOpenGLInit, onOpenGLPaint and
+    // onOpenGLFree; a descendant that handles an event itself overrides the step and fires the
+    // event where its own handling puts it.
+    virtual void OpenGLInit() {
+        if (onOpenGLInit)
+            onOpenGLInit(*this);
+    }
+    virtual void OpenGLPaint() {
+        if (onOpenGLPaint)
+            onOpenGLPaint(*this);
+    }
+    virtual void OpenGLFree() {
+        if (onOpenGLFree)
+            onOpenGLFree(*this);
+    }
     // The free step while the context still exists; a descendant whose free handler uses its own
     // members calls it from its destructor. Nothing more happens once it has run.
     void ShutDown();

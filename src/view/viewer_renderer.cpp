@@ -4,6 +4,7 @@
 #include "scene/element3d.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
+#include "view/guarded.h"
 
 #include <cmath>
 #include <exception>
@@ -170,8 +171,8 @@ ViewerRenderer::~ViewerRenderer() {
 }
 
 void ViewerRenderer::Invalidate() {
-    if (onInvalidate)
-        onInvalidate();
+    if (f_onInvalidate)
+        f_onInvalidate();
 }
 
 void ViewerRenderer::SetVersion(const std::string& p_value) {
@@ -278,17 +279,8 @@ void ViewerRenderer::FreeLights() {
 }
 
 void ViewerRenderer::Guarded(const char* p_part, const std::function<void()>& p_draw) {
-    try {
-        p_draw();
-    } catch (const std::exception& e) {
-        if (!f_exceptionLogged)
-            Log(std::string("3D view: drawing the ") + p_part + " failed: " + e.what());
+    if (run_guarded("drawing the ", p_part, p_draw, !f_exceptionLogged))
         f_exceptionLogged = true;
-    } catch (...) {
-        if (!f_exceptionLogged)
-            Log(std::string("3D view: drawing the ") + p_part + " failed");
-        f_exceptionLogged = true;
-    }
 }
 
 void ViewerRenderer::Paint(int32_t p_width, int32_t p_height) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -142,7 +143,7 @@ public:
     Event onOpenGLInit;
     Event onOpenGLFree;
     // Asked whenever a change needs a new frame.
-    Event onInvalidate;
+    void SetOnInvalidate(Event p_handler) { f_onInvalidate = std::move(p_handler); }
 
     // ---- scene ----
     t_elt3d_complexe& GetScene() { return *f_scene; }
@@ -277,6 +278,8 @@ private:
     void FreeLights();
     // Runs one drawing call of the scene, swallowing what it raises (the first of a frame is logged).
     void Guarded(const char* p_part, const std::function<void()>& p_draw);
+
+    Event f_onInvalidate;
 
     std::string f_Version;
     TCouleurVisu f_CouleurFond{0.2f, 0.3f, 0.5f};

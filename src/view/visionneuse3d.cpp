@@ -5,7 +5,7 @@
 namespace tv {
 
 TVisionneuse3D::TVisionneuse3D(QWidget* p_parent) : TOpenGLControl(p_parent) {
-    f_renderer.onInvalidate = [this] { update(); };
+    f_renderer.SetOnInvalidate([this] { update(); });
     f_renderer.onOpenGLInit = [this] {
         if (onOpenGLInit)
             onOpenGLInit(*this);
@@ -18,12 +18,11 @@ TVisionneuse3D::TVisionneuse3D(QWidget* p_parent) : TOpenGLControl(p_parent) {
         if (onOpenGLPaint)
             onOpenGLPaint(*this);
     };
-    TOpenGLControl::onOpenGLInit = [this](TOpenGLControl&) { f_renderer.InitGL(); };
-    TOpenGLControl::onOpenGLFree = [this](TOpenGLControl&) { f_renderer.FreeGL(); };
-    TOpenGLControl::onOpenGLPaint = [this](TOpenGLControl&) {
-        f_renderer.SetLightOn(GetLightOn());
-        f_renderer.Paint(GetPixelWidth(), GetPixelHeight());
-    };
+}
+
+void TVisionneuse3D::OpenGLPaint() {
+    f_renderer.SetLightOn(GetLightOn());
+    f_renderer.Paint(GetPixelWidth(), GetPixelHeight());
 }
 
 TVisionneuse3D::~TVisionneuse3D() {

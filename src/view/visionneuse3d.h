@@ -26,10 +26,8 @@ public:
     t_viewPoint GetViewPoint() const { return f_renderer.GetViewPoint(); }
     void SetViewPoint(const t_viewPoint& p_viewPoint) { f_renderer.SetViewPoint(p_viewPoint); }
 
-    // The viewer's own events, fired after its handling of the control's.
-    GlEvent onOpenGLPaint;
-    GlEvent onOpenGLInit;
-    GlEvent onOpenGLFree;
+    // The control's onOpenGLInit, onOpenGLPaint and onOpenGLFree fire from within the renderer's
+    // handling of those steps.
     MouseEvent onMouseDown;
     MouseEvent onMouseMove;
     MouseEvent onMouseUp;
@@ -37,6 +35,9 @@ public:
 
 protected:
     void ContextCurrentChanged(bool p_current) override { f_renderer.SetContextCurrent(p_current); }
+    void OpenGLInit() override { f_renderer.InitGL(); }
+    void OpenGLPaint() override;
+    void OpenGLFree() override { f_renderer.FreeGL(); }
     void mousePressEvent(QMouseEvent* p_event) override;
     void mouseMoveEvent(QMouseEvent* p_event) override;
     void mouseReleaseEvent(QMouseEvent* p_event) override;

@@ -114,7 +114,7 @@ TEST(ViewerShadows, DirectionTooLowOrUndefinedDrawsNone) {
 TEST(ViewerCamera, ViewPointRoundTrip) {
     ViewerRenderer viewer;
     int invalidated = 0;
-    viewer.onInvalidate = [&] { ++invalidated; };
+    viewer.SetOnInvalidate([&] { ++invalidated; });
     t_viewPoint vp;
     vp.modeProjection = t_modeProjection::MPOrtho;
     vp.posOeil = {1, 2, 3};
@@ -134,7 +134,7 @@ TEST(ViewerLights, CollectionItemsStoreAndInvalidateWithoutOpenGL) {
     ScopedGlApi scope(gl);
     ViewerRenderer viewer;
     int invalidated = 0;
-    viewer.onInvalidate = [&] { ++invalidated; };
+    viewer.SetOnInvalidate([&] { ++invalidated; });
     TLumiere& light = viewer.GetLumieres().Add();
     EXPECT_EQ(light.GetNom(), "LumDefault");
     EXPECT_TRUE(light.GetEnabled());
