@@ -57,6 +57,10 @@ using t_matrice_bezier = std::array<std::array<float, 2>, 4>;
 
 // Size of one element record in a stream.
 inline constexpr int64_t kBezierElementRecordSize = 125;
+// The most sampling intervals an element read from a file may ask for. Elements are made with 50;
+// two hundred times that keeps one element's polygon near 80 KB, where a precision as read could
+// ask for 16 GiB.
+inline constexpr int32_t kMaxBezierElementPrecision = 10000;
 
 class t_element_bezier {
 public:
@@ -131,7 +135,8 @@ public:
 
     // The 125-byte element record; the version is not consulted.
     void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version) const;
-    // Reads the whole record before changing anything; invalidates.
+    // Reads the whole record before changing anything; invalidates. A precision above
+    // kMaxBezierElementPrecision raises EReadError.
     void Lire_Stream(TStream& p_stream, const t_chaine8& p_version);
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/stream.h"
 
 #include <climits>
+#include <limits>
 #include <utility>
 
 namespace tv {
@@ -196,7 +197,9 @@ void t_element_bezier::Lire_Stream(TStream& p_stream, const t_chaine8&) {
         p[0] = p_stream.ReadExtended();
         p[1] = p_stream.ReadExtended();
     }
-    const int32_t precision = p_stream.ReadInt32();
+    // A negative precision stays as read: it only empties the polygons.
+    const int32_t precision =
+        p_stream.ReadBounded(std::numeric_limits<int32_t>::min(), kMaxBezierElementPrecision);
     const bool segment = p_stream.ReadBoolean();
     std::array<float, 4> densities{};
     for (float& d : densities)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace tv {
@@ -169,6 +170,23 @@ int32_t TStream::ReadCount(int64_t bytes_per_item) {
     CheckCount(count, bytes_per_item);
     return count;
 }
+
+template <class T> T TStream::ReadBounded(T p_min, T p_max) {
+    static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, float>);
+    const int64_t position = GetPosition();
+    T value{};
+    if constexpr (std::is_same_v<T, int32_t>)
+        value = ReadInt32();
+    else
+        value = ReadSingle();
+    // Written so that a NaN fails it.
+    if (!(value >= p_min && value <= p_max))
+        throw EReadError::At(position);
+    return value;
+}
+
+template int32_t TStream::ReadBounded<int32_t>(int32_t, int32_t);
+template float TStream::ReadBounded<float>(float, float);
 
 void TStream::WriteInt8(int8_t value) {
     write_le<uint8_t>(*this, static_cast<uint8_t>(value));

@@ -67,6 +67,12 @@ public:
     // count raises EReadError too. Formats that give a negative count a meaning of its own read
     // it with ReadInt32 and check it with CheckCount.
     int32_t ReadCount(int64_t bytes_per_item);
+    // Reads a value from a file that sizes memory or a loop without counting bytes that follow (a
+    // sample count, a precision, a factor that multiplies into a count, a length), which
+    // CheckCount cannot judge: it must lie within [p_min, p_max], bounds that each format names
+    // as constants from what it needs. Beyond them, and for a float that is not a number,
+    // EReadError at the value's position. T is int32_t (read as Int32) or float (as Single).
+    template <class T> T ReadBounded(T p_min, T p_max);
 
     void WriteInt8(int8_t value);
     void WriteInt16(int16_t value);

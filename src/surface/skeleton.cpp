@@ -13,6 +13,7 @@
 #include "surface/surface_triangles.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tv {
 
@@ -158,10 +159,12 @@ std::unique_ptr<t_skeleton> t_skeleton::loadfromStream(ISailContext* p_parent, T
     if (stamp.IsAfter(kVersionModeCalculChute))
         tmp.f_modeCalculChute = s.ReadInt32();
     if (stamp.IsAfter(kVersionFacteursPrecision)) {
-        tmp.f_FacteurPrecisionPolyChute = s.ReadSingle();
-        tmp.f_FacteurPrecisionPolyGuindant = s.ReadSingle();
-        tmp.f_FacteurPrecisionPolyBordure = s.ReadSingle();
-        tmp.f_FacteurPrecisionPolyCorne = s.ReadSingle();
+        // A factor below 0 stays as read: it gives an edge one interval.
+        constexpr float lowest = std::numeric_limits<float>::lowest();
+        tmp.f_FacteurPrecisionPolyChute = s.ReadBounded(lowest, kMaxOutlinePrecisionFactor);
+        tmp.f_FacteurPrecisionPolyGuindant = s.ReadBounded(lowest, kMaxOutlinePrecisionFactor);
+        tmp.f_FacteurPrecisionPolyBordure = s.ReadBounded(lowest, kMaxOutlinePrecisionFactor);
+        tmp.f_FacteurPrecisionPolyCorne = s.ReadBounded(lowest, kMaxOutlinePrecisionFactor);
     }
     if (stamp.IsAfter(kVersionHeadPennant)) {
         tmp.f_HeadPennantLength = s.ReadSingle();

@@ -27,6 +27,10 @@ class TStream;
 class t_3dFilaire;
 class t_elt3d_complexe;
 
+// The largest outline precision factor a skeleton block may hold. Sails use 1; a hundred times
+// that gives an outline of about 60000 points, where a factor as read could ask for 2^31.
+inline constexpr float kMaxOutlinePrecisionFactor = 100.0f;
+
 // The laws the designer named, their values and the KSCz value.
 struct t_infos_lois {
     TStringList nom_loi;
@@ -175,6 +179,8 @@ public:
     void SetRecouvrementMaillageGuindant(float p_value);
     float GetLuffTapeOffset() const { return f_luffTapeOffset; }
     void SetLuffTapeOffset(float p_value);
+    // The outline's precision factors multiply the 149 intervals of each edge of the 3D outline.
+    // A block whose factor lies above kMaxOutlinePrecisionFactor (or is not a number) is not read.
     float GetFacteurPrecisionPolyBordure() const { return f_FacteurPrecisionPolyBordure; }
     void SetFacteurPrecisionPolyBordure(float p_value);
     float GetFacteurPrecisionPolyChute() const { return f_FacteurPrecisionPolyChute; }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -260,7 +262,66 @@ TEST(SailStream, DamagedDirectoriesEndWithoutLoopingOrGoingBack) {
         write_text(reader, kBlockPanels, "new");
         EXPECT_EQ(read_text(*stream, kBlockPanels), "new") << c.name;
         EXPECT_EQ(read_text(*stream, kBlockSleeve), c.sleeve_read ? "sl" : "<empty>") << c.name;
+        // Rewriting the damaged block itself, in a stream that lists it afresh.
+        t_sailStream rewriter(*stream, "", false, nullptr);
+        write_text(rewriter, kBlockSkeleton, "sk");
+        EXPECT_EQ(read_text(*stream, kBlockSkeleton), "sk") << c.name;
+        EXPECT_EQ(read_text(*stream, kBlockSleeve), c.sleeve_read ? "sl" : "<empty>") << c.name;
     }
+}
+
+// A directory whose block runs past the data, in both header forms, with a block of another kind
+// before it: the block is cut to the bytes present and reads as damaged; writing it again moves
+// nothing it does not own and leaves a directory that reads back whole.
+TEST(SailStream, ABlockRunningPastTheDataIsCutAndRewrittenInPlace) {
+    struct Case {
+        const char* name;
+        const char* stamp;
+        int64_t length;
+    };
+    for (const Case& c : std::vector<Case>{{"Int64 near its largest", "03052024", INT64_MAX - 3},
+                                           {"Int64 one byte past", "03052024", 9 + 4 + 2},
+                                           {"Int32 at its largest", "01012002", INT32_MAX}}) {
+        const bool wide = std::string(c.stamp) == "03052024";
+        ByteBuilder b;
+        b.stamp(c.stamp);
+        if (wide)
+            b.u8(0);
+        const int64_t header = wide ? 9 : 5;
+        auto entry = [&](uint8_t kind, int64_t length) -> ByteBuilder& {
+            b.u8(kind);
+            return wide ? b.i64(length) : b.i32(static_cast<int32_t>(length));
+        };
+        entry(kBlockSleeve, header + 4 + 2).i32(2).raw("sl");
+        entry(kBlockFibres, c.length).i32(1).raw("x");
+        std::unique_ptr<TMemoryStream> stream = b.stream();
+        const int64_t size = stream->GetSize();
+
+        RecordingNotifier notifier;
+        t_sailStream writer(*stream, "", false, nullptr);
+        writer.GetBlocks();
+        const t_infoBloc fibres = writer.GetBlockList().GetBlockInfo(kBlockFibres);
+        EXPECT_TRUE(fibres.cut) << c.name;
+        EXPECT_EQ(fibres.position + fibres.length, size) << c.name;
+        EXPECT_EQ(writer.ReadBlock(kBlockFibres, fake_codec())->text, "<empty>") << c.name;
+        EXPECT_EQ(notifier.messages.size(), 1u) << c.name;
+
+        write_text(writer, kBlockFibres, "fibres");
+        EXPECT_EQ(read_text(*stream, kBlockFibres), "fibres") << c.name;
+        EXPECT_EQ(read_text(*stream, kBlockSleeve), "sl") << c.name;
+        t_sailStream reread(*stream, "", false, nullptr);
+        reread.GetBlocks();
+        EXPECT_FALSE(reread.GetBlockList().GetBlockInfo(kBlockFibres).cut) << c.name;
+        EXPECT_EQ(reread.GetBlockList().GetCount(), 3) << c.name;
+    }
+}
+
+TEST(SailStream, LengthsTheEntryHeaderCannotHoldAreRefused) {
+    EXPECT_NO_THROW(check_entry_length(5, INT32_MAX));
+    EXPECT_NO_THROW(check_entry_length(5, -1));
+    EXPECT_NO_THROW(check_entry_length(9, int64_t{1} << 40));
+    EXPECT_THROW(check_entry_length(5, int64_t{INT32_MAX} + 1), EWriteError);
+    EXPECT_THROW(check_entry_length(5, int64_t{1} << 40), EWriteError);
 }
 
 TEST(SailStream, Int32LengthOfTwoToThe31MinusOneRunsPastTheData) {

@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 
 namespace tv {
 namespace {
@@ -32,7 +34,7 @@ ByteBuilder& ext_tenth(ByteBuilder& b) {
 
 // P0 (1, -2.5), P1 (0.1, 0), P2 (0, 0), P3 (1, 1), precision 50, straight flag stored as 1 (the
 // inner points are stored as they are), end values 0, 1, -2.5, 0.1.
-ByteBuilder element_bytes() {
+ByteBuilder element_bytes(int32_t p_precision = 50) {
     ByteBuilder b;
     ext1(b);
     ext_minus_2_5(b);
@@ -42,7 +44,7 @@ ByteBuilder element_bytes() {
     ext0(b);
     ext1(b);
     ext1(b);
-    b.i32(50).u8(1);
+    b.i32(p_precision).u8(1);
     ext0(b);
     ext1(b);
     ext_minus_2_5(b);
@@ -76,12 +78,12 @@ TEST(BezierStream, ElementRecordByHand) {
 
 // Layer "A", width 1, colour (1, 2, 3), no selection: the header up to the element count, then
 // `records` copies of the element record.
-ByteBuilder path_bytes(int32_t count = 1, int32_t records = 1) {
+ByteBuilder path_bytes(int32_t count = 1, int32_t records = 1, int32_t p_precision = 50) {
     ByteBuilder b;
     b.stamp("01022020").i32(0).i32(0).u8(0).short_string("A");
     ext1(b);
     b.u8(1).u8(2).u8(3).u8(1).i32(count);
-    const ByteBuilder e = element_bytes();
+    const ByteBuilder e = element_bytes(p_precision);
     for (int32_t r = 0; r < records; ++r)
         for (uint8_t byte : e.data())
             b.u8(byte);
@@ -173,15 +175,20 @@ TEST(BezierStream, RoundTripsOfEveryField) {
 }
 
 TEST(BezierStream, BadCountsAreRefusedAndNothingIsReplaced) {
-    // Element count larger than the stream, negative element count, negative selection count.
+    // Element count larger than the stream, negative element count, negative selection count,
+    // element precisions that would sample gigabytes.
     ByteBuilder too_many = path_bytes(2, 1);
     ByteBuilder negative_elements = path_bytes(-1, 0);
     ByteBuilder negative_selection;
     negative_selection.stamp("01022020").i32(-2);
     ByteBuilder huge_selection;
     huge_selection.stamp("01022020").i32(0x7FFFFFFF);
+    ByteBuilder huge_precision = path_bytes(1, 1, 200000000);
+    ByteBuilder largest_precision = path_bytes(1, 1, INT32_MAX);
+    ByteBuilder precision_past_bound = path_bytes(1, 1, kMaxBezierElementPrecision + 1);
 
-    for (const ByteBuilder* bytes : {&too_many, &negative_elements, &negative_selection, &huge_selection}) {
+    for (const ByteBuilder* bytes : {&too_many, &negative_elements, &negative_selection, &huge_selection,
+                                     &huge_precision, &largest_precision, &precision_past_bound}) {
         auto b = sample_path();
         auto stream = bytes->stream();
         try {
@@ -212,6 +219,16 @@ TEST(BezierStream, BadCountsAreRefusedAndNothingIsReplaced) {
     ByteBuilder huge_list;
     huge_list.i32(1000000);
     EXPECT_THROW(list.Lire_Stream(*huge_list.stream(), kStamp), EReadError);
+}
+
+TEST(BezierStream, PrecisionsUpToTheBoundAndNegativeOnesAreKept) {
+    for (int32_t precision : {kMaxBezierElementPrecision, 0, -4, INT32_MIN}) {
+        auto stream = element_bytes(precision).stream();
+        t_element_bezier e;
+        e.Lire_Stream(*stream, kStamp);
+        EXPECT_EQ(e.Getprecision(), precision);
+        EXPECT_EQ(e.GetPolygone_precis().GetCount(), std::max(precision + 1, 0)) << precision;
+    }
 }
 
 TEST(BezierStream, LongLayerNamesAreCut) {

@@ -171,6 +171,28 @@ TEST(StreamErrors, ReadCountChecksTheItemsAgainstWhatRemains) {
     EXPECT_NO_THROW(s.CheckCount(0, 8));
 }
 
+TEST(StreamErrors, ReadBoundedRefusesValuesOutsideTheirBoundsAtTheirPosition) {
+    TMemoryStream s;
+    for (int32_t v : {0, 10, 11, -1})
+        s.WriteInt32(v);
+    for (float v : {2.5f, 2.6f, std::numeric_limits<float>::quiet_NaN()})
+        s.WriteSingle(v);
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadBounded(0, 10), 0);
+    EXPECT_EQ(s.ReadBounded(0, 10), 10);
+    for (int64_t at : {8, 12}) {
+        try {
+            s.ReadBounded(0, 10);
+            ADD_FAILURE() << "no error at " << at;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.GetPosition(), at);
+        }
+    }
+    EXPECT_EQ(s.ReadBounded(-1.0f, 2.5f), 2.5f);
+    EXPECT_THROW(s.ReadBounded(-1.0f, 2.5f), EReadError);
+    EXPECT_THROW(s.ReadBounded(-std::numeric_limits<float>::infinity(), 2.5f), EReadError) << "NaN";
+}
+
 TEST(MemoryStream, SeekOriginsSizesAndGaps) {
     TMemoryStream s;
     s.WriteBytes({1, 2, 3, 4});

@@ -214,10 +214,26 @@ TEST(SkeletonBlock, HostileBlocksRaiseTheReadError) {
     hugeValues.valueCount = 0x7fffffff;
     Block hugeNames;
     hugeNames.nameCount = 0x7fffffff;
-    for (const Block* b : {&unknown, &negSections, &hugeSections, &negValues, &hugeValues, &hugeNames}) {
+    // Outline factors that would multiply an edge's intervals past any outline.
+    Block hugeFactor;
+    hugeFactor.facteurs[2] = 1.5e7f;
+    Block factorPastBound;
+    factorPastBound.facteurs[0] = std::nextafter(kMaxOutlinePrecisionFactor, 1e9f);
+    Block nanFactor;
+    nanFactor.facteurs[3] = std::numeric_limits<float>::quiet_NaN();
+    for (const Block* b : {&unknown, &negSections, &hugeSections, &negValues, &hugeValues, &hugeNames,
+                           &hugeFactor, &factorPastBound, &nanFactor}) {
         auto s = b->bytes().stream();
         EXPECT_THROW(t_skeleton::loadfromStream(nullptr, *s, stamp_of(b->date)), EReadError);
     }
+    // At the bound, and below 0, factors read as stored.
+    Block edgeFactors;
+    edgeFactors.facteurs = {kMaxOutlinePrecisionFactor, -2.0f, 0.0f, 1.0f};
+    const auto edgeStream = edgeFactors.bytes().stream();
+    const auto edgeSkeleton = t_skeleton::loadfromStream(nullptr, *edgeStream, stamp_of(edgeFactors.date));
+    EXPECT_EQ(edgeSkeleton->GetFacteurPrecisionPolyChute(), kMaxOutlinePrecisionFactor);
+    EXPECT_EQ(edgeSkeleton->GetFacteurPrecisionPolyGuindant(), -2.0f);
+
     // A block cut anywhere.
     const Block full = everything_set();
     const std::vector<uint8_t> bytes = full.bytes().data();

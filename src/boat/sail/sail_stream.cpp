@@ -4,6 +4,7 @@
 #include "surface/skeleton.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tv {
 
@@ -28,6 +29,12 @@ void encipher(TStream& p_stream, bool p_encode) {
 }
 
 } // namespace
+
+void check_entry_length(int32_t p_headerSize, int64_t p_length) {
+    if (p_headerSize == 5 &&
+        (p_length < std::numeric_limits<int32_t>::min() || p_length > std::numeric_limits<int32_t>::max()))
+        throw EWriteError("The block is too long for a sail design file of this version (2 GiB at most).");
+}
 
 // ---- block list -------------------------------------------------------------------------------
 
@@ -198,11 +205,13 @@ void t_sailStream::ReadDirectory(int64_t p_start) {
             return;
         if (kind == kBlockSkeletonAlias)
             kind = kBlockSkeleton;
-        f_blocks.SetBlockInfo(kind, t_infoBloc{kind, position, length});
-        // A block running past the data stays listed (reading it reports the damage) and ends
-        // the directory; a new block is written over it.
-        if (length > size - position)
+        // A block running past the data stays listed, cut to the bytes present (reading it
+        // reports the damage), and ends the directory; a new block is written over it.
+        if (length > size - position) {
+            f_blocks.SetBlockInfo(kind, t_infoBloc{kind, position, size - position, true});
             return;
+        }
+        f_blocks.SetBlockInfo(kind, t_infoBloc{kind, position, length});
         position += length;
     }
 }
@@ -272,7 +281,7 @@ std::unique_ptr<TMemoryStream> t_sailStream::OpenBlock(uint8_t p_kind) {
     const int64_t size = f_stream.GetSize();
     // The oldest form gives no length: a block's reader sees everything to the end of the data.
     const int64_t count = f_offsetTable ? size - start : entry.length - f_headerSize;
-    if (start < 0 || start > size || count > size - start)
+    if (entry.cut || start < 0 || start > size || count > size - start)
         throw EReadError::At(start);
     f_stream.Seek(start, soBeginning);
     if (count > 0)
@@ -301,6 +310,7 @@ void t_sailStream::WriteHeader(bool p_compress) {
 }
 
 void t_sailStream::WriteLength(int64_t p_length) {
+    check_entry_length(f_headerSize, p_length);
     if (f_headerSize == 9)
         f_stream.WriteInt64(p_length);
     else
@@ -310,7 +320,8 @@ void t_sailStream::WriteLength(int64_t p_length) {
 void t_sailStream::RemoveBlock(const t_infoBloc& p_entry) {
     const int64_t size = f_stream.GetSize();
     const int64_t to = p_entry.position;
-    const int64_t from = std::min(size, p_entry.position + p_entry.length);
+    // Listed entries lie within the data; the stream may have shrunk since.
+    const int64_t from = p_entry.length > size - to ? size : to + p_entry.length;
     std::vector<uint8_t> buffer;
     for (int64_t done = 0; from + done < size;) {
         const int64_t count = std::min(kCopyChunk, size - from - done);
@@ -346,6 +357,8 @@ void t_sailStream::WriteBlockContents(uint8_t p_kind, const std::function<void(T
         compress_stream_in_place(contents);
         encipher(contents, true);
     }
+    const int32_t headerSize = stamp_after("07072002", f_stamp) ? 9 : 5;
+    check_entry_length(headerSize, headerSize + contents.GetSize());
 
     if (new_stream) {
         WriteHeader(compress);

@@ -41,11 +41,14 @@ constexpr uint8_t kBlockSailProperties = 13;
 inline constexpr std::string_view kSailStreamStamp = "03052024";
 
 // One block of the directory: its kind, the offset of its entry header and the length of the
-// whole entry, header included.
+// whole entry, header included. A length read from a file that runs past the data is cut to the
+// bytes present, and the entry is marked cut: reading it reports the damage, and nothing later
+// adds a length that no stream holds.
 struct t_infoBloc {
     uint8_t kind = kBlockEnd;
     int64_t position = -1;
     int64_t length = -1;
+    bool cut = false;
     friend bool operator==(const t_infoBloc&, const t_infoBloc&) = default;
 };
 
@@ -86,6 +89,11 @@ template <class T> struct TSailBlockCodec {
 
 // The skeleton block: read with the sail and the stamp, written with the stamp; none when absent.
 TSailBlockCodec<t_skeleton> skeleton_block_codec();
+
+// Raises EWriteError when an entry header of p_headerSize bytes cannot hold p_length: the Int32
+// lengths of the 5-byte form stop short of 2 GiB, and a length cut to 32 bits would misplace
+// every later block.
+void check_entry_length(int32_t p_headerSize, int64_t p_length);
 
 // The message shown when a block of that kind cannot be read.
 std::string sail_block_error_message(uint8_t p_kind);
@@ -149,7 +157,8 @@ public:
     std::unique_ptr<TMemoryStream> OpenBlock(uint8_t p_kind);
     // Writes a block whose contents p_writer puts into the stream it is given. Raises EWriteError
     // for a stamp not later than 31042001 (a form with a fixed offset table); in an existing file
-    // that is the file's stamp.
+    // that is the file's stamp. Raises EWriteError, leaving the stream as it was, for a block
+    // whose length its entry header cannot hold (2 GiB and more in the Int32 form up to 07072002).
     void WriteBlockContents(uint8_t p_kind, const std::function<void(TStream&)>& p_writer);
 
 private:
