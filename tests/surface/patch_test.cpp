@@ -1,4 +1,4 @@
-#include "analytic_patches.h"
+#include "support/analytic_patches.h"
 
 #include "scene/filaire_3d.h"
 

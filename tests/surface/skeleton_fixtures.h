@@ -1,8 +1,9 @@
-// Skeletons assembled in code on the default corners, laws built in code, stamps, and a sail
-// whose mould is an analytic plane.
+// The default corners, sections made in code and a plane with a margin; the laws, the plane mould
+// and the test sail are shared in support/test_sails.h.
 #pragma once
 
-#include "analytic_patches.h"
+#include "support/analytic_patches.h"
+#include "support/test_sails.h"
 
 #include "curves/courbe_parabolik.h"
 #include "foundation/vect_math.h"
@@ -28,87 +29,12 @@ inline t_triangle default_corners() {
     return t;
 }
 
-// A parabolic law from p1 to p2 with depth Va along p_dir (a unit direction scaled by the chord).
-inline std::unique_ptr<t_courbe_parabolik> law(t_vect3 p1, t_vect3 p2, t_vect3 p_dir, float p_va = 0.0f) {
-    const float lc = vect3_distance(p1, p2);
-    auto c = std::make_unique<t_courbe_parabolik>(p1, p2, vect3_scale(p_dir, lc));
-    c->SetVa(p_va);
-    return c;
-}
-
-// The eight laws on the corners: round laws in the sail plane (depth along the in-plane
-// perpendicular given per edge), tilt laws across it (z); depths per edge as given.
-struct LawDepths {
-    float chute = 0, corne = 0, guindant = 0, bordure = 0;
-    float deversChute = 0, deversCorne = 0, deversGuindant = 0, deversBordure = 0;
-};
-
-inline t_skeleton::LoisContour laws_on(const t_triangle& t, const LawDepths& d = {}) {
-    auto inplane = [](t_vect3 a, t_vect3 b) {
-        t_vect3 v = vect3_cross({0, 0, 1}, point3d_sub(b, a));
-        vect3_normalize(v);
-        return v;
-    };
-    const t_vect3 z{0, 0, 1};
-    t_skeleton::LoisContour lois;
-    lois[t_skeleton::kChuteRond] = law(t.ecoute, t.corne, inplane(t.ecoute, t.corne), d.chute);
-    lois[t_skeleton::kChuteDevers] = law(t.ecoute, t.corne, z, d.deversChute);
-    lois[t_skeleton::kCorneRond] = law(t.drisse, t.corne, inplane(t.drisse, t.corne), d.corne);
-    lois[t_skeleton::kCorneDevers] = law(t.drisse, t.corne, z, d.deversCorne);
-    lois[t_skeleton::kGuindantRond] = law(t.amure, t.drisse, inplane(t.amure, t.drisse), d.guindant);
-    lois[t_skeleton::kGuindantDevers] = law(t.amure, t.drisse, z, d.deversGuindant);
-    lois[t_skeleton::kBordureRond] = law(t.amure, t.ecoute, inplane(t.amure, t.ecoute), d.bordure);
-    lois[t_skeleton::kBordureDevers] = law(t.amure, t.ecoute, z, d.deversBordure);
-    return lois;
-}
-
 inline std::unique_ptr<t_Profil> profile_at(float p_hauteurGu, float p_hauteurCh) {
     auto p = std::make_unique<t_Profil>(t_vect3{0, 0, 0}, t_vect3{1, 0, 0}, t_vect3{0, 1, 0});
     p->SethauteurGu(p_hauteurGu);
     p->SethauteurCh(p_hauteurCh);
     return p;
 }
-
-inline std::unique_ptr<t_skeleton> assemble(const t_triangle& t, const LawDepths& d = {},
-                                            std::unique_ptr<t_Sections> p_sections = nullptr,
-                                            ISailContext* p_sail = nullptr) {
-    return t_skeleton::Assembler(p_sail, t, laws_on(t, d), std::move(p_sections));
-}
-
-// A surface of one meshed patch, made by p_make.
-class OnePatchSurface : public t_surface_tarv {
-public:
-    using MakePatch = std::function<std::unique_ptr<t_patch>()>;
-    explicit OnePatchSurface(MakePatch p_make) : f_make(std::move(p_make)) {}
-    std::string_view GetClassName() const override { return "OnePatchSurface"; }
-    void BuildSurface() override {
-        t_surface_tarv::BuildSurface();
-        FreePatches();
-        f_patch_liste = std::make_unique<TOwnedList<t_patch>>();
-        f_nbPatchHorizontaux = 1;
-        f_nbPatchVerticaux = 1;
-        f_patch_liste->Add(f_make());
-        lierTrianglesEntrePatchs();
-        f_surface_is_OK = true;
-    }
-
-private:
-    MakePatch f_make;
-};
-
-// A mould: the plane z = p_z over x in [-8, 2], y in [-4, 16], meshed 8 x 8.
-class PlaneMould : public OnePatchSurface {
-public:
-    explicit PlaneMould(float p_z)
-        : OnePatchSurface([z = static_cast<double>(p_z)]() -> std::unique_ptr<t_patch> {
-              auto p = std::make_unique<AnalyticPatch>(
-                  0, [=](double s, double t) { return v3(-8 + t * 10, -4 + s * 20, z); },
-                  [](double, double) { return v3(0, 0, 1); });
-              p->genererMaillagePatchSurface(8, 8, {}, {}, {}, {}, false, {}, false, {});
-              p->updateTrianglesList();
-              return p;
-          }) {}
-};
 
 // The plane z = 0 over [0, 3] x [0, 2] meshed 3 x 4, with a margin of 0.5 below y = 0.
 class MarginPlane : public OnePatchSurface {
@@ -120,22 +46,6 @@ public:
               p->updateTrianglesList();
               return p;
           }) {}
-};
-
-// A sail holding a mould surface (or none) and handing out tack and clew of a triangle.
-class TestSail : public ISailContext {
-public:
-    explicit TestSail(t_surface_tarv* p_moule = nullptr) : f_moule(p_moule) {}
-    bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const override {
-        pv_amure = f_triangle.amure;
-        pv_ecoute = f_triangle.ecoute;
-        return true;
-    }
-    t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return f_moule; }
-    t_surface_tarv* GetSurfaceMoule() const override { return f_moule; }
-
-    t_triangle f_triangle = default_corners();
-    t_surface_tarv* f_moule = nullptr;
 };
 
 } // namespace tv::test

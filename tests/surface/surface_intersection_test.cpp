@@ -1,4 +1,4 @@
-#include "analytic_patches.h"
+#include "support/analytic_patches.h"
 
 #include "foundation/vect_math.h"
 #include "surface/surface_triangles.h"
