@@ -1,11 +1,20 @@
 // What a seam sees of the zone that holds it. The zone tree sits beside the seams in the sail
 // library and implements this interface; tests give seams a zone of their own over a real
-// contour. Services join as the seams need them; one the zone does not give yet answers the
-// failure of its operation.
+// contour. A service the zone does not give yet answers the failure of its operation: no object,
+// -1, or a point off the surface.
 #pragma once
+
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/types.h"
+#include "surface/surface_records.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace tv {
 
+class ISailContext;
 class t_contour_zone;
 
 class ISeamZone {
@@ -17,6 +26,43 @@ public:
     virtual t_contour_zone* Getcontour() = 0;
     // The zone's own outline field, whatever the zone's split state; nil when none.
     virtual t_contour_zone* Getcontour_zone() = 0;
+
+    // The sail that owns the zone's cutting plan; nil without plan or sail.
+    virtual ISailContext* GetVoile() { return nullptr; }
+    // The kind of the zone's reference surface: 1 the sail's panel surface, any other value the
+    // mould.
+    virtual int32_t GetSurfaceReferenceType() { return 0; }
+    // The kind of the zone's cutting plan (0 panels, 1 battens, 2 patches, 3 strings, 7
+    // dressing); -1 without plan.
+    virtual int32_t GetType_Plan() { return -1; }
+
+    // The surface point of the reference-plane point p_Point, searched along the plane normal
+    // (from the triangle given when the surface can start there). pv_out is set when the point
+    // falls off the surface; pv_normale is the normal where it landed. With
+    // p_UseRefPlanOriginReplacementPoint the plane is first moved along its normal through
+    // p_RefPlanOriginReplacementPoint. A flat zone, or p_flatVoileSk, gives the plane point.
+    virtual t_vect3
+    Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out, ptr_triangleSurface& pv_ptr_triangleSurface,
+                             bool& pv_interOnMould, t_vect3& pv_normale,
+                             bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
+                             bool p_forceCalculNonFlatZone, t_vect3 p_RefPlanOriginReplacementPoint,
+                             bool p_UseRefPlanOriginReplacementPoint, bool p_ExcludeSurfaceMargin);
+    // The full form without origin replacement or margin exclusion; the normal is dropped.
+    t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out,
+                                     ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_interOnMould,
+                                     bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
+                                     bool p_forceCalculNonFlatZone);
+    // A 3D point taken onto the surface along the zone's local normal; p_out when it misses.
+    virtual t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
+                                                           ptr_triangleSurface& p_ptr_triangleSurface);
+    // A geodesic on the zone's reference surface from p_start along p_direction for p_length,
+    // from the start triangle when given, the normal at each point appended to p_normals when
+    // given. With p_stop it ends where it leaves the sail, points within p_snap of the limit
+    // polyline drawn onto it. A new polyline for the caller; nil when none.
+    virtual std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
+                                                         t_liste_vect3* p_normals,
+                                                         const t_polygone_3d* p_limit, bool p_stop,
+                                                         float p_snap, ptr_triangleSurface p_startTriangle);
 };
 
 } // namespace tv

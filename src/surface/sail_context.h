@@ -2,7 +2,13 @@
 // in a higher library; it implements this interface and hands itself to its surfaces.
 #pragma once
 
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
 #include "foundation/types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tv {
 
@@ -20,6 +26,35 @@ public:
     virtual t_surface_tarv* GetSurfaceMoule() const = 0;
     // The sail's skeleton; nil while the sail has none.
     virtual t_skeleton* GetSkeleton() const { return nullptr; }
+
+    // The services below answer "nothing" until the sail gives them.
+
+    // The leech, the head, the luff and the foot as the sail's contour modifications leave them,
+    // for a zone of the battens plan when p_planDeLattes, written into pv_poly (emptied first).
+    // False when the sail gives no such edge.
+    virtual bool FillPolysChute(t_polygone_3d& /*pv_poly*/, bool /*p_planDeLattes*/) const { return false; }
+    virtual bool FillPolysCorne(t_polygone_3d& /*pv_poly*/, bool /*p_planDeLattes*/) const { return false; }
+    virtual bool FillPolysGuindant(t_polygone_3d& /*pv_poly*/, bool /*p_planDeLattes*/) const {
+        return false;
+    }
+    virtual bool FillPolysBordure(t_polygone_3d& /*pv_poly*/, bool /*p_planDeLattes*/) const { return false; }
+    // The catalogue of calibrated battens: the lengths and the supplier of each, as the sail keeps
+    // them (the two lists are handed out whatever their counts). False without a catalogue.
+    virtual bool GetLongueursLattesCalibrees(std::vector<float>& /*pv_longueurs*/,
+                                             std::vector<std::string>& /*pv_fournisseurs*/) const {
+        return false;
+    }
+    // The shortest geodesic on the mould from p_pointDep to the polyline, on the root zone of the
+    // sail's main cutting plan, and the index of the polyline segment it reaches. A new polyline
+    // for the caller; nil when there is none.
+    virtual std::unique_ptr<t_polygone_3d>
+    calculShortestGeodesicDistance(t_vect3 /*p_pointDep*/, const t_polygone_3d* /*p_polygoneArr*/,
+                                   bool /*p_HighAccuracy*/, int32_t& /*p_indexOnPolyRef*/) const {
+        return nullptr;
+    }
+    // The outline of the main cutting plan's root zone projected on its reference plane (the sail
+    // makes and frees a temporary panels plan when it has none). Nil when the sail gives none.
+    virtual std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const { return nullptr; }
 };
 
 } // namespace tv
