@@ -4,6 +4,7 @@
 #include "foundation/vect_value.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tv {
 
@@ -16,35 +17,29 @@ constexpr int32_t kChordSamples = 30;
 
 T_CourbesJointes::T_CourbesJointes() : t_courbe({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}) {}
 
-T_CourbesJointes::~T_CourbesJointes() {
-    LibererParties(nullptr, nullptr);
-}
+T_CourbesJointes::~T_CourbesJointes() = default;
 
-void T_CourbesJointes::LibererParties(const t_courbe* p_garder1, const t_courbe* p_garder2) {
-    auto liberer = [&](t_courbe*& pv_courbe, bool p_owned) {
-        if (p_owned && pv_courbe != p_garder1 && pv_courbe != p_garder2)
-            delete pv_courbe;
-        pv_courbe = nullptr;
+void T_CourbesJointes::RemplirAvec(OwnedOrBorrowed<t_courbe> p_courbe1, OwnedOrBorrowed<t_courbe> p_courbe2,
+                                   float p_tempsSeparation) {
+    // A part owned now and given back borrowed keeps its owner: the old reference moves in.
+    auto keep_owned = [this](OwnedOrBorrowed<t_courbe>& pv_part) {
+        if (pv_part.IsOwned() || pv_part.Get() == nullptr)
+            return;
+        for (OwnedOrBorrowed<t_courbe>* held : {&f_courbe1, &f_courbe2})
+            if (held->IsOwned() && held->Get() == pv_part.Get()) {
+                pv_part = std::move(*held);
+                return;
+            }
     };
-    // One curve held as both parts is freed once.
-    if (f_courbe1 == f_courbe2 && f_freeCourbe1OnDestroy && f_freeCourbe2OnDestroy)
-        f_freeCourbe2OnDestroy = false;
-    liberer(f_courbe1, f_freeCourbe1OnDestroy);
-    liberer(f_courbe2, f_freeCourbe2OnDestroy);
-}
-
-void T_CourbesJointes::RemplirAvec(t_courbe* p_courbe1, bool p_freeCourbe1OnDestroy, t_courbe* p_courbe2,
-                                   bool p_freeCourbe2OnDestroy, float p_tempsSeparation) {
-    LibererParties(p_courbe1, p_courbe2);
-    f_courbe1 = p_courbe1;
-    f_freeCourbe1OnDestroy = p_freeCourbe1OnDestroy;
-    f_courbe2 = p_courbe2;
-    f_freeCourbe2OnDestroy = p_freeCourbe2OnDestroy;
+    keep_owned(p_courbe1);
+    keep_owned(p_courbe2);
+    f_courbe1 = std::move(p_courbe1);
+    f_courbe2 = std::move(p_courbe2);
     f_tempsSeparation = p_tempsSeparation;
 }
 
 t_vect3 T_CourbesJointes::Point_a(float t) const {
-    if (f_courbe1 != nullptr && f_courbe2 != nullptr) {
+    if (f_courbe1.Get() != nullptr && f_courbe2.Get() != nullptr) {
         const float s = f_tempsSeparation;
         if (s <= 0.0f)
             return f_courbe2->Point_a(t);
@@ -54,9 +49,9 @@ t_vect3 T_CourbesJointes::Point_a(float t) const {
             return f_courbe1->Point_a(t / s);
         return f_courbe2->Point_a((t - s) / (1.0f - s));
     }
-    if (f_courbe1 != nullptr)
+    if (f_courbe1.Get() != nullptr)
         return f_courbe1->Point_a(t);
-    if (f_courbe2 != nullptr)
+    if (f_courbe2.Get() != nullptr)
         return f_courbe2->Point_a(t);
     return {0.0f, 0.0f, 0.0f};
 }

@@ -4,22 +4,22 @@
 #pragma once
 
 #include "curves/courbe.h"
+#include "foundation/owned_or_borrowed.h"
 
 namespace tv {
 
 class T_CourbesJointes : public t_courbe {
 public:
-    // No parts, separation 0.5, both parts owned once given. The base curve (0, 0, 0) to
-    // (1, 0, 0) is never evaluated.
+    // No parts, separation 0.5. The base curve (0, 0, 0) to (1, 0, 0) is never evaluated.
     T_CourbesJointes();
     T_CourbesJointes(const T_CourbesJointes&) = delete;
-    // Frees the parts it owns.
     ~T_CourbesJointes() override;
 
-    // Frees the parts it owns now (a part given again is kept), then takes the two curves, whether
-    // it owns each, and the parameter at which the first part ends.
-    void RemplirAvec(t_courbe* p_courbe1, bool p_freeCourbe1OnDestroy, t_courbe* p_courbe2,
-                     bool p_freeCourbe2OnDestroy, float p_tempsSeparation);
+    // Takes the two parts, each owned (a unique_ptr) or borrowed (OwnedOrBorrowed::Borrow), and
+    // the parameter at which the first part ends; the parts it owned before are freed. A part it
+    // owns that comes back borrowed stays alive and owned.
+    void RemplirAvec(OwnedOrBorrowed<t_courbe> p_courbe1, OwnedOrBorrowed<t_courbe> p_courbe2,
+                     float p_tempsSeparation);
 
     // Below the separation the first part at t / separation, from it on the second part at
     // (t - separation) / (1 - separation). A separation at or below 0 leaves only the second part,
@@ -27,20 +27,17 @@ public:
     // part alone is read at t; no part gives the origin.
     t_vect3 Point_a(float t) const override;
 
-    t_courbe* Getcourbe1() const { return f_courbe1; }
-    t_courbe* Getcourbe2() const { return f_courbe2; }
-    bool GetfreeCourbe1OnDestroy() const { return f_freeCourbe1OnDestroy; }
-    bool GetfreeCourbe2OnDestroy() const { return f_freeCourbe2OnDestroy; }
+    t_courbe* Getcourbe1() const { return f_courbe1.Get(); }
+    t_courbe* Getcourbe2() const { return f_courbe2.Get(); }
+    // Whether the part is freed with the joined curve: true unless it is borrowed (also where
+    // there is no part).
+    bool GetfreeCourbe1OnDestroy() const { return f_courbe1.IsOwned(); }
+    bool GetfreeCourbe2OnDestroy() const { return f_courbe2.IsOwned(); }
     float GettempsSeparation() const { return f_tempsSeparation; }
 
 private:
-    void LibererParties(const t_courbe* p_garder1, const t_courbe* p_garder2);
-
-    // Each part is owned when its flag is set, borrowed otherwise.
-    t_courbe* f_courbe1 = nullptr;
-    bool f_freeCourbe1OnDestroy = true;
-    t_courbe* f_courbe2 = nullptr;
-    bool f_freeCourbe2OnDestroy = true;
+    OwnedOrBorrowed<t_courbe> f_courbe1;
+    OwnedOrBorrowed<t_courbe> f_courbe2;
     float f_tempsSeparation = 0.5f;
 };
 

@@ -2,7 +2,8 @@
 // only points to it.
 #pragma once
 
-#include "foundation/listes.h"
+#include "curves/courbe.h"
+#include "foundation/owned_or_borrowed.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,7 +11,6 @@
 namespace tv {
 
 class ISailContext;
-class t_courbe;
 
 class t_definition_surface {
 public:
@@ -23,14 +23,15 @@ public:
 };
 
 // The two families of curves of a Coons surface and the sampling and margin values of its edges.
+// Each curve is owned by the definition (a curve built for it) or borrowed (the skeleton's own
+// curves, which outlive it).
 class t_definition_surface_coons : public t_definition_surface {
 public:
     t_definition_surface_coons() = default;
-    // Frees the curves that were added with freeOnDestroy set; the others belong to their caller.
-    ~t_definition_surface_coons() override; // NOLINT(bugprone-exception-escape): see the definition
 
-    void Ajouter_element_horiz(t_courbe* p_courbe, bool p_freeOnDestroy);
-    void Ajouter_element_vert(t_courbe* p_courbe, bool p_freeOnDestroy);
+    // Appends a curve: a unique_ptr hands it over, OwnedOrBorrowed<t_courbe>::Borrow lends it.
+    void Ajouter_element_horiz(OwnedOrBorrowed<t_courbe> p_courbe);
+    void Ajouter_element_vert(OwnedOrBorrowed<t_courbe> p_courbe);
     t_courbe* get_valeurHoriz(int32_t i) const;
     t_courbe* get_valeurVert(int32_t i) const;
     int32_t nbProfile_horizontaux() const { return static_cast<int32_t>(f_horiz_courbe_patch_list.size()); }
@@ -41,10 +42,8 @@ public:
     float f_FacteurPrecisionPolyGuindant = 1.0f;
     float f_FacteurPrecisionPolyBordure = 1.0f;
     float f_FacteurPrecisionPolyCorne = 1.0f;
-    std::vector<t_courbe*> f_horiz_courbe_patch_list;
-    std::vector<t_courbe*> f_vert_courbe_patch_list;
-    t_liste_Boolean f_horiz_courbe_patch_list_destroy;
-    t_liste_Boolean f_vert_courbe_patch_list_destroy;
+    std::vector<OwnedOrBorrowed<t_courbe>> f_horiz_courbe_patch_list;
+    std::vector<OwnedOrBorrowed<t_courbe>> f_vert_courbe_patch_list;
     bool f_Mode_Profil_Sur_Corne = false;
     bool f_Mode_Profil_Sur_Bordure = false;
     float f_ValeurRecouvrementChute = 0.0f;

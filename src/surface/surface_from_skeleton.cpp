@@ -59,12 +59,9 @@ std::unique_ptr<T_NaturalSpline3d> spline_profil_bord(const t_skeleton& p_sk, t_
     return spline_par({A, M, B});
 }
 
-void ajouter_horiz(t_definition_surface_coons& p_def, std::unique_ptr<t_courbe> p_courbe) {
-    p_def.Ajouter_element_horiz(p_courbe.release(), true);
-}
-
-void ajouter_vert(t_definition_surface_coons& p_def, std::unique_ptr<t_courbe> p_courbe) {
-    p_def.Ajouter_element_vert(p_courbe.release(), true);
+// The skeleton's own curves are lent to the definition, never owned by it.
+OwnedOrBorrowed<t_courbe> du_squelette(t_courbe* p_courbe) {
+    return OwnedOrBorrowed<t_courbe>::Borrow(p_courbe);
 }
 
 // The induced section whose end is nearest the clew; the lowest among equals; -1 without any.
@@ -89,7 +86,7 @@ void verticales_profil_sur_bordure(const t_skeleton& p_sk, t_definition_surface_
     const int32_t k = section_la_plus_proche_ecoute(p_sk);
     const float g = k >= 0 ? p_sk.get_sectionInduite(k)->GethauteurGu() : kSeparationParDefaut;
 
-    p_def.Ajouter_element_vert(&contour.Getguindant(), false);
+    p_def.Ajouter_element_vert(du_squelette(&contour.Getguindant()));
     for (int32_t i = 1; i <= kInteriorVerticals; ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(kInteriorVerticals + 1);
         const t_vect3 premier = sur_corde(A, B, u);
@@ -98,7 +95,7 @@ void verticales_profil_sur_bordure(const t_skeleton& p_sk, t_definition_surface_
             for (int32_t j = 0; j < n; ++j)
                 points.push_back(p_sk.get_sectionInduite(j)->Point_a(u));
             points.push_back(contour.Pt_Corne_a(u));
-            ajouter_vert(p_def, spline_par(points));
+            p_def.Ajouter_element_vert(spline_par(points));
             continue;
         }
         std::vector<t_vect3> bas{premier};
@@ -109,15 +106,15 @@ void verticales_profil_sur_bordure(const t_skeleton& p_sk, t_definition_surface_
             haut.push_back(p_sk.get_sectionInduite(j)->Point_a(u));
         haut.push_back(contour.Pt_Corne_a(u));
         auto jointe = std::make_unique<T_CourbesJointes>();
-        jointe->RemplirAvec(spline_par(bas).release(), true, spline_par(haut).release(), true, g);
-        ajouter_vert(p_def, std::move(jointe));
+        jointe->RemplirAvec(spline_par(bas), spline_par(haut), g);
+        p_def.Ajouter_element_vert(std::move(jointe));
     }
     if (k < 0) {
-        p_def.Ajouter_element_vert(&contour.Getbordure_chute_jointe(), false);
+        p_def.Ajouter_element_vert(du_squelette(&contour.Getbordure_chute_jointe()));
     } else {
         auto jointe = std::make_unique<T_CourbesJointes>();
-        jointe->RemplirAvec(&contour.Getbordure(), false, &contour.Getchute(), false, g);
-        ajouter_vert(p_def, std::move(jointe));
+        jointe->RemplirAvec(du_squelette(&contour.Getbordure()), du_squelette(&contour.Getchute()), g);
+        p_def.Ajouter_element_vert(std::move(jointe));
     }
 }
 
@@ -135,7 +132,7 @@ void verticales_ordinaires(const t_skeleton& p_sk, t_definition_surface_coons& p
     else
         guindant = dessous || dessus ? static_cast<t_courbe*>(&contour.Getguindant_prolonge())
                                      : &contour.Getguindant();
-    p_def.Ajouter_element_vert(guindant, false);
+    p_def.Ajouter_element_vert(du_squelette(guindant));
 
     for (int32_t i = 1; i <= kInteriorVerticals; ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(kInteriorVerticals + 1);
@@ -148,12 +145,12 @@ void verticales_ordinaires(const t_skeleton& p_sk, t_definition_surface_coons& p
             points.push_back(sur_corde(A_haut, B_haut, u));
         else if (!dessus)
             points.push_back(contour.Pt_Corne_a(u));
-        ajouter_vert(p_def, spline_par(points));
+        p_def.Ajouter_element_vert(spline_par(points));
     }
 
     t_courbe* chute =
         dessous || dessus ? static_cast<t_courbe*>(&contour.Getchute_prolonge()) : &contour.Getchute();
-    p_def.Ajouter_element_vert(chute, false);
+    p_def.Ajouter_element_vert(du_squelette(chute));
 }
 
 } // namespace
@@ -177,17 +174,18 @@ std::unique_ptr<t_definition_surface_coons> BuildCoonsDefinitionFromSkeleton(con
     const t_vect3 A_bas = contour.Getguindant().GetPoint1();
     const t_vect3 B_bas = contour.Getbordure().GetPoint1();
     if (surBordure)
-        ajouter_horiz(*def, spline_profil_bord(sk, A_bas, B_bas, sk.get_sectionInduite(0), 0.0f));
+        def->Ajouter_element_horiz(spline_profil_bord(sk, A_bas, B_bas, sk.get_sectionInduite(0), 0.0f));
     else if (!sk.GetProfileBasEnDessousBordure())
-        def->Ajouter_element_horiz(&contour.Getbordure(), false);
+        def->Ajouter_element_horiz(du_squelette(&contour.Getbordure()));
     for (int32_t i = 0; i < n; ++i)
-        def->Ajouter_element_horiz(sk.get_sectionInduite(i), false);
+        def->Ajouter_element_horiz(du_squelette(sk.get_sectionInduite(i)));
     const t_vect3 A_haut = contour.Getcorne().GetPoint2();
     const t_vect3 B_haut = contour.Getchute().GetPoint2();
     if (surCorne)
-        ajouter_horiz(*def, spline_profil_bord(sk, A_haut, B_haut, sk.get_sectionInduite(n - 1), 1.0f));
+        def->Ajouter_element_horiz(
+            spline_profil_bord(sk, A_haut, B_haut, sk.get_sectionInduite(n - 1), 1.0f));
     else if (!sk.GetProfileHautAuDessusCorne())
-        def->Ajouter_element_horiz(&contour.Getcorne(), false);
+        def->Ajouter_element_horiz(du_squelette(&contour.Getcorne()));
 
     // Vertical curves, luff to leech.
     if (surBordure)

@@ -59,8 +59,8 @@ ExactCurve* arc(double r, double y, double a0, double a1) {
 // A definition that owns its curves.
 struct Definition {
     t_definition_surface_coons def;
-    void horiz(ExactCurve* c) { def.Ajouter_element_horiz(c, true); }
-    void vert(ExactCurve* c) { def.Ajouter_element_vert(c, true); }
+    void horiz(ExactCurve* c) { def.Ajouter_element_horiz(std::unique_ptr<ExactCurve>(c)); }
+    void vert(ExactCurve* c) { def.Ajouter_element_vert(std::unique_ptr<ExactCurve>(c)); }
 };
 
 // The flat rectangle [0, w] x [0, h] in z = 0: nH profiles at even heights, nV straight

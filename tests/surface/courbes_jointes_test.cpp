@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 
 namespace tv {
@@ -37,11 +38,15 @@ t_vect3 v3(double x, double y, double z) {
 }
 
 // x = t on the first part, y = 10 + t on the second: the point tells which part and where.
-FnCurve* first_part(int* d = nullptr) {
-    return new FnCurve([](double t) { return v3(t, 0, 0); }, d);
+std::unique_ptr<FnCurve> first_part(int* d = nullptr) {
+    return std::make_unique<FnCurve>([](double t) { return v3(t, 0, 0); }, d);
 }
-FnCurve* second_part(int* d = nullptr) {
-    return new FnCurve([](double t) { return v3(0, 10 + t, 0); }, d);
+std::unique_ptr<FnCurve> second_part(int* d = nullptr) {
+    return std::make_unique<FnCurve>([](double t) { return v3(0, 10 + t, 0); }, d);
+}
+
+OwnedOrBorrowed<t_courbe> lent(t_courbe* p_courbe) {
+    return OwnedOrBorrowed<t_courbe>::Borrow(p_courbe);
 }
 
 TEST(CourbesJointes, PointSwitchesPartsAtTheSeparation) {
@@ -64,7 +69,7 @@ TEST(CourbesJointes, PointSwitchesPartsAtTheSeparation) {
     };
     for (const Case& c : cases) {
         T_CourbesJointes j;
-        j.RemplirAvec(first_part(), true, second_part(), true, c.separation);
+        j.RemplirAvec(first_part(), second_part(), c.separation);
         EXPECT_THAT(j.Point_a(c.t), NearVec(c.expected, 1e-6)) << c.separation << " " << c.t;
     }
 }
@@ -75,10 +80,10 @@ TEST(CourbesJointes, OnePartIsReadAtTAndNoneGivesTheOrigin) {
     EXPECT_FLOAT_EQ(empty.GettempsSeparation(), 0.5f);
     EXPECT_TRUE(empty.GetfreeCourbe1OnDestroy());
     T_CourbesJointes a;
-    a.RemplirAvec(first_part(), true, nullptr, true, 0.5f);
+    a.RemplirAvec(first_part(), {}, 0.5f);
     EXPECT_THAT(a.Point_a(0.75f), NearVec(v3(0.75, 0, 0), 1e-6));
     T_CourbesJointes b;
-    b.RemplirAvec(nullptr, true, second_part(), true, 0.5f);
+    b.RemplirAvec({}, second_part(), 0.5f);
     EXPECT_THAT(b.Point_a(0.75f), NearVec(v3(0, 10.75, 0), 1e-6));
 }
 
@@ -88,14 +93,17 @@ TEST(CourbesJointes, FreesOnlyTheOwnedPartsWhenRefilledAndDestroyed) {
     FnCurve kept([](double t) { return v3(t, 0, 0); }, &borrowed);
     {
         T_CourbesJointes j;
-        j.RemplirAvec(first_part(&owned), true, &kept, false, 0.5f);
-        j.RemplirAvec(second_part(&owned), true, &kept, false, 0.5f);
+        j.RemplirAvec(first_part(&owned), lent(&kept), 0.5f);
+        EXPECT_TRUE(j.GetfreeCourbe1OnDestroy());
+        EXPECT_FALSE(j.GetfreeCourbe2OnDestroy());
+        j.RemplirAvec(second_part(&owned), lent(&kept), 0.5f);
         EXPECT_EQ(owned, 1);
         EXPECT_EQ(borrowed, 0);
-        // A part given again stays alive.
+        // A part it owns, given again (lent), stays alive and owned.
         t_courbe* again = j.Getcourbe1();
-        j.RemplirAvec(again, true, nullptr, false, 0.5f);
+        j.RemplirAvec(lent(again), {}, 0.5f);
         EXPECT_EQ(owned, 1);
+        EXPECT_TRUE(j.GetfreeCourbe1OnDestroy());
         EXPECT_THAT(j.Point_a(0.5f), NearVec(v3(0, 10.5, 0), 1e-6));
     }
     EXPECT_EQ(owned, 2);

@@ -63,8 +63,8 @@ struct Net {
         : sk(test::skeleton_from(p_spec, nullptr)), def(BuildCoonsDefinitionFromSkeleton(*sk)) {}
     std::unique_ptr<t_skeleton> sk;
     std::unique_ptr<t_definition_surface_coons> def;
-    bool owned_h(int32_t i) const { return def->f_horiz_courbe_patch_list_destroy.GET_valeur(i) != 0; }
-    bool owned_v(int32_t i) const { return def->f_vert_courbe_patch_list_destroy.GET_valeur(i) != 0; }
+    bool owned_h(int32_t i) const { return def->f_horiz_courbe_patch_list.at(size_t(i)).IsOwned(); }
+    bool owned_v(int32_t i) const { return def->f_vert_courbe_patch_list.at(size_t(i)).IsOwned(); }
 };
 
 const std::vector<SectionSpec> kTroisSections = {

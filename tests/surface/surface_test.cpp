@@ -146,9 +146,9 @@ TEST(DefinitionSurfaceCoons, FreesOnlyTheCurvesItWasGiven) {
         t_definition_surface_coons def;
         EXPECT_FLOAT_EQ(def.f_FacteurPrecisionPolyChute, 1.0f);
         EXPECT_EQ(def.f_precisionContour3d, 0);
-        def.Ajouter_element_horiz(new CountedCurve(freed), true);
-        def.Ajouter_element_horiz(&kept, false);
-        def.Ajouter_element_vert(new CountedCurve(freed), true);
+        def.Ajouter_element_horiz(std::make_unique<CountedCurve>(freed));
+        def.Ajouter_element_horiz(OwnedOrBorrowed<t_courbe>::Borrow(&kept));
+        def.Ajouter_element_vert(std::make_unique<CountedCurve>(freed));
         EXPECT_EQ(def.nbProfile_horizontaux(), 2);
         EXPECT_EQ(def.nbProfile_verticaux(), 1);
         EXPECT_EQ(def.get_valeurHoriz(1), &kept);
