@@ -238,10 +238,14 @@ void t_surface_tarv::toutInvalider() {
     f_surface_basic_for_display_is_OK = false;
 }
 
+ISailContext* t_surface_tarv::GetSail() const {
+    if (f_parent == nullptr && f_definition_surface != nullptr)
+        return f_definition_surface->f_parent;
+    return f_parent;
+}
+
 t_skeleton* t_surface_tarv::GetSkeleton() const {
-    ISailContext* sail = f_parent;
-    if (sail == nullptr && f_definition_surface != nullptr)
-        sail = f_definition_surface->f_parent;
+    ISailContext* sail = GetSail();
     return sail != nullptr ? sail->GetSkeleton() : nullptr;
 }
 

@@ -115,6 +115,56 @@ public:
     // point, the triangle it landed on, or nil for a point that stayed where it was; true when
     // every point was moved.
     bool ProjeterPoly3DSurSurface(t_polygone_3d& p_poly3D, std::vector<ptr_triangleSurface>& p_refTriangles);
+
+    // Plane slices. The slice from p_pointDeb in p_ptr_triangleDeb to p_pointFin in
+    // p_ptr_triangleFin, in the plane through p_pointDeb that holds the chord and p_v: the crossings
+    // of the plane with the mesh between them, walked from triangle to triangle (at most 2000), then
+    // p_pointFin; points where the slice turns back next to an end within p_seuilAngleNettoyageRd
+    // (radians) of a half turn are cleaned away. p_trianglesList is cleared and receives the
+    // triangle of each point: p_pointFin's is the triangle where the walk stopped, which is
+    // p_ptr_triangleFin when it got there, nil when it ran off the mesh (or, with
+    // p_AllowSliceLimitsOutOfMould, the triangle before it). A walk that cannot go on joins
+    // p_pointFin directly; a start triangle that is nil or not held by the surface walks nothing
+    // and gives nil entries. Start and end in one triangle give the two points.
+    std::unique_ptr<t_polygone_3d> getSlice(t_vect3 p_pointDeb, t_vect3 p_pointFin, t_vect3 p_v,
+                                            ptr_triangleSurface p_ptr_triangleDeb,
+                                            ptr_triangleSurface p_ptr_triangleFin,
+                                            std::vector<ptr_triangleSurface>& p_trianglesList,
+                                            bool p_AllowSliceLimitsOutOfMould, float p_seuilAngleNettoyageRd);
+    // The same without the triangles and without slice limits out of the mould.
+    std::unique_ptr<t_polygone_3d> getSlice(t_vect3 p_pointDeb, t_vect3 p_pointFin, t_vect3 p_v,
+                                            ptr_triangleSurface p_ptr_triangleDeb,
+                                            ptr_triangleSurface p_ptr_triangleFin,
+                                            float p_seuilAngleNettoyageRd);
+    // Sections of the sail by p_nbTranches parallel planes of normal p_normalPlan, spread evenly
+    // from p_pointMinPlan to p_pointMaxPlan (p_pointMinPlan alone for fewer than two): each runs
+    // between the plane's two crossings with the outline, in the direction of the foot, and is
+    // resampled along its chord by the distribution p_fonctionRepartion. One entry per plane, in
+    // order: empty where the plane misses the sail or the sail has no tack and clew, a single
+    // point where it touches the outline once.
+    std::unique_ptr<t_liste_polygone_3d> getSlices(t_vect3 p_pointMinPlan, t_vect3 p_pointMaxPlan,
+                                                   t_vect3 p_normalPlan,
+                                                   const t_liste_reels& p_fonctionRepartion,
+                                                   int32_t p_nbTranches);
+    // Walks p_longueur across the mesh from p_point in p_triangle, straight ahead along
+    // p_direction in the plane that also holds p_normal (both unit vectors), and gives the point
+    // reached with its triangle. A walk that reaches the border ends there, with true. False, with
+    // (-1, -1, -1) and nil, when the start triangle is nil or not held by the surface, when the
+    // plane misses the mesh (a direction along the normal), or when the walk takes too many steps
+    // (3 per shortest edge of the start triangle along the length, 30 to 1000).
+    bool marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p_point, t_vect3 p_direction,
+                           t_vect3 p_normal, float p_longueur, t_vect3& pv_pointFin,
+                           ptr_triangleSurface& pv_triangleFin);
+    // The edge of the overlap beside a line laid on the surface: each point, in its triangle,
+    // walked half of p_recouvrement across the line (along tangent x normal, the other way when
+    // p_sensNormal is false), in the line's order or reversed when p_sensNormalParcourCoutour is
+    // false. Repeated points go first; a point whose triangle is missing, nil or not held by the
+    // surface, or whose walk fails, is left out; fewer than two points give an empty line.
+    std::unique_ptr<t_polygone_3d> OverlapEdge(const t_polygone_3d& p_ligne,
+                                               const std::vector<ptr_triangleSurface>& p_triangles,
+                                               float p_recouvrement, bool p_sensNormal,
+                                               bool p_sensNormalParcourCoutour);
+
     // True when the triangle lies in the current triangle array of one of the patches (told by its
     // address alone; the triangle is not read).
     bool HoldsTriangle(const t_triangleSurface* p_triangle) const;
@@ -127,8 +177,9 @@ public:
     // The area of the patches' triangles. When the skeleton has a section below the foot or above
     // the head, only the triangles above its foot and below its head count, margins left out.
     float superficie(bool p_avecRecouvrement);
-    // The skeleton of the sail that owns the surface (else of the definition's sail); nil when
-    // neither answers one.
+    // The sail that owns the surface, else the definition's sail; nil when there is neither.
+    ISailContext* GetSail() const;
+    // The skeleton of that sail; nil without a sail or a skeleton.
     t_skeleton* GetSkeleton() const;
 
     float Get_ScaleAffichageCourburesGauss() const { return f_ScaleAffichageCourburesGauss; }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tv::test {
 
@@ -72,6 +73,58 @@ inline std::unique_ptr<AnalyticPatch> sphere_cap_patch(int32_t p_id, double p_fr
         return v3(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
     };
     return std::make_unique<AnalyticPatch>(p_id, point, point);
+}
+
+struct Margins {
+    t_info_recouvrement_patch bas, haut, gauche, droite;
+};
+
+// A surface over the given patches, perRow to a row, meshed and linked once; it is built from
+// the start, so queries never rebuild it.
+class ShapeSurface : public t_surface_tarv {
+public:
+    ShapeSurface(std::vector<std::unique_ptr<AnalyticPatch>> p_patches, int32_t p_perRow, int32_t p_nbS,
+                 int32_t p_nbT, Margins p_margins = {}, bool p_link = true) {
+        f_patch_liste = std::make_unique<TOwnedList<t_patch>>();
+        f_nbPatchHorizontaux = p_perRow;
+        f_nbPatchVerticaux = static_cast<int32_t>(p_patches.size()) / p_perRow;
+        for (auto& p : p_patches) {
+            p->genererMaillagePatchSurface(p_nbS, p_nbT, p_margins.bas, p_margins.haut, p_margins.gauche,
+                                           p_margins.droite, false, {}, false, {});
+            p->updateTrianglesList();
+            f_patch_liste->Add(std::move(p));
+        }
+        if (p_link)
+            lierTrianglesEntrePatchs();
+        f_surface_is_OK = true;
+    }
+    std::string_view GetClassName() const override { return "ShapeSurface"; }
+    void BuildSurface() override {}
+};
+
+// A band of the cylinder of radius p_r about the y axis: s runs along y from p_y0 to p_y1, t turns
+// from the angle p_a0 to p_a1 (radians, from the x axis toward z).
+inline std::unique_ptr<AnalyticPatch> cylinder_band(int32_t p_id, double p_r, double p_y0, double p_y1,
+                                                    double p_a0, double p_a1) {
+    auto angle = [=](double t) { return p_a0 + t * (p_a1 - p_a0); };
+    return std::make_unique<AnalyticPatch>(
+        p_id,
+        [=](double s, double t) {
+            return v3(p_r * std::cos(angle(t)), p_y0 + s * (p_y1 - p_y0), p_r * std::sin(angle(t)));
+        },
+        [=](double, double t) { return v3(std::cos(angle(t)), 0, std::sin(angle(t))); });
+}
+
+// A surface of p_perRow x p_rows patches, patch (row, column) made by p_make, each meshed with
+// p_nbS x p_nbT points and linked to its neighbours.
+inline std::unique_ptr<ShapeSurface>
+patch_grid(int32_t p_perRow, int32_t p_rows, int32_t p_nbS, int32_t p_nbT,
+           const std::function<std::unique_ptr<AnalyticPatch>(int32_t, int32_t, int32_t)>& p_make) {
+    std::vector<std::unique_ptr<AnalyticPatch>> list;
+    for (int32_t row = 0; row < p_rows; ++row)
+        for (int32_t col = 0; col < p_perRow; ++col)
+            list.push_back(p_make(row * p_perRow + col, row, col));
+    return std::make_unique<ShapeSurface>(std::move(list), p_perRow, p_nbS, p_nbT);
 }
 
 // A surface that meshes an n x m grid of unit plane patches and links them.

@@ -16,39 +16,14 @@ namespace tv {
 namespace {
 
 using test::AnalyticPatch;
+using test::Margins;
 using test::NearVec;
+using test::ShapeSurface;
 using test::v3;
 
 constexpr double kPi = std::numbers::pi;
 const t_vect3 kNoPoint{-1, -1, -1};
 const t_vect3 kUp{0, 0, 1};
-
-struct Margins {
-    t_info_recouvrement_patch bas, haut, gauche, droite;
-};
-
-// A surface over the given patches, perRow to a row, meshed and linked once; it is built from
-// the start, so queries never rebuild it.
-class ShapeSurface : public t_surface_tarv {
-public:
-    ShapeSurface(std::vector<std::unique_ptr<AnalyticPatch>> p_patches, int32_t p_perRow, int32_t p_nbS,
-                 int32_t p_nbT, Margins p_margins = {}, bool p_link = true) {
-        f_patch_liste = std::make_unique<TOwnedList<t_patch>>();
-        f_nbPatchHorizontaux = p_perRow;
-        f_nbPatchVerticaux = static_cast<int32_t>(p_patches.size()) / p_perRow;
-        for (auto& p : p_patches) {
-            p->genererMaillagePatchSurface(p_nbS, p_nbT, p_margins.bas, p_margins.haut, p_margins.gauche,
-                                           p_margins.droite, false, {}, false, {});
-            p->updateTrianglesList();
-            f_patch_liste->Add(std::move(p));
-        }
-        if (p_link)
-            lierTrianglesEntrePatchs();
-        f_surface_is_OK = true;
-    }
-    std::string_view GetClassName() const override { return "ShapeSurface"; }
-    void BuildSurface() override {}
-};
 
 std::vector<std::unique_ptr<AnalyticPatch>> patches(std::unique_ptr<AnalyticPatch> a,
                                                     std::unique_ptr<AnalyticPatch> b = nullptr) {
@@ -57,14 +32,6 @@ std::vector<std::unique_ptr<AnalyticPatch>> patches(std::unique_ptr<AnalyticPatc
     if (b)
         list.push_back(std::move(b));
     return list;
-}
-
-// The part of the cylinder x^2 + z^2 = 1 between the angles a0 and a1 from the x axis, y in [0, 1].
-std::unique_ptr<AnalyticPatch> cylinder_part(int32_t p_id, double a0, double a1) {
-    return std::make_unique<AnalyticPatch>(
-        p_id,
-        [=](double s, double t) { return v3(std::cos(a0 + t * (a1 - a0)), s, std::sin(a0 + t * (a1 - a0))); },
-        [=](double, double t) { return v3(std::cos(a0 + t * (a1 - a0)), 0, std::sin(a0 + t * (a1 - a0))); });
 }
 
 // A band of the unit sphere: polar angle from p_from to p_to, azimuth from a0 to a1.
@@ -335,7 +302,9 @@ TEST(SurfaceIntersection, StrayWalksEndInTheOrderedSearch) {
 TEST(SurfaceIntersection, CylinderCrossedTwiceGivesTheCrossingNearTheLastHit) {
     // A half cylinder of radius 1 over z >= 0 in two patches; the line y = 0.5, z = 0.5 along x
     // crosses it at x = +-sqrt(0.75).
-    ShapeSurface s(patches(cylinder_part(0, 0, kPi / 2), cylinder_part(1, kPi / 2, kPi)), 2, 6, 12);
+    ShapeSurface s(
+        patches(test::cylinder_band(0, 1, 0, 1, 0, kPi / 2), test::cylinder_band(1, 1, 0, 1, kPi / 2, kPi)),
+        2, 6, 12);
     const float x = std::sqrt(0.75f);
     const t_vect3 P{2, 0.5f, 0.5f};
     const t_vect3 D{-1, 0, 0};
@@ -438,7 +407,7 @@ TEST(SurfaceIntersection, PointAndNormalQueries) {
     s.Point_SurfaceLePlusProche({7, 7, 5}, kUp, out, onMould, 1.0f, false);
     EXPECT_TRUE(out);
 
-    ShapeSurface cylinder(patches(cylinder_part(0, 0, kPi / 2)), 1, 6, 12);
+    ShapeSurface cylinder(patches(test::cylinder_band(0, 1, 0, 1, 0, kPi / 2)), 1, 6, 12);
     const t_vect3 n = cylinder.CalculNormaleLocaleApprox({0.6f, 0.5f, 0});
     EXPECT_THAT(n, NearVec(t_vect3{0.6f, 0, 0.8f}, 0.08));
     EXPECT_NEAR(vect3_length(n), 1.0f, 1e-6f);
