@@ -1,6 +1,6 @@
-#include "analytic_patches.h"
 #include "sail_surface_fixtures.h"
 
+#include "support/analytic_patches.h"
 #include "support/float_matchers.h"
 #include "support/svg_debug.h"
 
