@@ -44,4 +44,12 @@ inline constexpr float kCornersClosedDistance = 1e-8f;
 // A length: a seam segment shorter than this gives no ratio along it.
 inline constexpr float kSeamSegmentMinLength = 1e-10f;
 
+// A distance across a mast section: a centre or an end point this close to the section's centre
+// line lies on it.
+inline constexpr float kSectionCentreLineDistance = 1e-8f;
+
+// A distance below a mast section's centre line: points of a half outline further below are on
+// the other half.
+inline constexpr float kHalfSectionCentreLineDistance = 1e-6f;
+
 } // namespace tv
