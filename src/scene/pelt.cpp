@@ -3,6 +3,7 @@
 #include "foundation/tokenisers.h"
 
 #include <cstddef>
+#include <limits>
 
 namespace tv {
 
@@ -12,11 +13,22 @@ bool line_continues(const std::string& p_ligne) {
     return last_non_blank_char(p_ligne) == '/';
 }
 
+// An integer of a group that must lie within [p_min, p_max]: one outside takes the default, as a
+// value that does not parse does.
+int32_t read_group_int_in(std::string& line, int32_t p_min, int32_t p_max) {
+    const int32_t value = read_line_int_opt(line, false, 0, false);
+    return value >= p_min && value <= p_max ? value : 0;
+}
+
+int32_t read_node_index(std::string& line) {
+    return read_group_int_in(line, 0, std::numeric_limits<int32_t>::max());
+}
+
 // One group of a repeated group list: cut at its '(' and read the values one after the other.
 t_deplaPoint read_displacement_group(std::string& line) {
     skip_to_open_bracket(line);
     t_deplaPoint group;
-    group.indice = read_line_int_opt(line, false, 0, false);
+    group.indice = read_node_index(line);
     group.decX = read_line_float(line, false, 0.0f);
     group.decY = read_line_float(line, false, 0.0f);
     group.decZ = read_line_float(line, false, 0.0f);
@@ -26,12 +38,12 @@ t_deplaPoint read_displacement_group(std::string& line) {
 t_panCoupe read_cut_face_group(std::string& line) {
     skip_to_open_bracket(line);
     t_panCoupe group;
-    group.indiceNoeud = read_line_int_opt(line, false, 0, false);
+    group.indiceNoeud = read_node_index(line);
     group.Dx = read_line_float(line, false, 0.0f);
     group.Dy = read_line_float(line, false, 0.0f);
     group.Dz = read_line_float(line, false, 0.0f);
     group.rayon = read_line_float(line, false, 0.0f);
-    group.nb_Pans = read_line_int_opt(line, false, 0, false);
+    group.nb_Pans = read_group_int_in(line, 0, kMaxPansCoupes);
     return group;
 }
 

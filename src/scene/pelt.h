@@ -24,7 +24,12 @@ struct t_infos_dossier {
     friend bool operator==(const t_infos_dossier&, const t_infos_dossier&) = default;
 };
 
-// Displacement of one mesh node.
+// The most faces a cut face at a node may have. The faces stand around the node like the sides of
+// a prism; far fewer already look round.
+inline constexpr int32_t kMaxPansCoupes = 1000;
+
+// Displacement of one mesh node. Node indices are never negative: the element kinds compare
+// them with their own node counts.
 struct t_deplaPoint {
     int32_t indice = 0;
     float decX = 0;
@@ -58,8 +63,9 @@ public:
 
     // Parses one parameter line of a common parameter (the line is consumed as it is read) and
     // returns true when it handled it. List parameters set the continuation flag when their line
-    // ends in '/'; "code=" lines add a flag and never clear one. Subclasses call this first and
-    // read their own parameters only when it returns false.
+    // ends in '/'; "code=" lines add a flag and never clear one. A node index below 0 or a face
+    // count outside 0 .. kMaxPansCoupes takes its default 0, as a value that does not parse does.
+    // Subclasses call this first and read their own parameters only when it returns false.
     virtual bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
                                                    bool& pv_continuation);
 

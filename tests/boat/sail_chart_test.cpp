@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace tv {
 namespace {
 
@@ -158,6 +160,23 @@ TEST(SailChartStream, SelectionAndCoordinateModeGates) {
         EXPECT_EQ(back.f_defaultCoordinatesMode, 7) << digits;
         // Before 10092017-gated kinds were written, kinds came back as 0; here they are stored.
         EXPECT_EQ(back.get_element(0)->KindOf(1), 1) << digits;
+    }
+}
+
+TEST(SailChartStream, ASelectedZoneThatNamesNoZoneReadsAsNone) {
+    // The chart holds one zone; the selection is the last Int32 before the coordinate mode.
+    for (int32_t stored : {1, 7, INT32_MAX, -5, INT32_MIN}) {
+        auto chart = sample_chart();
+        chart->f_selectedZone = stored;
+        TMemoryStream stream;
+        chart->EcrireChartSurStream(stream, stamp_of("27102023"));
+        stream.Seek(0, soBeginning);
+        t_SailChart back;
+        t_chaine8 stamp{};
+        back.LoadChartFromStream(stream, stamp);
+        EXPECT_EQ(back.f_selectedZone, -1) << stored;
+        EXPECT_EQ(back.f_defaultCoordinatesMode, 1) << stored;
+        EXPECT_EQ(back.GetCount(), 1) << stored;
     }
 }
 

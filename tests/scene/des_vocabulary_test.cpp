@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -258,6 +259,30 @@ TEST(PEltTest, GroupListsContinueAfterASlash) {
     ASSERT_EQ(params.PansCoupes.size(), 2u);
     EXPECT_EQ(params.PansCoupes[0], (t_panCoupe{3, 0.1f, 0.2f, 0.3f, 0.05f, 6}));
     EXPECT_EQ(params.PansCoupes[1], (t_panCoupe{4, 1, 2, 3, 4, 5}));
+}
+
+TEST(PEltTest, NodeIndicesAndFaceCountsOutOfRangeTakeTheirDefault) {
+    struct Case {
+        const char* line;
+        int32_t node, faces;
+    };
+    for (const Case& c : std::vector<Case>{{"PansCoupes=(-3,0,0,0,1,6)", 0, 6},
+                                           {"PansCoupes=(5,0,0,0,1,-6)", 5, 0},
+                                           {"PansCoupes=(5,0,0,0,1,1000)", 5, kMaxPansCoupes},
+                                           {"PansCoupes=(5,0,0,0,1,1001)", 5, 0},
+                                           {"PansCoupes=(2147483647,0,0,0,1,2147483647)", 2147483647, 0},
+                                           {"PansCoupes=(-2147483648,0,0,0,1,0)", 0, 0}}) {
+        TestParams params;
+        ASSERT_TRUE(read_line(params, c.line));
+        ASSERT_EQ(params.PansCoupes.size(), 1u) << c.line;
+        EXPECT_EQ(params.PansCoupes[0].indiceNoeud, c.node) << c.line;
+        EXPECT_EQ(params.PansCoupes[0].nb_Pans, c.faces) << c.line;
+    }
+    TestParams params;
+    ASSERT_TRUE(read_line(params, "deplaPoints=(-1,1,2,3)(4,1,2,3)"));
+    ASSERT_EQ(params.deplaPoints.size(), 2u);
+    EXPECT_EQ(params.deplaPoints[0], (t_deplaPoint{0, 1, 2, 3}));
+    EXPECT_EQ(params.deplaPoints[1].indice, 4);
 }
 
 TEST(PEltTest, DescriptionLinesGoToTheKindAndMayContinue) {

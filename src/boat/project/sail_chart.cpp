@@ -449,6 +449,10 @@ void t_SailChart::LoadChartFromStream(TStream& p_stream, t_chaine8& p_stamp) {
     int32_t mode = f_defaultCoordinatesMode;
     if (version_is_after("15102017", stamp))
         selected = p_stream.ReadInt32();
+    // Whoever shows the chart indexes its zones with the selection: one that names no zone read
+    // here means none, as -1 does.
+    if (selected < 0 || selected >= count)
+        selected = -1;
     if (version_is_after("16102017", stamp))
         mode = p_stream.ReadInt32();
     f_zones = std::move(zones);

@@ -88,7 +88,8 @@ public:
     std::vector<std::unique_ptr<t_ZoneSailChart>> viderSansDetruire();
 
     // The stamp, the zones and the gated chart fields. The reader gives the stamp back and
-    // replaces the chart's content only once the whole chart has been read (EReadError else).
+    // replaces the chart's content only once the whole chart has been read (EReadError else); a
+    // selected zone that names none of the zones read becomes -1 (none).
     void EcrireChartSurStream(TStream& p_stream, const t_chaine8& p_stamp) const;
     void LoadChartFromStream(TStream& p_stream, t_chaine8& p_stamp);
 
