@@ -17,6 +17,7 @@
 namespace tv {
 
 class ISailContext;
+class t_couture;
 class t_definition_surface;
 class t_elt3d_complexe;
 class t_skeleton;
@@ -164,6 +165,10 @@ public:
                                                const std::vector<ptr_triangleSurface>& p_triangles,
                                                float p_recouvrement, bool p_sensNormal,
                                                bool p_sensNormalParcourCoutour);
+    // The edge of the seam's overlap: OverlapEdge of its 3D polyline (rebuilt first when out of
+    // date), with its triangles, over its overlap width.
+    std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(t_couture& p_couture, bool p_sensNormal,
+                                                            bool p_sensNormalParcourCoutour);
 
     // True when the triangle lies in the current triangle array of one of the patches (told by its
     // address alone; the triangle is not read).
