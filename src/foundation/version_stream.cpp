@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <zlib.h>
@@ -46,6 +47,49 @@ int64_t date_number(std::string_view date) {
 
 constexpr int64_t kReadBlock = 32 * 1024;
 constexpr int64_t kWriteBlock = 1024 * 1024;
+constexpr int kCompressionLevel = 6;
+// zlib counts its input in 32-bit units: longer data is handed over in pieces.
+constexpr int64_t kMaxZlibInput = int64_t{1} << 30;
+constexpr size_t kZlibChunk = 64 * 1024;
+constexpr int64_t kExpectedInflateRatio = 4;
+
+std::string zlib_message(int code, const z_stream& z) {
+    if (z.msg != nullptr)
+        return z.msg;
+    return zError(code);
+}
+
+struct InflateKind {
+    using Error = EZDecompressionError;
+    static int Init(z_stream& z) { return inflateInit(&z); }
+    static void End(z_stream& z) { inflateEnd(&z); }
+};
+
+struct DeflateKind {
+    using Error = EZCompressionError;
+    static int Init(z_stream& z) { return deflateInit(&z, kCompressionLevel); }
+    static void End(z_stream& z) { deflateEnd(&z); }
+};
+
+// The state of one inflate or deflate, ended however the work leaves its scope: a stream that
+// throws halfway through a read or a write must not leak zlib's buffers. zlib keeps a pointer
+// back to the z_stream, so the owner neither copies nor moves.
+template <class Kind> class ZlibState {
+public:
+    ZlibState() {
+        const int rc = Kind::Init(f_z);
+        if (rc != Z_OK)
+            throw typename Kind::Error(zlib_message(rc, f_z));
+    }
+    ~ZlibState() { Kind::End(f_z); }
+    ZlibState(const ZlibState&) = delete;
+    ZlibState& operator=(const ZlibState&) = delete;
+
+    z_stream& Get() { return f_z; }
+
+private:
+    z_stream f_z{};
+};
 
 // Replaces the content of the stream by `bytes`, keeping the stream object itself.
 void replace_content(TStream& stream, const std::vector<uint8_t>& bytes) {
@@ -59,10 +103,109 @@ void replace_content(TStream& stream, const std::vector<uint8_t>& bytes) {
     }
 }
 
-std::string zlib_message(int code, const z_stream& z) {
-    if (z.msg != nullptr)
-        return z.msg;
-    return zError(code);
+// The whole content of a stream from its start, read in blocks; EReadError when a read fails.
+std::vector<uint8_t> read_whole_content(TStream& stream) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(stream.GetSize(), 0)));
+    stream.SetPosition(0);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const int64_t want = std::min<int64_t>(kReadBlock, static_cast<int64_t>(bytes.size() - done));
+        const int64_t got = stream.Read(bytes.data() + done, want);
+        if (got <= 0)
+            throw EReadError();
+        done += static_cast<size_t>(got);
+    }
+    return bytes;
+}
+
+// How many bytes `packed_size` compressed bytes may inflate to.
+int64_t inflate_limit(int64_t packed_size, int64_t max_size) {
+    const int64_t by_ratio =
+        packed_size > INT64_MAX / kMaxInflateRatio ? INT64_MAX : packed_size * kMaxInflateRatio;
+    return std::min(max_size, std::max(kInflateRatioFloor, by_ratio));
+}
+
+// Where inflated bytes go, from the stream's start. A memory stream is filled in its own memory,
+// grown as the data comes; any other stream is written chunk by chunk. Either way the result is
+// held nowhere else, and never beyond `limit` bytes.
+class InflateTarget {
+public:
+    InflateTarget(TStream& p_stream, int64_t p_limit, int64_t p_guess)
+        : f_stream(p_stream), f_memory(dynamic_cast<TMemoryStream*>(&p_stream)), f_limit(p_limit),
+          f_guess(std::clamp<int64_t>(p_guess, kMinGuess, p_limit + 1)) {
+        if (f_memory == nullptr)
+            f_chunk.resize(kZlibChunk);
+    }
+
+    // Room for the next output.
+    uint8_t* Room(uInt& p_size) {
+        if (f_memory == nullptr) {
+            p_size = static_cast<uInt>(f_chunk.size());
+            return f_chunk.data();
+        }
+        if (f_written == f_memory->GetSize()) {
+            // One byte past the limit is room enough to see the data go beyond it.
+            const int64_t grown = f_written == 0 ? f_guess : f_written * 2;
+            f_memory->SetSizeUnfilled(std::min(grown, f_limit + 1));
+        }
+        p_size = static_cast<uInt>(std::min<int64_t>(f_memory->GetSize() - f_written, UINT32_MAX));
+        return f_memory->Memory() + f_written;
+    }
+
+    void Commit(int64_t p_produced) {
+        if (p_produced > f_limit - f_written)
+            throw EZDecompressionError("Decompressed data exceeds the size limit");
+        if (f_memory == nullptr)
+            f_stream.WriteBuffer(f_chunk.data(), p_produced);
+        f_written += p_produced;
+    }
+
+    void Finish() {
+        if (f_memory != nullptr) {
+            f_memory->SetSize(f_written);
+            f_memory->SetPosition(f_written);
+        }
+    }
+
+private:
+    static constexpr int64_t kMinGuess = 64 * 1024;
+
+    TStream& f_stream;
+    TMemoryStream* f_memory;
+    int64_t f_limit;
+    int64_t f_guess;
+    int64_t f_written = 0;
+    std::vector<uint8_t> f_chunk;
+};
+
+// Inflates zlib-format data into the target.
+void inflate_into(const std::vector<uint8_t>& packed, InflateTarget& target) {
+    ZlibState<InflateKind> state;
+    z_stream& z = state.Get();
+    const uint8_t* next = packed.data();
+    int64_t left = static_cast<int64_t>(packed.size());
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (z.avail_in == 0 && left > 0) {
+            const int64_t n = std::min(left, kMaxZlibInput);
+            z.next_in = const_cast<Bytef*>(next);
+            z.avail_in = static_cast<uInt>(n);
+            next += n;
+            left -= n;
+        }
+        uInt room = 0;
+        z.next_out = target.Room(room);
+        z.avail_out = room;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR)
+            throw EZDecompressionError(zlib_message(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc, z));
+        const int64_t produced = static_cast<int64_t>(room - z.avail_out);
+        // Z_BUF_ERROR, or nothing more to read while the stream is not complete: cut short.
+        if (rc == Z_BUF_ERROR || (rc != Z_STREAM_END && produced == 0 && z.avail_in == 0 && left == 0))
+            throw EZDecompressionError(zError(Z_BUF_ERROR));
+        target.Commit(produced);
+    }
+    target.Finish();
 }
 
 } // namespace
@@ -155,23 +298,18 @@ void read_strings_from_stream(TStringList& list, TStream& stream) {
 }
 
 void compress_stream_in_place(TStream& stream) {
-    z_stream z{};
-    int rc = deflateInit(&z, 6);
-    if (rc != Z_OK)
-        throw EZCompressionError(zlib_message(rc, z));
-
+    ZlibState<DeflateKind> state;
+    z_stream& z = state.Get();
     std::vector<uint8_t> out;
     std::vector<uint8_t> in(static_cast<size_t>(kReadBlock));
-    std::array<uint8_t, 64 * 1024> chunk{};
+    std::vector<uint8_t> chunk(kZlibChunk);
     stream.SetPosition(0);
     int flush = Z_NO_FLUSH;
     do {
         const int64_t got = stream.Read(in.data(), kReadBlock);
-        if (got < 0) {
-            // Going on would replace the content with the compression of a part of it.
-            deflateEnd(&z);
+        // Going on would replace the content with the compression of a part of it.
+        if (got < 0)
             throw EReadError();
-        }
         // A short read is not the end for every stream; only a read that moves nothing is.
         flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
         z.next_in = in.data();
@@ -179,58 +317,30 @@ void compress_stream_in_place(TStream& stream) {
         do {
             z.next_out = chunk.data();
             z.avail_out = static_cast<uInt>(chunk.size());
-            rc = deflate(&z, flush);
-            if (rc == Z_STREAM_ERROR) {
-                deflateEnd(&z);
+            const int rc = deflate(&z, flush);
+            if (rc == Z_STREAM_ERROR)
                 throw EZCompressionError(zlib_message(rc, z));
-            }
             out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
         } while (z.avail_out == 0);
     } while (flush != Z_FINISH);
-    deflateEnd(&z);
-
     replace_content(stream, out);
 }
 
 void decompress_stream_in_place(TStream& stream, int64_t max_size) {
-    z_stream z{};
-    int rc = inflateInit(&z);
-    if (rc != Z_OK)
-        throw EZDecompressionError(zlib_message(rc, z));
-
-    std::vector<uint8_t> out;
-    std::vector<uint8_t> in(static_cast<size_t>(kReadBlock));
-    std::array<uint8_t, 64 * 1024> chunk{};
+    // The compressed bytes come out of the stream first; the stream is then filled straight from
+    // the inflater and gets them back when they do not inflate.
+    const std::vector<uint8_t> packed = read_whole_content(stream);
+    const int64_t limit = inflate_limit(static_cast<int64_t>(packed.size()), max_size);
     stream.SetPosition(0);
-    rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        const int64_t got = stream.Read(in.data(), kReadBlock);
-        if (got <= 0) {
-            inflateEnd(&z);
-            throw EZDecompressionError(zError(Z_BUF_ERROR));
-        }
-        z.next_in = in.data();
-        z.avail_in = static_cast<uInt>(got);
-        do {
-            z.next_out = chunk.data();
-            z.avail_out = static_cast<uInt>(chunk.size());
-            rc = inflate(&z, Z_NO_FLUSH);
-            if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR) {
-                const std::string message = zlib_message(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc, z);
-                inflateEnd(&z);
-                throw EZDecompressionError(message);
-            }
-            const size_t produced = chunk.size() - z.avail_out;
-            if (static_cast<int64_t>(out.size() + produced) > max_size) {
-                inflateEnd(&z);
-                throw EZDecompressionError("Decompressed data exceeds the size limit");
-            }
-            out.insert(out.end(), chunk.data(), chunk.data() + produced);
-        } while (rc != Z_STREAM_END && (z.avail_out == 0 || z.avail_in > 0));
+    stream.SetSize(0);
+    try {
+        // Design data inflates to a few times its compressed size; the target grows beyond a guess.
+        InflateTarget target(stream, limit, static_cast<int64_t>(packed.size()) * kExpectedInflateRatio);
+        inflate_into(packed, target);
+    } catch (...) {
+        replace_content(stream, packed);
+        throw;
     }
-    inflateEnd(&z);
-
-    replace_content(stream, out);
 }
 
 } // namespace tv

@@ -120,8 +120,15 @@ public:
     using Exception::Exception;
 };
 
-// A damaged or hostile file must not exhaust memory: no stream inflates beyond this.
-constexpr int64_t kMaxInflatedSize = int64_t{1} << 30;
+// A damaged or hostile file must not exhaust memory. The largest thing inflated is a design
+// block: curves, zone trees, seams, scripts, panel shapes and JPEG pictures, tens of megabytes in
+// the largest sails; settings files are far smaller. A reader of larger data passes its own bound.
+constexpr int64_t kMaxInflatedSize = int64_t{256} << 20;
+// Past kInflateRatioFloor bytes, data may inflate to no more than kMaxInflateRatio times its
+// compressed size: real data stays well below that, while a bomb of zeros reaches a thousand
+// and would otherwise cost the whole bound for a few hundred kilobytes of file.
+constexpr int64_t kMaxInflateRatio = 100;
+constexpr int64_t kInflateRatioFloor = int64_t{16} << 20;
 
 // Replaces the whole content (from position 0) by its zlib-format compression at level 6; the
 // stream object stays the same, its size becomes the compressed size, its position the end.
@@ -129,8 +136,10 @@ constexpr int64_t kMaxInflatedSize = int64_t{1} << 30;
 void compress_stream_in_place(TStream& stream);
 
 // Replaces the whole content by the result of inflating it as zlib-format data, position at the
-// end. Data that is not a complete zlib stream, or that would inflate beyond `max_size` bytes,
-// raises EZDecompressionError and leaves the content as it was.
+// end; the result goes straight into the stream, held nowhere else. Data that is not a complete
+// zlib stream, or that would inflate beyond `max_size` bytes or beyond the ratio above, raises
+// EZDecompressionError and leaves the content as it was; a stream that cannot be read raises
+// EReadError.
 void decompress_stream_in_place(TStream& stream, int64_t max_size = kMaxInflatedSize);
 
 } // namespace tv

@@ -6,11 +6,14 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <utility>
 
 namespace tv {
 
@@ -228,6 +231,45 @@ void TStream::WriteBytes(const std::vector<uint8_t>& bytes) {
 
 // ---- TMemoryStream ----
 
+namespace detail {
+
+void StreamBytes::Free::operator()(uint8_t* p) const {
+    std::free(p);
+}
+
+void StreamBytes::resize(size_t p_size) {
+    if (p_size > f_capacity) {
+        const size_t capacity = std::max(p_size, f_capacity + f_capacity / 2);
+        void* grown = std::realloc(f_data.get(), capacity);
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        (void)f_data.release();
+        f_data.reset(static_cast<uint8_t*>(grown));
+        f_capacity = capacity;
+    }
+    f_size = p_size;
+}
+
+void StreamBytes::release() {
+    f_data.reset();
+    f_size = 0;
+    f_capacity = 0;
+}
+
+void StreamBytes::assign(const uint8_t* p_bytes, size_t p_count) {
+    resize(p_count);
+    if (p_count > 0)
+        std::memcpy(f_data.get(), p_bytes, p_count);
+}
+
+void StreamBytes::swap(StreamBytes& p_other) noexcept {
+    std::swap(f_data, p_other.f_data);
+    std::swap(f_size, p_other.f_size);
+    std::swap(f_capacity, p_other.f_capacity);
+}
+
+} // namespace detail
+
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
     int64_t size = GetSize();
     if (count <= 0 || f_position < 0 || f_position >= size)
@@ -242,8 +284,13 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     int64_t end;
     if (count <= 0 || f_position < 0 || __builtin_add_overflow(f_position, count, &end))
         return 0;
-    if (end > GetSize())
+    const int64_t size = GetSize();
+    if (end > size) {
         f_data.resize(static_cast<size_t>(end));
+        // A write that starts past the end leaves zeros in the gap.
+        if (f_position > size)
+            std::memset(f_data.data() + size, 0, static_cast<size_t>(f_position - size));
+    }
     std::memcpy(f_data.data() + f_position, buffer, static_cast<size_t>(count));
     f_position = end;
     return count;
@@ -261,23 +308,34 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 void TMemoryStream::SetSize(int64_t new_size) {
     if (new_size < 0)
         throw EWriteError();
+    const size_t old_size = f_data.size();
+    f_data.resize(static_cast<size_t>(new_size));
+    if (f_data.size() > old_size)
+        std::memset(f_data.data() + old_size, 0, f_data.size() - old_size);
+    if (f_position > new_size)
+        f_position = new_size;
+}
+
+void TMemoryStream::SetSizeUnfilled(int64_t new_size) {
+    if (new_size < 0)
+        throw EWriteError();
     f_data.resize(static_cast<size_t>(new_size));
     if (f_position > new_size)
         f_position = new_size;
 }
 
 void TMemoryStream::Clear() {
-    f_data.clear();
-    f_data.shrink_to_fit();
+    f_data.release();
     f_position = 0;
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {
     source.SetPosition(0);
     int64_t size = source.GetSize();
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    detail::StreamBytes bytes;
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
     source.ReadBuffer(bytes.data(), size);
-    f_data = std::move(bytes);
+    f_data.swap(bytes);
     f_position = 0;
 }
 
@@ -286,7 +344,8 @@ void TMemoryStream::SaveToStream(TStream& destination) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& file_name) {
-    f_data = read_file_bytes(file_name);
+    const std::vector<uint8_t> bytes = read_file_bytes(file_name);
+    f_data.assign(bytes.data(), bytes.size());
     f_position = 0;
 }
 

@@ -5,10 +5,37 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tv {
+
+namespace detail {
+// The bytes of a memory stream. They grow through realloc, which moves a large block by
+// remapping its pages rather than copying them, and the bytes gained are left unwritten: the
+// stream writes or zeroes them itself, so that a large write does not first pay for a fill it
+// overwrites at once.
+class StreamBytes {
+public:
+    uint8_t* data() { return f_data.get(); }
+    const uint8_t* data() const { return f_data.get(); }
+    size_t size() const { return f_size; }
+    // Bytes past the old size hold nothing defined until written.
+    void resize(size_t p_size);
+    void release();
+    void assign(const uint8_t* p_bytes, size_t p_count);
+    void swap(StreamBytes& p_other) noexcept;
+
+private:
+    struct Free {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t, Free> f_data;
+    size_t f_size = 0;
+    size_t f_capacity = 0;
+};
+} // namespace detail
 
 enum TSeekOrigin : int { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 
@@ -103,12 +130,16 @@ public:
     int64_t GetSize() override { return static_cast<int64_t>(f_data.size()); }
     // Grows with zero bytes or cuts; a position left beyond the new end moves to the end.
     void SetSize(int64_t new_size) override;
+    // The same, except that the bytes gained hold nothing defined until they are written: for a
+    // writer that fills them at once through Memory() (the inflater), and which a zero fill would
+    // only slow down.
+    void SetSizeUnfilled(int64_t new_size);
 
     void Clear();
     // Direct access to the bytes, valid until the next change of size.
     uint8_t* Memory() { return f_data.data(); }
     const uint8_t* Memory() const { return f_data.data(); }
-    std::vector<uint8_t> Bytes() const { return f_data; }
+    std::vector<uint8_t> Bytes() const { return {f_data.data(), f_data.data() + f_data.size()}; }
 
     // Replaces the content with the whole of the source (from its start); position 0 afterwards.
     void LoadFromStream(TStream& source);
@@ -119,7 +150,7 @@ public:
     void SaveToFile(const std::string& file_name);
 
 private:
-    std::vector<uint8_t> f_data;
+    detail::StreamBytes f_data;
     int64_t f_position = 0;
 };
 

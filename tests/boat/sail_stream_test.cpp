@@ -397,6 +397,18 @@ TEST(SailStream, BrokenCompressedContentsAreASectionError) {
     }
 }
 
+TEST(SailStream, ABlockInflatingFarBeyondItsSizeIsASectionError) {
+    // A text of zeros a little past the ratio floor compresses a thousandfold.
+    TMemoryStream stream;
+    {
+        t_sailStream writer(stream, "", true, nullptr);
+        write_text(writer, kBlockPanels, std::string(static_cast<size_t>(kInflateRatioFloor), '\0'));
+    }
+    RecordingNotifier notifier;
+    EXPECT_EQ(read_text(stream, kBlockPanels), "<empty>");
+    EXPECT_EQ(notifier.messages.size(), 1u);
+}
+
 TEST(SailStream, ANewerStampWarnsOnceAndANonDigitStampIsAReadError) {
     RecordingNotifier notifier;
     std::unique_ptr<TMemoryStream> stream =

@@ -372,5 +372,85 @@ TEST(CompressInPlace, InflatingIsBounded) {
     EXPECT_EQ(s.GetSize(), 1 << 20);
 }
 
+TEST(CompressInPlace, PastTheFloorDataMayNotInflateBeyondTheRatio) {
+    // Zeros compress about a thousandfold: up to the floor that is accepted, one chunk past it not.
+    for (const int64_t size : {kInflateRatioFloor, kInflateRatioFloor + 64 * 1024}) {
+        TMemoryStream s;
+        s.SetSize(size);
+        compress_stream_in_place(s);
+        ASSERT_LT(s.GetSize() * kMaxInflateRatio, size);
+        const Bytes packed = s.Bytes();
+        if (size == kInflateRatioFloor) {
+            decompress_stream_in_place(s);
+            EXPECT_EQ(s.GetSize(), size);
+        } else {
+            EXPECT_THROW(decompress_stream_in_place(s), EZDecompressionError);
+            EXPECT_EQ(s.Bytes(), packed);
+        }
+    }
+}
+
+// A stream over memory that throws once, from the read or the write that reaches a given byte. It
+// is no memory stream, so the inflater writes to it chunk by chunk.
+class FailingStream : public TStream {
+public:
+    enum class Failing { Read, Write };
+    FailingStream(Failing p_failing, int64_t p_at) : f_failing(p_failing), f_at(p_at) {}
+
+    int64_t Read(void* buffer, int64_t count) override {
+        Trip(Failing::Read, count);
+        return f_bytes.Read(buffer, count);
+    }
+    int64_t Write(const void* buffer, int64_t count) override {
+        Trip(Failing::Write, count);
+        return f_bytes.Write(buffer, count);
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return f_bytes.Seek(offset, origin); }
+    void SetSize(int64_t new_size) override { f_bytes.SetSize(new_size); }
+    void Load(const Bytes& bytes) { load(f_bytes, bytes); }
+    Bytes Content() const { return f_bytes.Bytes(); }
+
+private:
+    void Trip(Failing p_which, int64_t p_count) {
+        if (p_which != f_failing || f_tripped)
+            return;
+        f_done += p_count;
+        if (f_done >= f_at) {
+            f_tripped = true;
+            throw EWriteError("injected failure");
+        }
+    }
+
+    TMemoryStream f_bytes;
+    Failing f_failing;
+    int64_t f_at;
+    int64_t f_done = 0;
+    bool f_tripped = false;
+};
+
+// What leaks here, zlib's state above all, fails the run under the leak checker.
+TEST(CompressInPlace, AStreamThrowingHalfwayLeaksNothingAndKeepsItsContent) {
+    const Bytes original = sample_bytes(300000);
+    TMemoryStream source;
+    load(source, original);
+    compress_stream_in_place(source);
+    const Bytes packed = source.Bytes();
+
+    // Compressing reads in blocks while zlib works: the third read throws.
+    FailingStream reading(FailingStream::Failing::Read, 3 * 32 * 1024);
+    reading.Load(original);
+    EXPECT_THROW(compress_stream_in_place(reading), EWriteError);
+    EXPECT_EQ(reading.Content(), original);
+
+    // Inflating writes chunk after chunk: a write well inside the result throws, the content comes
+    // back.
+    FailingStream writing(FailingStream::Failing::Write, static_cast<int64_t>(packed.size()) + 100000);
+    writing.Load(packed);
+    EXPECT_THROW(decompress_stream_in_place(writing), EWriteError);
+    EXPECT_EQ(writing.Content(), packed);
+    decompress_stream_in_place(writing);
+    EXPECT_EQ(writing.Content(), original);
+}
+
 } // namespace
 } // namespace tv
