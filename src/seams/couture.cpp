@@ -239,36 +239,6 @@ std::unique_ptr<t_couture> t_couture::get_copie() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Geometry on the sail
-// ---------------------------------------------------------------------------------------------
-
-void t_couture::calculer_polygone3d() {
-    // Placing the seam on the sail comes with the surface services of the zone; until then the
-    // polyline stays empty and is never current.
-    if (!f_polygone3d)
-        f_polygone3d = std::make_unique<t_polygone_3d>();
-}
-
-void t_couture::calculer_polygone2d_projection() {
-    if (!f_polygone2d_projection)
-        f_polygone2d_projection = std::make_unique<t_polygone_2d>();
-}
-
-const t_polygone_3d& t_couture::Getpolygone3d() {
-    calculer_polygone3d();
-    return *f_polygone3d;
-}
-
-const t_polygone_2d& t_couture::Getpolygone2d_projection() {
-    calculer_polygone2d_projection();
-    return *f_polygone2d_projection;
-}
-
-std::unique_ptr<t_polygone_3d> t_couture::get_polygone_3d_latte() {
-    return std::make_unique<t_polygone_3d>();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Invalidation and rebuilding
 // ---------------------------------------------------------------------------------------------
 

@@ -30,6 +30,7 @@ class ISeamZone;
 class t_BattenMechProp;
 class t_contour_zone;
 class t_element3D;
+class t_surface_tarv;
 
 // The display colours that go with the kinds.
 inline constexpr t_coulRGB kCouleurCoutureDefaut{100, 100, 100};
@@ -69,10 +70,68 @@ public:
     virtual void calculer_polygone3d();
     virtual void calculer_polygone2d_projection();
     // The cached polylines, refreshed first; they stay the seam's and live until the next
-    // invalidation.
+    // invalidation. The triangles under the 3D polyline belong to the reference surface's mesh:
+    // the polyline remembers that surface and its mesh generation, and one whose mesh has been
+    // rebuilt since is not current and is rebuilt here, so no freed triangle is handed out.
     const t_polygone_3d& Getpolygone3d();
     const t_polygone_2d& Getpolygone2d_projection();
-    // The batten at its real length along the seam, as a new polyline for the caller.
+    // The surface triangle under each point of the 3D polyline, refreshed like it.
+    const std::vector<ptr_triangleSurface>& GetRefTrianglesSurface();
+    // Moves the polyline's points onto the panel mesh when the seam asks for it.
+    void ProjeterPolygone3dSurMaillagePanneau();
+    // The curve's ends carried to the surface (the origin when off it); the stored end when that
+    // lies farther than 0.002 from it.
+    t_vect3 GetPDebut();
+    t_vect3 GetPFin();
+    // Appends the telltale positions along p_poly3dSource (the seam's polyline when nil): the
+    // first one only with p_onlyFirst. A recovery patch has its first position even without
+    // telltales; a position beyond the end gives nothing, one before the start lies on the
+    // first segment's extension.
+    void FillPolyPosPenons(t_polygone_3d& p_penons, bool p_onlyFirst, const t_polygone_3d* p_poly3dSource);
+    // The place and frame of a window or logo along the seam, in 3D and in the reference plane,
+    // and its projection method; false, the outputs untouched, when the position lies beyond
+    // the end of the seam.
+    bool GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_dir3d, t_vect3& pv_norm3d,
+                                         t_vect3& pv_dirPerp3d, t_vect2& pv_pos2d, t_vect2& pv_dir2d,
+                                         t_vect2& pv_dirPerp2d, uint8_t& pv_projectionMethod);
+    // A unit frame on the surface at the point: the surface normal, the direction laid in the
+    // tangent plane and turned by p_angle about the normal, and the perpendicular (normal x
+    // direction). False, the outputs untouched, when the point misses the surface.
+    bool CalculerRepereLocalSurface(t_vect3 p_pos3d, t_vect3 p_dir3d, t_vect3& pv_dirPerp3d,
+                                    t_vect3& pv_norm3d, t_vect3& pv_dir3d, float p_angle);
+
+    // ---- surface services -------------------------------------------------------------------
+    // A linear mass above a milligram per metre creates the mass settings when needed; a smaller
+    // one is stored in existing settings, which go when they are then empty.
+    void SetLinearMass(float p_kgParMetre);
+    // The normal of the surface triangle under point p_indice of the 3D polyline; the surface's
+    // approximate normal there without a triangle; (0, 0, 1) for an index off the polyline.
+    t_vect3 GetNormalePt(int32_t p_indice);
+    // A new polyline of GetNormalePt for every point of the 3D polyline.
+    std::unique_ptr<t_polygone_3d> GetCopyPolyNormales();
+    // Lets a polar spline curve move its control points that lie too close to its ends.
+    void AjusterPointsTropProchesLimites(float p_facteur);
+    // Fits the curve to the sail edge AdaptToSailEdge names, between the seam's ends.
+    void AdapterAuBordVoile();
+    // Removes each point of the 3D polyline closer than p_distance to the point before it, with
+    // its triangle entry.
+    void RetirerPointsTropProches(float p_distance);
+    // Thins the 3D polyline to the points that keep its shape within p_toleranceDeviation (and
+    // its turns below p_toleranceAngle when that is positive), none farther apart than
+    // p_ecartMax when that is positive. The triangle entries follow.
+    void SimplifierPolygone3d(float p_toleranceAngle, float p_ecartMax, float p_toleranceDeviation);
+
+    // ---- element lengths ----------------------------------------------------------------------
+    // The nominal length of a batten, shape stripe or slide from its length parameter, in the
+    // battens and dressing plans (and the patches plan for stripes).
+    void MAJLongueurLatte();
+    // The measured length of the element, kept until the seam or its length changes.
+    float GetLongueurLatteOrElemMesuree();
+    // Appends the element at its real length along the 3D polyline, and the surface normal at
+    // each point when p_normales is given. The offsets count for ordinary seams only.
+    void FillPolyLatteOrElemLongueurReelle(t_polygone_3d& p_poly, t_polygone_3d* p_normales,
+                                           float p_offsetDebut, float p_offsetFin);
+    // The element at its real length, as a new polyline for the caller.
     std::unique_ptr<t_polygone_3d> get_polygone_3d_latte();
 
     // ---- invalidation and rebuilding --------------------------------------------------------
@@ -168,8 +227,6 @@ public:
     void SetDroitFilAvant(bool p_value) { f_DroitFilAvant = p_value; }
     bool GetDroitFilApres() const { return f_DroitFilApres; }
     void SetDroitFilApres(bool p_value) { f_DroitFilApres = p_value; }
-    // The surface triangle under each point of the 3D polyline, as last computed.
-    const std::vector<ptr_triangleSurface>& GetRefTrianglesSurface() const { return f_refTrianglesSurface; }
     bool GetCreeFromScript() const { return f_CreeFromScript; }
     void SetCreeFromScript(bool p_value) { f_CreeFromScript = p_value; }
     // The script object that laid the seam; the seam only keeps the reference.
@@ -606,9 +663,33 @@ protected:
     std::string f_VariableDistPremierPenon;
     std::string f_VariableEspacementPenons;
 
+    // The sail surface of the zone's reference kind; nil without zone, sail or surface.
+    t_surface_tarv* GetSurfaceReference() const;
+    // Keeps the surface and the mesh generation the 3D polyline's triangles come from.
+    void MemoriserGenerationTriangles();
+    // Invalidates the seam when the 3D polyline's triangles come from a mesh that has changed.
+    void InvaliderSiTrianglesPerimes();
+
+    // The surface and mesh generation of the 3D polyline's triangles.
+    const t_surface_tarv* f_surfaceTriangles = nullptr;
+    uint64_t f_generationTriangles = 0;
+
 private:
     // Frees the cached polylines and the triangle list.
     void LibererPolylignes();
+    // The curve end p_point carried to the surface, or p_stocke when farther than 0.002 from it.
+    t_vect3 ExtremiteSurSurface(t_vect3 p_point, t_vect3 p_stocke);
 };
+
+// Appends the surface points of the local shape p_shape (x along the direction, y along the
+// perpendicular), only its first p_maxCount points when that is positive and not above its
+// count, and one normal per point when p_normals is given. Method 0 goes through the zone's
+// reference plane, 1 through the 3D frame along p_norm3d, 2 by geodesics shot on the surface
+// from p_pos3d at each point's angle for its distance; any other method adds nothing.
+void ProjectLocalPolygonOnSurface(ISeamZone* p_zone, bool p_forceCalculNonFlatZone,
+                                  const t_liste_vect2& p_shape, t_vect2 p_dirPerp2d, t_vect2 p_dir2d,
+                                  t_vect2 p_pos2d, t_vect3 p_dirPerp3d, t_vect3 p_norm3d, t_vect3 p_dir3d,
+                                  t_vect3 p_pos3d, int32_t p_maxCount, uint8_t p_projectionMethod,
+                                  t_liste_vect3* p_normals, t_liste_vect3& p_points);
 
 } // namespace tv

@@ -35,6 +35,13 @@ public:
     // names the first entry. Nil when no seam matches.
     t_couture* RechercherCoutureParID(std::string_view p_id, std::string_view p_prefixToRemove,
                                       bool p_UseBattenIDForBattens) const;
+    // Rebuild every seam in order on the zone's outline: by its position, or from its
+    // dispositions.
+    void reconstruireListeCoutures(t_contour_zone* p_contour_zone);
+    void reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone);
+    // Orders the seams by the height of their middle in the reference plane (the middle of the
+    // ends of their projection, 0 when it is empty), lowest first; equal heights in any order.
+    void trierParHauteurMilieuCoutureDansVoileBottomToTop();
 };
 
 } // namespace tv

@@ -111,8 +111,8 @@ TEST(CoutureCreate, DefaultsOfTheSettings) {
     EXPECT_EQ(seam->GetWaveParams(), nullptr);
     EXPECT_EQ(seam->GetAdditionalMassSettings(), nullptr);
     EXPECT_EQ(seam->GetDispoContraintes(), kDispoContraintesDefaut);
-    // The caches are empty and not current until the seam is placed on the sail.
-    EXPECT_EQ(seam->Getpolygone3d().GetCount(), 0);
+    // Nothing is placed on the sail before it is asked for.
+    EXPECT_EQ(seam->f_polygone3d, nullptr);
     EXPECT_FALSE(seam->f_polygone3d_Ok);
     EXPECT_FALSE(seam->f_polygone2d_projection_ok);
 }
@@ -324,7 +324,7 @@ TEST(CoutureCopie, ACopyStartsWithoutCachesDartOrMeasuredLength) {
     EXPECT_EQ(copy.f_position_pince, 0.5f);
     EXPECT_EQ(copy.f_polygone3d, nullptr);
     EXPECT_FALSE(copy.f_polygone3d_Ok);
-    EXPECT_TRUE(copy.GetRefTrianglesSurface().empty());
+    EXPECT_TRUE(copy.f_refTrianglesSurface.empty());
     EXPECT_EQ(copy.f_polygone2d_projection, nullptr);
     EXPECT_FALSE(copy.f_polygone2d_projection_ok);
     EXPECT_FALSE(copy.f_maillage_3d_ok);
@@ -471,7 +471,7 @@ TEST(CoutureInvalidation, InvalidationFreesThePolylinesAndKeepsTheMesh) {
     seam->invaliderCouture();
     EXPECT_FALSE(seam->f_valide);
     EXPECT_EQ(seam->f_polygone3d, nullptr);
-    EXPECT_TRUE(seam->GetRefTrianglesSurface().empty());
+    EXPECT_TRUE(seam->f_refTrianglesSurface.empty());
     EXPECT_FALSE(seam->f_polygone3d_Ok);
     EXPECT_EQ(seam->f_polygone2d_projection, nullptr);
     EXPECT_FALSE(seam->f_polygone2d_projection_ok);

@@ -1,15 +1,25 @@
-// A zone for seams over a real contour, and a seam whose inner state the tests can see and set.
+// Zones and sails for seams over real contours and surfaces, and a seam whose inner state the
+// tests can see and set.
 //
-// The zone's outline is the flat sail's: tack (0, 0, 0), clew (4, 0, 0), aft head point
-// (0.3, 8, 0), head (0, 8, 0), with the foot in four segments and the leech and the luff in two.
+// F1 is the flat sail: the plane mould z = 0 under tack (0, 0, 0), clew (4, 0, 0), head (0, 8, 0)
+// and aft head point (0.3, 8, 0); its zone's outline runs through the four corners with the foot
+// in four segments and the leech and the luff in two. F2 is a quarter of a cylinder of radius 2
+// about the y axis, its zone a four-corner outline on it.
 #pragma once
+
+#include "support/analytic_patches.h"
+#include "support/test_sails.h"
 
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
+#include "surface/skeleton.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <string>
 #include <vector>
 
 namespace tv::test {
@@ -17,7 +27,8 @@ namespace tv::test {
 // The outline with p_steps[i] segments on edge i (the last entry repeats the first, as zones
 // keep their outlines; the corner indices close on the outline's closing point).
 inline std::unique_ptr<t_contour_zone> contour_through(const std::vector<t_vect3>& p_corners,
-                                                       const std::vector<int32_t>& p_steps) {
+                                                       const std::vector<int32_t>& p_steps,
+                                                       t_skeleton* p_skeleton = nullptr) {
     auto coins = std::make_unique<t_polygone_3d>();
     auto polygone = std::make_unique<t_polygone_3d>();
     auto indices = std::make_unique<t_liste_indice>();
@@ -34,27 +45,246 @@ inline std::unique_ptr<t_contour_zone> contour_through(const std::vector<t_vect3
     coins->fermer();
     indices->ajouter(polygone->GetCount() - 1);
     return std::make_unique<t_contour_zone>(std::move(coins), std::move(polygone), std::move(indices),
-                                            nullptr, nullptr, nullptr);
+                                            nullptr, nullptr, p_skeleton);
+}
+
+inline t_triangle f1_triangle() {
+    t_triangle t;
+    t.amure = {0, 0, 0};
+    t.ecoute = {4, 0, 0};
+    t.drisse = {0, 8, 0};
+    t.corne = {0.3f, 8, 0};
+    return t;
 }
 
 // Outline points 0 (tack) to 9 (back at the tack): the foot 0-4, the leech 4-6, the head 6-7,
 // the luff 7-9. Corners 0 tack, 1 clew, 2 aft head point, 3 head.
-inline std::unique_ptr<t_contour_zone> f1_contour() {
-    return contour_through({{0, 0, 0}, {4, 0, 0}, {0.3f, 8, 0}, {0, 8, 0}}, {4, 2, 1, 2});
+inline std::unique_ptr<t_contour_zone> f1_contour(t_skeleton* p_skeleton = nullptr) {
+    const t_triangle t = f1_triangle();
+    return contour_through({t.amure, t.ecoute, t.corne, t.drisse}, {4, 2, 1, 2}, p_skeleton);
 }
 
-// A zone holding its own outline and, when given one, a different current outline (as a split
-// zone does).
+// A sail with a mould and a skeleton on its triangle, and the services seams ask of a sail: the
+// modified edges (codes 0 leech, 1 head, 2 luff, 3 foot), the batten catalogue, the shortest
+// geodesic and the main outline, each given when set.
+class SeamSail : public TestSail {
+public:
+    SeamSail(std::unique_ptr<t_surface_tarv> p_moule, const t_triangle& p_triangle)
+        : TestSail(p_moule.get(), p_triangle), f_mouleProprietaire(std::move(p_moule)) {
+        f_skeleton = assemble(p_triangle, {}, nullptr, this);
+    }
+    ~SeamSail() override { f_skeleton.reset(); }
+
+    bool FillPolysChute(t_polygone_3d& pv_poly, bool p_planDeLattes) const override {
+        return Bord(0, pv_poly, p_planDeLattes);
+    }
+    bool FillPolysCorne(t_polygone_3d& pv_poly, bool p_planDeLattes) const override {
+        return Bord(1, pv_poly, p_planDeLattes);
+    }
+    bool FillPolysGuindant(t_polygone_3d& pv_poly, bool p_planDeLattes) const override {
+        return Bord(2, pv_poly, p_planDeLattes);
+    }
+    bool FillPolysBordure(t_polygone_3d& pv_poly, bool p_planDeLattes) const override {
+        return Bord(3, pv_poly, p_planDeLattes);
+    }
+    bool GetLongueursLattesCalibrees(std::vector<float>& pv_longueurs,
+                                     std::vector<std::string>& pv_fournisseurs) const override {
+        pv_longueurs = f_longueurs;
+        pv_fournisseurs = f_fournisseurs;
+        return !f_longueurs.empty() || !f_fournisseurs.empty();
+    }
+    std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_vect3 p_pointDep,
+                                                                  const t_polygone_3d* p_polygoneArr, bool,
+                                                                  int32_t& p_indexOnPolyRef) const override {
+        f_geodesiqueDepart = p_pointDep;
+        f_geodesiqueCible.vider();
+        if (p_polygoneArr != nullptr)
+            f_geodesiqueCible.transfererFrom(*p_polygoneArr);
+        p_indexOnPolyRef = 0;
+        return f_geodesique ? std::make_unique<t_polygone_3d>(*f_geodesique) : nullptr;
+    }
+    std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const override {
+        return f_contourPrincipal ? std::make_unique<t_polygone_2d>(*f_contourPrincipal) : nullptr;
+    }
+
+    std::unique_ptr<t_surface_tarv> f_mouleProprietaire;
+    std::unique_ptr<t_polygone_3d> f_bords[4];
+    mutable bool f_bordPlanDeLattes = false;
+    std::vector<float> f_longueurs;
+    std::vector<std::string> f_fournisseurs;
+    std::unique_ptr<t_polygone_3d> f_geodesique;
+    mutable t_vect3 f_geodesiqueDepart{};
+    mutable t_polygone_3d f_geodesiqueCible;
+    std::unique_ptr<t_polygone_2d> f_contourPrincipal;
+
+private:
+    bool Bord(int p_code, t_polygone_3d& pv_poly, bool p_planDeLattes) const {
+        f_bordPlanDeLattes = p_planDeLattes;
+        if (!f_bords[p_code])
+            return false;
+        pv_poly.transfererFrom(*f_bords[p_code]);
+        return true;
+    }
+};
+
+// F1: the flat sail on the plane mould z = p_z, with a mould wider than the sail.
+inline std::unique_ptr<SeamSail> f1_sail(float p_z = 0.0f) {
+    return std::make_unique<SeamSail>(std::make_unique<PlaneMould>(p_z, -1, -1, 6, 10), f1_triangle());
+}
+
+// A zone over a real contour, alone or on a sail. It places plane points on the sail as an
+// ordinary zone does: the plane point, moved through the origin replacement when asked, taken
+// onto the surface by the skeleton along the plane normal. It shoots geodesics straight on in the
+// tangent plane at the start (exact on a flat sail).
 class TestZone : public ISeamZone {
 public:
     TestZone() : f_contour_zone(f1_contour()) {}
+    TestZone(SeamSail& p_sail, std::unique_ptr<t_contour_zone> p_contour)
+        : f_contour_zone(std::move(p_contour)), f_voile(&p_sail) {}
+    // F1's zone on its sail.
+    explicit TestZone(SeamSail& p_sail) : TestZone(p_sail, f1_contour(p_sail.GetSkeleton())) {}
+
     t_contour_zone* Getcontour() override {
         return f_contour_courant ? f_contour_courant.get() : f_contour_zone.get();
     }
     t_contour_zone* Getcontour_zone() override { return f_contour_zone.get(); }
+    ISailContext* GetVoile() override { return f_voile; }
+    int32_t GetType_Plan() override { return f_typePlan; }
+
+    using ISeamZone::Point_PlanRef_To_Surface;
+    t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out,
+                                     ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_interOnMould,
+                                     t_vect3& pv_normale, bool p_UseNearestTriangleIfNoInterFound,
+                                     bool p_flatVoileSk, bool p_forceCalculNonFlatZone,
+                                     t_vect3 p_RefPlanOriginReplacementPoint,
+                                     bool p_UseRefPlanOriginReplacementPoint,
+                                     bool p_ExcludeSurfaceMargin) override {
+        f_appels.push_back({p_Point, p_UseRefPlanOriginReplacementPoint, p_RefPlanOriginReplacementPoint});
+        t_contour_zone& O = p_forceCalculNonFlatZone ? *Getcontour_zone() : *Getcontour();
+        t_vect3 P = O.Coord3D_PointProjete(p_Point);
+        const t_vect3 n = O.GetPlanRef_Normale();
+        pv_ptr_triangleSurface = nullptr;
+        pv_interOnMould = false;
+        pv_normale = n;
+        if (p_flatVoileSk) {
+            pv_out = false;
+            return P;
+        }
+        if (p_UseRefPlanOriginReplacementPoint)
+            P = vect3_add_scaled(
+                P, n, vect3_dot(n, vect3_sub(O.GetBarycentre_coins(), p_RefPlanOriginReplacementPoint)));
+        t_skeleton* skeleton = f_voile != nullptr ? f_voile->GetSkeleton() : nullptr;
+        if (skeleton == nullptr) {
+            pv_out = true;
+            return P;
+        }
+        const t_vect3 R = skeleton->Point_Surface(GetSurfaceReferenceType(), P, n, pv_out,
+                                                  pv_ptr_triangleSurface, pv_interOnMould,
+                                                  p_UseNearestTriangleIfNoInterFound, p_ExcludeSurfaceMargin);
+        if (pv_ptr_triangleSurface != nullptr)
+            pv_normale = pv_ptr_triangleSurface->normal;
+        return R;
+    }
+    t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
+                                                   ptr_triangleSurface& p_ptr_triangleSurface) override {
+        t_skeleton* skeleton = f_voile != nullptr ? f_voile->GetSkeleton() : nullptr;
+        if (skeleton == nullptr)
+            return ISeamZone::Point3d_To_Surface_WithLocalNormalVect(p_Point, p_out, p_ptr_triangleSurface);
+        return skeleton->Point3d_To_Surface_WithLocalNormalVect(GetSurfaceReferenceType(), p_Point,
+                                                                Getcontour()->GetPlanRef_Normale(), p_out,
+                                                                p_ptr_triangleSurface);
+    }
+    std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
+                                                 t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
+                                                 ptr_triangleSurface p_startTriangle) override {
+        f_tirs.push_back({p_start, p_direction, p_length, p_startTriangle});
+        t_vect3 n = p_startTriangle != nullptr ? p_startTriangle->normal : Getcontour()->GetPlanRef_Normale();
+        vect3_normalize(n);
+        t_vect3 t = vect3_cross(n, vect3_cross(p_direction, n));
+        vect3_normalize(t);
+        auto poly = std::make_unique<t_polygone_3d>();
+        for (int k = 0; k <= 10; ++k) {
+            poly->ajouter(vect3_add_scaled(p_start, t, p_length * float(k) / 10.0f));
+            if (p_normals != nullptr)
+                p_normals->ajouter(n);
+        }
+        return poly;
+    }
+
+    // One plane-to-surface projection asked of the zone.
+    struct Appel {
+        t_vect2 point;
+        bool remplacement;
+        t_vect3 origine;
+    };
+    struct Tir {
+        t_vect3 start;
+        t_vect3 direction;
+        float length;
+        ptr_triangleSurface triangle;
+    };
 
     std::unique_ptr<t_contour_zone> f_contour_zone;
     std::unique_ptr<t_contour_zone> f_contour_courant;
+    SeamSail* f_voile = nullptr;
+    int32_t f_typePlan = 1;
+    std::vector<Appel> f_appels;
+    std::vector<Tir> f_tirs;
+};
+
+// F2: a quarter of a cylinder of radius 2 about the y axis, from x = 2 round to z = 2, y from 0
+// to 4, finely meshed.
+constexpr double kRayonF2 = 2.0;
+
+inline t_vect3 f2_point(double p_angle, double p_y) {
+    return v3(kRayonF2 * std::cos(p_angle), p_y, kRayonF2 * std::sin(p_angle));
+}
+
+inline std::unique_ptr<SeamSail> f2_sail() {
+    auto moule = std::make_unique<OnePatchSurface>([]() -> std::unique_ptr<t_patch> {
+        auto p = cylinder_patch(0, kRayonF2, 4.0, std::numbers::pi / 2);
+        p->genererMaillagePatchSurface(40, 40, {}, {}, {}, {}, false, {}, false, {});
+        p->updateTrianglesList();
+        return p;
+    });
+    t_triangle t;
+    t.amure = f2_point(0.3, 0.5);
+    t.ecoute = f2_point(1.3, 0.5);
+    t.corne = f2_point(1.3, 3.5);
+    t.drisse = f2_point(0.3, 3.5);
+    return std::make_unique<SeamSail>(std::move(moule), t);
+}
+
+// F2's zone; its geodesics are the cylinder's own (helices), so that placements by geodesics can
+// be told from straight ones.
+class CylinderZone : public TestZone {
+public:
+    explicit CylinderZone(SeamSail& p_sail)
+        : TestZone(p_sail, contour_through({f2_point(0.3, 0.5), f2_point(1.3, 0.5), f2_point(1.3, 3.5),
+                                            f2_point(0.3, 3.5)},
+                                           {4, 4, 4, 4}, p_sail.GetSkeleton())) {}
+
+    std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
+                                                 t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
+                                                 ptr_triangleSurface) override {
+        const double angle0 = std::atan2(p_start[2], p_start[0]);
+        // The direction split into its turn about the axis and its climb along it.
+        const t_vect3 tangente{float(-std::sin(angle0)), 0.0f, float(std::cos(angle0))};
+        t_vect3 d = p_direction;
+        vect3_normalize(d);
+        const double tour = vect3_dot(d, tangente);
+        const double montee = d[1];
+        const double norme = std::hypot(tour, montee);
+        auto poly = std::make_unique<t_polygone_3d>();
+        for (int k = 0; k <= 10; ++k) {
+            const double s = double(p_length) * k / 10.0 / norme;
+            const double a = angle0 + s * tour / kRayonF2;
+            poly->ajouter(f2_point(a, p_start[1] + s * montee));
+            if (p_normals != nullptr)
+                p_normals->ajouter(v3(std::cos(a), 0, std::sin(a)));
+        }
+        return poly;
+    }
 };
 
 // Plane point at fraction p_t along segment p_segment of the contour's projected outline.
@@ -92,11 +322,11 @@ public:
     // On F1's zone: end 1 a quarter along the foot's second segment, end 2 halfway up the
     // leech's first segment.
     static std::unique_ptr<SeamProbe> on(ISeamZone& p_zone, t_type_courbe p_type = t_type_courbe::parabolik,
-                                         bool p_creeFromScript = false) {
+                                         bool p_creeFromScript = false, int32_t p_precision = 60) {
         t_contour_zone& c = *p_zone.Getcontour();
         return std::make_unique<SeamProbe>(
             &p_zone, ends(on_projected(c, 1, 0.25f), 1, on_projected(c, 4, 0.5f), 4), 0.01f, p_type,
-            kDispoContraintesDefaut, p_creeFromScript, false, false, 60);
+            kDispoContraintesDefaut, p_creeFromScript, false, false, p_precision);
     }
 
     using t_couture::f_additionalMassSettings;
@@ -131,6 +361,7 @@ public:
     using t_couture::f_valeur_pince;
     using t_couture::f_valide;
     using t_couture::f_WaveParams;
+    using t_couture::InvaliderSiTrianglesPerimes;
 };
 
 } // namespace tv::test

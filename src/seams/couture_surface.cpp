@@ -1,0 +1,424 @@
+// The seam on the sail: its 3D polyline placed on the reference surface from the middle out, its
+// projection on the zone's plane, its ends on the surface, and the placements along it (telltales,
+// windows, local frames and local shapes).
+#include "seams/couture.h"
+
+#include "curves/courbe_bezier.h"
+#include "foundation/vect_math.h"
+#include "seams/seam_zone.h"
+#include "surface/contour_zone.h"
+#include "surface/sail_context.h"
+#include "surface/surface_tarv.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// Fewer samples than this never make a seam's polyline.
+constexpr int32_t kMinEchantillonsPolygone = 50;
+// Wave parameters ask for this many times the samples.
+constexpr int32_t kFacteurEchantillonsVague = 10;
+// Samples per pole above which a Bezier curve's polyline passes through its inner poles.
+constexpr float kEchantillonsParPole = 5.0f;
+// A distance: a curve end carried to the surface farther than this from the stored end gives way
+// to the stored end.
+constexpr float kEcartMaxExtremiteStockee = 0.002f;
+// A squared distance: the search radius of the local frame's projection on the surface.
+constexpr float kSeuilDistanceCarreRepereLocal = 0.5f;
+// The snap distance of a geodesic shot for a local shape onto the zone's outline, as a fraction of
+// its length.
+constexpr float kFractionAccrochageGeodesique = 0.1f;
+
+t_surface_tarv* SurfaceDeZone(ISeamZone* p_zone) {
+    if (p_zone == nullptr)
+        return nullptr;
+    ISailContext* voile = p_zone->GetVoile();
+    return voile != nullptr ? voile->GetSurfaceSuivantType(p_zone->GetSurfaceReferenceType()) : nullptr;
+}
+
+// The point at developed distance p_distance along the polyline, found on the first segment
+// whose end lies at or beyond it (a negative distance falls before the first point, on the
+// first segment's extension); false when the polyline ends first. pv_indice is the segment's
+// start.
+bool PointADistance(const t_polygone_3d& p_poly, float p_distance, t_vect3& pv_point, int32_t& pv_indice) {
+    float avant = 0.0f;
+    for (int32_t i = 0; i + 1 < p_poly.GetCount(); ++i) {
+        const t_vect3 A = p_poly.Items(i);
+        const t_vect3 B = p_poly.Items(i + 1);
+        const float e = vect3_distance(A, B);
+        if (avant + e >= p_distance) {
+            t_vect3 u = vect3_sub(A, B);
+            vect3_normalize(u);
+            pv_point = vect3_add_scaled(A, u, p_distance - avant);
+            pv_indice = i;
+            return true;
+        }
+        avant += e;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The reference surface and the age of the triangles
+// ---------------------------------------------------------------------------------------------
+
+t_surface_tarv* t_couture::GetSurfaceReference() const {
+    return SurfaceDeZone(f_parent);
+}
+
+void t_couture::MemoriserGenerationTriangles() {
+    const t_surface_tarv* surface = GetSurfaceReference();
+    f_surfaceTriangles = surface;
+    f_generationTriangles = surface != nullptr ? surface->GetMeshGeneration() : 0;
+}
+
+void t_couture::InvaliderSiTrianglesPerimes() {
+    if (!f_polygone3d_Ok)
+        return;
+    const t_surface_tarv* surface = GetSurfaceReference();
+    if (surface != f_surfaceTriangles ||
+        (surface != nullptr && surface->GetMeshGeneration() != f_generationTriangles))
+        invaliderCouture();
+}
+
+const t_polygone_3d& t_couture::Getpolygone3d() {
+    InvaliderSiTrianglesPerimes();
+    calculer_polygone3d();
+    return *f_polygone3d;
+}
+
+const std::vector<ptr_triangleSurface>& t_couture::GetRefTrianglesSurface() {
+    Getpolygone3d();
+    return f_refTrianglesSurface;
+}
+
+const t_polygone_2d& t_couture::Getpolygone2d_projection() {
+    InvaliderSiTrianglesPerimes();
+    calculer_polygone2d_projection();
+    return *f_polygone2d_projection;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 3D polyline
+// ---------------------------------------------------------------------------------------------
+
+void t_couture::calculer_polygone3d() {
+    if (f_polygone3d_Ok)
+        return;
+    f_polygone3d = std::make_unique<t_polygone_3d>();
+    f_refTrianglesSurface.clear();
+    int32_t n = std::max(f_precision_polygone_specifique, kMinEchantillonsPolygone) - 1;
+    if (f_WaveParams)
+        n *= kFacteurEchantillonsVague;
+    f_polygone3d->SetCapacity(n);
+    f_refTrianglesSurface.reserve(static_cast<size_t>(n));
+    if (t_surface_tarv* surface = GetSurfaceReference())
+        surface->resetCurrentTriangle();
+
+    // The samples, at parameters taken in single precision as the curve evaluates them.
+    t_polygone_3d echantillons;
+    {
+        auto edit = echantillons.Edit();
+        edit->reserve(static_cast<size_t>(n) + 1);
+        for (int32_t i = 0; i <= n; ++i)
+            edit->push_back(f_courbe->Point_a(static_cast<float>(i) / static_cast<float>(n)));
+    }
+    // A densely sampled Bezier curve passes through its inner poles exactly.
+    if (const auto* bezier = dynamic_cast<const t_courbe_bezier*>(f_courbe.get());
+        bezier != nullptr &&
+        static_cast<float>(n) / kEchantillonsParPole > static_cast<float>(bezier->GetNbPointsControle())) {
+        for (int32_t c = 1; c <= bezier->GetNbPointsControle() - 2; ++c) {
+            const t_vect3 pole = bezier->Position3DPointControle(c * 10);
+            const int32_t k = echantillons.trouveIndicePointPlusProche(pole, 0.0f);
+            if (k > 0 && k < echantillons.GetCount() - 1)
+                echantillons.set_element(k, pole);
+        }
+    }
+
+    // Geodesic-reference seams are placed along their geodesic, which the geodesic seam builds;
+    // without it they have no points.
+    if (!f_UseGeodesikAsReference && f_parent != nullptr) {
+        t_contour_zone* contour = f_parent->Getcontour();
+        bool remplacement = false;
+        t_vect3 origineRemplacement{};
+        // One placement, its triangle hint passed in and out.
+        auto placer = [&](t_vect3 p_echantillon, ptr_triangleSurface& pv_triangle, t_vect3& pv_point) {
+            const t_vect2 uv{p_echantillon[0], p_echantillon[1]};
+            if (f_CoutureDansPlanProjection) {
+                if (contour == nullptr)
+                    return false;
+                pv_point = contour->Coord3D_PointProjete(uv);
+                pv_triangle = nullptr;
+                return true;
+            }
+            bool dehors = true;
+            bool surMoule = false;
+            t_vect3 normale{};
+            pv_point = f_parent->Point_PlanRef_To_Surface(uv, dehors, pv_triangle, surMoule, normale, true,
+                                                          false, f_ContourNonFlatZone, origineRemplacement,
+                                                          remplacement, false);
+            if (dehors)
+                return false;
+            if (f_UseRefPlanOriginReplacementPointForSurfaceProjection) {
+                origineRemplacement = pv_point;
+                remplacement = true;
+            }
+            return true;
+        };
+
+        const int32_t count = echantillons.GetCount();
+        const int32_t m = count / 2;
+        std::vector<t_vect3> points;
+        std::vector<ptr_triangleSurface> triangles;
+        points.reserve(static_cast<size_t>(count));
+        triangles.reserve(static_cast<size_t>(count));
+        // Backward pass first into its own lists (it ends up in front, reversed), seeded below.
+        std::vector<t_vect3> pointsAvant;
+        std::vector<ptr_triangleSurface> trianglesAvant;
+        ptr_triangleSurface triangle = nullptr;
+        ptr_triangleSurface triangleMilieu = nullptr;
+        t_vect3 point{};
+        for (int32_t i = m; i < count; ++i) {
+            if (placer(echantillons.Items(i), triangle, point)) {
+                points.push_back(point);
+                triangles.push_back(triangle);
+            }
+            if (i == m)
+                triangleMilieu = triangle;
+        }
+        remplacement = false;
+        triangle = triangleMilieu;
+        for (int32_t i = m - 1; i >= 0; --i) {
+            if (placer(echantillons.Items(i), triangle, point)) {
+                pointsAvant.push_back(point);
+                trianglesAvant.push_back(triangle);
+            }
+        }
+        {
+            auto edit = f_polygone3d->Edit();
+            edit->assign(pointsAvant.rbegin(), pointsAvant.rend());
+            edit->insert(edit->end(), points.begin(), points.end());
+        }
+        f_refTrianglesSurface.assign(trianglesAvant.rbegin(), trianglesAvant.rend());
+        f_refTrianglesSurface.insert(f_refTrianglesSurface.end(), triangles.begin(), triangles.end());
+    }
+
+    ProjeterPolygone3dSurMaillagePanneau();
+    MemoriserGenerationTriangles();
+    f_polygone3d_Ok = true;
+}
+
+void t_couture::ProjeterPolygone3dSurMaillagePanneau() {
+    // Projecting onto the panel mesh needs the crossing of a line with a scene element, which the
+    // scene elements do not give yet: the polyline stays as it is.
+}
+
+void t_couture::calculer_polygone2d_projection() {
+    if (f_polygone2d_projection_ok)
+        return;
+    const t_polygone_3d& poly = Getpolygone3d();
+    f_polygone2d_projection = std::make_unique<t_polygone_2d>();
+    if (t_contour_zone* contour = Get_ContourParent()) {
+        auto edit = f_polygone2d_projection->Edit();
+        edit->reserve(static_cast<size_t>(poly.GetCount()));
+        for (const t_vect3& P : poly.Elements())
+            edit->push_back(contour->Projeter_Point3d_Sur_PlanRef(P));
+    }
+    f_polygone2d_projection_ok = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ends
+// ---------------------------------------------------------------------------------------------
+
+t_vect3 t_couture::ExtremiteSurSurface(t_vect3 p_point, t_vect3 p_stocke) {
+    t_vect3 surSurface{0.0f, 0.0f, 0.0f};
+    if (f_parent != nullptr) {
+        bool dehors = true;
+        bool surMoule = false;
+        ptr_triangleSurface triangle = nullptr;
+        const t_vect3 P = f_parent->Point_PlanRef_To_Surface({p_point[0], p_point[1]}, dehors, triangle,
+                                                             surMoule, true, false, f_ContourNonFlatZone);
+        if (!dehors)
+            surSurface = P;
+    }
+    return vect3_distance(surSurface, p_stocke) > kEcartMaxExtremiteStockee ? p_stocke : surSurface;
+}
+
+t_vect3 t_couture::GetPDebut() {
+    return ExtremiteSurSurface(f_courbe->GetPoint1(), f_pointDeb);
+}
+
+t_vect3 t_couture::GetPFin() {
+    return ExtremiteSurSurface(f_courbe->GetPoint2(), f_pointFin);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placements along the seam
+// ---------------------------------------------------------------------------------------------
+
+void t_couture::FillPolyPosPenons(t_polygone_3d& p_penons, bool p_onlyFirst,
+                                  const t_polygone_3d* p_poly3dSource) {
+    if (f_NbPenons <= 0 && f_TypeCouture != t_TypeCouture::H_RecoveryPatch)
+        return;
+    const t_polygone_3d& source = p_poly3dSource != nullptr ? *p_poly3dSource : Getpolygone3d();
+    const float L = source.longueur_dev();
+    const float premier = f_DistPremierPenonIsRatio ? f_DistPremierPenon * L : f_DistPremierPenon;
+    const float pas = f_espacementPenonsIsRatio ? f_espacementPenons * L : f_espacementPenons;
+    const int32_t count = p_onlyFirst ? 1 : f_NbPenons;
+    for (int32_t k = 0; k < count; ++k) {
+        t_vect3 P{};
+        int32_t indice = 0;
+        if (PointADistance(source, premier + static_cast<float>(k) * pas, P, indice))
+            p_penons.ajouter(P);
+    }
+}
+
+bool t_couture::GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_dir3d, t_vect3& pv_norm3d,
+                                                t_vect3& pv_dirPerp3d, t_vect2& pv_pos2d, t_vect2& pv_dir2d,
+                                                t_vect2& pv_dirPerp2d, uint8_t& pv_projectionMethod) {
+    const t_polygone_3d& poly = Getpolygone3d();
+    const float pos = f_DistPremierPenonIsRatio ? f_PositionFenetre * poly.longueur_dev() : f_PositionFenetre;
+    t_vect3 P{};
+    int32_t i = 0;
+    if (!PointADistance(poly, pos, P, i))
+        return false;
+    t_vect3 dir3d = vect3_sub(poly.Items(i), poly.Items(i + 1));
+    vect3_normalize(dir3d);
+    t_vect3 norm3d{0.0f, 0.0f, 1.0f};
+    t_vect3 dirPerp3d{0.0f, 0.0f, 0.0f};
+
+    t_vect2 pos2d{};
+    t_vect2 dir2d{};
+    if (t_contour_zone* contour = Get_ContourParent()) {
+        pos2d = contour->Projeter_Point3d_Sur_PlanRef(P);
+        dir2d = vect2_rotate(vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(poly.Items(i)), pos2d),
+                             -f_AngleFenetre);
+        vect2_normalize(dir2d);
+    }
+    t_vect2 dirPerp2d = vect2_perpendicular(dir2d, true);
+    vect2_normalize(dirPerp2d);
+
+    uint8_t methode = f_projectionMethodDXFLogo;
+    if (methode != 0 && !CalculerRepereLocalSurface(P, dir3d, dirPerp3d, norm3d, dir3d, -f_AngleFenetre))
+        methode = 0;
+
+    pv_pos3d = P;
+    pv_dir3d = dir3d;
+    pv_norm3d = norm3d;
+    pv_dirPerp3d = dirPerp3d;
+    pv_pos2d = pos2d;
+    pv_dir2d = dir2d;
+    pv_dirPerp2d = dirPerp2d;
+    pv_projectionMethod = methode;
+    return true;
+}
+
+bool t_couture::CalculerRepereLocalSurface(t_vect3 p_pos3d, t_vect3 p_dir3d, t_vect3& pv_dirPerp3d,
+                                           t_vect3& pv_norm3d, t_vect3& pv_dir3d, float p_angle) {
+    t_surface_tarv* surface = GetSurfaceReference();
+    t_contour_zone* contour = Get_ContourParent();
+    if (surface == nullptr || contour == nullptr)
+        return false;
+    surface->resetCurrentTriangle();
+    bool dehors = true;
+    bool surMoule = false;
+    ptr_triangleSurface triangle = nullptr;
+    surface->Point_SurfaceLePlusProche(p_pos3d, contour->GetPlanRef_Normale(), dehors, triangle, surMoule,
+                                       kSeuilDistanceCarreRepereLocal, true, false);
+    if (dehors || triangle == nullptr)
+        return false;
+    t_vect3 n = triangle->normal;
+    vect3_normalize(n);
+    // The part of the direction that lies in the tangent plane.
+    const t_vect3 t = vect3_cross(n, vect3_cross(p_dir3d, n));
+    const t_vect3 tourne = vect3_rotate_axis(p_pos3d, n, vect3_add(p_pos3d, t), p_angle);
+    t_vect3 dir = vect3_sub(p_pos3d, tourne);
+    vect3_normalize(dir);
+    t_vect3 perp = vect3_cross(n, dir);
+    vect3_normalize(perp);
+    pv_norm3d = n;
+    pv_dir3d = dir;
+    pv_dirPerp3d = perp;
+    return true;
+}
+
+void ProjectLocalPolygonOnSurface(ISeamZone* p_zone, bool p_forceCalculNonFlatZone,
+                                  const t_liste_vect2& p_shape, t_vect2 p_dirPerp2d, t_vect2 p_dir2d,
+                                  t_vect2 p_pos2d, t_vect3 p_dirPerp3d, t_vect3 p_norm3d, t_vect3 p_dir3d,
+                                  t_vect3 p_pos3d, int32_t p_maxCount, uint8_t p_projectionMethod,
+                                  t_liste_vect3* p_normals, t_liste_vect3& p_points) {
+    if (p_zone == nullptr || p_projectionMethod > 2)
+        return;
+    const int32_t count =
+        p_maxCount > 0 && p_maxCount <= p_shape.GetCount() ? p_maxCount : p_shape.GetCount();
+    t_surface_tarv* surface = SurfaceDeZone(p_zone);
+    // Projection on the surface along a direction, as methods 1 and 2 do it.
+    auto projeter = [&](t_vect3 p_point, t_vect3 p_direction) {
+        if (surface == nullptr)
+            return;
+        bool dehors = true;
+        bool surMoule = false;
+        ptr_triangleSurface triangle = nullptr;
+        const t_vect3 P = surface->Point_SurfaceLePlusProche(p_point, p_direction, dehors, triangle, surMoule,
+                                                             kSeuilDistanceCarreRepereLocal, true, false);
+        if (dehors)
+            return;
+        p_points.ajouter(P);
+        if (p_normals != nullptr)
+            p_normals->ajouter(triangle != nullptr ? triangle->normal : p_direction);
+    };
+
+    ptr_triangleSurface triangle = nullptr;
+    if (p_projectionMethod == 2) {
+        bool dehors = true;
+        p_zone->Point3d_To_Surface_WithLocalNormalVect(p_pos3d, dehors, triangle);
+    }
+    t_contour_zone* contour = p_zone->Getcontour();
+    const t_polygone_3d* limite = contour != nullptr ? contour->Getpolygone() : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const t_vect2 S = p_shape.Items(i);
+        switch (p_projectionMethod) {
+        case 0: {
+            const t_vect2 plan =
+                vect2_add(p_pos2d, vect2_add(vect2_scale(p_dir2d, S[0]), vect2_scale(p_dirPerp2d, S[1])));
+            bool dehors = true;
+            bool surMoule = false;
+            t_vect3 normale{};
+            const t_vect3 P =
+                p_zone->Point_PlanRef_To_Surface(plan, dehors, triangle, surMoule, normale, true, false,
+                                                 p_forceCalculNonFlatZone, {0.0f, 0.0f, 0.0f}, false, false);
+            if (!dehors) {
+                p_points.ajouter(P);
+                if (p_normals != nullptr)
+                    p_normals->ajouter(normale);
+            }
+            break;
+        }
+        case 1:
+            projeter(
+                vect3_add(p_pos3d, vect3_add(vect3_scale(p_dir3d, S[0]), vect3_scale(p_dirPerp3d, S[1]))),
+                p_norm3d);
+            break;
+        default: {
+            const float r = vect2_length(S);
+            const float a = vect2_angle({1.0f, 0.0f}, S);
+            const t_vect3 direction = vect3_rotate_axis({0.0f, 0.0f, 0.0f}, p_norm3d, p_dir3d, a);
+            t_liste_vect3 normales;
+            const std::unique_ptr<t_polygone_3d> geodesique = p_zone->ShootGeodesic(
+                p_pos3d, direction, r, &normales, limite, true, r * kFractionAccrochageGeodesique, triangle);
+            if (geodesique && geodesique->GetCount() > 0)
+                projeter(geodesique->dernier(), normales.GetCount() > 0 ? normales.dernier() : p_norm3d);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace tv
