@@ -129,7 +129,8 @@ TEST(CouturePolyligne, BezierPolesAreSnappedWhenTheSamplesOutnumberThem) {
                 const t_vect3 pole = bezier.Position3DPointControle(c * 10);
                 const int32_t k = samples.trouveIndicePointPlusProche(pole, 0.0f);
                 samples.set_element(k, pole);
-                expected[static_cast<size_t>(k)] = zone.Getcontour()->Coord3D_PointProjete({pole[0], pole[1]});
+                expected[static_cast<size_t>(k)] =
+                    zone.Getcontour()->Coord3D_PointProjete({pole[0], pole[1]});
             }
         }
         for (int32_t i = 0; i < 50; ++i)
