@@ -190,14 +190,17 @@ void DesSceneReader::ParameterLine(const std::string& p_ligne) {
         std::string chemin = read_line_rest(line, false);
         if (chemin.empty())
             chemin = f_projectFolder;
+        // The results set only names its batch file; every other kind opens files there, so a
+        // folder outside the project is refused here, before any kind stores it.
+        std::string resolved;
+        if (f_kind != kDesKindFsiBatch && !chemin.empty() &&
+            !check_element_path(chemin, f_projectFolder, resolved)) {
+            f_refusedPaths.push_back(chemin);
+            break;
+        }
         const ElementKindEntry* entry = f_registry.Find(f_kind);
         if (entry && entry->set_chemin)
             entry->set_chemin(*params, chemin, f_projectFolder);
-        // The results set only names its batch file; every other kind opens files there.
-        std::string resolved;
-        if (f_kind != kDesKindFsiBatch && !chemin.empty() &&
-            !check_element_path(chemin, f_projectFolder, resolved))
-            f_refusedPaths.push_back(chemin);
         break;
     }
     case t_parametre::pa_locked:
@@ -244,7 +247,7 @@ void DesSceneReader::CreateConeExtras(const ElementKindEntry& p_entry, const t_p
                                       const std::string& p_suffixExt, bool p_evenUnnamed) {
     if (!p_evenUnnamed && p_coneParams.nom.empty())
         return;
-    const ElementKindEntry* anchor = f_registry.Find(5);
+    const ElementKindEntry* anchor = f_registry.Find(kDesKindAncrage);
     if (!anchor)
         return;
     const float length = p_entry.cone_length ? p_entry.cone_length(p_coneParams) : 0.0f;
@@ -285,7 +288,7 @@ void DesSceneReader::CloseElement() {
     if (entry->before_create)
         entry->before_create(*raw);
     std::unique_ptr<t_pElt> mirror_params;
-    if (kind == 1 && raw->Symetrique)
+    if (kind == kDesKindCone && raw->Symetrique)
         mirror_params = raw->get_copy();
     std::unique_ptr<t_element3D> element = entry->create_element(std::move(params));
     if (!element) {
@@ -293,9 +296,9 @@ void DesSceneReader::CloseElement() {
         return;
     }
 
-    if ((kind == 5 || kind == 54) && !raw->nom.empty())
+    if ((kind == kDesKindAncrage || kind == kDesKindCarre) && !raw->nom.empty())
         AddName(f_nomsAncrages, raw->nom);
-    if (kind == 1) {
+    if (kind == kDesKindCone) {
         CreateConeExtras(*entry, *raw, *element, "BASE", "EXT", false);
         if (mirror_params) {
             mirror_params->angles[0] = std::numbers::pi_v<float> - mirror_params->angles[0];

@@ -20,6 +20,12 @@ class TStream;
 // One-byte element kind code; 0 is no kind.
 using DesElementKind = uint8_t;
 
+// The kinds the reader itself treats apart: cones (their end anchors and mirrored twin), anchors
+// and squares (their names are anchor names).
+inline constexpr DesElementKind kDesKindCone = 1;
+inline constexpr DesElementKind kDesKindAncrage = 5;
+inline constexpr DesElementKind kDesKindCarre = 54;
+
 // The frame kinds, which have no element keyword, and the results set, which stored files also
 // hold as a frame.
 inline constexpr DesElementKind kDesKindNone = 0;

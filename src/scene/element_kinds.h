@@ -26,8 +26,9 @@ struct ElementKindEntry {
     // a t_repere_cplx.
     std::function<std::unique_ptr<t_element3D>(std::unique_ptr<t_pElt>)> create_element;
     // Kinds with a file path: stores the "chemin=" text as read (an empty text already replaced by
-    // the project folder) and the project folder, against which the element checks its final
-    // path with check_element_path before opening anything.
+    // the project folder) and the project folder. The reader hands over only a folder that
+    // check_element_path accepts inside the project (the results set excepted, which names its
+    // batch file there and opens nothing); a refused one is reported and never stored.
     std::function<void(t_pElt&, const std::string& p_chemin, const std::string& p_projectFolder)> set_chemin;
     // Cones: the cone's length along its local z.
     std::function<float(const t_pElt&)> cone_length;

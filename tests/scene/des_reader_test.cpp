@@ -371,7 +371,7 @@ TEST_F(DesReaderTest, ResultsSetFrameAsItsWriterWritesIt) {
     EXPECT_TRUE(notifier.messages.empty()) << "nothing is opened there";
 }
 
-TEST_F(DesReaderTest, ElementPathsAreKeptAsReadAndCheckedAgainstTheProjectFolder) {
+TEST_F(DesReaderTest, ElementPathsAreCheckedAgainstTheProjectFolderAndOnlyAcceptedOnesStored) {
     namespace fs = std::filesystem;
     const std::string project = temp.file("project");
     fs::create_directories(project + "/sub");
@@ -408,7 +408,13 @@ TEST_F(DesReaderTest, ElementPathsAreKeptAsReadAndCheckedAgainstTheProjectFolder
     EXPECT_EQ(params_of(*child(target, 0)).chemin, project);
     EXPECT_EQ(params_of(*child(target, 0)).projectFolder, project);
     EXPECT_EQ(params_of(*child(target, 1)).chemin, "Sub") << "the case is kept";
-    EXPECT_EQ(params_of(*child(target, 3)).chemin, "../outside");
+    EXPECT_EQ(params_of(*child(target, 2)).chemin, "sub\\..\\sub");
+    EXPECT_EQ(params_of(*child(target, 4)).chemin, project + "/sub");
+    // A refused folder never reaches the element: it keeps no path.
+    for (int refused : {3, 5, 6, 7}) {
+        EXPECT_EQ(params_of(*child(target, refused)).chemin, "") << refused;
+        EXPECT_EQ(params_of(*child(target, refused)).projectFolder, "") << refused;
+    }
     ASSERT_EQ(notifier.messages.size(), 1u) << "one message names every refused path";
     const std::string& message = notifier.messages[0];
     for (const std::string& refused :
@@ -430,6 +436,7 @@ TEST_F(DesReaderTest, ElementPathsAreKeptAsReadAndCheckedAgainstTheProjectFolder
 TEST_F(DesReaderTest, WithoutAReferenceFileEveryPathIsRefused) {
     read({"[FICHIER", "chemin=", "]", "[FICHIER", "chemin=models", "]"});
     EXPECT_EQ(params_of(*child(target, 0)).chemin, "");
+    EXPECT_EQ(params_of(*child(target, 1)).chemin, "");
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_THAT(notifier.messages[0], testing::HasSubstr("\nmodels"));
 }
