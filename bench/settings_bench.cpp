@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string root = "Software\\zqh\\Tarv2KViewer\\";
+const std::string kRoot = "Software\\zqh\\Tarv2KViewer\\";
 
 // A temporary world: documents, configuration (holding the registry file) and the settings file.
 class BenchFolders {
@@ -46,7 +46,7 @@ private:
 // The default settings with n stored viewpoints.
 tv::t_configTarv2004 settings_with_viewpoints(const BenchFolders& folders, int64_t n) {
     tv::t_configTarv2004 settings;
-    settings.LoadConfigTarv2004(root, true, folders.file() + ".missing", true);
+    settings.LoadConfigTarv2004(kRoot, true, folders.file() + ".missing", true);
     settings.f_config.View3D.viewPointsArray.resize(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         auto& point = settings.f_config.View3D.viewPointsArray[static_cast<size_t>(i)];
@@ -60,17 +60,17 @@ void save(benchmark::State& state, bool to_file) {
     BenchFolders folders;
     tv::t_configTarv2004 settings = settings_with_viewpoints(folders, state.range(0));
     for (auto _ : state)
-        settings.SaveConfigTarv2004(root, to_file, folders.file());
+        settings.SaveConfigTarv2004(kRoot, to_file, folders.file());
     state.SetComplexityN(state.range(0));
 }
 
 void load(benchmark::State& state, bool from_file) {
     BenchFolders folders;
     tv::t_configTarv2004 settings = settings_with_viewpoints(folders, state.range(0));
-    settings.SaveConfigTarv2004(root, from_file, folders.file());
+    settings.SaveConfigTarv2004(kRoot, from_file, folders.file());
     for (auto _ : state) {
         tv::t_configTarv2004 loaded;
-        loaded.LoadConfigTarv2004(root, from_file, folders.file(), true);
+        loaded.LoadConfigTarv2004(kRoot, from_file, folders.file(), true);
         benchmark::DoNotOptimize(loaded.f_config.View3D.viewPointsArray.data());
     }
     state.SetComplexityN(state.range(0));

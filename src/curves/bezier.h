@@ -172,7 +172,6 @@ public:
 
     // Number of elements.
     using TOwnedList<t_element_bezier>::GetCount;
-    using TOwnedList<t_element_bezier>::Count;
 
     // Unless only the properties are wanted, makes the elements equal to the source's (existing
     // ones overwritten in place, surplus freed, missing ones appended as copies); then copies
@@ -334,7 +333,6 @@ public:
     ~t_liste_bezier() override = default;
 
     using TOwnedList<t_bezier>::GetCount;
-    using TOwnedList<t_bezier>::Count;
 
     // Clamped as t_bezier::get_element; nullptr for an empty list.
     t_bezier* get_element(int32_t p_indice) const;

@@ -32,7 +32,7 @@ bool t_courbe_polyline3dNonPlane::suppression_point(int32_t p_indice) {
     if (p_indice % 10 != 0)
         return false;
     const int32_t k = p_indice / 10;
-    if (k <= 0 || k >= f_listePts3d.Count() - 1)
+    if (k <= 0 || k >= f_listePts3d.GetCount() - 1)
         return false;
     f_listePts3d.supprimer_element(k);
     invalider_courbe();

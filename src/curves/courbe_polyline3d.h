@@ -22,7 +22,7 @@ public:
     t_courbe_polyline3dNonPlane(const t_courbe_polyline3dNonPlane& p_source);
 
     t_type_courbe GetType_courbe() const override { return f_type_courbe; }
-    int32_t GetNbPointsControle() const override { return f_listePts3d.Count(); }
+    int32_t GetNbPointsControle() const override { return f_listePts3d.GetCount(); }
     const t_polygone_3d& GetListePts3d() const { return f_listePts3d; }
     // Copies the points of p_liste, then invalidates.
     void InitListePts3d(const t_polygone_3d& p_liste);

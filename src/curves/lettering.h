@@ -89,7 +89,6 @@ public:
     ~t_liste_ecriture() override = default;
 
     using TOwnedList<t_ecriture>::GetCount;
-    using TOwnedList<t_ecriture>::Count;
 
     // A copy of the mark; an index outside the list raises EListError.
     t_ecriture get_ecriture(int32_t p_indice) const;

@@ -58,7 +58,6 @@ public:
     virtual ~TValueList() = default;
 
     int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
-    int32_t Count() const { return GetCount(); }
     int32_t GetCapacity() const { return static_cast<int32_t>(f_items.capacity()); }
     // Reserves room for n elements; n below the count raises "List capacity out of bounds (%d)".
     void SetCapacity(int32_t n) {
@@ -167,7 +166,6 @@ public:
     virtual ~TOwnedList() { FreeFromLast(); }
 
     int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
-    int32_t Count() const { return GetCount(); }
     int32_t GetCapacity() const { return static_cast<int32_t>(f_items.capacity()); }
     void SetCapacity(int32_t n) {
         if (n < GetCount())

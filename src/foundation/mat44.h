@@ -25,7 +25,7 @@ using Mat33 = std::array<float, 9>;
 
 // The only quaternion extraction method the program uses: the largest of the four diagonal
 // terms decides which component is computed from a square root.
-inline constexpr int32_t quat_method_largest_term = 6;
+inline constexpr int32_t kQuatMethodLargestTerm = 6;
 
 // out = A * B, each element's sum accumulated in 32-bit floats term by term.
 void mat44_multiply(const t_mat44& A, const t_mat44& B, t_mat44& out);
@@ -85,7 +85,7 @@ t_mat44 quat_to_mat44(t_vect4 q);
 void quat_from_vector_part(t_vect3 v, t_vect4& out);
 t_vect4 quat_from_vector_part(t_vect3 v);
 // Quaternion of a rotation matrix by the largest-term method, not renormalised. Only
-// quat_method_largest_term is defined; any method value is computed that way.
+// kQuatMethodLargestTerm is defined; any method value is computed that way.
 void quat_from_mat33(const Mat33& m, int32_t method, t_vect4& out);
 t_vect4 quat_from_mat33(const Mat33& m, int32_t method);
 // quat_from_mat33 of the matrix whose columns are u, v and w.

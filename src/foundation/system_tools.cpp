@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t max_process_name_length = 260;
-constexpr size_t process_prefix_length = 15;
+constexpr size_t kMaxProcessNameLength = 260;
+constexpr size_t kProcessPrefixLength = 15;
 
 std::string base_name(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -173,14 +173,14 @@ void list_process_names(TStringList& names) {
         if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z')
             continue;
         std::string name = process_name(folder);
-        if (name.size() > max_process_name_length)
-            name.resize(max_process_name_length);
+        if (name.size() > kMaxProcessNameLength)
+            name.resize(kMaxProcessNameLength);
         names.Add(name);
     }
 }
 
 std::string find_name_by_prefix(const TStringList& names, const std::string& name) {
-    std::string prefix = ascii_lower(name.substr(0, process_prefix_length));
+    std::string prefix = ascii_lower(name.substr(0, kProcessPrefixLength));
     for (int i = 0; i < names.GetCount(); ++i)
         if (ascii_lower(trim_text(names[i])).starts_with(prefix))
             return names[i];
@@ -293,8 +293,8 @@ bool lookup_file_type_command(const std::string& extension, const std::string& p
                               std::string& command, std::string& icon) {
     if (extension.empty() || extension.find('/') != std::string::npos || !extension_has_mime_type(extension))
         return false;
-    command = type_used_by_another_software;
-    icon = type_used_by_another_software;
+    command = kTypeUsedByAnotherSoftware;
+    icon = kTypeUsedByAnotherSoftware;
     const std::string entry_name = extension + "_" + program_tag + ".desktop";
     if (program_tag.find('/') != std::string::npos)
         return true;

@@ -75,7 +75,7 @@ std::string registry_read_string(RegistryRoot root, const std::string& key_path,
                                  const std::string& value_name);
 
 // The text given for a command or an icon that belongs to another program.
-inline constexpr const char* type_used_by_another_software = "type used by another software";
+inline constexpr const char* kTypeUsedByAnotherSoftware = "type used by another software";
 
 // Looks the extension (without dot) up in the desktop's MIME types (the globs files of the XDG
 // data folders): false when no type claims "*.<extension>". When one does, command and icon

@@ -25,7 +25,7 @@ int32_t max_int(int32_t a, int32_t b) {
 }
 
 bool real_near_zero(float x) {
-    return std::fabs(x) < near_zero_bound;
+    return std::fabs(x) < kNearZeroBound;
 }
 
 float point2d_atan2(float x, float y) {

@@ -12,7 +12,7 @@
 namespace tv {
 
 // Bound below which real_near_zero calls a value zero.
-inline constexpr float near_zero_bound = 1e-30f;
+inline constexpr float kNearZeroBound = 1e-30f;
 
 // Scalars
 

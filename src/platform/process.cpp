@@ -28,7 +28,7 @@ std::vector<Record> records;
 
 // Finished processes nobody waits for are kept for a while so that a late wait still gets
 // their exit code; beyond this many the oldest are forgotten.
-constexpr size_t max_finished_records = 64;
+constexpr size_t kMaxFinishedRecords = 64;
 
 int decode_status(int status) {
     if (WIFEXITED(status))
@@ -75,7 +75,7 @@ void forget_locked(pid_t pid) {
 void prune_finished_locked() {
     size_t finished =
         std::count_if(records.begin(), records.end(), [](const Record& r) { return r.finished; });
-    for (auto it = records.begin(); finished > max_finished_records && it != records.end();) {
+    for (auto it = records.begin(); finished > kMaxFinishedRecords && it != records.end();) {
         if (it->finished) {
             it = records.erase(it);
             --finished;

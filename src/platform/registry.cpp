@@ -47,9 +47,9 @@ ERegistryException ERegistryException::AlreadyInBatch(std::string_view file_path
 
 namespace {
 
-constexpr const char* root_name = "registry";
-constexpr const char* key_tag = "key";
-constexpr const char* value_tag = "value";
+constexpr const char* kRootName = "registry";
+constexpr const char* kKeyTag = "key";
+constexpr const char* kValueTag = "value";
 
 std::atomic<uint64_t> file_writes{0};
 
@@ -136,9 +136,9 @@ struct Registry::State {
     std::unordered_map<pugi::xml_node_struct*, Children> index;
 
     pugi::xml_node root() {
-        pugi::xml_node node = document.child(root_name);
+        pugi::xml_node node = document.child(kRootName);
         if (!node)
-            node = document.append_child(root_name);
+            node = document.append_child(kRootName);
         return node;
     }
 
@@ -147,8 +147,8 @@ struct Registry::State {
         if (added)
             for (pugi::xml_node child : key.children()) {
                 std::string_view tag = child.name();
-                auto& names = tag == key_tag ? at->second.keys : at->second.values;
-                if (tag == key_tag || tag == value_tag)
+                auto& names = tag == kKeyTag ? at->second.keys : at->second.values;
+                if (tag == kKeyTag || tag == kValueTag)
                     names.emplace(ascii_lower(child.attribute("name").value()), child.internal_object());
             }
         return at->second;
@@ -156,7 +156,7 @@ struct Registry::State {
 
     pugi::xml_node find_child(pugi::xml_node parent, const char* tag, std::string_view name) {
         Children& children = children_of(parent);
-        auto& names = std::string_view(tag) == key_tag ? children.keys : children.values;
+        auto& names = std::string_view(tag) == kKeyTag ? children.keys : children.values;
         auto found = names.find(ascii_lower(std::string(name)));
         return found == names.end() ? pugi::xml_node() : pugi::xml_node(found->second);
     }
@@ -165,7 +165,7 @@ struct Registry::State {
         pugi::xml_node child = parent.append_child(tag);
         child.append_attribute("name") = std::string(name).c_str();
         Children& children = children_of(parent);
-        (std::string_view(tag) == key_tag ? children.keys : children.values)
+        (std::string_view(tag) == kKeyTag ? children.keys : children.values)
             .emplace(ascii_lower(std::string(name)), child.internal_object());
         return child;
     }
@@ -197,7 +197,7 @@ struct Registry::State {
                 fresh.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
             if (!parsed)
                 throw ERegistryException::DamagedFile(path, parsed.description());
-            if (!fresh.child(root_name))
+            if (!fresh.child(kRootName))
                 throw ERegistryException::DamagedFile(path, "no registry element");
         }
         index.clear();
@@ -230,9 +230,9 @@ struct Registry::State {
     }
 
     void set_value(pugi::xml_node key, std::string_view name, const char* type, const std::string& data) {
-        pugi::xml_node node = find_child(key, value_tag, name);
+        pugi::xml_node node = find_child(key, kValueTag, name);
         if (!node) {
-            node = append_child(key, value_tag, name);
+            node = append_child(key, kValueTag, name);
             node.append_attribute("type");
             node.append_attribute("data");
         }
@@ -247,7 +247,7 @@ struct Registry::State {
     pugi::xml_node find_key(std::string_view key_path) {
         pugi::xml_node node = root();
         for (const auto& name : split_key_path(key_path)) {
-            node = find_child(node, key_tag, name);
+            node = find_child(node, kKeyTag, name);
             if (!node)
                 return {};
         }
@@ -257,9 +257,9 @@ struct Registry::State {
     pugi::xml_node make_key(std::string_view key_path) {
         pugi::xml_node node = root();
         for (const auto& name : split_key_path(key_path)) {
-            pugi::xml_node child = find_child(node, key_tag, name);
+            pugi::xml_node child = find_child(node, kKeyTag, name);
             if (!child)
-                child = append_child(node, key_tag, name);
+                child = append_child(node, kKeyTag, name);
             node = child;
         }
         return node;
@@ -337,7 +337,7 @@ std::vector<std::string> Registry::GetKeyNames(std::string_view key_path) {
     f_state->refresh(f_filePath);
     std::vector<std::string> names;
     if (pugi::xml_node key = f_state->find_key(key_path))
-        for (pugi::xml_node child = key.child(key_tag); child; child = child.next_sibling(key_tag))
+        for (pugi::xml_node child = key.child(kKeyTag); child; child = child.next_sibling(kKeyTag))
             names.emplace_back(child.attribute("name").value());
     return names;
 }
@@ -346,7 +346,7 @@ std::vector<std::string> Registry::GetValueNames(std::string_view key_path) {
     f_state->refresh(f_filePath);
     std::vector<std::string> names;
     if (pugi::xml_node key = f_state->find_key(key_path))
-        for (pugi::xml_node child = key.child(value_tag); child; child = child.next_sibling(value_tag))
+        for (pugi::xml_node child = key.child(kValueTag); child; child = child.next_sibling(kValueTag))
             names.emplace_back(child.attribute("name").value());
     return names;
 }
@@ -354,7 +354,7 @@ std::vector<std::string> Registry::GetValueNames(std::string_view key_path) {
 bool Registry::ValueExists(std::string_view key_path, std::string_view name) {
     f_state->refresh(f_filePath);
     pugi::xml_node key = f_state->find_key(key_path);
-    return key && f_state->find_child(key, value_tag, name);
+    return key && f_state->find_child(key, kValueTag, name);
 }
 
 std::optional<RegistryValue> Registry::ReadValue(std::string_view key_path, std::string_view name) {
@@ -362,7 +362,7 @@ std::optional<RegistryValue> Registry::ReadValue(std::string_view key_path, std:
     pugi::xml_node key = f_state->find_key(key_path);
     if (!key)
         return std::nullopt;
-    pugi::xml_node node = f_state->find_child(key, value_tag, name);
+    pugi::xml_node node = f_state->find_child(key, kValueTag, name);
     if (!node)
         return std::nullopt;
     RegistryValue value;
@@ -403,7 +403,7 @@ bool Registry::DeleteValue(std::string_view key_path, std::string_view name) {
     pugi::xml_node key = f_state->find_key(key_path);
     if (!key)
         return false;
-    pugi::xml_node node = f_state->find_child(key, value_tag, name);
+    pugi::xml_node node = f_state->find_child(key, kValueTag, name);
     if (!node)
         return false;
     f_state->remove_value(key, node);

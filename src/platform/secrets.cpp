@@ -16,8 +16,8 @@ namespace tv {
 
 namespace {
 
-constexpr const char* root_name = "secrets";
-constexpr const char* secret_tag = "secret";
+constexpr const char* kRootName = "secrets";
+constexpr const char* kSecretTag = "secret";
 
 // The folder of the file, created for its owner alone when missing.
 bool make_private_folder(const std::string& file_path) {
@@ -62,10 +62,10 @@ bool FileSecretStore::read(const std::string& path, std::map<std::string, std::s
     pugi::xml_document document;
     if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8))
         return false;
-    pugi::xml_node root = document.child(root_name);
+    pugi::xml_node root = document.child(kRootName);
     if (!root)
         return false;
-    for (pugi::xml_node node = root.child(secret_tag); node; node = node.next_sibling(secret_tag))
+    for (pugi::xml_node node = root.child(kSecretTag); node; node = node.next_sibling(kSecretTag))
         secrets.emplace(node.attribute("key").value(), node.attribute("value").value());
     return true;
 }
@@ -95,9 +95,9 @@ bool FileSecretStore::Store(const std::string& key, const std::string& value) {
     if (!make_private_folder(path) || !make_private_file(path))
         return false;
     pugi::xml_document document;
-    pugi::xml_node root = document.append_child(root_name);
+    pugi::xml_node root = document.append_child(kRootName);
     for (const auto& [k, v] : secrets) {
-        pugi::xml_node node = root.append_child(secret_tag);
+        pugi::xml_node node = root.append_child(kSecretTag);
         node.append_attribute("key") = k.c_str();
         node.append_attribute("value") = v.c_str();
     }

@@ -235,11 +235,11 @@ const ConfigTable<t_configFabrikSheet>& fabrik_config_keys() {
     return table;
 }
 
-constexpr const char* fabrik_configs_key = "FabrikSheet\\FabrikSheetConfig";
+constexpr const char* kFabrikConfigsKey = "FabrikSheet\\FabrikSheetConfig";
 
 void load_fabrik_configs(ConfigSession& session) {
     session.Close();
-    load_config_named_list(session, fabrik_configs_key, fabrik_config_keys(), &t_configFabrikSheet::nom,
+    load_config_named_list(session, kFabrikConfigsKey, fabrik_config_keys(), &t_configFabrikSheet::nom,
                            session.GetRecord().FabrikSheet.configArray);
 }
 
@@ -250,7 +250,7 @@ void save_fabrik_configs(ConfigSession& session) {
     session.GetStore().WriteInteger("FabrikSheetConfig", "indexFabrikSheetConfEnCour",
                                     session.GetRecord().FabrikSheet.FabrikSheetConfigEnCour);
     session.Close();
-    write_config_named_entries(session, fabrik_configs_key, fabrik_config_keys(), &t_configFabrikSheet::nom,
+    write_config_named_entries(session, kFabrikConfigsKey, fabrik_config_keys(), &t_configFabrikSheet::nom,
                                session.GetRecord().FabrikSheet.configArray);
 }
 
@@ -261,7 +261,7 @@ void add_design_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("FormCoupe", "FormCoupe", form_coupe_keys()));
     groups.push_back(config_group("PanelLayout", "PanelLayout", panel_layout_keys()));
     groups.push_back(config_group("EvolutionRulesCreator", "EvolutionRulesCreator",
-                                  evolution_rules_keys(std::make_index_sequence<t_vsig_count>())));
+                                  evolution_rules_keys(std::make_index_sequence<kTVsigCount>())));
     ConfigGroup fabrik = config_group("FabrikSheet", "FabrikSheet", fabrik_sheet_keys());
     fabrik.after_load = load_fabrik_configs;
     fabrik.after_save = save_fabrik_configs;

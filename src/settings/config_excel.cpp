@@ -11,8 +11,8 @@ namespace tv {
 
 namespace {
 
-constexpr const char* group_key = "ExcelSettings";
-constexpr const char* settings_key = "ExcelSettings\\Settings";
+constexpr const char* kGroupKey = "ExcelSettings";
+constexpr const char* kSettingsKey = "ExcelSettings\\Settings";
 
 // The pairs held as the open key's own values, in the store's order.
 void read_pairs(ConfigSession& session, std::vector<std::string>& variables,
@@ -35,20 +35,20 @@ void write_pairs(ConfigSession& session, const std::string& list, const std::vec
 
 void load_excel_settings(ConfigSession& session) {
     ConfigExcelSettingsGroup& excel = session.GetRecord().ExcelSettings;
-    session.Open(group_key);
+    session.Open(kGroupKey);
     excel.DefaultExcelFile =
         std::get<std::string>(session.Read(ConfigKind::Str, "DefaultExcelFile", "Filename", std::string()));
     read_pairs(session, excel.VariableNames, excel.ExcelFields);
     session.Close();
 
-    session.Open(settings_key);
+    session.Open(kSettingsKey);
     std::vector<std::string> names = session.KeyNames();
     session.Close();
     excel.Settings.assign(names.size(), t_ExcelSetting{});
     for (size_t i = 0; i < names.size(); ++i) {
         t_ExcelSetting& setting = excel.Settings[i];
         setting.nom = names[i];
-        session.Open(std::string(settings_key) + '\\' + names[i]);
+        session.Open(std::string(kSettingsKey) + '\\' + names[i]);
         setting.TemplateFile =
             std::get<std::string>(session.Read(ConfigKind::Str, "ExcelFile", "Filename", std::string()));
         setting.Software = std::get<int32_t>(session.Read(ConfigKind::Int, "Software", "val", int32_t{-1}));
@@ -59,12 +59,12 @@ void load_excel_settings(ConfigSession& session) {
 
 void save_excel_settings(ConfigSession& session) {
     const ConfigExcelSettingsGroup& excel = session.GetRecord().ExcelSettings;
-    session.Open(group_key);
+    session.Open(kGroupKey);
     session.Write(ConfigKind::Str, "DefaultExcelFile", "Filename", excel.DefaultExcelFile);
-    write_pairs(session, group_key, excel.VariableNames, excel.ExcelFields);
+    write_pairs(session, kGroupKey, excel.VariableNames, excel.ExcelFields);
     session.Close();
 
-    session.Open(settings_key);
+    session.Open(kSettingsKey);
     for (const auto& name : session.KeyNames())
         session.GetStore().DeleteKey("", name);
     session.Close();
@@ -73,9 +73,9 @@ void save_excel_settings(ConfigSession& session) {
     names.reserve(excel.Settings.size());
     for (const auto& setting : excel.Settings)
         names.push_back(setting.nom);
-    for (size_t i : config_names_to_write(names, settings_key, session.GetSkippedNames())) {
+    for (size_t i : config_names_to_write(names, kSettingsKey, session.GetSkippedNames())) {
         const t_ExcelSetting& setting = excel.Settings[i];
-        std::string key = std::string(settings_key) + '\\' + setting.nom;
+        std::string key = std::string(kSettingsKey) + '\\' + setting.nom;
         session.Open(key);
         session.Write(ConfigKind::Str, "ExcelFile", "Filename", setting.TemplateFile);
         session.Write(ConfigKind::Int, "Software", "val", setting.Software);

@@ -185,9 +185,9 @@ void save_recent(ConfigSession& session) {
     save_config_string_list(session, session.GetRecord().Recent.*List, Prefix);
 }
 
-constexpr char tvk_prefix[] = "TvkFile";
-constexpr char des_prefix[] = "DesFile";
-constexpr char folder_prefix[] = "ProjectFolder";
+constexpr char kTvkPrefix[] = "TvkFile";
+constexpr char kDesPrefix[] = "DesFile";
+constexpr char kFolderPrefix[] = "ProjectFolder";
 
 ConfigGroup recent_group(std::string step, void (*load)(ConfigSession&), void (*save)(ConfigSession&)) {
     ConfigGroup group;
@@ -207,12 +207,12 @@ void add_general_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("TNBatch3", "TNBatch3", wizard_keys()));
     groups.push_back(config_group("TNActions", "TNActions", actions_keys()));
     groups.push_back(recent_group("RecentTvkFiles", load_recent<&ConfigRecentGroup::RecentTvkFiles>,
-                                  save_recent<&ConfigRecentGroup::RecentTvkFiles, tvk_prefix>));
+                                  save_recent<&ConfigRecentGroup::RecentTvkFiles, kTvkPrefix>));
     groups.push_back(recent_group("RecentDesFiles", load_recent<&ConfigRecentGroup::RecentDesFiles>,
-                                  save_recent<&ConfigRecentGroup::RecentDesFiles, des_prefix>));
+                                  save_recent<&ConfigRecentGroup::RecentDesFiles, kDesPrefix>));
     groups.push_back(recent_group("RecentProjectFolders",
                                   load_recent<&ConfigRecentGroup::RecentProjectFolders>,
-                                  save_recent<&ConfigRecentGroup::RecentProjectFolders, folder_prefix>));
+                                  save_recent<&ConfigRecentGroup::RecentProjectFolders, kFolderPrefix>));
 }
 
 } // namespace tv

@@ -102,7 +102,7 @@ const ConfigValue* ConfigReadValues::Find(const std::string& section, const std:
 
 ConfigSession::ConfigSession(t_LmvIniFile& store, std::string root, t_configRecord& record,
                              bool is_tarvano_viewer)
-    : f_store(store), f_root(std::move(root)), f_record(record), f_isTarvanoViewer(is_tarvano_viewer) {}
+    : f_store(store), f_root(std::move(root)), f_record(record), f_IsTarvanoViewer(is_tarvano_viewer) {}
 
 bool ConfigSession::Open(const std::string& path) {
     return f_store.OpenKey(f_root + path, true);

@@ -188,7 +188,7 @@ public:
     t_LmvIniFile& GetStore() { return f_store; }
     const std::string& GetRoot() const { return f_root; }
     t_configRecord& GetRecord() { return f_record; }
-    bool GetIsTarvanoViewer() const { return f_isTarvanoViewer; }
+    bool GetIsTarvanoViewer() const { return f_IsTarvanoViewer; }
     // Named entries a save left out; reported once when the save is over.
     ConfigSkippedNames& GetSkippedNames() { return f_skippedNames; }
     // Set by a load that found a password stored in clear.
@@ -219,7 +219,7 @@ private:
     t_LmvIniFile& f_store;
     std::string f_root;
     t_configRecord& f_record;
-    bool f_isTarvanoViewer;
+    bool f_IsTarvanoViewer;
     ConfigSkippedNames f_skippedNames;
     bool f_secretsFoundInClear = false;
 };

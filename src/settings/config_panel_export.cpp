@@ -230,19 +230,19 @@ void write_record(ConfigSession& session, const RecordTables& tables, const E& r
     session.WriteTable(tables.after, record);
 }
 
-constexpr const char* group_key = "PanelExport";
-constexpr const char* configs_key = "PanelExport\\configs";
+constexpr const char* kGroupKey = "PanelExport";
+constexpr const char* kConfigsKey = "PanelExport\\configs";
 
 void load_panel_export(ConfigSession& session) {
     t_configRecord& r = session.GetRecord();
-    session.Open(group_key);
+    session.Open(kGroupKey);
     r.PanelExportConfigPanelExportEnCours =
         std::get<int32_t>(session.Read(ConfigKind::Int, "configs", "ConfigPanelExportEnCours", int32_t{-1}));
     r.PanelExportShowCalculationTime =
         std::get<bool>(session.Read(ConfigKind::Bool, "params", "ShowCalculationTime", false));
     session.Close();
 
-    session.Open(configs_key);
+    session.Open(kConfigsKey);
     std::vector<std::string> names = session.KeyNames();
     r.PanelExportConfigArray.assign(names.size(), E{});
     for (size_t i = 0; i < names.size(); ++i) {
@@ -256,7 +256,7 @@ void load_panel_export(ConfigSession& session) {
     }
     session.Close();
 
-    session.Open(group_key);
+    session.Open(kGroupKey);
     read_record(session, working_tables(), r.PanelExport);
     session.Close();
 }
@@ -276,15 +276,15 @@ void write_named_records(ConfigSession& session, const std::string& list, const 
 
 void save_panel_export(ConfigSession& session) {
     const t_configRecord& r = session.GetRecord();
-    erase_config_key(session, configs_key);
-    session.Open(std::string(group_key) + "\\params");
+    erase_config_key(session, kConfigsKey);
+    session.Open(std::string(kGroupKey) + "\\params");
     session.Write(ConfigKind::Bool, "", "ShowCalculationTime", r.PanelExportShowCalculationTime);
     session.Close();
-    session.Open(configs_key);
+    session.Open(kConfigsKey);
     session.Write(ConfigKind::Int, "", "ConfigPanelExportEnCours", r.PanelExportConfigPanelExportEnCours);
-    write_named_records(session, configs_key, r.PanelExportConfigArray);
+    write_named_records(session, kConfigsKey, r.PanelExportConfigArray);
     session.Close();
-    session.Open(group_key);
+    session.Open(kGroupKey);
     write_record(session, working_tables(), r.PanelExport);
     session.Close();
 }
@@ -336,9 +336,9 @@ int32_t SavePanelExportConfigsToFile(const std::string& p_fileName,
     t_LmvXMLIniFile store(p_fileName);
     t_configRecord unused;
     ConfigSession session(store, "TarvanoPanelExportSettings\\", unused, false);
-    erase_config_key(session, configs_key);
-    session.Open(configs_key);
-    write_named_records(session, configs_key, p_configs);
+    erase_config_key(session, kConfigsKey);
+    session.Open(kConfigsKey);
+    write_named_records(session, kConfigsKey, p_configs);
     session.Close();
     store.SaveData();
     session.GetSkippedNames().Report();

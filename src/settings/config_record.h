@@ -46,9 +46,9 @@ enum t_vsig : uint8_t {
     VS_OUTLINETWISTENTRYPOS = 28,
     VS_OUTLINETWISTEXITPOS = 29,
 };
-constexpr int t_vsig_count = 30;
+constexpr int kTVsigCount = 30;
 
-using t_arrayVSig = std::array<float, t_vsig_count>;
+using t_arrayVSig = std::array<float, kTVsigCount>;
 
 // Placement of one window. A size or position of -1 means nothing was stored.
 struct t_configWindow {

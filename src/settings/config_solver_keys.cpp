@@ -143,35 +143,35 @@ const ConfigTable<t_configColonnesFSISailDataRecord>& column_layout_keys() {
     return table;
 }
 
-constexpr const char* rig_key = "FormRig";
-constexpr const char* layouts_section = "FormRigConfigColonnesFSISailData";
-constexpr const char* layouts_key = "FormRig\\FormRigConfigColonnesFSISailData";
-constexpr const char* default_layout_section = "FormRigConfigColonnesFSISailDataDefault";
-constexpr const char* layout_index_name = "ConfigColonnesFSISailDataId";
+constexpr const char* kRigKey = "FormRig";
+constexpr const char* kLayoutsSection = "FormRigConfigColonnesFSISailData";
+constexpr const char* kLayoutsKey = "FormRig\\FormRigConfigColonnesFSISailData";
+constexpr const char* kDefaultLayoutSection = "FormRigConfigColonnesFSISailDataDefault";
+constexpr const char* kLayoutIndexName = "ConfigColonnesFSISailDataId";
 
 // The second pass over FormRig: the default layout, the index of the current one and the
 // named layouts.
 void load_rig_columns(ConfigSession& session) {
     ConfigFormRigGroup& rig = session.GetRecord().FormRig;
-    session.Open(rig_key);
-    session.ReadTable(config_table_in_section(column_layout_keys(), default_layout_section),
+    session.Open(kRigKey);
+    session.ReadTable(config_table_in_section(column_layout_keys(), kDefaultLayoutSection),
                       rig.DefaultConfigColonnesFSISailData);
     rig.ConfigColonnesFSISailDataId =
-        std::get<int32_t>(session.Read(ConfigKind::Int, layouts_section, layout_index_name, int32_t{-1}));
+        std::get<int32_t>(session.Read(ConfigKind::Int, kLayoutsSection, kLayoutIndexName, int32_t{-1}));
     session.Close();
-    load_config_named_list(session, layouts_key, column_layout_keys(),
+    load_config_named_list(session, kLayoutsKey, column_layout_keys(),
                            &t_configColonnesFSISailDataRecord::nom, rig.ListeConfigColonnesFSISailDataRecord);
 }
 
 void save_rig_columns(ConfigSession& session) {
     const ConfigFormRigGroup& rig = session.GetRecord().FormRig;
-    session.Open(rig_key);
-    session.WriteTable(config_table_in_section(column_layout_keys(), default_layout_section),
+    session.Open(kRigKey);
+    session.WriteTable(config_table_in_section(column_layout_keys(), kDefaultLayoutSection),
                        rig.DefaultConfigColonnesFSISailData);
-    session.GetStore().EraseSection(layouts_section);
-    session.Write(ConfigKind::Int, layouts_section, layout_index_name, rig.ConfigColonnesFSISailDataId);
+    session.GetStore().EraseSection(kLayoutsSection);
+    session.Write(ConfigKind::Int, kLayoutsSection, kLayoutIndexName, rig.ConfigColonnesFSISailDataId);
     session.Close();
-    write_config_named_entries(session, layouts_key, column_layout_keys(),
+    write_config_named_entries(session, kLayoutsKey, column_layout_keys(),
                                &t_configColonnesFSISailDataRecord::nom,
                                rig.ListeConfigColonnesFSISailDataRecord);
 }
@@ -288,7 +288,7 @@ void add_solver_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("Wexa", "Wexa", wexa_keys()));
     groups.push_back(
         config_group("FSIResultReportSettings", "FSIResultReportSettings", result_report_keys()));
-    groups.push_back(config_group("FormRig", rig_key, form_rig_keys()));
+    groups.push_back(config_group("FormRig", kRigKey, form_rig_keys()));
     groups.push_back(irregular_group("FormRigColumns", load_rig_columns, save_rig_columns));
     groups.push_back(config_group("FormMaterialLibrary", "FormMaterialLibrary", material_library_keys()));
     groups.push_back(config_group("Ostravis", "Ostravis", ostravis_keys()));

@@ -128,7 +128,7 @@ struct FixedLoop {
     t_loopSettings ConfigStringSail2DGroup::*record;
 };
 
-constexpr FixedLoop fixed_loops[] = {
+constexpr FixedLoop kFixedLoops[] = {
     {"LoopModePanelByPanel", "Panel by panel", 0, &ConfigStringSail2DGroup::LoopModePanelByPanelSettings},
     {"LoopModeOnePiece", "One piece", 1, &ConfigStringSail2DGroup::LoopModeOnePieceSettings},
 };
@@ -176,16 +176,16 @@ t_AddBattenGroupSettings builtin_batten_group() {
     return {"default", 5, 0.1f, 0.5f, 0.01f, 0.005f, true, true};
 }
 
-constexpr const char* group_key = "StringSails2D";
-constexpr const char* loops_key = "StringSails2D\\Settings";
-constexpr const char* scrims_key = "StringSails2D\\AddScrimGroupSettings";
-constexpr const char* battens_key = "StringSails2D\\AddBattenGroupSettings";
+constexpr const char* kGroupKey = "StringSails2D";
+constexpr const char* kLoopsKey = "StringSails2D\\Settings";
+constexpr const char* kScrimsKey = "StringSails2D\\AddScrimGroupSettings";
+constexpr const char* kBattensKey = "StringSails2D\\AddBattenGroupSettings";
 
 void load_string_sail_2d_lists(ConfigSession& session) {
     ConfigStringSail2DGroup& layout = session.GetRecord().StringSail2D;
     session.ReadTable(loop_table(true), layout.DefaultSettings);
     layout.DefaultSettings.Name = "Default";
-    for (const auto& fixed : fixed_loops) {
+    for (const auto& fixed : kFixedLoops) {
         t_loopSettings& loop = layout.*fixed.record;
         session.ReadTable(config_table_in_section(loop_table(false), fixed.section), loop);
         force_fixed_loop(loop, fixed);
@@ -196,43 +196,43 @@ void load_string_sail_2d_lists(ConfigSession& session) {
     session.Close();
 
     if (has_loops)
-        load_config_named_list(session, loops_key, loop_table(false), &t_loopSettings::Name,
+        load_config_named_list(session, kLoopsKey, loop_table(false), &t_loopSettings::Name,
                                layout.LoopSettingsArray);
     else
         layout.LoopSettingsArray = {layout.LoopModePanelByPanelSettings, layout.LoopModeOnePieceSettings};
     if (has_scrims)
-        load_config_named_list(session, scrims_key, scrim_group_keys(), &t_AddScrimGroupSettings::Name,
+        load_config_named_list(session, kScrimsKey, scrim_group_keys(), &t_AddScrimGroupSettings::Name,
                                layout.AddScrimGroupSettingsArray);
     else
         layout.AddScrimGroupSettingsArray = {builtin_scrim_group()};
     if (has_battens)
-        load_config_named_list(session, battens_key, batten_group_keys(), &t_AddBattenGroupSettings::Name,
+        load_config_named_list(session, kBattensKey, batten_group_keys(), &t_AddBattenGroupSettings::Name,
                                layout.AddBattenGroupSettingsArray);
     else
         layout.AddBattenGroupSettingsArray = {builtin_batten_group()};
-    session.Open(group_key);
+    session.Open(kGroupKey);
 }
 
 void save_string_sail_2d_lists(ConfigSession& session) {
     const ConfigStringSail2DGroup& layout = session.GetRecord().StringSail2D;
     session.WriteTable(loop_table(true), layout.DefaultSettings);
-    for (const auto& fixed : fixed_loops)
+    for (const auto& fixed : kFixedLoops)
         session.WriteTable(config_table_in_section(loop_table(false), fixed.section), layout.*fixed.record);
     session.Close();
-    save_config_named_list(session, loops_key, loop_table(false), &t_loopSettings::Name,
+    save_config_named_list(session, kLoopsKey, loop_table(false), &t_loopSettings::Name,
                            layout.LoopSettingsArray);
-    save_config_named_list(session, scrims_key, scrim_group_keys(), &t_AddScrimGroupSettings::Name,
+    save_config_named_list(session, kScrimsKey, scrim_group_keys(), &t_AddScrimGroupSettings::Name,
                            layout.AddScrimGroupSettingsArray);
-    save_config_named_list(session, battens_key, batten_group_keys(), &t_AddBattenGroupSettings::Name,
+    save_config_named_list(session, kBattensKey, batten_group_keys(), &t_AddBattenGroupSettings::Name,
                            layout.AddBattenGroupSettingsArray);
-    session.Open(group_key);
+    session.Open(kGroupKey);
 }
 
 } // namespace
 
 void add_string_sail_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("StringSails", "StringSails", string_sails_keys()));
-    ConfigGroup layout = config_group("StringSails2D", group_key, string_sail_2d_keys());
+    ConfigGroup layout = config_group("StringSails2D", kGroupKey, string_sail_2d_keys());
     layout.after_load = load_string_sail_2d_lists;
     layout.after_save = save_string_sail_2d_lists;
     groups.push_back(std::move(layout));

@@ -97,7 +97,7 @@ const ConfigTable<t_visuViewPoint>& viewpoint_keys() {
     return table;
 }
 
-constexpr const char* viewpoints_key = "View3D\\ViewPoints";
+constexpr const char* kViewpointsKey = "View3D\\ViewPoints";
 
 // A stored projection mode outside the two known ones is brought to the nearer of them.
 t_modeProjection projection_from_stored(int32_t stored) {
@@ -109,7 +109,7 @@ void load_view3d_lists(ConfigSession& session) {
     // The 3D mouse driver is looked for again on every run.
     view.TdxInputDLLRegistered = false;
     session.Close();
-    session.Open(viewpoints_key);
+    session.Open(kViewpointsKey);
     std::vector<std::string> names = session.KeyNames();
     view.viewPointsArray.assign(names.size(), t_visuViewPoint{});
     for (size_t i = 0; i < names.size(); ++i) {
@@ -123,14 +123,14 @@ void load_view3d_lists(ConfigSession& session) {
 
 void save_view3d_lists(ConfigSession& session) {
     session.Close();
-    erase_config_key(session, viewpoints_key);
-    session.Open(viewpoints_key);
+    erase_config_key(session, kViewpointsKey);
+    session.Open(kViewpointsKey);
     const auto& points = session.GetRecord().View3D.viewPointsArray;
     std::vector<std::string> names;
     names.reserve(points.size());
     for (const auto& point : points)
         names.push_back(point.nom);
-    for (size_t i : config_names_to_write(names, viewpoints_key, session.GetSkippedNames())) {
+    for (size_t i : config_names_to_write(names, kViewpointsKey, session.GetSkippedNames())) {
         session.Write(ConfigKind::Int, names[i], "modeProjection",
                       int32_t{static_cast<uint8_t>(points[i].viewPoint.modeProjection)});
         session.WriteTable(config_table_in_section(viewpoint_keys(), names[i]), points[i]);

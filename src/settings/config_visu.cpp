@@ -12,17 +12,17 @@ namespace tv {
 namespace {
 
 // Switches 0 to 38 are stored; 39 is never used.
-constexpr size_t stored_switches = 39;
+constexpr size_t kStoredSwitches = 39;
 
-constexpr const char* presets_key = "VisuConfig";
-constexpr const char* backup_key = "VisuConfigBackup1";
-constexpr const char* index_name = "indexVisuConfEnCour";
-constexpr const char* flags_name = "CheckBoxesFlags";
+constexpr const char* kPresetsKey = "VisuConfig";
+constexpr const char* kBackupKey = "VisuConfigBackup1";
+constexpr const char* kIndexName = "indexVisuConfEnCour";
+constexpr const char* kFlagsName = "CheckBoxesFlags";
 
 t_configVisu parse_preset(const std::string& name, std::string_view flags) {
     t_configVisu preset;
     preset.nom = name;
-    size_t count = std::min(flags.size(), stored_switches);
+    size_t count = std::min(flags.size(), kStoredSwitches);
     for (size_t k = 0; k < count; ++k)
         preset.configFlags[k] = flags[k] == '1';
     return preset;
@@ -87,8 +87,8 @@ std::vector<t_configVisu> default_presets(bool is_tarvano_viewer) {
 }
 
 std::string flags_text(const t_configVisu& preset) {
-    std::string text(stored_switches, '0');
-    for (size_t k = 0; k < stored_switches; ++k)
+    std::string text(kStoredSwitches, '0');
+    for (size_t k = 0; k < kStoredSwitches; ++k)
         if (preset.configFlags[k])
             text[k] = '1';
     return text;
@@ -98,16 +98,16 @@ void load_presets(ConfigSession& session) {
     ConfVisuGroup& visu = session.GetRecord().confVisu;
     session.Open("");
     visu.visuConfigEnCour =
-        std::get<int32_t>(session.Read(ConfigKind::Int, presets_key, index_name, int32_t{-1}));
+        std::get<int32_t>(session.Read(ConfigKind::Int, kPresetsKey, kIndexName, int32_t{-1}));
     session.Close();
 
-    session.Open(presets_key);
+    session.Open(kPresetsKey);
     std::vector<std::string> names = session.KeyNames();
     visu.configArray.clear();
     bool need_backup = false;
     for (const auto& name : names) {
         std::string flags =
-            std::get<std::string>(session.Read(ConfigKind::Str, name, flags_name, std::string()));
+            std::get<std::string>(session.Read(ConfigKind::Str, name, kFlagsName, std::string()));
         t_configVisu preset = parse_preset(name, flags);
         if (repair_by_length(preset, flags.size()))
             need_backup = true;
@@ -116,12 +116,12 @@ void load_presets(ConfigSession& session) {
     session.Close();
 
     if (need_backup) {
-        session.Open(backup_key);
+        session.Open(kBackupKey);
         names = session.KeyNames();
         visu.configArray.clear();
         for (const auto& name : names) {
             t_configVisu preset = parse_preset(
-                name, std::get<std::string>(session.Read(ConfigKind::Str, name, flags_name, std::string())));
+                name, std::get<std::string>(session.Read(ConfigKind::Str, name, kFlagsName, std::string())));
             repair_from_backup(preset);
             visu.configArray.push_back(std::move(preset));
         }
@@ -134,24 +134,24 @@ void load_presets(ConfigSession& session) {
 void write_presets(ConfigSession& session, const std::string& key) {
     const ConfVisuGroup& visu = session.GetRecord().confVisu;
     session.Open(key);
-    session.Write(ConfigKind::Int, "", index_name, visu.visuConfigEnCour);
+    session.Write(ConfigKind::Int, "", kIndexName, visu.visuConfigEnCour);
     std::vector<std::string> names;
     names.reserve(visu.configArray.size());
     for (const auto& preset : visu.configArray)
         names.push_back(preset.nom);
     for (size_t i : config_names_to_write(names, key, session.GetSkippedNames()))
-        session.Write(ConfigKind::Str, names[i], flags_name, flags_text(visu.configArray[i]));
+        session.Write(ConfigKind::Str, names[i], kFlagsName, flags_text(visu.configArray[i]));
     session.Close();
 }
 
 // The presets' key is written afresh; the backup copy is written over without being erased
 // first, so presets removed during a run survive there for a later repair.
 void save_presets(ConfigSession& session) {
-    erase_config_key(session, presets_key);
-    write_presets(session, presets_key);
+    erase_config_key(session, kPresetsKey);
+    write_presets(session, kPresetsKey);
     ConfigSkippedNames reported_once;
     std::swap(reported_once, session.GetSkippedNames());
-    write_presets(session, backup_key);
+    write_presets(session, kBackupKey);
     std::swap(reported_once, session.GetSkippedNames());
 }
 

@@ -24,7 +24,7 @@ struct WindowName {
     { &t_confWindows::Member, #Member }
 
 // In declaration order; four windows are stored under names of their own.
-constexpr WindowName windows[] = {
+constexpr WindowName kWindows[] = {
     WINDOW(confFormMainTarv2004),
     WINDOW(confFormCoupe),
     WINDOW(confFormActionsTarv2004),
@@ -115,8 +115,8 @@ constexpr WindowName windows[] = {
     WINDOW(confFormFSISailAeroParameters),
 };
 
-constexpr const char* current_key = "Windows";
-constexpr const char* sets_key = "WindowsConfigs";
+constexpr const char* kCurrentKey = "Windows";
+constexpr const char* kSetsKey = "WindowsConfigs";
 
 t_configWindow reset_placement() {
     return {true, -1, -1, -1, -1, 0};
@@ -149,7 +149,7 @@ void read_set(ConfigSession& session, t_confWindows& set) {
     set.isreset = set.reset;
     set.loadConfigFrom = trim_text(
         std::get<std::string>(session.Read(ConfigKind::Str, "Misc", "loadConfigFrom", std::string())));
-    for (const auto& window : windows) {
+    for (const auto& window : kWindows) {
         t_configWindow& placement = set.*window.member;
         if (set.reset) {
             placement = reset_placement();
@@ -168,7 +168,7 @@ void read_set(ConfigSession& session, t_confWindows& set) {
 void write_set(ConfigSession& session, const t_confWindows& set) {
     session.Write(ConfigKind::Bool, "Misc", "ResetPositions", set.reset);
     session.Write(ConfigKind::Str, "Misc", "loadConfigFrom", set.loadConfigFrom);
-    for (const auto& window : windows) {
+    for (const auto& window : kWindows) {
         const t_configWindow& placement = set.*window.member;
         session.Write(ConfigKind::Bool, window.storage, "visible", placement.visible);
         session.Write(ConfigKind::Int, window.storage, "top", placement.top);
@@ -181,17 +181,17 @@ void write_set(ConfigSession& session, const t_confWindows& set) {
 
 void load_windows(ConfigSession& session) {
     t_configRecord& record = session.GetRecord();
-    session.Open(current_key);
+    session.Open(kCurrentKey);
     read_set(session, record.confWindows);
     record.confWindows.nom.clear();
     session.Close();
 
-    session.Open(sets_key);
+    session.Open(kSetsKey);
     std::vector<std::string> names = session.KeyNames();
     session.Close();
     record.listConfWindows.assign(names.size(), t_confWindows{});
     for (size_t i = 0; i < names.size(); ++i) {
-        session.Open(std::string(sets_key) + '\\' + names[i]);
+        session.Open(std::string(kSetsKey) + '\\' + names[i]);
         read_set(session, record.listConfWindows[i]);
         record.listConfWindows[i].nom = names[i];
         session.Close();
@@ -212,7 +212,7 @@ void load_windows(ConfigSession& session) {
 
 void save_windows(ConfigSession& session) {
     const t_configRecord& record = session.GetRecord();
-    session.Open(current_key);
+    session.Open(kCurrentKey);
     write_set(session, record.confWindows);
     session.Close();
 
@@ -221,8 +221,8 @@ void save_windows(ConfigSession& session) {
     names.reserve(record.listConfWindows.size());
     for (const auto& set : record.listConfWindows)
         names.push_back(set.nom);
-    for (size_t i : config_names_to_write(names, sets_key, session.GetSkippedNames())) {
-        session.Open(std::string(sets_key) + '\\' + names[i]);
+    for (size_t i : config_names_to_write(names, kSetsKey, session.GetSkippedNames())) {
+        session.Open(std::string(kSetsKey) + '\\' + names[i]);
         write_set(session, record.listConfWindows[i]);
         session.Close();
     }
@@ -232,14 +232,14 @@ void save_windows(ConfigSession& session) {
         return;
     std::string refusal = config_name_refusal(target, {});
     if (!refusal.empty()) {
-        session.GetSkippedNames().Add(sets_key, target, refusal);
+        session.GetSkippedNames().Add(kSetsKey, target, refusal);
         return;
     }
-    session.Open(sets_key);
+    session.Open(kSetsKey);
     if (session.GetStore().KeyExists(target))
         session.GetStore().EraseSection(target);
     session.Close();
-    session.Open(std::string(sets_key) + '\\' + target);
+    session.Open(std::string(kSetsKey) + '\\' + target);
     write_set(session, record.confWindows);
     session.Close();
 }
@@ -256,7 +256,7 @@ IScreenProvider* set_screen_provider(IScreenProvider* provider) {
 
 void t_configTarv2004::SetConfigWindow(const std::string& p_window, int32_t p_width, int32_t p_height,
                                        int32_t p_top, int32_t p_left, bool p_visible) {
-    for (const auto& window : windows)
+    for (const auto& window : kWindows)
         if (p_window == window.storage) {
             t_configWindow& placement = f_config.confWindows.*window.member;
             placement.width = p_width;

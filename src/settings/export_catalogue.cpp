@@ -30,7 +30,7 @@ enum Category : int32_t {
     Finishings,
 };
 
-constexpr const char* category_names[] = {
+constexpr const char* kCategoryNames[] = {
     "General",
     "Measurements",
     "Seams",
@@ -82,14 +82,14 @@ private:
 };
 
 // The profile values of the mould by profile number, 11 identifiers per profile.
-constexpr Part profile_values[] = {{"_LuffHeight", 53}, {"_LeechHeight", 54}, {"_Camber", 55},
+constexpr Part kProfileValues[] = {{"_LuffHeight", 53}, {"_LeechHeight", 54}, {"_Camber", 55},
                                    {"_Draft", 56},      {"_Front", 57},       {"_Back", 58},
                                    {"_Entry", 59},      {"_Exit", 60},        {"_Twist", 63}};
-constexpr const char* approx_positions[] = {"_Approx025", "_Approx050", "_Approx075", "_Approx087"};
-constexpr const char* plain_positions[] = {"_025", "_050", "_075", "_087"};
-constexpr const char* outline_edges[] = {"LuffRoach",  "LuffTwist",  "HeadRoach", "HeadTwist",
+constexpr const char* kApproxPositions[] = {"_Approx025", "_Approx050", "_Approx075", "_Approx087"};
+constexpr const char* kPlainPositions[] = {"_025", "_050", "_075", "_087"};
+constexpr const char* kOutlineEdges[] = {"LuffRoach",  "LuffTwist",  "HeadRoach", "HeadTwist",
                                          "LeechRoach", "LeechTwist", "FootRoach", "FootTwist"};
-constexpr const char* outline_quantities[] = {"Camber", "Draft", "Front", "Back", "Entry", "Exit"};
+constexpr const char* kOutlineQuantities[] = {"Camber", "Draft", "Front", "Back", "Entry", "Exit"};
 
 const std::vector<Part>& thread_group_values() {
     static const std::vector<Part> values = {{"Id", 6},
@@ -183,12 +183,12 @@ void add_catalogue(CatalogueWriter& w) {
     // 10: six identifiers per edge; the last four edges start at 26 (24, 25, 50, 51 come in 28).
     for (int32_t edge = 0; edge < 8; ++edge)
         for (int32_t quantity = 0; quantity < 6; ++quantity)
-            w.Add(Mould, std::string("Outline_") + outline_edges[edge] + "_" + outline_quantities[quantity],
+            w.Add(Mould, std::string("Outline_") + kOutlineEdges[edge] + "_" + kOutlineQuantities[quantity],
                   (edge < 4 ? 0 : 26) + 6 * (edge % 4) + quantity);
     w.Add(Mould, "ProfilesNb", 52);
     // 11
     for (int32_t i = 0; i <= 19; ++i)
-        for (const auto& value : profile_values)
+        for (const auto& value : kProfileValues)
             w.Add(Mould, "Profile" + std::to_string(i) + value.text, value.first + 11 * i);
     // 12
     for (int32_t i = 0; i <= 19; ++i) {
@@ -231,14 +231,14 @@ void add_catalogue(CatalogueWriter& w) {
               {"EI100", 182}});
     // 21: the profile values at approximate positions, 11 identifiers per position from 273.
     for (int32_t p = 0; p < 4; ++p)
-        for (const auto& value : profile_values)
-            w.Add(Mould, std::string("Profile") + approx_positions[p] + value.text,
+        for (const auto& value : kProfileValues)
+            w.Add(Mould, std::string("Profile") + kApproxPositions[p] + value.text,
                   value.first + 220 + 11 * p);
     // 22
     for (int32_t p = 0; p < 4; ++p) {
         int32_t k = 0;
         for (const char* value : {"_Camber", "_Draft", "_Front", "_Back", "_Entry", "_Exit", "_Twist"})
-            w.Add(Mould, std::string("Profile") + plain_positions[p] + value, 317 + 7 * p + k++);
+            w.Add(Mould, std::string("Profile") + kPlainPositions[p] + value, 317 + 7 * p + k++);
     }
     // 23
     w.Add(Mould, {{"Outline_LuffSag_Camber", 345},
@@ -264,8 +264,8 @@ void add_catalogue(CatalogueWriter& w) {
     }
     // 27
     for (int32_t p = 0; p < 4; ++p) {
-        w.Add(Mould, std::string("Profile") + approx_positions[p] + "_EntryTgteLength", 281 + 11 * p);
-        w.Add(Mould, std::string("Profile") + approx_positions[p] + "_ExitTgteLength", 282 + 11 * p);
+        w.Add(Mould, std::string("Profile") + kApproxPositions[p] + "_EntryTgteLength", 281 + 11 * p);
+        w.Add(Mould, std::string("Profile") + kApproxPositions[p] + "_ExitTgteLength", 282 + 11 * p);
     }
     // 28
     w.Add(Mould, {{"Outline_HeadTwist_EntryTgteLength", 24},
@@ -278,7 +278,7 @@ void add_catalogue(CatalogueWriter& w) {
     for (int32_t edge = 0; edge < 8; ++edge)
         for (int32_t k = 1; k <= 7; ++k)
             w.Add(Mould,
-                  std::string("Outline_") + outline_edges[edge] + "_ca_" +
+                  std::string("Outline_") + kOutlineEdges[edge] + "_ca_" +
                       (k == 4 ? "50" : std::to_string(k) + "_8"),
                   351 + 7 * edge + k - 1);
 }
@@ -298,7 +298,7 @@ void t_TarvanoSoftware::BuildExportVariableCatalogue() {
     f_exportVariableNames = std::make_unique<TStringList>();
     f_exportVariableCategory = std::make_unique<t_liste_indice>();
     f_exportVariableId = std::make_unique<t_liste_indice>();
-    for (const char* name : category_names)
+    for (const char* name : kCategoryNames)
         f_exportVariableCategories->Add(name);
     CatalogueWriter writer(*this);
     add_catalogue(writer);

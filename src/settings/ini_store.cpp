@@ -18,10 +18,10 @@ namespace tv {
 
 namespace {
 
-constexpr const char* key_element = "Key";
-constexpr const char* value_element = "Value";
-constexpr const char* name_attribute = "Name";
-constexpr const char* val_attribute = "Val";
+constexpr const char* kKeyElement = "Key";
+constexpr const char* kValueElement = "Value";
+constexpr const char* kNameAttribute = "Name";
+constexpr const char* kValAttribute = "Val";
 
 // The text as a 64-bit integer; false when it is none or out of range. Hexadecimal text is a
 // bit pattern of up to 64 bits.
@@ -60,13 +60,13 @@ struct XmlChildIndex {
         auto [at, added] = by_parent.try_emplace(parent.internal_object());
         if (added)
             for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-                pugi::xml_attribute attribute = child.attribute(name_attribute);
+                pugi::xml_attribute attribute = child.attribute(kNameAttribute);
                 if (!attribute)
                     continue;
                 std::string_view element = child.name();
-                if (element == key_element)
+                if (element == kKeyElement)
                     at->second.keys.emplace(attribute.value(), child.internal_object());
-                else if (element == value_element)
+                else if (element == kValueElement)
                     at->second.values.emplace(attribute.value(), child.internal_object());
             }
         return at->second;
@@ -74,16 +74,16 @@ struct XmlChildIndex {
 
     pugi::xml_node find(pugi::xml_node parent, const char* element, std::string_view name) {
         Children& children = children_of(parent);
-        auto& names = std::string_view(element) == key_element ? children.keys : children.values;
+        auto& names = std::string_view(element) == kKeyElement ? children.keys : children.values;
         auto found = names.find(std::string(name));
         return found == names.end() ? pugi::xml_node() : pugi::xml_node(found->second);
     }
 
     pugi::xml_node append(pugi::xml_node parent, const char* element, const std::string& name) {
         pugi::xml_node child = parent.append_child(element);
-        child.append_attribute(name_attribute) = name.c_str();
+        child.append_attribute(kNameAttribute) = name.c_str();
         Children& children = children_of(parent);
-        (std::string_view(element) == key_element ? children.keys : children.values)
+        (std::string_view(element) == kKeyElement ? children.keys : children.values)
             .emplace(name, child.internal_object());
         return child;
     }
@@ -112,11 +112,11 @@ pugi::xml_node resolve_key(XmlChildIndex& index, pugi::xml_node root, pugi::xml_
         size_t separator = path.find('\\');
         std::string head(path.substr(0, separator));
         path = separator == std::string_view::npos ? std::string_view() : path.substr(separator + 1);
-        pugi::xml_node child = index.find(node, key_element, head);
+        pugi::xml_node child = index.find(node, kKeyElement, head);
         if (!child) {
             if (!create)
                 return {};
-            child = index.append(node, key_element, head);
+            child = index.append(node, kKeyElement, head);
         }
         node = child;
         if (path.empty())
@@ -337,18 +337,18 @@ pugi::xml_node find_value(XmlChildIndex& index, pugi::xml_document& document, pu
         resolve_key(index, document.document_element(), pugi::xml_node(current), section, false);
     if (!key)
         return {};
-    return index.find(key, value_element, ident);
+    return index.find(key, kValueElement, ident);
 }
 
 void write_val(XmlChildIndex& index, pugi::xml_document& document, pugi::xml_node_struct* current,
                const std::string& section, const std::string& ident, const std::string& text) {
     pugi::xml_node key =
         resolve_key(index, document.document_element(), pugi::xml_node(current), section, true);
-    pugi::xml_node value = index.find(key, value_element, ident);
+    pugi::xml_node value = index.find(key, kValueElement, ident);
     if (!value)
-        value = index.append(key, value_element, ident);
-    value.remove_attribute(val_attribute);
-    value.append_attribute(val_attribute) = text.c_str();
+        value = index.append(key, kValueElement, ident);
+    value.remove_attribute(kValAttribute);
+    value.append_attribute(kValAttribute) = text.c_str();
 }
 
 } // namespace
@@ -357,7 +357,7 @@ bool t_LmvXMLIniFile::ReadBool(const std::string& Section, const std::string& Id
     pugi::xml_node value = find_value(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident);
     if (!value)
         return Default;
-    pugi::xml_attribute val = value.attribute(val_attribute);
+    pugi::xml_attribute val = value.attribute(kValAttribute);
     if (!val)
         return false;
     // A number is true when it is not zero; otherwise only the word "true" is.
@@ -376,7 +376,7 @@ int32_t t_LmvXMLIniFile::ReadInteger(const std::string& Section, const std::stri
     pugi::xml_node value = find_value(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident);
     if (!value)
         return Default;
-    pugi::xml_attribute val = value.attribute(val_attribute);
+    pugi::xml_attribute val = value.attribute(kValAttribute);
     if (!val)
         return 0;
     int64_t number = 0;
@@ -394,7 +394,7 @@ std::string t_LmvXMLIniFile::ReadString(const std::string& Section, const std::s
     pugi::xml_node value = find_value(*f_index, *f_XMLDoc, f_CurrentKey, Section, Ident);
     if (!value)
         return Default;
-    return value.attribute(val_attribute).value();
+    return value.attribute(kValAttribute).value();
 }
 
 void t_LmvXMLIniFile::WriteString(const std::string& Section, const std::string& Ident,
@@ -417,7 +417,7 @@ namespace {
 
 void append_names(pugi::xml_node key, const char* element, TStringList& strings) {
     for (pugi::xml_node child = key.child(element); child; child = child.next_sibling(element)) {
-        std::string name = child.attribute(name_attribute).value();
+        std::string name = child.attribute(kNameAttribute).value();
         if (!name.empty())
             strings.Add(name);
     }
@@ -427,12 +427,12 @@ void append_names(pugi::xml_node key, const char* element, TStringList& strings)
 
 void t_LmvXMLIniFile::GetKeyNames(TStringList& Strings) {
     append_names(resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
-                 key_element, Strings);
+                 kKeyElement, Strings);
 }
 
 void t_LmvXMLIniFile::GetValueNames(TStringList& Strings) {
     append_names(resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false),
-                 value_element, Strings);
+                 kValueElement, Strings);
 }
 
 bool t_LmvXMLIniFile::KeyExists(const std::string& Key) {
@@ -448,7 +448,7 @@ void t_LmvXMLIniFile::EraseSection(const std::string& Section) {
         resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), parent_path, false);
     if (!parent)
         return;
-    if (pugi::xml_node key = f_index->find(parent, key_element, name))
+    if (pugi::xml_node key = f_index->find(parent, kKeyElement, name))
         f_index->remove(parent, key);
 }
 
@@ -457,7 +457,7 @@ bool t_LmvXMLIniFile::DeleteValue(const std::string& Name) {
         resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), "", false);
     if (!key)
         return false;
-    pugi::xml_node value = f_index->find(key, value_element, Name);
+    pugi::xml_node value = f_index->find(key, kValueElement, Name);
     if (!value)
         return false;
     f_index->remove(key, value);
@@ -469,7 +469,7 @@ void t_LmvXMLIniFile::DeleteKey(const std::string& Section, const std::string& I
         resolve_key(*f_index, f_XMLDoc->document_element(), pugi::xml_node(f_CurrentKey), Section, false);
     if (!parent)
         return;
-    if (pugi::xml_node key = f_index->find(parent, key_element, Ident))
+    if (pugi::xml_node key = f_index->find(parent, kKeyElement, Ident))
         f_index->remove(parent, key);
 }
 

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* settings_file_name = "cnfViewer.xml";
-constexpr const char* settings_folder_name = "TarvanoViewer";
+constexpr const char* kSettingsFileName = "cnfViewer.xml";
+constexpr const char* kSettingsFolderName = "TarvanoViewer";
 
 std::string error_text(const std::exception_ptr& error) {
     try {
@@ -66,7 +66,7 @@ std::string t_TarvanoSoftware::SettingsFileName() const {
     std::string documents;
     if (!special_folder_path(CSIDL_PERSONAL, documents) || documents.empty())
         return {};
-    return join_path(join_path(documents, settings_folder_name), settings_file_name);
+    return join_path(join_path(documents, kSettingsFolderName), kSettingsFileName);
 }
 
 std::string t_TarvanoSoftware::BackupName(const std::string& settings_file, const char* date_pattern) const {
@@ -82,7 +82,7 @@ std::string t_TarvanoSoftware::BackupName(const std::string& settings_file, cons
 void t_TarvanoSoftware::LoadSettings(const std::string& root) {
     std::string candidate = SettingsFileName();
     if (!is_file(candidate))
-        candidate = join_path(executable_folder(), settings_file_name);
+        candidate = join_path(executable_folder(), kSettingsFileName);
 
     bool loaded = false;
     bool damaged = false;

@@ -31,7 +31,7 @@ TEST(CourbePolyline3d, PointsFollowTheListNotTheEnds) {
     // Not prolonged past the end.
     EXPECT_THAT(c.Point_a(1.5f), NearVec(t_vect3{1, 1, 0}, kTol));
     const t_polygone_3d& sampled = c.GetPolygone3d();
-    ASSERT_EQ(sampled.Count(), c.GetprecisionCourbe() + 1);
+    ASSERT_EQ(sampled.GetCount(), c.GetprecisionCourbe() + 1);
     EXPECT_THAT(sampled.Items(c.GetprecisionCourbe() / 2), NearVec(t_vect3{1, 0, 0}, kTol));
     EXPECT_EQ(c.GetNbPointsControle(), 3);
     EXPECT_EQ(c.get_copy()->Point_a(0.25f)[0], 0.5f);
@@ -78,14 +78,14 @@ TEST(ListeCourbes, OwnsAddsRemovesAndEmpties) {
     list.ajouter(std::make_unique<t_courbe_parabolik>(t_vect3{0, 0, 0}, t_vect3{1, 0, 0}, t_vect3{0, 1, 0}));
     list.ajouter(elbow().get_copy());
     list.ajouter(std::make_unique<t_courbe_parabolik>(t_vect3{0, 0, 0}, t_vect3{2, 0, 0}, t_vect3{0, 2, 0}));
-    ASSERT_EQ(list.Count(), 3);
+    ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.get_Courbe(1).GetType_courbe(), t_type_courbe::polyline3dNonPlane);
     list.supprimer(1);
-    ASSERT_EQ(list.Count(), 2);
+    ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.get_Courbe(1).GetPoint2()[0], 2.0f);
     EXPECT_ANY_THROW(list.get_Courbe(2));
     list.vider();
-    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.GetCount(), 0);
 }
 
 } // namespace

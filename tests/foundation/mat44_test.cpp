@@ -176,7 +176,7 @@ TEST(Mat44Test, QuaternionFromMatrixBranches) {
         {"Ry(pi), y largest", Ry(kPi), {0, 0, 1, 0}},
     };
     for (const Case& c : cases) {
-        const t_vect4 q = quat_from_mat33(mat44_to_mat33(c.m), quat_method_largest_term);
+        const t_vect4 q = quat_from_mat33(mat44_to_mat33(c.m), kQuatMethodLargestTerm);
         // A quaternion and its negative are the same rotation.
         const float sign = (q[0] + q[1] + q[2] + q[3]) < 0 ? -1.0f : 1.0f;
         EXPECT_THAT((t_vect4{sign * q[0], sign * q[1], sign * q[2], sign * q[3]}), NearVec(c.q, 1e-6))
@@ -189,13 +189,13 @@ TEST(Mat44Test, QuaternionRoundTripReproducesTheRotation) {
                                          {-2.0f, 1.0f, 2.9f}, {kPi, 0, 0},         {0, 0, kPi}};
     for (const t_vect3& a : angles) {
         const t_mat44 R = mat44_from_angles(a, true);
-        const t_vect4 q = quat_from_mat33(mat44_to_mat33(R), quat_method_largest_term);
+        const t_vect4 q = quat_from_mat33(mat44_to_mat33(R), kQuatMethodLargestTerm);
         expect_mat_near(quat_to_mat44(q), R, 2e-6f);
         // The axes form gives the same quaternion.
         const t_vect3 u{R[0][0], R[1][0], R[2][0]};
         const t_vect3 v{R[0][1], R[1][1], R[2][1]};
         const t_vect3 w{R[0][2], R[1][2], R[2][2]};
-        EXPECT_EQ(quat_from_axes(u, v, w, quat_method_largest_term), q);
+        EXPECT_EQ(quat_from_axes(u, v, w, kQuatMethodLargestTerm), q);
     }
 }
 

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ConfigKeysTest, ::testing::Values(ConfigPlace::
 
 // ---- a record with a value of its own in every stored field --------------------------------
 
-const std::vector<std::string> steps_of_these_keys = {
+const std::vector<std::string> kStepsOfTheseKeys = {
     "BroadseamsWindow",          "FormCoupe",   "PanelLayout",
     "EvolutionRulesCreator",     "FabrikSheet", "View3D",
     "PresentationProperties",    "ThumbNail",   "Param3DScreenShotOptions",
@@ -41,7 +41,7 @@ const std::vector<std::string> steps_of_these_keys = {
 t_configRecord record_with_values_of_its_own(const t_configRecord& defaults) {
     t_configRecord r = defaults;
     int counter = 0;
-    test::fill_groups(steps_of_these_keys, r, counter);
+    test::fill_groups(kStepsOfTheseKeys, r, counter);
     r.FabrikSheet.RegistrySaveValid = true; // what every save writes
     r.FabrikSheet.FabrikSheetConfigEnCour = 1;
 

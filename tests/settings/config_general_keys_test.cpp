@@ -9,8 +9,8 @@
 namespace tv {
 namespace {
 
-using test::config_root;
 using test::ConfigFolders;
+using test::kConfigRoot;
 
 struct StoredValue {
     std::string section; // under the root
@@ -23,14 +23,14 @@ std::string write_store(const ConfigFolders& folders, const std::vector<StoredVa
     std::string file = folders.temp.file("cnfViewer.xml");
     t_LmvXMLIniFile store(file);
     for (const auto& v : values)
-        store.WriteString(config_root + v.section, v.name, v.text);
+        store.WriteString(kConfigRoot + v.section, v.name, v.text);
     store.SaveData();
     return file;
 }
 
 t_configRecord load_file(const std::string& file) {
     t_configTarv2004 settings;
-    settings.LoadConfigTarv2004(config_root, true, file, true);
+    settings.LoadConfigTarv2004(kConfigRoot, true, file, true);
     return settings.f_config;
 }
 
@@ -137,10 +137,10 @@ TEST(ConfigGeneralKeys, AutoSaveIntervalIsAtLeastThirtySecondsWhenLoaded) {
     t_configTarv2004 settings;
     settings.f_config.Misc.AutoSaveTimeInterval = 10;
     std::string file = folders.temp.file("saved.xml");
-    settings.SaveConfigTarv2004(config_root, true, file);
+    settings.SaveConfigTarv2004(kConfigRoot, true, file);
     t_LmvXMLIniFile store(file);
     store.LoadData();
-    EXPECT_EQ(store.ReadInteger(config_root + "Misc\\Autosave", "TimeInterval", 0), 10);
+    EXPECT_EQ(store.ReadInteger(kConfigRoot + "Misc\\Autosave", "TimeInterval", 0), 10);
 }
 
 TEST(ConfigGeneralKeys, StackedProfilesDefaultToTheVerticalModeJustRead) {
@@ -185,10 +185,10 @@ TEST(ConfigGeneralKeys, RecentListsKeepTheStoreOrderUpToTheRecentFilesNumber) {
     t_configTarv2004 settings;
     settings.f_config = r;
     std::string saved = folders.temp.file("saved.xml");
-    settings.SaveConfigTarv2004(config_root, true, saved);
+    settings.SaveConfigTarv2004(kConfigRoot, true, saved);
     t_LmvXMLIniFile store(saved);
     store.LoadData();
-    EXPECT_EQ(value_names(store, config_root + "Recent\\RecentTvkFiles"),
+    EXPECT_EQ(value_names(store, kConfigRoot + "Recent\\RecentTvkFiles"),
               (std::vector<std::string>{"TvkFile0", "TvkFile1", "TvkFile2"}));
     EXPECT_EQ(store.ReadString("", "TvkFile0", ""), "/p/e.xvk");
     EXPECT_EQ(load_file(saved).Recent.RecentTvkFiles, r.Recent.RecentTvkFiles);
@@ -198,19 +198,19 @@ TEST(ConfigGeneralKeys, SavingToTheRegistryReplacesEveryOlderRecentValue) {
     ConfigFolders folders;
     {
         t_LmvRegistryIniFile registry("");
-        registry.WriteInteger(config_root + "Misc\\RecentFiles", "Number", 3);
+        registry.WriteInteger(kConfigRoot + "Misc\\RecentFiles", "Number", 3);
         for (int i = 0; i < 5; ++i)
-            registry.WriteString(config_root + "Recent\\RecentTvkFiles", "TvkFile" + std::to_string(i),
+            registry.WriteString(kConfigRoot + "Recent\\RecentTvkFiles", "TvkFile" + std::to_string(i),
                                  "/p/" + std::to_string(i) + ".xvk");
     }
     t_configTarv2004 settings;
-    settings.LoadConfigTarv2004(config_root, false, "", true);
+    settings.LoadConfigTarv2004(kConfigRoot, false, "", true);
     EXPECT_EQ(settings.f_config.Recent.RecentTvkFiles,
               (std::vector<std::string>{"/p/0.xvk", "/p/1.xvk", "/p/2.xvk"}));
 
-    settings.SaveConfigTarv2004(config_root, false, "");
+    settings.SaveConfigTarv2004(kConfigRoot, false, "");
     t_LmvRegistryIniFile registry("");
-    EXPECT_EQ(value_names(registry, config_root + "Recent\\RecentTvkFiles"),
+    EXPECT_EQ(value_names(registry, kConfigRoot + "Recent\\RecentTvkFiles"),
               (std::vector<std::string>{"TvkFile0", "TvkFile1", "TvkFile2"}));
     EXPECT_EQ(registry.ReadString("", "TvkFile2", ""), "/p/2.xvk");
 }
@@ -281,10 +281,10 @@ TEST(ConfigGeneralKeys, SaveThenLoadReproducesTheGeneralGroups) {
         t_configTarv2004 saved;
         saved.f_config = general_values();
         std::string file = from_file ? folders.temp.file("round.xml") : "";
-        saved.SaveConfigTarv2004(config_root, from_file, file);
+        saved.SaveConfigTarv2004(kConfigRoot, from_file, file);
 
         t_configTarv2004 loaded;
-        loaded.LoadConfigTarv2004(config_root, from_file, file, true);
+        loaded.LoadConfigTarv2004(kConfigRoot, from_file, file, true);
         expect_general_groups_equal(loaded.f_config, saved.f_config);
     }
 }
@@ -297,10 +297,10 @@ TEST(ConfigGeneralKeys, TheOnlineCounterIsReadButNeverWritten) {
     t_configTarv2004 settings;
     settings.f_config = r;
     std::string saved = folders.temp.file("saved.xml");
-    settings.SaveConfigTarv2004(config_root, true, saved);
+    settings.SaveConfigTarv2004(kConfigRoot, true, saved);
     t_LmvXMLIniFile store(saved);
     store.LoadData();
-    EXPECT_FALSE(store.KeyExists(config_root + "Misc\\TNO"));
+    EXPECT_FALSE(store.KeyExists(kConfigRoot + "Misc\\TNO"));
     EXPECT_EQ(load_file(saved).Misc.TNO, 1);
 }
 

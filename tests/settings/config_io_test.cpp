@@ -14,8 +14,8 @@
 namespace tv {
 namespace {
 
-using test::config_root;
 using test::ConfigFolders;
+using test::kConfigRoot;
 
 TEST(ConfigValues, RealValuesAreStoredAsMillionthsRoundedHalfToEven) {
     struct Case {
@@ -203,11 +203,11 @@ TEST(ConfigSequences, SavingWritesTheGroupsInSaveOrder) {
     std::string file = folders.temp.file("order.xml");
     t_configTarv2004 settings;
     settings.f_config.Recent.RecentDesFiles = {"sail.des"};
-    settings.SaveConfigTarv2004(config_root, true, file);
+    settings.SaveConfigTarv2004(kConfigRoot, true, file);
 
     t_LmvXMLIniFile store(file);
     store.LoadData();
-    ASSERT_TRUE(store.OpenKey(config_root, false));
+    ASSERT_TRUE(store.OpenKey(kConfigRoot, false));
     TStringList keys;
     store.GetKeyNames(keys);
     std::vector<std::string> names;
@@ -266,7 +266,7 @@ TEST(ConfigSequences, AFileThatDoesNotParseRaisesAndLeavesLoadedGroupsAlone) {
     test::write_text(file, "<?xml version=\"1.0\"?><TNCnf><Key Name=\"Software\">");
     t_configTarv2004 settings;
     settings.f_config.Units.DigitsLarge = 7;
-    EXPECT_ANY_THROW(settings.LoadConfigTarv2004(config_root, true, file, true));
+    EXPECT_ANY_THROW(settings.LoadConfigTarv2004(kConfigRoot, true, file, true));
     EXPECT_EQ(settings.f_config.Units.DigitsLarge, 7);
 }
 

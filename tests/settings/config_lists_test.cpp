@@ -144,7 +144,7 @@ TEST_P(ConfigListsTest, AnEmptyStoreGivesTheDefaultPresets) {
     EXPECT_EQ(flags_of(viewer.confVisu.configArray[0]), "110010000000011111000111101011000000000");
 
     t_configTarv2004 designer;
-    designer.LoadConfigTarv2004(test::config_root, GetParam() == ConfigPlace::File, store.GetFile(), false);
+    designer.LoadConfigTarv2004(test::kConfigRoot, GetParam() == ConfigPlace::File, store.GetFile(), false);
     ASSERT_EQ(designer.f_config.confVisu.configArray.size(), 5u);
     EXPECT_EQ(designer.f_config.confVisu.configArray[1].nom, "Mesh");
 }

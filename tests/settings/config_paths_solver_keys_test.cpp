@@ -72,8 +72,8 @@ TEST_P(ConfigMoreKeysTest, SaveThenLoadGivesTheSameRecord) {
     EXPECT_EQ(store.Text("EmailSettings\\SMTPPassword", "Value"), "");
     EXPECT_EQ(store.Text("DQ\\pss", "Value"), "");
     EXPECT_EQ(store.Text("DQ\\uns", "Value"), saved.DQ.uns);
-    EXPECT_EQ(secrets.f_secrets.at(test::config_root + "EmailSettings\\SMTPPassword"), "s3cret \xC3\xA9");
-    EXPECT_EQ(secrets.f_secrets.at(test::config_root + "DQ\\pss"), "dq-pass");
+    EXPECT_EQ(secrets.f_secrets.at(test::kConfigRoot + "EmailSettings\\SMTPPassword"), "s3cret \xC3\xA9");
+    EXPECT_EQ(secrets.f_secrets.at(test::kConfigRoot + "DQ\\pss"), "dq-pass");
 }
 
 TEST_P(ConfigMoreKeysTest, AnEmptyStoreGivesTheSolverAndServiceDefaults) {
@@ -243,7 +243,7 @@ protected:
     ScopedSecretStore use_secrets{secrets};
     test::RecordingNotifier notifier;
     std::string settings_file = folders.documents + "/TarvanoViewer/cnfViewer.xml";
-    std::string email_key = test::config_root + "EmailSettings\\SMTPPassword";
+    std::string email_key = test::kConfigRoot + "EmailSettings\\SMTPPassword";
 };
 
 TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryCopy) {
@@ -261,11 +261,11 @@ TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryC
 
     t_TarvanoSoftware software;
     software.SetIsTarvanoViewer(true);
-    software.LoadSettings(test::config_root);
+    software.LoadSettings(test::kConfigRoot);
     EXPECT_EQ(software.GetSettings().f_config.EmailSettings.SMTPPassword, "mail-pass");
     EXPECT_EQ(software.GetSettings().f_config.DQ.pss, "dq-pass");
     EXPECT_EQ(secrets.f_secrets[email_key], "mail-pass");
-    EXPECT_EQ(secrets.f_secrets[test::config_root + "DQ\\pss"], "dq-pass");
+    EXPECT_EQ(secrets.f_secrets[test::kConfigRoot + "DQ\\pss"], "dq-pass");
 
     // No copy holds them any more: the file, every backup (the monthly one made by this load
     // too) and the registry copy.
@@ -287,7 +287,7 @@ TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryC
 
     // The next start takes the password from the secret store.
     t_TarvanoSoftware next;
-    next.LoadSettings(test::config_root);
+    next.LoadSettings(test::kConfigRoot);
     EXPECT_EQ(next.GetSettings().f_config.EmailSettings.SMTPPassword, "mail-pass");
 }
 

@@ -14,7 +14,7 @@
 
 namespace tv::test {
 
-inline const std::string config_root = "Software\\zqh\\Tarv2KViewer\\";
+inline const std::string kConfigRoot = "Software\\zqh\\Tarv2KViewer\\";
 
 class ConfigFolders {
 public:

@@ -33,14 +33,14 @@ public:
     void Write(const std::vector<StoredValue>& values) const {
         std::unique_ptr<t_LmvIniFile> store = Make();
         for (const auto& v : values)
-            store->WriteString(config_root + v.section, v.name, v.text);
+            store->WriteString(kConfigRoot + v.section, v.name, v.text);
         store->SaveData();
     }
     // A key without values.
     void WriteKey(const std::string& section) const {
         std::unique_ptr<t_LmvIniFile> store = Make();
         store->LoadData();
-        store->OpenKey(config_root + section, true);
+        store->OpenKey(kConfigRoot + section, true);
         store->CloseKey();
         store->SaveData();
     }
@@ -51,10 +51,10 @@ public:
         return settings.f_config;
     }
     void Load(t_configTarv2004& settings) const {
-        settings.LoadConfigTarv2004(config_root, f_place == ConfigPlace::File, f_file, true);
+        settings.LoadConfigTarv2004(kConfigRoot, f_place == ConfigPlace::File, f_file, true);
     }
     void Save(t_configTarv2004& settings) const {
-        settings.SaveConfigTarv2004(config_root, f_place == ConfigPlace::File, f_file);
+        settings.SaveConfigTarv2004(kConfigRoot, f_place == ConfigPlace::File, f_file);
     }
     t_configRecord RoundTrip(const t_configRecord& record) const {
         t_configTarv2004 settings;
@@ -69,12 +69,12 @@ public:
         store->LoadData();
         const std::string absent = "\x01"
                                    "absent";
-        return store->ReadString(config_root + section, name, absent) != absent;
+        return store->ReadString(kConfigRoot + section, name, absent) != absent;
     }
     std::string Text(const std::string& section, const std::string& name) const {
         std::unique_ptr<t_LmvIniFile> store = Make();
         store->LoadData();
-        return store->ReadString(config_root + section, name, "");
+        return store->ReadString(kConfigRoot + section, name, "");
     }
 
     std::unique_ptr<t_LmvIniFile> Make() const {

@@ -17,8 +17,8 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::config_root;
 using test::ConfigFolders;
+using test::kConfigRoot;
 using test::read_text;
 using test::RecordingNotifier;
 using test::write_text;
@@ -58,7 +58,7 @@ protected:
         t_configTarv2004 settings;
         settings.f_config.Units.DigitsLarge = digits_large;
         fs::create_directories(fs::path(file).parent_path());
-        settings.SaveConfigTarv2004(config_root, true, file);
+        settings.SaveConfigTarv2004(kConfigRoot, true, file);
     }
 
     ConfigFolders folders;
@@ -68,8 +68,8 @@ protected:
 };
 
 TEST_F(TarvanoSoftwareTest, FirstStartTakesDefaultsAndSavingCreatesThePrivateSettingsFile) {
-    software.LoadSettings(config_root);
-    EXPECT_EQ(software.GetRegistryRoot(), config_root);
+    software.LoadSettings(kConfigRoot);
+    EXPECT_EQ(software.GetRegistryRoot(), kConfigRoot);
     EXPECT_EQ(software.GetUnitLarge(), TU_M);
     EXPECT_EQ(software.GetDigitsLarge(), 3);
     EXPECT_TRUE(software.GetSettings().f_config.Misc.BackUpSettingsInRegistry);
@@ -78,7 +78,7 @@ TEST_F(TarvanoSoftwareTest, FirstStartTakesDefaultsAndSavingCreatesThePrivateSet
     EXPECT_EQ(fs::status(settings_folder() + "/Temp").permissions() & fs::perms::all, fs::perms::owner_all);
 
     software.GetSettings().f_config.Units.DigitsSmall = 4;
-    software.SaveSettings(config_root);
+    software.SaveSettings(kConfigRoot);
     ASSERT_TRUE(fs::is_regular_file(settings_file()));
     EXPECT_EQ(fs::status(settings_file()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -87,32 +87,32 @@ TEST_F(TarvanoSoftwareTest, FirstStartTakesDefaultsAndSavingCreatesThePrivateSet
     EXPECT_TRUE(notifier.dialogs.empty());
 
     t_configTarv2004 from_file;
-    from_file.LoadConfigTarv2004(config_root, true, settings_file(), true);
+    from_file.LoadConfigTarv2004(kConfigRoot, true, settings_file(), true);
     EXPECT_EQ(from_file.f_config.Units.DigitsSmall, 4);
     t_configTarv2004 from_registry;
-    from_registry.LoadConfigTarv2004(config_root, false, "", true);
+    from_registry.LoadConfigTarv2004(kConfigRoot, false, "", true);
     EXPECT_EQ(from_registry.f_config.Units.DigitsSmall, 4) << "the registry copy is written too";
 }
 
 TEST_F(TarvanoSoftwareTest, AFileBesideTheExecutableServesUntilTheDocumentsFileExists) {
     write_settings(folders.executable + "/cnfViewer.xml", 5);
-    software.LoadSettings(config_root);
+    software.LoadSettings(kConfigRoot);
     EXPECT_EQ(software.GetDigitsLarge(), 5);
     EXPECT_TRUE(fs::exists(folders.executable + "/cnfViewer 2024-06.xmlbak"));
 
-    software.SaveSettings(config_root);
+    software.SaveSettings(kConfigRoot);
     ASSERT_TRUE(fs::is_regular_file(settings_file()));
 
     write_settings(folders.executable + "/cnfViewer.xml", 6);
     t_TarvanoSoftware next;
-    next.LoadSettings(config_root);
+    next.LoadSettings(kConfigRoot);
     EXPECT_EQ(next.GetDigitsLarge(), 5) << "the documents file is preferred";
 }
 
 TEST_F(TarvanoSoftwareTest, TheMonthlyCopyIsTakenOnceAMonth) {
     write_settings(settings_file(), 5);
     std::string before = read_text(settings_file());
-    software.LoadSettings(config_root);
+    software.LoadSettings(kConfigRoot);
     std::string june = settings_folder() + "/cnfViewer 2024-06.xmlbak";
     ASSERT_TRUE(fs::exists(june));
     EXPECT_EQ(read_text(june), before);
@@ -121,14 +121,14 @@ TEST_F(TarvanoSoftwareTest, TheMonthlyCopyIsTakenOnceAMonth) {
     now = local_time(2024, 6, 28, 9, 0, 0);
     t_TarvanoSoftware later;
     later.SetClock([this] { return now; });
-    later.LoadSettings(config_root);
+    later.LoadSettings(kConfigRoot);
     EXPECT_EQ(later.GetDigitsLarge(), 6);
     EXPECT_EQ(read_text(june), before) << "later starts in the same month keep the first copy";
 
     now = local_time(2024, 7, 1, 8, 0, 0);
     t_TarvanoSoftware july;
     july.SetClock([this] { return now; });
-    july.LoadSettings(config_root);
+    july.LoadSettings(kConfigRoot);
     EXPECT_EQ(read_text(settings_folder() + "/cnfViewer 2024-07.xmlbak"), read_text(settings_file()));
     EXPECT_TRUE(notifier.dialogs.empty());
 }
@@ -136,11 +136,11 @@ TEST_F(TarvanoSoftwareTest, TheMonthlyCopyIsTakenOnceAMonth) {
 TEST_F(TarvanoSoftwareTest, ADamagedFileIsKeptAndTheRegistryCopyRestoresTheSettings) {
     t_configTarv2004 registry_copy;
     registry_copy.f_config.Units.DigitsLarge = 4;
-    registry_copy.SaveConfigTarv2004(config_root, false, "");
+    registry_copy.SaveConfigTarv2004(kConfigRoot, false, "");
     const std::string damaged = "<?xml version=\"1.0\"?><TNCnf><Key Name=\"Software\">";
     write_text(settings_file(), damaged);
 
-    software.LoadSettings(config_root);
+    software.LoadSettings(kConfigRoot);
     EXPECT_EQ(software.GetDigitsLarge(), 4);
     std::string kept = settings_folder() + "/cnfViewer 2024-06-05 14-30-15.xmlbak";
     ASSERT_TRUE(fs::exists(kept));
@@ -149,9 +149,9 @@ TEST_F(TarvanoSoftwareTest, ADamagedFileIsKeptAndTheRegistryCopyRestoresTheSetti
     EXPECT_NE(notifier.dialogs[0].message.find(kept), std::string::npos) << notifier.dialogs[0].message;
     EXPECT_NE(notifier.dialogs[0].message.find("restored"), std::string::npos) << notifier.dialogs[0].message;
 
-    software.SaveSettings(config_root);
+    software.SaveSettings(kConfigRoot);
     t_configTarv2004 reread;
-    reread.LoadConfigTarv2004(config_root, true, settings_file(), true);
+    reread.LoadConfigTarv2004(kConfigRoot, true, settings_file(), true);
     EXPECT_EQ(reread.f_config.Units.DigitsLarge, 4) << "the damaged file is replaced by valid settings";
 }
 
@@ -160,18 +160,18 @@ TEST_F(TarvanoSoftwareTest, WhenTheRegistryCopyFailsTooTheProgramStartsWithDefau
     {
         // A value of another type than text cannot be read as a setting.
         Registry registry(Registry::CurrentUserFile());
-        registry.WriteDWord(config_root + "Misc\\SailIdentSeparator", "Value", 3);
-        registry.WriteString(config_root + "Units\\Large", "Digits", "6");
+        registry.WriteDWord(kConfigRoot + "Misc\\SailIdentSeparator", "Value", 3);
+        registry.WriteString(kConfigRoot + "Units\\Large", "Digits", "6");
     }
     software.GetSettings().f_config.Units.DigitsSmall = 9;
 
-    ASSERT_NO_THROW(software.LoadSettings(config_root));
+    ASSERT_NO_THROW(software.LoadSettings(kConfigRoot));
     const t_configRecord& r = software.GetSettings().f_config;
     EXPECT_EQ(r.Misc.SailIdentSeparator, "/");
     EXPECT_EQ(r.Units.DigitsLarge, 3) << "nothing of the failed registry read is kept";
     EXPECT_EQ(r.Units.DigitsSmall, 1);
     EXPECT_EQ(r.Misc.PrimaryMonitorScaleFactor, -1.0f);
-    EXPECT_EQ(software.GetRegistryRoot(), config_root);
+    EXPECT_EQ(software.GetRegistryRoot(), kConfigRoot);
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_NE(notifier.dialogs[0].message.find("default settings"), std::string::npos)
         << notifier.dialogs[0].message;
@@ -179,31 +179,31 @@ TEST_F(TarvanoSoftwareTest, WhenTheRegistryCopyFailsTooTheProgramStartsWithDefau
 
 TEST_F(TarvanoSoftwareTest, NothingGoesToTheRegistryWhenItsBackupIsOff) {
     software.GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
-    software.SaveSettings(config_root);
+    software.SaveSettings(kConfigRoot);
     EXPECT_TRUE(fs::is_regular_file(settings_file()));
     Registry registry(Registry::CurrentUserFile());
-    EXPECT_FALSE(registry.KeyExists(config_root));
+    EXPECT_FALSE(registry.KeyExists(kConfigRoot));
 }
 
 TEST_F(TarvanoSoftwareTest, AFailedSaveIsReportedOnceAndTheProgramGoesOn) {
     software.GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
     write_text(settings_folder(), "a file where the settings folder should be");
 
-    ASSERT_NO_THROW(software.SaveSettings(config_root));
+    ASSERT_NO_THROW(software.SaveSettings(kConfigRoot));
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].kind, mtWarning);
     EXPECT_NE(notifier.dialogs[0].message.find("could not be saved"), std::string::npos);
     EXPECT_NE(notifier.dialogs[0].message.find(settings_folder()), std::string::npos)
         << notifier.dialogs[0].message;
 
-    ASSERT_NO_THROW(software.SaveSettings(config_root));
+    ASSERT_NO_THROW(software.SaveSettings(kConfigRoot));
     EXPECT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(read_text(settings_folder()), "a file where the settings folder should be");
 }
 
 TEST_F(TarvanoSoftwareTest, ResetGivesDefaultsAndWritesNothing) {
     write_settings(settings_file(), 5);
-    software.LoadSettings(config_root);
+    software.LoadSettings(kConfigRoot);
     software.GetSettings().f_config.Misc.UndoLevel = 99;
     software.GetSettings().f_config.Recent.RecentTvkFiles = {"/a.xvk"};
     std::string before = read_text(settings_file());
@@ -220,10 +220,10 @@ TEST_F(TarvanoSoftwareTest, TheExportFolderStartsAsTheExportedFilesFolder) {
     t_configTarv2004 stored;
     stored.f_config.Paths.ExportPath = "/somewhere/else/";
     fs::create_directories(settings_folder());
-    stored.SaveConfigTarv2004(config_root, true, settings_file());
+    stored.SaveConfigTarv2004(kConfigRoot, true, settings_file());
     software.GetSettings().f_config.Paths.ExportedFilesPath = "/out/";
     software.GetSettings().f_config.Paths.ExportPath = "/old/";
-    software.LoadSettings(config_root);
+    software.LoadSettings(kConfigRoot);
     EXPECT_EQ(software.GetSettings().f_config.Paths.ExportPath,
               software.GetSettings().f_config.Paths.ExportedFilesPath);
 }
@@ -354,7 +354,7 @@ TEST(TarvanoSoftwareInstance, TheEndOfTheRunSavesOnlySettingsThatWereLoaded) {
     EXPECT_FALSE(fs::exists(file)) << "no root key path, nothing to save";
 
     tarvano_software().SetIsTarvanoViewer(true);
-    tarvano_software().ResetSettings(config_root);
+    tarvano_software().ResetSettings(kConfigRoot);
     tarvano_software().GetSettings().f_config.Misc.BackUpSettingsInRegistry = false;
     finalize_tarvano_software();
     EXPECT_TRUE(fs::is_regular_file(file));
