@@ -45,8 +45,10 @@ struct Channel {
     uint8_t Value(uint32_t pixel) const {
         if (mask == 0)
             return 0;
+        // Widened as the common readers do, rounding down: the five-bit 3 gives 24, where
+        // rounding to the nearest would give 25.
         const uint64_t v = (pixel & mask) >> shift;
-        return static_cast<uint8_t>((v * 255 + max / 2) / max);
+        return static_cast<uint8_t>(v * 255 / max);
     }
 };
 
@@ -87,7 +89,7 @@ bool decode_bmp(const uint8_t* p_data, size_t p_size, RgbaPicture& p_picture, st
     const bool top_down = height < 0;
     if (top_down)
         height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    if (!picture_size_allowed(width, height))
         return fail(p_error, "BMP picture size out of range");
     if (compression != kBiRgb && compression != kBiBitfields && compression != kBiAlphaBitfields)
         return fail(p_error, "compressed BMP pixel data is not read");

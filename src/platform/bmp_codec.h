@@ -16,7 +16,7 @@ namespace tv {
 
 // Decodes a whole BMP file held in memory into p_picture. False, with p_picture unchanged and
 // the reason in p_error when given, when the bytes are not a BMP file this reader handles, are
-// cut short, or describe a picture of more than kMaxPictureSide pixels on a side.
+// cut short, or describe a picture larger than picture_size_allowed takes.
 bool decode_bmp(const uint8_t* p_data, size_t p_size, RgbaPicture& p_picture, std::string* p_error = nullptr);
 
 // The whole BMP file of a picture; an empty picture gives a file of 0 x 0 pixels.

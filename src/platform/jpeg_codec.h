@@ -10,9 +10,11 @@
 
 namespace tv {
 
-// Decodes a whole JPEG file held in memory into p_picture (alpha 255). False, with p_picture
-// unchanged and the library's reason in p_error when given, when the bytes do not decode or the
-// picture has more than kMaxPictureSide pixels on a side.
+// Decodes a whole JPEG file held in memory into p_picture (alpha 255); four-ink pictures (CMYK
+// and YCCK, Adobe's inverted form too) come out as RGB. False, with p_picture unchanged and the
+// reason in p_error when given, when the bytes do not decode, when the data is damaged or cut short
+// (anything the library would only warn about, a missing end marker included), or when the
+// picture is larger than picture_size_allowed takes.
 bool decode_jpeg(const uint8_t* p_data, size_t p_size, RgbaPicture& p_picture,
                  std::string* p_error = nullptr);
 

@@ -26,8 +26,17 @@ struct RgbaPicture {
     friend bool operator==(const RgbaPicture&, const RgbaPicture&) = default;
 };
 
-// Pictures read from files are refused beyond this many pixels on a side: a hostile header must
-// not make the reader allocate gigabytes.
+// Pictures read from files are refused beyond this many pixels on a side, and beyond this many
+// pixels in all: a hostile header must not make the reader allocate gigabytes. 2^27 pixels (134
+// million, 512 MiB as RGBA) lie above what the largest medium-format cameras take (about 100
+// million); logos, backgrounds and textures are far smaller.
 constexpr int32_t kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
+
+// True when a picture of that size may be read.
+constexpr bool picture_size_allowed(int64_t p_width, int64_t p_height) {
+    return p_width > 0 && p_height > 0 && p_width <= kMaxPictureSide && p_height <= kMaxPictureSide &&
+           p_width * p_height <= kMaxPicturePixels;
+}
 
 } // namespace tv

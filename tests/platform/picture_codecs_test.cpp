@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
+
+#include <jpeglib.h>
 
 namespace tv {
 namespace {
@@ -73,6 +76,29 @@ TEST(BmpCodec, TwentyFourBitsTopDownAndSixteenBitFields) {
     EXPECT_EQ(pixel(p, 0, 0), (std::vector<int>{0, 255, 0, 255}));
 }
 
+TEST(BmpCodec, SixteenBitChannelsWidenRoundingDown) {
+    // Levels of a five-bit and of a six-bit channel and what the common readers make of them.
+    struct Case {
+        uint32_t green_mask;
+        int green_shift;
+        int level;
+        int expected;
+    };
+    const Case cases[] = {{0x03E0, 5, 1, 8}, {0x03E0, 5, 3, 24},  {0x03E0, 5, 5, 41},   {0x03E0, 5, 31, 255},
+                          {0x07E0, 5, 1, 4}, {0x07E0, 5, 21, 85}, {0x07E0, 5, 62, 250}, {0x07E0, 5, 63, 255}};
+    for (const Case& c : cases) {
+        ByteBuilder b = bmp_header(1, 1, 16, 3, 0, 12);
+        b.u32(0xF800)
+            .u32(c.green_mask)
+            .u32(0x001F)
+            .u16(static_cast<uint16_t>(c.level << c.green_shift))
+            .u16(0);
+        RgbaPicture p;
+        ASSERT_TRUE(decode(b, p));
+        EXPECT_EQ(p.At(0, 0)[1], c.expected) << c.green_mask << " level " << c.level;
+    }
+}
+
 TEST(BmpCodec, CutShortHugeCompressedOrForeignBytesLeaveThePictureAlone) {
     RgbaPicture p;
     p.width = 1;
@@ -83,8 +109,11 @@ TEST(BmpCodec, CutShortHugeCompressedOrForeignBytesLeaveThePictureAlone) {
     truncated.bytes({1, 2, 3});
     ByteBuilder huge = bmp_header(20000, 1, 32, 0, 0);
     huge.u32(0);
+    // Each side within bounds, the two together past the pixel bound.
+    ByteBuilder many_pixels = bmp_header(12000, 12000, 1, 0, 8);
+    many_pixels.u32(0);
     ByteBuilder rle = bmp_header(1, 1, 8, 1, 1024);
-    for (const ByteBuilder* bad : {&truncated, &huge, &rle}) {
+    for (const ByteBuilder* bad : {&truncated, &huge, &many_pixels, &rle}) {
         std::string reason;
         EXPECT_FALSE(decode_bmp(bad->data().data(), bad->size(), p, &reason));
         EXPECT_FALSE(reason.empty());
@@ -132,6 +161,129 @@ TEST(PictureCodecs, JpegGarbageFailsWithAReason) {
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(p.Empty());
     EXPECT_TRUE(encode_jpeg(RgbaPicture{}, 90).empty());
+}
+
+// A JPEG written by the library itself, for the forms our writer does not make: four inks (with or
+// without Adobe's marker, whose readers take the inks inverted) and progressive scans.
+struct JpegForm {
+    J_COLOR_SPACE input = JCS_RGB;
+    J_COLOR_SPACE stored = JCS_YCbCr;
+    bool adobe_marker = true;
+    bool progressive = false;
+    // Colour at full resolution: twice the coefficients of the usual halved colour.
+    bool full_colour = false;
+};
+
+std::vector<uint8_t> library_jpeg(const std::vector<uint8_t>& p_samples, int p_width, int p_height,
+                                  const JpegForm& p_form) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    const int components = p_form.input == JCS_CMYK ? 4 : 3;
+    info.image_width = static_cast<JDIMENSION>(p_width);
+    info.image_height = static_cast<JDIMENSION>(p_height);
+    info.input_components = components;
+    info.in_color_space = p_form.input;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, p_form.stored);
+    info.write_Adobe_marker = p_form.adobe_marker ? TRUE : FALSE;
+    if (p_form.full_colour)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    jpeg_set_quality(&info, 100, TRUE);
+    if (p_form.progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(p_samples.data()) +
+                       static_cast<size_t>(info.next_scanline) * static_cast<size_t>(p_width * components);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+TEST(PictureCodecs, FourInkJpegsComeOutAsTheCommonReadersShowThem) {
+    // Two flat 8 x 8 blocks of inks; the colours are those the common readers give for them.
+    const uint8_t inks[2][4] = {{100, 50, 200, 30}, {10, 240, 128, 128}};
+    const int expected[2][3] = {{137, 181, 49}, {122, 7, 63}};
+    struct Case {
+        const char* name;
+        J_COLOR_SPACE stored;
+        bool adobe_marker;
+    };
+    for (const Case& c : {Case{"CMYK", JCS_CMYK, true}, Case{"YCCK", JCS_YCCK, true},
+                          Case{"CMYK without Adobe's marker", JCS_CMYK, false}}) {
+        std::vector<uint8_t> samples;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const uint8_t ink = inks[x / 8][k];
+                    // Under Adobe's marker the file holds the inks inverted.
+                    samples.push_back(c.adobe_marker ? static_cast<uint8_t>(255 - ink) : ink);
+                }
+        const std::vector<uint8_t> file = library_jpeg(samples, 16, 8, {JCS_CMYK, c.stored, c.adobe_marker});
+        RgbaPicture p;
+        std::string reason;
+        ASSERT_TRUE(decode_jpeg(file.data(), file.size(), p, &reason)) << c.name << ": " << reason;
+        ASSERT_EQ(p.width, 16);
+        for (int block = 0; block < 2; ++block)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p.At(block * 8 + 3, 4)[k], expected[block][k], 2) << c.name << " block " << block;
+        EXPECT_EQ(p.At(0, 0)[3], 255);
+    }
+}
+
+// The start-of-frame marker of a JPEG file rewritten to another size.
+std::vector<uint8_t> with_size(std::vector<uint8_t> p_file, uint16_t p_width, uint16_t p_height) {
+    for (size_t i = 0; i + 8 < p_file.size(); ++i)
+        if (p_file[i] == 0xFF && (p_file[i + 1] == 0xC0 || p_file[i + 1] == 0xC2)) {
+            p_file[i + 5] = static_cast<uint8_t>(p_height >> 8);
+            p_file[i + 6] = static_cast<uint8_t>(p_height);
+            p_file[i + 7] = static_cast<uint8_t>(p_width >> 8);
+            p_file[i + 8] = static_cast<uint8_t>(p_width);
+            return p_file;
+        }
+    ADD_FAILURE() << "no frame marker";
+    return p_file;
+}
+
+TEST(PictureCodecs, DamagedHugeOrCutJpegsAreRefusedQuickly) {
+    const std::vector<uint8_t> good = encode_jpeg(gradient(32, 16), 90);
+    std::vector<uint8_t> rgb(64 * 64 * 3, 90);
+    const std::vector<uint8_t> progressive = library_jpeg(rgb, 64, 64, {JCS_RGB, JCS_YCbCr, false, true});
+    // Past the work memory (all coefficients of a progressive picture of 130 million pixels in full
+    // colour), with data enough not to be refused for its length.
+    std::vector<uint8_t> memory_hungry =
+        with_size(library_jpeg(rgb, 64, 64, {JCS_RGB, JCS_YCbCr, false, true, true}), 11400, 11400);
+    memory_hungry.insert(memory_hungry.end() - 2, size_t{300000}, uint8_t{0});
+
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"a side past the bound", with_size(good, 20000, 16)},
+        {"16384 x 16384, past the pixel bound", with_size(progressive, 16384, 16384)},
+        {"a few hundred bytes for 64 million pixels", with_size(good, 8000, 8000)},
+        {"progressive, past the work memory", memory_hungry},
+        {"cut in the middle of the data",
+         std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+        {"no end marker", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        RgbaPicture p;
+        std::string reason;
+        EXPECT_FALSE(decode_jpeg(bytes.data(), bytes.size(), p, &reason)) << name;
+        EXPECT_FALSE(reason.empty()) << name;
+        EXPECT_TRUE(p.Empty()) << name;
+    }
+    // The progressive file itself reads.
+    RgbaPicture p;
+    EXPECT_TRUE(decode_jpeg(progressive.data(), progressive.size(), p));
+    EXPECT_EQ(p.width, 64);
 }
 
 } // namespace
