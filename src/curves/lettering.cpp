@@ -5,6 +5,7 @@
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -26,7 +27,8 @@ FontLetteringMetrics& default_metrics() {
     return metrics;
 }
 
-LetteringMetrics* g_metrics = nullptr;
+// Atomic, so that metrics installed on one thread are seen whole by another.
+std::atomic<LetteringMetrics*> g_metrics{nullptr};
 
 } // namespace
 
@@ -36,14 +38,12 @@ TextExtent FontLetteringMetrics::MeasureText(const std::string& p_family, int32_
 }
 
 LetteringMetrics* set_lettering_metrics(LetteringMetrics* p_metrics) {
-    LetteringMetrics* previous = g_metrics;
-    g_metrics = p_metrics;
-    return previous;
+    return g_metrics.exchange(p_metrics, std::memory_order_acq_rel);
 }
 
 const LetteringMetrics& lettering_metrics() {
-    if (g_metrics != nullptr)
-        return *g_metrics;
+    if (LetteringMetrics* installed = g_metrics.load(std::memory_order_acquire))
+        return *installed;
     return default_metrics();
 }
 

@@ -1,13 +1,15 @@
 #include "foundation/numeric.h"
 
+#include <atomic>
 #include <cfenv>
 #include <clocale>
 
 namespace tv {
 
 namespace {
-char g_decimal_separator = '.';
-char g_thousand_separator = '\0';
+// Atomic: number text is written on any thread, while the start-up may still set the format.
+std::atomic<char> g_decimal_separator{'.'};
+std::atomic<char> g_thousand_separator{'\0'};
 } // namespace
 
 void init_numeric_environment() {
@@ -27,16 +29,16 @@ namespace {
 } // namespace
 
 void set_decimal_separator(char separator) {
-    g_decimal_separator = separator;
+    g_decimal_separator.store(separator, std::memory_order_relaxed);
 }
 char get_decimal_separator() {
-    return g_decimal_separator;
+    return g_decimal_separator.load(std::memory_order_relaxed);
 }
 void set_thousand_separator(char separator) {
-    g_thousand_separator = separator;
+    g_thousand_separator.store(separator, std::memory_order_relaxed);
 }
 char get_thousand_separator() {
-    return g_thousand_separator;
+    return g_thousand_separator.load(std::memory_order_relaxed);
 }
 
 } // namespace tv

@@ -13,6 +13,7 @@
 #include "scene/filaire_3d.h"
 #include "scene/pelt.h"
 
+#include <atomic>
 #include <filesystem>
 #include <numbers>
 #include <system_error>
@@ -22,7 +23,8 @@ namespace tv {
 
 namespace {
 
-IPieceDeveloper* g_piece_developer = nullptr;
+// Atomic, so that a developer installed on one thread is seen whole by another.
+std::atomic<IPieceDeveloper*> g_piece_developer{nullptr};
 
 // The folder of a file name, without its trailing delimiter; empty for an empty name.
 std::string folder_of(const std::string& p_fichier) {
@@ -421,20 +423,19 @@ void CollectAnchorNames(t_elt3d_complexe& p_composite, TStringList& p_noms, cons
 }
 
 IPieceDeveloper* current_piece_developer() {
-    return g_piece_developer;
+    return g_piece_developer.load(std::memory_order_acquire);
 }
 
 IPieceDeveloper* set_piece_developer(IPieceDeveloper* p_developer) {
-    IPieceDeveloper* previous = g_piece_developer;
-    g_piece_developer = p_developer;
-    return previous;
+    return g_piece_developer.exchange(p_developer, std::memory_order_acq_rel);
 }
 
 void DevelopElementToPieces(t_3dFilaire& p_element, const t_infosZones& p_zones,
                             t_liste_ImageBase* p_pieces) {
-    if (!p_pieces || !g_piece_developer)
+    IPieceDeveloper* developer = current_piece_developer();
+    if (!p_pieces || !developer)
         return;
-    std::unique_ptr<DevelopedPieces> job = g_piece_developer->Develop(p_element, p_zones);
+    std::unique_ptr<DevelopedPieces> job = developer->Develop(p_element, p_zones);
     if (!job)
         return;
     // Each piece is centred on the origin: stacking them by half heights leaves gaps of 0.1.

@@ -4,6 +4,7 @@
 #include "scene/pelt.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tv {
 
@@ -16,7 +17,8 @@ constexpr std::array<DesElementKind, 40> kCreationKinds{
     54, 55, 56, 57, 67, 68, 69, 71, 72, 74, 76, 77, 78, 79, 80, 81, 83, 84, 85, 86};
 constexpr std::array<DesElementKind, 6> kPathKinds{7, 23, 68, 72, 74, 79};
 
-ElementKindRegistry* g_installed = nullptr;
+// Atomic, so that a registry installed on one thread is seen whole by another.
+std::atomic<ElementKindRegistry*> g_installed{nullptr};
 
 bool contains(const auto& p_kinds, DesElementKind p_kind) {
     return std::find(p_kinds.begin(), p_kinds.end(), p_kind) != p_kinds.end();
@@ -51,16 +53,15 @@ const ElementKindEntry* ElementKindRegistry::Find(DesElementKind p_kind) const {
 
 ElementKindRegistry& ElementKindRegistry::Current() {
     static ElementKindRegistry process_wide;
-    return g_installed ? *g_installed : process_wide;
+    ElementKindRegistry* installed = g_installed.load(std::memory_order_acquire);
+    return installed != nullptr ? *installed : process_wide;
 }
 
 ScopedElementKindRegistry::ScopedElementKindRegistry(ElementKindRegistry& p_registry)
-    : f_previous(g_installed) {
-    g_installed = &p_registry;
-}
+    : f_previous(g_installed.exchange(&p_registry, std::memory_order_acq_rel)) {}
 
 ScopedElementKindRegistry::~ScopedElementKindRegistry() {
-    g_installed = f_previous;
+    g_installed.store(f_previous, std::memory_order_release);
 }
 
 } // namespace tv

@@ -48,6 +48,8 @@ public:
 
     // Registers a kind; false, and nothing registered, for a kind outside the creation table and
     // the frame kinds, or without both factories. A later registration replaces an earlier one.
+    // Kinds are registered at start-up (or in a test's own registry), before any thread reads a
+    // description: a registry is not changed while the reader uses it.
     bool Register(DesElementKind p_kind, ElementKindEntry p_entry);
     // Nil when the kind is not registered.
     const ElementKindEntry* Find(DesElementKind p_kind) const;

@@ -1,6 +1,7 @@
 #include "scene/gl_api.h"
 
 #include <GL/glu.h>
+#include <atomic>
 
 namespace tv {
 void GlApi::LoadName(GLuint p_name) {
@@ -215,20 +216,19 @@ void GlApi::WireSphere(GLdouble p_radius, GLint p_slices, GLint p_stacks) {
 namespace {
 
 GlApi g_forwarding;
-GlApi* g_current = &g_forwarding;
+// Atomic, so that a table installed on one thread is seen whole by another.
+std::atomic<GlApi*> g_current{&g_forwarding};
 
 } // namespace
 
 GlApi& gl_api() {
-    return *g_current;
+    return *g_current.load(std::memory_order_acquire);
 }
 
-ScopedGlApi::ScopedGlApi(GlApi& p_api) : f_previous(g_current) {
-    g_current = &p_api;
-}
+ScopedGlApi::ScopedGlApi(GlApi& p_api) : f_previous(g_current.exchange(&p_api, std::memory_order_acq_rel)) {}
 
 ScopedGlApi::~ScopedGlApi() {
-    g_current = f_previous;
+    g_current.store(f_previous, std::memory_order_release);
 }
 
 } // namespace tv

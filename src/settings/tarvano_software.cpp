@@ -10,11 +10,13 @@
 #include "settings/config_secrets.h"
 #include "settings/ini_store.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -395,31 +397,45 @@ void t_TarvanoSoftware::NotifyViewMouseUp(int32_t value) {
 
 namespace {
 
-std::unique_ptr<t_TarvanoSoftware>& instance_slot() {
-    static std::unique_ptr<t_TarvanoSoftware> instance;
-    return instance;
+// The object, made on first use by whichever thread asks first. Readers that find it made take the
+// published pointer without locking; making and finalising hold the lock.
+struct InstanceSlot {
+    std::mutex lock;
+    std::unique_ptr<t_TarvanoSoftware> object;
+    std::atomic<t_TarvanoSoftware*> published{nullptr};
+};
+
+InstanceSlot& instance_slot() {
+    static InstanceSlot slot;
+    return slot;
 }
 
 } // namespace
 
 t_TarvanoSoftware& tarvano_software() {
-    auto& slot = instance_slot();
-    if (!slot) {
+    InstanceSlot& slot = instance_slot();
+    if (t_TarvanoSoftware* made = slot.published.load(std::memory_order_acquire))
+        return *made;
+    const std::lock_guard<std::mutex> guard(slot.lock);
+    if (!slot.object) {
         // Every number text of the program, the settings included, uses "." and no grouping.
         set_decimal_separator('.');
         set_thousand_separator('\0');
-        slot = std::make_unique<t_TarvanoSoftware>();
+        slot.object = std::make_unique<t_TarvanoSoftware>();
+        slot.published.store(slot.object.get(), std::memory_order_release);
     }
-    return *slot;
+    return *slot.object;
 }
 
 void finalize_tarvano_software() {
-    auto& slot = instance_slot();
-    if (!slot)
+    InstanceSlot& slot = instance_slot();
+    const std::lock_guard<std::mutex> guard(slot.lock);
+    if (!slot.object)
         return;
-    if (!slot->GetRegistryRoot().empty())
-        slot->SaveSettings(slot->GetRegistryRoot());
-    slot.reset();
+    slot.published.store(nullptr, std::memory_order_release);
+    if (!slot.object->GetRegistryRoot().empty())
+        slot.object->SaveSettings(slot.object->GetRegistryRoot());
+    slot.object.reset();
 }
 
 } // namespace tv

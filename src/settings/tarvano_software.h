@@ -156,10 +156,12 @@ private:
     std::unique_ptr<t_liste_indice> f_exportVariableId;
 };
 
-// The one application object, created (with the number format fixed) on first use.
+// The one application object, created (with the number format fixed) on first use; any thread
+// may be the first. What it holds is the user-interface thread's: other threads are handed the
+// values they need (the cipher keys, for one) rather than reading them here.
 t_TarvanoSoftware& tarvano_software();
-// The end of the program, after the windows: saves the settings when they were loaded or reset,
-// then frees the object. A later tarvano_software() starts a new one.
+// The end of the program, after the windows and every other thread: saves the settings when they
+// were loaded or reset, then frees the object. A later tarvano_software() starts a new one.
 void finalize_tarvano_software();
 
 } // namespace tv

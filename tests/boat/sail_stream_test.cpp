@@ -1,5 +1,6 @@
 #include "boat/sail/sail_stream.h"
 
+#include "settings/config_record.h"
 #include "support/byte_builder.h"
 #include "support/recording_notifier.h"
 
@@ -102,6 +103,22 @@ TEST(SailStream, CompressedBlocksAreDeflatedThenEnciphered) {
     EXPECT_NE(bytes[19], 0x78);
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 9, bytes.end()), ByteBuilder().u8(8).i64(-1).data());
     EXPECT_EQ(read_text(stream, kBlockSailProperties), text);
+}
+
+TEST(SailStream, TheBlocksAreEncipheredWithTheKeysTheContainerIsHanded) {
+    ConfigFileCiphersGroup ciphers;
+    ciphers.DesignKey = "other";
+    TMemoryStream stream;
+    {
+        t_sailStream writer(stream, "", true, nullptr, &ciphers);
+        write_text(writer, kBlockSleeve, "sleeve");
+    }
+    t_sailStream own_keys(stream, "", false, nullptr, &ciphers);
+    EXPECT_EQ(own_keys.ReadBlock(kBlockSleeve, fake_codec())->text, "sleeve");
+    // The program's keys (the stored files' own) cannot read it.
+    RecordingNotifier notifier;
+    EXPECT_EQ(read_text(stream, kBlockSleeve), "<empty>");
+    EXPECT_EQ(notifier.messages.size(), 1u);
 }
 
 TEST(SailStream, RewritingABlockReplacesItAlsoInAReopenedStream) {

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -359,6 +363,27 @@ TEST(TarvanoSoftwareInstance, TheEndOfTheRunSavesOnlySettingsThatWereLoaded) {
     finalize_tarvano_software();
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_TRUE(notifier.dialogs.empty());
+}
+
+TEST(TarvanoSoftwareInstance, ThreadsAskingFirstTogetherShareOneObject) {
+    ConfigFolders folders;
+    finalize_tarvano_software();
+    constexpr size_t kThreads = 8;
+    std::array<t_TarvanoSoftware*, kThreads> seen{};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            seen[i] = &tarvano_software();
+        });
+    go.store(true);
+    for (std::thread& t : threads)
+        t.join();
+    for (t_TarvanoSoftware* s : seen)
+        EXPECT_EQ(s, &tarvano_software());
+    finalize_tarvano_software();
 }
 
 } // namespace

@@ -131,20 +131,40 @@ void T_LmvCipher::DecodeStream(const std::string& Key, TStream& p_stream) const 
     run_cipher_on_stream(Key, keyXOR, p_stream, DecodeByte{});
 }
 
-LmvCipherKeys sail_design_cipher_keys() {
-    const ConfigFileCiphersGroup& c = tarvano_software().GetSettings().f_config.FileCiphers;
+LmvCipherKeys sail_design_cipher_keys(const ConfigFileCiphersGroup& p_settings) {
+    const ConfigFileCiphersGroup& c = p_settings;
     return keys_or_defaults(c.DesignXorKey, c.DesignKey, c.kDefaultDesignXorKey, c.kDefaultDesignKey);
 }
 
-LmvCipherKeys viewer_project_cipher_keys() {
-    const ConfigFileCiphersGroup& c = tarvano_software().GetSettings().f_config.FileCiphers;
+LmvCipherKeys viewer_project_cipher_keys(const ConfigFileCiphersGroup& p_settings) {
+    const ConfigFileCiphersGroup& c = p_settings;
     return keys_or_defaults(c.ProjectXorKey, c.ProjectKey, c.kDefaultProjectXorKey, c.kDefaultProjectKey);
 }
 
-LmvCipherKeys material_mapping_cipher_keys() {
-    const ConfigFileCiphersGroup& c = tarvano_software().GetSettings().f_config.FileCiphers;
+LmvCipherKeys material_mapping_cipher_keys(const ConfigFileCiphersGroup& p_settings) {
+    const ConfigFileCiphersGroup& c = p_settings;
     return keys_or_defaults(c.MaterialMappingXorKey, c.MaterialMappingKey, c.kDefaultMaterialMappingXorKey,
                             c.kDefaultMaterialMappingKey);
+}
+
+namespace {
+
+const ConfigFileCiphersGroup& program_cipher_settings() {
+    return tarvano_software().GetSettings().f_config.FileCiphers;
+}
+
+} // namespace
+
+LmvCipherKeys sail_design_cipher_keys() {
+    return sail_design_cipher_keys(program_cipher_settings());
+}
+
+LmvCipherKeys viewer_project_cipher_keys() {
+    return viewer_project_cipher_keys(program_cipher_settings());
+}
+
+LmvCipherKeys material_mapping_cipher_keys() {
+    return material_mapping_cipher_keys(program_cipher_settings());
 }
 
 } // namespace tv

@@ -9,6 +9,7 @@
 namespace tv {
 
 class TStream;
+struct ConfigFileCiphersGroup;
 
 class T_LmvCipher {
 public:
@@ -35,8 +36,13 @@ struct LmvCipherKeys {
     std::string key;
 };
 
-// The keys of each file form, from the settings group FileCiphers; an empty setting (also before
-// the settings are loaded) gives the value every stored file uses.
+// The keys of each file form, from the settings group FileCiphers it is handed; an empty setting
+// (also before the settings are loaded) gives the value every stored file uses. A reader or
+// writer takes its keys once and hands them to each block, rather than asking the settings again.
+LmvCipherKeys sail_design_cipher_keys(const ConfigFileCiphersGroup& p_settings);
+LmvCipherKeys viewer_project_cipher_keys(const ConfigFileCiphersGroup& p_settings);
+LmvCipherKeys material_mapping_cipher_keys(const ConfigFileCiphersGroup& p_settings);
+// The same from the program's settings.
 LmvCipherKeys sail_design_cipher_keys();
 LmvCipherKeys viewer_project_cipher_keys();
 LmvCipherKeys material_mapping_cipher_keys();

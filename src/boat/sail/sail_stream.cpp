@@ -1,6 +1,5 @@
 #include "boat/sail/sail_stream.h"
 
-#include "boat/sail/lmv_cipher.h"
 #include "surface/skeleton.h"
 
 #include <algorithm>
@@ -18,8 +17,7 @@ bool stamp_after(std::string_view p_reference, const t_chaine8& p_stamp) {
 }
 
 // The design blocks' cipher with its keys.
-void encipher(TStream& p_stream, bool p_encode) {
-    const LmvCipherKeys keys = sail_design_cipher_keys();
+void encipher(TStream& p_stream, const LmvCipherKeys& keys, bool p_encode) {
     const T_LmvCipher cipher(keys.xor_key);
     p_stream.Seek(0, soBeginning);
     if (p_encode)
@@ -138,8 +136,10 @@ std::string sail_block_error_message(uint8_t p_kind) {
 // ---- the container --------------------------------------------------------------------------
 
 t_sailStream::t_sailStream(TStream& p_stream, std::string_view p_version, bool p_compressedAndCrypted,
-                           ISailContext* p_sail)
-    : f_stream(p_stream), f_sail(p_sail), f_compressOnWrite(p_compressedAndCrypted) {
+                           ISailContext* p_sail, const ConfigFileCiphersGroup* p_ciphers)
+    : f_stream(p_stream), f_sail(p_sail),
+      f_cipherKeys(p_ciphers != nullptr ? sail_design_cipher_keys(*p_ciphers) : sail_design_cipher_keys()),
+      f_compressOnWrite(p_compressedAndCrypted) {
     std::copy(kSailStreamStamp.begin(), kSailStreamStamp.end(), f_stamp.begin());
     std::copy_n(p_version.begin(), std::min<size_t>(p_version.size(), 8), f_stamp.begin());
     f_directoryKnown = f_stream.GetSize() == 0;
@@ -287,7 +287,7 @@ std::unique_ptr<TMemoryStream> t_sailStream::OpenBlock(uint8_t p_kind) {
     if (count > 0)
         contents->CopyFrom(f_stream, count);
     if (f_compressedBlocks) {
-        encipher(*contents, false);
+        encipher(*contents, f_cipherKeys, false);
         decompress_stream_in_place(*contents);
     }
     contents->Seek(0, soBeginning);
@@ -355,7 +355,7 @@ void t_sailStream::WriteBlockContents(uint8_t p_kind, const std::function<void(T
     p_writer(contents);
     if (compress) {
         compress_stream_in_place(contents);
-        encipher(contents, true);
+        encipher(contents, f_cipherKeys, true);
     }
     const int32_t headerSize = stamp_after("07072002", f_stamp) ? 9 : 5;
     check_entry_length(headerSize, headerSize + contents.GetSize());

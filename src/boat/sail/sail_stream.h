@@ -4,6 +4,7 @@
 // and written by the block's own class, through a codec handed to ReadBlock and WriteBlock.
 #pragma once
 
+#include "boat/sail/lmv_cipher.h"
 #include "foundation/types.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
@@ -103,9 +104,10 @@ std::string sail_plan_name(uint8_t p_kind);
 class t_sailStream {
 public:
     // p_version, when not empty, replaces the first characters of the new stamp (at most 8).
-    // The stream and the sail stay owned by the caller and must outlive this object.
+    // The stream and the sail stay owned by the caller and must outlive this object. The blocks'
+    // cipher keys are taken once, from p_ciphers or, without it, from the program's settings.
     t_sailStream(TStream& p_stream, std::string_view p_version, bool p_compressedAndCrypted,
-                 ISailContext* p_sail);
+                 ISailContext* p_sail, const ConfigFileCiphersGroup* p_ciphers = nullptr);
     ~t_sailStream();
     t_sailStream(const t_sailStream&) = delete;
     t_sailStream& operator=(const t_sailStream&) = delete;
@@ -175,6 +177,7 @@ private:
 
     TStream& f_stream;
     ISailContext* f_sail;
+    LmvCipherKeys f_cipherKeys;
     t_chaine8 f_stamp{};
     bool f_compressOnWrite;
     bool f_compressedBlocks = false;
