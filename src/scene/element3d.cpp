@@ -7,6 +7,7 @@
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 #include "scene/des_vocabulary.h"
+#include "scene/elt3d_complexe.h"
 #include "scene/pelt.h"
 
 namespace tv {
@@ -352,6 +353,10 @@ void t_element3D::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*
 }
 
 void t_element3D::LisserNormalesFacettes(float /*p_seuilAngle*/) {}
+
+std::unique_ptr<t_elt3d_complexe> t_element3D::Create_CST_listeObject(const std::string& /*p_nomCST*/) {
+    return nullptr;
+}
 
 void t_element3D::CalculeMasseEtBarycentre(const t_mat44& /*p_repere*/, int32_t /*p_modeInclusion*/,
                                            t_elt3d_complexe* /*p_racine*/, float& pv_masse,

@@ -304,6 +304,10 @@ public:
     // One line of an HTML report: the name in bold, then a line break.
     virtual void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete);
     virtual void LisserNormalesFacettes(float p_seuilAngle);
+    // Asked of the structural list being filled: a new list of that structural name into which a
+    // composite's children are exported, added nowhere yet. Only structural lists make one; nil
+    // here.
+    virtual std::unique_ptr<t_elt3d_complexe> Create_CST_listeObject(const std::string& p_nomCST);
     // Mass (kg) and barycentre of the element in p_repere; 0 at the origin here.
     virtual void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
                                           t_elt3d_complexe* p_racine, float& pv_masse,
