@@ -5,6 +5,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/types.h"
+#include "zones/zone_enums.h"
 
 #include <memory>
 #include <string>
@@ -55,6 +56,14 @@ public:
     // The outline of the main cutting plan's root zone projected on its reference plane (the sail
     // makes and frees a temporary panels plan when it has none). Nil when the sail gives none.
     virtual std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const { return nullptr; }
+    // The meshing method the sail gives the new zones of its seam layouts (every plan but the
+    // patches and the fibres) and of its patch layouts (patches and fibres).
+    virtual t_methode_maillage GetMethodeMailleurDefaultSeamLayout() const {
+        return t_methode_maillage::MAILLAGE_COUTURE;
+    }
+    virtual t_methode_maillage GetMethodeMailleurDefaultPatchLayout() const {
+        return t_methode_maillage::MAILLAGE_AUTO;
+    }
 };
 
 } // namespace tv

@@ -7,6 +7,7 @@
 
 #include "curves/courbe.h"
 #include "foundation/types.h"
+#include "zones/zone_enums.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,11 +17,6 @@ namespace tv {
 
 class TStream;
 class t_arbre_zones;
-
-enum t_mode_modif_contour : int32_t {
-    MODIF_CONTOUR_ENTRE_LATTES = 0,
-    MODIF_CONTOUR_ENTRE_COUTURES_ZONE = 1,
-};
 
 class t_modifContour {
 public:
