@@ -4,6 +4,7 @@
 #include "platform/stream.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tv {
 
@@ -153,7 +154,9 @@ void t_battenFSISettings::LoadFromStream(TStream& p_stream, const t_chaine8& p_v
     if (version_is_after(kBattenFSIDate, stamp)) {
         f_BattenTrimmingCableStiffness = p_stream.ReadSingle();
         f_ExtendBattenForStayAttachment = p_stream.ReadSingle();
-        f_MinNumberOfNodesPerBattenTubeForFSI = p_stream.ReadInt32();
+        // -1 (or below) is "not set" and stays as read.
+        f_MinNumberOfNodesPerBattenTubeForFSI =
+            p_stream.ReadBounded(std::numeric_limits<int32_t>::min(), kMaxNodesPerBattenTube);
         f_FixRotationStart = p_stream.ReadBoolean();
         f_FixRotationEnd = p_stream.ReadBoolean();
     }

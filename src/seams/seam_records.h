@@ -143,6 +143,10 @@ public:
     bool f_offsetValueIsRelative = false;
 };
 
+// The largest node count per batten tube a file may ask of the fluid-structure model. A batten
+// takes some tens; a count as read would size the model's mesh unchecked.
+inline constexpr int32_t kMaxNodesPerBattenTube = 10000;
+
 // A batten in the fluid-structure model; -1 leaves a value unset.
 class t_battenFSISettings {
 public:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -137,6 +138,13 @@ TEST(SeamRecords, GatedBlocksAtTheirDates) {
         read_from<t_battenFSISettings>(
             ByteBuilder().single(-1).single(-1).i32(-1).boolean(true).boolean(true).boolean(true), "07032023")
             .f_NonSlidingBatten);
+
+    // A node count past what a batten needs would size the model's mesh: a read error.
+    for (int32_t nodes : {kMaxNodesPerBattenTube + 1, INT32_MAX}) {
+        auto stream = ByteBuilder().single(-1).single(-1).i32(nodes).boolean(true).boolean(true).stream();
+        t_battenFSISettings record;
+        EXPECT_THROW(record.LoadFromStream(*stream, stamp_of("01012022")), EReadError) << nodes;
+    }
 
     const auto seam =
         read_from<t_additionalSeamFSISettings>(ByteBuilder().boolean(false).boolean(true), "17062021");
