@@ -189,7 +189,7 @@ void DesSceneReader::ParameterLine(const std::string& p_ligne) {
         if (!params || !ElementKindRegistry::HasPath(f_kind))
             break;
         std::string line = p_ligne;
-        std::string chemin = read_line_rest(line, false);
+        std::string chemin = read_des_text(line, false);
         if (chemin.empty())
             chemin = f_projectFolder;
         // The results set only names its batch file; every other kind opens files there, so a

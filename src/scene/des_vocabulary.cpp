@@ -161,6 +161,11 @@ constexpr std::string_view kEmptyKindKeyword = "ELTVIDE";
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
+// A text whose last two characters are a backslash and a closing brace or bracket.
+bool ends_with_escaped_closer(std::string_view text) {
+    return text.size() >= 2 && (text.back() == '}' || text.back() == ']') && text[text.size() - 2] == '\\';
+}
+
 std::string format_des_angle_line(std::string_view keyword, t_vect3 angles) {
     std::string line(keyword);
     line += "=(";
@@ -184,11 +189,13 @@ DesLineFlags classify_des_line(std::string_view line) {
     DesLineFlags flags;
     const char first = first_non_blank_char(line);
     const char last = last_non_blank_char(line);
-    flags.opens_frame = first == '{';
-    flags.closes_frame = first == '}' || last == '}';
-    flags.opens_element = first == '[';
-    flags.closes_element = first == ']' || last == ']';
     flags.has_parameter = line.find('=') != std::string_view::npos;
+    const bool last_escaped = flags.has_parameter && first != '{' && first != '[' && first != '}' &&
+                              first != ']' && ends_with_escaped_closer(trim_view(line, is_space));
+    flags.opens_frame = first == '{';
+    flags.closes_frame = first == '}' || (last == '}' && !last_escaped);
+    flags.opens_element = first == '[';
+    flags.closes_element = first == ']' || (last == ']' && !last_escaped);
     return flags;
 }
 
@@ -270,6 +277,26 @@ t_vect3 read_des_angles(std::string& line) {
     return {static_cast<float>(static_cast<double>(degrees[0]) * kRadiansPerDegree),
             static_cast<float>(-static_cast<double>(degrees[1]) * kRadiansPerDegree),
             static_cast<float>(static_cast<double>(degrees[2]) * kRadiansPerDegree)};
+}
+
+std::string FormatDesText(std::string_view keyword, std::string_view text) {
+    std::string value(text);
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    // Blanks after the text stay as they are (the reader trims them); what counts is the last
+    // character that is not one.
+    const size_t last = value.find_last_not_of(' ');
+    if (last != std::string::npos && (value[last] == '}' || value[last] == ']'))
+        value.insert(last, 1, '\\');
+    return std::string(keyword) + "=" + value;
+}
+
+std::string read_des_text(std::string& line, bool upper_case) {
+    std::string text = read_line_rest(line, upper_case);
+    if (ends_with_escaped_closer(text))
+        text.erase(text.size() - 2, 1);
+    return text;
 }
 
 void write_des_line(TStream& file, std::string_view utf8_line) {

@@ -76,6 +76,8 @@ enum class t_parametre : uint8_t {
 
 // What a line of a description does. Leading blanks do not count; only the space is a blank (a
 // tab is not). A line may open and close at once ("[ANCRAGE nom=A]") and carry a parameter.
+// The last character closes nothing on a parameter line when a backslash stands before it (see
+// FormatDesText).
 struct DesLineFlags {
     bool opens_frame = false;    // first non-blank character '{'
     bool closes_frame = false;   // first or last non-blank character '}'
@@ -109,6 +111,16 @@ std::string FormatDesRotation(t_vect3 rotation);
 t_vect3 read_des_angles(std::string& line);
 // Reads a value list of three numbers (cut at the first '('); missing or bad numbers give 0.
 t_vect3 read_des_vect3(std::string& line);
+
+// Free text (names, paths) stands at the end of its line, after "keyword=", and the reader takes
+// the rest of the line, trimmed. A line whose last non-blank character is '}' or ']' would close a
+// frame or an element, so a text ending in one of them is written with a backslash before that
+// character, which the reader takes away again; a line ending in "\}" or "\]" never closed anything
+// in a description our writer made. Line breaks cannot stand in a line and are written as blanks.
+std::string FormatDesText(std::string_view keyword, std::string_view text);
+// The free text of such a line: everything after the first '=', trimmed, upper-cased in its ASCII
+// letters when asked, its final backslash escape undone.
+std::string read_des_text(std::string& line, bool upper_case);
 
 // Appends one line to an open description file: Windows-1252 text ended by CR LF.
 void write_des_line(TStream& file, std::string_view utf8_line);

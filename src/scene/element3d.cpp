@@ -116,7 +116,7 @@ std::vector<std::string> t_element3D::DesBaseLines() {
     const std::string name = params ? params->nom : Getidentificateur();
     std::vector<std::string> lines;
     if (!trim_text(name).empty())
-        lines.push_back("nom=" + name);
+        lines.push_back(FormatDesText("nom", name));
     lines.push_back(f_aDessiner ? "visible=1" : "visible=0");
     return lines;
 }

@@ -573,7 +573,7 @@ bool t_repere_cplx::LireParamValueFromLigneFichierDES(t_parametre p_param, std::
         f_rotation = read_des_angles(pv_ligne);
         return true;
     case t_parametre::pa_nom:
-        f_identificateur = read_line_rest(pv_ligne, true);
+        f_identificateur = read_des_text(pv_ligne, true);
         return true;
     case t_parametre::pa_visible:
         f_aDessiner = read_line_rest(pv_ligne, false) == "1";

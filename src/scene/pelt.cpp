@@ -112,7 +112,7 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
         return true;
     case t_parametre::pa_nom:
     case t_parametre::pa_ref:
-        nom = read_line_rest(pv_ligne, false);
+        nom = read_des_text(pv_ligne, false);
         return true;
     case t_parametre::pa_code:
         read_code(*this, pv_ligne);

@@ -339,6 +339,48 @@ TEST_F(DesReaderTest, UnclosedElementsAndFramesStayOut) {
     EXPECT_TRUE(notifier.messages.empty());
 }
 
+// Frames named in code, nested, with their placements; frames keep their names upper-cased.
+std::unique_ptr<t_repere_cplx> named_frame(const std::string& p_name, t_vect3 p_translation) {
+    auto frame = std::make_unique<t_repere_cplx>();
+    frame->Setidentificateur(p_name);
+    frame->SetTranslation(p_translation);
+    return frame;
+}
+
+TEST_F(DesReaderTest, NamesEndingInABraceOrBracketReadBackAsWritten) {
+    // The text { / {} / nom=} read by itself: a parameter line ending in a brace closes the frame.
+    read({"{", "{}", "nom=}"});
+    ASSERT_EQ(target.Getelements().GetCount(), 1);
+    EXPECT_EQ(frame(0).Getidentificateur(), "}");
+    EXPECT_EQ(frame(0).Getelements().GetCount(), 1);
+
+    // A tree holding such names writes, reads and writes to the same text, and reads as it was.
+    std::unique_ptr<t_repere_cplx> mast = named_frame("MAST]", {0, 5, 0});
+    mast->ajouter_element(named_frame("SPREADER \\}", {0.5f, 0, 0}));
+    std::unique_ptr<t_repere_cplx> brace = named_frame("}", {0, 0, -1});
+    brace->ajouter_element(named_frame("", {0, 0, 0}));
+    std::unique_ptr<t_repere_cplx> rig = named_frame("RIG}", {1, 2, 3});
+    rig->ajouter_element(std::move(mast));
+    rig->ajouter_element(std::move(brace));
+    TStringList written;
+    rig->Ecrire_DansStringList(written, "", nullptr, false, false);
+
+    t_elt3d_complexe back;
+    ReadDesScene("", &written, back, nullptr, nullptr, nullptr, "");
+    ASSERT_EQ(back.Getelements().GetCount(), 1);
+    TStringList rewritten;
+    back.Getelements().get_element(0)->Ecrire_DansStringList(rewritten, "", nullptr, false, false);
+    EXPECT_EQ(lines_of(rewritten), lines_of(written));
+
+    const auto& read_rig = dynamic_cast<const t_repere_cplx&>(*back.Getelements().get_element(0));
+    EXPECT_EQ(read_rig.Getidentificateur(), "RIG}");
+    EXPECT_EQ(read_rig.GetTranslation(), (t_vect3{1, 2, 3}));
+    EXPECT_EQ(names_below(read_rig), (std::vector<std::string>{"MAST]", "}"}));
+    const auto& read_mast = dynamic_cast<const t_repere_cplx&>(*read_rig.Getelements().get_element(0));
+    EXPECT_EQ(names_below(read_mast), std::vector<std::string>{"SPREADER \\}"});
+    EXPECT_EQ(read_mast.GetTranslation(), (t_vect3{0, 5, 0}));
+}
+
 TEST_F(DesReaderTest, FramesNestedTooDeepStopTheRead) {
     std::vector<std::string> lines;
     lines.push_back("[ANCRAGE");

@@ -62,6 +62,41 @@ TEST(DesLineTest, ClassifiesLinesByTheirFirstAndLastNonBlankCharacters) {
     EXPECT_FALSE(classify_des_line("position(1,2,3)").has_parameter);
 }
 
+TEST(DesLineTest, FreeTextEndingInAClosingCharacterIsEscapedAndReadBack) {
+    struct Case {
+        const char* text;
+        const char* line;
+        const char* read_back;
+    };
+    const Case cases[] = {
+        {"RIG}", "nom=RIG\\}", "RIG}"},
+        {"Mast ]", "nom=Mast \\]", "Mast ]"},
+        {" Mast] ", "nom= Mast\\] ", "Mast]"},
+        {"A\\}", "nom=A\\\\}", "A\\}"},
+        {"}", "nom=\\}", "}"},
+        {"C:\\rig\\", "nom=C:\\rig\\", "C:\\rig\\"},
+        {"plain", "nom=plain", "plain"},
+        // A line cannot hold line breaks: they become blanks.
+        {"two\r\nlines", "nom=two  lines", "two  lines"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = FormatDesText("nom", c.text);
+        EXPECT_EQ(line, c.line) << c.text;
+        const DesLineFlags flags = classify_des_line(line);
+        EXPECT_FALSE(flags.closes_frame || flags.closes_element) << line;
+        std::string rest = line;
+        EXPECT_EQ(read_des_text(rest, false), c.read_back) << line;
+    }
+    // The escape only holds on a parameter line that opens nothing; elsewhere the line closes as
+    // it always did.
+    EXPECT_TRUE(classify_des_line("nom=A}").closes_frame);
+    EXPECT_TRUE(classify_des_line("\\}").closes_frame);
+    EXPECT_TRUE(classify_des_line("[ANCRAGE nom=A\\]").closes_element);
+    EXPECT_TRUE(classify_des_line("}nom=A\\}").closes_frame);
+    std::string upper = "nom= spar\\] ";
+    EXPECT_EQ(read_des_text(upper, true), "SPAR]");
+}
+
 TEST(DesKindTest, ElementKeywordsReadWithoutRegardToCaseAndWriteTheirWrittenForm) {
     struct Case {
         const char* line;
