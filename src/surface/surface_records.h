@@ -59,6 +59,8 @@ struct t_debug_surface_variable {
     int32_t nbIterationMethodPCC = 0;
     int32_t nbIterationRechercheBrutale = 0;
     int32_t nbIterationRechercheBrutaleInverse = 0;
+    // Geodesic shots (TirGeodesic calls).
+    int32_t nbGeodesicShots = 0;
 };
 
 // A 3D polyline whose points carry their surface coordinates, in lists parallel to the points.

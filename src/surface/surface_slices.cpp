@@ -22,8 +22,6 @@ using curve_helpers::unit;
 // Not a distance: the parameter along an edge beyond which a plane beside a triangle is taken to
 // meet it nowhere.
 constexpr double kExtrapolatedCrossingBound = 1e11;
-// Not a distance: a slice's tolerance is its chord divided by this.
-constexpr float kSliceToleranceDivisor = 100000.0f;
 // Not a distance: the start of the best continuation about a vertex; a candidate must make more
 // headway than this.
 constexpr double kPivotProgressFloor = -1.0;
@@ -45,21 +43,6 @@ bool finite(t_vect3 v) {
 
 size_t idx(int32_t i) {
     return static_cast<size_t>(i);
-}
-
-// Whether P lies on the triangle, within p_tol of its plane and of its inside.
-bool holds_point(const t_triangleSurface& T, t_vect3 P, float p_tol) {
-    const t_vect3 A = *T.vertex[0];
-    if (std::fabs(vect3_dot(diff(P, A), T.normal)) > p_tol)
-        return false;
-    for (int32_t e = 0; e < 3; ++e) {
-        const t_vect3 E = T.edges[idx(e)];
-        const t_vect3 V = *T.vertex[idx(e)];
-        // The distance of P inside the edge's line, times the edge's length.
-        if (vect3_dot(vect3_cross(E, diff(P, V)), T.normal) < -p_tol * vect3_length(E))
-            return false;
-    }
-    return true;
 }
 
 // The walk of getSlice between the ends (steps 2 to 4 of the slice): fills the slice and its
@@ -163,7 +146,7 @@ ptr_triangleSurface SliceWalk::Walk(ptr_triangleSurface p_start, ptr_triangleSur
         }
         // Where the plane runs along mesh edges, the walk may pass the end point in a triangle
         // beside the end triangle: it ends there all the same.
-        if (holds_point(*T, f_fin, f_tol))
+        if (triangle_holds_point(*T, f_fin, f_tol))
             return T;
         const TriangleCut cut = cut_triangle_by_plane(*T, f_plane, f_w, kSliceCutRules);
         if (cut.count == 0)
@@ -196,6 +179,19 @@ CutPlane CutPlane::Holding(t_vect3 P, t_vect3 a, t_vect3 b) {
                double(a[0]) * b[1] - double(a[1]) * b[0]};
     plane.d = -plane.Along(P);
     return plane;
+}
+
+bool triangle_holds_point(const t_triangleSurface& p_triangle, t_vect3 P, float p_tol) {
+    if (std::fabs(vect3_dot(diff(P, *p_triangle.vertex[0]), p_triangle.normal)) > p_tol)
+        return false;
+    for (int32_t e = 0; e < 3; ++e) {
+        const t_vect3 E = p_triangle.edges[idx(e)];
+        // How far P lies inside the edge's line, times the edge's length.
+        if (vect3_dot(vect3_cross(E, diff(P, *p_triangle.vertex[idx(e)])), p_triangle.normal) <
+            -p_tol * vect3_length(E))
+            return false;
+    }
+    return true;
 }
 
 int32_t TriangleCut::NearestVertex(int32_t i) const {

@@ -39,6 +39,8 @@ struct TriangleCutRules {
 // this are one point.
 inline constexpr float kSlicePointSameDistance = 1e-10f;
 inline constexpr TriangleCutRules kSliceCutRules{0.0, -1.0, kSlicePointSameDistance};
+// Not a distance: a slice's tolerance (a distance per coordinate) is its chord divided by this.
+inline constexpr float kSliceToleranceDivisor = 100000.0f;
 // Not a distance: a walk across the mesh ends after this many triangles.
 inline constexpr int32_t kMaxMeshWalkSteps = 2000;
 
@@ -62,6 +64,10 @@ struct TriangleCut {
 // crossings are ordered so that the second lies ahead of the first along p_ordre.
 TriangleCut cut_triangle_by_plane(const t_triangleSurface& p_triangle, const CutPlane& p_plane,
                                   t_vect3 p_ordre, const TriangleCutRules& p_rules);
+
+// Whether P lies on the triangle: within p_tol of its plane and not further than p_tol outside
+// any of its edges.
+bool triangle_holds_point(const t_triangleSurface& p_triangle, t_vect3 P, float p_tol);
 
 // A triangle about a vertex, with the edge crossed to reach it (the same index in both triangles).
 struct TriangleAboutVertex {

@@ -17,10 +17,12 @@
 namespace tv {
 
 class ISailContext;
+class ISeamZone;
 class t_couture;
 class t_definition_surface;
 class t_elt3d_complexe;
 class t_skeleton;
+struct GeodesicEnds;
 
 class t_surface_tarv {
 public:
@@ -169,6 +171,54 @@ public:
     // date), with its triangles, over its overlap width.
     std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(t_couture& p_couture, bool p_sensNormal,
                                                             bool p_sensNormalParcourCoutour);
+
+    // Geodesics. A shot: the straightest walk across the mesh from p_dep in p_triangleStart
+    // along p_u, each step in the plane of the walking direction and p_normalContourZone. With
+    // p_longueur >= 0 it stops at that developed length, otherwise once it passes to the negative
+    // side of the plane a x + b y + c z + d = 0 (and ends on it). It ends early at the border, on
+    // a step back, or after 2000 steps. p_refTriangle is cleared and receives the triangle of each
+    // point. A start triangle nil or not held, or a direction that is not finite, gives the start
+    // alone.
+    std::unique_ptr<t_polygone_3d>
+    TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_triangleStart, float p_aPlanRef,
+                float p_bPlanRef, float p_cPlanRef, float p_dPlanRef, t_vect3 p_normalContourZone,
+                std::vector<ptr_triangleSurface>& p_refTriangle, float p_longueur);
+    // The geodesic between two points of a zone, their plane coordinates being their projections
+    // on the zone's reference plane: by shots adjusted to reach the target within p_precision,
+    // else by the shortest plane slice. p_refTriangle is cleared and receives the triangle of
+    // each point. p_methodUsed tells the method (surface_geodesic.h), p_DebugInfoCalc receives
+    // its markers. Null, with an empty list, when the ends coincide or one misses the surface.
+    // p_debugParam has no effect.
+    std::unique_ptr<t_polygone_3d> geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISeamZone* p_arbreZone,
+                                               std::vector<ptr_triangleSurface>& p_refTriangle,
+                                               float p_precision, int32_t p_nbIterationMax,
+                                               int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+                                               bool p_useLocalNormalVect, int32_t p_debugParam,
+                                               bool p_AllowSliceLimitsOutOfMould,
+                                               bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
+    // The shooting solver from p_ends.dep to p_ends.arr: the shot with the smallest miss (2D
+    // distance from its end to the target), reported in pv_miss. Null when the ends coincide or
+    // one misses the surface.
+    std::unique_ptr<t_polygone_3d> geodesiqueParTirs(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+                                                     std::vector<ptr_triangleSurface>& p_refTriangle,
+                                                     float p_precision, int32_t p_nbIterationMax,
+                                                     bool p_useLocalNormalVect, int32_t& p_methodUsed,
+                                                     float& pv_miss);
+    // Shots from either end, their blend, and the slice method when they miss.
+    std::unique_ptr<t_polygone_3d>
+    resoudreGeodesique(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+                       std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+                       int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+                       bool p_useLocalNormalVect, bool p_AllowSliceLimitsOutOfMould,
+                       bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
+    // The shortest plane slice between the ends that reaches the end's triangle, the plane turned
+    // about the chord from the zone's reference normal; the slice in the plane of that normal on
+    // the axis of a symmetric sail. Null when no slice reaches the end.
+    std::unique_ptr<t_polygone_3d> geodesiqueParCoupes(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+                                                       std::vector<ptr_triangleSurface>& p_refTriangle,
+                                                       bool p_useLocalNormalVect,
+                                                       bool p_AllowSliceLimitsOutOfMould,
+                                                       int32_t& p_methodUsed);
 
     // True when the triangle lies in the current triangle array of one of the patches (told by its
     // address alone; the triangle is not read).

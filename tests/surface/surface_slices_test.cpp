@@ -6,6 +6,7 @@
 
 #include "seams/seam_fixtures.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/vect_math.h"
 #include "surface/surface_slices.h"
@@ -20,20 +21,12 @@
 namespace tv {
 namespace {
 
+using curve_helpers::unit;
 using test::NearVec;
 using test::v3;
 
 constexpr double kPi = std::numbers::pi;
 const t_vect3 kUp{0, 0, 1};
-
-t_vect3 minus(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
 
 // The plane z = 0 over [0, 2] x [0, 2]: 2 x 2 unit patches of 4 x 4 square cells.
 std::unique_ptr<test::ShapeSurface> flat_grid() {
@@ -82,11 +75,12 @@ double distance_to_triangle(t_vect3 P, const t_triangleSurface& T) {
     const t_vect3 A = *T.vertex[0];
     const t_vect3 B = *T.vertex[1];
     const t_vect3 C = *T.vertex[2];
-    const double h = vect3_dot(minus(P, A), T.normal);
+    const double h = vect3_dot(curve_helpers::diff(P, A), T.normal);
     const t_vect3 Q = vect3_add_scaled(P, T.normal, float(-h));
-    const bool inside = vect3_dot(vect3_cross(minus(B, A), minus(Q, A)), T.normal) >= -1e-7f &&
-                        vect3_dot(vect3_cross(minus(C, B), minus(Q, B)), T.normal) >= -1e-7f &&
-                        vect3_dot(vect3_cross(minus(A, C), minus(Q, C)), T.normal) >= -1e-7f;
+    const bool inside =
+        vect3_dot(vect3_cross(curve_helpers::diff(B, A), curve_helpers::diff(Q, A)), T.normal) >= -1e-7f &&
+        vect3_dot(vect3_cross(curve_helpers::diff(C, B), curve_helpers::diff(Q, B)), T.normal) >= -1e-7f &&
+        vect3_dot(vect3_cross(curve_helpers::diff(A, C), curve_helpers::diff(Q, C)), T.normal) >= -1e-7f;
     if (inside)
         return std::fabs(h);
     return std::sqrt(std::min({vect3_distance_sq_to_segment(P, A, B), vect3_distance_sq_to_segment(P, B, C),
@@ -101,10 +95,10 @@ void expect_slice(const t_polygone_3d& p_slice, const std::vector<ptr_triangleSu
     ASSERT_GE(p_slice.GetCount(), 2);
     EXPECT_THAT(p_slice.premier(), NearVec(a.P, vect3_distance(a.P, b.P) / 1e5));
     EXPECT_THAT(p_slice.dernier(), NearVec(b.P, 0));
-    const t_vect3 n = unit(vect3_cross(minus(b.P, a.P), p_v));
+    const t_vect3 n = unit(vect3_cross(curve_helpers::diff(b.P, a.P), p_v));
     for (int32_t i = 1; i + 1 < p_slice.GetCount(); ++i) {
         const t_vect3 P = p_slice.Items(i);
-        EXPECT_NEAR(vect3_dot(minus(P, a.P), n), 0, 1e-5) << "point " << i;
+        EXPECT_NEAR(vect3_dot(curve_helpers::diff(P, a.P), n), 0, 1e-5) << "point " << i;
         ASSERT_NE(p_triangles[size_t(i)], nullptr) << "point " << i;
         EXPECT_LT(distance_to_triangle(P, *p_triangles[size_t(i)]), 1e-5) << "point " << i;
     }
@@ -148,11 +142,11 @@ TEST(SurfaceSlice, OnAFlatGridTheSliceIsTheSegmentWhateverVerticesAndEdgesItMeet
         // end triangle, or the one beside it when the end lies on their edge).
         ASSERT_NE(triangles.back(), nullptr);
         EXPECT_LT(distance_to_triangle(b.P, *triangles.back()), 1e-6);
-        const t_vect3 chord = unit(minus(b.P, a.P));
+        const t_vect3 chord = unit(curve_helpers::diff(b.P, a.P));
         for (int32_t i = 1; i < slice->GetCount(); ++i) {
             const t_vect3 P = slice->Items(i);
             EXPECT_LT(vect3_distance_to_line(P, a.P, b.P), 1e-6) << i;
-            const float step = vect3_dot(minus(P, slice->Items(i - 1)), chord);
+            const float step = vect3_dot(curve_helpers::diff(P, slice->Items(i - 1)), chord);
             EXPECT_GT(step, 0.0f) << i;
             EXPECT_LE(step, 0.25f * std::sqrt(2.0f) + 1e-5f) << i;
         }
