@@ -18,13 +18,17 @@ constexpr double kPi = std::numbers::pi;
 // Handle length of a quarter circle of radius 1 drawn as one cubic element.
 const double kQuarterHandle = 4.0 / 3.0 * (std::numbers::sqrt2 - 1.0);
 constexpr int32_t kMaxArcPieces = 32;
-// Below these the point C of BezierArcsThroughPoint counts as on the chord.
+// Below these BezierArcsThroughPoint draws a straight segment: a chord AB no longer than
+// kMinChord (a distance), or the point C off the chord by less than kMinRelativeDepth chord
+// lengths or kMinDepthRatio times its distance to B along the chord (both not distances but
+// ratios).
 constexpr float kMinChord = 1e-10f;
 constexpr float kMinRelativeDepth = 1e-5f;
 constexpr float kMinDepthRatio = 1e-8f;
-// Handles closer to parallel than this (cross product) meet at the offset of the one before.
+// Not a distance: handles closer to parallel than this (the cross product of their unit
+// directions) meet at the offset of the one before.
 constexpr float kParallelHandles = 1e-5f;
-// The trimmed ends stay this far (in path parameter) inside the crossing.
+// Not a distance: the trimmed ends stay this far (in path parameter) inside the crossing.
 constexpr float kTrimMargin = 0.001f;
 
 t_vect2 vsub(t_vect2 from, t_vect2 to) {

@@ -15,7 +15,8 @@ namespace {
 
 // Bytes of a path record before its element records, besides the selected ids.
 constexpr int64_t kPathHeaderSize = 9 + 4 + 4 + 1 + kShortStringBytes + 10 + 3 + 1 + 4;
-// Ends of consecutive paths touch when both coordinates differ by less than this.
+// A distance, per coordinate: ends of consecutive paths touch when both coordinates differ by
+// less than this.
 constexpr float kTouchTolerance = 1e-8f;
 
 bool touching(t_vect2 a, t_vect2 b) {

@@ -13,13 +13,14 @@ namespace tv {
 
 namespace {
 
-// A path parameter within this of an integer multiple of an element's share counts as on it.
+// Not a distance: a path parameter within this of an integer multiple of an element's share
+// counts as on it.
 constexpr double kParamSnap = 1e-10;
 // Samples of temps_correspondant along the whole path, less one.
 constexpr int32_t kNearestSamples = 25000;
-// Distances from the start below this need no closing element.
+// A distance: an end closer than this to the start needs no closing element.
 constexpr float kClosingGap = 1e-9f;
-// The smallest frame dimension isFerme measures a gap against.
+// A distance: the smallest frame dimension isFerme measures a gap against.
 constexpr float kMinFrameSize = 1e-8f;
 
 t_vect2 vsub(t_vect2 from, t_vect2 to) {

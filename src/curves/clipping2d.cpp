@@ -49,11 +49,11 @@ bool CadreContainsPoint(const t_cadre& p_cadre, t_vect2 p_point) {
 
 namespace {
 
-// Vertices closer than this many grid units to a neighbour, or to the line through their two
-// neighbours, are removed before clipping: they only make slivers.
-constexpr double kDistanceNettoyage = 1.415;
-// Grid units in the larger frame diagonal.
-constexpr double kUnitesParDiagonale = 1e6;
+// A distance in grid units: vertices closer than this to a neighbour, or to the line through
+// their two neighbours, are removed before clipping: they only make slivers.
+constexpr double kCleaningDistance = 1.415;
+// Not a tolerance: grid units in the larger frame diagonal.
+constexpr double kUnitsPerDiagonal = 1e6;
 
 ClipperLib::cInt vers_grille(float p_valeur, double p_echelle) {
     const double v = double(p_valeur) * p_echelle;
@@ -66,14 +66,14 @@ ClipperLib::cInt vers_grille(float p_valeur, double p_echelle) {
 // library allocate a few hundred kilobytes per call for its paths and edges; allocated afresh each
 // time, that memory comes back from the system page by page and filling it costs more than the
 // clipping. Kept, its blocks are reused.
-struct Atelier {
+struct ClipWorkspace {
     ClipperLib::Clipper clipper;
     ClipperLib::Path sujet, masque;
     ClipperLib::PolyTree arbre;
 };
 
-Atelier& atelier() {
-    thread_local Atelier a;
+ClipWorkspace& clip_workspace() {
+    thread_local ClipWorkspace a;
     return a;
 }
 
@@ -82,7 +82,7 @@ void vers_chemin(const t_polygone_2d& p_poly, double p_echelle, ClipperLib::Path
     p_chemin.reserve(p_poly.Elements().size());
     for (const t_vect2& P : p_poly.Elements())
         p_chemin.emplace_back(vers_grille(P[0], p_echelle), vers_grille(P[1], p_echelle));
-    ClipperLib::CleanPolygon(p_chemin, kDistanceNettoyage);
+    ClipperLib::CleanPolygon(p_chemin, kCleaningDistance);
 }
 
 void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_polygone_2d& p_result,
@@ -94,14 +94,14 @@ void decouper(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_poly
         p_result.vider();
         return;
     }
-    const int64_t pas = Round(kUnitesParDiagonale / diagonale);
+    const int64_t pas = Round(kUnitsPerDiagonal / diagonale);
     if (pas == INT64_MIN)
         throw Exception("Coordinate outside allowed range");
     // A frame larger than two million units would round the scale to 0 and collapse every
     // point: one unit per grid step is then the finest grid that still separates them.
     const double echelle = double(std::max<int64_t>(pas, 1));
 
-    Atelier& a = atelier();
+    ClipWorkspace& a = clip_workspace();
     // Both paths are built before the result is emptied: the result may be one of the inputs.
     vers_chemin(p_polyA, echelle, a.sujet);
     vers_chemin(p_polyB, echelle, a.masque);

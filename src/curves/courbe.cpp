@@ -368,11 +368,10 @@ void t_courbe::etirer(t_vect3, t_vect3) {
 
 void t_courbe::StretchKeepingDepth(t_vect3 p_point1, t_vect3 p_point2,
                                    const std::function<void(float)>& p_divideDepth) {
-    // Chords shorter than this have no direction to work with.
-    constexpr float kChordMin = 1e-12f;
+
     const float new_length = vect3_distance(p_point1, p_point2);
     const float old_length = GetLc();
-    if (new_length < kChordMin || old_length < kChordMin) {
+    if (new_length < kProfileChordMin || old_length < kProfileChordMin) {
         set_p1p2vectDir(p_point1, p_point2, PerpendiculaireCorde(p_point1, p_point2));
         return;
     }

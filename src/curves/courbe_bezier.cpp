@@ -19,11 +19,13 @@ constexpr const char* kVersionIsPolyline = "14042003";
 constexpr const char* kVersionCourbeParametree = "02092009";
 constexpr const char* kVersionOptionCourbe = "12012016";
 
-// Chord positions this close to an end solve to the end itself.
+// Not a distance, a fraction of the chord: chord positions this close to an end solve to the end
+// itself.
 constexpr double kSolveEndMargin = 1e-5;
-// A solved chord position is close enough at this distance.
+// A distance, along the chord: a solved chord position is close enough within this.
 constexpr double kSolveTolerance = 1e-6;
-// Parametrised points snap to the segment ends within this local distance.
+// Not a distance, a segment's own parameter: parametrised points snap to the segment ends within
+// this.
 constexpr double kSnapLocal = 0.001;
 // Samples per segment when splitting a parametrised curve.
 constexpr int32_t kSplitSamples = 50;

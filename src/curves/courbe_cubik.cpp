@@ -21,9 +21,8 @@ constexpr const char* kVersionPoTangentes = "11102004";
 constexpr const char* kVersionCourbeParametree = "02092009";
 constexpr const char* kVersionCustom = "19012017";
 constexpr const char* kVersionTangentesMode2 = "10022011";
-// Plan chords shorter than this give no frame for plan moves.
-constexpr float kChordMin = 1e-12f;
-// A shape factor this small gives the tangent point no lever: the tangent factor is reset.
+// Not a distance: a shape factor this small gives the tangent point no lever, and the tangent
+// factor is reset.
 constexpr float kShapeFactorMin = 1e-12f;
 constexpr float kDefaultTangent = 1.2f;
 // Bytes of one custom point in the block.
@@ -362,7 +361,7 @@ void t_courbe_cubik::set_point_controle(int32_t p_indice, t_vect2 p_position) {
     const t_vect2 p2 = vect3_to_vect2(P2);
     t_vect2 u = vect2_sub(p1, p2);
     const float L = vect2_normalize(u);
-    if (L < kChordMin)
+    if (L < kProfileChordMin)
         return;
     const float sigma = vect2_cross(u, vect3_to_vect2(Getvectdir())) < 0.0f ? -1.0f : 1.0f;
     const float a = vect2_dot(u, vect2_sub(p1, p_position)) / L;

@@ -19,8 +19,7 @@ namespace {
 // Points of the mode-4 dense polyline and of the sampled custom splines.
 constexpr int32_t kPointsPolyHD = 1000;
 constexpr int32_t kPointsProfilAjoute = 500;
-// A dense polyline chord shorter than this gives the added profile no position along it.
-constexpr float kChordMinPolyHD = 1e-8f;
+
 // The end conditions of the piecewise cubic take three times the end tangent over the end
 // segment's length.
 constexpr float kEndTangentFactor = 3.0f;
@@ -101,7 +100,7 @@ t_vect3 t_courbe_cubik::Point_a(float t) const {
         const t_vect2 first = f_polyHD->premier();
         t_vect2 u = vect2_sub(first, f_polyHD->dernier());
         const float L = vect2_normalize(u);
-        const float x_r = L <= kChordMinPolyHD ? 0.0f : vect2_dot(u, vect2_sub(first, Q)) / L;
+        const float x_r = L <= kNoDirectionLength ? 0.0f : vect2_dot(u, vect2_sub(first, Q)) / L;
         Q[1] += ProfilAjoute(x_r);
     }
     return Creux_to_point(Q[0], Q[1]);

@@ -14,8 +14,6 @@ namespace {
 
 // The stamp after which the block carries CourbeParametree.
 constexpr const char* kVersionCourbeParametree = "02092009";
-// Chords shorter than this have no direction to work with.
-constexpr float kChordMin = 1e-12f;
 
 } // namespace
 
@@ -89,7 +87,7 @@ void t_courbe_parabolik::set_point_controle(int32_t p_indice, t_vect2 p_position
         Settemps_actif(vect2_dot(u, w) / L);
         return;
     }
-    if (std::fabs(L) < kChordMin) {
+    if (std::fabs(L) < kProfileChordMin) {
         set_vapo(0.0f, 0.5f);
     } else {
         const float sigma = vect2_cross(u, vect3_to_vect2(Getvectdir())) < 0.0f ? -1.0f : 1.0f;

@@ -15,6 +15,18 @@ namespace tv {
 
 namespace {
 
+// Not a distance: a cross product of the two directions (the crossing parameters' denominator) at
+// or below this in magnitude makes the segments parallel.
+constexpr double kParallelCross = 1e-12;
+// A squared distance: a crossing within this of the first one found (1e-7 units) is that crossing
+// again, met through a shared vertex.
+constexpr float kRepeatedCrossingSq = 1e-14f;
+// A squared distance: the two crossings kept out of several must lie farther apart than this.
+constexpr float kDistinctCrossingsSq = 1e-20f;
+// A squared distance: polygon edges not longer than 1e-4 (this squared) run on to the next
+// distinct point.
+constexpr float kShortEdgeSq = 1e-8f;
+
 bool chevauche(float s1, float s2) {
     return (s1 > 0.0f && s2 <= 0.0f) || (s1 < 0.0f && s2 >= 0.0f);
 }
@@ -113,7 +125,7 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
             const t_vect2 S = b[suivant_distinct(b, g, kCoincidentDistanceSq)];
             const double den =
                 double(S[1] - R[1]) * double(Q[0] - P[0]) - double(S[0] - R[0]) * double(Q[1] - P[1]);
-            if (std::fabs(den) <= 1e-12)
+            if (std::fabs(den) <= kParallelCross)
                 continue;
             if ((R[0] > maxX && S[0] > maxX) || (R[0] < minX && S[0] < minX) ||
                 (R[1] > maxY && S[1] > maxY) || (R[1] < minY && S[1] < minY))
@@ -126,7 +138,7 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
                 continue;
             const t_vect2 X{float(P[0] + double(Q[0] - P[0]) * ua), float(P[1] + double(Q[1] - P[1]) * ua)};
             // A crossing that repeats the first one (met again through a shared vertex) is dropped.
-            if (trouves.empty() || vect2_distance_sq(X, trouves[0].X) > 1e-14f)
+            if (trouves.empty() || vect2_distance_sq(X, trouves[0].X) > kRepeatedCrossingSq)
                 trouves.push_back({X, int32_t(f), int32_t(g)});
         }
     }
@@ -143,7 +155,7 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
     } else {
         p_resA.nombre = 2;
         if (trouves.size() > 2) {
-            float dMax = 1e-20f;
+            float dMax = kDistinctCrossingsSq;
             for (size_t i = 0; i < trouves.size(); ++i) {
                 for (size_t j = 0; j < trouves.size(); ++j) {
                     const float d = vect2_distance_sq(trouves[i].X, trouves[j].X);
@@ -197,9 +209,8 @@ void FirstCrossingAlongPolyline(const t_polygone_2d& p_polygon, const t_liste_ve
         const t_vect2 d = vect2_sub(A, B);
         for (size_t c = pg.size() >= 2 ? pg.size() - 1 : 0; c-- > 0;) {
             const t_vect2 C = pg[c];
-            // Edges not longer than 1e-4 run on to the next distinct point.
             size_t iE = c + 1;
-            while (iE + 1 < pg.size() && vect2_distance_sq(C, pg[iE]) <= 1e-8f)
+            while (iE + 1 < pg.size() && vect2_distance_sq(C, pg[iE]) <= kShortEdgeSq)
                 ++iE;
             const t_vect2 E = pg[iE];
             const t_vect2 e = vect2_sub(C, E);

@@ -119,6 +119,10 @@ float t_polygone_2d::Getintegrale() const {
 
 namespace {
 
+// Not a distance, an area: a polygon whose signed area is this small in magnitude has no area
+// centroid.
+constexpr float kNoArea = 1e-20f;
+
 // Area centroid by a fan of triangles from the origin over consecutive points.
 t_vect2 area_centroid(const std::vector<t_vect2>& p) {
     const size_t n = p.size();
@@ -136,7 +140,7 @@ t_vect2 area_centroid(const std::vector<t_vect2>& p) {
         G = {float(double(G[0]) + double(w) * c[0]), float(double(G[1]) + double(w) * c[1])};
         W = float(double(W) + w);
     }
-    if (std::fabs(W) <= 1e-20f)
+    if (std::fabs(W) <= kNoArea)
         return p[0];
     return {float(double(G[0]) / W), float(double(G[1]) / W)};
 }
@@ -282,6 +286,10 @@ t_vect2 t_polygone_2d::VectCordeNorme() const {
 
 namespace {
 
+// A distance along the chord: two points whose projections on it differ by this little have no
+// direction to interpolate along.
+constexpr double kSameProjection = 1e-12;
+
 t_vect2 point_on_segment(t_vect2 A, t_vect2 B, double t) {
     return {float(A[0] + t * (double(B[0]) - A[0])), float(A[1] + t * (double(B[1]) - A[1]))};
 }
@@ -305,7 +313,7 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
         const t_vect2 B = p[size_t(i + 1)];
         const float c = L != nullptr ? L->GET_valeur(i + 1) - L->GET_valeur(i) : vect2_distance(A, B);
         if (T <= S + c) {
-            const double t = c > 1e-10f ? (double(T) - S) / c : 1.0;
+            const double t = c > kNegligibleLength ? (double(T) - S) / c : 1.0;
             p_indicePointAvt = i;
             return point_on_segment(A, B, t);
         }
@@ -315,10 +323,10 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
             if (p_prolongeFin) {
                 // Continue along the last segment that has a direction.
                 int32_t j = n - 2;
-                while (j > 0 && vect2_distance(p[size_t(j)], p[size_t(j + 1)]) <= 1e-8f)
+                while (j > 0 && vect2_distance(p[size_t(j)], p[size_t(j + 1)]) <= kNoDirectionLength)
                     --j;
                 t_vect2 u = vect2_sub(p[size_t(j)], p[size_t(j + 1)]);
-                if (vect2_normalize(u) > 1e-8f)
+                if (vect2_normalize(u) > kNoDirectionLength)
                     result = vect2_add_scaled(B, u, T - p_longueurDevPoly);
             }
             return result;
@@ -354,7 +362,7 @@ t_vect2 t_polygone_2d::PointaAbs(float p_pos, int32_t& p_indicePointAvt) const {
             S += c;
             continue;
         }
-        const double t = c > 1e-10f ? (double(p_pos) - S) / c : 1.0;
+        const double t = c > kNegligibleLength ? (double(p_pos) - S) / c : 1.0;
         p_indicePointAvt = i;
         return point_on_segment(A, B, t);
     }
@@ -382,7 +390,7 @@ t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
     }
     const double dx = xi - xPrev;
     // Two points with the same projection give no direction to interpolate along: the later one.
-    if (std::fabs(dx) <= 1e-12)
+    if (std::fabs(dx) <= kSameProjection)
         return p[size_t(i)];
     return point_on_segment(p[size_t(i - 1)], p[size_t(i)], (X - xPrev) / dx);
 }

@@ -12,9 +12,10 @@ namespace tv {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-// Largest difference between the angle at a spike tip and the angle between the two edges
-// leading into it for the spike to be taken as a real corner of the outline.
-constexpr double kEcartPointeNaturelle = 0.7853981633974483;
+// Not a distance, an angle in radians: the largest difference between the angle at a spike tip
+// and the angle between the two edges leading into it for the spike to be taken as a real corner
+// of the outline.
+constexpr double kNaturalSpikeGap = 0.7853981633974483;
 
 } // namespace
 
@@ -80,7 +81,7 @@ void t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
     if (pointes.empty())
         return;
 
-    const bool ferme = IsFerme(1e-8f);
+    const bool ferme = IsFerme(kClosedEndsDistance);
     const auto estNaturelle = [&](int32_t s) {
         const t_vect2 S = Items(s);
         const int32_t iLoin = trouveIndicePointPlusLoin(S);
@@ -97,7 +98,7 @@ void t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
         const int32_t bb = IndicePointSuivantNonConfondu(b, ferme, ferme);
         const float l1 = vect2_angle(vect2_sub(S, Items(a)), vect2_sub(S, Items(b)));
         const float l2 = vect2_angle(vect2_sub(Items(a), Items(aa)), vect2_sub(Items(b), Items(bb)));
-        return std::fabs(double(l1) - double(l2)) < kEcartPointeNaturelle;
+        return std::fabs(double(l1) - double(l2)) < kNaturalSpikeGap;
     };
     // From the last spike to the first, so that the earlier indices stay valid.
     for (auto it = pointes.rbegin(); it != pointes.rend(); ++it) {

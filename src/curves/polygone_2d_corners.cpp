@@ -18,11 +18,11 @@ using namespace curve_helpers;
 
 namespace {
 
-// Distance below which the two ends of a polygon make it closed for the corner searches.
-constexpr float kClosedEnds = 1e-8f;
-// Distance, relative to the larger frame side, below which an outline's ends close it.
+// Not a distance, a fraction of the larger frame side: an outline whose ends lie closer than this
+// fraction is closed.
 constexpr float kClosedEndsRelative = 1e-5f;
-// Turns below this are part of a smooth curve for the advanced side detection (10 degrees).
+// Not a distance, an angle in radians: turns below this are part of a smooth curve for the
+// advanced side detection (10 degrees).
 constexpr float kSmoothTurnRad = 0.17453292f;
 
 } // namespace
@@ -185,7 +185,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(
     int32_t result = p_idIni;
     float angle_max = 0.0f;
     bool found = false;
-    const bool closed = IsFerme(kClosedEnds);
+    const bool closed = IsFerme(kClosedEndsDistance);
     const t_vect2 origin = get_element(p_idIni);
     const std::vector<int32_t> steps = step_order(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
     const float distance_max_sq = p_SeuilDistanceMax * p_SeuilDistanceMax;
@@ -245,7 +245,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     int32_t result = p_idIni;
     float angle_max = p_angleSeuilMinRd;
     bool found = false;
-    const bool closed = IsFerme(kClosedEnds);
+    const bool closed = IsFerme(kClosedEndsDistance);
     const t_vect2 origin = get_element(p_idIni);
     const float distance_max_sq = p_SeuilDistanceMax * p_SeuilDistanceMax;
     float previous_angle[2] = {0.0f, 0.0f};

@@ -16,6 +16,16 @@
 
 namespace tv {
 
+namespace {
+
+// Not a distance: a cross product of a segment and the line's direction at or below this in
+// magnitude makes them parallel.
+constexpr double kParallelCross = 1e-15;
+// A distance: an end of the line's stretch closer than this to a segment's line lies on it.
+constexpr float kOnLineDistance = 1e-6f;
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Inside tests
 // ---------------------------------------------------------------------------------------------
@@ -191,7 +201,7 @@ bool t_polygone_2d::SensRotationIsTrigo() const {
     const t_vect2 Pc = p[size_t(c)];
     const float angle = vect2_angle(vect2_sub(Pa, L), vect2_sub(L, Pc));
     // Straight through the lowest point: a flat bottom edge, run along it.
-    if (std::fabs(angle) < 1e-10f)
+    if (std::fabs(angle) < kNoTurnAngle)
         return Pc[0] - Pa[0] > 0.0f;
     return angle > 0.0f;
 }
@@ -403,10 +413,10 @@ void SegmentCrossingWithPolylineFrom(const t_liste_vect2& p_polyline, t_vect2 p_
         if (!((a >= -p_tol && b <= p_tol) || (a <= p_tol && b >= -p_tol)))
             continue;
         const t_vect2 S = vect2_sub(P0, P1);
-        if (vect2_length_sq(S) < 1e-15f)
+        if (vect2_length_sq(S) < kDegenerateSegmentSq)
             continue;
         const double sxd = double(S[0]) * D[1] - double(S[1]) * D[0];
-        if (std::fabs(sxd) <= 1e-15)
+        if (std::fabs(sxd) <= kParallelCross)
             continue;
         const double apx = double(P0[0]) - p_A[0];
         const double apy = double(P0[1]) - p_A[1];
@@ -417,7 +427,7 @@ void SegmentCrossingWithPolylineFrom(const t_liste_vect2& p_polyline, t_vect2 p_
         // Both ends of [A, B] strictly on one side of the segment's line: no crossing.
         const auto cote = [&](t_vect2 M) {
             const float d = vect2_signed_distance_to_line(M, P0, P1);
-            return std::fabs(d) < 1e-6f ? 0.0f : d;
+            return std::fabs(d) < kOnLineDistance ? 0.0f : d;
         };
         if (cote(p_A) * cote(p_B) > 0.0f)
             continue;

@@ -21,21 +21,24 @@ using namespace curve_helpers;
 
 namespace {
 
-// Squared distance below which two crossings found from both ends are the same crossing.
+// A squared distance: two crossings found from both ends closer than this are the same crossing.
 constexpr float kSameCrossingSq = 1e-10f;
-// Side-test tolerance of the crossing searches of LimiterAuContour.
+// Not a distance, a cross product: the side-test tolerance of the crossing searches of
+// LimiterAuContour.
 constexpr float kCrossingTolerance = 1e-10f;
-// Largest turn that an extension keeping the curvature may accumulate (30 degrees).
+// Not a distance, an angle in radians: the largest turn that an extension keeping the curvature
+// may accumulate (30 degrees).
 constexpr float kMaxExtensionTurnRad = 0.5235988f;
-// Length of the second, straight extension when the first one found no crossing.
+// A distance: the length of the second, straight extension when the first one found no crossing.
 constexpr float kSecondExtension = 100.0f;
-// Turns and turn products below this count as no turn when the extension compares two turns.
+// Not a distance: turns (radians) and turn products below this count as no turn when the
+// extension compares two turns.
 constexpr float kTurnNegligible = 1e-7f;
-// Largest first step of the straight extension (a distance).
+// A distance: the largest first step of the straight extension.
 constexpr float kStraightStepMax = 1e-6f;
-// Developed length below which a polyline is too short to be cut back.
+// A distance: a polyline whose developed length is no more than this is too short to be cut back.
 constexpr float kLengthNegligible = 1e-8f;
-// Chord length below which a model stretch has no depth to measure.
+// A distance: a model stretch whose chord is no longer than this has no depth to measure.
 constexpr float kModelChordMin = 1e-5f;
 // A cap on the points one extension may add, so that a degenerate end cannot run away.
 constexpr int32_t kMaxExtensionPoints = 1000000;

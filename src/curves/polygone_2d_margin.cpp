@@ -20,13 +20,18 @@ using namespace curve_helpers;
 namespace {
 
 // How far ahead, in segments, the walk looks for a part of the polygon it would run into.
-constexpr int32_t kCandidatsMax = 51;
-// A later contact replaces the best one only when it comes earlier by more than this distance.
-constexpr float kEcartMeilleur = geom_tolerance;
-// Spikes sharper than one degree are dropped from the margin.
-constexpr float kAnglePointe = 0.017453292f;
-// A disk counts as touching a segment only when the segment's line comes this much inside it.
-constexpr float kMargeContact = 0.001f;
+constexpr int32_t kCandidatesMax = 51;
+// A distance: a later contact replaces the best one only when it comes earlier by more than this.
+constexpr float kBetterContactGap = geom_tolerance;
+// Not a distance, an angle in radians: spikes sharper than one degree are dropped from the margin.
+constexpr float kSpikeAngle = 0.017453292f;
+// A distance: a disk counts as touching a segment only when the segment's line comes this much
+// inside it.
+constexpr float kContactDepth = 0.001f;
+// Not a distance: the probe for the inside moves off a segment by this fraction of the larger
+// coordinate of its middle (a few units in the last place), and never by less than
+// geom_tolerance.
+constexpr float kInsideProbeRelative = 1e-6f;
 
 t_vect2 Oppose(t_vect2 v) {
     return {-v[0], -v[1]};
@@ -38,9 +43,9 @@ enum class Contact { ligne, debut, fin };
 // The walk of the mitred margin over the ring of points (the source with the start midpoint
 // inserted). After the last index comes 0: a polygon closed by repetition then shows a
 // degenerate closing segment, which every step skips.
-class MarcheMarge {
+class MarginWalk {
 public:
-    MarcheMarge(std::vector<t_vect2> p_points, float p_marge, bool p_sensTrigo)
+    MarginWalk(std::vector<t_vect2> p_points, float p_marge, bool p_sensTrigo)
         : f_pts(std::move(p_points)), f_n(int32_t(f_pts.size())), f_m(p_marge), f_d(std::fabs(p_marge)),
           f_q(p_sensTrigo) {}
 
@@ -95,7 +100,7 @@ private:
 // lies a margin away from the line, within geom_tolerance): that is no contact. Taken as one, a slot
 // exactly twice the margin wide sent the walk back to where it had been and lost the rest of
 // the outline.
-bool MarcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
+bool MarginWalk::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, float& pv_t) const {
     const t_vect2 w = vect2_sub(p_O0, p_point);
     const float le_long = vect2_dot(w, p_u);
     const float ecart = std::fabs(vect2_cross(p_u, w));
@@ -108,8 +113,8 @@ bool MarcheMarge::ContactExtremite(t_vect2 p_O0, t_vect2 p_u, t_vect2 p_point, f
 // The disk of radius f_d around the offset point, moving from abscissa p_s to the end of the
 // segment AB, against the segment CD: the travel pv_t (from A) of the first contact, the abscissa
 // pv_b, along CD from C, of the foot of the disk centre there, and what of CD it touches.
-bool MarcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t,
-                           float& pv_b, Contact& pv_contact) const {
+bool MarginWalk::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D, float& pv_t,
+                          float& pv_b, Contact& pv_contact) const {
     if (near_equal(p_C, p_D))
         return false;
     t_vect2 u = vect2_sub(p_A, p_B);
@@ -188,14 +193,14 @@ bool MarcheMarge::Balayage(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_v
 // The offset point rolling about the vertex V (from the offset of AV to the offset of VW) on
 // the circle of radius f_d, against the segment GH: pv_r, the rotation before the disk around it
 // first touches GH, and pv_b, where along GH (from G) that happens.
-bool MarcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect2 p_H, float& pv_r,
-                       float& pv_b) const {
-    if (!vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, kMargeContact))
+bool MarginWalk::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect2 p_H, float& pv_r,
+                      float& pv_b) const {
+    if (!vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, kContactDepth))
         return false;
     const t_vect2 uEntree = unit(vect2_sub(p_A, p_V));
     const t_vect2 nuEntree = Cote(uEntree);
     // Already in contact before the roll: the walk along AV dealt with it.
-    if (vect2_circle_touches_segment(vect2_add_scaled(p_V, nuEntree, f_d), p_G, p_H, f_d, kMargeContact))
+    if (vect2_circle_touches_segment(vect2_add_scaled(p_V, nuEntree, f_d), p_G, p_H, f_d, kContactDepth))
         return false;
     const float tour = vect2_angle(vect2_sub(p_A, p_V), vect2_sub(p_V, p_W));
 
@@ -237,7 +242,7 @@ bool MarcheMarge::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vec
 // meet. At a straight continuation the tangent of the half angle is huge and the point falls on
 // the common offset line; at a full reversal it is the vertex offset across the returning
 // segment.
-t_vect2 MarcheMarge::Onglet(int32_t p_iV) const {
+t_vect2 MarginWalk::Onglet(int32_t p_iV) const {
     const t_vect2 V = P(p_iV);
     int32_t ip = p_iV;
     int32_t in = p_iV;
@@ -268,7 +273,7 @@ t_vect2 MarcheMarge::Onglet(int32_t p_iV) const {
     return vect2_add_scaled(V, vect2_perpendicular(a, !f_q), f_m);
 }
 
-std::vector<t_vect2> MarcheMarge::Parcourir(int32_t p_depart) const {
+std::vector<t_vect2> MarginWalk::Parcourir(int32_t p_depart) const {
     std::vector<t_vect2> out;
     std::vector<bool> vu(size_t(f_n), false);
     int32_t c = p_depart;
@@ -296,7 +301,7 @@ std::vector<t_vect2> MarcheMarge::Parcourir(int32_t p_depart) const {
         int32_t jMin = -1;
         Contact contactMin = Contact::ligne;
         const int32_t arrivant = SegmentArrivant(c);
-        for (int32_t k = 0, j = c1; k < kCandidatsMax; ++k, j = Suiv(j)) {
+        for (int32_t k = 0, j = c1; k < kCandidatesMax; ++k, j = Suiv(j)) {
             if (k > 0 && j == c1)
                 break;
             if (j == c || j == arrivant)
@@ -306,7 +311,7 @@ std::vector<t_vect2> MarcheMarge::Parcourir(int32_t p_depart) const {
             Contact contact = Contact::ligne;
             if (!Balayage(A, B, s, P(j), P(Suiv(j)), t, b, contact))
                 continue;
-            if (!touche || t < tMin - kEcartMeilleur) {
+            if (!touche || t < tMin - kBetterContactGap) {
                 touche = true;
                 tMin = t;
                 bMin = b;
@@ -370,7 +375,7 @@ std::vector<t_vect2> MarcheMarge::Parcourir(int32_t p_depart) const {
         float bCoin = 0.0f;
         int32_t jCoin = -1;
         const int32_t premier = Suiv(k);
-        for (int32_t cpt = 0, j = premier; cpt < kCandidatsMax; ++cpt, j = Suiv(j)) {
+        for (int32_t cpt = 0, j = premier; cpt < kCandidatesMax; ++cpt, j = Suiv(j)) {
             if (cpt > 0 && j == premier)
                 break;
             if (j == c || Degenere(j) || versW(j))
@@ -379,7 +384,7 @@ std::vector<t_vect2> MarcheMarge::Parcourir(int32_t p_depart) const {
             float b = 0.0f;
             if (!Coin(A, B, W, P(j), P(Suiv(j)), r, b))
                 continue;
-            if (!coin || r < rMin - kEcartMeilleur) {
+            if (!coin || r < rMin - kBetterContactGap) {
                 coin = true;
                 rMin = r;
                 bCoin = b;
@@ -519,8 +524,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             if (near_equal(A, B))
                 continue;
             const t_vect2 milieu = vect2_middle(A, B);
-            const float sonde =
-                std::max(geom_tolerance, 1e-6f * std::max(std::fabs(milieu[0]), std::fabs(milieu[1])));
+            const float sonde = std::max(
+                geom_tolerance, kInsideProbeRelative * std::max(std::fabs(milieu[0]), std::fabs(milieu[1])));
             const t_vect2 gauche = vect2_perpendicular(unit(vect2_sub(A, B)), true);
             q = est_interieur(vect2_add_scaled(milieu, gauche, sonde));
             break;
@@ -546,7 +551,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             for (int32_t k = 0, j = i + 1; k < autres && libre; ++k, j = (j + 1) % n0) {
                 const t_vect2 C = Items(j);
                 const t_vect2 D = Items((j + 1) % n0);
-                if (!near_equal(C, D) && vect2_circle_touches_segment(M, C, D, d, kMargeContact))
+                if (!near_equal(C, D) && vect2_circle_touches_segment(M, C, D, d, kContactDepth))
                     libre = false;
             }
             if (libre)
@@ -557,9 +562,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
 
     std::vector<t_vect2> anneau = Elements();
     anneau.insert(anneau.begin() + depart + 1, vect2_middle(Items(depart), Items(depart + 1)));
-    const MarcheMarge marche(std::move(anneau), m, q);
+    const MarginWalk marche(std::move(anneau), m, q);
     res->Edit().Points() = marche.Parcourir(depart + 1);
-    res->retirerPointes(kAnglePointe, false);
+    res->retirerPointes(kSpikeAngle, false);
     return res;
 }
 

@@ -22,17 +22,24 @@ namespace {
 
 // Where no segment has its offset middle clear, the start is looked for at these fractions of
 // the segments instead.
-constexpr int32_t kFractionsDepart = 16;
+constexpr int32_t kStartFractions = 16;
 // The signed angle of two opposite directions.
-constexpr float kDemiTour = 3.14159265f;
+constexpr float kHalfTurn = 3.14159265f;
+// An arc turning by less than this angle (radians, about one degree) between ends closer than
+// the square root of kShortArcEndsSq (a squared distance: 1e-3 units) is too short to cut into
+// pieces: the meeting point of its two tangents stands for it.
+constexpr float kShortArcAngle = 0.0175f;
+constexpr float kShortArcEndsSq = 1e-6f;
+// A distance: a margin no wider than this has no mitre to add.
+constexpr float kMitreMarginMin = 1e-6f;
 
 // How the moving disk first touches a later segment CD.
-enum class TypeContact { ligne = 1, debut = 2, fin = 3 };
+enum class ContactKind { ligne = 1, debut = 2, fin = 3 };
 
-struct ContactArrondi {
+struct RoundedContact {
     float tau = 0.0f;      // travel of the disk centre from the offset of A
     float abscisse = 0.0f; // where along CD, from C
-    TypeContact type = TypeContact::ligne;
+    ContactKind type = ContactKind::ligne;
 };
 
 // Pieces of an arc for one precision: Round(p_grandeur / p_precision), or no bound at all when
@@ -44,9 +51,9 @@ int64_t NombrePieces(float p_grandeur, float p_precision) {
     return k == INT64_MIN && p_precision > 0.0f ? std::numeric_limits<int64_t>::max() : k;
 }
 
-class MargeArrondie {
+class RoundedMargin {
 public:
-    MargeArrondie(const t_polygone_2d& p_poly, float p_d, bool p_gauche, bool p_polyFerme,
+    RoundedMargin(const t_polygone_2d& p_poly, float p_d, bool p_gauche, bool p_polyFerme,
                   float p_precisionDist, float p_precisionAngle)
         : f_poly(p_poly), f_pts(p_poly.Elements()), f_n(int32_t(f_pts.size())), f_d(p_d), f_gauche(p_gauche),
           f_ferme(p_polyFerme), f_precisionDist(p_precisionDist), f_precisionAngle(p_precisionAngle) {}
@@ -71,11 +78,11 @@ private:
     bool VersLaMarge(float p_angle) const { return f_gauche ? p_angle > 0.0f : p_angle < 0.0f; }
 
     bool Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D,
-                   ContactArrondi& pv_contact) const;
+                   RoundedContact& pv_contact) const;
     float AngleArc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F) const;
     void Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier);
     bool Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2 p_G, t_vect2 p_H, float& pv_roulis,
-                t_vect2& pv_centre, ContactArrondi& pv_contact) const;
+                t_vect2& pv_centre, RoundedContact& pv_contact) const;
     bool ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_premier, int32_t p_premierSegment,
                     int32_t& pv_suite, float& pv_abscisse, bool& pv_auSommet);
     bool JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abscisse);
@@ -84,8 +91,8 @@ private:
 
 // The disk of radius f_d around the offset point, moving along AB from abscissa p_s, against the
 // segment CD: the earliest contact before the end of AB, if any.
-bool MargeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D,
-                              ContactArrondi& pv_contact) const {
+bool RoundedMargin::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, t_vect2 p_D,
+                              RoundedContact& pv_contact) const {
     t_vect2 u = vect2_sub(p_A, p_B);
     const float L = vect2_normalize(u);
     const t_vect2 nu = vect2_perpendicular(u, f_gauche);
@@ -110,7 +117,7 @@ bool MargeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, 
         return false;
 
     bool trouve = false;
-    const auto candidat = [&](t_vect2 p_X, TypeContact p_type, float p_abscisse) {
+    const auto candidat = [&](t_vect2 p_X, ContactKind p_type, float p_abscisse) {
         const float tau = vect2_distance(O0, p_X);
         if (tau < L && (!trouve || tau < pv_contact.tau)) {
             trouve = true;
@@ -120,7 +127,7 @@ bool MargeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, 
     // Touching an end point while on the stretch Os .. OB. A point the disk only grazes (a
     // margin away from the offset line, within geom_tolerance) is no contact: the end of a segment
     // doubling back along AB lies there, and jumping to it cut the spike off.
-    const auto extremite = [&](t_vect2 p_point, TypeContact p_type, float p_abscisse) {
+    const auto extremite = [&](t_vect2 p_point, ContactKind p_type, float p_abscisse) {
         t_vect2 X1{};
         t_vect2 X2{};
         if (std::fabs(vect2_cross(u, vect2_sub(Os, p_point))) >= f_d - geom_tolerance ||
@@ -130,34 +137,34 @@ bool MargeArrondie::Collision(t_vect2 p_A, t_vect2 p_B, float p_s, t_vect2 p_C, 
             if (vect2_dot(vect2_sub(Xk, Os), vect2_sub(Xk, OB)) <= 0.0f)
                 candidat(Xk, p_type, p_abscisse);
     };
-    extremite(p_C, TypeContact::debut, 0.0f);
+    extremite(p_C, ContactKind::debut, 0.0f);
     t_vect2 e = vect2_sub(p_C, p_D);
     const float Lcd = vect2_normalize(e);
-    extremite(p_D, TypeContact::fin, Lcd);
+    extremite(p_D, ContactKind::fin, Lcd);
     // Touching the inside of CD: the offset segment crosses CD moved by the margin to either side.
     const t_vect2 perpCD = vect2_perpendicular(e, true);
     for (const float signe : {1.0f, -1.0f}) {
         const t_vect2 Cd = vect2_add_scaled(p_C, perpCD, signe * f_d);
         t_vect2 Xc{};
         if (vect2_segment_vectors_intersection(Os, vect2_sub(Os, OB), Cd, vect2_sub(p_C, p_D), Xc))
-            candidat(Xc, TypeContact::ligne, vect2_dot(vect2_sub(p_C, Xc), e));
+            candidat(Xc, ContactKind::ligne, vect2_dot(vect2_sub(p_C, Xc), e));
     }
     return trouve;
 }
 
 // The signed angle of the arc about p_F from p_S to p_E.
-float MargeArrondie::AngleArc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F) const {
+float RoundedMargin::AngleArc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F) const {
     const float a = vect2_angle(vect2_sub(p_F, p_S), vect2_sub(p_F, p_E));
     // At an exact half turn the angle alone does not say which way round: the outline goes round
     // the vertex on the margin's side, clockwise when the margin lies on the left.
-    return f_gauche && a >= kDemiTour ? -a : a;
+    return f_gauche && a >= kHalfTurn ? -a : a;
 }
 
 // Appends the arc of radius f_d about p_F from p_S to p_E (p_S itself only with p_premier).
-void MargeArrondie::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier) {
+void RoundedMargin::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier) {
     const t_vect2 rS = vect2_sub(p_F, p_S);
     const float a = AngleArc(p_S, p_E, p_F);
-    if (std::fabs(a) < 0.0175f && vect2_distance_sq(p_S, p_E) < 1e-6f) {
+    if (std::fabs(a) < kShortArcAngle && vect2_distance_sq(p_S, p_E) < kShortArcEndsSq) {
         // Too short to cut: the meeting point of the two tangents.
         const t_vect2 w = vect2_perpendicular(rS, !f_gauche);
         f_out.push_back(vect2_add_scaled(p_S, w, std::tan(0.5f * std::fabs(a))));
@@ -174,7 +181,7 @@ void MargeArrondie::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier) {
         return;
     }
     // Mitre instead of an arc.
-    if (f_d <= 1e-6f)
+    if (f_d <= kMitreMarginMin)
         return;
     if (p_premier)
         f_out.push_back(p_S);
@@ -194,15 +201,15 @@ void MargeArrondie::Arc(t_vect2 p_S, t_vect2 p_E, t_vect2 p_F, bool p_premier) {
 // of the roll) at which the disk of radius f_d around it touches GH, the disk centre then, and
 // what of GH it touches. Nothing when the disk touches GH before the roll starts: that contact
 // belongs to the walk along the incoming segment.
-bool MargeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2 p_G, t_vect2 p_H,
-                           float& pv_roulis, t_vect2& pv_centre, ContactArrondi& pv_contact) const {
+bool RoundedMargin::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2 p_G, t_vect2 p_H,
+                           float& pv_roulis, t_vect2& pv_centre, RoundedContact& pv_contact) const {
     if (near_equal(p_G, p_H) || !vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, 0.0f) ||
         vect2_circle_touches_segment(vect2_add_scaled(p_V, p_nEntree, f_d), p_G, p_H, f_d, 0.0f))
         return false;
     t_vect2 e = vect2_sub(p_G, p_H);
     const float Lgh = vect2_normalize(e);
     bool trouve = false;
-    const auto compter = [&](t_vect2 p_O, TypeContact p_type, float p_abscisse) {
+    const auto compter = [&](t_vect2 p_O, ContactKind p_type, float p_abscisse) {
         const float roulis = vect2_angle(p_nEntree, vect2_sub(p_V, p_O));
         const bool dedans =
             p_tour > 0.0f ? (roulis >= 0.0f && roulis < p_tour) : (roulis <= 0.0f && roulis > p_tour);
@@ -220,19 +227,19 @@ bool MargeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2
             const t_vect2 pied = vect2_project_on_line(O, p_G, e);
             const float abscisse = vect2_dot(vect2_sub(p_G, pied), e);
             if (abscisse > 0.0f && abscisse < Lgh)
-                compter(O, TypeContact::ligne, abscisse);
+                compter(O, ContactKind::ligne, abscisse);
         }
     }
     // Centres whose disk passes through an end point.
     t_vect2 X1{};
     t_vect2 X2{};
     if (vect2_circle_circle_intersection(p_V, p_G, f_d, f_d, X1, X2) != 0) {
-        compter(X1, TypeContact::debut, 0.0f);
-        compter(X2, TypeContact::debut, 0.0f);
+        compter(X1, ContactKind::debut, 0.0f);
+        compter(X2, ContactKind::debut, 0.0f);
     }
     if (vect2_circle_circle_intersection(p_V, p_H, f_d, f_d, X1, X2) != 0) {
-        compter(X1, TypeContact::fin, Lgh);
-        compter(X2, TypeContact::fin, Lgh);
+        compter(X1, ContactKind::fin, Lgh);
+        compter(X2, ContactKind::fin, Lgh);
     }
     return trouve;
 }
@@ -241,7 +248,7 @@ bool MargeArrondie::Roulis(t_vect2 p_V, t_vect2 p_nEntree, float p_tour, t_vect2
 // disk first touches one of the segments from p_premierSegment on: then true, with the segment
 // the walk goes on along in pv_suite and the abscissa on it in pv_abscisse; pv_auSommet tells a
 // contact with a vertex, whose segment the walk then joins from its start.
-bool MargeArrondie::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_premier,
+bool RoundedMargin::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_premier,
                                int32_t p_premierSegment, int32_t& pv_suite, float& pv_abscisse,
                                bool& pv_auSommet) {
     const float tour = AngleArc(p_S, p_E, p_V);
@@ -249,12 +256,12 @@ bool MargeArrondie::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_pre
     bool coupe = false;
     float roulisMin = 0.0f;
     t_vect2 centre{};
-    ContactArrondi contact;
+    RoundedContact contact;
     int32_t jContact = -1;
     for (int32_t b = p_premierSegment; b <= f_n - 2; ++b) {
         float roulis = 0.0f;
         t_vect2 O{};
-        ContactArrondi c;
+        RoundedContact c;
         if (!Roulis(p_V, nEntree, tour, P(b), P(b + 1), roulis, O, c))
             continue;
         if (!coupe || roulis < roulisMin) {
@@ -270,9 +277,9 @@ bool MargeArrondie::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_pre
         return false;
     }
     Arc(p_S, centre, p_V, p_premier);
-    pv_suite = contact.type == TypeContact::fin ? jContact + 1 : jContact;
-    pv_abscisse = contact.type == TypeContact::ligne ? contact.abscisse : 0.0f;
-    pv_auSommet = contact.type != TypeContact::ligne;
+    pv_suite = contact.type == ContactKind::fin ? jContact + 1 : jContact;
+    pv_abscisse = contact.type == ContactKind::ligne ? contact.abscisse : 0.0f;
+    pv_auSommet = contact.type != ContactKind::ligne;
     return true;
 }
 
@@ -280,14 +287,14 @@ bool MargeArrondie::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_pre
 // towards the margin (or goes straight on), an arc about the vertex where it turns away. An arc
 // whose rolling disk runs into a later segment stops there, and the walk goes on along that
 // segment: true, with the segment in pv_suite and the abscissa on it in pv_abscisse.
-bool MargeArrondie::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abscisse) {
+bool RoundedMargin::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_abscisse) {
     const t_vect2 V = P(p_iV);
     const t_vect2 Pp = f_poly.PointPrecedentNonConfondu(p_iV, f_ferme, f_ferme);
     const t_vect2 Pn = f_poly.PointSuivantNonConfondu(p_iV, f_ferme, f_ferme);
     const float g = vect2_angle(vect2_sub(Pp, V), vect2_sub(V, Pn));
     const t_vect2 uEntree = unit(vect2_sub(Pp, V));
     // A half turn comes out as +pi whichever side the margin is on; the outline goes round it.
-    const bool demiTour = g >= kDemiTour;
+    const bool demiTour = g >= kHalfTurn;
     if (g == 0.0f || (VersLaMarge(g) && !demiTour)) {
         f_out.push_back(
             vect2_add_scaled(vect2_add(V, Decalage(uEntree)), uEntree, -f_d * std::tan(0.5f * std::fabs(g))));
@@ -307,7 +314,7 @@ bool MargeArrondie::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_absci
 // From the contact point just appended round the start of segment pv_j onto its offset line. The
 // arc, too, stops where its rolling disk runs into a later segment (in a notch narrower than the
 // margin), and the walk then goes on along that one, in pv_j and pv_abscisse.
-void MargeArrondie::JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse) {
+void RoundedMargin::JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse) {
     for (bool auSommet = true; auSommet;) {
         const t_vect2 Pj = P(pv_j);
         const t_vect2 Q = f_poly.PointSuivantNonConfondu(pv_j, f_ferme, f_ferme);
@@ -316,7 +323,7 @@ void MargeArrondie::JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse) {
     }
 }
 
-std::vector<t_vect2> MargeArrondie::Parcourir() {
+std::vector<t_vect2> RoundedMargin::Parcourir() {
     f_out.clear();
     int32_t c = 0;
     float s = 0.0f;
@@ -326,7 +333,7 @@ std::vector<t_vect2> MargeArrondie::Parcourir() {
         const t_vect2 B = P(c + 1);
         const t_vect2 u = unit(vect2_sub(A, B));
         bool touche = false;
-        ContactArrondi meilleur;
+        RoundedContact meilleur;
         int32_t jMeilleur = -1;
         const int32_t dernier = c > 0 ? f_n - 2 : f_n - 3;
         for (int32_t b = c + 1; b <= dernier; ++b) {
@@ -336,7 +343,7 @@ std::vector<t_vect2> MargeArrondie::Parcourir() {
                 if (!(f_gauche ? virage > 0.0f : virage <= 0.0f))
                     continue;
             }
-            ContactArrondi contact;
+            RoundedContact contact;
             if (!Collision(A, B, s, P(b), P(b + 1), contact))
                 continue;
             if (!touche || contact.tau < meilleur.tau) {
@@ -353,7 +360,7 @@ std::vector<t_vect2> MargeArrondie::Parcourir() {
             s = abscisse;
         } else {
             f_out.push_back(vect2_add(vect2_add_scaled(A, u, meilleur.tau), Decalage(u)));
-            const bool surFin = meilleur.type == TypeContact::fin;
+            const bool surFin = meilleur.type == ContactKind::fin;
             int32_t suite = surFin ? jMeilleur + 1 : jMeilleur;
             float abscisse = surFin ? 0.0f : meilleur.abscisse;
             if (abscisse < geom_tolerance)
@@ -430,9 +437,9 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
                         depart = i;
                     continue;
                 }
-                for (int32_t k = 1; k < kFractionsDepart && depart < 0; ++k) {
-                    const float fraction = float(k) / float(kFractionsDepart);
-                    if (2 * k != kFractionsDepart && libre(i, fraction)) {
+                for (int32_t k = 1; k < kStartFractions && depart < 0; ++k) {
+                    const float fraction = float(k) / float(kStartFractions);
+                    if (2 * k != kStartFractions && libre(i, fraction)) {
                         depart = i;
                         fractionDepart = fraction;
                     }
@@ -447,7 +454,7 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         copie.StartPolyFermeAtIndice(depart + 1);
     }
 
-    MargeArrondie marge(copie, d, gauche, p_polyFerme, p_precisionDistPtArc, p_precisionAngulaireArc);
+    RoundedMargin marge(copie, d, gauche, p_polyFerme, p_precisionDistPtArc, p_precisionAngulaireArc);
     res->Edit().Points() = marge.Parcourir();
     if (p_optimiserPolyMarge)
         res->OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,

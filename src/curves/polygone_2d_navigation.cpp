@@ -61,6 +61,13 @@ int32_t t_polygone_2d::IndiceDistantIncr(int32_t p_id, int32_t p_Incr, bool p_sa
 
 namespace {
 
+// A squared distance: a segment whose squared length is below this (1e-10 units) is a point, and
+// the nearest point on it is its start.
+constexpr float kPointSegmentSq = 1e-20f;
+// Not a distance, an angle in radians: a turn this close to none or to a half turn leaves the
+// bisector of the two directions undefined; the side, or the direction itself, stands for it.
+constexpr float kBisectorTurn = 1e-6f;
+
 using NeighbourIndex = int32_t (t_polygone_2d::*)(int32_t, bool, bool) const;
 
 // The first point that p_step reaches from p_id that does not coincide with it; the point where
@@ -270,7 +277,7 @@ int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(t_vect2 p_point, float& 
         const t_vect2 A = p[i];
         const t_vect2 B = p[i + 1];
         const t_vect2 AB = vect2_sub(A, B);
-        if (vect2_length_sq(AB) < 1e-20f) {
+        if (vect2_length_sq(AB) < kPointSegmentSq) {
             essayer(vect2_distance_sq(A, p_point), i);
             continue;
         }
@@ -351,7 +358,7 @@ t_vect2 t_polygone_2d::GetTangenteLocale(int32_t p_idPoint, bool p_sauteFin, boo
     vect2_normalize(u2);
     t_vect2 t = vect2_add(u1, u2);
     // The path turns straight back: the mean direction vanishes, take the side instead.
-    if (vect2_length_sq(t) < 1e-10f)
+    if (vect2_length_sq(t) < kOppositeDirectionsSq)
         return vect2_perpendicular(u1, true);
     vect2_normalize(t);
     return t;
@@ -434,9 +441,9 @@ t_vect2 t_polygone_2d::GetVecteurBissectricePolyOuvert(int32_t p_idPoint) const 
     vect2_normalize(v);
     const float a = std::fabs(vect2_angle(u, v));
     const float pi = 3.14159265358979f;
-    if (a < 1e-6f)
+    if (a < kBisectorTurn)
         return vect2_perpendicular(u, false);
-    if (std::fabs(a - pi) < 1e-6f)
+    if (std::fabs(a - pi) < kBisectorTurn)
         return u;
     t_vect2 w = vect2_sub(v, u); // u - v
     vect2_normalize(w);

@@ -15,9 +15,19 @@ namespace tv {
 
 namespace {
 
-constexpr double kDegParRad = 57.29577951308232;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kDemiPi = kPi / 2.0f;
+constexpr float kHalfPi = kPi / 2.0f;
+// Not a distance: a value this small has no sign, and counts as positive.
+constexpr float kNoSign = 1e-10f;
+// A distance: a section whose chord is this short has no frame; all its measures are 0.
+constexpr float kNoChord = 1e-15f;
+// Not a distance, a depth in chord lengths: a section no deeper than this is flat and has no
+// shape factors.
+constexpr float kFlatDepth = 1e-8f;
+// Not a distance, an area: a triangle of the fan no larger than this adds nothing to the mean
+// direction.
+constexpr float kNoTriangleArea = 1e-8f;
 
 // The depth of a point relative to the chord and its position along it, both in chord lengths.
 struct Corde {
@@ -29,7 +39,7 @@ struct Corde {
 };
 
 float signe(float v) {
-    return std::fabs(v) < 1e-10f ? 1.0f : v / std::fabs(v);
+    return std::fabs(v) < kNoSign ? 1.0f : v / std::fabs(v);
 }
 
 // The inner point P projects onto the segment [A, B].
@@ -49,7 +59,7 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
     const t_vect2 B = n > 0 ? dernier() : t_vect2{0.0f, 0.0f};
     t_vect2 u = vect2_sub(A, B);
     const float L = n >= 2 ? vect2_normalize(u) : 0.0f;
-    if (L <= 1e-15f) {
+    if (L <= kNoChord) {
         pv_Front = pv_Draft = pv_Camber = pv_Back = 0.0f;
         pv_EntryDeg = pv_ExitDeg = pv_camber50 = pv_Front2 = pv_Back2 = 0.0f;
         return true;
@@ -103,7 +113,7 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
     pv_Camber = C;
     pv_Draft = D;
 
-    if (std::fabs(C) < 1e-8f) {
+    if (std::fabs(C) < kFlatDepth) {
         pv_Front = 0.0f;
         pv_Back = 0.0f;
     } else {
@@ -112,8 +122,9 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
     }
 
     const float s = signe(C);
-    pv_EntryDeg = float(double(vect2_angle(vect2_sub(A, B), vect2_sub(A, Items(1)))) * kDegParRad / s);
-    pv_ExitDeg = float(double(vect2_angle(vect2_sub(B, Items(n - 2)), vect2_sub(B, A))) * kDegParRad / s);
+    pv_EntryDeg = float(double(vect2_angle(vect2_sub(A, B), vect2_sub(A, Items(1)))) * kDegreesPerRadian / s);
+    pv_ExitDeg =
+        float(double(vect2_angle(vect2_sub(B, Items(n - 2)), vect2_sub(B, A))) * kDegreesPerRadian / s);
 
     pv_camber50 = profondeurA(0.5f);
     pv_Front2 = profondeurA(D / 6.0f);
@@ -193,11 +204,11 @@ t_vect2 t_polygone_2d::DirectionPrincipale(t_vect2 p_PtRef) const {
             const t_vect2 G = vect2_triangle_centroid(p_PtRef, Pi, Pj);
             float h = vect2_angle(axeX, vect2_sub(p_PtRef, G));
             // A direction and its opposite are the same axis: bring h next to the running mean.
-            while (h - b > kDemiPi)
+            while (h - b > kHalfPi)
                 h -= kPi;
-            while (h - b < -kDemiPi)
+            while (h - b < -kHalfPi)
                 h += kPi;
-            if (w > 1e-8f) {
+            if (w > kNoTriangleArea) {
                 b = (b * W + h * w) / (W + w);
                 W += w;
             }
@@ -342,7 +353,7 @@ void t_polygone_2d::CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& p
     const auto tangente = [&](int32_t iFin, int32_t iVoisin, int32_t iSuivant) {
         const t_vect2 P = Items(iFin);
         t_vect2 t = vect2_sub(P, Items(iVoisin));
-        if (std::fabs(AngleAuPoint(iVoisin, false, false)) > 1e-10f) {
+        if (std::fabs(AngleAuPoint(iVoisin, false, false)) > kNoTurnAngle) {
             t_vect2 O = P;
             float rayon = 0.0f;
             circle_through_three_points(P, Items(iVoisin), Items(iSuivant), O, rayon);

@@ -13,6 +13,9 @@ namespace tv {
 
 namespace {
 
+// A distance: consecutive points closer than this are one point before a polyline is split again.
+constexpr float kDuplicatePointDistance = 1e-6f;
+
 // Distance from P to the line through A and C, divided by |C - A| when relative. A span of
 // zero length has no line: the distance to A is taken, undivided.
 float fleche(t_vect2 A, t_vect2 P, t_vect2 C, bool p_relative) {
@@ -66,7 +69,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     if (n < 2 || p_nbSecs < 1)
         return;
     const float L = longueur_dev();
-    if (std::fabs(L) >= 1e-10f) {
+    if (std::fabs(L) >= kNegligibleLength) {
         discretiserSansTenirCompteDesCoinsParPas(L / float(p_nbSecs));
         return;
     }
@@ -80,7 +83,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi) {
-    retirer_doublons_consecutif(1e-6f, false, false);
+    retirer_doublons_consecutif(kDuplicatePointDistance, false, false);
     if (GetCount() < 2)
         return;
     const float L = longueur_dev();
@@ -112,7 +115,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nb
                                                                     bool p_calculFlechesRelatives) {
     if (GetCount() < 2 || p_nbSecs < 1)
         return;
-    retirer_doublons_consecutif(1e-6f, false, false);
+    retirer_doublons_consecutif(kDuplicatePointDistance, false, false);
     // Every point coincided: nothing left to split.
     if (GetCount() < 2)
         return;
@@ -126,11 +129,11 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nb
         return;
 
     // The end points carry a sagitta no inner point reaches, so they are never removed.
-    constexpr float kFlecheExtremite = 1e10f;
+    constexpr float kEndSagitta = 1e10f;
     std::vector<float> fleches(static_cast<size_t>(GetCount()));
     const auto calculer = [&](int32_t i) {
         if (i <= 0 || i >= GetCount() - 1)
-            fleches[size_t(i)] = kFlecheExtremite;
+            fleches[size_t(i)] = kEndSagitta;
         else
             fleches[size_t(i)] = fleche(Items(i - 1), Items(i), Items(i + 1), p_calculFlechesRelatives);
     };
@@ -312,7 +315,7 @@ void t_polygone_2d::SetAdim() {
     t_vect2 u = vect2_sub(P0, p[size_t(n - 1)]);
     const float L = vect2_normalize(u);
     for (int32_t i = 1; i < n - 1; ++i) {
-        if (L > 1e-8f) {
+        if (L > kNoDirectionLength) {
             const t_vect2 v = vect2_sub(P0, p[size_t(i)]);
             p[size_t(i)] = {vect2_dot(u, v) / L, vect2_cross(u, v) / L};
         } else {
@@ -338,7 +341,7 @@ void t_polygone_2d::AccrochePolyOuvertSurPoints(t_vect2 p_Start, t_vect2 p_End) 
     }
     const float corde = longueur_corde();
     // A closed outline has no chord to fit: it is only moved onto p_Start.
-    if (!(corde > 1e-8f)) {
+    if (!(corde > kNoDirectionLength)) {
         Translate(*this, vect2_sub(Items(0), p_Start));
         return;
     }

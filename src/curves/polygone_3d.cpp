@@ -81,6 +81,10 @@ int32_t t_polygone_3d::IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_pol
 
 namespace {
 
+// A distance: a polyline whose developed length is this small has no length to weigh its points
+// by.
+constexpr double kNoWeighingLength = 1e-8;
+
 using NeighbourIndex = int32_t (t_polygone_3d::*)(int32_t, bool, bool) const;
 
 // The first point that p_step reaches from p_id that does not coincide with it; the point where
@@ -328,7 +332,7 @@ t_vect3 t_polygone_3d::GetTangenteLocale(int32_t p_idPoint, bool p_sauteFin, boo
     const t_vect3 u2 = unit(vect3_sub(P, PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
     const t_vect3 s = vect3_add(u1, u2);
     // Where the polyline turns straight back the two directions cancel.
-    if (vect3_length_sq(s) < 1e-10f)
+    if (vect3_length_sq(s) < kOppositeDirectionsSq)
         return u1;
     return unit(s);
 }
@@ -429,7 +433,7 @@ t_vect3 t_polygone_3d::GetBaryCentrePolyOuvert() const {
             S[c] += len * ((double(A[c]) + B[c]) / 2.0);
         L += len;
     }
-    if (L > 1e-8)
+    if (L > kNoWeighingLength)
         return {float(S[0] / L), float(S[1] / L), float(S[2] / L)};
     return {float(S[0]), float(S[1]), float(S[2])};
 }

@@ -26,12 +26,21 @@ double dot_d(t_vect3 a, t_vect3 b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
 }
 
+// Not a distance: a candidate normal's weight within this of the cut-off weight is cut off too.
+constexpr double kWeightCutSlack = 1e-8;
+// Not a distance: an edge whose dot product with the plane's normal is at most this in magnitude
+// runs along the plane and crosses it nowhere.
+constexpr double kAlongPlaneDot = 1e-5;
+// Not a distance: a cross product of two points seen from the barycentre whose squared length is
+// at most this (two points in line with it) adds nothing to the mean normal.
+constexpr float kNoAreaCrossSq = 1e-15f;
+
 const t_vect3 kAxeX{1.0f, 0.0f, 0.0f};
 const t_vect3 kAxeY{0.0f, 1.0f, 0.0f};
 const t_vect3 kAxeZ{0.0f, 0.0f, 1.0f};
 
 // Candidate normals of GetNormaleMoyenne with their weights.
-struct Candidats {
+struct NormalCandidates {
     std::vector<t_vect3> normales;
     std::vector<float> poids;
 };
@@ -39,7 +48,8 @@ struct Candidats {
 // Normals of the triangles of every triple i < j < k of the points, the last point left out.
 // The new method weighs each normal by its area and, in the strict pass, keeps only triangles
 // whose sides are of comparable lengths.
-void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_strict, Candidats& c) {
+void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_strict,
+                         NormalCandidates& c) {
     const int32_t n = int32_t(P.size());
     for (int32_t i = 0; i <= n - 4; ++i) {
         for (int32_t j = i + 1; j <= n - 3; ++j) {
@@ -87,9 +97,9 @@ void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p
     if (premier >= count || premier == 0)
         return;
     const float wLim = w[premier];
-    Candidats gardes;
+    NormalCandidates gardes;
     for (size_t q = 0; q < c.poids.size(); ++q) {
-        if (double(c.poids[q]) >= double(wLim) - 1e-8)
+        if (double(c.poids[q]) >= double(wLim) - kWeightCutSlack)
             continue;
         gardes.normales.push_back(c.normales[q]);
         gardes.poids.push_back(c.poids[q]);
@@ -113,7 +123,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
         const t_vect3 A = Items(i - 1);
         const t_vect3 e = diff(Items(i), A);
         const double D = dot_d(N, e);
-        if (std::fabs(D) <= 1e-5)
+        if (std::fabs(D) <= kAlongPlaneDot)
             continue;
         const double t = -(dot_d(N, A) + d) / D;
         if (t < 0.0 || t > 1.0)
@@ -163,7 +173,7 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
     double S[3] = {0.0, 0.0, 0.0};
     for (int32_t i = 0; i + 1 < n; ++i) {
         const t_vect3 terme = vect3_cross(diff(Items(i), G), diff(Items(i + 1), G));
-        if (vect3_length_sq(terme) <= 1e-15f)
+        if (vect3_length_sq(terme) <= kNoAreaCrossSq)
             continue;
         for (int c = 0; c < 3; ++c)
             S[c] += terme[c];
@@ -218,7 +228,7 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, t_vect3 p_vectRefDir)
     const std::vector<t_vect3>& P = reduit.Elements();
     const int32_t n = reduit.GetCount();
 
-    Candidats c;
+    NormalCandidates c;
     candidats_triangles(P, p_NewMethod, true, c);
     if (c.normales.empty() && n > 8) {
         // Across the widest extent: the normal of the plane holding the extent and the section

@@ -11,6 +11,13 @@ namespace tv {
 
 using namespace curve_helpers;
 
+namespace {
+
+// A distance: a segment shorter than this is a point, and a position on it is its start.
+constexpr float kPointSegmentLength = 1e-20f;
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Points along the polyline
 // ---------------------------------------------------------------------------------------------
@@ -62,7 +69,7 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
         const t_vect3 B = Items(i + 1);
         const float len = vect3_distance(A, B);
         if (T <= c + len) {
-            const double t = len >= 1e-20f ? (double(T) - c) / len : 0.0;
+            const double t = len >= kPointSegmentLength ? (double(T) - c) / len : 0.0;
             p_indicePointAvt = i;
             return lerp(A, B, t);
         }
@@ -74,10 +81,10 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
         return last;
     // Go on along the last segment that has a direction.
     int32_t j = n - 2;
-    while (j > 0 && vect3_distance(Items(j), Items(j + 1)) <= 1e-8f)
+    while (j > 0 && vect3_distance(Items(j), Items(j + 1)) <= kNoDirectionLength)
         --j;
     const t_vect3 d = diff(Items(j + 1), Items(j));
-    if (vect3_length(d) <= 1e-8f)
+    if (vect3_length(d) <= kNoDirectionLength)
         return last;
     return along(last, unit(d), double(T) - p_longueurDevPoly);
 }

@@ -19,10 +19,20 @@ using namespace curve_helpers;
 
 namespace {
 
-// Bend above which a point of a thinned polyline counts as a corner.
-constexpr float kAngleSignificatif = 0.52f;
+// Not a distance, an angle in radians: the bend above which a point of a thinned polyline counts
+// as a corner.
+constexpr float kCornerBend = 0.52f;
 // Most points kept by ReEchantilloner.
-constexpr int32_t kNbPointsSignificatifs = 20;
+constexpr int32_t kMostKeptPoints = 20;
+// A distance: a step between two developed positions below this is not divided by; the position
+// is taken at the step's end.
+constexpr double kNoStep = 1e-7;
+// Not a distance: the ends of a polyline close it when they lie closer than its developed length
+// divided by this.
+constexpr float kClosedLengthDivisor = 1e5f;
+// Not a distance: points of a corner search closer than the developed length divided by this are
+// one point.
+constexpr float kCornerGapDivisor = 1e4f;
 
 } // namespace
 
@@ -41,7 +51,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     dst.clear();
     const t_vect3 first = src.front();
     const t_vect3 last = src.back();
-    if (std::fabs(L) < 1e-10f) {
+    if (std::fabs(L) < kNegligibleLength) {
         dst.push_back(first);
         const t_vect3 step = point3d_scale(diff(last, first), 1.0f / float(p_nbSecs));
         for (int32_t k = 1; k < p_nbSecs; ++k)
@@ -98,7 +108,7 @@ void t_polygone_3d::ReEchantillonerSuivantCorde(const t_liste_reels& p_repartiti
             ++k;
             f = position(k);
         }
-        double t = f - b < 1e-7 ? 1.0 : (e - b) / (f - b);
+        double t = f - b < kNoStep ? 1.0 : (e - b) / (f - b);
         if (!p_ExtendOutOfCurve && e > f)
             t = 1.0;
         dst.push_back(lerp(src[size_t(k - 1)], src[size_t(k)], t));
@@ -209,7 +219,7 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
         denser.push_back(pts.back());
         pts = std::move(denser);
     }
-    const bool ferme = vect3_distance(pts.front(), pts.back()) < L / 1e5f;
+    const bool ferme = vect3_distance(pts.front(), pts.back()) < L / kClosedLengthDivisor;
     if (ferme)
         pts.pop_back();
 
@@ -234,7 +244,7 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
         const t_vect3 in = diff(P, avant);
         const t_vect3 out = diff(apres, P);
         float s = L > 0.0f ? (vect3_length(in) + vect3_length(out)) / L : 0.0f;
-        if (vect3_angle(in, out) > kAngleSignificatif)
+        if (vect3_angle(in, out) > kCornerBend)
             s += 10.0f;
         // The ordering below needs comparable keys: a point with no usable value goes last.
         return std::isnan(s) ? std::numeric_limits<float>::infinity() : s;
@@ -250,7 +260,7 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
         ordre.insert({sig[size_t(i)], i});
     };
     int32_t count = total;
-    while (count > kNbPointsSignificatifs) {
+    while (count > kMostKeptPoints) {
         const int32_t r = ordre.begin()->second;
         ordre.erase(ordre.begin());
         const int32_t p = prev[size_t(r)];
@@ -303,7 +313,7 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
     Q.Edit().Points() = p_poly.Elements();
     const std::vector<t_vect3>& P = Q.Elements();
     const float L = Q.longueur_dev();
-    const float ecartMin = (L / 1e4f) * (L / 1e4f);
+    const float ecartMin = (L / kCornerGapDivisor) * (L / kCornerGapDivisor);
 
     std::vector<int32_t> coins;
     float a = p_seuilAngle;
@@ -348,7 +358,7 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
         int32_t m = 0;
         if (k + 2 == coins.size())
             m = R;
-        else if (F > 1e-10f)
+        else if (F > kNegligibleLength)
             m = int32_t(std::min<int64_t>(R, Round(double(float(R) * l / F))));
         R -= m;
         F -= l;

@@ -1,6 +1,8 @@
 // Fitting a profile curve to a section polyline.
 #include "curves/profile_fit.h"
 
+#include "foundation/tolerances.h"
+
 #include "curves/bezier.h"
 #include "curves/courbe_bezier.h"
 #include "curves/courbe_cubik.h"
@@ -17,13 +19,14 @@ namespace tv {
 
 namespace {
 
-// Shape and tangent factors within this of 0 make the angle conversion meaningless.
+// Not a distance: shape factors and cambers within this of 0 make the angle conversion
+// meaningless.
 constexpr float kFactorEpsilon = 1e-7f;
-// A section whose chord is no longer than this has no frame to measure depths in.
-constexpr float kMinChord = 1e-8f;
-// Below this depth a section counts as flat and its maximum depth is placed at mid-chord.
+// Not a distance, a depth in chord lengths: below this a section counts as flat and its maximum
+// depth is placed at mid-chord.
 constexpr float kFlatCamber = 1e-6f;
-// The tangent iteration stops within a ten-thousandth of the depth, and never finer than this.
+// Not a distance, a depth in chord lengths: the tangent iteration stops within a ten-thousandth
+// of the depth, and never finer than this.
 constexpr float kMinDepthTolerance = 1e-7f;
 constexpr int32_t kMaxTangentSteps = 1000;
 // A turn at the second (or next-to-last) point sharper than twice the turn at the next point
@@ -321,7 +324,7 @@ void FitCourbeToProfilePoly(t_courbe& p_courbe, const t_polygone_2d& p_poly, boo
                             bool p_customResidual, bool p_setTav, bool p_setTar, int32_t p_mode,
                             bool p_smooth, bool p_scanPo) {
     // Without a chord there is no frame to measure the section in: the curve keeps its shape.
-    if (p_poly.GetCount() < 2 || !(p_poly.longueur_corde() >= kMinChord))
+    if (p_poly.GetCount() < 2 || !(p_poly.longueur_corde() >= kNoDirectionLength))
         return;
     if (auto* cubik = dynamic_cast<t_courbe_cubik*>(&p_courbe)) {
         const DirectFit fit{p_tangentIter,   p_keepPo, p_toleranceKeepPo, p_clampFactors,

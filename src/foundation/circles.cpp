@@ -1,6 +1,7 @@
 #include "foundation/circles.h"
 
 #include "foundation/intersections.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ double sq(double v) {
 }
 
 bool tiny_edge(t_vect2 A, t_vect2 B) {
-    return std::fabs(double(B[0]) - A[0]) < 1e-10 && std::fabs(double(B[1]) - A[1]) < 1e-10;
+    return std::fabs(double(B[0]) - A[0]) < kPointEdgeComponent &&
+           std::fabs(double(B[1]) - A[1]) < kPointEdgeComponent;
 }
 
 } // namespace

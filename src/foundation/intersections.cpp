@@ -1,6 +1,7 @@
 #include "foundation/intersections.h"
 
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -11,21 +12,26 @@ namespace tv {
 
 namespace {
 
+// A distance along x: a segment whose ends differ by less than this in x is vertical.
 constexpr double kSlopeEps = 1e-8;
-constexpr double kDegenerateEps = 1e-10;
+// A squared distance, in double: ends of two parallel segments closer than this touch.
 constexpr double kPairEps = 1e-20;
+// Not a distance: a parameter along AB this far outside [0, 1] still lies within the segment.
+constexpr double kSegmentParamSlack = 1e-5;
 
 double sq(double v) {
     return v * v;
 }
 
 bool degenerate2(t_vect2 A, t_vect2 B) {
-    return std::fabs(double(B[0]) - A[0]) < kDegenerateEps && std::fabs(double(B[1]) - A[1]) < kDegenerateEps;
+    return std::fabs(double(B[0]) - A[0]) < kPointEdgeComponent &&
+           std::fabs(double(B[1]) - A[1]) < kPointEdgeComponent;
 }
 
 bool degenerate3(t_vect3 A, t_vect3 B) {
-    return std::fabs(double(B[0]) - A[0]) < kDegenerateEps &&
-           std::fabs(double(B[1]) - A[1]) < kDegenerateEps && std::fabs(double(B[2]) - A[2]) < kDegenerateEps;
+    return std::fabs(double(B[0]) - A[0]) < kPointEdgeComponent &&
+           std::fabs(double(B[1]) - A[1]) < kPointEdgeComponent &&
+           std::fabs(double(B[2]) - A[2]) < kPointEdgeComponent;
 }
 
 // Squared distance computed in double, so that the 1e-20 coincidence threshold is not lost to
@@ -202,9 +208,9 @@ int32_t vect2_line_segment_intersection(t_vect2 P, t_vect2 A, t_vect2 B, t_vect2
     X = Xv;
     s = sv;
     t = tv;
-    if (double(tv) < -1e-5)
+    if (double(tv) < -kSegmentParamSlack)
         return kLineSegBeforeA;
-    if (double(tv) > 1.00001)
+    if (double(tv) > 1.0 + kSegmentParamSlack)
         return kLineSegBeyondB;
     return kLineSegWithin;
 }

@@ -1,6 +1,7 @@
 #include "foundation/list_ops.h"
 
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
@@ -230,7 +231,7 @@ t_vect2 CoordPointLePlusProcheProjete(const t_liste_vect2& p_liste, t_vect2 p_po
 
     auto consider = [&](t_vect2 A, t_vect2 B) {
         const t_vect2 D = vect2_sub(A, B);
-        if (vect2_length_sq(D) <= 1e-15f)
+        if (vect2_length_sq(D) <= kDegenerateSegmentSq)
             return;
         const t_vect2 F = vect2_project_on_line(p_point, A, D);
         // Strictly between A and B: the vectors from F to the two ends point opposite ways.

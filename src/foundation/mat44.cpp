@@ -10,6 +10,11 @@ namespace tv {
 
 namespace {
 
+// Not distances: a diagonal entry (a float) or a pivot (in double) this small in magnitude stops
+// the direct inversion; the general one takes over.
+constexpr float kDirectDiagonalMin = 1e-9f;
+constexpr double kDirectPivotMin = 1e-11;
+
 t_mat44 identity() {
     t_mat44 m{};
     for (int i = 0; i < 4; ++i)
@@ -201,7 +206,7 @@ void mat44_inverse(const t_mat44& M, t_mat44& out) {
     const t_mat44 m = M;
     bool direct = true;
     for (int i = 0; i < 4; ++i)
-        if (std::fabs(m[i][i]) < 1e-9f)
+        if (std::fabs(m[i][i]) < kDirectDiagonalMin)
             direct = false;
     if (direct) {
         double a[4][4];
@@ -210,7 +215,7 @@ void mat44_inverse(const t_mat44& M, t_mat44& out) {
                 a[r][c] = m[r][c];
         for (int i = 0; i < 4 && direct; ++i) {
             const double p = a[i][i];
-            if (std::fabs(p) < 1e-11) {
+            if (std::fabs(p) < kDirectPivotMin) {
                 direct = false;
                 break;
             }

@@ -127,8 +127,9 @@ std::unique_ptr<t_matrice> t_matrice::InverserMatrice(uint8_t& pv_error) const {
 }
 
 std::unique_ptr<t_matrice> t_matrice::InverserMatriceOld(uint8_t& pv_error) const {
-    const float eps = 1e-10f;
-    auto notSmall = [eps](float v) { return !(std::fabs(v) < eps) && !std::isnan(v); };
+    // Not a distance: a pivot this small in magnitude makes the matrix singular.
+    constexpr float kPivotMin = 1e-10f;
+    auto notSmall = [](float v) { return !(std::fabs(v) < kPivotMin) && !std::isnan(v); };
 
     t_matrice A(*this);
     const int32_t n = A.f_nbLignes;
@@ -155,7 +156,7 @@ std::unique_ptr<t_matrice> t_matrice::InverserMatriceOld(uint8_t& pv_error) cons
         if (!notSmall(A.GET_valeur(i, i))) {
             int32_t found = -1;
             for (int32_t r = i + 1; r < n; ++r) {
-                if (std::fabs(A.GET_valeur(r, i)) > eps) {
+                if (std::fabs(A.GET_valeur(r, i)) > kPivotMin) {
                     found = r;
                     break;
                 }
@@ -174,7 +175,7 @@ std::unique_ptr<t_matrice> t_matrice::InverserMatriceOld(uint8_t& pv_error) cons
             if (r == i)
                 continue;
             const float ari = A.GET_valeur(r, i);
-            if (!(std::fabs(ari) > eps))
+            if (!(std::fabs(ari) > kPivotMin))
                 continue;
             const float f = static_cast<float>(-double(ari) / double(A.GET_valeur(i, i)));
             A.Add_ligne_multipliee(i, r, f);

@@ -58,7 +58,7 @@ t_vect2 vect2_bilinear_map(t_vect2 P, t_vect2 O, t_vect2 S, t_vect2 Q00, t_vect2
 //
 // Where the polyline turns back on itself (a turn within kOffsetReversalTurn of a half turn)
 // the two offset lines no longer meet at a usable distance: the vertex is then offset along the
-// next segment's normal only, V + d*n, as at a first vertex.
+// next segment's normal only, V + d*n, as at a first vertex. Not a distance: an angle in radians.
 inline constexpr float kOffsetReversalTurn = 1e-3f;
 void vect2_offset_polyline_vertex(t_vect2 P, t_vect2 V, t_vect2 Q, bool left, bool first, bool last, float d,
                                   t_vect2& X);

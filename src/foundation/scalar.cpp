@@ -6,10 +6,18 @@
 
 namespace tv {
 
+namespace {
+
+// Not a distance: a value this close to an integer is that integer, whatever side rounding left
+// it on.
+constexpr double kIntegerSnap = 1e-10;
+
+} // namespace
+
 int64_t trunc_snapped(double x) {
     const int64_t r = Round(x);
     const double rd = static_cast<double>(r);
-    if (std::fabs(rd - x) <= 1e-10)
+    if (std::fabs(rd - x) <= kIntegerSnap)
         return r;
     if (x > 0.0 && rd > x)
         return r - 1;

@@ -1,18 +1,36 @@
 // The tolerances of the geometry, in one place. Each one says what it compares: a distance (or a
-// difference of coordinates), or a squared distance. A squared tolerance is compared with
-// squared distances only; 1e-12 squared is one millionth of a unit apart, not 1e-12.
+// difference of coordinates), a squared distance, or something that is not a distance (an angle,
+// a factor, a product of vectors). A squared tolerance is compared with squared distances only;
+// 1e-12 squared is one millionth of a unit apart, not 1e-12.
+//
+// A tolerance that only one file has a reason for stays in that file, named and saying the same.
 #pragma once
 
 namespace tv {
+
+// ---- Distances ----------------------------------------------------------------------------------
 
 // The program-wide geometric tolerance, a distance: two coordinates, or two points compared
 // coordinate by coordinate, are equal when they differ by less than this. Never changed at run
 // time.
 inline constexpr float geom_tolerance = 1e-5f;
 
-// A squared distance: two points whose squared distance lies below this are one point for the
-// walking, offsetting and crossing operations of the polylines (1e-6 units apart).
-inline constexpr float kCoincidentDistanceSq = 1e-12f;
+// A distance: a polyline whose two ends lie closer than this is closed (the corner searches, the
+// spike cleaning, the corners of a zone).
+inline constexpr float kClosedEndsDistance = 1e-8f;
+
+// A distance: a segment or a chord no longer than this has no direction. Walks and extrapolations
+// step back past it to a segment that has one; no frame (a profile's chord, a dimensionless
+// section) is built on it.
+inline constexpr float kNoDirectionLength = 1e-8f;
+
+// A distance: a segment or a developed length at or below this is not divided by; a position
+// along it is taken at one of its ends, and a length spread over it is all at its start.
+inline constexpr float kNegligibleLength = 1e-10f;
+
+// A distance: a profile curve whose chord is shorter than this has no direction, so that its
+// stretches and plan moves set its ends only.
+inline constexpr float kProfileChordMin = 1e-12f;
 
 // A distance along a spar: two section heights closer than this are one height, with nothing to
 // interpolate between them.
@@ -22,27 +40,14 @@ inline constexpr float kSameHeightDistance = 1e-6f;
 // this coincide when no threshold is given.
 inline constexpr float kBandCoincidentDistance = 1e-6f;
 
-// Not a distance: a raw facet normal, the cross product of two sides, is degenerate when each of
-// its components lies below this in magnitude.
-inline constexpr float kZeroNormalComponent = 1e-6f;
-
 // A distance in the plane of a point chain: a point whose foot on a segment of the chain lies
 // closer than this is on that segment, and a crossing must lie nearer than the foot by more than
 // this to hide the segment from the point.
 inline constexpr float kPathFootDistance = 1e-9f;
 
-// A distance: sail corners closer than this give no direction (the tack and the clew of a sail
-// whose zones need an in-plane axis).
-inline constexpr float kSailCornersMinDistance = 0.01f;
-
-// Not a distance: a mean normal whose components all lie below this in magnitude is null.
-inline constexpr float kNullNormalComponent = 1e-8f;
-
-// A distance: a corner polyline whose ends are closer than this is closed.
-inline constexpr float kCornersClosedDistance = 1e-8f;
-
-// A length: a seam segment shorter than this gives no ratio along it.
-inline constexpr float kSeamSegmentMinLength = 1e-10f;
+// A distance, per coordinate: an edge whose ends differ by less than this in every coordinate is
+// a point, for the line and circle constructions (compared in double).
+inline constexpr double kPointEdgeComponent = 1e-10;
 
 // A distance across a mast section: a centre or an end point this close to the section's centre
 // line lies on it.
@@ -51,5 +56,43 @@ inline constexpr float kSectionCentreLineDistance = 1e-8f;
 // A distance below a mast section's centre line: points of a half outline further below are on
 // the other half.
 inline constexpr float kHalfSectionCentreLineDistance = 1e-6f;
+
+// A distance: sail corners closer than this give no direction (the tack and the clew of a sail
+// whose zones need an in-plane axis).
+inline constexpr float kSailCornersMinDistance = 0.01f;
+
+// ---- Squared distances --------------------------------------------------------------------------
+
+// A squared distance: two points whose squared distance lies below this are one point for the
+// walking, offsetting and crossing operations of the polylines (1e-6 units apart).
+inline constexpr float kCoincidentDistanceSq = 1e-12f;
+
+// A squared distance: a segment whose squared length is this small (about 3e-8 units) is a point,
+// which the searches along a polyline pass over.
+inline constexpr float kDegenerateSegmentSq = 1e-15f;
+
+// ---- Not distances ------------------------------------------------------------------------------
+
+// Not a distance: a raw facet normal, the cross product of two sides, is degenerate when each of
+// its components lies below this in magnitude.
+inline constexpr float kZeroNormalComponent = 1e-6f;
+
+// Not a distance: a mean normal whose components all lie below this in magnitude is null.
+inline constexpr float kNullNormalComponent = 1e-8f;
+
+// Not a distance: the squared length of the sum of two unit directions below which they are
+// opposite (the path turns straight back) and have no mean direction.
+inline constexpr float kOppositeDirectionsSq = 1e-10f;
+
+// Not a distance, an angle in radians: a turn smaller than this in magnitude is none, the path
+// runs straight on.
+inline constexpr float kNoTurnAngle = 1e-10f;
+
+// Not a distance: a setting that is a factor or a scale counts as changed only when it moves by
+// more than this; a smaller move invalidates nothing and is not carried over.
+inline constexpr float kSettingChange = 1e-6f;
+
+// Not a distance: any value whose magnitude lies below this is zero for real_near_zero.
+inline constexpr float kNearZeroBound = 1e-30f;
 
 } // namespace tv

@@ -12,6 +12,8 @@ constexpr double kPi = std::numbers::pi;
 // Stored constants of the angle routines, kept at their 32-bit values.
 constexpr float kHalfPiF = 1.5707964f;
 constexpr float kThreeHalfPiF = 4.712389f;
+// A distance, per coordinate: a vector whose components are both smaller than this has no angle.
+constexpr double kZeroVectorComponent = 1e-12;
 
 } // namespace
 
@@ -190,7 +192,9 @@ bool vect2_within_tol(t_vect2 a, t_vect2 b, float tol) {
 }
 
 float vect2_angle(t_vect2 a, t_vect2 b) {
-    const auto is_zero = [](t_vect2 v) { return std::fabs(v[0]) < 1e-12 && std::fabs(v[1]) < 1e-12; };
+    const auto is_zero = [](t_vect2 v) {
+        return std::fabs(v[0]) < kZeroVectorComponent && std::fabs(v[1]) < kZeroVectorComponent;
+    };
     if (is_zero(a) || is_zero(b))
         return 0.0f;
     const float d = vect2_dot(a, b);

@@ -1,5 +1,7 @@
 #include "foundation/vect_value.h"
 
+#include "foundation/tolerances.h"
+
 #include <cmath>
 #include <numbers>
 

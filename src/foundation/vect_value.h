@@ -11,9 +11,6 @@
 
 namespace tv {
 
-// Bound below which real_near_zero calls a value zero.
-inline constexpr float kNearZeroBound = 1e-30f;
-
 // Scalars
 
 // The smaller / larger of two floats; on equality a.
@@ -21,7 +18,7 @@ float min_single(float a, float b);
 float max_single(float a, float b);
 int32_t min_int(int32_t a, int32_t b);
 int32_t max_int(int32_t a, int32_t b);
-// |x| < 1e-30
+// |x| < kNearZeroBound
 bool real_near_zero(float x);
 // Direction of (x, y) in [-pi, pi): note the argument order (x first). Near-zero x gives 0 when y
 // is near zero too, else +-pi/2; (-1, 0) gives -pi.

@@ -216,7 +216,7 @@ t_vect3 t_contour_zone::ComputeNormale() {
             if (!(vect3_distance(f_coins->Items(i), f_coins->Items(i + 1)) < longest / kShortCornerEdgeRatio))
                 ++kept;
         const bool aligned = nbCoins < 6 && f_coins->PointsAlignes(kCornersAlignedRelative,
-                                                                   f_coins->IsFerme(kCornersClosedDistance));
+                                                                   f_coins->IsFerme(kClosedEndsDistance));
         useCorners = kept >= 3 && !aligned;
     }
 
@@ -425,7 +425,7 @@ void t_contour_zone::get_PositionPointParRapportAuxCoinsDonnes(t_vect3 p_point, 
                 pv_position = float(longueurDev + double(vect3_dot(vect3_sub(c, p_point), a)));
             return;
         }
-        const float r = s > kSeamSegmentMinLength ? vect3_dot(vect3_sub(b, p_point), a) / s : 0.0f;
+        const float r = s > kNegligibleLength ? vect3_dot(vect3_sub(b, p_point), a) / s : 0.0f;
         P = vect3_add_scaled(debutSegment, vect3_sub(debutSegment, finSegment), r);
     }
     t_vect3 direction = vect3_sub(debutSegment, finSegment);
