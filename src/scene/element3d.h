@@ -28,6 +28,9 @@ class t_elt3d_complexe;
 class t_element3D;
 class t_liste_polygone_3d;
 class t_liste_Color;
+class t_liste_PointsAndQuats;
+// The state of one structural-model build; the rig defines it, the scene only passes it on.
+class t_SuiviModelFile;
 
 // The parts of an element that are drawn.
 enum class DrawPart : uint8_t {
@@ -308,6 +311,43 @@ public:
     // composite's children are exported, added nowhere yet. Only structural lists make one; nil
     // here.
     virtual std::unique_ptr<t_elt3d_complexe> Create_CST_listeObject(const std::string& p_nomCST);
+    // The structural-model walk. The element takes part when it is visible and, unless the
+    // export is forced, when it belongs to the model asked for: for IQ only to the trimming
+    // pre-process model, otherwise to the pre-process model when it is not excluded from it and
+    // to the main model when it is. Given a single element to export, only that element takes
+    // part (composites always do). The elements it refers to are exported first, then, for a
+    // single element, the composite that holds it in p_root; then its name is recorded as
+    // exported. True when it took part; element kinds that write structural objects call this
+    // first and write them only when it gives true. p_CurrentListeObj is the structural list
+    // being filled, p_SuiviModel and p_ListeObjResultDockTune are passed on untouched.
+    //
+    // While an element walks the elements it refers to it is marked: a reference to it met in
+    // that walk (a cycle of references) counts as exported, so the walk ends.
+    virtual bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                              t_SuiviModelFile* p_SuiviModel,
+                                              t_elt3d_complexe* p_CurrentListeObj,
+                                              bool p_forTrimmingPreProcess,
+                                              const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                              bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                              t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
+                                              t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
+    // Exports the elements this element refers to, each as the single element of a walk of
+    // p_root from p_repereRoot, unless its name is already recorded or it is being exported.
+    // Nothing without a list of exported names, for an element already recorded, or for an
+    // excluded one.
+    void CompleterListeElementCSTFileElemDependant(
+        const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+        bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+        TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
+        t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
+    // True while the element walks the elements it refers to.
+    bool GetExportCSTEnCours() const { return f_exportCSTEnCours; }
+    // Hands over the result of a rig-tuning computation: the deformed rig's structural list, the
+    // solver's points and quaternions by node index, the scene-to-model placement and the model
+    // type (as an integer). Elements that can be drawn deformed keep them; nothing here.
+    virtual void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                                       const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                                       const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme);
     // Mass (kg) and barycentre of the element in p_repere; 0 at the origin here.
     virtual void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
                                           t_elt3d_complexe* p_racine, float& pv_masse,
@@ -379,6 +419,10 @@ protected:
     bool f_positionnementGlobal = false;
     std::string f_chemin;
     std::shared_ptr<const ResourceSet> f_listeRessources;
+
+private:
+    // Set while the structural walk exports this element's references; never copied.
+    bool f_exportCSTEnCours = false;
 };
 
 // The identity placement.
