@@ -26,7 +26,9 @@
 
 namespace tv {
 
+class ISailContext;
 class ISeamZone;
+class TStringList;
 class t_BattenMechProp;
 class t_contour_zone;
 class t_element3D;
@@ -167,6 +169,130 @@ public:
     // Stores the corners before the ends.
     void AssignerIndicesCoinsAvP1P2();
 
+    // ---- ends against the zone corners ---------------------------------------------------------
+    // For each end, its developed distance from the given corner before it and the developed
+    // length of its side between the given corners. The stored 3D ends are measured; a seam whose
+    // 3D polyline is empty measures both ends at the origin, at position 0.
+    void get_PositionExtremitesParRapportAuxCoinsDonnes(int32_t p_coinAvantP1, int32_t p_coinAvantP2,
+                                                        int32_t p_coinApresP2, int32_t p_coinApresP1,
+                                                        float& pv_positionP1, float& pv_longueurCoteP1,
+                                                        float& pv_positionP2, float& pv_longueurCoteP2);
+    // The same between the corners around each end, which it also gives.
+    void get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+        float& pv_positionP1, float& pv_longueurCoteP1, float& pv_positionP2, float& pv_longueurCoteP2,
+        int32_t& pv_coinAvantP1, int32_t& pv_coinAvantP2, int32_t& pv_coinApresP2, int32_t& pv_coinApresP1);
+    // The signed angle, in the reference plane, from each end's reference direction to the chord
+    // from end 1 to end 2.
+    void get_AnglesExtremitesParRapportAuSupport(uint8_t p_refAngleP1, uint8_t p_refAngleP2,
+                                                 float& pv_angleP1, float& pv_angleP2);
+    // The reference direction of code p_code at p_point (codes 0, 1 and above 11 keep the support
+    // direction p_support); unit, in the reference plane.
+    t_vect2 DirectionReference(uint8_t p_code, t_vect2 p_point, t_vect2 p_support) const;
+    // Stores the dispositions and moves the seam's ends where they say.
+    void SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes);
+    // Stores the dispositions and nothing else.
+    void SetDispoContraintesSansMAJPosition(const t_dispoContraintes& p_dispoContraintes) {
+        f_dispoContraintes = p_dispoContraintes;
+    }
+    // The dispositions, and the tangent dispositions of a Bezier seam, as the seam lies now.
+    void MAJDispoContraintesSelonPositionCourante();
+
+    // The sail's reference lengths (0 without sail or skeleton): chords between the triangle's
+    // corners and developed lengths of the skeleton's edges.
+    float GetLongueurRefCordeBordure() const;
+    float GetLongueurRefCordeGuindant() const;
+    float GetLongueurRefCordeTetiere() const;
+    float GetLongueurRefCordeChute_HeadFwd() const;
+    float GetLongueurRefCordeChute_HeadAft() const;
+    float GetLongueurRefBordureDev() const;
+    float GetLongueurRefChuteDev() const;
+    float GetLongueurRefGuindantDev() const;
+    float GetLongueurRefTetiereDev() const;
+    // The length position mode p_mode measures its ratio against: p_longueurCote for the modes
+    // that measure along the side.
+    float GetLongueurRefMode(uint8_t p_mode, float p_longueurCote) const;
+
+    // ---- placing ends ---------------------------------------------------------------------------
+    // The named reference points of the zone's sail and their names; false, both nil, without.
+    bool GetListesPtsReference(const t_liste_vect3*& pv_listePts, const TStringList*& pv_listeNoms) const;
+    // Point p_idElemRefInterne of the element of kind p_idTypeElemRef (1 batten, 2 reef, 3
+    // slide) and rank p_idElemRef: looked up by name (any letter case) when both lists are
+    // given, else taken from the seam of that rank in the sail's battens or dressing plan. False
+    // when there is none.
+    bool ChercherPointRefElement(int32_t p_idTypeElemRef, int32_t p_idElemRef, int32_t p_idElemRefInterne,
+                                 const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
+                                 t_vect3& pv_point) const;
+    // The developed distances of the element's point from the two corners of a side (contour
+    // indices p_idCoinDebSurContour to p_idCoinFinSurContour of p_polyContour); both 0 without
+    // element or point. Callers use the distances only.
+    bool FindPosRefPointOnEdge(int32_t p_idTypeElemRef, int32_t p_idElemRef, int32_t p_idElemRefInterne,
+                               const t_liste_vect3* p_listePtsReferenceSource,
+                               const TStringList* p_listePtsReferenceIDSource,
+                               const t_polygone_3d& p_polyContour, int32_t p_idCoinDebSurContour,
+                               int32_t p_idCoinFinSurContour, float& p_posFromDeb, float& p_posFromFin) const;
+    // Appends the points a batten, reef or slide publishes for other seams, and their names;
+    // p_idElem is its rank among the zone's elements of its kind.
+    void Remplir_liste_point_marquage_reference(t_liste_vect3& p_listePts, TStringList& p_listeRefPts,
+                                                int32_t p_idElem);
+    // The point at developed distance p_distance along the outline from its point p_idDebut (a
+    // corner) towards p_idFin (the next corner): the 3D point, the outline segment holding it,
+    // the segment's unit direction in 3D and in the plane, and whether it lies on the extension
+    // of the outline beyond a corner (only a seam that may anchor there runs beyond them). False,
+    // nothing placed, on an outline of fewer than two points.
+    bool PlacerPointSurContour(t_contour_zone& p_contour, int32_t p_idDebut, int32_t p_idFin,
+                               float p_distance, t_vect3& pv_point, int32_t& pv_indiceSegment,
+                               t_vect3& pv_direction3d, t_vect2& pv_direction2d,
+                               bool& pv_ancreSurContourEtendu) const;
+    // The corner the sides of the two ends share (the midpoint of the nearer pair of corners
+    // between them), in the plane.
+    t_vect2 CoinCommunDesCotes() const;
+    // An end of a corner patch built from the other end p_autre: the new end, its segment and the
+    // patch's inner point. False, the outputs untouched, when the construction meets no side.
+    bool PlacerSelonDefinitionPatch(t_vect2 p_autre, float p_angle1, float p_distance, float p_angle2,
+                                    t_vect2& pv_extremite, int32_t& pv_indiceSegment,
+                                    t_vect2& pv_pointInterieur) const;
+    // Both ends of a spreader patch and its two inner points (a small patch at the clew when the
+    // spreader is not usable). False, nothing placed, when the zone has no sail.
+    bool PlacerPatchSpreader(int32_t p_idSpreader, float p_frontOffset, float p_lowerSideAngle,
+                             t_vect2& pv_p1, t_vect2& pv_p2, int32_t& pv_ip1, int32_t& pv_ip2, t_vect2& pv_U,
+                             t_vect2& pv_V) const;
+    // The tangent handle of a Bezier end p_extremite that the tangent disposition gives; false
+    // when it names no side.
+    bool CalculerTangenteBezier(const t_dispoContraintesTgteBezier& p_dispo, t_vect2 p_extremite,
+                                t_vect2& pv_pointTangente) const;
+    // Gives the curve the inner point of a corner patch, or the two of a spreader patch.
+    void AppliquerPointPatch(t_vect2 p_point);
+    void AppliquerPointsPatchSpreader(t_vect2 p_U, t_vect2 p_V);
+    // The curve's middle control point (the middle of the ends for a pole curve of two poles).
+    t_vect2 GetPointControleMilieu() const;
+
+protected:
+    // One end placed on the outline.
+    struct ExtremitePlacee {
+        t_vect3 point{};
+        int32_t indice = -1;
+        t_vect3 direction3d{};
+        t_vect2 direction2d{};
+        bool ancre = false;
+    };
+    // End 2 (p_fin) or end 1 placed by its disposition on the side from corner p_coinAvant to the
+    // next one: the offsets of its reference element, its distance by its mode, then the point.
+    // With p_borner, a seam that may not anchor beyond the corners has its distance brought onto
+    // the side (a distance past the side's end sets pv_borne). False, nothing placed, when the
+    // corner or the outline is not usable.
+    bool PlacerExtremiteSelonDispo(t_contour_zone& p_contour, bool p_fin, int32_t p_coinAvant,
+                                   const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
+                                   bool p_borner, bool& pv_borne, ExtremitePlacee& pv_extremite) const;
+    // The unit direction of the projected outline's segment p_indice ((0, 0) off the outline).
+    t_vect2 DirectionSupport(int32_t p_indice) const;
+    // The constant-angle constraint: with AngleCstP1 the line from p1 at AngleP1 from its
+    // reference direction (p_support1 standing for the support) gives p2 and its segment, the far
+    // one of its two crossings with the projected outline; else with AngleCstP2 the same from p2.
+    // A line that crosses fewer than twice leaves the other end where it is.
+    void AppliquerContrainteAngle(t_vect2& pv_p1, t_vect2& pv_p2, int32_t& pv_ip1, int32_t& pv_ip2,
+                                  t_vect2 p_support1, t_vect2 p_support2) const;
+
+public:
     // ---- settings by kind -------------------------------------------------------------------
     // Frees or empties what the kind does not use.
     void NettoyerProprietesCoutureSelonType();
@@ -677,6 +803,12 @@ protected:
 private:
     // Frees the cached polylines and the triangle list.
     void LibererPolylignes();
+    // The sail of the seam's zone; nil without.
+    ISailContext* GetVoileZone() const;
+    // The tangent disposition of a Bezier end p_extremite whose handle is p_poignee.
+    t_dispoContraintesTgteBezier
+    DispoTangenteDepuisPoignee(t_vect2 p_extremite, t_vect2 p_poignee,
+                               const t_dispoContraintesTgteBezier& p_avant) const;
     // The curve end p_point carried to the surface, or p_stocke when farther than 0.002 from it.
     t_vect3 ExtremiteSurSurface(t_vect3 p_point, t_vect3 p_stocke);
 };

@@ -19,10 +19,6 @@ namespace tv {
 
 namespace {
 
-constexpr int32_t kTypePlanLattes = 1;
-constexpr int32_t kTypePlanPatches = 2;
-constexpr int32_t kTypePlanHabillage = 7;
-
 // Kinds of the length parameter.
 constexpr int8_t kParamLongueur = 0;
 constexpr int8_t kParamFoisBordure = 1;

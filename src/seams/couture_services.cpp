@@ -39,7 +39,6 @@ constexpr float kFractionPointsTropProchesBord = 0.1f;
 constexpr int32_t kDivisionsSimplification = 8;
 // Thinning removes close points only while more than this many are kept.
 constexpr size_t kMinPointsRetraitSimplification = 5;
-constexpr int32_t kTypePlanLattes = 1;
 
 // Edge codes of AdaptToSailEdge.
 enum CodeBord : int8_t {

@@ -124,4 +124,50 @@ inline t_dispoContraintes MakeDispoContraintesDefaut(bool p_actives) {
 inline const t_dispoContraintes kDispoContraintesDefaut = MakeDispoContraintesDefaut(true);
 inline const t_dispoContraintes kDispoContraintesDefautInactives = MakeDispoContraintesDefaut(false);
 
+// ---- position modes -------------------------------------------------------------------------
+// An end lies on its side, the stretch of outline between two corners, of developed length L.
+// Its position mode says how its developed distance from the side's start corner is found: from
+// the start (offset from start + a distance) or from the end (L - offset from end - a distance),
+// the distance being its ratio times a reference length (L itself, or one of the sail's edge
+// lengths) or, in modes 1 and 2, its developed distance. The offsets are those of the end's
+// reference element on the side, 0 without one.
+
+// The modes, by their codes.
+inline constexpr uint8_t kModePatchCoin = 4; // placed by the corner-patch construction
+inline constexpr uint8_t kModeDernierValide = 24;
+// A length: a side or a reference length below this gives no ratio.
+inline constexpr float kLongueurRefMin = 1e-12f;
+
+// The sail's reference length that a mode measures its ratio against.
+enum class ModeReferenceLength : uint8_t {
+    Cote,          // the side's own length
+    CordeChuteFwd, // clew to forward head point
+    CordeChuteAft, // clew to aft head point
+    CordeGuindant, // tack to forward head point
+    CordeBordure,  // tack to clew
+    CordeTetiere,  // forward to aft head point
+    ChuteDev,      // developed leech
+    GuindantDev,   // developed luff
+    BordureDev,    // developed foot
+    TetiereDev,    // developed head
+};
+
+ModeReferenceLength reference_length_of_mode(uint8_t p_mode);
+// Modes measured from the side's end corner.
+bool mode_measured_from_end(uint8_t p_mode);
+// The distance from the side's start corner at which the mode puts the end. Mode 4 (whose patch
+// construction replaces the end afterwards) measures like mode 0 and codes above 24 give 0, so
+// that every caller has a provisional place.
+float seam_end_distance(uint8_t p_mode, float p_longueurCote, float p_posFromDeb, float p_posFromFin,
+                        float p_ratio, float p_longDevTo, float p_longueurRef);
+// The inverse: the distance measured from the mode's corner (p_position - p_posFromDeb from the
+// start, p_longueurCote - p_position - p_posFromFin from the end).
+float seam_end_measured_distance(uint8_t p_mode, float p_longueurCote, float p_position, float p_posFromDeb,
+                                 float p_posFromFin);
+// The ratio of an end at p_position: its measured distance over the mode's reference length
+// (the side's length for modes 0 to 4, 21, 22 and codes above 24). False, pv_ratio untouched,
+// when that length is below 1e-12: there is no ratio to store.
+bool seam_end_ratio(uint8_t p_mode, float p_longueurCote, float p_position, float p_posFromDeb,
+                    float p_posFromFin, float p_longueurRef, float& pv_ratio);
+
 } // namespace tv

@@ -7,15 +7,25 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "seams/seam_dispositions.h"
 #include "surface/surface_records.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tv {
 
 class ISailContext;
 class t_contour_zone;
+class t_couture;
+
+// The kinds of cutting plan a zone belongs to.
+inline constexpr int32_t kTypePlanPanneaux = 0;
+inline constexpr int32_t kTypePlanLattes = 1;
+inline constexpr int32_t kTypePlanPatches = 2;
+inline constexpr int32_t kTypePlanHabillage = 7;
 
 class ISeamZone {
 public:
@@ -35,6 +45,12 @@ public:
     // The kind of the zone's cutting plan (0 panels, 1 battens, 2 patches, 3 strings, 7
     // dressing); -1 without plan.
     virtual int32_t GetType_Plan() { return -1; }
+    // The zone's identifier as messages name it; empty when the zone has none.
+    virtual std::string GetidentificateurZone() { return {}; }
+    // Appends the seams of the zone tree whose kind is in p_typeCouture, in the tree's order (the
+    // branches first, then the zone's own seams, then its layers). The seams stay the zones'.
+    virtual void RemplirListePolysCoutures(t_setTypeCouture /*p_typeCouture*/,
+                                           std::vector<t_couture*>& /*p_liste_ElemCouturesOut*/) {}
 
     // The surface point of the reference-plane point p_Point, searched along the plane normal
     // (from the triangle given when the surface can start there). pv_out is set when the point

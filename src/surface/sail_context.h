@@ -4,6 +4,7 @@
 
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
+#include "foundation/listes.h"
 #include "foundation/types.h"
 #include "zones/zone_enums.h"
 
@@ -13,6 +14,8 @@
 
 namespace tv {
 
+class ISeamZone;
+class TStringList;
 class t_skeleton;
 class t_surface_tarv;
 
@@ -64,6 +67,21 @@ public:
     virtual t_methode_maillage GetMethodeMailleurDefaultPatchLayout() const {
         return t_methode_maillage::MAILLAGE_AUTO;
     }
+    // The named reference points that the battens, reefs and slides of the sail publish, and their
+    // names in the same order; nil when the sail keeps none. Both stay the sail's.
+    virtual const t_liste_vect3* GetlistePtsRefPanneau3d2d() const { return nullptr; }
+    virtual const TStringList* GetlisteNomPtsRefPanneau3d2d() const { return nullptr; }
+    // The root zone of the sail's cutting plan of kind p_typePlan (0 panels, 1 battens, 7
+    // dressing), as its seams see it; nil when the sail has no such plan. The zone stays the
+    // plan's.
+    virtual ISeamZone* GetPlanRootZone(int32_t /*p_typePlan*/) const { return nullptr; }
+    // The spreaders that the sail's spreader-patch measurements find on the leech: for each, its
+    // 3D position, that position in the reference plane of p_arbre's outline, its name, its reef
+    // index (-1) and the width of its patch, appended to the lists. Nothing without measurements.
+    virtual void GetSpreaderPosFromSpreaderPatchesMeasurements(
+        ISeamZone* /*p_arbre*/, t_liste_vect3& /*p_listeSpreaderPos*/,
+        t_liste_vect2& /*p_listeSpreaderPosProj*/, TStringList& /*p_listeSpreaderInfo*/,
+        t_liste_indice& /*p_listeIdRis*/, t_liste_reels& /*p_listeSpreaderPatchWidth*/) const {}
 };
 
 } // namespace tv

@@ -11,12 +11,14 @@
 #include "support/test_sails.h"
 
 #include "foundation/vect_math.h"
+#include "platform/string_list.h"
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -106,6 +108,32 @@ public:
     std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const override {
         return f_contourPrincipal ? std::make_unique<t_polygone_2d>(*f_contourPrincipal) : nullptr;
     }
+    const t_liste_vect3* GetlistePtsRefPanneau3d2d() const override { return f_ptsRef.get(); }
+    const TStringList* GetlisteNomPtsRefPanneau3d2d() const override { return f_nomsPtsRef.get(); }
+    ISeamZone* GetPlanRootZone(int32_t p_typePlan) const override {
+        const auto it = f_plans.find(p_typePlan);
+        return it != f_plans.end() ? it->second : nullptr;
+    }
+    void GetSpreaderPosFromSpreaderPatchesMeasurements(ISeamZone*, t_liste_vect3& p_pos, t_liste_vect2&,
+                                                       TStringList& p_infos, t_liste_indice& p_idRis,
+                                                       t_liste_reels& p_largeurs) const override {
+        for (size_t k = 0; k < f_spreaders.size(); ++k) {
+            p_pos.ajouter(f_spreaders[k]);
+            p_infos.Add("Spreader" + std::to_string(k + 1));
+            p_idRis.ajouter(-1);
+            p_largeurs.Ajouter(f_largeursSpreaders[k]);
+        }
+    }
+
+    // Publishes a named reference point.
+    void AddPointRef(const std::string& p_nom, t_vect3 p_point) {
+        if (!f_ptsRef) {
+            f_ptsRef = std::make_unique<t_liste_vect3>();
+            f_nomsPtsRef = std::make_unique<TStringList>();
+        }
+        f_ptsRef->ajouter(p_point);
+        f_nomsPtsRef->Add(p_nom);
+    }
 
     std::unique_ptr<t_surface_tarv> f_mouleProprietaire;
     std::unique_ptr<t_polygone_3d> f_bords[4];
@@ -116,6 +144,11 @@ public:
     mutable t_vect3 f_geodesiqueDepart{};
     mutable t_polygone_3d f_geodesiqueCible;
     std::unique_ptr<t_polygone_2d> f_contourPrincipal;
+    std::unique_ptr<t_liste_vect3> f_ptsRef;
+    std::unique_ptr<TStringList> f_nomsPtsRef;
+    std::map<int32_t, ISeamZone*> f_plans;
+    std::vector<t_vect3> f_spreaders;
+    std::vector<float> f_largeursSpreaders;
 
 private:
     bool Bord(int p_code, t_polygone_3d& pv_poly, bool p_planDeLattes) const {
@@ -150,6 +183,12 @@ public:
     t_contour_zone* Getcontour_zone() override { return f_contour_zone.get(); }
     ISailContext* GetVoile() override { return f_voile; }
     int32_t GetType_Plan() override { return f_typePlan; }
+    std::string GetidentificateurZone() override { return f_identificateur; }
+    void RemplirListePolysCoutures(t_setTypeCouture p_types, std::vector<t_couture*>& p_out) override {
+        for (t_couture* c : f_coutures)
+            if (p_types.Contains(c->GetTypeCouture()))
+                p_out.push_back(c);
+    }
 
     using ISeamZone::Point_PlanRef_To_Surface;
     t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out,
@@ -228,6 +267,9 @@ public:
     std::unique_ptr<t_contour_zone> f_contour_courant;
     SeamSail* f_voile = nullptr;
     int32_t f_typePlan = 1;
+    std::string f_identificateur;
+    // The seams the zone lists, in order; the tests own them.
+    std::vector<t_couture*> f_coutures;
     std::vector<Appel> f_appels;
     std::vector<Tir> f_tirs;
 };
@@ -337,6 +379,8 @@ public:
     using t_couture::f_GeodesikReference;
     using t_couture::f_indiceCoinAv1;
     using t_couture::f_indiceCoinAv2;
+    using t_couture::f_ip1;
+    using t_couture::f_ip2;
     using t_couture::f_ListeBattenInternalPoints;
     using t_couture::f_ListeLienPointCourbeExterne;
     using t_couture::f_listeReefEyeletProp;

@@ -1,0 +1,568 @@
+// A seam's ends against the corners of its zone: where each end lies along its side, the angles
+// of the chord at the ends, the sail's reference lengths, and the dispositions that say how the
+// ends are found again: set (moving the seam) or refreshed from where the seam lies.
+#include "seams/couture.h"
+
+#include "curves/courbe.h"
+#include "curves/crossings2d.h"
+#include "curves/polygone_2d.h"
+#include "foundation/vect_math.h"
+#include "seams/seam_zone.h"
+#include "surface/contour.h"
+#include "surface/contour_zone.h"
+#include "surface/sail_context.h"
+#include "surface/skeleton.h"
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+// A squared distance: a tangent line whose hit lies this close to its end meets no side there.
+constexpr float kTangenteHitConfonduSq = 1e-10f;
+// A fraction of the handle's length: an extension hit must lie this far ahead of the end.
+constexpr float kTangenteAvanceMinRelative = 0.01f;
+
+t_vect2 Plan(t_vect3 p_point) {
+    return {p_point[0], p_point[1]};
+}
+
+t_vect2 Unitaire(t_vect2 p_v) {
+    vect2_normalize(p_v);
+    return p_v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Measuring the ends
+// ---------------------------------------------------------------------------------------------
+
+void t_couture::get_PositionExtremitesParRapportAuxCoinsDonnes(int32_t p_coinAvantP1, int32_t p_coinAvantP2,
+                                                               int32_t p_coinApresP2, int32_t p_coinApresP1,
+                                                               float& pv_positionP1, float& pv_longueurCoteP1,
+                                                               float& pv_positionP2,
+                                                               float& pv_longueurCoteP2) {
+    pv_positionP1 = 0.0f;
+    pv_longueurCoteP1 = 0.0f;
+    pv_positionP2 = 0.0f;
+    pv_longueurCoteP2 = 0.0f;
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr)
+        return;
+    const bool vide = Getpolygone3d().GetCount() == 0;
+    const t_vect3 debut = vide ? t_vect3{} : f_pointDeb;
+    const t_vect3 fin = vide ? t_vect3{} : f_pointFin;
+    contour->get_PositionPointParRapportAuxCoinsDonnes(
+        debut, f_ip1, p_coinAvantP1, p_coinApresP1, f_PointDebAncreSurContourEtendu,
+        f_CoutureDansPlanProjection, pv_longueurCoteP1, pv_positionP1);
+    contour->get_PositionPointParRapportAuxCoinsDonnes(
+        fin, f_ip2, p_coinAvantP2, p_coinApresP2, f_PointFinAncreSurContourEtendu,
+        f_CoutureDansPlanProjection, pv_longueurCoteP2, pv_positionP2);
+    if (vide) {
+        pv_positionP1 = 0.0f;
+        pv_positionP2 = 0.0f;
+    }
+}
+
+void t_couture::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+    float& pv_positionP1, float& pv_longueurCoteP1, float& pv_positionP2, float& pv_longueurCoteP2,
+    int32_t& pv_coinAvantP1, int32_t& pv_coinAvantP2, int32_t& pv_coinApresP2, int32_t& pv_coinApresP1) {
+    get_indiceCoinAvantEtApres(pv_coinAvantP1, pv_coinAvantP2, pv_coinApresP2, pv_coinApresP1);
+    get_PositionExtremitesParRapportAuxCoinsDonnes(pv_coinAvantP1, pv_coinAvantP2, pv_coinApresP2,
+                                                   pv_coinApresP1, pv_positionP1, pv_longueurCoteP1,
+                                                   pv_positionP2, pv_longueurCoteP2);
+}
+
+t_vect2 t_couture::DirectionSupport(int32_t p_indice) const {
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr)
+        return {};
+    const t_polygone_2d& projete = contour->Getpolygone_projete();
+    if (p_indice < 0 || p_indice + 1 >= projete.GetCount())
+        return {};
+    return Unitaire(vect2_sub(projete.Items(p_indice), projete.Items(p_indice + 1)));
+}
+
+t_vect2 t_couture::DirectionReference(uint8_t p_code, t_vect2 p_point, t_vect2 p_support) const {
+    if (p_code < 2 || p_code > 11)
+        return p_support;
+    t_contour_zone* contour = Get_ContourParent();
+    ISailContext* voile = GetVoileZone();
+    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    if (contour == nullptr || skeleton == nullptr)
+        return p_support;
+    const t_triangle& t = skeleton->Gettriangle();
+    const t_vect2 amure = contour->Projeter_Point3d_Sur_PlanRef(t.amure);
+    const t_vect2 drisse = contour->Projeter_Point3d_Sur_PlanRef(t.drisse);
+    const t_vect2 ecoute = contour->Projeter_Point3d_Sur_PlanRef(t.ecoute);
+    const t_vect2 corne = contour->Projeter_Point3d_Sur_PlanRef(t.corne);
+    t_vect2 d{};
+    switch (p_code) {
+    case 2:
+        d = vect2_sub(ecoute, amure);
+        break;
+    case 3:
+        d = vect2_sub(ecoute, drisse);
+        break;
+    case 4:
+        d = vect2_sub(ecoute, corne);
+        break;
+    case 5:
+        d = vect2_sub(amure, drisse);
+        break;
+    case 6:
+        d = vect2_sub(amure, corne);
+        break;
+    case 7:
+        d = vect2_sub(drisse, corne);
+        break;
+    case 8:
+        d = vect2_sub(p_point, amure);
+        break;
+    case 9:
+        d = vect2_sub(p_point, drisse);
+        break;
+    case 10:
+        d = vect2_sub(p_point, corne);
+        break;
+    default:
+        d = vect2_sub(p_point, ecoute);
+        break;
+    }
+    return Unitaire(d);
+}
+
+void t_couture::get_AnglesExtremitesParRapportAuSupport(uint8_t p_refAngleP1, uint8_t p_refAngleP2,
+                                                        float& pv_angleP1, float& pv_angleP2) {
+    pv_angleP1 = 0.0f;
+    pv_angleP2 = 0.0f;
+    if (!f_courbe)
+        return;
+    const t_vect2 p1 = Plan(f_courbe->GetPoint1());
+    const t_vect2 p2 = Plan(f_courbe->GetPoint2());
+    const t_vect2 corde = vect2_sub(p1, p2);
+    pv_angleP1 = vect2_angle(DirectionReference(p_refAngleP1, p1, DirectionSupport(f_ip1)), corde);
+    pv_angleP2 = vect2_angle(DirectionReference(p_refAngleP2, p2, DirectionSupport(f_ip2)), corde);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference lengths of the sail
+// ---------------------------------------------------------------------------------------------
+
+ISailContext* t_couture::GetVoileZone() const {
+    return f_parent != nullptr ? f_parent->GetVoile() : nullptr;
+}
+
+namespace {
+
+const t_skeleton* SkeletonDe(ISailContext* p_voile) {
+    return p_voile != nullptr ? p_voile->GetSkeleton() : nullptr;
+}
+
+} // namespace
+
+float t_couture::GetLongueurRefCordeBordure() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? vect3_distance(s->Gettriangle().amure, s->Gettriangle().ecoute) : 0.0f;
+}
+
+float t_couture::GetLongueurRefCordeGuindant() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? vect3_distance(s->Gettriangle().amure, s->Gettriangle().drisse) : 0.0f;
+}
+
+float t_couture::GetLongueurRefCordeTetiere() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? vect3_distance(s->Gettriangle().drisse, s->Gettriangle().corne) : 0.0f;
+}
+
+float t_couture::GetLongueurRefCordeChute_HeadFwd() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? vect3_distance(s->Gettriangle().drisse, s->Gettriangle().ecoute) : 0.0f;
+}
+
+float t_couture::GetLongueurRefCordeChute_HeadAft() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? vect3_distance(s->Gettriangle().corne, s->Gettriangle().ecoute) : 0.0f;
+}
+
+float t_couture::GetLongueurRefBordureDev() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? s->Getcontour().GetPolygone_bordure().longueur_dev() : 0.0f;
+}
+
+float t_couture::GetLongueurRefChuteDev() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? s->Getcontour().GetPolygone_chute().longueur_dev() : 0.0f;
+}
+
+float t_couture::GetLongueurRefGuindantDev() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? s->Getcontour().GetPolygone_guindant().longueur_dev() : 0.0f;
+}
+
+float t_couture::GetLongueurRefTetiereDev() const {
+    const t_skeleton* s = SkeletonDe(GetVoileZone());
+    return s != nullptr ? s->Getcontour().GetPolygone_corne().longueur_dev() : 0.0f;
+}
+
+float t_couture::GetLongueurRefMode(uint8_t p_mode, float p_longueurCote) const {
+    switch (reference_length_of_mode(p_mode)) {
+    case ModeReferenceLength::CordeChuteFwd:
+        return GetLongueurRefCordeChute_HeadFwd();
+    case ModeReferenceLength::CordeChuteAft:
+        return GetLongueurRefCordeChute_HeadAft();
+    case ModeReferenceLength::CordeGuindant:
+        return GetLongueurRefCordeGuindant();
+    case ModeReferenceLength::CordeBordure:
+        return GetLongueurRefCordeBordure();
+    case ModeReferenceLength::CordeTetiere:
+        return GetLongueurRefCordeTetiere();
+    case ModeReferenceLength::ChuteDev:
+        return GetLongueurRefChuteDev();
+    case ModeReferenceLength::GuindantDev:
+        return GetLongueurRefGuindantDev();
+    case ModeReferenceLength::BordureDev:
+        return GetLongueurRefBordureDev();
+    case ModeReferenceLength::TetiereDev:
+        return GetLongueurRefTetiereDev();
+    case ModeReferenceLength::Cote:
+        break;
+    }
+    return p_longueurCote;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing the ends by their dispositions
+// ---------------------------------------------------------------------------------------------
+
+bool t_couture::PlacerExtremiteSelonDispo(t_contour_zone& p_contour, bool p_fin, int32_t p_coinAvant,
+                                          const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
+                                          bool p_borner, bool& pv_borne,
+                                          ExtremitePlacee& pv_extremite) const {
+    const t_liste_indice* coins = p_contour.Getindices_coins();
+    const t_polygone_3d* polygone = p_contour.Getpolygone();
+    if (coins == nullptr || polygone == nullptr || p_coinAvant < 0 || p_coinAvant + 1 >= coins->GetCount())
+        return false;
+    const int32_t I = coins->Items(p_coinAvant);
+    const int32_t J = coins->Items(p_coinAvant + 1);
+    if (I < 0 || J >= polygone->GetCount())
+        return false;
+    const t_dispoContraintes& d = f_dispoContraintes;
+    const uint8_t mode = p_fin ? d.modeP2 : d.modeP1;
+    float posFromDeb = 0.0f;
+    float posFromFin = 0.0f;
+    if (p_fin)
+        FindPosRefPointOnEdge(d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, p_listePts,
+                              p_listeNoms, *polygone, I, J, posFromDeb, posFromFin);
+    else
+        FindPosRefPointOnEdge(d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, p_listePts,
+                              p_listeNoms, *polygone, I, J, posFromDeb, posFromFin);
+    const float L = polygone->longueur_dev_entre(I, J);
+    float s = seam_end_distance(mode, L, posFromDeb, posFromFin, p_fin ? d.ratioP2 : d.ratioP1,
+                                p_fin ? d.longDevToP2 : d.longDevToP1, GetLongueurRefMode(mode, L));
+    if (p_borner && !f_AncragePossibleSurContourEtendu) {
+        if (!(s >= 0.0f)) {
+            s = 0.0f;
+        } else if (s > L) {
+            s = L;
+            pv_borne = true;
+        }
+    }
+    return PlacerPointSurContour(p_contour, I, J, s, pv_extremite.point, pv_extremite.indice,
+                                 pv_extremite.direction3d, pv_extremite.direction2d, pv_extremite.ancre);
+}
+
+void t_couture::AppliquerContrainteAngle(t_vect2& pv_p1, t_vect2& pv_p2, int32_t& pv_ip1, int32_t& pv_ip2,
+                                         t_vect2 p_support1, t_vect2 p_support2) const {
+    const t_dispoContraintes& d = f_dispoContraintes;
+    if (!d.AngleCstP1 && !d.AngleCstP2)
+        return;
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr)
+        return;
+    const bool depuisP1 = d.AngleCstP1;
+    const t_vect2 depart = depuisP1 ? pv_p1 : pv_p2;
+    const t_vect2 reference = depuisP1 ? DirectionReference(d.RefAngleP1, depart, p_support1)
+                                       : DirectionReference(d.RefAngleP2, depart, p_support2);
+    const t_vect2 direction = vect2_rotate(reference, depuisP1 ? d.AngleP1 : d.AngleP2);
+    t_res_idpoly res;
+    IntersectLineWithPolyline(contour->Getpolygone_projete(), depart, direction, res);
+    if (!res.inter_Ok)
+        return;
+    // The far crossing; the first along the line when both are as far.
+    const int k = vect2_distance_sq(depart, res.point[1]) > vect2_distance_sq(depart, res.point[0]) ? 1 : 0;
+    if (depuisP1) {
+        pv_p2 = res.point[size_t(k)];
+        pv_ip2 = res.indice[size_t(k)];
+    } else {
+        pv_p1 = res.point[size_t(k)];
+        pv_ip1 = res.indice[size_t(k)];
+    }
+}
+
+void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes) {
+    f_dispoContraintes = p_dispoContraintes;
+    float pos1 = 0.0f;
+    float pos2 = 0.0f;
+    float L1 = 0.0f;
+    float L2 = 0.0f;
+    int32_t avant1 = -1;
+    int32_t avant2 = -1;
+    int32_t apres2 = -1;
+    int32_t apres1 = -1;
+    get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(pos1, L1, pos2, L2, avant1, avant2, apres2,
+                                                                   apres1);
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr || !f_courbe)
+        return;
+    const t_liste_vect3* pts = nullptr;
+    const TStringList* noms = nullptr;
+    GetListesPtsReference(pts, noms);
+
+    ExtremitePlacee e1;
+    ExtremitePlacee e2;
+    bool borne = false;
+    t_vect2 A = Plan(f_courbe->GetPoint1());
+    t_vect2 B = Plan(f_courbe->GetPoint2());
+    int32_t ip1 = f_ip1;
+    int32_t ip2 = f_ip2;
+    t_vect2 support1 = DirectionSupport(ip1);
+    t_vect2 support2 = DirectionSupport(ip2);
+    if (PlacerExtremiteSelonDispo(*contour, false, avant1, pts, noms, false, borne, e1)) {
+        ip1 = e1.indice;
+        f_PointDebAncreSurContourEtendu = e1.ancre;
+        A = contour->Projeter_Point3d_Sur_PlanRef(e1.point);
+        support1 = e1.direction2d;
+    }
+    if (PlacerExtremiteSelonDispo(*contour, true, avant2, pts, noms, false, borne, e2)) {
+        ip2 = e2.indice;
+        f_PointFinAncreSurContourEtendu = e2.ancre;
+        B = contour->Projeter_Point3d_Sur_PlanRef(e2.point);
+        support2 = e2.direction2d;
+    }
+
+    const t_dispoContraintes& d = f_dispoContraintes;
+    bool patch = false;
+    t_vect2 M{};
+    if (d.modeP1 == kModePatchCoin && PlacerSelonDefinitionPatch(B, d.PatchDefP1Angle1, d.PatchDefP1Distance,
+                                                                 d.PatchDefP1Angle2, A, ip1, M))
+        patch = true;
+    if (d.modeP2 == kModePatchCoin && PlacerSelonDefinitionPatch(A, d.PatchDefP2Angle1, d.PatchDefP2Distance,
+                                                                 d.PatchDefP2Angle2, B, ip2, M))
+        patch = true;
+    bool spreader = false;
+    t_vect2 U{};
+    t_vect2 V{};
+    if (d.SpreaderPatchDefSpreaderID >= 0)
+        spreader = PlacerPatchSpreader(d.SpreaderPatchDefSpreaderID, d.SpreaderPatchDefFrontOffsetRelative,
+                                       d.SpreaderPatchDefLowerSideAngle, A, B, ip1, ip2, U, V);
+    AppliquerContrainteAngle(A, B, ip1, ip2, support1, support2);
+
+    set_p1_p2(A, B, ip1, ip2);
+    // The stored 3D ends follow the ends as finally placed.
+    CalculerPointsDebFin(A, B);
+    if (patch)
+        AppliquerPointPatch(M);
+    if (spreader)
+        AppliquerPointsPatchSpreader(U, V);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispositions from the current position
+// ---------------------------------------------------------------------------------------------
+
+void t_couture::MAJDispoContraintesSelonPositionCourante() {
+    float pos[2] = {0.0f, 0.0f};
+    float L[2] = {0.0f, 0.0f};
+    int32_t avant1 = -1;
+    int32_t avant2 = -1;
+    int32_t apres2 = -1;
+    int32_t apres1 = -1;
+    t_dispoContraintes& d = f_dispoContraintes;
+    get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(pos[0], L[0], pos[1], L[1], avant1, avant2,
+                                                                   apres2, apres1);
+    float angle1 = 0.0f;
+    float angle2 = 0.0f;
+    get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, angle1, angle2);
+    f_indiceCoinAv1 = avant1;
+    f_indiceCoinAv2 = avant2;
+    MemoriserCoinsZonePrec();
+
+    // The offsets of each end's reference element on its side.
+    float s0[2] = {0.0f, 0.0f};
+    float s1[2] = {0.0f, 0.0f};
+    t_contour_zone* contour = Get_ContourParent();
+    const t_liste_indice* coins = contour != nullptr ? contour->Getindices_coins() : nullptr;
+    const t_polygone_3d* polygone = contour != nullptr ? contour->Getpolygone() : nullptr;
+    if (coins != nullptr && polygone != nullptr) {
+        const t_liste_vect3* pts = nullptr;
+        const TStringList* noms = nullptr;
+        GetListesPtsReference(pts, noms);
+        const int32_t avant[2] = {f_indiceCoinAv1, f_indiceCoinAv2};
+        for (int e = 0; e < 2; ++e) {
+            if (avant[e] < 0 || avant[e] + 1 >= coins->GetCount())
+                continue;
+            const int32_t I = coins->Items(avant[e]);
+            const int32_t J = coins->Items(avant[e] + 1);
+            if (e == 0)
+                FindPosRefPointOnEdge(d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, pts, noms,
+                                      *polygone, I, J, s0[e], s1[e]);
+            else
+                FindPosRefPointOnEdge(d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, pts, noms,
+                                      *polygone, I, J, s0[e], s1[e]);
+        }
+    }
+
+    d.ContraintesActives = true;
+    d.AngleP1 = angle1;
+    d.AngleP2 = angle2;
+    for (int e = 0; e < 2; ++e) {
+        const uint8_t mode = e == 0 ? d.modeP1 : d.modeP2;
+        float& ratio = e == 0 ? d.ratioP1 : d.ratioP2;
+        float& longDevTo = e == 0 ? d.longDevToP1 : d.longDevToP2;
+        // A side or reference length of nothing gives no ratio: the end keeps the values it had,
+        // which stay finite in the design file.
+        float nouveauRatio = ratio;
+        if (!(L[e] >= kLongueurRefMin) ||
+            !seam_end_ratio(mode, L[e], pos[e], s0[e], s1[e], GetLongueurRefMode(mode, L[e]), nouveauRatio))
+            continue;
+        ratio = nouveauRatio;
+        longDevTo = mode == 2 ? L[e] - pos[e] - s1[e] : pos[e] - s0[e];
+    }
+
+    // The corner-patch values of the ends placed by a patch.
+    if (f_courbe && (d.modeP1 == kModePatchCoin || d.modeP2 == kModePatchCoin)) {
+        const t_vect2 O = CoinCommunDesCotes();
+        const t_vect2 M = GetPointControleMilieu();
+        const t_vect2 debut = f_courbe->get_point_controle(0);
+        const t_vect2 fin = f_courbe->get_point_controle(2);
+        auto valeurs = [&](t_vect2 X, t_vect2 Y, float& pv_angle1, float& pv_distance, float& pv_angle2) {
+            pv_angle1 = std::fabs(vect2_angle(vect2_sub(O, X), vect2_sub(O, M)));
+            const float OX = vect2_distance(O, X);
+            pv_distance = OX > 0.0f ? vect2_distance(O, M) / OX : 0.0f;
+            const float dM = vect2_angle(vect2_sub(M, X), vect2_sub(M, O));
+            const float eM = vect2_angle(vect2_sub(M, X), vect2_sub(M, Y));
+            pv_angle2 = dM >= 0.0f ? eM : -eM;
+        };
+        if (d.modeP1 == kModePatchCoin)
+            valeurs(fin, debut, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2);
+        if (d.modeP2 == kModePatchCoin)
+            valeurs(debut, fin, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2);
+    }
+
+    // The tangent dispositions of a Bezier seam.
+    if (f_courbe && f_courbe->GetType_courbe() == t_type_courbe::bezier) {
+        f_dispoContraintesTgte1 = DispoTangenteDepuisPoignee(
+            f_courbe->get_point_controle(0), f_courbe->get_point_controle(3), f_dispoContraintesTgte1);
+        f_dispoContraintesTgte2 = DispoTangenteDepuisPoignee(
+            f_courbe->get_point_controle(2), f_courbe->get_point_controle(4), f_dispoContraintesTgte2);
+    } else {
+        f_dispoContraintesTgte1.Active = false;
+        f_dispoContraintesTgte2.Active = false;
+    }
+}
+
+t_dispoContraintesTgteBezier
+t_couture::DispoTangenteDepuisPoignee(t_vect2 p_extremite, t_vect2 p_poignee,
+                                      const t_dispoContraintesTgteBezier& p_avant) const {
+    t_dispoContraintesTgteBezier r = p_avant;
+    r.idPolySupport = -1;
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr || contour->Getpolygone() == nullptr)
+        return r;
+    const t_polygone_2d& projete = contour->Getpolygone_projete();
+    const t_polygone_3d& polygone = *contour->Getpolygone();
+    t_vect2 u = vect2_sub(p_extremite, p_poignee);
+    const float l = vect2_normalize(u);
+
+    // The side the hit lies on, the hit's fraction along its segment and how the 3D point there
+    // is measured.
+    auto depuisHit = [&](t_vect2 p_hit, int32_t p_segment, float p_t, bool p_ancre) {
+        if (p_segment < 0 || p_segment + 1 >= polygone.GetCount())
+            return;
+        int32_t avant = -1;
+        int32_t apres = -1;
+        contour->get_indiceCoinAvantEtApres(p_segment, avant, apres);
+        r.idPolySupport = avant;
+        const t_vect3 A = polygone.Items(p_segment);
+        const t_vect3 B = polygone.Items(p_segment + 1);
+        const t_vect3 P = vect3_add_scaled(A, vect3_sub(A, B), p_t);
+        float S = 0.0f;
+        float q = 0.0f;
+        contour->get_PositionPointParRapportAuxCoinsDonnes(P, p_segment, avant, apres, p_ancre,
+                                                           p_ancre && f_CoutureDansPlanProjection, S, q);
+        r.posPolySupportPercentLDev = S != 0.0f ? q / S : 0.0f;
+        const float distance = vect2_distance(p_extremite, p_hit);
+        if (distance == 0.0f) {
+            r.ratio = 0.0f;
+            r.idPolySupport = -1;
+            return;
+        }
+        r.ratio = l / distance;
+        if (vect2_dot(vect2_sub(p_extremite, p_hit), u) < 0.0f)
+            r.ratio = -r.ratio;
+    };
+
+    t_res_idpoly res;
+    IntersectLineWithPolyline(projete, p_extremite, u, res);
+    // The crossing ahead along the handle, unless it is the end itself.
+    if (res.inter_Ok && vect2_distance_sq(res.point[1], p_extremite) >= kTangenteHitConfonduSq) {
+        const int32_t k = res.indice[1];
+        if (k >= 0 && k + 1 < projete.GetCount()) {
+            const t_vect2 A = projete.Items(k);
+            const float longueur = vect2_distance(A, projete.Items(k + 1));
+            const float t = longueur > 0.0f ? vect2_distance(A, res.point[1]) / longueur : 0.0f;
+            depuisHit(res.point[1], k, t, false);
+        }
+        return r;
+    }
+    if (!f_AncragePossibleSurContourEtendu)
+        return r;
+
+    // The extensions of the outline at its sharp corners: the hit nearest the handle, of the
+    // nearest hits of each lying ahead of the end.
+    t_liste_polygone_2d extensions;
+    t_liste_indice indices;
+    contour->get_ExtensionsPolyContour(&extensions, &indices);
+    bool trouve = false;
+    t_vect2 meilleur{};
+    int32_t segment = -1;
+    float meilleureDistance = 0.0f;
+    for (int32_t e = 0; e < extensions.GetCount() && e < indices.GetCount(); ++e) {
+        t_res_idpoly r2;
+        IntersectLineWithPolylineNearPoint(*extensions.get_element(e), p_extremite, u, r2);
+        bool vu = false;
+        t_vect2 proche{};
+        for (int32_t k = 0; k < r2.nombre && k < 2; ++k) {
+            const t_vect2 X = r2.point[size_t(k)];
+            if (vect2_dot(vect2_sub(p_extremite, X), u) <= l * kTangenteAvanceMinRelative)
+                continue;
+            if (!vu || vect2_distance_sq(X, p_extremite) < vect2_distance_sq(proche, p_extremite)) {
+                proche = X;
+                vu = true;
+            }
+        }
+        if (!vu)
+            continue;
+        const float distance = vect2_distance_sq(proche, p_poignee);
+        if (!trouve || distance < meilleureDistance) {
+            trouve = true;
+            meilleur = proche;
+            meilleureDistance = distance;
+            segment = indices.Items(e);
+        }
+    }
+    if (!trouve || segment < 0 || segment + 1 >= projete.GetCount())
+        return r;
+    const t_vect2 A = projete.Items(segment);
+    t_vect2 direction = vect2_sub(A, projete.Items(segment + 1));
+    const float longueur = vect2_normalize(direction);
+    const float t = longueur > 0.0f ? vect2_dot(vect2_sub(A, meilleur), direction) / longueur : 0.0f;
+    depuisHit(meilleur, segment, t, true);
+    return r;
+}
+
+} // namespace tv
