@@ -1,6 +1,7 @@
 #include "foundation/tokenisers.h"
 
 #include "foundation/units.h"
+#include "platform/number_text.h"
 #include "platform/text_utils.h"
 
 namespace tv {
@@ -151,12 +152,33 @@ double read_line_real(std::string& line) {
     return text_to_float(next_token(line), 0.0);
 }
 
+namespace {
+
+thread_local int64_t t_refused_floats = 0;
+
+// A number too large even for a double is still a number, refused for its size.
+bool beyond_double(std::string_view token) {
+    long double wide = 0;
+    return read_decimal_text(trim_view(token), wide) == 0;
+}
+
+} // namespace
+
 float read_line_float(std::string& line, bool skip, float default_value) {
     if (skip)
         drop_through_equals(line);
+    const std::string token = next_token(line);
     int32_t error = 0;
-    const double value = text_to_float_checked(next_token(line), default_value, error);
-    return error == 0 ? static_cast<float>(value) : default_value;
+    const double value = text_to_float_checked(token, default_value, error);
+    if (error == 0 && fits_float(value))
+        return static_cast<float>(value);
+    if (error == 0 || beyond_double(token))
+        ++t_refused_floats;
+    return default_value;
+}
+
+int64_t refused_float_count() {
+    return t_refused_floats;
 }
 
 double read_line_double(std::string& line, double default_value) {

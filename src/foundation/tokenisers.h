@@ -38,7 +38,12 @@ bool skip_to_open_bracket(std::string& line);
 
 // 0 when the token is not a number.
 double read_line_real(std::string& line);
+// A number no float holds is refused like one that does not parse: the default, and
+// refused_float_count() goes up by one.
 float read_line_float(std::string& line, bool skip, float default_value);
+// How many numbers read_line_float has refused on this thread so far: a reader compares the
+// count before and after a line to say which lines lost a number.
+int64_t refused_float_count();
 double read_line_double(std::string& line, double default_value);
 // "1" is true, any other non-empty token false, an empty token the default.
 bool read_line_bool(std::string& line, bool default_value, bool skip);

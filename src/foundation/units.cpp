@@ -680,7 +680,8 @@ float parse_measure(std::string_view text, t_Unite internal_unit, t_Unite displa
 
 void float_to_text_checked(double value, std::string& text, int32_t& error) {
     error = 0;
-    text = general_number_text(value, -4);
+    // What is written here goes into files: never "INF" or "NAN".
+    text = general_number_text(stored_number(value), -4);
 }
 
 std::string float_to_text(double value) {

@@ -116,8 +116,9 @@ float parse_measure(std::string_view text, t_Unite internal_unit, t_Unite displa
 
 // ---- locale-free text of plain numbers -----------------------------------------------------
 
-// 15 significant digits, fixed notation for 1e-4 <= |v| < 1e15, else "1.5E20" / "1E-5".
-// "NAN", "INF", "-INF" for values that are not finite.
+// 15 significant digits, fixed notation for 1e-4 <= |v| < 1e15, else "1.5E20" / "1E-5". The
+// text is what a file holds: a value that is not finite is written as stored_number makes it
+// (0, or the largest float of its sign).
 void float_to_text_checked(double value, std::string& text, int32_t& error);
 std::string float_to_text(double value);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 #include <system_error>
 
 namespace tv {
@@ -181,6 +182,21 @@ int32_t read_decimal_text(std::string_view text, double& value, DecimalUnderflow
 
 int32_t read_decimal_text(std::string_view text, long double& value, DecimalUnderflow underflow) {
     return read_decimal(text, value, underflow);
+}
+
+bool fits_float(double value) {
+    // Half a unit in the last place above the largest float: from there on, rounding to a float
+    // gives an infinity. Not a number fails the comparison too.
+    constexpr double kFloatOverflow = 0x1.ffffffp127;
+    return std::fabs(value) < kFloatOverflow;
+}
+
+double stored_number(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (std::isinf(value))
+        return std::copysign(static_cast<double>(std::numeric_limits<float>::max()), value);
+    return value;
 }
 
 int32_t read_integer_text(std::string_view text, const IntegerLimits& limits, IntegerText& parsed) {

@@ -49,6 +49,19 @@ inline int64_t Round(long double value) {
 std::string general_number_text(double value, int lowest_fixed_exponent);
 std::string general_number_text(long double value, int lowest_fixed_exponent);
 
+// ---- numbers kept in files ---------------------------------------------------------------------
+
+// Files hold finite numbers, and none beyond what a float holds, since geometry is kept in floats.
+// Readers refuse a number a float cannot hold (a warning that says where, the default kept) rather
+// than store an infinity; writers never write "INF" or "NAN", but stored_number of the value.
+
+// True when the value is finite and stays finite as a float (the largest float, 3.40282346638529E38,
+// included).
+bool fits_float(double value);
+// What a writer puts in a file for a value: the value when it is finite, 0 for a value that is
+// not a number, the largest float of its sign for an infinity.
+double stored_number(double value);
+
 // ---- reading ------------------------------------------------------------------------------------
 
 // What reading a magnitude too small for the type gives.

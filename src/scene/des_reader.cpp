@@ -13,6 +13,7 @@
 #include "scene/filaire_3d.h"
 #include "scene/pelt.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <numbers>
@@ -25,6 +26,9 @@ namespace {
 
 // Atomic, so that a developer installed on one thread is seen whole by another.
 std::atomic<IPieceDeveloper*> g_piece_developer{nullptr};
+
+// A warning lists this many lines at most.
+constexpr size_t kMaxListedDesLines = 10;
 
 // The folder of a file name, without its trailing delimiter; empty for an empty name.
 std::string folder_of(const std::string& p_fichier) {
@@ -51,7 +55,10 @@ public:
 
     // False when the read must stop.
     bool ReadLine(const std::string& p_ligne);
+    // Line p_number (from 1) held a number too large to be kept.
+    void NoteRefusedNumbers(int32_t p_number, const std::string& p_ligne);
     void ReportRefusedPaths();
+    void ReportRefusedNumbers();
 
 private:
     t_element3D* Placer(std::unique_ptr<t_element3D> p_element);
@@ -93,6 +100,7 @@ private:
     bool f_continuation = false;
     t_parametre f_parametre = t_parametre::pa_rien;
     std::vector<std::string> f_refusedPaths;
+    std::vector<std::string> f_refusedNumberLines;
 };
 
 t_pElt* DesSceneReader::CurrentParams() const {
@@ -352,6 +360,23 @@ void DesSceneReader::CloseFrame() {
         f_frames.back().frame->ajouter_element(std::move(closing.element));
 }
 
+void DesSceneReader::NoteRefusedNumbers(int32_t p_number, const std::string& p_ligne) {
+    f_refusedNumberLines.push_back("line " + std::to_string(p_number) + ": " + p_ligne);
+}
+
+void DesSceneReader::ReportRefusedNumbers() {
+    if (f_refusedNumberLines.empty())
+        return;
+    std::string message = "These lines of the scene description hold numbers too large to be kept; the "
+                          "values read as their defaults:";
+    const size_t shown = std::min(f_refusedNumberLines.size(), kMaxListedDesLines);
+    for (size_t i = 0; i < shown; ++i)
+        message += "\n" + f_refusedNumberLines[i];
+    if (shown < f_refusedNumberLines.size())
+        message += "\n(and " + std::to_string(f_refusedNumberLines.size() - shown) + " more)";
+    current_notifier().ShowMessage(message);
+}
+
 void DesSceneReader::ReportRefusedPaths() {
     if (f_refusedPaths.empty())
         return;
@@ -409,10 +434,16 @@ void ReadDesScene(const std::string& p_nomFichier, const TStringList* p_lignes, 
         return;
     }
     DesSceneReader reader(p_cible, p_pieces, p_nomsElements, p_nomsAncrages, p_fichierReference);
-    for (int i = 0; i < lines->GetCount(); ++i)
-        if (!reader.ReadLine((*lines)[i]))
+    for (int i = 0; i < lines->GetCount(); ++i) {
+        const int64_t refused = refused_float_count();
+        const bool go_on = reader.ReadLine((*lines)[i]);
+        if (refused_float_count() != refused)
+            reader.NoteRefusedNumbers(i + 1, (*lines)[i]);
+        if (!go_on)
             break;
+    }
     reader.ReportRefusedPaths();
+    reader.ReportRefusedNumbers();
 }
 
 void CollectAnchorNames(t_elt3d_complexe& p_composite, TStringList& p_noms, const std::string& p_nomExclu,

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "support/byte_builder.h"
+#include "support/recording_notifier.h"
 #include "support/stamps.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 namespace tv {
 namespace {
@@ -282,6 +284,35 @@ TEST(SailChartXml, AttributesIgnoreCaseVisibleWordsAndMissingParts) {
     EXPECT_THROW(chart.LoadFromXMLFile(file), Exception);
     EXPECT_THROW(chart.LoadFromXMLFile(dir.file("none.xml")), Exception);
     EXPECT_EQ(chart.GetCount(), 1);
+}
+
+TEST(SailChartXml, NumbersNoFloatHoldsAreNeitherReadNorWritten) {
+    test::TempDir dir;
+    const std::string file = dir.file("numbers.xml");
+    test::write_text(file, "<crossoverchart><elements><element><offsetText X=\"1e39\" Y=\"-2\"/>"
+                           "<bezierpoints><point twa=\"3\" tws=\"-1E39\"/></bezierpoints></element>"
+                           "</elements></crossoverchart>");
+    t_SailChart chart;
+    {
+        test::RecordingNotifier notifier;
+        chart.LoadFromXMLFile(file);
+        ASSERT_EQ(notifier.notices.size(), 2u);
+        EXPECT_NE(notifier.notices[0].find("X=\"1e39\""), std::string::npos) << notifier.notices[0];
+    }
+    ASSERT_EQ(chart.GetCount(), 1);
+    t_ZoneSailChart& z = *chart.get_element(0);
+    EXPECT_EQ(z.f_OffsetText, (t_vect2{0, -2}));
+    EXPECT_EQ(z.f_PtsControleContour.get_element(0), (t_vect2{3, 0}));
+
+    // What a computation left infinite or undefined is written as a number that reads back.
+    z.f_OffsetText = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    chart.SaveToXMLFile(file);
+    const std::string text = test::read_text(file);
+    EXPECT_EQ(text.find("INF"), std::string::npos);
+    EXPECT_EQ(text.find("NAN"), std::string::npos);
+    t_SailChart back;
+    back.LoadFromXMLFile(file);
+    EXPECT_EQ(back.get_element(0)->f_OffsetText, (t_vect2{std::numeric_limits<float>::max(), 0}));
 }
 
 TEST(SailChart, CopiesListsAndRemoval) {

@@ -323,9 +323,10 @@ TEST_F(NumberText, FloatToText) {
         {1.5e-7, "1.5E-7"},
         {-1.25e100, "-1.25E100"},
         {100, "100"},
-        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
-        {std::numeric_limits<double>::infinity(), "INF"},
-        {-std::numeric_limits<double>::infinity(), "-INF"},
+        // Files never hold "NAN" or "INF": the largest float reads back, into floats too.
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "3.40282346638529E38"},
+        {-std::numeric_limits<double>::infinity(), "-3.40282346638529E38"},
     };
     for (const auto& [value, expected] : cases) {
         std::string text;

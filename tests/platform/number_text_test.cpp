@@ -194,5 +194,38 @@ TEST_F(NumberText, IntegerReaderFormsLimitsAndErrorPositions) {
     EXPECT_EQ(read_integer_text("$10000000000000000", int64, parsed), 18);
 }
 
+TEST(StoredNumbers, WhatAFloatHoldsAndWhatWritersPutForTheRest) {
+    constexpr double kLargestFloat = std::numeric_limits<float>::max();
+    struct Case {
+        double value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {kLargestFloat, true},
+        {-kLargestFloat, true},
+        {3.40282356e38, true},   // rounds down to the largest float
+        {0x1.ffffffp127, false}, // half a unit above it: rounds to infinity
+        {1e39, false},
+        {1e-50, true}, // too small is zero, which is stored
+        {std::numeric_limits<double>::infinity(), false},
+        {std::nan(""), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fits_float(c.value), c.fits) << c.value;
+
+    EXPECT_EQ(stored_number(std::nan("")), 0.0);
+    EXPECT_EQ(stored_number(2.5), 2.5);
+    for (const double infinity :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        const double stored = stored_number(infinity);
+        EXPECT_EQ(std::fabs(stored), kLargestFloat);
+        EXPECT_EQ(std::signbit(stored), std::signbit(infinity));
+        // Its text reads back into a float.
+        double back = 0;
+        ASSERT_EQ(read_decimal_text(general_number_text(stored, -4), back), 0);
+        EXPECT_TRUE(fits_float(back));
+    }
+}
+
 } // namespace
 } // namespace tv

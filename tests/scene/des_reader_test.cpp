@@ -381,6 +381,37 @@ TEST_F(DesReaderTest, NamesEndingInABraceOrBracketReadBackAsWritten) {
     EXPECT_EQ(read_mast.GetTranslation(), (t_vect3{0, 5, 0}));
 }
 
+TEST_F(DesReaderTest, NumbersNoFloatHoldsAreRefusedAndNeverWritten) {
+    read({"{", "translation=(0,1e39,2)", "rotation=(1e400,0,0)", "}", "{", "translation=(-3.5E38,1,1)", "}"});
+    ASSERT_EQ(target.Getelements().GetCount(), 2);
+    EXPECT_EQ(frame(0).GetTranslation(), (t_vect3{0, 0, 2}));
+    EXPECT_EQ(frame(0).GetRotation(), (t_vect3{0, 0, 0}));
+    EXPECT_EQ(frame(1).GetTranslation(), (t_vect3{0, 1, 1}));
+    // One warning names every line that lost a number.
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    const std::string& message = notifier.messages[0];
+    EXPECT_NE(message.find("line 2: translation=(0,1e39,2)"), std::string::npos) << message;
+    EXPECT_NE(message.find("line 3: rotation=(1e400,0,0)"), std::string::npos) << message;
+    EXPECT_NE(message.find("line 6: translation=(-3.5E38,1,1)"), std::string::npos) << message;
+
+    // What a computation left infinite or undefined is written as a number that reads back and
+    // writes the same again.
+    std::unique_ptr<t_repere_cplx> odd =
+        named_frame("ODD", {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::infinity()});
+    TStringList written;
+    odd->Ecrire_DansStringList(written, "", nullptr, false, false);
+    EXPECT_THAT(lines_of(written),
+                ::testing::Contains("translation=(3.40282346638529E38,0,-3.40282346638529E38)"));
+    t_elt3d_complexe back;
+    ReadDesScene("", &written, back, nullptr, nullptr, nullptr, "");
+    ASSERT_EQ(back.Getelements().GetCount(), 1);
+    TStringList rewritten;
+    back.Getelements().get_element(0)->Ecrire_DansStringList(rewritten, "", nullptr, false, false);
+    EXPECT_EQ(lines_of(rewritten), lines_of(written));
+    EXPECT_EQ(notifier.messages.size(), 1u);
+}
+
 TEST_F(DesReaderTest, FramesNestedTooDeepStopTheRead) {
     std::vector<std::string> lines;
     lines.push_back("[ANCRAGE");

@@ -3,6 +3,7 @@
 #include "foundation/numeric.h"
 #include "foundation/units.h"
 #include "platform/codecs.h"
+#include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -38,6 +39,11 @@ bool answer_number(const t_AppReponse& p_reponse, double& p_value) {
         p_value *= std::numbers::pi / 180.0;
     else if (unit == "%")
         p_value /= 100.0;
+    // A value no float holds counts as no number: the lookups hand out floats.
+    if (!fits_float(p_value)) {
+        p_value = 0;
+        return false;
+    }
     return true;
 }
 

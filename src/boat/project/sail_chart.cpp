@@ -4,6 +4,8 @@
 #include "foundation/units.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
+#include "platform/notifier.h"
+#include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 
@@ -49,7 +51,7 @@ void add_spline_segment(const t_liste_vect2& p_points, t_polygone_2d& p_outline)
 // ---- XML helpers ------------------------------------------------------------------------------
 
 std::string number_text(double value) {
-    return format_number(3, false, 4, value, 0, 0, false, false);
+    return format_number(3, false, 4, stored_number(value), 0, 0, false, false);
 }
 
 pugi::xml_attribute find_attribute(const pugi::xml_node& node, const char* name) {
@@ -66,7 +68,14 @@ std::string attribute_text(const pugi::xml_node& node, const char* name, const s
 
 float attribute_float(const pugi::xml_node& node, const char* name, float fallback) {
     const pugi::xml_attribute a = find_attribute(node, name);
-    return a ? static_cast<float>(text_to_float(a.value(), 0)) : fallback;
+    if (!a)
+        return fallback;
+    const double value = text_to_float(a.value(), 0);
+    if (fits_float(value))
+        return static_cast<float>(value);
+    Notice(std::string("The sail chart holds a number too large to be kept, read as 0: <") + node.name() +
+           " " + name + "=\"" + a.value() + "\">.");
+    return 0;
 }
 
 int32_t attribute_int(const pugi::xml_node& node, const char* name, int32_t fallback) {
