@@ -1,0 +1,9 @@
+// The yarn tapes a zone's string-sail scripts lay, owned by the zone; the tape layout fills the
+// class.
+#pragma once
+
+namespace tv {
+
+class t_liste_tape {};
+
+} // namespace tv

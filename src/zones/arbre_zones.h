@@ -1,0 +1,532 @@
+// A zone of a cutting plan: a region of the sail outline that carries a layout. The seams divide
+// it into panels; the cutting script generated them; internal patches, string-sail curves and
+// scripts, paired seams and contour modifications lie over it; edge settings and one panel record
+// per panel go with it. A zone seam can cut the zone into two branches, each a complete zone
+// again, and layers (further zone trees over the same outline) can lie on it. The plan owns the
+// root of the tree.
+//
+// The zone keeps caches per panel and per internal patch that must stay in step with its seams:
+// seams, patches, paired seams and string-sail curves come and go only through the operations
+// of this class, which add and drop the matching entries. The panel code and the layout scripts
+// compute the cached contents and reach the fields directly; they do it through the operation
+// tables of zone_operations.h.
+#pragma once
+
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/types.h"
+#include "seams/seam_zone.h"
+#include "surface/surface_records.h"
+#include "zones/zone_enums.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class ISailContext;
+class TStringList;
+class T_ListeSpline;
+class T_ScriptDecoupe;
+class T_ScriptSlides;
+class t_3dAdevelopper;
+class t_3dFilaire;
+class t_Liste_arbre_zones;
+class t_ListeLienPointsCourbes;
+class t_ScriptStringSail;
+class t_Spline;
+class t_additionalPanelList;
+class t_contour_zone;
+class t_couture;
+class t_couture3DL;
+class t_elt3d_complexe;
+class t_liste_3dAdevelopper;
+class t_liste_NoeudModifContour;
+class t_liste_ScriptStringSail;
+class t_liste_coutures;
+class t_liste_coutures3DL;
+class t_liste_infosLatte;
+class t_liste_liste_polygone_2d;
+class t_liste_liste_polygone_3d;
+class t_liste_modifContour;
+class t_liste_polygone_2d;
+class t_liste_polygone_3d;
+class t_liste_tape;
+class t_listeInfoPanneau;
+class t_listeTools;
+class t_plan_de_coupe;
+
+class t_arbre_zones : public ISeamZone {
+public:
+    // A zone of the plan p_parent (none for a zone of its own) on the outline p_poly_contour with
+    // the corners p_coins at p_indices_coins, and the corners moved out by the seam overlap with
+    // their indices (none: copies of the plain ones); the outline lies on the plan's sail's
+    // skeleton and takes ownership of all five. The zone starts with one empty panel, four
+    // parabolic contour modifications in a battens plan, and its default meshing guide.
+    t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique_ptr<t_liste_indice> p_indices_coins,
+                  std::unique_ptr<t_polygone_3d> p_poly_contour, t_plan_de_coupe* p_parent,
+                  std::unique_ptr<t_polygone_3d> p_coinsAvecRecou,
+                  std::unique_ptr<t_liste_indice> p_indices_coinsAvecRecou);
+    t_arbre_zones(const t_arbre_zones&) = delete;
+    t_arbre_zones& operator=(const t_arbre_zones&) = delete;
+    // Frees the branches, the zone seam, the outlines and so on down to the additional panels.
+    // Display objects and lists that only refer to what others own are emptied first without
+    // freeing their entries.
+    ~t_arbre_zones() override;
+
+    // ---- the zone as its seams see it ---------------------------------------------------------
+    // The current outline: the zone's own one until split zones give theirs.
+    t_contour_zone* Getcontour() override;
+    t_contour_zone* Getcontour_zone() override { return f_contour_zone.get(); }
+    // The plan's sail; nil without plan or sail.
+    ISailContext* GetVoile() override;
+    int32_t GetSurfaceReferenceType() override { return f_SurfaceReferenceType; }
+    // The plan's kind; -1 without plan.
+    int32_t GetType_Plan() override;
+    // The projections between the reference plane and the surface; each answers "off the
+    // surface" until the zone projects.
+    using ISeamZone::Point_PlanRef_To_Surface;
+    t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out,
+                                     ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_interOnMould,
+                                     t_vect3& pv_normale, bool p_UseNearestTriangleIfNoInterFound,
+                                     bool p_flatVoileSk, bool p_forceCalculNonFlatZone,
+                                     t_vect3 p_RefPlanOriginReplacementPoint,
+                                     bool p_UseRefPlanOriginReplacementPoint,
+                                     bool p_ExcludeSurfaceMargin) override;
+    t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
+                                                   ptr_triangleSurface& p_ptr_triangleSurface) override;
+    // Through the script operations' slot; none while it is empty.
+    std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
+                                                 t_liste_vect3* p_normals, const t_polygone_3d* p_limit,
+                                                 bool p_stop, float p_snap,
+                                                 ptr_triangleSurface p_startTriangle) override;
+
+    // ---- seams, internal patches, paired seams, string-sail curves ----------------------------
+    // The seam at the index, still the zone's; EListError outside the list.
+    t_couture* get_couture(int32_t i_couture) const;
+    int32_t NbCoutures() const;
+    // The seam's index; -1 when it is not one of the zone's seams.
+    int32_t GetIndiceCouture(const t_couture* p_couture) const;
+    t_couture* get_PatchInterne(int32_t i_Patch) const;
+    int32_t NbPatchesInternes() const;
+    // The sub-patches over all patch seams.
+    int32_t NbPatchesInternesInduits();
+    // The patch seam and the sub-patch of the induced patch p_idPatchInterneInduit, counting the
+    // sub-patches of each patch seam in turn; -1 and -1 at or past the total.
+    void IndicesCorrespondantPatchInterneInduit(int32_t p_idPatchInterneInduit,
+                                                int32_t& p_idCouturePatchInterne, int32_t& p_idSousPatch);
+    // The sub-patches of the patch seams before p_indiceCoutPatch, plus p_indiceSousPatch.
+    int32_t Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(int32_t p_indiceCoutPatch,
+                                                                              int32_t p_indiceSousPatch);
+    t_couture* get_courbeStringSail(int32_t p_indice) const;
+    int32_t NbCourbeStringSail() const;
+    // Through the panel operations' slot; without it, the entries of the seam's contour list.
+    int32_t get_NbContourPatchInterne(int32_t p_indice);
+
+    // Appends the seam, which the zone owns from then on, and the panel, dart and contour
+    // modification entries it brings; returns its index.
+    int32_t ajouter_couture(std::unique_ptr<t_couture> p_couture);
+    // Takes the seam out with the entries it brought. The seam is handed back, or freed (and
+    // nothing handed back) with p_DestroyCouture. An index outside the list, or a seam that is
+    // not the zone's, changes nothing; such a seam stays the caller's.
+    std::unique_ptr<t_couture> retirer_couture(int32_t p_indexCouture, bool p_DestroyCouture);
+    std::unique_ptr<t_couture> retirer_couture(const t_couture* p_couture, bool p_DestroyCouture);
+    // Appends the patch seam with its per-patch entries and one panel record; returns its index.
+    int32_t ajouter_couture_patchInterne(std::unique_ptr<t_couture> p_couture);
+    // Frees the patch seam with its entries and the records of its sub-patches. An index outside
+    // the list changes nothing.
+    void retirer_couture_patchInterne(int32_t p_indexCouture);
+    int32_t ajouter_couture3DL(std::unique_ptr<t_couture3DL> p_couture3DL);
+    // Frees the pair; an index outside the list changes nothing.
+    void retirer_couture3DL(int32_t p_indexCouture3DL);
+    int32_t ajouter_courbeStringSail(std::unique_ptr<t_couture> p_courbeStringSail);
+
+    // ---- panels ----------------------------------------------------------------------------------
+    // How the seams bound the panels: 0 one seam between two panels, 1 a panel between the two
+    // seams of each pair (star and finger patches), 2 patch blocks, 3 straps of a fibres plan (2
+    // there without straps).
+    int32_t GetTypeDelimitationPanneau() const;
+    int32_t GetNbPanneaux() const;
+
+    // ---- meshing guide -------------------------------------------------------------------------
+    // The meshing method of the plan's kind (the sail's default for it when there is a sail) and
+    // a straight guide at angle 0 (offset angle 0).
+    void creerCoutureMailleurDefaut();
+    // A straight cubic guide across the zone on the line through the plane's origin at
+    // p_angleRad, or at 45 degrees when that line does not cross the outline exactly twice on
+    // two segments; none when neither does.
+    void creerCoutureMailleurDroite(float p_angleRad);
+    t_couture* Getcouture_mailleur() const { return f_couture_mailleur.get(); }
+    // Frees the guide and keeps p_couture (another object) instead.
+    void Setcouture_mailleur(std::unique_ptr<t_couture> p_couture);
+
+    // ---- contour modification nodes ------------------------------------------------------------
+    // The nodes of the outline between which the contour modifications apply, filled when not
+    // current; the list stays the zone's.
+    t_liste_NoeudModifContour& GetListeNoeudPourModifContour();
+
+    // ---- plain properties ----------------------------------------------------------------------
+    t_plan_de_coupe* Getparent() const { return f_parent; }
+    void Setparent(t_plan_de_coupe* p_value) { f_parent = p_value; }
+    t_couture* Getcouture_fille() const { return f_couture_fille.get(); }
+    float Getorientation() const { return f_orientation; }
+    void Setorientation(float p_value) { f_orientation = p_value; }
+    // Spelt as the seams will ask for it through ISeamZone.
+    std::string GetidentificateurZone() { return f_identificateurZone; }
+    void SetidentificateurZone(const std::string& p_value) { f_identificateurZone = p_value; }
+    const std::string& GetAlias_utilisateur() const { return f_alias_utilisateur; }
+    void SetAlias_utilisateur(const std::string& p_value) { f_alias_utilisateur = p_value; }
+    t_arbre_zones* Getbranche_a() const { return f_branche_a.get(); }
+    t_arbre_zones* Getbranche_b() const { return f_branche_b.get(); }
+    t_Liste_arbre_zones& GetLayers() const { return *f_layers; }
+    t_arbre_zones* GetLayerReference() const { return f_LayerReference; }
+    void SetLayerReference(t_arbre_zones* p_value) { f_LayerReference = p_value; }
+    T_ScriptDecoupe& GetscriptDecoupe() const { return *f_scriptDecoupe; }
+    t_listeInfoPanneau& Getliste_infosPanneaux() const { return *f_liste_infosPanneaux; }
+    t_listeInfoPanneau& Getliste_infosPatchesInternes() const { return *f_liste_infosPatchesInternes; }
+    float Getangle_decalage_generatrice() const { return f_angle_decalage_generatrice; }
+    void Setangle_decalage_generatrice(float p_value) { f_angle_decalage_generatrice = p_value; }
+    int32_t GetTypeDelimitationPanneauPourPose() const { return f_TypeDelimitationPanneauPourPose; }
+    void SetTypeDelimitationPanneauPourPose(int32_t p_value) { f_TypeDelimitationPanneauPourPose = p_value; }
+    int32_t GetOptionDelimitationPanneauPourPose() const { return f_OptionDelimitationPanneauPourPose; }
+    void SetOptionDelimitationPanneauPourPose(int32_t p_value) {
+        f_OptionDelimitationPanneauPourPose = p_value;
+    }
+    int32_t GetidMaillageUtilisePourCalculPince() const { return f_idMaillageUtilisePourCalculPince; }
+    void SetidMaillageUtilisePourCalculPince(int32_t p_value) {
+        f_idMaillageUtilisePourCalculPince = p_value;
+    }
+    bool GetScriptSlidesActifs() const { return f_scriptSlidesActifs; }
+    void SetScriptSlidesActifs(bool p_value) { f_scriptSlidesActifs = p_value; }
+    T_ScriptSlides& GetScriptSlidesHead() const { return *f_scriptSlidesHead; }
+    T_ScriptSlides& GetScriptSlidesLuff() const { return *f_scriptSlidesLuff; }
+    T_ScriptSlides& GetScriptSlidesFoot() const { return *f_scriptSlidesFoot; }
+    T_ScriptSlides& GetScriptSlidesLeech() const { return *f_scriptSlidesLeech; }
+    int32_t GetNbPanneauxProduits() const { return f_nbPanneauxProduits; }
+    void SetNbPanneauxProduits(int32_t p_value) { f_nbPanneauxProduits = p_value; }
+    int32_t GetNbPatchesInternesProduits() const { return f_nbPatchesInternesProduits; }
+    void SetNbPatchesInternesProduits(int32_t p_value) { f_nbPatchesInternesProduits = p_value; }
+    t_listeTools& GetlisteDPITools() const { return *f_listeDPITools; }
+    float GetLeechEdgeDrawingSize() const { return f_LeechEdgeDrawingSize; }
+    void SetLeechEdgeDrawingSize(float p_value) { f_LeechEdgeDrawingSize = p_value; }
+    float GetHeadEdgeDrawingSize() const { return f_HeadEdgeDrawingSize; }
+    void SetHeadEdgeDrawingSize(float p_value) { f_HeadEdgeDrawingSize = p_value; }
+    float GetLuffEdgeDrawingSize() const { return f_LuffEdgeDrawingSize; }
+    void SetLuffEdgeDrawingSize(float p_value) { f_LuffEdgeDrawingSize = p_value; }
+    float GetFootEdgeDrawingSize() const { return f_FootEdgeDrawingSize; }
+    void SetFootEdgeDrawingSize(float p_value) { f_FootEdgeDrawingSize = p_value; }
+    t_arbre_zones* GetRefZoneSymmetricReference() const { return f_RefZoneSymmetricReference; }
+    void SetRefZoneSymmetricReference(t_arbre_zones* p_value) { f_RefZoneSymmetricReference = p_value; }
+    t_liste_tape& GetListe_tape() const { return *f_liste_tape; }
+    t_additionalPanelList* GetAdditionalPanelList() const { return f_AdditionalPanelList.get(); }
+    void SetSurfaceReferenceType(int32_t p_value) { f_SurfaceReferenceType = p_value; }
+    t_vect2 GetPointDansContourProjetePourReferencePanneauPourPose2() const {
+        return f_PointDansContourProjetePourReferencePanneauPourPose2;
+    }
+    void SetPointDansContourProjetePourReferencePanneauPourPose2(t_vect2 p_value) {
+        f_PointDansContourProjetePourReferencePanneauPourPose2 = p_value;
+    }
+
+    // ---- fields, in their stored order ---------------------------------------------------------
+    // "Owned" objects are freed with the zone; references are not. Objects the constructor
+    // creates are never nil.
+
+    // The owning plan; every zone of a tree has the same one.
+    t_plan_de_coupe* f_parent = nullptr;
+    std::unique_ptr<t_contour_zone> f_contour_zone;
+    // The outline of a split zone, built on demand.
+    std::unique_ptr<t_contour_zone> f_contour_zone_refendue;
+    // The zone seam and the two branches it cuts the zone into: all three set or all three nil.
+    std::unique_ptr<t_couture> f_couture_fille;
+    std::unique_ptr<t_arbre_zones> f_branche_a;
+    std::unique_ptr<t_arbre_zones> f_branche_b;
+    std::unique_ptr<t_liste_coutures> f_coutures;
+    std::unique_ptr<t_liste_coutures> f_patchesInternes;
+    std::unique_ptr<T_ScriptDecoupe> f_scriptDecoupe;
+    std::unique_ptr<t_Liste_arbre_zones> f_layers;
+    // For a layer, the zone it lies on.
+    t_arbre_zones* f_LayerReference = nullptr;
+    std::unique_ptr<t_liste_coutures3DL> f_coutures3DL;
+    std::unique_ptr<t_liste_coutures> f_courbesStringSail;
+    std::unique_ptr<t_liste_ScriptStringSail> f_ListeScriptStringSail;
+    // One contour modification per outline stretch between two nodes.
+    std::unique_ptr<t_liste_modifContour> f_coutures_modifs_contour;
+    std::unique_ptr<t_polygone_3d> f_polygone_contour_modifie;
+    float f_surface_modifs_contour = 0.0f;
+    bool f_Polygone_Contour_modifie_ok = false;
+    // 30 degrees.
+    float f_orientation = 0.5235988f;
+    std::unique_ptr<t_3dFilaire> f_visuMailles_shift;
+    std::string f_identificateurZone;
+    std::string f_alias_utilisateur;
+    int32_t f_indiceZoneDansVoile = -1;
+    int32_t f_indicePanneau0DansVoile = -1;
+    int32_t f_indicePatchInterne0DansVoile = -1;
+    // The seam that guides the panel meshing (not one of the zone's seams); nil when the zone has
+    // no straight line across it.
+    std::unique_ptr<t_couture> f_couture_mailleur;
+    float f_angle_decalage_generatrice = 0.0f;
+    t_methode_maillage f_methodeMailleur = t_methode_maillage::MAILLAGE_ORTHOGONAL;
+    bool f_ZoneRefendue = false;
+    bool f_ZoneRefendueChecked = false;
+    bool f_ModeZoneRefendueEnabled = true;
+    bool f_ParentZoneRefendue = false;
+    t_arbre_zones* f_RefParentZoneRefendue = nullptr;
+    bool f_ShowMaillageZoneRefendue = false;
+    // 1 the sail's panel surface, any other value the mould.
+    int32_t f_SurfaceReferenceType = 0;
+    std::unique_ptr<t_polygone_3d> f_polyChuteVirtuelleZoneRefendue;
+    std::unique_ptr<t_polygone_3d> f_polyCorneVirtuelleZoneRefendue;
+    std::unique_ptr<t_polygone_3d> f_polyGuindantVirtuelleZoneRefendue;
+    std::unique_ptr<t_polygone_3d> f_polyBordureVirtuelleZoneRefendue;
+    bool f_RemoveBroadseams = false;
+    bool f_RemoveNegativeBroadseams = false;
+    bool f_SmoothBroadseamsStart = false;
+    bool f_SmoothBroadseamsEnd = false;
+    bool f_StraightEdgeOnLeftPanelOfZoneSeams = false;
+    bool f_StraightEdgeOnRightPanelOfZoneSeams = false;
+    bool f_StraightEdgeOnTopSeam = false;
+    bool f_StraightEdgeOnBottomSeam = false;
+    // Per panel (the twelve lists below and the panel records grow and shrink together).
+    std::unique_ptr<t_liste_polygone_2d> f_contoursInternes;
+    std::unique_ptr<t_liste_polygone_2d> f_contoursInternesSansRecou;
+    std::unique_ptr<t_liste_polygone_2d> f_coinsInternes;
+    std::unique_ptr<t_liste_polygone_2d> f_coinsInternesAvecRecou;
+    std::unique_ptr<t_liste_polygone_3d> f_contoursInternes3D;
+    std::unique_ptr<t_liste_polygone_3d> f_contoursInternes3DSansRecou;
+    std::unique_ptr<t_liste_polygone_3d> f_coinsInternes3D;
+    std::unique_ptr<t_liste_polygone_3d> f_coinsInternes3DAvecRecou;
+    std::unique_ptr<t_Mat_entiers> f_indicesPositionsCoutureSurContourInterne;
+    std::unique_ptr<t_Mat_entiers> f_indicesPositionsCoutureSurContourInterneSansRecou;
+    std::unique_ptr<t_Mat_entiers> f_indicesPositionCoutureVirtuelleSurContourInterne;
+    std::unique_ptr<t_liste_Boolean> f_contoursEtCoinsInternes_ok;
+    std::unique_ptr<t_listeInfoPanneau> f_liste_infosPanneaux;
+    // One record per induced internal patch, and per patch seam the number of its records.
+    std::unique_ptr<t_listeInfoPanneau> f_liste_infosPatchesInternes;
+    std::unique_ptr<t_liste_indice> f_liste_nbInfosPatch_par_CoutPatchInterne;
+    // The delimitation kind and option used while the zone has no cutting script.
+    int32_t f_TypeDelimitationPanneauPourPose = 0;
+    int32_t f_OptionDelimitationPanneauPourPose = 0;
+    // -1: use the stored point.
+    int32_t f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = -1;
+    t_vect2 f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose{};
+    int32_t f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
+    t_vect2 f_PointDansContourProjetePourReferencePanneauPourPose2{};
+    // Per patch seam: its sub-patches' contours, corners, flags, seam positions and carrying
+    // panels (-1 none).
+    std::unique_ptr<t_liste_liste_polygone_2d> f_contoursPatchesInternes;
+    std::unique_ptr<t_liste_liste_polygone_2d> f_coinsPatchesInternes;
+    std::unique_ptr<t_liste_liste_polygone_3d> f_contoursPatchesInternes3D;
+    std::unique_ptr<t_liste_liste_polygone_3d> f_coinsPatchesInternes3D;
+    std::unique_ptr<t_liste_liste_Boolean> f_contoursEtCoinsPatchesInternes_ok;
+    std::unique_ptr<t_liste_Mat_entiers> f_indicesPositionsCoutureSurPatchInterne;
+    std::unique_ptr<t_liste_Mat_entiers> f_indicesPositionCoutureVirtuelleSurPatchInterne;
+    std::unique_ptr<t_liste_liste_indice> f_indicesPanneauxSupport;
+    // Meshes of the panels to develop, and display objects, with their flags.
+    std::unique_ptr<t_liste_3dAdevelopper> f_liste_3dAdevelopperCoutures;
+    bool f_liste_3dAdevelopperCoutures_ok = false;
+    std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperCoutures;
+    bool f_3dAdevelopperCoutures_ok = false;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_panneaux_finaux;
+    bool f_elt3d_complexe_panneaux_finaux_ok = false;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_panneaux_finaux_tri;
+    bool f_elt3d_complexe_panneaux_finaux_tri_ok = false;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_patchesInternes_finaux;
+    bool f_elt3d_complexe_patchesInternes_finaux_ok = false;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_patchesInternes_finaux_tri;
+    bool f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_diff_moule_panneaux_finaux;
+    bool f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
+    float f_LastdistMouldPanelMax = -1.0f;
+    std::vector<float> f_tabDistancesPanelsMould;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_AdditionalPanels_finaux;
+    bool f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_coutures;
+    bool f_elt3d_complexe_coutures_ok = false;
+    // The inner-contour display last handed out. Its children are the zones' cached wireframes
+    // (f_elt3d_complexe_ContoursInternesLoc), which it only shows.
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternes;
+    std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternesLoc;
+    bool f_elt3d_complexe_ContoursInternesLoc_ok = false;
+    std::unique_ptr<t_liste_3dAdevelopper> f_liste_3dAdevelopperPatchesInternes;
+    bool f_liste_3dAdevelopperPatchesInternes_ok = false;
+    std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperPatchesInternes;
+    bool f_3dAdevelopperPatchesInternes_ok = false;
+    std::unique_ptr<t_liste_NoeudModifContour> f_ListeNoeudPourModifContour;
+    bool f_ListeNoeudPourModifContour_ok = false;
+    t_mode_modif_contour f_mode_modif_contour = MODIF_CONTOUR_ENTRE_LATTES;
+    // Per seam while the delimitation kind is not 1: the dart curves before, after, the dart and
+    // whether it is current.
+    std::unique_ptr<T_ListeSpline> f_listeSplinePinceAvant;
+    std::unique_ptr<T_ListeSpline> f_listeSplinePinceApres;
+    std::unique_ptr<T_ListeSpline> f_listeSplinePince;
+    std::unique_ptr<t_liste_Boolean> f_pince_ok;
+    int32_t f_idMaillageUtilisePourCalculPince = 0;
+    std::unique_ptr<t_Spline> f_splinePinceCoutureFille;
+    bool f_splinePinceCoutureFilleIsApprox = true;
+    std::unique_ptr<t_liste_infosLatte> f_ListeInfosLatte;
+    bool f_ListeInfosLatte_ok = false;
+    std::unique_ptr<t_liste_infosLatte> f_ListeInfosRis;
+    bool f_ListeInfosRis_ok = false;
+    std::unique_ptr<t_liste_infosLatte> f_ListeInfosBandeVisu;
+    bool f_ListeInfosBandeVisu_ok = false;
+    std::unique_ptr<t_liste_infosLatte> f_ListeInfosPenons;
+    bool f_ListeInfosPenons_ok = false;
+    std::unique_ptr<t_liste_infosLatte> f_ListeInfosSlides;
+    bool f_ListeInfosSlides_ok = false;
+    float f_LeechHemming = 0.0f;
+    float f_HeadHemming = 0.0f;
+    float f_LuffHemming = 0.0f;
+    float f_FootHemming = 0.0f;
+    bool f_MarkFootHemming = true;
+    bool f_MarkLuffHemming = true;
+    bool f_MarkHeadHemming = true;
+    bool f_MarkLeechHemming = true;
+    float f_HemmingsMinimumPanelEdgeLength = 0.01f;
+    int32_t f_HemmingsMinimumPanelEdgeLengthUnit = 1;
+    // pi / 8.
+    float f_HemmingsSeamAngleThresholdLuff = 0.3926991f;
+    float f_HemmingsSeamAngleThresholdLeech = 0.3926991f;
+    float f_HemmingsSeamAngleThresholdHead = 0.3926991f;
+    float f_HemmingsSeamAngleThresholdFoot = 0.3926991f;
+    bool f_adjustSeamEnd = false;
+    bool f_adjustSeamStart = false;
+    float f_SeamAdjustementThreshold = 0.1f;
+    // The fibre paths the zone's own scripts lay, and what they came from. The script list refers
+    // to scripts the zones own.
+    bool f_RealStringSailsPathsValid = false;
+    std::unique_ptr<t_liste_polygone_3d> f_RealStringSailsPaths;
+    std::unique_ptr<t_liste_polygone_3d> f_RealStringSailsPathsNormales;
+    std::unique_ptr<t_liste_polygone_2d> f_RealStringSailsPathsProjeteZoneMere;
+    std::unique_ptr<TStringList> f_RealStringSailsId;
+    std::unique_ptr<std::vector<t_ScriptStringSail*>> f_RealStringSailsRefScript;
+    std::unique_ptr<t_liste_indice> f_RealStringSailIdSection;
+    std::unique_ptr<t_liste_indice> f_RealStringSailIdPass;
+    // The same gathered over the subtree: the paths and scripts stay their zones'.
+    bool f_RecurseRealStringSailsPathsValid = false;
+    std::unique_ptr<std::vector<t_polygone_3d*>> f_RecurseRealStringSailsPaths;
+    std::unique_ptr<std::vector<t_polygone_3d*>> f_RecurseRealStringSailsPathsNormales;
+    std::unique_ptr<std::vector<t_polygone_2d*>> f_RecurseRealStringSailsPathsProjeteZoneMere;
+    std::unique_ptr<TStringList> f_RecurseRealStringSailsId;
+    std::unique_ptr<std::vector<t_ScriptStringSail*>> f_RecurseRealStringSailsRefScript;
+    bool f_scriptSlidesActifs = false;
+    std::unique_ptr<T_ScriptSlides> f_scriptSlidesHead;
+    std::unique_ptr<T_ScriptSlides> f_scriptSlidesLuff;
+    std::unique_ptr<T_ScriptSlides> f_scriptSlidesFoot;
+    std::unique_ptr<T_ScriptSlides> f_scriptSlidesLeech;
+    int32_t f_nbPanneauxProduits = 0;
+    int32_t f_nbPatchesInternesProduits = 0;
+    float f_facteur_precision_maillage = 1.0f;
+    float f_SeamToSeamCornerAngleThresholdRad = 0.0f;
+    std::unique_ptr<t_listeTools> f_listeDPITools;
+    float f_LeechEdgeDrawingSize = 0.0f;
+    float f_HeadEdgeDrawingSize = 0.0f;
+    float f_LuffEdgeDrawingSize = 0.0f;
+    float f_FootEdgeDrawingSize = 0.0f;
+    bool f_couturesHautePrecision = false;
+    // The outline variant of a top layer, from the plan.
+    bool f_useOutlineWithNegatives = false;
+    bool f_useOutlineWithMastSleeve = false;
+    bool f_InvertNumberPos = false;
+    bool f_NumberPosOnSeamLineSide = true;
+    std::unique_ptr<t_liste_polygone_2d> f_listepolyProjetePourRechercheCoutureParallele;
+    bool f_IsZoneSymmetric = false;
+    t_arbre_zones* f_RefZoneSymmetricReference = nullptr;
+    std::string f_VariableLeechHemming;
+    std::string f_VariableHeadHemming;
+    std::string f_VariableLuffHemming;
+    std::string f_VariableFootHemming;
+    std::string f_VariableLeechOutline;
+    std::string f_VariableHeadOutline;
+    std::string f_VariableLuffOutline;
+    std::string f_VariableFootOutline;
+    int32_t f_UVParamsFurlingMode = 0;
+    float f_UVParamsDiametreTubeEnroulement = 0.05f;
+    float f_UVParamsDeltaDiametrePremierTour = 0.012f;
+    float f_UVParamsDeltaDiametreMoyen = 0.01f;
+    float f_UVParamsCoeffMargeFixeLeech = 0.1f;
+    float f_UVParamsCoeffMargeFixeExtraTopLeech = 0.0f;
+    float f_UVParamsCoeffMargeLeech = 0.5f;
+    float f_UVParamsCoeffMargeFixeFoot = 0.1f;
+    float f_UVParamsCoeffMargeFoot = 0.5f;
+    std::string f_VariableUVParamsDiametreTubeEnroulement;
+    std::string f_VariableUVParamsDeltaDiametrePremierTour;
+    std::string f_VariableUVParamsDeltaDiametreMoyen;
+    std::string f_VariableUVParamsCoeffMargeFixeLeech;
+    std::string f_VariableUVParamsCoeffMargeFixeExtraTopLeech;
+    std::string f_VariableUVParamsCoeffMargeLeech;
+    std::string f_VariableUVParamsCoeffMargeFixeFoot;
+    std::string f_VariableUVParamsCoeffMargeFoot;
+    std::unique_ptr<t_liste_tape> f_liste_tape;
+    float f_LeechCordEA = 0.0f;
+    float f_HeadCordEA = 0.0f;
+    float f_LuffCordEA = 0.0f;
+    float f_FootCordEA = 0.0f;
+    std::string f_LeechCordSplitAt;
+    std::string f_HeadCordSplitAt;
+    std::string f_LuffCordSplitAt;
+    std::string f_FootCordSplitAt;
+    // Kept only to be read and written again.
+    std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
+    std::unique_ptr<t_additionalPanelList> f_AdditionalPanelList;
+    // Negative: none.
+    float f_SlideMinDistanceFromReef = -1.0f;
+    float f_SlideMinDistanceFromFullBatten = -1.0f;
+    std::string f_VariableSlideMinDistanceFromReef;
+    std::string f_VariableSlideMinDistanceFromFullBatten;
+
+private:
+    // The entries of one more panel, at the end: an empty polygon in each polygon list, an empty
+    // row in each matrix, a false flag and a panel record.
+    void AjouterPanneau();
+    // Frees the entries of panel p_indice; nothing outside the panels.
+    void SupprimerPanneau(int32_t p_indice);
+    // Marks the cached contours of panel p_indice out of date; nothing outside the panels.
+    void InvaliderPanneau(int32_t p_indice);
+    void InvaliderPanneaux();
+    // The entries of one more dart: an empty curve in each curve list, the last dart out of date
+    // and a false flag.
+    void AjouterPince();
+    // Frees the entries of dart p_indice and marks the dart before it out of date; nothing
+    // outside the darts.
+    void SupprimerPince(int32_t p_indice);
+    void InvaliderPince(int32_t p_indice);
+    // The contour modifications a new batten brings (battens plan).
+    void AjouterModifsContourLatte(const t_liste_NoeudModifContour& p_reference);
+    // The contour modifications of a removed batten whose nodes were at p_j0 and p_j1 (-1: not
+    // found), battens plan.
+    void RetirerModifsContourLatte(int32_t p_j0, int32_t p_j1);
+};
+
+// The layers of a zone: zone trees laid over its outline, owned with their trees, in order.
+class t_Liste_arbre_zones {
+public:
+    t_Liste_arbre_zones() = default;
+    t_Liste_arbre_zones(const t_Liste_arbre_zones&) = delete;
+    t_Liste_arbre_zones& operator=(const t_Liste_arbre_zones&) = delete;
+    ~t_Liste_arbre_zones() { vider(); }
+
+    int32_t GetCount() const { return f_zones.GetCount(); }
+    // The tree at the index, still the list's; EListError outside the list.
+    t_arbre_zones* get_element(int32_t p_indice) const { return f_zones.Items(p_indice); }
+    // Appends the tree and owns it.
+    void ajouter(std::unique_ptr<t_arbre_zones> p_layer) { f_zones.Add(std::move(p_layer)); }
+    // Inserts the tree before p_index, or appends it when p_index is at or past the end.
+    void inserer(std::unique_ptr<t_arbre_zones> p_layer, int32_t p_index);
+    // Frees the tree and removes it; EListError outside the list.
+    void supprimer(int32_t p_indice) { f_zones.Delete(p_indice); }
+    // Removes the tree and hands it back; EListError outside the list.
+    std::unique_ptr<t_arbre_zones> supprimerSansDetruire(int32_t p_indice) {
+        return f_zones.Extract(p_indice);
+    }
+    // Frees every tree, from the last.
+    void vider() { f_zones.Clear(); }
+
+private:
+    TOwnedList<t_arbre_zones> f_zones;
+};
+
+} // namespace tv
