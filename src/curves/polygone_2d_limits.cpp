@@ -40,6 +40,9 @@ constexpr float kStraightStepMax = 1e-6f;
 constexpr float kLengthNegligible = 1e-8f;
 // A distance: a model stretch whose chord is no longer than this has no depth to measure.
 constexpr float kModelChordMin = 1e-5f;
+// Not a distance: a model stretch deeper than this share of its chord is curved, and is followed
+// by the curved projection.
+constexpr float kCurvedModelDepth = 0.05f;
 // A cap on the points one extension may add, so that a degenerate end cannot run away.
 constexpr int32_t kMaxExtensionPoints = 1000000;
 
@@ -606,7 +609,7 @@ void t_polygone_2d::ProjetePolySurModele(int32_t p_idStart, int32_t p_idEnd,
                     const t_vect2 deepest = model->get_element(model->iPointCreuxMax());
                     const float depth =
                         std::fabs(vect2_signed_distance_to_line(deepest, model->premier(), model->dernier()));
-                    if (depth / chord > 0.05f)
+                    if (depth / chord > kCurvedModelDepth)
                         mode = 1;
                 }
             }

@@ -1,13 +1,12 @@
 // Fitting a profile curve to a section polyline.
 #include "curves/profile_fit.h"
 
-#include "foundation/tolerances.h"
-
 #include "curves/bezier.h"
 #include "curves/courbe_bezier.h"
 #include "curves/courbe_cubik.h"
 #include "curves/polygone_2d.h"
 #include "curves/splines.h"
+#include "foundation/tolerances.h"
 
 #include <algorithm>
 #include <cmath>

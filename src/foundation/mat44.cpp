@@ -14,6 +14,9 @@ namespace {
 // the direct inversion; the general one takes over.
 constexpr float kDirectDiagonalMin = 1e-9f;
 constexpr double kDirectPivotMin = 1e-11;
+// Not a distance: near the gimbal lock, where |cos ay| is at most this, x and z cannot be told
+// apart and x is taken as 0.
+constexpr float kGimbalLockCos = 0.005f;
 
 t_mat44 identity() {
     t_mat44 m{};
@@ -150,7 +153,7 @@ void mat44_to_angles(const t_mat44& M, bool ysign, t_vect3& out) {
     const double ay = ysign ? std::asin(s) : -std::asin(s);
     const float c = float(std::cos(ay));
     double ax, az;
-    if (std::fabs(c) <= 0.005f) {
+    if (std::fabs(c) <= kGimbalLockCos) {
         ax = 0.0;
         az = std::atan2(double(M[1][0]), double(M[1][1]));
     } else {

@@ -12,7 +12,7 @@
 
 namespace tv {
 
-// A composite's total mass below which its barycentre is left undivided.
+// Not a distance: a composite's total mass below which its barycentre is left undivided.
 constexpr float kNegligibleMass = 1e-6f;
 
 // ---- t_liste_elements_3d ----------------------------------------------------------------------

@@ -18,6 +18,10 @@ namespace tv {
 
 namespace {
 
+// Not a distance, a dot product of two sides: X lies behind E only when the product is negative
+// by more than this.
+constexpr double kBehindDot = 1e-6;
+
 constexpr int32_t kFlatSamples = 500;
 
 t_vect3 with_depth(const t_courbe& p_rond, const t_courbe& p_devers, float t) {
@@ -63,7 +67,7 @@ void heron_place(t_vect3 E, t_vect3 D, t_vect3 X, double& pv_h, double& pv_s) {
     pv_h = b > 0.0 ? 2.0 * area / b : 0.0;
     pv_s = pv_h > q ? 0.0 : std::sqrt(q * q - pv_h * pv_h);
     const double dot = vect3_dot(point3d_sub(D, E), point3d_sub(X, E));
-    if (std::fabs(dot) > 1e-6 && dot < 0.0)
+    if (std::fabs(dot) > kBehindDot && dot < 0.0)
         pv_s = -pv_s;
 }
 
@@ -119,10 +123,10 @@ void t_Contour::Setprolongation_bas_chute(std::unique_ptr<t_bicourbe> p_value) {
 
 t_vect3 t_Contour::Pt_Guindant_a(float p_hauteur) const {
     const double h = p_hauteur;
-    if (h >= kHauteurMinEdge && h <= kHauteurMaxGuindant)
+    if (h >= kEdgeHeightMin && h <= kLuffHeightMax)
         return with_depth(f_guindant->Getrond(), f_guindant->Getdevers(), p_hauteur);
     const double lc = f_guindant->Getrond().GetLc();
-    if (h > kHauteurMaxGuindant) {
+    if (h > kLuffHeightMax) {
         const t_vect3 p1 = Pt_Guindant_a(1.0f);
         return tangent_extension(p1, point3d_sub(p1, Pt_Guindant_a(0.99f)), Pt_Guindant_a(0.0f), h - 1.0, lc);
     }
@@ -142,11 +146,11 @@ t_vect3 t_Contour::Pt_Chute_a(float p_hauteur) const {
         return vect3_add_scaled(p, Z, vect3_dot(Z, d));
     }
     const double h = p_hauteur;
-    if (h >= kHauteurMinEdge && h <= kHauteurMaxChute)
+    if (h >= kEdgeHeightMin && h <= kLeechHeightMax)
         return LeechFromFlatLayout(p_hauteur);
     const t_triangu_DansLePlan& flat = Gettriangu_DansLePlan();
     const double F = vect2_distance(flat.ecoute_DansLePlan, flat.corne_DansLePlan);
-    if (h > kHauteurMaxChute) {
+    if (h > kLeechHeightMax) {
         const t_vect3 p1 = Pt_Chute_a(1.0f);
         return tangent_extension(p1, point3d_sub(p1, Pt_Chute_a(0.99f)), Pt_Chute_a(0.0f), h - 1.0, F);
     }
@@ -241,13 +245,13 @@ t_vect3 t_Contour::Pt_Corne_a(float p_t) const {
 }
 
 t_vect3 t_Contour::Pt_Guindant_Corne_a(float p_t) const {
-    if (p_t >= kHauteurMinEdge)
+    if (p_t >= kEdgeHeightMin)
         return f_guindant_corne_jointe->Point_a(p_t);
     return Pt_Guindant_a(p_t);
 }
 
 t_vect3 t_Contour::Pt_Bordure_Chute_a(float p_hauteur) const {
-    if (p_hauteur >= kHauteurMinEdge)
+    if (p_hauteur >= kEdgeHeightMin)
         return f_bordure_chute_jointe->Point_a(p_hauteur);
     return Pt_Chute_a(p_hauteur);
 }

@@ -19,13 +19,14 @@ namespace tv {
 class t_elt3d_complexe;
 class t_skeleton;
 
-// Edge heights are read on the laws from kHauteurMinEdge up to these bounds and extended along
-// the end tangents beyond. The luff's bound is 10000000001, not 1.0000000001 as the leech's:
-// above 1 the luff's laws extrapolate by their own rules, and stored sail shapes were designed
-// with that luff, so the bound is kept as it stands.
-inline constexpr double kHauteurMinEdge = -1e-10;
-inline constexpr double kHauteurMaxChute = 1.0000000001;
-inline constexpr double kHauteurMaxGuindant = 10000000001.0;
+// Not distances, heights on an edge (0 at the foot, 1 at the head): edge heights are read on the
+// laws from kEdgeHeightMin up to these bounds and extended along the end tangents beyond. The
+// luff's bound is 10000000001, not 1.0000000001 as the leech's: above 1 the luff's laws
+// extrapolate by their own rules, and stored sail shapes were designed with that luff, so the
+// bound is kept as it stands.
+inline constexpr double kEdgeHeightMin = -1e-10;
+inline constexpr double kLeechHeightMax = 1.0000000001;
+inline constexpr double kLuffHeightMax = 10000000001.0;
 
 // The four corners laid flat.
 struct t_triangu_DansLePlan {

@@ -17,11 +17,12 @@ using curve_helpers::unit;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// Squared distance below which the first row of a patch has collapsed to a point (1e-3 apart).
+// A squared distance: below this the first row of a patch has collapsed to a point (1e-3 apart).
 constexpr float kDegenerateRowDistanceSq = 1e-6f;
-// Length below which the head tangent of a grid point is taken as missing.
+// A distance: a head tangent of a grid point shorter than this is taken as missing.
 constexpr float kMissingTangentLength = 1e-8f;
-// Above this ratio of two successive steps the top of a side margin column is a kink.
+// Not a distance: above this ratio of two successive steps the top of a side margin column is a
+// kink.
 constexpr float kMarginKinkLengthRatio = 5.0f;
 
 } // namespace

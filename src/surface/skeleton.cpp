@@ -1,5 +1,6 @@
 #include "surface/skeleton.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "foundation/version_stream.h"
@@ -44,8 +45,11 @@ constexpr int64_t kTailleMinProfil = 28;
 constexpr int64_t kTailleValeur = 4;
 constexpr int64_t kTailleNom = 256;
 
-constexpr float kSeuilPetiteVoile = 1e-6f;
-constexpr float kSeuilSommetMarge = 1e-10f;
+// A squared distance: a corner this near the origin (1e-3 units) is unset.
+constexpr float kUnsetCornerSq = 1e-6f;
+// A squared distance: a point this near a vertex or an edge of a margin triangle (1e-5 units) is
+// on it.
+constexpr float kOnMarginTriangleSq = 1e-10f;
 
 t_vect3 read_vect3(TStream& s) {
     t_vect3 v{};
@@ -87,7 +91,7 @@ std::string repair_corners(t_triangle& pv_t) {
 }
 
 bool near_origin(t_vect3 p) {
-    return !(vect3_length_sq(p) >= kSeuilPetiteVoile);
+    return !(vect3_length_sq(p) >= kUnsetCornerSq);
 }
 
 } // namespace
@@ -407,14 +411,14 @@ bool t_skeleton::GetProfileBasEnDessousBordure() const {
     if (f_SectionsDeControle->GetCount() == 0)
         return false;
     const double h = f_SectionsDeControle->get_Section(0)->GethauteurGu();
-    return !(h >= kHauteurMinEdge);
+    return !(h >= kEdgeHeightMin);
 }
 
 bool t_skeleton::GetProfileHautAuDessusCorne() const {
     const int32_t n = f_SectionsDeControle->GetCount();
     if (n == 0)
         return false;
-    return f_SectionsDeControle->get_Section(n - 1)->GethauteurCh() > kHauteurMaxChute;
+    return f_SectionsDeControle->get_Section(n - 1)->GethauteurCh() > kLeechHeightMax;
 }
 
 // ---- geometry services -----------------------------------------------------------------------
@@ -512,13 +516,13 @@ t_skeleton::Point3d_To_Surface_WithLocalNormalVect(int32_t p_SurfaceReferenceTyp
         return r;
     // A point on the corner or on the inner edge of a margin triangle belongs to the sail beyond
     // the margin.
-    const int32_t sommet = triangle_nearest_vertex(*tri, r, kSeuilSommetMarge);
+    const int32_t sommet = triangle_nearest_vertex(*tri, r, kOnMarginTriangleSq);
     if (sommet >= 0) {
         r = *tri->vertex[static_cast<size_t>(sommet)];
         pv_ptr_triangleSurface = triangle_skip_margin(tri, sommet);
         return r;
     }
-    const int32_t arete = triangle_nearest_edge(*tri, r, true, kSeuilSommetMarge);
+    const int32_t arete = triangle_nearest_edge(*tri, r, true, kOnMarginTriangleSq);
     if (arete >= 0) {
         ptr_triangleSurface voisin = tri->neighbours[static_cast<size_t>(arete)];
         if (voisin != nullptr && !voisin->isTriangleMarge) {
@@ -604,9 +608,9 @@ template <class T> bool differs(T a, T b) {
 bool differs_or_nan(float a, float b) {
     return a != b || std::isnan(a) || std::isnan(b);
 }
-// Factors invalidate when they move by more than 1e-6.
+// Factors invalidate when they move by more than kSettingChange.
 bool moves(float a, float b) {
-    return std::fabs(a - b) > 1e-6f;
+    return std::fabs(a - b) > kSettingChange;
 }
 } // namespace
 

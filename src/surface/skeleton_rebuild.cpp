@@ -23,24 +23,31 @@ using curve_helpers::unit;
 
 namespace {
 
-// Heights between the intermediate sections: one more section per tenth of the gap.
-constexpr double kPasSectionsInduites = 0.1;
+// Not a distance, a height on the edge: between the intermediate sections, one more section per
+// tenth of the gap.
+constexpr double kInducedSectionStep = 0.1;
 // A gap read from a file may be huge: real sails need about ten intermediates per gap.
 constexpr int64_t kMaxSectionsParIntervalle = 1000;
-// The lowest height of the first control section, so that it never lies on the foot corner.
-constexpr float kHauteurMinPremiereSection = 1e-6f;
+// Not a distance, a height on the edge: the lowest height of the first control section, so that
+// it never lies on the foot corner.
+constexpr float kFirstSectionMinHeight = 1e-6f;
 // Samples of the splines walked by the pass: S(i / 100), i = 0 .. 100.
 constexpr int32_t kNbIntervalles = 100;
 // Rescalings of the law abscissae, all seven lists together.
 constexpr int32_t kMaxRemisesAEchelle = 20;
 constexpr float kFacteurRemiseAEchelle = 1.1f;
-// The first induced section may meet the line of maximum depth at a sample already.
-constexpr float kSeuilPremiereSection = 1e-5f;
-constexpr float kSeuilCroisementDebut = 1e-6f;
-constexpr float kSeuilCroisementFin = 1e-10f;
-constexpr float kSeuilDivision = 1e-10f;
-// The first sample of a law spline serves targets this far below its abscissa.
-constexpr float kToleranceDebutLoi = 1e-6f;
+// Distances off the section's plane, scaled by the chord (the plane's normal is not
+// normalised): the first induced section may meet the line of maximum depth at a sample already
+// nearer than kFirstSectionCrossing; a sample nearer than kCrossingAtStart or kCrossingAtEnd is
+// the crossing itself.
+constexpr float kFirstSectionCrossing = 1e-5f;
+constexpr float kCrossingAtStart = 1e-6f;
+constexpr float kCrossingAtEnd = 1e-10f;
+// Not a distance: a divisor this small in magnitude vanishes.
+constexpr float kVanishingDivisor = 1e-10f;
+// Not a distance, a law abscissa: the first sample of a law spline serves targets this far below
+// its abscissa.
+constexpr float kLawStartSlack = 1e-6f;
 
 constexpr const char* kMessageLigneCreuxMax = "erreur calcul section induite 0";
 
@@ -124,12 +131,12 @@ bool position_creux_max(const t_Profil& p_section, const std::vector<t_vect3>& p
         const t_vect3 Sj = p_ligne[static_cast<size_t>(i) + 1];
         const float W = vect3_dot(Q, point3d_sub(Si, P1));
         const float X = vect3_dot(Q, point3d_sub(Sj, P1));
-        if (W * X > 0.0f && !(p_premiere && std::fabs(W) < kSeuilPremiereSection))
+        if (W * X > 0.0f && !(p_premiere && std::fabs(W) < kFirstSectionCrossing))
             continue;
         t_vect3 croisement{};
-        if (std::fabs(W) < kSeuilCroisementDebut)
+        if (std::fabs(W) < kCrossingAtStart)
             croisement = Si;
-        else if (std::fabs(X) < kSeuilCroisementFin)
+        else if (std::fabs(X) < kCrossingAtEnd)
             croisement = Sj;
         else if (vect3_points_plane_intersection_span(Si, Sj, P1, K, p_section.Getvectdir(), croisement) !=
                  kPlaneFound)
@@ -224,7 +231,7 @@ float position_de(const t_Profil& p_section, Colonne p_colonne) {
 
 // y / p_diviseur, or p_repli when the divisor vanishes.
 float quotient(float y, float p_diviseur, float p_repli) {
-    return std::fabs(p_diviseur) < kSeuilDivision ? p_repli : y / p_diviseur;
+    return std::fabs(p_diviseur) < kVanishingDivisor ? p_repli : y / p_diviseur;
 }
 
 // Gives the section the value y of the law.
@@ -291,10 +298,10 @@ void t_skeleton::calculerSectionsInduites() {
     const int32_t n = f_SectionsDeControle->GetCount();
     if (n > 0) {
         t_Profil& premiere = *f_SectionsDeControle->get_Section(0);
-        if (!(std::fabs(premiere.GethauteurCh()) >= kHauteurMinPremiereSection))
-            premiere.SethauteurCh(kHauteurMinPremiereSection);
-        if (!(std::fabs(premiere.GethauteurGu()) >= kHauteurMinPremiereSection))
-            premiere.SethauteurGu(kHauteurMinPremiereSection);
+        if (!(std::fabs(premiere.GethauteurCh()) >= kFirstSectionMinHeight))
+            premiere.SethauteurCh(kFirstSectionMinHeight);
+        if (!(std::fabs(premiere.GethauteurGu()) >= kFirstSectionMinHeight))
+            premiere.SethauteurGu(kFirstSectionMinHeight);
     }
 
     // ---- 3. the extended edges cover every section height -------------------------------------
@@ -365,7 +372,7 @@ void t_skeleton::calculerSectionsInduites() {
             // below it, and the gap holds three tenths.
             const float dGu = hautGu - basGu;
             const float dCh = hautCh - basCh;
-            const double q = static_cast<double>(dGu > dCh ? dGu : dCh) / kPasSectionsInduites;
+            const double q = static_cast<double>(dGu > dCh ? dGu : dCh) / kInducedSectionStep;
             // A quotient that is not a number adds nothing; a huge one is capped.
             if (q >= static_cast<double>(kMaxSectionsParIntervalle))
                 m = kMaxSectionsParIntervalle;
@@ -566,7 +573,7 @@ void t_skeleton::calculerSectionsInduites() {
             if (i + 1 == kNbIntervalles)
                 b[0] = K;
             // The first segment also serves a target a rounding below its start.
-            const float bas = i == 0 ? a[0] - kToleranceDebutLoi : a[0];
+            const float bas = i == 0 ? a[0] - kLawStartSlack : a[0];
             while (k < nInduites) {
                 t_Profil& s = *f_SectionsInduites->get_Section(k);
                 const float cible = position_de(s, kColonneDeLoi[loi]) * K;

@@ -20,25 +20,31 @@ namespace {
 
 // Grid points of every patch mesh along s and along t, margins not counted.
 constexpr int32_t kMeshPoints = 15;
-// The foot margin is this fraction of the foot length at least.
+// Not a distance: the foot margin is this fraction of the foot length at least.
 constexpr float kFootMarginRatio = 0.05f;
-// The head length that counts for the head margin lies between these two lengths.
+// Distances: the head length that counts for the head margin lies between these two lengths.
 constexpr float kHeadMarginCap = 0.05f;
 constexpr float kHeadMarginFloor = 0.0001f;
-// A head shorter than this takes one tangent for the whole head margin row.
+// A distance: a head shorter than this takes one tangent for the whole head margin row.
 constexpr float kShortHeadLength = 0.01f;
-// A head pennant longer than this takes one tangent and one direction for the head margin row.
+// A distance: a head pennant longer than this takes one tangent and one direction for the head
+// margin row.
 constexpr float kPennantLength = 0.001f;
-// Margin factors and pennant lengths not above this leave the edge's own margin in force.
+// Not a distance: margin factors and pennant lengths not above this are unset and leave the
+// edge's own margin in force.
 constexpr float kFactorThreshold = 1e-6f;
-// Luff parameters up to this much past a patch's range still belong to it.
+// Not a distance: luff parameters up to this much past a patch's range still belong to it.
 constexpr float kLuffParameterSlack = 0.0001f;
-// Parameter step of the luff tangent perpendicular to which lengths are measured.
+// Not a distance: the parameter step of the luff tangent perpendicular to which lengths are
+// measured.
 constexpr float kLuffTangentStep = 0.001f;
-// Steps of the differences that give the normals of a vertical.
+// Not a distance: the parameter steps of the differences that give the normals of a vertical.
 constexpr float kVerticalNormalStep = 0.0001f;
-// The stepping on a horizontal stops within this distance of the length asked for.
+// A distance: the stepping on a horizontal stops within this distance of the length asked for.
 constexpr float kDistanceTolerance = 0.001f;
+// Not a distance, a fraction of a step: the samples of a parameter search are counted with this
+// slack, so that rounding neither skips the end nor adds a sample.
+constexpr double kSampleCountSlack = 1e-6;
 constexpr int32_t kDistanceEvaluations = 21;
 
 t_vect3& grid_point(t_patch& p, int32_t r, int32_t c) {
@@ -119,7 +125,7 @@ float t_surface_coons::parametreLePlusProche(const t_courbe& p_courbe, t_vect3 p
     for (int32_t pass = 0; pass < 4; ++pass) {
         double minimum = vect3_distance_sq(p_courbe.Point_a(static_cast<float>(lo)), p_point);
         // The samples are counted from lo so that rounding neither skips hi nor adds a sample.
-        const auto count = static_cast<int32_t>(std::floor((hi - lo) / step + 1e-6));
+        const auto count = static_cast<int32_t>(std::floor((hi - lo) / step + kSampleCountSlack));
         for (int32_t k = 1; k <= count; ++k) {
             const double u = std::min(hi, lo + k * step);
             const double d = vect3_distance_sq(p_courbe.Point_a(static_cast<float>(u)), p_point);

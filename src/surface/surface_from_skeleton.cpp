@@ -1,5 +1,6 @@
 #include "surface/surface_from_skeleton.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "surface/courbes_jointes.h"
@@ -22,15 +23,15 @@ constexpr int32_t kInteriorVerticals = 5;
 constexpr int32_t kCreuxMaxPrecision = 100;
 // The precision of the 3D outline of every sail surface.
 constexpr int32_t kPrecisionContour3d = 150;
-// A straight edge still gets this much overlap margin.
-constexpr float kRecouvrementMin = 0.05f;
-constexpr float kRecouvrementFacteur = 1.5f;
-// The split section nearest the clew starts its search from this squared distance.
-constexpr float kDistanceInitialeCarre = 1e10f;
-// Separation of the joined verticals when there is no section to split at.
-constexpr float kSeparationParDefaut = 0.5f;
-// Settings of the sail carried to a new surface only when they differ by more than this.
-constexpr float kReglageSeuil = 1e-6f;
+// A distance: a straight edge still gets this much overlap margin; the margin grows by the
+// factor times the edge's depth.
+constexpr float kOverlapMin = 0.05f;
+constexpr float kOverlapFactor = 1.5f;
+// A squared distance: the split section nearest the clew starts its search from this.
+constexpr float kSplitSearchStartSq = 1e10f;
+// Not a distance, a height on the luff: the separation of the joined verticals when there is no
+// section to split at.
+constexpr float kDefaultSeparation = 0.5f;
 
 std::unique_ptr<T_NaturalSpline3d> spline_par(const std::vector<t_vect3>& p_points) {
     t_liste_vect3 points;
@@ -68,7 +69,7 @@ OwnedOrBorrowed<t_courbe> du_squelette(t_courbe* p_courbe) {
 int32_t section_la_plus_proche_ecoute(const t_skeleton& p_sk) {
     const t_vect3 ecoute = p_sk.Gettriangle().ecoute;
     int32_t k = -1;
-    float best = kDistanceInitialeCarre;
+    float best = kSplitSearchStartSq;
     for (int32_t i = 0; i < p_sk.GetNbSectionsInduite(); ++i) {
         const float d = vect3_distance_sq(p_sk.get_sectionInduite(i)->Point_a(1.0f), ecoute);
         if (d < best) {
@@ -84,7 +85,7 @@ void verticales_profil_sur_bordure(const t_skeleton& p_sk, t_definition_surface_
     t_Contour& contour = p_sk.Getcontour();
     const int32_t n = p_sk.GetNbSectionsInduite();
     const int32_t k = section_la_plus_proche_ecoute(p_sk);
-    const float g = k >= 0 ? p_sk.get_sectionInduite(k)->GethauteurGu() : kSeparationParDefaut;
+    const float g = k >= 0 ? p_sk.get_sectionInduite(k)->GethauteurGu() : kDefaultSeparation;
 
     p_def.Ajouter_element_vert(du_squelette(&contour.Getguindant()));
     for (int32_t i = 1; i <= kInteriorVerticals; ++i) {
@@ -198,14 +199,14 @@ std::unique_ptr<t_definition_surface_coons> BuildCoonsDefinitionFromSkeleton(con
     const float dGuindant = surCorne ? std::max(MaxDistanceFromChord(contour.Getguindant()),
                                                 MaxDistanceFromChord(contour.Getcorne()))
                                      : MaxDistanceFromChord(*def->get_valeurVert(0));
-    def->f_ValeurRecouvrementGuindantVariable = kRecouvrementFacteur * dGuindant + kRecouvrementMin;
+    def->f_ValeurRecouvrementGuindantVariable = kOverlapFactor * dGuindant + kOverlapMin;
     def->f_ValeurRecouvrementGuindantFixe = sk.GetLuffTapeOffset();
 
     const float dChute =
         surBordure
             ? std::max(MaxDistanceFromChord(contour.Getchute()), MaxDistanceFromChord(contour.Getbordure()))
             : MaxDistanceFromChord(*def->get_valeurVert(def->nbProfile_verticaux() - 1));
-    def->f_ValeurRecouvrementChute = kRecouvrementFacteur * dChute + kRecouvrementMin;
+    def->f_ValeurRecouvrementChute = kOverlapFactor * dChute + kOverlapMin;
 
     def->f_ValeurRecouvrementTetiere =
         surCorne ? 0.0f : vect3_distance(sk.Gettriangle().drisse, sk.Gettriangle().corne) / 2.0f;
@@ -243,7 +244,7 @@ void RebuildSurfaceFromSkeleton(ISailContext* p_sail, const t_skeleton& p_skelet
     surface->Setparent(p_sail);
 
     auto copier = [](float p_valeurSquelette, float p_valeur, auto p_setter) {
-        if (std::fabs(p_valeurSquelette - p_valeur) > kReglageSeuil)
+        if (std::fabs(p_valeurSquelette - p_valeur) > kSettingChange)
             p_setter(p_valeurSquelette);
     };
     t_surface_coons& s = *surface;

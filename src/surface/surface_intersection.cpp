@@ -24,7 +24,7 @@ constexpr float kNearestTriangleSlack = 0.02f;
 constexpr float kNearestTriangleBound = 1e10f;
 // A distance: the bound of the nearest triangle for intersectionDroite (squared 1e22).
 constexpr float kNearestTriangleBoundDroite = 1e11f;
-// Squared distance within which a polyline point chooses its start patch when projected.
+// A squared distance: a polyline point this near chooses its start patch when projected.
 constexpr float kProjectionThresholdSq = 0.01f;
 
 const t_vect3 kNoPoint{-1.0f, -1.0f, -1.0f};

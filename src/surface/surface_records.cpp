@@ -8,7 +8,8 @@
 namespace tv {
 
 namespace {
-// Below this in every component, the normalised normal belongs to a triangle without area.
+// Not a distance: below this in every component, the normalised normal belongs to a triangle
+// without area.
 constexpr float kDegenerateNormalComponent = 1e-3f;
 } // namespace
 

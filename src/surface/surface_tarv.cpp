@@ -1,5 +1,6 @@
 #include "surface/surface_tarv.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "scene/elt3d_complexe.h"
 #include "surface/definition_surface.h"
@@ -14,14 +15,12 @@ namespace tv {
 
 namespace {
 
-// The Gaussian scale settings change only by more than this (a difference of values).
-constexpr float kGaussSettingTolerance = 1e-6f;
 // The nearest-point threshold is the squared tack-clew distance divided by this (one hundredth
 // of the distance).
 constexpr float kThresholdDivisor = 10000.0f;
 
 bool set_if_changed(float& p_field, float p_value) {
-    if (std::fabs(p_value - p_field) > kGaussSettingTolerance) {
+    if (std::fabs(p_value - p_field) > kSettingChange) {
         p_field = p_value;
         return true;
     }

@@ -8,9 +8,12 @@ namespace tv::triangulator {
 
 namespace {
 
-// Barycentric coordinates down to this (relative) amount below 0 still count as inside, so that
-// points on a shared edge find one of its two triangles despite rounding.
+// Not a distance: barycentric coordinates down to this (relative) amount below 0 still count as
+// inside, so that points on a shared edge find one of its two triangles despite rounding.
 constexpr double kInsideTolerance = 1e-9;
+// Not a distance: a point outside the grid by less than this fraction of a cell is still looked
+// for in it.
+constexpr double kGridMarginCells = 1e-6;
 
 double cross(Point2 o, Point2 a, Point2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -154,7 +157,7 @@ double TriangleLocator::Distance(int t, Point2 p) const {
 int TriangleLocator::Find(Point2 p) const {
     if (f_triangles.empty() || !std::isfinite(p.x) || !std::isfinite(p.y))
         return -1;
-    double margin = f_cell * 1e-6;
+    double margin = f_cell * kGridMarginCells;
     if (p.x < f_minX - margin || p.y < f_minY - margin || p.x > f_minX + double(f_nx) * f_cell + margin ||
         p.y > f_minY + double(f_ny) * f_cell + margin)
         return -1;

@@ -41,6 +41,13 @@ namespace {
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Point = K::Point_2;
 
+// Not a distance: the share of a squared radius given up to rounding, so that a vertex on the
+// circle itself does not count as within it.
+constexpr double kRadiusRoundingShare = 1e-9;
+// Not a distance: two areas of a region that differ by no more than this share of the earlier one
+// are the same region.
+constexpr double kSameAreaShare = 1e-9;
+
 struct VertexInfo {
     int id = -1;  // index among the input vertices, then among crossing points; -1 for added vertices
     int out = -1; // index in the result's vertex table
@@ -132,7 +139,7 @@ bool zone_has(const MeshZone& z, Fh f) {
 // Whether a vertex lies closer to p than `radius` (less a rounding margin), seen from p or hidden
 // behind segments: the faces that the disk around p overlaps are searched across segments too.
 bool vertex_within(const Tr& tr, const Point& p, double radius, Fh start) {
-    const double limit = radius * radius * (1 - 1e-9);
+    const double limit = radius * radius * (1 - kRadiusRoundingShare);
     std::vector<Fh> pending{start};
     std::unordered_set<const void*> seen{&*start};
     while (!pending.empty()) {
@@ -1001,7 +1008,8 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 if (f->is_in_domain())
                     region_area +=
                         CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
-            if (!earlier_listed_twice && std::abs(earlier_area - region_area) <= 1e-9 * earlier_area)
+            if (!earlier_listed_twice &&
+                std::abs(earlier_area - region_area) <= kSameAreaShare * earlier_area)
                 area_bound.set_up_lower_bounds();
         }
     }
