@@ -310,4 +310,56 @@ int compare_text(std::string_view a, std::string_view b) {
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+namespace {
+
+// The text with every letter folded to lower case, byte for byte as long as the original: the
+// folding of unicode_to_lower keeps the length of each letter's UTF-8 sequence, and malformed bytes
+// stay as they are, so positions found in the folded text are positions in the original.
+std::string fold_case_in_place_length(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t c = utf8_next(text, pos);
+        const size_t length = pos - start;
+        if (length == 1 && static_cast<unsigned char>(text[start]) < 0x80) {
+            folded.push_back(static_cast<char>(unicode_to_lower(c)));
+            continue;
+        }
+        std::string lowered;
+        utf8_append(lowered, unicode_to_lower(c));
+        if (lowered.size() == length)
+            folded += lowered;
+        else
+            folded.append(text.substr(start, length));
+    }
+    return folded;
+}
+
+} // namespace
+
+size_t find_text_ignore_case(std::string_view text, std::string_view pattern, size_t from) {
+    if (from > text.size())
+        return std::string_view::npos;
+    return fold_case_in_place_length(text).find(fold_case_in_place_length(pattern), from);
+}
+
+std::string replace_text_ignore_case(std::string_view text, std::string_view pattern,
+                                     std::string_view replacement) {
+    if (pattern.empty())
+        return std::string(text);
+    const std::string folded = fold_case_in_place_length(text);
+    const std::string key = fold_case_in_place_length(pattern);
+    std::string out;
+    size_t done = 0;
+    for (size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, done)) {
+        out.append(text.substr(done, at - done));
+        out.append(replacement);
+        done = at + key.size();
+    }
+    out.append(text.substr(done));
+    return out;
+}
+
 } // namespace tv

@@ -59,4 +59,12 @@ int compare_text_ignore_case(std::string_view a, std::string_view b);
 // Compares two UTF-8 texts code point by code point (byte order of UTF-8 is code point order).
 int compare_text(std::string_view a, std::string_view b);
 
+// Searching with the case folding of compare_text_ignore_case. The byte position of the first
+// occurrence of `pattern` at or after `from`, or npos; an empty pattern is found at `from`.
+size_t find_text_ignore_case(std::string_view text, std::string_view pattern, size_t from = 0);
+// Every occurrence of `pattern` replaced by `replacement`, left to right, without looking again
+// inside what was put in. An empty pattern changes nothing.
+std::string replace_text_ignore_case(std::string_view text, std::string_view pattern,
+                                     std::string_view replacement);
+
 } // namespace tv

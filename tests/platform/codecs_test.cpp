@@ -150,5 +150,19 @@ TEST(TextCompare, CaseFoldingIsLocaleFree) {
     EXPECT_LT(compare_text("z", "\xC3\xA9"), 0) << "bytes above 0x7F sort after ASCII";
 }
 
+TEST(TextCompare, SearchAndReplaceFoldCaseLikeTheComparison) {
+    EXPECT_EQ(find_text_ignore_case("=[Width]*2", "[WIDTH]"), 1u);
+    EXPECT_EQ(find_text_ignore_case("x\xC3\x89T\xC3\x89", "\xC3\xA9t"), 1u); // ÉT found by ét
+    EXPECT_EQ(find_text_ignore_case("[a][A]", "[a]", 1), 3u);
+    EXPECT_EQ(find_text_ignore_case("abc", "abcd"), std::string_view::npos);
+    EXPECT_EQ(find_text_ignore_case("abc", "b", 4), std::string_view::npos);
+
+    EXPECT_EQ(replace_text_ignore_case("[W]+[w]*[Wx]", "[w]", "[W2]"), "[W2]+[W2]*[Wx]");
+    EXPECT_EQ(replace_text_ignore_case("aaa", "a", "aa"), "aaaaaa") << "what was put in is not searched";
+    EXPECT_EQ(replace_text_ignore_case("abc", "", "x"), "abc");
+    // A malformed byte is neither folded nor matched by a letter; positions stay the original's.
+    EXPECT_EQ(replace_text_ignore_case("\xC3[\xD0\x96]", "[\xD0\xB6]", "[z]"), "\xC3[z]");
+}
+
 } // namespace
 } // namespace tv
