@@ -98,6 +98,9 @@ public:
                                      bool p_ExcludeSurfaceMargin) override;
     t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
                                                    ptr_triangleSurface& p_ptr_triangleSurface) override;
+    // The seams of the given kinds in the tree; none until the zone lists them.
+    void RemplirListePolysCoutures(t_setTypeCouture p_typeCouture,
+                                   std::vector<t_couture*>& p_liste_ElemCouturesOut) override;
     // Through the script operations' slot; none while it is empty.
     std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
                                                  t_liste_vect3* p_normals, const t_polygone_3d* p_limit,
@@ -174,8 +177,7 @@ public:
     t_couture* Getcouture_fille() const { return f_couture_fille.get(); }
     float Getorientation() const { return f_orientation; }
     void Setorientation(float p_value) { f_orientation = p_value; }
-    // Spelt as the seams will ask for it through ISeamZone.
-    std::string GetidentificateurZone() { return f_identificateurZone; }
+    std::string GetidentificateurZone() override { return f_identificateurZone; }
     void SetidentificateurZone(const std::string& p_value) { f_identificateurZone = p_value; }
     const std::string& GetAlias_utilisateur() const { return f_alias_utilisateur; }
     void SetAlias_utilisateur(const std::string& p_value) { f_alias_utilisateur = p_value; }

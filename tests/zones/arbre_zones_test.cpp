@@ -124,6 +124,15 @@ TEST(ArbreZones, DefaultsAcrossTheFieldGroups) {
     EXPECT_EQ(z->GetAdditionalPanelList(), nullptr);
     EXPECT_EQ(z->f_RealStringSailsRefScript, nullptr);
     EXPECT_EQ(z->Getcontour(), z->Getcontour_zone());
+
+    // What the seams see of the zone.
+    z->SetidentificateurZone("A_B");
+    z->SetSurfaceReferenceType(1);
+    ISeamZone& seen = *z;
+    EXPECT_EQ(seen.GetidentificateurZone(), "A_B");
+    EXPECT_EQ(seen.GetSurfaceReferenceType(), 1);
+    EXPECT_EQ(seen.GetType_Plan(), 0);
+    EXPECT_EQ(seen.GetVoile(), nullptr);
 }
 
 std::unique_ptr<T_BlocScriptDecoupe> bloc(T_TypeDecoupe p_type) {

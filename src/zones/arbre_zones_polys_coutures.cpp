@@ -1,0 +1,12 @@
+// The seams and seam polylines of a zone tree, listed for other plans and for exports. Until the
+// zone lists them it answers none, as ISeamZone does.
+#include "zones/arbre_zones.h"
+
+namespace tv {
+
+void t_arbre_zones::RemplirListePolysCoutures(t_setTypeCouture p_typeCouture,
+                                              std::vector<t_couture*>& p_liste_ElemCouturesOut) {
+    ISeamZone::RemplirListePolysCoutures(p_typeCouture, p_liste_ElemCouturesOut);
+}
+
+} // namespace tv
