@@ -4,8 +4,10 @@
 #include "surface/surface_geodesic.h"
 #include "surface/surface_tarv.h"
 
+#include "curves/courbe.h"
 #include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
+#include "seams/couture.h"
 #include "seams/seam_zone.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
@@ -582,6 +584,23 @@ t_surface_tarv::geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISeamZone* p
                             contour->Projeter_Point3d_Sur_PlanRef(p_pointArr)};
     return resoudreGeodesique(ends, *p_arbreZone, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
                               p_DebugInfoCalc, p_useLocalNormalVect, p_AllowSliceLimitsOutOfMould,
+                              p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+}
+
+std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesic_M2(
+    t_couture& p_couture, ISeamZone* p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
+    float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+    bool p_useLocalNormalVect, int32_t, bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
+    p_refTriangle.clear();
+    p_DebugInfoCalc.clear();
+    const t_courbe* courbe = p_couture.Getcourbe();
+    if (p_arbreZone == nullptr || courbe == nullptr)
+        return nullptr;
+    const t_vect3 dep = courbe->Point_a(0.0f);
+    const t_vect3 arr = courbe->Point_a(1.0f);
+    const GeodesicEnds ends{p_couture.GetPDebut(), p_couture.GetPFin(), {dep[0], dep[1]}, {arr[0], arr[1]}};
+    return resoudreGeodesique(ends, *p_arbreZone, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
+                              p_DebugInfoCalc, p_useLocalNormalVect, false,
                               p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 

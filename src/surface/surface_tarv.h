@@ -196,6 +196,14 @@ public:
                                                bool p_useLocalNormalVect, int32_t p_debugParam,
                                                bool p_AllowSliceLimitsOutOfMould,
                                                bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
+    // The same for a seam: from its start to its end on the surface, their plane coordinates the
+    // ends of its curve; slice limits stay on the mould. Null without a curve.
+    std::unique_ptr<t_polygone_3d> geodesic_M2(t_couture& p_couture, ISeamZone* p_arbreZone,
+                                               std::vector<ptr_triangleSurface>& p_refTriangle,
+                                               float p_precision, int32_t p_nbIterationMax,
+                                               int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+                                               bool p_useLocalNormalVect, int32_t p_debugParam,
+                                               bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
     // The shooting solver from p_ends.dep to p_ends.arr: the shot with the smallest miss (2D
     // distance from its end to the target), reported in pv_miss. Null when the ends coincide or
     // one misses the surface.

@@ -8,6 +8,7 @@
 #include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/vect_math.h"
+#include "seams/couture.h"
 #include "surface/surface_geodesic.h"
 #include "surface/surface_slices.h"
 
@@ -338,6 +339,38 @@ TEST(Geodesic, EndsThatCoincideOrMissTheSurfaceGiveNothing) {
                                      false, false, false),
               nullptr);
     EXPECT_TRUE(triangles.empty());
+}
+
+TEST(Geodesic, OfASeamRunsBetweenItsEndsOnTheSurface) {
+    Mapped c = cylinder();
+    t_contour_zone& contour = *c.zone.Getcontour();
+    // Between points on two opposite sides of the outline (16 segments to a side).
+    const t_polygone_2d& outline = contour.Getpolygone_projete();
+    auto along = [&](int32_t i, float f) {
+        const t_vect2 A = outline.Items(i);
+        const t_vect2 B = outline.Items(i + 1);
+        return t_vect2{A[0] + f * (B[0] - A[0]), A[1] + f * (B[1] - A[1])};
+    };
+    t_res_idpoly ends;
+    ends.point = {along(52, 0.25f), along(20, 0.33f)};
+    ends.indice = {52, 20};
+    ends.nombre = 2;
+    ends.inter_Ok = true;
+    t_couture seam(&c.zone, ends, 0.01f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false,
+                   false, 60);
+    Geodesic g;
+    g.poly = c.surface->geodesic_M2(seam, &c.zone, g.triangles, 0.0002f, 30, g.method, g.debug, false, -1,
+                                    false, false);
+    ASSERT_NE(g.poly, nullptr);
+    expect_on_surface(g);
+    EXPECT_GT(g.poly->longueur_dev(), 1.5f);
+    EXPECT_THAT(g.poly->premier(), NearVec(seam.GetPDebut(), 1e-5));
+    EXPECT_LT(vect2_distance(contour.Projeter_Point3d_Sur_PlanRef(g.poly->dernier()), ends.point[1]),
+              0.0002f);
+    // The same geodesic as between the seam's ends on the surface.
+    const Geodesic between = m1(*c.surface, c.zone, seam.GetPDebut(), seam.GetPFin());
+    ASSERT_NE(between.poly, nullptr);
+    EXPECT_EQ(g.poly->Elements(), between.poly->Elements());
 }
 
 class GeodesicOnSail : public testing::Test {
