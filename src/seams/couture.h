@@ -28,6 +28,7 @@ namespace tv {
 
 class ISailContext;
 class ISeamZone;
+class TStream;
 class TStringList;
 class t_BattenMechProp;
 class t_contour_zone;
@@ -266,7 +267,35 @@ public:
     // The curve's middle control point (the middle of the ends for a pole curve of two poles).
     t_vect2 GetPointControleMilieu() const;
 
+    // ---- the seam block of the sail design stream ------------------------------------------------
+    // A seam read from its block, written for the stamp p_version, on the zone p_parent: its ends
+    // are placed again from their dispositions on the zone's current outline. p_ErrorCode is 1
+    // when an end had to be brought onto its side, else 0. The zone reader picks the seam's class
+    // from the kind it reads before the block. A block that cannot be read (cut short, a count or
+    // a kind out of range) raises the stream read error.
+    static std::unique_ptr<t_couture> loadCouturefromStream(
+        ISeamZone* p_parent, TStream& p_stream, const t_chaine8& p_version, bool p_ContourNonFlatZone,
+        int32_t& p_ErrorCode, bool p_ancragePossibleSurContourEtendu, int32_t p_precision_polygone_specifique,
+        bool p_useCornerIdsFromFile, bool p_sensRotationContourFromFileIsTrigo_UnUsedForTheMoment,
+        const std::string& p_descriptionCouturePourMsgErreur);
+    // Writes the block for the stamp p_version: each group under the gate it is read with. The
+    // ends are measured where the seam lies (against the named reference points given), which
+    // refreshes the seam's corners, corner snapshot and ratios.
+    void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
+                           const t_liste_vect3* p_listePtsReferenceSource,
+                           const TStringList* p_listePtsReferenceIDSource);
+    // Frees an empty reef eyelet list; then, with p_createMemeSiVide, creates an empty one when
+    // there is none.
+    void CheckListeReefEyeletProp(bool p_createMemeSiVide);
+
 protected:
+    // The stream constructor of loadCouturefromStream, for the seam classes to call.
+    struct DepuisStream {};
+    t_couture(DepuisStream, ISeamZone* p_parent, TStream& p_stream, const t_chaine8& p_version,
+              bool p_ContourNonFlatZone, int32_t& p_ErrorCode, bool p_ancragePossibleSurContourEtendu,
+              int32_t p_precision_polygone_specifique, bool p_useCornerIdsFromFile,
+              const std::string& p_descriptionCouturePourMsgErreur);
+
     // One end placed on the outline.
     struct ExtremitePlacee {
         t_vect3 point{};
@@ -283,6 +312,21 @@ protected:
     bool PlacerExtremiteSelonDispo(t_contour_zone& p_contour, bool p_fin, int32_t p_coinAvant,
                                    const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
                                    bool p_borner, bool& pv_borne, ExtremitePlacee& pv_extremite) const;
+    // The ends measured where they lie: for each, its developed position from the corner before
+    // it, its side's length, the offsets of its reference element on that side (found with the
+    // lists given) and the angle of the chord there. The corners before the ends are stored and
+    // the zone's corners kept.
+    struct MesureExtremites {
+        float position[2] = {0.0f, 0.0f};
+        float longueurCote[2] = {0.0f, 0.0f};
+        float posFromDeb[2] = {0.0f, 0.0f};
+        float posFromFin[2] = {0.0f, 0.0f};
+        float angle[2] = {0.0f, 0.0f};
+    };
+    MesureExtremites MesurerExtremites(const t_liste_vect3* p_listePts, const TStringList* p_listeNoms);
+    // The ratio of end p_extremite (0 or 1) by its mode's inverse; false when its side or
+    // reference length is nothing, so that the end keeps the ratio it holds.
+    bool RatioSelonPosition(int p_extremite, const MesureExtremites& p_mesure, float& pv_ratio) const;
     // The unit direction of the projected outline's segment p_indice ((0, 0) off the outline).
     t_vect2 DirectionSupport(int32_t p_indice) const;
     // The constant-angle constraint: with AngleCstP1 the line from p1 at AngleP1 from its
@@ -803,6 +847,9 @@ protected:
 private:
     // Frees the cached polylines and the triangle list.
     void LibererPolylignes();
+    // The block's fields, read into a seam that holds its construction defaults.
+    void LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_useCornerIdsFromFile,
+                  const std::string& p_descriptionCouturePourMsgErreur, int32_t& p_ErrorCode);
     // The sail of the seam's zone; nil without.
     ISailContext* GetVoileZone() const;
     // The tangent disposition of a Bezier end p_extremite whose handle is p_poignee.

@@ -374,63 +374,71 @@ void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes
 // Dispositions from the current position
 // ---------------------------------------------------------------------------------------------
 
-void t_couture::MAJDispoContraintesSelonPositionCourante() {
-    float pos[2] = {0.0f, 0.0f};
-    float L[2] = {0.0f, 0.0f};
+t_couture::MesureExtremites t_couture::MesurerExtremites(const t_liste_vect3* p_listePts,
+                                                         const TStringList* p_listeNoms) {
+    MesureExtremites m;
     int32_t avant1 = -1;
     int32_t avant2 = -1;
     int32_t apres2 = -1;
     int32_t apres1 = -1;
-    t_dispoContraintes& d = f_dispoContraintes;
-    get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(pos[0], L[0], pos[1], L[1], avant1, avant2,
-                                                                   apres2, apres1);
-    float angle1 = 0.0f;
-    float angle2 = 0.0f;
-    get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, angle1, angle2);
+    const t_dispoContraintes& d = f_dispoContraintes;
+    get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+        m.position[0], m.longueurCote[0], m.position[1], m.longueurCote[1], avant1, avant2, apres2, apres1);
+    get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, m.angle[0], m.angle[1]);
     f_indiceCoinAv1 = avant1;
     f_indiceCoinAv2 = avant2;
     MemoriserCoinsZonePrec();
 
     // The offsets of each end's reference element on its side.
-    float s0[2] = {0.0f, 0.0f};
-    float s1[2] = {0.0f, 0.0f};
     t_contour_zone* contour = Get_ContourParent();
     const t_liste_indice* coins = contour != nullptr ? contour->Getindices_coins() : nullptr;
     const t_polygone_3d* polygone = contour != nullptr ? contour->Getpolygone() : nullptr;
-    if (coins != nullptr && polygone != nullptr) {
-        const t_liste_vect3* pts = nullptr;
-        const TStringList* noms = nullptr;
-        GetListesPtsReference(pts, noms);
-        const int32_t avant[2] = {f_indiceCoinAv1, f_indiceCoinAv2};
-        for (int e = 0; e < 2; ++e) {
-            if (avant[e] < 0 || avant[e] + 1 >= coins->GetCount())
-                continue;
-            const int32_t I = coins->Items(avant[e]);
-            const int32_t J = coins->Items(avant[e] + 1);
-            if (e == 0)
-                FindPosRefPointOnEdge(d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, pts, noms,
-                                      *polygone, I, J, s0[e], s1[e]);
-            else
-                FindPosRefPointOnEdge(d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, pts, noms,
-                                      *polygone, I, J, s0[e], s1[e]);
-        }
-    }
-
-    d.ContraintesActives = true;
-    d.AngleP1 = angle1;
-    d.AngleP2 = angle2;
+    if (coins == nullptr || polygone == nullptr)
+        return m;
+    const int32_t avant[2] = {f_indiceCoinAv1, f_indiceCoinAv2};
     for (int e = 0; e < 2; ++e) {
-        const uint8_t mode = e == 0 ? d.modeP1 : d.modeP2;
+        if (avant[e] < 0 || avant[e] + 1 >= coins->GetCount())
+            continue;
+        const int32_t I = coins->Items(avant[e]);
+        const int32_t J = coins->Items(avant[e] + 1);
+        if (e == 0)
+            FindPosRefPointOnEdge(d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, p_listePts,
+                                  p_listeNoms, *polygone, I, J, m.posFromDeb[e], m.posFromFin[e]);
+        else
+            FindPosRefPointOnEdge(d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, p_listePts,
+                                  p_listeNoms, *polygone, I, J, m.posFromDeb[e], m.posFromFin[e]);
+    }
+    return m;
+}
+
+bool t_couture::RatioSelonPosition(int p_extremite, const MesureExtremites& p_mesure, float& pv_ratio) const {
+    const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
+    const float L = p_mesure.longueurCote[p_extremite];
+    // A side or reference length of nothing gives no ratio: the end keeps the values it had,
+    // which stay finite in the design file.
+    return L >= kLongueurRefMin &&
+           seam_end_ratio(mode, L, p_mesure.position[p_extremite], p_mesure.posFromDeb[p_extremite],
+                          p_mesure.posFromFin[p_extremite], GetLongueurRefMode(mode, L), pv_ratio);
+}
+
+void t_couture::MAJDispoContraintesSelonPositionCourante() {
+    const t_liste_vect3* pts = nullptr;
+    const TStringList* noms = nullptr;
+    GetListesPtsReference(pts, noms);
+    const MesureExtremites m = MesurerExtremites(pts, noms);
+    t_dispoContraintes& d = f_dispoContraintes;
+    d.ContraintesActives = true;
+    d.AngleP1 = m.angle[0];
+    d.AngleP2 = m.angle[1];
+    for (int e = 0; e < 2; ++e) {
         float& ratio = e == 0 ? d.ratioP1 : d.ratioP2;
-        float& longDevTo = e == 0 ? d.longDevToP1 : d.longDevToP2;
-        // A side or reference length of nothing gives no ratio: the end keeps the values it had,
-        // which stay finite in the design file.
         float nouveauRatio = ratio;
-        if (!(L[e] >= kLongueurRefMin) ||
-            !seam_end_ratio(mode, L[e], pos[e], s0[e], s1[e], GetLongueurRefMode(mode, L[e]), nouveauRatio))
+        if (!RatioSelonPosition(e, m, nouveauRatio))
             continue;
         ratio = nouveauRatio;
-        longDevTo = mode == 2 ? L[e] - pos[e] - s1[e] : pos[e] - s0[e];
+        (e == 0 ? d.longDevToP1 : d.longDevToP2) = (e == 0 ? d.modeP1 : d.modeP2) == 2
+                                                       ? m.longueurCote[e] - m.position[e] - m.posFromFin[e]
+                                                       : m.position[e] - m.posFromDeb[e];
     }
 
     // The corner-patch values of the ends placed by a patch.

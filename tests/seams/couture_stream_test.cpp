@@ -1,0 +1,761 @@
+#include "seams/couture.h"
+
+#include "seam_fixtures.h"
+
+#include "curves/courbe_parabolik.h"
+#include "foundation/vect_math.h"
+#include "platform/exceptions.h"
+#include "platform/stream.h"
+#include "rig/records/mech_props.h"
+#include "support/byte_builder.h"
+#include "support/float_matchers.h"
+#include "support/recording_notifier.h"
+#include "support/stamps.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+using test::stamp_of;
+using test::TestZone;
+
+constexpr float kTol = 1e-5f;
+
+// A seam whose whole state the tests fill and compare, read through the stream constructor.
+class BlockProbe : public t_couture {
+public:
+    using t_couture::t_couture;
+
+    static std::unique_ptr<BlockProbe> lire(ISeamZone* p_zone, TStream& p_stream, const t_chaine8& p_version,
+                                            int32_t& pv_erreur, const std::string& p_description = {}) {
+        return std::unique_ptr<BlockProbe>(new BlockProbe(DepuisStream{}, p_zone, p_stream, p_version, false,
+                                                          pv_erreur, false, 0, true, p_description));
+    }
+
+    // On F1's zone: end 1 on the foot, p_pied from the tack, end 2 on the leech's first half.
+    static std::unique_ptr<BlockProbe> sur(TestZone& p_zone, float p_pied = 1.2f, float p_chute = 0.5f) {
+        t_contour_zone& c = *p_zone.Getcontour();
+        const int32_t i1 = int32_t(p_pied);
+        return std::make_unique<BlockProbe>(&p_zone,
+                                            test::ends(test::on_projected(c, i1, p_pied - float(i1)), i1,
+                                                       test::on_projected(c, 4, p_chute), 4),
+                                            0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false,
+                                            false, false, 0);
+    }
+
+    // A value of its own in every field the block stores, for a batten.
+    void Remplir() {
+        f_LongueurLatte = 1.25f;
+        f_ParamLongueurLatte = 2.5f;
+        f_TypeParamLongueurLatte = -3;
+        f_LatteCalibree = false;
+        f_LatteCalibreeFournisseur = "Fournisseur";
+        f_LatteCalibreeFournisseurVariable = "varF";
+        f_rayonLatte = 0.02f;
+        f_LatteSansModifContour = true;
+        f_BattenMechProp = std::make_unique<t_BattenMechProp>();
+        f_BattenMechProp->f_identificateur = "B1";
+        f_OffsetCoinModifContour = {0.1f, -0.2f};
+        f_battenFSISettings = std::make_unique<t_battenFSISettings>();
+        f_battenFSISettings->f_BattenTrimmingCableStiffness = 7.0f;
+        f_battenFSISettings->f_NonSlidingBatten = true;
+        f_additionalSeamFSISettings = std::make_unique<t_additionalSeamFSISettings>();
+        f_additionalSeamFSISettings->f_AdjustSeamEndFSI = false;
+        f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
+        f_additionalMassSettings->f_LinearMassKGpM = 0.3f;
+        f_AllowFibreOutsideOutline = false;
+        t_dispoContraintes& d = f_dispoContraintes;
+        d.modeP1 = 7;
+        d.modeP2 = 2;
+        d.AngleCstP1 = true;
+        d.RefAngleP1 = 3;
+        d.RefAngleP2 = 200;
+        d.P1_idTypeElemRef = 1;
+        d.P1_idElemRef = 300;
+        d.P1_idElemRefInterne = 2;
+        d.P2_idTypeElemRef = 2;
+        d.P2_idElemRef = -7;
+        d.P2_idElemRefInterne = 1;
+        d.PatchDefP1Angle1 = 0.1f;
+        d.PatchDefP2Angle1 = 0.2f;
+        d.PatchDefP1Distance = 0.3f;
+        d.PatchDefP2Distance = 0.4f;
+        d.PatchDefP1Angle2 = 0.5f;
+        d.PatchDefP2Angle2 = 0.6f;
+        d.SpreaderPatchDefFrontOffsetRelative = 0.25f;
+        d.SpreaderPatchDefLowerSideAngle = 0.125f;
+        d.VariablePosP1 = "posé";
+        d.VariablePosP2 = "p2";
+        f_recouvrement = 0.015f;
+        f_VariableRecouvrement = "recou";
+        f_recouADroite = false;
+        f_recou2Cotes = true;
+        f_traceRecous = false;
+        f_doubleRecou = true;
+        f_doubleRecouLongueur = 0.5f;
+        f_doubleRecouLongueurUnit = 2;
+        f_doubleRecouLargeur = 0.25f;
+        f_doubleRecouLargeurUnit = 3;
+        f_doubleRecou2 = true;
+        f_doubleRecou2Longueur = 0.75f;
+        f_doubleRecou2LongueurUnit = 4;
+        f_doubleRecou2Largeur = 0.125f;
+        f_doubleRecou2LargeurUnit = 5;
+        f_courbe_pince = std::make_unique<t_courbe_parabolik>(f_courbe->GetPoint1(), f_courbe->GetPoint2(),
+                                                              f_courbe->Getvectdir());
+        SetTypeCouture(t_TypeCouture::H_Batten);
+        f_modeExportTraceDecoupeCouture = 2;
+        f_NbOeilletsRis = -1234;
+        f_VariableNbOeilletsRis = "nb";
+        f_OffsetOeilletRisVert = 0.01f;
+        f_OffsetOeilletExtremitesRisLat = 0.02f;
+        f_OffsetOeilletExtremitesRisVert = 0.03f;
+        f_OffsetOeilletExtremitesRis2Lat = 0.04f;
+        f_OffsetOeilletExtremitesRis2Vert = 0.05f;
+        f_VariableOffsetOeilletRisVert = "a";
+        f_VariableOffsetOeilletExtremitesRisLat = "b";
+        f_VariableOffsetOeilletExtremitesRisVert = "c";
+        f_VariableOffsetOeilletExtremitesRis2Lat = "d";
+        f_VariableOffsetOeilletExtremitesRis2Vert = "e";
+        f_NbPenons = 12;
+        f_DistPremierPenon = 0.6f;
+        f_espacementPenons = 0.7f;
+        f_DistPremierPenonIsRatio = true;
+        f_espacementPenonsIsRatio = true;
+        f_attachmentIdTypeElemRef = 2;
+        f_attachmentIdElemRef = 1000;
+        f_VariableNbPenons = "np";
+        f_VariableDistPremierPenon = "dp";
+        f_VariableEspacementPenons = "ep";
+        f_PositionFenetre = 0.1f;
+        f_AngleFenetre = 0.2f;
+        f_LargeurFenetre = 0.3f;
+        f_HauteurFenetre = 0.4f;
+        f_projectionMethodDXFLogo = 2;
+        f_VariablePosElem = "pe";
+        f_VariableWidthElem = "we";
+        f_VariableHeightElem = "he";
+        f_PrintedTextContentType = 1;
+        f_PrintedTextAlign = 2;
+        f_PrintedTextPosition = 0.3f;
+        f_PrintedTextAngle = 0.4f;
+        f_PrintedTextHeight = 0.05f;
+        f_PrintedTextCustom = "texte";
+        f_PrintedTextCustomVariable = "tv";
+        f_CutAwayModeTracage = 0;
+        f_CutAwayModeDefinition = 2;
+        f_CutAwayAB = 1.0f;
+        f_CutAwayBC = 2.0f;
+        f_CutAwayAD = 3.0f;
+        f_CutAwayDC = 4.0f;
+        f_CutAwayParamPositionnementPtIntermediaire = 3;
+        f_CutAwayABVariable = "ab";
+        f_CutAwayBCVariable = "bc";
+        f_CutAwayADVariable = "ad";
+        f_CutAwayDCVariable = "dc";
+        f_AdaptToSailEdge = 20; // names no edge: the curve keeps its shape
+        f_UVOutlineCurveType = 2;
+        f_InternalPatchQuantity = 4;
+        f_InternalPatchQuantityVariable = "ip";
+        f_DeleteIfVarNegativeVariable = "del";
+        f_DiametreLatteVariable = "dia";
+        f_LongueurLatteVariable = "len";
+        f_type_couture_patch_interne = 2;
+        f_dispoContraintesTgte1 = {true, 2, 0.3f, 0.4f};
+        f_dispoContraintesTgte2 = {true, 1, 0.6f, -0.2f};
+        f_WaveParams = std::make_unique<t_WaveParams>();
+        f_WaveParams->f_waveMode = 0;
+        f_WaveParams->f_wavePeriod = 0.25f;
+        f_WaveParams->f_waveAmp = 0.01f;
+        f_WaveParams->f_waveStartOffset = 0.1f;
+        f_WaveParams->f_waveEndOffset = 0.2f;
+        f_PanelTakeUpParams = std::make_unique<t_PanelTakeUpParams>();
+        f_PanelTakeUpParams->f_takeUpValueStartPt = 0.01f;
+        f_PanelTakeUpParams->f_takeUpDistanceStartPt = 0.5f;
+        f_PanelTakeUpParams->f_takeUpValueEndPt = 0.02f;
+        f_PanelTakeUpParams->f_takeUpDistanceEndPt = 0.6f;
+        f_couleurMaillage = {1, 2, 3};
+        f_CurveID = "C-12";
+        f_ListeLienPointCourbeExterne = std::make_unique<t_ListeLienPointCourbeExterne>();
+        f_ListeLienPointCourbeExterne->ajouter(std::make_unique<t_LienPointCourbeExterne>());
+        f_ListeLienPointCourbeExterne->get_element(0)->f_CurveIdRef = "ref";
+        f_ListeVariablePointControle = std::make_unique<t_ListeVariablePointControle>();
+        f_ListeVariablePointControle->ajouter(std::make_unique<t_VariablePointControle>());
+        f_ListeVariablePointControle->get_element(0)->f_PointId = 10;
+        f_ListeBattenInternalPoints = std::make_unique<t_listeBattenInternalPoint>();
+        f_ListeBattenInternalPoints->ajouter(std::make_unique<t_BattenInternalPoint>());
+        f_ListeBattenInternalPoints->get_element(0)->f_PointName = "P";
+        f_precision_polygone_specifique = 77;
+    }
+
+    // Every field the block stores; the ends within p_tol.
+    void Comparer(const BlockProbe& b, float p_tol) const {
+        EXPECT_EQ(f_LongueurLatte, b.f_LongueurLatte);
+        EXPECT_EQ(f_ParamLongueurLatte, b.f_ParamLongueurLatte);
+        EXPECT_EQ(f_TypeParamLongueurLatte, b.f_TypeParamLongueurLatte);
+        EXPECT_EQ(f_LatteCalibree, b.f_LatteCalibree);
+        EXPECT_EQ(f_LatteCalibreeFournisseur, b.f_LatteCalibreeFournisseur);
+        EXPECT_EQ(f_LatteCalibreeFournisseurVariable, b.f_LatteCalibreeFournisseurVariable);
+        EXPECT_EQ(f_rayonLatte, b.f_rayonLatte);
+        EXPECT_EQ(f_LatteSansModifContour, b.f_LatteSansModifContour);
+        ASSERT_EQ(f_BattenMechProp != nullptr, b.f_BattenMechProp != nullptr);
+        if (f_BattenMechProp) {
+            EXPECT_EQ(f_BattenMechProp->f_identificateur, b.f_BattenMechProp->f_identificateur);
+        }
+        EXPECT_EQ(f_OffsetCoinModifContour, b.f_OffsetCoinModifContour);
+        ASSERT_EQ(f_battenFSISettings != nullptr, b.f_battenFSISettings != nullptr);
+        if (f_battenFSISettings) {
+            EXPECT_TRUE(f_battenFSISettings->IsSameAs(*b.f_battenFSISettings));
+        }
+        ASSERT_EQ(f_additionalSeamFSISettings != nullptr, b.f_additionalSeamFSISettings != nullptr);
+        if (f_additionalSeamFSISettings) {
+            EXPECT_TRUE(f_additionalSeamFSISettings->IsSameAs(*b.f_additionalSeamFSISettings));
+        }
+        ASSERT_EQ(f_additionalMassSettings != nullptr, b.f_additionalMassSettings != nullptr);
+        if (f_additionalMassSettings) {
+            EXPECT_EQ(f_additionalMassSettings->f_LinearMassKGpM,
+                      b.f_additionalMassSettings->f_LinearMassKGpM);
+        }
+        EXPECT_EQ(f_AllowFibreOutsideOutline, b.f_AllowFibreOutsideOutline);
+
+        // What the block stores of the ends is measured where they lie when written; the
+        // tests check those values apart.
+        const t_dispoContraintes& d = f_dispoContraintes;
+        t_dispoContraintes e = b.f_dispoContraintes;
+        e.ratioP1 = d.ratioP1;
+        e.ratioP2 = d.ratioP2;
+        e.longDevToP1 = d.longDevToP1;
+        e.longDevToP2 = d.longDevToP2;
+        e.AngleP1 = d.AngleP1;
+        e.AngleP2 = d.AngleP2;
+        EXPECT_EQ(d, e);
+        EXPECT_EQ(f_indiceCoinAv1, b.f_indiceCoinAv1);
+        EXPECT_EQ(f_indiceCoinAv2, b.f_indiceCoinAv2);
+        EXPECT_EQ(f_ip1, b.f_ip1);
+        EXPECT_EQ(f_ip2, b.f_ip2);
+        EXPECT_THAT(f_pointDeb, NearVec(b.f_pointDeb, p_tol));
+        EXPECT_THAT(f_pointFin, NearVec(b.f_pointFin, p_tol));
+
+        EXPECT_EQ(f_recouvrement, b.f_recouvrement);
+        EXPECT_EQ(f_VariableRecouvrement, b.f_VariableRecouvrement);
+        EXPECT_EQ(f_recouADroite, b.f_recouADroite);
+        EXPECT_EQ(f_recou2Cotes, b.f_recou2Cotes);
+        EXPECT_EQ(f_traceRecous, b.f_traceRecous);
+        EXPECT_EQ(f_doubleRecou, b.f_doubleRecou);
+        EXPECT_EQ(f_doubleRecouLongueur, b.f_doubleRecouLongueur);
+        EXPECT_EQ(f_doubleRecouLongueurUnit, b.f_doubleRecouLongueurUnit);
+        EXPECT_EQ(f_doubleRecouLargeur, b.f_doubleRecouLargeur);
+        EXPECT_EQ(f_doubleRecouLargeurUnit, b.f_doubleRecouLargeurUnit);
+        EXPECT_EQ(f_doubleRecou2, b.f_doubleRecou2);
+        EXPECT_EQ(f_doubleRecou2Longueur, b.f_doubleRecou2Longueur);
+        EXPECT_EQ(f_doubleRecou2LongueurUnit, b.f_doubleRecou2LongueurUnit);
+        EXPECT_EQ(f_doubleRecou2Largeur, b.f_doubleRecou2Largeur);
+        EXPECT_EQ(f_doubleRecou2LargeurUnit, b.f_doubleRecou2LargeurUnit);
+        ASSERT_TRUE(b.f_courbe);
+        EXPECT_EQ(f_courbe->GetType_courbe(), b.f_courbe->GetType_courbe());
+        EXPECT_THAT(f_courbe->GetPoint1(), NearVec(b.f_courbe->GetPoint1(), p_tol));
+        EXPECT_THAT(f_courbe->GetPoint2(), NearVec(b.f_courbe->GetPoint2(), p_tol));
+        EXPECT_EQ(f_courbe_pince != nullptr, b.f_courbe_pince != nullptr);
+
+        EXPECT_EQ(f_TypeCouture, b.f_TypeCouture);
+        EXPECT_EQ(f_UseGeodesikAsReference, b.f_UseGeodesikAsReference);
+        EXPECT_EQ(f_modeExportTraceDecoupeCouture, b.f_modeExportTraceDecoupeCouture);
+        EXPECT_EQ(f_NbOeilletsRis, b.f_NbOeilletsRis);
+        EXPECT_EQ(f_VariableNbOeilletsRis, b.f_VariableNbOeilletsRis);
+        EXPECT_EQ(f_OffsetOeilletRisVert, b.f_OffsetOeilletRisVert);
+        EXPECT_EQ(f_OffsetOeilletExtremitesRisLat, b.f_OffsetOeilletExtremitesRisLat);
+        EXPECT_EQ(f_OffsetOeilletExtremitesRisVert, b.f_OffsetOeilletExtremitesRisVert);
+        EXPECT_EQ(f_OffsetOeilletExtremitesRis2Lat, b.f_OffsetOeilletExtremitesRis2Lat);
+        EXPECT_EQ(f_OffsetOeilletExtremitesRis2Vert, b.f_OffsetOeilletExtremitesRis2Vert);
+        EXPECT_EQ(f_VariableOffsetOeilletRisVert, b.f_VariableOffsetOeilletRisVert);
+        EXPECT_EQ(f_VariableOffsetOeilletExtremitesRisLat, b.f_VariableOffsetOeilletExtremitesRisLat);
+        EXPECT_EQ(f_VariableOffsetOeilletExtremitesRisVert, b.f_VariableOffsetOeilletExtremitesRisVert);
+        EXPECT_EQ(f_VariableOffsetOeilletExtremitesRis2Lat, b.f_VariableOffsetOeilletExtremitesRis2Lat);
+        EXPECT_EQ(f_VariableOffsetOeilletExtremitesRis2Vert, b.f_VariableOffsetOeilletExtremitesRis2Vert);
+        EXPECT_EQ(f_listeReefEyeletProp != nullptr, b.f_listeReefEyeletProp != nullptr);
+        if (f_listeReefEyeletProp && b.f_listeReefEyeletProp) {
+            EXPECT_EQ(f_listeReefEyeletProp->GetCount(), b.f_listeReefEyeletProp->GetCount());
+        }
+        EXPECT_EQ(f_NbPenons, b.f_NbPenons);
+        EXPECT_EQ(f_DistPremierPenon, b.f_DistPremierPenon);
+        EXPECT_EQ(f_espacementPenons, b.f_espacementPenons);
+        EXPECT_EQ(f_DistPremierPenonIsRatio, b.f_DistPremierPenonIsRatio);
+        EXPECT_EQ(f_espacementPenonsIsRatio, b.f_espacementPenonsIsRatio);
+        EXPECT_EQ(f_attachmentIdTypeElemRef, b.f_attachmentIdTypeElemRef);
+        EXPECT_EQ(f_attachmentIdElemRef, b.f_attachmentIdElemRef);
+        EXPECT_EQ(f_VariableNbPenons, b.f_VariableNbPenons);
+        EXPECT_EQ(f_VariableDistPremierPenon, b.f_VariableDistPremierPenon);
+        EXPECT_EQ(f_VariableEspacementPenons, b.f_VariableEspacementPenons);
+        EXPECT_EQ(f_PositionFenetre, b.f_PositionFenetre);
+        EXPECT_EQ(f_AngleFenetre, b.f_AngleFenetre);
+        EXPECT_EQ(f_LargeurFenetre, b.f_LargeurFenetre);
+        EXPECT_EQ(f_HauteurFenetre, b.f_HauteurFenetre);
+        EXPECT_EQ(f_projectionMethodDXFLogo, b.f_projectionMethodDXFLogo);
+        ASSERT_EQ(f_listePolygoneFenetre->GetCount(), b.f_listePolygoneFenetre->GetCount());
+        for (int32_t i = 0; i < f_listePolygoneFenetre->GetCount(); ++i)
+            EXPECT_EQ(f_listePolygoneFenetre->get_element(i)->Elements(),
+                      b.f_listePolygoneFenetre->get_element(i)->Elements());
+        EXPECT_EQ(f_VariablePosElem, b.f_VariablePosElem);
+        EXPECT_EQ(f_VariableWidthElem, b.f_VariableWidthElem);
+        EXPECT_EQ(f_VariableHeightElem, b.f_VariableHeightElem);
+        EXPECT_EQ(f_PrintedTextContentType, b.f_PrintedTextContentType);
+        EXPECT_EQ(f_PrintedTextAlign, b.f_PrintedTextAlign);
+        EXPECT_EQ(f_PrintedTextPosition, b.f_PrintedTextPosition);
+        EXPECT_EQ(f_PrintedTextAngle, b.f_PrintedTextAngle);
+        EXPECT_EQ(f_PrintedTextHeight, b.f_PrintedTextHeight);
+        EXPECT_EQ(f_PrintedTextCustom, b.f_PrintedTextCustom);
+        EXPECT_EQ(f_PrintedTextCustomVariable, b.f_PrintedTextCustomVariable);
+        EXPECT_EQ(f_CutAwayModeTracage, b.f_CutAwayModeTracage);
+        EXPECT_EQ(f_CutAwayModeDefinition, b.f_CutAwayModeDefinition);
+        EXPECT_EQ(f_CutAwayAB, b.f_CutAwayAB);
+        EXPECT_EQ(f_CutAwayBC, b.f_CutAwayBC);
+        EXPECT_EQ(f_CutAwayAD, b.f_CutAwayAD);
+        EXPECT_EQ(f_CutAwayDC, b.f_CutAwayDC);
+        EXPECT_EQ(f_CutAwayParamPositionnementPtIntermediaire, b.f_CutAwayParamPositionnementPtIntermediaire);
+        EXPECT_EQ(f_CutAwayABVariable, b.f_CutAwayABVariable);
+        EXPECT_EQ(f_CutAwayBCVariable, b.f_CutAwayBCVariable);
+        EXPECT_EQ(f_CutAwayADVariable, b.f_CutAwayADVariable);
+        EXPECT_EQ(f_CutAwayDCVariable, b.f_CutAwayDCVariable);
+        EXPECT_EQ(f_AdaptToSailEdge, b.f_AdaptToSailEdge);
+        EXPECT_EQ(f_UVOutlineCurveType, b.f_UVOutlineCurveType);
+        EXPECT_EQ(f_InternalPatchQuantity, b.f_InternalPatchQuantity);
+        EXPECT_EQ(f_InternalPatchQuantityVariable, b.f_InternalPatchQuantityVariable);
+        EXPECT_EQ(f_DeleteIfVarNegativeVariable, b.f_DeleteIfVarNegativeVariable);
+        EXPECT_EQ(f_DiametreLatteVariable, b.f_DiametreLatteVariable);
+        EXPECT_EQ(f_destinationExportTraceDecoupeCouture, b.f_destinationExportTraceDecoupeCouture);
+        EXPECT_EQ(f_LongueurLatteVariable, b.f_LongueurLatteVariable);
+        EXPECT_EQ(f_type_couture_patch_interne, b.f_type_couture_patch_interne);
+        EXPECT_EQ(f_dispoContraintesTgte1, b.f_dispoContraintesTgte1);
+        EXPECT_EQ(f_dispoContraintesTgte2, b.f_dispoContraintesTgte2);
+        ASSERT_EQ(f_WaveParams != nullptr, b.f_WaveParams != nullptr);
+        if (f_WaveParams) {
+            EXPECT_EQ(f_WaveParams->f_waveMode, b.f_WaveParams->f_waveMode);
+            EXPECT_EQ(f_WaveParams->f_wavePeriod, b.f_WaveParams->f_wavePeriod);
+            EXPECT_EQ(f_WaveParams->f_waveAmp, b.f_WaveParams->f_waveAmp);
+            EXPECT_EQ(f_WaveParams->f_waveStartOffset, b.f_WaveParams->f_waveStartOffset);
+            EXPECT_EQ(f_WaveParams->f_waveEndOffset, b.f_WaveParams->f_waveEndOffset);
+        }
+        ASSERT_EQ(f_PanelTakeUpParams != nullptr, b.f_PanelTakeUpParams != nullptr);
+        if (f_PanelTakeUpParams) {
+            EXPECT_EQ(f_PanelTakeUpParams->f_takeUpValueStartPt, b.f_PanelTakeUpParams->f_takeUpValueStartPt);
+            EXPECT_EQ(f_PanelTakeUpParams->f_takeUpDistanceStartPt,
+                      b.f_PanelTakeUpParams->f_takeUpDistanceStartPt);
+            EXPECT_EQ(f_PanelTakeUpParams->f_takeUpValueEndPt, b.f_PanelTakeUpParams->f_takeUpValueEndPt);
+            EXPECT_EQ(f_PanelTakeUpParams->f_takeUpDistanceEndPt,
+                      b.f_PanelTakeUpParams->f_takeUpDistanceEndPt);
+        }
+        EXPECT_EQ(f_couleurMaillage, b.f_couleurMaillage);
+        EXPECT_EQ(f_CurveID, b.f_CurveID);
+        ASSERT_EQ(f_ListeLienPointCourbeExterne != nullptr, b.f_ListeLienPointCourbeExterne != nullptr);
+        if (f_ListeLienPointCourbeExterne) {
+            EXPECT_EQ(b.f_ListeLienPointCourbeExterne->get_element(0)->f_CurveIdRef, "ref");
+        }
+        ASSERT_EQ(f_ListeVariablePointControle != nullptr, b.f_ListeVariablePointControle != nullptr);
+        if (f_ListeVariablePointControle) {
+            EXPECT_EQ(b.f_ListeVariablePointControle->get_element(0)->f_PointId, 10);
+        }
+        ASSERT_EQ(f_ListeBattenInternalPoints != nullptr, b.f_ListeBattenInternalPoints != nullptr);
+        if (f_ListeBattenInternalPoints) {
+            EXPECT_EQ(b.f_ListeBattenInternalPoints->get_element(0)->f_PointName, "P");
+        }
+        EXPECT_EQ(f_precision_polygone_specifique, b.f_precision_polygone_specifique);
+    }
+
+    using t_couture::f_AllowFibreOutsideOutline;
+    using t_couture::f_courbe_pince;
+    using t_couture::f_dispoContraintes;
+    using t_couture::f_DistPremierPenon;
+    using t_couture::f_DistPremierPenonIsRatio;
+    using t_couture::f_doubleRecou;
+    using t_couture::f_doubleRecouLargeur;
+    using t_couture::f_doubleRecouLargeurUnit;
+    using t_couture::f_espacementPenons;
+    using t_couture::f_espacementPenonsIsRatio;
+    using t_couture::f_indiceCoinAv1;
+    using t_couture::f_indiceCoinAv2;
+    using t_couture::f_listePolygoneFenetre;
+    using t_couture::f_listeReefEyeletProp;
+    using t_couture::f_ParamLongueurLatte;
+    using t_couture::f_pointDeb;
+    using t_couture::f_pointFin;
+    using t_couture::f_UseGeodesikAsReference;
+};
+
+std::unique_ptr<TMemoryStream> ecrire(t_couture& p_seam, const t_chaine8& p_version) {
+    auto s = std::make_unique<TMemoryStream>();
+    p_seam.ecrire_sur_stream(*s, p_version, nullptr, nullptr);
+    s->SetPosition(0);
+    return s;
+}
+
+int64_t taille_courbe(const t_courbe& p_courbe, const t_chaine8& p_version) {
+    TMemoryStream s;
+    p_courbe.ecrire_sur_stream(s, p_version);
+    return s.GetSize();
+}
+
+// ---- lengths by stamp ---------------------------------------------------------------------------
+
+TEST(CoutureStream, PlainSeamBlockLengthByStamp) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    // The bytes of the block apart from the curves, counted from the row table.
+    struct Row {
+        const char* stamp;
+        int64_t octets;
+        bool pince;
+    };
+    const Row rows[] = {{"01122001", 29, true},    {"31052002", 30, true},    {"16042003", 36, true},
+                        {"17042003", 76, true},    {"28122015", 5125, true},  {"29122015", 5149, false},
+                        {"12092019", 6243, false}, {"13092019", 5739, false}, {"23012020", 5747, false},
+                        {"24012020", 5736, false}, {"06032023", 6807, false}, {"03052024", 7065, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stamp);
+        const t_chaine8 v = stamp_of(r.stamp);
+        auto seam = BlockProbe::sur(zone);
+        auto s = ecrire(*seam, v);
+        const int64_t courbes = taille_courbe(*seam->Getcourbe(), v) * (r.pince ? 2 : 1);
+        EXPECT_EQ(s->GetSize() - courbes, r.octets);
+        int32_t erreur = -1;
+        auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+        EXPECT_EQ(s->GetPosition(), s->GetSize());
+        EXPECT_EQ(erreur, 0);
+        EXPECT_EQ(lu->Getcourbe_pince() != nullptr, r.pince);
+    }
+}
+
+// ---- round trips ----------------------------------------------------------------------------------
+
+TEST(CoutureStream, EveryStoredFieldComesBack) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    zone.f_typePlan = 0; // the batten keeps the length it is given
+    const t_chaine8 v = stamp_of("03052024");
+    auto seam = BlockProbe::sur(zone, 1.2f, 0.5f);
+    seam->Remplir();
+    auto s = ecrire(*seam, v);
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+    EXPECT_EQ(s->GetPosition(), s->GetSize());
+    EXPECT_EQ(erreur, 0);
+    seam->Comparer(*lu, kTol);
+    // The values stored for the ends were measured where they lie: end 1 1.2 along the foot
+    // (mode 7 measures against the foot's chord of 4), end 2 its distance before the aft head
+    // point, and the angle at end 1.
+    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTol);
+    float pos[2] = {};
+    float L[2] = {};
+    int32_t coins[4] = {};
+    seam->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(pos[0], L[0], pos[1], L[1], coins[0],
+                                                                         coins[1], coins[2], coins[3]);
+    EXPECT_NEAR(lu->GetDispoContraintes().longDevToP2, L[1] - pos[1], kTol);
+    float angle1 = 0.0f;
+    float angle2 = 0.0f;
+    seam->get_AnglesExtremitesParRapportAuSupport(3, 200, angle1, angle2);
+    EXPECT_NEAR(lu->GetDispoContraintes().AngleP1, angle1, kTol);
+
+    // A seam measured from a geodesic keeps its flag.
+    auto geodesique = BlockProbe::sur(zone);
+    geodesique->f_UseGeodesikAsReference = true;
+    auto sg = ecrire(*geodesique, v);
+    EXPECT_TRUE(BlockProbe::lire(&zone, *sg, v, erreur)->f_UseGeodesikAsReference);
+
+    // Windows and reef eyelets belong to their own kinds.
+    for (t_TypeCouture type : {t_TypeCouture::H_Fenetre, t_TypeCouture::H_Ris}) {
+        auto autre = BlockProbe::sur(zone);
+        autre->SetTypeCouture(type);
+        autre->f_listePolygoneFenetre->Ajouter(std::make_unique<t_polygone_2d>());
+        autre->f_listePolygoneFenetre->get_element(0)->Ajouter({0.1f, 0.2f});
+        autre->f_listePolygoneFenetre->Ajouter(std::make_unique<t_polygone_2d>());
+        autre->f_listePolygoneFenetre->get_element(1)->Ajouter({0.3f, 0.4f});
+        autre->f_listePolygoneFenetre->get_element(1)->Ajouter({0.5f, 0.6f});
+        autre->f_listeReefEyeletProp = std::make_unique<t_listeReefEyeletProp>();
+        autre->f_listeReefEyeletProp->ajouter(std::make_unique<t_reefEyeletProp>());
+        auto sk = ecrire(*autre, v);
+        auto relu = BlockProbe::lire(&zone, *sk, v, erreur);
+        autre->Comparer(*relu, kTol);
+        EXPECT_EQ(relu->f_listePolygoneFenetre->GetCount(), type == t_TypeCouture::H_Fenetre ? 2 : 0);
+        EXPECT_EQ(relu->f_listeReefEyeletProp != nullptr, type == t_TypeCouture::H_Ris);
+    }
+}
+
+TEST(CoutureStream, HeldRatioGivesWayToWhereTheEndLies) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    auto seam = BlockProbe::sur(zone, 1.2f);
+    seam->f_dispoContraintes.ratioP1 = 0.9f;
+    auto s = ecrire(*seam, v);
+    EXPECT_NEAR(seam->GetDispoContraintes().ratioP1, 0.3f, kTol);
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTol);
+    EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{1.2f, 0, 0}, kTol));
+}
+
+// ---- fix-ups of older blocks -----------------------------------------------------------------------
+
+TEST(CoutureStream, FixUpsOfOlderStamps) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    auto relire = [&](BlockProbe& p_seam, const char* p_stamp) {
+        const t_chaine8 v = stamp_of(p_stamp);
+        auto s = ecrire(p_seam, v);
+        int32_t erreur = -1;
+        auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+        EXPECT_EQ(s->GetPosition(), s->GetSize()) << p_stamp;
+        return lu;
+    };
+
+    // The first double overlap of blocks up to 26012016 is 0.75 wide in unit 1.
+    auto recou = BlockProbe::sur(zone);
+    recou->f_doubleRecou = true;
+    recou->f_doubleRecouLargeur = 0.3f;
+    recou->f_doubleRecouLargeurUnit = 0;
+    auto a = relire(*recou, "26012016");
+    EXPECT_EQ(a->f_doubleRecouLargeur, 0.75f);
+    EXPECT_EQ(a->f_doubleRecouLargeurUnit, 1);
+    a = relire(*recou, "27012016");
+    EXPECT_EQ(a->f_doubleRecouLargeur, 0.3f);
+    EXPECT_EQ(a->f_doubleRecouLargeurUnit, 0);
+
+    // Cosmetic seams up to 01092015 place telltales by ratio from 0, one apart; shape stripes up
+    // to 13022020 start at 0.
+    auto cosmetique = BlockProbe::sur(zone);
+    cosmetique->SetTypeCouture(t_TypeCouture::H_KosmetikSeam);
+    cosmetique->f_DistPremierPenon = 0.4f;
+    cosmetique->f_espacementPenons = 0.2f;
+    a = relire(*cosmetique, "01092015");
+    EXPECT_TRUE(a->f_DistPremierPenonIsRatio);
+    EXPECT_TRUE(a->f_espacementPenonsIsRatio);
+    EXPECT_EQ(a->f_DistPremierPenon, 0.0f);
+    EXPECT_EQ(a->f_espacementPenons, 1.0f);
+    a = relire(*cosmetique, "02092015");
+    EXPECT_EQ(a->f_DistPremierPenon, 0.4f);
+    auto bande = BlockProbe::sur(zone);
+    bande->SetTypeCouture(t_TypeCouture::H_BandeVisu);
+    bande->f_DistPremierPenon = 0.4f;
+    EXPECT_EQ(relire(*bande, "13022020")->f_DistPremierPenon, 0.0f);
+    EXPECT_EQ(relire(*bande, "14022020")->f_DistPremierPenon, 0.4f);
+
+    // Old battens plans: a negative length parameter is a full batten, any other kindless seam a
+    // batten.
+    zone.f_typePlan = 1;
+    auto latte = BlockProbe::sur(zone);
+    latte->f_ParamLongueurLatte = -1.0f;
+    EXPECT_EQ(relire(*latte, "15062006")->GetTypeCouture(), t_TypeCouture::H_FullBatten);
+    latte->f_ParamLongueurLatte = 0.5f;
+    EXPECT_EQ(relire(*latte, "15062006")->GetTypeCouture(), t_TypeCouture::H_Batten);
+    EXPECT_EQ(relire(*latte, "16062006")->GetTypeCouture(), t_TypeCouture::H_Null);
+    zone.f_typePlan = 0;
+
+    // The older batten FSI form is kept only when it says something.
+    auto fsi = BlockProbe::sur(zone);
+    fsi->SetTypeCouture(t_TypeCouture::H_Batten);
+    EXPECT_EQ(relire(*fsi, "20012020")->GetBattenFSISettings(), nullptr);
+    fsi->SetBattenFSISettings(std::make_unique<t_battenFSISettings>());
+    fsi->GetBattenFSISettings()->f_ExtendBattenForStayAttachment = 0.5f;
+    a = relire(*fsi, "20012020");
+    ASSERT_NE(a->GetBattenFSISettings(), nullptr);
+    EXPECT_EQ(a->GetBattenFSISettings()->f_ExtendBattenForStayAttachment, 0.5f);
+
+    // Up to 28122015 every block holds a dart curve.
+    auto pince = BlockProbe::sur(zone);
+    EXPECT_NE(relire(*pince, "28122015")->Getcourbe_pince(), nullptr);
+    EXPECT_EQ(relire(*pince, "29122015")->Getcourbe_pince(), nullptr);
+}
+
+// ---- rows by hand ----------------------------------------------------------------------------------
+
+TEST(CoutureStream, ElementReferencesKeepTheirLowBits) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("29122015");
+    auto seam = BlockProbe::sur(zone);
+    auto s = ecrire(*seam, v);
+    // Row 27 starts after 40 bytes at this stamp: rows 1 to 4, 7, 8, 9, 21 to 26.
+    std::vector<uint8_t> octets(size_t(s->GetSize()));
+    s->ReadBuffer(octets.data(), s->GetSize());
+    const int32_t mots[6] = {0x12345602,          int32_t(0xABCD0102), 0x7F7F7F03,
+                             int32_t(0xFFFFFF83), 0x00FF8001,          0x44332201};
+    std::memcpy(octets.data() + 40, mots, sizeof(mots));
+    TMemoryStream patch;
+    patch.WriteBuffer(octets.data(), int64_t(octets.size()));
+    patch.SetPosition(0);
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, patch, v, erreur);
+    const t_dispoContraintes& d = lu->GetDispoContraintes();
+    EXPECT_EQ(d.P1_idTypeElemRef, 2);
+    EXPECT_EQ(d.P1_idElemRef, 0x0102);
+    EXPECT_EQ(d.P1_idElemRefInterne, 3);
+    EXPECT_EQ(d.P2_idTypeElemRef, int8_t(-125));
+    EXPECT_EQ(d.P2_idElemRef, int16_t(-32767));
+    EXPECT_EQ(d.P2_idElemRefInterne, 1);
+    EXPECT_EQ(patch.GetPosition(), patch.GetSize());
+}
+
+TEST(CoutureStream, WindowRowsInBothForms) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    zone.f_typePlan = 0; // blocks this old in a battens plan hold battens
+    for (const char* stamp : {"28022005", "27022005"}) {
+        SCOPED_TRACE(stamp);
+        const t_chaine8 v = stamp_of(stamp);
+        auto seam = BlockProbe::sur(zone);
+        seam->SetTypeCouture(t_TypeCouture::H_Fenetre);
+        const int64_t vide = ecrire(*seam, v)->GetSize();
+        auto poly = std::make_unique<t_polygone_2d>();
+        poly->Ajouter({0, 0});
+        poly->Ajouter({1, 0});
+        poly->Ajouter({0, 1});
+        seam->f_listePolygoneFenetre->Ajouter(std::move(poly));
+        auto s = ecrire(*seam, v);
+        // 32 bytes in the multi-polygon form, 28 in the older one, each 4 when empty.
+        EXPECT_EQ(s->GetSize() - vide, std::string(stamp) == "28022005" ? 28 : 24);
+        int32_t erreur = -1;
+        auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+        ASSERT_EQ(lu->f_listePolygoneFenetre->GetCount(), 1);
+        EXPECT_EQ(lu->f_listePolygoneFenetre->get_element(0)->GetCount(), 3);
+        EXPECT_EQ(s->GetPosition(), s->GetSize());
+    }
+}
+
+// ---- ends on a changed zone -------------------------------------------------------------------------
+
+TEST(CoutureStream, DistanceBeyondItsSideStopsAtTheCornerAndIsReported) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    auto seam = BlockProbe::sur(zone, 3.0f);
+    seam->SetDispoContrainteP1(1);
+    auto s = ecrire(*seam, v);
+    // The same zone at half the size: the foot is 2 long, the end 3 from the tack.
+    TestZone petite;
+    petite.f_contour_zone =
+        test::contour_through({{0, 0, 0}, {2, 0, 0}, {0.15f, 4, 0}, {0, 4, 0}}, {4, 2, 1, 2});
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&petite, *s, v, erreur);
+    EXPECT_EQ(erreur, 1);
+    EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{2, 0, 0}, kTol));
+    s->SetPosition(0);
+    lu = BlockProbe::lire(&zone, *s, v, erreur);
+    EXPECT_EQ(erreur, 0);
+}
+
+TEST(CoutureStream, CornerPastTheListMovesBackWithOneWarning) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    // Rows 28 and 29 are not in blocks of this stamp.
+    const t_chaine8 v = stamp_of("20092022");
+    t_contour_zone& c = *zone.Getcontour();
+    // End 2 on the luff, behind corner 3.
+    BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 8, 0.5f), 8),
+                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
+    seam.SetCurveID("C7");
+    auto s = ecrire(seam, v);
+    // The zone now has three corners.
+    TestZone triangle;
+    triangle.f_contour_zone = test::contour_through({{0, 0, 0}, {4, 0, 0}, {0, 8, 0}}, {4, 2, 2});
+    triangle.f_identificateur = "Z1";
+    test::RecordingNotifier notifier;
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&triangle, *s, v, erreur, "seam 3");
+    EXPECT_EQ(lu->f_indiceCoinAv2, 2);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(
+        notifier.messages[0],
+        "Warning! Possible problem with seam/curve end position due to zone corner count change.\r\n\r\n"
+        "[Zone: Z1]\r\n[CurveID: C7]\r\n[seam 3]");
+}
+
+// ---- bad blocks ------------------------------------------------------------------------------------
+
+TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    int32_t erreur = -1;
+    // The oldest layout by hand: mode, corners, two ratios, overlap, then a curve kind 7.
+    const t_chaine8 ancien = stamp_of("01122001");
+    auto bloc = test::ByteBuilder()
+                    .u8(0)
+                    .i32(0)
+                    .i32(1)
+                    .single(0.5f)
+                    .single(0.5f)
+                    .single(0.01f)
+                    .i32(7)
+                    .i32(0)
+                    .stream();
+    EXPECT_THROW(BlockProbe::lire(&zone, *bloc, ancien, erreur), EReadError);
+    bloc = test::ByteBuilder()
+               .u8(0)
+               .i32(0)
+               .i32(1)
+               .single(0.5f)
+               .single(0.5f)
+               .single(0.01f)
+               .i32(0)
+               .i32(-2)
+               .stream();
+    EXPECT_THROW(BlockProbe::lire(&zone, *bloc, ancien, erreur), EReadError);
+
+    // The window count of a block of 28022005 sits 8 bytes before its end.
+    const t_chaine8 fenetre = stamp_of("28022005");
+    auto seam = BlockProbe::sur(zone);
+    auto s = ecrire(*seam, fenetre);
+    std::vector<uint8_t> octets(size_t(s->GetSize()));
+    s->ReadBuffer(octets.data(), s->GetSize());
+    for (int32_t compte : {-1, 0x7FFFFFFF, 3}) {
+        SCOPED_TRACE(compte);
+        std::memcpy(octets.data() + octets.size() - 8, &compte, 4);
+        TMemoryStream m;
+        m.WriteBuffer(octets.data(), int64_t(octets.size()));
+        m.SetPosition(0);
+        EXPECT_THROW(BlockProbe::lire(&zone, m, fenetre, erreur), EReadError);
+    }
+
+    // A full block cut anywhere.
+    zone.f_typePlan = 0;
+    const t_chaine8 v = stamp_of("03052024");
+    auto plein = BlockProbe::sur(zone);
+    plein->Remplir();
+    auto complet = ecrire(*plein, v);
+    std::vector<uint8_t> tout(size_t(complet->GetSize()));
+    complet->ReadBuffer(tout.data(), complet->GetSize());
+    for (size_t n = 0; n < tout.size(); ++n) {
+        TMemoryStream m;
+        m.WriteBuffer(tout.data(), int64_t(n));
+        m.SetPosition(0);
+        EXPECT_THROW(BlockProbe::lire(&zone, m, v, erreur), EReadError) << n;
+    }
+}
+
+TEST(CoutureStream, TooOldReadsNothing) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    test::RecordingNotifier notifier;
+    auto s = test::ByteBuilder().i32(5).stream();
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, *s, stamp_of("30112001"), erreur);
+    EXPECT_EQ(s->GetPosition(), 0);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0], "Too old!");
+    ASSERT_NE(lu->Getcourbe(), nullptr);
+    EXPECT_EQ(lu->Getcorde(), 0.0f);
+    EXPECT_EQ(erreur, 0);
+    TMemoryStream vide;
+    lu->ecrire_sur_stream(vide, stamp_of("30112001"), nullptr, nullptr);
+    EXPECT_EQ(vide.GetSize(), 0);
+}
+
+} // namespace
+} // namespace tv
