@@ -95,4 +95,8 @@ inline constexpr float kSettingChange = 1e-6f;
 // Not a distance: any value whose magnitude lies below this is zero for real_near_zero.
 inline constexpr float kNearZeroBound = 1e-30f;
 
+// A squared distance (1e-3 units apart): a relative node of an IQ structural model whose offset
+// from its parent lies below this stands on its parent, and elements hang on the parent instead.
+inline constexpr float kIQMergedNodeOffsetSq = 1e-6f;
+
 } // namespace tv

@@ -189,7 +189,7 @@ void t_ElementRig::EndUpdate() {
 
 bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElement,
                           const std::string& p_nomAncrage, bool p_versRepereParent, t_vect3& pv_point,
-                          t_mat44& pv_repere) {
+                          t_mat44& pv_repere, InducedAnchorResolution* pv_resolution) {
     t_element3D* target = p_element.FindElementDependant(p_nomElement);
     if (target == nullptr)
         return false;
@@ -207,9 +207,10 @@ bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElemen
         target->Recalculer3DSiNecessaire();
     }
 
+    InducedAnchorResolution resolution;
     t_mat44 m = mat44_identity();
     if (t_element3D* scene = p_element.Getscene())
-        scene->trouve_chgt_repere_elem(target, mat44_identity(), m);
+        resolution.repereCibleTrouve = scene->trouve_chgt_repere_elem(target, mat44_identity(), m);
 
     t_vect3 p{0, 0, 0};
     t_mat44 r = mat44_identity();
@@ -226,16 +227,20 @@ bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElemen
     pv_point = mat44_transform_point(m, p);
     pv_repere = mat44_multiply(m, r);
 
+    auto* scene = dynamic_cast<t_elt3d_complexe*>(p_element.Getscene());
+    resolution.parent = scene != nullptr ? scene->parent_element(&p_element) : nullptr;
     if (p_versRepereParent && !p_element.GetpositionnementGlobal()) {
-        auto* scene = dynamic_cast<t_elt3d_complexe*>(p_element.Getscene());
-        t_elt3d_complexe* parent = scene != nullptr ? scene->parent_element(&p_element) : nullptr;
         t_mat44 parentFrame = mat44_identity();
-        if (parent != nullptr && scene->trouve_chgt_repere_elem(parent, mat44_identity(), parentFrame)) {
+        if (resolution.parent != nullptr &&
+            scene->trouve_chgt_repere_elem(resolution.parent, mat44_identity(), parentFrame)) {
             const t_mat44 inverse = mat44_inverse(parentFrame);
             pv_point = mat44_transform_point(inverse, pv_point);
             pv_repere = mat44_multiply(inverse, pv_repere);
+            resolution.repereParentApplique = true;
         }
     }
+    if (pv_resolution != nullptr)
+        *pv_resolution = resolution;
     return true;
 }
 

@@ -20,6 +20,8 @@
 
 namespace tv {
 
+class t_elt3d_complexe;
+
 // Rig builds nested deeper than this are not started: the hanging element takes its target's origin.
 inline constexpr int32_t kMaxNestedRigBuilds = 256;
 
@@ -95,14 +97,26 @@ private:
     bool f_cycleNoticeGiven = false;
 };
 
+// What the resolution of a reference met on the way, for kinds whose placement rule needs it.
+struct InducedAnchorResolution {
+    // The scene gave the referenced element's placement (else the identity was taken).
+    bool repereCibleTrouve = false;
+    // The composite holding the hanging element in its scene (the scene's root itself for an
+    // element at the top); nil when none holds it.
+    t_elt3d_complexe* parent = nullptr;
+    // The point and frame were brought into that composite's frame.
+    bool repereParentApplique = false;
+};
+
 // Resolves the reference of p_element to the anchor p_nomAncrage of the element named
 // p_nomElement. False, and nothing changed, when no such element is found. Otherwise the point and
 // frame of the anchor in scene coordinates (the referenced element's origin and axes when it is not
 // a rig element, lacks the anchor, is being built, or builds are nested too deep; the last two
 // give one notice per build of p_element). With p_versRepereParent, and p_element not positioned
-// globally, both are brought into the frame of the composite that holds p_element.
+// globally, both are brought into the frame of the composite that holds p_element when its
+// placement is found. pv_resolution, when given, tells what was found.
 bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElement,
                           const std::string& p_nomAncrage, bool p_versRepereParent, t_vect3& pv_point,
-                          t_mat44& pv_repere);
+                          t_mat44& pv_repere, InducedAnchorResolution* pv_resolution = nullptr);
 
 } // namespace tv

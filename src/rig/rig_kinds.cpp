@@ -1,12 +1,30 @@
 // The rig kinds known to the scene-description reader. Each kind adds its registration here.
 #include "rig/rig_kinds.h"
 
+#include "rig/repere_mat.h"
 #include "scene/element_kinds.h"
+
+#include <memory>
 
 namespace tv {
 
+namespace {
+
+// The element of a kind from its own parameter class; nil for parameters of another class.
+template <class Element, class Params>
+std::unique_ptr<t_element3D> create_from(std::unique_ptr<t_pElt> p_params) {
+    if (dynamic_cast<Params*>(p_params.get()) == nullptr)
+        return nullptr;
+    return std::make_unique<Element>(std::unique_ptr<Params>(static_cast<Params*>(p_params.release())));
+}
+
+} // namespace
+
 void register_rig_kinds(ElementKindRegistry& p_registry) {
-    static_cast<void>(p_registry);
+    ElementKindEntry frame;
+    frame.create_params = [] { return std::make_unique<t_pRepere_Mat>(); };
+    frame.create_element = create_from<t_repere_mat, t_pRepere_Mat>;
+    p_registry.Register(kDesKindRepereMat, std::move(frame));
 }
 
 } // namespace tv

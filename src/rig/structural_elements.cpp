@@ -26,12 +26,9 @@ constexpr t_coulRGB kCouleurT3L{255, 0, 255};
 // distance.
 constexpr float kSameSectionTolerance = 1e-6f;
 
-// The rotation of a rotation node from the vector part it stores. A vector part longer than 1 by
-// rounding gives w = 0, not the root of a negative number.
+// The rotation of a rotation node from the vector part it stores.
 t_vect4 rotation_of(const t_CST_PTS& p_rotation) {
-    const t_vect3& v = p_rotation.Pos;
-    const double reste = 1.0 - double(v[0]) * v[0] - double(v[1]) * v[1] - double(v[2]) * v[2];
-    return {float(std::sqrt(std::max(reste, 0.0))), v[0], v[1], v[2]};
+    return cst_quat_from_vector_part(p_rotation.Pos);
 }
 
 t_vect3 rotate(const t_vect4& p_quat, t_vect3 p_vecteur) {
@@ -444,6 +441,12 @@ t_element3D* GetCSTIndependentNode(t_element3D* p_node) {
     if (ptd->nbDegresLiberteRotation > 0)
         return ptd;
     return GetCSTIndependentNode(ptd->lienP);
+}
+
+t_vect4 cst_quat_from_vector_part(t_vect3 p_vecteur) {
+    const t_vect3& v = p_vecteur;
+    const double reste = 1.0 - double(v[0]) * v[0] - double(v[1]) * v[1] - double(v[2]) * v[2];
+    return {float(std::sqrt(std::max(reste, 0.0))), v[0], v[1], v[2]};
 }
 
 } // namespace tv

@@ -645,6 +645,10 @@ public:
 
 // ---- node geometry ------------------------------------------------------------------------------------
 
+// The unit quaternion whose vector part a rotation node stores; a vector part longer than 1 by
+// rounding gives w = 0, not the root of a negative number.
+t_vect4 cst_quat_from_vector_part(t_vect3 p_vecteur);
+
 // The node's position in the model frame: Pos of a node with coordinates, the parent's position
 // plus the turned offset of a relative node; (0, 0, 0) for nil and for what is no node.
 t_vect3 GetCSTPointAbsolutePos(const t_element3D* p_node);
