@@ -27,13 +27,6 @@ using test::Publisher;
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 
-#define EXPECT_VECT(actual, ...)                                                                             \
-    do {                                                                                                     \
-        const t_vect3 a_ = (actual), e_ = __VA_ARGS__;                                                       \
-        for (size_t i_ = 0; i_ < 3; ++i_)                                                                    \
-            EXPECT_NEAR(a_[i_], e_[i_], 1e-5) << #actual << " [" << i_ << "]";                               \
-    } while (false)
-
 void expect_mat(const t_mat44& p_actual, const t_mat44& p_expected) {
     for (size_t r = 0; r < 4; ++r)
         for (size_t c = 0; c < 4; ++c)

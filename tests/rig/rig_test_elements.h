@@ -1,5 +1,5 @@
 // Rig elements for tests: one that publishes given anchors and, in a structural model, writes a
-// fixed node for each anchor.
+// fixed node for each anchor; and a check of three coordinates.
 #pragma once
 
 #include "foundation/mat44.h"
@@ -8,10 +8,14 @@
 #include "rig/structural_attachment.h"
 #include "rig/structural_model.h"
 #include "scene/elt3d_complexe.h"
+#include "support/float_matchers.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// Three coordinates, each within 1e-5 of the expected ones (a braced list or a t_vect3).
+#define EXPECT_VECT(actual, ...) EXPECT_THAT((actual), ::tv::test::NearVec(::tv::t_vect3(__VA_ARGS__), 1e-5))
 
 namespace tv::test {
 

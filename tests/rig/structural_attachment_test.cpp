@@ -21,13 +21,6 @@ using Lines = std::vector<std::string>;
 using test::add;
 using test::Publisher;
 
-#define EXPECT_VECT(actual, ...)                                                                             \
-    do {                                                                                                     \
-        const t_vect3 a_ = (actual), e_ = __VA_ARGS__;                                                       \
-        for (size_t i_ = 0; i_ < 3; ++i_)                                                                    \
-            EXPECT_NEAR(a_[i_], e_[i_], 1e-5) << #actual << " [" << i_ << "]";                               \
-    } while (false)
-
 // An element "X" in a frame of the scene: a plain frame, or a mast frame whose mode and reference
 // the test sets.
 class Attachment : public ::testing::Test {

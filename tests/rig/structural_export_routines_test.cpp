@@ -24,13 +24,6 @@ using Lines = std::vector<std::string>;
 using test::add;
 using test::Publisher;
 
-#define EXPECT_VECT(actual, ...)                                                                             \
-    do {                                                                                                     \
-        const t_vect3 a_ = (actual), e_ = __VA_ARGS__;                                                       \
-        for (size_t i_ = 0; i_ < 3; ++i_)                                                                    \
-            EXPECT_NEAR(a_[i_], e_[i_], 1e-5) << #actual << " [" << i_ << "]";                               \
-    } while (false)
-
 // A relative node at an offset from a fixed parent, both named for the model type.
 t_CST_PTD& relative_node(t_SuiviModelFile& p_suivi, t_vect3 p_offset) {
     t_CST_listeObject& root = p_suivi.GetListeObjRoot();
