@@ -60,14 +60,12 @@ CSTAttachment FindCSTMastFrameAttachment(t_element3D& p_element, t_SuiviModelFil
         return attache;
     const t_modelType type = p_suivi.f_modelType;
     const t_pRepere_Mat& params = frame->GetpRepere_Mat();
-    std::string ident;
-    if (params.f_StructureRotationMode > 0) {
-        ident = MakeCSTNodeIdent(frame->Getidentificateur(), "MovePt", type);
-    } else {
-        ident = MakeCSTNodeIdent(params.f_RefPt1, params.f_RefInternePt1, type);
-        if (ident.empty())
-            return attache;
-    }
+    const std::string ident = params.f_StructureRotationMode > 0
+                                  ? MakeCSTNodeIdent(frame->Getidentificateur(), "MovePt", type)
+                                  : MakeCSTNodeIdent(params.f_RefPt1, params.f_RefInternePt1, type);
+    // Models without node names (MT_NASTRAN) have nothing to find.
+    if (ident.empty())
+        return attache;
     t_CST_PT* found = p_suivi.GetListeObjRoot().RecherchePTDPTSByIdent(ident, true, true, true);
     if (auto* ptd = dynamic_cast<t_CST_PTD*>(found)) {
         attache.position = GetCSTIndependentNode(ptd);

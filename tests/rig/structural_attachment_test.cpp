@@ -164,6 +164,19 @@ TEST_F(Attachment, APositionNodeWithoutRotationInAnEFModel) {
     EXPECT_EQ(Root().Getelements().GetCount(), 1);
 }
 
+class AttachmentNastran : public Attachment {
+protected:
+    AttachmentNastran() : Attachment(t_modelType::MT_NASTRAN) {}
+};
+
+TEST_F(AttachmentNastran, NodesWithoutNamesAreNeverFound) {
+    append_cst_pts(Root(), "MAST", "", t_NaturePTS::NPTS_Pos, 0, {0, 0, 9}, -1);
+    for (int32_t mode : {0, 2}) {
+        frame->GetpRepere_Mat().f_StructureRotationMode = mode;
+        EXPECT_EQ(FindCSTMastFrameAttachment(*element, suivi, Root()).noeud, nullptr) << mode;
+    }
+}
+
 TEST(CSTAttachmentFixed, Cases) {
     t_CST_listeObject liste;
     t_CST_PTS& rotation = append_cst_pts(liste, "", "R", t_NaturePTS::NPTS_Rot, 0, {0, 0, 0}, -1);
