@@ -4,9 +4,9 @@
 #include "foundation/units.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
+#include "platform/number_text.h"
 #include "platform/text_utils.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -308,17 +308,6 @@ void degrees_to_dms(bool latitude, float value, float& degrees, float& minutes, 
     seconds = (rest_minutes - minutes) * 60.0f;
 }
 
-namespace {
-
-std::string fixed_text(double value, int decimals) {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
-
 std::string degrees_to_dms_text(bool latitude, float value) {
     // A value that is no number has no angle text; it is written as 0.
     if (!std::isfinite(value))
@@ -326,8 +315,8 @@ std::string degrees_to_dms_text(bool latitude, float value) {
     float degrees = 0, minutes = 0, seconds = 0;
     char letter = 'N';
     degrees_to_dms(latitude, value, degrees, minutes, seconds, letter);
-    return fixed_text(degrees, 0) + "\u00B0" + fixed_text(minutes, 0) + "'" + fixed_text(seconds, 3) + "''" +
-           letter;
+    return fixed_number_text(degrees, 0) + "\u00B0" + fixed_number_text(minutes, 0) + "'" +
+           fixed_number_text(seconds, 3) + "''" + letter;
 }
 
 float dms_to_degrees(char32_t letter, float seconds, float minutes, float degrees) {

@@ -1,8 +1,8 @@
 #include "foundation/expression.h"
 
 #include "platform/codecs.h"
+#include "platform/number_text.h"
 
-#include <charconv>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,16 +12,14 @@ namespace tv {
 float expr_number_value(std::string_view digits) {
     // The longest prefix that reads as a decimal number counts: a second full stop ends it.
     double value = 0;
-    const auto result =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range) {
+    bool out_of_range = false;
+    read_fixed_prefix(digits, value, out_of_range);
+    if (out_of_range) {
         // Too large when a digit before the full stop is not zero, else too small.
         const std::string_view whole = digits.substr(0, digits.find('.'));
         return whole.find_first_not_of('0') != std::string_view::npos ? std::numeric_limits<float>::infinity()
                                                                       : 0.0f;
     }
-    if (result.ec != std::errc())
-        return 0.0f;
     return static_cast<float>(value);
 }
 

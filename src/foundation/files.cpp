@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -107,19 +108,15 @@ std::vector<FoundEntry> list_entries(const std::string& folder) {
     return entries;
 }
 
-std::string two_digits(int value) {
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
-}
-
 std::string local_time_text(std::time_t time) {
     std::tm local{};
     if (!::localtime_r(&time, &local))
         return std::to_string(static_cast<long long>(time));
-    std::string text = two_digits(local.tm_mday) + "/" + two_digits(local.tm_mon + 1) + "/" +
+    std::string text = two_digit_text(local.tm_mday) + "/" + two_digit_text(local.tm_mon + 1) + "/" +
                        std::to_string(local.tm_year + 1900);
     if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0)
-        text +=
-            " " + two_digits(local.tm_hour) + ":" + two_digits(local.tm_min) + ":" + two_digits(local.tm_sec);
+        text += " " + two_digit_text(local.tm_hour) + ":" + two_digit_text(local.tm_min) + ":" +
+                two_digit_text(local.tm_sec);
     return text;
 }
 

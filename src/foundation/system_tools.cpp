@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "platform/number_text.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
@@ -157,10 +158,9 @@ void list_process_names(TStringList& names) {
     std::vector<long> pids;
     if (DIR* proc = ::opendir("/proc")) {
         while (dirent* entry = ::readdir(proc)) {
-            char* end = nullptr;
-            long pid = std::strtol(entry->d_name, &end, 10);
-            if (end != entry->d_name && *end == '\0' && pid > 0)
-                pids.push_back(pid);
+            int64_t pid = 0;
+            if (read_plain_integer(entry->d_name, pid) && pid > 0)
+                pids.push_back(static_cast<long>(pid));
         }
         ::closedir(proc);
     }
@@ -341,6 +341,18 @@ bool file_type_associated_with(const std::string& extension, const std::string& 
     return ascii_lower(command).find(ascii_lower(executable_path)) != std::string::npos;
 }
 
+namespace {
+
+// The hexadecimal flags field of the kernel's route tables ("0003"); 0 when it is not one.
+unsigned long route_flags(const std::string& p_field) {
+    IntegerText parsed;
+    if (read_integer_text("$" + p_field, IntegerLimits::Of<uint32_t>(), parsed) != 0)
+        return 0;
+    return parsed.As<uint32_t>();
+}
+
+} // namespace
+
 bool has_default_route(std::string_view ipv4_routes, std::string_view ipv6_routes) {
     constexpr unsigned long route_up = 0x0001;
     constexpr unsigned long route_reject = 0x0200;
@@ -352,7 +364,7 @@ bool has_default_route(std::string_view ipv4_routes, std::string_view ipv6_route
         std::string iface, destination, gateway, flags, refcnt, use, metric, mask;
         if (!(fields >> iface >> destination >> gateway >> flags >> refcnt >> use >> metric >> mask))
             continue;
-        unsigned long flag_bits = std::strtoul(flags.c_str(), nullptr, 16);
+        unsigned long flag_bits = route_flags(flags);
         if (iface != "lo" && destination == "00000000" && mask == "00000000" && (flag_bits & route_up) &&
             !(flag_bits & route_reject))
             return true;
@@ -364,7 +376,7 @@ bool has_default_route(std::string_view ipv4_routes, std::string_view ipv6_route
         if (!(fields >> destination >> prefix >> source >> source_prefix >> next_hop >> metric >> refcnt >>
               use >> flags >> iface))
             continue;
-        unsigned long flag_bits = std::strtoul(flags.c_str(), nullptr, 16);
+        unsigned long flag_bits = route_flags(flags);
         bool all_zero = destination.find_first_not_of('0') == std::string::npos;
         if (iface != "lo" && all_zero && prefix == "00" && (flag_bits & route_up) &&
             !(flag_bits & route_reject))

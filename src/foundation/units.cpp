@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -184,59 +183,14 @@ double convert_between(t_Unite from, t_Unite to, bool from_is_display, t_TypeMes
 
 // ---- number text ----
 
-std::string fixed_text(double value, int32_t decimals) {
-    // Beyond 60 decimals a double has nothing left to show; the cap keeps the buffer bounded.
-    decimals = std::clamp(decimals, 0, 60);
-    std::array<char, 400> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc())
-        return {};
-    std::string text(buf.data(), res.ptr);
-    // A value that rounds to zero is written without a sign.
-    if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
-
 std::string non_finite_text(double value) {
     if (std::isnan(value))
         return "NAN";
     return value < 0 ? "-INF" : "INF";
 }
 
-// The mantissa shows up to `decimals` decimals without trailing zeros; the exponent has as many
-// digits as it needs and a sign only when negative.
-std::string scientific_text(double value, int32_t decimals) {
-    if (decimals < 0)
-        decimals = 0;
-    std::array<char, 64> buf{};
-    auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, decimals);
-    if (res.ec != std::errc())
-        return {};
-    std::string text(buf.data(), res.ptr);
-    const size_t e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    int exponent = std::atoi(text.c_str() + e + 1);
-    if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0')
-            mantissa.pop_back();
-        if (mantissa.back() == '.')
-            mantissa.pop_back();
-    }
-    if (mantissa == "-0" || mantissa == "0") {
-        mantissa = "0";
-        exponent = 0;
-    }
-    return mantissa + "E" + std::to_string(exponent);
-}
-
-std::string two_digits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
 std::string whole_text(double whole) {
-    return fixed_text(whole, 0);
+    return fixed_number_text(whole, 0);
 }
 
 } // namespace
@@ -447,9 +401,9 @@ std::string format_number(int32_t decimals, bool keep_decimals, int32_t scientif
         case 7:
         case 8:
         case 9:
-            return scientific_text(value, scientific_decimals);
+            return scientific_number_text(value, scientific_decimals);
         default:
-            return scientific_text(value, 4);
+            return scientific_number_text(value, 4);
         }
     }
     if (!keep_decimals) {
@@ -488,7 +442,7 @@ std::string format_number(int32_t decimals, bool keep_decimals, int32_t scientif
         if (cap < decimals)
             decimals = cap;
     }
-    std::string text = fixed_text(value, decimals);
+    std::string text = fixed_number_text(value, decimals);
     if (strip_zeros && text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')
             text.pop_back();
@@ -521,7 +475,7 @@ std::string format_measure(t_Unite internal_unit, t_Unite display_unit, t_TypeMe
                 feet += 1;
             }
             return sign + whole_text(feet) + "'" + whole_text(inches) + sep +
-                   two_digits(static_cast<int>(sixteenths)) + "\"";
+                   two_digit_text(static_cast<int32_t>(sixteenths)) + "\"";
         }
         double inches = std::trunc(g);
         int64_t sixteenths = Round((g - inches) * 16.0);
@@ -529,14 +483,14 @@ std::string format_measure(t_Unite internal_unit, t_Unite display_unit, t_TypeMe
             sixteenths = 0;
             inches += 1;
         }
-        return sign + whole_text(inches) + sep + two_digits(static_cast<int>(sixteenths)) + "\"";
+        return sign + whole_text(inches) + sep + two_digit_text(static_cast<int32_t>(sixteenths)) + "\"";
     }
     return format_number(decimals, false, 4, convert_unit(internal_unit, display_unit, kind, value), 0, 0,
                          significant, false);
 }
 
 std::string format_fixed_width(double value, int32_t decimals, int32_t width) {
-    std::string text = std::isfinite(value) ? fixed_text(value, decimals) : non_finite_text(value);
+    std::string text = std::isfinite(value) ? fixed_number_text(value, decimals) : non_finite_text(value);
     if (static_cast<int32_t>(text.size()) < width)
         text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
     return text;

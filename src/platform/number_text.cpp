@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -234,6 +235,102 @@ int32_t read_integer_text(std::string_view text, const IntegerLimits& limits, In
         parsed.magnitude = parsed.magnitude * base + digit;
     }
     return 0;
+}
+
+std::string fixed_number_text(double value, int32_t decimals) {
+    // Beyond 60 decimals a double has nothing left to show; the cap keeps the buffer bounded.
+    decimals = std::clamp(decimals, 0, 60);
+    std::array<char, 400> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return {};
+    std::string text(buf.data(), res.ptr);
+    // A value that rounds to zero is written without a sign.
+    if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+std::string scientific_number_text(double value, int32_t decimals) {
+    if (decimals < 0)
+        decimals = 0;
+    std::array<char, 64> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, decimals);
+    if (res.ec != std::errc())
+        return {};
+    const std::string_view text(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
+    const size_t e = text.find('e');
+    std::string mantissa(text.substr(0, e));
+    std::string_view exponent_text = e == std::string_view::npos ? std::string_view() : text.substr(e + 1);
+    if (!exponent_text.empty() && exponent_text.front() == '+')
+        exponent_text.remove_prefix(1);
+    int32_t exponent = 0;
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    if (mantissa == "-0" || mantissa == "0") {
+        mantissa = "0";
+        exponent = 0;
+    }
+    return mantissa + "E" + std::to_string(exponent);
+}
+
+std::string two_digit_text(int32_t value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string shortest_number_text(double value) {
+    std::array<char, 32> buf{};
+    // 32 characters always hold the shortest form of a double.
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), res.ptr);
+}
+
+double round_to_integral(double value) {
+    constexpr double kAllIntegral = 0x1p52;
+    if (!(std::fabs(value) < kAllIntegral))
+        return value;
+    return std::copysign(static_cast<double>(Round(value)), value);
+}
+
+template <class Int> bool read_plain_integer(std::string_view text, Int& value) {
+    Int read{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    value = read;
+    return true;
+}
+template bool read_plain_integer(std::string_view, int32_t&);
+template bool read_plain_integer(std::string_view, uint32_t&);
+template bool read_plain_integer(std::string_view, int64_t&);
+template bool read_plain_integer(std::string_view, uint64_t&);
+template bool read_plain_integer(std::string_view, long long&);
+
+bool read_plain_real(std::string_view text, double& value) {
+    double read = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    value = read;
+    return true;
+}
+
+size_t read_fixed_prefix(std::string_view text, double& value, bool& out_of_range) {
+    double read = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), read, std::chars_format::fixed);
+    out_of_range = error == std::errc::result_out_of_range;
+    if (error != std::errc())
+        return out_of_range ? static_cast<size_t>(end - text.data()) : 0;
+    value = read;
+    return static_cast<size_t>(end - text.data());
 }
 
 } // namespace tv

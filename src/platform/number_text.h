@@ -40,6 +40,21 @@ inline int64_t Round(long double value) {
     return detail::round_half_even(value);
 }
 
+// Rounds to the nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3). Only where a value
+// must agree with what the window system computes that way (sizes and positions in device pixels);
+// everything else rounds with Round. Out of range and NaN as Round.
+inline int64_t round_half_away(double value) {
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+        return INT64_MIN;
+    const auto whole = static_cast<int64_t>(value); // towards zero, exact in this range
+    const double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5)
+        return whole + 1;
+    if (rest <= -0.5)
+        return whole - 1;
+    return whole;
+}
+
 // ---- writing ------------------------------------------------------------------------------------
 
 // Up to 15 significant digits without trailing zeros: fixed notation when the decimal exponent e
@@ -115,5 +130,50 @@ struct IntegerLimits {
 // that does not fit: a character that is no digit, the digit that takes the magnitude beyond
 // `limits`, or the length + 1 when no digit follows. `parsed` is complete only when read.
 int32_t read_integer_text(std::string_view text, const IntegerLimits& limits, IntegerText& parsed);
+
+// ---- exact forms ----------------------------------------------------------------------------------
+// The shortest and the fixed forms of std::to_chars and the plain integers of std::from_chars,
+// for the texts that must keep exactly those forms (units, dates, the triangulator's exchange
+// files, stored counters). Locale-free like everything here.
+
+// Fixed notation with `decimals` decimals (taken within 0..60), rounded to the nearest
+// representable text; a value that rounds to zero is written without a sign ("0.00", not
+// "-0.00"). Values that are not finite are the caller's to write.
+std::string fixed_number_text(double value, int32_t decimals);
+
+// A mantissa with up to `decimals` decimals (at least 0) and no trailing zeros, "E" and the
+// exponent with a sign only when negative: "1.5E20", "-2E-7"; zero is "0E0". Values that are not
+// finite are the caller's to write.
+std::string scientific_number_text(double value, int32_t decimals);
+
+// At least two digits, a leading zero below 10: "07", "12", "123".
+std::string two_digit_text(int32_t value);
+
+// The shortest text that reads back as the same double ("0.1", "1e+20", "-0").
+std::string shortest_number_text(double value);
+
+// Rounds to an integral value, halves to the even neighbour, keeping the double: values that are
+// integral already (all of magnitude 2^52 or more), infinities and NaN come back as they are.
+double round_to_integral(double value);
+
+// Reads the whole of `text` as a decimal integer of type Int: digits, after a "-" for a signed
+// type; no "+", no spaces, no other base. False, with `value` unchanged, when anything else is
+// there or the value does not fit Int.
+template <class Int> bool read_plain_integer(std::string_view text, Int& value);
+extern template bool read_plain_integer(std::string_view, int32_t&);
+extern template bool read_plain_integer(std::string_view, uint32_t&);
+extern template bool read_plain_integer(std::string_view, int64_t&);
+extern template bool read_plain_integer(std::string_view, uint64_t&);
+extern template bool read_plain_integer(std::string_view, long long&);
+
+// Reads the whole of `text` as a real in fixed or exponent notation, an optional "-" first ("inf"
+// and "nan" are read too); no "+", no spaces, no hexadecimal. False, with `value` unchanged, when
+// anything else is there or the magnitude is out of the double's range.
+bool read_plain_real(std::string_view text, double& value);
+
+// Reads the longest start of `text` that is a number in fixed notation (an optional "-", digits
+// with an optional "." part) into `value`. Returns how many characters it took, 0 when none;
+// `out_of_range` tells a magnitude beyond the double's range, `value` then being unchanged.
+size_t read_fixed_prefix(std::string_view text, double& value, bool& out_of_range);
 
 } // namespace tv

@@ -1,12 +1,12 @@
 #include "platform/registry.h"
 
 #include "platform/folders.h"
+#include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -370,8 +370,7 @@ std::optional<RegistryValue> Registry::ReadValue(std::string_view key_path, std:
     std::string_view data = node.attribute("data").value();
     if (type == "dword") {
         value.type = RegistryValueType::DWord;
-        auto [end, error] = std::from_chars(data.data(), data.data() + data.size(), value.dword);
-        if (error != std::errc() || end != data.data() + data.size())
+        if (!read_plain_integer(data, value.dword))
             throw ERegistryException::InvalidData(name);
     } else if (type == "string") {
         value.text = std::string(data);

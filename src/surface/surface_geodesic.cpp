@@ -7,6 +7,7 @@
 #include "curves/courbe.h"
 #include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
+#include "platform/number_text.h"
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
 #include "surface/contour.h"
@@ -106,7 +107,7 @@ t_vect2 unit2(t_vect2 v) {
 
 // The number of steps of a sweep, its ends included.
 int32_t sweep_count(const Sweep& s) {
-    return int32_t(std::lround((s.to - s.from) / s.step)) + 1;
+    return int32_t(Round((s.to - s.from) / s.step)) + 1;
 }
 
 // One shot of the solver: its polyline and triangles, the 2D aim it was shot along, and where it

@@ -1,6 +1,7 @@
 #include "view/opengl_control.h"
 
 #include "platform/notifier.h"
+#include "platform/number_text.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
 #include "view/guarded.h"
@@ -63,11 +64,11 @@ void TOpenGLControl::ShutDown() {
 }
 
 int32_t TOpenGLControl::GetPixelWidth() const {
-    return std::max(1, static_cast<int32_t>(std::lround(width() * devicePixelRatioF())));
+    return std::max(1, static_cast<int32_t>(round_half_away(width() * devicePixelRatioF())));
 }
 
 int32_t TOpenGLControl::GetPixelHeight() const {
-    return std::max(1, static_cast<int32_t>(std::lround(height() * devicePixelRatioF())));
+    return std::max(1, static_cast<int32_t>(round_half_away(height() * devicePixelRatioF())));
 }
 
 void TOpenGLControl::makeCurrent(bool p_current) {

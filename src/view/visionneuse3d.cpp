@@ -1,5 +1,7 @@
 #include "view/visionneuse3d.h"
 
+#include "platform/number_text.h"
+
 #include <cmath>
 
 namespace tv {
@@ -35,8 +37,8 @@ void TVisionneuse3D::Fire(const MouseEvent& p_event, const QMouseEvent& p_mouse)
         return;
     const double ratio = devicePixelRatioF();
     const QPointF p = p_mouse.position();
-    p_event(*this, p_mouse, static_cast<int32_t>(std::lround(p.x() * ratio)),
-            static_cast<int32_t>(std::lround(p.y() * ratio)));
+    p_event(*this, p_mouse, static_cast<int32_t>(round_half_away(p.x() * ratio)),
+            static_cast<int32_t>(round_half_away(p.y() * ratio)));
 }
 
 void TVisionneuse3D::mousePressEvent(QMouseEvent* p_event) {

@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace tv {
 namespace {
@@ -225,6 +226,82 @@ TEST(StoredNumbers, WhatAFloatHoldsAndWhatWritersPutForTheRest) {
         ASSERT_EQ(read_decimal_text(general_number_text(stored, -4), back), 0);
         EXPECT_TRUE(fits_float(back));
     }
+}
+
+TEST_F(NumberText, ExactFormsWriteFixedScientificShortestAndTwoDigitTexts) {
+    EXPECT_EQ(fixed_number_text(2.345, 2), "2.35");
+    EXPECT_EQ(fixed_number_text(-0.004, 2), "0.00"); // rounds to zero: no sign
+    EXPECT_EQ(fixed_number_text(-1.5, 0), "-2");
+    EXPECT_EQ(fixed_number_text(1.0, -3), "1");
+    EXPECT_EQ(fixed_number_text(0.1, 100).size(), 62u); // at most 60 decimals
+    EXPECT_EQ(scientific_number_text(1.5e20, 4), "1.5E20");
+    EXPECT_EQ(scientific_number_text(-2e-7, 4), "-2E-7");
+    EXPECT_EQ(scientific_number_text(123456.0, 2), "1.23E5");
+    EXPECT_EQ(scientific_number_text(-0.0, 4), "0E0");
+    EXPECT_EQ(two_digit_text(7), "07");
+    EXPECT_EQ(two_digit_text(0), "00");
+    EXPECT_EQ(two_digit_text(12), "12");
+    EXPECT_EQ(two_digit_text(123), "123");
+    EXPECT_EQ(shortest_number_text(0.1), "0.1");
+    EXPECT_EQ(shortest_number_text(1e20), "1e+20");
+    EXPECT_EQ(shortest_number_text(-2.5), "-2.5");
+}
+
+TEST_F(NumberText, RoundingToIntegralRealsAndHalvesAwayFromZero) {
+    const struct {
+        double value;
+        double integral;
+        int64_t away;
+    } cases[] = {
+        {2.5, 2.0, 3},   {3.5, 4.0, 4}, {-2.5, -2.0, -3}, {0.49999999999999994, 0.0, 0},
+        {-0.3, -0.0, 0}, {1.6, 2.0, 2}, {-1.4, -1.0, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(round_to_integral(c.value), c.integral) << c.value;
+        EXPECT_EQ(std::signbit(round_to_integral(c.value)), std::signbit(c.integral)) << c.value;
+        EXPECT_EQ(round_half_away(c.value), c.away) << c.value;
+    }
+    // Integral already, or no number: as they are.
+    EXPECT_EQ(round_to_integral(1e300), 1e300);
+    EXPECT_TRUE(std::isnan(round_to_integral(std::nan(""))));
+    EXPECT_EQ(round_half_away(1e300), INT64_MIN);
+}
+
+TEST_F(NumberText, PlainReadersTakeTheWholeTextOrNothing) {
+    int32_t i = 99;
+    EXPECT_TRUE(read_plain_integer("-42", i));
+    EXPECT_EQ(i, -42);
+    for (const char* bad : {"+5", " 5", "5 ", "5x", "", "$10", "0x10", "2147483648"}) {
+        i = 99;
+        EXPECT_FALSE(read_plain_integer(bad, i)) << bad;
+        EXPECT_EQ(i, 99) << bad;
+    }
+    uint32_t u = 7;
+    EXPECT_FALSE(read_plain_integer("-1", u));
+    EXPECT_TRUE(read_plain_integer("4294967295", u));
+    EXPECT_EQ(u, 4294967295u);
+
+    double d = 0;
+    EXPECT_TRUE(read_plain_real("-1.5e3", d));
+    EXPECT_EQ(d, -1500.0);
+    for (const char* bad : {"+1", "1.5 ", "1,5", "0x1p3", "1e999"}) {
+        d = 3;
+        EXPECT_FALSE(read_plain_real(bad, d)) << bad;
+        EXPECT_EQ(d, 3) << bad;
+    }
+
+    bool out_of_range = true;
+    EXPECT_EQ(read_fixed_prefix("12.5.3", d, out_of_range), 4u);
+    EXPECT_EQ(d, 12.5);
+    EXPECT_FALSE(out_of_range);
+    EXPECT_EQ(read_fixed_prefix("2e5", d, out_of_range), 1u); // no exponent in fixed notation
+    EXPECT_EQ(d, 2.0);
+    d = 3;
+    EXPECT_EQ(read_fixed_prefix(".x", d, out_of_range), 0u);
+    EXPECT_EQ(d, 3);
+    read_fixed_prefix("1" + std::string(400, '0'), d, out_of_range);
+    EXPECT_TRUE(out_of_range);
+    EXPECT_EQ(d, 3);
 }
 
 } // namespace

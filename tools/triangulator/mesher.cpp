@@ -2,6 +2,7 @@
 // memory to compile, so they are instantiated here once.
 #include "triangulator/mesher.h"
 
+#include "platform/number_text.h"
 #include "triangulator/locator.h"
 
 // CGAL's own checks stay on in release builds too: near-degenerate input (segments a few
@@ -665,7 +666,7 @@ std::vector<Vh> chain(const Tr& tr, CdtPlus::Constraint_id id) {
 }
 
 std::string number_text(double value) {
-    return format_number(std::nearbyint(value * 100) / 100);
+    return format_number(round_to_integral(value * 100) / 100);
 }
 
 void refine(Tr& tr, Criteria& criteria, size_t max_added_vertices) {
@@ -1034,7 +1035,7 @@ MeshResult triangulate_checked_input(const MeshInput& in, const MeshOptions& opt
                 }
             if (needed / 2 > double(options.max_vertices))
                 throw Error("the maximum area is too small: the mesh would need about " +
-                            format_number(std::nearbyint(needed)) + " triangles");
+                            format_number(round_to_integral(needed)) + " triangles");
         }
         refine(tr, criteria, options.max_vertices);
     }

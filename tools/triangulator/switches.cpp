@@ -1,11 +1,10 @@
 #include "triangulator/switches.h"
 
+#include "platform/number_text.h"
 #include "triangulator/triangle_io.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 
 namespace tv::triangulator {
 
@@ -36,8 +35,7 @@ std::string_view take_number(std::string_view text, size_t& pos, bool allow_expo
 
 double to_number(std::string_view number, char letter, std::string_view argument) {
     double value = 0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    if (!read_plain_real(number, value) || !std::isfinite(value))
         throw Error("bad number \"" + std::string(number) + "\" after -" + letter + " in \"" +
                     std::string(argument) + "\"");
     return value;

@@ -1,9 +1,8 @@
 #include "triangulator/triangle_io.h"
+#include "platform/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace tv::triangulator {
 
@@ -84,8 +83,7 @@ long long parse_integer(const Lines& lines, const Line& line, size_t index, cons
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (!read_plain_integer(text, value))
         lines.fail(line, std::string("bad ") + what + " \"" + std::string(line.tokens[index]) + "\"");
     return value;
 }
@@ -102,8 +100,7 @@ double parse_real(const Lines& lines, const Line& line, size_t index, const char
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!read_plain_real(text, value) || !std::isfinite(value))
         lines.fail(line, std::string("bad ") + what + " \"" + std::string(line.tokens[index]) + "\"");
     return value;
 }
@@ -184,10 +181,7 @@ void append_number(std::string& out, double value) {
 std::string format_number(double value) {
     if (value == 0)
         return "0"; // also folds -0 into 0
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec; // 32 characters always hold a shortest double
-    return std::string(buffer, end);
+    return shortest_number_text(value);
 }
 
 NodeTable read_node(std::string_view text, const std::string& name) {

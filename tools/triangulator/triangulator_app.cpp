@@ -1,10 +1,10 @@
 #include "triangulator/triangulator_app.h"
 
+#include "platform/number_text.h"
 #include "triangulator/mesher.h"
 #include "triangulator/triangle_io.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,11 +86,8 @@ FileNames file_names(const std::string& input, bool refine) {
         size_t slash = base.rfind('/');
         if (dot != std::string::npos && dot + 1 < base.size() &&
             (slash == std::string::npos || dot > slash)) {
-            const char* first = base.data() + dot + 1;
-            const char* last = base.data() + base.size();
-            unsigned long pass = 0;
-            auto [end, ec] = std::from_chars(first, last, pass);
-            if (ec == std::errc() && end == last)
+            uint64_t pass = 0;
+            if (read_plain_integer(std::string_view(base).substr(dot + 1), pass))
                 out = base.substr(0, dot) + "." + std::to_string(pass + 1);
         }
     }

@@ -9,7 +9,6 @@
 #include "platform/text_utils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <numbers>
 
@@ -51,8 +50,7 @@ bool answer_number(const t_AppReponse& p_reponse, double& p_value) {
 bool date_seconds(const std::string& p_text, int64_t& p_seconds) {
     const std::string text = trim_text(p_text);
     int64_t ms = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    if (!read_plain_integer(text, ms))
         return false;
     p_seconds = Round(static_cast<double>(ms) / 1000.0);
     return true;
