@@ -5,7 +5,7 @@
 #include "layout_scripts/script_slides.h"
 #include "layout_scripts/script_string_sail.h"
 #include "layout_scripts/tapes.h"
-#include "layout_scripts/tools.h"
+#include "layout_scripts/tool_dpi_counter.h"
 #include "panels/noeud_modif_contour.h"
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
