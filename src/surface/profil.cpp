@@ -126,7 +126,9 @@ void t_Sections::TrierParHauteurGu() {
     // and keeps the order strict.
     auto key = [](const std::unique_ptr<t_Profil>& p) {
         const float h = p->GethauteurGu();
-        return std::isnan(h) ? -std::numeric_limits<float>::infinity() : h;
+        if (std::isnan(h))
+            return -std::numeric_limits<float>::infinity();
+        return std::fabs(h) < kFirstSectionMinHeight ? kFirstSectionMinHeight : h;
     };
     std::stable_sort(f_items.begin(), f_items.end(),
                      [&](const std::unique_ptr<t_Profil>& a, const std::unique_ptr<t_Profil>& b) {

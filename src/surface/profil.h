@@ -11,6 +11,10 @@
 
 namespace tv {
 
+// Not a distance, a height on the edge: the lowest height of the first control section, to which
+// the skeleton's rebuild raises it, so that it never lies on the foot corner.
+constexpr float kFirstSectionMinHeight = 1e-6f;
+
 class TStream;
 
 class t_Profil : public t_courbe_cubik {
@@ -80,6 +84,9 @@ public:
     // The section at the index (the list's range error outside it).
     t_Profil* get_Section(int32_t p_indice) const { return Items(p_indice); }
     // Sorted by hauteurGu ascending (keeping the order of equal heights; not-a-number first).
+    // Heights closer to the foot than kFirstSectionMinHeight count as equal to it: the first section
+    // raised to that height then keeps its place before the others there, and a save and a load
+    // leave the order as it was.
     void TrierParHauteurGu();
 };
 

@@ -28,9 +28,6 @@ namespace {
 constexpr double kInducedSectionStep = 0.1;
 // A gap read from a file may be huge: real sails need about ten intermediates per gap.
 constexpr int64_t kMaxSectionsParIntervalle = 1000;
-// Not a distance, a height on the edge: the lowest height of the first control section, so that
-// it never lies on the foot corner.
-constexpr float kFirstSectionMinHeight = 1e-6f;
 // Samples of the splines walked by the pass: S(i / 100), i = 0 .. 100.
 constexpr int32_t kNbIntervalles = 100;
 // Rescalings of the law abscissae, all seven lists together.

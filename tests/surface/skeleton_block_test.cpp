@@ -177,6 +177,32 @@ TEST(SkeletonBlock, SectionsComeBackSortedByLuffHeight) {
     EXPECT_THAT(sk->get_sectionDeControle(0)->GetPoint2(), NearVec(sk->Pt_Chute_Spec(0.1f), 0));
 }
 
+TEST(SkeletonBlock, SectionsAtTheFootKeepTheirOrderThroughSaveAndLoad) {
+    // Two sections at luff height 0, told apart by their leech heights: the rebuild raises the
+    // first to the lowest height, and the list must come back in the same order every time.
+    Block b;
+    b.sections = {{0, 0.3f, 0, 0.1f}, {0, 0.6f, 0, 0.1f}, {0.5f, 0.5f, 0, 0.1f}};
+    auto sk = b.read();
+    auto heights = [](const t_skeleton& s) {
+        std::vector<std::pair<float, float>> out;
+        for (int32_t i = 0; i < s.GetNbSectionsDeControle(); ++i)
+            out.emplace_back(s.get_sectionDeControle(i)->GethauteurGu(),
+                             s.get_sectionDeControle(i)->GethauteurCh());
+        return out;
+    };
+    const std::vector<std::pair<float, float>> first = heights(*sk);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0], std::make_pair(kFirstSectionMinHeight, 0.3f));
+    EXPECT_EQ(first[1], std::make_pair(0.0f, 0.6f));
+    for (int round = 0; round < 2; ++round) {
+        TMemoryStream s;
+        sk->ecrire_sur_stream(s, stamp_of("03052024"));
+        s.SetPosition(0);
+        sk = t_skeleton::loadfromStream(nullptr, s, stamp_of("03052024"));
+        EXPECT_EQ(heights(*sk), first) << "after save and load " << round + 1;
+    }
+}
+
 TEST(SkeletonBlock, CornersThatAreNotNumbersAreRepairedWithOneMessage) {
     test::RecordingNotifier notifier;
     const float nan = std::numeric_limits<float>::quiet_NaN();
