@@ -101,6 +101,21 @@ std::string utf8_to_cp1252(std::string_view utf8) {
     return out;
 }
 
+std::string utf8_or_cp1252_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t start = pos;
+        const char32_t cp = utf8_next(bytes, pos);
+        // A malformed sequence moves one byte and gives U+FFFD; the character itself takes three.
+        if (cp == kReplacement && pos == start + 1)
+            utf8_append(out, cp1252_to_unicode(static_cast<uint8_t>(bytes[start])));
+        else
+            out.append(bytes.substr(start, pos - start));
+    }
+    return out;
+}
+
 char32_t utf8_next(std::string_view s, size_t& pos) {
     auto c0 = static_cast<unsigned char>(s[pos]);
     if (c0 < 0x80) {

@@ -29,6 +29,11 @@ std::string utf16le_to_utf8(std::string_view bytes);
 std::string utf8_to_utf16be(std::string_view utf8);
 std::string utf16be_to_utf8(std::string_view bytes);
 
+// Text said to be UTF-8 that may hold bytes of another encoding (a file edited by hand): every
+// valid UTF-8 sequence stays as it is, and every byte that starts none is read as Windows-1252,
+// the files' other encoding. The result is valid UTF-8 and saves and loads again unchanged.
+std::string utf8_or_cp1252_to_utf8(std::string_view bytes);
+
 // Decodes one code point at pos and advances pos; malformed sequences give U+FFFD and advance one byte.
 char32_t utf8_next(std::string_view utf8, size_t& pos);
 void utf8_append(std::string& out, char32_t code_point);

@@ -520,7 +520,9 @@ void t_LmvXMLIniFile::LoadData() {
     std::string encoding_name;
     std::string text;
     if (bom.encoding != TextEncoding::Ansi) {
-        text = decode_text(bytes.substr(bom.bom_length), bom.encoding);
+        // Text is UTF-8 inside: bytes of a UTF-8 file that are none are read at this boundary.
+        text = bom.encoding == TextEncoding::UTF8 ? utf8_or_cp1252_to_utf8(bytes.substr(bom.bom_length))
+                                                  : decode_text(bytes.substr(bom.bom_length), bom.encoding);
         encoding_name = declared_encoding(text);
         if (encoding_name.empty())
             encoding_name = bom.encoding == TextEncoding::UTF8 ? "UTF-8" : "UTF-16";
@@ -531,7 +533,7 @@ void t_LmvXMLIniFile::LoadData() {
             text = cp1252_to_utf8(bytes);
         } else if (same_text_ascii(encoding_name, "utf-8") || same_text_ascii(encoding_name, "utf8")) {
             encoding = TextEncoding::UTF8;
-            text = std::string(bytes);
+            text = utf8_or_cp1252_to_utf8(bytes);
         } else if (is_single_byte_encoding(encoding_name)) {
             text = cp1252_to_utf8(bytes);
         } else {

@@ -164,5 +164,20 @@ TEST(TextCompare, SearchAndReplaceFoldCaseLikeTheComparison) {
     EXPECT_EQ(replace_text_ignore_case("\xC3[\xD0\x96]", "[\xD0\xB6]", "[z]"), "\xC3[z]");
 }
 
+TEST(TextCodec, Utf8WithStrayBytesReadsThemAsWindows1252) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain \xC3\xA9t\xC3\xA9", "plain \xC3\xA9t\xC3\xA9"}, // valid UTF-8 stays
+        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                     // single bytes
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},                       // a real replacement character
+        {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"},                   // an overlong form is two bytes
+        {"\x81 \xE2\x82", "\xC2\x81 \xC3\xA2\xE2\x80\x9A"},     // undefined byte; a cut sequence
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const std::string text = utf8_or_cp1252_to_utf8(bytes);
+        EXPECT_EQ(text, expected) << bytes;
+        EXPECT_EQ(utf8_or_cp1252_to_utf8(text), text) << "read again unchanged: " << bytes;
+    }
+}
+
 } // namespace
 } // namespace tv

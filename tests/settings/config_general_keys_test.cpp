@@ -3,6 +3,7 @@
 #include "platform/string_list.h"
 #include "settings/config_test_folders.h"
 #include "settings/ini_store.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,26 @@ TEST(ConfigGeneralKeys, AHandWrittenOlderFileIsRead) {
     EXPECT_EQ(r.Misc.PrintoutDrawingScale, 2.5f);
     EXPECT_EQ(r.Units.Angle, TU_RADIAN);
     EXPECT_EQ(r.Units.Small, TU_MM);
+}
+
+TEST(ConfigGeneralKeys, BytesThatAreNoUtf8ReadAsWindows1252AndSurviveASave) {
+    // A file declared UTF-8 whose text was edited in another encoding: "été" as single bytes,
+    // beside a real UTF-8 "é" and a cut sequence.
+    ConfigFolders folders;
+    std::string file = folders.temp.file("mixed.xml");
+    test::write_text(file, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                           "<Settings><Key Name=\"Software\"><Key Name=\"zqh\"><Key Name=\"Tarv2KViewer\">"
+                           "<Key Name=\"Misc\"><Key Name=\"SailIdentSeparator\">"
+                           "<Value Name=\"Value\" Val=\"\xE9t\xE9 \xC3\xA9 \xE2\x82\"/>"
+                           "</Key></Key></Key></Key></Key></Settings>\n");
+    const t_configRecord first = load_file(file);
+    EXPECT_EQ(first.Misc.SailIdentSeparator, "\xC3\xA9t\xC3\xA9 \xC3\xA9 \xC3\xA2\xE2\x80\x9A");
+
+    t_configTarv2004 settings;
+    settings.f_config = first;
+    const std::string saved = folders.temp.file("saved.xml");
+    settings.SaveConfigTarv2004(kConfigRoot, true, saved);
+    EXPECT_EQ(load_file(saved).Misc.SailIdentSeparator, first.Misc.SailIdentSeparator);
 }
 
 } // namespace
