@@ -271,6 +271,67 @@ void trierY(t_liste_vect2& p_liste, int32_t /*p_indice*/, bool p_ordreCroissant)
     sort_points_by(p_liste, 1, p_ordreCroissant);
 }
 
+namespace {
+
+// The selection that orders points along their line: from each position on, the first point of
+// smallest key. A key that is not a number never wins against another, as no comparison with it
+// holds. A tournament tree over the positions answers "the first smallest from here on" in
+// logarithmic time, so the whole selection costs n log n and makes the very moves the plain
+// selection makes, equal keys included.
+class FirstSmallestFrom {
+public:
+    explicit FirstSmallestFrom(const std::vector<float>& p_keys) : f_keys(p_keys) {
+        while (f_leaves < f_keys.size())
+            f_leaves *= 2;
+        f_tree.assign(2 * f_leaves, kNone);
+        for (size_t p = 0; p < f_keys.size(); ++p)
+            f_tree[f_leaves + p] = p;
+        for (size_t k = f_leaves - 1; k > 0; --k)
+            f_tree[k] = Better(f_tree[2 * k], f_tree[2 * k + 1]);
+    }
+
+    // The key at a position changed.
+    void Update(size_t p_position) {
+        size_t k = f_leaves + p_position;
+        for (k /= 2; k > 0; k /= 2)
+            f_tree[k] = Better(f_tree[2 * k], f_tree[2 * k + 1]);
+    }
+
+    // The first position of the smallest key from p_from to the end.
+    size_t From(size_t p_from) const {
+        size_t left = kNone;
+        size_t right = kNone;
+        for (size_t l = f_leaves + p_from, r = f_leaves + f_keys.size(); l < r; l /= 2, r /= 2) {
+            if (l & 1)
+                left = Better(left, f_tree[l++]);
+            if (r & 1)
+                right = Better(f_tree[--r], right);
+        }
+        return Better(left, right);
+    }
+
+private:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+    // Of two positions, the first one unless the second has a strictly smaller key.
+    size_t Better(size_t p_first, size_t p_second) const {
+        if (p_second == kNone)
+            return p_first;
+        if (p_first == kNone)
+            return p_second;
+        const float a = f_keys[p_first];
+        const float b = f_keys[p_second];
+        const bool second_smaller = !std::isnan(b) && (std::isnan(a) || b < a);
+        return second_smaller ? p_second : p_first;
+    }
+
+    const std::vector<float>& f_keys;
+    size_t f_leaves = 1;
+    std::vector<size_t> f_tree;
+};
+
+} // namespace
+
 void trierPointsAlignes(t_liste_vect2& p_liste, t_liste_indice& p_indices) {
     const int32_t n = p_liste.GetCount();
     if (n < 2)
@@ -278,28 +339,36 @@ void trierPointsAlignes(t_liste_vect2& p_liste, t_liste_indice& p_indices) {
     TV_EXPECTS(p_indices.GetCount() >= n);
     const t_vect2 P0 = p_liste.get_element(0);
     const t_vect2 D = vect2_sub(P0, p_liste.get_element(1));
-    auto key = [&](int32_t j) { return vect2_dot(D, vect2_sub(P0, p_liste.get_element(j))); };
-    for (int32_t i = 0; i + 1 < n; ++i) {
-        int32_t m = i;
-        float best = key(i);
-        for (int32_t j = i + 1; j < n; ++j) {
-            const float kj = key(j);
-            if (kj < best) {
-                best = kj;
-                m = j;
-            }
-        }
-        if (m != i) {
-            const t_vect2 pi = p_liste.get_element(i);
-            const t_vect2 pm = p_liste.get_element(m);
-            const int32_t ii = p_indices.get_valeur(i);
-            const int32_t im = p_indices.get_valeur(m);
-            p_liste.set_element(i, pm);
-            p_liste.set_element(m, pi);
-            p_indices.SET_valeur(i, im);
-            p_indices.SET_valeur(m, ii);
-        }
+    const size_t count = static_cast<size_t>(n);
+    // Keys and original places follow the points as they are swapped.
+    std::vector<float> keys(count);
+    std::vector<int32_t> from(count);
+    for (size_t p = 0; p < count; ++p) {
+        keys[p] = vect2_dot(D, vect2_sub(P0, p_liste.get_element(static_cast<int32_t>(p))));
+        from[p] = static_cast<int32_t>(p);
     }
+    FirstSmallestFrom smallest(keys);
+    for (size_t i = 0; i + 1 < count; ++i) {
+        // A key that is not a number at i is never replaced.
+        const size_t m = std::isnan(keys[i]) ? i : smallest.From(i);
+        if (m == i)
+            continue;
+        std::swap(keys[i], keys[m]);
+        std::swap(from[i], from[m]);
+        smallest.Update(i);
+        smallest.Update(m);
+    }
+    const std::vector<t_vect2> points = p_liste.Elements();
+    std::vector<int32_t> indices(count);
+    for (size_t p = 0; p < count; ++p)
+        indices[p] = p_indices.get_valeur(static_cast<int32_t>(p));
+    {
+        auto edit = p_liste.Edit();
+        for (size_t p = 0; p < count; ++p)
+            (*edit)[p] = points[static_cast<size_t>(from[p])];
+    }
+    for (size_t p = 0; p < count; ++p)
+        p_indices.SET_valeur(static_cast<int32_t>(p), indices[static_cast<size_t>(from[p])]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "foundation/list_ops.h"
+#include "foundation/vect_math.h"
 
 #include "support/float_matchers.h"
 
@@ -255,6 +256,51 @@ TEST(ListOpsTest, AlignedPointsOrderedAlongTheirLineWithTheirIndices) {
     t_liste_indice none;
     trierPointsAlignes(single, none);
     EXPECT_EQ(single.calls, 0);
+}
+
+TEST(ListOpsTest, AlignedPointsMakeTheMovesOfAPlainSelectionAlsoForEqualKeys) {
+    // Points on a line with many repeated places (and one that is not a number), each tagged by its
+    // index: the result must be the one of the plain selection, swap for swap.
+    const int32_t n = 300;
+    std::vector<t_vect2> given;
+    uint32_t x = 7;
+    for (int32_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        given.push_back({static_cast<float>((x >> 16) % 23), 0});
+    }
+    given[0] = {5, 0};
+    given[1] = {6, 0};
+    given[40] = {std::numeric_limits<float>::quiet_NaN(), 0};
+
+    std::vector<t_vect2> expected = given;
+    std::vector<int32_t> expected_idx(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        expected_idx[static_cast<size_t>(i)] = i;
+    const t_vect2 P0 = given[0];
+    const t_vect2 D = vect2_sub(P0, given[1]);
+    auto key = [&](const t_vect2& p) { return vect2_dot(D, vect2_sub(P0, p)); };
+    for (size_t i = 0; i + 1 < expected.size(); ++i) {
+        size_t m = i;
+        for (size_t j = i + 1; j < expected.size(); ++j)
+            if (key(expected[j]) < key(expected[m]))
+                m = j;
+        std::swap(expected[i], expected[m]);
+        std::swap(expected_idx[i], expected_idx[m]);
+    }
+
+    t_liste_vect2 l;
+    t_liste_indice idx;
+    for (int32_t i = 0; i < n; ++i) {
+        l.Ajouter(given[static_cast<size_t>(i)]);
+        idx.ajouter(i);
+    }
+    trierPointsAlignes(l, idx);
+    for (int32_t i = 0; i < n; ++i) {
+        EXPECT_EQ(idx.get_valeur(i), expected_idx[static_cast<size_t>(i)]) << i;
+        const float got = l.get_element(i)[0];
+        const float want = expected[static_cast<size_t>(i)][0];
+        EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << i;
+    }
 }
 
 TEST(ListOpsTest, PointTransformsIn3D) {
