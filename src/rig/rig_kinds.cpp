@@ -1,6 +1,7 @@
 // The rig kinds known to the scene-description reader. Each kind adds its registration here.
 #include "rig/rig_kinds.h"
 
+#include "rig/mat.h"
 #include "rig/repere_mat.h"
 #include "scene/element_kinds.h"
 
@@ -9,6 +10,9 @@
 namespace tv {
 
 namespace {
+
+// The keyword "[MAT".
+constexpr DesElementKind kDesKindMat = 48;
 
 // The element of a kind from its own parameter class; nil for parameters of another class.
 template <class Element, class Params>
@@ -25,6 +29,11 @@ void register_rig_kinds(ElementKindRegistry& p_registry) {
     frame.create_params = [] { return std::make_unique<t_pRepere_Mat>(); };
     frame.create_element = create_from<t_repere_mat, t_pRepere_Mat>;
     p_registry.Register(kDesKindRepereMat, std::move(frame));
+
+    ElementKindEntry mat;
+    mat.create_params = [] { return std::make_unique<t_pMat>(); };
+    mat.create_element = create_from<t_Mat, t_pMat>;
+    p_registry.Register(kDesKindMat, std::move(mat));
 }
 
 } // namespace tv

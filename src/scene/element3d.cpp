@@ -9,6 +9,7 @@
 #include "scene/des_vocabulary.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/pelt.h"
+#include "scene/report_html.h"
 
 namespace tv {
 
@@ -349,7 +350,7 @@ t_vect3 t_element3D::GetRotationLocale(t_vect3 /*p_positionLocale*/) const {
 }
 
 void t_element3D::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
-    p_rapport.Add("  <b>" + Getidentificateur() + "</b><br />");
+    report_html_add_text(p_rapport, Getidentificateur(), "b", true);
 }
 
 void t_element3D::LisserNormalesFacettes(float /*p_seuilAngle*/) {}

@@ -1,0 +1,170 @@
+// A mast, boom, pole or any other tube of the rig (element keyword "MAT"). The tube is described
+// straight (tube coordinates: x fore-and-aft, y athwartships, z along it from its start) and bent
+// along a bend curve that lives in its own frame, the curve frame: the tube runs up the curve
+// frame's Y axis and bends in its XY plane towards +X, Z athwartships. The element's local frame
+// is the curve frame moved so that the image of the lower connection point is its origin and
+// turned about Z by the orientation angle; the mesh, the face lines and the anchors are given in
+// it.
+//
+// The mast stands on an anchor of another element, publishes its foot ("Anc_0"), its top
+// ("Anc_1") and its named points (the connection points "LOWERCON" and "UPPERCON" among them) as
+// anchors, builds its skin from its section rings along the bend, and describes itself in the
+// rig's HTML report.
+//
+// A mast with fewer than two sections, or whose last section does not stand above its first,
+// has no length: it builds no stations, skin or face-line points, its anchors stand at its origin
+// with identity frames, and its inverse image is the origin.
+#pragma once
+
+#include "curves/courbe.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/types.h"
+#include "rig/element_rig.h"
+#include "rig/pmat.h"
+#include "rig/structural_model.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// The precision of the bend curve and the parameter step of its tangents.
+inline constexpr int32_t kMatPrecisionCintre = 200;
+inline constexpr float kMatPasTangente = 0.001f;
+// The inverse image stops when its bracket is narrower than the bend's length over this, or after
+// kMatMaxBisections halvings.
+inline constexpr float kMatDivisionBissection = 50000.0f;
+inline constexpr int32_t kMatMaxBisections = 64;
+// Station count limits of the skin and the corner angle its normals are smoothed up to (25
+// degrees, in radians).
+inline constexpr int32_t kMatMaxSousElements = 500;
+inline constexpr float kMatAngleLissage = 0.4363323f;
+// A section barycentre beyond this in magnitude is not given.
+inline constexpr float kMatBarycentreNonDonne = 100000.0f;
+
+class t_Mat : public t_ElementRig {
+public:
+    // Takes the parameters (one property record per section is made sure of) and applies them:
+    // the bend curve is built; no mesh yet.
+    explicit t_Mat(std::unique_ptr<t_pMat> p_pMat);
+    ~t_Mat() override;
+    t_Mat& operator=(const t_Mat&) = delete;
+
+    std::string_view GetClassName() const override { return "t_Mat"; }
+    std::unique_ptr<t_element3D> get_copy() const override;
+    t_pElt* GetpElt() const override;
+    t_pMat& GetpMat() const { return *f_pMat; }
+    const t_courbe& GetCintre() const { return *f_cintre; }
+
+    // "[MAT", the base lines, the mast's block, "]".
+    void Ecrire_DansStringList(TStringList& p_liste, const std::string& p_cheminDestination,
+                               const TStringList* p_genresNonSauves, bool p_sauverSeulementVisibles,
+                               bool p_inclureMaillagesCaches) override;
+
+    // The framework's re-initialisation, then, in a scene, the placement on the reference's
+    // anchor; the placement from angles and posi; the bend curve rebuilt.
+    void ReInitFromParams(bool p_recurse) override;
+    // The mesh emptied, the face lines dropped, then re-initialised.
+    void invalider3D() override;
+    // The mesh rebuilt, then re-initialised.
+    void Recalculer3D() override;
+    // Scales the mesh and every length of the parameters (ScaleParametres), then re-initialises.
+    void ScaleElem(float p_facteur, t_element3D* p_elementFixe) override;
+    // Every length of the parameters; posi too unless the mast is the fixed element.
+    void ScaleParametres(float p_facteur, const t_element3D* p_elementFixe);
+    bool GetExcludedFromTrimmingPreProcess() const override;
+
+    // The reference (even when empty) and, with a list for them, the mast's name; nothing for a
+    // hidden mast when only visible ones are asked for.
+    void GetRefElementDependants(TStringList& pv_noms, bool p_recurse, bool p_seulementSiVisible,
+                                 TStringList* pv_nomsElementsCorrespondants) override;
+    void GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
+                                        bool p_seulementSiVisible) override;
+    // Index 0 only.
+    void SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
+    void SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
+
+    // Keeps the deformed rig (not owned) for the anchors of later builds.
+    void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                               const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                               const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
+    // Publishes the anchor where the deformed rig has it, when it has it (the position is then
+    // in the element frame); else as given.
+    t_vect3 AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
+                                 const t_mat44& p_rotAncrage) override;
+
+    void BuildMesh() override;
+    // The rings of the sections, p_N points each (3 at least).
+    void DiscretiserSections(int32_t p_N, t_liste_polygone_2d& pv_anneaux);
+
+    // The face lines and the bend line, one point per station, element frame; built when missing.
+    const t_polygone_3d& Getpoly3dFaceAvant();
+    const t_polygone_3d& Getpoly3dFaceArriere();
+    const t_polygone_3d& Getpoly3dRefLine();
+    int32_t GetNbSecGlob() const { return f_NbSecGlob; }
+    int32_t GetNptsPerSec() const { return f_NptsPerSec; }
+    float GetOrientation() const { return f_Orientation; }
+    t_vect3 GetPLowerCon() const { return f_PLowerCon; }
+    t_vect3 GetPUpperCon() const { return f_PUpperCon; }
+    const t_liste_polygone_3d& GetlistePolysGeneratrices3DPourIQ() const {
+        return f_listePolysGeneratrices3DPourIQ;
+    }
+
+    // The report: identity, bend, structural settings, sections and internal points.
+    void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
+
+    // ---- the bend ----------------------------------------------------------------------------
+    // Fewer than two sections, or a last section not above the first.
+    bool IsDegenerate() const;
+    // The curve parameter at which the developed length from the curve's start is p_distance.
+    float ParametreALongueur(float p_distance) const;
+    // The image, curve frame, of a tube point: along the curve within 0..L, beyond its ends
+    // along the end tangents (with p_peutDepasserLimites) or clamped there. pv_dir takes the
+    // curve's tangent and pv_rotationLocale the bent tube's local frame there.
+    t_vect3 GetImagePoint(t_vect3 p_point, bool p_peutDepasserLimites, float p_LdevCintre, float p_delta,
+                          t_mat44& pv_rotationLocale, t_vect3& pv_dir) const;
+    // The tube point whose image is the point of the element frame.
+    t_vect3 GetInverseImagePoint(t_vect3 p_point3d) const;
+    // Curve frame to element frame and back; the turn about Z.
+    static t_vect3 VersRepereElement(t_vect3 p_point, t_vect3 p_origine, float p_angle);
+    static t_vect3 VersRepereCintre(t_vect3 p_point, t_vect3 p_origine, float p_angle);
+    static t_mat44 TournerRepereOrientation(const t_mat44& p_rotation, float p_angle);
+    static t_vect3 TournerVecteurOrientation(t_vect3 p_vecteur, float p_angle);
+    // Places the mast on its reference's anchor (posi, and angles with the orientation flag), in
+    // the frame of the composite holding it. False, and nothing changed, without a reference or
+    // when the element is not found.
+    bool PlacerSurAncrageRef();
+
+protected:
+    // copie: the parameters and the bend copied; no deformed rig list nor results, no face lines.
+    t_Mat(const t_Mat& p_source);
+
+private:
+    void ConstruireCintre();
+    // The curve point at a parameter.
+    t_vect3 PointCintre(float p_t) const;
+
+    std::unique_ptr<t_pMat> f_pMat;
+    std::unique_ptr<t_courbe> f_cintre;
+    t_vect3 f_PLowerCon{0, 0, 0};
+    t_vect3 f_PUpperCon{0, 0, 0};
+    float f_Orientation = 0.0f;
+    t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;
+    const t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;
+    t_mat44 f_MatMiseEnPlaceCSTRigDeforme;
+    t_modelType f_modelTypeRigDeforme = t_modelType::MT_ZIZURODU;
+    std::unique_ptr<t_polygone_3d> f_poly3dFaceAvant;
+    std::unique_ptr<t_polygone_3d> f_poly3dFaceArriere;
+    std::unique_ptr<t_polygone_3d> f_poly3dRefLine;
+    t_liste_polygone_3d f_listePolysGeneratrices3DPourIQ;
+    int32_t f_NbSecGlob = 0;
+    int32_t f_NptsPerSec = 0;
+    // During a build: whether each anchor published so far was placed by the deformed rig.
+    std::vector<bool> f_ancresDeformees;
+};
+
+} // namespace tv
