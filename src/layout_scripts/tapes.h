@@ -4,6 +4,10 @@
 
 namespace tv {
 
-class t_liste_tape {};
+class t_liste_tape {
+public:
+    // Frees every tape. The list holds none until the tape layout lays them.
+    void vider() {}
+};
 
 } // namespace tv

@@ -151,6 +151,11 @@ void t_contour_zone::Setindices_coins(std::unique_ptr<t_liste_indice> p_indices)
     invaliderContourZone();
 }
 
+void t_contour_zone::SetcoinsAvecRecou(std::unique_ptr<t_polygone_3d> p_coinsAvecRecou) {
+    take_owned(f_coinsAvecRecou, std::move(p_coinsAvecRecou));
+    invaliderContourZone();
+}
+
 void t_contour_zone::Setindices_coinsAvecRecou(std::unique_ptr<t_liste_indice> p_indices) {
     take_owned(f_indices_coinsAvecRecou, std::move(p_indices));
     invaliderContourZone();

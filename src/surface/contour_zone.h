@@ -75,6 +75,7 @@ public:
     void Setpolygone(std::unique_ptr<t_polygone_3d> p_polygone);
     // Also replaces the indices with overlap by a copy of the new list.
     void Setindices_coins(std::unique_ptr<t_liste_indice> p_indices);
+    void SetcoinsAvecRecou(std::unique_ptr<t_polygone_3d> p_coinsAvecRecou);
     void Setindices_coinsAvecRecou(std::unique_ptr<t_liste_indice> p_indices);
     // Frees the corners, the outline, the indices and both overlap versions.
     void FreeAndNilPolyAndIndices();

@@ -40,12 +40,6 @@ t_skeleton* skeleton_of(const t_plan_de_coupe* p_plan) {
     return p_plan->Getparent()->GetSkeleton();
 }
 
-// The display lends the zones' cached wireframes: they go back unfreed.
-void rendre_elements_empruntes(t_elt3d_complexe& p_affichage) {
-    for (int32_t i = p_affichage.Getelements().GetCount() - 1; i >= 0; --i)
-        static_cast<void>(p_affichage.retirer_element_at_indice(i).release());
-}
-
 } // namespace
 
 t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins,
@@ -115,10 +109,7 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins,
 }
 
 t_arbre_zones::~t_arbre_zones() {
-    // The inner-contour display shows wireframes that the branches' caches hold: it lets go of
-    // them before the branches go.
-    if (f_elt3d_complexe_ContoursInternes)
-        rendre_elements_empruntes(*f_elt3d_complexe_ContoursInternes);
+    LacherContoursInternesEmpruntes();
     // Freed in this order rather than the reverse of the declarations: the branches and seams go
     // before the outlines they were laid on.
     f_branche_a.reset();
@@ -216,6 +207,15 @@ t_arbre_zones::~t_arbre_zones() {
     f_AdditionalPanelList.reset();
 }
 
+void t_arbre_zones::LacherContoursInternesEmpruntes() {
+    if (!f_elt3d_complexe_ContoursInternes)
+        return;
+    // The display lends the zones' cached wireframes: they go back unfreed.
+    t_elt3d_complexe& affichage = *f_elt3d_complexe_ContoursInternes;
+    for (int32_t i = affichage.Getelements().GetCount() - 1; i >= 0; --i)
+        static_cast<void>(affichage.retirer_element_at_indice(i).release());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The zone as its seams see it
 // ---------------------------------------------------------------------------------------------
@@ -237,6 +237,28 @@ std::unique_ptr<t_polygone_3d> t_arbre_zones::ShootGeodesic(t_vect3 p_start, t_v
     if (!slot)
         return nullptr;
     return slot(*this, p_start, p_direction, p_length, p_normals, p_limit, p_stop, p_snap, p_startTriangle);
+}
+
+void t_arbre_zones::CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbre_zones& p_zoneParent,
+                                                    bool p_option, float p_demiRecou) {
+    if (const auto& slot = GetZonePanelOperations().CloseBranchContourAlongZoneSeam)
+        slot(*this, p_couture, p_zoneParent, p_option, p_demiRecou);
+}
+
+void t_arbre_zones::AjusterPositionSlidesSuperieurs(t_couture* p_couture, t_contour_zone* p_contour) {
+    if (const auto& slot = GetZonePanelOperations().AjusterPositionSlidesSuperieurs)
+        slot(*this, p_couture, p_contour);
+}
+
+void t_arbre_zones::Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
+                                                     const TStringList* p_stringListCurveIdsBackup) {
+    if (const auto& slot = GetZoneScriptOperations().Script_reconstruire_selon_script)
+        slot(*this, p_recupManual_GroupTissu, p_stringListCurveIdsBackup);
+}
+
+void t_arbre_zones::Reconstruire_StringSail(bool p_recurse) {
+    if (const auto& slot = GetZoneScriptOperations().Reconstruire_StringSail)
+        slot(*this, p_recurse);
 }
 
 // ---------------------------------------------------------------------------------------------

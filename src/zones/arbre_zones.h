@@ -16,6 +16,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "platform/exceptions.h"
 #include "seams/seam_zone.h"
 #include "surface/surface_records.h"
 #include "zones/zone_enums.h"
@@ -58,6 +59,16 @@ class t_liste_tape;
 class t_listeInfoPanneau;
 class t_listeTools;
 class t_plan_de_coupe;
+
+// A zone seam that does not end on the outline of the zone it should cut. Zone seams come from
+// files: the cut refuses them before the zone changes.
+class EZoneSeamOffOutline : public Exception {
+public:
+    using Exception::Exception;
+    // Names the zone, the outline segments of the seam's two ends and the last valid segment.
+    static EZoneSeamOffOutline ForZone(const std::string& p_identificateurZone, int32_t p_ip1, int32_t p_ip2,
+                                       int32_t p_dernierSegment);
+};
 
 class t_arbre_zones : public ISeamZone {
 public:
@@ -147,6 +158,88 @@ public:
     void retirer_couture3DL(int32_t p_indexCouture3DL);
     int32_t ajouter_courbeStringSail(std::unique_ptr<t_couture> p_courbeStringSail);
 
+    // Lays p_NbSeams geodesic seams evenly across the zone, between the points of the sail's
+    // luff and leech at the same height with p_planHoriz, else between the points of its head and
+    // foot at the same ratio; a line that misses the zone's outline lays none. Then rebuilds the
+    // zone as moved.
+    void CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32_t p_NbSeams);
+
+    // ---- split and merge ---------------------------------------------------------------------
+    // Cuts the zone in two along the zone seam p_couture, which the zone owns from then on (none:
+    // along the zone seam it holds; nothing happens when it holds none either), with the overlap
+    // p_recou. Branch A lies on the outline walked backwards from the seam's start to its end,
+    // branch B on the rest; existing branches keep their contents and take the new outlines.
+    // Both branches are rebuilt, their own split zones too when
+    // p_rebuildChildElemsInZoneRefendueRecurse. A seam ending off the outline raises
+    // EZoneSeamOffOutline, the zone unchanged (the seam given is freed).
+    void Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_recou,
+                     bool p_rebuildChildElemsInZoneRefendueRecurse);
+    // Frees both branches, the zone seam and the split display mesh; the zone is a leaf again,
+    // everything invalid.
+    void Coller_Zones();
+    // Keeps the zone seams that run across the sail from luff to leech (in a split zone: those
+    // within 45 degrees of the foot), merges away every other one with its branches, and goes on
+    // into the branches kept. Nothing without a sail or skeleton.
+    void supprimerCouturesFillesNonXCut();
+
+    // ---- invalidation and rebuild ----------------------------------------------------------
+    // Drops what depends on the part p_typeInvalidation names (p_elementModifie: the seam that
+    // changed, or none), in the branches too from PI_RECURSE and in the layers with PI_ALL.
+    // Nothing is recomputed.
+    void invaliderZone(t_type_invalidation p_typeInvalidation, const t_couture* p_elementModifie,
+                       t_propagation_invalidation p_propagationInvalidation);
+    // Marks the display objects out of date, here and in the whole subtree; frees nothing.
+    void invaliderRepresentation3d();
+    // Marks every dart out of date.
+    void invaliderPinces();
+    // Places the zone's seams, patches and curves again after its outline or a setting changed:
+    // by their positions when p_IsZoneModified (the outline moved), else from their constraints;
+    // cuts the zone again along its zone seam and, with MR_ALL, gives the layers the zone's
+    // outline and rebuilds them. p_elementModifie is the seam that changed (none); the slides
+    // above it are spaced again with p_moveUpperSlides. Seams of a split zone or of a zone under
+    // one stay as they are unless p_rebuildChildElemsInZoneRefendueRecurse.
+    void reconstruireZone(t_type_invalidation p_typeInvalidation, bool p_IsZoneModified,
+                          t_mode_reconstruction p_ModeReconstruction, t_couture* p_elementModifie,
+                          bool p_rebuildChildElemsInZoneRefendueRecurse, bool p_moveUpperSlides);
+    // Takes copies of the outline, corners and indices (with and without overlap) of p_zone's
+    // current outline; everything invalid after.
+    void CopierContourZone(t_arbre_zones& p_zone);
+    // A top layer of the plan (not the root) takes the plan's outline variant again: the sleeve
+    // outline, or the outline with or without batten negatives. Any other zone is left alone.
+    void ActualiserContourDepuisPlan();
+
+    // ---- place in the tree --------------------------------------------------------------------
+    // Whether p_arbre is this zone or lies in its branches (searched with their layers), or, with
+    // p_TestFirstLayers, in this zone's layers.
+    bool ArbreIsChild(const t_arbre_zones* p_arbre, bool p_TestFirstLayers) const;
+    // The layer of the plan's root that holds the zone: the root for the root and its branches,
+    // else the first of the root's layers that holds it; nil when none does or without plan.
+    t_arbre_zones* GetTopLayerReference();
+
+    // ---- operations of the panel code and the layout scripts (see zone_operations.h) -----------
+    void CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbre_zones& p_zoneParent, bool p_option,
+                                         float p_demiRecou);
+    void AjusterPositionSlidesSuperieurs(t_couture* p_couture, t_contour_zone* p_contour);
+    void Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
+                                          const TStringList* p_stringListCurveIdsBackup);
+    void Reconstruire_StringSail(bool p_recurse);
+
+    // ---- passes the zone's rebuild runs ------------------------------------------------------
+    // Lays the slide seams again from the four slide scripts.
+    void Script_reconstruire_Slides();
+    // The shape curves' control points set by formula variables; they are set where the variables
+    // are read, so nothing moves here.
+    void AjusterShapeCurvesControlPointsWithVariables(bool p_reconstruireSelonContrainte,
+                                                      t_contour_zone* p_contour_zone);
+    // Moves the curve points linked to other curves and places the moved curves again on
+    // p_contour_zone (from their constraints with p_reconstruireSelonContrainte); only the zone
+    // seam with p_SeulementCoutureFille.
+    void AjusterShapeCurvesAvecLienCourbes(bool p_reconstruireSelonContrainte, t_contour_zone* p_contour_zone,
+                                           bool p_SeulementCoutureFille);
+    // The older rebuild of a zone holding paired seams: its seams replaced by those interpolated
+    // between each pair.
+    void OLD_reconstruire_3DL();
+
     // ---- panels ----------------------------------------------------------------------------------
     // How the seams bound the panels: 0 one seam between two panels, 1 a panel between the two
     // seams of each pair (star and finger patches), 2 patch blocks, 3 straps of a fibres plan (2
@@ -231,6 +324,63 @@ public:
     void SetPointDansContourProjetePourReferencePanneauPourPose2(t_vect2 p_value) {
         f_PointDansContourProjetePourReferencePanneauPourPose2 = p_value;
     }
+
+    // ---- layout settings --------------------------------------------------------------------------
+    // The split, straight-edge, broadseam and slide-distance settings shape the seams: each store
+    // invalidates the zone's seams, even of the same value. The number position and the meshing
+    // method invalidate everything, only when they change.
+    bool GetZoneRefendue() const { return f_ZoneRefendue; }
+    void SetZoneRefendue(bool p_value) { StockerReglageCoutures(f_ZoneRefendue, p_value); }
+    bool GetZoneRefendueChecked() const { return f_ZoneRefendueChecked; }
+    void SetZoneRefendueChecked(bool p_value) { StockerReglageCoutures(f_ZoneRefendueChecked, p_value); }
+    bool GetParentZoneRefendue() const { return f_ParentZoneRefendue; }
+    void SetParentZoneRefendue(bool p_value) { StockerReglageCoutures(f_ParentZoneRefendue, p_value); }
+    t_arbre_zones* GetRefParentZoneRefendue() const { return f_RefParentZoneRefendue; }
+    void SetRefParentZoneRefendue(t_arbre_zones* p_value) {
+        StockerReglageCoutures(f_RefParentZoneRefendue, p_value);
+    }
+    bool GetShowMaillageZoneRefendue() const { return f_ShowMaillageZoneRefendue; }
+    void SetShowMaillageZoneRefendue(bool p_value) {
+        StockerReglageCoutures(f_ShowMaillageZoneRefendue, p_value);
+    }
+    bool GetStraightEdgeOnTopSeam() const { return f_StraightEdgeOnTopSeam; }
+    void SetStraightEdgeOnTopSeam(bool p_value) { StockerReglageCoutures(f_StraightEdgeOnTopSeam, p_value); }
+    bool GetStraightEdgeOnBottomSeam() const { return f_StraightEdgeOnBottomSeam; }
+    void SetStraightEdgeOnBottomSeam(bool p_value) {
+        StockerReglageCoutures(f_StraightEdgeOnBottomSeam, p_value);
+    }
+    bool GetStraightEdgeOnLeftPanelOfZoneSeams() const { return f_StraightEdgeOnLeftPanelOfZoneSeams; }
+    void SetStraightEdgeOnLeftPanelOfZoneSeams(bool p_value) {
+        StockerReglageCoutures(f_StraightEdgeOnLeftPanelOfZoneSeams, p_value);
+    }
+    bool GetStraightEdgeOnRightPanelOfZoneSeams() const { return f_StraightEdgeOnRightPanelOfZoneSeams; }
+    void SetStraightEdgeOnRightPanelOfZoneSeams(bool p_value) {
+        StockerReglageCoutures(f_StraightEdgeOnRightPanelOfZoneSeams, p_value);
+    }
+    bool GetRemoveBroadseams() const { return f_RemoveBroadseams; }
+    void SetRemoveBroadseams(bool p_value) { StockerReglageCoutures(f_RemoveBroadseams, p_value); }
+    bool GetRemoveNegativeBroadseams() const { return f_RemoveNegativeBroadseams; }
+    void SetRemoveNegativeBroadseams(bool p_value) {
+        StockerReglageCoutures(f_RemoveNegativeBroadseams, p_value);
+    }
+    bool GetSmoothBroadseamsStart() const { return f_SmoothBroadseamsStart; }
+    void SetSmoothBroadseamsStart(bool p_value) { StockerReglageCoutures(f_SmoothBroadseamsStart, p_value); }
+    bool GetSmoothBroadseamsEnd() const { return f_SmoothBroadseamsEnd; }
+    void SetSmoothBroadseamsEnd(bool p_value) { StockerReglageCoutures(f_SmoothBroadseamsEnd, p_value); }
+    float GetSlideMinDistanceFromReef() const { return f_SlideMinDistanceFromReef; }
+    void SetSlideMinDistanceFromReef(float p_value) {
+        StockerReglageCoutures(f_SlideMinDistanceFromReef, p_value);
+    }
+    float GetSlideMinDistanceFromFullBatten() const { return f_SlideMinDistanceFromFullBatten; }
+    void SetSlideMinDistanceFromFullBatten(float p_value) {
+        StockerReglageCoutures(f_SlideMinDistanceFromFullBatten, p_value);
+    }
+    bool GetModeZoneRefendueEnabled() const { return f_ModeZoneRefendueEnabled; }
+    void SetModeZoneRefendueEnabled(bool p_value) { f_ModeZoneRefendueEnabled = p_value; }
+    bool GetNumberPosOnSeamLineSide() const { return f_NumberPosOnSeamLineSide; }
+    void SetNumberPosOnSeamLineSide(bool p_value) { StockerReglageZone(f_NumberPosOnSeamLineSide, p_value); }
+    t_methode_maillage GetMethodeMailleur() const { return f_methodeMailleur; }
+    void SetMethodeMailleur(t_methode_maillage p_value) { StockerReglageZone(f_methodeMailleur, p_value); }
 
     // ---- fields, in their stored order ---------------------------------------------------------
     // "Owned" objects are freed with the zone; references are not. Objects the constructor
@@ -481,6 +631,26 @@ public:
     std::string f_VariableSlideMinDistanceFromFullBatten;
 
 private:
+    template <class T> void StockerReglageCoutures(T& pv_champ, T p_valeur) {
+        pv_champ = p_valeur;
+        invaliderZone(t_type_invalidation::INVALIDE_COUTURES, nullptr, t_propagation_invalidation::PI_ALL);
+    }
+    template <class T> void StockerReglageZone(T& pv_champ, T p_valeur) {
+        if (pv_champ == p_valeur)
+            return;
+        pv_champ = p_valeur;
+        invaliderZone(t_type_invalidation::INVALIDE_ALL, nullptr, t_propagation_invalidation::PI_ALL);
+    }
+    // A branch's outline cut from the current outline by the zone seam, and the branch made or
+    // given it (p_brancheA: branch A, else B).
+    void PreparerBranche(bool p_brancheA, t_couture& p_couture);
+    // The inner-contour display shows wireframes the branches' caches hold: it lets go of them
+    // before the branches go.
+    void LacherContoursInternesEmpruntes();
+    // Clears the gathered fibre paths of every zone of the plan's tree (this zone's alone
+    // without plan).
+    void InvaliderCheminsStringSailsDuPlan();
+
     // The entries of one more panel, at the end: an empty polygon in each polygon list, an empty
     // row in each matrix, a false flag and a panel record.
     void AjouterPanneau();

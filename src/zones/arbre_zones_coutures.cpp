@@ -1,11 +1,19 @@
 // The seams, internal patches, paired seams and string-sail curves of a zone, and the panel, dart,
-// patch and contour modification entries that follow them.
+// patch and contour modification entries that follow them; evenly spread seams for the plans the
+// broadseams are worked out on.
 #include "zones/arbre_zones.h"
 
+#include "curves/crossings2d.h"
 #include "curves/listes_polygones.h"
+#include "foundation/vect_math.h"
 #include "panels/noeud_modif_contour.h"
 #include "platform/contracts.h"
 #include "seams/liste_coutures.h"
+#include "seams/seam_dispositions.h"
+#include "surface/contour.h"
+#include "surface/contour_zone.h"
+#include "surface/sail_context.h"
+#include "surface/skeleton.h"
 #include "zones/couture3dl.h"
 #include "zones/info_panneau.h"
 #include "zones/modif_contour.h"
@@ -25,7 +33,39 @@ bool plan_a_panneaux_entre_coutures(int32_t p_typePlan) {
     return p_typePlan == kPlanKindPanels || p_typePlan == kPlanKindBattens || p_typePlan == kPlanKindPatches;
 }
 
+// A geodesic seam between the two crossings: the seam a geodesic seam is built on (parabolic, of
+// no overlap, laid by hand, on the zone's own plane), which lays its line through the plane until
+// the geodesic seam class takes its place here.
+std::unique_ptr<t_couture> couture_geodesique(ISeamZone* p_zone, const t_res_idpoly& p_croisements,
+                                              const t_dispoContraintes& p_dispo) {
+    return std::make_unique<t_couture>(p_zone, p_croisements, 0.0f, t_type_courbe::parabolik, p_dispo, false,
+                                       false, false, 0);
+}
+
 } // namespace
+
+void t_arbre_zones::CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32_t p_NbSeams) {
+    const ISailContext* voile = GetVoile();
+    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    t_contour_zone* contour = Getcontour();
+    if (skeleton != nullptr && contour != nullptr) {
+        const t_Contour& bords = skeleton->Getcontour();
+        const t_polygone_2d& projete = contour->Getpolygone_projete();
+        for (int32_t k = 1; k <= p_NbSeams; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(p_NbSeams + 1);
+            const t_vect3 A = p_planHoriz ? bords.Pt_Guindant_a(t) : bords.Pt_Corne_a(t);
+            const t_vect3 B = p_planHoriz ? bords.Pt_Chute_a(t) : bords.Pt_Bordure_a(t);
+            const t_vect2 a = contour->Projeter_Point3d_Sur_PlanRef(A);
+            const t_vect2 b = contour->Projeter_Point3d_Sur_PlanRef(B);
+            t_res_idpoly croisements;
+            IntersectLineWithPolyline(projete, a, vect2_sub(a, b), croisements);
+            if (croisements.inter_Ok)
+                ajouter_couture(couture_geodesique(this, croisements, kDispoContraintesDefaut));
+        }
+    }
+    reconstruireZone(t_type_invalidation::INVALIDE_ALL, true, t_mode_reconstruction::MR_ALL, nullptr, true,
+                     false);
+}
 
 int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
     TV_EXPECTS(p_couture != nullptr);

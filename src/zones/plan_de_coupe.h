@@ -3,6 +3,8 @@
 // plans are made for temporary work.
 #pragma once
 
+#include "foundation/listes.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +12,7 @@ namespace tv {
 
 class ISailContext;
 class t_arbre_zones;
+class t_polygone_3d;
 
 // The kinds of cutting plans (t_plan_de_coupe::f_type, a zone's Type_Plan).
 inline constexpr int32_t kPlanKindPanels = 0;
@@ -34,6 +37,19 @@ public:
     bool GetuseOutlineWithNegatives() const { return f_useOutlineWithNegatives; }
     bool GetuseOutlineWithMastSleeve() const { return f_useOutlineWithMastSleeve; }
 
+    // The three outlines of the sail the plan can lay its root zone on, with their corner
+    // indices: with the batten negatives, without them, and with the mast sleeve (without the
+    // negatives). Each is the root zone's own outline for now; nil without a root zone. They stay
+    // the plan's.
+    const t_polygone_3d* GetPolygoneContourAvecNegatifLatte() const { return PolygoneRacine(); }
+    const t_liste_indice* GetIndicesCoinsContourAvecNegatifLatte() const { return IndicesCoinsRacine(); }
+    const t_polygone_3d* GetPolygoneContourSansNegatifLatte() const { return PolygoneRacine(); }
+    const t_liste_indice* GetIndicesCoinsContourSansNegatifLatte() const { return IndicesCoinsRacine(); }
+    const t_polygone_3d* GetPolygoneContourAvecFourreauSansNegatifLatte() const { return PolygoneRacine(); }
+    const t_liste_indice* GetIndicesCoinsContourAvecFourreauSansNegatifLatte() const {
+        return IndicesCoinsRacine();
+    }
+
     // Drops the plan's display objects; the plan keeps none yet.
     void invaliderRepresentation3d() {}
 
@@ -45,6 +61,10 @@ public:
     // The root outline includes the batten negatives, the mast sleeve.
     bool f_useOutlineWithNegatives = true;
     bool f_useOutlineWithMastSleeve = false;
+
+private:
+    const t_polygone_3d* PolygoneRacine() const;
+    const t_liste_indice* IndicesCoinsRacine() const;
 };
 
 } // namespace tv

@@ -16,7 +16,10 @@
 
 namespace tv {
 
+class TStringList;
 class t_arbre_zones;
+class t_contour_zone;
+class t_couture;
 class t_liste_NoeudModifContour;
 
 struct ZonePanelOperations {
@@ -28,6 +31,17 @@ struct ZonePanelOperations {
     // batten and slide ends, zone-seam ends and corners, sorted along the outline. Empty: the list
     // stays empty.
     std::function<void(t_arbre_zones& p_zone, t_liste_NoeudModifContour& pv_liste)> FillContourModifNodes;
+    // Closes the outline of branch p_zone, cut from p_zoneParent along the zone seam p_couture:
+    // appends the seam's inner points in the branch's direction, closes, recomputes the corner
+    // indices with and without overlap and lays p_demiRecou of overlap at both seam ends. Empty:
+    // the outline stays as the cut built it, closed by the straight chord of the seam.
+    std::function<void(t_arbre_zones& p_zone, t_couture& p_couture, t_arbre_zones& p_zoneParent,
+                       bool p_option, float p_demiRecou)>
+        CloseBranchContourAlongZoneSeam;
+    // Spaces again the slides above the slide p_couture (none: nothing) on p_contour. Empty:
+    // nothing moves.
+    std::function<void(t_arbre_zones& p_zone, t_couture* p_couture, t_contour_zone* p_contour)>
+        AjusterPositionSlidesSuperieurs;
 };
 
 struct ZoneScriptOperations {
@@ -36,6 +50,15 @@ struct ZoneScriptOperations {
         t_arbre_zones& p_zone, t_vect3 p_start, t_vect3 p_direction, float p_length, t_liste_vect3* p_normals,
         const t_polygone_3d* p_limit, bool p_stop, float p_snap, ptr_triangleSurface p_startTriangle)>
         ShootGeodesic;
+    // Lays the zone's seams (and panel records) again from its cutting script, keeping the
+    // material groups set by hand with p_recupManual_GroupTissu and handing the curve identifiers
+    // of p_stringListCurveIdsBackup (may be nil) to the new seams in order. Empty: the seams stay.
+    std::function<void(t_arbre_zones& p_zone, bool p_recupManual_GroupTissu,
+                       const TStringList* p_stringListCurveIdsBackup)>
+        Script_reconstruire_selon_script;
+    // Lays the zone's string-sail seams and tapes again from its string-sail scripts, in the
+    // subtree too with p_recurse. Empty: nothing changes.
+    std::function<void(t_arbre_zones& p_zone, bool p_recurse)> Reconstruire_StringSail;
 };
 
 // Installs the tables (an empty slot removes that operation) and reads the installed ones.

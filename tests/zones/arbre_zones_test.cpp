@@ -35,6 +35,7 @@ namespace {
 using test::polygon_zone;
 using test::seam_across;
 using test::square_zone;
+using test::zone_on_square_corners;
 
 // The end points of the guide's curve in the plane.
 std::pair<t_vect2, t_vect2> guide_ends(const t_arbre_zones& z) {
@@ -228,24 +229,6 @@ TEST(ArbreZones, MeshingGuideLiesAcrossTheSquareAtZeroDegrees) {
     z->creerCoutureMailleurDroite(0.5235988f);
     const auto [q1, q2] = guide_ends(*z);
     EXPECT_NEAR((q2[1] - q1[1]) / (q2[0] - q1[0]), std::tan(0.5235988f), 1e-5f);
-}
-
-// A zone whose corners are those of the 4 x 4 square (the plane is centred on (2, 2)) and whose
-// outline runs through p_outline and back, given in plane coordinates.
-std::unique_ptr<t_arbre_zones> zone_on_square_corners(const std::vector<t_vect2>& p_outline) {
-    auto coins = std::make_unique<t_polygone_3d>();
-    for (t_vect3 c :
-         {t_vect3{0, 0, 0}, t_vect3{4, 0, 0}, t_vect3{4, 4, 0}, t_vect3{0, 4, 0}, t_vect3{0, 0, 0}})
-        coins->ajouter(c);
-    auto polygone = std::make_unique<t_polygone_3d>();
-    auto indices = std::make_unique<t_liste_indice>();
-    for (size_t i = 0; i <= p_outline.size(); ++i) {
-        const t_vect2 p = p_outline[i % p_outline.size()];
-        polygone->ajouter({p[0] + 2.0f, p[1] + 2.0f, 0.0f});
-        indices->ajouter(static_cast<int32_t>(std::min(i, p_outline.size())));
-    }
-    return std::make_unique<t_arbre_zones>(std::move(coins), std::move(indices), std::move(polygone), nullptr,
-                                           nullptr, nullptr);
 }
 
 int32_t crossings_at(const t_arbre_zones& p_zone, float p_angle) {

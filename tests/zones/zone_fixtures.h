@@ -14,11 +14,14 @@
 #include "foundation/listes.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
+#include "support/test_sails.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
 #include "zones/info_panneau.h"
+#include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -56,6 +59,24 @@ inline std::unique_ptr<t_arbre_zones> square_zone(t_plan_de_coupe* p_plan) {
     return polygon_zone(p_plan, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
 }
 
+// A zone whose corners are those of the 4 x 4 square (the plane is centred on (2, 2)) and whose
+// outline runs through p_outline and back, given in plane coordinates.
+inline std::unique_ptr<t_arbre_zones> zone_on_square_corners(const std::vector<t_vect2>& p_outline) {
+    auto coins = std::make_unique<t_polygone_3d>();
+    for (t_vect3 c :
+         {t_vect3{0, 0, 0}, t_vect3{4, 0, 0}, t_vect3{4, 4, 0}, t_vect3{0, 4, 0}, t_vect3{0, 0, 0}})
+        coins->ajouter(c);
+    auto polygone = std::make_unique<t_polygone_3d>();
+    auto indices = std::make_unique<t_liste_indice>();
+    for (size_t i = 0; i <= p_outline.size(); ++i) {
+        const t_vect2 p = p_outline[i % p_outline.size()];
+        polygone->ajouter({p[0] + 2.0f, p[1] + 2.0f, 0.0f});
+        indices->ajouter(static_cast<int32_t>(std::min(i, p_outline.size())));
+    }
+    return std::make_unique<t_arbre_zones>(std::move(coins), std::move(indices), std::move(polygone), nullptr,
+                                           nullptr, nullptr);
+}
+
 // A seam of kind p_kind across the zone along the plane line y = p_y, from the right edge to the
 // left one; the zone does not hold it yet.
 inline std::unique_ptr<t_couture> seam_across(t_arbre_zones& p_zone, float p_y,
@@ -68,6 +89,51 @@ inline std::unique_ptr<t_couture> seam_across(t_arbre_zones& p_zone, float p_y,
     seam->SetTypeCouture(p_kind);
     return seam;
 }
+
+// The unit square from the origin, counter-clockwise: outline segment 0 is the bottom edge,
+// segment 2 the top one.
+inline std::unique_ptr<t_arbre_zones> unit_square(t_plan_de_coupe* p_plan) {
+    return polygon_zone(p_plan, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+}
+
+// A straight seam on the zone from near p_a to near p_b (3D points of the zone's plane): it ends
+// where the line through them crosses the outline. Laid in the reference plane when p_inPlane,
+// so that it has a polyline without a surface.
+inline std::unique_ptr<t_couture> seam_between(t_arbre_zones& p_zone, t_vect3 p_a, t_vect3 p_b,
+                                               bool p_inPlane = false) {
+    t_contour_zone& contour = *p_zone.Getcontour_zone();
+    const t_vect2 a = contour.Projeter_Point3d_Sur_PlanRef(p_a);
+    const t_vect2 b = contour.Projeter_Point3d_Sur_PlanRef(p_b);
+    t_res_idpoly crossings;
+    IntersectLineWithPolyline(contour.Getpolygone_projete(), a, {b[0] - a[0], b[1] - a[1]}, crossings);
+    return std::make_unique<t_couture>(&p_zone, crossings, 0.0f, t_type_courbe::parabolik,
+                                       kDispoContraintesDefaut, false, true, p_inPlane, 0);
+}
+
+// A flat sail on the rectangle from the tack (0, 0) to the peak (p_width, p_height): the luff is
+// x = 0, the leech x = p_width, the foot y = 0. Its panels plan has no root zone yet.
+struct RectangleSail {
+    RectangleSail(float p_width, float p_height) {
+        t_triangle t;
+        t.amure = {0, 0, 0};
+        t.ecoute = {p_width, 0, 0};
+        t.drisse = {0, p_height, 0};
+        t.corne = {p_width, p_height, 0};
+        sail.f_triangle = t;
+        sail.f_skeleton = assemble(t, {}, nullptr, &sail);
+    }
+    // The root zone on the rectangle up to p_top, its outline numbered from the clew towards the
+    // peak, or the other way round.
+    t_arbre_zones& root(float p_top, bool p_reversed = false) {
+        const float w = sail.f_triangle.ecoute[0];
+        const std::vector<t_vect3> clewPeakHeadTack{{w, 0, 0}, {w, p_top, 0}, {0, p_top, 0}, {0, 0, 0}};
+        const std::vector<t_vect3> clewTackHeadPeak{{w, 0, 0}, {0, 0, 0}, {0, p_top, 0}, {w, p_top, 0}};
+        plan.f_arbre_zones = polygon_zone(&plan, p_reversed ? clewTackHeadPeak : clewPeakHeadTack);
+        return *plan.f_arbre_zones;
+    }
+    TestSail sail;
+    t_plan_de_coupe plan{&sail, 0};
+};
 
 // The counts of the twelve per-panel lists and of the panel records, which must stay equal.
 inline std::vector<int32_t> panel_list_counts(const t_arbre_zones& z) {
