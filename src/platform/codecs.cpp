@@ -305,6 +305,46 @@ char32_t unicode_to_lower(char32_t c) {
     return c;
 }
 
+char32_t unicode_to_upper(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    if (c == 0xFF)
+        return 0x178;
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137))
+        return c & ~char32_t{1};
+    if (c >= 0x13A && c <= 0x148)
+        return (c & 1) ? c : c - 1;
+    if (c >= 0x14A && c <= 0x177)
+        return c & ~char32_t{1};
+    if (c >= 0x17A && c <= 0x17E)
+        return (c & 1) ? c : c - 1;
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2)
+        return c - 32;
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 32;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 80;
+    return c;
+}
+
+std::string text_to_upper(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const size_t start = pos;
+        const char32_t c = utf8_next(utf8, pos);
+        const char32_t upper = unicode_to_upper(c);
+        if (upper == c)
+            out.append(utf8.substr(start, pos - start));
+        else
+            utf8_append(out, upper);
+    }
+    return out;
+}
+
 int compare_text_ignore_case(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {

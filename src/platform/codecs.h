@@ -59,6 +59,11 @@ std::string encode_text(std::string_view utf8, TextEncoding encoding);
 // Simple case folding of the Latin, Greek and Cyrillic letters, locale-free; other code points
 // are returned unchanged.
 char32_t unicode_to_lower(char32_t code_point);
+// The inverse of that folding: the capital of each letter unicode_to_lower folds to, so that a
+// text and its capitals compare equal ignoring case. Other code points are returned unchanged.
+char32_t unicode_to_upper(char32_t code_point);
+// The UTF-8 text with every letter changed by unicode_to_upper; malformed bytes stay as they are.
+std::string text_to_upper(std::string_view utf8);
 // Compares two UTF-8 texts code point by code point after case folding: <0, 0 or >0.
 int compare_text_ignore_case(std::string_view a, std::string_view b);
 // Compares two UTF-8 texts code point by code point (byte order of UTF-8 is code point order).

@@ -247,6 +247,18 @@ public:
     int32_t GetTypeDelimitationPanneau() const;
     int32_t GetNbPanneaux() const;
 
+    // ---- material groups -----------------------------------------------------------------------
+    // Adds to p_stringList (nothing without one) the capitals of the group names that the panel
+    // and internal-patch records of the subtree use, each once by the list's own search. Names
+    // are not trimmed; an empty name counts like any other.
+    void RemplirListeMaterialGroups(TStringList* p_stringList) const;
+    // Gives the name p_new to the groups of the subtree named p_old (any name with p_all): the
+    // panel records and the script blocks' groups with p_Panels, the internal-patch records with
+    // p_InternalPatches. A name matches when, without the blanks around it, it is p_old ignoring
+    // case.
+    void RemplacerMaterialGroups(const std::string& p_old, const std::string& p_new, bool p_all,
+                                 bool p_Panels, bool p_InternalPatches);
+
     // ---- meshing guide -------------------------------------------------------------------------
     // The meshing method of the plan's kind (the sail's default for it when there is a sail) and
     // a straight guide at angle 0 (offset angle 0).

@@ -150,6 +150,23 @@ TEST(TextCompare, CaseFoldingIsLocaleFree) {
     EXPECT_LT(compare_text("z", "\xC3\xA9"), 0) << "bytes above 0x7F sort after ASCII";
 }
 
+TEST(TextCompare, CapitalsAreTheInverseOfTheFolding) {
+    // Every letter the folding lowers gets its capital back, and every capital folds to the
+    // letter it came from, so upper-cased names match what the comparison matches.
+    for (char32_t c = 0; c < 0x600; ++c) {
+        SCOPED_TRACE(uint32_t(c));
+        if (unicode_to_lower(c) != c) {
+            EXPECT_EQ(unicode_to_upper(unicode_to_lower(c)), c);
+        }
+        if (unicode_to_upper(c) != c) {
+            EXPECT_EQ(unicode_to_lower(unicode_to_upper(c)), c);
+        }
+    }
+    EXPECT_EQ(text_to_upper("tiss\xC3\xA9 \xC3\xBF\xD0\xB6\xD1\x91"),
+              "TISS\xC3\x89 \xC5\xB8\xD0\x96\xD0\x81");                               // tissé ÿжё
+    EXPECT_EQ(text_to_upper("\xC3\x9F\xE5\xB8\x86\xFF"), "\xC3\x9F\xE5\xB8\x86\xFF"); // ß, 帆, a stray byte
+}
+
 TEST(TextCompare, SearchAndReplaceFoldCaseLikeTheComparison) {
     EXPECT_EQ(find_text_ignore_case("=[Width]*2", "[WIDTH]"), 1u);
     EXPECT_EQ(find_text_ignore_case("x\xC3\x89T\xC3\x89", "\xC3\xA9t"), 1u); // ÉT found by ét
