@@ -262,12 +262,6 @@ void t_couture::invaliderCouture() {
     f_LongueurLatteOrElemMesuree_ok = false;
 }
 
-bool t_couture::reconstruireCouture(t_contour_zone* /*p_contour_zone*/) {
-    return false;
-}
-
-void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* /*p_contour_zone*/) {}
-
 void t_couture::ToutHomothetic(ISeamZone* /*p_zone*/) {
     f_dispoContraintes.modeP1 = 0;
     f_dispoContraintes.modeP2 = 0;

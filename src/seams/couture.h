@@ -143,10 +143,26 @@ public:
     virtual void invaliderCouture();
     // Only the display mesh.
     void invaliderRepresentation3dCouture() { f_maillage_3d_ok = false; }
-    // Place the seam again on the zone's changed outline: by its current position, or from its
-    // dispositions.
+    // Places the seam again on the zone's changed outline p_contour_zone (the seam's own outline
+    // when nil) where the tangent lines of its curve at its ends now meet it; failing that, where
+    // the line of its chord does. The dispositions are then refreshed from the new position.
+    // False, with neither the corners nor the dispositions refreshed, when an end lies on no
+    // segment of the outline.
     virtual bool reconstruireCouture(t_contour_zone* p_contour_zone);
+    // Places the ends again from their dispositions, measured from the corners before them (taken
+    // to the nearest corners when the zone's corner count changed). Dispositions that are not
+    // active, or corners off the zone, rebuild from the curve instead. The corners kept end equal
+    // to the zone's.
     virtual void reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone);
+    // When the zone's corner count changed since the seam kept its corners, each corner before an
+    // end becomes the zone's corner nearest the one it named (not for a seam laid by a script).
+    void RemapperIndicesCoinsAv();
+    // Lays the seam's wave (mode 0) on its curve as chord-coordinate points: a cubic curve takes
+    // them as its added profile and the seam is sampled at 500; a Bezier curve that follows a
+    // sail edge is rebuilt through them on top of its own depth. A period of 1e-6 or less, or
+    // more than 2000 half-waves, is no wave; a cubic without a wave loses its added profile,
+    // unless it follows a sail edge (the profile is then the edge's).
+    void AppliquerWaveParams();
     // Every end in position mode 0; p_zone is not used.
     virtual void ToutHomothetic(ISeamZone* p_zone);
 
@@ -327,6 +343,41 @@ protected:
     // The ratio of end p_extremite (0 or 1) by its mode's inverse; false when its side or
     // reference length is nothing, so that the end keeps the ratio it holds.
     bool RatioSelonPosition(int p_extremite, const MesureExtremites& p_mesure, float& pv_ratio) const;
+    // Where the ends were placed by their dispositions, and the inner points a corner or spreader
+    // patch gives the curve.
+    struct PointsInterieurs {
+        bool patch = false;
+        t_vect2 M{};
+        bool spreader = false;
+        t_vect2 U{};
+        t_vect2 V{};
+    };
+    // Both ends placed by their dispositions on the sides after the corners given, then the
+    // corner patches, the spreader patch and the constant angle; the seam moved there and its
+    // stored 3D ends refreshed. An end whose side is not usable stays where it is.
+    void PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coinAvant1, int32_t p_coinAvant2,
+                                 PointsInterieurs& pv_points);
+    void AppliquerPointsInterieurs(const PointsInterieurs& p_points);
+    // The handles of a Bezier curve that its active tangent dispositions give.
+    void AppliquerTangentesBezier();
+    // The crossings of the line from p_point along p_direction with the projected outline, for an
+    // end rebuilt from the curve (see reconstruireCouture).
+    struct CroisementTangente {
+        bool trouve = false;
+        t_vect2 point{};
+        int32_t indice = -1;
+        bool ancre = false;
+        // The other crossing of the outline.
+        t_vect2 autre{};
+        int32_t indiceAutre = -1;
+    };
+    CroisementTangente CouperTangente(t_contour_zone& p_contour, t_vect2 p_point, t_vect2 p_direction,
+                                      int32_t p_coinAvant, const t_liste_polygone_2d& p_extensions,
+                                      const t_liste_indice& p_indicesExtensions, float p_h) const;
+    // The outline point within a squared distance of 1e-10 of p_point and the segment it starts
+    // (the one before it for the outline's last point); false when there is none.
+    bool PointContourConfondu(t_contour_zone& p_contour, t_vect2 p_point, t_vect2& pv_point,
+                              int32_t& pv_indice) const;
     // The unit direction of the projected outline's segment p_indice ((0, 0) off the outline).
     t_vect2 DirectionSupport(int32_t p_indice) const;
     // The constant-angle constraint: with AngleCstP1 the line from p1 at AngleP1 from its

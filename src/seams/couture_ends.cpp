@@ -318,6 +318,13 @@ void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes
     t_contour_zone* contour = Get_ContourParent();
     if (contour == nullptr || !f_courbe)
         return;
+    PointsInterieurs points;
+    PlacerSelonDispositions(*contour, avant1, avant2, points);
+    AppliquerPointsInterieurs(points);
+}
+
+void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coinAvant1, int32_t p_coinAvant2,
+                                        PointsInterieurs& pv_points) {
     const t_liste_vect3* pts = nullptr;
     const TStringList* noms = nullptr;
     GetListesPtsReference(pts, noms);
@@ -331,43 +338,55 @@ void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes
     int32_t ip2 = f_ip2;
     t_vect2 support1 = DirectionSupport(ip1);
     t_vect2 support2 = DirectionSupport(ip2);
-    if (PlacerExtremiteSelonDispo(*contour, false, avant1, pts, noms, false, borne, e1)) {
+    if (PlacerExtremiteSelonDispo(p_contour, false, p_coinAvant1, pts, noms, false, borne, e1)) {
         ip1 = e1.indice;
         f_PointDebAncreSurContourEtendu = e1.ancre;
-        A = contour->Projeter_Point3d_Sur_PlanRef(e1.point);
+        A = p_contour.Projeter_Point3d_Sur_PlanRef(e1.point);
         support1 = e1.direction2d;
     }
-    if (PlacerExtremiteSelonDispo(*contour, true, avant2, pts, noms, false, borne, e2)) {
+    if (PlacerExtremiteSelonDispo(p_contour, true, p_coinAvant2, pts, noms, false, borne, e2)) {
         ip2 = e2.indice;
         f_PointFinAncreSurContourEtendu = e2.ancre;
-        B = contour->Projeter_Point3d_Sur_PlanRef(e2.point);
+        B = p_contour.Projeter_Point3d_Sur_PlanRef(e2.point);
         support2 = e2.direction2d;
     }
 
+    // The patches replace what the modes placed; the last corner patch gives the inner point.
     const t_dispoContraintes& d = f_dispoContraintes;
-    bool patch = false;
-    t_vect2 M{};
     if (d.modeP1 == kModePatchCoin && PlacerSelonDefinitionPatch(B, d.PatchDefP1Angle1, d.PatchDefP1Distance,
-                                                                 d.PatchDefP1Angle2, A, ip1, M))
-        patch = true;
+                                                                 d.PatchDefP1Angle2, A, ip1, pv_points.M))
+        pv_points.patch = true;
     if (d.modeP2 == kModePatchCoin && PlacerSelonDefinitionPatch(A, d.PatchDefP2Angle1, d.PatchDefP2Distance,
-                                                                 d.PatchDefP2Angle2, B, ip2, M))
-        patch = true;
-    bool spreader = false;
-    t_vect2 U{};
-    t_vect2 V{};
+                                                                 d.PatchDefP2Angle2, B, ip2, pv_points.M))
+        pv_points.patch = true;
     if (d.SpreaderPatchDefSpreaderID >= 0)
-        spreader = PlacerPatchSpreader(d.SpreaderPatchDefSpreaderID, d.SpreaderPatchDefFrontOffsetRelative,
-                                       d.SpreaderPatchDefLowerSideAngle, A, B, ip1, ip2, U, V);
+        pv_points.spreader =
+            PlacerPatchSpreader(d.SpreaderPatchDefSpreaderID, d.SpreaderPatchDefFrontOffsetRelative,
+                                d.SpreaderPatchDefLowerSideAngle, A, B, ip1, ip2, pv_points.U, pv_points.V);
     AppliquerContrainteAngle(A, B, ip1, ip2, support1, support2);
 
     set_p1_p2(A, B, ip1, ip2);
     // The stored 3D ends follow the ends as finally placed.
     CalculerPointsDebFin(A, B);
-    if (patch)
-        AppliquerPointPatch(M);
-    if (spreader)
-        AppliquerPointsPatchSpreader(U, V);
+}
+
+void t_couture::AppliquerPointsInterieurs(const PointsInterieurs& p_points) {
+    if (p_points.patch)
+        AppliquerPointPatch(p_points.M);
+    if (p_points.spreader)
+        AppliquerPointsPatchSpreader(p_points.U, p_points.V);
+}
+
+void t_couture::AppliquerTangentesBezier() {
+    if (!f_courbe || f_courbe->GetType_courbe() != t_type_courbe::bezier)
+        return;
+    t_vect2 tangente{};
+    if (f_dispoContraintesTgte1.Active &&
+        CalculerTangenteBezier(f_dispoContraintesTgte1, f_courbe->get_point_controle(0), tangente))
+        f_courbe->set_point_controle(3, tangente);
+    if (f_dispoContraintesTgte2.Active &&
+        CalculerTangenteBezier(f_dispoContraintesTgte2, f_courbe->get_point_controle(2), tangente))
+        f_courbe->set_point_controle(4, tangente);
 }
 
 // ---------------------------------------------------------------------------------------------

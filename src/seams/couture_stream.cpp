@@ -4,6 +4,7 @@
 #include "seams/couture.h"
 
 #include "curves/courbe_parabolik.h"
+#include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
@@ -137,7 +138,7 @@ t_couture::t_couture(DepuisStream, ISeamZone* p_parent, TStream& p_stream, const
     LireBloc(p_stream, p_version, p_useCornerIdsFromFile, p_descriptionCouturePourMsgErreur, p_ErrorCode);
 }
 
-void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool /*p_useCornerIdsFromFile*/,
+void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_useCornerIdsFromFile,
                          const std::string& p_descriptionCouturePourMsgErreur, int32_t& p_ErrorCode) {
     const VersionStamp v(p_version);
     auto apres = [&v](VersionDate p_date) { return v.IsAfter(p_date); };
@@ -222,13 +223,43 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool /*p
             d.P2_idElemRef = LireInt16Sur32(s);
             d.P2_idElemRefInterne = LireInt8Sur32(s);
         }
-        if (apres("20092022")) {
-            // The stored ends and corner count; finding the corners again from them when the
-            // zone's corner count changed is not done here.
-            LireVect3(s);
-            LireVect3(s);
-            s.ReadInt32();
+        // The ends and the corner count as written: when the zone's corner count changed since,
+        // the corners of the ends are found again where the line between the stored ends crosses
+        // the outline.
+        const bool extremitesStockees = apres("20092022");
+        t_vect3 debutStocke{};
+        t_vect3 finStocke{};
+        int32_t Ns = -1;
+        if (extremitesStockees) {
+            debutStocke = LireVect3(s);
+            finStocke = LireVect3(s);
+            Ns = s.ReadInt32();
         }
+        const int32_t Nc = p_useCornerIdsFromFile && contour != nullptr && contour->Getcoins() != nullptr
+                               ? contour->Getcoins()->GetCount()
+                               : -1;
+        const bool coinsChanges = Ns > 0 && Ns != Nc;
+        // The crossings of the stored ends' line with the outline, in the order of the stored
+        // ends; false without two.
+        t_vect2 croisement[2] = {};
+        int32_t segmentCroise[2] = {-1, -1};
+        auto croiserLigneStockee = [&]() {
+            if (contour == nullptr)
+                return false;
+            const t_vect2 a = contour->Projeter_Point3d_Sur_PlanRef(debutStocke);
+            const t_vect2 direction = vect2_sub(a, contour->Projeter_Point3d_Sur_PlanRef(finStocke));
+            t_res_idpoly res;
+            IntersectLineWithPolyline(contour->Getpolygone_projete(), a, direction, res);
+            if (!res.inter_Ok)
+                return false;
+            const size_t premier = vect2_dot(vect2_sub(res.point[0], res.point[1]), direction) < 0.0f ? 1 : 0;
+            croisement[0] = res.point[premier];
+            segmentCroise[0] = res.indice[premier];
+            croisement[1] = res.point[1 - premier];
+            segmentCroise[1] = res.indice[1 - premier];
+            return true;
+        };
+        const bool coinsRetrouves = coinsChanges && croiserLigneStockee();
         const t_liste_vect3* pts = nullptr;
         const TStringList* noms = nullptr;
         GetListesPtsReference(pts, noms);
@@ -248,7 +279,10 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool /*p
             if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
                 (k == 0 ? d.AngleP1 : d.AngleP2) = s.ReadSingle();
             int32_t& coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
-            if (Nk >= 2 && coin + 1 >= Nk) {
+            if (coinsRetrouves) {
+                int32_t coinApres = -1;
+                contour->get_indiceCoinAvantEtApres(segmentCroise[k], coin, coinApres);
+            } else if (Nk >= 2 && coin + 1 >= Nk) {
                 coin = Nk - 2;
                 avertissement[k] = true;
             }
@@ -267,6 +301,16 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool /*p
             p2 = contour->Projeter_Point3d_Sur_PlanRef(e[1].point);
         AppliquerContrainteAngle(p1, p2, f_ip1, f_ip2, place[0] ? e[0].direction2d : DirectionSupport(f_ip1),
                                  place[1] ? e[1].direction2d : DirectionSupport(f_ip2));
+        // A corner moved back onto the list: the ends go where the stored ends' line crosses
+        // the outline, when it does.
+        if ((avertissement[0] || avertissement[1]) && extremitesStockees && croiserLigneStockee()) {
+            p1 = croisement[0];
+            f_ip1 = segmentCroise[0];
+            p2 = croisement[1];
+            f_ip2 = segmentCroise[1];
+            avertissement[0] = false;
+            avertissement[1] = false;
+        }
         // Ends on one point of one segment: end 2 moves to the next outline point (the one
         // before at the end of the outline).
         if (contour != nullptr && f_ip1 == f_ip2 && vect2_distance_sq(p1, p2) < kExtremitesConfonduesSq) {
@@ -515,17 +559,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool /*p
                 t->posPolySupportPercentLDev = s.ReadSingle();
                 t->ratio = s.ReadSingle();
             }
-            if (f_courbe->GetType_courbe() == t_type_courbe::bezier) {
-                t_vect2 tangente{};
-                if (f_dispoContraintesTgte1.Active &&
-                    CalculerTangenteBezier(f_dispoContraintesTgte1, f_courbe->get_point_controle(0),
-                                           tangente))
-                    f_courbe->set_point_controle(3, tangente);
-                if (f_dispoContraintesTgte2.Active &&
-                    CalculerTangenteBezier(f_dispoContraintesTgte2, f_courbe->get_point_controle(2),
-                                           tangente))
-                    f_courbe->set_point_controle(4, tangente);
-            }
+            AppliquerTangentesBezier();
         }
         if (apres("27032017")) {
             const int32_t mode = s.ReadInt32();
@@ -587,6 +621,16 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool /*p
         if (spreader)
             AppliquerPointsPatchSpreader(U, V);
         AdapterAuBordVoile();
+        AppliquerWaveParams();
+        // Ends found again on a zone whose corners changed keep the direction they were written
+        // in.
+        if (coinsChanges && contour != nullptr) {
+            const t_vect2 corde = vect2_sub(f_courbe->get_point_controle(0), f_courbe->get_point_controle(2));
+            const t_vect2 sens = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(debutStocke),
+                                           contour->Projeter_Point3d_Sur_PlanRef(finStocke));
+            if (vect2_dot(corde, sens) < 0.0f)
+                inverser();
+        }
         if (kTypesLatte.Contains(f_TypeCouture) || f_TypeCouture == t_TypeCouture::H_Slide ||
             f_TypeCouture == t_TypeCouture::H_BandeVisu)
             MAJLongueurLatte();

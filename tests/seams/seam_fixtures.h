@@ -168,7 +168,7 @@ inline std::unique_ptr<SeamSail> f1_sail(float p_z = 0.0f) {
 // A zone over a real contour, alone or on a sail. It places plane points on the sail as an
 // ordinary zone does: the plane point, moved through the origin replacement when asked, taken
 // onto the surface by the skeleton along the plane normal. It shoots geodesics straight on in the
-// tangent plane at the start (exact on a flat sail).
+// tangent plane at the start on a flat sail (exact), and across the surface's mesh otherwise.
 class TestZone : public ISeamZone {
 public:
     TestZone() : f_contour_zone(f1_contour()) {}
@@ -237,6 +237,23 @@ public:
                                                  t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
                                                  ptr_triangleSurface p_startTriangle) override {
         f_tirs.push_back({p_start, p_direction, p_length, p_startTriangle});
+        t_surface_tarv* surface = f_voile != nullptr ? f_voile->f_moule : nullptr;
+        if (surface != nullptr && dynamic_cast<PlaneMould*>(surface) == nullptr) {
+            // A curved sail: the surface's own shot, in the normal plane at the start.
+            ptr_triangleSurface depart = p_startTriangle;
+            if (depart == nullptr) {
+                bool dehors = false;
+                Point3d_To_Surface_WithLocalNormalVect(p_start, dehors, depart);
+            }
+            const t_vect3 n = depart != nullptr ? depart->normal : Getcontour()->GetPlanRef_Normale();
+            std::vector<ptr_triangleSurface> triangles;
+            auto tir = surface->TirGeodesic(p_start, p_direction, depart, 0, 0, 0, 0, n, triangles, p_length);
+            if (p_normals != nullptr)
+                for (ptr_triangleSurface t : triangles)
+                    p_normals->ajouter(t != nullptr ? t->normal : n);
+            return tir;
+        }
+        // A flat sail: straight on in the plane at the start, exact.
         t_vect3 n = p_startTriangle != nullptr ? p_startTriangle->normal : Getcontour()->GetPlanRef_Normale();
         vect3_normalize(n);
         t_vect3 t = vect3_cross(n, vect3_cross(p_direction, n));
@@ -297,7 +314,7 @@ inline std::unique_ptr<SeamSail> f2_sail() {
     return std::make_unique<SeamSail>(std::move(moule), t);
 }
 
-// F2's zone; its geodesics are the cylinder's own (helices), so that placements by geodesics can
+// F2's zone; its geodesics are shot across the cylinder's mesh, so that placements by geodesics can
 // be told from straight ones.
 class CylinderZone : public TestZone {
 public:
@@ -305,28 +322,6 @@ public:
         : TestZone(p_sail, contour_through({f2_point(0.3, 0.5), f2_point(1.3, 0.5), f2_point(1.3, 3.5),
                                             f2_point(0.3, 3.5)},
                                            {4, 4, 4, 4}, p_sail.GetSkeleton())) {}
-
-    std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
-                                                 t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
-                                                 ptr_triangleSurface) override {
-        const double angle0 = std::atan2(p_start[2], p_start[0]);
-        // The direction split into its turn about the axis and its climb along it.
-        const t_vect3 tangente{float(-std::sin(angle0)), 0.0f, float(std::cos(angle0))};
-        t_vect3 d = p_direction;
-        vect3_normalize(d);
-        const double tour = vect3_dot(d, tangente);
-        const double montee = d[1];
-        const double norme = std::hypot(tour, montee);
-        auto poly = std::make_unique<t_polygone_3d>();
-        for (int k = 0; k <= 10; ++k) {
-            const double s = double(p_length) * k / 10.0 / norme;
-            const double a = angle0 + s * tour / kRayonF2;
-            poly->ajouter(f2_point(a, p_start[1] + s * montee));
-            if (p_normals != nullptr)
-                p_normals->ajouter(v3(std::cos(a), 0, std::sin(a)));
-        }
-        return poly;
-    }
 };
 
 // Plane point at fraction p_t along segment p_segment of the contour's projected outline.
