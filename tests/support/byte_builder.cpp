@@ -43,6 +43,11 @@ ByteBuilder& ByteBuilder::single(float v) {
 ByteBuilder& ByteBuilder::dbl(double v) {
     return le(std::bit_cast<uint64_t>(v));
 }
+ByteBuilder& ByteBuilder::extended(float v) {
+    const t_extended_bytes bytes = float_to_extended(v);
+    f_data.insert(f_data.end(), bytes.begin(), bytes.end());
+    return *this;
+}
 ByteBuilder& ByteBuilder::boolean(bool v) {
     return u8(v ? 1 : 0);
 }

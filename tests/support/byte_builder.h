@@ -24,6 +24,8 @@ public:
     ByteBuilder& u64(uint64_t v);
     ByteBuilder& single(float v);
     ByteBuilder& dbl(double v);
+    // 10 bytes: the value as an x87 extended float (float_to_extended).
+    ByteBuilder& extended(float v);
     ByteBuilder& boolean(bool v);
     ByteBuilder& bytes(std::initializer_list<uint8_t> v);
     ByteBuilder& raw(std::string_view v);

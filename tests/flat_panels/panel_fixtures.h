@@ -1,0 +1,56 @@
+// Panels built by hand for the flat panel tests, and a window on the data a panel keeps to itself.
+#pragma once
+
+#include "flat_panels/image_base.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace tv::test {
+
+struct TypedPoint {
+    int32_t tipe;
+    int32_t mode;
+    float x;
+    float y;
+};
+
+inline std::unique_ptr<t_ImageBase> panel_of(std::initializer_list<TypedPoint> p_points) {
+    auto panel = std::make_unique<t_ImageBase>();
+    for (const TypedPoint& p : p_points)
+        panel->Ajoute(p.tipe, p.mode, p.x, p.y);
+    return panel;
+}
+
+// The outline (0, 0), (w, 0), (w, h), (0, h), counter-clockwise.
+inline std::unique_ptr<t_ImageBase> rectangle_panel(float w, float h) {
+    return panel_of({{kTipeOutline, kModeOrdinary, 0.0f, 0.0f},
+                     {kTipeOutline, kModeOrdinary, w, 0.0f},
+                     {kTipeOutline, kModeOrdinary, w, h},
+                     {kTipeOutline, kModeOrdinary, 0.0f, h}});
+}
+
+// The data a panel keeps to itself: its selection and its caches.
+struct PanelInside : t_ImageBase {
+    static t_liste_indice& selection(t_ImageBase& p) { return p.*(&PanelInside::f_ind_pt_select); }
+    static const t_liste_indice& selection(const t_ImageBase& p) {
+        return p.*(&PanelInside::f_ind_pt_select);
+    }
+    static void set_marquage(t_ImageBase& p, const t_marquage& m) { p.*(&PanelInside::f_marquage) = m; }
+    static void set_counts(t_ImageBase& p, int32_t unite, int32_t contour, int32_t interne) {
+        p.*(&PanelInside::f_unite) = unite;
+        p.*(&PanelInside::f_NpointsContour) = contour;
+        p.*(&PanelInside::f_NpointsInterne) = interne;
+    }
+    static float ldev_value(const t_ImageBase& p) { return p.*(&PanelInside::f_Ldev); }
+    static bool ldev_ok(const t_ImageBase& p) { return p.*(&PanelInside::f_Ldev_ok); }
+    static bool surface_ok(const t_ImageBase& p) { return p.*(&PanelInside::f_surface_ok); }
+};
+
+inline std::vector<int32_t> values_of(const t_liste_indice& p_list) {
+    return {p_list.begin(), p_list.end()};
+}
+
+} // namespace tv::test
