@@ -100,7 +100,8 @@ TEST(Mast, StraightTubeAnchorsAndCounts) {
     ASSERT_EQ(m->Getpoly3dFaceAvant().GetCount(), s);
     EXPECT_VECT(m->Getpoly3dFaceAvant().Items(0), {0.1f, 0, 0});
     EXPECT_VECT(m->Getpoly3dFaceArriere().Items(s - 1), {-0.05f, 10, 0});
-    EXPECT_VECT(m->Getpoly3dRefLine().Items(s / 2), {0, 10.0f * (s / 2) / (s - 1), 0});
+    const int32_t middle = s / 2;
+    EXPECT_VECT(m->Getpoly3dRefLine().Items(middle), {0, 10.0f * float(middle) / float(s - 1), 0});
 }
 
 TEST(Mast, ParabolicBendKeepsTheLength) {
