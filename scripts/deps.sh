@@ -16,6 +16,7 @@ packages=(
   libsecret-1-dev unixodbc-dev libicu-dev fonts-dejavu-core
   libfreetype-dev libfontconfig-dev fonts-liberation2
   clang-format clang-tidy
+  clang libclang-rt-14-dev # the fuzz preset: clang and its libFuzzer
   locales
 )
 

@@ -1,0 +1,71 @@
+#include "fuzz_support.h"
+
+#include "platform/notifier.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace tv::fuzz {
+
+namespace {
+
+class SilentNotifier : public Notifier {
+public:
+    void ShowMessage(const std::string&) override {}
+    TModalResult MessageDlg(const std::string&, TMsgDlgType, const TMsgDlgButtons&,
+                            TMsgDlgBtn default_button) override {
+        return modal_result_of(default_button);
+    }
+    bool Progress(const std::string&, int) override { return true; }
+    void ProgressEnd() override {}
+    void Notice(const std::string&) override {}
+    void Log(const std::string&) override {}
+};
+
+void write_file(const std::filesystem::path& p_path, const Bytes& p_bytes) {
+    std::ofstream out(p_path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(p_bytes.data()), static_cast<std::streamsize>(p_bytes.size()));
+}
+
+} // namespace
+
+void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds) {
+    static SilentNotifier silent;
+    set_notifier(&silent);
+    namespace fs = std::filesystem;
+    for (int i = 1; i < *p_argc; ++i) {
+        const std::string arg = (*p_argv)[i];
+        if (arg.empty() || arg[0] == '-')
+            continue;
+        std::error_code error;
+        if (fs::exists(arg, error) && !(fs::is_directory(arg, error) && fs::is_empty(arg, error)))
+            return;
+        fs::create_directories(arg, error);
+        for (size_t k = 0; k < p_seeds.size(); ++k)
+            write_file(fs::path(arg) / ("seed-" + std::to_string(k)), p_seeds[k]);
+        return;
+    }
+}
+
+Bytes bytes_of(std::string_view p_text) {
+    return Bytes(p_text.begin(), p_text.end());
+}
+
+t_chaine8 stamp_of(std::string_view p_date) {
+    t_chaine8 stamp{};
+    for (size_t i = 0; i < p_date.size() && i + 1 < stamp.size(); ++i)
+        stamp[i] = p_date[i];
+    return stamp;
+}
+
+std::string scratch_file(const Bytes& p_bytes) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("tv_fuzz_" + std::to_string(::getpid()))).string();
+    write_file(path, p_bytes);
+    return path;
+}
+
+} // namespace tv::fuzz

@@ -1,0 +1,28 @@
+// What every fuzz program shares: a notifier that says nothing, a first corpus written by our own
+// writers, and the stamps the readers are given.
+#pragma once
+
+#include "foundation/types.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::fuzz {
+
+using Bytes = std::vector<uint8_t>;
+
+// Installs a notifier that drops every message, and, when the first folder on the command line
+// is missing or empty, writes the seeds into it (seed-0, seed-1, ...) for libFuzzer to start from.
+void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds);
+
+Bytes bytes_of(std::string_view p_text);
+
+// The stamp of a date DDMMYYYY.
+t_chaine8 stamp_of(std::string_view p_date);
+
+// A file of this process's own to hand to readers that take a file name.
+std::string scratch_file(const Bytes& p_bytes);
+
+} // namespace tv::fuzz
