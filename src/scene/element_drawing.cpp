@@ -689,75 +689,74 @@ bool t_elt3d_complexe::glDebutPassage(const t_mat44& p_repere, bool p_selection,
     return !(p_selection && (!f_estSelectionnable || (pv_locked && !p_selectLocked)));
 }
 
+template <class Draw>
+void t_elt3d_complexe::DrawChildren(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
+                                    bool p_parentUnlocked, const DrawPart* p_partie, Draw&& p_draw) {
+    t_mat44 frame{};
+    bool locked = false;
+    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, p_partie, frame, locked))
+        return;
+    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
+        p_draw(*f_elements.get_element(i), frame, !locked);
+}
+
 void t_elt3d_complexe::glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
                                             bool p_parentUnlocked, const t_arrayOfVect3*) {
     constexpr DrawPart part = DrawPart::DMAILLAGE;
-    t_mat44 frame{};
-    bool locked = false;
-    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part, frame, locked))
-        return;
-    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
-        f_elements.get_element(i)->glDessiner3d_Mailles(frame, p_selection, p_selectLocked, !locked, nullptr);
+    DrawChildren(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part,
+                 [&](t_element3D& p_child, const t_mat44& p_frame, bool p_unlocked) {
+                     p_child.glDessiner3d_Mailles(p_frame, p_selection, p_selectLocked, p_unlocked, nullptr);
+                 });
 }
 
 void t_elt3d_complexe::glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
                                              bool p_parentUnlocked, bool p_useTexture, int32_t p_textureMode,
                                              const t_arrayOfVect3*) {
     constexpr DrawPart part = DrawPart::DFACETTE;
-    t_mat44 frame{};
-    bool locked = false;
-    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part, frame, locked))
-        return;
-    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
-        f_elements.get_element(i)->glDessiner3d_Facettes(frame, p_selection, p_selectLocked, !locked,
-                                                         p_useTexture, p_textureMode, nullptr);
+    DrawChildren(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part,
+                 [&](t_element3D& p_child, const t_mat44& p_frame, bool p_unlocked) {
+                     p_child.glDessiner3d_Facettes(p_frame, p_selection, p_selectLocked, p_unlocked,
+                                                   p_useTexture, p_textureMode, nullptr);
+                 });
 }
 
 void t_elt3d_complexe::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection,
                                                     bool p_selectLocked, bool p_parentUnlocked,
                                                     const t_arrayOfVect3*) {
     constexpr DrawPart part = DrawPart::DFACETTESFILAIRES;
-    t_mat44 frame{};
-    bool locked = false;
-    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part, frame, locked))
-        return;
-    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
-        f_elements.get_element(i)->glDessiner3d_FacettesFilaire(frame, p_selection, p_selectLocked, !locked,
-                                                                nullptr);
+    DrawChildren(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part,
+                 [&](t_element3D& p_child, const t_mat44& p_frame, bool p_unlocked) {
+                     p_child.glDessiner3d_FacettesFilaire(p_frame, p_selection, p_selectLocked, p_unlocked,
+                                                          nullptr);
+                 });
 }
 
 void t_elt3d_complexe::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
                                            bool p_parentUnlocked) {
     constexpr DrawPart part = DrawPart::DPOINTS;
-    t_mat44 frame{};
-    bool locked = false;
-    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part, frame, locked))
-        return;
-    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
-        f_elements.get_element(i)->glDessiner3d_Points(frame, p_selection, p_selectLocked, !locked);
+    DrawChildren(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part,
+                 [&](t_element3D& p_child, const t_mat44& p_frame, bool p_unlocked) {
+                     p_child.glDessiner3d_Points(p_frame, p_selection, p_selectLocked, p_unlocked);
+                 });
 }
 
 void t_elt3d_complexe::glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
                                              bool p_parentUnlocked) {
     constexpr DrawPart part = DrawPart::DNORMALE;
-    t_mat44 frame{};
-    bool locked = false;
-    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part, frame, locked))
-        return;
-    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
-        f_elements.get_element(i)->glDessiner3d_Normales(frame, p_selection, p_selectLocked, !locked);
+    DrawChildren(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &part,
+                 [&](t_element3D& p_child, const t_mat44& p_frame, bool p_unlocked) {
+                     p_child.glDessiner3d_Normales(p_frame, p_selection, p_selectLocked, p_unlocked);
+                 });
 }
 
 void t_elt3d_complexe::glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
                                                  bool p_selection, bool p_selectLocked, bool p_parentUnlocked,
                                                  int32_t p_police) {
-    t_mat44 frame{};
-    bool locked = false;
-    if (!glDebutPassage(p_repere, p_selection, p_selectLocked, p_parentUnlocked, nullptr, frame, locked))
-        return;
-    for (int32_t i = 0; i < f_elements.GetCount(); ++i)
-        f_elements.get_element(i)->glDessiner3d_IndicesElems(frame, p_noeuds, p_facettes, p_selection,
-                                                             p_selectLocked, !locked, p_police);
+    DrawChildren(p_repere, p_selection, p_selectLocked, p_parentUnlocked, nullptr,
+                 [&](t_element3D& p_child, const t_mat44& p_frame, bool p_unlocked) {
+                     p_child.glDessiner3d_IndicesElems(p_frame, p_noeuds, p_facettes, p_selection,
+                                                       p_selectLocked, p_unlocked, p_police);
+                 });
 }
 
 void t_elt3d_complexe::glDessiner3d_Shadow(const t_mat44& p_repere, t_vect3 p_direction, t_vect3 p_decalage) {

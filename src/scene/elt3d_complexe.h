@@ -212,6 +212,11 @@ private:
     // and the lock state the children get, with the selection name loaded.
     bool glDebutPassage(const t_mat44& p_repere, bool p_selection, bool p_selectLocked, bool p_parentUnlocked,
                         const DrawPart* p_partie, t_mat44& pv_repere, bool& pv_locked);
+    // The pass-through of one drawing call: glDebutPassage for p_partie (none: every part), then
+    // p_draw(child, frame, children unlocked) for each child in order.
+    template <class Draw>
+    void DrawChildren(const t_mat44& p_repere, bool p_selection, bool p_selectLocked, bool p_parentUnlocked,
+                      const DrawPart* p_partie, Draw&& p_draw);
 
 protected:
     t_elt3d_complexe(const t_elt3d_complexe& p_source);
