@@ -83,6 +83,43 @@ bool t_surface_tarv::EndLineCrossing(bool p_error, t_vect3 p_point, ptr_triangle
     return !p_error;
 }
 
+t_vect3 t_surface_tarv::WalkToLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
+                                           const std::function<t_patch*()>& p_chooseStart, bool& pv_error,
+                                           int32_t& pv_iterations, ptr_triangleSurface& pv_found) {
+    if (f_currentTriangle != nullptr) {
+        pv_found = f_currentTriangle;
+        return GetPatch(0)->intersectWithLine2(p_point, p_dir, pv_error, pv_iterations, pv_found,
+                                               p_excludeMargin);
+    }
+    t_patch* start = p_chooseStart();
+    if (start == nullptr)
+        return kNoPoint;
+    pv_found = nullptr;
+    return start->intersectWithLine2(p_point, p_dir, pv_error, pv_iterations, pv_found, p_excludeMargin);
+}
+
+t_vect3 t_surface_tarv::SearchLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
+                                           const std::vector<t_patch*>& p_order, bool& pv_error,
+                                           int32_t& pv_iterations, ptr_triangleSurface& pv_found) {
+    --f_debug.nbIterationMethodPCC;
+    ++f_debug.nbIterationRechercheBrutale;
+    t_vect3 X = kNoPoint;
+    for (t_patch* patch : p_order) {
+        pv_found = nullptr;
+        X = patch->intersectWithLine2_all(p_point, p_dir, pv_error, pv_iterations, pv_found, p_excludeMargin);
+        if (!pv_error)
+            break;
+    }
+    return X;
+}
+
+ptr_triangleSurface t_surface_tarv::NearestTriangleOfAll(t_vect3 p_point, t_vect3 p_dir, float p_distance) {
+    ptr_triangleSurface found = nullptr;
+    for (int32_t i = 0; i < GetNbPatchs(); ++i)
+        GetPatch(i)->findNearestTriangle(p_point, p_dir, p_distance, found);
+    return found;
+}
+
 bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vectNorme, t_vect3& pv_point_res,
                                                  ptr_triangleSurface& pv_ptr_triangleSurface,
                                                  bool& pv_InterOnMould, float p_seuilDistanceCarre,
@@ -97,46 +134,38 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
     int32_t iterations = 0;
     if (count > 0) {
         // 1. The walk.
-        if (f_currentTriangle != nullptr) {
-            found = f_currentTriangle;
-            X = GetPatch(0)->intersectWithLine2(p_point, p_vectNorme, error, iterations, found,
-                                                p_ExcludeSurfaceMargin);
-        } else {
-            t_patch* start = nullptr;
-            float bound = kStartBoundSq;
-            for (int32_t i = 0; i < count; ++i)
-                if (GetPatch(i)->ImAmTheNearestOfLineAndPoint(p_point, p_vectNorme, bound,
-                                                              p_seuilDistanceCarre))
-                    start = GetPatch(i);
-            if (start == nullptr) {
-                bound = kStartBoundSq;
+        X = WalkToLineCrossing(
+            p_point, p_vectNorme, p_ExcludeSurfaceMargin,
+            [&]() -> t_patch* {
+                t_patch* start = nullptr;
+                float bound = kStartBoundSq;
                 for (int32_t i = 0; i < count; ++i)
-                    if (GetPatch(i)->ImAmTheNearestOfLine(p_point, p_vectNorme, bound))
+                    if (GetPatch(i)->ImAmTheNearestOfLineAndPoint(p_point, p_vectNorme, bound,
+                                                                  p_seuilDistanceCarre))
                         start = GetPatch(i);
-            }
-            if (start != nullptr) {
-                found = nullptr;
-                X = start->intersectWithLine2(p_point, p_vectNorme, error, iterations, found,
-                                              p_ExcludeSurfaceMargin);
-            }
-        }
+                if (start == nullptr) {
+                    bound = kStartBoundSq;
+                    for (int32_t i = 0; i < count; ++i)
+                        if (GetPatch(i)->ImAmTheNearestOfLine(p_point, p_vectNorme, bound))
+                            start = GetPatch(i);
+                }
+                return start;
+            },
+            error, iterations, found);
         // 2. Every triangle, the patches nearest the point first.
         if (error) {
-            --f_debug.nbIterationMethodPCC;
-            ++f_debug.nbIterationRechercheBrutale;
-            std::vector<std::pair<float, t_patch*>> order;
-            order.reserve(static_cast<size_t>(count));
+            std::vector<std::pair<float, t_patch*>> byDistance;
+            byDistance.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; ++i)
-                order.emplace_back(GetPatch(i)->distanceCarreAuCentre(p_point), GetPatch(i));
-            std::stable_sort(order.begin(), order.end(),
+                byDistance.emplace_back(GetPatch(i)->distanceCarreAuCentre(p_point), GetPatch(i));
+            std::stable_sort(byDistance.begin(), byDistance.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [distance, patch] : order) {
-                found = nullptr;
-                X = patch->intersectWithLine2_all(p_point, p_vectNorme, error, iterations, found,
-                                                  p_ExcludeSurfaceMargin);
-                if (!error)
-                    break;
-            }
+            std::vector<t_patch*> order;
+            order.reserve(byDistance.size());
+            for (const auto& entry : byDistance)
+                order.push_back(entry.second);
+            X = SearchLineCrossing(p_point, p_vectNorme, p_ExcludeSurfaceMargin, order, error, iterations,
+                                   found);
         }
         f_debug.nbIterationTriangle += iterations;
         pv_InterOnMould = !error;
@@ -156,9 +185,7 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
                 float distance = bound + kNearestTriangleSlack;
                 nearestPatch->findNearestTriangle(p_point, p_vectNorme, distance, found);
             } else {
-                float distance = kNearestTriangleBound;
-                for (int32_t i = 0; i < count; ++i)
-                    GetPatch(i)->findNearestTriangle(p_point, p_vectNorme, distance, found);
+                found = NearestTriangleOfAll(p_point, p_vectNorme, kNearestTriangleBound);
             }
             error = found == nullptr || !crossing_with_plane(p_point, p_vectNorme, *found, X);
         }
@@ -201,33 +228,27 @@ bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme,
     bool error = true;
     int32_t iterations = 0;
     if (count > 0) {
-        if (f_currentTriangle != nullptr) {
-            found = f_currentTriangle;
-            X = GetPatch(0)->intersectWithLine2(p_point, p_vecteurNorme, error, iterations, found, false);
-        } else {
-            t_patch* start = GetPatch(0);
-            float bound = kStartBoundSq;
-            for (int32_t i = 0; i < count; ++i)
-                if (GetPatch(i)->ImAmTheNearestOfLine(p_point, p_vecteurNorme, bound))
-                    start = GetPatch(i);
-            found = nullptr;
-            X = start->intersectWithLine2(p_point, p_vecteurNorme, error, iterations, found, false);
-        }
+        X = WalkToLineCrossing(
+            p_point, p_vecteurNorme, false,
+            [&] {
+                t_patch* start = GetPatch(0);
+                float bound = kStartBoundSq;
+                for (int32_t i = 0; i < count; ++i)
+                    if (GetPatch(i)->ImAmTheNearestOfLine(p_point, p_vecteurNorme, bound))
+                        start = GetPatch(i);
+                return start;
+            },
+            error, iterations, found);
         if (error) {
-            --f_debug.nbIterationMethodPCC;
-            ++f_debug.nbIterationRechercheBrutale;
-            for (int32_t i = 0; i < count && error; ++i) {
-                found = nullptr;
-                X = GetPatch(i)->intersectWithLine2_all(p_point, p_vecteurNorme, error, iterations, found,
-                                                        false);
-            }
+            std::vector<t_patch*> order;
+            order.reserve(static_cast<size_t>(count));
+            for (int32_t i = 0; i < count; ++i)
+                order.push_back(GetPatch(i));
+            X = SearchLineCrossing(p_point, p_vecteurNorme, false, order, error, iterations, found);
         }
         f_debug.nbIterationTriangle += iterations;
         if (error) {
-            found = nullptr;
-            float distance = kNearestTriangleBoundDroite;
-            for (int32_t i = 0; i < count; ++i)
-                GetPatch(i)->findNearestTriangle(p_point, p_vecteurNorme, distance, found);
+            found = NearestTriangleOfAll(p_point, p_vecteurNorme, kNearestTriangleBoundDroite);
             error = found == nullptr || !crossing_with_plane(p_point, p_vecteurNorme, *found, X);
         }
     }
