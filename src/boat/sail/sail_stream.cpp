@@ -1,6 +1,7 @@
 #include "boat/sail/sail_stream.h"
 
 #include "surface/skeleton.h"
+#include "zones/fourreau.h"
 
 #include <algorithm>
 #include <limits>
@@ -85,6 +86,18 @@ TSailBlockCodec<t_skeleton> skeleton_block_codec() {
     codec.write = [](const t_skeleton& p_skeleton, TStream& p_stream, const t_chaine8& p_stamp) {
         p_skeleton.ecrire_sur_stream(p_stream, p_stamp);
     };
+    return codec;
+}
+
+TSailBlockCodec<t_fourreau> sleeve_block_codec(ISailContext* p_sail) {
+    TSailBlockCodec<t_fourreau> codec;
+    codec.read = [](TStream& p_stream, ISailContext* p_context, const t_chaine8& p_stamp, bool) {
+        return t_fourreau::LoadFromStream(p_context, p_stream, p_stamp);
+    };
+    codec.write = [](const t_fourreau& p_fourreau, TStream& p_stream, const t_chaine8& p_stamp) {
+        p_fourreau.ecrire_sur_stream(p_stream, p_stamp);
+    };
+    codec.empty = [p_sail] { return std::make_unique<t_fourreau>(p_sail); };
     return codec;
 }
 

@@ -21,6 +21,7 @@
 namespace tv {
 
 class ISailContext;
+class t_fourreau;
 class t_skeleton;
 
 // Block kinds.
@@ -90,6 +91,9 @@ template <class T> struct TSailBlockCodec {
 
 // The skeleton block: read with the sail and the stamp, written with the stamp; none when absent.
 TSailBlockCodec<t_skeleton> skeleton_block_codec();
+// The sleeve block of the sail p_sail: read with the sail and the stamp, written with the stamp; a
+// new sleeve of that sail when the block is absent or unreadable.
+TSailBlockCodec<t_fourreau> sleeve_block_codec(ISailContext* p_sail);
 
 // Raises EWriteError when an entry header of p_headerSize bytes cannot hold p_length: the Int32
 // lengths of the 5-byte form stop short of 2 GiB, and a length cut to 32 bits would misplace
