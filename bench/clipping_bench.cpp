@@ -2,6 +2,8 @@
 // again as the sail geometry does when it cuts panels against zones.
 #include "curves/clipping2d.h"
 
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -182,14 +184,8 @@ void BM_GeosIntersection(benchmark::State& state) {
 }
 BENCHMARK(BM_GeosIntersection)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Ours against the engine in the same iterations, alternating, so that the load of a shared machine
-// weighs on both alike: `ours_over_engine` is the ratio of their processor times.
+// Ours against the engine in the same iterations, alternating: `ours_over_engine` is the ratio of
+// their processor times.
 void BM_IntersectionOverGeos(benchmark::State& state) {
     const auto [pa, pb] = outlines(state.range(0));
     Moteur moteur;
@@ -197,22 +193,17 @@ void BM_IntersectionOverGeos(benchmark::State& state) {
     const GEOSGeometry* b = moteur.polygone(pb);
     t_polygone_2d result;
     std::vector<double> points;
-    double ours = 0, engine = 0;
-    for (auto _ : state) {
-        const double t0 = cpu_seconds();
-        PolygonsIntersection2d(pa, pb, result);
-        const double t1 = cpu_seconds();
-        moteur.intersection(a, b, points);
-        const double t2 = cpu_seconds();
-        benchmark::DoNotOptimize(result.GetCount());
-        benchmark::DoNotOptimize(points.data());
-        ours += t1 - t0;
-        engine += t2 - t1;
-    }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1e3;
-    state.counters["engine_ms"] = engine / n * 1e3;
-    state.counters["ours_over_engine"] = ours / engine;
+    bench::run_side_by_side(
+        state, "ours",
+        [&] {
+            PolygonsIntersection2d(pa, pb, result);
+            benchmark::DoNotOptimize(result.GetCount());
+        },
+        "engine",
+        [&] {
+            moteur.intersection(a, b, points);
+            benchmark::DoNotOptimize(points.data());
+        });
 }
 BENCHMARK(BM_IntersectionOverGeos)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,12 @@
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
 
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,48 +35,44 @@ std::vector<uint8_t> design_like_contents(int64_t p_size) {
     return s.Bytes();
 }
 
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+// The contents, their zlib form, and the bare inflate of it.
+struct Contents {
+    explicit Contents(int64_t p_size) : plain(design_like_contents(p_size)) {
+        TMemoryStream s;
+        s.WriteBuffer(plain.data(), static_cast<int64_t>(plain.size()));
+        compress_stream_in_place(s);
+        packed = s.Bytes();
+    }
+    void BareInflate() const {
+        std::unique_ptr<uint8_t[]> out(new uint8_t[plain.size()]);
+        uLongf out_size = static_cast<uLongf>(plain.size());
+        uncompress(out.get(), &out_size, packed.data(), static_cast<uLong>(packed.size()));
+        benchmark::DoNotOptimize(out.get());
+    }
 
-// The container read and the bare inflate in the same iterations, alternating, so that the load of
-// a shared machine weighs on both alike: `read_over_inflate` is the ratio of their processor times.
+    std::vector<uint8_t> plain;
+    std::vector<uint8_t> packed;
+};
+
+// `read_over_inflate`: the container's read of a compressed block over the bare inflate.
 void BM_BlockReadOverBareInflate(benchmark::State& state) {
-    const std::vector<uint8_t> contents = design_like_contents(state.range(0));
+    const Contents contents(state.range(0));
     TMemoryStream container;
     {
         t_sailStream writer(container, "", true, nullptr);
         writer.WriteBlockContents(kBlockPanels, [&](TStream& out) {
-            out.WriteBuffer(contents.data(), static_cast<int64_t>(contents.size()));
+            out.WriteBuffer(contents.plain.data(), static_cast<int64_t>(contents.plain.size()));
         });
     }
-    TMemoryStream packed_stream;
-    packed_stream.WriteBuffer(contents.data(), static_cast<int64_t>(contents.size()));
-    compress_stream_in_place(packed_stream);
-    const std::vector<uint8_t> packed = packed_stream.Bytes();
-
     t_sailStream reader(container, "", true, nullptr);
-    double read = 0, bare = 0;
-    for (auto _ : state) {
-        const double t0 = cpu_seconds();
-        std::unique_ptr<TMemoryStream> block = reader.OpenBlock(kBlockPanels);
-        const double t1 = cpu_seconds();
-        std::unique_ptr<uint8_t[]> out(new uint8_t[contents.size()]);
-        uLongf out_size = static_cast<uLongf>(contents.size());
-        uncompress(out.get(), &out_size, packed.data(), static_cast<uLong>(packed.size()));
-        const double t2 = cpu_seconds();
-        benchmark::DoNotOptimize(block->Memory());
-        benchmark::DoNotOptimize(out.get());
-        read += t1 - t0;
-        bare += t2 - t1;
-    }
-    const double n = double(state.iterations());
-    state.counters["read_ms"] = read / n * 1e3;
-    state.counters["inflate_ms"] = bare / n * 1e3;
-    state.counters["read_over_inflate"] = read / bare;
-    state.counters["compression_ratio"] = double(contents.size()) / double(packed.size());
+    bench::run_side_by_side(
+        state, "read",
+        [&] {
+            std::unique_ptr<TMemoryStream> block = reader.OpenBlock(kBlockPanels);
+            benchmark::DoNotOptimize(block->Memory());
+        },
+        "inflate", [&] { contents.BareInflate(); });
+    state.counters["compression_ratio"] = double(contents.plain.size()) / double(contents.packed.size());
 }
 BENCHMARK(BM_BlockReadOverBareInflate)
     ->Arg(64 << 10)
@@ -83,30 +80,18 @@ BENCHMARK(BM_BlockReadOverBareInflate)
     ->Arg(16 << 20)
     ->Unit(benchmark::kMillisecond);
 
-// The inflate in place alone (no container, no cipher) against the bare inflate.
+// `in_place_over_inflate`: the inflate in place alone (no container, no cipher) over the bare one.
 void BM_InflateInPlaceOverBareInflate(benchmark::State& state) {
-    const std::vector<uint8_t> contents = design_like_contents(state.range(0));
-    TMemoryStream packed_stream;
-    packed_stream.WriteBuffer(contents.data(), static_cast<int64_t>(contents.size()));
-    compress_stream_in_place(packed_stream);
-    const std::vector<uint8_t> packed = packed_stream.Bytes();
-    double in_place = 0, bare = 0;
-    for (auto _ : state) {
-        const double t0 = cpu_seconds();
-        TMemoryStream block;
-        block.WriteBuffer(packed.data(), static_cast<int64_t>(packed.size()));
-        decompress_stream_in_place(block);
-        const double t1 = cpu_seconds();
-        std::unique_ptr<uint8_t[]> out(new uint8_t[contents.size()]);
-        uLongf out_size = static_cast<uLongf>(contents.size());
-        uncompress(out.get(), &out_size, packed.data(), static_cast<uLong>(packed.size()));
-        const double t2 = cpu_seconds();
-        benchmark::DoNotOptimize(block.Memory());
-        benchmark::DoNotOptimize(out.get());
-        in_place += t1 - t0;
-        bare += t2 - t1;
-    }
-    state.counters["in_place_over_inflate"] = in_place / bare;
+    const Contents contents(state.range(0));
+    bench::run_side_by_side(
+        state, "in_place",
+        [&] {
+            TMemoryStream block;
+            block.WriteBuffer(contents.packed.data(), static_cast<int64_t>(contents.packed.size()));
+            decompress_stream_in_place(block);
+            benchmark::DoNotOptimize(block.Memory());
+        },
+        "inflate", [&] { contents.BareInflate(); });
 }
 BENCHMARK(BM_InflateInPlaceOverBareInflate)
     ->Arg(64 << 10)

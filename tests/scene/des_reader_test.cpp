@@ -347,6 +347,19 @@ std::unique_ptr<t_repere_cplx> named_frame(const std::string& p_name, t_vect3 p_
     return frame;
 }
 
+// The lines of a frame, read into p_back and written again from what was read.
+std::vector<std::string> written_read_and_written(t_element3D& p_frame, t_elt3d_complexe& p_back,
+                                                  std::vector<std::string>& p_first) {
+    TStringList written;
+    p_frame.Ecrire_DansStringList(written, "", nullptr, false, false);
+    p_first = lines_of(written);
+    ReadDesScene("", &written, p_back, nullptr, nullptr, nullptr, "");
+    TStringList rewritten;
+    if (p_back.Getelements().GetCount() == 1)
+        p_back.Getelements().get_element(0)->Ecrire_DansStringList(rewritten, "", nullptr, false, false);
+    return lines_of(rewritten);
+}
+
 TEST_F(DesReaderTest, NamesEndingInABraceOrBracketReadBackAsWritten) {
     // The text { / {} / nom=} read by itself: a parameter line ending in a brace closes the frame.
     read({"{", "{}", "nom=}"});
@@ -362,15 +375,10 @@ TEST_F(DesReaderTest, NamesEndingInABraceOrBracketReadBackAsWritten) {
     std::unique_ptr<t_repere_cplx> rig = named_frame("RIG}", {1, 2, 3});
     rig->ajouter_element(std::move(mast));
     rig->ajouter_element(std::move(brace));
-    TStringList written;
-    rig->Ecrire_DansStringList(written, "", nullptr, false, false);
-
     t_elt3d_complexe back;
-    ReadDesScene("", &written, back, nullptr, nullptr, nullptr, "");
+    std::vector<std::string> written;
+    EXPECT_EQ(written_read_and_written(*rig, back, written), written);
     ASSERT_EQ(back.Getelements().GetCount(), 1);
-    TStringList rewritten;
-    back.Getelements().get_element(0)->Ecrire_DansStringList(rewritten, "", nullptr, false, false);
-    EXPECT_EQ(lines_of(rewritten), lines_of(written));
 
     const auto& read_rig = dynamic_cast<const t_repere_cplx&>(*back.Getelements().get_element(0));
     EXPECT_EQ(read_rig.Getidentificateur(), "RIG}");
@@ -399,16 +407,10 @@ TEST_F(DesReaderTest, NumbersNoFloatHoldsAreRefusedAndNeverWritten) {
     std::unique_ptr<t_repere_cplx> odd =
         named_frame("ODD", {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
                             -std::numeric_limits<float>::infinity()});
-    TStringList written;
-    odd->Ecrire_DansStringList(written, "", nullptr, false, false);
-    EXPECT_THAT(lines_of(written),
-                ::testing::Contains("translation=(3.40282346638529E38,0,-3.40282346638529E38)"));
     t_elt3d_complexe back;
-    ReadDesScene("", &written, back, nullptr, nullptr, nullptr, "");
-    ASSERT_EQ(back.Getelements().GetCount(), 1);
-    TStringList rewritten;
-    back.Getelements().get_element(0)->Ecrire_DansStringList(rewritten, "", nullptr, false, false);
-    EXPECT_EQ(lines_of(rewritten), lines_of(written));
+    std::vector<std::string> written;
+    EXPECT_EQ(written_read_and_written(*odd, back, written), written);
+    EXPECT_THAT(written, ::testing::Contains("translation=(3.40282346638529E38,0,-3.40282346638529E38)"));
     EXPECT_EQ(notifier.messages.size(), 1u);
 }
 

@@ -1,0 +1,41 @@
+// Two pieces of work timed in the same iterations, alternating, so that the load of a shared
+// machine weighs on both alike; their ratio is the figure to read.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+
+namespace tv::bench {
+
+// Processor time of the calling thread.
+inline double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs p_first then p_second in every iteration and sets the counters <first>_ms, <second>_ms
+// and <first>_over_<second>.
+template <class First, class Second>
+void run_side_by_side(benchmark::State& state, const std::string& p_first_name, First&& p_first,
+                      const std::string& p_second_name, Second&& p_second) {
+    double first = 0;
+    double second = 0;
+    for (auto _ : state) {
+        const double t0 = cpu_seconds();
+        p_first();
+        const double t1 = cpu_seconds();
+        p_second();
+        const double t2 = cpu_seconds();
+        first += t1 - t0;
+        second += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    state.counters[p_first_name + "_ms"] = first / n * 1e3;
+    state.counters[p_second_name + "_ms"] = second / n * 1e3;
+    state.counters[p_first_name + "_over_" + p_second_name] = first / second;
+}
+
+} // namespace tv::bench
