@@ -217,7 +217,9 @@ public:
     virtual float GetSurface() const;
     // The developed length; a plain shape has none (0).
     virtual float GetLdev() const;
-    // The outline's area, also kept as the cached one.
+    // The area of the leading run of outline kinds (1, 2, 5) by the sum of the cross products of
+    // consecutive points, without a closing pair (a closed outline repeats its first point); also
+    // kept as the cached one.
     virtual float CalcSurface() const;
 
     // Width across the straight grain through point p_i1 (the grain direction from
@@ -239,6 +241,46 @@ public:
     // A point of the panel frame in the sail's flat frame: turned counter-clockwise by
     // angle_RepVoile, then moved by origine_RepVoile.
     t_vect2 RepereLaizeToRepereVoile(t_vect2 p_point) const;
+
+    // ---- outline operations and traces --------------------------------------------------------
+    // The outline here is the leading run of Tipe 1 / Mode 1 points.
+
+    // A new closed polygon of the outline (its first point repeated at the end); point i of the
+    // polygon is point i of the panel, and with p_liste_indice_corresp each polygon point's panel
+    // index is appended to it. An empty outline gives an empty polygon.
+    std::unique_ptr<t_polygone_2d> GetPolyContourType1Mode1(t_liste_indice* p_liste_indice_corresp) const;
+    // The nearest Tipe 1 / Mode 1 point before (after) the point, going round all the points;
+    // p_idPt itself when there is no other.
+    int32_t GetIdPtContourPrecedent(int32_t p_idPt) const;
+    int32_t GetIdPtContourSuivant(int32_t p_idPt) const;
+    // The offset of vertex k of the closed outline polygon O by the signed distance d: with
+    // p_side true for a clockwise outline and false for a counter-clockwise one, d > 0 moves
+    // outward. A stretch's start (p_debut) or end (p_fin) vertex moves along the side outside
+    // the stretch, unless it turns by less than p_angleSeuil or more than pi - p_angleSeuil, or
+    // p_forcer is set, where it moves square to the stretch; other vertices take the mitred
+    // corner. A vertex where the outline turns back stays.
+    static t_vect2 PointDecaleContour(const t_polygone_2d& O, int32_t k, float p_angleSeuil, bool p_forcer,
+                                      bool p_side, float d, bool p_debut, bool p_fin);
+    // Adds a trace (or a cut) to the panel: optionally straightened as a tape, extended up to
+    // the contour, smoothed, then clipped to the contour and appended as runs after every
+    // existing point, each point with the layer, element, width, colour and its densities (0
+    // without a list). A polyline carrying a text becomes a text mark instead. p_contourLaize
+    // defaults to the panel's outline, p_contourLaizeAugmente (clipping and extension) to that.
+    // p_CheckAngleDebutEtFin, p_indexForDebug and p_debug have no effect.
+    void PoseTraceInterne(const t_polygone_2d& p_poly, const t_liste_reels* p_densiteAv,
+                          const t_liste_reels* p_densiteAp, float p_factProlongation,
+                          const std::string& p_layerIdent, const std::string& p_ElemIdent, bool p_lissage,
+                          float p_coeffLissage1, float p_coeffLissage2, const std::string& p_AssociatedText,
+                          bool p_cut, bool p_prolongeDebut, bool p_prolongeFin, float p_width,
+                          t_coulRGB p_couleur, const t_polygone_2d* p_contourLaize,
+                          const t_polygone_2d* p_contourLaizeAugmente, bool p_noPolyModification,
+                          bool p_LissageHautePrecision, float p_MaxNodeSpacingOnPasses,
+                          bool p_CheckAngleDebutEtFin, bool p_specialCorrectionForYarnTapes,
+                          const std::string& p_indexForDebug, bool p_debug);
+    // A trace p_distanceContour inside the outline along the stretch from p_i1 to p_i2 through
+    // p_idMid, its ends snapped to nearby corners. p_suivi_indices is not changed.
+    void PoserTraceContour(float p_distanceContour, int32_t p_i1, int32_t p_i2, int32_t p_idMid,
+                           const t_liste_indice* p_suivi_indices, const std::string& p_ElemIdent);
 
     // ---- normalisation -----------------------------------------------------------------------
 

@@ -127,7 +127,7 @@ TEST(ImageBaseStream, RoundTripKeepsEveryStoredField) {
     auto read = rectangle_panel(1.0f, 1.0f);
     read->SetRefZoneRefendue(&zone);
     read->SetRefTissu("kept");
-    EXPECT_EQ(read->GetSurface(), 0.0f);
+    EXPECT_EQ(read->GetSurface(), 1.0f);
     read_block(*read, bytes, "03052024");
 
     EXPECT_EQ(block_of(*read, "03052024"), bytes);

@@ -32,6 +32,30 @@ inline std::unique_ptr<t_ImageBase> rectangle_panel(float w, float h) {
                      {kTipeOutline, kModeOrdinary, 0.0f, h}});
 }
 
+// An outline panel from its corners (Tipe 1, Mode 1), optionally closed by a repeated first point.
+inline std::unique_ptr<t_ImageBase> outline_panel(const std::vector<t_vect2>& p_corners, bool p_repeatFirst) {
+    auto panel = std::make_unique<t_ImageBase>();
+    for (const t_vect2& c : p_corners)
+        panel->Ajoute(kTipeOutline, kModeOrdinary, c[0], c[1]);
+    if (p_repeatFirst)
+        panel->Ajoute(kTipeOutline, kModeOrdinary, p_corners.front()[0], p_corners.front()[1]);
+    return panel;
+}
+
+// The 10 x 5 rectangle from the origin. Counter-clockwise its bottom runs from point 0 to point
+// 1; clockwise ((0, 0), (0, 5), (10, 5), (10, 0)) from point 3 to point 0, or to the repeated
+// point 4.
+inline std::vector<t_vect2> rectangle_corners(bool p_counterClockwise) {
+    if (p_counterClockwise)
+        return {{0.0f, 0.0f}, {10.0f, 0.0f}, {10.0f, 5.0f}, {0.0f, 5.0f}};
+    return {{0.0f, 0.0f}, {0.0f, 5.0f}, {10.0f, 5.0f}, {10.0f, 0.0f}};
+}
+
+// A convex panel, counter-clockwise, whose bottom stretch runs from the sharp corner 0 at the
+// origin to the sharp corner 4, turning left by 20 degrees at each of its inner vertices 1, 2
+// and 3 (segments of 2, heading -30, -10, 10 and 30 degrees); its sides are vertical.
+std::vector<t_vect2> gentle_corners();
+
 // The data a panel keeps to itself: its selection and its caches.
 struct PanelInside : t_ImageBase {
     static t_liste_indice& selection(t_ImageBase& p) { return p.*(&PanelInside::f_ind_pt_select); }
