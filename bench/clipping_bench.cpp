@@ -187,7 +187,10 @@ BENCHMARK(BM_GeosIntersection)->Apply(each_kind)->Unit(benchmark::kMillisecond);
 // Ours against the engine in the same iterations, alternating: `ours_over_engine` is the ratio of
 // their processor times.
 void BM_IntersectionOverGeos(benchmark::State& state) {
-    const auto [pa, pb] = outlines(state.range(0));
+    // Named, not bound: the clang that checks the code cannot capture a structured binding.
+    const auto shapes = outlines(state.range(0));
+    const auto& pa = shapes.first;
+    const auto& pb = shapes.second;
     Moteur moteur;
     const GEOSGeometry* a = moteur.polygone(pa);
     const GEOSGeometry* b = moteur.polygone(pb);
