@@ -490,7 +490,8 @@ std::string format_measure(t_Unite internal_unit, t_Unite display_unit, t_TypeMe
 }
 
 std::string format_fixed_width(double value, int32_t decimals, int32_t width) {
-    std::string text = std::isfinite(value) ? fixed_number_text(value, decimals) : non_finite_text(value);
+    // Files never hold "INF" or "NAN".
+    std::string text = fixed_number_text(stored_number(value), decimals);
     if (static_cast<int32_t>(text.size()) < width)
         text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
     return text;

@@ -91,8 +91,8 @@ std::string format_number(int32_t decimals, bool keep_decimals, int32_t scientif
 
 // Fixed notation with `decimals` decimals (clamped to 0..60), right-aligned in a field of `width`
 // characters; a longer text is never cut. Text files with column layouts (DXF group values,
-// fixed-width tables) write their reals through this. "NAN", "INF", "-INF" for values that are
-// not finite.
+// fixed-width tables) write their reals through this. A value that is not finite is written as
+// stored_number makes it (0, or the largest float of its sign).
 std::string format_fixed_width(double value, int32_t decimals, int32_t width);
 // The number only, without unit symbol. Imperial lengths are written as feet'inches.sixteenths"
 // or inches.sixteenths": the digits after the separator count sixteenths of an inch.

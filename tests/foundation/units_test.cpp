@@ -338,6 +338,13 @@ TEST_F(NumberText, FloatToText) {
     }
 }
 
+TEST_F(NumberText, FixedWidthColumnsHoldFiniteNumbersOnly) {
+    EXPECT_EQ(format_fixed_width(-1.5, 3, 8), "  -1.500");
+    EXPECT_EQ(format_fixed_width(std::numeric_limits<double>::quiet_NaN(), 2, 6), "  0.00");
+    EXPECT_EQ(format_fixed_width(-std::numeric_limits<double>::infinity(), 1, 0),
+              "-340282346638528859811704183484516925440.0");
+}
+
 TEST_F(NumberText, TextToFloat) {
     struct Case {
         const char* text;
