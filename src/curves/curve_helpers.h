@@ -50,6 +50,9 @@ inline bool near_equal(t_vect2 a, t_vect2 b) {
 inline bool coincide(t_vect2 a, t_vect2 b) {
     return vect2_distance_sq(a, b) < kCoincidentDistanceSq;
 }
+inline bool coincide(t_vect3 a, t_vect3 b) {
+    return vect3_distance_sq(a, b) < kCoincidentDistanceSq;
+}
 
 // The neighbours the corner searches measure vertex p_i's angle with, p_last being the last vertex
 // they look at: before it, vertex p_last for the first vertex, else the vertex before (or, with
@@ -70,6 +73,46 @@ void corner_neighbours(const Polygon& p_poly, int32_t p_i, int32_t p_last, bool 
         pv_next = p_poly.PointSuivantNonConfondu(p_i, p_closed, p_closed);
     else
         pv_next = p_poly.Items(p_i + 1);
+}
+
+// The corner search of the 2D and 3D polylines: every vertex up to the last one that counts (a
+// closed contour's repeated first point left out) whose turn p_turn(previous, point, next) exceeds
+// p_threshold in magnitude and that does not coincide with the vertex before it, and both ends of
+// an open polyline. Each corner's point, index and turn are appended, in order, to those of
+// pv_corners, pv_indices and pv_turns that are given, each emptied first. The neighbours are those
+// of corner_neighbours.
+template <class Polygon, class Turn>
+void collect_corners(const Polygon& p_poly, float p_threshold, bool p_closed, bool p_skipDuplicates,
+                     Turn&& p_turn, Polygon* pv_corners, t_liste_indice* pv_indices,
+                     t_liste_reels* pv_turns) {
+    if (pv_corners != nullptr)
+        pv_corners->vider();
+    if (pv_indices != nullptr)
+        pv_indices->vider();
+    if (pv_turns != nullptr)
+        pv_turns->vider();
+    const int32_t n = p_poly.GetCount();
+    const int32_t last = p_closed ? n - 2 : n - 1;
+    for (int32_t i = 0; i <= last; ++i) {
+        const auto P = p_poly.Items(i);
+        auto previous = P;
+        auto next = P;
+        corner_neighbours(p_poly, i, last, p_closed, p_skipDuplicates, previous, next);
+        const float turn = p_turn(previous, P, next);
+        const bool corner = std::fabs(turn) > p_threshold && (i == 0 || !coincide(P, p_poly.Items(i - 1)));
+        if (!corner && (p_closed || (i != 0 && i != last)))
+            continue;
+        if (pv_corners != nullptr) {
+            if constexpr (requires { pv_corners->Ajouter(P); })
+                pv_corners->Ajouter(P);
+            else
+                pv_corners->ajouter(P);
+        }
+        if (pv_indices != nullptr)
+            pv_indices->ajouter(i);
+        if (pv_turns != nullptr)
+            pv_turns->Ajouter(turn);
+    }
 }
 
 // The two places of the centre of a disk of radius p_r rolling about the vertex p_V (the centre

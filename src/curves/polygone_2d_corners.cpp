@@ -83,32 +83,12 @@ float t_polygone_2d::AngleAuPointMax(bool p_polyFerme) const {
 void t_polygone_2d::RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* p_liste_indice_coins,
                                         float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
                                         t_liste_reels* p_liste_angles) const {
-    if (p_coins != nullptr)
-        p_coins->vider();
-    if (p_liste_indice_coins != nullptr)
-        p_liste_indice_coins->vider();
-    if (p_liste_angles != nullptr)
-        p_liste_angles->vider();
-    const int32_t n = GetCount();
-    const int32_t last = p_contourFerme ? n - 2 : n - 1;
-    for (int32_t i = 0; i <= last; ++i) {
-        const t_vect2 p = get_element(i);
-        t_vect2 previous;
-        t_vect2 next;
-        corner_neighbours(*this, i, last, p_contourFerme, p_doublonsPossibles, previous, next);
-        const float a = vect2_turn_angle(previous, p, next);
-        bool corner = std::fabs(a) > p_seuilAngulaire && (i == 0 || !coincide(p, get_element(i - 1)));
-        if (!p_contourFerme && (i == 0 || i == n - 1))
-            corner = true;
-        if (!corner)
-            continue;
-        if (p_coins != nullptr)
-            p_coins->Ajouter(p);
-        if (p_liste_indice_coins != nullptr)
-            p_liste_indice_coins->ajouter(i);
-        if (p_liste_angles != nullptr)
-            p_liste_angles->Ajouter(a);
-    }
+    collect_corners(
+        *this, p_seuilAngulaire, p_contourFerme, p_doublonsPossibles,
+        [](t_vect2 p_previous, t_vect2 p_point, t_vect2 p_next) {
+            return vect2_turn_angle(p_previous, p_point, p_next);
+        },
+        p_coins, p_liste_indice_coins, p_liste_angles);
 }
 
 int32_t t_polygone_2d::trouveIndicePointAnglePlusFaible(bool p_testPtsDebEtFin,

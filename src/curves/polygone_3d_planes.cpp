@@ -311,30 +311,12 @@ void t_polygone_3d::FindRepereProjectionLocale(t_vect3& p_refu, t_vect3& p_refv,
 void t_polygone_3d::RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* p_liste_indice_coins,
                                         float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
                                         t_liste_reels* p_liste_angles) const {
-    if (p_coins != nullptr)
-        p_coins->vider();
-    if (p_liste_indice_coins != nullptr)
-        p_liste_indice_coins->vider();
-    if (p_liste_angles != nullptr)
-        p_liste_angles->vider();
-    const int32_t n = GetCount();
-    const int32_t last = p_contourFerme ? n - 2 : n - 1;
-    for (int32_t i = 0; i <= last; ++i) {
-        const t_vect3 P = Items(i);
-        t_vect3 prev, next;
-        corner_neighbours(*this, i, last, p_contourFerme, p_doublonsPossibles, prev, next);
-        const float angle = vect3_angle(diff(P, prev), diff(next, P));
-        const bool doublon = i > 0 && vect3_distance_sq(P, Items(i - 1)) < kCoincidentDistanceSq;
-        const bool extremite = !p_contourFerme && (i == 0 || i == last);
-        if ((angle > p_seuilAngulaire && !doublon) || extremite) {
-            if (p_coins != nullptr)
-                p_coins->ajouter(P);
-            if (p_liste_indice_coins != nullptr)
-                p_liste_indice_coins->ajouter(i);
-            if (p_liste_angles != nullptr)
-                p_liste_angles->Ajouter(angle);
-        }
-    }
+    collect_corners(
+        *this, p_seuilAngulaire, p_contourFerme, p_doublonsPossibles,
+        [](t_vect3 p_previous, t_vect3 p_point, t_vect3 p_next) {
+            return vect3_angle(diff(p_point, p_previous), diff(p_next, p_point));
+        },
+        p_coins, p_liste_indice_coins, p_liste_angles);
 }
 
 // ---------------------------------------------------------------------------------------------
