@@ -515,16 +515,9 @@ t_vect2 t_courbe_bezier::get_point_controle_adim(int32_t p_indice) const {
 
 t_vect2 t_courbe_bezier::get_point_controle_valide(int32_t p_indice, bool& pv_valide) const {
     pv_valide = IsIdPointControleValide(p_indice);
-    switch (p_indice) {
-    case 0:
-        return vect3_to_vect2(GetPoint1());
-    case 1:
-        return vect3_to_vect2(Point_a(Gettemps_actif()));
-    case 2:
-        return vect3_to_vect2(GetPoint2());
-    default:
-        break;
-    }
+    t_vect2 end{};
+    if (PoleCurveEndPoint(*this, p_indice, end))
+        return end;
     if (!pv_valide)
         return {0.0f, 0.0f};
     const t_vect2 p = get_point_controle_adim(p_indice);
@@ -745,11 +738,10 @@ void t_courbe_bezier::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste
 // ---------------------------------------------------------------------------------------------
 
 bool t_courbe_bezier::suppression_point(int32_t p_indice) {
-    const int32_t k = PoleOfNodeId(p_indice, f_listepoles.GetCount());
-    if (k <= 0 || k >= f_listepoles.GetCount() - 1)
-        return false;
-    Supprimer_pole(k);
-    return true;
+    const int32_t k = InnerPoleOfNodeId(p_indice, f_listepoles.GetCount());
+    if (k >= 0)
+        Supprimer_pole(k);
+    return k >= 0;
 }
 
 int32_t t_courbe_bezier::diviser(float p_Temps) {
@@ -819,16 +811,7 @@ void t_courbe_bezier::inverser() {
     set_point_controle(2, A0);
     set_point_controle(3, A4);
     set_point_controle(4, A3);
-    t_liste_poles copy;
-    copy.copier(f_listepoles);
-    const int32_t n = f_listepoles.GetCount();
-    for (int32_t j = 1; j < n - 1; ++j) {
-        const t_pole& source = copy.pole(n - 1 - j);
-        for (size_t m = 0; m < 3; ++m) {
-            const t_vect2 p = source.P[2 - m];
-            f_listepoles.pole(j).P[m] = {std::clamp(1.0f - p[0], 0.0f, 1.0f), -p[1]};
-        }
-    }
+    f_listepoles.MirrorInnerPoles(true);
     invalider_courbe();
 }
 

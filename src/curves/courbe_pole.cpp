@@ -1,9 +1,12 @@
 // Pole lists of the pole curves and their stream layout.
 #include "curves/courbe_pole.h"
 
+#include "curves/courbe.h"
+#include "foundation/vect_math.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tv {
@@ -47,6 +50,40 @@ int32_t PoleOfNodeId(int32_t p_idCourbe, int32_t p_count) {
         return -1;
     const int32_t k = p_idCourbe / 10;
     return k < p_count ? k : -1;
+}
+
+int32_t InnerPoleOfNodeId(int32_t p_idCourbe, int32_t p_count) {
+    const int32_t k = PoleOfNodeId(p_idCourbe, p_count);
+    return k > 0 && k < p_count - 1 ? k : -1;
+}
+
+void t_liste_poles::MirrorInnerPoles(bool p_swapHandles) {
+    t_liste_poles copy;
+    copy.copier(*this);
+    const int32_t n = GetCount();
+    for (int32_t j = 1; j < n - 1; ++j) {
+        const t_pole& source = copy.pole(n - 1 - j);
+        for (size_t m = 0; m < 3; ++m) {
+            const t_vect2 p = source.P[p_swapHandles ? 2 - m : m];
+            pole(j).P[m] = {std::clamp(1.0f - p[0], 0.0f, 1.0f), -p[1]};
+        }
+    }
+}
+
+bool PoleCurveEndPoint(const t_courbe& p_curve, int32_t p_idCourbe, t_vect2& pv_point) {
+    switch (p_idCourbe) {
+    case 0:
+        pv_point = vect3_to_vect2(p_curve.GetPoint1());
+        return true;
+    case 1:
+        pv_point = vect3_to_vect2(p_curve.Point_a(p_curve.Gettemps_actif()));
+        return true;
+    case 2:
+        pv_point = vect3_to_vect2(p_curve.GetPoint2());
+        return true;
+    default:
+        return false;
+    }
 }
 
 int32_t NodeIdCourbeOfGlobal(int32_t p_idGlobal, int32_t p_count) {

@@ -36,12 +36,24 @@ public:
     void copier(const t_liste_poles& p_source);
     // Divides the depth (y) of every point of every pole by p_k: the stretch along the chord.
     void DivideDepths(float p_k);
+    // The inner poles mirrored about the middle of the chord, as when the curve runs the other
+    // way: pole j takes the points of pole n - 1 - j, each (x, y) becoming (1 - x, -y) with 1 - x
+    // kept within 0..1; with p_swapHandles the handles before and after change places too.
+    void MirrorInnerPoles(bool p_swapHandles);
 };
+
+class t_courbe;
+
+// The identifiers every pole curve shares: 0 the chord's start, 1 the point at the active
+// position, 2 the chord's end. False, and nothing, for any other identifier.
+bool PoleCurveEndPoint(const t_courbe& p_curve, int32_t p_idCourbe, t_vect2& pv_point);
 
 // The identifiers of a curve whose control points are its pole nodes (p_count of them): curve
 // identifier 0 the start, 2 the end and 10 k the node of pole k; global identifier k is node k.
 // The pole k of a curve identifier 10 k, or -1.
 int32_t PoleOfNodeId(int32_t p_idCourbe, int32_t p_count);
+// The same for an inner pole only (0 < k < p_count - 1), the poles a curve may lose; else -1.
+int32_t InnerPoleOfNodeId(int32_t p_idCourbe, int32_t p_count);
 // Global identifier -> curve identifier; -1 beyond the last node.
 int32_t NodeIdCourbeOfGlobal(int32_t p_idGlobal, int32_t p_count);
 // Curve identifier -> global identifier; -1 for an identifier that names no node.

@@ -83,34 +83,34 @@ bool t_surface_tarv::EndLineCrossing(bool p_error, t_vect3 p_point, ptr_triangle
     return !p_error;
 }
 
-t_vect3 t_surface_tarv::WalkToLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
-                                           const std::function<t_patch*()>& p_chooseStart, bool& pv_error,
-                                           int32_t& pv_iterations, ptr_triangleSurface& pv_found) {
+void t_surface_tarv::WalkToLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
+                                        const std::function<t_patch*()>& p_chooseStart,
+                                        LineCrossing& pv_crossing) {
+    LineCrossing& c = pv_crossing;
+    t_patch* start = nullptr;
     if (f_currentTriangle != nullptr) {
-        pv_found = f_currentTriangle;
-        return GetPatch(0)->intersectWithLine2(p_point, p_dir, pv_error, pv_iterations, pv_found,
-                                               p_excludeMargin);
+        c.found = f_currentTriangle;
+        start = GetPatch(0);
+    } else {
+        start = p_chooseStart();
+        if (start == nullptr)
+            return;
+        c.found = nullptr;
     }
-    t_patch* start = p_chooseStart();
-    if (start == nullptr)
-        return kNoPoint;
-    pv_found = nullptr;
-    return start->intersectWithLine2(p_point, p_dir, pv_error, pv_iterations, pv_found, p_excludeMargin);
+    c.X = start->intersectWithLine2(p_point, p_dir, c.error, c.iterations, c.found, p_excludeMargin);
 }
 
-t_vect3 t_surface_tarv::SearchLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
-                                           const std::vector<t_patch*>& p_order, bool& pv_error,
-                                           int32_t& pv_iterations, ptr_triangleSurface& pv_found) {
+void t_surface_tarv::SearchLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
+                                        const std::vector<t_patch*>& p_order, LineCrossing& pv_crossing) {
+    LineCrossing& c = pv_crossing;
     --f_debug.nbIterationMethodPCC;
     ++f_debug.nbIterationRechercheBrutale;
-    t_vect3 X = kNoPoint;
     for (t_patch* patch : p_order) {
-        pv_found = nullptr;
-        X = patch->intersectWithLine2_all(p_point, p_dir, pv_error, pv_iterations, pv_found, p_excludeMargin);
-        if (!pv_error)
+        c.found = nullptr;
+        c.X = patch->intersectWithLine2_all(p_point, p_dir, c.error, c.iterations, c.found, p_excludeMargin);
+        if (!c.error)
             break;
     }
-    return X;
 }
 
 ptr_triangleSurface t_surface_tarv::NearestTriangleOfAll(t_vect3 p_point, t_vect3 p_dir, float p_distance) {
@@ -128,13 +128,11 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
     pv_InterOnMould = false;
     const int32_t count = BeginLineCrossing();
 
-    ptr_triangleSurface found = nullptr;
-    t_vect3 X = kNoPoint;
-    bool error = true;
-    int32_t iterations = 0;
+    LineCrossing c;
+    c.X = kNoPoint;
     if (count > 0) {
         // 1. The walk.
-        X = WalkToLineCrossing(
+        WalkToLineCrossing(
             p_point, p_vectNorme, p_ExcludeSurfaceMargin,
             [&]() -> t_patch* {
                 t_patch* start = nullptr;
@@ -151,9 +149,9 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
                 }
                 return start;
             },
-            error, iterations, found);
+            c);
         // 2. Every triangle, the patches nearest the point first.
-        if (error) {
+        if (c.error) {
             std::vector<std::pair<float, t_patch*>> byDistance;
             byDistance.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; ++i)
@@ -164,13 +162,12 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
             order.reserve(byDistance.size());
             for (const auto& entry : byDistance)
                 order.push_back(entry.second);
-            X = SearchLineCrossing(p_point, p_vectNorme, p_ExcludeSurfaceMargin, order, error, iterations,
-                                   found);
+            SearchLineCrossing(p_point, p_vectNorme, p_ExcludeSurfaceMargin, order, c);
         }
-        f_debug.nbIterationTriangle += iterations;
-        pv_InterOnMould = !error;
+        f_debug.nbIterationTriangle += c.iterations;
+        pv_InterOnMould = !c.error;
         // 3. The plane of the triangle nearest the line.
-        if (error && p_UseNearestTriangleIfNoInterFound) {
+        if (c.error && p_UseNearestTriangleIfNoInterFound) {
             t_patch* nearestPatch = nullptr;
             float bound = kOutlineBound;
             for (int32_t i = 0; i < count; ++i) {
@@ -180,19 +177,19 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
                     nearestPatch = GetPatch(i);
                 }
             }
-            found = nullptr;
+            c.found = nullptr;
             if (nearestPatch != nullptr) {
                 float distance = bound + kNearestTriangleSlack;
-                nearestPatch->findNearestTriangle(p_point, p_vectNorme, distance, found);
+                nearestPatch->findNearestTriangle(p_point, p_vectNorme, distance, c.found);
             } else {
-                found = NearestTriangleOfAll(p_point, p_vectNorme, kNearestTriangleBound);
+                c.found = NearestTriangleOfAll(p_point, p_vectNorme, kNearestTriangleBound);
             }
-            error = found == nullptr || !crossing_with_plane(p_point, p_vectNorme, *found, X);
+            c.error = c.found == nullptr || !crossing_with_plane(p_point, p_vectNorme, *c.found, c.X);
         }
     }
-    if (error)
+    if (c.error)
         pv_InterOnMould = false;
-    return EndLineCrossing(error, X, found, pv_point_res, pv_ptr_triangleSurface);
+    return EndLineCrossing(c.error, c.X, c.found, pv_point_res, pv_ptr_triangleSurface);
 }
 
 t_vect3 t_surface_tarv::Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_vecteurNorme, bool& pv_out,
@@ -222,13 +219,10 @@ t_vect3 t_surface_tarv::Point_SurfaceLePlusProche(t_vect3 p_point3D, t_vect3 p_v
 bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme, t_vect3& p_point_res,
                                         ptr_triangleSurface& p_ptr_triangleSurface, bool) {
     const int32_t count = BeginLineCrossing();
-
-    ptr_triangleSurface found = nullptr;
-    t_vect3 X = kNoPoint;
-    bool error = true;
-    int32_t iterations = 0;
+    LineCrossing c;
+    c.X = kNoPoint;
     if (count > 0) {
-        X = WalkToLineCrossing(
+        WalkToLineCrossing(
             p_point, p_vecteurNorme, false,
             [&] {
                 t_patch* start = GetPatch(0);
@@ -238,21 +232,21 @@ bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme,
                         start = GetPatch(i);
                 return start;
             },
-            error, iterations, found);
-        if (error) {
+            c);
+        if (c.error) {
             std::vector<t_patch*> order;
             order.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; ++i)
                 order.push_back(GetPatch(i));
-            X = SearchLineCrossing(p_point, p_vecteurNorme, false, order, error, iterations, found);
+            SearchLineCrossing(p_point, p_vecteurNorme, false, order, c);
         }
-        f_debug.nbIterationTriangle += iterations;
-        if (error) {
-            found = NearestTriangleOfAll(p_point, p_vecteurNorme, kNearestTriangleBoundDroite);
-            error = found == nullptr || !crossing_with_plane(p_point, p_vecteurNorme, *found, X);
+        f_debug.nbIterationTriangle += c.iterations;
+        if (c.error) {
+            c.found = NearestTriangleOfAll(p_point, p_vecteurNorme, kNearestTriangleBoundDroite);
+            c.error = c.found == nullptr || !crossing_with_plane(p_point, p_vecteurNorme, *c.found, c.X);
         }
     }
-    return EndLineCrossing(error, X, found, p_point_res, p_ptr_triangleSurface);
+    return EndLineCrossing(c.error, c.X, c.found, p_point_res, p_ptr_triangleSurface);
 }
 
 t_vect3 t_surface_tarv::CalculNormaleLocaleApprox(t_vect3 p_pointProcheSurface) {

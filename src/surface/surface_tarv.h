@@ -348,17 +348,21 @@ private:
     // failure the outputs are "no point" and nil and the start is dropped. Returns !p_error.
     bool EndLineCrossing(bool p_error, t_vect3 p_point, ptr_triangleSurface p_triangle, t_vect3& pv_point_res,
                          ptr_triangleSurface& pv_triangle);
-    // The stages a line crossing goes through, each setting pv_error, adding its steps to
-    // pv_iterations and leaving the triangle crossed in pv_found. First the walk across the mesh:
-    // from the last crossing's triangle, or else from the patch p_chooseStart gives (none: no
-    // walk). Then, as a brute-force search, every triangle of the patches in p_order until one is
-    // crossed.
-    t_vect3 WalkToLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
-                               const std::function<t_patch*()>& p_chooseStart, bool& pv_error,
-                               int32_t& pv_iterations, ptr_triangleSurface& pv_found);
-    t_vect3 SearchLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
-                               const std::vector<t_patch*>& p_order, bool& pv_error, int32_t& pv_iterations,
-                               ptr_triangleSurface& pv_found);
+    // Where a line crossing stands: the point and the triangle found, whether it failed so far,
+    // and the steps its stages took.
+    struct LineCrossing {
+        t_vect3 X{};
+        ptr_triangleSurface found = nullptr;
+        bool error = true;
+        int32_t iterations = 0;
+    };
+    // The stages a line crossing goes through. First the walk across the mesh: from the last
+    // crossing's triangle, or else from the patch p_chooseStart gives (none: no walk). Then, as a
+    // brute-force search, every triangle of the patches in p_order until one is crossed.
+    void WalkToLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
+                            const std::function<t_patch*()>& p_chooseStart, LineCrossing& pv_crossing);
+    void SearchLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_excludeMargin,
+                            const std::vector<t_patch*>& p_order, LineCrossing& pv_crossing);
     // The triangle of any patch nearest the line, within p_distance; none when none is.
     ptr_triangleSurface NearestTriangleOfAll(t_vect3 p_point, t_vect3 p_dir, float p_distance);
 
