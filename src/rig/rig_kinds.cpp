@@ -14,25 +14,17 @@ namespace {
 // The keyword "[MAT".
 constexpr DesElementKind kDesKindMat = 48;
 
-// The element of a kind from its own parameter class; nil for parameters of another class.
-template <class Element, class Params>
-std::unique_ptr<t_element3D> create_from(std::unique_ptr<t_pElt> p_params) {
-    if (dynamic_cast<Params*>(p_params.get()) == nullptr)
-        return nullptr;
-    return std::make_unique<Element>(std::unique_ptr<Params>(static_cast<Params*>(p_params.release())));
-}
-
 } // namespace
 
 void register_rig_kinds(ElementKindRegistry& p_registry) {
     ElementKindEntry frame;
     frame.create_params = [] { return std::make_unique<t_pRepere_Mat>(); };
-    frame.create_element = create_from<t_repere_mat, t_pRepere_Mat>;
+    frame.create_element = create_element_from<t_repere_mat, t_pRepere_Mat>;
     p_registry.Register(kDesKindRepereMat, std::move(frame));
 
     ElementKindEntry mat;
     mat.create_params = [] { return std::make_unique<t_pMat>(); };
-    mat.create_element = create_from<t_Mat, t_pMat>;
+    mat.create_element = create_element_from<t_Mat, t_pMat>;
     p_registry.Register(kDesKindMat, std::move(mat));
 }
 

@@ -63,6 +63,15 @@ private:
     std::array<std::unique_ptr<ElementKindEntry>, 256> f_entries;
 };
 
+// The element of a kind made from its own parameter class, as ElementKindEntry::create_element
+// wants it; nil for parameters of another class.
+template <class Element, class Params>
+std::unique_ptr<t_element3D> create_element_from(std::unique_ptr<t_pElt> p_params) {
+    if (dynamic_cast<Params*>(p_params.get()) == nullptr)
+        return nullptr;
+    return std::make_unique<Element>(std::unique_ptr<Params>(static_cast<Params*>(p_params.release())));
+}
+
 // Installs a registry for the lifetime of the scope and puts the previous one back afterwards.
 class ScopedElementKindRegistry {
 public:
