@@ -5,7 +5,6 @@
 #include "scene/des_vocabulary.h"
 #include "support/picture_compare.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,21 +41,7 @@ TEST(MastPicture, MatchesReference) {
     auto mast = pictured_mast();
     mast->SetUseTransparency(false);
     mast->SetLineWidth(1);
-    glClearColor(0.1f, 0.1f, 0.15f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1.3, 1.3, -0.3, 3.17, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // Lit as the 3D view lights: both sides, facets wound clockwise in front.
-    glEnable(GL_LIGHTING);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-    glFrontFace(GL_CW);
-    glEnable(GL_LIGHT0);
-    const GLfloat light[4] = {0.3f, 0.5f, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    test::begin_lit_ortho_picture(-1.3, 1.3, -0.3, 3.17, -10, 10);
     mast->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false, true,
                             true, true, true, false, 0);
 

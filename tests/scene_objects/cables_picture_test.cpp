@@ -19,49 +19,46 @@ namespace tv {
 namespace {
 
 // The scene's y is up. The cables are thick enough to show their tubes, and the links their balls.
-const char* const kScene[] = {
-    "[ANCRAGE",
-    "nom=DECK",
-    "longueur=0.3",
-    "couleur=(200,200,0,255)",
-    "position=(0,0.2,0)",
-    "]",
-    "[ANCRAGE",
-    "nom=BOW",
-    "longueur=0.3",
-    "position=(4,0.2,0)",
-    "]",
-    "[ANCRAGE",
-    "nom=STERN",
-    "longueur=0.3",
-    "position=(-3.5,0.2,0)",
-    "]",
-    "[MAT",
-    "nom=MAST",
-    "sections=(0.4,0.3,0)(0.2,0.15,10)",
-    "cintre=(3,40)",
-    "couleur=(60,90,160,255)",
-    "description=(0,0,0,0,0,0,0,0,0,0,0,1,,,DECK,,0,0,0,0,0,0,0,0)",
-    "]",
-    "[CABLE",
-    "nom=FORESTAY",
-    "couleur=(220,60,60,255)",
-    "description=(BOW, MAST, , ANC_1, 0, 0, 1, 0,0,0,207,70,0.3,7900,0.3,1,0.1,0,0,0,,1,,-1000000,0,0,5,0,0)",
-    "]",
-    "[CABLE",
-    "nom=BACKSTAY",
-    "couleur=(60,200,60,255)",
-    "description=(STERN, MAST, , ANC_1, 0, 0, 1, "
-    "0,0,0,207,70,0.3,7900,0.2,1,0.1,0,0,0,,1,,-1000000,0,0,5,0,0)",
-    "]",
-    "[CABLE",
-    "nom=LIFELINE",
-    "couleur=(230,230,230,255)",
-    "ancragesinduits=(ONE,2,0,0,0)(TWO,1.5,0,0,1,0,255,120,0,255)",
-    "tailleancragesinduits=0.35",
-    "description=(BOW, STERN, , , 1, MAST, ANC_0, 0, 1, "
-    "0,0,0,207,70,0.3,7900,0.1,1,0.1,0,0,0,,0,,-1000000,0,0,5,0,0)",
-    "]"};
+constexpr const char* kScene = R"([ANCRAGE
+nom=DECK
+longueur=0.3
+couleur=(200,200,0,255)
+position=(0,0.2,0)
+]
+[ANCRAGE
+nom=BOW
+longueur=0.3
+position=(4,0.2,0)
+]
+[ANCRAGE
+nom=STERN
+longueur=0.3
+position=(-3.5,0.2,0)
+]
+[MAT
+nom=MAST
+sections=(0.4,0.3,0)(0.2,0.15,10)
+cintre=(3,40)
+couleur=(60,90,160,255)
+description=(0,0,0,0,0,0,0,0,0,0,0,1,,,DECK,,0,0,0,0,0,0,0,0)
+]
+[CABLE
+nom=FORESTAY
+couleur=(220,60,60,255)
+description=(BOW, MAST, , ANC_1, 0, 0, 1, 0,0,0,207,70,0.3,7900,0.3,1,0.1,0,0,0,,1,,-1000000,0,0,5,0,0)
+]
+[CABLE
+nom=BACKSTAY
+couleur=(60,200,60,255)
+description=(STERN, MAST, , ANC_1, 0, 0, 1, 0,0,0,207,70,0.3,7900,0.2,1,0.1,0,0,0,,1,,-1000000,0,0,5,0,0)
+]
+[CABLE
+nom=LIFELINE
+couleur=(230,230,230,255)
+ancragesinduits=(ONE,2,0,0,0)(TWO,1.5,0,0,1,0,255,120,0,255)
+tailleancragesinduits=0.35
+description=(BOW, STERN, , , 1, MAST, ANC_0, 0, 1, 0,0,0,207,70,0.3,7900,0.1,1,0.1,0,0,0,,0,,-1000000,0,0,5,0,0)
+])";
 
 TEST(CablesPicture, MatchesReference) {
     ElementKindRegistry registry;
@@ -69,8 +66,7 @@ TEST(CablesPicture, MatchesReference) {
     register_scene_object_kinds(registry);
     ScopedElementKindRegistry scoped(registry);
     TStringList text;
-    for (const char* line : kScene)
-        text.Add(line);
+    text.SetText(kScene);
     t_elt3d_complexe scene;
     ReadDesScene("", &text, scene, nullptr, nullptr, nullptr, "");
     ASSERT_EQ(scene.Getelements().GetCount(), 7);
@@ -79,24 +75,10 @@ TEST(CablesPicture, MatchesReference) {
 
     OffscreenContext context(300, 390);
     scene.SetUseTransparency(false);
-    glClearColor(0.1f, 0.1f, 0.15f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-5, 5, -0.5, 12.5, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    test::begin_lit_ortho_picture(-5, 5, -0.5, 12.5, -20, 20);
     // Seen from a little above and aside, so that the rings and balls show their roundness.
     glRotatef(12, 1, 0, 0);
     glRotatef(-35, 0, 1, 0);
-    // Lit as the 3D view lights: both sides, facets wound clockwise in front.
-    glEnable(GL_LIGHTING);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-    glFrontFace(GL_CW);
-    glEnable(GL_LIGHT0);
-    const GLfloat light[4] = {0.3f, 0.5f, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
     scene.glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false, true,
                             true, true, true, false, 0);
 

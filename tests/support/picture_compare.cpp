@@ -1,5 +1,6 @@
 #include "support/picture_compare.h"
 
+#include <GL/gl.h>
 #include <png.h>
 
 #include <algorithm>
@@ -107,6 +108,24 @@ testing::AssertionResult matches_reference(const RgbaPicture& p_picture, const s
     return testing::AssertionFailure()
            << differing << " pixels differ by more than " << p_tolerance << " (largest difference " << largest
            << "); picture written to " << picture_path;
+}
+
+void begin_lit_ortho_picture(double p_left, double p_right, double p_bottom, double p_top, double p_near,
+                             double p_far) {
+    glClearColor(0.1f, 0.1f, 0.15f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(p_left, p_right, p_bottom, p_top, p_near, p_far);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_LIGHTING);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glFrontFace(GL_CW);
+    glEnable(GL_LIGHT0);
+    const GLfloat light[4] = {0.3f, 0.5f, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
 }
 
 } // namespace tv::test
