@@ -163,6 +163,22 @@ public:
     // more than 2000 half-waves, is no wave; a cubic without a wave loses its added profile,
     // unless it follows a sail edge (the profile is then the edge's).
     void AppliquerWaveParams();
+
+    // ---- cut-aways ----------------------------------------------------------------------------
+    // Places the seam as a cut-away of kind p_type (clew, tack or head; the corner A): end 1 AD
+    // from A along its edge, end 2 AB from A along the other, and the curve's inner point C where
+    // its distances to the ends (p_modeDefinition 0) or to the edge lines there (1) are BC and DC,
+    // on the side p_paramPositionnement gives; then keeps the values. Nothing without zone or
+    // sail, or when the line across the corner does not cross the outline twice; C stays as it is
+    // when it cannot be placed.
+    void PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
+                       int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB);
+    // The current BC, DC and side of C; all 0 without zone or inner point.
+    void GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_paramPositionnement);
+    // The outline's vertices at the segments of the ends and the direction of the outline
+    // arriving at each; without outline the origin and (1, 1, 1).
+    void DirectionsContourAuxExtremites(t_vect3& pv_sommetP1, t_vect3& pv_sommetP2, t_vect3& pv_directionP2,
+                                        t_vect3& pv_directionP1) const;
     // Every end in position mode 0; p_zone is not used.
     virtual void ToutHomothetic(ISeamZone* p_zone);
 
@@ -378,6 +394,11 @@ protected:
     // (the one before it for the outline's last point); false when there is none.
     bool PointContourConfondu(t_contour_zone& p_contour, t_vect2 p_point, t_vect2& pv_point,
                               int32_t& pv_indice) const;
+    // A cut-away placed from the values it keeps; nothing for the other kinds.
+    void PlacerCutAwaySelonChamps();
+    // A cut-away's values taken from where it lies: AD and AB from the dispositions, BC, DC and
+    // the side measured; nothing for the other kinds.
+    void MesurerCutAway();
     // The unit direction of the projected outline's segment p_indice ((0, 0) off the outline).
     t_vect2 DirectionSupport(int32_t p_indice) const;
     // The constant-angle constraint: with AngleCstP1 the line from p1 at AngleP1 from its

@@ -9,6 +9,7 @@
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
+#include "seams/couture_points_controle.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
@@ -45,13 +46,6 @@ constexpr float kEchellePatchPointEcoute = 1.0f / 10000.0f;
 constexpr float kDivisionPatchSpreader1 = 0.33333334f;
 constexpr float kDivisionPatchSpreader2 = 0.6666667f;
 
-// Control points of the seam curves.
-constexpr int32_t kPointControleDebut = 0;
-constexpr int32_t kPointControleMilieu = 1;
-constexpr int32_t kPointControleFin = 2;
-constexpr int32_t kPointControlePole1 = 10;
-constexpr int32_t kPointControlePole2 = 20;
-
 const char* MotElemRef(int32_t p_idTypeElemRef) {
     switch (p_idTypeElemRef) {
     case kElemRefLatte:
@@ -67,16 +61,6 @@ const char* MotElemRef(int32_t p_idTypeElemRef) {
 
 std::string NomPointRef(const char* p_mot, int32_t p_idElem, int32_t p_idPoint) {
     return std::string("#RefPt#") + p_mot + "_" + std::to_string(p_idElem) + "_" + std::to_string(p_idPoint);
-}
-
-bool EstCourbePoles(const t_courbe& p_courbe) {
-    const t_type_courbe t = p_courbe.GetType_courbe();
-    return t == t_type_courbe::bezier || t == t_type_courbe::spolaire;
-}
-
-bool EstCourbePointMilieu(const t_courbe& p_courbe) {
-    const t_type_courbe t = p_courbe.GetType_courbe();
-    return t == t_type_courbe::parabolik || t == t_type_courbe::cubik;
 }
 
 // The crossing of the line with the polygon that has the smaller coordinate p_axe (the second of

@@ -113,6 +113,7 @@ void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zo
     PlacerSelonDispositions(*contour, f_indiceCoinAv1, f_indiceCoinAv2, points);
     AppliquerTangentesBezier();
     AppliquerPointsInterieurs(points);
+    PlacerCutAwaySelonChamps();
     AdapterAuBordVoile();
     AppliquerWaveParams();
     MAJLongueurLatte();
@@ -329,6 +330,7 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
     AdapterAuBordVoile();
     AppliquerWaveParams();
     MAJDispoContraintesSelonPositionCourante();
+    MesurerCutAway();
     MAJLongueurLatte();
     return true;
 }

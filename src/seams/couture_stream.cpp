@@ -620,6 +620,10 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
             AppliquerPointPatch(M);
         if (spreader)
             AppliquerPointsPatchSpreader(U, V);
+        if (apres("15032012"))
+            PlacerCutAwaySelonChamps();
+        else
+            MesurerCutAway();
         AdapterAuBordVoile();
         AppliquerWaveParams();
         // Ends found again on a zone whose corners changed keep the direction they were written

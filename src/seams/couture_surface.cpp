@@ -5,6 +5,7 @@
 
 #include "curves/courbe_bezier.h"
 #include "foundation/vect_math.h"
+#include "seams/couture_geo.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
@@ -29,6 +30,8 @@ constexpr float kEchantillonsParPole = 5.0f;
 constexpr float kEcartMaxExtremiteStockee = 0.002f;
 // A squared distance: the search radius of the local frame's projection on the surface.
 constexpr float kSeuilDistanceCarreRepereLocal = 0.5f;
+// The tangent of a polyline from both its neighbours.
+constexpr int32_t kTangenteVoisins = 0;
 // The snap distance of a geodesic shot for a local shape onto the zone's outline, as a fraction of
 // its length.
 constexpr float kFractionAccrochageGeodesique = 0.1f;
@@ -141,14 +144,68 @@ void t_couture::calculer_polygone3d() {
         }
     }
 
-    // Geodesic-reference seams are placed along their geodesic, which the geodesic seam builds;
-    // without it they have no points.
-    if (!f_UseGeodesikAsReference && f_parent != nullptr) {
+    if (f_parent != nullptr) {
         t_contour_zone* contour = f_parent->Getcontour();
         bool remplacement = false;
         t_vect3 origineRemplacement{};
+
+        // Geodesic-reference mode: a new geodesic seam between the curve's ends at each refresh.
+        // The curve is carried along it: the distance along the chord becomes a share of its
+        // developed length, the depth a sideways offset on the surface.
+        const t_polygone_3d* G = nullptr;
+        const std::vector<ptr_triangleSurface>* TG = nullptr;
+        float LG = 0.0f;
+        t_vect3 u{};
+        float c = 0.0f;
+        t_vect3 w{};
+        const t_vect3 S0 = echantillons.GetCount() > 0 ? echantillons.premier() : t_vect3{};
+        if (f_UseGeodesikAsReference) {
+            const t_vect3 p1 = f_courbe->GetPoint1();
+            const t_vect3 p2 = f_courbe->GetPoint2();
+            t_res_idpoly extremites;
+            extremites.point = {t_vect2{p1[0], p1[1]}, t_vect2{p2[0], p2[1]}};
+            extremites.indice = {f_ip1, f_ip2};
+            extremites.nombre = 2;
+            extremites.inter_Ok = true;
+            f_GeodesikReference.reset();
+            f_GeodesikReference = std::make_unique<t_couture_Geo>(
+                f_parent, extremites, 0.0f, f_dispoContraintes, f_CreeFromScript, false,
+                f_AncragePossibleSurContourEtendu, f_precision_polygone_specifique);
+            G = &f_GeodesikReference->Getpolygone3d();
+            TG = &f_GeodesikReference->GetRefTrianglesSurface();
+            LG = G->longueur_dev();
+            u = vect3_sub(p1, p2);
+            c = vect3_normalize(u);
+            w = f_courbe->Getvectdir();
+            vect3_normalize(w);
+        }
+        auto placerSurGeodesique = [&](t_vect3 p_echantillon, ptr_triangleSurface& pv_triangle,
+                                       t_vect3& pv_point) {
+            if (G->GetCount() == 0 || contour == nullptr)
+                return false;
+            const t_vect3 d = vect3_sub(S0, p_echantillon);
+            int32_t k = 0;
+            const t_vect3 Q = G->PointaDev(c > 0.0f ? vect3_dot(u, d) / c * LG : 0.0f, k, true, true);
+            const t_vect3 tangente = G->GetTangenteLocale(k, false, false, kTangenteVoisins);
+            const ptr_triangleSurface T = k >= 0 && size_t(k) < TG->size() ? (*TG)[size_t(k)] : nullptr;
+            t_vect3 e = vect3_cross(T != nullptr ? T->normal : contour->GetPlanRef_Normale(), tangente);
+            vect3_normalize(e);
+            const t_vect2 uv = contour->Projeter_Point3d_Sur_PlanRef(vect3_add_scaled(Q, e, vect3_dot(w, d)));
+            bool dehors = true;
+            bool surMoule = false;
+            pv_point = f_parent->Point_PlanRef_To_Surface(uv, dehors, pv_triangle, surMoule, true, false,
+                                                          f_ContourNonFlatZone);
+            if (dehors)
+                return false;
+            if (f_CoutureDansPlanProjection)
+                pv_point = contour->Coord3D_PointProjete(contour->Projeter_Point3d_Sur_PlanRef(pv_point));
+            return true;
+        };
+
         // One placement, its triangle hint passed in and out.
         auto placer = [&](t_vect3 p_echantillon, ptr_triangleSurface& pv_triangle, t_vect3& pv_point) {
+            if (f_UseGeodesikAsReference)
+                return placerSurGeodesique(p_echantillon, pv_triangle, pv_point);
             const t_vect2 uv{p_echantillon[0], p_echantillon[1]};
             if (f_CoutureDansPlanProjection) {
                 if (contour == nullptr)

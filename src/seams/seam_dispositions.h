@@ -52,6 +52,9 @@ private:
 
 // The two batten kinds, which share their settings and their colour.
 inline constexpr t_setTypeCouture kTypesLatte{t_TypeCouture::H_FullBatten, t_TypeCouture::H_Batten};
+// The three cut-aways, at the clew, the tack and the head.
+inline constexpr t_setTypeCouture kTypesCutAway{t_TypeCouture::H_CutAwayClew, t_TypeCouture::H_CutAwayTack,
+                                                t_TypeCouture::H_CutAwayHead};
 
 // How each end of a seam is placed on its side of the zone: the position mode and its values,
 // the constant angle, the patch construction, the spreader patch and the reference element. Each

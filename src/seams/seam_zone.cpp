@@ -32,6 +32,24 @@ t_vect3 ISeamZone::Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool&
     return p_Point;
 }
 
+t_vect3 ISeamZone::Point3d_To_Surface(t_vect3 p_Point, bool& p_out,
+                                      ptr_triangleSurface& p_ptr_triangleSurface) {
+    p_out = true;
+    p_ptr_triangleSurface = nullptr;
+    return p_Point;
+}
+
+std::unique_ptr<t_polygone_3d>
+ISeamZone::geodesic(t_couture& /*p_couture*/, std::vector<ptr_triangleSurface>& p_refTriangle,
+                    float /*p_precision*/, int32_t /*p_nbIterationMax*/, int32_t& p_methodUsed,
+                    std::string& p_DebugInfoCalc, bool /*p_useLocalNormalVect*/, int32_t /*p_debugParam*/,
+                    bool /*p_ForceHautePrecisionAuxExtremites*/, bool /*p_ForceMoyenne*/) {
+    p_refTriangle.clear();
+    p_methodUsed = 0;
+    p_DebugInfoCalc.clear();
+    return nullptr;
+}
+
 std::unique_ptr<t_polygone_3d> ISeamZone::ShootGeodesic(t_vect3 /*p_start*/, t_vect3 /*p_direction*/,
                                                         float /*p_length*/, t_liste_vect3* /*p_normals*/,
                                                         const t_polygone_3d* /*p_limit*/, bool /*p_stop*/,

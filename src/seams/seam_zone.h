@@ -25,6 +25,7 @@ class t_couture;
 inline constexpr int32_t kTypePlanPanneaux = 0;
 inline constexpr int32_t kTypePlanLattes = 1;
 inline constexpr int32_t kTypePlanPatches = 2;
+inline constexpr int32_t kTypePlanFibres = 3;
 inline constexpr int32_t kTypePlanHabillage = 7;
 
 class ISeamZone {
@@ -71,6 +72,19 @@ public:
     // A 3D point taken onto the surface along the zone's local normal; p_out when it misses.
     virtual t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
                                                            ptr_triangleSurface& p_ptr_triangleSurface);
+    // A 3D point taken onto the surface along the zone's plane normal; p_out when it misses.
+    virtual t_vect3 Point3d_To_Surface(t_vect3 p_Point, bool& p_out,
+                                       ptr_triangleSurface& p_ptr_triangleSurface);
+    // The seam's geodesic on the zone's surface, between its ends: p_refTriangle receives the
+    // triangle of each point, p_methodUsed the method and p_DebugInfoCalc the report of the
+    // computation. A new polyline for the caller; nil when none (the list empty, the method 0).
+    virtual std::unique_ptr<t_polygone_3d>
+    geodesic(t_couture& p_couture, std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+             int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+             bool p_useLocalNormalVect, int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+             bool p_ForceMoyenne);
+    // Whether the zone is the root zone of its cutting plan; false without plan.
+    virtual bool EstZoneRacineDuPlan() { return false; }
     // A geodesic on the zone's reference surface from p_start along p_direction for p_length,
     // from the start triangle when given, the normal at each point appended to p_normals when
     // given. With p_stop it ends where it leaves the sail, points within p_snap of the limit

@@ -228,6 +228,10 @@ int32_t t_arbre_zones::GetType_Plan() {
     return f_parent != nullptr ? f_parent->GetType_Plan() : -1;
 }
 
+bool t_arbre_zones::EstZoneRacineDuPlan() {
+    return f_parent != nullptr && f_parent->Getarbre_zones() == this;
+}
+
 std::unique_ptr<t_polygone_3d> t_arbre_zones::ShootGeodesic(t_vect3 p_start, t_vect3 p_direction,
                                                             float p_length, t_liste_vect3* p_normals,
                                                             const t_polygone_3d* p_limit, bool p_stop,

@@ -97,6 +97,8 @@ public:
     int32_t GetSurfaceReferenceType() override { return f_SurfaceReferenceType; }
     // The plan's kind; -1 without plan.
     int32_t GetType_Plan() override;
+    // Whether the plan holds this zone as the root of its tree.
+    bool EstZoneRacineDuPlan() override;
     // The projections between the reference plane and the surface; each answers "off the
     // surface" until the zone projects.
     using ISeamZone::Point_PlanRef_To_Surface;

@@ -16,6 +16,7 @@
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
+#include "surface/surface_tarv.h"
 
 #include <cmath>
 #include <map>
@@ -233,6 +234,41 @@ public:
                                                                 Getcontour()->GetPlanRef_Normale(), p_out,
                                                                 p_ptr_triangleSurface);
     }
+    t_vect3 Point3d_To_Surface(t_vect3 p_Point, bool& p_out,
+                               ptr_triangleSurface& p_ptr_triangleSurface) override {
+        t_skeleton* skeleton = f_voile != nullptr ? f_voile->GetSkeleton() : nullptr;
+        if (skeleton == nullptr)
+            return ISeamZone::Point3d_To_Surface(p_Point, p_out, p_ptr_triangleSurface);
+        bool surMoule = false;
+        return skeleton->Point_Surface(GetSurfaceReferenceType(), p_Point, Getcontour()->GetPlanRef_Normale(),
+                                       p_out, p_ptr_triangleSurface, surMoule, true, false);
+    }
+    // The surface's geodesic of the seam, or the polyline the test gives (each point without
+    // triangle, method 9, report "given").
+    std::unique_ptr<t_polygone_3d>
+    geodesic(t_couture& p_couture, std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+             int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+             bool p_useLocalNormalVect, int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+             bool p_ForceMoyenne) override {
+        f_geodesiques.push_back({p_precision, p_nbIterationMax, p_useLocalNormalVect, p_debugParam,
+                                 p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne});
+        if (f_geodesiqueDonnee) {
+            p_refTriangle.assign(static_cast<size_t>(f_geodesiqueDonnee->GetCount()), nullptr);
+            p_methodUsed = 9;
+            p_DebugInfoCalc = "given";
+            return std::make_unique<t_polygone_3d>(*f_geodesiqueDonnee);
+        }
+        t_surface_tarv* surface = f_voile != nullptr ? f_voile->f_moule : nullptr;
+        if (surface == nullptr)
+            return ISeamZone::geodesic(p_couture, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
+                                       p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
+                                       p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+        return surface->geodesic_M2(p_couture, this, p_refTriangle, p_precision, p_nbIterationMax,
+                                    p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
+                                    p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+    }
+    bool EstZoneRacineDuPlan() override { return f_racine; }
+
     std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
                                                  t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
                                                  ptr_triangleSurface p_startTriangle) override {
@@ -273,6 +309,15 @@ public:
         bool remplacement;
         t_vect3 origine;
     };
+    // The arguments of one geodesic asked of the zone.
+    struct Geodesique {
+        float precision;
+        int32_t iterations;
+        bool normalesLocales;
+        int32_t debug;
+        bool hautePrecisionExtremites;
+        bool moyenne;
+    };
     struct Tir {
         t_vect3 start;
         t_vect3 direction;
@@ -289,6 +334,9 @@ public:
     std::vector<t_couture*> f_coutures;
     std::vector<Appel> f_appels;
     std::vector<Tir> f_tirs;
+    std::vector<Geodesique> f_geodesiques;
+    std::unique_ptr<t_polygone_3d> f_geodesiqueDonnee;
+    bool f_racine = false;
 };
 
 // F2: a quarter of a cylinder of radius 2 about the y axis, from x = 2 round to z = 2, y from 0

@@ -1,0 +1,199 @@
+#include "seams/couture.h"
+
+#include "seam_fixtures.h"
+
+#include "foundation/vect_math.h"
+#include "platform/stream.h"
+#include "support/float_matchers.h"
+#include "support/stamps.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+using test::SeamProbe;
+using test::TestZone;
+
+// The point p_d from p_A towards p_B.
+t_vect3 vers(t_vect3 p_A, t_vect3 p_B, float p_d) {
+    t_vect3 u = vect3_sub(p_A, p_B);
+    vect3_normalize(u);
+    return vect3_add_scaled(p_A, u, p_d);
+}
+
+const t_vect3 kAmure{0, 0, 0};
+const t_vect3 kEcoute{4, 0, 0};
+const t_vect3 kCorne{0.3f, 8, 0};
+const t_vect3 kDrisse{0, 8, 0};
+
+TEST(CoutureCutAway, EachCornerTakesItsEdgesAndCMeetsBCAndDC) {
+    struct Row {
+        t_TypeCouture type;
+        int8_t definition;
+        int8_t cote;
+        float AD;
+        float AB;
+        float BC;
+        float DC;
+        t_vect3 D;
+        t_vect3 B;
+    };
+    const Row rows[] = {
+        // At the clew: D on the foot before it, B up the leech.
+        {t_TypeCouture::H_CutAwayClew,
+         0,
+         1,
+         0.5f,
+         0.5f,
+         0.4f,
+         0.4f,
+         {3.5f, 0, 0},
+         vers(kEcoute, kCorne, 0.5f)},
+        {t_TypeCouture::H_CutAwayClew,
+         0,
+         0,
+         0.5f,
+         0.7f,
+         0.5f,
+         0.3f,
+         {3.5f, 0, 0},
+         vers(kEcoute, kCorne, 0.7f)},
+        // At the tack: D along the foot, B up the luff.
+        {t_TypeCouture::H_CutAwayTack, 0, 1, 0.5f, 0.5f, 0.4f, 0.4f, {0.5f, 0, 0}, {0, 0.5f, 0}},
+        // At the head: D along the head, B down the luff.
+        {t_TypeCouture::H_CutAwayHead, 0, 1, 0.2f, 0.2f, 0.15f, 0.15f, {0.2f, 8, 0}, {0, 7.8f, 0}},
+        // Distances to the edge lines.
+        {t_TypeCouture::H_CutAwayClew,
+         1,
+         1,
+         0.5f,
+         0.5f,
+         0.1f,
+         0.1f,
+         {3.5f, 0, 0},
+         vers(kEcoute, kCorne, 0.5f)},
+        {t_TypeCouture::H_CutAwayTack, 1, 1, 0.6f, 0.5f, 0.1f, 0.15f, {0.6f, 0, 0}, {0, 0.5f, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(int(r.type)) + " " + std::to_string(r.definition) + " " +
+                     std::to_string(r.cote));
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam = SeamProbe::on(zone);
+        seam->PlacerCutAway(r.type, r.definition, r.cote, 0, r.DC, r.AD, r.BC, r.AB);
+        EXPECT_EQ(seam->GetTypeCouture(), r.type);
+        EXPECT_THAT(seam->f_pointDeb, NearVec(r.D, 1e-4));
+        EXPECT_THAT(seam->f_pointFin, NearVec(r.B, 1e-4));
+        EXPECT_EQ(seam->GetCutAwayAD(), r.AD);
+        EXPECT_EQ(seam->GetCutAwayDC(), r.DC);
+        EXPECT_EQ(seam->GetCutAwayModeDefinition(), r.definition);
+        float BC = 0.0f;
+        float DC = 0.0f;
+        int8_t cote = -1;
+        seam->GetPositionPtCutAway(BC, DC, cote);
+        EXPECT_NEAR(BC, r.BC, 1e-5);
+        EXPECT_NEAR(DC, r.DC, 1e-5);
+        EXPECT_EQ(cote, r.cote);
+        // As far from both ends: on the chord's perpendicular bisector.
+        if (r.definition == 0 && r.BC == r.DC) {
+            EXPECT_NEAR(seam->Getcourbe()->get_point_controle_adim(1)[0], 0.5f, 1e-4);
+        }
+    }
+}
+
+TEST(CoutureCutAway, NothingWithoutZoneSailOrInnerPoint) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    TestZone sansVoile;
+    for (TestZone* z : {&zone, &sansVoile}) {
+        auto seam = SeamProbe::on(*z);
+        const t_vect3 debut = seam->f_pointDeb;
+        if (z == &zone)
+            seam->SetParent(nullptr);
+        seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, 0, 1, 0, 0.4f, 0.5f, 0.4f, 0.5f);
+        EXPECT_EQ(seam->f_pointDeb, debut);
+        EXPECT_EQ(seam->GetCutAwayAD(), 0.0f);
+        EXPECT_EQ(seam->GetTypeCouture(), t_TypeCouture::H_Null);
+        float BC = 1.0f;
+        float DC = 1.0f;
+        int8_t cote = 1;
+        seam->GetPositionPtCutAway(BC, DC, cote);
+        if (z == &zone) {
+            EXPECT_EQ(BC, 0.0f);
+            EXPECT_EQ(cote, 0);
+        }
+    }
+    // A Bezier curve of its two ends has no inner point.
+    auto bezier = SeamProbe::on(zone, t_type_courbe::bezier);
+    bezier->SetTypeCouture(t_TypeCouture::H_CutAwayClew);
+    float BC = 1.0f;
+    float DC = 1.0f;
+    int8_t cote = 1;
+    bezier->GetPositionPtCutAway(BC, DC, cote);
+    EXPECT_EQ(BC, 0.0f);
+    EXPECT_EQ(DC, 0.0f);
+    EXPECT_EQ(cote, 0);
+}
+
+TEST(CoutureCutAway, BlocksPlaceTheCutAwayOrMeasureIt) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    auto seam = SeamProbe::on(zone);
+    seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, 0, 1, 0, 0.4f, 0.5f, 0.4f, 0.5f);
+    // Blocks from before the four values were stored measure them from where the seam lies;
+    // later ones place the seam by them.
+    for (const char* stamp : {"15032012", "16032012"}) {
+        SCOPED_TRACE(stamp);
+        const t_chaine8 v = test::stamp_of(stamp);
+        TMemoryStream s;
+        seam->ecrire_sur_stream(s, v, nullptr, nullptr);
+        s.SetPosition(0);
+        int32_t erreur = -1;
+        auto lu = t_couture::loadCouturefromStream(&zone, s, v, false, erreur, false, 0, true, false, "");
+        EXPECT_EQ(s.GetPosition(), s.GetSize());
+        EXPECT_NEAR(lu->GetCutAwayAD(), 0.5f, 1e-4);
+        EXPECT_NEAR(lu->GetCutAwayAB(), 0.5f, 1e-4);
+        EXPECT_NEAR(lu->GetCutAwayBC(), 0.4f, 1e-4);
+        EXPECT_NEAR(lu->GetCutAwayDC(), 0.4f, 1e-4);
+        EXPECT_EQ(lu->GetCutAwayParamPositionnementPtIntermediaire(), 1);
+        EXPECT_THAT(lu->GetPDebut(), NearVec(t_vect3{3.5f, 0, 0}, 1e-4));
+    }
+}
+
+TEST(CoutureCutAway, RebuildsPlaceItOnTheNewZoneOrMeasureIt) {
+    auto sail = std::make_unique<test::SeamSail>(std::make_unique<test::PlaneMould>(0.0f, -1, -1, 10, 16),
+                                                 test::f1_triangle());
+    TestZone zone(*sail);
+    auto seam = SeamProbe::on(zone);
+    seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, 0, 1, 0, 0.4f, 0.5f, 0.4f, 0.5f);
+    SeamProbe parCourbe(*seam);
+    // By its values on a zone half as large again: 0.5 from its clew (6, 0).
+    zone.f_contour_courant = test::contour_through({{0, 0, 0}, {6, 0, 0}, {0.45f, 12, 0}, {0, 12, 0}},
+                                                   {4, 2, 1, 2}, sail->GetSkeleton());
+    seam->reconstruireCoutureSelonContraintes(zone.Getcontour());
+    EXPECT_THAT(seam->f_pointDeb, NearVec(t_vect3{5.5f, 0, 0}, 1e-4));
+    float BC = 0.0f;
+    float DC = 0.0f;
+    int8_t cote = 0;
+    seam->GetPositionPtCutAway(BC, DC, cote);
+    EXPECT_NEAR(BC, 0.4f, 1e-5);
+    EXPECT_NEAR(DC, 0.4f, 1e-5);
+    // From the curve: the values follow where it now lies.
+    ASSERT_TRUE(parCourbe.reconstruireCouture(zone.Getcontour()));
+    EXPECT_EQ(parCourbe.GetCutAwayAD(), parCourbe.GetDispoContraintes().longDevToP1);
+    EXPECT_EQ(parCourbe.GetCutAwayAB(), parCourbe.GetDispoContraintes().longDevToP2);
+    parCourbe.GetPositionPtCutAway(BC, DC, cote);
+    EXPECT_EQ(parCourbe.GetCutAwayBC(), BC);
+    EXPECT_EQ(parCourbe.GetCutAwayDC(), DC);
+    EXPECT_NE(parCourbe.GetCutAwayAD(), 0.5f);
+}
+
+} // namespace
+} // namespace tv
