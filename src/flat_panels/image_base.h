@@ -62,6 +62,7 @@
 namespace tv {
 
 class TStream;
+class t_Numeros;
 template <class T> struct StreamRow;
 
 // ---- point kinds (Tipe) ------------------------------------------------------------------------
@@ -282,6 +283,50 @@ public:
     void PoserTraceContour(float p_distanceContour, int32_t p_i1, int32_t p_i2, int32_t p_idMid,
                            const t_liste_indice* p_suivi_indices, const std::string& p_ElemIdent);
 
+    // ---- hems, overlaps and seam allowances ---------------------------------------------------
+    // An outline of fewer than three points is left as it is by all four operations; the stretch
+    // indices name outline points.
+
+    // Adds a hem of p_taille along the outline stretch from p_i1 to p_i2 through p_idMid: the
+    // stretch moves outward, two points close it against the neighbouring sides, and every
+    // followed index (selection, seam corners, grain, marking, p_suivi_indices) keeps naming its
+    // point; one naming an internal point becomes 0. With p_avecTrace the stretch as it was is
+    // added as a fold line. A degenerate stretch, or an end whose loop cannot be removed, leaves
+    // the panel as it is.
+    void PoserOurlet(float p_taille, int32_t p_i1, int32_t p_i2, int32_t p_idMid,
+                     t_liste_indice* p_suivi_indices, const std::string& p_ElemIdent, bool p_avecTrace,
+                     float p_seuilAnglePourCalculExtremiteRecou);
+    // Adds a seam-allowance line Recou inside the outline stretch (p_param inside it tells the
+    // way), extended to the outline where it ends straight; p_adjustCornerPosition moves ends
+    // given near a corner onto it. p_coinsRecou has no effect.
+    virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
+                                         int32_t p_param, const std::string& p_ElemIdent,
+                                         bool p_adjustCornerPosition);
+    // Moves the outline points from min(p_i1, p_i2) to max(p_i1, p_i2) by Recou to the left of the
+    // running direction (to the right when p_i2 < p_i1), after appending them as a trace; with
+    // p_coinsRecou the unmoved ends are inserted as corners and the followed indices shift with
+    // them. The other arguments serve shapes with curves.
+    virtual void PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t p_param,
+                            bool p_ajoutTrace, bool p_conserveAlignementCoteAdjacent,
+                            bool p_seuilConserveAlignementCoteAdjacentAugmente,
+                            const std::string& p_layerTraceRecou, bool p_retirerBoucleAuxExtremites);
+    // Moves the outline stretch between the vertices nearest the two seam ends onto the model,
+    // laid from one end to the other; the reference points tell which way round the stretch
+    // runs. The stretch before and after is appended to the two lists. A model of fewer than
+    // three points changes nothing.
+    void AjustementContourSeamToSeamPlus(t_vect2 p_PtMaille0Ext, t_vect2 p_PtMaille1Ext,
+                                         t_vect2 p_PtMaille0Ref, t_vect2 p_PtMaille1Ref,
+                                         const t_polygone_2d& p_polyModele,
+                                         t_liste_vect2& p_listePtsAvantAjustement,
+                                         t_liste_vect2& p_listePtsApresAjustement);
+    // Take-ups, numbers and followed points belong to shapes with curves; nothing here.
+    virtual void PoserTakeUp(float /*Valeur*/, int32_t /*p_i1*/, int32_t /*p_i2*/, int32_t /*p_param*/) {}
+    virtual void AjoutNumero(const std::string& /*p_simbol*/, t_Numeros& /*p_Numeros*/, t_vect2 /*p_pt1*/,
+                             t_vect2 /*p_pt2*/, bool /*sens*/, bool /*p_affinepos*/,
+                             bool /*p_isTextEntity*/) {}
+    virtual void remplirListePointsASuivre(t_liste_vect2& /*p_liste*/) {}
+    virtual void recupererListePointsASuivre(const t_liste_vect2& /*p_liste*/) {}
+
     // ---- normalisation -----------------------------------------------------------------------
 
     // Makes the Tipe and Mode values of a point list read from a file consistent (arc starts,
@@ -467,6 +512,13 @@ public:
     void Setpoints_coutures(const t_indice_points_coutures& Value) { f_points_coutures = Value; }
 
 protected:
+    // The followed indices in one list: the selection, the six seam corners, IdDroitFil1 to 4,
+    // the four marking indices, then the caller's list when given.
+    t_liste_indice SauverIndicesASuivre(const t_liste_indice* p_suivi_indices) const;
+    // Writes them back in the same order, the caller's list value by value.
+    void RestaurerIndicesASuivre(const t_liste_indice& p_sauvegarde, t_liste_indice* p_suivi_indices);
+    // Shifts the saved indices at or above p_indice by one, for a point inserted there.
+    static void follow_insertion(t_liste_indice& p_sauvegarde, int32_t p_indice);
     // Drops the cached area and developed length (their values stay until measured again).
     void invalider();
     // The point at the index, which must name one.

@@ -33,6 +33,13 @@ t_polygone_2d clipper_offset(const t_polygone_2d& p_polygon, double p_delta) {
     return result;
 }
 
+t_polygone_2d clipper_offset(const std::vector<t_vect2>& p_corners, double p_delta) {
+    t_polygone_2d polygon;
+    for (const t_vect2& c : p_corners)
+        polygon.Ajouter(c);
+    return clipper_offset(polygon, p_delta);
+}
+
 bool has_vertex_near(const t_polygone_2d& p_polygon, t_vect2 p_point, double p_tolerance) {
     for (const t_vect2& v : p_polygon.Elements())
         if (double(vect2_distance(v, p_point)) <= p_tolerance)

@@ -59,14 +59,6 @@ void pose(t_ImageBase& p_panel, const t_polygone_2d& p_trace, const TraceArgs& a
                              false);
 }
 
-// The points appended after the first p_from ones.
-std::vector<t_pointQuorsel> appended(const t_ImageBase& p_panel, int32_t p_from) {
-    std::vector<t_pointQuorsel> out;
-    for (int32_t i = p_from; i < p_panel.GetCount(); ++i)
-        out.push_back(p_panel.get_element(i));
-    return out;
-}
-
 std::vector<std::pair<int32_t, int32_t>> kinds(const std::vector<t_pointQuorsel>& p_points) {
     std::vector<std::pair<int32_t, int32_t>> out;
     for (const t_pointQuorsel& p : p_points)
@@ -240,7 +232,7 @@ TEST(ImageBaseTraces, TracesAreClippedToTheContourInRuns) {
         SCOPED_TRACE(c.name);
         auto panel = outline_panel(rectangle_corners(true), false);
         pose(*panel, c.trace, c.args);
-        const std::vector<t_pointQuorsel> added = appended(*panel, 4);
+        const std::vector<t_pointQuorsel> added = test::points_after(*panel, 4);
         ASSERT_EQ(added.size(), c.points.size());
         for (size_t i = 0; i < added.size(); ++i) {
             EXPECT_THAT((t_vect2{added[i].X, added[i].Y}), NearVec(c.points[i], 1e-5)) << i;
@@ -266,7 +258,7 @@ TEST(ImageBaseTraces, CrossingsTakeInterpolatedDensities) {
     args.av = &av;
     // The outline's left side is crossed a quarter of the way along.
     pose(*panel, poly({{-2, 2}, {6, 2}}), args);
-    const std::vector<t_pointQuorsel> added = appended(*panel, 4);
+    const std::vector<t_pointQuorsel> added = test::points_after(*panel, 4);
     ASSERT_EQ(added.size(), 2u);
     EXPECT_FLOAT_EQ(added[0].DensiteAv, 3.0f);
     EXPECT_FLOAT_EQ(added[1].DensiteAv, 6.0f);
@@ -323,7 +315,7 @@ TEST(ImageBaseTraces, ATraceAlongTheBottomOfEitherRectangle) {
         auto panel = outline_panel(rectangle_corners(c.counterClockwise), c.repeated);
         const int32_t before = panel->GetCount();
         panel->PoserTraceContour(0.1f, c.i1, c.i2, c.i1, nullptr, "Fold");
-        const std::vector<t_pointQuorsel> added = appended(*panel, before);
+        const std::vector<t_pointQuorsel> added = test::points_after(*panel, before);
         ASSERT_GE(added.size(), 2u);
         float minX = 1e9f;
         float maxX = -1e9f;
@@ -345,11 +337,9 @@ TEST(ImageBaseTraces, ATraceAlongAGentleStretchIsTheMitredInwardOffset) {
     const std::vector<t_vect2> corners = test::gentle_corners();
     auto panel = outline_panel(corners, false);
     panel->PoserTraceContour(0.1f, 0, 4, 2, nullptr, "Allowance");
-    const std::vector<t_pointQuorsel> added = appended(*panel, int32_t(corners.size()));
+    const std::vector<t_pointQuorsel> added = test::points_after(*panel, int32_t(corners.size()));
     ASSERT_EQ(added.size(), 5u);
-    std::vector<t_vect2> closed = corners;
-    closed.push_back(corners.front());
-    const t_polygone_2d inward = clipper_offset(poly(closed), -0.1);
+    const t_polygone_2d inward = clipper_offset(corners, -0.1);
     for (size_t i = 1; i + 1 < added.size(); ++i)
         EXPECT_TRUE(has_vertex_near(inward, {added[i].X, added[i].Y}, 1e-4)) << i;
     // The ends lie on the vertical sides next to the stretch.

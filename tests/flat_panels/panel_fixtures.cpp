@@ -21,4 +21,17 @@ std::vector<t_vect2> gentle_corners() {
     return corners;
 }
 
+std::vector<t_vect2> unit_rectangle_points() {
+    std::vector<t_vect2> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back({float(i), 0.0f});
+    for (int i = 0; i < 5; ++i)
+        points.push_back({10.0f, float(i)});
+    for (int i = 10; i > 0; --i)
+        points.push_back({float(i), 5.0f});
+    for (int i = 5; i > 0; --i)
+        points.push_back({0.0f, float(i)});
+    return points;
+}
+
 } // namespace tv::test

@@ -56,6 +56,23 @@ inline std::vector<t_vect2> rectangle_corners(bool p_counterClockwise) {
 // and 3 (segments of 2, heading -30, -10, 10 and 30 degrees); its sides are vertical.
 std::vector<t_vect2> gentle_corners();
 
+// An L, counter-clockwise: (0, 0), (4, 0), (4, 2), (2, 2) the inner corner, (2, 4), (0, 4).
+inline std::vector<t_vect2> l_corners() {
+    return {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 2.0f}, {2.0f, 2.0f}, {2.0f, 4.0f}, {0.0f, 4.0f}};
+}
+
+// The 10 x 5 rectangle with a point every unit, counter-clockwise from the origin: the bottom is
+// points 0 to 10, the right side 10 to 15, the top 15 to 25, the left side 25 to 29 and back to 0.
+std::vector<t_vect2> unit_rectangle_points();
+
+// The points of the panel from index p_from on: what an operation appended.
+inline std::vector<t_pointQuorsel> points_after(const t_ImageBase& p_panel, int32_t p_from) {
+    std::vector<t_pointQuorsel> out;
+    for (int32_t i = p_from; i < p_panel.GetCount(); ++i)
+        out.push_back(p_panel.get_element(i));
+    return out;
+}
+
 // The data a panel keeps to itself: its selection and its caches.
 struct PanelInside : t_ImageBase {
     static t_liste_indice& selection(t_ImageBase& p) { return p.*(&PanelInside::f_ind_pt_select); }
