@@ -48,8 +48,8 @@ int32_t prev_of(const t_polygone_2d& O, int32_t k) {
 
 // The polyline H with its ends moved onto the lines of the neighbouring sides where the stretch
 // continues them.
-t_polygone_2d AlignerExtremitesOurlet(const t_polygone_2d& H, t_vect2 Xs, t_vect2 Xe, t_vect2 prevDir, t_vect2 chord,
-                             t_vect2 nextDir, float p_theta) {
+t_polygone_2d AlignerExtremitesOurlet(const t_polygone_2d& H, t_vect2 Xs, t_vect2 Xe, t_vect2 prevDir,
+                                      t_vect2 chord, t_vect2 nextDir, float p_theta) {
     std::vector<t_vect2> h = H.Elements();
     t_liste_indice segments;
     t_liste_vect2 crossings;

@@ -78,7 +78,8 @@ std::optional<t_vect2> towards_crossing(const t_polygone_2d& O, t_vect2 p_inside
 
 // The corner that replaces an allowance end: searched from p_start, one way round the outline
 // (the closing copy skipped), within kAllowanceCornerSearch points, before p_param and within r.
-int32_t ChercherCoinProche(const t_polygone_2d& O, int32_t p_start, bool p_forward, int32_t p_param, float r) {
+int32_t ChercherCoinProche(const t_polygone_2d& O, int32_t p_start, bool p_forward, int32_t p_param,
+                           float r) {
     const int32_t last = O.GetCount() - 2;
     const float a0 = std::fabs(O.AngleAuPoint(p_start, true, true));
     int32_t k = p_start;
