@@ -15,6 +15,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "foundation/owned_or_borrowed.h"
 #include "foundation/types.h"
 #include "platform/exceptions.h"
 #include "seams/seam_zone.h"
@@ -29,6 +30,7 @@
 namespace tv {
 
 class ISailContext;
+class TStream;
 class TStringList;
 class T_ListeSpline;
 class T_ScriptDecoupe;
@@ -59,6 +61,9 @@ class t_liste_tape;
 class t_listeInfoPanneau;
 class t_listeTools;
 class t_plan_de_coupe;
+
+// Zone records nest through branches and layers: a record nested deeper than this is refused.
+inline constexpr int32_t kMaxZoneTreeDepth = 256;
 
 // A zone seam that does not end on the outline of the zone it should cut. Zone seams come from
 // files: the cut refuses them before the zone changes.
@@ -209,6 +214,50 @@ public:
     // A top layer of the plan (not the root) takes the plan's outline variant again: the sleeve
     // outline, or the outline with or without batten negatives. Any other zone is left alone.
     void ActualiserContourDepuisPlan();
+
+    // ---- the zone record of the sail design stream ---------------------------------------------
+    // Reads the record written with the stamp p_version into this zone, depth first: settings,
+    // then the zone seam with branches A and B or the leaf contents, then the layers, created on
+    // p_arbreParentPourAjoutLayers (none: on this zone) and thrown away again unless
+    // p_LireLayers. p_optimisation_NoYarnScriptCalculation skips the string-sail rebuild;
+    // p_useSeamCornerIdsFromFile goes to every seam read. The plan's root ends with the split
+    // zone, seam limit and symmetry passes. A damaged record (cut short, a count beyond the
+    // bytes left, a kind out of range, nesting beyond kMaxZoneTreeDepth, a zone seam off the
+    // outline) raises EReadError, the zone then holding part of the record.
+    void LireZoneFromStream(TStream& p_stream, const t_chaine8& p_version,
+                            t_arbre_zones* p_arbreParentPourAjoutLayers, bool p_LireLayers,
+                            bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile);
+    // Writes the record in the format of the stamp p_version, each group under the gate it is
+    // read with. With p_allManual the cutting script goes out without blocks and every seam
+    // explicitly, so that a reader takes them as laid by hand; branches and layers are written
+    // without it. The reference points go to every seam writer. A zone that has no meshing guide
+    // gets its default one first; one that still has none raises EWriteError naming the zone.
+    void EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_version, bool p_allManual,
+                            const t_liste_vect3* p_listePtsReferenceSource,
+                            const TStringList* p_listePtsReferenceIDSource);
+
+    // ---- layers --------------------------------------------------------------------------------
+    // A layer on the zone: a new zone of the plan on copies of the zone's current outline, laid on
+    // this zone, with the zone's split ancestry, meshing guide (copied), offset angle, meshing
+    // method, precision and corner angle threshold, and the plan's outline variant when this is
+    // the root. With p_AddToLayerList it is appended to the layers (identifiers renumbered) and
+    // stays theirs; otherwise it lies on the zone's own outline and the caller owns it.
+    OwnedOrBorrowed<t_arbre_zones> CreateNewLayer(bool p_AddToLayerList);
+    // Names the subtree after this zone: branches "_A" and "_B", layer i "-i", recursively.
+    void MAJIdentificateurs();
+
+    // ---- passes over the tree after it is read or rebuilt --------------------------------------
+    // Rebuilds the split zones of the subtree; p_coutureFilleModifiee tells whether a zone seam
+    // curve changed (cleared first with p_root).
+    void RebuildZoneRefendueRecurse(bool p_forced, int32_t p_useSide, bool& p_coutureFilleModifiee,
+                                    bool p_root, bool p_coutureRedresseOk);
+    // Snaps seam ends to nearby corners and seam ends over the subtree: p_forced 0 or more forces
+    // every end with p_forcedThreshold, a negative value follows each zone's switches.
+    void AdjustSeamLimitsRecurse(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                                 t_arbre_zones* p_arbreRef);
+    // Mirrors the symmetric zones of the subtree from their sisters; the first zone rebuilt, or
+    // none.
+    t_arbre_zones* RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef);
 
     // ---- place in the tree --------------------------------------------------------------------
     // Whether p_arbre is this zone or lies in its branches (searched with their layers), or, with
@@ -388,6 +437,22 @@ public:
     float GetSlideMinDistanceFromFullBatten() const { return f_SlideMinDistanceFromFullBatten; }
     void SetSlideMinDistanceFromFullBatten(float p_value) {
         StockerReglageCoutures(f_SlideMinDistanceFromFullBatten, p_value);
+    }
+    // The outline variant of a top layer, the meshing precision and the corner angle threshold
+    // shape the whole zone: a change invalidates everything.
+    bool GetuseOutlineWithNegatives() const { return f_useOutlineWithNegatives; }
+    void SetuseOutlineWithNegatives(bool p_value) { StockerReglageZone(f_useOutlineWithNegatives, p_value); }
+    bool GetuseOutlineWithMastSleeve() const { return f_useOutlineWithMastSleeve; }
+    void SetuseOutlineWithMastSleeve(bool p_value) {
+        StockerReglageZone(f_useOutlineWithMastSleeve, p_value);
+    }
+    float Getfacteur_precision_maillage() const { return f_facteur_precision_maillage; }
+    void Setfacteur_precision_maillage(float p_value) {
+        StockerReglageZone(f_facteur_precision_maillage, p_value);
+    }
+    float GetSeamToSeamCornerAngleThresholdRad() const { return f_SeamToSeamCornerAngleThresholdRad; }
+    void SetSeamToSeamCornerAngleThresholdRad(float p_value) {
+        StockerReglageZone(f_SeamToSeamCornerAngleThresholdRad, p_value);
     }
     bool GetModeZoneRefendueEnabled() const { return f_ModeZoneRefendueEnabled; }
     void SetModeZoneRefendueEnabled(bool p_value) { f_ModeZoneRefendueEnabled = p_value; }
@@ -655,6 +720,21 @@ private:
         pv_champ = p_valeur;
         invaliderZone(t_type_invalidation::INVALIDE_ALL, nullptr, t_propagation_invalidation::PI_ALL);
     }
+    // The zone record, read at nesting depth p_profondeur (the record the caller reads is 1), and
+    // its leaf contents.
+    void LireZone(TStream& p_stream, const t_chaine8& p_version, t_arbre_zones* p_arbreParentPourAjoutLayers,
+                  bool p_LireLayers, bool p_optimisation_NoYarnScriptCalculation,
+                  bool p_useSeamCornerIdsFromFile, int32_t p_profondeur);
+    void LireContenuFeuille(TStream& p_stream, const t_chaine8& p_version,
+                            bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile);
+    void EcrireContenuFeuille(TStream& p_stream, const t_chaine8& p_version, bool p_allManual,
+                              const t_liste_vect3* p_listePtsReferenceSource,
+                              const TStringList* p_listePtsReferenceIDSource);
+    // The stored panel and internal-patch records merged into those the zone now has; the
+    // records per patch seam in p_nbInfosPatch (as stored) lay out the patch records.
+    void FusionnerInfosPanneauxStockes(const t_listeInfoPanneau& p_panneaux,
+                                       const t_listeInfoPanneau& p_patches,
+                                       const std::vector<int32_t>& p_nbInfosPatch);
     // A branch's outline cut from the current outline by the zone seam, and the branch made or
     // given it (p_brancheA: branch A, else B).
     void PreparerBranche(bool p_brancheA, t_couture& p_couture);

@@ -1,4 +1,5 @@
-// Which outline a zone's seams and panels work on, and where the zone lies in its plan's tree.
+// Which outline a zone's seams and panels work on, where the zone lies in its plan's tree, and the
+// rebuild of split zones.
 #include "zones/arbre_zones.h"
 
 #include "surface/contour_zone.h"
@@ -35,6 +36,15 @@ t_arbre_zones* t_arbre_zones::GetTopLayerReference() {
         if (layers.get_element(i)->ArbreIsChild(this, true))
             return layers.get_element(i);
     return nullptr;
+}
+
+// Split zones are not straightened yet: every zone keeps the outline and seams it has, and no
+// zone seam changes.
+void t_arbre_zones::RebuildZoneRefendueRecurse(bool /*p_forced*/, int32_t /*p_useSide*/,
+                                               bool& p_coutureFilleModifiee, bool p_root,
+                                               bool /*p_coutureRedresseOk*/) {
+    if (p_root)
+        p_coutureFilleModifiee = false;
 }
 
 } // namespace tv

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tv {
 
@@ -74,6 +75,10 @@ public:
     // At an existing index frees the record there and puts the new one in its place; at the
     // count or beyond appends it.
     void set_InfoPanneau(int32_t p_indice, std::unique_ptr<t_infoPanneau> p_Value);
+    // Puts the record before the index (0..count); EListError outside.
+    void inserer(int32_t p_indice, std::unique_ptr<t_infoPanneau> p_Value) {
+        f_records.Insert(p_indice, std::move(p_Value));
+    }
     // Frees the record at the index and removes it; EListError outside the list.
     void supprimer(int32_t p_indice) { f_records.Delete(p_indice); }
     // Frees the records from the last to the first.
