@@ -7,7 +7,10 @@
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,126 @@ void IntersectLineWithPolyline(const t_liste_vect2& p_poly, t_vect2 p_point, t_v
     if (p_poly.GetCount() < 2)
         return;
     LineExtremeCrossingsWithPolyline(p_poly, p_point, p_dir, p_res);
+    p_res.inter_Ok = p_res.nombre == 2;
+    if (p_res.inter_Ok)
+        curve_helpers::order_crossings_along(p_res, p_dir);
+}
+
+LineCrossingsIndex::LineCrossingsIndex(const t_liste_vect2& p_poly, t_vect2 p_dir)
+    : f_poly(&p_poly), f_dir(p_dir) {
+    const auto& p = p_poly.Elements();
+    f_usable = std::isfinite(p_dir[0]) && std::isfinite(p_dir[1]);
+    f_position.reserve(p.size());
+    for (const t_vect2& P : p) {
+        f_usable = f_usable && std::isfinite(P[0]) && std::isfinite(P[1]);
+        f_extent = std::max({f_extent, std::fabs(double(P[0])), std::fabs(double(P[1]))});
+        // Products of two floats are exact in double.
+        f_position.push_back(double(P[0]) * p_dir[1] - double(P[1]) * p_dir[0]);
+    }
+    if (!f_usable || p.size() < 2)
+        return;
+    // Greedy runs: a run takes its way at its first change of position and ends before the
+    // first point that would turn it back.
+    Run run{0, 0, true};
+    int way = 0;
+    for (int32_t i = 1; i < static_cast<int32_t>(p.size()); ++i) {
+        const double step = f_position[size_t(i)] - f_position[size_t(i - 1)];
+        const int here = step > 0.0 ? 1 : step < 0.0 ? -1 : 0;
+        if (way != 0 && here != 0 && here != way) {
+            run.last = i - 1;
+            run.rising = way > 0;
+            f_runs.push_back(run);
+            run = {i - 1, i - 1, true};
+            way = 0;
+        }
+        if (here != 0)
+            way = here;
+    }
+    run.last = static_cast<int32_t>(p.size()) - 1;
+    run.rising = way >= 0;
+    f_runs.push_back(run);
+}
+
+void LineCrossingsIndex::Segments(const Run& p_run, double p_low, double p_high, int32_t& pv_from,
+                                  int32_t& pv_to) const {
+    // Segment i of the run joins points i - 1 and i (first < i <= last); its positions span
+    // [position(i - 1), position(i)] on a rising run, the reverse on a falling one.
+    const auto begin = f_position.begin();
+    const auto first = begin + p_run.first;
+    const auto last = begin + p_run.last;
+    if (p_run.rising) {
+        // The first segment ending at or above p_low, the last starting at or below p_high.
+        pv_from = static_cast<int32_t>(std::lower_bound(first + 1, last + 1, p_low) - begin);
+        pv_to = static_cast<int32_t>(std::upper_bound(first, last, p_high) - begin);
+    } else {
+        pv_from =
+            static_cast<int32_t>(std::lower_bound(first + 1, last + 1, p_high, std::greater<>()) - begin);
+        pv_to = static_cast<int32_t>(std::upper_bound(first, last, p_low, std::greater<>()) - begin);
+    }
+}
+
+void LineCrossingsIndex::Intersect(t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& p_res) const {
+    p_res.nombre = 0;
+    p_res.inter_Ok = false;
+    if (f_poly == nullptr)
+        return;
+    if (!f_usable || p_dir != f_dir) {
+        IntersectLineWithPolyline(*f_poly, p_point, p_dir, p_res);
+        return;
+    }
+    const auto& p = f_poly->Elements();
+    if (p.size() < 2)
+        return;
+    // The side tests round each difference to float and their cross product from double: their
+    // error stays below 4 float ulps of the largest coordinate times |Dx| + |Dy|; segments whose
+    // positions lie farther from the line's are straddled by no test.
+    const double extent = std::max({f_extent, std::fabs(double(p_point[0])), std::fabs(double(p_point[1]))});
+    const double slack = 1e-6 * extent * (std::fabs(double(p_dir[0])) + std::fabs(double(p_dir[1]))) + 1e-30;
+    const double at = double(p_point[0]) * p_dir[1] - double(p_point[1]) * p_dir[0];
+    if (!std::isfinite(slack) || !std::isfinite(at)) {
+        IntersectLineWithPolyline(*f_poly, p_point, p_dir, p_res);
+        return;
+    }
+    // Most lines cross once or twice: those crossings are kept aside, and only a line with more
+    // goes through the lists that choose the outermost two.
+    int32_t found = 0;
+    std::array<t_vect2, 2> first{};
+    std::array<int32_t, 2> firstIndex{};
+    t_liste_indice indices;
+    t_liste_vect2 points;
+    for (const Run& run : f_runs) {
+        int32_t from = 0;
+        int32_t to = -1;
+        Segments(run, at - slack, at + slack, from, to);
+        for (int32_t i = from; i <= to; ++i) {
+            t_vect2 X;
+            if (!LineCrossingWithSegment(p[size_t(i - 1)], p[size_t(i)], p_point, p_dir, X))
+                continue;
+            if (found < 2) {
+                first[size_t(found)] = X;
+                firstIndex[size_t(found)] = i - 1;
+            } else {
+                if (found == 2)
+                    for (size_t k = 0; k < 2; ++k) {
+                        points.Ajouter(first[k]);
+                        indices.ajouter(firstIndex[k]);
+                    }
+                points.Ajouter(X);
+                indices.ajouter(i - 1);
+            }
+            ++found;
+        }
+    }
+    if (found > 2) {
+        ExtremeCrossingsOf(indices, points, p_res);
+    } else {
+        p_res.nombre = found;
+        p_res.position = 0.0f;
+        for (size_t k = 0; k < size_t(found); ++k) {
+            p_res.point[k] = first[k];
+            p_res.indice[k] = firstIndex[k];
+        }
+    }
     p_res.inter_Ok = p_res.nombre == 2;
     if (p_res.inter_Ok)
         curve_helpers::order_crossings_along(p_res, p_dir);

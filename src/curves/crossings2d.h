@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tv {
 
@@ -23,6 +24,42 @@ namespace tv {
 // polyline has two points or more.
 void IntersectLineWithPolyline(const t_liste_vect2& p_poly, t_vect2 p_point, t_vect2 p_dir,
                                t_res_idpoly& p_res);
+// IntersectLineWithPolyline for many lines of one direction across one polyline, without walking
+// the whole polyline for each: the points' positions across the direction are kept in runs that
+// go one way, searched by bisection, and only the segments a line may cross are examined, with
+// the same tests in the same order, so that the answer is the same to the bit. The polyline must
+// stay as it is while the index is used.
+class LineCrossingsIndex {
+public:
+    LineCrossingsIndex() = default;
+    LineCrossingsIndex(const t_liste_vect2& p_poly, t_vect2 p_dir);
+
+    // IntersectLineWithPolyline(the polyline, p_point, p_dir, p_res). A direction other than the
+    // index's, or an empty index, walks the whole polyline.
+    void Intersect(t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& p_res) const;
+
+private:
+    // Points first..last, whose positions never fall (rising) or never rise along the run.
+    struct Run {
+        int32_t first;
+        int32_t last;
+        bool rising;
+    };
+    // The end indices pv_from..pv_to of the segments of the run whose positions reach into
+    // [p_low, p_high] (none when pv_from > pv_to).
+    void Segments(const Run& p_run, double p_low, double p_high, int32_t& pv_from, int32_t& pv_to) const;
+
+    const t_liste_vect2* f_poly = nullptr;
+    t_vect2 f_dir{};
+    // Each point's position across the direction: x Dy - y Dx.
+    std::vector<double> f_position;
+    std::vector<Run> f_runs;
+    // The largest coordinate magnitude of the points, which bounds the rounding of the tests.
+    double f_extent = 0.0;
+    // False when a point is not finite: every line then walks the whole polyline.
+    bool f_usable = false;
+};
+
 // The same for a polygon.
 void IntersectLineWithPolygon2d(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir,
                                 t_res_idpoly& p_res);

@@ -612,9 +612,14 @@ private:
 // the first point is not reported.
 void LineCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
                                t_liste_indice& p_indices, t_liste_vect2& p_points);
+// The crossing of that line with the segment p_A -> p_B under the same rules; false when the
+// segment does not count.
+bool LineCrossingWithSegment(t_vect2 p_A, t_vect2 p_B, t_vect2 p_Q, t_vect2 p_D, t_vect2& pv_point);
 // The two outermost crossings along the line, the one on the lower segment index in slot 0.
 void LineExtremeCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
                                       t_res_idpoly& pv_res);
+// The same choice among crossings already found in segment order (both lists may be reordered).
+void ExtremeCrossingsOf(t_liste_indice& p_indices, t_liste_vect2& p_points, t_res_idpoly& pv_res);
 // The two crossings nearest p_Q, in segment order.
 void LineNearestCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
                                       t_res_idpoly& pv_res);

@@ -264,39 +264,43 @@ t_vect2 t_polygone_2d::CalculerCentreInterieur() const {
 // Crossings of lines and segments with a polyline
 // ---------------------------------------------------------------------------------------------
 
+bool LineCrossingWithSegment(t_vect2 p_A, t_vect2 p_B, t_vect2 p_Q, t_vect2 p_D, t_vect2& pv_point) {
+    const float a = vect2_cross(vect2_sub(p_Q, p_A), p_D);
+    const float b = vect2_cross(vect2_sub(p_Q, p_B), p_D);
+    // A start exactly on the line never counts: a crossing at a vertex is reported once, by
+    // the segment that ends there.
+    if (!((a > 0.0f && b <= 0.0f) || (a < 0.0f && b >= 0.0f)))
+        return false;
+    const t_vect2 S = vect2_sub(p_A, p_B);
+    if (vect2_length_sq(S) < kCoincidentDistanceSq)
+        return false;
+    const double r = double(S[0]) * p_D[1] - double(S[1]) * p_D[0];
+    if (r != 0.0) {
+        const double qax = double(p_A[0]) - p_Q[0];
+        const double qay = double(p_A[1]) - p_Q[1];
+        const double t = (double(p_D[0]) * qay - double(p_D[1]) * qax) / r;
+        if (t < 0.0)
+            return false;
+        pv_point = t <= 1.0 ? t_vect2{float(p_A[0] + t * S[0]), float(p_A[1] + t * S[1])} : p_B;
+        return true;
+    }
+    const double aqx = double(p_Q[0]) - p_A[0];
+    const double aqy = double(p_Q[1]) - p_A[1];
+    if (aqx * p_D[1] - aqy * p_D[0] != 0.0)
+        return false;
+    pv_point = vect2_middle(p_A, p_B);
+    return true;
+}
+
 void LineCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p_Q, t_vect2 p_D,
                                t_liste_indice& p_indices, t_liste_vect2& p_points) {
     p_indices.vider();
     p_points.vider();
     const auto& p = p_polyline.Elements();
     for (size_t i = 1; i < p.size(); ++i) {
-        const t_vect2 A = p[i - 1];
-        const t_vect2 B = p[i];
-        const float a = vect2_cross(vect2_sub(p_Q, A), p_D);
-        const float b = vect2_cross(vect2_sub(p_Q, B), p_D);
-        // A start exactly on the line never counts: a crossing at a vertex is reported once, by
-        // the segment that ends there.
-        if (!((a > 0.0f && b <= 0.0f) || (a < 0.0f && b >= 0.0f)))
-            continue;
-        const t_vect2 S = vect2_sub(A, B);
-        if (vect2_length_sq(S) < kCoincidentDistanceSq)
-            continue;
-        const double r = double(S[0]) * p_D[1] - double(S[1]) * p_D[0];
         t_vect2 X;
-        if (r != 0.0) {
-            const double qax = double(A[0]) - p_Q[0];
-            const double qay = double(A[1]) - p_Q[1];
-            const double t = (double(p_D[0]) * qay - double(p_D[1]) * qax) / r;
-            if (t < 0.0)
-                continue;
-            X = t <= 1.0 ? t_vect2{float(A[0] + t * S[0]), float(A[1] + t * S[1])} : B;
-        } else {
-            const double aqx = double(p_Q[0]) - A[0];
-            const double aqy = double(p_Q[1]) - A[1];
-            if (aqx * p_D[1] - aqy * p_D[0] != 0.0)
-                continue;
-            X = vect2_middle(A, B);
-        }
+        if (!LineCrossingWithSegment(p[i - 1], p[i], p_Q, p_D, X))
+            continue;
         p_points.Ajouter(X);
         p_indices.ajouter(int32_t(i - 1));
     }
@@ -321,21 +325,25 @@ void LineExtremeCrossingsWithPolyline(const t_liste_vect2& p_polyline, t_vect2 p
     t_liste_indice indices;
     t_liste_vect2 points;
     LineCrossingsWithPolyline(p_polyline, p_Q, p_D, indices, points);
-    const int32_t m = points.GetCount();
+    ExtremeCrossingsOf(indices, points, pv_res);
+}
+
+void ExtremeCrossingsOf(t_liste_indice& p_indices, t_liste_vect2& p_points, t_res_idpoly& pv_res) {
+    const int32_t m = p_points.GetCount();
     pv_res.nombre = m;
     pv_res.position = 0.0f;
     if (m > 2) {
-        trierPointsAlignes(points, indices);
+        trierPointsAlignes(p_points, p_indices);
         const int32_t f = 0;
         const int32_t l = m - 1;
-        const bool dernierEnTete = indices.get_valeur(l) <= indices.get_valeur(f);
+        const bool dernierEnTete = p_indices.get_valeur(l) <= p_indices.get_valeur(f);
         const int32_t s0 = dernierEnTete ? l : f;
         const int32_t s1 = dernierEnTete ? f : l;
-        pv_res.point = {points.get_element(s0), points.get_element(s1)};
-        pv_res.indice = {indices.get_valeur(s0), indices.get_valeur(s1)};
+        pv_res.point = {p_points.get_element(s0), p_points.get_element(s1)};
+        pv_res.indice = {p_indices.get_valeur(s0), p_indices.get_valeur(s1)};
         pv_res.nombre = 2;
     } else {
-        remplir_dans_l_ordre(indices, points, pv_res);
+        remplir_dans_l_ordre(p_indices, p_points, pv_res);
     }
     pv_res.inter_Ok = pv_res.nombre == 2;
 }

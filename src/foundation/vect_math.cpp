@@ -24,9 +24,6 @@ constexpr double kZeroVectorComponent = 1e-12;
 // 2D
 // ---------------------------------------------------------------------------------------------
 
-t_vect2 vect2_add(t_vect2 a, t_vect2 b) {
-    return {a[0] + b[0], a[1] + b[1]};
-}
 void vect2_add(t_vect2 a, t_vect2 b, t_vect2& out) {
     out = vect2_add(a, b);
 }
@@ -40,16 +37,10 @@ void vect2_add_in_place(t_vect2& a, t_vect2 b) {
     a = vect2_add(a, b);
 }
 
-t_vect2 vect2_sub(t_vect2 a, t_vect2 b) {
-    return {b[0] - a[0], b[1] - a[1]};
-}
 void vect2_sub(t_vect2 a, t_vect2 b, t_vect2& out) {
     out = vect2_sub(a, b);
 }
 
-t_vect2 vect2_scale(t_vect2 v, float k) {
-    return {k * v[0], k * v[1]};
-}
 void vect2_scale(t_vect2 v, float k, t_vect2& out) {
     out = vect2_scale(v, k);
 }
@@ -60,9 +51,6 @@ void vect2_times(t_vect2 v, float k, t_vect2& out) {
     out = vect2_scale(v, k);
 }
 
-t_vect2 vect2_add_scaled(t_vect2 P, t_vect2 D, float t) {
-    return {float(double(P[0]) + double(t) * D[0]), float(double(P[1]) + double(t) * D[1])};
-}
 void vect2_add_scaled(t_vect2 P, t_vect2 D, float t, t_vect2& out) {
     out = vect2_add_scaled(P, D, t);
 }
@@ -77,9 +65,6 @@ void vect2_shorten(t_vect2 v, float len, t_vect2& out) {
     out = vect2_shorten(v, len);
 }
 
-t_vect2 vect2_middle(t_vect2 a, t_vect2 b) {
-    return {float((double(a[0]) + b[0]) * 0.5), float((double(a[1]) + b[1]) * 0.5)};
-}
 void vect2_middle(t_vect2 a, t_vect2 b, t_vect2& out) {
     out = vect2_middle(a, b);
 }
@@ -99,20 +84,8 @@ void vect2_triangle_centroid(t_vect2 A, t_vect2 B, t_vect2 C, t_vect2& out) {
     out = vect2_triangle_centroid(A, B, C);
 }
 
-float vect2_dot(t_vect2 a, t_vect2 b) {
-    return float(double(a[0]) * b[0] + double(a[1]) * b[1]);
-}
-float vect2_cross(t_vect2 a, t_vect2 b) {
-    return float(double(a[0]) * b[1] - double(a[1]) * b[0]);
-}
-float vect2_length_sq(t_vect2 v) {
-    return float(double(v[0]) * v[0] + double(v[1]) * v[1]);
-}
 float vect2_length(t_vect2 v) {
     return float(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1]));
-}
-float vect2_distance_sq(t_vect2 a, t_vect2 b) {
-    return vect2_length_sq(vect2_sub(a, b));
 }
 float vect2_distance(t_vect2 a, t_vect2 b) {
     return vect2_length(vect2_sub(a, b));
@@ -294,31 +267,18 @@ void vect2_to_vect3(t_vect2 v, float z, t_vect3& out) {
 // 3D
 // ---------------------------------------------------------------------------------------------
 
-t_vect3 vect3_add(t_vect3 a, t_vect3 b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
 void vect3_add(t_vect3 a, t_vect3 b, t_vect3& out) {
     out = vect3_add(a, b);
 }
 
-t_vect3 vect3_sub(t_vect3 a, t_vect3 b) {
-    return {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-}
 void vect3_sub(t_vect3 a, t_vect3 b, t_vect3& out) {
     out = vect3_sub(a, b);
 }
 
-t_vect3 vect3_scale(t_vect3 v, float k) {
-    return {k * v[0], k * v[1], k * v[2]};
-}
 void vect3_scale(t_vect3 v, float k, t_vect3& out) {
     out = vect3_scale(v, k);
 }
 
-t_vect3 vect3_add_scaled(t_vect3 P, t_vect3 D, float t) {
-    return {float(double(P[0]) + double(t) * D[0]), float(double(P[1]) + double(t) * D[1]),
-            float(double(P[2]) + double(t) * D[2])};
-}
 void vect3_add_scaled(t_vect3 P, t_vect3 D, float t, t_vect3& out) {
     out = vect3_add_scaled(P, D, t);
 }
@@ -330,10 +290,6 @@ void vect3_multiply_components(t_vect3 a, t_vect3 b, t_vect3& out) {
     out = vect3_multiply_components(a, b);
 }
 
-t_vect3 vect3_middle(t_vect3 a, t_vect3 b) {
-    return {float((double(a[0]) + b[0]) * 0.5), float((double(a[1]) + b[1]) * 0.5),
-            float((double(a[2]) + b[2]) * 0.5)};
-}
 void vect3_middle(t_vect3 a, t_vect3 b, t_vect3& out) {
     out = vect3_middle(a, b);
 }
@@ -344,15 +300,6 @@ void vect3_mean(t_vect3 a, t_vect3 b, t_vect3& out) {
     out = vect3_middle(a, b);
 }
 
-float vect3_dot(t_vect3 a, t_vect3 b) {
-    return float(double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]);
-}
-
-t_vect3 vect3_cross(t_vect3 a, t_vect3 b) {
-    return {float(double(a[1]) * b[2] - double(a[2]) * b[1]),
-            float(double(a[2]) * b[0] - double(a[0]) * b[2]),
-            float(double(a[0]) * b[1] - double(a[1]) * b[0])};
-}
 void vect3_cross(t_vect3 a, t_vect3 b, t_vect3& out) {
     out = vect3_cross(a, b);
 }
@@ -362,28 +309,6 @@ t_vect3 vect3_cross_ordered(t_vect3 a, t_vect3 b, bool swap) {
 }
 void vect3_cross_ordered(t_vect3 a, t_vect3 b, bool swap, t_vect3& out) {
     out = vect3_cross_ordered(a, b, swap);
-}
-
-float vect3_length_sq(t_vect3 v) {
-    return float(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
-}
-float vect3_length(t_vect3 v) {
-    return float(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
-}
-float vect3_distance_sq(t_vect3 a, t_vect3 b) {
-    return vect3_length_sq(vect3_sub(a, b));
-}
-float vect3_distance(t_vect3 a, t_vect3 b) {
-    return vect3_length(vect3_sub(a, b));
-}
-
-float vect3_normalize(t_vect3& v) {
-    const float len = vect3_length(v);
-    if (len > 0.0f) {
-        const float inv = float(1.0 / len);
-        v = {v[0] * inv, v[1] * inv, v[2] * inv};
-    }
-    return len;
 }
 
 float vect3_distance_to_line(t_vect3 P, t_vect3 A, t_vect3 B) {

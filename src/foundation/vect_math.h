@@ -5,6 +5,8 @@
 // returning the result. Nothing here throws or traps: degenerate input gives the documented
 // values, and unguarded divisions give infinities or NaN.
 //
+// The small helpers are defined here, inline: the geometry calls them by the million.
+//
 // Conventions: angles in radians; in 2D a positive angle turns counter-clockwise with y up, and
 // P is left of A->B when vect2_cross(B - A, P - A) > 0. Note the argument order of the
 // differences: vect2_sub(a, b) and vect3_sub(a, b) give b - a, the vector from a to b.
@@ -12,6 +14,8 @@
 
 #include "foundation/tolerances.h"
 #include "foundation/types.h"
+
+#include <cmath>
 
 namespace tv {
 
@@ -21,41 +25,59 @@ namespace tv {
 
 // a + b
 void vect2_add(t_vect2 a, t_vect2 b, t_vect2& out);
-t_vect2 vect2_add(t_vect2 a, t_vect2 b);
+inline t_vect2 vect2_add(t_vect2 a, t_vect2 b) {
+    return {a[0] + b[0], a[1] + b[1]};
+}
 void vect2_plus(t_vect2 a, t_vect2 b, t_vect2& out);
 t_vect2 vect2_plus(t_vect2 a, t_vect2 b);
 // a := a + b
 void vect2_add_in_place(t_vect2& a, t_vect2 b);
 // b - a: the vector from a to b.
 void vect2_sub(t_vect2 a, t_vect2 b, t_vect2& out);
-t_vect2 vect2_sub(t_vect2 a, t_vect2 b);
+inline t_vect2 vect2_sub(t_vect2 a, t_vect2 b) {
+    return {b[0] - a[0], b[1] - a[1]};
+}
 // k * v
 void vect2_scale(t_vect2 v, float k, t_vect2& out);
-t_vect2 vect2_scale(t_vect2 v, float k);
+inline t_vect2 vect2_scale(t_vect2 v, float k) {
+    return {k * v[0], k * v[1]};
+}
 void vect2_times(t_vect2 v, float k, t_vect2& out);
 t_vect2 vect2_times(t_vect2 v, float k);
 // P + t * D
 void vect2_add_scaled(t_vect2 P, t_vect2 D, float t, t_vect2& out);
-t_vect2 vect2_add_scaled(t_vect2 P, t_vect2 D, float t);
+inline t_vect2 vect2_add_scaled(t_vect2 P, t_vect2 D, float t) {
+    return {float(double(P[0]) + double(t) * D[0]), float(double(P[1]) + double(t) * D[1])};
+}
 // v - len * unit(v); a zero v comes back unchanged.
 void vect2_shorten(t_vect2 v, float len, t_vect2& out);
 t_vect2 vect2_shorten(t_vect2 v, float len);
 // (a + b) * 0.5
 void vect2_middle(t_vect2 a, t_vect2 b, t_vect2& out);
-t_vect2 vect2_middle(t_vect2 a, t_vect2 b);
+inline t_vect2 vect2_middle(t_vect2 a, t_vect2 b) {
+    return {float((double(a[0]) + b[0]) * 0.5), float((double(a[1]) + b[1]) * 0.5)};
+}
 void vect2_mean(t_vect2 a, t_vect2 b, t_vect2& out);
 t_vect2 vect2_mean(t_vect2 a, t_vect2 b);
 // C + 0.6666667 * (middle(A, B) - C), that is (A + B + C) / 3.
 void vect2_triangle_centroid(t_vect2 A, t_vect2 B, t_vect2 C, t_vect2& out);
 t_vect2 vect2_triangle_centroid(t_vect2 A, t_vect2 B, t_vect2 C);
 
-float vect2_dot(t_vect2 a, t_vect2 b);
+inline float vect2_dot(t_vect2 a, t_vect2 b) {
+    return float(double(a[0]) * b[0] + double(a[1]) * b[1]);
+}
 // a.x*b.y - a.y*b.x, the z of the 3D cross product.
-float vect2_cross(t_vect2 a, t_vect2 b);
+inline float vect2_cross(t_vect2 a, t_vect2 b) {
+    return float(double(a[0]) * b[1] - double(a[1]) * b[0]);
+}
 float vect2_length(t_vect2 v);
-float vect2_length_sq(t_vect2 v);
+inline float vect2_length_sq(t_vect2 v) {
+    return float(double(v[0]) * v[0] + double(v[1]) * v[1]);
+}
 float vect2_distance(t_vect2 a, t_vect2 b);
-float vect2_distance_sq(t_vect2 a, t_vect2 b);
+inline float vect2_distance_sq(t_vect2 a, t_vect2 b) {
+    return vect2_length_sq(vect2_sub(a, b));
+}
 // Scales v to unit length in place and returns its former length. A zero vector stays zero
 // and 0 is returned: callers test the result to detect a degenerate direction.
 float vect2_normalize(t_vect2& v);
@@ -116,38 +138,71 @@ t_vect3 vect2_to_vect3(t_vect2 v, float z);
 
 // a + b
 void vect3_add(t_vect3 a, t_vect3 b, t_vect3& out);
-t_vect3 vect3_add(t_vect3 a, t_vect3 b);
+inline t_vect3 vect3_add(t_vect3 a, t_vect3 b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
 // b - a: the vector from a to b (point3d_sub has the opposite order).
 void vect3_sub(t_vect3 a, t_vect3 b, t_vect3& out);
-t_vect3 vect3_sub(t_vect3 a, t_vect3 b);
+inline t_vect3 vect3_sub(t_vect3 a, t_vect3 b) {
+    return {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+}
 // k * v
 void vect3_scale(t_vect3 v, float k, t_vect3& out);
-t_vect3 vect3_scale(t_vect3 v, float k);
+inline t_vect3 vect3_scale(t_vect3 v, float k) {
+    return {k * v[0], k * v[1], k * v[2]};
+}
 // P + t * D
 void vect3_add_scaled(t_vect3 P, t_vect3 D, float t, t_vect3& out);
-t_vect3 vect3_add_scaled(t_vect3 P, t_vect3 D, float t);
+inline t_vect3 vect3_add_scaled(t_vect3 P, t_vect3 D, float t) {
+    return {float(double(P[0]) + double(t) * D[0]), float(double(P[1]) + double(t) * D[1]),
+            float(double(P[2]) + double(t) * D[2])};
+}
 // (a.x*b.x, a.y*b.y, a.z*b.z)
 void vect3_multiply_components(t_vect3 a, t_vect3 b, t_vect3& out);
 t_vect3 vect3_multiply_components(t_vect3 a, t_vect3 b);
 // (a + b) * 0.5
 void vect3_middle(t_vect3 a, t_vect3 b, t_vect3& out);
-t_vect3 vect3_middle(t_vect3 a, t_vect3 b);
+inline t_vect3 vect3_middle(t_vect3 a, t_vect3 b) {
+    return {float((double(a[0]) + b[0]) * 0.5), float((double(a[1]) + b[1]) * 0.5),
+            float((double(a[2]) + b[2]) * 0.5)};
+}
 void vect3_mean(t_vect3 a, t_vect3 b, t_vect3& out);
 t_vect3 vect3_mean(t_vect3 a, t_vect3 b);
-float vect3_dot(t_vect3 a, t_vect3 b);
+inline float vect3_dot(t_vect3 a, t_vect3 b) {
+    return float(double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]);
+}
 // a x b
 void vect3_cross(t_vect3 a, t_vect3 b, t_vect3& out);
-t_vect3 vect3_cross(t_vect3 a, t_vect3 b);
+inline t_vect3 vect3_cross(t_vect3 a, t_vect3 b) {
+    return {float(double(a[1]) * b[2] - double(a[2]) * b[1]),
+            float(double(a[2]) * b[0] - double(a[0]) * b[2]),
+            float(double(a[0]) * b[1] - double(a[1]) * b[0])};
+}
 // b x a when swap is set, else a x b.
 void vect3_cross_ordered(t_vect3 a, t_vect3 b, bool swap, t_vect3& out);
 t_vect3 vect3_cross_ordered(t_vect3 a, t_vect3 b, bool swap);
-float vect3_length(t_vect3 v);
-float vect3_length_sq(t_vect3 v);
-float vect3_distance(t_vect3 a, t_vect3 b);
-float vect3_distance_sq(t_vect3 a, t_vect3 b);
+inline float vect3_length(t_vect3 v) {
+    return float(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+}
+inline float vect3_length_sq(t_vect3 v) {
+    return float(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+}
+inline float vect3_distance(t_vect3 a, t_vect3 b) {
+    return vect3_length(vect3_sub(a, b));
+}
+inline float vect3_distance_sq(t_vect3 a, t_vect3 b) {
+    return vect3_length_sq(vect3_sub(a, b));
+}
 // Scales v to unit length in place and returns its former length; a zero vector stays zero
 // and 0 is returned.
-float vect3_normalize(t_vect3& v);
+inline float vect3_normalize(t_vect3& v) {
+    const float len = vect3_length(v);
+    if (len > 0.0f) {
+        const float inv = float(1.0 / len);
+        v = {v[0] * inv, v[1] * inv, v[2] * inv};
+    }
+    return len;
+}
 // Distance of P from the line AB; 0 when A = B.
 float vect3_distance_to_line(t_vect3 P, t_vect3 A, t_vect3 B);
 // |(P - A) x D|^2: the squared distance of P from the line (A, D) when D is a unit vector

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -66,6 +67,71 @@ TEST(LineCrossings, TwoExtremeCrossingsOrderedAlongTheDirection) {
     IntersectLineWithPolyline(poly({{0, 0}}), {0, 0}, {1, 0}, r);
     EXPECT_FALSE(r.inter_Ok);
     EXPECT_EQ(r.nombre, 0);
+}
+
+// The index answers exactly what the walk over the whole polyline answers: the same crossings kept,
+// the same tie rules at vertices, the same bits.
+TEST(LineCrossings, IndexOfOneDirectionAnswersAsTheWholeWalk) {
+    // A flat leech: 501 points rising along the chord with a round across it.
+    t_polygone_2d leech;
+    for (int i = 0; i <= 500; ++i) {
+        const float s = float(i) / 500;
+        leech.Ajouter({-5 + 0.3f * s * (1 - s), 12 * s});
+    }
+    // Runs that turn back, points repeated, a stretch along the lines and vertices on them.
+    t_polygone_2d spiral;
+    for (int i = 0; i < 400; ++i) {
+        const double a = 0.05 * i;
+        spiral.Ajouter({float(a * std::cos(a)), float(a * std::sin(a))});
+    }
+    const t_polygone_2d zigzag = poly({{0, -1}, {1, 1}, {1, 1}, {2, -1}, {2, 0}, {3, 0}, {3, 1}, {4, -1}});
+    struct Case {
+        const char* quoi;
+        t_polygone_2d polyline;
+        t_vect2 dir;
+    };
+    const Case cases[] = {
+        {"leech", leech, {-12, 0}},
+        {"leech, slanted lines", leech, {3, -1}},
+        {"spiral", spiral, {1, 0.25f}},
+        {"zigzag", zigzag, {1, 0}},
+        {"zigzag, upright lines", zigzag, {0, 1}},
+        {"square", carre_unite(), {1, 0}},
+        // Far out the side tests round: through (0.75, 0) the second point
+        // tests as on the line, though it lies a quarter beyond it.
+        {"far out", poly({{16777216, 16777205}, {16777216, 16777215}, {16777200, 16777230}}), {1, 1}},
+        {"one point", poly({{0, 0}}), {1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoi);
+        const LineCrossingsIndex index(c.polyline, c.dir);
+        // Lines through every vertex, between vertices, and beyond the polyline on both sides.
+        std::vector<t_vect2> through;
+        for (const t_vect2& p : c.polyline) {
+            through.push_back(p);
+            through.push_back({p[0] + 0.37f, p[1] - 0.21f});
+        }
+        for (float k = -20; k <= 20; k += 0.73f)
+            through.push_back({k, -k / 3});
+        through.push_back({0.75f, 0});
+        for (const t_vect2& q : through) {
+            t_res_idpoly walked = temoin();
+            t_res_idpoly indexed = temoin();
+            IntersectLineWithPolyline(c.polyline, q, c.dir, walked);
+            index.Intersect(q, c.dir, indexed);
+            ASSERT_EQ(indexed.nombre, walked.nombre) << q[0] << " " << q[1];
+            EXPECT_EQ(indexed.inter_Ok, walked.inter_Ok);
+            EXPECT_EQ(indexed.point, walked.point);
+            EXPECT_EQ(indexed.indice, walked.indice);
+            EXPECT_EQ(indexed.position, walked.position);
+        }
+        // Another direction walks the whole polyline.
+        t_res_idpoly walked = temoin();
+        t_res_idpoly indexed = temoin();
+        IntersectLineWithPolyline(c.polyline, {0.5f, 0.5f}, {1, 1}, walked);
+        index.Intersect({0.5f, 0.5f}, {1, 1}, indexed);
+        EXPECT_EQ(indexed.nombre, walked.nombre);
+        EXPECT_EQ(indexed.point, walked.point);
+    }
 }
 
 TEST(LineCrossings, NearestFirstAndSwap) {
