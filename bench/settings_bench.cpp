@@ -5,6 +5,7 @@
 #include "settings/config_record.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,18 @@ void load(benchmark::State& state, bool from_file) {
     state.SetComplexityN(state.range(0));
 }
 
+// The XML parse alone of the same settings file, the least a load must do.
+void BM_ParseSettingsFile(benchmark::State& state) {
+    BenchFolders folders;
+    tv::t_configTarv2004 settings = settings_with_viewpoints(folders, state.range(0));
+    settings.SaveConfigTarv2004(kRoot, true, folders.file());
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(folders.file().c_str()).status);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_SaveSettingsFile(benchmark::State& state) {
     save(state, true);
 }
@@ -92,6 +105,7 @@ void BM_LoadRegistryCopy(benchmark::State& state) {
 // The default settings alone, then with growing lists of viewpoints (how the time grows).
 BENCHMARK(BM_SaveSettingsFile)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSettingsFile)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSettingsFile)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRegistryCopy)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRegistryCopy)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSettingsFile)->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);

@@ -170,7 +170,7 @@ t_vect3 t_Contour::LeechFromFlatLayout(float p_hauteur) const {
     const bool lowerHalf = p_hauteur < 0.5f;
 
     t_res_idpoly res;
-    IntersectLineWithPolyline(f_chute_DansLePlan, Qc, {-c[1], c[0]}, res);
+    f_chute_crossings.Intersect(Qc, AcrossFlatLeech(flat), res);
     t_vect2 Pc{};
     if (res.nombre >= 1)
         Pc = res.point[0];
@@ -180,7 +180,7 @@ t_vect3 t_Contour::LeechFromFlatLayout(float p_hauteur) const {
 
     // The flat luff runs from the head-forward corner down to the tack: its tack end serves the
     // lower half, as the clew end of the leech does.
-    IntersectLineWithPolyline(f_guindant_DansLePlan, Ql, {l[1], -l[0]}, res);
+    f_guindant_crossings.Intersect(Ql, AcrossFlatLuff(flat), res);
     t_vect2 Pl{};
     if (res.nombre >= 1)
         Pl = res.point[0];
@@ -197,6 +197,16 @@ t_vect3 t_Contour::LeechFromFlatLayout(float p_hauteur) const {
     t_vect3 dir = point3d_sub(L, G);
     vect3_normalize(dir);
     return vect3_add_scaled(G, dir, w);
+}
+
+t_vect2 t_Contour::AcrossFlatLeech(const t_triangu_DansLePlan& p_flat) {
+    const t_vect2 c = vect2_sub(p_flat.ecoute_DansLePlan, p_flat.corne_DansLePlan);
+    return {-c[1], c[0]};
+}
+
+t_vect2 t_Contour::AcrossFlatLuff(const t_triangu_DansLePlan& p_flat) {
+    const t_vect2 l = vect2_sub(p_flat.amure_DansLePlan, p_flat.drisse_DansLePlan);
+    return {l[1], -l[0]};
 }
 
 t_vect3 t_Contour::PointBordureOuCorne(const t_bicourbe& p_edge, bool p_bordure, float p_t) const {
@@ -372,6 +382,8 @@ void t_Contour::CalculerDansLePlan() const {
     sample(f_guindant_DansLePlan, f_guindant->Getrond(), A, D, false, true);
     sample(f_bordure_DansLePlan, f_bordure->Getrond(), A, E, true, false);
     f_contour_DansLePlan.Ajouter(f_contour_DansLePlan.Items(0));
+    f_chute_crossings = LineCrossingsIndex(f_chute_DansLePlan, AcrossFlatLeech(f_triangu_DansLePlan));
+    f_guindant_crossings = LineCrossingsIndex(f_guindant_DansLePlan, AcrossFlatLuff(f_triangu_DansLePlan));
     f_contour_DansLePlan_ok = true;
 }
 

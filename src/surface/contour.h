@@ -7,6 +7,7 @@
 // head from the head-forward to the head-aft corner.
 #pragma once
 
+#include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "surface/bicourbe.h"
@@ -114,6 +115,9 @@ private:
     // Foot and head points before and after the mould projection.
     t_vect3 PointBordureOuCorne(const t_bicourbe& p_edge, bool p_bordure, float p_t) const;
     t_vect3 LeechFromFlatLayout(float p_hauteur) const;
+    // The directions across the flat leech and the flat luff along which leech points are found.
+    static t_vect2 AcrossFlatLeech(const t_triangu_DansLePlan& p_flat);
+    static t_vect2 AcrossFlatLuff(const t_triangu_DansLePlan& p_flat);
 
     t_skeleton* f_parent = nullptr;
     std::unique_ptr<t_bicourbe> f_chute;
@@ -147,6 +151,9 @@ private:
     mutable bool f_contour_DansLePlan_ok = false;
     mutable t_triangu_DansLePlan f_triangu_DansLePlan;
     mutable bool f_orientationInversee = false;
+    // Every leech point crosses the flat leech and luff with lines of one direction each.
+    mutable LineCrossingsIndex f_chute_crossings;
+    mutable LineCrossingsIndex f_guindant_crossings;
     mutable std::unique_ptr<t_elt3d_complexe> f_maillage_contour_DansLePlan;
     mutable bool f_maillage_contour_DansLePlan_ok = false;
     mutable std::unique_ptr<t_elt3d_complexe> f_maillage_contour;

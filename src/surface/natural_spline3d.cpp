@@ -167,12 +167,15 @@ t_vect3 T_NaturalSpline3d::Point_a(float p_t) const {
     } else if (p_t >= m_afTime.GET_valeur(n)) {
         u = m_afTime.GET_valeur(n) - m_afTime.GET_valeur(n - 1);
     } else {
+        // The time at n was read above: the walk stays inside the list without checking each
+        // index again.
+        const std::vector<float>& time = m_afTime.Elements();
         for (int32_t i = 0; i < n; ++i)
-            if (p_t < m_afTime.GET_valeur(i + 1)) {
+            if (p_t < time[static_cast<size_t>(i) + 1]) {
                 seg = i;
                 break;
             }
-        u = p_t - m_afTime.GET_valeur(seg);
+        u = p_t - time[static_cast<size_t>(seg)];
     }
     const t_vect3 a = m_akA.Items(seg);
     const t_vect3 b = m_akB.Items(seg);

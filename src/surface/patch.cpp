@@ -99,6 +99,13 @@ t_vect3& t_patch::P(int32_t r, int32_t c) {
     return f_vertex[static_cast<size_t>(r * f_tailleMaillageForT + c)];
 }
 
+void t_patch::SurfaceGrid(int32_t p_nbS, int32_t p_nbT, int32_t p_row, int32_t p_col) {
+    for (int32_t i = 0; i < p_nbS; ++i)
+        for (int32_t j = 0; j < p_nbT; ++j)
+            P(p_row + i, p_col + j) =
+                Surface(static_cast<long double>(i) / (p_nbS - 1), static_cast<long double>(j) / (p_nbT - 1));
+}
+
 void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPointsForT,
                                           const t_info_recouvrement_patch& p_infoRecouvrementBas,
                                           const t_info_recouvrement_patch& p_infoRecouvrementHaut,
@@ -130,10 +137,7 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
     f_currentTriangle = nullptr;
     f_vertex.assign(static_cast<size_t>(f_tailleMaillageForS * f_tailleMaillageForT), t_vect3{});
 
-    for (int32_t i = 0; i < nS; ++i)
-        for (int32_t j = 0; j < nT; ++j)
-            P(i + a, j + b) =
-                Surface(static_cast<long double>(i) / (nS - 1), static_cast<long double>(j) / (nT - 1));
+    SurfaceGrid(nS, nT, a, b);
 
     const int32_t firstRow = a;
     const int32_t lastRow = a + nS - 1;

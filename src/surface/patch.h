@@ -30,6 +30,10 @@ public:
     // Fills f_Contour with the closed outline.
     virtual void calculerContour() = 0;
     virtual t_vect3 Surface(long double s, long double t) const = 0;
+    // Writes Surface(i / (p_nbS - 1), j / (p_nbT - 1)) to the grid point (p_row + i, p_col + j) for
+    // i < p_nbS and j < p_nbT. A patch that blends borders depending on s alone or on t alone may
+    // evaluate each border once per row or column, with the same points to the bit.
+    virtual void SurfaceGrid(int32_t p_nbS, int32_t p_nbT, int32_t p_row, int32_t p_col);
     virtual t_vect3 calculNormale(long double p_s, long double p_t) const = 0;
 
     // The outlines, built on first use.

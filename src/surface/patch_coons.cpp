@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace tv {
 
@@ -114,14 +115,51 @@ void t_patch_coons::Ponderation(const t_courbe* p_courbe, float p_debut, float p
     pv_B = static_cast<float>(B);
 }
 
+void t_patch_coons::setCourbesEtBorne(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite,
+                                      t_courbe* p_courbe_bas, t_courbe* p_courbe_haut, float p_tDebutBas,
+                                      float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
+                                      float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
+                                      float p_sFinDroite, const t_patch_coons* p_voisinGauche) {
+    f_courbe_gauche = p_courbe_gauche;
+    f_courbe_droite = p_courbe_droite;
+    f_courbe_bas = p_courbe_bas;
+    f_courbe_haut = p_courbe_haut;
+    f_tDebutBas = p_tDebutBas;
+    f_tFinBas = p_tFinBas;
+    f_tDebutHaut = p_tDebutHaut;
+    f_tFinHaut = p_tFinHaut;
+    f_sDebutGauche = p_sDebutGauche;
+    f_sFinGauche = p_sFinGauche;
+    f_sDebutDroite = p_sDebutDroite;
+    f_sFinDroite = p_sFinDroite;
+    CalculerCoefficients(p_voisinGauche);
+}
+
 void t_patch_coons::calculerCoefficients() {
+    CalculerCoefficients(nullptr);
+}
+
+void t_patch_coons::CalculerCoefficients(const t_patch_coons* p_voisinGauche) {
     f_coefSGauche = f_sFinGauche - f_sDebutGauche;
     f_coefSDroite = f_sFinDroite - f_sDebutDroite;
-    Ponderation(f_courbe_gauche, f_sDebutGauche, f_coefSGauche, f_puissanceSGauche, f_puissanceSGauche2);
+    const bool partage = p_voisinGauche != nullptr && f_courbe_gauche != nullptr &&
+                         p_voisinGauche->f_courbe_droite == f_courbe_gauche &&
+                         p_voisinGauche->f_sDebutDroite == f_sDebutGauche &&
+                         p_voisinGauche->f_sFinDroite == f_sFinGauche &&
+                         p_voisinGauche->f_modePonderation == f_modePonderation;
+    if (partage) {
+        f_puissanceSGauche = p_voisinGauche->f_puissanceSDroite;
+        f_puissanceSGauche2 = p_voisinGauche->f_puissanceSDroite2;
+    } else {
+        Ponderation(f_courbe_gauche, f_sDebutGauche, f_coefSGauche, f_puissanceSGauche, f_puissanceSGauche2);
+    }
     Ponderation(f_courbe_droite, f_sDebutDroite, f_coefSDroite, f_puissanceSDroite, f_puissanceSDroite2);
     f_coefTBas = f_tFinBas - f_tDebutBas;
     f_coefTHaut = f_tFinHaut - f_tDebutHaut;
-    if (f_courbe_gauche != nullptr) {
+    if (partage) {
+        x00 = p_voisinGauche->x10;
+        x01 = p_voisinGauche->x11;
+    } else if (f_courbe_gauche != nullptr) {
         x00 = f_courbe_gauche->Point_a(f_sDebutGauche);
         x01 = f_courbe_gauche->Point_a(f_sFinGauche);
     }
@@ -166,24 +204,65 @@ void t_patch_coons::CheckCourbes() const {
         throw std::logic_error("t_patch_coons: the patch is evaluated before its curves are set");
 }
 
-t_vect3 t_patch_coons::Blend(double s, double w, double tB, double tH) const {
+void t_patch_coons::VerticalBorders(double s, t_vect3& pv_gauche, t_vect3& pv_droite) const {
     const float sG =
         CalcSModif(s, f_sDebutGauche, f_coefSGauche, f_puissanceSGauche, f_puissanceSGauche2, 0.0f);
     const float sD =
         CalcSModif(s, f_sDebutDroite, f_coefSDroite, f_puissanceSDroite, f_puissanceSDroite2, 0.0f);
-    const Vec3d L = to_d(f_courbe_gauche->Point_a(static_cast<float>(sG)));
-    const Vec3d R = to_d(f_courbe_droite->Point_a(static_cast<float>(sD)));
-    const Vec3d Bp = to_d(f_courbe_bas->Point_a(static_cast<float>(tB)));
-    const Vec3d H = to_d(f_courbe_haut->Point_a(static_cast<float>(tH)));
+    pv_gauche = f_courbe_gauche->Point_a(sG);
+    pv_droite = f_courbe_droite->Point_a(sD);
+}
+
+namespace {
+
+// The parts of the Coons blend that depend on s alone: the two vertical borders and the bilinear
+// corner terms of each side, in the order the blend adds them.
+struct RowBlend {
+    double s;
+    Vec3d L;
+    Vec3d R;
+    Vec3d gauche; // (1 - s) x00 + s x01
+    Vec3d droite; // (1 - s) x10 + s x11
+};
+
+RowBlend row_blend(double s, t_vect3 p_gauche, t_vect3 p_droite, t_vect3 x00, t_vect3 x01, t_vect3 x10,
+                   t_vect3 x11) {
+    RowBlend r{s, to_d(p_gauche), to_d(p_droite), {}, {}};
     const Vec3d c00 = to_d(x00);
     const Vec3d c01 = to_d(x01);
     const Vec3d c10 = to_d(x10);
     const Vec3d c11 = to_d(x11);
+    for (size_t m = 0; m < 3; ++m) {
+        r.gauche[m] = (1 - s) * c00[m] + s * c01[m];
+        r.droite[m] = (1 - s) * c10[m] + s * c11[m];
+    }
+    return r;
+}
+
+t_vect3 blend(const RowBlend& r, double w, t_vect3 p_bas, t_vect3 p_haut) {
+    const double s = r.s;
+    const Vec3d Bp = to_d(p_bas);
+    const Vec3d H = to_d(p_haut);
     Vec3d C{};
     for (size_t m = 0; m < 3; ++m)
-        C[m] = (1 - w) * L[m] + w * R[m] + (1 - s) * Bp[m] + s * H[m] -
-               ((1 - w) * ((1 - s) * c00[m] + s * c01[m]) + w * ((1 - s) * c10[m] + s * c11[m]));
+        C[m] = (1 - w) * r.L[m] + w * r.R[m] + (1 - s) * Bp[m] + s * H[m] -
+               ((1 - w) * r.gauche[m] + w * r.droite[m]);
     return to_f(C);
+}
+
+} // namespace
+
+t_vect3 t_patch_coons::BlendBorders(double s, double w, t_vect3 p_gauche, t_vect3 p_droite, t_vect3 p_bas,
+                                    t_vect3 p_haut) const {
+    return blend(row_blend(s, p_gauche, p_droite, x00, x01, x10, x11), w, p_bas, p_haut);
+}
+
+t_vect3 t_patch_coons::Blend(double s, double w, double tB, double tH) const {
+    t_vect3 L{};
+    t_vect3 R{};
+    VerticalBorders(s, L, R);
+    return BlendBorders(s, w, L, R, f_courbe_bas->Point_a(static_cast<float>(tB)),
+                        f_courbe_haut->Point_a(static_cast<float>(tH)));
 }
 
 t_vect3 t_patch_coons::Surface(long double s, long double t) const {
@@ -191,6 +270,32 @@ t_vect3 t_patch_coons::Surface(long double s, long double t) const {
     const double sd = static_cast<double>(s);
     const double td = static_cast<double>(t);
     return Blend(sd, td, CalcTModif(td, f_tDebutBas, f_coefTBas), CalcTModif(td, f_tDebutHaut, f_coefTHaut));
+}
+
+void t_patch_coons::SurfaceGrid(int32_t p_nbS, int32_t p_nbT, int32_t p_row, int32_t p_col) {
+    CheckCourbes();
+    // The parameters as Surface receives them, then as it computes with them.
+    auto parameter = [](int32_t k, int32_t n) {
+        return static_cast<double>(static_cast<long double>(k) / static_cast<long double>(n - 1));
+    };
+    std::vector<t_vect3> bas(static_cast<size_t>(p_nbT));
+    std::vector<t_vect3> haut(static_cast<size_t>(p_nbT));
+    for (int32_t j = 0; j < p_nbT; ++j) {
+        const double t = parameter(j, p_nbT);
+        bas[static_cast<size_t>(j)] = f_courbe_bas->Point_a(CalcTModif(t, f_tDebutBas, f_coefTBas));
+        haut[static_cast<size_t>(j)] = f_courbe_haut->Point_a(CalcTModif(t, f_tDebutHaut, f_coefTHaut));
+    }
+    for (int32_t i = 0; i < p_nbS; ++i) {
+        const double s = parameter(i, p_nbS);
+        t_vect3 L{};
+        t_vect3 R{};
+        VerticalBorders(s, L, R);
+        const RowBlend row = row_blend(s, L, R, x00, x01, x10, x11);
+        t_vect3* out = &f_vertex[static_cast<size_t>((p_row + i) * f_tailleMaillageForT + p_col)];
+        for (int32_t j = 0; j < p_nbT; ++j)
+            out[j] =
+                blend(row, parameter(j, p_nbT), bas[static_cast<size_t>(j)], haut[static_cast<size_t>(j)]);
+    }
 }
 
 t_vect3 t_patch_coons::surfaceSansChangement_t_de_Repere(long double s, long double t) const {

@@ -29,6 +29,13 @@ public:
                     t_courbe* p_courbe_haut);
     void setBorne(float p_tDebutBas, float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
                   float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite, float p_sFinDroite);
+    // Both at once, the coefficients computed once. When the patch to the left (p_voisinGauche,
+    // nil for none) has this patch's left border as its right border, the same curve over the
+    // same range, its weighting and corners of that border are taken over, not sampled again.
+    void setCourbesEtBorne(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite, t_courbe* p_courbe_bas,
+                           t_courbe* p_courbe_haut, float p_tDebutBas, float p_tFinBas, float p_tDebutHaut,
+                           float p_tFinHaut, float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
+                           float p_sFinDroite, const t_patch_coons* p_voisinGauche);
     // Range widths, weighting coefficients and corner points; both outlines become invalid.
     void calculerCoefficients();
 
@@ -41,6 +48,8 @@ public:
     // The Coons point: the blending weights use s and t as given, only the curves see the
     // weighted parameters.
     t_vect3 Surface(long double s, long double t) const override;
+    // Each border once per grid row (left and right) or column (bottom and top).
+    void SurfaceGrid(int32_t p_nbS, int32_t p_nbT, int32_t p_row, int32_t p_col) override;
     // The Coons point for a t given in the horizontal profiles' own parameter.
     t_vect3 surfaceSansChangement_t_de_Repere(long double s, long double t) const;
     // Unit normal from two parameter steps of 0.01, turned so that z is not negative.
@@ -78,11 +87,17 @@ public:
 private:
     // The weighting coefficients A and B of one vertical border.
     void Ponderation(const t_courbe* p_courbe, float p_debut, float p_coef, float& pv_A, float& pv_B) const;
+    void CalculerCoefficients(const t_patch_coons* p_voisinGauche);
     // The four curves; a patch evaluated before setCourbes is a programming error.
     void CheckCourbes() const;
     // The Coons blend at patch parameter s, w across (between the vertical borders, whose curve
     // parameters CalcSModif gives), the bottom and top borders taken at tB and tH.
     t_vect3 Blend(double s, double w, double tB, double tH) const;
+    // The left and right borders at patch parameter s.
+    void VerticalBorders(double s, t_vect3& pv_gauche, t_vect3& pv_droite) const;
+    // The blend of the four border points at s, w across.
+    t_vect3 BlendBorders(double s, double w, t_vect3 p_gauche, t_vect3 p_droite, t_vect3 p_bas,
+                         t_vect3 p_haut) const;
 };
 
 } // namespace tv

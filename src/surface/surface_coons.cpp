@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tv {
 
@@ -18,8 +19,6 @@ using curve_helpers::unit;
 
 namespace {
 
-// Grid points of every patch mesh along s and along t, margins not counted.
-constexpr int32_t kMeshPoints = 15;
 // Not a distance: the foot margin is this fraction of the foot length at least.
 constexpr float kFootMarginRatio = 0.05f;
 // Distances: the head length that counts for the head margin lies between these two lengths.
@@ -159,22 +158,31 @@ void t_surface_coons::construirePatchs() {
     f_CoMoule = dernier->Point_a(1.0f);
     TaillesGrille(*def);
     if (nH >= 2 && nV >= 2) {
+        auto t_of = [nV](int32_t i) { return static_cast<float>(static_cast<double>(i) / (nV - 1)); };
+        // Neighbouring patches share their corners: the parameter of each vertical where each
+        // profile meets it is searched once.
+        std::vector<float> s_at(static_cast<size_t>(nH * nV));
+        for (int32_t j = 0; j < nH; ++j)
+            for (int32_t i = 0; i < nV; ++i)
+                s_at[static_cast<size_t>(j * nV + i)] =
+                    parametreLePlusProche(*def->get_valeurVert(i), def->get_valeurHoriz(j)->Point_a(t_of(i)));
+        auto s_of = [&](int32_t j, int32_t i) { return s_at[static_cast<size_t>(j * nV + i)]; };
         for (int32_t j = 0; j + 1 < nH; ++j) {
             t_courbe* bas = def->get_valeurHoriz(j);
             t_courbe* haut = def->get_valeurHoriz(j + 1);
             for (int32_t i = 0; i + 1 < nV; ++i) {
                 t_courbe* gauche = def->get_valeurVert(i);
                 t_courbe* droite = def->get_valeurVert(i + 1);
-                const auto tDebut = static_cast<float>(static_cast<double>(i) / (nV - 1));
-                const auto tFin = static_cast<float>(static_cast<double>(i + 1) / (nV - 1));
-                const float sDebutGauche = parametreLePlusProche(*gauche, bas->Point_a(tDebut));
-                const float sFinGauche = parametreLePlusProche(*gauche, haut->Point_a(tDebut));
-                const float sDebutDroite = parametreLePlusProche(*droite, bas->Point_a(tFin));
-                const float sFinDroite = parametreLePlusProche(*droite, haut->Point_a(tFin));
+                const float tDebut = t_of(i);
+                const float tFin = t_of(i + 1);
+                const float sDebutGauche = s_of(j, i);
+                const float sFinGauche = s_of(j + 1, i);
+                const float sDebutDroite = s_of(j, i + 1);
+                const float sFinDroite = s_of(j + 1, i + 1);
                 auto patch = std::make_unique<t_patch_coons>(GetNbPatchs(), f_modePonderation);
-                patch->setCourbes(gauche, droite, bas, haut);
-                patch->setBorne(tDebut, tFin, tDebut, tFin, sDebutGauche, sFinGauche, sDebutDroite,
-                                sFinDroite);
+                patch->setCourbesEtBorne(gauche, droite, bas, haut, tDebut, tFin, tDebut, tFin, sDebutGauche,
+                                         sFinGauche, sDebutDroite, sFinDroite,
+                                         i > 0 ? GetPatchCoons(GetNbPatchs() - 1) : nullptr);
                 ajouterPatch(std::move(patch));
             }
         }
@@ -219,7 +227,7 @@ MargesBordsCoons t_surface_coons::MargesBords(const t_definition_surface_coons& 
     return m;
 }
 
-void t_surface_coons::genererMaillagesPatchs() {
+void t_surface_coons::genererMaillagesPatchs(int32_t p_nbPoints) {
     const t_definition_surface_coons* def = Definition();
     if (def != nullptr && def->nbProfile_horizontaux() > 0 && def->nbProfile_verticaux() > 0) {
         TaillesGrille(*def);
@@ -236,7 +244,7 @@ void t_surface_coons::genererMaillagesPatchs() {
                     side_margin(patch->f_sDebutGauche, patch->f_sFinGauche, m.luffVariable, m.luffFixed)};
                 const t_info_recouvrement_patch droite{
                     i == nV - 2, side_margin(patch->f_sDebutDroite, patch->f_sFinDroite, m.leech, 0.0f)};
-                patch->genererMaillagePatchSurface(kMeshPoints, kMeshPoints, bas, haut, gauche, droite,
+                patch->genererMaillagePatchSurface(p_nbPoints, p_nbPoints, bas, haut, gauche, droite,
                                                    m.useSameTgte, m.headChord, m.useSameDir, m.luffTangent);
             }
         }

@@ -18,6 +18,9 @@ class t_courbe;
 class t_definition_surface_coons;
 class t_elt3d_complexe;
 
+// Grid points of every patch mesh along s and along t, margins not counted.
+inline constexpr int32_t kCoonsMeshPoints = 15;
+
 // The margin widths along the sail's edges and how the head margin row is directed.
 struct MargesBordsCoons {
     float foot = 0.0f;
@@ -75,9 +78,10 @@ public:
     void viderPatchs();
     // The mould corners and the patch grid, with the border parameter ranges of every patch.
     void construirePatchs();
-    // The 15 x 15 mesh of every patch with the margins along foot, head, luff and leech, the margin
-    // columns stitched between rows, then the triangles linked across the patches.
-    void genererMaillagesPatchs();
+    // The p_nbPoints x p_nbPoints mesh of every patch (15 x 15 in a sail) with the margins along
+    // foot, head, luff and leech, the margin columns stitched between rows, then the triangles
+    // linked across the patches.
+    void genererMaillagesPatchs(int32_t p_nbPoints = kCoonsMeshPoints);
     // The edge margins from the definition's values and this surface's factors; the definition
     // holds at least one curve of each family.
     MargesBordsCoons MargesBords(const t_definition_surface_coons& p_def) const;

@@ -14,21 +14,22 @@ constexpr float kDegenerateNormalComponent = 1e-3f;
 } // namespace
 
 void t_triangleSurface::CalculerGeometrie() {
-    for (int e = 0; e < 3; ++e)
-        edges[static_cast<size_t>(e)] =
-            vect3_sub(*vertex[static_cast<size_t>(e)], *vertex[static_cast<size_t>((e + 1) % 3)]);
+    // The corners read once: the stores below could otherwise alias them.
+    const t_vect3 A = *vertex[0];
+    const t_vect3 B = *vertex[1];
+    const t_vect3 C = *vertex[2];
+    edges[0] = vect3_sub(A, B);
+    edges[1] = vect3_sub(B, C);
+    edges[2] = vect3_sub(C, A);
     edges2inversee = vect3_scale(edges[2], -1.0f);
-    normal = vect3_cross(edges[0], edges2inversee);
-    vect3_normalize(normal);
-    if (std::fabs(normal[0]) < kDegenerateNormalComponent &&
-        std::fabs(normal[1]) < kDegenerateNormalComponent &&
-        std::fabs(normal[2]) < kDegenerateNormalComponent)
-        normal = {0.0f, 0.0f, 1.0f};
-    for (int c = 0; c < 3; ++c)
-        centreGravite[static_cast<size_t>(c)] =
-            ((*vertex[0])[static_cast<size_t>(c)] + (*vertex[1])[static_cast<size_t>(c)] +
-             (*vertex[2])[static_cast<size_t>(c)]) /
-            3.0f;
+    t_vect3 n = vect3_cross(edges[0], edges2inversee);
+    vect3_normalize(n);
+    if (std::fabs(n[0]) < kDegenerateNormalComponent && std::fabs(n[1]) < kDegenerateNormalComponent &&
+        std::fabs(n[2]) < kDegenerateNormalComponent)
+        n = {0.0f, 0.0f, 1.0f};
+    normal = n;
+    for (size_t c = 0; c < 3; ++c)
+        centreGravite[c] = (A[c] + B[c] + C[c]) / 3.0f;
 }
 
 t_bicubicSurfPoint t_polygone_3d_bicubic_surf::get_element(int32_t i) const {
