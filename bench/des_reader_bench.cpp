@@ -35,7 +35,7 @@ public:
     std::unique_ptr<t_pElt> get_copy() const override {
         return std::unique_ptr<t_pElt>(new BenchParams(*this));
     }
-    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                            bool& pv_continuation) override {
         if (t_pElt::LireParamValueFromLigneFichierDES(p_param, pv_ligne, pv_continuation))
             return true;

@@ -43,7 +43,7 @@ std::unique_ptr<t_Mat> mast(int32_t p_stations) {
     }
     for (const std::string& ligne : {sections, custom, std::string("cintre=(3,45)"),
                                      std::string("ancragesinduits=(HOUNDS,0,0,14)(SPREADER,0,0,9)")}) {
-        std::string copie = ligne;
+        std::string_view copie = ligne;
         bool suite = false;
         p->LireParamValueFromLigneFichierDES(DesKeywordToParametre(ligne), copie, suite);
     }

@@ -4,47 +4,60 @@
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace tv {
 
 namespace {
 
 constexpr char kBlank = ' ';
 
-bool is_leading_separator(char c) {
-    switch (c) {
-    case '\t':
-    case '\n':
-    case '#':
-    case '(':
-    case ')':
-    case ',':
-    case ':':
-    case '[':
-    case '{':
-        return true;
-    default:
-        return false;
+// A set of characters looked up by table: the tokenisers walk every character of long texts, and
+// a search for the first of several characters would otherwise scan the set at each of them.
+class CharSet {
+public:
+    constexpr explicit CharSet(std::string_view p_chars) {
+        for (const char c : p_chars)
+            f_in[static_cast<uint8_t>(c)] = true;
     }
+    constexpr bool Contains(char c) const { return f_in[static_cast<uint8_t>(c)]; }
+
+private:
+    std::array<bool, 256> f_in{};
+};
+
+constexpr CharSet kLeadingSeparators("\t\n#(),:[{");
+constexpr CharSet kTokenEnds(";,)\t \r\n");
+constexpr CharSet kTokenExEnds(";,)\t\r\n");
+constexpr CharSet kTokenExEndsBlank(";,)\t\r\n ");
+constexpr CharSet kTokenExEndsBracket(";,)\t\r\n(");
+constexpr CharSet kTokenExEndsBlankBracket(";,)\t\r\n (");
+
+bool is_leading_separator(char c) {
+    return kLeadingSeparators.Contains(c);
 }
 
-void drop_blanks(std::string& line) {
+void drop_blanks(std::string_view& line) {
     const size_t first = line.find_first_not_of(kBlank);
-    line.erase(0, first == std::string::npos ? line.size() : first);
+    line.remove_prefix(first == std::string_view::npos ? line.size() : first);
 }
 
 // Takes the text before the first of `terminators` off the line.
-std::string take_until(std::string& line, std::string_view terminators) {
-    const size_t end = line.find_first_of(terminators);
-    const size_t len = end == std::string::npos ? line.size() : end;
-    std::string token = line.substr(0, len);
-    line.erase(0, len);
+std::string_view take_until(std::string_view& line, const CharSet& terminators) {
+    size_t len = 0;
+    while (len < line.size() && !terminators.Contains(line[len]))
+        ++len;
+    const std::string_view token = line.substr(0, len);
+    line.remove_prefix(len);
     return token;
 }
 
-void drop_through_equals(std::string& line) {
+void drop_through_equals(std::string_view& line) {
     const size_t eq = line.find('=');
-    if (eq != std::string::npos)
-        line.erase(0, eq + 1);
+    if (eq != std::string_view::npos)
+        line.remove_prefix(eq + 1);
 }
 
 int32_t decimal_token_or(std::string_view token, int32_t default_value) {
@@ -59,38 +72,56 @@ int32_t decimal_token_or(std::string_view token, int32_t default_value) {
     return text_to_int(token, default_value);
 }
 
+// Runs a reader on a view of the line and leaves the line holding what the reader left.
+template <class Reader> auto on_view(std::string& line, Reader p_read) {
+    std::string_view view = line;
+    auto result = p_read(view);
+    if (view.data() + view.size() == line.data() + line.size())
+        line.erase(0, line.size() - view.size());
+    else
+        line = std::string(view);
+    return result;
+}
+
 } // namespace
 
-std::string next_token(std::string& line) {
+std::string_view next_token(std::string_view& line) {
     if (line.empty())
         return {};
     drop_blanks(line);
     size_t seps = 0;
     while (seps < line.size() && is_leading_separator(line[seps]))
         ++seps;
-    line.erase(0, seps);
+    line.remove_prefix(seps);
     drop_blanks(line);
-    return take_until(line, std::string_view(";,)\t \r\n"));
+    return take_until(line, kTokenEnds);
+}
+
+std::string next_token(std::string& line) {
+    return on_view(line, [](std::string_view& v) { return std::string(next_token(v)); });
+}
+
+std::string_view next_token_ex(std::string_view& line, bool blank_ends, bool bracket_ends,
+                               bool leading_semicolon) {
+    if (line.empty())
+        return {};
+    drop_blanks(line);
+    if (!line.empty() && (is_leading_separator(line.front()) || (leading_semicolon && line.front() == ';')))
+        line.remove_prefix(1);
+    drop_blanks(line);
+    const CharSet& terminators = blank_ends ? (bracket_ends ? kTokenExEndsBlankBracket : kTokenExEndsBlank)
+                                            : (bracket_ends ? kTokenExEndsBracket : kTokenExEnds);
+    return take_until(line, terminators);
 }
 
 void next_token_ex(std::string& line, bool blank_ends, bool bracket_ends, bool leading_semicolon,
                    std::string& token) {
-    token.clear();
-    if (line.empty())
-        return;
-    drop_blanks(line);
-    if (!line.empty() && (is_leading_separator(line.front()) || (leading_semicolon && line.front() == ';')))
-        line.erase(0, 1);
-    drop_blanks(line);
-    std::string terminators = ";,)\t\r\n";
-    if (blank_ends)
-        terminators += ' ';
-    if (bracket_ends)
-        terminators += '(';
-    token = take_until(line, terminators);
+    token = on_view(line, [&](std::string_view& v) {
+        return std::string(next_token_ex(v, blank_ends, bracket_ends, leading_semicolon));
+    });
 }
 
-std::string next_expression_token(std::string& line) {
+std::string_view next_expression_token(std::string_view& line) {
     drop_blanks(line);
     if (!line.empty()) {
         switch (line.front()) {
@@ -103,7 +134,7 @@ std::string next_expression_token(std::string& line) {
         case ':':
         case '[':
         case '{':
-            line.erase(0, 1);
+            line.remove_prefix(1);
             break;
         default:
             break;
@@ -112,7 +143,7 @@ std::string next_expression_token(std::string& line) {
     drop_blanks(line);
 
     size_t end = line.find_first_of(";,");
-    if (end == std::string::npos)
+    if (end == std::string_view::npos)
         end = line.size();
     int depth = 0;
     for (size_t i = 0; i < end; ++i) {
@@ -127,29 +158,44 @@ std::string next_expression_token(std::string& line) {
         }
     }
     const size_t tab = line.find('\t');
-    if (tab != std::string::npos && tab < end)
+    if (tab != std::string_view::npos && tab < end)
         end = tab;
-    std::string token = line.substr(0, end);
-    line.erase(0, end);
+    const std::string_view token = line.substr(0, end);
+    line.remove_prefix(end);
     return token;
 }
 
-std::string next_word_before_bracket(std::string& line) {
-    drop_blanks(line);
-    return take_until(line, "(");
+std::string next_expression_token(std::string& line) {
+    return on_view(line, [](std::string_view& v) { return std::string(next_expression_token(v)); });
 }
 
-bool skip_to_open_bracket(std::string& line) {
+std::string next_word_before_bracket(std::string& line) {
+    return on_view(line, [](std::string_view& v) {
+        drop_blanks(v);
+        const size_t open = std::min(v.find('('), v.size());
+        const std::string word(v.substr(0, open));
+        v.remove_prefix(open);
+        return word;
+    });
+}
+
+bool skip_to_open_bracket(std::string_view& line) {
     const size_t open = line.find('(');
-    if (open == std::string::npos)
+    if (open == std::string_view::npos)
         return false;
-    line.erase(0, open);
+    line.remove_prefix(open);
     return true;
 }
 
+bool skip_to_open_bracket(std::string& line) {
+    return on_view(line, [](std::string_view& v) { return skip_to_open_bracket(v); });
+}
+
 double read_line_real(std::string& line) {
-    drop_through_equals(line);
-    return text_to_float(next_token(line), 0.0);
+    return on_view(line, [](std::string_view& v) {
+        drop_through_equals(v);
+        return text_to_float(next_token(v), 0.0);
+    });
 }
 
 namespace {
@@ -164,10 +210,10 @@ bool beyond_double(std::string_view token) {
 
 } // namespace
 
-float read_line_float(std::string& line, bool skip, float default_value) {
+float read_line_float(std::string_view& line, bool skip, float default_value) {
     if (skip)
         drop_through_equals(line);
-    const std::string token = next_token(line);
+    const std::string_view token = next_token(line);
     int32_t error = 0;
     const double value = text_to_float_checked(token, default_value, error);
     if (error == 0 && fits_float(value))
@@ -181,47 +227,72 @@ int64_t refused_float_count() {
     return t_refused_floats;
 }
 
-double read_line_double(std::string& line, double default_value) {
-    drop_through_equals(line);
-    int32_t error = 0;
-    const double value = text_to_float_checked(next_token(line), default_value, error);
-    return error == 0 ? value : default_value;
+float read_line_float(std::string& line, bool skip, float default_value) {
+    return on_view(line, [&](std::string_view& v) { return read_line_float(v, skip, default_value); });
 }
 
-bool read_line_bool(std::string& line, bool default_value, bool skip) {
+double read_line_double(std::string& line, double default_value) {
+    return on_view(line, [&](std::string_view& v) {
+        drop_through_equals(v);
+        int32_t error = 0;
+        const double value = text_to_float_checked(next_token(v), default_value, error);
+        return error == 0 ? value : default_value;
+    });
+}
+
+bool read_line_bool(std::string_view& line, bool default_value, bool skip) {
     if (skip)
         drop_through_equals(line);
     return text_to_bool(next_token(line), default_value);
 }
 
-int32_t read_line_int(std::string& line, int32_t default_value) {
-    drop_through_equals(line);
-    return decimal_token_or(next_token(line), default_value);
+bool read_line_bool(std::string& line, bool default_value, bool skip) {
+    return on_view(line, [&](std::string_view& v) { return read_line_bool(v, default_value, skip); });
 }
 
-int32_t read_line_int_opt(std::string& line, bool trim, int32_t default_value, bool skip) {
-    if (skip && line.find('=') != std::string::npos) {
+int32_t read_line_int(std::string& line, int32_t default_value) {
+    return on_view(line, [&](std::string_view& v) {
+        drop_through_equals(v);
+        return decimal_token_or(next_token(v), default_value);
+    });
+}
+
+int32_t read_line_int_opt(std::string_view& line, bool trim, int32_t default_value, bool skip) {
+    if (skip && line.find('=') != std::string_view::npos) {
         drop_through_equals(line);
         if (trim)
-            line = std::string(trim_view(line, is_space));
+            line = trim_view(line, is_space);
     }
     return decimal_token_or(next_token(line), default_value);
 }
 
-std::string read_line_token(std::string& line, bool blank_ends, bool upper_case, bool skip) {
-    if (skip)
-        drop_through_equals(line);
-    std::string token;
-    next_token_ex(line, blank_ends, false, false, token);
-    if (upper_case)
-        return ascii_upper(token);
-    return token;
+int32_t read_line_int_opt(std::string& line, bool trim, int32_t default_value, bool skip) {
+    return on_view(line,
+                   [&](std::string_view& v) { return read_line_int_opt(v, trim, default_value, skip); });
 }
 
-std::string read_line_rest(std::string& line, bool upper_case) {
+std::string read_line_token(std::string_view& line, bool blank_ends, bool upper_case, bool skip) {
+    if (skip)
+        drop_through_equals(line);
+    const std::string_view token = next_token_ex(line, blank_ends, false, false);
+    if (upper_case)
+        return ascii_upper(token);
+    return std::string(token);
+}
+
+std::string read_line_token(std::string& line, bool blank_ends, bool upper_case, bool skip) {
+    return on_view(line,
+                   [&](std::string_view& v) { return read_line_token(v, blank_ends, upper_case, skip); });
+}
+
+std::string read_line_rest(std::string_view& line, bool upper_case) {
     drop_through_equals(line);
     const std::string_view rest = trim_view(line, is_space);
     return upper_case ? ascii_upper(rest) : std::string(rest);
+}
+
+std::string read_line_rest(std::string& line, bool upper_case) {
+    return on_view(line, [&](std::string_view& v) { return read_line_rest(v, upper_case); });
 }
 
 int32_t count_open_parentheses(std::string_view text) {

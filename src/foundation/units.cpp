@@ -18,10 +18,6 @@ namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
-bool contains_ci(std::string_view haystack, std::string_view needle) {
-    return ascii_upper(haystack).find(ascii_upper(needle)) != std::string::npos;
-}
-
 // A decimal number after optional leading spaces; 0, or the 1-based position in `text` of the
 // first character that does not fit.
 int32_t read_decimal(std::string_view text, double& out) {
@@ -648,7 +644,9 @@ std::string float_to_text(double value) {
 
 double text_to_float_checked(std::string_view text, double default_value, int32_t& error) {
     error = -1;
-    if (text.empty() || contains_ci(text, "nan") || contains_ci(text, "inf"))
+    // "NaN" and "Inf" in any letter case are no numbers: the decimal reader takes no letter but
+    // an exponent's "e".
+    if (text.empty())
         return default_value;
     double value = 0;
     if (read_decimal(trim_view(text), value) != 0)

@@ -146,10 +146,14 @@ template <class Real> int32_t read_decimal(std::string_view text, Real& value, D
     const DecimalShape shape = scan_decimal(text);
     if (shape.error != 0)
         return shape.error;
-    // from_chars takes neither a "+" nor a bare "." before the digits: give it the digits alone.
-    std::string digits(text.substr(shape.body));
-    if (digits.front() == '.')
-        digits.insert(digits.begin(), '0');
+    // from_chars takes neither a "+" nor a bare "." before the digits: give it the digits alone,
+    // copied only to put a "0" before a bare ".".
+    std::string_view digits = text.substr(shape.body);
+    std::string led;
+    if (digits.front() == '.') {
+        led = "0" + std::string(digits);
+        digits = led;
+    }
     Real read = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), read);
     constexpr int32_t number_start = 1;

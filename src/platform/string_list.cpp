@@ -4,6 +4,8 @@
 #include "platform/stream.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tv {
 
@@ -165,21 +167,78 @@ std::string TStringList::GetText() const {
     return out;
 }
 
-void TStringList::SetText(const std::string& text) {
-    Clear();
+namespace {
+
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether one of the eight bytes of p_word equals p_byte.
+bool has_byte(uint64_t p_word, char p_byte) {
+    const uint64_t x = p_word ^ (kLowBits * static_cast<uint8_t>(p_byte));
+    return ((x - kLowBits) & ~x & kHighBits) != 0;
+}
+
+// Splits at CR LF, CR or LF, converting each line from Windows-1252 first when asked; false when
+// p_line stopped the walk. A line end byte is never part of a converted character, so splitting
+// before converting splits where the converted text would.
+bool split_lines(std::string_view p_text, bool p_cp1252,
+                 const std::function<bool(std::string_view)>& p_line) {
+    std::string converted;
     size_t start = 0;
-    size_t n = text.size();
+    const size_t n = p_text.size();
     while (start < n) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            Add(text.substr(start));
-            break;
+        size_t end = start;
+        unsigned char high = 0;
+        // Eight bytes at a time while none of them ends the line.
+        for (; end + 8 <= n; end += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p_text.data() + end, 8);
+            if (has_byte(word, '\r') || has_byte(word, '\n'))
+                break;
+            high |= static_cast<unsigned char>(((word & kHighBits) != 0) ? 0x80 : 0);
         }
-        Add(text.substr(start, end - start));
+        for (; end < n; ++end) {
+            const auto c = static_cast<unsigned char>(p_text[end]);
+            if (c == '\r' || c == '\n')
+                break;
+            high |= c;
+        }
+        std::string_view line = p_text.substr(start, end - start);
+        if (p_cp1252 && (high & 0x80) != 0) {
+            converted.clear();
+            for (const char c : line)
+                utf8_append(converted, cp1252_to_unicode(static_cast<uint8_t>(c)));
+            line = converted;
+        }
+        if (!p_line(line))
+            return false;
+        if (end == n)
+            break;
         start = end + 1;
-        if (text[end] == '\r' && start < n && text[start] == '\n')
+        if (p_text[end] == '\r' && start < n && p_text[start] == '\n')
             ++start;
     }
+    return true;
+}
+
+} // namespace
+
+void ForEachTextLine(std::string_view p_bytes, const std::function<bool(std::string_view)>& p_line) {
+    const BomDetection bom = detect_bom(p_bytes);
+    const std::string_view body = p_bytes.substr(bom.bom_length);
+    if (bom.encoding == TextEncoding::Ansi) {
+        split_lines(body, true, p_line);
+        return;
+    }
+    split_lines(decode_text(body, bom.encoding), false, p_line);
+}
+
+void TStringList::SetText(const std::string& text) {
+    Clear();
+    split_lines(text, false, [this](std::string_view line) {
+        Add(std::string(line));
+        return true;
+    });
 }
 
 std::string TStringList::GetNames(int index) const {
@@ -314,10 +373,12 @@ void TStringList::SetCommaText(const std::string& text) {
 }
 
 void TStringList::LoadFromBytes(std::string_view bytes) {
-    BomDetection bom = detect_bom(bytes);
-    std::string text = decode_text(bytes.substr(bom.bom_length), bom.encoding);
-    SetText(text);
-    f_encoding = bom.encoding;
+    Clear();
+    ForEachTextLine(bytes, [this](std::string_view line) {
+        Add(std::string(line));
+        return true;
+    });
+    f_encoding = detect_bom(bytes).encoding;
 }
 
 std::string TStringList::SaveToBytes() const {

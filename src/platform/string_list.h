@@ -4,12 +4,21 @@
 
 #include "platform/codecs.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
 
 class TStream;
+
+// The lines of a text file's bytes as TStringList reads them (byte-order mark detected,
+// Windows-1252 without one; lines end at CR LF, CR or LF, and a final line end makes no empty last
+// line), each handed in UTF-8 to p_line in order until it returns false. Windows-1252 is converted
+// in the pass that splits it, and an ASCII line is handed over without a copy; the view lasts
+// until p_line returns.
+void ForEachTextLine(std::string_view p_bytes, const std::function<bool(std::string_view)>& p_line);
 
 // What Add does with a line already present in a sorted list.
 enum TDuplicates { dupIgnore, dupAccept, dupError };

@@ -68,13 +68,13 @@ private:
     bool f_debut = true;
 };
 
-bool line_continues(const std::string& p_ligne) {
+bool line_continues(std::string_view p_ligne) {
     return last_non_blank_char(p_ligne) == '/';
 }
 
 // The text of the values: after the keyword's '=' on the first line, the whole of a continued
 // line (whose values are no keyword's).
-std::string_view values_text(const std::string& p_ligne, bool p_suite) {
+std::string_view values_text(std::string_view p_ligne, bool p_suite) {
     std::string_view texte(p_ligne);
     if (!p_suite) {
         const size_t egal = texte.find('=');
@@ -207,7 +207,7 @@ void t_pMat::setSquareSections() {
     }
 }
 
-bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                                bool& pv_continuation) {
     if (t_pElt::LireParamValueFromLigneFichierDES(p_param, pv_ligne, pv_continuation))
         return true;

@@ -36,9 +36,9 @@ public:
 
     // The positional "description=" list. Later fields missing from a short list take the
     // list's own defaults, which differ from the constructor's for a few of them.
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override;
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override;
     // The common keys first, then the mast's own (not "longueur", which the mast leaves alone).
-    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                            bool& pv_continuation) override;
     void SetExcludedFromTrimmingPreProcess(bool p_value) override;
     bool GetExcludedFromTrimmingPreProcess() const override;

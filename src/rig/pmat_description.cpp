@@ -241,14 +241,14 @@ std::string write_field(const DescField& p_field, const t_pMat& p_params,
 // The values of the list, in order, as the expression tokeniser cuts them.
 class DescValues {
 public:
-    explicit DescValues(const std::string& p_ligne) {
-        std::string reste = p_ligne;
+    explicit DescValues(std::string_view p_ligne) {
+        std::string_view reste = p_ligne;
         const size_t egal = reste.find('=');
-        if (egal != std::string::npos)
-            reste.erase(0, egal + 1);
-        while (reste.find_first_not_of(" )/\t\r\n") != std::string::npos) {
+        if (egal != std::string_view::npos)
+            reste.remove_prefix(egal + 1);
+        while (reste.find_first_not_of(" )/\t\r\n") != std::string_view::npos) {
             const size_t avant = reste.size();
-            f_valeurs.push_back(next_expression_token(reste));
+            f_valeurs.emplace_back(next_expression_token(reste));
             // A character no value may begin with ends the list.
             if (reste.size() == avant)
                 break;
@@ -278,7 +278,7 @@ template <class Visit> void for_each_run(const std::vector<DescField>& p_fields,
 
 } // namespace
 
-void t_pMat::DES_InitFromLigneDescription(const std::string& p_ligne) {
+void t_pMat::DES_InitFromLigneDescription(std::string_view p_ligne) {
     DescValues valeurs(p_ligne);
     const std::vector<DescField>& fields = description_fields();
     const auto read_record = [&](size_t p_debut, size_t p_fin, t_sectionProperties& p_record) {

@@ -30,8 +30,8 @@ std::unique_ptr<t_pElt> t_pRepere_Mat::get_copy() const {
     return std::make_unique<t_pRepere_Mat>(*this);
 }
 
-void t_pRepere_Mat::DES_InitFromLigneDescription(const std::string& p_ligne) {
-    std::string ligne = p_ligne;
+void t_pRepere_Mat::DES_InitFromLigneDescription(std::string_view p_ligne) {
+    std::string ligne(p_ligne);
     if (!skip_to_open_bracket(ligne))
         ligne.clear();
     f_RefPt1 = ascii_upper(next_value(ligne));

@@ -29,7 +29,7 @@ public:
     // "description=(reference, anchor, orientation flag, rotation mode, axis x, y, z)": the two
     // names upper-cased and trimmed; a missing flag is false, an unreadable mode 0 and a missing or
     // unreadable axis component 0.
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override;
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override;
 
     // A point kept, copied and scaled with the frame; nothing reads it.
     t_vect3 f_pt1{0, 0, 0};

@@ -6,6 +6,7 @@
 #include "platform/codecs.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "platform/stream.h"
 #include "platform/string_list.h"
 #include "scene/des_vocabulary.h"
 #include "scene/element_kinds.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <numbers>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -54,17 +56,17 @@ public:
           f_registry(ElementKindRegistry::Current()) {}
 
     // False when the read must stop.
-    bool ReadLine(const std::string& p_ligne);
+    bool ReadLine(std::string_view p_ligne);
     // Line p_number (from 1) held a number too large to be kept.
-    void NoteRefusedNumbers(int32_t p_number, const std::string& p_ligne);
+    void NoteRefusedNumbers(int32_t p_number, std::string_view p_ligne);
     void ReportRefusedPaths();
     void ReportRefusedNumbers();
 
 private:
     t_element3D* Placer(std::unique_ptr<t_element3D> p_element);
-    void OpenFrameLine(const std::string& p_ligne);
-    void OpenElementLine(const std::string& p_ligne);
-    void ParameterLine(const std::string& p_ligne);
+    void OpenFrameLine(std::string_view p_ligne);
+    void OpenElementLine(std::string_view p_ligne);
+    void ParameterLine(std::string_view p_ligne);
     void CloseElement();
     void CloseFrame();
     void ResetPending() {
@@ -111,7 +113,7 @@ t_pElt* DesSceneReader::CurrentParams() const {
     return nullptr;
 }
 
-bool DesSceneReader::ReadLine(const std::string& p_ligne) {
+bool DesSceneReader::ReadLine(std::string_view p_ligne) {
     if (des_line_is_ignored(p_ligne))
         return true;
     DesLineFlags flags;
@@ -138,7 +140,7 @@ bool DesSceneReader::ReadLine(const std::string& p_ligne) {
     return true;
 }
 
-void DesSceneReader::OpenFrameLine(const std::string& p_ligne) {
+void DesSceneReader::OpenFrameLine(std::string_view p_ligne) {
     f_kind = DesFrameKeywordToKind(p_ligne);
     ResetPending();
     // A frame opened inside an unclosed element ends that element: its parameters are dropped.
@@ -166,7 +168,7 @@ void DesSceneReader::OpenFrameLine(const std::string& p_ligne) {
     f_frames.push_back(std::move(open));
 }
 
-void DesSceneReader::OpenElementLine(const std::string& p_ligne) {
+void DesSceneReader::OpenElementLine(std::string_view p_ligne) {
     ResetPending();
     f_kind = DesKeywordToElementKind(p_ligne);
     const ElementKindEntry* entry =
@@ -177,18 +179,19 @@ void DesSceneReader::OpenElementLine(const std::string& p_ligne) {
     f_frameParamsCurrent = false;
 }
 
-void DesSceneReader::ParameterLine(const std::string& p_ligne) {
+void DesSceneReader::ParameterLine(std::string_view p_ligne) {
     if (f_skippingElement)
         return;
     if (!f_continuation)
         f_parametre = DesKeywordToParametre(p_ligne);
     bool handled = false;
+    // Each reader takes its own view of the line, which it shrinks as it reads.
     if (t_pElt* params = CurrentParams()) {
-        std::string line = p_ligne;
+        std::string_view line = p_ligne;
         handled = params->LireParamValueFromLigneFichierDES(f_parametre, line, f_continuation);
     }
     if (!handled && !f_frames.empty()) {
-        std::string line = p_ligne;
+        std::string_view line = p_ligne;
         f_frames.back().frame->LireParamValueFromLigneFichierDES(f_parametre, line, f_continuation);
     }
     switch (f_parametre) {
@@ -196,7 +199,7 @@ void DesSceneReader::ParameterLine(const std::string& p_ligne) {
         t_pElt* params = CurrentParams();
         if (!params || !ElementKindRegistry::HasPath(f_kind))
             break;
-        std::string line = p_ligne;
+        std::string_view line = p_ligne;
         std::string chemin = read_des_text(line, false);
         if (chemin.empty())
             chemin = f_projectFolder;
@@ -215,7 +218,7 @@ void DesSceneReader::ParameterLine(const std::string& p_ligne) {
     }
     case t_parametre::pa_locked:
     case t_parametre::pa_DisplayAllChildElems: {
-        std::string line = p_ligne;
+        std::string_view line = p_ligne;
         const bool value = read_line_bool(line, false, true);
         const bool locked = f_parametre == t_parametre::pa_locked;
         if (!f_elementParams) {
@@ -360,8 +363,8 @@ void DesSceneReader::CloseFrame() {
         f_frames.back().frame->ajouter_element(std::move(closing.element));
 }
 
-void DesSceneReader::NoteRefusedNumbers(int32_t p_number, const std::string& p_ligne) {
-    f_refusedNumberLines.push_back("line " + std::to_string(p_number) + ": " + p_ligne);
+void DesSceneReader::NoteRefusedNumbers(int32_t p_number, std::string_view p_ligne) {
+    f_refusedNumberLines.push_back("line " + std::to_string(p_number) + ": " + std::string(p_ligne));
 }
 
 void DesSceneReader::ReportRefusedNumbers() {
@@ -420,27 +423,30 @@ void collect_anchor_names(t_elt3d_complexe& p_composite, TStringList& p_noms, co
 void ReadDesScene(const std::string& p_nomFichier, const TStringList* p_lignes, t_elt3d_complexe& p_cible,
                   t_liste_ImageBase* p_pieces, TStringList* p_nomsElements, TStringList* p_nomsAncrages,
                   const std::string& p_fichierReference) {
-    TStringList from_file;
-    const TStringList* lines = nullptr;
+    DesSceneReader reader(p_cible, p_pieces, p_nomsElements, p_nomsAncrages, p_fichierReference);
+    int32_t number = 0;
+    // False when the read must stop.
+    auto read = [&reader, &number](std::string_view p_ligne) {
+        ++number;
+        const int64_t refused = refused_float_count();
+        const bool go_on = reader.ReadLine(p_ligne);
+        if (refused_float_count() != refused)
+            reader.NoteRefusedNumbers(number, p_ligne);
+        return go_on;
+    };
     if (!p_nomFichier.empty()) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(p_nomFichier, error))
             return;
-        from_file.LoadFromFile(p_nomFichier);
-        lines = &from_file;
+        // Converted and split in one pass, each line read as it comes.
+        const std::vector<uint8_t> bytes = read_file_bytes(p_nomFichier);
+        ForEachTextLine(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), read);
     } else if (p_lignes && p_lignes->GetCount() > 0) {
-        lines = p_lignes;
+        for (int i = 0; i < p_lignes->GetCount(); ++i)
+            if (!read((*p_lignes)[i]))
+                break;
     } else {
         return;
-    }
-    DesSceneReader reader(p_cible, p_pieces, p_nomsElements, p_nomsAncrages, p_fichierReference);
-    for (int i = 0; i < lines->GetCount(); ++i) {
-        const int64_t refused = refused_float_count();
-        const bool go_on = reader.ReadLine((*lines)[i]);
-        if (refused_float_count() != refused)
-            reader.NoteRefusedNumbers(i + 1, (*lines)[i]);
-        if (!go_on)
-            break;
     }
     reader.ReportRefusedPaths();
     reader.ReportRefusedNumbers();

@@ -6,6 +6,7 @@
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 
@@ -157,6 +158,13 @@ constexpr std::array<std::string_view, 36> kParameterKeywords{
     "SECTIONSREF",
 };
 
+constexpr size_t kLongestParameterKeyword = [] {
+    size_t longest = 0;
+    for (const std::string_view k : kParameterKeywords)
+        longest = std::max(longest, k.size());
+    return longest;
+}();
+
 constexpr std::string_view kEmptyKindKeyword = "ELTVIDE";
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
@@ -227,9 +235,9 @@ DesElementKind DesKeywordToElementKind(std::string_view line) {
         return kDesKindNone;
     rest = rest.substr(begin);
     const size_t end = rest.find_first_of(";,)\t \r\n");
-    const std::string word = ascii_upper(rest.substr(0, end));
+    const std::string_view word = rest.substr(0, end);
     for (const KindKeyword& entry : kKindKeywords)
-        if (entry.keyword == word)
+        if (same_text_ascii(entry.keyword, word))
             return entry.code;
     return kDesKindNone;
 }
@@ -245,13 +253,25 @@ t_parametre DesKeywordToParametre(std::string_view line) {
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return t_parametre::pa_rien;
-    std::string before(line.substr(0, equals));
-    std::string word;
-    next_token_ex(before, true, false, false, word);
-    word = ascii_upper(word);
-    for (size_t i = 0; i < kParameterKeywords.size(); ++i)
-        if (kParameterKeywords[i] == word)
-            return static_cast<t_parametre>(i + 1);
+    std::string_view before = line.substr(0, equals);
+    const std::string_view word = next_token_ex(before, true, false, false);
+    if (word.size() > kLongestParameterKeyword)
+        return t_parametre::pa_rien;
+    // Every parameter line is looked up: the word is compared only with the keywords of its
+    // length and first letter, without a call.
+    std::array<char, kLongestParameterKeyword> upper{};
+    for (size_t i = 0; i < word.size(); ++i)
+        upper[i] = ascii_upper(word[i]);
+    for (size_t k = 0; k < kParameterKeywords.size(); ++k) {
+        const std::string_view keyword = kParameterKeywords[k];
+        if (keyword.size() != word.size() || keyword.front() != upper[0])
+            continue;
+        size_t i = 1;
+        while (i < keyword.size() && keyword[i] == upper[i])
+            ++i;
+        if (i == keyword.size())
+            return static_cast<t_parametre>(k + 1);
+    }
     return t_parametre::pa_rien;
 }
 
@@ -263,7 +283,7 @@ std::string FormatDesRotation(t_vect3 rotation) {
     return format_des_angle_line("rotation", rotation);
 }
 
-t_vect3 read_des_vect3(std::string& line) {
+t_vect3 read_des_vect3(std::string_view& line) {
     skip_to_open_bracket(line);
     t_vect3 v{};
     for (float& c : v)
@@ -271,7 +291,7 @@ t_vect3 read_des_vect3(std::string& line) {
     return v;
 }
 
-t_vect3 read_des_angles(std::string& line) {
+t_vect3 read_des_angles(std::string_view& line) {
     const t_vect3 degrees = read_des_vect3(line);
     constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
     return {static_cast<float>(static_cast<double>(degrees[0]) * kRadiansPerDegree),
@@ -292,7 +312,7 @@ std::string FormatDesText(std::string_view keyword, std::string_view text) {
     return std::string(keyword) + "=" + value;
 }
 
-std::string read_des_text(std::string& line, bool upper_case) {
+std::string read_des_text(std::string_view& line, bool upper_case) {
     std::string text = read_line_rest(line, upper_case);
     if (ends_with_escaped_closer(text))
         text.erase(text.size() - 2, 1);

@@ -108,9 +108,9 @@ t_parametre DesKeywordToParametre(std::string_view line);
 std::string FormatDesAngles(t_vect3 angles);
 std::string FormatDesRotation(t_vect3 rotation);
 // Reads the three angles of such a line (cut at its first '('); missing or bad numbers give 0.
-t_vect3 read_des_angles(std::string& line);
+t_vect3 read_des_angles(std::string_view& line);
 // Reads a value list of three numbers (cut at the first '('); missing or bad numbers give 0.
-t_vect3 read_des_vect3(std::string& line);
+t_vect3 read_des_vect3(std::string_view& line);
 
 // Free text (names, paths) stands at the end of its line, after "keyword=", and the reader takes
 // the rest of the line, trimmed. A line whose last non-blank character is '}' or ']' would close a
@@ -120,7 +120,7 @@ t_vect3 read_des_vect3(std::string& line);
 std::string FormatDesText(std::string_view keyword, std::string_view text);
 // The free text of such a line: everything after the first '=', trimmed, upper-cased in its ASCII
 // letters when asked, its final backslash escape undone.
-std::string read_des_text(std::string& line, bool upper_case);
+std::string read_des_text(std::string_view& line, bool upper_case);
 
 // Appends one line to an open description file: Windows-1252 text ended by CR LF.
 void write_des_line(TStream& file, std::string_view utf8_line);

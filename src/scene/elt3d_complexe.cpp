@@ -563,7 +563,7 @@ std::unique_ptr<t_element3D> t_repere_cplx::get_copy() const {
     return std::unique_ptr<t_element3D>(new t_repere_cplx(*this));
 }
 
-bool t_repere_cplx::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+bool t_repere_cplx::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                                       bool& /*pv_continuation*/) {
     switch (p_param) {
     case t_parametre::pa_translation:

@@ -244,7 +244,8 @@ public:
 
     // The frame's own lines of a description: translation, rotation (degrees, Y reversed), name
     // (trimmed and upper-cased) and visibility. False, and nothing changed, for other parameters.
-    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne, bool& pv_continuation);
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
+                                           bool& pv_continuation);
 
     // The content lines, then "translation=(x,y,z)" and the rotation line.
     void Ecrire_ContenuDansStringList(TStringList& p_liste, const std::string& p_cheminDestination,

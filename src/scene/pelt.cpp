@@ -9,23 +9,23 @@ namespace tv {
 
 namespace {
 
-bool line_continues(const std::string& p_ligne) {
+bool line_continues(std::string_view p_ligne) {
     return last_non_blank_char(p_ligne) == '/';
 }
 
 // An integer of a group that must lie within [p_min, p_max]: one outside takes the default, as a
 // value that does not parse does.
-int32_t read_group_int_in(std::string& line, int32_t p_min, int32_t p_max) {
+int32_t read_group_int_in(std::string_view& line, int32_t p_min, int32_t p_max) {
     const int32_t value = read_line_int_opt(line, false, 0, false);
     return value >= p_min && value <= p_max ? value : 0;
 }
 
-int32_t read_node_index(std::string& line) {
+int32_t read_node_index(std::string_view& line) {
     return read_group_int_in(line, 0, std::numeric_limits<int32_t>::max());
 }
 
 // One group of a repeated group list: cut at its '(' and read the values one after the other.
-t_deplaPoint read_displacement_group(std::string& line) {
+t_deplaPoint read_displacement_group(std::string_view& line) {
     skip_to_open_bracket(line);
     t_deplaPoint group;
     group.indice = read_node_index(line);
@@ -35,7 +35,7 @@ t_deplaPoint read_displacement_group(std::string& line) {
     return group;
 }
 
-t_panCoupe read_cut_face_group(std::string& line) {
+t_panCoupe read_cut_face_group(std::string_view& line) {
     skip_to_open_bracket(line);
     t_panCoupe group;
     group.indiceNoeud = read_node_index(line);
@@ -51,7 +51,7 @@ uint8_t to_byte(int32_t value) {
     return static_cast<uint8_t>(value);
 }
 
-void read_colour(t_pElt& p, std::string& line) {
+void read_colour(t_pElt& p, std::string_view& line) {
     skip_to_open_bracket(line);
     p.teinte.R = to_byte(read_line_int_opt(line, false, 0, false));
     p.teinte.G = to_byte(read_line_int_opt(line, false, 0, false));
@@ -63,7 +63,7 @@ void read_colour(t_pElt& p, std::string& line) {
     p.coulSpec[3] = read_line_float(line, false, 0.99f);
 }
 
-void read_code(t_pElt& p, std::string& line) {
+void read_code(t_pElt& p, std::string_view& line) {
     const std::string token = read_line_token(line, true, true, true);
     if (token == "DEVELOPPEMENT")
         p.Developpement = true;
@@ -75,7 +75,7 @@ void read_code(t_pElt& p, std::string& line) {
         p.Symetrique = true;
 }
 
-void read_job_information(t_infos_dossier& infos, std::string& line) {
+void read_job_information(t_infos_dossier& infos, std::string_view& line) {
     skip_to_open_bracket(line);
     infos.id = next_expression_token(line);
     infos.id_OF = next_expression_token(line);
@@ -87,7 +87,7 @@ void read_job_information(t_infos_dossier& infos, std::string& line) {
 
 } // namespace
 
-void t_pElt::DES_InitFromLigneDescription(const std::string& /*p_ligne*/) {}
+void t_pElt::DES_InitFromLigneDescription(std::string_view /*p_ligne*/) {}
 
 void t_pElt::SetExcludedFromTrimmingPreProcess(bool /*p_value*/) {}
 
@@ -95,7 +95,7 @@ bool t_pElt::GetExcludedFromTrimmingPreProcess() const {
     return false;
 }
 
-bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                                bool& pv_continuation) {
     switch (p_param) {
     case t_parametre::pa_position:

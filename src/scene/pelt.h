@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -59,14 +60,14 @@ public:
     virtual std::unique_ptr<t_pElt> get_copy() const = 0;
 
     // A "description=" line, whole; kinds with a description list read it. Nothing here.
-    virtual void DES_InitFromLigneDescription(const std::string& p_ligne);
+    virtual void DES_InitFromLigneDescription(std::string_view p_ligne);
 
-    // Parses one parameter line of a common parameter (the line is consumed as it is read) and
+    // Parses one parameter line of a common parameter (the view of the line shrinks as it is read) and
     // returns true when it handled it. List parameters set the continuation flag when their line
     // ends in '/'; "code=" lines add a flag and never clear one. A node index below 0 or a face
     // count outside 0 .. kMaxPansCoupes takes its default 0, as a value that does not parse does.
     // Subclasses call this first and read their own parameters only when it returns false.
-    virtual bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+    virtual bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                                    bool& pv_continuation);
 
     // Kinds that may be left out of the trimming pre-process keep the value; here it is ignored.

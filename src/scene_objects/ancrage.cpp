@@ -34,7 +34,7 @@ bool t_pAncrage::GetExcludedFromTrimmingPreProcess() const {
     return f_ExcludedFromTrimmingPreProcess;
 }
 
-bool t_pAncrage::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+bool t_pAncrage::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                                    bool& pv_continuation) {
     if (t_pElt::LireParamValueFromLigneFichierDES(p_param, pv_ligne, pv_continuation))
         return true;
@@ -44,8 +44,8 @@ bool t_pAncrage::LireParamValueFromLigneFichierDES(t_parametre p_param, std::str
     return true;
 }
 
-void t_pAncrage::DES_InitFromLigneDescription(const std::string& p_ligne) {
-    std::string ligne = p_ligne;
+void t_pAncrage::DES_InitFromLigneDescription(std::string_view p_ligne) {
+    std::string ligne(p_ligne);
     if (!skip_to_open_bracket(ligne))
         ligne.clear();
     f_ExcludedFromTrimmingPreProcess = read_line_int_opt(ligne, false, 0, false) == 1;

@@ -27,9 +27,9 @@ public:
     // "description=(, exclusion flag, attachment mode, representation, IQ system)": three
     // integers (0 when missing or unreadable; the flag is set by 1 only), then the text up to the
     // next separator.
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override;
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override;
     // The common parameters, then "longueur=" (the marker's half-size; 0 when unreadable).
-    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                            bool& pv_continuation) override;
     void SetExcludedFromTrimmingPreProcess(bool p_value) override;
     bool GetExcludedFromTrimmingPreProcess() const override;

@@ -155,15 +155,17 @@ bool t_pCable::CableIsWeld() const {
     return f_listeRefPt.GetCount() == 2 && (f_StructureCableType == 2 || f_StructureCableType == 3);
 }
 
-bool t_pCable::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+bool t_pCable::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                                  bool& pv_continuation) {
     if (t_pElt::LireParamValueFromLigneFichierDES(p_param, pv_ligne, pv_continuation))
         return true;
     switch (p_param) {
-    case t_parametre::pa_ancragesinduits:
+    case t_parametre::pa_ancragesinduits: {
         pv_continuation = last_non_blank_char(pv_ligne) == '/';
-        read_anchor_groups(*this, pv_ligne);
+        std::string groupes(pv_ligne);
+        read_anchor_groups(*this, groupes);
         return true;
+    }
     case t_parametre::pa_tailleancragesinduits:
         f_internalPointSize = read_line_float(pv_ligne, true, 0.0f);
         return true;
@@ -172,8 +174,8 @@ bool t_pCable::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
     }
 }
 
-void t_pCable::DES_InitFromLigneDescription(const std::string& p_ligne) {
-    std::string ligne = p_ligne;
+void t_pCable::DES_InitFromLigneDescription(std::string_view p_ligne) {
+    std::string ligne(p_ligne);
     if (!skip_to_open_bracket(ligne))
         ligne.clear();
     f_listeRefPt.Clear();

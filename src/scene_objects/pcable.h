@@ -38,10 +38,10 @@ public:
     // mechanical data; see cable_description_line. Missing or unreadable values read as 0, except
     // the sub-element count (at least 1), the target length (kCableNoTargetLength) and the
     // Gauss points (5). The intermediate count ends where the line's values end.
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override;
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override;
     // The common parameters, then "ancragesinduits=" (groups appended, the line may go on in the
     // next) and "tailleancragesinduits=".
-    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                            bool& pv_continuation) override;
     void SetExcludedFromTrimmingPreProcess(bool p_value) override;
     bool GetExcludedFromTrimmingPreProcess() const override;

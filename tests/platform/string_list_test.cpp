@@ -50,6 +50,35 @@ TEST(StringListText, SplitsAtEveryKindOfLineEnd) {
     }
 }
 
+// The lines handed over as TStringList reads them, the bytes walked eight at a time: a line end
+// or a Windows-1252 byte anywhere in a word of eight, and a walk stopped by the reader.
+TEST(StringListText, EachLineOfTheBytesInOnePass) {
+    for (size_t lead = 0; lead < 10; ++lead) {
+        SCOPED_TRACE(testing::Message() << "lead " << lead);
+        const std::string a(lead, 'a');
+        const std::string bytes = a + "\r" + a + "x\xE9y" + a + "\r\n\n" + a + "ab\xE9\x80" + a + "\n" + a;
+        std::vector<std::string> lines;
+        ForEachTextLine(bytes, [&](std::string_view line) {
+            lines.emplace_back(line);
+            return true;
+        });
+        TStringList list;
+        list.LoadFromBytes(bytes);
+        EXPECT_EQ(lines, lines_of(list));
+        std::vector<std::string> expected{a, a + "x\xC3\xA9y" + a, "", a + "ab\xC3\xA9\xE2\x82\xAC" + a};
+        // A final line end makes no empty last line.
+        if (!a.empty())
+            expected.push_back(a);
+        EXPECT_EQ(lines, expected);
+    }
+    std::vector<std::string> first;
+    ForEachTextLine("one\ntwo\nthree", [&](std::string_view line) {
+        first.emplace_back(line);
+        return first.size() < 2;
+    });
+    EXPECT_EQ(first, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST(StringListText, JoinsEveryLineWithCrLf) {
     EXPECT_EQ(TStringList().GetText(), "");
     EXPECT_EQ(list_of({""}).GetText(), "\r\n");

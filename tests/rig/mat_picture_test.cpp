@@ -25,7 +25,7 @@ std::unique_ptr<t_Mat> pictured_mast() {
                                      std::string("tailleancragesinduits=0.12"),
                                      std::string("ancragesinduits=(LOW,0.5,0,0.8)(MID,-0.55,0,1.8,0,255,200,"
                                                  "0,255)(TOP,0.35,0.25,2.7,0,0,220,120,255)")}) {
-        std::string copie = ligne;
+        std::string_view copie = ligne;
         bool suite = false;
         p->LireParamValueFromLigneFichierDES(DesKeywordToParametre(ligne), copie, suite);
     }

@@ -22,7 +22,7 @@ std::unique_ptr<t_Mat> reported_mast() {
          {std::string("sections=(0.1,0.08,0,0.01,0)(0.09,0.07,6.5,0,-0.002)(0.05,0.04,12)"),
           std::string("ancragesinduits=(HOUNDS,0.02,0.25,10)(Spreader<A>,0,-0.1,6)"),
           std::string("cintre=(2.5,45)")}) {
-        std::string copie = ligne;
+        std::string_view copie = ligne;
         bool suite = false;
         p->LireParamValueFromLigneFichierDES(DesKeywordToParametre(ligne), copie, suite);
     }

@@ -31,7 +31,7 @@ constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 std::unique_ptr<t_pMat> params(const Lines& p_lignes) {
     auto p = std::make_unique<t_pMat>();
     for (const std::string& ligne : p_lignes) {
-        std::string copie = ligne;
+        std::string_view copie = ligne;
         bool suite = false;
         p->LireParamValueFromLigneFichierDES(DesKeywordToParametre(ligne), copie, suite);
     }

@@ -32,7 +32,7 @@ void read_lines(t_pMat& p, const std::vector<std::string>& p_lignes) {
             continue;
         if (!suite)
             param = DesKeywordToParametre(ligne);
-        std::string copie = ligne;
+        std::string_view copie = ligne;
         p.LireParamValueFromLigneFichierDES(param, copie, suite);
     }
 }
@@ -287,7 +287,7 @@ TEST(MastBlock, ShortDescriptionTakesTheListDefaults) {
         t_pMat p;
         p.f_sectionsProperties.ajouter({});
         p.f_StructureYoungModulusGPa = 3;
-        std::string ligne = c.ligne;
+        std::string_view ligne = c.ligne;
         bool suite = false;
         ASSERT_TRUE(p.LireParamValueFromLigneFichierDES(t_parametre::pa_description, ligne, suite));
         EXPECT_EQ(p.f_StructurePlanarMeshForAeroLoadHorizontalDefinition, 21) << c.ligne;
@@ -309,8 +309,8 @@ TEST(MastBlock, ShortDescriptionTakesTheListDefaults) {
         }
     }
     t_pMat p;
-    std::string ligne = "description=(0,0,0,0,0,0,0,0,0,0,0,1, MastHead "
-                        ",,,,0,0,1,2,3,4,0,0,0,50,0,0,-1,,,,,,,,, Sys A,Free,,-1";
+    std::string_view ligne = "description=(0,0,0,0,0,0,0,0,0,0,0,1, MastHead "
+                             ",,,,0,0,1,2,3,4,0,0,0,50,0,0,-1,,,,,,,,, Sys A,Free,,-1";
     bool suite = false;
     p.LireParamValueFromLigneFichierDES(t_parametre::pa_description, ligne, suite);
     EXPECT_EQ(p.f_SpecificLowerConnectionRef, "MASTHEAD");
@@ -320,7 +320,7 @@ TEST(MastBlock, ShortDescriptionTakesTheListDefaults) {
 
 TEST(MastBlock, LengthKeyIsNotTheMasts) {
     t_pMat p;
-    std::string ligne = "longueur=7";
+    std::string_view ligne = "longueur=7";
     bool suite = false;
     EXPECT_FALSE(p.LireParamValueFromLigneFichierDES(t_parametre::pa_Longueur, ligne, suite));
     EXPECT_EQ(p.diago, 0.01f);
@@ -354,8 +354,9 @@ TEST(MastBlock, HostileCountsAndGroups) {
 
     for (const char* n : {"2147483647", "-4"}) {
         t_pMat q;
-        std::string ligne =
+        const std::string texte =
             std::string("description=(0,0,0,0,0,0,0,0,0,0,0,1,,,,,0,") + n + ",1,2,3,4,5,6,7,8)";
+        std::string_view ligne = texte;
         bool suite = false;
         q.LireParamValueFromLigneFichierDES(t_parametre::pa_description, ligne, suite);
         EXPECT_EQ(q.f_sectionsProperties.GetCount(), n[0] == '-' ? 0 : 2) << n;

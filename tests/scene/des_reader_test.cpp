@@ -41,7 +41,7 @@ public:
     std::unique_ptr<t_pElt> get_copy() const override {
         return std::unique_ptr<t_pElt>(new KindParams(*this));
     }
-    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& pv_ligne,
+    bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                            bool& pv_cont) override {
         if (t_pElt::LireParamValueFromLigneFichierDES(p_param, pv_ligne, pv_cont))
             return true;
@@ -51,8 +51,8 @@ public:
         }
         return false;
     }
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override {
-        descriptions.push_back(p_ligne);
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override {
+        descriptions.emplace_back(p_ligne);
     }
     float longueur = 0;
     std::string chemin;
@@ -518,17 +518,21 @@ TEST_F(DesReaderTest, WithoutAReferenceFileEveryPathIsRefused) {
 
 TEST_F(DesReaderTest, ReadsAWindows1252File) {
     const std::string file = temp.file("scene.des");
-    {
-        const std::string bytes = test::ByteBuilder().raw("{\r\n[ANCRAGE\r\nnom=M\xE2t\r\n]\r\n}\r\n").str();
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
-    }
     TStringList ignored;
     ignored.Add("[CARRE");
     ignored.Add("]");
-    ReadDesScene(file, &ignored, target, nullptr, &element_names, nullptr, "");
-    ASSERT_EQ(target.Getelements().GetCount(), 1);
-    EXPECT_EQ(child(frame(0), 0)->Getidentificateur(), "M\u00e2t");
+    // Windows-1252 with any line ends, or UTF-8 after its mark.
+    for (const std::string& bytes : {std::string("{\r\n[ANCRAGE\r\nnom=M\xE2t\r\n]\r\n}\r\n"),
+                                     std::string("{\r[ANCRAGE\nnom=M\xE2t\r]\r\n}"),
+                                     std::string("\xEF\xBB\xBF{\n[ANCRAGE\nnom=M\xC3\xA2t\n]\n}\n")}) {
+        std::ofstream(file, std::ios::binary) << bytes;
+        t_elt3d_complexe read;
+        ReadDesScene(file, &ignored, read, nullptr, nullptr, nullptr, "");
+        ASSERT_EQ(read.Getelements().GetCount(), 1);
+        const auto& frame = dynamic_cast<const t_elt3d_complexe&>(*read.Getelements().get_element(0));
+        ASSERT_EQ(frame.Getelements().GetCount(), 1);
+        EXPECT_EQ(frame.Getelements().get_element(0)->Getidentificateur(), "M\u00e2t");
+    }
 
     // A missing file reads nothing, even with lines given.
     t_elt3d_complexe other;

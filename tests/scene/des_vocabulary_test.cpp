@@ -22,8 +22,8 @@ public:
         return std::unique_ptr<t_pElt>(new TestParams(*this));
     }
     std::vector<std::string> descriptions;
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override {
-        descriptions.push_back(p_ligne);
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override {
+        descriptions.emplace_back(p_ligne);
     }
 
 private:
@@ -31,7 +31,7 @@ private:
 };
 
 // Reads one line as the scene reader does: keyword, then the parameter object's reader.
-bool read_line(t_pElt& params, std::string line, bool& continuation) {
+bool read_line(t_pElt& params, std::string_view line, bool& continuation) {
     return params.LireParamValueFromLigneFichierDES(DesKeywordToParametre(line), line, continuation);
 }
 
@@ -84,7 +84,7 @@ TEST(DesLineTest, FreeTextEndingInAClosingCharacterIsEscapedAndReadBack) {
         EXPECT_EQ(line, c.line) << c.text;
         const DesLineFlags flags = classify_des_line(line);
         EXPECT_FALSE(flags.closes_frame || flags.closes_element) << line;
-        std::string rest = line;
+        std::string_view rest = line;
         EXPECT_EQ(read_des_text(rest, false), c.read_back) << line;
     }
     // The escape only holds on a parameter line that opens nothing; elsewhere the line closes as
@@ -93,7 +93,7 @@ TEST(DesLineTest, FreeTextEndingInAClosingCharacterIsEscapedAndReadBack) {
     EXPECT_TRUE(classify_des_line("\\}").closes_frame);
     EXPECT_TRUE(classify_des_line("[ANCRAGE nom=A\\]").closes_element);
     EXPECT_TRUE(classify_des_line("}nom=A\\}").closes_frame);
-    std::string upper = "nom= spar\\] ";
+    std::string_view upper = "nom= spar\\] ";
     EXPECT_EQ(read_des_text(upper, true), "SPAR]");
 }
 
@@ -278,7 +278,7 @@ TEST(PEltTest, GroupListsContinueAfterASlash) {
     ASSERT_TRUE(read_line(params, "deplaPoints=(1,0.1,0.2,0.3)(2,1,2,3)/", continuation));
     EXPECT_TRUE(continuation);
     // The reader hands the next line to the same parameter, whatever it holds.
-    std::string next = "(7,-1,abc,4)";
+    std::string_view next = "(7,-1,abc,4)";
     ASSERT_TRUE(params.LireParamValueFromLigneFichierDES(t_parametre::pa_deplaPoints, next, continuation));
     EXPECT_FALSE(continuation);
     ASSERT_EQ(params.deplaPoints.size(), 3u);
@@ -288,7 +288,7 @@ TEST(PEltTest, GroupListsContinueAfterASlash) {
 
     ASSERT_TRUE(read_line(params, "PansCoupes=(3,0.1,0.2,0.3,0.05,6)/", continuation));
     EXPECT_TRUE(continuation);
-    std::string last = "(4,1,2,3,4,5)";
+    std::string_view last = "(4,1,2,3,4,5)";
     ASSERT_TRUE(params.LireParamValueFromLigneFichierDES(t_parametre::pa_PansCoupes, last, continuation));
     EXPECT_FALSE(continuation);
     ASSERT_EQ(params.PansCoupes.size(), 2u);

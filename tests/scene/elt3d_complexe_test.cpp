@@ -445,7 +445,7 @@ TEST(CompositeTest, PolygonsOfTheMeshesBelow) {
 TEST(FrameTest, ReadsItsOwnLinesAndPlacesItself) {
     t_repere_cplx frame;
     bool continuation = false;
-    auto read = [&](std::string line) {
+    auto read = [&](std::string_view line) {
         return frame.LireParamValueFromLigneFichierDES(DesKeywordToParametre(line), line, continuation);
     };
     EXPECT_TRUE(read("translation=(1,2,3)"));

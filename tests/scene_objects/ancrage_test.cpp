@@ -65,7 +65,7 @@ TEST(AnchorParams, DescriptionLine) {
 TEST(AnchorParams, LengthLineAndCopy) {
     t_pAncrage p;
     bool suite = false;
-    std::string line = "longueur=0.25";
+    std::string_view line = "longueur=0.25";
     EXPECT_TRUE(p.LireParamValueFromLigneFichierDES(t_parametre::pa_Longueur, line, suite));
     EXPECT_EQ(p.diago, 0.25f);
     line = "longueur=abc";

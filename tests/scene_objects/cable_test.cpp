@@ -31,7 +31,7 @@ protected:
         for (const std::string& line :
              {std::string("nom=MAST"), std::string("sections=(0.1,0.08,0)(0.05,0.04,10)"),
               std::string("position=(0,0,1)")}) {
-            std::string copie = line;
+            std::string_view copie = line;
             bool suite = false;
             p->LireParamValueFromLigneFichierDES(DesKeywordToParametre(line), copie, suite);
         }

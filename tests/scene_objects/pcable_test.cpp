@@ -28,7 +28,7 @@ Lines lines_of(const TStringList& p_liste) {
 // The reader hands a continued line over with the parameter of the line before.
 void read_line(t_pCable& p, const std::string& p_ligne, bool* pv_suite = nullptr,
                t_parametre p_param = t_parametre::pa_rien) {
-    std::string copie = p_ligne;
+    std::string_view copie = p_ligne;
     bool suite = false;
     if (p_param == t_parametre::pa_rien)
         p_param = DesKeywordToParametre(p_ligne);
