@@ -21,6 +21,13 @@ using namespace tv;
 constexpr int32_t kWidth = 1000;
 constexpr int32_t kHeight = 600;
 
+// The sheet's material, which the bare drawing sets as the mesh does.
+constexpr t_coul4 kAmbient{0.6f, 0.35f, 0.15f, 1};
+constexpr t_coul4 kDiffuse{0.8f, 0.5f, 0.2f, 1};
+constexpr t_coul4 kSpecular{0.3f, 0.3f, 0.3f, 1};
+constexpr t_coul4 kEmission{0, 0, 0, 1};
+constexpr GLfloat kShininess = 128;
+
 // A wavy sheet of (n + 1) x (n + 1) nodes with a smooth normal at every node and 2 n^2 triangles.
 struct Sheet {
     std::vector<t_vect3> nodes;
@@ -63,6 +70,11 @@ struct Sheet {
             mesh->Allouer_facette(row);
         }
         mesh->Setcouleur({200, 120, 40});
+        mesh->SetCouleurAmbiante(kAmbient);
+        mesh->SetCouleurDiffuse(kDiffuse);
+        mesh->SetCouleurSpeculaire(kSpecular);
+        mesh->SetCouleurEmission(kEmission);
+        mesh->SetUseTransparency(false);
         return mesh;
     }
 };
@@ -102,12 +114,17 @@ void BM_DrawMesh(benchmark::State& state) {
     Frame frame;
     const Sheet sheet(static_cast<int32_t>(state.range(0)));
     auto mesh = sheet.Mesh();
-    for (auto _ : state) {
+    auto draw = [&] {
         frame.Clear();
         mesh->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false,
                                 true, false, false, true, false, 0);
         frame.Finish();
-    }
+    };
+    // The first frame of a mesh builds what it keeps for the next ones; a frame of a mesh on
+    // show is one of those.
+    draw();
+    for (auto _ : state)
+        draw();
     state.counters["triangles"] = static_cast<double>(sheet.triangles.size() / 3);
 }
 
@@ -116,6 +133,12 @@ void BM_DrawElements(benchmark::State& state) {
     const Sheet sheet(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         frame.Clear();
+        glColor3f(200 / 255.0f, 120 / 255.0f, 40 / 255.0f);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient.data());
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular.data());
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &kShininess);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse.data());
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kEmission.data());
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, sizeof(t_vect3), sheet.nodes.data());

@@ -10,10 +10,13 @@
 #include "scene/filaire_3d.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
+#include "scene/mesh_draw_arrays.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace tv {
 
@@ -294,6 +297,102 @@ void t_3dFilaire::AppliquerMatiereElement(bool p_diviserAlpha, bool p_copierAmbi
     send_material(gl, m);
 }
 
+const t_arrayOfVect3& t_3dFilaire::NoeudsDansRepere(const t_mat44& p_repere) {
+    EnsureMesh();
+    if (!f_drawArrays)
+        f_drawArrays = std::make_unique<MeshDrawArrays>();
+    MeshDrawArrays& a = *f_drawArrays;
+    if (!a.nodesOk || a.version != f_version || std::memcmp(&a.frame, &p_repere, sizeof p_repere) != 0) {
+        a.nodes = transformed(f_Noeuds, p_repere);
+        a.frame = p_repere;
+        a.version = f_version;
+        a.nodesOk = true;
+        a.facetsOk = false;
+    }
+    return a.nodes;
+}
+
+bool t_3dFilaire::DessinerFacettesParTableaux(const t_mat44& p_repere) {
+    NoeudsDansRepere(p_repere);
+    MeshDrawArrays& a = *f_drawArrays;
+    if (!a.facetsOk) {
+        a.positions.clear();
+        a.normals.clear();
+        a.indices.clear();
+        a.facetsUsable = true;
+        const t_mat44 turn = mat44_without_translation(p_repere);
+        const size_t nodeCount = a.nodes.size();
+        const size_t normalCount = static_cast<size_t>(f_Normales.GetCount());
+        // The array vertex of each pair (normal, node): the first met per node directly, others
+        // by a search.
+        std::vector<int32_t> firstOfNode(nodeCount, -1);
+        std::vector<int32_t> normalOfVertex;
+        std::unordered_map<uint64_t, GLuint> others;
+        int32_t current = -1;
+        for (int32_t r = 0; r < f_facettes.GetCount() && a.facetsUsable; ++r) {
+            const t_liste_entiers& row = *f_facettes.Items(r);
+            for (int32_t t = 0; t + 5 < row.GetCount(); t += 6) {
+                if (!valid_index(row.Items(t + 1), nodeCount) || !valid_index(row.Items(t + 3), nodeCount) ||
+                    !valid_index(row.Items(t + 5), nodeCount))
+                    continue;
+                for (int32_t k = t; k < t + 6; k += 2) {
+                    if (valid_index(row.Items(k), normalCount))
+                        current = row.Items(k);
+                    if (current < 0) {
+                        a.facetsUsable = false;
+                        break;
+                    }
+                    const int32_t node = row.Items(k + 1);
+                    int32_t& first = firstOfNode[static_cast<size_t>(node)];
+                    GLuint vertex = 0;
+                    if (first >= 0 && normalOfVertex[static_cast<size_t>(first)] == current) {
+                        vertex = static_cast<GLuint>(first);
+                    } else {
+                        const uint64_t key =
+                            (static_cast<uint64_t>(current) << 32) | static_cast<uint32_t>(node);
+                        const auto found = first >= 0 ? others.find(key) : others.end();
+                        if (found != others.end()) {
+                            vertex = found->second;
+                        } else {
+                            vertex = static_cast<GLuint>(a.positions.size());
+                            a.positions.push_back(a.nodes[static_cast<size_t>(node)]);
+                            a.normals.push_back(mat44_transform_point(turn, f_Normales.Items(current)));
+                            normalOfVertex.push_back(current);
+                            if (first < 0)
+                                first = static_cast<int32_t>(vertex);
+                            else
+                                others.emplace(key, vertex);
+                        }
+                    }
+                    a.indices.push_back(vertex);
+                }
+                if (!a.facetsUsable)
+                    break;
+            }
+        }
+        if (current >= 0)
+            a.lastNormal = mat44_transform_point(turn, f_Normales.Items(current));
+        a.facetsOk = true;
+    }
+    if (!a.facetsUsable)
+        return false;
+    GlApi& gl = gl_api();
+    if (!a.indices.empty()) {
+        gl.PushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        gl.EnableClientState(GL_VERTEX_ARRAY);
+        gl.EnableClientState(GL_NORMAL_ARRAY);
+        gl.VertexPointer(3, GL_FLOAT, 0, a.positions.data());
+        gl.NormalPointer(GL_FLOAT, 0, a.normals.data());
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(a.indices.size()), GL_UNSIGNED_INT,
+                        a.indices.data());
+        gl.PopClientAttrib();
+        // The context's normal after an array draw is not defined: it takes the last corner's, as
+        // after the same corners drawn one by one.
+        gl.Normal3f(a.lastNormal[0], a.lastNormal[1], a.lastNormal[2]);
+    }
+    return true;
+}
+
 void t_3dFilaire::glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_selection,
                                          const t_mat44& p_repere, GLenum p_primitive, bool p_useTexture,
                                          int32_t p_textureMode, bool p_diviserAlpha, bool p_copierAmbiante,
@@ -305,8 +404,7 @@ void t_3dFilaire::glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_s
         AppliquerMatiereElement(p_diviserAlpha, p_copierAmbiante);
     const t_mat44 turn = mat44_without_translation(p_repere);
     EnsureMesh();
-    const t_arrayOfVect3 own = p_noeuds == nullptr ? transformed(f_Noeuds, p_repere) : t_arrayOfVect3{};
-    const t_arrayOfVect3& nodes = p_noeuds == nullptr ? own : *p_noeuds;
+    const t_arrayOfVect3& nodes = p_noeuds == nullptr ? NoeudsDansRepere(p_repere) : *p_noeuds;
     const size_t nodeCount = std::min(nodes.size(), static_cast<size_t>(f_Noeuds.GetCount()));
     const size_t normalCount = static_cast<size_t>(f_Normales.GetCount());
 
@@ -334,6 +432,14 @@ void t_3dFilaire::glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_s
         const bool perNode = !plain && perNodeComplete;
         const ItemColours facetLists{f_ListeCoulAmbiantesFacettes.get(), f_ListeCoulSpeculairesFacettes.get(),
                                      f_ListeCoulDiffusesFacettes.get(), f_ListeCoulEmissionsFacettes.get()};
+        // The mesh's own plain facets go through arrays kept from frame to frame, made from the
+        // nodes kept with them.
+        if (plain && !texturing && &p_lignes == &f_facettes && f_drawArrays &&
+            &nodes == &f_drawArrays->nodes && DessinerFacettesParTableaux(p_repere)) {
+            if (!p_selection)
+                AppliquerMatiereElement(true, false);
+            return;
+        }
         gl.Begin(GL_TRIANGLES);
         for (int32_t r = 0; r < p_lignes.GetCount(); ++r) {
             const t_liste_entiers& row = *p_lignes.Items(r);
@@ -439,9 +545,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
     const SizeScope sizes(gl, f_glPointSize, f_glLineWidth);
     if (!p_selection)
         AppliquerMatiereElement(true, true);
-    const t_arrayOfVect3 own =
-        p_noeuds == nullptr ? transformed(f_Noeuds, GetFrame(p_repere)) : t_arrayOfVect3{};
-    const t_arrayOfVect3& nodes = p_noeuds == nullptr ? own : *p_noeuds;
+    const t_arrayOfVect3& nodes = p_noeuds == nullptr ? NoeudsDansRepere(GetFrame(p_repere)) : *p_noeuds;
     const size_t nodeCount = std::min(nodes.size(), static_cast<size_t>(f_Noeuds.GetCount()));
     const bool facetColours = list_count(f_ListeCoulAmbiantesFacettes.get()) > 0;
     const bool perNode = list_count(f_ListeCoulAmbiantesNoeuds.get()) == f_Noeuds.GetCount();
@@ -662,7 +766,7 @@ void t_3dFilaire::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, b
                                     bool p_volume, bool p_mailles, bool p_points, bool p_parentUnlocked,
                                     bool p_useTexture, int32_t p_textureMode) {
     EnsureMesh();
-    const t_arrayOfVect3 nodes = transformed(f_Noeuds, GetFrame(p_repere));
+    const t_arrayOfVect3& nodes = NoeudsDansRepere(GetFrame(p_repere));
     if (p_filaire && p_parties.Contains(DrawPart::DFACETTESFILAIRES))
         glDessiner3d_FacettesFilaire(p_repere, p_selection, p_selectLocked, p_parentUnlocked, &nodes);
     if (p_normales && p_parties.Contains(DrawPart::DNORMALE))

@@ -5,6 +5,7 @@
 #include "foundation/mat44.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "scene/mesh_draw_arrays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,32 +84,39 @@ void t_3dFilaire::BuildMesh() {}
 void t_3dFilaire::EnsureMesh() {
     if (!f_maillage_Ok) {
         RunBuildMesh();
+        MeshChanged();
         f_maillage_Ok = true;
     }
 }
 
+// The lists handed out may be changed by the caller: each counts as a change.
 t_liste_vect3& t_3dFilaire::GetNoeuds() {
     EnsureMesh();
+    MeshChanged();
     return f_Noeuds;
 }
 
 t_Mat_entiers& t_3dFilaire::GetMailles() {
     EnsureMesh();
+    MeshChanged();
     return f_Mailles;
 }
 
 t_Mat_entiers& t_3dFilaire::Getfacettes() {
     EnsureMesh();
+    MeshChanged();
     return f_facettes;
 }
 
 t_liste_vect3& t_3dFilaire::GetPointsInt() {
     EnsureMesh();
+    MeshChanged();
     return f_PointsInt;
 }
 
 void t_3dFilaire::SetNoeuds(const t_liste_vect3& p_noeuds) {
     f_Noeuds.transfererFrom(p_noeuds);
+    MeshChanged();
 }
 
 void t_3dFilaire::invalider3D() {
@@ -129,17 +137,21 @@ void t_3dFilaire::invalider3D() {
             clear_colour_list(*list);
     }
     f_maillage_Ok = false;
+    MeshChanged();
 }
 
 void t_3dFilaire::Recalculer3D() {
     t_element3D::Recalculer3D();
     RunBuildMesh();
+    MeshChanged();
 }
 
 void t_3dFilaire::Recalculer3DSiNecessaire() {
     t_element3D::Recalculer3DSiNecessaire();
-    if (!f_maillage_Ok)
+    if (!f_maillage_Ok) {
         RunBuildMesh();
+        MeshChanged();
+    }
 }
 
 // ---- colour lists -----------------------------------------------------------------------------
@@ -187,14 +199,17 @@ t_liste_coul4Byte& t_3dFilaire::GetListeCoulEmissionsPointsInt() {
 // ---- allocation -------------------------------------------------------------------------------
 
 int32_t t_3dFilaire::Allouer_Noeud(t_vect3 p_point) {
+    MeshChanged();
     return f_Noeuds.ajouter(p_point);
 }
 
 int32_t t_3dFilaire::Allouer_PointInt(t_vect3 p_point) {
+    MeshChanged();
     return f_PointsInt.ajouter(p_point);
 }
 
 int32_t t_3dFilaire::Allouer_Normale(t_vect3 p_normale) {
+    MeshChanged();
     return f_Normales.ajouter(p_normale);
 }
 
@@ -225,10 +240,12 @@ void add_point_colours(t_liste_coul4Byte& ambient, std::unique_ptr<t_liste_coul4
 } // namespace
 
 int32_t t_3dFilaire::Allouer_maille(std::span<const int32_t> p_indices) {
+    MeshChanged();
     return f_Mailles.Ajouter_liste(row_of(p_indices));
 }
 
 int32_t t_3dFilaire::Allouer_facette(std::span<const int32_t> p_indices) {
+    MeshChanged();
     return f_facettes.Ajouter_liste(row_of(p_indices));
 }
 
@@ -286,6 +303,7 @@ void t_3dFilaire::faireFacette(int32_t p_i1, int32_t p_i2, int32_t p_i3, t_coulR
 void t_3dFilaire::faireFacettes_entreMailles(int32_t p_maille1, int32_t p_maille2, bool p_inverse,
                                              bool p_symetrique, bool p_ferme, bool p_sauteConfondus,
                                              float p_seuilConfondus) {
+    MeshChanged();
     const float coincident = p_seuilConfondus > 0 ? p_seuilConfondus : kBandCoincidentDistance;
     const int32_t rows = f_Mailles.GetCount();
     if (!valid_index(p_maille1, rows) || !valid_index(p_maille2, rows))
@@ -393,6 +411,7 @@ void t_3dFilaire::FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p
     EnsureMesh();
     if (!PassesVisibility(p_seulementVisibles))
         return;
+    p_destination.MeshChanged();
     const t_mat44 frame = GetFrame(p_repere);
     const int32_t nN = p_destination.f_Normales.GetCount();
     const int32_t nP = p_destination.f_Noeuds.GetCount();
@@ -476,6 +495,7 @@ bool neighbours_of(const t_liste_entiers& row, int32_t p, int32_t& before, int32
 } // namespace
 
 void t_3dFilaire::LisserNormalesFacettes(float p_seuilAngle) {
+    MeshChanged();
     // The lists as they are: element kinds smooth their normals from inside their own BuildMesh.
     t_liste_liste_indice users;
     FillListeIndicesFacettesConnecteesNoeuds(users);

@@ -19,6 +19,8 @@
 
 namespace tv {
 
+struct MeshDrawArrays;
+
 // Colours of one kind per item, bytes R, G, B, A.
 class t_liste_coul4Byte : public TValueList<t_coul4Byte> {
 public:
@@ -78,7 +80,10 @@ public:
     t_Mat_entiers& Getfacettes();
     t_liste_vect3& GetPointsInt();
     void SetNoeuds(const t_liste_vect3& p_noeuds);
-    t_liste_vect3& GetNormales() { return f_Normales; }
+    t_liste_vect3& GetNormales() {
+        MeshChanged();
+        return f_Normales;
+    }
     t_liste_Boolean& GetMailles_a_dessiner() { return f_Mailles_a_dessiner; }
     bool Getmaillage_Ok() const { return f_maillage_Ok; }
 
@@ -184,6 +189,10 @@ public:
 protected:
     t_3dFilaire(const t_3dFilaire& p_source);
     void EnsureMesh();
+    // The mesh keeps what it drew last (its nodes in the frame, its facets as arrays) while it
+    // does not change: every change of the nodes, normals or rows goes through the operations here,
+    // which count it, and a kind that changes the lists itself outside BuildMesh calls this.
+    void MeshChanged() { ++f_version; }
     // Every build (the getters, Recalculer3D, Recalculer3DSiNecessaire) goes through here, so a
     // kind can guard its builds in one place. Calls BuildMesh.
     virtual void RunBuildMesh() { BuildMesh(); }
@@ -197,6 +206,12 @@ protected:
     void glDessinerListeIndices(const t_Mat_entiers& p_lignes, bool p_selection, const t_mat44& p_repere,
                                 GLenum p_primitive, bool p_useTexture, int32_t p_textureMode,
                                 bool p_diviserAlpha, bool p_copierAmbiante, const t_arrayOfVect3* p_noeuds);
+    // The nodes in the frame, kept until the mesh or the frame changes.
+    const t_arrayOfVect3& NoeudsDansRepere(const t_mat44& p_repere);
+    // The facets through vertex and normal arrays made in the frame from the nodes kept by
+    // NoeudsDansRepere; false, and nothing drawn, when their first corner has no normal of its own
+    // (it would take the normal the context holds).
+    bool DessinerFacettesParTableaux(const t_mat44& p_repere);
 
     t_liste_vect3 f_Noeuds;
     t_liste_vect3 f_Normales;
@@ -226,6 +241,9 @@ protected:
     bool f_ViderContenuSiInvalidation = true;
     bool f_DessinerFacettesCompletement = true;
     t_projectionTexture f_projectionTexture;
+    // Counts the changes of the mesh; the drawing arrays remember the count they were made at.
+    uint64_t f_version = 0;
+    std::unique_ptr<MeshDrawArrays> f_drawArrays;
 };
 
 } // namespace tv

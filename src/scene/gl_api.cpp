@@ -221,6 +221,28 @@ std::atomic<GlApi*> g_current{&g_forwarding};
 
 } // namespace
 
+void GlApi::PushClientAttrib(GLbitfield p_mask) {
+    glPushClientAttrib(p_mask);
+}
+void GlApi::PopClientAttrib() {
+    glPopClientAttrib();
+}
+void GlApi::EnableClientState(GLenum p_array) {
+    glEnableClientState(p_array);
+}
+void GlApi::DisableClientState(GLenum p_array) {
+    glDisableClientState(p_array);
+}
+void GlApi::VertexPointer(GLint p_size, GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer) {
+    glVertexPointer(p_size, p_type, p_stride, p_pointer);
+}
+void GlApi::NormalPointer(GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer) {
+    glNormalPointer(p_type, p_stride, p_pointer);
+}
+void GlApi::DrawElements(GLenum p_mode, GLsizei p_count, GLenum p_type, const GLvoid* p_indices) {
+    glDrawElements(p_mode, p_count, p_type, p_indices);
+}
+
 GlApi& gl_api() {
     return *g_current.load(std::memory_order_acquire);
 }

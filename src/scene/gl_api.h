@@ -76,6 +76,14 @@ public:
     virtual void Flush();
     virtual void GetDoublev(GLenum p_name, GLdouble* pv_values);
     virtual void DeleteTextures(GLsizei p_count, const GLuint* p_textures);
+    // Vertex arrays (OpenGL 1.1): the client state, the arrays, and the draw that reads them.
+    virtual void PushClientAttrib(GLbitfield p_mask);
+    virtual void PopClientAttrib();
+    virtual void EnableClientState(GLenum p_array);
+    virtual void DisableClientState(GLenum p_array);
+    virtual void VertexPointer(GLint p_size, GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer);
+    virtual void NormalPointer(GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer);
+    virtual void DrawElements(GLenum p_mode, GLsizei p_count, GLenum p_type, const GLvoid* p_indices);
 
     // ---- the utility library ----
     virtual void Perspective(GLdouble p_fovy, GLdouble p_aspect, GLdouble p_near, GLdouble p_far);

@@ -1,4 +1,5 @@
 #include "foundation/mat44.h"
+#include "foundation/vect_math.h"
 #include "platform/offscreen_context.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -299,6 +302,69 @@ TEST(ElementDrawing, IsolatedPointsWithoutSizeUseOne) {
     EXPECT_EQ(gl.Count("glVertex3f"), 1u);
 }
 
+// The corners a recorder saw, as (normal, vertex) pairs in order.
+std::vector<std::vector<double>> corners(const GlRecorder& p_gl) {
+    std::vector<std::vector<double>> out;
+    std::vector<double> normal{0, 0, 0};
+    for (const GlCall& call : p_gl.calls) {
+        if (call.name == "glNormal3f")
+            normal = call.args;
+        if (call.name == "glVertex3f") {
+            out.push_back(normal);
+            out.back().insert(out.back().end(), call.args.begin(), call.args.end());
+        }
+    }
+    return out;
+}
+
+// Two triangles with a normal each, the second corner of the second without one of its own.
+std::unique_ptr<t_3dFilaire> two_normals_mesh() {
+    auto mesh = triangle_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 0, 0, 1, 0, 2}}, 1);
+    mesh->Allouer_Normale({0, 1, 0});
+    const std::vector<int32_t> row{1, 1, -1, 3, 1, 2};
+    mesh->Allouer_facette(row);
+    mesh->SetdessinerCouleurs(false);
+    return mesh;
+}
+
+TEST(ElementDrawing, PlainFacetsDrawFromArraysKeptUntilTheMeshOrFrameChanges) {
+    auto mesh = two_normals_mesh();
+    const std::vector<std::vector<double>> expected{{0, 0, 1, 0, 0, 0}, {0, 0, 1, 1, 0, 0},
+                                                    {0, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 0},
+                                                    {0, 1, 0, 1, 1, 0}, {0, 1, 0, 0, 1, 0}};
+    GlRecorder gl;
+    ScopedGlApi scope(gl);
+    draw_all(*mesh, false, false);
+    EXPECT_EQ(gl.array_draws, 1u);
+    EXPECT_EQ(corners(gl), expected);
+    // The context keeps the last corner's normal, as after the corners one by one.
+    EXPECT_EQ(gl.Named("glNormal3f").back().args, (std::vector<double>{0, 1, 0}));
+    EXPECT_TRUE(gl.client_arrays.empty());
+
+    // A node moved through the mesh's list, then the whole mesh in another frame.
+    mesh->GetNoeuds().set_element(3, {2, 2, 0});
+    gl.calls.clear();
+    draw_all(*mesh, false, false);
+    EXPECT_EQ(corners(gl)[4], (std::vector<double>{0, 1, 0, 2, 2, 0}));
+    gl.calls.clear();
+    mesh->glDessiner3d_Tout(mat44_translation({0, 0, 5}), false, false, t_ensemble_a_dessiner::All(), false,
+                            false, true, false, false, true, false, 0);
+    EXPECT_EQ(corners(gl)[4], (std::vector<double>{0, 1, 0, 2, 2, 5}));
+    EXPECT_EQ(gl.array_draws, 3u);
+}
+
+TEST(ElementDrawing, FacetsWhoseFirstCornerHasNoNormalAreDrawnOneByOne) {
+    // The first corner would take the normal the context holds: no arrays for it.
+    auto mesh = triangle_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0, 1, 0, 2}}, 1);
+    mesh->SetdessinerCouleurs(false);
+    GlRecorder gl;
+    ScopedGlApi scope(gl);
+    draw_all(*mesh, false, false);
+    EXPECT_EQ(gl.array_draws, 0u);
+    EXPECT_EQ(gl.Count("glNormal3f"), 2u);
+    EXPECT_EQ(gl.Count("glVertex3f"), 3u);
+}
+
 // ---- through the offscreen context ---------------------------------------------------------
 
 void ortho_unit() {
@@ -470,6 +536,88 @@ TEST(ElementRendering, SceneMatchesReferencePicture) {
 
     EXPECT_TRUE(test::matches_reference(
         context.ReadPixels(), std::string(TV_SCENE_TEST_DATA) + "/scene_picture.png", "scene_picture", 8));
+}
+
+// A lit wavy sheet of smooth triangles, drawn by the mesh and by the same calls one by one.
+TEST(ElementRendering, ArrayDrawnFacetsMatchTheCornersDrawnOneByOne) {
+    OffscreenContext context(96, 96);
+    auto mesh = std::make_unique<t_3dFilaire>();
+    const int n = 24;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const float x = -0.9f + 1.8f * float(j) / n;
+            const float y = -0.9f + 1.8f * float(i) / n;
+            mesh->Allouer_Noeud({x, y, 0.2f * std::sin(6 * x) * std::cos(5 * y)});
+            t_vect3 normal{-1.2f * std::cos(6 * x) * std::cos(5 * y),
+                           1.0f * std::sin(6 * x) * std::sin(5 * y), 1};
+            vect3_normalize(normal);
+            mesh->Allouer_Normale(normal);
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const int32_t a = i * (n + 1) + j;
+            const int32_t b = a + n + 1;
+            for (const std::vector<int32_t>& row : {std::vector<int32_t>{a, a, a + 1, a + 1, b + 1, b + 1},
+                                                    std::vector<int32_t>{a, a, b + 1, b + 1, b, b}})
+                mesh->Allouer_facette(row);
+        }
+    mesh->SetCouleurAmbiante({0.3f, 0.2f, 0.1f, 1});
+    mesh->SetCouleurDiffuse({0.7f, 0.5f, 0.2f, 1});
+    mesh->SetCouleurSpeculaire({0.4f, 0.4f, 0.4f, 1});
+    mesh->SetUseTransparency(false);
+    auto scene = [&](const std::function<void()>& p_draw) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        // The light is placed in the frame of the moment: the identity each time.
+        ortho_unit();
+        const GLfloat light[4] = {0.3f, 0.5f, 1, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, light);
+        glRotatef(-30, 1, 0, 0);
+        p_draw();
+        return context.ReadPixels();
+    };
+    const RgbaPicture arrays = scene([&] {
+        mesh->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false,
+                                true, false, false, true, false, 0);
+    });
+    // The same material calls, then the corners one by one.
+    GlRecorder recorded;
+    {
+        ScopedGlApi scope(recorded);
+        mesh->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false,
+                                true, false, false, true, false, 0);
+    }
+    ASSERT_EQ(recorded.array_draws, 1u);
+    const RgbaPicture oneByOne = scene([&] {
+        for (const GlCall& call : recorded.calls) {
+            const auto& v = call.args;
+            if (call.name == "glBegin")
+                glBegin(GLenum(v[0]));
+            else if (call.name == "glEnd")
+                glEnd();
+            else if (call.name == "glNormal3f")
+                glNormal3f(float(v[0]), float(v[1]), float(v[2]));
+            else if (call.name == "glVertex3f")
+                glVertex3f(float(v[0]), float(v[1]), float(v[2]));
+            else if (call.name == "glColor3f")
+                glColor3f(float(v[0]), float(v[1]), float(v[2]));
+            else if (call.name == "glMaterialfv") {
+                const GLfloat values[4] = {float(v[2]), v.size() > 3 ? float(v[3]) : 0,
+                                           v.size() > 4 ? float(v[4]) : 0, v.size() > 5 ? float(v[5]) : 0};
+                glMaterialfv(GLenum(v[0]), GLenum(v[1]), values);
+            }
+        }
+    });
+    // Pixel for pixel the same picture, and a picture of the sheet, not of nothing.
+    EXPECT_TRUE(arrays == oneByOne);
+    size_t lit = 0;
+    for (int32_t y = 0; y < arrays.height; ++y)
+        for (int32_t x = 0; x < arrays.width; ++x)
+            lit += arrays.At(x, y)[0] != 0 ? 1 : 0;
+    EXPECT_GT(lit, 1000u);
 }
 
 } // namespace

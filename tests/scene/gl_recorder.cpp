@@ -1,5 +1,7 @@
 #include "scene/gl_recorder.h"
 
+#include <stdexcept>
+
 namespace tv::test {
 
 std::vector<GlCall> GlRecorder::Named(std::string_view p_name) const {
@@ -23,6 +25,41 @@ std::string GlRecorder::Names() const {
         text += "\n";
     }
     return text;
+}
+
+void GlRecorder::PopClientAttrib() {
+    client_arrays.clear();
+    vertex_array = nullptr;
+    normal_array = nullptr;
+}
+
+void GlRecorder::VertexPointer(GLint p_size, GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer) {
+    // The drawing hands packed x, y, z floats; anything else is a fault of the drawing.
+    if (p_size != 3 || p_type != GL_FLOAT || p_stride != 0)
+        throw std::logic_error("glVertexPointer: packed float triples expected");
+    vertex_array = static_cast<const GLfloat*>(p_pointer);
+}
+
+void GlRecorder::NormalPointer(GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer) {
+    if (p_type != GL_FLOAT || p_stride != 0)
+        throw std::logic_error("glNormalPointer: packed float triples expected");
+    normal_array = static_cast<const GLfloat*>(p_pointer);
+}
+
+void GlRecorder::DrawElements(GLenum p_mode, GLsizei p_count, GLenum p_type, const GLvoid* p_indices) {
+    if (p_type != GL_UNSIGNED_INT || client_arrays.count(GL_VERTEX_ARRAY) == 0 || vertex_array == nullptr)
+        throw std::logic_error("glDrawElements: unsigned indices into an enabled vertex array expected");
+    const bool normals = client_arrays.count(GL_NORMAL_ARRAY) != 0 && normal_array != nullptr;
+    const auto* indices = static_cast<const GLuint*>(p_indices);
+    ++array_draws;
+    Begin(p_mode);
+    for (GLsizei i = 0; i < p_count; ++i) {
+        const size_t at = 3 * size_t(indices[i]);
+        if (normals)
+            Normal3f(normal_array[at], normal_array[at + 1], normal_array[at + 2]);
+        Vertex3f(vertex_array[at], vertex_array[at + 1], vertex_array[at + 2]);
+    }
+    End();
 }
 
 void GlRecorder::Materialfv(GLenum p_face, GLenum p_name, const GLfloat* v) {

@@ -23,6 +23,12 @@ public:
     GLfloat point_size = 1;
     GLfloat line_width = 1;
     GLuint next_list = 1;
+    // The vertex arrays: a draw from them is recorded as the glBegin, glNormal3f, glVertex3f and
+    // glEnd calls that draw the same, and counted here.
+    std::set<GLenum> client_arrays;
+    const GLfloat* vertex_array = nullptr;
+    const GLfloat* normal_array = nullptr;
+    size_t array_draws = 0;
 
     // The calls of that name, in order.
     std::vector<GlCall> Named(std::string_view p_name) const;
@@ -122,6 +128,13 @@ public:
     void Flush() override { Add("glFlush", {}); }
     void GetDoublev(GLenum p_name, GLdouble* pv_values) override;
     void DeleteTextures(GLsizei n, const GLuint* ids) override;
+    void PushClientAttrib(GLbitfield) override {}
+    void PopClientAttrib() override;
+    void EnableClientState(GLenum p_array) override { client_arrays.insert(p_array); }
+    void DisableClientState(GLenum p_array) override { client_arrays.erase(p_array); }
+    void VertexPointer(GLint p_size, GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer) override;
+    void NormalPointer(GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer) override;
+    void DrawElements(GLenum p_mode, GLsizei p_count, GLenum p_type, const GLvoid* p_indices) override;
     void Perspective(GLdouble fovy, GLdouble aspect, GLdouble n, GLdouble f) override {
         Add("gluPerspective", {fovy, aspect, n, f});
     }
