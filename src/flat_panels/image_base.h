@@ -519,6 +519,10 @@ protected:
     void RestaurerIndicesASuivre(const t_liste_indice& p_sauvegarde, t_liste_indice* p_suivi_indices);
     // Shifts the saved indices at or above p_indice by one, for a point inserted there.
     static void follow_insertion(t_liste_indice& p_sauvegarde, int32_t p_indice);
+    // The two halves of LireLaizeFromStream, for blocks that hold this one: the block read into
+    // a fresh shape (raising EReadError when it ends early), and its values taken from there.
+    static void read_block_into(TStream& p_stream, const t_chaine8& p_version, t_ImageBase& p_fresh);
+    void take_block_from(t_ImageBase& p_read);
     // Drops the cached area and developed length (their values stay until measured again).
     void invalider();
     // The point at the index, which must name one.

@@ -129,10 +129,18 @@ void t_ImageBase::LireLaizeFromStream(TStream& p_stream, const t_chaine8& p_vers
     // Read into a fresh shape, whose defaults are the values of the groups the stamp leaves out,
     // and take the values once the whole block was read.
     t_ImageBase read;
-    read_rows(p_stream, read, block_rows(), VersionStamp(p_version));
-    read.f_liste_ecriture.Lire_Stream(p_stream, p_version);
-    copy_rows(*this, read, block_rows());
-    f_liste_ecriture.transferer(read.f_liste_ecriture);
+    read_block_into(p_stream, p_version, read);
+    take_block_from(read);
+}
+
+void t_ImageBase::read_block_into(TStream& p_stream, const t_chaine8& p_version, t_ImageBase& p_fresh) {
+    read_rows(p_stream, p_fresh, block_rows(), VersionStamp(p_version));
+    p_fresh.f_liste_ecriture.Lire_Stream(p_stream, p_version);
+}
+
+void t_ImageBase::take_block_from(t_ImageBase& p_read) {
+    copy_rows(*this, p_read, block_rows());
+    f_liste_ecriture.transferer(p_read.f_liste_ecriture);
     invalider();
     f_RefZoneRefendue = nullptr;
 }
