@@ -112,6 +112,7 @@ void t_surface_coons::BuildSurface() {
     f_contour_3D.reset();
     f_contour3D_is_Ok = false;
     f_indices_coins.reset();
+    InvaliderAffichages();
     construirePatchs();
     genererMaillagesPatchs();
 }

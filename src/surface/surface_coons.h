@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tv {
 
+class t_3dFilaire;
 class t_courbe;
 class t_definition_surface_coons;
 class t_elt3d_complexe;
@@ -120,7 +122,31 @@ public:
                              int32_t p_nbIntervalles, bool p_projeter, bool p_avecPremier,
                              bool p_avecDernier);
 
-    // Displays and exports of the surface (built by their own operations).
+    // ---- displays and exports (surface_coons_displays.cpp) -----------------------------------
+    // The three display distributions, computed together on first use: 41 luff-to-leech values
+    // (0.025 apart), 28 foot-to-head values (denser at both ends) and 101 regular values.
+    void calculerRepartitions();
+    const t_liste_reels& GetrepartitionHorizontale();
+    const t_liste_reels& GetrepartitionHorizontaleReg();
+    const t_liste_reels& GetrepartitionVerticale();
+    // The surface display in the current display mode (0 and 5 or more: the mould mesh by plane
+    // cuts; 1 verticals and profiles; 2 the patch meshes; 3 the profile wire; 4 verticals with
+    // their normals), rebuilt when out of date. Owned by the surface.
+    t_elt3d_complexe* GetMaillage3D() override;
+    // The verticals at the borrowed distribution, with their depth amplified and joined by
+    // facets as set; nil without a distribution.
+    t_elt3d_complexe* get_maillageVerticales() override;
+    // The outline and the horizontal profiles as one wire mesh.
+    t_elt3d_complexe* GetMaillage_skelette() override;
+    // The patch meshes, margins included, as a point file (x, y, z tab-separated, 10 decimals)
+    // and as a finite-element triangle file of the mesh's nodes and triangles.
+    void ExportSurfaceTriangle(const std::string& p_filename) override;
+    void ExportSurfaceTriangle2(const std::string& p_filename) override;
+    // The mould mesh by plane cuts: columns along the verticals cut by planes through the luff.
+    std::unique_ptr<t_3dFilaire> MaillageMoule();
+    // Marks every display out of date; the next request frees and rebuilds it.
+    void InvaliderAffichages();
+
     std::unique_ptr<t_elt3d_complexe> f_skelette;
     std::unique_ptr<t_polygone_3d> f_contour_3D;
     bool f_contour3D_is_Ok = false;
@@ -144,6 +170,16 @@ private:
     // The stitching of the margin columns between rows and of the head margin row.
     void CoudreMarges();
     void CalculerContour3D();
+    // The patch meshes drawn with margins into one mesh, as both exports write them.
+    std::unique_ptr<t_3dFilaire> MaillagePatchs();
+    // The mesh of one display mode.
+    std::unique_ptr<t_3dFilaire> MaillageVerticalesEtProfils();
+    std::unique_ptr<t_3dFilaire> MaillageProfils(int32_t p_nbPoints);
+    std::unique_ptr<t_3dFilaire> MaillageNormales();
 };
+
+// Writes the mesh's nodes and facet rows (the first three nodes of each) as a finite-element
+// triangle file.
+void EcrireMaillageTecplot(t_3dFilaire& p_mesh, const std::string& p_filename);
 
 } // namespace tv

@@ -248,35 +248,20 @@ t_skeleton* t_surface_tarv::GetSkeleton() const {
     return sail != nullptr ? sail->GetSkeleton() : nullptr;
 }
 
-namespace {
-
-// The local normals, tangents and second tangents (normal x tangent) of an edge polyline lying
-// on the surface: the second tangent points off the sail across the edge.
-struct ReperesBord {
-    t_liste_vect3 normales;
-    t_liste_vect3 tangentes;
-    t_liste_vect3 tangentes2;
-};
-
-void reperes_bord(t_surface_tarv& p_surface, const t_polygone_3d* p_poly, ReperesBord& r) {
-    if (p_poly == nullptr)
-        return;
-    const t_polygone_3d& poly = *p_poly;
-    const int32_t n = poly.GetCount();
+void t_surface_tarv::CalculerReperesBord(const t_polygone_3d& p_poly, ReperesBord& r) {
+    const int32_t n = p_poly.GetCount();
     for (int32_t i = 0; i < n; ++i) {
-        const t_vect3 N = p_surface.CalculNormaleLocaleApprox(poly.Items(i));
+        const t_vect3 N = CalculNormaleLocaleApprox(p_poly.Items(i));
         t_vect3 T{};
         if (i > 0)
-            T = vect3_sub(poly.Items(i - 1), poly.Items(i));
+            T = vect3_sub(p_poly.Items(i - 1), p_poly.Items(i));
         else if (n > 1)
-            T = vect3_sub(poly.Items(0), poly.Items(1));
+            T = vect3_sub(p_poly.Items(0), p_poly.Items(1));
         r.normales.ajouter(N);
         r.tangentes.ajouter(T);
         r.tangentes2.ajouter(vect3_cross(N, T));
     }
 }
-
-} // namespace
 
 float t_surface_tarv::superficie(bool p_avecRecouvrement) {
     if (!f_surface_is_OK)
@@ -294,8 +279,10 @@ float t_surface_tarv::superficie(bool p_avecRecouvrement) {
     const t_polygone_3d* corne = dessus ? &sk->Getcontour().GetPolygone_corne() : nullptr;
     ReperesBord rb;
     ReperesBord rc;
-    reperes_bord(*this, bordure, rb);
-    reperes_bord(*this, corne, rc);
+    if (bordure != nullptr)
+        CalculerReperesBord(*bordure, rb);
+    if (corne != nullptr)
+        CalculerReperesBord(*corne, rc);
     auto ou_nil = [](const t_polygone_3d* p_poly, const t_liste_vect3& p_liste) {
         return p_poly != nullptr ? &p_liste : nullptr;
     };

@@ -25,6 +25,15 @@ class t_elt3d_complexe;
 class t_skeleton;
 struct GeodesicEnds;
 
+// The local frames along an edge polyline lying on the surface: per point the surface normal
+// near it, the tangent (point minus previous point; second minus first at the start) and the
+// second tangent normal x tangent, which points off the sail across the edge.
+struct ReperesBord {
+    t_liste_vect3 normales;
+    t_liste_vect3 tangentes;
+    t_liste_vect3 tangentes2;
+};
+
 class t_surface_tarv {
 public:
     t_surface_tarv();
@@ -238,6 +247,9 @@ public:
     // Frees the patches and every triangle pointer kept to them.
     void FreePatches();
 
+    // Appends the frames of the edge polyline to pv_reperes.
+    void CalculerReperesBord(const t_polygone_3d& p_poly, ReperesBord& pv_reperes);
+
     // The area of the patches' triangles. When the skeleton has a section below the foot or above
     // the head, only the triangles above its foot and below its head count, margins left out.
     float superficie(bool p_avecRecouvrement);
@@ -245,6 +257,18 @@ public:
     ISailContext* GetSail() const;
     // The skeleton of that sail; nil without a sail or a skeleton.
     t_skeleton* GetSkeleton() const;
+
+    // Curvature displays (surface_curvature.cpp), built when out of date and owned by the
+    // surface. The Gaussian display colours every triangle corner by the Gaussian curvature
+    // there; the principal display shows, at points spread over the sail, an outline whose
+    // radius in each direction is how strongly the sail bends that way.
+    t_elt3d_complexe* GetmaillageCourburesGauss();
+    t_elt3d_complexe* GetmaillageCourburesPrincipales();
+    // The outlines in model units with their inverse marks (the sail bends towards its normal in
+    // some direction); progress goes to the notifier.
+    void calculerCourburesPrincipales();
+    // The outlines scaled about their centres by the display amplitude.
+    void calculerCourburesPrincipalesAffichees();
 
     float Get_ScaleAffichageCourburesGauss() const { return f_ScaleAffichageCourburesGauss; }
     float Get_OffsetAffichageCourburesGauss() const { return f_OffsetAffichageCourburesGauss; }
