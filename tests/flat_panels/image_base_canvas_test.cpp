@@ -22,8 +22,10 @@
 namespace tv {
 namespace {
 
+using test::block_of;
 using test::ByteBuilder;
 using test::NearVec;
+using test::read_block;
 using test::stamp_of;
 using ::testing::ElementsAre;
 
@@ -676,20 +678,6 @@ TEST(ImageBaseCanvas, FollowedPointsComeBackAsTheSameIdsAfterAMove) {
 }
 
 // ---- stream block --------------------------------------------------------------------------------
-
-std::vector<uint8_t> block_of(const t_ImageBase& p_panel, const char* p_stamp) {
-    TMemoryStream s;
-    p_panel.ecrireLaizeTostream(s, stamp_of(p_stamp));
-    return s.Bytes();
-}
-
-void read_block(t_ImageBase& p_panel, const std::vector<uint8_t>& p_bytes, const char* p_stamp) {
-    TMemoryStream s;
-    s.WriteBuffer(p_bytes.data(), int64_t(p_bytes.size()));
-    s.SetPosition(0);
-    p_panel.LireLaizeFromStream(s, stamp_of(p_stamp));
-    EXPECT_EQ(s.GetPosition(), int64_t(p_bytes.size()));
-}
 
 TEST(ImageBaseCanvasStream, TheBlockIsTheStampThePlainBlockAndTheBezierFields) {
     t_ImageBase_canvas canvas;

@@ -17,27 +17,13 @@
 namespace tv {
 namespace {
 
+using test::block_of;
 using test::ByteBuilder;
 using test::PanelInside;
+using test::read_block;
 using test::rectangle_panel;
 using test::stamp_of;
 using test::values_of;
-
-std::vector<uint8_t> block_of(const t_ImageBase& p_panel, const char* p_stamp) {
-    TMemoryStream s;
-    p_panel.ecrireLaizeTostream(s, stamp_of(p_stamp));
-    return s.Bytes();
-}
-
-// Reads a block from bytes followed by a marker, and checks that exactly the block was read.
-void read_block(t_ImageBase& p_panel, const std::vector<uint8_t>& p_bytes, const char* p_stamp) {
-    TMemoryStream s;
-    s.WriteBuffer(p_bytes.data(), int64_t(p_bytes.size()));
-    s.WriteInt32(0x7A7A7A7A);
-    s.SetPosition(0);
-    p_panel.LireLaizeFromStream(s, stamp_of(p_stamp));
-    EXPECT_EQ(s.GetPosition(), int64_t(p_bytes.size()));
-}
 
 // Every stored field away from its starting value, each real exact as a float.
 void fill_every_field(t_ImageBase& p) {

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "flat_panels/image_base.h"
+#include "platform/stream.h"
+#include "support/stamps.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -92,6 +96,23 @@ struct PanelInside : t_ImageBase {
 
 inline std::vector<int32_t> values_of(const t_liste_indice& p_list) {
     return {p_list.begin(), p_list.end()};
+}
+
+// The panel's stream block under the stamp.
+inline std::vector<uint8_t> block_of(const t_ImageBase& p_panel, const char* p_stamp) {
+    TMemoryStream s;
+    p_panel.ecrireLaizeTostream(s, stamp_of(p_stamp));
+    return s.Bytes();
+}
+
+// Reads a block from bytes followed by a marker, and checks that exactly the block was read.
+inline void read_block(t_ImageBase& p_panel, const std::vector<uint8_t>& p_bytes, const char* p_stamp) {
+    TMemoryStream s;
+    s.WriteBuffer(p_bytes.data(), int64_t(p_bytes.size()));
+    s.WriteInt32(0x7A7A7A7A);
+    s.SetPosition(0);
+    p_panel.LireLaizeFromStream(s, stamp_of(p_stamp));
+    EXPECT_EQ(s.GetPosition(), int64_t(p_bytes.size()));
 }
 
 } // namespace tv::test
