@@ -1,6 +1,7 @@
 // The rig kinds known to the scene-description reader. Each kind adds its registration here.
 #include "rig/rig_kinds.h"
 
+#include "rig/bdf.h"
 #include "rig/mat.h"
 #include "rig/repere_mat.h"
 #include "scene/element_kinds.h"
@@ -26,6 +27,11 @@ void register_rig_kinds(ElementKindRegistry& p_registry) {
     mat.create_params = [] { return std::make_unique<t_pMat>(); };
     mat.create_element = create_element_from<t_Mat, t_pMat>;
     p_registry.Register(kDesKindMat, std::move(mat));
+
+    ElementKindEntry bdf;
+    bdf.create_params = [] { return std::make_unique<t_pBdf>(); };
+    bdf.create_element = create_element_from<t_Bdf, t_pBdf>;
+    p_registry.Register(kDesKindBdf, std::move(bdf));
 }
 
 } // namespace tv

@@ -1,0 +1,167 @@
+// The spreader element's life cycle, placement, references, scaling, description block and the
+// anchors of a deformed rig.
+#include "rig/bdf.h"
+
+#include "foundation/mat44.h"
+#include "foundation/vect_math.h"
+#include "platform/string_list.h"
+#include "rig/structural_export_routines.h"
+#include "scene/des_appearance.h"
+
+namespace tv {
+
+t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf)
+    : f_pBdf(std::move(p_pBdf)), f_MatMiseEnPlaceCSTRigDeforme(mat44_identity()) {
+    if (!f_pBdf)
+        f_pBdf = std::make_unique<t_pBdf>();
+    t_Bdf::ReInitFromParams(true);
+    f_centre_local = {0, 0, 0};
+    f_rayon_Englobant = 0;
+    f_genre = "BDF";
+}
+
+t_Bdf::t_Bdf(const t_Bdf& p_source)
+    : t_ElementRig(p_source), f_pBdf(std::make_unique<t_pBdf>(*p_source.f_pBdf)),
+      f_MatMiseEnPlaceCSTRigDeforme(p_source.f_MatMiseEnPlaceCSTRigDeforme),
+      f_modelTypeRigDeforme(p_source.f_modelTypeRigDeforme), f_NbSecGlob(p_source.f_NbSecGlob),
+      f_NptsPerSec(p_source.f_NptsPerSec) {}
+
+t_Bdf::~t_Bdf() = default;
+
+std::unique_ptr<t_element3D> t_Bdf::get_copy() const {
+    return std::unique_ptr<t_element3D>(new t_Bdf(*this));
+}
+
+t_pElt* t_Bdf::GetpElt() const {
+    return f_pBdf.get();
+}
+
+bool t_Bdf::GetExcludedFromTrimmingPreProcess() const {
+    return f_pBdf->GetExcludedFromTrimmingPreProcess();
+}
+
+t_infosZones t_Bdf::GetInfosZones() const {
+    return {2, 2};
+}
+
+void t_Bdf::Ecrire_DansStringList(TStringList& p_liste, const std::string& /*p_cheminDestination*/,
+                                  const TStringList* /*p_genresNonSauves*/,
+                                  bool /*p_sauverSeulementVisibles*/, bool /*p_inclureMaillagesCaches*/) {
+    p_liste.Add("[" + ElementKindToDesKeyword(kDesKindBdf));
+    for (const std::string& ligne : DesBaseLines())
+        p_liste.Add(ligne);
+    for (const std::string& ligne : des_appearance_lines(*f_pBdf, false))
+        p_liste.Add(ligne);
+    p_liste.Add(bdf_description_line(*f_pBdf));
+    p_liste.Add("]");
+}
+
+// ---- life cycle and placement ---------------------------------------------------------------------
+
+void t_Bdf::ReInitFromParams(bool p_recurse) {
+    t_ElementRig::ReInitFromParams(p_recurse);
+    if (f_scene != nullptr)
+        PlacerSurReference();
+    f_position = mat44_from_angles_translation(f_pBdf->angles, f_pBdf->posi, true);
+}
+
+void t_Bdf::invalider3D() {
+    t_ElementRig::invalider3D();
+    f_pBdf->f_polySection2D_ok = false;
+}
+
+bool t_Bdf::PlacerSurReference() {
+    t_pBdf& p = *f_pBdf;
+    if (p.f_RefPt1.empty())
+        return false;
+    t_vect3 point{0, 0, 0};
+    t_mat44 repere = mat44_identity();
+    InducedAnchorResolution resolution;
+    if (!ResolveInducedAnchor(*this, p.f_RefPt1, p.f_RefInternePt1, true, point, repere, &resolution) ||
+        !resolution.repereCibleTrouve)
+        return false;
+    p.f_pt1 = point;
+    p.posi = point;
+    if (p.f_UseRefOrientation)
+        p.angles = mat44_to_angles(repere, true);
+    return true;
+}
+
+void t_Bdf::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
+    t_ElementRig::ScaleElem(p_facteur, p_elementFixe);
+    t_pBdf& p = *f_pBdf;
+    p.Longueur *= p_facteur;
+    p.SectionBase = vect2_scale(p.SectionBase, p_facteur);
+    p.SectionSommet = vect2_scale(p.SectionSommet, p_facteur);
+    p.Ecartement *= p_facteur;
+    p.f_pt1 = vect3_scale(p.f_pt1, p_facteur);
+    for (int32_t i = 0; i < p.f_sectionsProperties.GetCount(); ++i) {
+        t_sectionProperties& s = *p.f_sectionsProperties.Items(i);
+        s.Sec_Height *= p_facteur;
+        s.Sec_BarySection = vect2_scale(s.Sec_BarySection, p_facteur);
+        if (s.Sec_Thickness >= 0)
+            s.Sec_Thickness *= p_facteur;
+    }
+    if (p_elementFixe != this)
+        p.posi = vect3_scale(p.posi, p_facteur);
+    for (float* valeur : {&p.f_FrontAxisPos, &p.f_FrontAxisIntLength, &p.f_FrontAxisExtLength,
+                          &p.f_AftAxisPos, &p.f_AftAxisIntLength, &p.f_AftAxisExtLength})
+        if (t_pBdf::IsAxisValueSet(*valeur))
+            *valeur *= p_facteur;
+    ReInitFromParams(true);
+    invalider3D();
+}
+
+// ---- references -------------------------------------------------------------------------------------
+
+void t_Bdf::GetRefElementDependants(TStringList& pv_noms, bool /*p_recurse*/, bool p_seulementSiVisible,
+                                    TStringList* pv_nomsElementsCorrespondants) {
+    if (p_seulementSiVisible && !f_aDessiner)
+        return;
+    pv_noms.Add(f_pBdf->f_RefPt1);
+    if (pv_nomsElementsCorrespondants != nullptr)
+        pv_nomsElementsCorrespondants->Add(f_pBdf->nom);
+}
+
+void t_Bdf::GetRefInterneElementDependants(TStringList& pv_noms, bool /*p_recurse*/,
+                                           bool p_seulementSiVisible) {
+    if (p_seulementSiVisible && !f_aDessiner)
+        return;
+    pv_noms.Add(f_pBdf->f_RefInternePt1);
+}
+
+void t_Bdf::SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
+    if (p_indice == 0)
+        f_pBdf->f_RefPt1 = p_nouveauNom;
+}
+
+void t_Bdf::SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
+    if (p_indice == 0)
+        f_pBdf->f_RefInternePt1 = p_nouveauNom;
+}
+
+// ---- deformed rig -----------------------------------------------------------------------------------
+
+void t_Bdf::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                                  const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                                  const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
+    t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
+                                        p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
+    f_ListeObjRigDeforme = p_ListeObjRigDeforme;
+    f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
+    f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
+    f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
+}
+
+t_vect3 t_Bdf::AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
+                                    const t_mat44& p_rotAncrage) {
+    t_vect3 position = p_ancrage;
+    t_mat44 rotation = p_rotAncrage;
+    GetDeformedInducedAnchor(p_nom, p_rotAncrage, f_scene, "t_Bdf", Getidentificateur(),
+                             f_positionnementGlobal, f_modelTypeRigDeforme, f_MatMiseEnPlaceCSTRigDeforme,
+                             f_ListePointsAndQuatsRigDeforme, f_ListeObjRigDeforme, *this, position,
+                             rotation);
+    return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
+}
+
+} // namespace tv
