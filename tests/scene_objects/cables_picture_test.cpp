@@ -1,16 +1,9 @@
 // A mast with its stays and a cable carrying anchors of its own, read from a description and drawn
 // through the scene's drawing, compared with a reference picture.
-#include "foundation/mat44.h"
-#include "platform/offscreen_context.h"
-#include "platform/string_list.h"
-#include "rig/rig_kinds.h"
-#include "scene/des_reader.h"
-#include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
-#include "scene_objects/scene_object_kinds.h"
+#include "scene_pictures.h"
 #include "support/picture_compare.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,30 +54,13 @@ description=(BOW, STERN, , , 1, MAST, ANC_0, 0, 1, 0,0,0,207,70,0.3,7900,0.1,1,0
 ])";
 
 TEST(CablesPicture, MatchesReference) {
-    ElementKindRegistry registry;
-    register_rig_kinds(registry);
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
-    TStringList text;
-    text.SetText(kScene);
     t_elt3d_complexe scene;
-    ReadDesScene("", &text, scene, nullptr, nullptr, nullptr, "");
+    test::read_scene(kScene, scene);
     ASSERT_EQ(scene.Getelements().GetCount(), 7);
-    scene.reassigne_scene(&scene);
-    scene.Recalculer3D();
-
-    OffscreenContext context(300, 390);
-    scene.SetUseTransparency(false);
-    test::begin_lit_ortho_picture(-5, 5, -0.5, 12.5, -20, 20);
     // Seen from a little above and aside, so that the rings and balls show their roundness.
-    glRotatef(12, 1, 0, 0);
-    glRotatef(-35, 0, 1, 0);
-    scene.glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false, true,
-                            true, true, true, false, 0);
-
-    EXPECT_TRUE(test::matches_reference(context.ReadPixels(),
-                                        std::string(TV_SCENE_OBJECTS_TEST_DATA) + "/cables_picture.png",
-                                        "cables_picture", 8));
+    const RgbaPicture picture = test::draw_scene(scene, {300, 390, -5, 5, -0.5, 12.5, 12, -35});
+    EXPECT_TRUE(test::matches_reference(
+        picture, std::string(TV_SCENE_OBJECTS_TEST_DATA) + "/cables_picture.png", "cables_picture", 8));
 }
 
 } // namespace

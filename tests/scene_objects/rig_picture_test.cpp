@@ -1,19 +1,12 @@
 // A whole rig read from a description: a bent mast on a deck anchor point, a spreader in a mast
 // frame on the mast's hounds and one hung directly on the mast, shrouds through the spreader tips,
 // a forestay and a backstay; drawn through the scene's drawing and compared with a reference.
-#include "foundation/mat44.h"
-#include "platform/offscreen_context.h"
-#include "platform/string_list.h"
 #include "rig/bdf.h"
-#include "rig/rig_kinds.h"
-#include "scene/des_reader.h"
-#include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
 #include "scene_objects/cable.h"
-#include "scene_objects/scene_object_kinds.h"
+#include "scene_pictures.h"
 #include "support/picture_compare.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,34 +87,17 @@ description=(STERN, MAST, , ANC_1, 0, 0, 1, 0,0,0,207,70,0.3,7900,0.08,1,0.1,0,0
 })";
 
 TEST(RigPicture, MatchesReference) {
-    ElementKindRegistry registry;
-    register_rig_kinds(registry);
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
-    TStringList text;
-    text.SetText(kRig);
     t_elt3d_complexe scene;
-    ReadDesScene("", &text, scene, nullptr, nullptr, nullptr, "");
-    scene.reassigne_scene(&scene);
-    scene.Recalculer3D();
+    test::read_scene(kRig, scene);
     auto* upper = dynamic_cast<t_Bdf*>(scene.trouve_element("SPREADER1", false));
     auto* shroud = dynamic_cast<t_Cable*>(scene.trouve_element("SHROUD_S", false));
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(shroud, nullptr);
     EXPECT_EQ(upper->GetpBdf().f_BDFStructureRotationMode, 3);
     ASSERT_EQ(shroud->GetpCable().f_listePts.GetCount(), 4);
-
-    OffscreenContext context(320, 480);
-    scene.SetUseTransparency(false);
-    test::begin_lit_ortho_picture(-4, 4, -0.5, 11.5, -20, 20);
     // From ahead and a little to starboard and above, so that the spreaders spread across.
-    glRotatef(10, 1, 0, 0);
-    glRotatef(-40, 0, 1, 0);
-    scene.glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false, true,
-                            true, true, true, false, 0);
-
-    EXPECT_TRUE(test::matches_reference(context.ReadPixels(),
-                                        std::string(TV_SCENE_OBJECTS_TEST_DATA) + "/rig_picture.png",
+    const RgbaPicture picture = test::draw_scene(scene, {320, 480, -4, 4, -0.5, 11.5, 10, -40});
+    EXPECT_TRUE(test::matches_reference(picture, std::string(TV_SCENE_OBJECTS_TEST_DATA) + "/rig_picture.png",
                                         "rig_picture", 8));
 }
 
