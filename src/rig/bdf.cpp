@@ -10,8 +10,7 @@
 
 namespace tv {
 
-t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf)
-    : f_pBdf(std::move(p_pBdf)), f_MatMiseEnPlaceCSTRigDeforme(mat44_identity()) {
+t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf) : f_pBdf(std::move(p_pBdf)) {
     if (!f_pBdf)
         f_pBdf = std::make_unique<t_pBdf>();
     t_Bdf::ReInitFromParams(true);
@@ -22,8 +21,7 @@ t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf)
 
 t_Bdf::t_Bdf(const t_Bdf& p_source)
     : t_ElementRig(p_source), f_pBdf(std::make_unique<t_pBdf>(*p_source.f_pBdf)),
-      f_MatMiseEnPlaceCSTRigDeforme(p_source.f_MatMiseEnPlaceCSTRigDeforme),
-      f_modelTypeRigDeforme(p_source.f_modelTypeRigDeforme), f_NbSecGlob(p_source.f_NbSecGlob),
+      f_rigDeforme(p_source.f_rigDeforme.CopyWithoutLists()), f_NbSecGlob(p_source.f_NbSecGlob),
       f_NptsPerSec(p_source.f_NptsPerSec) {}
 
 t_Bdf::~t_Bdf() = default;
@@ -72,19 +70,8 @@ void t_Bdf::invalider3D() {
 
 bool t_Bdf::PlacerSurReference() {
     t_pBdf& p = *f_pBdf;
-    if (p.f_RefPt1.empty())
-        return false;
-    t_vect3 point{0, 0, 0};
-    t_mat44 repere = mat44_identity();
-    InducedAnchorResolution resolution;
-    if (!ResolveInducedAnchor(*this, p.f_RefPt1, p.f_RefInternePt1, true, point, repere, &resolution) ||
-        !resolution.repereCibleTrouve)
-        return false;
-    p.f_pt1 = point;
-    p.posi = point;
-    if (p.f_UseRefOrientation)
-        p.angles = mat44_to_angles(repere, true);
-    return true;
+    // A referenced element whose placement the scene does not give leaves the spreader in place.
+    return PlacerSurAncrageReference(p, p.f_RefPt1, p.f_RefInternePt1, p.f_UseRefOrientation, p.f_pt1, true);
 }
 
 void t_Bdf::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
@@ -95,13 +82,7 @@ void t_Bdf::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
     p.SectionSommet = vect2_scale(p.SectionSommet, p_facteur);
     p.Ecartement *= p_facteur;
     p.f_pt1 = vect3_scale(p.f_pt1, p_facteur);
-    for (int32_t i = 0; i < p.f_sectionsProperties.GetCount(); ++i) {
-        t_sectionProperties& s = *p.f_sectionsProperties.Items(i);
-        s.Sec_Height *= p_facteur;
-        s.Sec_BarySection = vect2_scale(s.Sec_BarySection, p_facteur);
-        if (s.Sec_Thickness >= 0)
-            s.Sec_Thickness *= p_facteur;
-    }
+    p.f_sectionsProperties.ScaleLengths(p_facteur);
     if (p_elementFixe != this)
         p.posi = vect3_scale(p.posi, p_facteur);
     for (float* valeur : {&p.f_FrontAxisPos, &p.f_FrontAxisIntLength, &p.f_FrontAxisExtLength,
@@ -116,18 +97,13 @@ void t_Bdf::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
 
 void t_Bdf::GetRefElementDependants(TStringList& pv_noms, bool /*p_recurse*/, bool p_seulementSiVisible,
                                     TStringList* pv_nomsElementsCorrespondants) {
-    if (p_seulementSiVisible && !f_aDessiner)
-        return;
-    pv_noms.Add(f_pBdf->f_RefPt1);
-    if (pv_nomsElementsCorrespondants != nullptr)
-        pv_nomsElementsCorrespondants->Add(f_pBdf->nom);
+    ListerReferenceUnique(pv_noms, f_pBdf->f_RefPt1, p_seulementSiVisible, pv_nomsElementsCorrespondants,
+                          f_pBdf->nom);
 }
 
 void t_Bdf::GetRefInterneElementDependants(TStringList& pv_noms, bool /*p_recurse*/,
                                            bool p_seulementSiVisible) {
-    if (p_seulementSiVisible && !f_aDessiner)
-        return;
-    pv_noms.Add(f_pBdf->f_RefInternePt1);
+    ListerReferenceUnique(pv_noms, f_pBdf->f_RefInternePt1, p_seulementSiVisible, nullptr, "");
 }
 
 void t_Bdf::SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
@@ -147,20 +123,16 @@ void t_Bdf::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                                   const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
     t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
                                         p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
-    f_ListeObjRigDeforme = p_ListeObjRigDeforme;
-    f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
-    f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
-    f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
+    f_rigDeforme.Set(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult, p_MatMiseEnPlaceCST,
+                     p_modelTypeRigDeforme);
 }
 
 t_vect3 t_Bdf::AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
                                     const t_mat44& p_rotAncrage) {
     t_vect3 position = p_ancrage;
     t_mat44 rotation = p_rotAncrage;
-    GetDeformedInducedAnchor(p_nom, p_rotAncrage, f_scene, "t_Bdf", Getidentificateur(),
-                             f_positionnementGlobal, f_modelTypeRigDeforme, f_MatMiseEnPlaceCSTRigDeforme,
-                             f_ListePointsAndQuatsRigDeforme, f_ListeObjRigDeforme, *this, position,
-                             rotation);
+    f_rigDeforme.FindAnchor(p_nom, p_rotAncrage, f_scene, "t_Bdf", f_positionnementGlobal, *this, position,
+                            rotation);
     return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
 }
 

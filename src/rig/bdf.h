@@ -11,7 +11,7 @@
 #include "foundation/types.h"
 #include "rig/element_rig.h"
 #include "rig/pbdf.h"
-#include "rig/structural_model.h"
+#include "rig/structural_export_routines.h"
 #include "scene/des_vocabulary.h"
 
 #include <cstdint>
@@ -131,10 +131,7 @@ private:
     void AddAxisTube(t_vect3 p_P1, t_vect3 p_P2, t_vect3 p_haut, float p_rayon);
 
     std::unique_ptr<t_pBdf> f_pBdf;
-    t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;
-    const t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;
-    t_mat44 f_MatMiseEnPlaceCSTRigDeforme;
-    t_modelType f_modelTypeRigDeforme = t_modelType::MT_ZIZURODU;
+    t_DeformedRigLink f_rigDeforme;
     int32_t f_NbSecGlob = 0;
     int32_t f_NptsPerSec = 0;
 };

@@ -43,7 +43,7 @@ void t_Bdf::BuildMesh() {
     f_NbSecGlob = kBdfStations;
     f_NptsPerSec = points;
     for (int32_t bras = 0; bras < 2; ++bras) {
-        if (f_ListeObjRigDeforme == nullptr || p.GetExcludedFromTrimmingPreProcess())
+        if (f_rigDeforme.f_ListeObjRigDeforme == nullptr || p.GetExcludedFromTrimmingPreProcess())
             AddArm(bras, cintre.get(), points);
         const float l = bras == 0 ? p.Longueur : -p.Longueur;
         AjouterAncrageInduit("Anc_" + std::to_string(bras), TransformerPointBras({0, 0, l}, bras),

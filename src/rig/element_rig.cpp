@@ -6,6 +6,7 @@
 #include "platform/codecs.h"
 #include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/pelt.h"
 
 #include <array>
 
@@ -242,6 +243,34 @@ bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElemen
     if (pv_resolution != nullptr)
         *pv_resolution = resolution;
     return true;
+}
+
+bool t_ElementRig::PlacerSurAncrageReference(t_pElt& p_params, const std::string& p_reference,
+                                             const std::string& p_ancrage, bool p_orientation,
+                                             t_vect3& pv_pt1, bool p_repereRequis) {
+    if (p_reference.empty())
+        return false;
+    t_vect3 point{0, 0, 0};
+    t_mat44 repere = mat44_identity();
+    InducedAnchorResolution resolution;
+    if (!ResolveInducedAnchor(*this, p_reference, p_ancrage, true, point, repere, &resolution) ||
+        (p_repereRequis && !resolution.repereCibleTrouve))
+        return false;
+    pv_pt1 = point;
+    p_params.posi = point;
+    if (p_orientation)
+        p_params.angles = mat44_to_angles(repere, true);
+    return true;
+}
+
+void t_ElementRig::ListerReferenceUnique(TStringList& pv_noms, const std::string& p_reference,
+                                         bool p_seulementSiVisible, TStringList* pv_nomsCorrespondants,
+                                         const std::string& p_nom) const {
+    if (p_seulementSiVisible && !f_aDessiner)
+        return;
+    pv_noms.Add(p_reference);
+    if (pv_nomsCorrespondants != nullptr)
+        pv_nomsCorrespondants->Add(p_nom);
 }
 
 } // namespace tv

@@ -21,6 +21,7 @@
 namespace tv {
 
 class t_elt3d_complexe;
+class t_pElt;
 
 // Rig builds nested deeper than this are not started: the hanging element takes its target's origin.
 inline constexpr int32_t kMaxNestedRigBuilds = 256;
@@ -86,6 +87,19 @@ protected:
     t_ElementRig(const t_ElementRig& p_source);
     // The guarded build every build path passes through.
     void RunBuildMesh() override;
+
+    // For a kind hung on the anchor p_ancrage of the element p_reference: posi and pv_pt1 on the
+    // anchor, in the frame of the composite holding this element, and angles too with
+    // p_orientation. False, and nothing changed, without a reference or when the element is not
+    // found; with p_repereRequis also when the scene does not give that element's placement.
+    bool PlacerSurAncrageReference(t_pElt& p_params, const std::string& p_reference,
+                                   const std::string& p_ancrage, bool p_orientation, t_vect3& pv_pt1,
+                                   bool p_repereRequis);
+    // The one reference of such a kind (even when empty) and, with a list for them, its name;
+    // nothing for a hidden element when only visible ones are asked for.
+    void ListerReferenceUnique(TStringList& pv_noms, const std::string& p_reference,
+                               bool p_seulementSiVisible, TStringList* pv_nomsCorrespondants,
+                               const std::string& p_nom) const;
 
     int32_t f_inUpdate = 0;
     t_liste_vect3 f_ancragesInduits;

@@ -26,8 +26,7 @@ void scale_points(t_liste_vect2& p_points, float p_facteur) {
 
 } // namespace
 
-t_Mat::t_Mat(std::unique_ptr<t_pMat> p_pMat)
-    : f_pMat(std::move(p_pMat)), f_MatMiseEnPlaceCSTRigDeforme(mat44_identity()) {
+t_Mat::t_Mat(std::unique_ptr<t_pMat> p_pMat) : f_pMat(std::move(p_pMat)) {
     if (!f_pMat)
         f_pMat = std::make_unique<t_pMat>();
     f_pMat->SynchroniserSectionsProperties();
@@ -41,9 +40,7 @@ t_Mat::t_Mat(const t_Mat& p_source)
     : t_ElementRig(p_source), f_pMat(std::make_unique<t_pMat>(*p_source.f_pMat)),
       f_cintre(p_source.f_cintre ? p_source.f_cintre->get_copy() : nullptr),
       f_PLowerCon(p_source.f_PLowerCon), f_PUpperCon(p_source.f_PUpperCon),
-      f_Orientation(p_source.f_Orientation),
-      f_MatMiseEnPlaceCSTRigDeforme(p_source.f_MatMiseEnPlaceCSTRigDeforme),
-      f_modelTypeRigDeforme(p_source.f_modelTypeRigDeforme),
+      f_Orientation(p_source.f_Orientation), f_rigDeforme(p_source.f_rigDeforme.CopyWithoutLists()),
       f_listePolysGeneratrices3DPourIQ(p_source.f_listePolysGeneratrices3DPourIQ),
       f_NbSecGlob(p_source.f_NbSecGlob), f_NptsPerSec(p_source.f_NptsPerSec) {}
 
@@ -108,13 +105,7 @@ void t_Mat::ScaleParametres(float p_facteur, const t_element3D* p_elementFixe) {
         if (t_liste_polygone_2d* inner = p.f_listePolySectionsInternes.get_element(i))
             inner->Scale({p_facteur, p_facteur});
     scale_points(p.f_polylineCintre3d, p_facteur);
-    for (int32_t i = 0; i < p.f_sectionsProperties.GetCount(); ++i) {
-        t_sectionProperties& record = *p.f_sectionsProperties.Items(i);
-        record.Sec_Height *= p_facteur;
-        record.Sec_BarySection = vect2_scale(record.Sec_BarySection, p_facteur);
-        if (record.Sec_Thickness >= 0)
-            record.Sec_Thickness *= p_facteur;
-    }
+    p.f_sectionsProperties.ScaleLengths(p_facteur);
     if (p_elementFixe != this)
         p.posi = vect3_scale(p.posi, p_facteur);
 }
@@ -127,18 +118,13 @@ bool t_Mat::GetExcludedFromTrimmingPreProcess() const {
 
 void t_Mat::GetRefElementDependants(TStringList& pv_noms, bool /*p_recurse*/, bool p_seulementSiVisible,
                                     TStringList* pv_nomsElementsCorrespondants) {
-    if (p_seulementSiVisible && !f_aDessiner)
-        return;
-    pv_noms.Add(f_pMat->f_RefPt1);
-    if (pv_nomsElementsCorrespondants != nullptr)
-        pv_nomsElementsCorrespondants->Add(f_pMat->nom);
+    ListerReferenceUnique(pv_noms, f_pMat->f_RefPt1, p_seulementSiVisible, pv_nomsElementsCorrespondants,
+                          f_pMat->nom);
 }
 
 void t_Mat::GetRefInterneElementDependants(TStringList& pv_noms, bool /*p_recurse*/,
                                            bool p_seulementSiVisible) {
-    if (p_seulementSiVisible && !f_aDessiner)
-        return;
-    pv_noms.Add(f_pMat->f_RefInternePt1);
+    ListerReferenceUnique(pv_noms, f_pMat->f_RefInternePt1, p_seulementSiVisible, nullptr, "");
 }
 
 void t_Mat::SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
@@ -158,20 +144,16 @@ void t_Mat::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                                   const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
     t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
                                         p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
-    f_ListeObjRigDeforme = p_ListeObjRigDeforme;
-    f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
-    f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
-    f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
+    f_rigDeforme.Set(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult, p_MatMiseEnPlaceCST,
+                     p_modelTypeRigDeforme);
 }
 
 t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
                                     const t_mat44& p_rotAncrage) {
     t_vect3 position = p_ancrage;
     t_mat44 rotation = p_rotAncrage;
-    const bool deforme = GetDeformedInducedAnchor(
-        p_nom, p_rotAncrage, f_scene, "t_Mat", Getidentificateur(), f_positionnementGlobal,
-        f_modelTypeRigDeforme, f_MatMiseEnPlaceCSTRigDeforme, f_ListePointsAndQuatsRigDeforme,
-        f_ListeObjRigDeforme, *this, position, rotation);
+    const bool deforme = f_rigDeforme.FindAnchor(p_nom, p_rotAncrage, f_scene, "t_Mat",
+                                                 f_positionnementGlobal, *this, position, rotation);
     f_ancresDeformees.push_back(deforme);
     return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
 }

@@ -23,7 +23,7 @@
 #include "foundation/types.h"
 #include "rig/element_rig.h"
 #include "rig/pmat.h"
-#include "rig/structural_model.h"
+#include "rig/structural_export_routines.h"
 
 #include <cstdint>
 #include <memory>
@@ -153,10 +153,7 @@ private:
     t_vect3 f_PLowerCon{0, 0, 0};
     t_vect3 f_PUpperCon{0, 0, 0};
     float f_Orientation = 0.0f;
-    t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;
-    const t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;
-    t_mat44 f_MatMiseEnPlaceCSTRigDeforme;
-    t_modelType f_modelTypeRigDeforme = t_modelType::MT_ZIZURODU;
+    t_DeformedRigLink f_rigDeforme;
     std::unique_ptr<t_polygone_3d> f_poly3dFaceAvant;
     std::unique_ptr<t_polygone_3d> f_poly3dFaceArriere;
     std::unique_ptr<t_polygone_3d> f_poly3dRefLine;

@@ -188,17 +188,7 @@ t_vect3 t_Mat::TournerVecteurOrientation(t_vect3 p_vecteur, float p_angle) {
 
 bool t_Mat::PlacerSurAncrageRef() {
     t_pMat& p = *f_pMat;
-    if (p.f_RefPt1.empty())
-        return false;
-    t_vect3 point{0, 0, 0};
-    t_mat44 repere = mat44_identity();
-    if (!ResolveInducedAnchor(*this, p.f_RefPt1, p.f_RefInternePt1, true, point, repere))
-        return false;
-    p.f_pt1 = point;
-    p.posi = point;
-    if (p.f_UseRefOrientation)
-        p.angles = mat44_to_angles(repere, true);
-    return true;
+    return PlacerSurAncrageReference(p, p.f_RefPt1, p.f_RefInternePt1, p.f_UseRefOrientation, p.f_pt1, false);
 }
 
 } // namespace tv

@@ -236,7 +236,8 @@ void t_Mat::BuildMesh() {
     const int32_t s = f_NbSecGlob;
 
     // 13. Skin and neutral axis, unless a deformed rig is drawn instead.
-    const bool deformable = f_ListeObjRigDeforme != nullptr && !p.GetExcludedFromTrimmingPreProcess();
+    const bool deformable =
+        f_rigDeforme.f_ListeObjRigDeforme != nullptr && !p.GetExcludedFromTrimmingPreProcess();
     if (!deformable || p.f_StructureShowInitialMesh) {
         if (p.f_ShowSkin && s > 0) {
             const int32_t base = f_Noeuds.GetCount();

@@ -164,4 +164,15 @@ t_sectionProperties InterpolateSectionProperties(bool p_constantSection, const t
     return result;
 }
 
+void t_listeSectionProperties::ScaleLengths(float p_facteur) {
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        t_sectionProperties& record = *Items(i);
+        record.Sec_Height *= p_facteur;
+        record.Sec_BarySection = {record.Sec_BarySection[0] * p_facteur,
+                                  record.Sec_BarySection[1] * p_facteur};
+        if (record.Sec_Thickness >= 0)
+            record.Sec_Thickness *= p_facteur;
+    }
+}
+
 } // namespace tv

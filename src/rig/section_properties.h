@@ -53,6 +53,8 @@ public:
     t_sectionProperties FindPropHMin() const;
     // The largest absolute axial stiffness; 0 when empty.
     float GetESMax() const;
+    // Heights, barycentres and the thicknesses that are set (not negative) times the factor.
+    void ScaleLengths(float p_facteur);
 };
 
 // The record at height h between the lower record A and the upper record B, with area and

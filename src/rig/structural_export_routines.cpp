@@ -197,4 +197,29 @@ bool GetDeformedInducedAnchor(const std::string& p_nomAncrage, const t_mat44& p_
     return true;
 }
 
+void t_DeformedRigLink::Set(t_elt3d_complexe* p_ListeObjRigDeforme, const t_liste_PointsAndQuats* p_resultats,
+                            const t_mat44& p_placement, int32_t p_modelType) {
+    f_ListeObjRigDeforme = p_ListeObjRigDeforme;
+    f_ListePointsAndQuatsRigDeforme = p_resultats;
+    f_MatMiseEnPlaceCSTRigDeforme = p_placement;
+    f_modelTypeRigDeforme = IntToModelType(p_modelType);
+}
+
+t_DeformedRigLink t_DeformedRigLink::CopyWithoutLists() const {
+    t_DeformedRigLink copie;
+    copie.f_MatMiseEnPlaceCSTRigDeforme = f_MatMiseEnPlaceCSTRigDeforme;
+    copie.f_modelTypeRigDeforme = f_modelTypeRigDeforme;
+    return copie;
+}
+
+bool t_DeformedRigLink::FindAnchor(const std::string& p_nomAncrage, const t_mat44& p_rotAncrage,
+                                   t_element3D* p_scene, const std::string& p_classe,
+                                   bool p_positionnementGlobal, const t_element3D& p_element,
+                                   t_vect3& pv_position, t_mat44& pv_rotation) const {
+    return GetDeformedInducedAnchor(
+        p_nomAncrage, p_rotAncrage, p_scene, p_classe, p_element.Getidentificateur(), p_positionnementGlobal,
+        f_modelTypeRigDeforme, f_MatMiseEnPlaceCSTRigDeforme, f_ListePointsAndQuatsRigDeforme,
+        f_ListeObjRigDeforme, p_element, pv_position, pv_rotation);
+}
+
 } // namespace tv

@@ -6,6 +6,7 @@
 #include "curves/listes_polygones.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "foundation/mat44.h"
 #include "foundation/types.h"
 #include "rig/structural_elements.h"
 #include "rig/structural_model.h"
@@ -61,5 +62,24 @@ bool GetDeformedInducedAnchor(const std::string& p_nomAncrage, const t_mat44& p_
                               const t_mat44& p_placement, const t_liste_PointsAndQuats* p_resultats,
                               t_elt3d_complexe* p_listeDeformee, const t_element3D& p_element,
                               t_vect3& pv_position, t_mat44& pv_rotation);
+
+// What a spar keeps of a deformed rig (the lists are not owned) so that its later builds publish
+// their anchors where that rig has them.
+struct t_DeformedRigLink {
+    t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;
+    const t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;
+    t_mat44 f_MatMiseEnPlaceCSTRigDeforme = mat44_identity();
+    t_modelType f_modelTypeRigDeforme = t_modelType::MT_ZIZURODU;
+
+    // The lists, a copy of the placement and the model type of the integer.
+    void Set(t_elt3d_complexe* p_ListeObjRigDeforme, const t_liste_PointsAndQuats* p_resultats,
+             const t_mat44& p_placement, int32_t p_modelType);
+    // What a copied element keeps: the placement and the model type, not the lists.
+    t_DeformedRigLink CopyWithoutLists() const;
+    // GetDeformedInducedAnchor for the anchor of p_element, of class p_classe.
+    bool FindAnchor(const std::string& p_nomAncrage, const t_mat44& p_rotAncrage, t_element3D* p_scene,
+                    const std::string& p_classe, bool p_positionnementGlobal, const t_element3D& p_element,
+                    t_vect3& pv_position, t_mat44& pv_rotation) const;
+};
 
 } // namespace tv

@@ -224,6 +224,19 @@ TEST(SpreaderParams, ReportRows) {
     ASSERT_EQ(rows.size(), 32u);
     EXPECT_EQ(Lines(rows.begin(), rows.begin() + 16), blocked);
     EXPECT_EQ(Lines(rows.begin() + 16, rows.end()), free);
+
+    // A coefficient of its own: 3 decimals, the short scientific form above 10000.
+    bdf.GetpBdf().f_BDFStructureRotationMode = 3;
+    for (const auto& [coeff, text] : {std::pair{0.5f, "0.500"}, std::pair{25000.0f, "2.5E4"}}) {
+        bdf.GetpBdf().f_BDFStructureAttachmentRotationStiffnessCoeff = coeff;
+        TStringList row;
+        bdf.ExportToReport(row, false);
+        const Lines lines = test::lines_of(row);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_NE(lines[lines.size() - 3].find("Free, no twist (with 2 con. axis)"), std::string::npos);
+        EXPECT_NE(lines[lines.size() - 2].find(std::string(">") + text + "<"), std::string::npos)
+            << lines[lines.size() - 2];
+    }
 }
 
 } // namespace
