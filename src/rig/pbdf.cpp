@@ -127,8 +127,8 @@ float t_pBdf::get_MasseLineaireMoyenne() const {
     return hauteur > kMinHeightSpan ? static_cast<float>(somme / hauteur) : 0.0f;
 }
 
-void t_pBdf::DES_InitFromLigneDescription(const std::string& p_ligne) {
-    std::string ligne = p_ligne;
+void t_pBdf::DES_InitFromLigneDescription(std::string_view p_ligne) {
+    std::string ligne(p_ligne);
     if (!skip_to_open_bracket(ligne))
         ligne.clear();
     Longueur = next_float(ligne, 0);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -40,7 +41,7 @@ public:
 
     // The 44 items of the "description=" line (bdf_description_line). A missing or unreadable
     // value takes its read default; the section count ends where the line's values end.
-    void DES_InitFromLigneDescription(const std::string& p_ligne) override;
+    void DES_InitFromLigneDescription(std::string_view p_ligne) override;
     void SetExcludedFromTrimmingPreProcess(bool p_value) override;
     bool GetExcludedFromTrimmingPreProcess() const override;
 

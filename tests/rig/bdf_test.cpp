@@ -242,7 +242,7 @@ protected:
         for (const std::string& line :
              {std::string("nom=MAST"), std::string("sections=(0.1,0.08,0)(0.05,0.04,10)"),
               std::string("position=(1,0,0)"), std::string("ancragesinduits=(POSSPREADER1,0,0,6)")}) {
-            std::string copie = line;
+            std::string_view copie = line;
             bool suite = false;
             p->LireParamValueFromLigneFichierDES(DesKeywordToParametre(line), copie, suite);
         }
