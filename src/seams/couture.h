@@ -34,6 +34,8 @@ class t_BattenMechProp;
 class t_contour_zone;
 class t_element3D;
 class t_surface_tarv;
+class t_listeTypeMesure;
+class t_listeUniteMesure;
 
 // The display colours that go with the kinds.
 inline constexpr t_coulRGB kCouleurCoutureDefaut{100, 100, 100};
@@ -181,6 +183,62 @@ public:
                                         t_vect3& pv_directionP1) const;
     // Every end in position mode 0; p_zone is not used.
     virtual void ToutHomothetic(ISeamZone* p_zone);
+
+    // ---- furling strips -----------------------------------------------------------------------
+    // Places the inner edge of a furling strip from the furling settings of the root zone of the
+    // seam's plan and the sail's shortest geodesic across it: UV outline curve type 0 along the
+    // leech, 3 along the foot or the head; other types do nothing and give false. After a
+    // placement the seam is rebuilt on its outline and true is returned. A failure (no settings,
+    // no geodesic longer than 0.001, a strip wider than the sail, no crossing) returns false and
+    // leaves the ends that earlier steps had placed.
+    bool SetPositionForUVOutline();
+    bool SetPositionForUVLeech();
+    bool SetPositionForUVFootOrHead();
+
+    // ---- features along the seam ---------------------------------------------------------------
+    // Appends the 3D positions of the reef eyelets: one per entry of the eyelet list, else the
+    // first, the last and the inner ones of the count, each moved across the seam in the
+    // reference plane by its vertical offset (the seam's first point when that misses the
+    // surface); then the seam's first point until the count is reached.
+    void FillReefEyeletsList(t_liste_vect3& p_liste);
+    // Moves the telltale positions onto the element the seam is attached to (the first one along
+    // the geodesic between two of its points, or onto its point); nothing when the element, its
+    // points or the surface are missing.
+    void PlacerPenonsSurAttache(t_polygone_3d& p_penons);
+    // Appends p_nb geodesics of length p_longueur shot on the surface from p_centre, evenly
+    // turned about the surface normal there, stopped at the zone's outline with p_borne. Nothing
+    // when the centre misses the surface.
+    void TracerRayonsGeodesiques(t_vect3 p_centre, t_liste_polygone_3d& p_rayons, bool p_borne, int32_t p_nb,
+                                 float p_longueur);
+    // The two lines p_largeur / 2 on each side of p_poly across its surface normals (copies of
+    // p_poly for a width below 1e-8); ends near the outline p_contourPourAjustement slid along
+    // the line onto it, folds at the ends removed. p_polyA and p_polyB are emptied first.
+    void CalculerPolyDecales(const t_polygone_3d& p_poly, const t_polygone_3d& p_polyNormales,
+                             const t_polygone_3d& p_contourPourAjustement, t_polygone_3d& p_polyA,
+                             t_polygone_3d& p_polyB, float p_largeur);
+
+    // ---- design variables ------------------------------------------------------------------------
+    // Registers each linked setting of the seam into the variable tables under p_reference and the
+    // setting's suffix (an empty label for an empty p_reference or a seam laid by a script).
+    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
+                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
+                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
+                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
+                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
+                          t_liste_liste_Boolean* p_usedByInFormulaList);
+    // Computes the seam's own variables into the tables, then gives each linked setting the value
+    // its reference resolves to. A deletion value that becomes negative stops the update there.
+    // The seam is not invalidated.
+    void UpdateVariables(const TStringList& p_variableList, t_liste_reels& p_variableValues,
+                         TStringList& p_variableValuesText, const t_liste_Boolean& p_variableNeedRecalc,
+                         bool& pv_needRecalc, const TStringList* p_listeVarsUnChecked);
+    // Stores the seam's lengths under the names "CurveLength", "CurveChordLength",
+    // "ElementLength", "BluePtEdgeDevLength" and "RedPtEdgeDevLength" where the list has them
+    // (first occurrence), their texts emptied.
+    void CalculateSeamPropVariables(const TStringList& p_variableList, t_liste_reels& p_variableValues,
+                                    TStringList& p_variableValuesText);
+    // Renames the variable in every reference of the seam.
+    void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
 
     // ---- ends ---------------------------------------------------------------------------------
     // Moves both ends in the plane (the stored 3D ends and the corner indices stay as they are).
@@ -930,7 +988,22 @@ private:
                                const t_dispoContraintesTgteBezier& p_avant) const;
     // The curve end p_point carried to the surface, or p_stocke when farther than 0.002 from it.
     t_vect3 ExtremiteSurSurface(t_vect3 p_point, t_vect3 p_stocke);
+    // What both furling-strip placements start from: the settings, the sail's edges and
+    // corners, the geodesic across the sail and the strip's quantities with the margin of the
+    // foot strip (p_pied) or of the leech strip. False when any of them is missing.
+    struct ContexteUV;
+    bool PreparerUV(bool p_pied, ContexteUV& pv_ctx);
+    // Control point p_id moved to p_point; the seam is invalidated.
+    void PlacerPointControleUV(int32_t p_id, t_vect2 p_point);
 };
+
+// The 3D position of a batten's internal point: at its distance from the start (from the finish
+// for a position reference of 1) along the batten p_latte, moved by its offset across the batten
+// and along the surface normal (p_normales, one per point) made square to it. pv_surLatte is set,
+// and no offset applied, for a negative position reference.
+void BattenInternalPointPosition(const t_polygone_3d& p_latte, const t_polygone_3d& p_normales,
+                                 const t_BattenInternalPoint& p_point, t_vect3& pv_position,
+                                 bool& pv_surLatte);
 
 // Appends the surface points of the local shape p_shape (x along the direction, y along the
 // perpendicular), only its first p_maxCount points when that is positive and not above its

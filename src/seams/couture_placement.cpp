@@ -24,11 +24,6 @@ namespace tv {
 
 namespace {
 
-// Kinds of reference element.
-constexpr int32_t kElemRefLatte = 1;
-constexpr int32_t kElemRefRis = 2;
-constexpr int32_t kElemRefSlide = 3;
-
 // A distance along the outline: shorter ones are taken as this, so that an end never sits
 // exactly on its corner.
 constexpr float kDistanceMinSurContour = 1e-6f;

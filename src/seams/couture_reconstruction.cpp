@@ -115,6 +115,7 @@ void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zo
     AppliquerPointsInterieurs(points);
     PlacerCutAwaySelonChamps();
     AdapterAuBordVoile();
+    SetPositionForUVOutline();
     AppliquerWaveParams();
     MAJLongueurLatte();
     MemoriserCoinsZonePrec();

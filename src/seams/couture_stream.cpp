@@ -625,6 +625,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         else
             MesurerCutAway();
         AdapterAuBordVoile();
+        SetPositionForUVOutline();
         AppliquerWaveParams();
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in.

@@ -56,6 +56,11 @@ inline constexpr t_setTypeCouture kTypesLatte{t_TypeCouture::H_FullBatten, t_Typ
 inline constexpr t_setTypeCouture kTypesCutAway{t_TypeCouture::H_CutAwayClew, t_TypeCouture::H_CutAwayTack,
                                                 t_TypeCouture::H_CutAwayHead};
 
+// The kinds of elements whose named points seams refer to (batten, reef, slide).
+inline constexpr int32_t kElemRefLatte = 1;
+inline constexpr int32_t kElemRefRis = 2;
+inline constexpr int32_t kElemRefSlide = 3;
+
 // How each end of a seam is placed on its side of the zone: the position mode and its values,
 // the constant angle, the patch construction, the spreader patch and the reference element. Each
 // field of end 1 has a twin of end 2, except ContraintesActives and the spreader fields.

@@ -28,6 +28,22 @@ inline constexpr int32_t kTypePlanPatches = 2;
 inline constexpr int32_t kTypePlanFibres = 3;
 inline constexpr int32_t kTypePlanHabillage = 7;
 
+// The furling-strip settings of a cutting plan, which its root zone keeps: the mode (1 measures
+// the sail from the aft head point to the foot, any other value from the clew to the luff), the
+// furling tube's diameter, the diameter the first turn and each further turn add, and the fixed
+// and relative margins of the leech strip and of the foot or head strip.
+struct t_UVParams {
+    int32_t f_UVParamsFurlingMode = 0;
+    float f_UVParamsDiametreTubeEnroulement = 0.05f;
+    float f_UVParamsDeltaDiametrePremierTour = 0.012f;
+    float f_UVParamsDeltaDiametreMoyen = 0.01f;
+    float f_UVParamsCoeffMargeFixeLeech = 0.1f;
+    float f_UVParamsCoeffMargeFixeExtraTopLeech = 0.0f;
+    float f_UVParamsCoeffMargeLeech = 0.5f;
+    float f_UVParamsCoeffMargeFixeFoot = 0.1f;
+    float f_UVParamsCoeffMargeFoot = 0.5f;
+};
+
 class ISeamZone {
 public:
     virtual ~ISeamZone() = default;
@@ -85,6 +101,12 @@ public:
              bool p_ForceMoyenne);
     // Whether the zone is the root zone of its cutting plan; false without plan.
     virtual bool EstZoneRacineDuPlan() { return false; }
+    // The root zone of the zone's cutting plan (the zone itself when it is the root); nil without
+    // plan. The zone stays the plan's.
+    virtual ISeamZone* GetZoneRacinePlan() { return nullptr; }
+    // The zone's furling-strip settings (those of a plan's root zone count); false when the zone
+    // keeps none.
+    virtual bool GetUVParams(t_UVParams& /*pv_params*/) { return false; }
     // A geodesic on the zone's reference surface from p_start along p_direction for p_length,
     // from the start triangle when given, the normal at each point appended to p_normals when
     // given. With p_stop it ends where it leaves the sail, points within p_snap of the limit

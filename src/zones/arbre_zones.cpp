@@ -232,6 +232,23 @@ bool t_arbre_zones::EstZoneRacineDuPlan() {
     return f_parent != nullptr && f_parent->Getarbre_zones() == this;
 }
 
+ISeamZone* t_arbre_zones::GetZoneRacinePlan() {
+    return f_parent != nullptr ? f_parent->Getarbre_zones() : nullptr;
+}
+
+bool t_arbre_zones::GetUVParams(t_UVParams& pv_params) {
+    pv_params.f_UVParamsFurlingMode = f_UVParamsFurlingMode;
+    pv_params.f_UVParamsDiametreTubeEnroulement = f_UVParamsDiametreTubeEnroulement;
+    pv_params.f_UVParamsDeltaDiametrePremierTour = f_UVParamsDeltaDiametrePremierTour;
+    pv_params.f_UVParamsDeltaDiametreMoyen = f_UVParamsDeltaDiametreMoyen;
+    pv_params.f_UVParamsCoeffMargeFixeLeech = f_UVParamsCoeffMargeFixeLeech;
+    pv_params.f_UVParamsCoeffMargeFixeExtraTopLeech = f_UVParamsCoeffMargeFixeExtraTopLeech;
+    pv_params.f_UVParamsCoeffMargeLeech = f_UVParamsCoeffMargeLeech;
+    pv_params.f_UVParamsCoeffMargeFixeFoot = f_UVParamsCoeffMargeFixeFoot;
+    pv_params.f_UVParamsCoeffMargeFoot = f_UVParamsCoeffMargeFoot;
+    return true;
+}
+
 std::unique_ptr<t_polygone_3d> t_arbre_zones::ShootGeodesic(t_vect3 p_start, t_vect3 p_direction,
                                                             float p_length, t_liste_vect3* p_normals,
                                                             const t_polygone_3d* p_limit, bool p_stop,

@@ -104,6 +104,10 @@ public:
     int32_t GetType_Plan() override;
     // Whether the plan holds this zone as the root of its tree.
     bool EstZoneRacineDuPlan() override;
+    // The plan's root zone; nil without plan.
+    ISeamZone* GetZoneRacinePlan() override;
+    // The zone's own furling-strip fields.
+    bool GetUVParams(t_UVParams& pv_params) override;
     // The projections between the reference plane and the surface; each answers "off the
     // surface" until the zone projects.
     using ISeamZone::Point_PlanRef_To_Surface;

@@ -222,11 +222,10 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
         Script_reconstruire_Slides();
 
     if (!patchesSeulement && f_couture_fille) {
-        // A furling-strip zone seam would then be placed by its outline curve; the seam has no
-        // such placement yet and keeps the place the rebuild gives it.
-        if (p_IsZoneModified)
+        if (p_IsZoneModified) {
             f_couture_fille->reconstruireCouture(Getcontour());
-        else
+            f_couture_fille->SetPositionForUVOutline();
+        } else
             f_couture_fille->reconstruireCoutureSelonContraintes(Getcontour());
         Couper_Zone(nullptr, f_couture_fille->Getrecouvrement(), p_rebuildChildElemsInZoneRefendueRecurse);
     }

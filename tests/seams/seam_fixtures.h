@@ -18,10 +18,12 @@
 #include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,20 @@ public:
         if (p_polygoneArr != nullptr)
             f_geodesiqueCible.transfererFrom(*p_polygoneArr);
         p_indexOnPolyRef = 0;
+        if (f_geodesiqueDroite && p_polygoneArr != nullptr && p_polygoneArr->GetCount() >= 2) {
+            // The straight segment to the nearest point of the target.
+            const t_polygone_3d& T = *p_polygoneArr;
+            T.calculerDistanceMinPtPolyEtRetourneIndiceProche(p_pointDep, p_indexOnPolyRef, 0, -1, false);
+            const t_vect3 A = T.Items(p_indexOnPolyRef);
+            const t_vect3 AB = vect3_sub(A, T.Items(p_indexOnPolyRef + 1));
+            const float l2 = vect3_dot(AB, AB);
+            const float t =
+                l2 > 0.0f ? std::clamp(vect3_dot(vect3_sub(A, p_pointDep), AB) / l2, 0.0f, 1.0f) : 0.0f;
+            auto poly = std::make_unique<t_polygone_3d>();
+            poly->ajouter(p_pointDep);
+            poly->ajouter(vect3_add_scaled(A, AB, t));
+            return poly;
+        }
         return f_geodesique ? std::make_unique<t_polygone_3d>(*f_geodesique) : nullptr;
     }
     std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const override {
@@ -142,6 +158,8 @@ public:
     std::vector<float> f_longueurs;
     std::vector<std::string> f_fournisseurs;
     std::unique_ptr<t_polygone_3d> f_geodesique;
+    // The shortest geodesic is the straight segment to the target's nearest point.
+    bool f_geodesiqueDroite = false;
     mutable t_vect3 f_geodesiqueDepart{};
     mutable t_polygone_3d f_geodesiqueCible;
     std::unique_ptr<t_polygone_2d> f_contourPrincipal;
@@ -268,6 +286,12 @@ public:
                                     p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
     }
     bool EstZoneRacineDuPlan() override { return f_racine; }
+    ISeamZone* GetZoneRacinePlan() override { return f_zoneRacine; }
+    bool GetUVParams(t_UVParams& pv_params) override {
+        if (f_UVParams)
+            pv_params = *f_UVParams;
+        return f_UVParams.has_value();
+    }
 
     std::unique_ptr<t_polygone_3d> ShootGeodesic(t_vect3 p_start, t_vect3 p_direction, float p_length,
                                                  t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
@@ -337,6 +361,8 @@ public:
     std::vector<Geodesique> f_geodesiques;
     std::unique_ptr<t_polygone_3d> f_geodesiqueDonnee;
     bool f_racine = false;
+    ISeamZone* f_zoneRacine = nullptr;
+    std::optional<t_UVParams> f_UVParams;
 };
 
 // F2: a quarter of a cylinder of radius 2 about the y axis, from x = 2 round to z = 2, y from 0

@@ -1,0 +1,187 @@
+#include "seams/couture.h"
+
+#include "seam_fixtures.h"
+
+#include "foundation/vect_math.h"
+#include "seams/couture_points_controle.h"
+#include "support/float_matchers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+using test::SeamProbe;
+using test::TestZone;
+using test::v3;
+
+constexpr double kPi = std::numbers::pi;
+// F1's leech from the clew (4, 0) to the aft head point (0.3, 8).
+const double kLongueurChute = std::hypot(3.7, 8.0);
+
+// The flat sail F1 whose shortest geodesic is straight, its zone holding the furling settings as
+// the root of its plan, and a seam from the foot to the leech (its last point the nearer the
+// clew).
+struct StripFixture {
+    std::unique_ptr<test::SeamSail> voile = test::f1_sail();
+    std::unique_ptr<TestZone> zone;
+    std::unique_ptr<SeamProbe> couture;
+
+    explicit StripFixture(int8_t p_type) {
+        voile->f_geodesiqueDroite = true;
+        zone = std::make_unique<TestZone>(*voile);
+        zone->f_zoneRacine = zone.get();
+        t_UVParams p;
+        p.f_UVParamsDiametreTubeEnroulement = 0.2f;
+        p.f_UVParamsDeltaDiametrePremierTour = 0.0f;
+        p.f_UVParamsDeltaDiametreMoyen = 0.01f;
+        p.f_UVParamsCoeffMargeFixeLeech = 0.0f;
+        p.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.0f;
+        p.f_UVParamsCoeffMargeLeech = 0.5f;
+        p.f_UVParamsCoeffMargeFixeFoot = 0.0f;
+        p.f_UVParamsCoeffMargeFoot = 0.5f;
+        zone->f_UVParams = p;
+        couture = SeamProbe::on(*zone);
+        couture->SetUVOutlineCurveType(p_type);
+    }
+    t_UVParams& params() { return *zone->f_UVParams; }
+    // Control point p_id on the sail.
+    t_vect3 point(int32_t p_id) {
+        return zone->Getcontour()->Coord3D_PointProjete(couture->Getcourbe()->get_point_controle(p_id));
+    }
+    // W and L for one turn (d1 = 0) with a relative margin of 0.5.
+    double W() const { return (kPi * 0.2 + 0.01 * kPi / 6.0) * 1.5; }
+    double L() const { return kPi * 0.2 * 1.5; }
+};
+
+TEST(CoutureUV, StripsTakeTheirEndsFromTheTubeTheTurnsAndTheGeodesic) {
+    struct Row {
+        const char* cas;
+        int8_t type;
+        int32_t mode;
+        t_vect3 (*proche)(const StripFixture&);
+        t_vect3 (*loin)(const StripFixture&);
+    };
+    const Row rows[] = {
+        // The leech strip: its top W from the luff, its foot L along the geodesic from the clew.
+        {"leech", 0, 0, [](const StripFixture& f) { return v3(4.0 - f.L(), 0, 0); },
+         [](const StripFixture& f) { return v3(0, 8.0 - (f.W() - 0.3) * 8.0 / 3.7, 0); }},
+        // Measured from the aft head point: the walk runs up from the clew W above the foot, the
+        // other end lies up the leech's line from the geodesic's point L below the aft head point.
+        {"leech from the aft head point", 0, 1,
+         [](const StripFixture& f) { return v3(4.0 - 3.7 * f.W() / 8.0, 0, 0); },
+         [](const StripFixture& f) { return v3(0, 8.0 + 0.3 * 8.0 / 3.7 - f.L(), 0); }},
+        // The head strip: across the sail parallel to the head, L below the aft head point.
+        {"head", 3, 1,
+         [](const StripFixture& f) { return v3(4.0 - 3.7 * (8.0 - f.L()) / 8.0, 8.0 - f.L(), 0); },
+         [](const StripFixture& f) { return v3(0, 8.0 - f.L(), 0); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        StripFixture f(r.type);
+        f.params().f_UVParamsFurlingMode = r.mode;
+        ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+        EXPECT_EQ(f.couture->GetUVOutlineCurveType(), r.type);
+        EXPECT_THAT(f.point(kPointControleFin), NearVec(r.proche(f), 0.005));
+        EXPECT_THAT(f.point(kPointControleDebut), NearVec(r.loin(f), 0.005));
+    }
+}
+
+TEST(CoutureUV, TurnsComeFromTheLargerRootOfTheQuadratic) {
+    StripFixture f(0);
+    const double D = 0.05;
+    const double d1 = 0.012;
+    const double dm = 0.01;
+    f.params().f_UVParamsDiametreTubeEnroulement = float(D);
+    f.params().f_UVParamsDeltaDiametrePremierTour = float(d1);
+    f.params().f_UVParamsDeltaDiametreMoyen = float(dm);
+    // The geodesic runs from the clew to the tack: G = 4.
+    const double a = kPi * dm / 2.0;
+    const double b = kPi * D + (15.0 * d1 - 12.0 * dm) * kPi / 6.0;
+    const double c = (dm - d1) * 10.0 * kPi / 3.0 - 4.0;
+    const double n = (-b + std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
+    const double L = (kPi * D + (15.0 * d1 + 21.0 * dm) * kPi / 6.0 + kPi * dm * (n - 6.0)) * 1.5;
+    ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+    EXPECT_THAT(f.point(kPointControleFin), NearVec(v3(4.0 - L, 0, 0), 0.005));
+}
+
+TEST(CoutureUV, FixedMarginsShiftTheEndsAlongTheOutline) {
+    const double sinChuteGuindant = 3.7 / kLongueurChute;
+    const double sinChuteBordure = 8.0 / kLongueurChute;
+    {
+        SCOPED_TRACE("leech");
+        StripFixture f(0);
+        f.params().f_UVParamsCoeffMargeFixeLeech = 0.1f;
+        f.params().f_UVParamsCoeffMargeFixeExtraTopLeech = 0.05f;
+        ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+        // The top comes down the luff by both margins over the sine of the corner.
+        EXPECT_THAT(f.point(kPointControleDebut),
+                    NearVec(v3(0, 8.0 - (f.W() - 0.3) * 8.0 / 3.7 - 0.15 / sinChuteGuindant, 0), 0.005));
+        // The foot end moves along the foot by the fixed margin across the strip.
+        const t_vect3 proche = f.point(kPointControleFin);
+        EXPECT_NEAR(proche[1], 0.0, 0.001);
+        EXPECT_NEAR(std::fabs(proche[0] - (4.0 - f.L())), 0.1 / sinChuteBordure, 0.005);
+    }
+    {
+        // The foot strip on F1: the walk ends at the tack and the geodesic's line at the clew; the
+        // margin lifts the first up the luff and the second up the leech.
+        SCOPED_TRACE("foot");
+        StripFixture f(3);
+        f.params().f_UVParamsCoeffMargeFixeFoot = 0.1f;
+        ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+        EXPECT_THAT(f.point(kPointControleDebut), NearVec(v3(0, 0.1, 0), 0.005));
+        const double d = 0.1 / sinChuteBordure;
+        EXPECT_THAT(f.point(kPointControleFin),
+                    NearVec(v3(4.0 - 3.7 * d / kLongueurChute, 8.0 * d / kLongueurChute, 0), 0.005));
+    }
+}
+
+TEST(CoutureUV, AReversedSeamGetsTheSamePointsOnItsOtherEnds) {
+    StripFixture f(0);
+    ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+    StripFixture g(0);
+    g.couture->inverser();
+    ASSERT_TRUE(g.couture->SetPositionForUVOutline());
+    EXPECT_THAT(g.point(kPointControleDebut), NearVec(f.point(kPointControleFin), 0.001));
+    EXPECT_THAT(g.point(kPointControleFin), NearVec(f.point(kPointControleDebut), 0.001));
+}
+
+TEST(CoutureUV, FailuresLeaveTheSeamWhereItWas) {
+    struct Row {
+        const char* cas;
+        void (*preparer)(StripFixture&);
+    };
+    const Row rows[] = {
+        {"not a strip", [](StripFixture& f) { f.couture->SetUVOutlineCurveType(1); }},
+        {"no main plan", [](StripFixture& f) { f.voile->f_geodesiqueDroite = false; }},
+        {"geodesic too short",
+         [](StripFixture& f) {
+             f.voile->f_geodesiqueDroite = false;
+             f.voile->f_geodesique = std::make_unique<t_polygone_3d>();
+             f.voile->f_geodesique->ajouter(v3(4, 0, 0));
+             f.voile->f_geodesique->ajouter(v3(3.9995, 0, 0));
+         }},
+        {"no settings", [](StripFixture& f) { f.zone->f_UVParams.reset(); }},
+        {"strip wider than the sail",
+         [](StripFixture& f) { f.params().f_UVParamsDiametreTubeEnroulement = 2.0f; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        StripFixture f(0);
+        r.preparer(f);
+        const t_vect3 debut = f.point(kPointControleDebut);
+        const t_vect3 fin = f.point(kPointControleFin);
+        EXPECT_FALSE(f.couture->SetPositionForUVOutline());
+        EXPECT_THAT(f.point(kPointControleDebut), NearVec(debut, 1e-6));
+        EXPECT_THAT(f.point(kPointControleFin), NearVec(fin, 1e-6));
+    }
+}
+
+} // namespace
+} // namespace tv
