@@ -84,8 +84,18 @@ bool unicode_to_cp1252(char32_t cp, uint8_t& byte) {
 std::string cp1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char c : bytes)
-        utf8_append(out, cp1252_to_unicode(static_cast<uint8_t>(c)));
+    // Whole files pass through here: runs of ASCII, the same in both, are copied at once.
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t run = pos;
+        while (run < bytes.size() && static_cast<uint8_t>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.substr(pos, run - pos));
+        if (run == bytes.size())
+            break;
+        utf8_append(out, cp1252_to_unicode(static_cast<uint8_t>(bytes[run])));
+        pos = run + 1;
+    }
     return out;
 }
 

@@ -81,21 +81,12 @@ int32_t config_real_to_stored(double value, const std::string& what) {
 }
 
 void ConfigReadValues::Set(const std::string& section, const std::string& name, ConfigValue value) {
-    std::string key = section + '\\' + name;
-    for (auto& [k, v] : f_values)
-        if (k == key) {
-            v = std::move(value);
-            return;
-        }
-    f_values.emplace_back(std::move(key), std::move(value));
+    f_values.insert_or_assign(section + '\\' + name, std::move(value));
 }
 
 const ConfigValue* ConfigReadValues::Find(const std::string& section, const std::string& name) const {
-    std::string key = section + '\\' + name;
-    for (const auto& [k, v] : f_values)
-        if (k == key)
-            return &v;
-    return nullptr;
+    const auto found = f_values.find(section + '\\' + name);
+    return found == f_values.end() ? nullptr : &found->second;
 }
 
 // ---- session --------------------------------------------------------------------------------

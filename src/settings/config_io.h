@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -54,7 +55,7 @@ public:
     const ConfigValue* Find(const std::string& section, const std::string& name) const;
 
 private:
-    std::vector<std::pair<std::string, ConfigValue>> f_values;
+    std::unordered_map<std::string, ConfigValue> f_values;
 };
 
 // Accessors of one field of a record or of a list element; built with the macros below.

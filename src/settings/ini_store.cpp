@@ -49,10 +49,11 @@ bool text_to_int32(std::string_view text, int32_t& value) {
 // The "Key" and "Value" children of each element by name, first match kept, so that finding a
 // key or a value does not walk every sibling. Built when an element is first searched; dropped
 // whenever something is removed or the document replaced (freed nodes' addresses come back).
+// The names are views of the elements' own "Name" texts, which are never changed once written.
 struct XmlChildIndex {
     struct Children {
-        std::unordered_map<std::string, pugi::xml_node_struct*> keys;
-        std::unordered_map<std::string, pugi::xml_node_struct*> values;
+        std::unordered_map<std::string_view, pugi::xml_node_struct*> keys;
+        std::unordered_map<std::string_view, pugi::xml_node_struct*> values;
     };
     std::unordered_map<pugi::xml_node_struct*, Children> by_parent;
 
@@ -75,16 +76,17 @@ struct XmlChildIndex {
     pugi::xml_node find(pugi::xml_node parent, const char* element, std::string_view name) {
         Children& children = children_of(parent);
         auto& names = std::string_view(element) == kKeyElement ? children.keys : children.values;
-        auto found = names.find(std::string(name));
+        auto found = names.find(name);
         return found == names.end() ? pugi::xml_node() : pugi::xml_node(found->second);
     }
 
-    pugi::xml_node append(pugi::xml_node parent, const char* element, const std::string& name) {
+    pugi::xml_node append(pugi::xml_node parent, const char* element, std::string_view name) {
         pugi::xml_node child = parent.append_child(element);
-        child.append_attribute(kNameAttribute) = name.c_str();
+        pugi::xml_attribute attribute = child.append_attribute(kNameAttribute);
+        attribute.set_value(name.data(), name.size());
         Children& children = children_of(parent);
         (std::string_view(element) == kKeyElement ? children.keys : children.values)
-            .emplace(name, child.internal_object());
+            .emplace(attribute.value(), child.internal_object());
         return child;
     }
 
@@ -110,7 +112,7 @@ pugi::xml_node resolve_key(XmlChildIndex& index, pugi::xml_node root, pugi::xml_
             continue;
         }
         size_t separator = path.find('\\');
-        std::string head(path.substr(0, separator));
+        const std::string_view head = path.substr(0, separator);
         path = separator == std::string_view::npos ? std::string_view() : path.substr(separator + 1);
         pugi::xml_node child = index.find(node, kKeyElement, head);
         if (!child) {
