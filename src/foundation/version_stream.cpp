@@ -279,6 +279,13 @@ std::string read_string_from_stream(TStream& stream) {
     return utf16le_to_utf8(bytes);
 }
 
+std::string read_counted_string(TStream& stream) {
+    const int32_t count = stream.ReadCount(2);
+    std::string bytes(static_cast<size_t>(count) * 2, '\0');
+    stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return utf16le_to_utf8(bytes);
+}
+
 void write_strings_to_stream(const TStringList& list, TStream& stream) {
     const std::string bytes = list.SaveToBytes();
     const int64_t count = static_cast<int64_t>(bytes.size());

@@ -100,6 +100,9 @@ void write_string_to_stream(TStream& stream, std::string_view text);
 // A stream that ends before the count gives the empty text; text that would run past the end
 // raises EReadError with the stream's position left after the count.
 std::string read_string_from_stream(TStream& stream);
+// The same field where the count must be there: a missing or negative count, or text that runs
+// past the end, raises EReadError.
+std::string read_counted_string(TStream& stream);
 
 // A 64-bit byte count, then the list's text with CR LF after every line, in the list's own
 // encoding (a list loaded from Unicode text writes its byte-order mark first).

@@ -109,6 +109,11 @@ public:
     // ------------------------------------------------------------------------------------------
 
     t_skeleton* GetskeletonParent() const { return f_skeletonParent; }
+    // The skeleton of another sail (or none): the plane and the normal follow it again.
+    void SetskeletonParent(t_skeleton* p_value) {
+        f_skeletonParent = p_value;
+        invaliderContourZone();
+    }
     // The overlap width and the projection mode enter none of the cached values (both modes
     // project alike), so changing them keeps the caches.
     float Getrecou_zone() const { return f_recou_zone; }

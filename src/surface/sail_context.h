@@ -16,6 +16,8 @@ namespace tv {
 
 class ISeamZone;
 class TStringList;
+class t_fourreau;
+class t_plan_de_coupe;
 class t_skeleton;
 class t_surface_tarv;
 
@@ -75,6 +77,11 @@ public:
     // dressing), as its seams see it; nil when the sail has no such plan. The zone stays the
     // plan's.
     virtual ISeamZone* GetPlanRootZone(int32_t /*p_typePlan*/) const { return nullptr; }
+    // The sail's cutting plan of kind p_typePlan (0 panels, 1 battens, 2 patches, 3 fibres, 7
+    // details); nil when the sail has none. The plan stays the sail's.
+    virtual t_plan_de_coupe* GetPlanOfKind(int32_t /*p_typePlan*/) const { return nullptr; }
+    // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
+    virtual t_fourreau* GetFourreau() const { return nullptr; }
     // The spreaders that the sail's spreader-patch measurements find on the leech: for each, its
     // 3D position, that position in the reference plane of p_arbre's outline, its name, its reef
     // index (-1) and the width of its patch, appended to the lists. Nothing without measurements.

@@ -23,6 +23,7 @@
 #include "zones/zone_enums.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,13 @@ public:
     // none.
     t_arbre_zones* RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef);
 
+    // ---- sail-wide numbering -------------------------------------------------------------------
+    // Numbers the zones and panels of the subtree from the two running counters, which move on.
+    void Raffraichir_identification_globale_Coutures(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
+    // Numbers the internal patches of the subtree from the panel counter, which moves on.
+    void Raffraichir_identification_globale_PatchesInternes(int32_t& pv_indicePanneau,
+                                                            int32_t& pv_indiceZone);
+
     // ---- place in the tree --------------------------------------------------------------------
     // Whether p_arbre is this zone or lies in its branches (searched with their layers), or, with
     // p_TestFirstLayers, in this zone's layers.
@@ -275,6 +283,9 @@ public:
     void CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbre_zones& p_zoneParent, bool p_option,
                                          float p_demiRecou);
     void AjusterPositionSlidesSuperieurs(t_couture* p_couture, t_contour_zone* p_contour);
+    // The outline as the contour modifications change it, computed when not current; it stays the
+    // zone's.
+    const t_polygone_3d& Get_Polygone_Contour_modifie();
     void Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
                                           const TStringList* p_stringListCurveIdsBackup);
     void Reconstruire_StringSail(bool p_recurse);
@@ -770,6 +781,10 @@ private:
     // found), battens plan.
     void RetirerModifsContourLatte(int32_t p_j0, int32_t p_j1);
 };
+
+// p_visiter on p_zone and on every zone under it: branch A and branch B when the zone is cut,
+// then the layers in order.
+void parcourir_arbre(t_arbre_zones& p_zone, const std::function<void(t_arbre_zones&)>& p_visiter);
 
 // The layers of a zone: zone trees laid over its outline, owned with their trees, in order.
 class t_Liste_arbre_zones {

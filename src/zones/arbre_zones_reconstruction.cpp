@@ -26,7 +26,13 @@ namespace {
 // Shown when a zone has no meshing guide to rebuild; the rest of the rebuild goes on.
 constexpr const char* kMsgSansCoutureMailleur = "Be careful, can not create mesh seam (Err code:MSE_Z";
 
-// p_visiter on p_zone and on every zone under it: branch A, branch B, then the layers in order.
+void marquer_tout_faux(t_liste_Boolean& pv_drapeaux) {
+    for (int32_t i = 0; i < pv_drapeaux.GetCount(); ++i)
+        pv_drapeaux.SET_valeur(i, false);
+}
+
+} // namespace
+
 void parcourir_arbre(t_arbre_zones& p_zone, const std::function<void(t_arbre_zones&)>& p_visiter) {
     p_visiter(p_zone);
     if (p_zone.Getcouture_fille() != nullptr) {
@@ -39,13 +45,6 @@ void parcourir_arbre(t_arbre_zones& p_zone, const std::function<void(t_arbre_zon
     for (int32_t i = 0; i < layers.GetCount(); ++i)
         parcourir_arbre(*layers.get_element(i), p_visiter);
 }
-
-void marquer_tout_faux(t_liste_Boolean& pv_drapeaux) {
-    for (int32_t i = 0; i < pv_drapeaux.GetCount(); ++i)
-        pv_drapeaux.SET_valeur(i, false);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Invalidation
@@ -118,7 +117,7 @@ void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const 
     for (int32_t i = 0; i < f_contoursEtCoinsPatchesInternes_ok->GetCount(); ++i)
         marquer_tout_faux(*f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i));
     if (f_parent != nullptr)
-        f_parent->invaliderRepresentation3d();
+        f_parent->invaliderRepresentation3d(false);
     f_ListeInfosLatte_ok = false;
     f_ListeInfosRis_ok = false;
     f_ListeInfosBandeVisu_ok = false;
@@ -274,17 +273,15 @@ void t_arbre_zones::ActualiserContourDepuisPlan() {
     const t_polygone_3d* polygone = nullptr;
     const t_liste_indice* indices = nullptr;
     if (f_useOutlineWithMastSleeve) {
-        polygone = f_parent->GetPolygoneContourAvecFourreauSansNegatifLatte();
-        indices = f_parent->GetIndicesCoinsContourAvecFourreauSansNegatifLatte();
+        polygone = &f_parent->GetPolygoneContourAvecFourreauSansNegatifLatte();
+        indices = &f_parent->GetIndicesCoinsContourAvecFourreauSansNegatifLatte();
     } else if (f_useOutlineWithNegatives) {
-        polygone = f_parent->GetPolygoneContourAvecNegatifLatte();
-        indices = f_parent->GetIndicesCoinsContourAvecNegatifLatte();
+        polygone = &f_parent->GetPolygoneContourAvecNegatifLatte();
+        indices = &f_parent->GetIndicesCoinsContourAvecNegatifLatte();
     } else {
-        polygone = f_parent->GetPolygoneContourSansNegatifLatte();
-        indices = f_parent->GetIndicesCoinsContourSansNegatifLatte();
+        polygone = &f_parent->GetPolygoneContourSansNegatifLatte();
+        indices = &f_parent->GetIndicesCoinsContourSansNegatifLatte();
     }
-    if (polygone == nullptr || indices == nullptr)
-        return;
     // Copies first: the plan may answer the outline this zone is about to free.
     auto nouveauPolygone = t_polygone_3d::copie(*polygone);
     auto nouveauxIndices = std::make_unique<t_liste_indice>(*indices);

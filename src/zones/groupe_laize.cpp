@@ -1,7 +1,6 @@
 #include "zones/groupe_laize.h"
 
 #include "foundation/version_stream.h"
-#include "platform/codecs.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
@@ -17,7 +16,6 @@ namespace {
 constexpr VersionDate kListDate("31022002");
 // A name takes at least its length.
 constexpr int64_t kNameLengthBytes = 4;
-constexpr int64_t kUtf16UnitBytes = 2;
 
 } // namespace
 
@@ -34,12 +32,7 @@ void t_liste_GroupeLaize::Lire_stream(TStream& p_stream, const t_chaine8& p_vers
     const int32_t n = p_stream.ReadCount(kNameLengthBytes);
     std::vector<std::unique_ptr<t_GroupeLaize>> lus;
     for (int32_t i = 0; i < n; ++i) {
-        // The length is read as a count rather than through read_string_from_stream, which takes
-        // a missing length for an empty name.
-        const int32_t unites = p_stream.ReadCount(kUtf16UnitBytes);
-        std::string octets(static_cast<size_t>(unites) * kUtf16UnitBytes, '\0');
-        p_stream.ReadBuffer(octets.data(), static_cast<int64_t>(octets.size()));
-        lus.push_back(std::make_unique<t_GroupeLaize>(t_GroupeLaize{utf16le_to_utf8(octets)}));
+        lus.push_back(std::make_unique<t_GroupeLaize>(t_GroupeLaize{read_counted_string(p_stream)}));
     }
     vider();
     for (auto& groupe : lus)

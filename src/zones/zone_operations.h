@@ -42,6 +42,10 @@ struct ZonePanelOperations {
     // nothing moves.
     std::function<void(t_arbre_zones& p_zone, t_couture* p_couture, t_contour_zone* p_contour)>
         AjusterPositionSlidesSuperieurs;
+    // The zone's outline as its contour modifications change it (battens cut in and the like),
+    // with the area they take into f_surface_modifs_contour. Empty: a copy of the zone's own
+    // outline (an empty polyline without one).
+    std::function<std::unique_ptr<t_polygone_3d>(t_arbre_zones& p_zone)> Get_Polygone_Contour_modifie;
 };
 
 struct ZoneScriptOperations {

@@ -145,8 +145,10 @@ TEST(ReconstruireZone, OnlyAllModesGiveTheLayersTheZoneOutline) {
         CutZoneWithLayer t;
         const std::vector<t_vect3> before = outline_of(t.layer());
         t.zone().reconstruireZone(INVALIDE_ALL, false, mode, nullptr, true, false);
+        // A layer of the plan's root then lies on the plan's outline (none for a plan without sail).
+        const t_polygone_3d& outlinePlan = t.plan.GetPolygoneContourAvecNegatifLatte();
         if (mode == t_mode_reconstruction::MR_ALL)
-            EXPECT_EQ(outline_of(t.layer()), outline_of(t.zone()));
+            EXPECT_EQ(outline_of(t.layer()), std::vector<t_vect3>(outlinePlan.begin(), outlinePlan.end()));
         else
             EXPECT_EQ(outline_of(t.layer()), before);
     }

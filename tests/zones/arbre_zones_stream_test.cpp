@@ -368,7 +368,8 @@ TEST(ZoneStream, AnOutlineVariantThatChangesRefreshesATopLayersOutline) {
     EXPECT_EQ(points_contour(), 6);
     ASSERT_TRUE(lire(layer, autreValeur, kRecent));
     EXPECT_FALSE(layer.GetuseOutlineWithNegatives());
-    EXPECT_EQ(points_contour(), 5);
+    // The plan's outline without negatives; a plan without sail has none.
+    EXPECT_EQ(points_contour(), a.plan.GetPolygoneContourSansNegatifLatte().GetCount());
 }
 
 TEST(ZoneStream, LayersAreCreatedOnTheZoneOrOnTheOneGiven) {

@@ -2,6 +2,7 @@
 
 #include "surface/skeleton.h"
 #include "zones/fourreau.h"
+#include "zones/plan_de_coupe.h"
 
 #include <algorithm>
 #include <limits>
@@ -98,6 +99,37 @@ TSailBlockCodec<t_fourreau> sleeve_block_codec(ISailContext* p_sail) {
         p_fourreau.ecrire_sur_stream(p_stream, p_stamp);
     };
     codec.empty = [p_sail] { return std::make_unique<t_fourreau>(p_sail); };
+    return codec;
+}
+
+int32_t plan_kind_of_block(uint8_t p_kind) {
+    switch (p_kind) {
+    case kBlockPanels:
+        return kPlanKindPanels;
+    case kBlockBattens:
+        return kPlanKindBattens;
+    case kBlockPatches:
+        return kPlanKindPatches;
+    case kBlockFibres:
+        return kPlanKindFibres;
+    case kBlockDetails:
+        return kPlanKindDetails;
+    default:
+        return -1;
+    }
+}
+
+TSailBlockCodec<t_plan_de_coupe> plan_block_codec(ISailContext* p_sail, uint8_t p_kind) {
+    const int32_t kind = plan_kind_of_block(p_kind);
+    TSailBlockCodec<t_plan_de_coupe> codec;
+    codec.read = [kind](TStream& p_stream, ISailContext* p_context, const t_chaine8& p_stamp,
+                        bool p_noYarnScript) {
+        return t_plan_de_coupe::LoadPlanFromStream(p_context, kind, p_stream, p_stamp, p_noYarnScript);
+    };
+    codec.write = [](const t_plan_de_coupe& p_plan, TStream& p_stream, const t_chaine8& p_stamp) {
+        p_plan.EcrirePlanToStream(p_stream, p_stamp, false);
+    };
+    codec.empty = [p_sail, kind] { return std::make_unique<t_plan_de_coupe>(p_sail, kind); };
     return codec;
 }
 

@@ -22,6 +22,7 @@ namespace tv {
 
 class ISailContext;
 class t_fourreau;
+class t_plan_de_coupe;
 class t_skeleton;
 
 // Block kinds.
@@ -94,6 +95,14 @@ TSailBlockCodec<t_skeleton> skeleton_block_codec();
 // The sleeve block of the sail p_sail: read with the sail and the stamp, written with the stamp; a
 // new sleeve of that sail when the block is absent or unreadable.
 TSailBlockCodec<t_fourreau> sleeve_block_codec(ISailContext* p_sail);
+
+// The plan kind a plan block holds (0 panels for kind 1, 1 battens for 2, 2 patches for 4, 3
+// fibres for 5, 7 details for 12); -1 for any other block kind.
+int32_t plan_kind_of_block(uint8_t p_kind);
+// The plan block of that kind for the sail p_sail: read with the sail, the stamp and the
+// no-yarn-script switch, written with the stamp and no seam taken as laid by hand; a new plan of
+// that sail when the block is absent or unreadable.
+TSailBlockCodec<t_plan_de_coupe> plan_block_codec(ISailContext* p_sail, uint8_t p_kind);
 
 // Raises EWriteError when an entry header of p_headerSize bytes cannot hold p_length: the Int32
 // lengths of the 5-byte form stop short of 2 GiB, and a length cut to 32 bits would misplace
