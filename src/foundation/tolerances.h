@@ -61,6 +61,10 @@ inline constexpr float kHalfSectionCentreLineDistance = 1e-6f;
 // whose zones need an in-plane axis).
 inline constexpr float kSailCornersMinDistance = 0.01f;
 
+// A distance: a selection frustum whose side (the base rectangle's side length) is not longer
+// than this holds nothing.
+inline constexpr float kFrustumSideMinLength = 1e-10f;
+
 // ---- Squared distances --------------------------------------------------------------------------
 
 // A squared distance: two points whose squared distance lies below this are one point for the

@@ -12,7 +12,9 @@
 
 #include "foundation/types.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,8 @@ class t_3dFilaire;
 class t_elt3d_complexe;
 class t_element3D;
 class t_liste_polygone_3d;
+class t_liste_reels;
+class t_liste_vect3;
 class t_liste_Color;
 class t_liste_PointsAndQuats;
 // The state of one structural-model build; the rig defines it, the scene only passes it on.
@@ -69,6 +73,27 @@ using t_infosZones = std::vector<int32_t>;
 // Result lists of the searches: elements the scene owns, in the order found. Entries may be nil
 // where a look-up found nothing.
 using ElementRefs = std::vector<t_element3D*>;
+
+// The outward direction of the exploded view at a point (in the frame of the scene's root).
+using TFunctionVect3Parameter = std::function<t_vect3(t_vect3 pVect3)>;
+
+// The viewer's drawing switches, which decide what of a mesh a pick can meet: facets when wire
+// or volume is on, polylines when polylines are on (or volume with the element's 3D outline).
+struct PickSwitches {
+    bool filaire = false;
+    bool volume = false;
+    bool points = false;
+    bool mailles = false;
+    bool normales = false;
+};
+
+// A selection frustum: four side planes, each through one corner of the base rectangle (A, B, C,
+// D in order round it) with its inward normal. A point is inside when it lies on the positive side
+// of all four.
+struct SelectionFrustum {
+    std::array<t_vect3, 4> points{};
+    std::array<t_vect3, 4> normals{};
+};
 
 // The resources attached to the elements of a project (pictures, textures, imported files): their
 // names and their streams, kept in step. The project creates one and hands it to its elements;
@@ -352,6 +377,38 @@ public:
     virtual void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
                                           t_elt3d_complexe* p_racine, float& pv_masse,
                                           t_vect3& pv_barycentre);
+
+    // ---- picking and the exploded view (element_picking.cpp) ------------------------------
+    // The frame rules are those of drawing: an element's frame is GetFrame(p_repere). The lock
+    // rules too: p_parentUnlocked says no locked composite lies above; a locked composite is
+    // entered only with p_selectLocked, and then its meshes count only when selectable.
+
+    // Appends every element the line p_point + t p_direction meets (the whole line, unless clip
+    // planes bound its depth (hit - point) . unit(direction) to p_near..p_far), with the first hit
+    // found on it (in the caller's frame) and its distance from p_point. Facets are met within
+    // p_epsilon; polylines within p_marge (a distance in orthographic views, an angle seen from
+    // p_point in perspective). Nothing here.
+    virtual void FillIntersectionAvecDroite(const t_mat44& p_repere, t_vect3 p_point, t_vect3 p_direction,
+                                            bool p_selectLocked, bool p_parentUnlocked,
+                                            ElementRefs& pv_elements, t_liste_vect3& pv_points,
+                                            t_liste_reels& pv_distances, float p_epsilon, bool p_ortho,
+                                            float p_marge, bool p_useClipPlanes, float p_near, float p_far,
+                                            const PickSwitches& p_switches);
+    // Appends every element that has a facet edge or polyline segment inside the frustum, found
+    // by sampling each (at most 51 samples). The frustum gives its samples no depth, so the clip
+    // planes and the mean sampling distance do not change what is found; pv_debugCount grows by
+    // the samples tried. Nothing here.
+    virtual void FillIntersectionAvecConeBaseRect(const t_mat44& p_repere, const SelectionFrustum& p_frustum,
+                                                  bool p_selectLocked, bool p_parentUnlocked,
+                                                  ElementRefs& pv_elements, bool p_ortho,
+                                                  bool p_useClipPlanes, float p_near, float p_far,
+                                                  const PickSwitches& p_switches,
+                                                  float p_distanceDiscretisationMoyenne,
+                                                  int32_t& pv_debugCount);
+    // The exploded view: meshes move their nodes along the direction function until their facets
+    // no longer cross those of the meshes of lower layers in p_autresElements. Nothing here.
+    virtual void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_autresElements,
+                         const TFunctionVect3Parameter& p_fonctionNormale, float p_pas);
 
     // ---- drawing with OpenGL 1.x into the current context (through gl_api()) ------------
     // Every drawing call gets the caller's frame. p_selection: drawing for picking, where no

@@ -168,6 +168,32 @@ public:
                                   t_elt3d_complexe* p_racine, float& pv_masse,
                                   t_vect3& pv_barycentre) override;
 
+    // Where the line p_A + t p_direction first meets the meshes below (projections onto a
+    // mesh): every mesh, descending only into composites of exactly this class (not frames or
+    // other kinds), is tested with p_repere itself (no placement below is applied), on the whole
+    // line, facets only, within 1e-6. With p_nearest the hit nearest p_A wins and pv_maillage
+    // names its mesh; otherwise pv_maillage, when given, is tried first and the first mesh hit
+    // ends the search. pv_hit in the caller's space. False, with the outputs unchanged, when
+    // nothing is hit.
+    bool intersection3dCplx(t_vect3 p_A, t_vect3 p_direction, t_vect3& pv_hit, t_3dFilaire*& pv_maillage,
+                            bool p_nearest, bool p_useRepere, const t_mat44& p_repere);
+
+    // Hidden composites hold nothing; the frame and lock rules are those of drawing.
+    void FillIntersectionAvecDroite(const t_mat44& p_repere, t_vect3 p_point, t_vect3 p_direction,
+                                    bool p_selectLocked, bool p_parentUnlocked, ElementRefs& pv_elements,
+                                    t_liste_vect3& pv_points, t_liste_reels& pv_distances, float p_epsilon,
+                                    bool p_ortho, float p_marge, bool p_useClipPlanes, float p_near,
+                                    float p_far, const PickSwitches& p_switches) override;
+    void FillIntersectionAvecConeBaseRect(const t_mat44& p_repere, const SelectionFrustum& p_frustum,
+                                          bool p_selectLocked, bool p_parentUnlocked,
+                                          ElementRefs& pv_elements, bool p_ortho, bool p_useClipPlanes,
+                                          float p_near, float p_far, const PickSwitches& p_switches,
+                                          float p_distanceDiscretisationMoyenne,
+                                          int32_t& pv_debugCount) override;
+    // Every child, with this composite's frame.
+    void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_autresElements,
+                 const TFunctionVect3Parameter& p_fonctionNormale, float p_pas) override;
+
     void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
                               bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds) override;
     void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,

@@ -167,6 +167,68 @@ public:
     // (radians; negative: every facet). New normals are appended; old ones stay.
     void LisserNormalesFacettes(float p_seuilAngle) override;
 
+    // ---- picking, crossing meshes and the exploded view --------------------------------------
+    // These read the lists as they stand (a scene is drawn, hence built, before it is picked),
+    // except the triangle tests and the exploded view, which build the mesh first. Facets take
+    // part through the first triangle of their rows of more than five entries (nodes at 1, 3, 5,
+    // the normal at 0); rows or polyline entries naming a node or normal outside the lists are
+    // skipped.
+
+    // Where the line p_A + t p_direction meets the mesh. With p_useRepere the line is brought into
+    // the mesh's space by the inverse of p_repere (the mesh's whole frame; the direction is not
+    // made unit again there). Facets first (Moller-Trumbore within p_epsilon, the hit on the plane
+    // of the row's stored normal); only when no facet is hit, polylines (within p_marge, see
+    // FillIntersectionAvecDroite), the first polyline hit ending the search even in nearest mode.
+    // With p_nearest the facet hit nearest p_A is kept, otherwise the first. Clip planes bound the
+    // depth (hit - A) . d to p_near..p_far. On a hit: pv_hit in the caller's space, pv_distance
+    // |A - hit| in the mesh's space, true; otherwise both unchanged.
+    bool intersection3dFilaire(t_vect3 p_A, t_vect3 p_direction, t_vect3& pv_hit, float& pv_distance,
+                               bool p_nearest, bool p_useRepere, const t_mat44& p_repere, float p_epsilon,
+                               bool p_testFacettes, bool p_testMailles, bool p_ortho, float p_marge,
+                               bool p_useClipPlanes, float p_near, float p_far);
+    // Whether a facet edge or polyline segment has a sample inside the frustum (p_repere brings
+    // its planes into the mesh's space when p_useRepere). A segment with both ends outside one
+    // plane is skipped; the others are sampled at n + 1 points, n = Round(length / reference x
+    // 150) within 2..50, the reference being the frustum's side length (plus its widening at the
+    // segment's distance from the middle of A and C in perspective). A frustum whose side is not
+    // longer than kFrustumSideMinLength holds nothing.
+    bool intersection3dFilaireAvecConeBaseRect(const SelectionFrustum& p_frustum, bool p_useRepere,
+                                               const t_mat44& p_repere, bool p_testFacettes,
+                                               bool p_testMailles, bool p_ortho, bool p_useClipPlanes,
+                                               float p_near, float p_far,
+                                               float p_distanceDiscretisationMoyenne, int32_t& pv_debugCount);
+    // Whether a facet of this mesh, in its frame GetFrame(p_repere), crosses the triangle A1 A2 A3.
+    // The crossing facet is appended to pv_debug (when given) as a polygon of its three corners.
+    bool TriangleIntersecteFacettes(const t_mat44& p_repere, t_vect3 p_A1, t_vect3 p_A2, t_vect3 p_A3,
+                                    t_liste_polygone_3d* pv_debug);
+    // Whether a facet of this mesh (frame GetFrame(p_repere)) crosses a facet of the other
+    // (frame p_autre.GetFrame(p_repereAutre)).
+    bool FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3dFilaire& p_autre,
+                                           const t_mat44& p_repereAutre);
+    // Moves every node by its direction: on first use (pv_directions not holding one per node) the
+    // direction function's value at the node (in the frame of the root) times p_pas, stored in
+    // pv_directions in the mesh's own space; later moves reuse them.
+    void DecallerNoeudsPourEclatement(const t_mat44& p_repere,
+                                      const TFunctionVect3Parameter& p_fonctionNormale, float p_pas,
+                                      t_liste_vect3& pv_directions);
+
+    void FillIntersectionAvecDroite(const t_mat44& p_repere, t_vect3 p_point, t_vect3 p_direction,
+                                    bool p_selectLocked, bool p_parentUnlocked, ElementRefs& pv_elements,
+                                    t_liste_vect3& pv_points, t_liste_reels& pv_distances, float p_epsilon,
+                                    bool p_ortho, float p_marge, bool p_useClipPlanes, float p_near,
+                                    float p_far, const PickSwitches& p_switches) override;
+    void FillIntersectionAvecConeBaseRect(const t_mat44& p_repere, const SelectionFrustum& p_frustum,
+                                          bool p_selectLocked, bool p_parentUnlocked,
+                                          ElementRefs& pv_elements, bool p_ortho, bool p_useClipPlanes,
+                                          float p_near, float p_far, const PickSwitches& p_switches,
+                                          float p_distanceDiscretisationMoyenne,
+                                          int32_t& pv_debugCount) override;
+    // Walks p_autresElements from its root with the identity frame; against every mesh of a lower
+    // layer in turn, moves this mesh's nodes one step at a time while the facets cross. A step of
+    // 0, or 1000 steps against one mesh, ends that mesh's turn with a line in the log.
+    void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_autresElements,
+                 const TFunctionVect3Parameter& p_fonctionNormale, float p_pas) override;
+
     void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
                               bool p_parentUnlocked, const t_arrayOfVect3* p_noeuds) override;
     void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectLocked,
