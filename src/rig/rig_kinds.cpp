@@ -23,15 +23,8 @@ void register_rig_kinds(ElementKindRegistry& p_registry) {
     frame.create_element = create_element_from<t_repere_mat, t_pRepere_Mat>;
     p_registry.Register(kDesKindRepereMat, std::move(frame));
 
-    ElementKindEntry mat;
-    mat.create_params = [] { return std::make_unique<t_pMat>(); };
-    mat.create_element = create_element_from<t_Mat, t_pMat>;
-    p_registry.Register(kDesKindMat, std::move(mat));
-
-    ElementKindEntry bdf;
-    bdf.create_params = [] { return std::make_unique<t_pBdf>(); };
-    bdf.create_element = create_element_from<t_Bdf, t_pBdf>;
-    p_registry.Register(kDesKindBdf, std::move(bdf));
+    register_kind_from<t_Mat, t_pMat>(p_registry, kDesKindMat);
+    register_kind_from<t_Bdf, t_pBdf>(p_registry, kDesKindBdf);
 }
 
 } // namespace tv

@@ -84,4 +84,13 @@ private:
     ElementKindRegistry* f_previous;
 };
 
+// Registers a kind whose parameter object and element are made by their own classes alone.
+template <class Element, class Params>
+bool register_kind_from(ElementKindRegistry& p_registry, DesElementKind p_kind) {
+    ElementKindEntry entry;
+    entry.create_params = [] { return std::make_unique<Params>(); };
+    entry.create_element = create_element_from<Element, Params>;
+    return p_registry.Register(p_kind, std::move(entry));
+}
+
 } // namespace tv
