@@ -19,8 +19,10 @@ class ISailContext;
 class TStream;
 class TStringList;
 class t_3dFilaire;
+class t_ImageBase;
 class t_fourreau;
 class t_infoPanneau;
+class t_liste_3dAdevelopper;
 class t_liste_polygone_3d;
 class t_listeGroupTissu;
 class t_listeInfoPanneau;
@@ -123,6 +125,44 @@ public:
     // The largest constraint height; 0 when none is above 0.
     float maxHauteurContraintes() const;
 
+    // ---- lines on the mould (built on first request, kept until invalider) --------------------
+    // Each build first gives every constraint its (x, y, z) again from its record and the luff
+    // length L (x scaled down to L when one exceeds it). Without skeleton, mould surface or luff
+    // length the lines are empty.
+
+    // The line: per constraint the point at the offset y from the luff along the geodesic square
+    // to the luff, a smooth curve through them laid down onto the mould, extended at both ends to
+    // the sail outline without the luff. The constraint pairs for display are refilled.
+    t_polygone_3d& GetPolygone3d();
+    // The outline points nearest the line's lower and upper ends.
+    int32_t Getip1();
+    int32_t Getip2();
+    // The sleeve margin in space: per constraint the luff point set off by its margin z, square to
+    // the luff and away from the line, and a smooth curve through them.
+    t_polygone_3d& GetPolygone3dMargeFourreau();
+    // The sleeve margin on the mould: per constraint the geodesic of length z from the luff point
+    // laid on the mould, square to the luff, and a smooth curve through their ends laid on the
+    // mould.
+    t_polygone_3d& GetPolygone3dMargeFourreauSurMoule();
+
+    // ---- the developed sleeve panel and the displays ------------------------------------------
+
+    // The developed sleeve panel, owned by the line; nil when the line is not in use (the panel
+    // and its mesh are then freed) and while no panel can be made.
+    t_ImageBase* Getpanneau();
+    // The panel's 3D mesh; nil without panel.
+    t_3dFilaire* Getmaillage_panneau();
+    // The line and one segment per constraint from its luff point to its line point, in green.
+    t_3dFilaire& Getmaillage_LineCams();
+    // Adds the line and its mark to a list of meshes to develop.
+    void Ajouter_points_marquage(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
+                                 bool p_IncludeDetailMark);
+    // Lays one edge of a developed panel straight: point 0 stays, the points from the last down to
+    // n div 2 + 1 go in that order on the line from point 0 towards point n div 2 + 1, each at its
+    // distance from the one before, and the facing points follow their segments rigidly. A panel
+    // of fewer than four points is left as it is.
+    static void RedresserBordBattu(t_ImageBase& p_panneau);
+
     bool GetCarenageIsMastDiameter() const { return f_carenageIsMastDiameter; }
     void SetCarenageIsMastDiameter(bool p_value);
     bool GetRafBattu() const { return f_RafBattu; }
@@ -152,10 +192,18 @@ public:
     bool f_carenageIsMastDiameter = false;
     // Stored and handed on only.
     float f_SleeveMarginForFrontSeamWidth = 0.0f;
+    std::unique_ptr<t_ImageBase> f_panneau;
     std::unique_ptr<t_3dFilaire> f_maillage_panneau;
     bool f_panneau_calcule = false;
     std::unique_ptr<t_3dFilaire> f_maillage_LigneCams;
     bool f_maillage_LigneCams_ok = false;
+
+private:
+    // Every constraint's (x, y, z) from its record and the luff length.
+    void calculer_contraintes();
+    void construire_ligne();
+    // Extends the line at both ends to the outline without the luff, setting f_ip1 and f_ip2.
+    void prolonger_ligne(t_polygone_3d& p_ligne);
 };
 
 class t_fourreau {
@@ -193,6 +241,9 @@ public:
     t_coulRGB couleurGroupeTissu(const t_listeGroupTissu* p_listeGroupes) const;
 
     t_3dFilaire& GetMaillage_mast() const;
+    // The fairing's panel mesh (nil without panel) and the cam line's display.
+    t_3dFilaire* GetMaillage_fourreau() const;
+    t_3dFilaire& GetMaillage_ligneCams() const;
     bool GetUseCamLine() const;
     // The fairing in use and not the mast diameter: the sleeve is a panel of its own.
     bool GetGeneratePanneauxFourreau() const;

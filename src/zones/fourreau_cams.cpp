@@ -1,6 +1,7 @@
 #include "zones/fourreau.h"
 
 #include "curves/polygone_3d.h"
+#include "flat_panels/image_base.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
