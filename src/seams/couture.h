@@ -995,6 +995,9 @@ private:
     bool PreparerUV(bool p_pied, ContexteUV& pv_ctx);
     // Control point p_id moved to p_point; the seam is invalidated.
     void PlacerPointControleUV(int32_t p_id, t_vect2 p_point);
+    // The curve's own identifier of the inner control point p_idGlobal; false for the end points
+    // and identifiers off the curve.
+    bool PointControleVariable(int32_t p_idGlobal, int32_t& pv_idCourbe) const;
 };
 
 // The 3D position of a batten's internal point: at its distance from the start (from the finish
