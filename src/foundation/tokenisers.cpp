@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tv {
 
@@ -34,6 +35,25 @@ constexpr CharSet kTokenExEnds(";,)\t\r\n");
 constexpr CharSet kTokenExEndsBlank(";,)\t\r\n ");
 constexpr CharSet kTokenExEndsBracket(";,)\t\r\n(");
 constexpr CharSet kTokenExEndsBlankBracket(";,)\t\r\n (");
+
+// Free text in a value list: a character that would end or split the value, or be dropped, is
+// written as ';' and its byte in two hexadecimal digits. No list that read back as written ever
+// held a ';' (it ends a value and is never skipped), so no such list reads otherwise.
+constexpr char kListEscape = ';';
+constexpr size_t kListEscapeLength = 3;
+constexpr CharSet kListTextEscaped(";,\t\r\n");
+constexpr CharSet kHexDigits("0123456789abcdefABCDEF");
+
+int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+bool is_list_escape(std::string_view text, size_t at) {
+    return at + kListEscapeLength <= text.size() && text[at] == kListEscape &&
+           kHexDigits.Contains(text[at + 1]) && kHexDigits.Contains(text[at + 2]);
+}
 
 bool is_leading_separator(char c) {
     return kLeadingSeparators.Contains(c);
@@ -142,7 +162,10 @@ std::string_view next_expression_token(std::string_view& line) {
     }
     drop_blanks(line);
 
+    // A ';' that begins an escape of free text is part of the token.
     size_t end = line.find_first_of(";,");
+    while (end != std::string_view::npos && is_list_escape(line, end))
+        end = line.find_first_of(";,", end + kListEscapeLength);
     if (end == std::string_view::npos)
         end = line.size();
     int depth = 0;
@@ -167,6 +190,64 @@ std::string_view next_expression_token(std::string_view& line) {
 
 std::string next_expression_token(std::string& line) {
     return on_view(line, [](std::string_view& v) { return std::string(next_expression_token(v)); });
+}
+
+std::string escape_list_text(std::string_view text) {
+    // The parentheses the tokeniser would pair up are left as written; a ')' it would take as
+    // the end of the list, or a '(' that would take the list's ')' as its own, is escaped.
+    std::vector<bool> unpaired(text.size(), false);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            open.push_back(i);
+        } else if (text[i] == ')') {
+            if (open.empty())
+                unpaired[i] = true;
+            else
+                open.pop_back();
+        }
+    }
+    for (const size_t i : open)
+        unpaired[i] = true;
+
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool lost_blank = c == kBlank && i == 0;
+        if (kListTextEscaped.Contains(c) || unpaired[i] || lost_blank) {
+            constexpr std::string_view kDigits = "0123456789ABCDEF";
+            const auto byte = static_cast<uint8_t>(c);
+            out += kListEscape;
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescape_list_text(std::string_view token) {
+    std::string out;
+    out.reserve(token.size());
+    for (size_t i = 0; i < token.size(); ++i) {
+        if (is_list_escape(token, i)) {
+            out += static_cast<char>(hex_digit_value(token[i + 1]) * 16 + hex_digit_value(token[i + 2]));
+            i += kListEscapeLength - 1;
+        } else {
+            out += token[i];
+        }
+    }
+    return out;
+}
+
+std::string read_list_text(std::string_view& line) {
+    return unescape_list_text(next_expression_token(line));
+}
+
+std::string read_list_text(std::string& line) {
+    return on_view(line, [](std::string_view& v) { return read_list_text(v); });
 }
 
 std::string next_word_before_bracket(std::string& line) {

@@ -28,9 +28,20 @@ std::string_view next_token_ex(std::string_view& line, bool blank_ends, bool bra
                                bool leading_semicolon);
 
 // One argument of an expression list: a comma always ends it; brackets only decide where a
-// closing ')' belongs.
+// closing ')' belongs. A ';' followed by two hexadecimal digits (an escape of free text) does not
+// end it.
 std::string next_expression_token(std::string& line);
 std::string_view next_expression_token(std::string_view& line);
+
+// Free text as one value of a list that next_expression_token cuts: ',', ';', tab, CR, LF, a
+// leading blank and the parentheses the tokeniser would not pair up are each written as ';' and
+// the character's byte in two hexadecimal digits; any other text is written as it stands.
+std::string escape_list_text(std::string_view text);
+// The escapes of a value undone.
+std::string unescape_list_text(std::string_view token);
+// next_expression_token with its escapes undone: free text written by escape_list_text.
+std::string read_list_text(std::string_view& line);
+std::string read_list_text(std::string& line);
 
 // The text before the first '(' after leading blanks; the line keeps the '(' and what follows
 // (empty when there is no '(').

@@ -57,6 +57,8 @@ public:
         f_debut = false;
         return next_expression_token(f_groupe);
     }
+    // The next value as free text, its escapes undone.
+    std::string FreeText() { return unescape_list_text(Text()); }
     float Float(float p_defaut) { return static_cast<float>(text_to_float(Text(), p_defaut)); }
     int32_t Int(int32_t p_defaut) { return text_to_int(trim_view(Text()), p_defaut); }
     // A count read from the text: negative counts are none.
@@ -306,14 +308,14 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_
         break;
     case t_parametre::pa_sectionsRef:
         for (; groupes.Next(); ++section) {
-            const std::string profil = groupes.Text();
+            const std::string profil = groupes.FreeText();
             if (section < f_listeRefSections.GetCount())
                 f_listeRefSections.SetStrings(section, profil);
         }
         break;
     case t_parametre::pa_ancragesinduits:
         while (groupes.Next()) {
-            const std::string nomPoint = ascii_upper(trim_text(groupes.Text()));
+            const std::string nomPoint = ascii_upper(trim_text(groupes.FreeText()));
             const float x = groupes.Float(0.0f);
             const float y = groupes.Float(0.0f);
             const float z = groupes.Float(0.0f);

@@ -1,6 +1,7 @@
 // The description block a mast writes of itself.
 #include "rig/pmat.h"
 
+#include "foundation/tokenisers.h"
 #include "foundation/units.h"
 #include "scene/des_appearance.h"
 
@@ -64,7 +65,7 @@ void add_section_lines(const t_pMat& p, TStringList& p_liste) {
 
     ligne = "sectionsref=";
     for (int32_t i = 0; i < p.f_listeRefSections.GetCount() && i < nbOutlines; ++i)
-        ligne += "(" + profile_name_text(p.f_listeRefSections[i]) + ")";
+        ligne += "(" + escape_list_text(profile_name_text(p.f_listeRefSections[i])) + ")";
     p_liste.Add(ligne);
 
     ligne = "sectionscustominternalpoly=(0)";
@@ -91,7 +92,7 @@ void add_named_points_line(const t_pMat& p, TStringList& p_liste) {
     std::string ligne = "ancragesinduits=";
     for (int32_t i = 0; i < p.listePoints.GetCount(); ++i) {
         const std::string nom = i < p.listeNoms.GetCount() ? p.listeNoms[i] : std::string();
-        ligne += "(" + nom + "," + point_text(p.listePoints.Items(i));
+        ligne += "(" + escape_list_text(nom) + "," + point_text(p.listePoints.Items(i));
         const bool parDefaut = i >= p.listeCouleursDefault.GetCount() || p.listeCouleursDefault.GET_valeur(i);
         if (!parDefaut) {
             const t_coul4Byte c =
@@ -124,8 +125,9 @@ void write_mat_block(const t_pMat& p_params, const std::vector<std::string>& p_b
     if (p.listePoints.GetCount() > 0)
         add_named_points_line(p, p_liste);
     const t_infos_dossier& d = p.infos_dossier;
-    p_liste.Add("dossier=(" + d.id + "," + d.id_OF + "," + d.id_client + "," + d.description_client + "," +
-                d.date + "," + d.notes + ")");
+    p_liste.Add("dossier=(" + escape_list_text(d.id) + "," + escape_list_text(d.id_OF) + "," +
+                escape_list_text(d.id_client) + "," + escape_list_text(d.description_client) + "," +
+                escape_list_text(d.date) + "," + escape_list_text(d.notes) + ")");
     p_liste.Add(mat_description_line(p));
     std::string ligne = "listepts=";
     for (const t_vect3& point : p.f_polylineCintre3d.Elements())

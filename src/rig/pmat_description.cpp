@@ -202,13 +202,14 @@ void read_field(const DescField& p_field, const std::string& p_token, t_pMat& p_
         member_ref<double>(p_params, p_record, p_field.member) = text_to_float(p_token, p_field.defaut);
         break;
     case DescType::Name:
-        member_ref<std::string>(p_params, p_record, p_field.member) = ascii_upper(trim_view(p_token));
+        member_ref<std::string>(p_params, p_record, p_field.member) =
+            ascii_upper(trim_text(unescape_list_text(p_token)));
         break;
     case DescType::Text:
-        member_ref<std::string>(p_params, p_record, p_field.member) = p_token;
+        member_ref<std::string>(p_params, p_record, p_field.member) = unescape_list_text(p_token);
         break;
     case DescType::Material:
-        member_ref<std::string>(p_params, p_record, p_field.member) = trim_text(p_token);
+        member_ref<std::string>(p_params, p_record, p_field.member) = trim_text(unescape_list_text(p_token));
         break;
     case DescType::Count:
         break;
@@ -229,9 +230,9 @@ std::string write_field(const DescField& p_field, const t_pMat& p_params,
         return float_to_text(member_ref<double>(p_params, p_record, p_field.member));
     case DescType::Name:
     case DescType::Text:
-        return member_ref<std::string>(p_params, p_record, p_field.member);
+        return escape_list_text(member_ref<std::string>(p_params, p_record, p_field.member));
     case DescType::Material:
-        return material_text(member_ref<std::string>(p_params, p_record, p_field.member));
+        return escape_list_text(material_text(member_ref<std::string>(p_params, p_record, p_field.member)));
     case DescType::Count:
         return std::to_string(p_params.f_sectionsProperties.GetCount());
     }

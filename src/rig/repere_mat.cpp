@@ -34,8 +34,8 @@ void t_pRepere_Mat::DES_InitFromLigneDescription(std::string_view p_ligne) {
     std::string ligne(p_ligne);
     if (!skip_to_open_bracket(ligne))
         ligne.clear();
-    f_RefPt1 = ascii_upper(next_value(ligne));
-    f_RefInternePt1 = ascii_upper(next_value(ligne));
+    f_RefPt1 = ascii_upper(trim_text(read_list_text(ligne)));
+    f_RefInternePt1 = ascii_upper(trim_text(read_list_text(ligne)));
     f_UseRefOrientation = text_to_bool(next_value(ligne), false);
     f_StructureRotationMode = text_to_int(next_value(ligne), 0);
     for (size_t i = 0; i < 3; ++i)
@@ -43,7 +43,8 @@ void t_pRepere_Mat::DES_InitFromLigneDescription(std::string_view p_ligne) {
 }
 
 std::string repere_mat_description_line(const t_pRepere_Mat& p_params) {
-    std::string ligne = "description=(" + p_params.f_RefPt1 + "," + p_params.f_RefInternePt1 + "," +
+    std::string ligne = "description=(" + escape_list_text(p_params.f_RefPt1) + "," +
+                        escape_list_text(p_params.f_RefInternePt1) + "," +
                         bool_to_text(p_params.f_UseRefOrientation) + "," +
                         std::to_string(p_params.f_StructureRotationMode);
     for (size_t i = 0; i < 3; ++i)

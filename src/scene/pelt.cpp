@@ -77,12 +77,12 @@ void read_code(t_pElt& p, std::string_view& line) {
 
 void read_job_information(t_infos_dossier& infos, std::string_view& line) {
     skip_to_open_bracket(line);
-    infos.id = next_expression_token(line);
-    infos.id_OF = next_expression_token(line);
-    infos.id_client = next_expression_token(line);
-    infos.description_client = next_expression_token(line);
-    infos.date = next_expression_token(line);
-    infos.notes = next_expression_token(line);
+    infos.id = read_list_text(line);
+    infos.id_OF = read_list_text(line);
+    infos.id_client = read_list_text(line);
+    infos.description_client = read_list_text(line);
+    infos.date = read_list_text(line);
+    infos.notes = read_list_text(line);
 }
 
 } // namespace

@@ -51,13 +51,13 @@ void t_pAncrage::DES_InitFromLigneDescription(std::string_view p_ligne) {
     f_ExcludedFromTrimmingPreProcess = read_line_int_opt(ligne, false, 0, false) == 1;
     f_StructureAttachmentMode = read_line_int_opt(ligne, false, 0, false);
     f_representation = read_line_int_opt(ligne, false, 0, false);
-    f_IQ_System = next_expression_token(ligne);
+    f_IQ_System = read_list_text(ligne);
 }
 
 std::string ancrage_description_line(const t_pAncrage& p_params) {
     return "description=(, " + bool_to_text(p_params.f_ExcludedFromTrimmingPreProcess) + "," +
            std::to_string(p_params.f_StructureAttachmentMode) + "," +
-           std::to_string(p_params.f_representation) + "," + p_params.f_IQ_System + ")";
+           std::to_string(p_params.f_representation) + "," + escape_list_text(p_params.f_IQ_System) + ")";
 }
 
 // ---- t_Ancrage: life cycle ----------------------------------------------------------------------------

@@ -23,7 +23,7 @@ std::string number(double p_valeur) {
 
 // A name of a description list, trimmed and upper-cased.
 std::string next_name(std::string& pv_ligne) {
-    return ascii_upper(trim_text(next_expression_token(pv_ligne)));
+    return ascii_upper(trim_text(read_list_text(pv_ligne)));
 }
 
 int32_t next_int(std::string& pv_ligne, int32_t p_defaut) {
@@ -213,9 +213,9 @@ void t_pCable::DES_InitFromLigneDescription(std::string_view p_ligne) {
     f_StructureTrimmingMode = next_int(ligne, 0);
     f_StructureTrimmingInitialStressN = next_float(ligne, 0.0f);
     f_StructureTrimmingInitialDeltaL = next_float(ligne, 0.0f);
-    f_StructureCableReference = next_expression_token(ligne);
+    f_StructureCableReference = read_list_text(ligne);
     f_StructureCableType = next_int(ligne, 0);
-    f_IQ_System = next_expression_token(ligne);
+    f_IQ_System = read_list_text(ligne);
     f_IQ_TargetLength = next_float(ligne, kCableNoTargetLength);
     f_StructureSolverMode = next_int(ligne, 0);
     f_StructureCalculateDragCd0 = next_float(ligne, 0.0f);
@@ -229,8 +229,8 @@ std::string cable_anchors_line(const t_pCable& p) {
     for (int32_t i = 0; i < p.listePoints.GetCount(); ++i) {
         const t_vect3 point = p.listePoints.Items(i);
         const bool inverse = i < p.listeRefPointsInverse.GetCount() && p.listeRefPointsInverse.GET_valeur(i);
-        ligne += "(" + entry_or_empty(p.listeNoms, i) + "," + number(point[0]) + "," + number(point[1]) +
-                 "," + number(point[2]) + "," + bool_to_text(inverse);
+        ligne += "(" + escape_list_text(entry_or_empty(p.listeNoms, i)) + "," + number(point[0]) + "," +
+                 number(point[1]) + "," + number(point[2]) + "," + bool_to_text(inverse);
         const bool couleurCable =
             i >= p.listeCouleursDefault.GetCount() || p.listeCouleursDefault.GET_valeur(i);
         if (!couleurCable) {
@@ -250,14 +250,15 @@ std::string cable_description_line(const t_pCable& p) {
     const int32_t n = p.f_listeRefPt.GetCount();
     std::string ligne = "description=(";
     if (n > 0)
-        ligne += p.f_listeRefPt[0] + ", " + p.f_listeRefPt[n - 1] + ", " +
-                 entry_or_empty(p.f_listeRefInternePt, 0) + ", " +
-                 entry_or_empty(p.f_listeRefInternePt, n - 1);
+        ligne += escape_list_text(p.f_listeRefPt[0]) + ", " + escape_list_text(p.f_listeRefPt[n - 1]) + ", " +
+                 escape_list_text(entry_or_empty(p.f_listeRefInternePt, 0)) + ", " +
+                 escape_list_text(entry_or_empty(p.f_listeRefInternePt, n - 1));
     else
         ligne += ", , , ";
     ligne += ", " + std::to_string(n - 2);
     for (int32_t u = 1; u <= n - 2; ++u)
-        ligne += ", " + p.f_listeRefPt[u] + ", " + entry_or_empty(p.f_listeRefInternePt, u);
+        ligne += ", " + escape_list_text(p.f_listeRefPt[u]) + ", " +
+                 escape_list_text(entry_or_empty(p.f_listeRefInternePt, u));
     ligne += ", " + bool_to_text(p.f_ExcludedFromTrimmingPreProcess) + ", " +
              std::to_string(p.f_SubElementNumber) + ", " + bool_to_text(p.f_GenerateTrackOnCable);
     for (const std::string& valeur : {number(double(p.f_StructureSectionArea) / kMm2PerM2),
@@ -272,9 +273,9 @@ std::string cable_description_line(const t_pCable& p) {
                                       std::to_string(p.f_StructureTrimmingMode),
                                       number(p.f_StructureTrimmingInitialStressN),
                                       number(p.f_StructureTrimmingInitialDeltaL),
-                                      reference_text(p.f_StructureCableReference),
+                                      escape_list_text(reference_text(p.f_StructureCableReference)),
                                       std::to_string(p.f_StructureCableType),
-                                      p.f_IQ_System,
+                                      escape_list_text(p.f_IQ_System),
                                       number(p.f_IQ_TargetLength),
                                       std::to_string(p.f_StructureSolverMode),
                                       number(p.f_StructureCalculateDragCd0),

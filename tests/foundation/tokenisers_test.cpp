@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace tv {
 namespace {
 
@@ -92,12 +96,55 @@ TEST(NextExpressionToken, BracketsAndCommas) {
         {"/ 2*(3+4);rest", "2*(3+4)", ";rest"},
         {"a\tb", "a", "\tb"},
         {"", "", ""},
+        // An escape of free text is part of the argument; any other ';' ends it.
+        {"a;2Cb;3B, c", "a;2Cb;3B", ", c"},
+        {"a;2x, c", "a", ";2x, c"},
     };
     for (const auto& c : cases) {
         std::string line = c.line;
         EXPECT_EQ(next_expression_token(line), c.token) << c.line;
         EXPECT_EQ(line, c.rest) << c.line;
     }
+}
+
+TEST(ListText, EscapesWhatWouldCutTheValueOnly) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        // Texts that always read back are written as they stand.
+        {"Client (France)", "Client (France)"},
+        {"C:\\jobs\\", "C:\\jobs\\"},
+        {"a b #1 /x", "a b #1 /x"},
+        {"", ""},
+        {"Smith, Jones; UK", "Smith;2C Jones;3B UK"},
+        {"tab\there", "tab;09here"},
+        {"two\r\nlines", "two;0D;0Alines"},
+        {" lead", ";20lead"},
+        {"a)b(c", "a;29b;28c"},
+        {"(a)b)", "(a)b;29"},
+        {"f((x)", "f;28(x)"},
+        {"a;2Cb", "a;3B2Cb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escape_list_text(c.text), c.written) << c.text;
+
+    // Any text comes back as written from any place in a list, whatever stands around it.
+    std::vector<std::string> texts;
+    for (const auto& c : cases)
+        texts.emplace_back(c.text);
+    texts.emplace_back("\xe9t\xe9;)(,\t");
+    std::string line = "notes=(";
+    for (size_t i = 0; i < texts.size(); ++i)
+        line += (i > 0 ? ", " : "") + escape_list_text(texts[i]);
+    line += ")";
+    std::string_view view = line;
+    ASSERT_TRUE(skip_to_open_bracket(view));
+    for (const std::string& text : texts)
+        EXPECT_EQ(read_list_text(view), text);
+    EXPECT_EQ(view, ")");
+    EXPECT_EQ(unescape_list_text("a;2cb;zz;4"), "a,b;zz;4");
 }
 
 TEST(Brackets, WordBeforeBracketAndSkip) {

@@ -275,6 +275,35 @@ TEST(MastBlock, FullBlockWritesAndReadsBack) {
     EXPECT_EQ(again.f_polylineCintre3d.GetCount(), 3);
 }
 
+TEST(MastBlock, FreeTextsWithListSeparatorsComeBack) {
+    t_pMat p = full_params();
+    p.infos_dossier = {"J;1", "OF(2", "C3)", "Smith, Jones\tand Co", " lead", "two\r\nlines (urgent)"};
+    p.f_IQ_System = "Sys, A)";
+    p.f_IQ_BeamReleaseEnd = "x;2Cy";
+    p.f_SpecificLowerConnectionRef = "HOUNDS,1";
+    p.f_RefPt1 = "DECK)";
+    p.listeNoms.SetStrings(0, "SPREADER;1");
+    p.listeNoms.SetStrings(1, "TIP\t(2");
+    p.f_listeRefSections.SetStrings(1, "P;2\t");
+    const std::vector<std::string> written = write(p);
+    t_pMat again;
+    read_lines(again, written);
+    EXPECT_EQ(write(again), written);
+    EXPECT_EQ(again.infos_dossier, p.infos_dossier);
+    EXPECT_EQ(again.f_IQ_System, p.f_IQ_System);
+    EXPECT_EQ(again.f_IQ_BeamReleaseEnd, p.f_IQ_BeamReleaseEnd);
+    EXPECT_EQ(again.f_SpecificLowerConnectionRef, p.f_SpecificLowerConnectionRef);
+    EXPECT_EQ(again.f_RefPt1, p.f_RefPt1);
+    EXPECT_EQ(again.listeNoms[0], "SPREADER;1");
+    EXPECT_EQ(again.listeNoms[1], "TIP\t(2");
+    EXPECT_EQ(again.listeNoms[2], "X");
+    EXPECT_EQ(again.f_listeRefSections[1], "P;2\t");
+    // The values after the texts are still in their places.
+    EXPECT_EQ(again.f_StructureTrackCustomGenID, p.f_StructureTrackCustomGenID);
+    EXPECT_EQ(again.f_Structure_MaterialRef, "AL_6061_T6");
+    EXPECT_EQ(again.listePoints.Items(1), p.listePoints.Items(1));
+}
+
 TEST(MastBlock, ShortDescriptionTakesTheListDefaults) {
     struct Case {
         const char* ligne;

@@ -161,6 +161,18 @@ TEST(MastFrameParams, DescriptionLine) {
         EXPECT_EQ(p.f_StructureRotationMode, c.mode);
         EXPECT_VECT(p.f_StructureAxis, c.axis);
     }
+    // Names that hold the list's separators come back, and the values after them stay in place.
+    t_pRepere_Mat written;
+    written.f_RefPt1 = "MAST,1)";
+    written.f_RefInternePt1 = "HOUNDS;\t(2";
+    written.f_StructureRotationMode = 2;
+    written.f_StructureAxis = {0, 0, 1};
+    t_pRepere_Mat read;
+    read.DES_InitFromLigneDescription(repere_mat_description_line(written));
+    EXPECT_EQ(read.f_RefPt1, written.f_RefPt1);
+    EXPECT_EQ(read.f_RefInternePt1, written.f_RefInternePt1);
+    EXPECT_EQ(read.f_StructureRotationMode, 2);
+    EXPECT_VECT(read.f_StructureAxis, (t_vect3{0, 0, 1}));
 }
 
 TEST(MastFrameElement, WritesScalesCopiesAndRenames) {

@@ -60,6 +60,10 @@ TEST(AnchorParams, DescriptionLine) {
     EXPECT_EQ(read.f_StructureAttachmentMode, 1);
     EXPECT_EQ(read.f_representation, 1);
     EXPECT_EQ(read.f_IQ_System, "Sail_1_");
+
+    written.f_IQ_System = " Sail, 1)\t;";
+    read.DES_InitFromLigneDescription(ancrage_description_line(written));
+    EXPECT_EQ(read.f_IQ_System, written.f_IQ_System);
 }
 
 TEST(AnchorParams, LengthLineAndCopy) {

@@ -237,5 +237,49 @@ TEST(CableParams, WrittenReadAndCopied) {
     EXPECT_TRUE(c.f_GenerateTrackOnCable);
 }
 
+TEST(CableParams, NamesWithListSeparatorsComeBack) {
+    auto p = std::make_unique<t_pCable>();
+    p->nom = "STAY";
+    p->f_listeRefPt.Clear();
+    p->f_listeRefInternePt.Clear();
+    for (const char* ref : {"DECK,1", "SPREADER)", "(HOUNDS", "MAST;2"})
+        p->f_listeRefPt.Add(ref);
+    for (const char* anchor : {"ANC\t0", "", "A)(B", ""})
+        p->f_listeRefInternePt.Add(anchor);
+    for (const char* name : {"LOW,A", "(HIGH"}) {
+        p->listePoints.ajouter({1, 2, 3});
+        p->listeNoms.Add(name);
+        p->listeRefPointsInverse.ajouter(false);
+        p->listeCouleursDefault.ajouter(true);
+        p->listeCouleurs.ajouter({0, 0, 0, 0});
+    }
+    p->f_StructureCableReference = "Dyform (6)\t1x19";
+    p->f_IQ_System = "Sys, 2)";
+    p->f_IQ_TargetLength = 12.5f;
+    t_Cable cable(std::move(p));
+    TStringList text;
+    cable.Ecrire_DansStringList(text, "", nullptr, false, false);
+
+    ElementKindRegistry registry;
+    register_scene_object_kinds(registry);
+    ScopedElementKindRegistry scoped(registry);
+    t_elt3d_complexe scene;
+    ReadDesScene("", &text, scene, nullptr, nullptr, nullptr, "");
+    ASSERT_EQ(scene.Getelements().GetCount(), 1);
+    auto* read = dynamic_cast<t_Cable*>(scene.Getelements().get_element(0));
+    ASSERT_NE(read, nullptr);
+    const t_pCable& r = read->GetpCable();
+    EXPECT_EQ(lines_of(r.f_listeRefPt), (Lines{"DECK,1", "SPREADER)", "(HOUNDS", "MAST;2"}));
+    EXPECT_EQ(lines_of(r.f_listeRefInternePt), (Lines{"ANC\t0", "", "A)(B", ""}));
+    EXPECT_EQ(lines_of(r.listeNoms), (Lines{"LOW,A", "(HIGH"}));
+    EXPECT_EQ(r.listePoints.Items(1), (t_vect3{1, 2, 3}));
+    EXPECT_EQ(r.f_StructureCableReference, "Dyform (6)\t1x19");
+    EXPECT_EQ(r.f_IQ_System, "Sys, 2)");
+    EXPECT_EQ(r.f_IQ_TargetLength, 12.5f);
+    TStringList again;
+    read->Ecrire_DansStringList(again, "", nullptr, false, false);
+    EXPECT_EQ(lines_of(again), lines_of(text));
+}
+
 } // namespace
 } // namespace tv
