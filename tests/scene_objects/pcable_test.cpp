@@ -37,6 +37,18 @@ void read_line(t_pCable& p, const std::string& p_ligne, bool* pv_suite = nullptr
         *pv_suite = suite;
 }
 
+// The one element of a description read into the scene, when it is a cable.
+t_Cable* read_single_cable(const TStringList& p_text, t_elt3d_complexe& pv_scene) {
+    ElementKindRegistry registry;
+    register_scene_object_kinds(registry);
+    ScopedElementKindRegistry scoped(registry);
+    ReadDesScene("", &p_text, pv_scene, nullptr, nullptr, nullptr, "");
+    EXPECT_EQ(pv_scene.Getelements().GetCount(), 1);
+    if (pv_scene.Getelements().GetCount() != 1)
+        return nullptr;
+    return dynamic_cast<t_Cable*>(pv_scene.Getelements().get_element(0));
+}
+
 TEST(CableParams, Defaults) {
     t_pCable p;
     EXPECT_EQ(p.teinte, (t_coulRGB{50, 50, 50}));
@@ -205,13 +217,8 @@ TEST(CableParams, WrittenReadAndCopied) {
               "0.100000001490116,1,1500,0,Dyform 6_5_ 1x19,2,Sail_1_,12.5,0,0.75,5,0,25000000)");
     EXPECT_EQ(written[9], "]");
 
-    ElementKindRegistry registry;
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
     t_elt3d_complexe scene;
-    ReadDesScene("", &text, scene, nullptr, nullptr, nullptr, "");
-    ASSERT_EQ(scene.Getelements().GetCount(), 1);
-    auto* read = dynamic_cast<t_Cable*>(scene.Getelements().get_element(0));
+    t_Cable* read = read_single_cable(text, scene);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Getgenre(), "CABLE");
     const t_pCable& r = read->GetpCable();
@@ -260,13 +267,8 @@ TEST(CableParams, NamesWithListSeparatorsComeBack) {
     TStringList text;
     cable.Ecrire_DansStringList(text, "", nullptr, false, false);
 
-    ElementKindRegistry registry;
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
     t_elt3d_complexe scene;
-    ReadDesScene("", &text, scene, nullptr, nullptr, nullptr, "");
-    ASSERT_EQ(scene.Getelements().GetCount(), 1);
-    auto* read = dynamic_cast<t_Cable*>(scene.Getelements().get_element(0));
+    t_Cable* read = read_single_cable(text, scene);
     ASSERT_NE(read, nullptr);
     const t_pCable& r = read->GetpCable();
     EXPECT_EQ(lines_of(r.f_listeRefPt), (Lines{"DECK,1", "SPREADER)", "(HOUNDS", "MAST;2"}));
