@@ -106,6 +106,17 @@ void BM_CoonsSurface(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 
+// The meshes alone of patches built once: what the limit below measures against.
+void BM_CoonsMeshes(benchmark::State& state) {
+    BenchSail sail;
+    sail.surface().construirePatchs();
+    const auto n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        sail.surface().genererMaillagesPatchs(n);
+        benchmark::DoNotOptimize(sail.surface().GetPatch(0)->f_vertex.data());
+    }
+}
+
 // The same patches (their curves and parameter ranges, built once): each border sampled at the n
 // grid parameters, the grid blended and the triangle indices written.
 void BM_CoonsLimit(benchmark::State& state) {
@@ -153,6 +164,7 @@ void BM_CoonsLimit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CoonsSurface)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoonsMeshes)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoonsLimit)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace
