@@ -55,18 +55,17 @@ std::unique_ptr<t_patch> t_patch_coons::copie() const {
     return std::make_unique<t_patch_coons>(*this);
 }
 
-void t_patch_coons::setCourbes(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite, t_courbe* p_courbe_bas,
-                               t_courbe* p_courbe_haut) {
+void t_patch_coons::AffecterCourbes(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite,
+                                    t_courbe* p_courbe_bas, t_courbe* p_courbe_haut) {
     f_courbe_gauche = p_courbe_gauche;
     f_courbe_droite = p_courbe_droite;
     f_courbe_bas = p_courbe_bas;
     f_courbe_haut = p_courbe_haut;
-    calculerCoefficients();
 }
 
-void t_patch_coons::setBorne(float p_tDebutBas, float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
-                             float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
-                             float p_sFinDroite) {
+void t_patch_coons::AffecterBornes(float p_tDebutBas, float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
+                                   float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
+                                   float p_sFinDroite) {
     f_tDebutBas = p_tDebutBas;
     f_tFinBas = p_tFinBas;
     f_tDebutHaut = p_tDebutHaut;
@@ -75,6 +74,19 @@ void t_patch_coons::setBorne(float p_tDebutBas, float p_tFinBas, float p_tDebutH
     f_sFinGauche = p_sFinGauche;
     f_sDebutDroite = p_sDebutDroite;
     f_sFinDroite = p_sFinDroite;
+}
+
+void t_patch_coons::setCourbes(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite, t_courbe* p_courbe_bas,
+                               t_courbe* p_courbe_haut) {
+    AffecterCourbes(p_courbe_gauche, p_courbe_droite, p_courbe_bas, p_courbe_haut);
+    calculerCoefficients();
+}
+
+void t_patch_coons::setBorne(float p_tDebutBas, float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
+                             float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
+                             float p_sFinDroite) {
+    AffecterBornes(p_tDebutBas, p_tFinBas, p_tDebutHaut, p_tFinHaut, p_sDebutGauche, p_sFinGauche,
+                   p_sDebutDroite, p_sFinDroite);
     calculerCoefficients();
 }
 
@@ -120,18 +132,9 @@ void t_patch_coons::setCourbesEtBorne(t_courbe* p_courbe_gauche, t_courbe* p_cou
                                       float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
                                       float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
                                       float p_sFinDroite, const t_patch_coons* p_voisinGauche) {
-    f_courbe_gauche = p_courbe_gauche;
-    f_courbe_droite = p_courbe_droite;
-    f_courbe_bas = p_courbe_bas;
-    f_courbe_haut = p_courbe_haut;
-    f_tDebutBas = p_tDebutBas;
-    f_tFinBas = p_tFinBas;
-    f_tDebutHaut = p_tDebutHaut;
-    f_tFinHaut = p_tFinHaut;
-    f_sDebutGauche = p_sDebutGauche;
-    f_sFinGauche = p_sFinGauche;
-    f_sDebutDroite = p_sDebutDroite;
-    f_sFinDroite = p_sFinDroite;
+    AffecterCourbes(p_courbe_gauche, p_courbe_droite, p_courbe_bas, p_courbe_haut);
+    AffecterBornes(p_tDebutBas, p_tFinBas, p_tDebutHaut, p_tFinHaut, p_sDebutGauche, p_sFinGauche,
+                   p_sDebutDroite, p_sFinDroite);
     CalculerCoefficients(p_voisinGauche);
 }
 

@@ -85,6 +85,11 @@ public:
     float f_puissanceSDroite2 = 0.0f;
 
 private:
+    // The curves and the parameter ranges, the coefficients left as they are.
+    void AffecterCourbes(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite, t_courbe* p_courbe_bas,
+                         t_courbe* p_courbe_haut);
+    void AffecterBornes(float p_tDebutBas, float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
+                        float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite, float p_sFinDroite);
     // The weighting coefficients A and B of one vertical border.
     void Ponderation(const t_courbe* p_courbe, float p_debut, float p_coef, float& pv_A, float& pv_B) const;
     void CalculerCoefficients(const t_patch_coons* p_voisinGauche);
