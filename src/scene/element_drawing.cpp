@@ -13,8 +13,9 @@
 #include "scene/mesh_draw_arrays.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +37,15 @@ void t_element3D::glDessiner3d_Tout(const t_mat44&, bool, bool, t_ensemble_a_des
 namespace {
 
 constexpr GLfloat kShininess = 128;
+
+// Whether two frames hold the same bits: any change, even of a zero's sign, makes the nodes again.
+bool same_frame(const t_mat44& a, const t_mat44& b) {
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = 0; j < 4; ++j)
+            if (std::bit_cast<uint32_t>(a[i][j]) != std::bit_cast<uint32_t>(b[i][j]))
+                return false;
+    return true;
+}
 
 struct Material {
     t_coul4 ambient;
@@ -302,7 +312,7 @@ const t_arrayOfVect3& t_3dFilaire::NoeudsDansRepere(const t_mat44& p_repere) {
     if (!f_drawArrays)
         f_drawArrays = std::make_unique<MeshDrawArrays>();
     MeshDrawArrays& a = *f_drawArrays;
-    if (!a.nodesOk || a.version != f_version || std::memcmp(&a.frame, &p_repere, sizeof p_repere) != 0) {
+    if (!a.nodesOk || a.version != f_version || !same_frame(a.frame, p_repere)) {
         a.nodes = transformed(f_Noeuds, p_repere);
         a.frame = p_repere;
         a.version = f_version;
