@@ -5,6 +5,7 @@
 
 #include "curves/courbe_bezier.h"
 #include "foundation/vect_math.h"
+#include "scene/elt3d_complexe.h"
 #include "seams/couture_geo.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
@@ -272,8 +273,27 @@ void t_couture::calculer_polygone3d() {
 }
 
 void t_couture::ProjeterPolygone3dSurMaillagePanneau() {
-    // Projecting onto the panel mesh needs the crossing of a line with a scene element, which the
-    // scene elements do not give yet: the polyline stays as it is.
+    if (!f_modeProjectionSurMaillagePanneau || f_parent == nullptr || f_polygone3d == nullptr ||
+        f_parent->GetType_Plan() < 0)
+        return;
+    ISailContext* voile = f_parent->GetVoile();
+    if (voile == nullptr)
+        return;
+    t_elt3d_complexe* maillage = voile->GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(false);
+    if (maillage == nullptr)
+        return;
+    const t_mat44 identite = mat44_identity();
+    auto edit = f_polygone3d->Edit();
+    const size_t count = std::min(edit->size(), f_refTrianglesSurface.size());
+    for (size_t i = 0; i < count; ++i) {
+        const ptr_triangleSurface triangle = f_refTrianglesSurface[i];
+        if (triangle == nullptr)
+            continue;
+        t_vect3 impact{};
+        t_3dFilaire* touche = nullptr;
+        if (maillage->intersection3dCplx((*edit)[i], triangle->normal, impact, touche, true, false, identite))
+            (*edit)[i] = impact;
+    }
 }
 
 void t_couture::calculer_polygone2d_projection() {

@@ -13,6 +13,7 @@
 namespace tv {
 
 class t_3dFilaire;
+class t_elt3d_complexe;
 
 class t_patch {
 public:
@@ -50,6 +51,10 @@ public:
                                      bool p_useSameDirVectorForHeadMargin, t_vect3 p_DirVectorForHeadMargin);
     // Builds the triangles of the grid with their links inside the patch.
     void updateTrianglesList();
+    // Moves every grid point (margins included) to the crossing nearest it of the line through it
+    // along z with the meshes of the composite (placements not applied); a point without one stays.
+    // The triangles are the caller's to rebuild.
+    void projeterMesh(t_elt3d_complexe* p_maillagePourProjection);
 
     void drawSurface2(t_3dFilaire& p_element3D, bool p_afficherRecouvrement) const;
     void drawSurface3(t_3dFilaire& p_element3D, bool p_afficherRecouvrement,

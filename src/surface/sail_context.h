@@ -16,6 +16,7 @@ namespace tv {
 
 class ISeamZone;
 class TStringList;
+class t_elt3d_complexe;
 class t_fourreau;
 class t_plan_de_coupe;
 class t_skeleton;
@@ -82,6 +83,12 @@ public:
     virtual t_plan_de_coupe* GetPlanOfKind(int32_t /*p_typePlan*/) const { return nullptr; }
     // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
     virtual t_fourreau* GetFourreau() const { return nullptr; }
+    // The copy of the panels plan's panel mesh that the sail keeps as the target of projections
+    // onto the panel mesh: made when none is kept, made again with p_reset. Nil when the sail
+    // gives none; the copy stays the sail's.
+    virtual t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool /*p_reset*/) {
+        return nullptr;
+    }
     // The spreaders that the sail's spreader-patch measurements find on the leech: for each, its
     // 3D position, that position in the reference plane of p_arbre's outline, its name, its reef
     // index (-1) and the width of its patch, appended to the lists. Nothing without measurements.

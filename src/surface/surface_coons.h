@@ -73,6 +73,9 @@ public:
     // The base transfer, then copies of the source's patches (linked at once), corner indices,
     // distributions and mesh counts when the source is a Coons surface.
     void transfererFrom(const t_surface_tarv& p_source) override;
+    // The base part, then every patch's grid moved onto the mesh along z (t_patch::projeterMesh),
+    // its triangles rebuilt, and the patches linked again (kept triangles are forgotten).
+    void projeterMesh(t_elt3d_complexe* p_maillagePourProjection) override;
 
     void ajouterPatch(std::unique_ptr<t_patch_coons> p_patch);
     t_patch_coons* GetPatchCoons(int32_t i) const;

@@ -7,6 +7,7 @@
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "support/float_matchers.h"
+#include "support/hand_mesh.h"
 #include "support/recording_notifier.h"
 
 #include <gmock/gmock.h>
@@ -23,44 +24,7 @@ namespace {
 
 using test::NearVec;
 
-// A mesh filled by hand: its lists are its geometry, nothing is built.
-class PickMesh : public t_3dFilaire {
-public:
-    explicit PickMesh(const std::string& p_name = "mesh") {
-        Setidentificateur(p_name);
-        f_maillage_Ok = true;
-    }
-    // One facet row (normal, node) x 3 through the three points.
-    PickMesh& triangle(t_vect3 a, t_vect3 b, t_vect3 c) {
-        const int32_t i = Allouer_Noeud(a);
-        Allouer_Noeud(b);
-        Allouer_Noeud(c);
-        faireFacette(i, i + 1, i + 2, {}, false, false);
-        return *this;
-    }
-    // The square [x0, x1] x [y0, y1] at height z, as two facets.
-    PickMesh& square(float x0, float x1, float y0, float y1, float z) {
-        triangle({x0, y0, z}, {x1, y0, z}, {x0, y1, z});
-        return triangle({x1, y0, z}, {x1, y1, z}, {x0, y1, z});
-    }
-    PickMesh& polyline(t_vect3 a, t_vect3 b) {
-        const int32_t i = Allouer_Noeud(a);
-        Allouer_Noeud(b);
-        const int32_t row[] = {i, i + 1};
-        Allouer_maille(row);
-        return *this;
-    }
-    PickMesh& row(std::initializer_list<int32_t> p_row) {
-        const std::vector<int32_t> r(p_row);
-        Allouer_facette(r);
-        return *this;
-    }
-    PickMesh& layer(uint8_t p_layer) {
-        SetLayerEclatement(p_layer);
-        return *this;
-    }
-    t_vect3 node(int32_t i) { return GetNoeuds().Items(i); }
-};
+using PickMesh = test::HandMesh;
 
 template <class T> T& add(t_elt3d_complexe& p_parent, std::unique_ptr<T> p_child) {
     T& child = *p_child;

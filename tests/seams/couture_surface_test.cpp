@@ -2,6 +2,8 @@
 
 #include "seam_fixtures.h"
 
+#include "support/hand_mesh.h"
+
 #include "curves/courbe_bezier.h"
 #include "foundation/vect_math.h"
 #include "support/float_matchers.h"
@@ -433,6 +435,56 @@ TEST(CoutureFormeLocale, GeodesicPlacementKeepsDistancesAlongTheCylinder) {
         const t_vect2 S = shape.Items(k);
         EXPECT_NEAR(test::kRayonF2 * da, S[0], 2e-3) << k;
         EXPECT_NEAR(dy, -S[1], 2e-3) << k;
+    }
+}
+
+TEST(CouturePolyligne, ProjectionOnThePanelMeshAlongTheTriangleNormals) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    auto seam = SeamProbe::on(zone, t_type_courbe::cubik, false, 10);
+    auto points = [&] {
+        const t_polygone_3d& poly = seam->Getpolygone3d();
+        std::vector<t_vect3> out;
+        for (int32_t i = 0; i < poly.GetCount(); ++i)
+            out.push_back(poly.Items(i));
+        return out;
+    };
+    const std::vector<t_vect3> flat = points();
+    ASSERT_EQ(flat.size(), 50u);
+    // In panel-mesh mode without a mesh the polyline stays as it is.
+    seam->SetmodeProjectionSurMaillagePanneau(true);
+    EXPECT_EQ(points(), flat);
+
+    // A tilted plane over the whole zone (F1's triangles face along z).
+    const auto tilted = [](float x, float y) { return 0.5f + 0.1f * x - 0.05f * y; };
+    sail->f_maillagePanneau = std::make_unique<t_elt3d_complexe>();
+    auto mesh = std::make_unique<test::HandMesh>("panels");
+    mesh->grid(-1, 5, -1, 9, 6, tilted);
+    sail->f_maillagePanneau->ajouter_element(std::move(mesh));
+    seam->SetmodeProjectionSurMaillagePanneau(true);
+    const std::vector<t_vect3> projected = points();
+    ASSERT_EQ(projected.size(), flat.size());
+    for (size_t i = 0; i < flat.size(); ++i)
+        EXPECT_THAT(projected[i],
+                    NearVec(t_vect3{flat[i][0], flat[i][1], tilted(flat[i][0], flat[i][1])}, kTol))
+            << i;
+    // The triangle entries are those of the surface.
+    const std::vector<ptr_triangleSurface>& triangles = seam->GetRefTrianglesSurface();
+    for (size_t i = 0; i < flat.size(); i += 7) {
+        ASSERT_NE(triangles[i], nullptr);
+        EXPECT_TRUE(on_triangle(flat[i], *triangles[i])) << i;
+    }
+    EXPECT_THAT(sail->f_resetsMaillagePanneau, testing::Each(false));
+
+    // Off, or with the zone in no plan: nothing is projected.
+    for (int32_t step = 0; step < 2; ++step) {
+        if (step == 0)
+            seam->SetmodeProjectionSurMaillagePanneau(false);
+        else {
+            zone.f_typePlan = -1;
+            seam->SetmodeProjectionSurMaillagePanneau(true);
+        }
+        EXPECT_EQ(points(), flat) << step;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
+#include "scene/elt3d_complexe.h"
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
@@ -142,6 +143,11 @@ public:
         }
     }
 
+    t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool p_reset) override {
+        f_resetsMaillagePanneau.push_back(p_reset);
+        return f_maillagePanneau.get();
+    }
+
     // Publishes a named reference point.
     void AddPointRef(const std::string& p_nom, t_vect3 p_point) {
         if (!f_ptsRef) {
@@ -168,6 +174,9 @@ public:
     std::map<int32_t, ISeamZone*> f_plans;
     std::vector<t_vect3> f_spreaders;
     std::vector<float> f_largeursSpreaders;
+    // The panel mesh handed out for projections, and the reset flag of every request.
+    std::unique_ptr<t_elt3d_complexe> f_maillagePanneau;
+    std::vector<bool> f_resetsMaillagePanneau;
 
 private:
     bool Bord(int p_code, t_polygone_3d& pv_poly, bool p_planDeLattes) const {
