@@ -297,11 +297,19 @@ public:
     // are read, so nothing moves here.
     void AjusterShapeCurvesControlPointsWithVariables(bool p_reconstruireSelonContrainte,
                                                       t_contour_zone* p_contour_zone);
-    // Moves the curve points linked to other curves and places the moved curves again on
-    // p_contour_zone (from their constraints with p_reconstruireSelonContrainte); only the zone
-    // seam with p_SeulementCoutureFille.
+    // Moves the curve points linked to other curves, in the order of their links, and places the
+    // moved curves again on p_contour_zone (from their constraints with
+    // p_reconstruireSelonContrainte); only the zone seam's links with p_SeulementCoutureFille. A
+    // batten reference gives its last end for point 1, else its first, at real length.
     void AjusterShapeCurvesAvecLienCourbes(bool p_reconstruireSelonContrainte, t_contour_zone* p_contour_zone,
                                            bool p_SeulementCoutureFille);
+    // The zone's point links resolved into curve pairs (p_liste emptied first), each reference
+    // curve before the curves linked to it: the string-sail curves' and the seams' links unless
+    // p_SeulementCoutureFille, then the zone seam's when the zone is cut. A reference is looked for
+    // among the string-sail curves, the seams, then the battens of the sail's battens plan
+    // ("Batten_" and the rank); links to no curve are dropped. Links in a cycle come out last
+    // first.
+    void ConstruireLiensCourbesOrdonnes(t_ListeLienPointsCourbes& p_liste, bool p_SeulementCoutureFille);
     // The older rebuild of a zone holding paired seams: its seams replaced by those interpolated
     // between each pair.
     void OLD_reconstruire_3DL();
