@@ -62,6 +62,8 @@ class t_liste_tape;
 class t_listeInfoPanneau;
 class t_listeTools;
 class t_plan_de_coupe;
+class t_surface_tarv;
+class t_infoPanneau;
 
 // Zone records nest through branches and layers: a record nested deeper than this is refused.
 inline constexpr int32_t kMaxZoneTreeDepth = 256;
@@ -109,8 +111,9 @@ public:
     ISeamZone* GetZoneRacinePlan() override;
     // The zone's own furling-strip fields.
     bool GetUVParams(t_UVParams& pv_params) override;
-    // The projections between the reference plane and the surface; each answers "off the
-    // surface" until the zone projects.
+    // The projections between the reference plane and the surface. A split zone, and every zone
+    // under one, is flat: its points stay in the plane. A zone whose outline has no skeleton, or
+    // whose sail has no surface of its kind, misses: (-1, -1, -1), off the surface, no triangle.
     using ISeamZone::Point_PlanRef_To_Surface;
     t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out,
                                      ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_interOnMould,
@@ -121,6 +124,24 @@ public:
                                      bool p_ExcludeSurfaceMargin) override;
     t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
                                                    ptr_triangleSurface& p_ptr_triangleSurface) override;
+    t_vect3 Point3d_To_Surface(t_vect3 p_Point, bool& p_out,
+                               ptr_triangleSurface& p_ptr_triangleSurface) override;
+    // The plane point on the surface without triangle or normal.
+    t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out, bool& pv_interOnMould,
+                                     bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
+                                     bool p_forceCalculNonFlatZone);
+    // p_poly3dDest (emptied first) receives, in order, the surface points of the source's points
+    // that fall on the surface.
+    void Polygone_PlanRef_To_Surface(const t_polygone_2d& p_poly2dSource, t_polygone_3d& p_poly3dDest);
+    // The approximate normal of the zone's surface near the point; the plane normal without that
+    // surface.
+    t_vect3 CalculNormaleLocaleApprox(t_vect3 p_pointProcheSurface);
+    // On the zone's surface; in a flat zone the straight line of 21 points between the seam's ends.
+    std::unique_ptr<t_polygone_3d>
+    geodesic(t_couture& p_couture, std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+             int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+             bool p_useLocalNormalVect, int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+             bool p_ForceMoyenne) override;
     // The seams of the given kinds in the tree; none until the zone lists them.
     void RemplirListePolysCoutures(t_setTypeCouture p_typeCouture,
                                    std::vector<t_couture*>& p_liste_ElemCouturesOut) override;
@@ -250,6 +271,24 @@ public:
     OwnedOrBorrowed<t_arbre_zones> CreateNewLayer(bool p_AddToLayerList);
     // Names the subtree after this zone: branches "_A" and "_B", layer i "-i", recursively.
     void MAJIdentificateurs();
+    // Frees layer p_idLayer, its own layers taking its place in order (whatever p_keepSubLayers
+    // says), and renumbers; nothing for an index outside the layers.
+    void DeleteLayer(int32_t p_idLayer, bool p_keepSubLayers);
+    // The zone of the subtree whose identifier or sail-wide label is the text: this zone, then each
+    // layer and what lies in it, then branch A's subtree and branch B's. False and none when no
+    // zone has it.
+    bool rechercher_arbre_par_identificateurZone(const std::string& p_identificateur,
+                                                 t_arbre_zones*& pv_arbre);
+    // The zone that p_arbre is a branch of, with none as layer; for a branch of a layer, the zone
+    // the layer lies on, with the layer. False (both none) when p_arbre is no branch in the
+    // subtree.
+    bool rechercher_parent_arbre(const t_arbre_zones* p_arbre, t_arbre_zones*& pv_arbreParent,
+                                 t_arbre_zones*& pv_Layer);
+    // The same by identifier; a layer named so gives the zone it lies on with itself as layer.
+    // p_SelfIsLayer changes nothing.
+    bool rechercher_parent_arbre_par_identificateurZone(const std::string& p_identificateur,
+                                                        t_arbre_zones*& pv_arbreParent,
+                                                        t_arbre_zones*& pv_Layer, bool p_SelfIsLayer);
 
     // ---- passes over the tree after it is read or rebuilt --------------------------------------
     // Rebuilds the split zones of the subtree; p_coutureFilleModifiee tells whether a zone seam
@@ -270,6 +309,16 @@ public:
     // Numbers the internal patches of the subtree from the panel counter, which moves on.
     void Raffraichir_identification_globale_PatchesInternes(int32_t& pv_indicePanneau,
                                                             int32_t& pv_indiceZone);
+    // "Z", "P" or "S" and the sail-wide zone number in a panels, patches or fibres plan; "-"
+    // without a number or in any other plan.
+    std::string GetidentificateurZoneGlobal();
+    // The alias (when asked for and not blank) or the label, "P" first for an internal patch,
+    // then "_" and the panel, and "_" and the sub-patch when it is not negative.
+    std::string GetNomPanneau(int32_t p_idPanneauInterne, int32_t p_idSousPatch, bool p_patchInterne,
+                              bool p_UseAlias);
+    // The panel or internal-patch record named p_nom (case ignored) in the subtree, with its index
+    // in p_idPanneau and this zone as its source; none when no record has that name.
+    t_infoPanneau* RechercheInfoPanneauOuPatchInterne(const std::string& p_nom, int32_t& p_idPanneau);
 
     // ---- place in the tree --------------------------------------------------------------------
     // Whether p_arbre is this zone or lies in its branches (searched with their layers), or, with
@@ -733,6 +782,26 @@ public:
     std::string f_VariableSlideMinDistanceFromFullBatten;
 
 private:
+    // Cut by a zone seam into two branches.
+    bool EstCoupee() const { return f_couture_fille && f_branche_a && f_branche_b; }
+    // Points stay in the plane: a split zone unless forced, and any zone under a split one.
+    bool EstZonePlate(bool p_forceCalculNonFlatZone) const;
+    // Where a plane point starts its way to the surface: on the zone's own outline when the
+    // non-flat computation is forced on a split zone, else on the current one (also, with a
+    // note in the log, for a twisted reference); whether it stays in the plane.
+    struct PointDuPlan {
+        t_contour_zone* contour = nullptr;
+        t_vect3 point{};
+        bool dansLePlan = false;
+        bool tordu = false;
+    };
+    PointDuPlan PreparerProjection(t_vect2 p_Point, bool p_flatVoileSk, bool p_forceCalculNonFlatZone);
+    // The surface search along the current outline's plane normal, the nearest triangle taken
+    // when the line misses.
+    t_vect3 RechercherSurSurface(t_vect3 p_Point, bool& p_out, ptr_triangleSurface& p_ptr_triangleSurface);
+    t_surface_tarv* SurfaceDeReference();
+    void NumeroterZone(int32_t& pv_indiceZone);
+    void AttribuerPanneaux(int32_t& pv_indicePanneau);
     template <class T> void StockerReglageCoutures(T& pv_champ, T p_valeur) {
         pv_champ = p_valeur;
         invaliderZone(t_type_invalidation::INVALIDE_COUTURES, nullptr, t_propagation_invalidation::PI_ALL);
@@ -788,6 +857,22 @@ private:
     // The contour modifications of a removed batten whose nodes were at p_j0 and p_j1 (-1: not
     // found), battens plan.
     void RetirerModifsContourLatte(int32_t p_j0, int32_t p_j1);
+};
+
+// The parts of a tree a copy takes along: the zone seam, the seams and the cutting scripts of the
+// two branches, all owned.
+class t_bufferCopiePortionArbre {
+public:
+    t_bufferCopiePortionArbre();
+    t_bufferCopiePortionArbre(const t_bufferCopiePortionArbre&) = delete;
+    t_bufferCopiePortionArbre& operator=(const t_bufferCopiePortionArbre&) = delete;
+    ~t_bufferCopiePortionArbre();
+
+    std::unique_ptr<t_couture> f_couture_fille;
+    std::unique_ptr<t_liste_coutures> f_coutures_branche_a;
+    std::unique_ptr<t_liste_coutures> f_coutures_branche_b;
+    std::unique_ptr<T_ScriptDecoupe> f_script_branche_a;
+    std::unique_ptr<T_ScriptDecoupe> f_script_branche_b;
 };
 
 // p_visiter on p_zone and on every zone under it: branch A and branch B when the zone is cut,

@@ -205,19 +205,18 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
     donner_contour(f_branche_a, std::move(contourA));
     donner_contour(f_branche_b, std::move(contourB));
 
-    const std::array<std::pair<t_arbre_zones*, const char*>, 2> branches{
-        {{f_branche_a.get(), "_A"}, {f_branche_b.get(), "_B"}}};
-    for (const auto& [branche, suffixe] : branches) {
+    const std::array<t_arbre_zones*, 2> branches{f_branche_a.get(), f_branche_b.get()};
+    for (t_arbre_zones* branche : branches) {
         branche->SetParentZoneRefendue(f_ParentZoneRefendue || f_ZoneRefendue);
         if (f_ParentZoneRefendue)
             branche->SetRefParentZoneRefendue(f_RefParentZoneRefendue);
         else if (f_ZoneRefendue)
             branche->SetRefParentZoneRefendue(this);
-        branche->SetidentificateurZone(f_identificateurZone + suffixe);
     }
-    for (const auto& [branche, suffixe] : branches)
+    MAJIdentificateurs();
+    for (t_arbre_zones* branche : branches)
         branche->CloseBranchContourAlongZoneSeam(*f_couture_fille, *this, false, p_recou / 2.0f);
-    for (const auto& [branche, suffixe] : branches) {
+    for (t_arbre_zones* branche : branches) {
         branche->invaliderZone(t_type_invalidation::INVALIDE_ALL, nullptr,
                                t_propagation_invalidation::PI_ALL);
         branche->reconstruireZone(t_type_invalidation::INVALIDE_ALL, false, t_mode_reconstruction::MR_ALL,
