@@ -7,10 +7,10 @@
 
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "seams/progress_event.h"
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -30,9 +30,6 @@ inline constexpr int32_t kPlanKindBattens = 1;
 inline constexpr int32_t kPlanKindPatches = 2;
 inline constexpr int32_t kPlanKindFibres = 3;
 inline constexpr int32_t kPlanKindDetails = 7;
-
-// Progress of the panel development: a code and a value.
-using t_ProgressEvent = std::function<void(int32_t p_code, int32_t p_valeur)>;
 
 // The sail outline with the cam line in place of the luff: the mould outline's points 0 ..
 // p_ip2, the cam line from its last point to its first, then the mould outline's points p_ip1 + 1
