@@ -44,58 +44,37 @@ SelectionFrustum frustum(float x0, float x1, float y0, float y1) {
     return f;
 }
 
-void BM_LineNearest(benchmark::State& state) {
+// Nearest mode (1) tries every facet; first-hit mode (0) stops at the first facet met.
+void BM_Line(benchmark::State& state) {
     test::HandMesh& mesh = sheet();
     const t_mat44 frame = mat44_identity();
+    const bool nearest = state.range(0) != 0;
     for (auto _ : state) {
         t_vect3 hit{};
         float distance = 0;
         benchmark::DoNotOptimize(mesh.intersection3dFilaire({5.01f, 2.01f, 5}, {0, 0, -1}, hit, distance,
-                                                            true, true, frame, 1e-6f, true, false, false,
+                                                            nearest, true, frame, 1e-6f, true, false, false,
                                                             0.005f, false, 0, 0));
     }
     state.counters["facets"] = mesh.Getfacettes().GetCount();
 }
 
-void BM_LineFirstHit(benchmark::State& state) {
+// Beside the sheet (0) every edge is tried and skipped; over its last corner (1) the edges there
+// are sampled.
+void BM_Frustum(benchmark::State& state) {
     test::HandMesh& mesh = sheet();
     const t_mat44 frame = mat44_identity();
-    for (auto _ : state) {
-        t_vect3 hit{};
-        float distance = 0;
-        benchmark::DoNotOptimize(mesh.intersection3dFilaire({5.01f, 2.01f, 5}, {0, 0, -1}, hit, distance,
-                                                            false, true, frame, 1e-6f, true, false, false,
-                                                            0.005f, false, 0, 0));
-    }
-}
-
-void BM_FrustumBesideTheMesh(benchmark::State& state) {
-    test::HandMesh& mesh = sheet();
-    const t_mat44 frame = mat44_identity();
+    const SelectionFrustum f = state.range(0) != 0 ? frustum(9.9f, 10.5f, 3.9f, 4.5f) : frustum(11, 12, 1, 2);
     int32_t samples = 0;
     for (auto _ : state) {
         samples = 0;
-        benchmark::DoNotOptimize(mesh.intersection3dFilaireAvecConeBaseRect(
-            frustum(11, 12, 1, 2), true, frame, true, false, true, false, 0, 0, 0.1f, samples));
+        benchmark::DoNotOptimize(mesh.intersection3dFilaireAvecConeBaseRect(f, true, frame, true, false, true,
+                                                                            false, 0, 0, 0.1f, samples));
     }
     state.counters["samples"] = samples;
 }
 
-void BM_FrustumOverTheLastCorner(benchmark::State& state) {
-    test::HandMesh& mesh = sheet();
-    const t_mat44 frame = mat44_identity();
-    int32_t samples = 0;
-    for (auto _ : state) {
-        samples = 0;
-        benchmark::DoNotOptimize(mesh.intersection3dFilaireAvecConeBaseRect(
-            frustum(9.9f, 10.5f, 3.9f, 4.5f), true, frame, true, false, true, false, 0, 0, 0.1f, samples));
-    }
-    state.counters["samples"] = samples;
-}
-
-BENCHMARK(BM_LineNearest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineFirstHit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrustumBesideTheMesh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrustumOverTheLastCorner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line)->ArgName("nearest")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frustum)->ArgName("overCorner")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

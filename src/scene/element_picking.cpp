@@ -122,13 +122,33 @@ bool within_clip(V3 p_point, const LineInMesh& p_line, bool p_useClipPlanes, flo
     return depth >= double(p_near) && depth <= double(p_far);
 }
 
-// Whether the mesh's parts and the viewer's switches let a pick meet its facets and its polylines.
-void parts_to_test(const t_ensemble_a_dessiner& p_parts, bool p_draw3dOutline, const PickSwitches& p_switches,
-                   bool& pv_facettes, bool& pv_mailles) {
-    pv_facettes = (p_parts.Contains(DrawPart::DFACETTE) || p_parts.Contains(DrawPart::DFACETTESFILAIRES)) &&
+// Whether a pick meets the mesh at all (visible, and not below a lock unless locked meshes are
+// picked and this one is selectable), and which of its parts: facets when wire or volume is on,
+// polylines when polylines are on or volume is on with the mesh's 3D outline.
+bool pick_parts(const t_3dFilaire& p_mesh, bool p_selectLocked, bool p_parentUnlocked,
+                const PickSwitches& p_switches, bool& pv_facettes, bool& pv_mailles) {
+    if (!p_mesh.GetaDessiner() || (!p_parentUnlocked && !(p_selectLocked && p_mesh.GetestSelectionnable())))
+        return false;
+    const t_ensemble_a_dessiner parts = p_mesh.Getensemble_a_dessiner();
+    pv_facettes = (parts.Contains(DrawPart::DFACETTE) || parts.Contains(DrawPart::DFACETTESFILAIRES)) &&
                   (p_switches.filaire || p_switches.volume);
-    pv_mailles = p_parts.Contains(DrawPart::DMAILLAGE) &&
-                 (p_switches.mailles || (p_switches.volume && p_draw3dOutline));
+    pv_mailles = parts.Contains(DrawPart::DMAILLAGE) &&
+                 (p_switches.mailles || (p_switches.volume && p_mesh.GetDraw3dOutline()));
+    return pv_facettes || pv_mailles;
+}
+
+// Whether a pick enters the composite, as drawing for selection does (visible, selectable, and
+// unlocked unless locked ones are picked), with the frame and the lock state of its children.
+bool pick_enters(const t_elt3d_complexe& p_composite, const t_mat44& p_repere, bool p_selectLocked,
+                 bool p_parentUnlocked, t_mat44& pv_frame, bool& pv_childrenUnlocked) {
+    if (!p_composite.GetaDessiner())
+        return false;
+    const bool locked = !p_parentUnlocked || p_composite.Getlocked();
+    if (!p_composite.GetestSelectionnable() || (locked && !p_selectLocked))
+        return false;
+    pv_frame = p_composite.GetFrame(p_repere);
+    pv_childrenUnlocked = !locked;
+    return true;
 }
 
 } // namespace
@@ -325,14 +345,9 @@ void t_3dFilaire::FillIntersectionAvecDroite(const t_mat44& p_repere, t_vect3 p_
                                              t_liste_reels& pv_distances, float p_epsilon, bool p_ortho,
                                              float p_marge, bool p_useClipPlanes, float p_near, float p_far,
                                              const PickSwitches& p_switches) {
-    if (!f_aDessiner)
-        return;
-    if (!p_parentUnlocked && !(p_selectLocked && f_estSelectionnable))
-        return;
     bool facettes = false;
     bool mailles = false;
-    parts_to_test(f_ensemble_a_dessiner, f_draw3DOutline, p_switches, facettes, mailles);
-    if (!facettes && !mailles)
+    if (!pick_parts(*this, p_selectLocked, p_parentUnlocked, p_switches, facettes, mailles))
         return;
     t_vect3 hit{};
     float distance = 0.0f;
@@ -348,14 +363,9 @@ void t_3dFilaire::FillIntersectionAvecConeBaseRect(
     const t_mat44& p_repere, const SelectionFrustum& p_frustum, bool p_selectLocked, bool p_parentUnlocked,
     ElementRefs& pv_elements, bool p_ortho, bool p_useClipPlanes, float p_near, float p_far,
     const PickSwitches& p_switches, float p_distanceDiscretisationMoyenne, int32_t& pv_debugCount) {
-    if (!f_aDessiner)
-        return;
-    if (!p_parentUnlocked && !(p_selectLocked && f_estSelectionnable))
-        return;
     bool facettes = false;
     bool mailles = false;
-    parts_to_test(f_ensemble_a_dessiner, f_draw3DOutline, p_switches, facettes, mailles);
-    if (!facettes && !mailles)
+    if (!pick_parts(*this, p_selectLocked, p_parentUnlocked, p_switches, facettes, mailles))
         return;
     if (intersection3dFilaireAvecConeBaseRect(p_frustum, true, GetFrame(p_repere), facettes, mailles, p_ortho,
                                               p_useClipPlanes, p_near, p_far, p_distanceDiscretisationMoyenne,
@@ -439,15 +449,13 @@ void t_elt3d_complexe::FillIntersectionAvecDroite(const t_mat44& p_repere, t_vec
                                                   float p_epsilon, bool p_ortho, float p_marge,
                                                   bool p_useClipPlanes, float p_near, float p_far,
                                                   const PickSwitches& p_switches) {
-    if (!f_aDessiner)
-        return;
-    const t_mat44 frame = GetFrame(p_repere);
-    const bool locked = !p_parentUnlocked || f_locked;
-    if (!f_estSelectionnable || (locked && !p_selectLocked))
+    t_mat44 frame{};
+    bool unlocked = false;
+    if (!pick_enters(*this, p_repere, p_selectLocked, p_parentUnlocked, frame, unlocked))
         return;
     for (int32_t i = 0; i < f_elements.GetCount(); ++i)
         f_elements.get_element(i)->FillIntersectionAvecDroite(
-            frame, p_point, p_direction, p_selectLocked, !locked, pv_elements, pv_points, pv_distances,
+            frame, p_point, p_direction, p_selectLocked, unlocked, pv_elements, pv_points, pv_distances,
             p_epsilon, p_ortho, p_marge, p_useClipPlanes, p_near, p_far, p_switches);
 }
 
@@ -455,15 +463,13 @@ void t_elt3d_complexe::FillIntersectionAvecConeBaseRect(
     const t_mat44& p_repere, const SelectionFrustum& p_frustum, bool p_selectLocked, bool p_parentUnlocked,
     ElementRefs& pv_elements, bool p_ortho, bool p_useClipPlanes, float p_near, float p_far,
     const PickSwitches& p_switches, float p_distanceDiscretisationMoyenne, int32_t& pv_debugCount) {
-    if (!f_aDessiner)
-        return;
-    const t_mat44 frame = GetFrame(p_repere);
-    const bool locked = !p_parentUnlocked || f_locked;
-    if (!f_estSelectionnable || (locked && !p_selectLocked))
+    t_mat44 frame{};
+    bool unlocked = false;
+    if (!pick_enters(*this, p_repere, p_selectLocked, p_parentUnlocked, frame, unlocked))
         return;
     for (int32_t i = 0; i < f_elements.GetCount(); ++i)
         f_elements.get_element(i)->FillIntersectionAvecConeBaseRect(
-            frame, p_frustum, p_selectLocked, !locked, pv_elements, p_ortho, p_useClipPlanes, p_near, p_far,
+            frame, p_frustum, p_selectLocked, unlocked, pv_elements, p_ortho, p_useClipPlanes, p_near, p_far,
             p_switches, p_distanceDiscretisationMoyenne, pv_debugCount);
 }
 
