@@ -6,6 +6,7 @@
 #include "scene/filaire_3d.h"
 #include "seams/a_developper.h"
 
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -171,7 +172,7 @@ std::unique_ptr<t_elt3d_complexe> t_3dAdevelopper::export_3dComplexe(bool p_dess
                 else
                     facettes_entre(*elt, endMesh, chordMesh);
             }
-            complexe->ajouter_element(std::move(elt));
+            complexe->ajouter_element(std::exchange(elt, nullptr));
         }
     }
     return complexe;
