@@ -363,6 +363,21 @@ public:
     // between each pair.
     void OLD_reconstruire_3DL();
 
+    // ---- battens, reefs, slides, telltales and bands along the edges ---------------------------
+    // One record per element of the kind, filled on first read and kept until the zone's
+    // invalidation; the list stays the zone's.
+    const t_liste_infosLatte& ListeInfosLatte();
+    const t_liste_infosLatte& ListeInfosRis();
+    const t_liste_infosLatte& ListeInfosSlides();
+    const t_liste_infosLatte& ListeInfosPenons();
+    const t_liste_infosLatte& ListeInfosBandeVisu();
+    // Replaces the list of the kind (either batten kind for the battens) by a new one: empty
+    // unless the zone lies in a battens plan (battens, slides) or a details plan (reefs,
+    // telltales, bands); else one record per seam of the kind, along the foot from the tack, up
+    // the leech from the clew, along the head from the peak, then the seams not on those edges
+    // in list order.
+    void RemplirListesInfosBords(t_TypeCouture p_type);
+
     // ---- panels ----------------------------------------------------------------------------------
     // How the seams bound the panels: 0 one seam between two panels, 1 a panel between the two
     // seams of each pair (star and finger patches), 2 patch blocks, 3 straps of a fibres plan (2
@@ -680,6 +695,8 @@ public:
     bool f_ListeInfosPenons_ok = false;
     std::unique_ptr<t_liste_infosLatte> f_ListeInfosSlides;
     bool f_ListeInfosSlides_ok = false;
+    // How many times an edge list was filled.
+    int32_t f_nbRemplissagesInfosBords = 0;
     float f_LeechHemming = 0.0f;
     float f_HeadHemming = 0.0f;
     float f_LuffHemming = 0.0f;
@@ -802,6 +819,9 @@ private:
     t_surface_tarv* SurfaceDeReference();
     void NumeroterZone(int32_t& pv_indiceZone);
     void AttribuerPanneaux(int32_t& pv_indicePanneau);
+    // The edge list of the kind, filled when out of date; the list and its flag.
+    const t_liste_infosLatte& ListeInfos(t_TypeCouture p_type);
+    std::unique_ptr<t_liste_infosLatte>* ListeEtDrapeauInfos(t_TypeCouture p_type, bool*& pv_ok);
     template <class T> void StockerReglageCoutures(T& pv_champ, T p_valeur) {
         pv_champ = p_valeur;
         invaliderZone(t_type_invalidation::INVALIDE_COUTURES, nullptr, t_propagation_invalidation::PI_ALL);
