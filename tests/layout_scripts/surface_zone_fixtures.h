@@ -1,0 +1,83 @@
+// A sail on a flat mould with one square zone of a panels plan, and the layout-script operations
+// installed for one test.
+#pragma once
+
+#include "support/test_sails.h"
+
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "layout_scripts/zone_surface_operations.h"
+#include "surface/sail_context.h"
+#include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
+#include "zones/zone_operations.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tv::test {
+
+// Installs the layout-script operations and puts the tables before back afterwards.
+class ScopedLayoutScriptOperations {
+public:
+    ScopedLayoutScriptOperations() : f_scripts(GetZoneScriptOperations()) {
+        register_layout_script_operations();
+    }
+    ScopedLayoutScriptOperations(const ScopedLayoutScriptOperations&) = delete;
+    ScopedLayoutScriptOperations& operator=(const ScopedLayoutScriptOperations&) = delete;
+    ~ScopedLayoutScriptOperations() { SetZoneScriptOperations(std::move(f_scripts)); }
+
+private:
+    ZoneScriptOperations f_scripts;
+};
+
+// Tack at the origin, head straight above, clew aft, in the plane z = 0.
+inline t_triangle flat_sail_corners() {
+    t_triangle t;
+    t.amure = {0, 0, 0};
+    t.drisse = {0, 10, 0};
+    t.ecoute = {-5, 0, 0};
+    t.corne = {-5, 10, 0};
+    return t;
+}
+
+// The flat sail: the mould z = 0 over x in [-8, 2], y in [-4, 16], and a skeleton on it. Its
+// zones of the mould kind project on f_moule (nil: no surface); its plans take no outline from it.
+class FlatSail : public TestSail {
+public:
+    FlatSail() : TestSail(&f_plane, flat_sail_corners()) {
+        f_skeleton = assemble(f_triangle, {}, nullptr, this);
+    }
+    t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override {
+        return p_type == 1 ? nullptr : f_moule;
+    }
+    t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
+
+    PlaneMould f_plane{0.0f};
+};
+
+// A zone of the flat sail on the outline through p_points (every point a corner).
+struct FlatSailZone {
+    explicit FlatSailZone(const std::vector<t_vect3>& p_points) : plan(&sail, kPlanKindPanels) {
+        auto polygone = std::make_unique<t_polygone_3d>();
+        auto coins = std::make_unique<t_polygone_3d>();
+        auto indices = std::make_unique<t_liste_indice>();
+        for (size_t i = 0; i < p_points.size(); ++i) {
+            polygone->ajouter(p_points[i]);
+            coins->ajouter(p_points[i]);
+            indices->ajouter(static_cast<int32_t>(i));
+        }
+        polygone->ajouter(p_points.front());
+        coins->ajouter(p_points.front());
+        indices->ajouter(static_cast<int32_t>(p_points.size()));
+        plan.f_arbre_zones = std::make_unique<t_arbre_zones>(std::move(coins), std::move(indices),
+                                                             std::move(polygone), &plan, nullptr, nullptr);
+    }
+    t_arbre_zones& zone() { return *plan.f_arbre_zones; }
+
+    FlatSail sail;
+    t_plan_de_coupe plan;
+};
+
+} // namespace tv::test
