@@ -1,13 +1,21 @@
 #include "layout_scripts/geodesic_shooting.h"
 
+#include "curves/courbe.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
+#include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "surface/surface_tarv.h"
 #include "zones/arbre_zones.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <numbers>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -117,6 +125,172 @@ std::unique_ptr<t_polygone_3d> ShootGeodesic(t_arbre_zones& p_zone, t_vect3 p_st
         shot = std::make_unique<t_polygone_3d>();
     TrimGeodesicShot(*shot, triangles, p_normals, meanNormal, {p_limit, p_stop, p_snap, p_length});
     return shot;
+}
+
+namespace {
+
+// The radius of the ellipse of half-axes a (along the reference direction) and b in direction
+// p_theta.
+float ellipse_radius(float a, float b, float p_theta) {
+    const double bc = double(b) * std::cos(double(p_theta));
+    const double as = double(a) * std::sin(double(p_theta));
+    return float(double(a) * b / std::sqrt(bc * bc + as * as));
+}
+
+// The signed angle about p_normal from p_from to p_to.
+float signed_angle(t_vect3 p_from, t_vect3 p_to, t_vect3 p_normal) {
+    return float(
+        std::atan2(double(vect3_dot(p_normal, vect3_cross(p_from, p_to))), double(vect3_dot(p_from, p_to))));
+}
+
+t_vect3 unit_vector(t_vect3 v) {
+    vect3_normalize(v);
+    return v;
+}
+
+// The angles to add to the first and the last angle of a fan so that it follows the plan's
+// outline at the centre: the outline's directions backwards and forwards from its point nearest
+// the centre, to the first points farther than p_reach.
+void outline_alignment(t_arbre_zones& p_zone, t_vect3 p_centre, t_vect3 p_u, t_vect3 p_normal, float p_reach,
+                       float& pv_addIni, float& pv_addFin) {
+    pv_addIni = 0.0f;
+    pv_addFin = 0.0f;
+    ISeamZone* root = p_zone.GetZoneRacinePlan();
+    t_contour_zone* contour = root != nullptr ? root->Getcontour_zone() : nullptr;
+    if (contour == nullptr || contour->Getpolygone() == nullptr)
+        return;
+    const t_polygone_3d& outline = *contour->Getpolygone();
+    const t_polygone_2d& projected = contour->Getpolygone_projete();
+    const int32_t n = std::min(outline.GetCount(), projected.GetCount());
+    if (n < 2)
+        return;
+    const t_vect2 point = contour->Projeter_Point3d_Sur_PlanRef(p_centre);
+    const int32_t segment = projected.trouveIndiceDepSegmentPlusProche(point);
+    if (segment < 0 || segment + 1 >= n)
+        return;
+    const int32_t nearest = vect2_distance_sq(point, projected.Items(segment)) <
+                                    vect2_distance_sq(point, projected.Items(segment + 1))
+                                ? segment
+                                : segment + 1;
+    const t_vect3 O = outline.Items(nearest);
+    const int32_t backward = outline.trouveIndicePtDistantPt(nearest, O, p_reach, false);
+    const int32_t forward = outline.trouveIndicePtDistantPt(nearest, O, p_reach, true);
+    if (backward >= 0)
+        pv_addIni = signed_angle(p_u, vect3_sub(O, outline.Items(backward)), p_normal);
+    if (forward >= 0)
+        pv_addFin = signed_angle(p_u, vect3_sub(O, outline.Items(forward)), p_normal);
+}
+
+} // namespace
+
+std::vector<float> JellyfishAngles(float p_ini, float p_fin, int32_t p_nbPasses, bool& pv_fullFan) {
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    std::vector<float> angles;
+    const double range = double(p_fin) - p_ini;
+    pv_fullFan = std::fabs(std::fabs(range) - kTwoPi) < kJellyfishFullFanTolerance;
+    if (p_nbPasses < 1)
+        return angles;
+    if (pv_fullFan) {
+        const double step = std::numbers::pi / p_nbPasses;
+        const double end = double(p_ini) + std::numbers::pi - kJellyfishAngleTolerance;
+        for (int32_t k = 0;; ++k) {
+            const double theta = double(p_ini) + k * step;
+            if (!(theta < end))
+                break;
+            angles.push_back(float(theta));
+        }
+        return angles;
+    }
+    const double step = range / p_nbPasses;
+    if (!(step > 0.0)) {
+        angles.push_back(p_ini);
+        return angles;
+    }
+    const double end = double(p_fin) + kJellyfishAngleTolerance;
+    const double turn = double(p_ini) + kTwoPi;
+    for (int32_t k = 0;; ++k) {
+        const double theta = double(p_ini) + k * step;
+        if (!(theta < end) || std::fabs(theta - turn) < kJellyfishAngleTolerance)
+            break;
+        angles.push_back(float(theta));
+    }
+    return angles;
+}
+
+void PoserJellyfish_StringSail(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes,
+                               const t_courbe* p_support, const JellyfishAttachment& p_attachment,
+                               const JellyfishFan& p_fan) {
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (contour == nullptr)
+        return;
+    t_vect3 C{};
+    t_vect3 tangent{};
+    if (p_attachment.found) {
+        C = p_attachment.centre;
+        tangent = unit_vector(vect3_sub(p_attachment.centre, p_attachment.directionPoint));
+    } else {
+        if (p_support == nullptr)
+            return;
+        t_polygone_3d onSurface;
+        p_zone.Polygone_PlanRef_To_Surface(p_support->GetPolygone2d(), onSurface);
+        if (onSurface.GetCount() < 2)
+            return;
+        int32_t segment = 0;
+        C = onSurface.PointaDev(p_fan.attachToPos, segment, false, false);
+        tangent = onSurface.TrouveTgteAtIndice(segment, kJellyfishTangentTolerance);
+    }
+
+    bool out = true;
+    ptr_triangleSurface triangle = nullptr;
+    t_vect3 onSail = p_zone.Point3d_To_Surface_WithLocalNormalVect(C, out, triangle);
+    const bool offSurface = out || triangle == nullptr;
+    t_vect3 n{};
+    if (offSurface) {
+        n = contour->GetPlanRef_Normale();
+        onSail = C;
+    } else {
+        n = triangle->normal;
+    }
+    n = unit_vector(n);
+    const t_vect3 d = unit_vector(vect3_cross(n, tangent));
+    const t_vect3 u = unit_vector(vect3_cross(d, n));
+
+    const float a = p_fan.diameter / 2.0f;
+    const float b = p_fan.diameter2 < 0.0f ? a : p_fan.diameter2 / 2.0f;
+    const float stub = p_fan.diameter / kJellyfishStubDivisor;
+
+    float ini = p_fan.angleIni;
+    float fin = p_fan.angleFin;
+    if (p_fan.autoAlignOnSailOutline) {
+        float addIni = 0.0f;
+        float addFin = 0.0f;
+        outline_alignment(p_zone, C, u, n, b, addIni, addFin);
+        ini += addIni;
+        fin += addFin;
+    }
+
+    bool fullFan = false;
+    for (const float theta : JellyfishAngles(ini, fin, p_fan.nbPasses, fullFan)) {
+        const t_vect3 w = vect3_rotate_axis({0.0f, 0.0f, 0.0f}, n, u, theta);
+        const float forward = ellipse_radius(a, b, theta);
+        const float backward = fullFan ? ellipse_radius(a, b, theta + float(std::numbers::pi)) : stub;
+        t_polygone_3d pass;
+        if (!offSurface) {
+            const std::unique_ptr<t_polygone_3d> back = ShootGeodesic(
+                p_zone, onSail, vect3_scale(w, -1.0f), backward, nullptr, nullptr, false, 0.0f, triangle);
+            const std::unique_ptr<t_polygone_3d> ahead =
+                ShootGeodesic(p_zone, onSail, w, forward, nullptr, nullptr, false, 0.0f, triangle);
+            if (back && ahead && back->GetCount() > 1 && ahead->GetCount() > 1) {
+                pass.ajouter(back->dernier());
+                pass.ajouter(ahead->dernier());
+            }
+        }
+        if (pass.GetCount() == 0) {
+            pass.ajouter(vect3_add_scaled(C, w, -backward));
+            pass.ajouter(vect3_add_scaled(C, w, forward));
+        }
+        pv_passes.Ajouter(contour->Projeter_Poly3d_Sur_PlanRef(pass));
+    }
 }
 
 } // namespace tv

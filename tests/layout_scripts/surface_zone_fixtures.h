@@ -2,6 +2,7 @@
 // installed for one test.
 #pragma once
 
+#include "../zones/zone_fixtures.h"
 #include "support/test_sails.h"
 
 #include "curves/polygone_3d.h"
@@ -60,19 +61,7 @@ public:
 // A zone of the flat sail on the outline through p_points (every point a corner).
 struct FlatSailZone {
     explicit FlatSailZone(const std::vector<t_vect3>& p_points) : plan(&sail, kPlanKindPanels) {
-        auto polygone = std::make_unique<t_polygone_3d>();
-        auto coins = std::make_unique<t_polygone_3d>();
-        auto indices = std::make_unique<t_liste_indice>();
-        for (size_t i = 0; i < p_points.size(); ++i) {
-            polygone->ajouter(p_points[i]);
-            coins->ajouter(p_points[i]);
-            indices->ajouter(static_cast<int32_t>(i));
-        }
-        polygone->ajouter(p_points.front());
-        coins->ajouter(p_points.front());
-        indices->ajouter(static_cast<int32_t>(p_points.size()));
-        plan.f_arbre_zones = std::make_unique<t_arbre_zones>(std::move(coins), std::move(indices),
-                                                             std::move(polygone), &plan, nullptr, nullptr);
+        plan.f_arbre_zones = polygon_zone(&plan, p_points);
     }
     t_arbre_zones& zone() { return *plan.f_arbre_zones; }
 

@@ -1,0 +1,83 @@
+#include "layout_scripts/zone_surface_operations.h"
+
+#include "surface_zone_fixtures.h"
+
+#include "layout_scripts/script_string_sail.h"
+#include "zones/arbre_zones.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+TEST(ZoneSurfaceOperations, LayerIdentifiers) {
+    test::FlatSailZone z({{-4, 1, 0}, {-1, 1, 0}, {-1, 9, 0}, {-4, 9, 0}});
+    z.zone().SetidentificateurZone("Z3");
+    EXPECT_EQ(GetIdentScriptForLayers(z.zone(), 2, true), "YarnTape_Z3_layout2");
+    z.zone().SetidentificateurZone("Z1");
+    EXPECT_EQ(GetIdentScriptForLayers(z.zone(), 0, false), "Yarn_Z1_layout0");
+    EXPECT_EQ(GetIdentScriptForLayers(z.zone(), 12, false), "Yarn_Z1_layout12");
+}
+
+// Gives the zone p_count scripts and returns them in order.
+std::vector<t_ScriptStringSail*> add_scripts(t_arbre_zones& p_zone, int p_count) {
+    std::vector<t_ScriptStringSail*> scripts;
+    if (!p_zone.f_ListeScriptStringSail)
+        p_zone.f_ListeScriptStringSail = std::make_unique<t_liste_ScriptStringSail>();
+    for (int i = 0; i < p_count; ++i) {
+        auto script = std::make_unique<t_ScriptStringSail>();
+        scripts.push_back(script.get());
+        p_zone.f_ListeScriptStringSail->ajouter(std::move(script));
+    }
+    return scripts;
+}
+
+TEST(ZoneSurfaceOperations, ScriptCollectionIsDepthFirst) {
+    test::FlatSailZone z({{-4, 1, 0}, {-1, 1, 0}, {-1, 9, 0}, {-4, 9, 0}});
+    t_arbre_zones& root = z.zone();
+    root.f_couture_fille = test::seam_between(root, {-5, 5, 0}, {0, 5, 0}, true);
+    root.f_branche_a = test::polygon_zone(&z.plan, {{-4, 5, 0}, {-1, 5, 0}, {-1, 9, 0}, {-4, 9, 0}});
+    root.f_branche_b = test::polygon_zone(&z.plan, {{-4, 1, 0}, {-1, 1, 0}, {-1, 5, 0}, {-4, 5, 0}});
+    root.GetLayers().ajouter(test::polygon_zone(&z.plan, {{-4, 1, 0}, {-1, 1, 0}, {-1, 9, 0}}));
+    root.GetLayers().ajouter(test::polygon_zone(&z.plan, {{-4, 1, 0}, {-1, 9, 0}, {-4, 9, 0}}));
+    // A layer of branch A's comes inside branch A's subtree, before branch B.
+    root.f_branche_a->GetLayers().ajouter(test::polygon_zone(&z.plan, {{-4, 5, 0}, {-1, 5, 0}, {-1, 9, 0}}));
+
+    t_arbre_zones* layerOfA = root.f_branche_a->GetLayers().get_element(0);
+    t_arbre_zones* layer0 = root.GetLayers().get_element(0);
+    t_arbre_zones* layer1 = root.GetLayers().get_element(1);
+    std::vector<t_ScriptStringSail*> expected;
+    std::vector<t_arbre_zones*> expectedZones;
+    const auto expect = [&](t_arbre_zones& p_zone, int p_count) {
+        for (t_ScriptStringSail* s : add_scripts(p_zone, p_count)) {
+            expected.push_back(s);
+            expectedZones.push_back(&p_zone);
+        }
+    };
+    expect(root, 2);
+    expect(*root.f_branche_a, 1);
+    expect(*layerOfA, 1);
+    expect(*root.f_branche_b, 2);
+    expect(*layer0, 1);
+    expect(*layer1, 1);
+
+    t_liste_ScriptStringSail gathered(t_liste_ScriptStringSail::Ownership::Gathers);
+    std::vector<t_arbre_zones*> zones;
+    FillList_ScriptStringSailRecurse(root, gathered, &zones);
+    ASSERT_EQ(gathered.GetCount(), static_cast<int32_t>(expected.size()));
+    for (int32_t i = 0; i < gathered.GetCount(); ++i)
+        EXPECT_EQ(gathered.get_ScriptStringSail(i), expected[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(zones, expectedZones);
+
+    // Without the zone list only the scripts are gathered.
+    t_liste_ScriptStringSail again(t_liste_ScriptStringSail::Ownership::Gathers);
+    FillList_ScriptStringSailRecurse(root, again, nullptr);
+    EXPECT_EQ(again.GetCount(), gathered.GetCount());
+}
+
+} // namespace
+} // namespace tv
