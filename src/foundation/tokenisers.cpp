@@ -42,6 +42,8 @@ constexpr CharSet kTokenExEndsBlankBracket(";,)\t\r\n (");
 constexpr char kListEscape = ';';
 constexpr size_t kListEscapeLength = 3;
 constexpr CharSet kListTextEscaped(";,\t\r\n");
+// The separators next_expression_token drops before a value.
+constexpr CharSet kListLeadDropped("\t#(),/:[{");
 constexpr CharSet kHexDigits("0123456789abcdefABCDEF");
 
 int hex_digit_value(char c) {
@@ -195,9 +197,14 @@ std::string next_expression_token(std::string& line) {
 std::string escape_list_text(std::string_view text) {
     // The parentheses the tokeniser would pair up are left as written; a ')' it would take as
     // the end of the list, or a '(' that would take the list's ')' as its own, is escaped.
+    // A value read as the first of its group has its group's '(' already taken off, and the
+    // tokeniser then drops one more separator: a first character it would take for one is
+    // escaped, wherever the value stands, and a '(' escaped so has no partner to pair.
+    const bool lost_lead =
+        !text.empty() && (text.front() == kBlank || kListLeadDropped.Contains(text.front()));
     std::vector<bool> unpaired(text.size(), false);
     std::vector<size_t> open;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = lost_lead ? 1 : 0; i < text.size(); ++i) {
         if (text[i] == '(') {
             open.push_back(i);
         } else if (text[i] == ')') {
@@ -214,8 +221,7 @@ std::string escape_list_text(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool lost_blank = c == kBlank && i == 0;
-        if (kListTextEscaped.Contains(c) || unpaired[i] || lost_blank) {
+        if (kListTextEscaped.Contains(c) || unpaired[i] || (i == 0 && lost_lead)) {
             constexpr std::string_view kDigits = "0123456789ABCDEF";
             const auto byte = static_cast<uint8_t>(c);
             out += kListEscape;

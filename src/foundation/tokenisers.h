@@ -34,7 +34,8 @@ std::string next_expression_token(std::string& line);
 std::string_view next_expression_token(std::string_view& line);
 
 // Free text as one value of a list that next_expression_token cuts: ',', ';', tab, CR, LF, a
-// leading blank and the parentheses the tokeniser would not pair up are each written as ';' and
+// first character the tokeniser would drop (a blank, '#', '(', '/', ':', '[', '{') and the
+// parentheses it would not pair up are each written as ';' and
 // the character's byte in two hexadecimal digits; any other text is written as it stands.
 std::string escape_list_text(std::string_view text);
 // The escapes of a value undone.

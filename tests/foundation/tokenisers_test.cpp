@@ -123,9 +123,13 @@ TEST(ListText, EscapesWhatWouldCutTheValueOnly) {
         {"two\r\nlines", "two;0D;0Alines"},
         {" lead", ";20lead"},
         {"a)b(c", "a;29b;28c"},
-        {"(a)b)", "(a)b;29"},
+        {"(a)b)", ";28a;29b;29"},
         {"f((x)", "f;28(x)"},
         {"a;2Cb", "a;3B2Cb"},
+        {"#1", ";231"},
+        {"/x:", ";2Fx:"},
+        {"(a)b", ";28a;29b"},
+        {"{[:", ";7B[:"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(escape_list_text(c.text), c.written) << c.text;
@@ -144,6 +148,17 @@ TEST(ListText, EscapesWhatWouldCutTheValueOnly) {
     for (const std::string& text : texts)
         EXPECT_EQ(read_list_text(view), text);
     EXPECT_EQ(view, ")");
+
+    // A group read from inside its brackets loses the bracket before its first value (an empty
+    // first value cannot be told from the separator after it).
+    for (const std::string& text : texts) {
+        if (text.empty())
+            continue;
+        std::string_view group_view;
+        const std::string group = escape_list_text(text) + ",1";
+        group_view = group;
+        EXPECT_EQ(unescape_list_text(next_expression_token(group_view)), text);
+    }
     EXPECT_EQ(unescape_list_text("a;2cb;zz;4"), "a,b;zz;4");
 }
 

@@ -283,7 +283,8 @@ TEST(MastBlock, FreeTextsWithListSeparatorsComeBack) {
     p.f_SpecificLowerConnectionRef = "HOUNDS,1";
     p.f_RefPt1 = "DECK)";
     p.listeNoms.SetStrings(0, "SPREADER;1");
-    p.listeNoms.SetStrings(1, "TIP\t(2");
+    p.listeNoms.SetStrings(1, "#TIP\t(2");
+    p.f_listeRefSections.SetStrings(0, "[P0");
     p.f_listeRefSections.SetStrings(1, "P;2\t");
     const std::vector<std::string> written = write(p);
     t_pMat again;
@@ -295,7 +296,8 @@ TEST(MastBlock, FreeTextsWithListSeparatorsComeBack) {
     EXPECT_EQ(again.f_SpecificLowerConnectionRef, p.f_SpecificLowerConnectionRef);
     EXPECT_EQ(again.f_RefPt1, p.f_RefPt1);
     EXPECT_EQ(again.listeNoms[0], "SPREADER;1");
-    EXPECT_EQ(again.listeNoms[1], "TIP\t(2");
+    EXPECT_EQ(again.listeNoms[1], "#TIP\t(2");
+    EXPECT_EQ(again.f_listeRefSections[0], "[P0");
     EXPECT_EQ(again.listeNoms[2], "X");
     EXPECT_EQ(again.f_listeRefSections[1], "P;2\t");
     // The values after the texts are still in their places.
