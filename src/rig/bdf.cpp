@@ -1,4 +1,4 @@
-// The spreader element's life cycle, placement, references, scaling, description block and the
+// The spreader element's life cycle, placement, scaling, description block and the
 // anchors of a deformed rig.
 #include "rig/bdf.h"
 
@@ -20,9 +20,8 @@ t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf) : f_pBdf(std::move(p_pBdf)) {
 }
 
 t_Bdf::t_Bdf(const t_Bdf& p_source)
-    : t_ElementRig(p_source), f_pBdf(std::make_unique<t_pBdf>(*p_source.f_pBdf)),
-      f_rigDeforme(p_source.f_rigDeforme.CopyWithoutLists()), f_NbSecGlob(p_source.f_NbSecGlob),
-      f_NptsPerSec(p_source.f_NptsPerSec) {}
+    : t_ElementRigSurReference(p_source), f_pBdf(std::make_unique<t_pBdf>(*p_source.f_pBdf)),
+      f_NbSecGlob(p_source.f_NbSecGlob), f_NptsPerSec(p_source.f_NptsPerSec) {}
 
 t_Bdf::~t_Bdf() = default;
 
@@ -93,39 +92,7 @@ void t_Bdf::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
     invalider3D();
 }
 
-// ---- references -------------------------------------------------------------------------------------
-
-void t_Bdf::GetRefElementDependants(TStringList& pv_noms, bool /*p_recurse*/, bool p_seulementSiVisible,
-                                    TStringList* pv_nomsElementsCorrespondants) {
-    ListerReferenceUnique(pv_noms, f_pBdf->f_RefPt1, p_seulementSiVisible, pv_nomsElementsCorrespondants,
-                          f_pBdf->nom);
-}
-
-void t_Bdf::GetRefInterneElementDependants(TStringList& pv_noms, bool /*p_recurse*/,
-                                           bool p_seulementSiVisible) {
-    ListerReferenceUnique(pv_noms, f_pBdf->f_RefInternePt1, p_seulementSiVisible, nullptr, "");
-}
-
-void t_Bdf::SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
-    if (p_indice == 0)
-        f_pBdf->f_RefPt1 = p_nouveauNom;
-}
-
-void t_Bdf::SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
-    if (p_indice == 0)
-        f_pBdf->f_RefInternePt1 = p_nouveauNom;
-}
-
 // ---- deformed rig -----------------------------------------------------------------------------------
-
-void t_Bdf::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                                  const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                                  const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
-    t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
-                                        p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
-    f_rigDeforme.Set(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult, p_MatMiseEnPlaceCST,
-                     p_modelTypeRigDeforme);
-}
 
 t_vect3 t_Bdf::AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
                                     const t_mat44& p_rotAncrage) {

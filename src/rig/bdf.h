@@ -9,7 +9,7 @@
 
 #include "curves/courbe.h"
 #include "foundation/types.h"
-#include "rig/element_rig.h"
+#include "rig/element_rig_sur_reference.h"
 #include "rig/pbdf.h"
 #include "rig/structural_export_routines.h"
 #include "scene/des_vocabulary.h"
@@ -35,7 +35,7 @@ struct BdfConnectionAxes {
     t_vect3 A_out{};
 };
 
-class t_Bdf : public t_ElementRig {
+class t_Bdf : public t_ElementRigSurReference<t_pBdf> {
 public:
     // Takes the parameters and applies them.
     explicit t_Bdf(std::unique_ptr<t_pBdf> p_pBdf);
@@ -65,22 +65,9 @@ public:
     void ScaleElem(float p_facteur, t_element3D* p_elementFixe) override;
     bool GetExcludedFromTrimmingPreProcess() const override;
 
-    // The reference (even when empty) and, with a list for them, the spreader's name; nothing for a
-    // hidden spreader when only visible ones are asked for.
-    void GetRefElementDependants(TStringList& pv_noms, bool p_recurse, bool p_seulementSiVisible,
-                                 TStringList* pv_nomsElementsCorrespondants) override;
-    void GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
-                                        bool p_seulementSiVisible) override;
-    // Index 0 only.
-    void SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
-    void SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
     // Two developable zones, each between two ring polylines of arm 0.
     t_infosZones GetInfosZones() const override;
 
-    // Keeps the deformed rig (not owned) for the anchors of later builds.
-    void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                               const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                               const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
     // Publishes the anchor where the deformed rig has it, when it has it; else as given.
     t_vect3 AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
                                  const t_mat44& p_rotAncrage) override;
@@ -131,7 +118,6 @@ private:
     void AddAxisTube(t_vect3 p_P1, t_vect3 p_P2, t_vect3 p_haut, float p_rayon);
 
     std::unique_ptr<t_pBdf> f_pBdf;
-    t_DeformedRigLink f_rigDeforme;
     int32_t f_NbSecGlob = 0;
     int32_t f_NptsPerSec = 0;
 };

@@ -1,4 +1,4 @@
-// The mast element's life cycle, references, scaling, description block and the anchors of a
+// The mast element's life cycle, scaling, description block and the anchors of a
 // deformed rig.
 #include "rig/mat.h"
 
@@ -37,10 +37,10 @@ t_Mat::t_Mat(std::unique_ptr<t_pMat> p_pMat) : f_pMat(std::move(p_pMat)) {
 }
 
 t_Mat::t_Mat(const t_Mat& p_source)
-    : t_ElementRig(p_source), f_pMat(std::make_unique<t_pMat>(*p_source.f_pMat)),
+    : t_ElementRigSurReference(p_source), f_pMat(std::make_unique<t_pMat>(*p_source.f_pMat)),
       f_cintre(p_source.f_cintre ? p_source.f_cintre->get_copy() : nullptr),
       f_PLowerCon(p_source.f_PLowerCon), f_PUpperCon(p_source.f_PUpperCon),
-      f_Orientation(p_source.f_Orientation), f_rigDeforme(p_source.f_rigDeforme.CopyWithoutLists()),
+      f_Orientation(p_source.f_Orientation),
       f_listePolysGeneratrices3DPourIQ(p_source.f_listePolysGeneratrices3DPourIQ),
       f_NbSecGlob(p_source.f_NbSecGlob), f_NptsPerSec(p_source.f_NptsPerSec) {}
 
@@ -114,39 +114,7 @@ bool t_Mat::GetExcludedFromTrimmingPreProcess() const {
     return f_pMat->GetExcludedFromTrimmingPreProcess();
 }
 
-// ---- references -----------------------------------------------------------------------------------
-
-void t_Mat::GetRefElementDependants(TStringList& pv_noms, bool /*p_recurse*/, bool p_seulementSiVisible,
-                                    TStringList* pv_nomsElementsCorrespondants) {
-    ListerReferenceUnique(pv_noms, f_pMat->f_RefPt1, p_seulementSiVisible, pv_nomsElementsCorrespondants,
-                          f_pMat->nom);
-}
-
-void t_Mat::GetRefInterneElementDependants(TStringList& pv_noms, bool /*p_recurse*/,
-                                           bool p_seulementSiVisible) {
-    ListerReferenceUnique(pv_noms, f_pMat->f_RefInternePt1, p_seulementSiVisible, nullptr, "");
-}
-
-void t_Mat::SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
-    if (p_indice == 0)
-        f_pMat->f_RefPt1 = p_nouveauNom;
-}
-
-void t_Mat::SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
-    if (p_indice == 0)
-        f_pMat->f_RefInternePt1 = p_nouveauNom;
-}
-
 // ---- deformed rig -----------------------------------------------------------------------------------
-
-void t_Mat::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                                  const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                                  const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
-    t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
-                                        p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
-    f_rigDeforme.Set(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult, p_MatMiseEnPlaceCST,
-                     p_modelTypeRigDeforme);
-}
 
 t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
                                     const t_mat44& p_rotAncrage) {

@@ -21,7 +21,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
-#include "rig/element_rig.h"
+#include "rig/element_rig_sur_reference.h"
 #include "rig/pmat.h"
 #include "rig/structural_export_routines.h"
 
@@ -46,7 +46,7 @@ inline constexpr float kMatAngleLissage = 0.4363323f;
 // A section barycentre beyond this in magnitude is not given.
 inline constexpr float kMatBarycentreNonDonne = 100000.0f;
 
-class t_Mat : public t_ElementRig {
+class t_Mat : public t_ElementRigSurReference<t_pMat> {
 public:
     // Takes the parameters (one property record per section is made sure of) and applies them:
     // the bend curve is built; no mesh yet.
@@ -78,20 +78,6 @@ public:
     void ScaleParametres(float p_facteur, const t_element3D* p_elementFixe);
     bool GetExcludedFromTrimmingPreProcess() const override;
 
-    // The reference (even when empty) and, with a list for them, the mast's name; nothing for a
-    // hidden mast when only visible ones are asked for.
-    void GetRefElementDependants(TStringList& pv_noms, bool p_recurse, bool p_seulementSiVisible,
-                                 TStringList* pv_nomsElementsCorrespondants) override;
-    void GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
-                                        bool p_seulementSiVisible) override;
-    // Index 0 only.
-    void SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
-    void SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
-
-    // Keeps the deformed rig (not owned) for the anchors of later builds.
-    void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                               const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                               const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
     // Publishes the anchor where the deformed rig has it, when it has it (the position is then
     // in the element frame); else as given.
     t_vect3 AjouterAncrageInduit(const std::string& p_nom, t_vect3 p_ancrage,
@@ -153,7 +139,6 @@ private:
     t_vect3 f_PLowerCon{0, 0, 0};
     t_vect3 f_PUpperCon{0, 0, 0};
     float f_Orientation = 0.0f;
-    t_DeformedRigLink f_rigDeforme;
     std::unique_ptr<t_polygone_3d> f_poly3dFaceAvant;
     std::unique_ptr<t_polygone_3d> f_poly3dFaceArriere;
     std::unique_ptr<t_polygone_3d> f_poly3dRefLine;
