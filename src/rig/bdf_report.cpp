@@ -16,11 +16,6 @@ constexpr float kMinStiffnessCoeff = 0.001f;
 // Above this the coefficient is written in the scientific form.
 constexpr float kStiffnessCoeffScientific = 10000.0f;
 
-// Decimals cut by magnitude, never the scientific form.
-std::string number(double p_valeur, int32_t p_decimales) {
-    return format_number(p_decimales, false, 4, p_valeur, -1, -1, false, false);
-}
-
 const char* angle_method(int32_t p_mode) {
     return p_mode == 2 ? "Method 3" : p_mode == 1 ? "Method 2" : "Method 1";
 }
@@ -58,13 +53,13 @@ void t_Bdf::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
     cell(report_html_escape(Getidentificateur()));
     for (float valeur : {p.Longueur, p.Ecartement, p.SectionBase[0], p.SectionBase[1], p.SectionSommet[0],
                          p.SectionSommet[1]})
-        cell(number(valeur, 6));
-    cell(number(double(p.f_cintreMax) * 100, 1));
-    cell(number(double(p.f_posCintreMax) * 100, 1));
+        cell(report_number(valeur, 6));
+    cell(report_number(double(p.f_cintreMax) * 100, 1));
+    cell(report_number(double(p.f_posCintreMax) * 100, 1));
     cell(angle_method(p.ModeCalculDecalageAngulaire));
     for (size_t k = 0; k < 3; ++k)
-        cell(number(double(p.DecalageAngulaire[k]) * kDegreesPerRadian, 2));
-    cell(number(p.get_MasseLineaireMoyenne(), 3));
+        cell(report_number(double(p.DecalageAngulaire[k]) * kDegreesPerRadian, 2));
+    cell(report_number(p.get_MasseLineaireMoyenne(), 3));
     cell(connection_mode(p.f_BDFStructureRotationMode));
     const float coeff = p.f_BDFStructureAttachmentRotationStiffnessCoeff;
     if (p.f_BDFStructureRotationMode < 1)

@@ -14,14 +14,9 @@ namespace tv {
 
 namespace {
 
-// Decimals cut by magnitude, never the scientific form.
-std::string nombre(double p_valeur, int32_t p_decimales) {
-    return format_number(p_decimales, false, 4, p_valeur, -1, -1, false, false);
-}
-
 // A section barycentre coordinate, or nothing when it is not given.
 std::string barycentre(float p_valeur) {
-    return std::fabs(p_valeur) > kMatBarycentreNonDonne ? std::string() : nombre(p_valeur, 6);
+    return std::fabs(p_valeur) > kMatBarycentreNonDonne ? std::string() : report_number(p_valeur, 6);
 }
 
 // One borderless row: the label in bold, the value in italics.
@@ -55,9 +50,9 @@ void t_Mat::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
     const t_pMat& p = *f_pMat;
     ligne_libellee(p_rapport, "Tube ID:", report_html_escape(Getidentificateur()));
     ligne_libellee(p_rapport, "Tube curvature:",
-                   p.f_typeCourbeCintre != 0
-                       ? std::string("Custom curve")
-                       : nombre(p.f_vaCintre * 100.0, 2) + "% @ " + nombre(p.f_poCintre * 100.0, 2) + "%");
+                   p.f_typeCourbeCintre != 0 ? std::string("Custom curve")
+                                             : report_number(p.f_vaCintre * 100.0, 2) + "% @ " +
+                                                   report_number(p.f_poCintre * 100.0, 2) + "%");
     ligne_libellee(p_rapport,
                    "Translation mode:", libelle(p.f_StructureTranslationMode, {"Blocked", "Free"}));
     std::string rotation =
@@ -90,11 +85,13 @@ void t_Mat::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
                                                ? p.f_sectionsProperties.get_element(i)
                                                : t_sectionProperties{};
         ligne_tableau(p_rapport,
-                      {std::to_string(i + 1), nombre(section[2], 6), nombre(2.0 * section[0], 6),
-                       nombre(2.0 * section[1], 6), nombre(decalage[0], 6), nombre(decalage[1], 6),
-                       nombre(record.Sec_ES, 2), nombre(record.Sec_EIy, 2), nombre(record.Sec_EIz, 2),
-                       nombre(record.Sec_GJ, 2), nombre(record.Sec_ML, 3),
-                       barycentre(record.Sec_BarySection[0]), barycentre(record.Sec_BarySection[1])},
+                      {std::to_string(i + 1), report_number(section[2], 6),
+                       report_number(2.0 * section[0], 6), report_number(2.0 * section[1], 6),
+                       report_number(decalage[0], 6), report_number(decalage[1], 6),
+                       report_number(record.Sec_ES, 2), report_number(record.Sec_EIy, 2),
+                       report_number(record.Sec_EIz, 2), report_number(record.Sec_GJ, 2),
+                       report_number(record.Sec_ML, 3), barycentre(record.Sec_BarySection[0]),
+                       barycentre(record.Sec_BarySection[1])},
                       false);
     }
     report_html_close_table(p_rapport);
@@ -113,8 +110,8 @@ void t_Mat::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
     for (int32_t i : ordre) {
         const t_vect3 point = p.listePoints.Items(i);
         ligne_tableau(p_rapport,
-                      {report_html_escape(p.listeNoms[i]), nombre(point[2], 6), nombre(point[0], 6),
-                       nombre(0.0 - double(point[1]), 6)},
+                      {report_html_escape(p.listeNoms[i]), report_number(point[2], 6),
+                       report_number(point[0], 6), report_number(0.0 - double(point[1]), 6)},
                       false);
     }
     report_html_close_table(p_rapport);

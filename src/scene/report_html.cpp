@@ -1,5 +1,6 @@
 #include "scene/report_html.h"
 
+#include "foundation/units.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 
@@ -162,6 +163,10 @@ std::string report_html_escape(const std::string& p_text) {
         }
     }
     return text;
+}
+
+std::string report_number(double p_valeur, int32_t p_decimales) {
+    return format_number(p_decimales, false, 4, p_valeur, -1, -1, false, false);
 }
 
 } // namespace tv

@@ -44,6 +44,9 @@ void report_html_add_header_row(TStringList& p_lines, TStringList* p_cells, bool
 void report_html_add_row(TStringList& p_lines, TStringList& p_cells, bool p_clear, t_liste_entiers* p_spans);
 void report_html_close_table(TStringList& p_lines);
 
+// The number with p_decimales decimals, fewer as its magnitude grows; never the scientific form.
+std::string report_number(double p_valeur, int32_t p_decimales);
+
 // The text with &, <, > and " written as HTML entities.
 std::string report_html_escape(const std::string& p_text);
 

@@ -1,5 +1,4 @@
 // The cable's row of the rig's HTML report.
-#include "foundation/units.h"
 #include "platform/string_list.h"
 #include "scene/report_html.h"
 #include "scene_objects/cable.h"
@@ -12,11 +11,6 @@ namespace {
 
 // Below this (metres) a dock-tune length change is none.
 constexpr float kNoLengthChange = 1e-6f;
-
-// Decimals cut by magnitude, never the scientific form.
-std::string number(double p_valeur, int32_t p_decimales) {
-    return format_number(p_decimales, false, 4, p_valeur, -1, -1, false, false);
-}
 
 } // namespace
 
@@ -37,19 +31,19 @@ void t_Cable::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
     };
     cell(report_html_escape(Getidentificateur()));
     cell(report_html_escape(p.f_StructureCableReference));
-    cell(number(p.f_diametreSection, 6));
-    cell(number(p.f_StructureCableStiffnessN, 2));
-    cell(number(p.f_StructureMasseLineaire, 3));
-    cell(number(p.f_listePts.longueur_dev(), 6));
+    cell(report_number(p.f_diametreSection, 6));
+    cell(report_number(p.f_StructureCableStiffnessN, 2));
+    cell(report_number(p.f_StructureMasseLineaire, 3));
+    cell(report_number(p.f_listePts.longueur_dev(), 6));
     if (p.f_StructureTrimmingMode == 1) {
         cell("Load (N)");
-        cell(number(p.f_StructureTrimmingInitialStressN, 2));
+        cell(report_number(p.f_StructureTrimmingInitialStressN, 2));
     } else if (std::fabs(p.f_StructureTrimmingInitialDeltaL) < kNoLengthChange) {
         cell("");
         cell("");
     } else {
         cell("DeltaL (m)");
-        cell(number(p.f_StructureTrimmingInitialDeltaL, 6));
+        cell(report_number(p.f_StructureTrimmingInitialDeltaL, 6));
     }
 
     const int32_t n = p.f_listeRefPt.GetCount();
@@ -67,7 +61,7 @@ void t_Cable::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
         std::string coordonnees;
         // Points the last build could not give (none yet) leave their lines out.
         for (int32_t i = 0; i < n && i < p.f_listePts.GetCount(); ++i)
-            coordonnees += number(p.f_listePts.Items(i)[c], 6) + report_html_br();
+            coordonnees += report_number(p.f_listePts.Items(i)[c], 6) + report_html_br();
         cell(coordonnees);
     }
     report_html_add_row(p_rapport, cells, true, nullptr);
