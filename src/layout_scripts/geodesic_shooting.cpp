@@ -77,6 +77,11 @@ int32_t margin_walk_stop(t_polygone_3d& pv_shot, const std::vector<ptr_triangleS
 
 } // namespace
 
+t_surface_tarv* ZoneReferenceSurface(t_arbre_zones& p_zone) {
+    ISailContext* sail = p_zone.GetVoile();
+    return sail != nullptr ? sail->GetSurfaceSuivantType(p_zone.GetSurfaceReferenceType()) : nullptr;
+}
+
 void TrimGeodesicShot(t_polygone_3d& pv_shot, const std::vector<ptr_triangleSurface>& p_triangles,
                       t_liste_vect3* pv_normals, t_vect3 p_defaultNormal,
                       const GeodesicShotLimits& p_limits) {
@@ -107,9 +112,7 @@ std::unique_ptr<t_polygone_3d> ShootGeodesic(t_arbre_zones& p_zone, t_vect3 p_st
                                              float p_length, t_liste_vect3* p_normals,
                                              const t_polygone_3d* p_limit, bool p_stop, float p_snap,
                                              ptr_triangleSurface p_startTriangle) {
-    ISailContext* sail = p_zone.GetVoile();
-    t_surface_tarv* surface =
-        sail != nullptr ? sail->GetSurfaceSuivantType(p_zone.GetSurfaceReferenceType()) : nullptr;
+    t_surface_tarv* surface = ZoneReferenceSurface(p_zone);
     t_contour_zone* contour = p_zone.Getcontour_zone();
     if (surface == nullptr || contour == nullptr)
         return nullptr;

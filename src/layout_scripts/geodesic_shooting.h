@@ -14,6 +14,7 @@ namespace tv {
 
 class t_arbre_zones;
 class t_courbe;
+class t_surface_tarv;
 class t_liste_polygone_2d;
 
 // A turn at a shot's point of this much or more (radians) ends the shot there.
@@ -28,6 +29,9 @@ inline constexpr float kJellyfishAngleTolerance = 0.017453292f;
 inline constexpr float kJellyfishTangentTolerance = 0.001f;
 // The stub behind the centre of a partial fan's ray is the first diameter over this.
 inline constexpr float kJellyfishStubDivisor = 40.0f;
+
+// The surface of the zone's reference kind on its sail; nil without sail or surface.
+t_surface_tarv* ZoneReferenceSurface(t_arbre_zones& p_zone);
 
 // What trims a shot after the surface walk: where the sail ends into the mould margin and sharp
 // turns.

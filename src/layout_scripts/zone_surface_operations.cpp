@@ -1,10 +1,20 @@
 #include "layout_scripts/zone_surface_operations.h"
 
+#include "curves/courbe.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/vect_math.h"
 #include "layout_scripts/geodesic_shooting.h"
 #include "layout_scripts/script_string_sail.h"
+#include "surface/contour_zone.h"
+#include "surface/natural_spline3d.h"
+#include "surface/surface_tarv.h"
 #include "zones/arbre_zones.h"
 #include "zones/zone_operations.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +42,290 @@ void FillList_ScriptStringSailRecurse(t_arbre_zones& p_zone, t_liste_ScriptStrin
     t_Liste_arbre_zones& layers = p_zone.GetLayers();
     for (int32_t i = 0; i < layers.GetCount(); ++i)
         FillList_ScriptStringSailRecurse(*layers.get_element(i), pv_liste, pv_zones);
+}
+
+namespace {
+
+// A plane point on the zone's surface (nearest triangle allowed).
+struct SurfaceSample {
+    t_vect3 point{};
+    ptr_triangleSurface triangle = nullptr;
+    bool out = true;
+    bool onMould = false;
+};
+
+SurfaceSample on_surface(t_arbre_zones& p_zone, t_vect2 p_point, bool p_flatSail) {
+    SurfaceSample s;
+    t_vect3 normal{};
+    s.point = p_zone.Point_PlanRef_To_Surface(p_point, s.out, s.triangle, s.onMould, normal, true, p_flatSail,
+                                              false, {0.0f, 0.0f, 0.0f}, false, false);
+    return s;
+}
+
+t_vect3 unit_of(t_vect3 v) {
+    vect3_normalize(v);
+    return v;
+}
+
+// The end of a geodesic of length p_distance from p_start along p_direction, met by a straight
+// completion; false when the geodesic cannot be shot, is too short, or ends behind the start.
+bool geodesic_offset(t_surface_tarv& p_surface, t_vect3 p_start, t_vect3 p_direction,
+                     ptr_triangleSurface p_triangle, t_vect3 p_meanNormal, float p_distance,
+                     t_vect3& pv_end) {
+    std::vector<ptr_triangleSurface> triangles;
+    std::unique_ptr<t_polygone_3d> shot = p_surface.TirGeodesic(
+        p_start, p_direction, p_triangle, 0.0f, 0.0f, 0.0f, 0.0f, p_meanNormal, triangles, p_distance);
+    if (!shot)
+        return false;
+    shot->retirer_doublons_consecutifs_seuilCarre(kOffsetMergeDistanceSq);
+    const int32_t n = shot->GetCount();
+    if (n >= 3 && shot->AngleAuPoint(n - 2, true, false) > float(std::numbers::pi / 2))
+        shot->supprimer_element(n - 1);
+    shot->retirer_pointes(kJellyfishAngleTolerance);
+    const float length = shot->longueur_dev();
+    if (!(length > kOffsetMinDistance) || shot->GetCount() < 2)
+        return false;
+    const t_vect3 last = shot->dernier();
+    const t_vect3 along = unit_of(vect3_sub(shot->Items(shot->GetCount() - 2), last));
+    pv_end = vect3_add_scaled(last, along, p_distance - length);
+    return vect3_dot(p_direction, vect3_sub(p_start, pv_end)) > 0.0f;
+}
+
+} // namespace
+
+std::unique_ptr<t_polygone_2d> OffsetPolylineOnSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly,
+                                                       bool p_direct, bool p_flatSail,
+                                                       t_polygone_3d* pv_out3d, float p_offset) {
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (contour == nullptr || p_poly.GetCount() < 2)
+        return nullptr;
+    t_surface_tarv* surface = ZoneReferenceSurface(p_zone);
+    const float d = std::fabs(p_offset);
+    const t_vect3 planeNormal = contour->GetPlanRef_Normale();
+    const t_vect3 meanNormal = contour->GetNormale_Moyenne();
+
+    t_polygone_3d kept;
+    bool anyOnSurface = false;
+    t_vect3 firstSample{};
+    t_vect3 lastSample{};
+    for (int32_t i = 0; i < kOffsetSamples; ++i) {
+        const float position = float(i) / float(kOffsetSamples - 1);
+        const SurfaceSample s = on_surface(p_zone, p_poly.PointaPos(position, true), p_flatSail);
+        if (s.out)
+            continue;
+        if (!anyOnSurface)
+            firstSample = s.point;
+        anyOnSurface = true;
+        lastSample = s.point;
+        if (d <= kOffsetMinDistance) {
+            kept.ajouter(s.point);
+            continue;
+        }
+        const float nearbyPosition = i == 0 ? position + kOffsetTangentStep : position - kOffsetTangentStep;
+        const SurfaceSample nearby = on_surface(p_zone, p_poly.PointaPos(nearbyPosition, true), p_flatSail);
+        if (nearby.out)
+            continue;
+        const t_vect3 tangent =
+            unit_of(i == 0 ? vect3_sub(s.point, nearby.point) : vect3_sub(nearby.point, s.point));
+        t_vect3 normal = planeNormal;
+        if (!p_flatSail) {
+            if (s.triangle == nullptr)
+                continue;
+            normal = s.triangle->normal;
+        }
+        t_vect3 direction = unit_of(vect3_cross(normal, tangent));
+        if (p_offset < 0.0f)
+            direction = vect3_scale(direction, -1.0f);
+        if (p_flatSail || p_direct) {
+            kept.ajouter(vect3_add_scaled(s.point, direction, d));
+            continue;
+        }
+        t_vect3 end{};
+        if (surface != nullptr &&
+            geodesic_offset(*surface, s.point, direction, s.triangle, meanNormal, d, end))
+            kept.ajouter(end);
+    }
+
+    bool folded = !anyOnSurface;
+    if (!folded && kept.GetCount() >= 2)
+        folded =
+            vect3_dot(vect3_sub(kept.premier(), kept.dernier()), vect3_sub(firstSample, lastSample)) < 0.0f;
+    for (int32_t i = 1; !folded && i + 1 < kept.GetCount(); ++i)
+        folded = vect3_dot(vect3_sub(kept.Items(i - 1), kept.Items(i)),
+                           vect3_sub(kept.Items(i), kept.Items(i + 1))) < 0.0f;
+    if (folded || kept.GetCount() < 2)
+        return nullptr;
+
+    if (pv_out3d != nullptr)
+        pv_out3d->transfererFrom(kept);
+    T_NaturalSpline3d spline(BoundaryNaturalSplineType::BT_FREE);
+    spline.RemplirAvec(kept);
+    return contour->Projeter_Poly3d_Sur_PlanRef(spline.GetPolygone3d());
+}
+
+bool PassHasPointInZone(const t_polygone_2d& p_pass, const t_polygone_2d& p_outline) {
+    const int32_t n = p_pass.GetCount();
+    const int32_t middle = n / 2;
+    for (int32_t k = 0; k < 2 * n + 1; ++k) {
+        // middle, middle + 1, middle - 1, middle + 2, ...
+        const int32_t step = (k + 1) / 2;
+        const int32_t i = k % 2 == 1 ? middle + step : middle - step;
+        if (i >= 0 && i < n && p_outline.est_interieur(p_pass.Items(i)))
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<t_polygone_2d> OffsetPassInZone(t_arbre_zones& p_zone, const t_polygone_2d& p_base,
+                                                const t_polygone_2d& p_outline, bool p_noRetry,
+                                                bool p_clipToOutline, bool p_flatSail, bool p_geodesicPasses,
+                                                bool p_extremeIntersections, t_polygone_3d* pv_out3d,
+                                                bool p_direct, float p_margin, float p_offset,
+                                                const t_polygone_2d& p_marginPolygon) {
+    std::unique_ptr<t_polygone_2d> pass =
+        OffsetPolylineOnSurface(p_zone, p_base, p_direct, p_flatSail, pv_out3d, p_offset);
+    if (!pass || p_direct)
+        return pass;
+    bool inside = PassHasPointInZone(*pass, p_outline);
+    bool retried = false;
+    if (!inside && !p_noRetry) {
+        const float halfMargin = std::copysign(p_margin / 2.0f, p_offset);
+        const std::unique_ptr<t_polygone_2d> nearer =
+            OffsetPolylineOnSurface(p_zone, p_base, p_direct, p_flatSail, nullptr, halfMargin);
+        if (nearer && PassHasPointInZone(*nearer, p_outline)) {
+            inside = true;
+            retried = true;
+        }
+    }
+    if (!inside)
+        return nullptr;
+    int32_t start = 0;
+    int32_t end = 0;
+    if (retried)
+        pass->LimiterAuContour(p_marginPolygon, start, end, p_extremeIntersections, false, false, true);
+    else if (p_clipToOutline)
+        pass->LimiterAuContour(p_outline, start, end, p_extremeIntersections, false, false, true);
+
+    if (!p_geodesicPasses || pass->GetCount() < 2)
+        return pass;
+    if (p_flatSail) {
+        auto ends = std::make_unique<t_polygone_2d>();
+        ends->Ajouter(pass->premier());
+        ends->Ajouter(pass->dernier());
+        return ends;
+    }
+    const SurfaceSample first = on_surface(p_zone, pass->premier(), false);
+    const SurfaceSample last = on_surface(p_zone, pass->dernier(), false);
+    t_surface_tarv* surface = ZoneReferenceSurface(p_zone);
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (surface == nullptr || contour == nullptr || first.out || last.out || !first.onMould || !last.onMould)
+        return pass;
+    std::vector<ptr_triangleSurface> triangles;
+    int32_t method = 0;
+    std::string debug;
+    const std::unique_ptr<t_polygone_3d> geodesic =
+        surface->geodesic_M1(first.point, last.point, &p_zone, triangles, kPassGeodesicPrecision,
+                             kPassGeodesicIterations, method, debug, true, 0, true, false, false);
+    if (geodesic && geodesic->GetCount() >= 2)
+        return contour->Projeter_Poly3d_Sur_PlanRef(*geodesic);
+    return pass;
+}
+
+void BuildParallelPasses(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes, const t_courbe* p_base,
+                         const ParallelPassesOptions& p_options, t_liste_polygone_3d* pv_out3d,
+                         const t_liste_polygone_2d* /*p_unused*/) {
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (contour == nullptr)
+        return;
+    const t_polygone_2d& outline = contour->Getpolygone_projete();
+    std::unique_ptr<t_polygone_2d> marginPolygon = outline.get_polygone_marge2(
+        p_options.margin, false, true, true, true, kPassMarginOptimisationDistance,
+        kPassMarginOptimisationAngle, kPassMarginArcDistance, kPassMarginArcAngle);
+    if (!marginPolygon)
+        marginPolygon = std::make_unique<t_polygone_2d>();
+
+    t_polygone_2d base;
+    if (p_options.useTwoPoints) {
+        base.Ajouter(contour->Projeter_Point3d_Sur_PlanRef(p_options.point2));
+        base.Ajouter(contour->Projeter_Point3d_Sur_PlanRef(p_options.point1));
+    } else if (p_base != nullptr) {
+        const t_polygone_2d& curve = p_base->GetPolygone2d();
+        for (int32_t i = 0; i < curve.GetCount(); ++i)
+            if (base.GetCount() == 0 ||
+                vect2_distance(base.dernier(), curve.Items(i)) >= kPassBaseMergeDistance)
+                base.Ajouter(curve.Items(i));
+    }
+
+    const auto pass = [&](const t_polygone_2d& p_from, float p_offset) {
+        t_polygone_3d* out3d = nullptr;
+        if (pv_out3d != nullptr) {
+            auto points = std::make_unique<t_polygone_3d>();
+            out3d = points.get();
+            pv_out3d->ajouter(std::move(points));
+        }
+        return OffsetPassInZone(p_zone, p_from, outline, p_options.noRetry, p_options.clipToOutline,
+                                p_options.flatSail, p_options.geodesicPasses, p_options.extremeIntersections,
+                                out3d, false, p_options.margin, p_offset, *marginPolygon);
+    };
+
+    const int32_t maxPasses = p_options.maxPasses < 1 ? kMaxParallelPasses : p_options.maxPasses;
+    const float h = p_options.spacing;
+    std::vector<std::unique_ptr<t_polygone_2d>> right;
+    std::vector<std::unique_ptr<t_polygone_2d>> left;
+    std::unique_ptr<t_polygone_2d> centre = pass(base, 0.0f);
+    const bool spaced = std::isfinite(h) && h > 0.0f;
+    if (maxPasses == 1 || !spaced) {
+        if (centre)
+            right.push_back(std::move(centre));
+    } else {
+        t_polygone_2d previousRight(base);
+        t_polygone_2d previousLeft(base);
+        if (maxPasses % 2 == 0) {
+            std::unique_ptr<t_polygone_2d> halfRight = pass(base, h / 2.0f);
+            std::unique_ptr<t_polygone_2d> halfLeft = pass(base, -h / 2.0f);
+            if (halfRight && halfLeft) {
+                previousRight.transfererFrom(*halfRight);
+                previousLeft.transfererFrom(*halfLeft);
+                right.push_back(std::move(halfRight));
+                left.push_back(std::move(halfLeft));
+            } else if (centre) {
+                right.push_back(std::move(centre));
+            }
+        } else if (centre) {
+            right.push_back(std::move(centre));
+        }
+        bool rightGoes = true;
+        bool leftGoes = true;
+        const auto count = [&] { return static_cast<int32_t>(right.size() + left.size()); };
+        while (count() < maxPasses && (rightGoes || leftGoes)) {
+            if (rightGoes) {
+                std::unique_ptr<t_polygone_2d> next = pass(previousRight, h);
+                rightGoes = next != nullptr;
+                if (next) {
+                    previousRight.transfererFrom(*next);
+                    right.push_back(std::move(next));
+                }
+            }
+            if (leftGoes && count() < maxPasses) {
+                std::unique_ptr<t_polygone_2d> next = pass(previousLeft, -h);
+                leftGoes = next != nullptr;
+                if (next) {
+                    previousLeft.transfererFrom(*next);
+                    left.push_back(std::move(next));
+                }
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<t_polygone_2d>> ordered;
+    for (auto it = left.rbegin(); it != left.rend(); ++it)
+        ordered.push_back(std::move(*it));
+    for (auto& p : right)
+        ordered.push_back(std::move(p));
+    const size_t firstDropped = p_options.keepMode == 2 ? 1 : 0;
+    for (size_t i = 0; i < ordered.size(); ++i)
+        if (p_options.keepMode <= 0 || i % 2 != firstDropped)
+            pv_passes.Ajouter(std::move(ordered[i]));
 }
 
 void register_layout_script_operations() {

@@ -3,7 +3,10 @@
 // slots.
 #pragma once
 
+#include "foundation/types.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,11 @@ namespace tv {
 
 class t_arbre_zones;
 class t_liste_ScriptStringSail;
+class t_courbe;
+class t_polygone_2d;
+class t_polygone_3d;
+class t_liste_polygone_2d;
+class t_liste_polygone_3d;
 
 // The layer identifier of a zone's string-sail layout: "YarnTape_" for tape scripts, "Yarn_"
 // for fibre scripts, then the zone identifier, "_layout" and the script's index in the zone.
@@ -21,6 +29,77 @@ std::string GetIdentScriptForLayers(t_arbre_zones& p_zone, int32_t p_idScriptDan
 // receives the owning zone once per script gathered.
 void FillList_ScriptStringSailRecurse(t_arbre_zones& p_zone, t_liste_ScriptStringSail& pv_liste,
                                       std::vector<t_arbre_zones*>* pv_zones);
+
+// Samples of a polyline offset on the surface, and their nearby samples for the tangent.
+inline constexpr int32_t kOffsetSamples = 20;
+inline constexpr float kOffsetTangentStep = 0.001f;
+// An offset not above this keeps the polyline on the surface where it is.
+inline constexpr float kOffsetMinDistance = 0.001f;
+// Offset geodesic points nearer each other than this (squared) are merged.
+inline constexpr float kOffsetMergeDistanceSq = 1e-10f;
+// Base polyline points nearer each other than this are merged.
+inline constexpr float kPassBaseMergeDistance = 0.00001f;
+// The margin polygon of the passes: its corner optimisation and the precisions of its arcs.
+inline constexpr float kPassMarginOptimisationDistance = 0.001f;
+inline constexpr float kPassMarginOptimisationAngle = 0.0349066f;
+inline constexpr float kPassMarginArcDistance = 0.01f;
+inline constexpr float kPassMarginArcAngle = 0.0872665f;
+// The geodesic that replaces a pass between its ends.
+inline constexpr float kPassGeodesicPrecision = 0.0002f;
+inline constexpr int32_t kPassGeodesicIterations = 100;
+// The most passes a family may have (a maximum below 1 asks for this).
+inline constexpr int32_t kMaxParallelPasses = 100001;
+
+// The polyline p_poly of the zone's reference plane offset on the surface by p_offset (its sign
+// choosing the side): each of 20 samples moves across the polyline along a geodesic of that
+// length (straight on with p_direct or p_flatSail, in the plane's normal with p_flatSail), and a
+// smooth curve through the moved points comes back to the plane. pv_out3d (may be nil) receives
+// the moved points. Nil with fewer than two points, or when the offset folds the polyline.
+std::unique_ptr<t_polygone_2d> OffsetPolylineOnSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly,
+                                                       bool p_direct, bool p_flatSail,
+                                                       t_polygone_3d* pv_out3d, float p_offset);
+
+// Whether a point of the pass lies inside the outline, trying from the middle point outwards.
+bool PassHasPointInZone(const t_polygone_2d& p_pass, const t_polygone_2d& p_outline);
+
+// One pass at p_offset from p_base, kept when it reaches into the zone (or when, retries
+// allowed, its offset by half the margin does: then it is clipped to p_marginPolygon) and
+// clipped to the outline with p_clipToOutline; with p_geodesicPasses it becomes the geodesic
+// between its ends (its two ends on a flat sail). With p_direct the offset comes back untouched.
+std::unique_ptr<t_polygone_2d> OffsetPassInZone(t_arbre_zones& p_zone, const t_polygone_2d& p_base,
+                                                const t_polygone_2d& p_outline, bool p_noRetry,
+                                                bool p_clipToOutline, bool p_flatSail, bool p_geodesicPasses,
+                                                bool p_extremeIntersections, t_polygone_3d* pv_out3d,
+                                                bool p_direct, float p_margin, float p_offset,
+                                                const t_polygone_2d& p_marginPolygon);
+
+// How a family of parallel passes is laid.
+struct ParallelPassesOptions {
+    // Use the straight line from point2 to point1 instead of the base curve.
+    bool useTwoPoints = false;
+    t_vect3 point1{};
+    t_vect3 point2{};
+    bool noRetry = false;
+    bool clipToOutline = false;
+    // 0 keeps every pass; 2 drops every second one from the second, any other value from the
+    // first.
+    int32_t keepMode = 0;
+    bool flatSail = false;
+    bool geodesicPasses = false;
+    bool extremeIntersections = false;
+    int32_t maxPasses = 0;
+    float margin = 0.0f;
+    float spacing = 0.0f;
+};
+
+// Appends to pv_passes, from the far left to the far right, the passes parallel on the surface
+// to p_base (may be nil with useTwoPoints) at the spacing, the centre one first chosen: an odd
+// maximum has a centre pass, an even one passes at half a spacing on each side. pv_out3d (may be
+// nil) receives the surface points of every pass computed. A spacing that is not above 0 lays
+// the centre pass only. p_unused is not read.
+void BuildParallelPasses(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes, const t_courbe* p_base,
+                         const ParallelPassesOptions& p_options, t_liste_polygone_3d* pv_out3d,
+                         const t_liste_polygone_2d* p_unused);
 
 // Puts the layout-script operations into the zone tree's operation slots, keeping the slots
 // other code filled. Called once at start-up, before any thread runs.
