@@ -15,10 +15,7 @@ using namespace tv;
 
 struct Sail {
     Sail() {
-        test::SkeletonSpec spec;
-        spec.depths.bordure = 0.05f;
-        spec.sections = {{0.25f, 0.25f, 0.12f}, {0.5f, 0.5f, 0.1f}, {0.75f, 0.75f, 0.08f}};
-        sail.Prendre(test::skeleton_from(spec, &sail));
+        sail.Prendre(test::skeleton_from(test::cambered_spec(true), &sail));
         sail.surface().GetContour3D();
     }
     test::SailWithSurface sail;

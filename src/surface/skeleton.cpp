@@ -582,6 +582,10 @@ void t_skeleton::Set_ScaleCoupes(float p_scale) {
     f_flags.coupesAffichees_ok = false;
     f_flags.coupesAffichees_derivee1_ok = false;
     f_flags.coupesAffichees_derivee2_ok = false;
+    // The cut displays show the displayed cuts: kept, they would show the old scale.
+    f_flags.maillage_Coupes_ok = false;
+    f_flags.maillage_Coupes_derivee1_ok = false;
+    f_flags.maillage_Coupes_derivee2_ok = false;
 }
 
 void t_skeleton::Set_PointeurListeDroites(const t_listeDroitesSections* p_ptr_liste_droite) {

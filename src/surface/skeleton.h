@@ -208,6 +208,43 @@ public:
     bool GetProfileBasEnDessousBordure() const;
     bool GetProfileHautAuDessusCorne() const;
 
+    // ---- displays, cuts and the luff-tape line (skeleton_displays.cpp) ------------------------
+    // Each is built when out of date (the previous one freed) and stays the skeleton's.
+    // The triangle of the corners with the chord of every control section.
+    t_3dFilaire* GetMaillage_triangle();
+    // The outline display with every control section.
+    t_elt3d_complexe* GetMaillage_Squelette();
+    // Cube markers at the maximum-depth points (none while no marker factory is installed).
+    t_elt3d_complexe* GetMaillage_SqueletteCMax();
+    // The curve through the maximum-depth points, on the mould where it reaches it.
+    t_elt3d_complexe* GetMaillage_SqueletteCMaxCurve();
+    // The same through the points halfway before and after the maximum depth.
+    t_elt3d_complexe* GetMaillage_SqueletteFrontBackCurve();
+    // The induced sections, each with the mark of its maximum depth.
+    t_elt3d_complexe* Getmaillage_SqueletteProfilsInduits();
+    // The cuts as displayed, their first and second derivatives as displayed.
+    t_elt3d_complexe* GetMaillage_Coupes();
+    t_elt3d_complexe* GetMaillage_Coupes_derivee1();
+    t_elt3d_complexe* GetMaillage_Coupes_derivee2();
+    // The slices of the mould along the section lines, and their derivatives: per point the
+    // point's projection on the cut plane with, across it, the difference of the plane distances
+    // five points before and after.
+    const t_liste_polygone_3d& GetCoupes();
+    const t_liste_polygone_3d& GetCoupes_derivee1();
+    const t_liste_polygone_3d& GetCoupes_derivee2();
+    // The cuts with their depth exaggerated by ScaleCoupes, the derivatives offset by it.
+    const t_liste_polygone_3d& GetCoupesAffichees();
+    const t_liste_polygone_3d& GetCoupesAffichees_derivee1();
+    const t_liste_polygone_3d& GetCoupesAffichees_derivee2();
+    // The frame of the cut plane, set when the cuts are built.
+    t_vect3 GetOriginePlanCoupes() const { return f_OriginePlanCoupes; }
+    t_vect3 GetuPlanCoupes() const { return f_uPlanCoupes; }
+    t_vect3 GetvPlanCoupes() const { return f_vPlanCoupes; }
+    t_vect3 GetNormPlanCoupes() const { return f_NormPlanCoupes; }
+    // The luff moved ahead of itself by the luff tape, on the mould, trimmed at the foot and the
+    // head.
+    const t_polygone_3d& GetPolygone_guindant_iLt();
+
     // The flags of the derived values, for the displays and cuts built elsewhere.
     struct DerivedFlags {
         bool maillage_triangle_ok = false;
@@ -233,6 +270,17 @@ public:
 private:
     t_skeleton();
     void CalculerPlanSym() const;
+    // The cut plane frame, and the 2D outline in it when there is one.
+    void CalculerRepereCoupes(t_polygone_2d& pv_contour2d, t_polygone_3d& pv_contour3d);
+    void CalculerCoupes();
+    t_liste_polygone_3d& ListeCoupes(int32_t p_index) { return *f_Coupes[static_cast<size_t>(p_index)]; }
+    // The maximum-depth point of a curve at its position p_po.
+    t_vect3 PointCreuxMax(const t_courbe& p_courbe, float p_po) const;
+    // The maximum-depth points from foot to head: at the maximum depth (p_cote 0), halfway before
+    // it (-1) or halfway after it (1); with p_pourCourbe the head-profile mode ends at the head's
+    // far end, which the markers leave out.
+    std::vector<t_vect3> PointsCreuxMax(int32_t p_cote, bool p_pourCourbe) const;
+    std::unique_ptr<t_elt3d_complexe> MaillageCoupes(const t_liste_polygone_3d& p_coupes) const;
     void ClearDisplayFlags();
     // Stores the value and invalidates when p_changed(old, new) holds.
     template <class T, class Changed> void SetAndInvalidate(T& pv_field, T p_value, Changed p_changed);

@@ -105,6 +105,26 @@ inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISa
     return sk;
 }
 
+// The default sail with three sections of depth 0.1 at a quarter, half and three quarters of
+// the height; with p_piedCreuse the foot is cambered too and the sections deepen downwards.
+inline SkeletonSpec cambered_spec(bool p_piedCreuse = false) {
+    SkeletonSpec spec;
+    if (p_piedCreuse) {
+        spec.depths.bordure = 0.05f;
+        spec.sections = {{0.25f, 0.25f, 0.12f}, {0.5f, 0.5f, 0.1f}, {0.75f, 0.75f, 0.08f}};
+    } else {
+        spec.sections = {{0.25f, 0.25f, 0.1f}, {0.5f, 0.5f, 0.1f}, {0.75f, 0.75f, 0.1f}};
+    }
+    return spec;
+}
+
+// A sail of the kind given (a SailWithSurface) built from the spec.
+template <class Sail = SailWithSurface> std::unique_ptr<Sail> sail_with(const SkeletonSpec& p_spec) {
+    auto sail = std::make_unique<Sail>();
+    sail->Prendre(skeleton_from(p_spec, sail.get()));
+    return sail;
+}
+
 // The surface seen from the front (x, y) or from the side (z, y): the grid of every patch (one
 // line per patch, row by row then column by column), the outline and its numbered corners.
 inline std::vector<SvgPolyline> sail_picture(t_surface_coons& p_surface, bool p_side) {

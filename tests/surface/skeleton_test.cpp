@@ -136,7 +136,9 @@ TEST(Skeleton, CutSettersDropTheCuts) {
     sk->Set_ScaleCoupes(2.0f);
     EXPECT_TRUE(f.coupes_ok);
     EXPECT_FALSE(f.coupesAffichees_ok);
-    EXPECT_TRUE(f.maillage_Coupes_ok);
+    // The display shows the displayed cuts, so it goes with them.
+    EXPECT_FALSE(f.maillage_Coupes_ok);
+    f.maillage_Coupes_ok = true;
     sk->Set_Proprietes_Coupes({4});
     EXPECT_EQ(sk->GetProprietes_Coupes().nombre, 4);
     EXPECT_FALSE(f.coupes_ok);

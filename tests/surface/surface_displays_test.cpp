@@ -24,24 +24,14 @@
 namespace tv {
 namespace {
 
+using test::cambered_spec;
+using test::sail_with;
 using test::SailWithSurface;
 using test::SkeletonSpec;
-
-std::unique_ptr<SailWithSurface> sail_with(const SkeletonSpec& p_spec) {
-    auto sail = std::make_unique<SailWithSurface>();
-    sail->Prendre(test::skeleton_from(p_spec, sail.get()));
-    return sail;
-}
 
 SkeletonSpec flat_spec() {
     SkeletonSpec spec;
     spec.ajoute = false;
-    return spec;
-}
-
-SkeletonSpec cambered_spec() {
-    SkeletonSpec spec;
-    spec.sections = {{0.25f, 0.25f, 0.1f}, {0.5f, 0.5f, 0.1f}, {0.75f, 0.75f, 0.1f}};
     return spec;
 }
 
