@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/types.h"
+#include "scene/iges_writer.h"
 
 #include <array>
 #include <cstdint>
@@ -330,6 +331,16 @@ public:
     // The angles of the placement; the argument is not used here.
     virtual t_vect3 GetRotationLocale(t_vect3 p_positionLocale) const;
     // One line of an HTML report: the name in bold, then a line break.
+    // Geometry writers (element_writers.cpp). With p_premierNiveau (the outermost call) the stream
+    // is rewound and the file's header and trailer are written; nested calls pass false. Points
+    // are written in the element's frame, GetFrame(p_repere), the outermost call passing the
+    // identity. The base writes nothing: meshes and composites write.
+    virtual void EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere);
+    virtual void EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere);
+    // Gathers the polylines as curves into pv_courbes; the outermost call empties it first, then
+    // writes the IGES file named p_nom from it and empties it again.
+    virtual void EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
+                             const std::string& p_nom, const t_mat44& p_repere);
     virtual void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete);
     virtual void LisserNormalesFacettes(float p_seuilAngle);
     // Asked of the structural list being filled: a new list of that structural name into which a

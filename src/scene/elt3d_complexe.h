@@ -49,6 +49,12 @@ public:
     std::string_view GetClassName() const override { return "t_elt3d_complexe"; }
     std::unique_ptr<t_element3D> get_copy() const override;
 
+    // Geometry writers (element_writers.cpp): the children in this composite's frame.
+    void EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) override;
+    void EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) override;
+    void EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
+                     const std::string& p_nom, const t_mat44& p_repere) override;
+
     const t_liste_elements_3d& Getelements() const { return f_elements; }
     bool Getlocked() const { return f_locked; }
     void Setlocked(bool p_value) { f_locked = p_value; }

@@ -71,6 +71,16 @@ public:
     std::string_view GetClassName() const override { return "t_3dFilaire"; }
     std::unique_ptr<t_element3D> get_copy() const override;
 
+    // Geometry writers (element_writers.cpp): every polyline with a node, drawn or not.
+    void EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) override;
+    void EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) override;
+    void EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
+                     const std::string& p_nom, const t_mat44& p_repere) override;
+    // The facets as an ASCII PLY file, nodes as stored.
+    void SaveFacettesToPlyFile(const std::string& p_filename);
+    // The mesh alone as a DXF 3D file.
+    void EcrireDXF3DDebug(const std::string& p_filename);
+
     // Fills the lists from the element's parameters and sets f_maillage_Ok. Nothing here.
     virtual void BuildMesh();
 

@@ -136,9 +136,11 @@ void WriteIgesFile(TStream& p_stream, const t_liste_courbes_iges& p_polylignes, 
     for (size_t i = 0; i < courbes.size(); ++i) {
         const int32_t lignes = 3 * courbes[i]->GetCount() + 5;
         const auto sequence = static_cast<int32_t>(2 * i + 1);
-        records.Ecrire('D', champs({type, std::to_string(pointeur), "0", "0", "0", "0", "0", "0", "00000000"}),
+        records.Ecrire('D',
+                       champs({type, std::to_string(pointeur), "0", "0", "0", "0", "0", "0", "00000000"}),
                        sequence);
-        records.Ecrire('D', champs({type, "0", "0", std::to_string(lignes), "0", "", "", "", "0"}), sequence + 1);
+        records.Ecrire('D', champs({type, "0", "0", std::to_string(lignes), "0", "", "", "", "0"}),
+                       sequence + 1);
         pointeur += lignes;
     }
 
@@ -148,7 +150,9 @@ void WriteIgesFile(TStream& p_stream, const t_liste_courbes_iges& p_polylignes, 
         const int32_t n = points.GetCount();
         const int32_t K = n - 1;
         const auto entite = static_cast<int32_t>(2 * i + 1);
-        auto ecrire = [&](const std::string& p_donnees) { records.EcrireParametre(p_donnees, entite, ++sequence); };
+        auto ecrire = [&](const std::string& p_donnees) {
+            records.EcrireParametre(p_donnees, entite, ++sequence);
+        };
         ecrire(type + "," + std::to_string(K) + ",1,0,0,0,0,");
         ecrire(iges_number_text(0.0) + ",");
         ecrire(iges_number_text(0.0) + ",");
@@ -161,7 +165,8 @@ void WriteIgesFile(TStream& p_stream, const t_liste_courbes_iges& p_polylignes, 
         for (int32_t j = 0; j < n; ++j)
             ecrire(iges_number_text(1.0) + ",");
         for (const t_vect3& P : points.Elements())
-            ecrire(iges_number_text(P[0]) + "," + iges_number_text(P[1]) + "," + iges_number_text(P[2]) + ",");
+            ecrire(iges_number_text(P[0]) + "," + iges_number_text(P[1]) + "," + iges_number_text(P[2]) +
+                   ",");
         ecrire("0.0,1.0,");
         ecrire("0.0,0.0,1.0;");
     }

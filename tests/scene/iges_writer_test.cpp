@@ -22,7 +22,8 @@ std::unique_ptr<t_liste_vect3> polyline(std::initializer_list<t_vect3> p_points)
 std::vector<std::string> records_of(const t_liste_courbes_iges& p_curves, const std::string& p_name) {
     TMemoryStream stream;
     WriteIgesFile(stream, p_curves, p_name);
-    const std::string text(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.GetSize()));
+    const std::string text(reinterpret_cast<const char*>(stream.Memory()),
+                           static_cast<size_t>(stream.GetSize()));
     std::vector<std::string> records;
     size_t start = 0;
     while (start < text.size()) {
@@ -73,8 +74,10 @@ TEST(IgesWriter, TwoPointCurve) {
     curves.push_back(polyline({{1.5f, -0.25f, 0.0f}, {2.0f, 1.0f, 3.0f}}));
     const std::vector<std::string> r = records_of(curves, "X");
     ASSERT_EQ(r.size(), 1u + 22u + 2u + 11u + 1u);
-    EXPECT_EQ(r[23], record("     126       1       0       0       0       0       0       000000000", 'D', 1));
-    EXPECT_EQ(r[24], record("     126       0       0      11       0                               0", 'D', 2));
+    EXPECT_EQ(r[23],
+              record("     126       1       0       0       0       0       0       000000000", 'D', 1));
+    EXPECT_EQ(r[24],
+              record("     126       0       0      11       0                               0", 'D', 2));
     const std::vector<std::string> p{"126,1,1,0,0,0,0,",
                                      "0.0000000,",
                                      "0.0000000,",
@@ -114,10 +117,10 @@ TEST(IgesWriter, NumbersKeepSevenSignificantDigits) {
         double value;
         const char* text;
     };
-    for (const Case c : {Case{1.5, "1.5000000"}, Case{-0.25, "-0.2500000"}, Case{123.456789, "123.4568000"},
-                         Case{static_cast<double>(1.0f / 3.0f), "0.3333333"}, Case{0.0, "0.0000000"},
-                         Case{-1e-9, "0.0000000"}, Case{12345678.0, "1.234568E+07"},
-                         Case{-2.5e9, "-2.500000E+09"}})
+    for (const Case c :
+         {Case{1.5, "1.5000000"}, Case{-0.25, "-0.2500000"}, Case{123.456789, "123.4568000"},
+          Case{static_cast<double>(1.0f / 3.0f), "0.3333333"}, Case{0.0, "0.0000000"},
+          Case{-1e-9, "0.0000000"}, Case{12345678.0, "1.234568E+07"}, Case{-2.5e9, "-2.500000E+09"}})
         EXPECT_EQ(iges_number_text(c.value), c.text) << c.value;
 }
 
