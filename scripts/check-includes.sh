@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails on an #include of a higher subsystem: a library builds only on the subsystems below it.
 # The order is TV_SUBSYSTEMS in CMakeLists.txt. The sail subsystems (surface to flat_panels) form
-# one library and may include each other; rig/records is a library of its own that every
-# subsystem from scene up may include. Code outside the GUI never includes a ui/ folder.
+# one library and may include each other; rig/records and flat_panels/records are libraries of
+# their own that every subsystem from scene up may include. Code outside the GUI never includes a
+# ui/ folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,7 @@ for sub in "${order[@]}"; do
     rank[$sub]=$r
 done
 rank[rig/records]=$((rank[scene] - 1))
+rank[flat_panels/records]=$((rank[scene] - 1))
 
 status=0
 while IFS=: read -r file line target; do
@@ -32,6 +34,8 @@ while IFS=: read -r file line target; do
     layer=$sub
     [[ $file == src/rig/records/* ]] && layer=rig/records
     [[ $target == rig/records/* ]] && inc=rig/records
+    [[ $file == src/flat_panels/records/* ]] && layer=flat_panels/records
+    [[ $target == flat_panels/records/* ]] && inc=flat_panels/records
     if ((rank[$inc] > rank[$layer])); then
         echo "$file:$line: includes \"$target\" of a higher subsystem than $layer" >&2
         status=1

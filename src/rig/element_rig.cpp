@@ -2,6 +2,7 @@
 // build, and the resolution of a reference to another element's anchor.
 #include "rig/element_rig.h"
 
+#include "flat_panels/records/dxf2005.h"
 #include "foundation/mat44.h"
 #include "platform/codecs.h"
 #include "platform/notifier.h"
@@ -155,6 +156,21 @@ void t_ElementRig::AjouterMaillageAncrage(t_vect3 p_ancrage, float p_taille, t_c
         pad_to(polylines, polylinesBefore, own);
         pad_to(facets, f_facettes.GetCount(), p_SpecificColor);
         pad_to(polylines, f_Mailles.GetCount(), p_SpecificColor);
+    }
+}
+
+void t_ElementRig::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                                bool p_onlyVisibleElems, bool p_doubleFacettes) {
+    t_3dFilaire::CompleterListeElementDXF2005(p_repere, p_bloc, p_onlyVisibleElems, p_doubleFacettes);
+    for (const InducedAnchorExportPoint& ancrage :
+         GetInducedAnchorExportPoints(p_repere, p_onlyVisibleElems)) {
+        auto point = std::make_unique<t_elementDxf2005>();
+        point->f_fonction = t_fonction2005::F_POINT2005;
+        point->f_identificateur = ancrage.nom;
+        point->f_color = ancrage.couleur;
+        point->f_layer = "0";
+        point->f_pt1 = ancrage.point;
+        p_bloc.ajouter(std::move(point));
     }
 }
 

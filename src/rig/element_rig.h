@@ -70,6 +70,9 @@ public:
     // when only visible elements are asked for. Builds first.
     std::vector<InducedAnchorExportPoint> GetInducedAnchorExportPoints(const t_mat44& p_repere,
                                                                        bool p_onlyVisibleElems);
+    // The mesh as any mesh adds it, then one point entity per anchor, named after it.
+    void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc, bool p_onlyVisibleElems,
+                                      bool p_doubleFacettes) override;
 
     // Update nesting: kinds defer recomputation while it is positive.
     virtual void BeginUpdate();

@@ -25,6 +25,7 @@ namespace tv {
 
 class TStream;
 class TStringList;
+class t_blocDxf2005;
 class t_pElt;
 class t_3dFilaire;
 class t_elt3d_complexe;
@@ -341,6 +342,11 @@ public:
     // writes the IGES file named p_nom from it and empties it again.
     virtual void EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
                              const std::string& p_nom, const t_mat44& p_repere);
+    // Adds the element's drawn polylines and faces, in GetFrame(p_repere), to the block; with
+    // p_seulementVisibles nothing of a hidden element; with p_doubleFacettes every face also
+    // turned the other way. Nothing here.
+    virtual void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                              bool p_seulementVisibles, bool p_doubleFacettes);
     virtual void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete);
     virtual void LisserNormalesFacettes(float p_seuilAngle);
     // Asked of the structural list being filled: a new list of that structural name into which a

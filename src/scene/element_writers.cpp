@@ -1,5 +1,6 @@
 // The geometry writers of the elements: DXF 3D polylines, DAT3D line objects, IGES curves and the
 // PLY file of a mesh's facets.
+#include "flat_panels/records/dxf2005.h"
 #include "foundation/mat44.h"
 #include "foundation/units.h"
 #include "platform/number_text.h"
@@ -9,6 +10,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,7 @@ std::vector<t_vect3> points_maille(t_3dFilaire& p_fil, int32_t p_maille, const t
 void t_element3D::EcrireDAT3D(TStream&, bool, const t_mat44&) {}
 void t_element3D::EcrireDXF3D(TStream&, bool, const t_mat44&) {}
 void t_element3D::EcrireIGS3D(TStream&, bool, t_liste_courbes_iges&, const std::string&, const t_mat44&) {}
+void t_element3D::CompleterListeElementDXF2005(const t_mat44&, t_blocDxf2005&, bool, bool) {}
 
 // ---- meshes ---------------------------------------------------------------------------------------
 
@@ -165,6 +168,63 @@ void t_3dFilaire::EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_c
     }
 }
 
+void t_3dFilaire::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                               bool p_seulementVisibles, bool p_doubleFacettes) {
+    if (!Getmaillage_Ok())
+        BuildMesh();
+    if (!PassesVisibility(p_seulementVisibles))
+        return;
+    const t_mat44 repere = GetFrame(p_repere);
+    auto entite = [&] {
+        auto e = std::make_unique<t_elementDxf2005>();
+        e->f_fonction = t_fonction2005::F_POLYLINE2005;
+        e->f_identificateur = Getidentificateur();
+        e->f_color = Getcouleur();
+        e->f_layer = "0";
+        e->f_listePoint = std::make_unique<t_liste_vect3>();
+        return e;
+    };
+    const t_Mat_entiers& mailles = GetMailles();
+    const t_liste_Boolean& aDessiner = GetMailles_a_dessiner();
+    for (int32_t m = 0; m < mailles.GetCount(); ++m) {
+        if (m < aDessiner.GetCount() && !aDessiner.GET_valeur(m))
+            continue;
+        auto e = entite();
+        for (const t_vect3& P : points_maille(*this, m, repere))
+            e->f_listePoint->ajouter(P);
+        p_bloc.ajouter(std::move(e));
+    }
+    const t_Mat_entiers& facettes = Getfacettes();
+    if (facettes.GetCount() == 0)
+        return;
+    // One mesh entity: each node becomes a point the first time a face uses it.
+    auto e = entite();
+    e->f_listeFacette = std::make_unique<t_liste_facette>();
+    const t_liste_vect3& noeuds = GetNoeuds();
+    std::vector<int32_t> pointDuNoeud(static_cast<size_t>(noeuds.GetCount()), -1);
+    constexpr int32_t kCoinsMax = 4;
+    for (int32_t f = 0; f < facettes.GetCount(); ++f) {
+        std::array<int32_t, kCoinsMax> ids{-1, -1, -1, -1};
+        int32_t coin = 0;
+        // A facet row holds (normal, node) pairs.
+        for (int32_t k = 1; k < facettes.GET_count(f) && coin < kCoinsMax; k += 2) {
+            const int32_t noeud = facettes.GET_valeur(f, k);
+            if (noeud < 0 || noeud >= noeuds.GetCount())
+                continue;
+            int32_t& point = pointDuNoeud[static_cast<size_t>(noeud)];
+            if (point < 0)
+                point = e->f_listePoint->ajouter(mat44_transform_point(repere, noeuds.Items(noeud)));
+            ids[static_cast<size_t>(coin++)] = point;
+        }
+        const t_facette facette{ids[0], ids[1], ids[2], ids[3]};
+        e->f_listeFacette->ajouter(facette);
+        if (p_doubleFacettes)
+            e->f_listeFacette->ajouter({facette.id3, facette.id2, facette.id1, facette.id4});
+    }
+    e->supprimerDoublons();
+    p_bloc.ajouter(std::move(e));
+}
+
 void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
     const t_liste_vect3& noeuds = GetNoeuds();
     const t_Mat_entiers& facettes = Getfacettes();
@@ -236,6 +296,16 @@ void t_elt3d_complexe::EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_li
         WriteIgesFile(p_stream, pv_courbes, p_nom);
         pv_courbes.clear();
     }
+}
+
+void t_elt3d_complexe::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                                    bool p_seulementVisibles, bool p_doubleFacettes) {
+    if (!PassesVisibility(p_seulementVisibles) || !Getensemble_a_dessiner().Contains(DrawPart::DMAILLAGE))
+        return;
+    const t_mat44 repere = GetFrame(p_repere);
+    for (int32_t i = 0; i < Getelements().GetCount(); ++i)
+        Getelements().get_element(i)->CompleterListeElementDXF2005(repere, p_bloc, p_seulementVisibles,
+                                                                   p_doubleFacettes);
 }
 
 } // namespace tv

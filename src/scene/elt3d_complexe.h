@@ -54,6 +54,9 @@ public:
     void EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) override;
     void EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
                      const std::string& p_nom, const t_mat44& p_repere) override;
+    // Nothing when hidden with p_seulementVisibles, or when its meshes are not drawn (DMAILLAGE).
+    void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                      bool p_seulementVisibles, bool p_doubleFacettes) override;
 
     const t_liste_elements_3d& Getelements() const { return f_elements; }
     bool Getlocked() const { return f_locked; }

@@ -76,6 +76,8 @@ public:
     void EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) override;
     void EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
                      const std::string& p_nom, const t_mat44& p_repere) override;
+    void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                      bool p_seulementVisibles, bool p_doubleFacettes) override;
     // The facets as an ASCII PLY file, nodes as stored.
     void SaveFacettesToPlyFile(const std::string& p_filename);
     // The mesh alone as a DXF 3D file.

@@ -1,5 +1,6 @@
 #include "rig/element_rig.h"
 
+#include "flat_panels/records/dxf2005.h"
 #include "foundation/mat44.h"
 #include "rig/param_ancrage_induit.h"
 #include "rig/rig_kinds.h"
@@ -282,6 +283,31 @@ TEST(ElementRig, ExportPoints) {
     e.SetaDessiner(false);
     EXPECT_TRUE(e.GetInducedAnchorExportPoints(frame, true).empty());
     EXPECT_EQ(e.GetInducedAnchorExportPoints(frame, false).size(), 1u);
+}
+
+TEST(ElementRig, Dxf2005ListAddsOnePointPerAnchorAfterTheMesh) {
+    Hanger e("E");
+    e.Setcouleur({1, 2, 3});
+    e.publish = {{"A", {1, 0, 0}}, {"B", {0, 0, 1}}};
+    e.Setposition(mat44_translation({0, 1, 0}));
+    t_blocDxf2005 bloc;
+    e.CompleterListeElementDXF2005(mat44_translation({0, 0, 2}), bloc, true, false);
+    ASSERT_GE(bloc.GetCount(), 2);
+    const int32_t n = bloc.GetCount();
+    const t_elementDxf2005& a = *bloc.get_elementDxf2005(n - 2);
+    EXPECT_EQ(a.f_fonction, t_fonction2005::F_POINT2005);
+    EXPECT_EQ(a.f_identificateur, "A");
+    EXPECT_EQ(a.f_layer, "0");
+    EXPECT_EQ(a.f_color, (t_coulRGB{1, 2, 3}));
+    expect_vect(a.f_pt1, {1, 1, 2});
+    expect_vect(bloc.get_elementDxf2005(n - 1)->f_pt1, {0, 1, 3});
+    // The mesh's own entities come first.
+    for (int32_t i = 0; i < n - 2; ++i)
+        EXPECT_EQ(bloc.get_elementDxf2005(i)->f_fonction, t_fonction2005::F_POLYLINE2005);
+    e.SetaDessiner(false);
+    bloc.vider();
+    e.CompleterListeElementDXF2005(mat44_identity(), bloc, true, false);
+    EXPECT_EQ(bloc.GetCount(), 0);
 }
 
 TEST(ElementRig, ElementsHangingOnEachOtherStop) {
