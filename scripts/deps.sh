@@ -18,7 +18,7 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-14-dev # the fuzz preset: clang and its libFuzzer
   locales
-  python3-meshio python3-numpy python3-ezdxf assimp-utils # independent readers of the exported files
+  python3-meshio python3-numpy python3-ezdxf python3-gmsh assimp-utils # independent readers of the exported files
 )
 
 missing=()

@@ -1,5 +1,5 @@
 // Files of the element writers read back by independent readers: ezdxf for DXF 3D, meshio and
-// assimp for PLY.
+// assimp for PLY, gmsh (OpenCASCADE) for IGES.
 #include "support/reader_check.h"
 #include "support/temp_dir.h"
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -95,6 +96,33 @@ TEST(ElementWriterReaders, PlyReadByMeshioAndAssimp) {
     EXPECT_EQ(lines[0], "5 2");
     // assimp drops the node no face uses.
     EXPECT_EQ(numbers(lines[1]).at(1), 2.0);
+}
+
+TEST(ElementWriterReaders, IgesReadByGmsh) {
+    test::TempDir dir;
+    Scene scene;
+    const std::string path = dir.file("scene.igs");
+    t_liste_courbes_iges curves;
+    {
+        TFileStream stream(path, fmCreate);
+        scene.root.EcrireIGS3D(stream, true, curves, "SCENE", mat44_identity());
+    }
+    const test::ReaderReport r = test::run_reader_script(reader("iges.py"), {path});
+    ASSERT_TRUE(r.ok) << r.text;
+    const std::vector<std::string> lines = test::report_lines(r.text);
+    // One curve per segment of the two polylines, read in millimetres, sorted by their first end.
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "3");
+    const std::vector<std::pair<int32_t, int32_t>> segments{{0, 1}, {3, 4}, {1, 2}};
+    for (size_t k = 0; k < segments.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<double> ends = numbers(lines[k + 1]);
+        ASSERT_EQ(ends.size(), 6u);
+        for (size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(ends[c], 1000.0 * scene.placed(segments[k].first)[c], 1e-3);
+            EXPECT_NEAR(ends[3 + c], 1000.0 * scene.placed(segments[k].second)[c], 1e-3);
+        }
+    }
 }
 
 } // namespace
