@@ -2,6 +2,8 @@
 // each display mode built whole, and the principal-curvature outlines.
 #include "surface/sail_surface_fixtures.h"
 
+#include "support/recording_notifier.h"
+
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 
@@ -42,6 +44,8 @@ void BM_DisplayMode(benchmark::State& state) {
 BENCHMARK(BM_DisplayMode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_PrincipalCurvatures(benchmark::State& state) {
+    // The progress the computation reports goes to a notifier that only records it.
+    test::RecordingNotifier quiet;
     Sail s;
     t_surface_coons& surface = s.sail.surface();
     for (auto _ : state) {
