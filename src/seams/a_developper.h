@@ -24,9 +24,11 @@
 
 namespace tv {
 
+class t_3dAdevelopper;
 class t_3dFilaire;
 class t_arbre_zones;
 class t_elt3d_complexe;
+class t_polygone_3d;
 
 // Node type codes of a mesh to develop; -1 marks a node not found.
 inline constexpr int32_t kNoeudCouture = 0;
@@ -64,6 +66,8 @@ public:
                                    float p_ecartFibreAv, float p_ecartFibreAp, int8_t p_isPtMailleCouture);
     void Supprimer_element_Infopoint(int32_t p_indice) { Delete(p_indice); }
     void vider() { Clear(); }
+    // Appends to p_poly, point after point, the position of the seam node each point numbers.
+    void AppendNodesToPolygon(const t_3dAdevelopper& p_maillage, t_polygone_3d& p_poly) const;
 };
 
 // Rows of points; a row's index is its position.
@@ -338,6 +342,59 @@ private:
     bool f_ForceInterSectionElemInterneContour = false;
 };
 
-class t_liste_3dAdevelopper {};
+// The meshes developed together in one pass; the list does not own them (their owners are the
+// zones and the development drivers). The marking shapes are written into every mesh at once as
+// internal nodes and internal rows.
+class t_liste_3dAdevelopper {
+public:
+    t_liste_3dAdevelopper() = default;
+    t_liste_3dAdevelopper(const t_liste_3dAdevelopper&) = delete;
+    t_liste_3dAdevelopper& operator=(const t_liste_3dAdevelopper&) = delete;
+    ~t_liste_3dAdevelopper() { ViderSansDetruire(); }
+
+    // Forgets every mesh, from the last; the meshes stay alive.
+    void ViderSansDetruire();
+    void ajouter(t_3dAdevelopper* p_maillage) { f_elements.push_back(p_maillage); }
+    int32_t GetCount() const { return static_cast<int32_t>(f_elements.size()); }
+    // The entry; EListError outside the list.
+    t_3dAdevelopper* get_valeur(int32_t p_indice) const;
+    // Appends the other list's meshes themselves, not copies.
+    void AjouterElementsListe(const t_liste_3dAdevelopper& p_liste_3dAdevelopper);
+    // Seam and extremity nodes of every mesh; internal nodes do not count.
+    int32_t GetTotalNbNoeuds() const;
+    void ViderElementsInternes();
+    // Only the meshes of split zones, which are developed without marks.
+    void ViderElementsInternesPanneauxDansZoneRefendue();
+    void SetProgressEvent(const t_ProgressEvent& p_ProgressEvent);
+
+    // Each mesh gets its own copy of the node and its normal.
+    void Ajouter_Noeud_interne(t_vect3 p_Noeud, t_vect3 p_normale, int32_t p_attribut);
+    // The row numbers its n points 0..n-1 as the internal nodes last added to every mesh; each
+    // mesh gets a copy renumbered onto its own last n internal nodes. The row is consumed.
+    void Ajouter_Maille_interne(std::unique_ptr<t_liste_Infopoint> p_Maille, float p_factProlongation,
+                                const std::string& p_layerIdent, float p_width, t_coulRGB p_couleur,
+                                int32_t p_idSectionMailleInterne,
+                                const std::string& p_FiltrePanneauPourAjoutMarquage);
+
+    // ---- marking shapes (unit direction vectors expected, not normalised here) -----------------
+    void Ajouter_Segment(t_vect3 p_deb, t_vect3 p_fin, t_vect3 p_normaleDeb, t_vect3 p_normaleFin,
+                         const std::string& p_layerIdent, int32_t p_attribut);
+    void Ajouter_SegmentCentre(t_vect3 p_pos, t_vect3 p_NormaleLocale, float p_demitaille, t_vect3 p_axeNorme,
+                               const std::string& p_layerIdent, int32_t p_attribut);
+    void Ajouter_Croix(t_vect3 p_pos, t_vect3 p_NormaleLocale, float p_demitaille, t_vect3 p_axeNorme,
+                       t_vect3 p_perpNorme, const std::string& p_layerIdent, int32_t p_attribut);
+    // A "T": the bar across the axis centred on p_pos, the stem from p_pos along the axis.
+    void Ajouter_DemiCroix(t_vect3 p_pos, t_vect3 p_NormaleLocale, float p_demitaille, t_vect3 p_axeNorme,
+                           t_vect3 p_perpNorme, const std::string& p_layerIdent, int32_t p_attribut);
+    // Short marks along the polyline near its ends: none for detail 0, the start for 1, both ends
+    // from 2. With p_UnCoteSeulement each mark gets a twin end point nudged towards p_cote.
+    void Ajouter_MailleMarquage(const t_polygone_3d& p_poly, t_vect3 p_normaleLocale,
+                                uint8_t p_IncludeDetailMark, const std::string& p_ident,
+                                bool p_UnCoteSeulement, t_vect3 p_cote,
+                                const std::string& p_FiltrePanneauPourAjoutMarquage);
+
+private:
+    std::vector<t_3dAdevelopper*> f_elements;
+};
 
 } // namespace tv
