@@ -1008,6 +1008,15 @@ void BattenInternalPointPosition(const t_polygone_3d& p_latte, const t_polygone_
                                  const t_BattenInternalPoint& p_point, t_vect3& pv_position,
                                  bool& pv_surLatte);
 
+// The foot of p_point on the nearest segment of p_poly (two points or more), the start of that
+// segment and the developed distance of the foot from p_poly's start.
+struct t_PiedSurPolyligne {
+    t_vect3 point{};
+    int32_t segment = 0;
+    float distance = 0.0f;
+};
+t_PiedSurPolyligne PiedSurPolyligne(const t_polygone_3d& p_poly, t_vect3 p_point);
+
 // Appends the surface points of the local shape p_shape (x along the direction, y along the
 // perpendicular), only its first p_maxCount points when that is positive and not above its
 // count, and one normal per point when p_normals is given. Method 0 goes through the zone's

@@ -164,14 +164,7 @@ bool t_couture::FindPosRefPointOnEdge(int32_t p_idTypeElemRef, int32_t p_idElemR
     for (int32_t i = p_idCoinDebSurContour; i <= p_idCoinFinSurContour; ++i)
         cote.ajouter(p_polyContour.Items(i));
     const float Lt = cote.longueur_dev();
-    int32_t k = 0;
-    cote.calculerDistanceMinPtPolyEtRetourneIndiceProche(P, k, 0, -1, true);
-    k = std::clamp(k, 0, cote.GetCount() - 2);
-    const t_vect3 A = cote.Items(k);
-    const t_vect3 AB = vect3_sub(A, cote.Items(k + 1));
-    const float ab2 = vect3_length_sq(AB);
-    const float u = ab2 > 0.0f ? std::clamp(vect3_dot(vect3_sub(A, P), AB) / ab2, 0.0f, 1.0f) : 0.0f;
-    const float t = cote.longueur_dev_entre(0, k) + u * std::sqrt(ab2);
+    const float t = PiedSurPolyligne(cote, P).distance;
     p_posFromDeb = t;
     p_posFromFin = Lt - t;
     return true;
@@ -477,6 +470,21 @@ t_vect2 t_couture::GetPointControleMilieu() const {
     if (EstCourbePoles(c) && c.GetNbPointsControle() >= 3)
         return c.get_point_controle(kPointControlePole1);
     return vect2_middle(c.get_point_controle(kPointControleDebut), c.get_point_controle(kPointControleFin));
+}
+
+t_PiedSurPolyligne PiedSurPolyligne(const t_polygone_3d& p_poly, t_vect3 p_point) {
+    int32_t k = 0;
+    p_poly.calculerDistanceMinPtPolyEtRetourneIndiceProche(p_point, k, 0, -1, true);
+    k = std::clamp(k, 0, p_poly.GetCount() - 2);
+    const t_vect3 A = p_poly.Items(k);
+    const t_vect3 AB = vect3_sub(A, p_poly.Items(k + 1));
+    const float ab2 = vect3_length_sq(AB);
+    const float u = ab2 > 0.0f ? std::clamp(vect3_dot(vect3_sub(A, p_point), AB) / ab2, 0.0f, 1.0f) : 0.0f;
+    t_PiedSurPolyligne r;
+    r.point = vect3_add_scaled(A, AB, u);
+    r.segment = k;
+    r.distance = p_poly.longueur_dev_entre(0, k) + u * std::sqrt(ab2);
+    return r;
 }
 
 } // namespace tv

@@ -84,34 +84,11 @@ GrandeursUV Grandeurs(const t_UVParams& p_params, float p_k, float p_G) {
     return g;
 }
 
-// The point of the polyline nearest p_point, the start of its segment and its developed
-// distance from the polyline's start. The polyline has two points or more.
-struct PointSurPoly {
-    t_vect3 point{};
-    int32_t segment = 0;
-    float distance = 0.0f;
-};
-
-PointSurPoly ProjeterSurPoly(const t_polygone_3d& p_poly, t_vect3 p_point) {
-    int32_t j = 0;
-    p_poly.calculerDistanceMinPtPolyEtRetourneIndiceProche(p_point, j, 0, -1, false);
-    j = std::clamp(j, 0, p_poly.GetCount() - 2);
-    const t_vect3 A = p_poly.Items(j);
-    const t_vect3 AB = vect3_sub(A, p_poly.Items(j + 1));
-    const float l2 = vect3_length_sq(AB);
-    const float t = l2 > 0.0f ? std::clamp(vect3_dot(vect3_sub(A, p_point), AB) / l2, 0.0f, 1.0f) : 0.0f;
-    PointSurPoly r;
-    r.point = vect3_add_scaled(A, AB, t);
-    r.segment = j;
-    r.distance = p_poly.longueur_dev_entre(0, j) + vect3_distance(A, r.point);
-    return r;
-}
-
 // The edge walk: from the start of p_bord, the first point (by steps of a fiftieth of the edge,
 // at most 40) at least p_W from p_cible, refined by halving steps; the result is the point of
 // p_cible's nearest segment nearest that edge point. False when the steps never reach p_W.
 bool MarcherLeLongDuBord(const t_polygone_3d& p_bord, const t_polygone_3d& p_cible, float p_W,
-                         PointSurPoly& pv_resultat) {
+                         t_PiedSurPolyligne& pv_resultat) {
     if (p_bord.GetCount() < 2 || p_cible.GetCount() < 2)
         return false;
     const float pas = p_bord.longueur_dev() * kUVFractionPas;
@@ -136,7 +113,7 @@ bool MarcherLeLongDuBord(const t_polygone_3d& p_bord, const t_polygone_3d& p_cib
         s += d < p_W ? h : -h;
         d = distance(s, P);
     }
-    pv_resultat = ProjeterSurPoly(p_cible, P);
+    pv_resultat = PiedSurPolyligne(p_cible, P);
     return true;
 }
 
@@ -145,7 +122,7 @@ bool MarcherLeLongDuBord(const t_polygone_3d& p_bord, const t_polygone_3d& p_cib
 // developed distance from p_cible's start grows with p_sens 1, shrinks with -1. Unmoved when the
 // edges are parallel.
 t_vect3 DecalerDepuisCoin(const t_polygone_3d& p_bord, const t_polygone_3d& p_cible,
-                          const PointSurPoly& p_point, int32_t p_indiceTangente, float p_marge,
+                          const t_PiedSurPolyligne& p_point, int32_t p_indiceTangente, float p_marge,
                           float p_sens) {
     const int32_t iBord = p_bord.trouveIndicePointPlusProche(p_point.point, 0.0f);
     if (iBord < 0)
@@ -248,7 +225,7 @@ bool t_couture::SetPositionForUVLeech() {
     if (!ctx.depuisCorne)
         chuteDepuisDepart.inverser();
     const t_polygone_3d& cible = ctx.depuisCorne ? ctx.bordure : ctx.guindant;
-    PointSurPoly haut;
+    t_PiedSurPolyligne haut;
     if (!MarcherLeLongDuBord(chuteDepuisDepart, cible, g.W, haut))
         return false;
     t_vect3 pointHaut = haut.point;
@@ -352,7 +329,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
     }
 
     // The foot strip. 1. Its end on the luff, W along the foot from the tack.
-    PointSurPoly surGuindant;
+    t_PiedSurPolyligne surGuindant;
     if (!MarcherLeLongDuBord(ctx.bordure, ctx.guindant, g.W, surGuindant))
         return false;
     t_vect3 loin = surGuindant.point;
@@ -380,7 +357,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
         const t_vect3 X3 = f_parent->Point_PlanRef_To_Surface(X, dehors, triangle, surMoule, true, false,
                                                               f_ContourNonFlatZone);
         if (!dehors) {
-            const PointSurPoly surChute = ProjeterSurPoly(ctx.chute, X3);
+            const t_PiedSurPolyligne surChute = PiedSurPolyligne(ctx.chute, X3);
             const int32_t iChute = ctx.chute.trouveIndicePointPlusProche(X3, 0.0f);
             X = ctx.Plan(DecalerDepuisCoin(ctx.bordure, ctx.chute, surChute, iChute, marge, 1.0f));
         }

@@ -109,16 +109,11 @@ public:
         p_indexOnPolyRef = 0;
         if (f_geodesiqueDroite && p_polygoneArr != nullptr && p_polygoneArr->GetCount() >= 2) {
             // The straight segment to the nearest point of the target.
-            const t_polygone_3d& T = *p_polygoneArr;
-            T.calculerDistanceMinPtPolyEtRetourneIndiceProche(p_pointDep, p_indexOnPolyRef, 0, -1, false);
-            const t_vect3 A = T.Items(p_indexOnPolyRef);
-            const t_vect3 AB = vect3_sub(A, T.Items(p_indexOnPolyRef + 1));
-            const float l2 = vect3_dot(AB, AB);
-            const float t =
-                l2 > 0.0f ? std::clamp(vect3_dot(vect3_sub(A, p_pointDep), AB) / l2, 0.0f, 1.0f) : 0.0f;
+            const t_PiedSurPolyligne pied = PiedSurPolyligne(*p_polygoneArr, p_pointDep);
+            p_indexOnPolyRef = pied.segment;
             auto poly = std::make_unique<t_polygone_3d>();
             poly->ajouter(p_pointDep);
-            poly->ajouter(vect3_add_scaled(A, AB, t));
+            poly->ajouter(pied.point);
             return poly;
         }
         return f_geodesique ? std::make_unique<t_polygone_3d>(*f_geodesique) : nullptr;
