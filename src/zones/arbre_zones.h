@@ -289,6 +289,10 @@ public:
     bool rechercher_parent_arbre_par_identificateurZone(const std::string& p_identificateur,
                                                         t_arbre_zones*& pv_arbreParent,
                                                         t_arbre_zones*& pv_Layer, bool p_SelfIsLayer);
+    // Gathers copies of the additional panels of the subtree (this zone, branch A's subtree,
+    // branch B's, then each layer's) into this zone's list, freeing every other list; none
+    // when nothing was gathered.
+    void MergeAndCleanAdditionalPanelList();
 
     // ---- passes over the tree after it is read or rebuilt --------------------------------------
     // Rebuilds the split zones of the subtree; p_coutureFilleModifiee tells whether a zone seam

@@ -338,13 +338,9 @@ void t_arbre_zones::LireZone(TStream& p_stream, const t_chaine8& p_version,
     else
         f_ListeLienPointsCourbes_NOTUSEDANYMORE->vider();
     f_AdditionalPanelList.reset();
-    if (v.IsAfter("28102019")) {
-        const int64_t position = s.GetPosition();
-        // The additional panels cannot be read yet: a record that holds some is refused rather
-        // than read past.
-        if (s.ReadBoolean())
-            throw EReadError("Zone " + f_identificateurZone + ": additional panels at stream position " +
-                             std::to_string(position) + " cannot be read");
+    if (v.IsAfter("28102019") && s.ReadBoolean()) {
+        f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
+        f_AdditionalPanelList->LireAPLFromStream(s, p_version);
     }
 
     // ---- items 46 to 51 ----
@@ -616,9 +612,12 @@ void t_arbre_zones::EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_ver
     f_listeDPITools->EcrireSurStream(s, p_version);
     if (v.IsAfter("13042017"))
         f_ListeLienPointsCourbes_NOTUSEDANYMORE->EcrireSurStream(s, p_version);
-    // The additional-panel list holds no panel yet.
-    if (v.IsAfter("28102019"))
-        s.WriteBoolean(false);
+    if (v.IsAfter("28102019")) {
+        const bool avecPanneaux = f_AdditionalPanelList != nullptr && f_AdditionalPanelList->GetCount() > 0;
+        s.WriteBoolean(avecPanneaux);
+        if (avecPanneaux)
+            f_AdditionalPanelList->EcrireAPLToStream(s, p_version);
+    }
 
     s.WriteBoolean(f_couture_fille != nullptr);
     if (f_couture_fille) {

@@ -16,6 +16,7 @@
 #include "seams/couture_geo.h"
 #include "seams/liste_coutures.h"
 #include "surface/contour_zone.h"
+#include "zones/additional_panels.h"
 #include "zones/couture3dl.h"
 #include "zones/info_panneau.h"
 #include "zones/lien_points_courbes.h"
@@ -689,7 +690,6 @@ struct FeuilleALaMain {
     std::vector<int32_t> valeursL18;
     int32_t compteL18 = 0;
     int32_t compteLayers = 0;
-    bool panneauxAdditionnels = false;
 
     std::vector<uint8_t> octets() const {
         // The record of a new leaf up to its guide, as the writer gives it.
@@ -700,9 +700,6 @@ struct FeuilleALaMain {
         const std::vector<uint8_t> octetsInfos = infos.Bytes();
         const size_t queue = 4 + 4 + 4 + 8 + 8 + 9 * 4 + octetsInfos.size() + 4 + 4;
         tete.resize(tete.size() - queue);
-        // Item 44 lies before the zone seam flag, L1 and the guide.
-        const size_t guide = static_cast<size_t>(octets_couture(*a.racine().Getcouture_mailleur(), kRecent));
-        tete[tete.size() - guide - 3] = panneauxAdditionnels ? 1 : 0;
 
         test::ByteBuilder b;
         b.raw(std::string(tete.begin(), tete.end()));
@@ -747,9 +744,6 @@ TEST(ZoneStream, DamagedCountsAndKindsAreReadErrors) {
     FeuilleALaMain f;
     f.methode = 5;
     cas.emplace_back("meshing method", f);
-    f = {};
-    f.panneauxAdditionnels = true;
-    cas.emplace_back("additional panels", f);
     for (const auto& [nom, feuille] : cas) {
         SCOPED_TRACE(nom);
         Arbre a;
@@ -836,6 +830,33 @@ TEST(ZoneStream, ARecordCutShortIsAReadError) {
                      EReadError)
             << "cut at " << taille;
     }
+}
+
+TEST(ZoneStream, AdditionalPanelsTravelWithTheZone) {
+    Arbre a;
+    auto panneau = t_additionalPanel::create();
+    panneau->f_ident = "logo";
+    panneau->f_sizeX = 0.4f;
+    a.racine().f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
+    a.racine().f_AdditionalPanelList->ajouter(std::move(panneau));
+    const std::vector<uint8_t> octets = ecrire(a.racine(), kRecent);
+    Arbre relu;
+    ASSERT_TRUE(lire(relu.racine(), octets, kRecent));
+    ASSERT_NE(relu.racine().GetAdditionalPanelList(), nullptr);
+    ASSERT_EQ(relu.racine().GetAdditionalPanelList()->GetCount(), 1);
+    EXPECT_EQ(relu.racine().GetAdditionalPanelList()->get_element(0)->f_ident, "logo");
+    // A tree read once writes the same bytes again.
+    const std::vector<uint8_t> relus = ecrire(relu.racine(), kRecent);
+    Arbre deuxieme;
+    ASSERT_TRUE(lire(deuxieme.racine(), relus, kRecent));
+    EXPECT_EQ(ecrire(deuxieme.racine(), kRecent), relus);
+
+    // An empty list is written as none and read back as none.
+    Arbre vide;
+    vide.racine().f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
+    Arbre reluVide;
+    ASSERT_TRUE(lire(reluVide.racine(), ecrire(vide.racine(), kRecent), kRecent));
+    EXPECT_EQ(reluVide.racine().GetAdditionalPanelList(), nullptr);
 }
 
 } // namespace
