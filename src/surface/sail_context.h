@@ -18,6 +18,7 @@ class ISeamZone;
 class TStringList;
 class t_elt3d_complexe;
 class t_fourreau;
+class t_listeGroupTissu;
 class t_plan_de_coupe;
 class t_skeleton;
 class t_surface_tarv;
@@ -81,6 +82,11 @@ public:
     // The sail's cutting plan of kind p_typePlan (0 panels, 1 battens, 2 patches, 3 fibres, 7
     // details); nil when the sail has none. The plan stays the sail's.
     virtual t_plan_de_coupe* GetPlanOfKind(int32_t /*p_typePlan*/) const { return nullptr; }
+    // The folder the sail's temporary files go to (the triangulator's among them); empty when
+    // the sail has none.
+    virtual std::string GetTempFolder() const { return {}; }
+    // The sail's material groups; nil when it has none. The list stays the sail's.
+    virtual const t_listeGroupTissu* GetListeGroupeTissu() const { return nullptr; }
     // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
     virtual t_fourreau* GetFourreau() const { return nullptr; }
     // The copy of the panels plan's panel mesh that the sail keeps as the target of projections
