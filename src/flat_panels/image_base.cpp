@@ -377,6 +377,11 @@ t_ImageBase* t_liste_ImageBase::get_element(int32_t i) const {
     return f_items[static_cast<size_t>(i)].get();
 }
 
+void t_liste_ImageBase::ajouter(std::unique_ptr<t_ImageBase> p_shape) {
+    TV_EXPECTS(p_shape != nullptr);
+    Add(std::move(p_shape));
+}
+
 void t_liste_ImageBase::set_element(int32_t i, const t_ImageBase& p_shape) {
     TV_EXPECTS(i >= 0);
     std::unique_ptr<t_ImageBase> copy = t_ImageBase::copie(p_shape, false);

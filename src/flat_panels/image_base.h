@@ -619,6 +619,8 @@ public:
     // Puts a copy of the shape (copie, without selection) at the index: replacing the panel there
     // when the index is inside the list, appended past it. The caller keeps its shape.
     void set_element(int32_t i, const t_ImageBase& p_shape);
+    // Appends the shape itself; the list owns it from here on.
+    void ajouter(std::unique_ptr<t_ImageBase> p_shape);
 };
 
 } // namespace tv

@@ -10,12 +10,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tv {
 
+class t_ListeImageBaseCanvas;
 class t_liste_vect2;
+class t_liste_vect3;
 class t_polygone_2d;
 class t_polygone_3d;
+struct t_bandeDeveloppement;
 
 // The flat position of Q in the frame (O, U, V) of the plane through O with unit normal N:
 // Q projected on the plane, then its coordinates along U and V.
@@ -47,6 +51,14 @@ public:
     void SetCreePolyDev(bool p_value) { f_creePolyDev = p_value; }
     t_3dAdevelopper& Getmaillage() const { return *f_maillage; }
 
+    // Unrolls every strip of the mesh and appends one shape per strip. The development
+    // polylines are emptied first; a second call appends a second set of shapes.
+    // p_useRepereLocalProjection projects the internal elements in a frame fitted to the strip,
+    // p_seuilAngleRechercheExtCoutures is the corner angle (radians) the seam ends move onto and
+    // p_forceDoubleMarquage sets both panel markings of a single-panel mesh.
+    void Developpe(bool p_useRepereLocalProjection, float p_seuilAngleRechercheExtCoutures,
+                   bool p_forceDoubleMarquage);
+
     // The flat position of the 3D point p_point lying in the strip between seam rows p_iMaille
     // and p_iMaille + 1, whose nodes lie flat at p_pinceHaut and p_pinceBas. The point is
     // looked at along p_refNorm in the frame (p_orig, p_refU, p_refV), where it lies at
@@ -61,11 +73,71 @@ public:
                                        bool p_sensDevTriangle, bool p_seamToSeamPlus) const;
 
 private:
+    // ---- unrolling
+    void PreparerBande(t_bandeDeveloppement& p_bande);
+    void DeroulerBande(t_bandeDeveloppement& p_bande) const;
+    void ContourBande(t_bandeDeveloppement& p_bande) const;
+    void ExtremitesBande(t_bandeDeveloppement& p_bande) const;
+    void AjusterSeamToSeamPlus(t_bandeDeveloppement& p_bande) const;
+    void OrienterEtPlacer(t_bandeDeveloppement& p_bande) const;
+    // Stores the flat position of node (p_numero, p_type) into every record of the strip that
+    // names it.
+    void NoterPositionAPlat(t_bandeDeveloppement& p_bande, int32_t p_numero, int32_t p_type,
+                            t_vect2 p_aPlat) const;
+
+    // ---- finishing stages, in the order the unrolling runs them
+    void TrouverIdsDroitFil(t_bandeDeveloppement& p_bande) const;
+    void CorrigerBroadseams(t_bandeDeveloppement& p_bande, bool p_lissage);
+    void RedresserBroadseams(t_bandeDeveloppement& p_bande);
+    void PoserRecouvrements(t_bandeDeveloppement& p_bande);
+    void PlacerPointsCoutures(t_bandeDeveloppement& p_bande);
+    void SensParcoursCoutures(t_bandeDeveloppement& p_bande);
+    void PoserElementsInternes(t_bandeDeveloppement& p_bande);
+    void AppliquerPostModifications(t_bandeDeveloppement& p_bande);
+    void PoserNoeudsIsoles(t_bandeDeveloppement& p_bande);
+    void TransfererTakeUp(t_bandeDeveloppement& p_bande);
+
     std::unique_ptr<t_3dAdevelopper> f_maillage;
     t_liste_ImageBase f_Laizes;
     t_liste_polygone_2d f_ListPolyDeveloppement;
     t_liste_polygone_3d f_ListPolyDeveloppement3D;
     bool f_creePolyDev = false;
 };
+
+// Development jobs, one per mesh of a list, each on its own copy of the mesh; the list owns them.
+class t_liste_mizaplat {
+public:
+    explicit t_liste_mizaplat(const t_liste_3dAdevelopper& p_liste_3dAdevelopper);
+    t_liste_mizaplat(const t_liste_mizaplat&) = delete;
+    t_liste_mizaplat& operator=(const t_liste_mizaplat&) = delete;
+    ~t_liste_mizaplat() { vider(); }
+
+    // Develops every job in order with these options.
+    void developpe(bool p_useRepereLocalProjection, float p_seuilAngleRechercheExtCoutures,
+                   bool p_forceDoubleMarquage);
+    int32_t GetCount() const { return static_cast<int32_t>(f_elements.size()); }
+    // The job; EListError outside the list.
+    t_mizaplat* get_valeur(int32_t p_indice) const;
+    void supprimerElement(int32_t p_indice);
+    // Frees every job, from the last.
+    void vider();
+
+private:
+    std::vector<std::unique_ptr<t_mizaplat>> f_elements;
+};
+
+// Unrolls the strip between a lower and an upper polyline and appends to p_aPlat its upper edge,
+// from the upper polyline's first point back to its last; mirrored across x with p_miroir (only
+// the points appended here). Nothing when the upper polyline is empty or the strip gives no shape.
+void DevelopStripBetweenPolylines(const t_liste_vect3& p_haut, const t_polygone_3d& p_bas,
+                                  t_polygone_2d& p_aPlat, bool p_miroir);
+
+// Drawable copies of the developed panels, in order, their paths built from the typed points
+// without duplicate removal or merging. The caller owns the list.
+std::unique_ptr<t_ListeImageBaseCanvas> ImageListToCanvasList(const t_liste_ImageBase& p_liste);
+
+// Makes the scene-description reader develop its marked wire elements with development jobs.
+// Called once at start-up.
+void InstallerDeveloppeurPieces();
 
 } // namespace tv
