@@ -387,7 +387,33 @@ public:
     // seams of each pair (star and finger patches), 2 patch blocks, 3 straps of a fibres plan (2
     // there without straps).
     int32_t GetTypeDelimitationPanneau() const;
+    // Whether the star and finger patches of the script overlap their neighbours by a negative
+    // amount (1) or not (0); the stored option without script blocks, 0 in a fibres plan.
+    int32_t GetOptionDelimitationPanneau() const;
     int32_t GetNbPanneaux() const;
+    // The outline points (of the projected outline) that place the grain-line reference and the
+    // patch reference: a stored index as it is, else the point nearest the stored point, stored.
+    // In a patch-block zone split from its parent that holds seams of its own, the point where
+    // the line from the middle of the parent's zone seam through the middle of seam 0 leaves the
+    // outline, found again on every call and not stored.
+    int32_t GetIndicePointReferenceDroitFilPanneauPourPose();
+    int32_t GetIndicePointReferencePanneauPourPose2();
+    // The identifier of the zone holding p_u (a point of this zone's reference plane): with
+    // p_selectFinalChildZone the deepest zone met that contains it (searched in this zone's
+    // branches, then from the plan's root with p_startFromTopIfNotFound), else the first. With
+    // p_listeIdent, every zone carrying a layout that contains the point is gathered into it and
+    // into p_listeZones (may be none; the zones stay in their tree). "" when no zone holds it.
+    std::string Get_Ident_Zone(t_vect2 p_u, bool p_selectFinalChildZone, bool p_startFromTopIfNotFound,
+                               TStringList* p_listeIdent, std::vector<t_arbre_zones*>* p_listeZones);
+    int32_t NbCoutures3DL() const;
+    // The pair at the index, still the zone's; EListError outside the list.
+    t_couture3DL* get_couture3DL(int32_t p_indice) const;
+    // Puts p_NewCouture in the place of p_OldCouture among the seams, or, when p_OldCouture is the
+    // zone seam, cuts the zone again along p_NewCouture with its overlap. The displaced seam is
+    // handed back; none (and p_NewCouture freed) when p_OldCouture is neither. A zone seam off
+    // the outline raises EZoneSeamOffOutline, the zone keeping its old zone seam.
+    std::unique_ptr<t_couture> RemplacerCouture(const t_couture* p_OldCouture,
+                                                std::unique_ptr<t_couture> p_NewCouture);
 
     // ---- material groups -----------------------------------------------------------------------
     // Adds to p_stringList (nothing without one) the capitals of the group names that the panel
