@@ -4,6 +4,7 @@
 #include "foundation/units.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
+#include "scene/des_vocabulary.h"
 
 #include <algorithm>
 #include <numbers>
@@ -39,12 +40,6 @@ int32_t next_int(std::string& pv_ligne, int32_t p_defaut) {
 
 std::string next_text(std::string& pv_ligne) {
     return trim_text(next_expression_token(pv_ligne));
-}
-
-// Whether values are left on the line: anything but blanks and a closing bracket.
-bool has_values(const std::string& p_ligne) {
-    const std::string reste = trim_text(p_ligne);
-    return !reste.empty() && reste != ")";
 }
 
 std::string number(double p_valeur) {
@@ -167,7 +162,7 @@ void t_pBdf::DES_InitFromLigneDescription(std::string_view p_ligne) {
     f_sectionsProperties.vider();
     const int32_t annoncees = next_int(ligne, 0);
     // The count never runs past the groups the line holds.
-    for (int32_t i = 0; i < annoncees && has_values(ligne); ++i) {
+    for (int32_t i = 0; i < annoncees && des_list_has_values(ligne); ++i) {
         const size_t avant = ligne.size();
         t_sectionProperties s;
         s.Sec_Height = next_float(ligne, 0);

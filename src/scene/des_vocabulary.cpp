@@ -325,4 +325,9 @@ void write_des_line(TStream& file, std::string_view utf8_line) {
     file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
+bool des_list_has_values(std::string_view rest) {
+    const std::string reste = trim_text(rest);
+    return !reste.empty() && reste != ")";
+}
+
 } // namespace tv

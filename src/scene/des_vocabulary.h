@@ -112,6 +112,10 @@ t_vect3 read_des_angles(std::string_view& line);
 // Reads a value list of three numbers (cut at the first '('); missing or bad numbers give 0.
 t_vect3 read_des_vect3(std::string_view& line);
 
+// Whether values are left in the rest of a description list: anything but blanks and a closing
+// bracket.
+bool des_list_has_values(std::string_view rest);
+
 // Free text (names, paths) stands at the end of its line, after "keyword=", and the reader takes
 // the rest of the line, trimmed. A line whose last non-blank character is '}' or ']' would close a
 // frame or an element, so a text ending in one of them is written with a backslash before that

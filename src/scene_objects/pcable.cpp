@@ -4,6 +4,7 @@
 #include "foundation/units.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
+#include "scene/des_vocabulary.h"
 
 #include <algorithm>
 
@@ -40,12 +41,6 @@ float next_scaled(std::string& pv_ligne, double p_facteur) {
     int32_t erreur = 0;
     const double valeur = text_to_float_checked(next_token(pv_ligne), 0.0, erreur) * p_facteur;
     return erreur == 0 && fits_float(valeur) ? static_cast<float>(valeur) : 0.0f;
-}
-
-// Whether values are left on a description line: anything but blanks and a closing bracket.
-bool has_values(const std::string& p_ligne) {
-    const std::string reste = trim_text(p_ligne);
-    return !reste.empty() && reste != ")";
 }
 
 // The rest of an anchor group starts with another value (not the group's closing bracket).
@@ -188,7 +183,7 @@ void t_pCable::DES_InitFromLigneDescription(std::string_view p_ligne) {
     f_listeRefInternePt.Add(ancreDebut);
     const int32_t intermediaires = next_int(ligne, 0);
     // The count never runs past the pairs the line holds.
-    for (int32_t i = 0; i < intermediaires && has_values(ligne); ++i) {
+    for (int32_t i = 0; i < intermediaires && des_list_has_values(ligne); ++i) {
         const size_t avant = ligne.size();
         f_listeRefPt.Add(next_name(ligne));
         f_listeRefInternePt.Add(next_name(ligne));
