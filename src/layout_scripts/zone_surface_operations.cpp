@@ -1,14 +1,19 @@
 #include "layout_scripts/zone_surface_operations.h"
 
 #include "curves/courbe.h"
+#include "curves/crossings2d.h"
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/geodesic_shooting.h"
 #include "layout_scripts/script_string_sail.h"
+#include "seams/couture.h"
+#include "surface/contour.h"
 #include "surface/contour_zone.h"
 #include "surface/natural_spline3d.h"
+#include "surface/sail_context.h"
+#include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
 #include "zones/arbre_zones.h"
 #include "zones/zone_operations.h"
@@ -326,6 +331,65 @@ void BuildParallelPasses(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes, 
     for (size_t i = 0; i < ordered.size(); ++i)
         if (p_options.keepMode <= 0 || i % 2 != firstDropped)
             pv_passes.Ajouter(std::move(ordered[i]));
+}
+
+namespace {
+
+// The point of the edge curve's 3D polyline at p_fraction of its developed length.
+t_vect3 edge_point_at(const t_courbe& p_edge, float p_fraction) {
+    const t_polygone_3d& polyline = p_edge.GetPolygone3d();
+    return polyline.PointaDev(polyline.longueur_dev() * p_fraction, false, false);
+}
+
+} // namespace
+
+std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, float /*p_recou*/,
+                                                      const t_dispoContraintes& p_dispoContraintes,
+                                                      bool p_modeAvecRondBordure) {
+    ISailContext* sail = p_zone.GetVoile();
+    t_skeleton* skeleton = sail != nullptr ? sail->GetSkeleton() : nullptr;
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (skeleton == nullptr || contour == nullptr)
+        return nullptr;
+    const t_Contour& edges = skeleton->Getcontour();
+    t_surface_tarv* surface = ZoneReferenceSurface(p_zone);
+
+    std::vector<t_vect3> points;
+    if (p_modeAvecRondBordure)
+        points.push_back(edge_point_at(edges.Getbordure(), 0.5f));
+    for (int32_t i = p_modeAvecRondBordure ? 1 : 0; i <= 3; ++i) {
+        if (surface == nullptr)
+            break;
+        const float height = float(i) / 4.0f;
+        std::vector<ptr_triangleSurface> triangles;
+        int32_t method = 0;
+        std::string debug;
+        const std::unique_ptr<t_polygone_3d> geodesic = surface->geodesic_M1(
+            edge_point_at(edges.Getguindant(), height), edge_point_at(edges.Getchute(), height), &p_zone,
+            triangles, kMidSailGeodesicPrecision, kMidSailGeodesicIterations, method, debug, true, 0, false,
+            false, false);
+        if (geodesic && geodesic->GetCount() > 0)
+            points.push_back(geodesic->PointaDev(geodesic->longueur_dev() / 2.0f, false, false));
+    }
+    points.push_back(edge_point_at(edges.Getcorne(), 0.5f));
+
+    std::vector<t_vect2> Q;
+    for (const t_vect3& p : points)
+        Q.push_back(contour->Projeter_Point3d_Sur_PlanRef(p));
+    const int32_t m = static_cast<int32_t>(Q.size()) - 1;
+    t_res_idpoly ends;
+    IntersectLineWithPolyline(contour->Getpolygone_projete(), Q.front(), vect2_sub(Q.front(), Q.back()),
+                              ends);
+    if (!ends.inter_Ok)
+        return nullptr;
+    auto seam = std::make_unique<t_couture>(&p_zone, ends, 0.0f, t_type_courbe::spolaire, p_dispoContraintes,
+                                            false, true, false, 0);
+    if (t_courbe* curve = seam->Getcourbe())
+        for (int32_t j = 1; j < m; ++j) {
+            const int32_t pole = curve->diviser(float(j) / float(m));
+            curve->set_point_controle(pole, Q[static_cast<size_t>(j)]);
+        }
+    return seam;
 }
 
 void register_layout_script_operations() {

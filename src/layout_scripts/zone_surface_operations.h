@@ -14,7 +14,9 @@ namespace tv {
 
 class t_arbre_zones;
 class t_liste_ScriptStringSail;
+class t_couture;
 class t_courbe;
+struct t_dispoContraintes;
 class t_polygone_2d;
 class t_polygone_3d;
 class t_liste_polygone_2d;
@@ -29,6 +31,20 @@ std::string GetIdentScriptForLayers(t_arbre_zones& p_zone, int32_t p_idScriptDan
 // receives the owning zone once per script gathered.
 void FillList_ScriptStringSailRecurse(t_arbre_zones& p_zone, t_liste_ScriptStringSail& pv_liste,
                                       std::vector<t_arbre_zones*>* pv_zones);
+
+// The geodesics across the sail whose middles the mid-sail curve runs through.
+inline constexpr float kMidSailGeodesicPrecision = 0.001f;
+inline constexpr int32_t kMidSailGeodesicIterations = 30;
+
+// A seam up the middle of the sail, from foot to head, through the middles of the geodesics from
+// the luff to the leech at a quarter, half and three quarters of their heights (and at the foot
+// when the foot roach is cut off; with it, through the middle of the foot), and the middle of
+// the head edge. Its ends are where the line from the lowest to the highest of those points
+// crosses the zone's outline. Overlap 0 (p_recou is not read); the caller owns the seam, which
+// the zone does not hold. Nil without skeleton, or when that line misses the outline.
+std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, float p_recou,
+                                                      const t_dispoContraintes& p_dispoContraintes,
+                                                      bool p_modeAvecRondBordure);
 
 // Samples of a polyline offset on the surface, and their nearby samples for the tangent.
 inline constexpr int32_t kOffsetSamples = 20;

@@ -2,11 +2,17 @@
 
 #include "surface_zone_fixtures.h"
 
+#include "curves/courbe.h"
 #include "layout_scripts/script_string_sail.h"
+#include "seams/couture.h"
+#include "seams/seam_dispositions.h"
+#include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +83,34 @@ TEST(ZoneSurfaceOperations, ScriptCollectionIsDepthFirst) {
     t_liste_ScriptStringSail again(t_liste_ScriptStringSail::Ownership::Gathers);
     FillList_ScriptStringSailRecurse(root, again, nullptr);
     EXPECT_EQ(again.GetCount(), gathered.GetCount());
+}
+
+TEST(FindVerticalCurveAtMidSail, FiveMidPointsUpTheFlatSail) {
+    for (const bool withFootRoach : {true, false}) {
+        SCOPED_TRACE(withFootRoach);
+        test::FlatSailZone z({{-5, 0, 0}, {0, 0, 0}, {0, 10, 0}, {-5, 10, 0}});
+        t_contour_zone& contour = *z.zone().Getcontour_zone();
+        t_dispoContraintes constraints;
+        const std::unique_ptr<t_couture> seam =
+            FindVerticalCurveAtMidSail(z.zone(), 0.3f, constraints, withFootRoach);
+        ASSERT_TRUE(seam);
+        EXPECT_EQ(seam->Getcourbe()->GetType_courbe(), t_type_courbe::spolaire);
+        EXPECT_EQ(seam->Getrecouvrement(), 0.0f);
+        EXPECT_EQ(z.zone().NbCoutures(), 0);
+        // The ends lie on the outline at the foot and at the head.
+        const t_vect3 start = contour.Coord3D_PointProjete(seam->Getcourbe()->get_point_controle(0));
+        const t_vect3 end = contour.Coord3D_PointProjete(seam->Getcourbe()->get_point_controle(2));
+        EXPECT_NEAR(start[0], -2.5f, 1e-3f);
+        EXPECT_NEAR(end[0], -2.5f, 1e-3f);
+        EXPECT_NEAR(std::min(start[1], end[1]), 0.0f, 1e-3f);
+        EXPECT_NEAR(std::max(start[1], end[1]), 10.0f, 1e-3f);
+        // Poles 1 to 3 at the three middles between.
+        for (int32_t j = 1; j <= 3; ++j) {
+            const t_vect3 pole = contour.Coord3D_PointProjete(seam->Getcourbe()->get_point_controle(10 * j));
+            EXPECT_NEAR(pole[0], -2.5f, 1e-2f) << j;
+            EXPECT_NEAR(std::fabs(pole[1] - (start[1] < end[1] ? 0.0f : 10.0f)), 2.5f * float(j), 1e-2f) << j;
+        }
+    }
 }
 
 } // namespace
