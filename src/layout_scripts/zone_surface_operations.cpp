@@ -8,9 +8,12 @@
 #include "foundation/vect_math.h"
 #include "layout_scripts/geodesic_shooting.h"
 #include "layout_scripts/script_string_sail.h"
+#include "platform/exceptions.h"
+#include "scene/filaire_3d.h"
 #include "seams/couture.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
+#include "surface/delaunay_ext.h"
 #include "surface/natural_spline3d.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
@@ -19,8 +22,10 @@
 #include "zones/zone_operations.h"
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -390,6 +395,44 @@ std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, flo
             curve->set_point_controle(pole, Q[static_cast<size_t>(j)]);
         }
     return seam;
+}
+
+std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(t_arbre_zones& p_zone,
+                                                         const t_polygone_2d& p_polygon) {
+    t_delaunay_ext triangulation;
+    triangulation.InitialiseListePoint(p_polygon, 0, 0, true);
+    ISailContext* sail = p_zone.GetVoile();
+    std::string folder = sail != nullptr ? sail->GetTemporaryFolder() : std::string();
+    if (folder.empty())
+        folder = std::filesystem::temp_directory_path().string();
+    // A failed run has told the user why; the nodes still go on the surface.
+    triangulation.TriangulerV2({}, folder, true, -1, true, -1.0f, 1.0f, 0.0f, 0.0f, -1.0f, "", true, false, 0,
+                               {}, "", false, true);
+
+    auto wire = std::make_unique<t_3dFilaire>();
+    std::unordered_map<const TNoeudPoint*, int32_t> nodes;
+    for (int32_t l = 0; l < triangulation.ListeListePoints.GetCount(); ++l)
+        for (const TNoeudPoint* node = triangulation.ListeListePoints.GetElement(l)->LireTete();
+             node != nullptr; node = node->LireSuivant()) {
+            bool out = true;
+            bool onMould = false;
+            ptr_triangleSurface triangle = nullptr;
+            t_vect3 normal{};
+            const t_vect3 point =
+                p_zone.Point_PlanRef_To_Surface(*node->NLirePtrPoint(), out, triangle, onMould, normal, true,
+                                                false, false, {0.0f, 0.0f, 0.0f}, false, false);
+            if (out)
+                throw Exception(kProjectionOutOfSurfaceMessage);
+            nodes[node] = wire->Allouer_Noeud(point);
+        }
+    for (const TNoeudTriang* t = triangulation.ListeTriang.LireTete(); t != nullptr; t = t->LireSuivant()) {
+        const auto a = nodes.find(t->LireTriP1());
+        const auto b = nodes.find(t->LireTriP2());
+        const auto c = nodes.find(t->LireTriP3());
+        if (a != nodes.end() && b != nodes.end() && c != nodes.end())
+            wire->faireFacette(a->second, b->second, c->second, {}, false, false);
+    }
+    return wire;
 }
 
 void register_layout_script_operations() {

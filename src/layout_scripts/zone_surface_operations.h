@@ -14,6 +14,7 @@ namespace tv {
 
 class t_arbre_zones;
 class t_liste_ScriptStringSail;
+class t_3dFilaire;
 class t_couture;
 class t_courbe;
 struct t_dispoContraintes;
@@ -31,6 +32,16 @@ std::string GetIdentScriptForLayers(t_arbre_zones& p_zone, int32_t p_idScriptDan
 // receives the owning zone once per script gathered.
 void FillList_ScriptStringSailRecurse(t_arbre_zones& p_zone, t_liste_ScriptStringSail& pv_liste,
                                       std::vector<t_arbre_zones*>* pv_zones);
+
+// The message of the exception that a polygon reaching off the surface raises.
+inline constexpr const char* kProjectionOutOfSurfaceMessage = "Error: Projection out of surface.";
+
+// The plane polygon p_polygon (closed) meshed by the triangulator in the sail's temporary folder
+// and laid on the zone's surface: the nodes of the outline first, in order, then those the
+// triangulator added, and one facet per triangle. Raises Exception with
+// kProjectionOutOfSurfaceMessage, returning nothing, when a node does not land on the surface.
+std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(t_arbre_zones& p_zone,
+                                                         const t_polygone_2d& p_polygon);
 
 // The geodesics across the sail whose middles the mid-sail curve runs through.
 inline constexpr float kMidSailGeodesicPrecision = 0.001f;

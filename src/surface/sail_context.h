@@ -34,6 +34,9 @@ public:
     virtual t_surface_tarv* GetSurfaceMoule() const = 0;
     // The sail's skeleton; nil while the sail has none.
     virtual t_skeleton* GetSkeleton() const { return nullptr; }
+    // Where work files of the sail go (external programs' exchange files); empty: the system's
+    // temporary folder.
+    virtual std::string GetTemporaryFolder() const { return {}; }
 
     // The services below answer "nothing" until the sail gives them.
 

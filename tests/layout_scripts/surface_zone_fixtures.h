@@ -14,6 +14,7 @@
 #include "zones/zone_operations.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,8 +55,10 @@ public:
         return p_type == 1 ? nullptr : f_moule;
     }
     t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
+    std::string GetTemporaryFolder() const override { return f_temporaryFolder; }
 
     PlaneMould f_plane{0.0f};
+    std::string f_temporaryFolder;
 };
 
 // A zone of the flat sail on the outline through p_points (every point a corner).
