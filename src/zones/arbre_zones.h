@@ -64,9 +64,16 @@ class t_listeTools;
 class t_plan_de_coupe;
 class t_surface_tarv;
 class t_infoPanneau;
+class t_ImageBase;
+class t_liste_ImageBase;
+struct ZoneOutlineEdges;
 
 // Zone records nest through branches and layers: a record nested deeper than this is refused.
 inline constexpr int32_t kMaxZoneTreeDepth = 256;
+
+// The alias of the temporary copy a split zone is developed through starts with this, followed
+// by the zone's identifier, so that the copy finds the zone it stands for.
+inline constexpr char kPrefixeCopieZoneRefendue[] = "_tempCopyForZoneRefendue_";
 
 // A zone seam that does not end on the outline of the zone it should cut. Zone seams come from
 // files: the cut refuses them before the zone changes.
@@ -97,7 +104,9 @@ public:
     ~t_arbre_zones() override;
 
     // ---- the zone as its seams see it ---------------------------------------------------------
-    // The current outline: the zone's own one until split zones give theirs.
+    // The outline the zone's seams and panels work on: the zone's own one, or for a split zone
+    // the outline of its single flat panel, built on the first read after an invalidation (see
+    // ConstruireContourZoneRefendue). It stays the zone's.
     t_contour_zone* Getcontour() override;
     t_contour_zone* Getcontour_zone() override { return f_contour_zone.get(); }
     // The plan's sail; nil without plan or sail.
@@ -324,6 +333,40 @@ public:
     // in p_idPanneau and this zone as its source; none when no record has that name.
     t_infoPanneau* RechercheInfoPanneauOuPatchInterne(const std::string& p_nom, int32_t& p_idPanneau);
 
+    // ---- split zones ---------------------------------------------------------------------------
+    // The split zone this zone lies in; the zone itself when it lies in none.
+    t_arbre_zones* GetRefZoneRefendue();
+    // The plan's straight-edge threshold; 0.0002 without plan.
+    float GetSeuilStraightEdge() const;
+    // The identifiers the zone's branches take.
+    std::string GetIdentificateurBrancheA() const { return f_identificateurZone + "_A"; }
+    std::string GetIdentificateurBrancheB() const { return f_identificateurZone + "_B"; }
+    // Which side of the zone seams stays straight, from the zone's switches: left panel 0, right
+    // panel 1, top seam 2, bottom seam 3, the first one set; -1 when none is.
+    int32_t GetCoteStraightEdge() const;
+    // Straightens the zone seam of this zone when it is forced and separates split zones on both
+    // sides: p_coutureFilleModifiee is set when its curve changed, p_coutureRedresseOk tells
+    // whether the straightening converged (true when nothing was to be done).
+    void RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& p_coutureRedresseOk,
+                             bool& p_coutureFilleModifiee);
+    // Whether each tested branch holds a split zone that the zone seam borders; false without a
+    // zone seam.
+    bool IsCoutureFilleFlatZoneSeparation(bool p_testBrancheA, bool p_testBrancheB);
+    // The split zone under this zone that the zone seam p_coutureFille borders; none when a seam
+    // ends in the middle of this zone's own zone seam, so that the area is not one piece.
+    t_arbre_zones* FindZoneRefendueAdjacente(t_couture& p_coutureFille);
+    // The whole zone developed as one flat panel, through a temporary copy without its seams;
+    // none when it cannot be developed. The caller owns the panel.
+    std::unique_ptr<t_ImageBase> CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_suiviCouture,
+                                                             t_couture* p_coutureRef,
+                                                             bool p_nouvelleMethodePourOurletsZoneRefendue);
+    // Appends copies of the developed panels of every leaf reached through branches, A before B;
+    // layers are not visited.
+    void FillListePanneauxRecurse(t_liste_ImageBase& p_listePanneaux);
+    // The virtual outline of a split zone from its developed panel p_panneau (none: a flat copy
+    // of the zone's own outline); the four virtual edge polylines are filled on the way.
+    std::unique_ptr<t_contour_zone> ConstruireContourZoneRefendue(const t_ImageBase* p_panneau);
+
     // ---- place in the tree --------------------------------------------------------------------
     // Whether p_arbre is this zone or lies in its branches (searched with their layers), or, with
     // p_TestFirstLayers, in this zone's layers.
@@ -342,6 +385,14 @@ public:
     void Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
                                           const TStringList* p_stringListCurveIdsBackup);
     void Reconstruire_StringSail(bool p_recurse);
+    std::unique_ptr<t_ImageBase> PanneauDeveloppe(int32_t p_indicePanneau, bool p_AddElementsInternes,
+                                                  float p_seuilAngle, t_couture* p_coutureRef,
+                                                  const ZoneOutlineEdges* p_edges, bool p_suiviCouture);
+    void ConvertSeamTypeToSPolaire(t_couture& p_couture);
+    void RedresserSPolaire(t_couture& p_couture, float p_seuil, bool p_coteDroit, bool& pv_courbeModifiee,
+                           bool& pv_succes);
+    void FillListeExtremitesCoutures(t_liste_vect3& pv_liste);
+    void FillOutlineEdges3D(t_liste_polygone_3d& pv_edges);
 
     // ---- passes the zone's rebuild runs ------------------------------------------------------
     // Lays the slide seams again from the four slide scripts.
@@ -829,6 +880,9 @@ public:
     std::string f_VariableSlideMinDistanceFromFullBatten;
 
 private:
+    // Set while the virtual outline is being built: a read of the outline meanwhile (the
+    // development reaches back through the temporary copy) answers the zone's own one.
+    bool f_construitContourRefendue = false;
     // Cut by a zone seam into two branches.
     bool EstCoupee() const { return f_couture_fille && f_branche_a && f_branche_b; }
     // Points stay in the plane: a split zone unless forced, and any zone under a split one.

@@ -62,9 +62,9 @@ OwnedOrBorrowed<t_arbre_zones> t_arbre_zones::CreateNewLayer(bool p_AddToLayerLi
 
 void t_arbre_zones::MAJIdentificateurs() {
     if (EstCoupee()) {
-        f_branche_a->SetidentificateurZone(f_identificateurZone + "_A");
+        f_branche_a->SetidentificateurZone(GetIdentificateurBrancheA());
         f_branche_a->MAJIdentificateurs();
-        f_branche_b->SetidentificateurZone(f_identificateurZone + "_B");
+        f_branche_b->SetidentificateurZone(GetIdentificateurBrancheB());
         f_branche_b->MAJIdentificateurs();
     }
     for (int32_t i = 0; i < f_layers->GetCount(); ++i) {

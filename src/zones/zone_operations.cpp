@@ -1,8 +1,15 @@
 #include "zones/zone_operations.h"
 
+#include "curves/listes_polygones.h"
+
 #include <utility>
 
 namespace tv {
+
+ZoneOutlineEdges::ZoneOutlineEdges()
+    : polylines(std::make_unique<t_liste_polygone_3d>()), normals(std::make_unique<t_liste_polygone_3d>()) {}
+
+ZoneOutlineEdges::~ZoneOutlineEdges() = default;
 
 namespace {
 

@@ -19,8 +19,24 @@ namespace tv {
 class TStringList;
 class t_arbre_zones;
 class t_contour_zone;
+class t_ImageBase;
 class t_couture;
 class t_liste_NoeudModifContour;
+class t_liste_polygone_3d;
+
+// The outline edges handed to a panel development so that its hems follow the sail's edges: the
+// edge polylines, the surface normals at their points, an identifier per edge and the index of
+// each edge's first point among all the points of the edges before it.
+struct ZoneOutlineEdges {
+    ZoneOutlineEdges();
+    ZoneOutlineEdges(const ZoneOutlineEdges&) = delete;
+    ZoneOutlineEdges& operator=(const ZoneOutlineEdges&) = delete;
+    ~ZoneOutlineEdges();
+    std::unique_ptr<t_liste_polygone_3d> polylines;
+    std::unique_ptr<t_liste_polygone_3d> normals;
+    t_liste_indice identifiers;
+    t_liste_indice startIndices;
+};
 
 struct ZonePanelOperations {
     // The number of sub-patch contours of internal patch seam p_indice, the patch contours
@@ -46,6 +62,27 @@ struct ZonePanelOperations {
     // with the area they take into f_surface_modifs_contour. Empty: a copy of the zone's own
     // outline (an empty polyline without one).
     std::function<std::unique_ptr<t_polygone_3d>(t_arbre_zones& p_zone)> Get_Polygone_Contour_modifie;
+    // The developed flat panel of panel p_indicePanneau, with its internal elements when asked,
+    // the seam ends searched within p_seuilAngle radians, laid from the reference seam p_coutureRef
+    // (none: the panel's own), hemmed along p_edges (none: no edges) and following the seams with
+    // p_suiviCouture. Empty: no panel.
+    std::function<std::unique_ptr<t_ImageBase>(
+        t_arbre_zones& p_zone, int32_t p_indicePanneau, bool p_AddElementsInternes, float p_seuilAngle,
+        t_couture* p_coutureRef, const ZoneOutlineEdges* p_edges, bool p_suiviCouture)>
+        PanneauDeveloppe;
+    // Replaces the seam's curve by a polar spline curve. Empty: the curve stays.
+    std::function<void(t_arbre_zones& p_zone, t_couture& p_couture)> ConvertSeamTypeToSPolaire;
+    // Straightens the polar spline zone seam p_couture against its right side (p_coteDroit) or its
+    // left one until its dart stays within p_seuil; whether the curve changed and whether the
+    // straightening converged. Empty: neither.
+    std::function<void(t_arbre_zones& p_zone, t_couture& p_couture, float p_seuil, bool p_coteDroit,
+                       bool& pv_courbeModifiee, bool& pv_succes)>
+        RedresserSPolaire;
+    // Fills pv_liste (emptied first) with the end points of the zone's seams. Empty: none.
+    std::function<void(t_arbre_zones& p_zone, t_liste_vect3& pv_liste)> FillListeExtremitesCoutures;
+    // Fills pv_edges (emptied first) with the zone's four 3D outline edges, leech, head, luff and
+    // foot, cut at the sail corners. Empty: none.
+    std::function<void(t_arbre_zones& p_zone, t_liste_polygone_3d& pv_edges)> FillOutlineEdges3D;
 };
 
 struct ZoneScriptOperations {

@@ -1,0 +1,241 @@
+// Split zones: zones cut by zone seams but developed and cut as one flat panel. Their zone seams
+// are straightened so that the panel stays flat across them.
+#include "zones/arbre_zones.h"
+
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "flat_panels/image_base.h"
+#include "foundation/vect_math.h"
+#include "seams/couture.h"
+#include "surface/contour_zone.h"
+#include "zones/plan_de_coupe.h"
+#include "zones/zone_operations.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+// How far a panel development looks for the ends of a seam around a corner, in radians.
+constexpr float kSeuilAngleExtremitesCoutures = 0.0349f;
+// The first identifier of the outline edges handed to a development (leech, then head, luff,
+// foot).
+constexpr int32_t kIdentifiantPremierBord = 10;
+
+} // namespace
+
+int32_t t_arbre_zones::GetCoteStraightEdge() const {
+    if (f_StraightEdgeOnLeftPanelOfZoneSeams)
+        return 0;
+    if (f_StraightEdgeOnRightPanelOfZoneSeams)
+        return 1;
+    if (f_StraightEdgeOnTopSeam)
+        return 2;
+    if (f_StraightEdgeOnBottomSeam)
+        return 3;
+    return -1;
+}
+
+void t_arbre_zones::RebuildZoneRefendueRecurse(bool p_forced, int32_t p_useSide, bool& p_coutureFilleModifiee,
+                                               bool p_root, bool /*p_coutureRedresseOk*/) {
+    if (p_root)
+        p_coutureFilleModifiee = false;
+    const bool force = p_forced || GetCoteStraightEdge() >= 0;
+    int32_t cote = p_useSide;
+    if (!(p_forced && p_useSide >= 0)) {
+        t_arbre_zones* racine = f_parent != nullptr ? f_parent->Getarbre_zones() : nullptr;
+        cote = racine != nullptr ? racine->GetCoteStraightEdge() : -1;
+        if (cote == -1)
+            cote = GetCoteStraightEdge();
+    }
+
+    bool redresseOk = true;
+    RebuildZoneRefendue(force, cote, redresseOk, p_coutureFilleModifiee);
+
+    if (EstCoupee()) {
+        bool aDAbord = true;
+        if (cote == 2 || cote == 3) {
+            const bool xPositif = f_couture_fille->Getpolygone2d_projection().VectCorde()[0] > 0.0f;
+            const bool trigo = Getcontour()->Getpolygone_projete().SensRotationIsTrigo();
+            aDAbord = cote == 2 ? trigo != xPositif : trigo == xPositif;
+        }
+        t_arbre_zones& premiere = aDAbord ? *f_branche_a : *f_branche_b;
+        t_arbre_zones& seconde = aDAbord ? *f_branche_b : *f_branche_a;
+        premiere.RebuildZoneRefendueRecurse(force, cote, p_coutureFilleModifiee, false, false);
+        seconde.RebuildZoneRefendueRecurse(force, cote, p_coutureFilleModifiee, false, false);
+    }
+    for (int32_t i = 0; i < f_layers->GetCount(); ++i)
+        f_layers->get_element(i)->RebuildZoneRefendueRecurse(force, cote, p_coutureFilleModifiee, false,
+                                                             false);
+}
+
+void t_arbre_zones::RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& p_coutureRedresseOk,
+                                        bool& p_coutureFilleModifiee) {
+    bool resultat = true;
+    if (p_forced && IsCoutureFilleFlatZoneSeparation(true, true)) {
+        ConvertSeamTypeToSPolaire(*f_couture_fille);
+        const bool xPositif = f_couture_fille->Getpolygone2d_projection().VectCorde()[0] > 0.0f;
+        bool coteDroit = false;
+        if (p_useSide == 1)
+            coteDroit = true;
+        else if (p_useSide == 2)
+            coteDroit = xPositif;
+        else if (p_useSide == 3)
+            coteDroit = !xPositif;
+        bool modifiee = false;
+        RedresserSPolaire(*f_couture_fille, GetSeuilStraightEdge(), coteDroit, modifiee, resultat);
+        if (modifiee)
+            p_coutureFilleModifiee = true;
+    }
+    p_coutureRedresseOk = resultat;
+}
+
+bool t_arbre_zones::IsCoutureFilleFlatZoneSeparation(bool p_testBrancheA, bool p_testBrancheB) {
+    if (!EstCoupee())
+        return false;
+    if (p_testBrancheA && f_branche_a->FindZoneRefendueAdjacente(*f_couture_fille) == nullptr)
+        return false;
+    return !p_testBrancheB || f_branche_b->FindZoneRefendueAdjacente(*f_couture_fille) != nullptr;
+}
+
+t_arbre_zones* t_arbre_zones::FindZoneRefendueAdjacente(t_couture& p_coutureFille) {
+    if (f_ZoneRefendue)
+        return this;
+    if (!EstCoupee())
+        return nullptr;
+
+    const t_polygone_3d& separation = f_couture_fille->Getpolygone3d();
+    const float tolerance = std::max(p_coutureFille.Getrecouvrement(), 0.005f * separation.longueur_corde());
+    t_liste_vect3 extremites;
+    FillListeExtremitesCoutures(extremites);
+    for (const t_vect3& extremite : extremites) {
+        if (separation.GetCount() == 0 ||
+            !(separation.calculerDistanceMinPtPoly(extremite, false) < tolerance))
+            continue;
+        const int32_t proche = separation.trouveIndicePointPlusProche(extremite, 0.0f);
+        if (proche != 0 && proche != separation.GetCount() - 1)
+            return nullptr;
+    }
+
+    const t_polygone_3d& donnee = p_coutureFille.Getpolygone3d();
+    const t_vect3 milieu = donnee.PointaDev(0.5f * donnee.longueur_dev(), false, false);
+    const auto distanceCarre = [&milieu](t_arbre_zones& p_branche) {
+        const t_vect3 d = vect3_sub(milieu, p_branche.Getcontour_zone()->GetBarycentre_coins());
+        return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    };
+    t_arbre_zones& suite =
+        distanceCarre(*f_branche_a) < distanceCarre(*f_branche_b) ? *f_branche_a : *f_branche_b;
+    return suite.FindZoneRefendueAdjacente(p_coutureFille);
+}
+
+std::unique_ptr<t_ImageBase>
+t_arbre_zones::CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_suiviCouture,
+                                           t_couture* p_coutureRef,
+                                           bool p_nouvelleMethodePourOurletsZoneRefendue) {
+    OwnedOrBorrowed<t_arbre_zones> copie = CreateNewLayer(false);
+    copie->f_alias_utilisateur = kPrefixeCopieZoneRefendue + f_identificateurZone;
+    copie->f_identificateurZone = f_identificateurZone;
+    copie->f_ZoneRefendueChecked = false;
+    copie->f_ZoneRefendue = false;
+    copie->f_StraightEdgeOnLeftPanelOfZoneSeams = false;
+    copie->f_StraightEdgeOnRightPanelOfZoneSeams = false;
+    copie->f_StraightEdgeOnTopSeam = false;
+    copie->f_StraightEdgeOnBottomSeam = false;
+
+    ZoneOutlineEdges bords;
+    if (p_nouvelleMethodePourOurletsZoneRefendue) {
+        FillOutlineEdges3D(*bords.polylines);
+        const t_polygone_3d* coins = f_contour_zone->GetcoinsAvecRecou();
+        int32_t premierPoint = 0;
+        for (int32_t i = 0; i < bords.polylines->GetCount(); ++i) {
+            t_polygone_3d& bord = *bords.polylines->get_element(i);
+            const float corde = bord.longueur_corde() / 1000.0f;
+            const float tolerance = corde >= 0.001f ? corde : 0.001f;
+            // The closing corner repeats the first one.
+            const int32_t nbCoins = coins != nullptr ? coins->GetCount() - 1 : 0;
+            for (int32_t c = 0; c < nbCoins && bord.GetCount() >= 2; ++c) {
+                const t_vect3 coin = coins->Items(c);
+                int32_t segment = -1;
+                const float distance =
+                    bord.calculerDistanceMinPtPolyEtRetourneIndiceProche(coin, segment, 0, -1, false);
+                if (!(distance < tolerance) || segment < 0)
+                    continue;
+                segment = std::min(segment, bord.GetCount() - 2);
+                const t_vect3 a = bord.Items(segment);
+                const t_vect3 ab = vect3_sub(a, bord.Items(segment + 1));
+                const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+                const t_vect3 ac = vect3_sub(a, coin);
+                const float u =
+                    l2 > 0.0f ? std::clamp((ac[0] * ab[0] + ac[1] * ab[1] + ac[2] * ab[2]) / l2, 0.0f, 1.0f)
+                              : 0.0f;
+                bord.inserer(vect3_add_scaled(a, ab, u), segment + 1);
+            }
+            auto normales = std::make_unique<t_polygone_3d>();
+            for (const t_vect3& point : bord)
+                normales->ajouter(CalculNormaleLocaleApprox(point));
+            bords.normals->ajouter(std::move(normales));
+            bords.identifiers.ajouter(kIdentifiantPremierBord + i);
+            bords.startIndices.ajouter(premierPoint);
+            premierPoint += bord.GetCount();
+        }
+    }
+
+    std::unique_ptr<t_ImageBase> panneau =
+        copie->PanneauDeveloppe(0, p_AddElementsInternes, kSeuilAngleExtremitesCoutures, p_coutureRef,
+                                p_nouvelleMethodePourOurletsZoneRefendue ? &bords : nullptr, p_suiviCouture);
+    return panneau;
+}
+
+void t_arbre_zones::FillListePanneauxRecurse(t_liste_ImageBase& p_listePanneaux) {
+    if (EstCoupee()) {
+        f_branche_a->FillListePanneauxRecurse(p_listePanneaux);
+        f_branche_b->FillListePanneauxRecurse(p_listePanneaux);
+        return;
+    }
+    for (int32_t i = 0; i < GetNbPanneaux(); ++i)
+        if (std::unique_ptr<t_ImageBase> panneau =
+                PanneauDeveloppe(i, true, kSeuilAngleExtremitesCoutures, nullptr, nullptr, false))
+            p_listePanneaux.set_element(p_listePanneaux.GetCount(), *panneau);
+}
+
+std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(int32_t p_indicePanneau,
+                                                             bool p_AddElementsInternes, float p_seuilAngle,
+                                                             t_couture* p_coutureRef,
+                                                             const ZoneOutlineEdges* p_edges,
+                                                             bool p_suiviCouture) {
+    const auto& slot = GetZonePanelOperations().PanneauDeveloppe;
+    if (!slot)
+        return nullptr;
+    return slot(*this, p_indicePanneau, p_AddElementsInternes, p_seuilAngle, p_coutureRef, p_edges,
+                p_suiviCouture);
+}
+
+void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture& p_couture) {
+    if (const auto& slot = GetZonePanelOperations().ConvertSeamTypeToSPolaire)
+        slot(*this, p_couture);
+}
+
+void t_arbre_zones::RedresserSPolaire(t_couture& p_couture, float p_seuil, bool p_coteDroit,
+                                      bool& pv_courbeModifiee, bool& pv_succes) {
+    pv_courbeModifiee = false;
+    pv_succes = false;
+    if (const auto& slot = GetZonePanelOperations().RedresserSPolaire)
+        slot(*this, p_couture, p_seuil, p_coteDroit, pv_courbeModifiee, pv_succes);
+}
+
+void t_arbre_zones::FillListeExtremitesCoutures(t_liste_vect3& pv_liste) {
+    pv_liste.vider();
+    if (const auto& slot = GetZonePanelOperations().FillListeExtremitesCoutures)
+        slot(*this, pv_liste);
+}
+
+void t_arbre_zones::FillOutlineEdges3D(t_liste_polygone_3d& pv_edges) {
+    pv_edges.Clear();
+    if (const auto& slot = GetZonePanelOperations().FillOutlineEdges3D)
+        slot(*this, pv_edges);
+}
+
+} // namespace tv
