@@ -310,6 +310,51 @@ TEST(Flattening, RecordsNamingStripNodesGetTheirFlatPositions) {
                 1e-5f);
 }
 
+TEST(Flattening, SeamToSeamPlusAdjustmentMovesTheRecordsWithTheOutline) {
+    auto make = [](bool p_withLinks) {
+        auto mesh = flat_band(5);
+        if (p_withLinks) {
+            for (int32_t l = 0; l < 2; ++l) {
+                auto link = std::make_unique<t_info_seamToSeamPlus>();
+                link->IndiceMaille0Ext = 0;
+                link->IndiceMaille1Ext = 4;
+                link->IndiceMaille0Ref = 5;
+                link->IndiceMaille1Ref = 9;
+                // Only the first link carries a model: a bulge over the first row.
+                if (l == 0)
+                    for (const t_vect2 p : {t_vect2{0, 0}, t_vect2{2, 0.5f}, t_vect2{4, 0}})
+                        link->PolyAPlat->Ajouter(p);
+                mesh->Getinfo_SeamToSeamPlus().Ajouter(std::move(link));
+            }
+        }
+        auto post = std::make_unique<t_liste_postModifPanneau>();
+        t_postModifPanneau modif;
+        modif.indiceNoeudDebut = 0;
+        modif.indiceNoeudMid = 2;
+        modif.indiceNoeudFin = 4;
+        post->set_element(0, modif);
+        mesh->Getliste_liste_PostModifPanneau().set_element(0, std::move(post));
+        return Developed(std::move(mesh));
+    };
+    for (const bool withLinks : {false, true}) {
+        SCOPED_TRACE(withLinks);
+        auto job = make(withLinks);
+        const t_ImageBase& shape = *job->get_element(0);
+        const t_postModifPanneau pm =
+            job->Getmaillage().Getliste_liste_PostModifPanneau().get_element(0)->get_element(0);
+        // Outline: b0, a0 .. a4, b4 .. b0; the records turned with the shape keep its distances.
+        EXPECT_NEAR(vect2_distance(pm.vect2Debut, pm.vect2Mid),
+                    vect2_distance(shape.get_pointXY(1), shape.get_pointXY(3)), 1e-5f);
+        EXPECT_NEAR(vect2_distance(pm.vect2Mid, pm.vect2Fin),
+                    vect2_distance(shape.get_pointXY(3), shape.get_pointXY(5)), 1e-5f);
+        const float bent = std::fabs(vect2_distance(pm.vect2Debut, pm.vect2Mid) - 2.0f);
+        if (withLinks)
+            EXPECT_GT(bent, 1e-3f);
+        else
+            EXPECT_LT(bent, 1e-5f);
+    }
+}
+
 TEST(FlatteningLists, JobsOnCopiesLeaveTheMeshesAlone) {
     auto first = flat_band(4);
     auto second = cylinder(6);
