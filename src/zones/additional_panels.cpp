@@ -102,16 +102,23 @@ void read_lettering(TStream& p_stream, t_liste_ecriture& pv_liste) {
     }
 }
 
-// The placement of an attachment after the first; the first is spread over several gates.
+// One attachment, each group of values present when the stamp is later than its date (the
+// attachments after the first are only stored under stamps later than all but the last date).
 void write_attachment(TStream& p_stream, const t_additionalPanelAttachmentInfo& p_a, const VersionStamp& v) {
-    p_stream.WriteInt32(p_a.f_AttachToType);
-    p_stream.WriteInt32(p_a.f_AttachToIndex);
-    p_stream.WriteSingle(p_a.f_AttachToRelativePos);
-    p_stream.WriteSingle(p_a.f_AttachToRelativeAngle);
-    p_stream.WriteSingle(p_a.f_AttachToOffsetX);
-    p_stream.WriteSingle(p_a.f_AttachToOffsetY);
-    p_stream.WriteInt32(p_a.f_AttachToSubIndex);
-    write_short_string(p_stream, p_a.f_AttachToCurveID);
+    if (v.IsAfter("26052022")) {
+        p_stream.WriteInt32(p_a.f_AttachToType);
+        p_stream.WriteInt32(p_a.f_AttachToIndex);
+        p_stream.WriteSingle(p_a.f_AttachToRelativePos);
+        p_stream.WriteSingle(p_a.f_AttachToRelativeAngle);
+    }
+    if (v.IsAfter("29052022")) {
+        p_stream.WriteSingle(p_a.f_AttachToOffsetX);
+        p_stream.WriteSingle(p_a.f_AttachToOffsetY);
+    }
+    if (v.IsAfter("30052022"))
+        p_stream.WriteInt32(p_a.f_AttachToSubIndex);
+    if (v.IsAfter("14062022"))
+        write_short_string(p_stream, p_a.f_AttachToCurveID);
     if (v.IsAfter("19032024")) {
         write_short_string(p_stream, p_a.f_VariableRelativePos);
         write_short_string(p_stream, p_a.f_VariableRelativeAngle);
@@ -121,14 +128,20 @@ void write_attachment(TStream& p_stream, const t_additionalPanelAttachmentInfo& 
 }
 
 void read_attachment(TStream& p_stream, t_additionalPanelAttachmentInfo& pv_a, const VersionStamp& v) {
-    pv_a.f_AttachToType = p_stream.ReadInt32();
-    pv_a.f_AttachToIndex = p_stream.ReadInt32();
-    pv_a.f_AttachToRelativePos = p_stream.ReadSingle();
-    pv_a.f_AttachToRelativeAngle = p_stream.ReadSingle();
-    pv_a.f_AttachToOffsetX = p_stream.ReadSingle();
-    pv_a.f_AttachToOffsetY = p_stream.ReadSingle();
-    pv_a.f_AttachToSubIndex = p_stream.ReadInt32();
-    pv_a.f_AttachToCurveID = read_short_string(p_stream);
+    if (v.IsAfter("26052022")) {
+        pv_a.f_AttachToType = p_stream.ReadInt32();
+        pv_a.f_AttachToIndex = p_stream.ReadInt32();
+        pv_a.f_AttachToRelativePos = p_stream.ReadSingle();
+        pv_a.f_AttachToRelativeAngle = p_stream.ReadSingle();
+    }
+    if (v.IsAfter("29052022")) {
+        pv_a.f_AttachToOffsetX = p_stream.ReadSingle();
+        pv_a.f_AttachToOffsetY = p_stream.ReadSingle();
+    }
+    if (v.IsAfter("30052022"))
+        pv_a.f_AttachToSubIndex = p_stream.ReadInt32();
+    if (v.IsAfter("14062022"))
+        pv_a.f_AttachToCurveID = read_short_string(p_stream);
     if (v.IsAfter("19032024")) {
         pv_a.f_VariableRelativePos = read_short_string(p_stream);
         pv_a.f_VariableRelativeAngle = read_short_string(p_stream);
@@ -362,26 +375,7 @@ void t_additionalPanel::EcrireAPToStream(TStream& p_stream, const t_chaine8& p_v
     const t_additionalPanelAttachmentInfo defaut;
     const t_additionalPanelAttachmentInfo* first = f_listeAttachmentInfo->get_element(0);
     const t_additionalPanelAttachmentInfo& a = first != nullptr ? *first : defaut;
-    if (v.IsAfter("26052022")) {
-        s.WriteInt32(a.f_AttachToType);
-        s.WriteInt32(a.f_AttachToIndex);
-        s.WriteSingle(a.f_AttachToRelativePos);
-        s.WriteSingle(a.f_AttachToRelativeAngle);
-    }
-    if (v.IsAfter("29052022")) {
-        s.WriteSingle(a.f_AttachToOffsetX);
-        s.WriteSingle(a.f_AttachToOffsetY);
-    }
-    if (v.IsAfter("30052022"))
-        s.WriteInt32(a.f_AttachToSubIndex);
-    if (v.IsAfter("14062022"))
-        write_short_string(s, a.f_AttachToCurveID);
-    if (v.IsAfter("19032024")) {
-        write_short_string(s, a.f_VariableRelativePos);
-        write_short_string(s, a.f_VariableRelativeAngle);
-        write_short_string(s, a.f_VariableOffsetX);
-        write_short_string(s, a.f_VariableOffsetY);
-    }
+    write_attachment(s, a, v);
     if (v.IsAfter("18012023")) {
         const int32_t n = std::max<int32_t>(1, f_listeAttachmentInfo->GetCount());
         s.WriteInt32(n);
@@ -424,27 +418,7 @@ void t_additionalPanel::LireAPFromStream(TStream& p_stream, const t_chaine8& p_v
     }
     if (f_listeAttachmentInfo->GetCount() == 0)
         f_listeAttachmentInfo->ajouter(t_additionalPanelAttachmentInfo::create());
-    t_additionalPanelAttachmentInfo& a = *f_listeAttachmentInfo->get_element(0);
-    if (v.IsAfter("26052022")) {
-        a.f_AttachToType = s.ReadInt32();
-        a.f_AttachToIndex = s.ReadInt32();
-        a.f_AttachToRelativePos = s.ReadSingle();
-        a.f_AttachToRelativeAngle = s.ReadSingle();
-    }
-    if (v.IsAfter("29052022")) {
-        a.f_AttachToOffsetX = s.ReadSingle();
-        a.f_AttachToOffsetY = s.ReadSingle();
-    }
-    if (v.IsAfter("30052022"))
-        a.f_AttachToSubIndex = s.ReadInt32();
-    if (v.IsAfter("14062022"))
-        a.f_AttachToCurveID = read_short_string(s);
-    if (v.IsAfter("19032024")) {
-        a.f_VariableRelativePos = read_short_string(s);
-        a.f_VariableRelativeAngle = read_short_string(s);
-        a.f_VariableOffsetX = read_short_string(s);
-        a.f_VariableOffsetY = read_short_string(s);
-    }
+    read_attachment(s, *f_listeAttachmentInfo->get_element(0), v);
     if (v.IsAfter("18012023")) {
         // The count includes the first attachment, already read.
         const int64_t position = s.GetPosition();

@@ -33,7 +33,7 @@ namespace tv {
 
 class TStream;
 class TStringList;
-class t_3dAdevelopper;
+class t_liste_3dAdevelopper;
 class t_arbre_zones;
 class t_couture;
 class t_elt3d_complexe;
@@ -135,9 +135,9 @@ public:
     // Adds one wireframe element per placed copy: its outline, and its triangle mesh when the
     // sail's temporary folder lets the triangulator run.
     void calculer_maillage(t_elt3d_complexe& p_composite, t_arbre_zones* p_zone);
-    // Adds the outline of every placed copy as a marking polyline of the mesh to develop. Only
-    // the mesh and the zone are consulted.
-    void Ajouter_points_marquage_contour(t_3dAdevelopper& p_mesh, t_arbre_zones* p_zone,
+    // Adds the outline of every placed copy as a marking polyline of the meshes to develop. Only
+    // the mesh list and the zone are consulted.
+    void Ajouter_points_marquage_contour(t_liste_3dAdevelopper& p_mesh, t_arbre_zones* p_zone,
                                          int32_t p_typePlanSource, int32_t p_typePlanDest, int32_t p_layer,
                                          t_coulRGB p_couleur, bool p_flipped, bool p_marquageExport);
 
@@ -188,7 +188,7 @@ private:
     // when the run succeeded, so that the next display tries again.
     void Trianguler(const std::string& p_dossier);
     // One internal node and point record per point, then one internal polyline through them.
-    static void AddOutlineMarkPolyline(t_3dAdevelopper& p_mesh, const t_liste_vect3& p_points,
+    static void AddOutlineMarkPolyline(t_liste_3dAdevelopper& p_mesh, const t_liste_vect3& p_points,
                                        const t_liste_vect3& p_normales);
 };
 

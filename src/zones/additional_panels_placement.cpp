@@ -333,20 +333,18 @@ void t_additionalPanel::calculer_maillage(t_elt3d_complexe& p_composite, t_arbre
 
 // ---- outline marks -----------------------------------------------------------------------------
 
-void t_additionalPanel::AddOutlineMarkPolyline(t_3dAdevelopper& p_mesh, const t_liste_vect3& p_points,
+void t_additionalPanel::AddOutlineMarkPolyline(t_liste_3dAdevelopper& p_mesh, const t_liste_vect3& p_points,
                                                const t_liste_vect3& p_normales) {
     auto ligne = std::make_unique<t_liste_Infopoint>();
     for (int32_t i = 0; i < p_points.GetCount(); ++i) {
-        // The record names the node by its place among the mesh's internal nodes.
-        const int32_t numero = p_mesh.Getnoeuds_internes_count();
         p_mesh.Ajouter_Noeud_interne(p_points.Items(i), p_normales.Items(i), 0);
-        ligne->Ajouter_element_Infopoint(numero, kMarkPointKind, kMarkPointMode, 0.0f, 0.0f, 0);
+        ligne->Ajouter_element_Infopoint(i, kMarkPointKind, kMarkPointMode, 0.0f, 0.0f, 0);
     }
-    p_mesh.Ajouter_Maille_Interne(std::move(ligne), kMarkExtension, kMarkLayer, 0.0f, t_coulRGB{}, -1,
+    p_mesh.Ajouter_Maille_interne(std::move(ligne), kMarkExtension, kMarkLayer, 0.0f, t_coulRGB{}, -1,
                                   std::string());
 }
 
-void t_additionalPanel::Ajouter_points_marquage_contour(t_3dAdevelopper& p_mesh, t_arbre_zones* p_zone,
+void t_additionalPanel::Ajouter_points_marquage_contour(t_liste_3dAdevelopper& p_mesh, t_arbre_zones* p_zone,
                                                         int32_t /*p_typePlanSource*/,
                                                         int32_t /*p_typePlanDest*/, int32_t /*p_layer*/,
                                                         t_coulRGB /*p_couleur*/, bool /*p_flipped*/,
