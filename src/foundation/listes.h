@@ -151,9 +151,16 @@ protected:
     std::vector<T> f_items;
 };
 
+// What an owning list does with an index outside it.
+enum class OutOfRange {
+    Raise,  // EListError "List index out of bounds (%d)"
+    Ignore, // an item read there is null, removing or exchanging there does nothing
+};
+
 // An ordered list of objects that it owns. The objects stay where they are while the list
-// changes; removing one frees it.
-template <class T> class TOwnedList {
+// changes; removing one frees it. Policy says what reading, removing or exchanging at an index
+// outside the list does; inserting beyond the end always raises.
+template <class T, OutOfRange Policy = OutOfRange::Raise> class TOwnedList {
 public:
     TOwnedList() = default;
     TOwnedList(const TOwnedList&) = delete;
@@ -185,37 +192,75 @@ public:
     }
     // Removes and frees the object at index.
     void Delete(int32_t index) {
-        CheckIndex(index);
-        f_items.erase(f_items.begin() + index);
+        if (InRange(index))
+            f_items.erase(f_items.begin() + index);
     }
     // Removes the object at index without freeing it and hands it to the caller.
     std::unique_ptr<T> Extract(int32_t index) {
-        CheckIndex(index);
+        if (!InRange(index))
+            return nullptr;
         std::unique_ptr<T> item = std::move(f_items[static_cast<size_t>(index)]);
         f_items.erase(f_items.begin() + index);
         return item;
     }
+    // Hands every object to the caller, in order, without freeing any; the list is left empty.
+    std::vector<std::unique_ptr<T>> ExtractAll() {
+        std::vector<std::unique_ptr<T>> items = std::move(f_items);
+        f_items.clear();
+        return items;
+    }
+    // Frees every object, from the last, and takes p_items in their place.
+    void ReplaceAll(std::vector<std::unique_ptr<T>> p_items) {
+        FreeFromLast();
+        f_items = std::move(p_items);
+    }
     void Exchange(int32_t i, int32_t j) {
-        CheckIndex(i);
-        CheckIndex(j);
-        std::swap(f_items[static_cast<size_t>(i)], f_items[static_cast<size_t>(j)]);
+        if (InRange(i) && InRange(j))
+            std::swap(f_items[static_cast<size_t>(i)], f_items[static_cast<size_t>(j)]);
     }
     // The object at index, still owned by the list.
     T* Items(int32_t index) const {
-        CheckIndex(index);
-        return f_items[static_cast<size_t>(index)].get();
+        return InRange(index) ? f_items[static_cast<size_t>(index)].get() : nullptr;
     }
     // Frees every object, from the last.
     virtual void Clear() {
         FreeFromLast();
         f_items.shrink_to_fit();
     }
+    // Empties the list, then appends a copy of each source object, made by p_copier(copy, source)
+    // into a default-made T (without a copier, by T's TransfererFrom). The copies are made before
+    // the old objects go, since the source may be owned by one of them; a list copied from itself
+    // stays as it is.
+    void CopyItemsFrom(const TOwnedList& p_source) {
+        CopyItemsFrom(p_source, [](T& p_copy, const T& p_item) { p_copy.TransfererFrom(p_item); });
+    }
+    template <class Copier> void CopyItemsFrom(const TOwnedList& p_source, Copier p_copier) {
+        if (&p_source == this)
+            return;
+        std::vector<std::unique_ptr<T>> copies;
+        copies.reserve(p_source.f_items.size());
+        for (const auto& item : p_source.f_items) {
+            auto copy = std::make_unique<T>();
+            p_copier(*copy, *item);
+            copies.push_back(std::move(copy));
+        }
+        ReplaceAll(std::move(copies));
+    }
+
+    // The owned objects in order, for reading.
+    auto begin() const { return f_items.cbegin(); }
+    auto end() const { return f_items.cend(); }
 
 protected:
-    void CheckIndex(int32_t index) const {
-        if (index < 0 || index >= GetCount())
+    // Whether index names an object; outside the list, raises when the policy says so.
+    bool InRange(int32_t index) const {
+        if (index >= 0 && index < GetCount())
+            return true;
+        if constexpr (Policy == OutOfRange::Raise)
             throw EListError::IndexOutOfBounds(index);
+        return false;
     }
+    void CheckIndex(int32_t index) const { InRange(index); }
     void FreeFromLast() {
         while (!f_items.empty())
             f_items.pop_back();

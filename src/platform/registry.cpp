@@ -2,8 +2,8 @@
 
 #include "platform/folders.h"
 #include "platform/number_text.h"
-#include "platform/stream.h"
 #include "platform/text_utils.h"
+#include "platform/xml_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,7 +13,6 @@
 #include <fstream>
 #include <optional>
 #include <pugixml.hpp>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,11 +215,8 @@ struct Registry::State {
     }
 
     void write(const std::string& path) {
-        std::ostringstream text;
-        document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
         try {
-            std::string bytes = text.str();
-            write_file_atomically(path, bytes.data(), bytes.size());
+            save_xml_atomically(document, path);
             ++file_writes;
         } catch (const Exception& error) {
             loaded_once = false; // what is in memory may differ from the file now

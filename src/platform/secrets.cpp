@@ -1,14 +1,13 @@
 #include "platform/secrets.h"
 
 #include "platform/registry.h"
-#include "platform/stream.h"
+#include "platform/xml_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <pugixml.hpp>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,11 +100,8 @@ bool FileSecretStore::Store(const std::string& key, const std::string& value) {
         node.append_attribute("key") = k.c_str();
         node.append_attribute("value") = v.c_str();
     }
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
     try {
-        std::string bytes = text.str();
-        write_file_atomically(path, bytes.data(), bytes.size());
+        save_xml_atomically(document, path);
     } catch (const std::exception&) {
         return false;
     }

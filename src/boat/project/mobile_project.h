@@ -3,7 +3,7 @@
 // them by the data codes that tie a form and a question to a measurement.
 #pragma once
 
-#include "boat/project/owned_list.h"
+#include "foundation/listes.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,12 +36,13 @@ public:
     std::string f_LocalThumbnail;
 };
 
-class t_AppMediaList : public TOwnedItemList<t_AppMedia> {
+class t_AppMediaList : protected TOwnedList<t_AppMedia, OutOfRange::Ignore> {
 public:
-    t_AppMedia* GetMedia(int32_t p_index) const { return Get(p_index); }
-    int32_t ajouterMedia(std::unique_ptr<t_AppMedia> p_media) { return Append(std::move(p_media)); }
-    void supprimerMedia(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<t_AppMedia, OutOfRange::Ignore>::GetCount;
+    t_AppMedia* GetMedia(int32_t p_index) const { return Items(p_index); }
+    int32_t ajouterMedia(std::unique_ptr<t_AppMedia> p_media) { return Add(std::move(p_media)); }
+    void supprimerMedia(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
     void TransfererFrom(const t_AppMediaList& p_source) { CopyItemsFrom(p_source); }
 };
 
@@ -58,12 +59,13 @@ public:
     int32_t f_nbProjects = 0;
 };
 
-class t_AppUserList : public TOwnedItemList<t_AppUser> {
+class t_AppUserList : protected TOwnedList<t_AppUser, OutOfRange::Ignore> {
 public:
-    t_AppUser* GetUser(int32_t p_index) const { return Get(p_index); }
-    int32_t ajouterUser(std::unique_ptr<t_AppUser> p_user) { return Append(std::move(p_user)); }
-    void supprimerUser(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<t_AppUser, OutOfRange::Ignore>::GetCount;
+    t_AppUser* GetUser(int32_t p_index) const { return Items(p_index); }
+    int32_t ajouterUser(std::unique_ptr<t_AppUser> p_user) { return Add(std::move(p_user)); }
+    void supprimerUser(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
 };
 
 class t_AppQuestion {
@@ -82,14 +84,13 @@ public:
     std::string f_morvelDataUnite;
 };
 
-class t_AppQuestionList : public TOwnedItemList<t_AppQuestion> {
+class t_AppQuestionList : protected TOwnedList<t_AppQuestion, OutOfRange::Ignore> {
 public:
-    t_AppQuestion* GetQuestion(int32_t p_index) const { return Get(p_index); }
-    int32_t ajouterQuestion(std::unique_ptr<t_AppQuestion> p_question) {
-        return Append(std::move(p_question));
-    }
-    void supprimerQuestion(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<t_AppQuestion, OutOfRange::Ignore>::GetCount;
+    t_AppQuestion* GetQuestion(int32_t p_index) const { return Items(p_index); }
+    int32_t ajouterQuestion(std::unique_ptr<t_AppQuestion> p_question) { return Add(std::move(p_question)); }
+    void supprimerQuestion(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
     void TransfererFrom(const t_AppQuestionList& p_source) { CopyItemsFrom(p_source); }
     t_AppQuestion* FindQuestionByQuestionId(int32_t p_questionId) const;
 };
@@ -110,12 +111,13 @@ public:
     std::string f_MorvelData;
 };
 
-class t_AppFormList : public TOwnedItemList<t_AppForm> {
+class t_AppFormList : protected TOwnedList<t_AppForm, OutOfRange::Ignore> {
 public:
-    t_AppForm* GetForm(int32_t p_index) const { return Get(p_index); }
-    int32_t ajouterForm(std::unique_ptr<t_AppForm> p_form) { return Append(std::move(p_form)); }
-    void supprimerForm(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<t_AppForm, OutOfRange::Ignore>::GetCount;
+    t_AppForm* GetForm(int32_t p_index) const { return Items(p_index); }
+    int32_t ajouterForm(std::unique_ptr<t_AppForm> p_form) { return Add(std::move(p_form)); }
+    void supprimerForm(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
     void TransfererFrom(const t_AppFormList& p_source) { CopyItemsFrom(p_source); }
     t_AppForm* FindFormByFormId(int32_t p_formId) const;
     t_AppForm* FindFormByProjectFormId(int32_t p_projectFormId) const;
@@ -142,12 +144,13 @@ public:
     bool f_UsedInMorvel = false;
 };
 
-class t_AppReponseList : public TOwnedItemList<t_AppReponse> {
+class t_AppReponseList : protected TOwnedList<t_AppReponse, OutOfRange::Ignore> {
 public:
-    t_AppReponse* GetReponse(int32_t p_index) const { return Get(p_index); }
-    int32_t ajouterReponse(std::unique_ptr<t_AppReponse> p_reponse) { return Append(std::move(p_reponse)); }
-    void supprimerReponse(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<t_AppReponse, OutOfRange::Ignore>::GetCount;
+    t_AppReponse* GetReponse(int32_t p_index) const { return Items(p_index); }
+    int32_t ajouterReponse(std::unique_ptr<t_AppReponse> p_reponse) { return Add(std::move(p_reponse)); }
+    void supprimerReponse(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
     // Copies of the source answers, re-linked to p_AppFormList when given.
     void TransfererFrom(const t_AppReponseList& p_source, const t_AppFormList* p_AppFormList = nullptr);
 
@@ -200,14 +203,15 @@ public:
     t_AppReponseList f_AppReponseList;
 };
 
-class t_AppProjectList : public TOwnedItemList<t_AppProject> {
+class t_AppProjectList : protected TOwnedList<t_AppProject, OutOfRange::Ignore> {
 public:
+    using TOwnedList<t_AppProject, OutOfRange::Ignore>::GetCount;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    t_AppProject* GetProject(int32_t p_index) const { return Get(p_index); }
-    int32_t ajouterProject(std::unique_ptr<t_AppProject> p_project) { return Append(std::move(p_project)); }
-    void supprimerProject(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    t_AppProject* GetProject(int32_t p_index) const { return Items(p_index); }
+    int32_t ajouterProject(std::unique_ptr<t_AppProject> p_project) { return Add(std::move(p_project)); }
+    void supprimerProject(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
     // Most recently updated first, by whole seconds; an empty date counts as now (p_clock, the
     // system clock when not given), a date that is not an integer as the oldest. Projects of the
     // same time keep their order.

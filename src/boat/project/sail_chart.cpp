@@ -8,10 +8,9 @@
 #include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
+#include "platform/xml_file.h"
 
 #include <pugixml.hpp>
-
-#include <sstream>
 
 namespace tv {
 
@@ -396,35 +395,31 @@ void t_SailChart::CopierValeursFrom(const t_SailChart* p_source) {
     if (p_source == nullptr)
         return;
     for (const auto& zone : p_source->f_zones)
-        f_zones.push_back(zone ? t_ZoneSailChart::copie(*zone) : nullptr);
+        f_zones.Add(zone ? t_ZoneSailChart::copie(*zone) : nullptr);
     f_selectedZone = p_source->f_selectedZone;
     f_defaultCoordinatesMode = p_source->f_defaultCoordinatesMode;
 }
 
 t_ZoneSailChart* t_SailChart::get_element(int32_t p_index) const {
-    return p_index >= 0 && p_index < GetCount() ? f_zones[static_cast<size_t>(p_index)].get() : nullptr;
+    return f_zones.Items(p_index);
 }
 
 int32_t t_SailChart::ajouter(std::unique_ptr<t_ZoneSailChart> p_zone) {
-    f_zones.push_back(std::move(p_zone));
-    return GetCount() - 1;
+    return f_zones.Add(std::move(p_zone));
 }
 
 void t_SailChart::supprimer(int32_t p_index) {
-    if (p_index >= 0 && p_index < GetCount())
-        f_zones.erase(f_zones.begin() + p_index);
+    f_zones.Delete(p_index);
 }
 
 void t_SailChart::vider() {
-    f_zones.clear();
+    f_zones.Clear();
     f_selectedZone = -1;
 }
 
 std::vector<std::unique_ptr<t_ZoneSailChart>> t_SailChart::viderSansDetruire() {
-    std::vector<std::unique_ptr<t_ZoneSailChart>> zones = std::move(f_zones);
-    f_zones.clear();
     f_selectedZone = -1;
-    return zones;
+    return f_zones.ExtractAll();
 }
 
 void t_SailChart::EcrireChartSurStream(TStream& p_stream, const t_chaine8& p_stamp) const {
@@ -464,7 +459,7 @@ void t_SailChart::LoadChartFromStream(TStream& p_stream, t_chaine8& p_stamp) {
         selected = -1;
     if (version_is_after("16102017", stamp))
         mode = p_stream.ReadInt32();
-    f_zones = std::move(zones);
+    f_zones.ReplaceAll(std::move(zones));
     f_selectedZone = selected;
     f_defaultCoordinatesMode = mode;
     p_stamp = read_stamp;
@@ -479,10 +474,7 @@ void t_SailChart::SaveToXMLFile(const std::string& p_fileName) const {
     for (const auto& zone : f_zones)
         if (zone)
             save_zone_xml(*zone, elements);
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    const std::string text = out.str();
-    write_file_atomically(p_fileName, text.data(), text.size());
+    save_xml_atomically(doc, p_fileName);
 }
 
 void t_SailChart::LoadFromXMLFile(const std::string& p_fileName) {
@@ -497,7 +489,7 @@ void t_SailChart::LoadFromXMLFile(const std::string& p_fileName) {
         for (pugi::xml_node e : elements.children("element"))
             zones.push_back(load_zone_xml(e));
     vider();
-    f_zones = std::move(zones);
+    f_zones.ReplaceAll(std::move(zones));
 }
 
 } // namespace tv

@@ -76,7 +76,7 @@ public:
     // itself stays as it is.
     void CopierValeursFrom(const t_SailChart* p_source);
 
-    int32_t GetCount() const { return static_cast<int32_t>(f_zones.size()); }
+    int32_t GetCount() const { return f_zones.GetCount(); }
     // Null when the index is out of range.
     t_ZoneSailChart* get_element(int32_t p_index) const;
     int32_t ajouter(std::unique_ptr<t_ZoneSailChart> p_zone);
@@ -102,7 +102,8 @@ public:
     int32_t f_defaultCoordinatesMode = 0;
 
 private:
-    std::vector<std::unique_ptr<t_ZoneSailChart>> f_zones;
+    // A place may be empty (a null zone), which the writers pass over.
+    TOwnedList<t_ZoneSailChart, OutOfRange::Ignore> f_zones;
 };
 
 } // namespace tv

@@ -68,16 +68,16 @@ void T_ListeTag::CopyFrom(const T_ListeTag& p_source) {
 // ---- file sets --------------------------------------------------------------------------------
 
 int32_t t_liste_TNFileSet::ajouter(std::unique_ptr<t_TNFileSet> p_fileSet) {
-    return Append(std::move(p_fileSet));
+    return Add(std::move(p_fileSet));
 }
 t_TNFileSet* t_liste_TNFileSet::get_element(int32_t p_index) const {
-    return Get(p_index);
+    return Items(p_index);
 }
 void t_liste_TNFileSet::supprimer(int32_t p_index) {
-    Remove(p_index);
+    Delete(p_index);
 }
 void t_liste_TNFileSet::vider() {
-    FreeAll();
+    Clear();
 }
 
 void t_liste_TNFileSet::CopyFrom(const t_liste_TNFileSet& p_source) {

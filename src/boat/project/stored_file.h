@@ -3,7 +3,7 @@
 // of another sail's record, so the record is copied whole and otherwise left as it is.
 #pragma once
 
-#include "boat/project/owned_list.h"
+#include "foundation/listes.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,27 +57,30 @@ struct T_DroitFichier {
 // Today's date (local time, midnight) as a date-time value.
 double today_date_value();
 
-class T_ListeTag : public TOwnedItemList<T_Tag> {
+class T_ListeTag : protected TOwnedList<T_Tag, OutOfRange::Ignore> {
 public:
-    int32_t ajouter(std::unique_ptr<T_Tag> p_tag) { return Append(std::move(p_tag)); }
-    T_Tag* get_element(int32_t p_index) const { return Get(p_index); }
-    void supprimer(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<T_Tag, OutOfRange::Ignore>::GetCount;
+    int32_t ajouter(std::unique_ptr<T_Tag> p_tag) { return Add(std::move(p_tag)); }
+    T_Tag* get_element(int32_t p_index) const { return Items(p_index); }
+    void supprimer(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
     void CopyFrom(const T_ListeTag& p_source);
 };
 
-class T_ListDroitsFichier : public TOwnedItemList<T_DroitFichier> {
+class T_ListDroitsFichier : protected TOwnedList<T_DroitFichier, OutOfRange::Ignore> {
 public:
-    int32_t ajouter(std::unique_ptr<T_DroitFichier> p_droit) { return Append(std::move(p_droit)); }
-    T_DroitFichier* get_element(int32_t p_index) const { return Get(p_index); }
-    void supprimer(int32_t p_index) { Remove(p_index); }
-    void vider() { FreeAll(); }
+    using TOwnedList<T_DroitFichier, OutOfRange::Ignore>::GetCount;
+    int32_t ajouter(std::unique_ptr<T_DroitFichier> p_droit) { return Add(std::move(p_droit)); }
+    T_DroitFichier* get_element(int32_t p_index) const { return Items(p_index); }
+    void supprimer(int32_t p_index) { Delete(p_index); }
+    void vider() { Clear(); }
 };
 
 class t_TNFileSet;
 
-class t_liste_TNFileSet : public TOwnedItemList<t_TNFileSet> {
+class t_liste_TNFileSet : protected TOwnedList<t_TNFileSet, OutOfRange::Ignore> {
 public:
+    using TOwnedList<t_TNFileSet, OutOfRange::Ignore>::GetCount;
     int32_t ajouter(std::unique_ptr<t_TNFileSet> p_fileSet);
     t_TNFileSet* get_element(int32_t p_index) const;
     void supprimer(int32_t p_index);
