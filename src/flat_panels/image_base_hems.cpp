@@ -64,7 +64,10 @@ t_polygone_2d AlignerExtremitesOurlet(const t_polygone_2d& H, t_vect2 Xs, t_vect
         if (crossings.GetCount() == 1) {
             const int32_t m = segments.get_valeur(0);
             h.erase(h.begin(), h.begin() + std::min<int32_t>(m + 1, int32_t(h.size())));
-            h.insert(h.begin(), crossings.get_element(0));
+            // Appended and rotated to the front rather than inserted there: GCC's optimiser
+            // reports a null dereference in the reallocating insert that cannot happen.
+            h.push_back(crossings.get_element(0));
+            std::rotate(h.begin(), h.end() - 1, h.end());
         }
     }
     if (std::fabs(vect2_angle(chord, nextDir)) < p_theta) {

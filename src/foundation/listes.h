@@ -188,7 +188,10 @@ public:
     void Insert(int32_t index, std::unique_ptr<T> item) {
         if (index < 0 || index > GetCount())
             throw EListError::IndexOutOfBounds(index);
-        f_items.insert(f_items.begin() + index, std::move(item));
+        // Appended and rotated into place: the same order as an insert, without the reallocating
+        // insert in which GCC's optimiser reports a null dereference that cannot happen.
+        f_items.push_back(std::move(item));
+        std::rotate(f_items.begin() + index, f_items.end() - 1, f_items.end());
     }
     // Removes and frees the object at index.
     void Delete(int32_t index) {

@@ -75,10 +75,10 @@ bool t_listeSectionProperties::FindPropAvEtAp(float p_h, t_sectionProperties& p_
                                               t_sectionProperties& p_apres) const {
     if (GetCount() == 0)
         return false;
-    const t_sectionProperties* lower = nullptr;  // greatest height not above h
-    const t_sectionProperties* upper = nullptr;  // least height above h
-    const t_sectionProperties* lowest = nullptr; // least height overall
-    const t_sectionProperties* highest = nullptr;
+    const t_sectionProperties* lower = nullptr;                // greatest height not above h
+    const t_sectionProperties* upper = nullptr;                // least height above h
+    const t_sectionProperties* lowest = f_items.front().get(); // least height overall
+    const t_sectionProperties* highest = lowest;
     for (const auto& item : f_items) {
         const t_sectionProperties* r = item.get();
         if (r->Sec_Height <= p_h) {
@@ -87,9 +87,9 @@ bool t_listeSectionProperties::FindPropAvEtAp(float p_h, t_sectionProperties& p_
         } else if (upper == nullptr || r->Sec_Height < upper->Sec_Height) {
             upper = r;
         }
-        if (lowest == nullptr || r->Sec_Height < lowest->Sec_Height)
+        if (r->Sec_Height < lowest->Sec_Height)
             lowest = r;
-        if (highest == nullptr || r->Sec_Height > highest->Sec_Height)
+        if (r->Sec_Height > highest->Sec_Height)
             highest = r;
     }
     if (lower != nullptr && upper != nullptr) {

@@ -89,6 +89,8 @@ Common common_quantities(const t_liste_reels& p_time, const t_liste_vect3& A, in
 
 void T_NaturalSpline3d::ComputeFree() {
     const int32_t n = m_iSegments;
+    if (n < 1)
+        return;
     const Common c = common_quantities(m_afTime, m_akA, n);
     std::vector<float> ell(static_cast<size_t>(n) + 1, 0.0f);
     std::vector<float> mu(static_cast<size_t>(n) + 1, 0.0f);

@@ -6,9 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <stdexcept>
 
 namespace tv {
 namespace {
+
+// The item a list's getter hands out where the test put one: a null there stops the test
+// instead of being read through.
+template <class T> T& existing(T* p_item) {
+    if (p_item == nullptr)
+        throw std::logic_error("no item at that index");
+    return *p_item;
+}
 
 t_AppQuestion* add_question(t_AppForm& form, int32_t id, const std::string& name, const std::string& code,
                             const std::string& unit) {
@@ -69,7 +78,7 @@ TEST(MobileProject, LookupsByCodesFormsAndUnits) {
     int32_t code = 5;
     EXPECT_FLOAT_EQ(p.answers().FindReponseAsFloat("main", "luff", code, nullptr, nullptr), 0.0125f);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(p.answers().GetReponse(0)->f_UsedInMorvel);
+    EXPECT_TRUE(existing(p.answers().GetReponse(0)).f_UsedInMorvel);
     // Asking again finds it again.
     EXPECT_FLOAT_EQ(p.answers().FindReponseAsFloat("MAIN", "LUFF", code, nullptr, nullptr), 0.0125f);
     EXPECT_FLOAT_EQ(p.answers().FindReponseAsFloat("", "ANGLE", code, nullptr, nullptr),
@@ -97,18 +106,18 @@ TEST(MobileProject, TheSecondPassLooksInTheOtherFormOnly) {
 TEST(MobileProject, FillKeepsTheVariableWhenTheAnswerIsNotANumber) {
     Project p;
     int32_t code = 0;
-    p.answers().GetReponse(1)->f_value = "ninety";
-    p.answers().GetReponse(3)->f_value = "1e12";
+    existing(p.answers().GetReponse(1)).f_value = "ninety";
+    existing(p.answers().GetReponse(3)).f_value = "1e12";
     float angle = 7.0f;
     p.answers().FillWithReponseAsFloat("", "ANGLE", code, nullptr, nullptr, angle);
     EXPECT_EQ(angle, 7.0f);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(p.answers().GetReponse(1)->f_UsedInMorvel);
+    EXPECT_TRUE(existing(p.answers().GetReponse(1)).f_UsedInMorvel);
     EXPECT_EQ(p.answers().FindReponseAsFloat("", "ANGLE", code, nullptr, nullptr), 0.0f);
     int32_t count = 3;
     p.answers().FillWithReponseAsInt("", "COUNT", code, nullptr, nullptr, count);
     EXPECT_EQ(count, 3); // beyond 32 bits
-    p.answers().GetReponse(3)->f_value = "2.5";
+    existing(p.answers().GetReponse(3)).f_value = "2.5";
     p.answers().FillWithReponseAsInt("", "COUNT", code, nullptr, nullptr, count);
     EXPECT_EQ(count, 2);
     float luff = 0;
@@ -133,29 +142,29 @@ TEST(MobileProject, CopyingAProjectRelinksItsAnswersToTheCopiedForms) {
     Project p;
     p.main->f_icon.f_MediaMemoryStream = std::make_unique<TMemoryStream>();
     p.main->f_icon.f_MediaMemoryStream->WriteInt32(42);
-    p.project.f_AppReponseList.GetReponse(2)->f_UsedInMorvel = true;
+    existing(p.project.f_AppReponseList.GetReponse(2)).f_UsedInMorvel = true;
     t_AppProject copy;
     copy.TransfererFrom(p.project);
     ASSERT_EQ(copy.f_AppFormList.GetCount(), 2);
     ASSERT_EQ(copy.f_AppReponseList.GetCount(), 5);
-    const t_AppReponse& r = *copy.f_AppReponseList.GetReponse(2);
+    const t_AppReponse& r = existing(copy.f_AppReponseList.GetReponse(2));
     EXPECT_EQ(r.f_appForm, copy.f_AppFormList.GetForm(1));
-    EXPECT_EQ(r.f_appQuestion, copy.f_AppFormList.GetForm(1)->f_listeQuestions.GetQuestion(0));
+    EXPECT_EQ(r.f_appQuestion, existing(copy.f_AppFormList.GetForm(1)).f_listeQuestions.GetQuestion(0));
     EXPECT_TRUE(r.f_UsedInMorvel);
     EXPECT_EQ(r.f_value, "8000");
     // The answer without a form keeps its question through the search over every form.
-    EXPECT_EQ(copy.f_AppReponseList.GetReponse(4)->f_appForm, nullptr);
-    EXPECT_EQ(copy.f_AppReponseList.GetReponse(4)->f_appQuestion,
-              copy.f_AppFormList.GetForm(0)->f_listeQuestions.GetQuestion(0));
+    EXPECT_EQ(existing(copy.f_AppReponseList.GetReponse(4)).f_appForm, nullptr);
+    EXPECT_EQ(existing(copy.f_AppReponseList.GetReponse(4)).f_appQuestion,
+              existing(copy.f_AppFormList.GetForm(0)).f_listeQuestions.GetQuestion(0));
     // The icon's content is a copy of its own.
-    ASSERT_NE(copy.f_AppFormList.GetForm(0)->f_icon.f_MediaMemoryStream, nullptr);
-    EXPECT_NE(copy.f_AppFormList.GetForm(0)->f_icon.f_MediaMemoryStream.get(),
+    ASSERT_NE(existing(copy.f_AppFormList.GetForm(0)).f_icon.f_MediaMemoryStream, nullptr);
+    EXPECT_NE(existing(copy.f_AppFormList.GetForm(0)).f_icon.f_MediaMemoryStream.get(),
               p.main->f_icon.f_MediaMemoryStream.get());
-    EXPECT_EQ(copy.f_AppFormList.GetForm(0)->f_icon.f_MediaMemoryStream->ReadInt32(), 42);
+    EXPECT_EQ(existing(copy.f_AppFormList.GetForm(0)).f_icon.f_MediaMemoryStream->ReadInt32(), 42);
     // Copying onto itself changes nothing; the copy outlives a reset of its source.
     copy.TransfererFrom(copy);
     p.project.Reset();
-    EXPECT_EQ(copy.f_AppReponseList.GetReponse(2)->f_appForm->f_MorvelData, "GENOA");
+    EXPECT_EQ(existing(copy.f_AppReponseList.GetReponse(2)).f_appForm->f_MorvelData, "GENOA");
     EXPECT_EQ(p.project.f_AppFormList.GetCount(), 0);
     EXPECT_EQ(p.project.f_projectId, -1);
 }

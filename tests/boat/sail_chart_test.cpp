@@ -190,11 +190,11 @@ TEST(SailChartStream, DamagedStreamsRaiseAndKeepTheChart) {
     std::vector<std::vector<uint8_t>> damaged;
     damaged.emplace_back(bytes.begin(), bytes.end() - 6); // cut short
     std::vector<uint8_t> huge_zones = bytes;
-    huge_zones[9] = 0xFF, huge_zones[10] = 0xFF, huge_zones[11] = 0xFF, huge_zones[12] = 0x7F;
+    huge_zones.at(9) = 0xFF, huge_zones.at(10) = 0xFF, huge_zones.at(11) = 0xFF, huge_zones.at(12) = 0x7F;
     damaged.push_back(huge_zones);
     std::vector<uint8_t> huge_points = bytes;
     const size_t count_at = 9 + 4 + 256 + 6;
-    huge_points[count_at] = 0xFF, huge_points[count_at + 3] = 0x7F;
+    huge_points.at(count_at) = 0xFF, huge_points.at(count_at + 3) = 0x7F;
     damaged.push_back(huge_points);
     for (const auto& d : damaged) {
         TMemoryStream s;

@@ -186,14 +186,17 @@ public:
         f_couleurMaillage = {1, 2, 3};
         f_CurveID = "C-12";
         f_ListeLienPointCourbeExterne = std::make_unique<t_ListeLienPointCourbeExterne>();
-        f_ListeLienPointCourbeExterne->ajouter(std::make_unique<t_LienPointCourbeExterne>());
-        f_ListeLienPointCourbeExterne->get_element(0)->f_CurveIdRef = "ref";
+        auto link = std::make_unique<t_LienPointCourbeExterne>();
+        link->f_CurveIdRef = "ref";
+        f_ListeLienPointCourbeExterne->ajouter(std::move(link));
         f_ListeVariablePointControle = std::make_unique<t_ListeVariablePointControle>();
-        f_ListeVariablePointControle->ajouter(std::make_unique<t_VariablePointControle>());
-        f_ListeVariablePointControle->get_element(0)->f_PointId = 10;
+        auto variable = std::make_unique<t_VariablePointControle>();
+        variable->f_PointId = 10;
+        f_ListeVariablePointControle->ajouter(std::move(variable));
         f_ListeBattenInternalPoints = std::make_unique<t_listeBattenInternalPoint>();
-        f_ListeBattenInternalPoints->ajouter(std::make_unique<t_BattenInternalPoint>());
-        f_ListeBattenInternalPoints->get_element(0)->f_PointName = "P";
+        auto point = std::make_unique<t_BattenInternalPoint>();
+        point->f_PointName = "P";
+        f_ListeBattenInternalPoints->ajouter(std::move(point));
         f_precision_polygone_specifique = 77;
     }
 
@@ -357,15 +360,21 @@ public:
         EXPECT_EQ(f_CurveID, b.f_CurveID);
         ASSERT_EQ(f_ListeLienPointCourbeExterne != nullptr, b.f_ListeLienPointCourbeExterne != nullptr);
         if (f_ListeLienPointCourbeExterne) {
-            EXPECT_EQ(b.f_ListeLienPointCourbeExterne->get_element(0)->f_CurveIdRef, "ref");
+            const auto* first = b.f_ListeLienPointCourbeExterne->get_element(0);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->f_CurveIdRef, "ref");
         }
         ASSERT_EQ(f_ListeVariablePointControle != nullptr, b.f_ListeVariablePointControle != nullptr);
         if (f_ListeVariablePointControle) {
-            EXPECT_EQ(b.f_ListeVariablePointControle->get_element(0)->f_PointId, 10);
+            const auto* first = b.f_ListeVariablePointControle->get_element(0);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->f_PointId, 10);
         }
         ASSERT_EQ(f_ListeBattenInternalPoints != nullptr, b.f_ListeBattenInternalPoints != nullptr);
         if (f_ListeBattenInternalPoints) {
-            EXPECT_EQ(b.f_ListeBattenInternalPoints->get_element(0)->f_PointName, "P");
+            const auto* first = b.f_ListeBattenInternalPoints->get_element(0);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->f_PointName, "P");
         }
         EXPECT_EQ(f_precision_polygone_specifique, b.f_precision_polygone_specifique);
     }
