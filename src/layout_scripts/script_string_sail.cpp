@@ -9,7 +9,6 @@
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 
-#include <charconv>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -1047,10 +1046,7 @@ int32_t GetTapeLayerNumber(std::string_view p_text) {
         return -1;
     const std::string_view number = trim_view(text.substr(bar + 1));
     int32_t value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || number.empty())
-        return -1;
-    return value;
+    return read_plain_integer(number, value) ? value : -1;
 }
 
 } // namespace tv

@@ -23,6 +23,10 @@ constexpr int32_t kListeOuverte = 1;
 constexpr int32_t kPointsInternes = 2;
 constexpr int32_t kTrou = 3;
 
+// An angle in degrees, not a distance: a smaller minimum angle asks for none ("q0"); the switch
+// writes the angle with two decimals only from this one upwards.
+constexpr float kLeastStatedMinimumAngle = 1e-6f;
+
 // A distance in the plane, and the distance of an attribute from a whole number: a vertex read
 // back is an input node when it lies this close to it and carries its number.
 constexpr double kNodeMatchDistance = 1e-6;
@@ -165,7 +169,7 @@ std::string triangulator_switches(const std::string& p_customParams, bool p_refi
     if (p_useMethodeWithFilterAngle) {
         if (p_FilterAngleDeg < 0.0f)
             s += "q";
-        else if (p_FilterAngleDeg >= 1e-6f)
+        else if (p_FilterAngleDeg >= kLeastStatedMinimumAngle)
             s += "q" + fixed_number_text(double(p_FilterAngleDeg), 2);
         else
             s += "q0";
