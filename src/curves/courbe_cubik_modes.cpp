@@ -17,8 +17,8 @@ using curve_helpers::unit;
 namespace {
 
 // Points of the mode-4 dense polyline and of the sampled custom splines.
-constexpr int32_t kPointsPolyHD = 1000;
-constexpr int32_t kPointsProfilAjoute = 500;
+constexpr int32_t kDensePolylinePoints = 1000;
+constexpr int32_t kCustomSplineSamples = 500;
 
 // The end conditions of the piecewise cubic take three times the end tangent over the end
 // segment's length.
@@ -222,8 +222,8 @@ void t_courbe_cubik::CalculerMode4() const {
     const int32_t pieces = T.GetCount() - 1;
     int32_t i = 0;
     float next = T.GET_valeur(1);
-    for (int32_t s = 0; s < kPointsPolyHD; ++s) {
-        const float t = static_cast<float>(s) / static_cast<float>(kPointsPolyHD - 1);
+    for (int32_t s = 0; s < kDensePolylinePoints; ++s) {
+        const float t = static_cast<float>(s) / static_cast<float>(kDensePolylinePoints - 1);
         if (t > next && i < T.GetCount() - 2) {
             next = T.GET_valeur(i + 2);
             ++i;
@@ -252,13 +252,13 @@ void t_courbe_cubik::ConstruireProfilAjoute() const {
     case 1: {
         T_NaturalSpline2d spline(BT2_FREE);
         spline.RemplirAvec(*points);
-        f_polyCustomAjouteAdim = spline.PolyCourbe(kPointsProfilAjoute);
+        f_polyCustomAjouteAdim = spline.PolyCourbe(kCustomSplineSamples);
         break;
     }
     case 2: {
         T_Spolaire spline;
         spline.RemplirAvec(*points);
-        f_polyCustomAjouteAdim = spline.PolyCourbe(kPointsProfilAjoute);
+        f_polyCustomAjouteAdim = spline.PolyCourbe(kCustomSplineSamples);
         break;
     }
     default:

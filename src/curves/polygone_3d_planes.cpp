@@ -35,9 +35,9 @@ constexpr double kAlongPlaneDot = 1e-5;
 // at most this (two points in line with it) adds nothing to the mean normal.
 constexpr float kNoAreaCrossSq = 1e-15f;
 
-const t_vect3 kAxeX{1.0f, 0.0f, 0.0f};
-const t_vect3 kAxeY{0.0f, 1.0f, 0.0f};
-const t_vect3 kAxeZ{0.0f, 0.0f, 1.0f};
+const t_vect3 kAxisX{1.0f, 0.0f, 0.0f};
+const t_vect3 kAxisY{0.0f, 1.0f, 0.0f};
+const t_vect3 kAxisZ{0.0f, 0.0f, 1.0f};
 
 // Candidate normals of GetNormaleMoyenne with their weights.
 struct NormalCandidates {
@@ -151,7 +151,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
 bool t_polygone_3d::IntersectPlanePointNormal(t_vect3 p_point, t_vect3 p_normal, t_res_idpoly3d& p_res,
                                               int32_t p_nbMax) const {
     const float d = -vect3_dot(p_normal, p_point);
-    return IntersectPlaneCoefs(kAxeX, p_res, p_normal[0], p_normal[1], p_normal[2], d, p_nbMax);
+    return IntersectPlaneCoefs(kAxisX, p_res, p_normal[0], p_normal[1], p_normal[2], d, p_nbMax);
 }
 
 bool t_polygone_3d::IntersectPlanePointTwoVectors(t_vect3 p_point, t_vect3 p_U, t_vect3 p_V,
@@ -190,22 +190,22 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
         t_vect3 R;
         switch (p_refUDefautPourMode1) {
         case 1:
-            R = kAxeY;
+            R = kAxisY;
             break;
         case 2:
-            R = kAxeZ;
+            R = kAxisZ;
             break;
         case 3:
-            R = neg(kAxeX);
+            R = neg(kAxisX);
             break;
         case 4:
-            R = neg(kAxeY);
+            R = neg(kAxisY);
             break;
         case 5:
-            R = neg(kAxeZ);
+            R = neg(kAxisZ);
             break;
         default:
-            R = kAxeX;
+            R = kAxisX;
             break;
         }
         if (vect3_dot(R, U) < 0.0f)

@@ -17,9 +17,9 @@ namespace tv {
 
 namespace {
 
-constexpr t_vect3 kAxeX{1.0f, 0.0f, 0.0f};
-constexpr t_vect3 kAxeY{0.0f, 1.0f, 0.0f};
-constexpr t_vect3 kAxeZ{0.0f, 0.0f, 1.0f};
+constexpr t_vect3 kAxisX{1.0f, 0.0f, 0.0f};
+constexpr t_vect3 kAxisY{0.0f, 1.0f, 0.0f};
+constexpr t_vect3 kAxisZ{0.0f, 0.0f, 1.0f};
 
 // Corner edges shorter than the longest one divided by this do not count as edges.
 constexpr float kShortCornerEdgeRatio = 50.0f * 50.0f;
@@ -51,7 +51,7 @@ t_surface_tarv* sail_mould(const t_skeleton& p_skeleton) {
 
 void ComputePlanRefAxes(const t_skeleton* p_skeleton, t_vect3 p_origine, t_vect3 p_normale, t_vect3& pv_U,
                         t_vect3& pv_V) {
-    t_vect3 D = kAxeX;
+    t_vect3 D = kAxisX;
     if (p_skeleton != nullptr) {
         const t_triangle& sail = p_skeleton->Gettriangle();
         if (vect3_distance(sail.ecoute, sail.amure) >= kSailCornersMinDistance) {
@@ -61,8 +61,8 @@ void ComputePlanRefAxes(const t_skeleton* p_skeleton, t_vect3 p_origine, t_vect3
         }
     }
     if (!in_plane_direction(p_origine, p_normale, D, pv_U) &&
-        !in_plane_direction(p_origine, p_normale, kAxeX, pv_U))
-        in_plane_direction(p_origine, p_normale, kAxeY, pv_U);
+        !in_plane_direction(p_origine, p_normale, kAxisX, pv_U))
+        in_plane_direction(p_origine, p_normale, kAxisY, pv_U);
     pv_V = vect3_cross(p_normale, pv_U);
 }
 
@@ -200,7 +200,7 @@ t_vect3 t_contour_zone::GetNormale_Moyenne() {
 
 t_vect3 t_contour_zone::ComputeNormale() {
     if (f_is_contour_FlatZone)
-        return kAxeZ;
+        return kAxisZ;
     // The sail decides the method; a contour without sail uses method 1.
     int32_t method = 1;
     if (f_skeletonParent != nullptr)
@@ -240,9 +240,9 @@ t_vect3 t_contour_zone::ComputeNormale() {
         vect3_normalize(N);
     } else {
         const bool newMethod = method == 1 || method == 2;
-        N = (useCorners ? *f_coins : outline).GetNormaleMoyenne(newMethod, kAxeZ);
+        N = (useCorners ? *f_coins : outline).GetNormaleMoyenne(newMethod, kAxisZ);
         if (null_normal(N) && useCorners)
-            N = outline.GetNormaleMoyenne(newMethod, kAxeZ);
+            N = outline.GetNormaleMoyenne(newMethod, kAxisZ);
     }
 
     if (f_skeletonParent != nullptr) {

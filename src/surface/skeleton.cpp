@@ -41,9 +41,9 @@ constexpr VersionDate kVersionMethodeNormaleEntier("31082014");
 
 // The smallest section record (luff height and the six numbers of the oldest cubic record), a
 // law value and a law name: counts are checked against the bytes left with these.
-constexpr int64_t kTailleMinProfil = 28;
-constexpr int64_t kTailleValeur = 4;
-constexpr int64_t kTailleNom = 256;
+constexpr int64_t kMinSectionBytes = 28;
+constexpr int64_t kLawValueBytes = 4;
+constexpr int64_t kLawNameBytes = 256;
 
 // A squared distance: a corner this near the origin (1e-3 units) is unset.
 constexpr float kUnsetCornerSq = 1e-6f;
@@ -224,7 +224,7 @@ std::unique_ptr<t_skeleton> t_skeleton::loadfromStream(ISailContext* p_parent, T
 
     // Rows 13 and 14: the control sections, read with both chord ends at the origin.
     auto sections = std::make_unique<t_Sections>();
-    const int32_t n = s.ReadCount(kTailleMinProfil);
+    const int32_t n = s.ReadCount(kMinSectionBytes);
     for (int32_t i = 0; i < n; ++i)
         sections->InsererProfil(i, t_Profil::loadfromStream_pse(s, {}, {}, p_version));
 
@@ -249,12 +249,12 @@ std::unique_ptr<t_skeleton> t_skeleton::loadfromStream(ISailContext* p_parent, T
     // Rows 15 and 16: KSCz and the law values.
     t_infos_lois& infos = *sk->f_infos_lois;
     infos.KSCz = s.ReadSingle();
-    const int32_t m = s.ReadCount(kTailleValeur);
+    const int32_t m = s.ReadCount(kLawValueBytes);
     for (int32_t i = 0; i < m; ++i)
         infos.valeur_loi.SET_valeur(i, s.ReadSingle());
     // Row 17: the names, as many as there are values.
     if (stamp.IsAfter(kVersionNomsLois)) {
-        const int32_t k = s.ReadCount(kTailleNom);
+        const int32_t k = s.ReadCount(kLawNameBytes);
         for (int32_t i = 0; i < k; ++i)
             infos.nom_loi.Add(read_short_string(s));
         while (infos.nom_loi.GetCount() > m)

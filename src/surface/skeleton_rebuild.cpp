@@ -27,12 +27,12 @@ namespace {
 // tenth of the gap.
 constexpr double kInducedSectionStep = 0.1;
 // A gap read from a file may be huge: real sails need about ten intermediates per gap.
-constexpr int64_t kMaxSectionsParIntervalle = 1000;
+constexpr int64_t kMaxSectionsPerInterval = 1000;
 // Samples of the splines walked by the pass: S(i / 100), i = 0 .. 100.
-constexpr int32_t kNbIntervalles = 100;
+constexpr int32_t kSplineWalkIntervals = 100;
 // Rescalings of the law abscissae, all seven lists together.
-constexpr int32_t kMaxRemisesAEchelle = 20;
-constexpr float kFacteurRemiseAEchelle = 1.1f;
+constexpr int32_t kMaxRescalings = 20;
+constexpr float kRescalingFactor = 1.1f;
 // Distances off the section's plane, scaled by the chord (the plane's normal is not
 // normalised): the first induced section may meet the line of maximum depth at a sample already
 // nearer than kFirstSectionCrossing; a sample nearer than kCrossingAtStart or kCrossingAtEnd is
@@ -81,7 +81,7 @@ Parametres parametres_de(const t_courbe& p_courbe) {
         p.va = parabolik->GetVa();
         p.po = parabolik->GetPo();
     } else {
-        const t_vect2 creux = p_courbe.Creux_max(kNbIntervalles);
+        const t_vect2 creux = p_courbe.Creux_max(kSplineWalkIntervals);
         p.po = creux[0];
         p.va = creux[1];
     }
@@ -106,9 +106,9 @@ t_vect3 coin_decale(t_vect3 P, t_vect3 p_vers, t_vect3 p_loin) {
 // S(i / 100), i = 0 .. 100.
 std::vector<t_vect3> echantillons(const t_courbe& p_spline) {
     std::vector<t_vect3> s;
-    s.reserve(kNbIntervalles + 1);
-    for (int32_t i = 0; i <= kNbIntervalles; ++i)
-        s.push_back(p_spline.Point_a(static_cast<float>(i) / static_cast<float>(kNbIntervalles)));
+    s.reserve(kSplineWalkIntervals + 1);
+    for (int32_t i = 0; i <= kSplineWalkIntervals; ++i)
+        s.push_back(p_spline.Point_a(static_cast<float>(i) / static_cast<float>(kSplineWalkIntervals)));
     return s;
 }
 
@@ -123,7 +123,7 @@ bool position_creux_max(const t_Profil& p_section, const std::vector<t_vect3>& p
         return false;
     // Not normalised: the thresholds below scale with the chord.
     const t_vect3 Q = vect3_cross(K, p_section.Getvectdir());
-    for (int32_t i = 0; i < kNbIntervalles; ++i) {
+    for (int32_t i = 0; i < kSplineWalkIntervals; ++i) {
         const t_vect3 Si = p_ligne[static_cast<size_t>(i)];
         const t_vect3 Sj = p_ligne[static_cast<size_t>(i) + 1];
         const float W = vect3_dot(Q, point3d_sub(Si, P1));
@@ -155,7 +155,7 @@ std::vector<float> positions_le_long(const std::vector<t_vect3>& p_ligne,
     float cumul = 0.0f;
     size_t j = 0;
     int32_t i = 0;
-    while (i < kNbIntervalles) {
+    while (i < kSplineWalkIntervals) {
         const t_vect3 Si = p_ligne[static_cast<size_t>(i)];
         const float L = vect3_distance(Si, p_ligne[static_cast<size_t>(i) + 1]);
         if (j < n) {
@@ -371,8 +371,8 @@ void t_skeleton::calculerSectionsInduites() {
             const float dCh = hautCh - basCh;
             const double q = static_cast<double>(dGu > dCh ? dGu : dCh) / kInducedSectionStep;
             // A quotient that is not a number adds nothing; a huge one is capped.
-            if (q >= static_cast<double>(kMaxSectionsParIntervalle))
-                m = kMaxSectionsParIntervalle;
+            if (q >= static_cast<double>(kMaxSectionsPerInterval))
+                m = kMaxSectionsPerInterval;
             else if (q > 0.0)
                 m = trunc_snapped(q);
         }
@@ -543,12 +543,12 @@ void t_skeleton::calculerSectionsInduites() {
         }
         int32_t remises = 0;
         for (size_t loi = 0; loi < kNbLoisSections; ++loi)
-            while (!IsBijectifVsCorde(listes[loi]) && remises < kMaxRemisesAEchelle) {
-                K *= kFacteurRemiseAEchelle;
+            while (!IsBijectifVsCorde(listes[loi]) && remises < kMaxRescalings) {
+                K *= kRescalingFactor;
                 for (t_liste_vect2& liste : listes) {
                     auto points = liste.Edit();
                     for (t_vect2& p : *points)
-                        p[0] *= kFacteurRemiseAEchelle;
+                        p[0] *= kRescalingFactor;
                 }
                 ++remises;
             }
@@ -562,12 +562,14 @@ void t_skeleton::calculerSectionsInduites() {
     for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
         const T_Spolaire& spline = *splines[loi];
         int32_t k = 0;
-        for (int32_t i = 0; i < kNbIntervalles && k < nInduites; ++i) {
-            t_vect2 a = spline.SplinePoint_a(static_cast<float>(i) / static_cast<float>(kNbIntervalles));
-            t_vect2 b = spline.SplinePoint_a(static_cast<float>(i + 1) / static_cast<float>(kNbIntervalles));
+        for (int32_t i = 0; i < kSplineWalkIntervals && k < nInduites; ++i) {
+            t_vect2 a =
+                spline.SplinePoint_a(static_cast<float>(i) / static_cast<float>(kSplineWalkIntervals));
+            t_vect2 b =
+                spline.SplinePoint_a(static_cast<float>(i + 1) / static_cast<float>(kSplineWalkIntervals));
             if (i == 0)
                 a[0] = 0.0f;
-            if (i + 1 == kNbIntervalles)
+            if (i + 1 == kSplineWalkIntervals)
                 b[0] = K;
             // The first segment also serves a target a rounding below its start.
             const float bas = i == 0 ? a[0] - kLawStartSlack : a[0];

@@ -15,7 +15,7 @@ namespace {
 
 // What the outline reads of the skeleton; ordinary mode with no section beyond the foot or the
 // head when the surface has no skeleton (its own curves then suffice).
-struct ModesContour {
+struct OutlineModes {
     const t_Contour* contour = nullptr;
     bool surBordure = false;
     bool surCorne = false;
@@ -23,8 +23,8 @@ struct ModesContour {
     bool dessus = false;
 };
 
-ModesContour modes_contour(const t_skeleton* p_sk) {
-    ModesContour m;
+OutlineModes outline_modes(const t_skeleton* p_sk) {
+    OutlineModes m;
     if (p_sk == nullptr)
         return m;
     m.contour = &p_sk->Getcontour();
@@ -98,7 +98,7 @@ void t_surface_coons::CalculerContour3D() {
     const int32_t nBordure = intervalles(p, def->f_FacteurPrecisionPolyBordure);
     const int32_t nCorne = intervalles(p, def->f_FacteurPrecisionPolyCorne);
 
-    const ModesContour m = modes_contour(GetSkeleton());
+    const OutlineModes m = outline_modes(GetSkeleton());
     const t_courbe& premierProfil = *def->get_valeurHoriz(0);
     const t_courbe& dernierProfil = *def->get_valeurHoriz(nbH - 1);
     const t_courbe& guindant = *def->get_valeurVert(0);
@@ -178,7 +178,7 @@ void t_surface_coons::remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p
     if (def == nullptr || def->nbProfile_horizontaux() < 1 || def->nbProfile_verticaux() < 1)
         return;
     const int32_t n = def->f_precisionContour3d - 1;
-    const ModesContour m = modes_contour(GetSkeleton());
+    const OutlineModes m = outline_modes(GetSkeleton());
     const t_Contour* c = m.contour;
     if (m.dessous)
         ajouterPointsCourbe(p_poly3d, c->Getbordure(), true, n, true, true, false);

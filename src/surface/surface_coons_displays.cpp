@@ -427,21 +427,21 @@ t_elt3d_complexe* t_surface_coons::GetMaillage3D() {
         const t_polygone_3d* corne = sk != nullptr && sk->GetProfileHautAuDessusCorne()
                                          ? &sk->Getcontour().GetPolygone_corne()
                                          : nullptr;
-        ReperesBord rb;
-        ReperesBord rc;
+        EdgeFrames rb;
+        EdgeFrames rc;
         if (bordure != nullptr)
-            CalculerReperesBord(*bordure, rb);
+            ComputeEdgeFrames(*bordure, rb);
         if (corne != nullptr)
-            CalculerReperesBord(*corne, rc);
+            ComputeEdgeFrames(*corne, rc);
         for (int32_t i = 0; i < GetNbPatchs(); ++i) {
             t_patch* patch = GetPatch(i);
             patch->f_n = f_n;
             patch->f_ns = f_ns;
             patch->f_nt = f_nt;
-            patch->drawSurface3(*fil, true, bordure, bordure ? &rb.tangentes : nullptr,
-                                bordure ? &rb.normales : nullptr, bordure ? &rb.tangentes2 : nullptr, corne,
-                                corne ? &rc.tangentes : nullptr, corne ? &rc.normales : nullptr,
-                                corne ? &rc.tangentes2 : nullptr);
+            patch->drawSurface3(*fil, true, bordure, bordure ? &rb.tangents : nullptr,
+                                bordure ? &rb.normals : nullptr, bordure ? &rb.crossTangents : nullptr, corne,
+                                corne ? &rc.tangents : nullptr, corne ? &rc.normals : nullptr,
+                                corne ? &rc.crossTangents : nullptr);
         }
         appliquer(*fil, kMatierePatch);
         cplx->ajouter_element(std::move(fil));

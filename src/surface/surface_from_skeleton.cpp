@@ -20,9 +20,9 @@ namespace {
 // The number of interior vertical curves, at u = i / (kInteriorVerticals + 1).
 constexpr int32_t kInteriorVerticals = 5;
 // Samples of a section when looking for its deepest point.
-constexpr int32_t kCreuxMaxPrecision = 100;
+constexpr int32_t kDeepestPointSamples = 100;
 // The precision of the 3D outline of every sail surface.
-constexpr int32_t kPrecisionContour3d = 150;
+constexpr int32_t kOutline3dPrecision = 150;
 // A distance: a straight edge still gets this much overlap margin; the margin grows by the
 // factor times the edge's depth.
 constexpr float kOverlapMin = 0.05f;
@@ -52,7 +52,7 @@ std::unique_ptr<T_NaturalSpline3d> spline_profil_bord(const t_skeleton& p_sk, t_
                                                       const t_Profil* S, float h) {
     t_vect3 M = vect3_middle(A, B);
     if (p_sk.GetNbSectionsInduite() > 0 && S != nullptr) {
-        const t_vect2 creux = S->Creux_max(kCreuxMaxPrecision);
+        const t_vect2 creux = S->Creux_max(kDeepestPointSamples);
         const t_vect3 D =
             p_sk.calculerVectDirCourbe_Orthogonal_DeversGuindant(h, A, B, vect3_distance(A, B), 0.0f);
         M = vect3_add_scaled(sur_corde(A, B, creux[0]), D, creux[1] / 2.0f);
@@ -194,7 +194,7 @@ std::unique_ptr<t_definition_surface_coons> BuildCoonsDefinitionFromSkeleton(con
     else
         verticales_ordinaires(sk, *def, A_haut, B_haut);
 
-    def->f_precisionContour3d = kPrecisionContour3d;
+    def->f_precisionContour3d = kOutline3dPrecision;
 
     const float dGuindant = surCorne ? std::max(MaxDistanceFromChord(contour.Getguindant()),
                                                 MaxDistanceFromChord(contour.Getcorne()))

@@ -22,7 +22,7 @@ using curve_helpers::unit;
 constexpr double kPivotProgressFloor = -1.0;
 // How many triangles about a vertex are looked at on the first way round.
 constexpr int32_t kShotFirstSide = 3;
-const t_vect3 kAxeZ{0.0f, 0.0f, 1.0f};
+const t_vect3 kAxisZ{0.0f, 0.0f, 1.0f};
 
 bool finite_nonzero(t_vect3 v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && vect3_length_sq(v) > 0.0f;
@@ -105,7 +105,7 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
                  triangles_about_vertex(T, cut.NearestVertex(0), true, kShotFirstSide)) {
                 const t_vect3 direction = carried(d, previousNormal, about.triangle->normal);
                 t_res_idpoly3d res;
-                outline_of(*about.triangle).IntersectPlanePointTwoVectors(X, direction, kAxeZ, res, 2);
+                outline_of(*about.triangle).IntersectPlanePointTwoVectors(X, direction, kAxisZ, res, 2);
                 if (res.nombre == 0)
                     continue;
                 const double progress = vect3_dot(diff(res.point[res.nombre == 2 ? 1 : 0], X), direction);

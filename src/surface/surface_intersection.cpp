@@ -23,7 +23,7 @@ constexpr float kNearestTriangleSlack = 0.02f;
 // A distance: the bound of the nearest triangle when no outline is near (squared 1e20).
 constexpr float kNearestTriangleBound = 1e10f;
 // A distance: the bound of the nearest triangle for intersectionDroite (squared 1e22).
-constexpr float kNearestTriangleBoundDroite = 1e11f;
+constexpr float kNearestTriangleBoundLine = 1e11f;
 // A squared distance: a polyline point this near chooses its start patch when projected.
 constexpr float kProjectionThresholdSq = 0.01f;
 
@@ -242,7 +242,7 @@ bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme,
         }
         f_debug.nbIterationTriangle += c.iterations;
         if (c.error) {
-            c.found = NearestTriangleOfAll(p_point, p_vecteurNorme, kNearestTriangleBoundDroite);
+            c.found = NearestTriangleOfAll(p_point, p_vecteurNorme, kNearestTriangleBoundLine);
             c.error = c.found == nullptr || !crossing_with_plane(p_point, p_vecteurNorme, *c.found, c.X);
         }
     }

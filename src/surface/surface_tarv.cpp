@@ -248,7 +248,7 @@ t_skeleton* t_surface_tarv::GetSkeleton() const {
     return sail != nullptr ? sail->GetSkeleton() : nullptr;
 }
 
-void t_surface_tarv::CalculerReperesBord(const t_polygone_3d& p_poly, ReperesBord& r) {
+void t_surface_tarv::ComputeEdgeFrames(const t_polygone_3d& p_poly, EdgeFrames& r) {
     const int32_t n = p_poly.GetCount();
     for (int32_t i = 0; i < n; ++i) {
         const t_vect3 N = CalculNormaleLocaleApprox(p_poly.Items(i));
@@ -257,9 +257,9 @@ void t_surface_tarv::CalculerReperesBord(const t_polygone_3d& p_poly, ReperesBor
             T = vect3_sub(p_poly.Items(i - 1), p_poly.Items(i));
         else if (n > 1)
             T = vect3_sub(p_poly.Items(0), p_poly.Items(1));
-        r.normales.ajouter(N);
-        r.tangentes.ajouter(T);
-        r.tangentes2.ajouter(vect3_cross(N, T));
+        r.normals.ajouter(N);
+        r.tangents.ajouter(T);
+        r.crossTangents.ajouter(vect3_cross(N, T));
     }
 }
 
@@ -277,20 +277,20 @@ float t_surface_tarv::superficie(bool p_avecRecouvrement) {
     }
     const t_polygone_3d* bordure = dessous ? &sk->Getcontour().GetPolygone_bordure() : nullptr;
     const t_polygone_3d* corne = dessus ? &sk->Getcontour().GetPolygone_corne() : nullptr;
-    ReperesBord rb;
-    ReperesBord rc;
+    EdgeFrames rb;
+    EdgeFrames rc;
     if (bordure != nullptr)
-        CalculerReperesBord(*bordure, rb);
+        ComputeEdgeFrames(*bordure, rb);
     if (corne != nullptr)
-        CalculerReperesBord(*corne, rc);
+        ComputeEdgeFrames(*corne, rc);
     auto ou_nil = [](const t_polygone_3d* p_poly, const t_liste_vect3& p_liste) {
         return p_poly != nullptr ? &p_liste : nullptr;
     };
     for (int32_t i = 0; i < GetNbPatchs(); ++i)
         sum += GetPatch(i)->superficieAuDessusEtAuDessousDe(
-            bordure, ou_nil(bordure, rb.tangentes), ou_nil(bordure, rb.normales),
-            ou_nil(bordure, rb.tangentes2), corne, ou_nil(corne, rc.tangentes), ou_nil(corne, rc.normales),
-            ou_nil(corne, rc.tangentes2));
+            bordure, ou_nil(bordure, rb.tangents), ou_nil(bordure, rb.normals),
+            ou_nil(bordure, rb.crossTangents), corne, ou_nil(corne, rc.tangents), ou_nil(corne, rc.normals),
+            ou_nil(corne, rc.crossTangents));
     return sum;
 }
 

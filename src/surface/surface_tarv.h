@@ -28,10 +28,10 @@ struct GeodesicEnds;
 // The local frames along an edge polyline lying on the surface: per point the surface normal
 // near it, the tangent (point minus previous point; second minus first at the start) and the
 // second tangent normal x tangent, which points off the sail across the edge.
-struct ReperesBord {
-    t_liste_vect3 normales;
-    t_liste_vect3 tangentes;
-    t_liste_vect3 tangentes2;
+struct EdgeFrames {
+    t_liste_vect3 normals;
+    t_liste_vect3 tangents;
+    t_liste_vect3 crossTangents;
 };
 
 class t_surface_tarv {
@@ -248,7 +248,7 @@ public:
     void FreePatches();
 
     // Appends the frames of the edge polyline to pv_reperes.
-    void CalculerReperesBord(const t_polygone_3d& p_poly, ReperesBord& pv_reperes);
+    void ComputeEdgeFrames(const t_polygone_3d& p_poly, EdgeFrames& pv_reperes);
 
     // The area of the patches' triangles. When the skeleton has a section below the foot or above
     // the head, only the triangles above its foot and below its head count, margins left out.

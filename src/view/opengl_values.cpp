@@ -9,8 +9,8 @@ namespace tv {
 
 namespace {
 
-constexpr double kDegresParRadian = 57.29577951308232;
-constexpr double kRadiansParDegre = 0.017453292519943295;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 } // namespace
 
@@ -42,7 +42,7 @@ float t_position3d::Get(int32_t p_indice) const {
         const float angle = p_indice == 0 ? f_ro : f_theta;
         if (p_indice == 2)
             return f_r;
-        return f_anglesEnDegres ? static_cast<float>(angle * kDegresParRadian) : angle;
+        return f_anglesEnDegres ? static_cast<float>(angle * kDegreesPerRadian) : angle;
     }
     CalculeCartesienne();
     return p_indice == 3 ? f_x : p_indice == 4 ? f_y : f_z;
@@ -51,7 +51,7 @@ float t_position3d::Get(int32_t p_indice) const {
 void t_position3d::Set(int32_t p_indice, float p_valeur) {
     if (p_indice <= 2) {
         CalculePolaire();
-        const float angle = f_anglesEnDegres ? static_cast<float>(p_valeur * kRadiansParDegre) : p_valeur;
+        const float angle = f_anglesEnDegres ? static_cast<float>(p_valeur * kRadiansPerDegree) : p_valeur;
         if (p_indice == 0)
             f_ro = angle;
         else if (p_indice == 1)
