@@ -3,18 +3,26 @@
 #include "zone_fixtures.h"
 
 #include "support/recording_notifier.h"
+#include "support/temp_dir.h"
 #include "support/test_sails.h"
 
 #include "foundation/vect_math.h"
+#include "platform/folders.h"
 #include "platform/string_list.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire_3d.h"
+#include "seams/a_developper.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
+#include "surface/delaunay_ext.h"
 #include "surface/skeleton.h"
+#include "zones/groupe_tissu.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +33,8 @@ namespace {
 using test::seam_between;
 
 // The flat 4 x 8 sail from the tack (0, 0) to the peak (4, 8) on a plane mould, with a panels,
-// a battens and a details plan whose root zones cover it.
+// a battens and a details plan whose root zones cover it, a temporary folder and material groups
+// when a test gives them.
 class PanelSail : public test::TestSail {
 public:
     PanelSail() {
@@ -59,6 +68,8 @@ public:
             return lattes.get();
         return p_kind == kPlanKindDetails ? details.get() : nullptr;
     }
+    std::string GetTempFolder() const override { return dossier; }
+    const t_listeGroupTissu* GetListeGroupeTissu() const override { return groupes.get(); }
 
     // A seam of kind p_kind across the plan's root zone on the line through p_a and p_b.
     t_couture& seam(t_plan_de_coupe& p_plan, t_vect3 p_a, t_vect3 p_b, t_TypeCouture p_kind,
@@ -77,7 +88,27 @@ public:
     std::unique_ptr<t_plan_de_coupe> panneaux;
     std::unique_ptr<t_plan_de_coupe> lattes;
     std::unique_ptr<t_plan_de_coupe> details;
+    std::string dossier;
+    std::unique_ptr<t_listeGroupTissu> groupes;
 };
+
+// Geodesics on the plane mould run straight, with the mould's normal.
+test::ScopedZoneOperations straight_geodesics() {
+    ZoneScriptOperations scripts;
+    scripts.ShootGeodesic = [](t_arbre_zones&, t_vect3 p_start, t_vect3 p_direction, float p_length,
+                               t_liste_vect3* p_normals, const t_polygone_3d*, bool, float,
+                               ptr_triangleSurface) {
+        auto line = std::make_unique<t_polygone_3d>();
+        line->ajouter(p_start);
+        line->ajouter(vect3_add_scaled(p_start, p_direction, p_length));
+        if (p_normals != nullptr) {
+            p_normals->ajouter({0, 0, 1});
+            p_normals->ajouter({0, 0, 1});
+        }
+        return line;
+    };
+    return test::ScopedZoneOperations({}, std::move(scripts));
+}
 
 t_additionalPanelAttachmentInfo attache(int32_t p_kind, int32_t p_index, float p_pos = 0.5f,
                                         const std::string& p_curveID = "") {
@@ -87,6 +118,21 @@ t_additionalPanelAttachmentInfo attache(int32_t p_kind, int32_t p_index, float p
     a.f_AttachToRelativePos = p_pos;
     a.f_AttachToCurveID = p_curveID;
     return a;
+}
+
+// A 0.4 x 0.2 rectangle on the seam "C" of the panels plan, p_placed copies placed and one not.
+std::unique_ptr<t_additionalPanel> rectangle_on_curve(int32_t p_placed) {
+    auto p = t_additionalPanel::create();
+    p->f_ident = "R";
+    p->f_shapeType = kShapeRectangle;
+    p->f_sizeX = 0.4f;
+    p->f_sizeY = 0.2f;
+    p->GeneratePoly();
+    p->f_Qty = p_placed + 1;
+    p->AdjustListeAttachmentInfoWithQtyParameter();
+    for (int32_t i = 0; i < p_placed; ++i)
+        *p->f_listeAttachmentInfo->get_element(i) = attache(kAttachCurve, 0, 0.3f + 0.2f * float(i), "C");
+    return p;
 }
 
 TEST(AdditionalPanelPlacement, ElementsAreCountedPerKind) {
@@ -174,6 +220,127 @@ TEST(AdditionalPanelPlacement, TheFrameRunsAlongTheElement) {
     t_vect3 garde{7, 7, 7};
     EXPECT_FALSE(p.FindAttachToRefPtAndVec(&s.zone(), attache(kAttachCurve, 0, 0.5f, "X"), garde, u, v, n));
     EXPECT_EQ(garde, (t_vect3{7, 7, 7}));
+}
+
+TEST(AdditionalPanelDisplay, OneElementPerPlacedCopy) {
+    const auto ops = straight_geodesics();
+    PanelSail s;
+    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    auto p = rectangle_on_curve(2);
+    t_elt3d_complexe composite;
+    p->calculer_maillage(composite, &s.zone());
+    ASSERT_EQ(composite.Getelements().GetCount(), 2);
+    auto* e = dynamic_cast<t_3dFilaire*>(composite.Getelements().get_element(0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Getidentificateur(), "addPanel_R");
+    EXPECT_EQ(e->GetNoeuds().GetCount(), 5);
+    EXPECT_EQ(e->GetMailles().GetCount(), 1);
+    EXPECT_EQ(e->Getfacettes().GetCount(), 0);
+    EXPECT_EQ(e->Getcouleur().R, 0);
+    // Without a usable folder the cache is left as it was.
+    EXPECT_FALSE(p->f_delaunay_ok);
+
+    // Too few points or too small: nothing.
+    for (int32_t cas = 0; cas < 2; ++cas) {
+        auto q = rectangle_on_curve(1);
+        if (cas == 0)
+            q->f_polyContour->supprimer_element(0), q->f_polyContour->supprimer_element(0),
+                q->f_polyContour->supprimer_element(0);
+        else
+            q->f_sizeY = 1e-6f;
+        t_elt3d_complexe vide;
+        q->calculer_maillage(vide, &s.zone());
+        EXPECT_EQ(vide.Getelements().GetCount(), 0);
+    }
+
+    // The material group gives the colour.
+    s.groupes = std::make_unique<t_listeGroupTissu>();
+    t_groupTissu g;
+    g.nom = "Dacron";
+    g.couleur = 0x00FF0000; // blue
+    s.groupes->Ajouter(g);
+    p->f_materialID = "DACRON";
+    t_elt3d_complexe colore;
+    p->calculer_maillage(colore, &s.zone());
+    ASSERT_GT(colore.Getelements().GetCount(), 0);
+    EXPECT_EQ(colore.Getelements().get_element(0)->Getcouleur().B, 255);
+}
+
+class AdditionalPanelTriangulation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(temp.file("bin"));
+        std::filesystem::create_directories(temp.file("work"));
+        FolderOverrides overrides;
+        overrides.executable = temp.file("bin");
+        set_folder_overrides(overrides);
+        s.dossier = temp.file("work");
+        s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    }
+    void TearDown() override { clear_folder_overrides(); }
+
+    test::ScopedZoneOperations ops = straight_geodesics();
+    test::TempDir temp;
+    PanelSail s;
+};
+
+TEST_F(AdditionalPanelTriangulation, TheMeshFollowsTheOutlineNodes) {
+    std::filesystem::create_symlink(TV_TRIANGULATOR_PROGRAM, temp.file("bin") + "/" + kTriangulatorProgram);
+    auto p = rectangle_on_curve(1);
+    t_elt3d_complexe composite;
+    p->calculer_maillage(composite, &s.zone());
+    ASSERT_TRUE(p->f_delaunay_ok);
+    ASSERT_GT(p->f_delaunay_listeTriangles->GetCount(), 0);
+    ASSERT_EQ(composite.Getelements().GetCount(), 1);
+    auto* e = dynamic_cast<t_3dFilaire*>(composite.Getelements().get_element(0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetNoeuds().GetCount(), 5 + p->f_delaunay_listeCoordNoeuds->GetCount());
+    EXPECT_EQ(e->Getfacettes().GetCount(), p->f_delaunay_listeTriangles->GetCount());
+    for (int32_t i = 0; i < e->Getfacettes().GetCount(); ++i)
+        for (int32_t k : {1, 3, 5}) // a facet row holds normal and node by turns
+            EXPECT_GE(e->Getfacettes().GET_valeur(i, k), 5);
+}
+
+TEST_F(AdditionalPanelTriangulation, AMissingTriangulatorLeavesTheOutline) {
+    test::RecordingNotifier notifier;
+    auto p = rectangle_on_curve(1);
+    t_elt3d_complexe composite;
+    p->calculer_maillage(composite, &s.zone());
+    EXPECT_FALSE(p->f_delaunay_ok);
+    ASSERT_EQ(composite.Getelements().GetCount(), 1);
+    auto* e = dynamic_cast<t_3dFilaire*>(composite.Getelements().get_element(0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetNoeuds().GetCount(), 5);
+    EXPECT_EQ(e->Getfacettes().GetCount(), 0);
+}
+
+TEST(AdditionalPanelMarks, OneInternalPolylinePerPlacedCopy) {
+    const auto ops = straight_geodesics();
+    PanelSail s;
+    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    auto p = rectangle_on_curve(1);
+    // A mesh that holds an internal node already: the records name the nodes added after it.
+    t_3dAdevelopper mesh;
+    mesh.Ajouter_Noeud_interne({0, 0, 0}, {0, 0, 1}, 0);
+    t_liste_3dAdevelopper liste;
+    liste.ajouter(&mesh);
+    p->Ajouter_points_marquage_contour(liste, &s.zone(), 0, 0, 0, t_coulRGB{}, false, true);
+    EXPECT_EQ(mesh.Getnoeuds_internes_count(), 6);
+    ASSERT_EQ(mesh.Getmailles_internes().GetCount(), 1);
+    const t_liste_Infopoint& ligne = *mesh.Getmailles_internes().GetMaille(0);
+    ASSERT_EQ(ligne.GetCount(), 5);
+    EXPECT_EQ(ligne.Items(0).numero, 1);
+    EXPECT_EQ(ligne.Items(4).numero, 5);
+    EXPECT_EQ(ligne.Items(4).tipePt, 3);
+    EXPECT_EQ(mesh.GetIdent_Mailles_internes()[0], "AdditionalPanel");
+    EXPECT_FLOAT_EQ(mesh.Getprolonge_mailles_internes().GET_valeur(0), -10.0f);
+
+    p->f_PlotOutlineOnPanels = false;
+    t_3dAdevelopper sans;
+    t_liste_3dAdevelopper listeSans;
+    listeSans.ajouter(&sans);
+    p->Ajouter_points_marquage_contour(listeSans, &s.zone(), 0, 0, 0, t_coulRGB{}, false, true);
+    EXPECT_EQ(sans.Getnoeuds_internes_count(), 0);
 }
 
 // The variable tables a panel registers into.
