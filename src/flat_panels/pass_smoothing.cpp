@@ -28,8 +28,8 @@ constexpr double kTapeShortSegmentPart = 0.1;
 constexpr float kNoNeighbourTurn = 1e10f;
 
 // Spline preparation: an end segment this many times shorter (squared: 64) than the next one is
-// a stub, continued by its own direction; otherwise an eighth of it.
-constexpr float kEndStubRatioSq = 64.0f;
+// too short to steer the end, so the spline continues it as it stands; otherwise an eighth of it.
+constexpr float kShortEndRatioSq = 64.0f;
 constexpr float kEndDirectionScale = 0.125f;
 constexpr float kEndPointFar = 8.0f;
 // Spline preparation: the repeated end points that pin the spline, and the shortest reach of
@@ -419,7 +419,7 @@ t_polygone_2d spline_support(const t_polygone_2d& P) {
     const int32_t n = P.GetCount();
     const auto end_direction = [](t_vect2 p_end, t_vect2 p_next, t_vect2 p_after) {
         const t_vect2 v = vect2_sub(p_next, p_end);
-        if (vect2_distance_sq(p_next, p_after) < vect2_distance_sq(p_end, p_next) / kEndStubRatioSq)
+        if (vect2_distance_sq(p_next, p_after) < vect2_distance_sq(p_end, p_next) / kShortEndRatioSq)
             return v;
         return vect2_scale(v, kEndDirectionScale);
     };

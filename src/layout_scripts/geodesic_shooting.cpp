@@ -260,7 +260,7 @@ void PoserJellyfish_StringSail(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_pa
 
     const float a = p_fan.diameter / 2.0f;
     const float b = p_fan.diameter2 < 0.0f ? a : p_fan.diameter2 / 2.0f;
-    const float stub = p_fan.diameter / kJellyfishStubDivisor;
+    const float tail = p_fan.diameter / kJellyfishTailDivisor;
 
     float ini = p_fan.angleIni;
     float fin = p_fan.angleFin;
@@ -276,7 +276,7 @@ void PoserJellyfish_StringSail(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_pa
     for (const float theta : JellyfishAngles(ini, fin, p_fan.nbPasses, fullFan)) {
         const t_vect3 w = vect3_rotate_axis({0.0f, 0.0f, 0.0f}, n, u, theta);
         const float forward = ellipse_radius(a, b, theta);
-        const float backward = fullFan ? ellipse_radius(a, b, theta + float(std::numbers::pi)) : stub;
+        const float backward = fullFan ? ellipse_radius(a, b, theta + float(std::numbers::pi)) : tail;
         t_polygone_3d pass;
         if (!offSurface) {
             const std::unique_ptr<t_polygone_3d> back = ShootGeodesic(

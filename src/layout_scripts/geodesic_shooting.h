@@ -27,8 +27,8 @@ inline constexpr float kJellyfishFullFanTolerance = 0.01f;
 inline constexpr float kJellyfishAngleTolerance = 0.017453292f;
 // The reach of the tangent taken on the support curve at the fan's centre.
 inline constexpr float kJellyfishTangentTolerance = 0.001f;
-// The stub behind the centre of a partial fan's ray is the first diameter over this.
-inline constexpr float kJellyfishStubDivisor = 40.0f;
+// The short tail a partial fan's ray starts from behind the centre is the first diameter over this.
+inline constexpr float kJellyfishTailDivisor = 40.0f;
 
 // The surface of the zone's reference kind on its sail; nil without sail or surface.
 t_surface_tarv* ZoneReferenceSurface(t_arbre_zones& p_zone);
@@ -87,7 +87,7 @@ struct JellyfishFan {
 
 // Lays the passes of a jellyfish fan radiating from one centre on the zone's surface and appends
 // them, in angle order, to pv_passes as polylines of the zone's reference plane. A full fan gives
-// one whole diameter of the ellipse per angle, a partial one a ray from a short stub behind the
+// one whole diameter of the ellipse per angle, a partial one a ray from a short tail behind the
 // centre; a centre off the surface gives straight passes. p_support (may be nil) places a centre
 // that was not attached.
 void PoserJellyfish_StringSail(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes,

@@ -115,7 +115,7 @@ protected:
 
 private:
     void AddArm(int32_t p_bras, const t_courbe* p_cintre, int32_t p_P);
-    void AddAxisTube(t_vect3 p_P1, t_vect3 p_P2, t_vect3 p_haut, float p_rayon);
+    void AddConnectionAxisCylinder(t_vect3 p_P1, t_vect3 p_P2, t_vect3 p_haut, float p_rayon);
 
     std::unique_ptr<t_pBdf> f_pBdf;
     int32_t f_NbSecGlob = 0;

@@ -117,8 +117,8 @@ void t_Bdf::AddArm(int32_t p_bras, const t_courbe* p_cintre, int32_t p_P) {
             Allouer_maille(axe);
         }
         const float rayon = std::min(p.SectionBase[0], p.SectionBase[1]) * kTubeRadiusPart;
-        AddAxisTube(axes.F_in, axes.F_out, y, rayon);
-        AddAxisTube(axes.A_in, axes.A_out, y, rayon);
+        AddConnectionAxisCylinder(axes.F_in, axes.F_out, y, rayon);
+        AddConnectionAxisCylinder(axes.A_in, axes.A_out, y, rayon);
     }
 
     {
@@ -137,7 +137,7 @@ void t_Bdf::AddArm(int32_t p_bras, const t_courbe* p_cintre, int32_t p_P) {
     }
 }
 
-void t_Bdf::AddAxisTube(t_vect3 p_P1, t_vect3 p_P2, t_vect3 p_haut, float p_rayon) {
+void t_Bdf::AddConnectionAxisCylinder(t_vect3 p_P1, t_vect3 p_P2, t_vect3 p_haut, float p_rayon) {
     t_vect3 d = vect3_sub(p_P1, p_P2);
     vect3_normalize(d);
     t_vect3 r0 = vect3_cross(vect3_cross(d, p_haut), d);

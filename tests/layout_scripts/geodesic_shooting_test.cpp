@@ -245,7 +245,7 @@ TEST(PoserJellyfish, FullFanGivesDiametersOfTheEllipse) {
     }
 }
 
-TEST(PoserJellyfish, PartialFanGivesRaysFromAStub) {
+TEST(PoserJellyfish, PartialFanGivesRaysFromAShortTail) {
     test::ScopedLayoutScriptOperations operations;
     Fan f;
     JellyfishFan fan;

@@ -118,7 +118,7 @@ inline SkeletonSpec cambered_spec(bool p_piedCreuse = false) {
     return spec;
 }
 
-// A sail of the kind given (a SailWithSurface) built from the spec.
+// A sail of the kind given (a SailWithSurface) built from the skeleton description.
 template <class Sail = SailWithSurface> std::unique_ptr<Sail> sail_with(const SkeletonSpec& p_spec) {
     auto sail = std::make_unique<Sail>();
     sail->Prendre(skeleton_from(p_spec, sail.get()));
