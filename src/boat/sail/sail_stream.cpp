@@ -1,5 +1,6 @@
 #include "boat/sail/sail_stream.h"
 
+#include "boat/sail/proprietes_voile.h"
 #include "surface/skeleton.h"
 #include "zones/fourreau.h"
 #include "zones/plan_de_coupe.h"
@@ -99,6 +100,18 @@ TSailBlockCodec<t_fourreau> sleeve_block_codec(ISailContext* p_sail) {
         p_fourreau.ecrire_sur_stream(p_stream, p_stamp);
     };
     codec.empty = [p_sail] { return std::make_unique<t_fourreau>(p_sail); };
+    return codec;
+}
+
+TSailBlockCodec<t_proprietesVoile> sail_properties_block_codec() {
+    TSailBlockCodec<t_proprietesVoile> codec;
+    codec.read = [](TStream& p_stream, ISailContext*, const t_chaine8& p_stamp, bool) {
+        return t_proprietesVoile::LoadPropFromStream(p_stream, p_stamp);
+    };
+    codec.write = [](const t_proprietesVoile& p_proprietes, TStream& p_stream, const t_chaine8& p_stamp) {
+        p_proprietes.ecrire_sur_stream(p_stream, p_stamp);
+    };
+    codec.empty = [] { return std::make_unique<t_proprietesVoile>(); };
     return codec;
 }
 
@@ -305,6 +318,14 @@ std::unique_ptr<t_skeleton> t_sailStream::ReadSkeleton() {
 
 void t_sailStream::WriteSkeleton(const t_skeleton* p_skeleton) {
     WriteBlock(kBlockSkeletonAlias, p_skeleton, skeleton_block_codec());
+}
+
+std::unique_ptr<t_proprietesVoile> t_sailStream::ReadSailProperties() {
+    return ReadBlock(kBlockSailProperties, sail_properties_block_codec());
+}
+
+void t_sailStream::WriteSailProperties(const t_proprietesVoile* p_proprietes) {
+    WriteBlock(kBlockSailProperties, p_proprietes, sail_properties_block_codec());
 }
 
 bool t_sailStream::IsPresent(uint8_t p_kind) {

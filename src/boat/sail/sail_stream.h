@@ -23,6 +23,7 @@ namespace tv {
 class ISailContext;
 class t_fourreau;
 class t_plan_de_coupe;
+class t_proprietesVoile;
 class t_skeleton;
 
 // Block kinds.
@@ -96,6 +97,10 @@ TSailBlockCodec<t_skeleton> skeleton_block_codec();
 // new sleeve of that sail when the block is absent or unreadable.
 TSailBlockCodec<t_fourreau> sleeve_block_codec(ISailContext* p_sail);
 
+// The properties block: read and written with the stamp; default properties when the block is
+// absent or unreadable.
+TSailBlockCodec<t_proprietesVoile> sail_properties_block_codec();
+
 // The plan kind a plan block holds (0 panels for kind 1, 1 battens for 2, 2 patches for 4, 3
 // fibres for 5, 7 details for 12); -1 for any other block kind.
 int32_t plan_kind_of_block(uint8_t p_kind);
@@ -164,6 +169,11 @@ public:
     std::unique_ptr<t_skeleton> ReadSkeleton();
     // Writes the skeleton block (asked for as kind 10, stored as 0); nothing when given none.
     void WriteSkeleton(const t_skeleton* p_skeleton);
+    // New properties from the properties block; default properties when the block is absent or,
+    // after its message, unreadable.
+    std::unique_ptr<t_proprietesVoile> ReadSailProperties();
+    // Writes the properties block; nothing when given none.
+    void WriteSailProperties(const t_proprietesVoile* p_proprietes);
 
     // True when the directory lists a block of that kind with a positive length.
     bool IsPresent(uint8_t p_kind);
