@@ -17,6 +17,7 @@ namespace tv {
 
 class ISailContext;
 class TStream;
+class t_3dAdevelopper;
 class TStringList;
 class t_3dFilaire;
 class t_ImageBase;
@@ -147,16 +148,22 @@ public:
 
     // ---- the developed sleeve panel and the displays ------------------------------------------
 
-    // The developed sleeve panel, owned by the line; nil when the line is not in use (the panel
-    // and its mesh are then freed) and while no panel can be made.
+    // The developed sleeve panel "Socket", owned by the line: the strip between the line and the
+    // sleeve margin in space (the luff when no margin is wider than 0.001) flattened, mirrored
+    // and turned so that the line runs along it, its edge straightened with f_RafBattu. Nil when
+    // the line is not in use (the panel and its mesh are then freed) and, until the next
+    // invalidation, when no panel can be made (one log line says why).
     t_ImageBase* Getpanneau();
-    // The panel's 3D mesh; nil without panel.
+    // The panel's 3D mesh "MaillageFourreau" in the colour of the sleeve's material group; nil
+    // when no mesh could be made.
     t_3dFilaire* Getmaillage_panneau();
     // The line and one segment per constraint from its luff point to its line point, in green.
     t_3dFilaire& Getmaillage_LineCams();
-    // Adds the line and its mark to a list of meshes to develop.
+    // Adds the line to every mesh of the list as internal nodes with the mould's normals and an
+    // internal line on layer "SocketLine", and its end marks "Mark_Sk" (detail as for the mesh
+    // list's marking lines). Nothing for an empty line. p_calculs2d plays no part.
     void Ajouter_points_marquage(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
-                                 bool p_IncludeDetailMark);
+                                 uint8_t p_IncludeDetailMark);
     // Lays one edge of a developed panel straight: point 0 stays, the points from the last down to
     // n div 2 + 1 go in that order on the line from point 0 towards point n div 2 + 1, each at its
     // distance from the one before, and the facing points follow their segments rigidly. A panel
@@ -204,6 +211,9 @@ private:
     void construire_ligne();
     // Extends the line at both ends to the outline without the luff, setting f_ip1 and f_ip2.
     void prolonger_ligne(t_polygone_3d& p_ligne);
+    // The mesh of the panel's two edges: the line, and the margin in space or the luff at as
+    // many points; nil when the line has fewer than two points.
+    std::unique_ptr<t_3dAdevelopper> construire_maillage_panneau();
 };
 
 class t_fourreau {

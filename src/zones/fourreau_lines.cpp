@@ -1,9 +1,8 @@
 // The lines of a sleeve on the mould: the cam line, the sleeve margin in space and on the mould,
-// the developed sleeve panel and the line display.
+// and the line display.
 #include "zones/fourreau.h"
 
 #include "curves/polygone_3d.h"
-#include "flat_panels/image_base.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "scene/filaire_3d.h"
@@ -38,8 +37,6 @@ constexpr float kLongueurDirectionMin = 0.0001f;
 constexpr float kFractionExtremite = 0.01f;
 // The surface kind of the mould.
 constexpr int32_t kSurfaceMoule = 0;
-// The straightened edge of a panel needs this many points.
-constexpr int32_t kPointsRedressementMin = 4;
 
 const t_vect3 kAxeZ{0.0f, 0.0f, 1.0f};
 
@@ -325,35 +322,8 @@ t_polygone_3d& t_cams::GetPolygone3dMargeFourreauSurMoule() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The developed panel and the displays
+// The line display
 // ---------------------------------------------------------------------------------------------
-
-t_ImageBase* t_cams::Getpanneau() {
-    if (!Getest_utilise()) {
-        f_panneau.reset();
-        f_maillage_panneau.reset();
-        f_panneau_calcule = false;
-        return nullptr;
-    }
-    if (f_panneau_calcule)
-        return f_panneau.get();
-    // The panel is the flattening of the developable mesh between the line and the luff or the
-    // margin; without the mesh to develop and its flattening there is no panel to give.
-    f_panneau.reset();
-    f_maillage_panneau.reset();
-    f_panneau_calcule = true;
-    return f_panneau.get();
-}
-
-t_3dFilaire* t_cams::Getmaillage_panneau() {
-    Getpanneau();
-    return f_maillage_panneau.get();
-}
-
-void t_cams::Ajouter_points_marquage(t_liste_3dAdevelopper& /*pv_liste_maillage*/, bool /*p_calculs2d*/,
-                                     bool /*p_IncludeDetailMark*/) {
-    // The list of meshes to develop holds no internal nodes or lines yet: nothing to add to.
-}
 
 t_3dFilaire& t_cams::Getmaillage_LineCams() {
     if (f_maillage_LigneCams && f_maillage_LigneCams_ok)
@@ -383,60 +353,6 @@ t_3dFilaire& t_cams::Getmaillage_LineCams() {
     f_maillage_LigneCams = std::move(maillage);
     f_maillage_LigneCams_ok = true;
     return *f_maillage_LigneCams;
-}
-
-void t_cams::RedresserBordBattu(t_ImageBase& p_panneau) {
-    const int32_t n = p_panneau.GetCount();
-    if (n < kPointsRedressementMin)
-        return;
-    std::vector<t_vect2> avant(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        avant[static_cast<size_t>(i)] = p_panneau.get_pointXY(i);
-    const auto at = [&avant](int32_t i) { return avant[static_cast<size_t>(i)]; };
-    const auto moins = [](t_vect2 a, t_vect2 b) { return t_vect2{a[0] - b[0], a[1] - b[1]}; };
-    const auto gauche = [](t_vect2 v) { return t_vect2{-v[1], v[0]}; };
-    const auto dot = [](t_vect2 a, t_vect2 b) { return a[0] * b[0] + a[1] * b[1]; };
-    const int32_t m = n / 2 + 1;
-    t_vect2 u = moins(at(m), at(0));
-    const float longueurU = std::hypot(u[0], u[1]);
-    if (longueurU <= 0.0f)
-        return;
-    u = {u[0] / longueurU, u[1] / longueurU};
-    const t_vect2 uPerp = gauche(u);
-    t_vect2 A = at(0);
-    t_vect2 Aprime = at(0);
-    t_vect2 w = u;
-    t_vect2 wPerp = uPerp;
-    // The point facing a laid one keeps its place relative to the segment it faces.
-    const auto reexprime = [&](int32_t p_indice) {
-        const t_vect2 q = moins(at(p_indice), A);
-        const float a = dot(q, w);
-        const float b = dot(q, wPerp);
-        p_panneau.set_XY(p_indice,
-                         {Aprime[0] + a * u[0] + b * uPerp[0], Aprime[1] + a * u[1] + b * uPerp[1]});
-    };
-    for (int32_t p = n - 1; p >= m; --p) {
-        const t_vect2 d = moins(at(p), A);
-        const float l = std::hypot(d[0], d[1]);
-        if (l > 0.0f) {
-            w = {d[0] / l, d[1] / l};
-            wPerp = gauche(w);
-        }
-        const t_vect2 place{Aprime[0] + l * u[0], Aprime[1] + l * u[1]};
-        p_panneau.set_XY(p, place);
-        reexprime(n - p);
-        A = at(p);
-        Aprime = place;
-    }
-    reexprime(n - n / 2);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The sleeve's displays
-// ---------------------------------------------------------------------------------------------
-
-t_3dFilaire* t_fourreau::GetMaillage_fourreau() const {
-    return f_carenage->Getmaillage_panneau();
 }
 
 t_3dFilaire& t_fourreau::GetMaillage_ligneCams() const {

@@ -16,7 +16,7 @@
 namespace tv {
 namespace {
 
-TEST(SleeveLinesRendering, TheLineWithItsConstraintPairsMatchesTheReferencePicture) {
+TEST(SleeveLinesRendering, TheLineWithItsConstraintPairsAndTheSleevePanelMatchTheReferencePicture) {
     OffscreenContext context(120, 200);
     test::SailWithSurface sail;
     test::SkeletonSpec spec;
@@ -30,13 +30,27 @@ TEST(SleeveLinesRendering, TheLineWithItsConstraintPairsMatchesTheReferencePictu
     cams.f_contraintes.vider();
     const t_CamContraintes records[] = {
         {0, 0, 0.1f, 0.8f / L, 0}, {0, 0, 0.5f, 1.2f / L, 0}, {0, 0, 0.9f, 0.3f / L, 0}};
+    // The fairing: the same offsets, a quarter of them, with margins of 0.3.
+    t_cams& carenage = f.Getcarenage();
+    carenage.f_CamAuto.vider();
+    carenage.f_contraintes.vider();
     for (int32_t i = 0; i < 3; ++i) {
         cams.f_CamAuto.set_element(i, records[i]);
         cams.f_contraintes.ajouter({0, 0, 0});
+        t_CamContraintes marge = records[i];
+        marge.ratioValeur /= 4;
+        marge.MargeLargeur = 0.3f;
+        carenage.f_CamAuto.set_element(i, marge);
+        carenage.f_contraintes.ajouter({0, 0, 0});
     }
     cams.invalider();
+    carenage.invalider();
+    carenage.GetPolygone3d();
+    ASSERT_NE(f.GetMaillage_fourreau(), nullptr);
 
     test::begin_lit_ortho_picture(-5.5, 0.5, -0.5, 12.5, -10, 10);
+    f.GetMaillage_fourreau()->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(),
+                                                false, false, true, true, true, true, false, 0);
     glDisable(GL_LIGHTING);
     f.GetMaillage_ligneCams().glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(),
                                                 false, false, true, true, true, true, false, 0);

@@ -8,6 +8,7 @@
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "scene/filaire_3d.h"
+#include "seams/a_developper.h"
 #include "support/float_matchers.h"
 #include "surface/contour.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 using test::NearVec;
 
-// Sets the line's constraints: records and as many constraint triples.
+// Sets the line's constraints: records and as many constraint triples, given their values by a
+// line build.
 void set_constraints(t_cams& p_cams, const std::vector<t_CamContraintes>& p_records) {
     p_cams.f_CamAuto.vider();
     p_cams.f_contraintes.vider();
@@ -32,6 +34,7 @@ void set_constraints(t_cams& p_cams, const std::vector<t_CamContraintes>& p_reco
         p_cams.f_contraintes.ajouter({0, 0, 0});
     }
     p_cams.invalider();
+    p_cams.GetPolygone3d();
 }
 
 TEST(SleeveLines, ConstraintValuesFollowTheirModesAndTheLuffLength) {
@@ -185,10 +188,142 @@ TEST_F(SleeveOnSail, TheCamberedSailGivesAFiniteLineAndItsDisplay) {
     EXPECT_EQ(cams.f_visu_contraintes.GetCount(), 0);
     EXPECT_EQ(cams.GetPolygone3d().GetCount(), count);
     EXPECT_EQ(cams.f_visu_contraintes.GetCount(), 6);
-    // In use, but no panel can be made yet.
-    EXPECT_TRUE(cams.Getest_utilise());
-    EXPECT_EQ(cams.Getpanneau(), nullptr);
+}
+
+// ---- the developed sleeve panel -------------------------------------------------------------------
+
+double shoelace(const std::vector<t_vect2>& p_points) {
+    double a = 0.0;
+    for (size_t i = 0; i < p_points.size(); ++i) {
+        const t_vect2 p = p_points[i];
+        const t_vect2 q = p_points[(i + 1) % p_points.size()];
+        a += double(p[0]) * q[1] - double(q[0]) * p[1];
+    }
+    return std::fabs(a) / 2.0;
+}
+
+TEST_F(SleeveOnSail, TheFlatSailsPanelKeepsTheAreaBetweenTheLineAndTheLuffOrTheMargin) {
+    build(false);
+    t_cams& carenage = fourreau->Getcarenage();
+    struct Case {
+        float marge;
+        float ecartAttendu; // of the panel's second edge from the luff
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.3f, 0.3f}}) {
+        SCOPED_TRACE(c.marge);
+        set_constraints(carenage, {{0, 0, 0.1f, 0.8f / L(), c.marge},
+                                   {0, 0, 0.5f, 1.2f / L(), c.marge},
+                                   {0, 0, 0.9f, 0.3f / L(), c.marge}});
+        const t_ImageBase* panel = carenage.Getpanneau();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Getidentificateur(), "Socket");
+
+        // The mesh: the line's points, then as many points along the luff or the margin.
+        const t_polygone_3d& ligne = carenage.GetPolygone3d();
+        const int32_t n = ligne.GetCount();
+        t_3dFilaire* mesh = fourreau->GetMaillage_fourreau();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->Getidentificateur(), "MaillageFourreau");
+        ASSERT_GE(mesh->GetNoeuds().GetCount(), 2 * n);
+        std::vector<t_vect2> strip;
+        for (int32_t i = 0; i < n; ++i) {
+            EXPECT_THAT(mesh->GetNoeuds().Items(i), NearVec(ligne.Items(i), 1e-6f));
+            strip.push_back({ligne.Items(i)[0], ligne.Items(i)[1]});
+        }
+        const t_vect3 T = vect3_sub(luff(0.0f), luff(1.0f));
+        for (int32_t i = 2 * n - 1; i >= n; --i) {
+            const t_vect3 p = mesh->GetNoeuds().Items(i);
+            // Off the luff by the margin, beyond it (the line lies on the other side).
+            EXPECT_NEAR(-vect3_cross(T, p)[2] / vect3_length(T), c.ecartAttendu, 2e-2f) << i;
+            strip.push_back({p[0], p[1]});
+        }
+        // Along the whole luff; a margin runs between the lowest and the highest constraint.
+        const auto le_long = [&](t_vect3 p) {
+            return vect3_dot(vect3_sub(luff(0.0f), p), T) / vect3_length(T);
+        };
+        const float bas = c.marge == 0.0f ? 0.0f : 0.1f * L();
+        const float haut = c.marge == 0.0f ? L() : 0.9f * L();
+        EXPECT_NEAR(le_long(mesh->GetNoeuds().Items(n)), bas, 1e-3f);
+        EXPECT_NEAR(le_long(mesh->GetNoeuds().Items(2 * n - 1)), haut, 1e-3f);
+
+        std::vector<t_vect2> flat;
+        for (int32_t i = 0; i < panel->GetCount(); ++i) {
+            const t_vect2 p = panel->get_pointXY(i);
+            ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
+            flat.push_back(p);
+        }
+        const double expected = shoelace(strip);
+        EXPECT_NEAR(shoelace(flat), expected, 0.01 * expected);
+        // Kept until invalidated.
+        EXPECT_EQ(carenage.Getpanneau(), panel);
+    }
+}
+
+TEST_F(SleeveOnSail, TheCamberedSailsPanelDevelopsAndItsEdgeCanBeStraightened) {
+    build(true);
+    t_cams& carenage = fourreau->Getcarenage();
+    set_constraints(
+        carenage,
+        {{0, 0, 0.1f, 0.8f / L(), 0.3f}, {0, 0, 0.5f, 1.2f / L(), 0.3f}, {0, 0, 0.9f, 0.3f / L(), 0.3f}});
+    const t_ImageBase* panel = carenage.Getpanneau();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->GetCount(), 4);
+    for (int32_t i = 0; i < panel->GetCount(); ++i) {
+        const t_vect2 p = panel->get_pointXY(i);
+        EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1])) << i;
+    }
+    // Without material groups the mesh takes the default group colour.
+    const t_coul4 ambient = fourreau->GetMaillage_fourreau()->GetCouleurAmbiante();
+    EXPECT_THAT(ambient, testing::Pointwise(testing::FloatNear(1e-6f),
+                                            t_coul4{89.0f / 255.0f, 89.0f / 255.0f, 127.0f / 255.0f, 0.8f}));
+
+    // Straightened: the edge from the last point to n div 2 + 1 lies on one line through point 0.
+    carenage.SetRafBattu(true);
+    const t_ImageBase* straight = carenage.Getpanneau();
+    ASSERT_NE(straight, nullptr);
+    const int32_t n = straight->GetCount();
+    const t_vect2 a = straight->get_pointXY(0);
+    const t_vect2 b = straight->get_pointXY(n / 2 + 1);
+    const float len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    for (int32_t p = n - 1; p > n / 2 + 1; --p) {
+        const t_vect2 q = straight->get_pointXY(p);
+        EXPECT_NEAR(((q[0] - a[0]) * (b[1] - a[1]) - (q[1] - a[1]) * (b[0] - a[0])) / len, 0.0f, 1e-3f) << p;
+    }
+
+    carenage.Setest_utilise(false);
+    EXPECT_EQ(carenage.Getpanneau(), nullptr);
     EXPECT_EQ(fourreau->GetMaillage_fourreau(), nullptr);
+}
+
+TEST_F(SleeveOnSail, TheLineIsMarkedOnEveryMeshToDevelop) {
+    build(false);
+    t_cams& carenage = fourreau->Getcarenage();
+    set_constraints(carenage, {{0, 0, 0.1f, 0.8f / L(), 0}, {0, 0, 0.9f, 0.3f / L(), 0}});
+    const t_polygone_3d& ligne = carenage.GetPolygone3d();
+    const int32_t n = ligne.GetCount();
+    t_3dAdevelopper a;
+    t_3dAdevelopper b;
+    t_liste_3dAdevelopper liste;
+    liste.ajouter(&a);
+    liste.ajouter(&b);
+    carenage.Ajouter_points_marquage(liste, true, 1);
+    for (const t_3dAdevelopper* m : {&a, &b}) {
+        // The line's points with the mould's normal, then the two points of the start mark.
+        ASSERT_EQ(m->Getnoeuds_internes_count(), n + 2);
+        for (int32_t i = 0; i < n; ++i) {
+            EXPECT_THAT(m->Getnoeuds_internes().Items(i), NearVec(ligne.Items(i), 0.0f));
+            EXPECT_NEAR(std::fabs(m->Getnormales_noeuds_internes().Items(i)[2]), 1.0f, 1e-4f);
+        }
+        ASSERT_EQ(m->Getmailles_internes().GetCount(), 2);
+        EXPECT_EQ(m->GetIdent_Mailles_internes()[0], "SocketLine");
+        EXPECT_EQ(m->GetIdent_Mailles_internes()[1], "Mark_Sk");
+        const t_liste_Infopoint& trace = *m->Getmailles_internes().GetMaille(0);
+        ASSERT_EQ(trace.GetCount(), n);
+        EXPECT_EQ(trace.Items(n - 1), (t_infoPoint{n - 1, 3, 1, 0, 0, -1}));
+        EXPECT_EQ(m->Getprolonge_mailles_internes().Items(0), -10.0f);
+        EXPECT_EQ(m->Getcouleur_mailles_internes().Items(0), (t_coulRGB{100, 100, 100}));
+        EXPECT_EQ(m->GetidSection_mailles_internes().Items(0), -1);
+    }
 }
 
 // ---- the straightened edge of the developed panel -------------------------------------------------
