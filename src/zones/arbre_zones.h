@@ -616,11 +616,11 @@ public:
     }
     float Getfacteur_precision_maillage() const { return f_facteur_precision_maillage; }
     void Setfacteur_precision_maillage(float p_value) {
-        StockerReglageZone(f_facteur_precision_maillage, p_value);
+        StockerReglageZoneReel(f_facteur_precision_maillage, p_value);
     }
     float GetSeamToSeamCornerAngleThresholdRad() const { return f_SeamToSeamCornerAngleThresholdRad; }
     void SetSeamToSeamCornerAngleThresholdRad(float p_value) {
-        StockerReglageZone(f_SeamToSeamCornerAngleThresholdRad, p_value);
+        StockerReglageZoneReel(f_SeamToSeamCornerAngleThresholdRad, p_value);
     }
     bool GetModeZoneRefendueEnabled() const { return f_ModeZoneRefendueEnabled; }
     void SetModeZoneRefendueEnabled(bool p_value) { f_ModeZoneRefendueEnabled = p_value; }
@@ -628,6 +628,215 @@ public:
     void SetNumberPosOnSeamLineSide(bool p_value) { StockerReglageZone(f_NumberPosOnSeamLineSide, p_value); }
     t_methode_maillage GetMethodeMailleur() const { return f_methodeMailleur; }
     void SetMethodeMailleur(t_methode_maillage p_value) { StockerReglageZone(f_methodeMailleur, p_value); }
+
+    // ---- edge, hemming and furling-strip settings ------------------------------------------------
+    // Cords and hemmings are drawn along the panels' edges: each store invalidates the zone's
+    // seams, even of the same value. The number position, the furling strip and the variable
+    // texts shape the whole zone: only a change invalidates everything (floats compared exactly,
+    // not-a-number always a change).
+    float GetLeechCordEA() const { return f_LeechCordEA; }
+    void SetLeechCordEA(float p_value) { StockerReglageCoutures(f_LeechCordEA, p_value); }
+    float GetHeadCordEA() const { return f_HeadCordEA; }
+    void SetHeadCordEA(float p_value) { StockerReglageCoutures(f_HeadCordEA, p_value); }
+    float GetLuffCordEA() const { return f_LuffCordEA; }
+    void SetLuffCordEA(float p_value) { StockerReglageCoutures(f_LuffCordEA, p_value); }
+    float GetFootCordEA() const { return f_FootCordEA; }
+    void SetFootCordEA(float p_value) { StockerReglageCoutures(f_FootCordEA, p_value); }
+    const std::string& GetLeechCordSplitAt() const { return f_LeechCordSplitAt; }
+    void SetLeechCordSplitAt(const std::string& p_value) {
+        StockerReglageCoutures(f_LeechCordSplitAt, p_value);
+    }
+    const std::string& GetHeadCordSplitAt() const { return f_HeadCordSplitAt; }
+    void SetHeadCordSplitAt(const std::string& p_value) {
+        StockerReglageCoutures(f_HeadCordSplitAt, p_value);
+    }
+    const std::string& GetLuffCordSplitAt() const { return f_LuffCordSplitAt; }
+    void SetLuffCordSplitAt(const std::string& p_value) {
+        StockerReglageCoutures(f_LuffCordSplitAt, p_value);
+    }
+    const std::string& GetFootCordSplitAt() const { return f_FootCordSplitAt; }
+    void SetFootCordSplitAt(const std::string& p_value) {
+        StockerReglageCoutures(f_FootCordSplitAt, p_value);
+    }
+    float GetFootHemming() const { return f_FootHemming; }
+    void SetFootHemming(float p_value) { StockerReglageCoutures(f_FootHemming, p_value); }
+    float GetHeadHemming() const { return f_HeadHemming; }
+    void SetHeadHemming(float p_value) { StockerReglageCoutures(f_HeadHemming, p_value); }
+    float GetLeechHemming() const { return f_LeechHemming; }
+    void SetLeechHemming(float p_value) { StockerReglageCoutures(f_LeechHemming, p_value); }
+    float GetLuffHemming() const { return f_LuffHemming; }
+    void SetLuffHemming(float p_value) { StockerReglageCoutures(f_LuffHemming, p_value); }
+    bool GetMarkFootHemming() const { return f_MarkFootHemming; }
+    void SetMarkFootHemming(bool p_value) { StockerReglageCoutures(f_MarkFootHemming, p_value); }
+    bool GetMarkHeadHemming() const { return f_MarkHeadHemming; }
+    void SetMarkHeadHemming(bool p_value) { StockerReglageCoutures(f_MarkHeadHemming, p_value); }
+    bool GetMarkLeechHemming() const { return f_MarkLeechHemming; }
+    void SetMarkLeechHemming(bool p_value) { StockerReglageCoutures(f_MarkLeechHemming, p_value); }
+    bool GetMarkLuffHemming() const { return f_MarkLuffHemming; }
+    void SetMarkLuffHemming(bool p_value) { StockerReglageCoutures(f_MarkLuffHemming, p_value); }
+    float GetHemmingsMinimumPanelEdgeLength() const { return f_HemmingsMinimumPanelEdgeLength; }
+    void SetHemmingsMinimumPanelEdgeLength(float p_value) {
+        StockerReglageCoutures(f_HemmingsMinimumPanelEdgeLength, p_value);
+    }
+    int32_t GetHemmingsMinimumPanelEdgeLengthUnit() const { return f_HemmingsMinimumPanelEdgeLengthUnit; }
+    void SetHemmingsMinimumPanelEdgeLengthUnit(int32_t p_value) {
+        StockerReglageCoutures(f_HemmingsMinimumPanelEdgeLengthUnit, p_value);
+    }
+    float GetHemmingsSeamAngleThresholdLuff() const { return f_HemmingsSeamAngleThresholdLuff; }
+    void SetHemmingsSeamAngleThresholdLuff(float p_value) {
+        StockerReglageCoutures(f_HemmingsSeamAngleThresholdLuff, p_value);
+    }
+    float GetHemmingsSeamAngleThresholdLeech() const { return f_HemmingsSeamAngleThresholdLeech; }
+    void SetHemmingsSeamAngleThresholdLeech(float p_value) {
+        StockerReglageCoutures(f_HemmingsSeamAngleThresholdLeech, p_value);
+    }
+    float GetHemmingsSeamAngleThresholdHead() const { return f_HemmingsSeamAngleThresholdHead; }
+    void SetHemmingsSeamAngleThresholdHead(float p_value) {
+        StockerReglageCoutures(f_HemmingsSeamAngleThresholdHead, p_value);
+    }
+    float GetHemmingsSeamAngleThresholdFoot() const { return f_HemmingsSeamAngleThresholdFoot; }
+    void SetHemmingsSeamAngleThresholdFoot(float p_value) {
+        StockerReglageCoutures(f_HemmingsSeamAngleThresholdFoot, p_value);
+    }
+    bool GetInvertNumberPos() const { return f_InvertNumberPos; }
+    void SetInvertNumberPos(bool p_value) { StockerReglageZone(f_InvertNumberPos, p_value); }
+    int32_t GetUVParamsFurlingMode() const { return f_UVParamsFurlingMode; }
+    void SetUVParamsFurlingMode(int32_t p_value) { StockerReglageZone(f_UVParamsFurlingMode, p_value); }
+    float GetUVParamsDiametreTubeEnroulement() const { return f_UVParamsDiametreTubeEnroulement; }
+    void SetUVParamsDiametreTubeEnroulement(float p_value) {
+        StockerReglageZoneReel(f_UVParamsDiametreTubeEnroulement, p_value);
+    }
+    float GetUVParamsDeltaDiametrePremierTour() const { return f_UVParamsDeltaDiametrePremierTour; }
+    void SetUVParamsDeltaDiametrePremierTour(float p_value) {
+        StockerReglageZoneReel(f_UVParamsDeltaDiametrePremierTour, p_value);
+    }
+    float GetUVParamsDeltaDiametreMoyen() const { return f_UVParamsDeltaDiametreMoyen; }
+    void SetUVParamsDeltaDiametreMoyen(float p_value) {
+        StockerReglageZoneReel(f_UVParamsDeltaDiametreMoyen, p_value);
+    }
+    float GetUVParamsCoeffMargeFixeLeech() const { return f_UVParamsCoeffMargeFixeLeech; }
+    void SetUVParamsCoeffMargeFixeLeech(float p_value) {
+        StockerReglageZoneReel(f_UVParamsCoeffMargeFixeLeech, p_value);
+    }
+    float GetUVParamsCoeffMargeFixeExtraTopLeech() const { return f_UVParamsCoeffMargeFixeExtraTopLeech; }
+    void SetUVParamsCoeffMargeFixeExtraTopLeech(float p_value) {
+        StockerReglageZoneReel(f_UVParamsCoeffMargeFixeExtraTopLeech, p_value);
+    }
+    float GetUVParamsCoeffMargeLeech() const { return f_UVParamsCoeffMargeLeech; }
+    void SetUVParamsCoeffMargeLeech(float p_value) {
+        StockerReglageZoneReel(f_UVParamsCoeffMargeLeech, p_value);
+    }
+    float GetUVParamsCoeffMargeFixeFoot() const { return f_UVParamsCoeffMargeFixeFoot; }
+    void SetUVParamsCoeffMargeFixeFoot(float p_value) {
+        StockerReglageZoneReel(f_UVParamsCoeffMargeFixeFoot, p_value);
+    }
+    float GetUVParamsCoeffMargeFoot() const { return f_UVParamsCoeffMargeFoot; }
+    void SetUVParamsCoeffMargeFoot(float p_value) {
+        StockerReglageZoneReel(f_UVParamsCoeffMargeFoot, p_value);
+    }
+    const std::string& GetVariableLeechHemming() const { return f_VariableLeechHemming; }
+    void SetVariableLeechHemming(const std::string& p_value) {
+        StockerReglageZone(f_VariableLeechHemming, p_value);
+    }
+    const std::string& GetVariableHeadHemming() const { return f_VariableHeadHemming; }
+    void SetVariableHeadHemming(const std::string& p_value) {
+        StockerReglageZone(f_VariableHeadHemming, p_value);
+    }
+    const std::string& GetVariableLuffHemming() const { return f_VariableLuffHemming; }
+    void SetVariableLuffHemming(const std::string& p_value) {
+        StockerReglageZone(f_VariableLuffHemming, p_value);
+    }
+    const std::string& GetVariableFootHemming() const { return f_VariableFootHemming; }
+    void SetVariableFootHemming(const std::string& p_value) {
+        StockerReglageZone(f_VariableFootHemming, p_value);
+    }
+    const std::string& GetVariableLeechOutline() const { return f_VariableLeechOutline; }
+    void SetVariableLeechOutline(const std::string& p_value) {
+        StockerReglageZone(f_VariableLeechOutline, p_value);
+    }
+    const std::string& GetVariableHeadOutline() const { return f_VariableHeadOutline; }
+    void SetVariableHeadOutline(const std::string& p_value) {
+        StockerReglageZone(f_VariableHeadOutline, p_value);
+    }
+    const std::string& GetVariableLuffOutline() const { return f_VariableLuffOutline; }
+    void SetVariableLuffOutline(const std::string& p_value) {
+        StockerReglageZone(f_VariableLuffOutline, p_value);
+    }
+    const std::string& GetVariableFootOutline() const { return f_VariableFootOutline; }
+    void SetVariableFootOutline(const std::string& p_value) {
+        StockerReglageZone(f_VariableFootOutline, p_value);
+    }
+    const std::string& GetVariableSlideMinDistanceFromReef() const {
+        return f_VariableSlideMinDistanceFromReef;
+    }
+    void SetVariableSlideMinDistanceFromReef(const std::string& p_value) {
+        StockerReglageZone(f_VariableSlideMinDistanceFromReef, p_value);
+    }
+    const std::string& GetVariableSlideMinDistanceFromFullBatten() const {
+        return f_VariableSlideMinDistanceFromFullBatten;
+    }
+    void SetVariableSlideMinDistanceFromFullBatten(const std::string& p_value) {
+        StockerReglageZone(f_VariableSlideMinDistanceFromFullBatten, p_value);
+    }
+    const std::string& GetVariableUVParamsDiametreTubeEnroulement() const {
+        return f_VariableUVParamsDiametreTubeEnroulement;
+    }
+    void SetVariableUVParamsDiametreTubeEnroulement(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsDiametreTubeEnroulement, p_value);
+    }
+    const std::string& GetVariableUVParamsDeltaDiametrePremierTour() const {
+        return f_VariableUVParamsDeltaDiametrePremierTour;
+    }
+    void SetVariableUVParamsDeltaDiametrePremierTour(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsDeltaDiametrePremierTour, p_value);
+    }
+    const std::string& GetVariableUVParamsDeltaDiametreMoyen() const {
+        return f_VariableUVParamsDeltaDiametreMoyen;
+    }
+    void SetVariableUVParamsDeltaDiametreMoyen(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsDeltaDiametreMoyen, p_value);
+    }
+    const std::string& GetVariableUVParamsCoeffMargeFixeLeech() const {
+        return f_VariableUVParamsCoeffMargeFixeLeech;
+    }
+    void SetVariableUVParamsCoeffMargeFixeLeech(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsCoeffMargeFixeLeech, p_value);
+    }
+    const std::string& GetVariableUVParamsCoeffMargeFixeExtraTopLeech() const {
+        return f_VariableUVParamsCoeffMargeFixeExtraTopLeech;
+    }
+    void SetVariableUVParamsCoeffMargeFixeExtraTopLeech(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsCoeffMargeFixeExtraTopLeech, p_value);
+    }
+    const std::string& GetVariableUVParamsCoeffMargeLeech() const {
+        return f_VariableUVParamsCoeffMargeLeech;
+    }
+    void SetVariableUVParamsCoeffMargeLeech(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsCoeffMargeLeech, p_value);
+    }
+    const std::string& GetVariableUVParamsCoeffMargeFixeFoot() const {
+        return f_VariableUVParamsCoeffMargeFixeFoot;
+    }
+    void SetVariableUVParamsCoeffMargeFixeFoot(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsCoeffMargeFixeFoot, p_value);
+    }
+    const std::string& GetVariableUVParamsCoeffMargeFoot() const { return f_VariableUVParamsCoeffMargeFoot; }
+    void SetVariableUVParamsCoeffMargeFoot(const std::string& p_value) {
+        StockerReglageZone(f_VariableUVParamsCoeffMargeFoot, p_value);
+    }
+
+    // Copies the furling mode, the eight furling values and their variable texts of p_source,
+    // without invalidating anything: the caller does when the strip is to be laid again.
+    void CopyUVParamsFrom(const t_arbre_zones& p_source);
+    // Whether a curve of the subtree takes its shape from the furling strip (a UV outline curve
+    // type of 0 or more): the zone seam, the seams, the layers, then branch A and branch B.
+    bool isCurveUsingUVParamsFound() const;
+    // The high-precision switch of the geodesic seams, given to the zone seam and the branches,
+    // the zone's geodesic seams and the layers; the zone is then invalidated completely.
+    bool GetCouturesHautePrecision() const { return f_couturesHautePrecision; }
+    void SetCouturesHautePrecision(bool p_value);
+    // No layer, script block, zone seam, thread script, seam, string-sail curve or internal patch.
+    bool GetIsEmpty() const;
 
     // ---- fields, in their stored order ---------------------------------------------------------
     // "Owned" objects are freed with the zone; references are not. Objects the constructor
@@ -906,6 +1115,9 @@ private:
     // The edge list of the kind, filled when out of date; the list and its flag.
     const t_liste_infosLatte& ListeInfos(t_TypeCouture p_type);
     std::unique_ptr<t_liste_infosLatte>* ListeEtDrapeauInfos(t_TypeCouture p_type, bool*& pv_ok);
+    // The three ways a setting is stored: always, invalidating the seams; on a change,
+    // invalidating everything; and the same for a float, where not-a-number always counts as a
+    // change.
     template <class T> void StockerReglageCoutures(T& pv_champ, T p_valeur) {
         pv_champ = p_valeur;
         invaliderZone(t_type_invalidation::INVALIDE_COUTURES, nullptr, t_propagation_invalidation::PI_ALL);
@@ -916,6 +1128,7 @@ private:
         pv_champ = p_valeur;
         invaliderZone(t_type_invalidation::INVALIDE_ALL, nullptr, t_propagation_invalidation::PI_ALL);
     }
+    void StockerReglageZoneReel(float& pv_champ, float p_valeur);
     // The zone record, read at nesting depth p_profondeur (the record the caller reads is 1), and
     // its leaf contents.
     void LireZone(TStream& p_stream, const t_chaine8& p_version, t_arbre_zones* p_arbreParentPourAjoutLayers,
