@@ -360,9 +360,11 @@ t_plan_de_coupe::ContourRacine t_plan_de_coupe::CalculerContourRacine() {
 
 std::unique_ptr<t_polygone_3d> t_plan_de_coupe::CoinsDuSquelette() const {
     auto coins = std::make_unique<t_polygone_3d>();
-    if (moule_de(f_parent) == nullptr)
+    // The skeleton read is the one checked: a second call is not known to give the same.
+    const t_skeleton* skeleton = f_parent != nullptr ? f_parent->GetSkeleton() : nullptr;
+    if (skeleton == nullptr || moule_de(f_parent) == nullptr)
         return coins;
-    const t_skeleton& squelette = *f_parent->GetSkeleton();
+    const t_skeleton& squelette = *skeleton;
     const t_triangle& t = squelette.Gettriangle();
     t_vect3 amure = t.amure;
     t_vect3 drisse = t.drisse;
