@@ -241,14 +241,18 @@ TEST(CoutureVariables, RenamingReachesEveryReference) {
     c.SetVariableRecouvrement("Old");
     c.SetVariableWidthElem("=[old]*2");
     c.f_additionalMassSettings->f_VariableEndExtMass = "Old";
-    c.f_ListeVariablePointControle->get_element(0)->f_VariableCreux = "=[Old]+[Other]";
-    c.f_ListeVariablePointControle->get_element(2)->f_VariablePos = "Old";
+    auto* first = c.f_ListeVariablePointControle->get_element(0);
+    auto* third = c.f_ListeVariablePointControle->get_element(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    first->f_VariableCreux = "=[Old]+[Other]";
+    third->f_VariablePos = "Old";
     c.RenameVariable("Old", "New");
     EXPECT_EQ(c.GetVariableRecouvrement(), "New");
     EXPECT_EQ(c.GetVariableWidthElem(), "=[New]*2");
     EXPECT_EQ(c.f_additionalMassSettings->f_VariableEndExtMass, "New");
-    EXPECT_EQ(c.f_ListeVariablePointControle->get_element(0)->f_VariableCreux, "=[New]+[Other]");
-    EXPECT_EQ(c.f_ListeVariablePointControle->get_element(2)->f_VariablePos, "New");
+    EXPECT_EQ(first->f_VariableCreux, "=[New]+[Other]");
+    EXPECT_EQ(third->f_VariablePos, "New");
     EXPECT_EQ(c.GetCutAwayABVariable(), "AB");
 }
 
