@@ -339,22 +339,43 @@ void t_liste_coutures::reconstruireListeCouturesSelonContraintes(t_contour_zone*
         Items(i)->reconstruireCoutureSelonContraintes(p_contour_zone);
 }
 
-void t_liste_coutures::trierParHauteurMilieuCoutureDansVoileBottomToTop() {
+namespace {
+
+// The positions of the seams in the order of the heights of their middles, lowest first.
+std::vector<size_t> ordre_par_hauteur_milieu(const std::vector<t_couture*>& p_coutures) {
     std::vector<float> hauteurs;
-    hauteurs.reserve(f_items.size());
-    for (const std::unique_ptr<t_couture>& couture : f_items) {
+    hauteurs.reserve(p_coutures.size());
+    for (t_couture* couture : p_coutures) {
         const t_polygone_2d& projection = couture->Getpolygone2d_projection();
         hauteurs.push_back(
             projection.GetCount() > 0 ? vect2_middle(projection.premier(), projection.dernier())[1] : 0.0f);
     }
-    std::vector<size_t> ordre(f_items.size());
+    std::vector<size_t> ordre(p_coutures.size());
     std::iota(ordre.begin(), ordre.end(), size_t{0});
     std::sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return hauteurs[a] < hauteurs[b]; });
+    return ordre;
+}
+
+} // namespace
+
+void t_liste_coutures::trierParHauteurMilieuCoutureDansVoileBottomToTop() {
+    std::vector<t_couture*> coutures;
+    coutures.reserve(f_items.size());
+    for (const std::unique_ptr<t_couture>& couture : f_items)
+        coutures.push_back(couture.get());
     std::vector<std::unique_ptr<t_couture>> triees;
     triees.reserve(f_items.size());
-    for (size_t i : ordre)
+    for (size_t i : ordre_par_hauteur_milieu(coutures))
         triees.push_back(std::move(f_items[i]));
     f_items = std::move(triees);
+}
+
+void trierParHauteurMilieuCoutureDansVoileBottomToTop(std::vector<t_couture*>& p_coutures) {
+    std::vector<t_couture*> triees;
+    triees.reserve(p_coutures.size());
+    for (size_t i : ordre_par_hauteur_milieu(p_coutures))
+        triees.push_back(p_coutures[i]);
+    p_coutures = std::move(triees);
 }
 
 } // namespace tv

@@ -44,4 +44,7 @@ public:
     void trierParHauteurMilieuCoutureDansVoileBottomToTop();
 };
 
+// The same order for a list of seams that stay their zones'.
+void trierParHauteurMilieuCoutureDansVoileBottomToTop(std::vector<t_couture*>& p_coutures);
+
 } // namespace tv

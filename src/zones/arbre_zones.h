@@ -61,6 +61,8 @@ class t_liste_polygone_3d;
 class t_liste_tape;
 class t_listeInfoPanneau;
 class t_listeTools;
+class t_listeTypeMesure;
+class t_listeUniteMesure;
 class t_plan_de_coupe;
 class t_surface_tarv;
 class t_infoPanneau;
@@ -395,8 +397,40 @@ public:
     void FillOutlineEdges3D(t_liste_polygone_3d& pv_edges);
 
     // ---- passes the zone's rebuild runs ------------------------------------------------------
-    // Lays the slide seams again from the four slide scripts.
+    // Lays the slide seams again from the four slide scripts (head, luff, foot, leech, each
+    // between its two sail corners), reusing the zone's slide seams in order. When the zone had
+    // slide seams or placed some: those not reused go, the batten seams come first in the list,
+    // every seam is placed again on the outline and the zone is invalidated completely. Without
+    // a sail nothing changes; an edge without corner nodes at its ends gets no slide.
     void Script_reconstruire_Slides();
+    // The slides of the edge from the sail corner p_start3d to p_end3d by p_ScriptSlides, between
+    // the corner nodes of p_listeNoeudBattensCorners (corners and full-batten ends, sorted along
+    // the outline) at its ends. p_iSlide counts the slide seams made or reused; the first
+    // p_nbSlidesIni are the zone's slide seams at the indices p_listeIndicesSlides, reused in
+    // turn. With p_ParamUpperIsStart the top slide lies at the start (not on the leech); the seams
+    // are made nearest first from the start with p_ListeFinaleSensIndicesCroissants, else from
+    // the end. p_dirsupport is not used. A spacing of 0 or less places no slide between the ends.
+    void Script_reconstruire_Slides_OneSide(const T_ScriptSlides& p_ScriptSlides, t_vect3 p_start3d,
+                                            t_vect3 p_end3d, int32_t& p_iSlide, int32_t p_nbSlidesIni,
+                                            const t_liste_indice& p_listeIndicesSlides,
+                                            const t_liste_NoeudModifContour& p_listeNoeudBattensCorners,
+                                            t_vect2 p_dirsupport, bool p_ParamUpperIsStart,
+                                            bool p_ListeFinaleSensIndicesCroissants);
+    // The slide seam at the outline point p_point3d across the outline tangent p_tgte3d: both
+    // projected on the reference plane for the plane form.
+    t_couture* NouvelleCoutureSlide(t_vect3 p_point3d, t_vect3 p_tgte3d, int32_t& p_iSlide,
+                                    int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
+                                    float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour);
+    // A slide seam from the outline point p_point2d1 straight across the zone, perpendicular to
+    // the direction to p_point2d2 and towards the plane's origin, to where it leaves the outline;
+    // a point where that line only touches the outline is moved 0.001 along the edge to find
+    // the far end. The slide seam listed at p_iSlide is moved there while p_iSlide is below
+    // p_nbSlidesIni, else a new slide seam is added; it takes the offset, its mode and the
+    // no-contour-change switch, and p_iSlide moves on. None, p_iSlide unchanged, when the line
+    // does not cross the outline.
+    t_couture* NouvelleCoutureSlide(t_vect2 p_point2d1, t_vect2 p_point2d2, int32_t& p_iSlide,
+                                    int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
+                                    float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour);
     // The shape curves' control points set by formula variables; they are set where the variables
     // are read, so nothing moves here.
     void AjusterShapeCurvesControlPointsWithVariables(bool p_reconstruireSelonContrainte,
@@ -426,6 +460,15 @@ public:
     const t_liste_infosLatte& ListeInfosSlides();
     const t_liste_infosLatte& ListeInfosPenons();
     const t_liste_infosLatte& ListeInfosBandeVisu();
+    // Appends the zone's reef seams, then orders the whole list by the height of the seams'
+    // middles, lowest first. The seams stay the zone's.
+    void RemplirReefList(std::vector<t_couture*>& p_listeReef);
+    // Appends the slide seams whose first end lies on edge p_edge of the outline (0 luff, 1 head,
+    // 2 foot, 3 leech), from the corner that starts it up to the next one; any other edge
+    // appends nothing.
+    void RemplirListeSlideOnEdge(std::vector<t_couture*>& p_listeSlide, int32_t p_edge);
+    // Appends the zone's seams, then those of branch A, branch B and each layer, recursively.
+    void RemplirListFinalSeams(std::vector<t_couture*>& p_listeSeams);
     // Replaces the list of the kind (either batten kind for the battens) by a new one: empty
     // unless the zone lies in a battens plan (battens, slides) or a details plan (reefs,
     // telltales, bands); else one record per seam of the kind, along the foot from the tack, up
@@ -838,6 +881,31 @@ public:
     // No layer, script block, zone seam, thread script, seam, string-sail curve or internal patch.
     bool GetIsEmpty() const;
 
+    // ---- design variables -------------------------------------------------------------------------
+    // Registers every bound setting of the subtree in the variable table: the zone's own (the
+    // furling strip only with p_isZoneRoot), its seams, internal patches, script blocks, thread
+    // scripts, shape curves and zone seam, branch A and B, the layers, the slide scripts and
+    // (root) the additional panels. The owner label is p_reference, "(" alias ")" when the zone
+    // has one, " ¤ " and the setting's key; sub-zones append "_A", "_B" or "_Layer[" j "]" to
+    // the reference and are never root.
+    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
+                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
+                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
+                          t_liste_Boolean& p_VarFromFormula, bool p_isZoneRoot,
+                          const std::string& p_reference, TStringList* p_usedBy,
+                          t_liste_liste_reels* p_usedByValuesList,
+                          t_liste_liste_Boolean* p_usedByInFormulaList);
+    // Renames the variable in every reference text of the subtree; the zone's own texts go
+    // through their setters, so a changed one invalidates the zone.
+    void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
+    // Gives every bound setting of the subtree the value its reference resolves to; a setting
+    // whose reference does not resolve keeps its value. Counts are rounded (halves to even);
+    // seams whose deletion value turns negative are removed, and a zone seam in that state
+    // merges the branches back.
+    void UpdateVariables(const TStringList& p_variableList, t_liste_reels& p_variableValues,
+                         TStringList& p_variableValuesText, const t_liste_Boolean& p_variableNeedRecalc,
+                         bool p_isZoneRoot, bool& pv_needRecalc, const TStringList* p_listeVarsUnChecked);
+
     // ---- fields, in their stored order ---------------------------------------------------------
     // "Owned" objects are freed with the zone; references are not. Objects the constructor
     // creates are never nil.
@@ -1129,6 +1197,8 @@ private:
         invaliderZone(t_type_invalidation::INVALIDE_ALL, nullptr, t_propagation_invalidation::PI_ALL);
     }
     void StockerReglageZoneReel(float& pv_champ, float p_valeur);
+    // The zone's own variable reference texts.
+    std::vector<std::string*> ReferencesVariablesZone();
     // The zone record, read at nesting depth p_profondeur (the record the caller reads is 1), and
     // its leaf contents.
     void LireZone(TStream& p_stream, const t_chaine8& p_version, t_arbre_zones* p_arbreParentPourAjoutLayers,
