@@ -5,13 +5,14 @@
 #include "foundation/vect_math.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace tv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kPi = std::numbers::pi_v<float>;
 // Not a distance, an angle in radians: the largest difference between the angle at a spike tip
 // and the angle between the two edges leading into it for the spike to be taken as a real corner
 // of the outline.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace tv {
@@ -24,7 +25,7 @@ namespace {
 // the segments instead.
 constexpr int32_t kStartFractions = 16;
 // The signed angle of two opposite directions.
-constexpr float kHalfTurn = 3.14159265f;
+constexpr float kHalfTurn = std::numbers::pi_v<float>;
 // An arc turning by less than this angle (radians, about one degree) between ends closer than
 // the square root of kShortArcEndsSq (a squared distance: 1e-3 units) is too short to cut into
 // pieces: the meeting point of its two tangents stands for it.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tv {
 
@@ -440,7 +441,7 @@ t_vect2 t_polygone_2d::GetVecteurBissectricePolyOuvert(int32_t p_idPoint) const 
     vect2_normalize(u);
     vect2_normalize(v);
     const float a = std::fabs(vect2_angle(u, v));
-    const float pi = 3.14159265358979f;
+    const float pi = std::numbers::pi_v<float>;
     if (a < kBisectorTurn)
         return vect2_perpendicular(u, false);
     if (std::fabs(a - pi) < kBisectorTurn)

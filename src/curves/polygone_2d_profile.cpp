@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace tv {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = kPi / 2.0f;
 // Not a distance: a value this small has no sign, and counts as positive.
 constexpr float kNoSign = 1e-10f;

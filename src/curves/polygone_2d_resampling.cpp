@@ -6,6 +6,7 @@
 #include "foundation/vect_math.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -266,7 +267,7 @@ void t_polygone_2d::FillEllipse(int32_t N, float a, float b) {
     vider();
     if (N < 1)
         return;
-    const double pi = 3.14159265358979323846;
+    const double pi = std::numbers::pi;
     for (int32_t k = 0; k < N; ++k) {
         // One point has no angular step: it sits at angle 0.
         const double theta = N > 1 ? 2.0 * pi * double(k) / double(N - 1) : 0.0;

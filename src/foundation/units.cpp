@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 #include <span>
 
 #include "foundation/numeric.h"
@@ -16,7 +17,7 @@ namespace tv {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // A decimal number after optional leading spaces; 0, or the 1-based position in `text` of the
 // first character that does not fit.

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ constexpr bool kSansRepereLocal = false;
 constexpr float kSeuilAngleExtCoutures = 0.0349f;
 constexpr bool kSansDoubleMarquage = false;
 // The developed panel is turned a quarter turn clockwise: the line runs along y.
-constexpr float kRotationPanneau = -1.5707964f;
+constexpr float kRotationPanneau = -std::numbers::pi_v<float> / 2.0f;
 constexpr float kAlphaPanneau = 0.8f;
 const t_coul4 kSpeculairePanneau{0.95f, 0.95f, 0.95f, 0.99f};
 const t_coul4 kEmissionPanneau{0.0f, 0.0f, 0.0f, 0.0f};
