@@ -109,6 +109,8 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins,
 }
 
 t_arbre_zones::~t_arbre_zones() {
+    // The gathered caches above this zone point at its paths.
+    InvaliderCheminsStringSailsDuPlan();
     LacherContoursInternesEmpruntes();
     // Freed in this order rather than the reverse of the declarations: the branches and seams go
     // before the outlines they were laid on.

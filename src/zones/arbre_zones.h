@@ -77,6 +77,11 @@ inline constexpr int32_t kMaxZoneTreeDepth = 256;
 // by the zone's identifier, so that the copy finds the zone it stands for.
 inline constexpr char kPrefixeCopieZoneRefendue[] = "_tempCopyForZoneRefendue_";
 
+// The seam-limit pass after a plan rebuild or read: each zone's own switches and threshold (the
+// forced threshold is then not used).
+inline constexpr int32_t kSeamLimitsOwnSwitches = -1;
+inline constexpr float kSeamLimitsPlanThreshold = 0.0001f;
+
 // A zone seam that does not end on the outline of the zone it should cut. Zone seams come from
 // files: the cut refuses them before the zone changes.
 class EZoneSeamOffOutline : public Exception {
@@ -153,7 +158,8 @@ public:
              int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
              bool p_useLocalNormalVect, int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
              bool p_ForceMoyenne) override;
-    // The seams of the given kinds in the tree; none until the zone lists them.
+    // The seams of the given kinds in the tree (every seam with the empty set), as the full
+    // listing below orders them; zone seams are not among them.
     void RemplirListePolysCoutures(t_setTypeCouture p_typeCouture,
                                    std::vector<t_couture*>& p_liste_ElemCouturesOut) override;
     // Through the script operations' slot; none while it is empty.
@@ -314,9 +320,114 @@ public:
     // every end with p_forcedThreshold, a negative value follows each zone's switches.
     void AdjustSeamLimitsRecurse(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
                                  t_arbre_zones* p_arbreRef);
-    // Mirrors the symmetric zones of the subtree from their sisters; the first zone rebuilt, or
-    // none.
+    // Mirrors the symmetric zones of the subtree from their sisters: the zone, then branch A's
+    // subtree and branch B's when it is cut, then each layer's; the first zone rebuilt, or none.
+    // p_forced and p_arbreRef are not used.
     t_arbre_zones* RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef);
+    // The three passes a rebuilt or read tree ends with, over this zone's subtree in this order:
+    // split zones, seam limits (the zones' own switches, crossing seams joined), symmetric zones.
+    void RebuildSplitLimitsAndSymmetry();
+
+    // ---- symmetric zones -------------------------------------------------------------------------
+    // A zone marked symmetric is the mirror image of its sister branch across the plane through
+    // the parent's zone seam and the parent's mean normal. Mirrors this zone when it is marked,
+    // its parent is found from the plan's root and is cut; the zone, else none. A plane that
+    // cannot be found (zone seam ends together, or along the mean normal) leaves it as it is.
+    t_arbre_zones* RebuildZoneSymmetric(bool p_forced, t_arbre_zones* p_arbreRef);
+    // Whether a zone above this one (through branches and layers, up to the plan's root) is
+    // marked symmetric.
+    bool isParentSymmetricRecurse();
+    bool GetIsZoneSymmetric() const { return f_IsZoneSymmetric; }
+    // The same value changes nothing; true under a symmetric ancestor is ignored. Marking clears
+    // the mark of every zone below through branches; any change invalidates the zone entirely.
+    void SetIsZoneSymmetric(bool p_value);
+    // Branch A and branch B unmarked through the setter, and their branches; layers keep theirs.
+    void SetChildsNotSymmetricRecurse();
+    // Through the panel operations' slot; nothing while it is empty.
+    void ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, t_vect3 p_PtAxeSym,
+                                  t_vect3 p_normalePlanSym);
+
+    // ---- seam limits ---------------------------------------------------------------------------
+    // The switches and threshold are stored only; the next adjustment reads them.
+    bool GetadjustSeamStart() const { return f_adjustSeamStart; }
+    void SetadjustSeamStart(bool p_value) { f_adjustSeamStart = p_value; }
+    bool GetadjustSeamEnd() const { return f_adjustSeamEnd; }
+    void SetadjustSeamEnd(bool p_value) { f_adjustSeamEnd = p_value; }
+    float GetSeamAdjustementThreshold() const { return f_SeamAdjustementThreshold; }
+    void SetSeamAdjustementThreshold(float p_value) { f_SeamAdjustementThreshold = p_value; }
+    // Pulls the ends of this zone's seams and zone seam onto the nearest corner or other seam end
+    // closer than the threshold on every axis (p_forced 0 or more: every end with
+    // p_forcedThreshold; negative: the zone's switches and threshold), then onto the outline.
+    // Script seams that reuse a snap point or shrink to nothing are removed; with
+    // p_checkNonCroisement consecutive crossing seams are joined. p_arbreRef (none: this zone)
+    // gives the plane and the tree of the snap points.
+    void AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                          t_arbre_zones* p_arbreRef);
+
+    // ---- bulk edits and seam listing -----------------------------------------------------------
+    // Makes the layouts of the zone hand-made: seams lose their script marks, the cutting script
+    // or the thread scripts go, panel records lose their script flags; the zone is then rebuilt.
+    // A patches-plan zone with a block-patch script (unless p_AlsoForBlocPatches) or with no seam
+    // (unless p_alsoForOtherPatchesWithNoSeams) is left alone. p_recurse goes on through branches
+    // and layers; the root call (p_root) with p_invalideEtReconstruit ends with
+    // RebuildSplitLimitsAndSymmetry.
+    void SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_invalideEtReconstruit,
+                               bool p_AlsoForBlocPatches, bool p_alsoForOtherPatchesWithNoSeams);
+    // Every seam and the zone seam get no overlap; the zone is rebuilt; recursion and the ending
+    // passes as SetAllScriptsToManual.
+    void SetSeamWidthTo0(bool p_recurse, bool p_root, bool p_invalideEtReconstruit);
+    // The material-from-script flag of every panel record of the zone.
+    void SetGroupeTissuFromScript(bool p_value);
+    // Lists the seams of the subtree with their polylines (new objects appended to the lists
+    // given, which own them) and labels. With an empty kind set the zone seams are listed first
+    // (into the "Filles" lists, then the branches), every seam with its materials and grain
+    // sides ("Seam<n> ($mat1 = ...)($mat2 = ...)" and the side texts); with a set, only seams of
+    // those kinds at real length, labelled "Slide <i>" or "Batten <i>" when the set holds those
+    // kinds. Layers come last. Every list may be nil; seams stay the zones'.
+    void RemplirListePolysCoutures(t_liste_polygone_3d* p_liste_PolyCouturesFilles,
+                                   t_liste_polygone_3d* p_liste_PolyCoutures,
+                                   TStringList* p_stringListinfoPanneau,
+                                   t_liste_polygone_3d* p_liste_PolyCouturesFillesNormales,
+                                   t_liste_polygone_3d* p_liste_PolyCouturesNormales,
+                                   t_setTypeCouture p_typeCouture,
+                                   std::vector<t_couture*>* p_liste_ElemCouturesFillesOut,
+                                   std::vector<t_couture*>* p_liste_ElemCouturesOut);
+    // Frees the projected polylines the script placement searches parallel seams in.
+    void Script_PreparerPoseCoutureScript();
+    // The internal 3D contour (with overlaps) of the panel, through the panel operations' slot;
+    // while it is empty, the zone's cached entry (nil outside the panels). It stays the zone's.
+    const t_polygone_3d* get_contour_interne3D(int32_t p_indicePanneau);
+
+    // ---- string-sail path caches ---------------------------------------------------------------
+    // Each zone caches the paths its own thread scripts lay (the own lists own them) and the
+    // paths gathered over its subtree (the recursive lists only point at the own lists' paths).
+    // Whenever an own cache is emptied, and when a zone is destroyed, the recursive caches of the
+    // whole plan are invalidated first, so no valid recursive list keeps a pointer to a freed
+    // path.
+    //
+    // Appends, to each list given, the own cache's items of this zone (laid first when out of
+    // date), then recursively of branch A and B when cut and of each layer. Paths, normals and
+    // scripts are appended as pointers: they stay the zones'.
+    void Recuperer_poly3d_strings(std::vector<t_polygone_3d*>* p_listePoly3dExport,
+                                  std::vector<t_polygone_3d*>* p_listePoly3dNormalesExport,
+                                  TStringList* p_listeLayerIdent,
+                                  std::vector<t_ScriptStringSail*>* p_listeRefScript,
+                                  t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
+                                  bool p_modeRepresentation, bool p_pourMiseAPlat2D);
+    // The gathered paths, normals, layer identifiers and scripts of the subtree, gathered again
+    // when out of date; valid until the next invalidation of any zone of the plan.
+    const std::vector<t_polygone_3d*>& GetRecurseRealStringSailsPaths();
+    const std::vector<t_polygone_3d*>& GetRecurseRealStringSailsPathsNormales();
+    const TStringList& GetRecurseRealStringSailsId();
+    const std::vector<t_ScriptStringSail*>& GetRecurseRealStringSailsRefScript();
+    // Marks the gathered caches of this zone and of every zone of the plan's tree out of date.
+    void InvaliderCheminsStringSailsDuPlan();
+    // The zone's strap scripts (only those on seams with p_onlySanglesSurCoutures), with
+    // p_recurse those of the whole subtree too.
+    int32_t ReturnSanglesScriptCount(bool p_onlySanglesSurCoutures, bool p_recurse);
+    // The tape scripts of the subtree (only those with a scarf overlap of 0 or more with
+    // p_onlyWithScarf).
+    int32_t ReturnTapesStringSailsScriptCount(bool p_onlyWithScarf);
 
     // ---- sail-wide numbering -------------------------------------------------------------------
     // Numbers the zones and panels of the subtree from the two running counters, which move on.
@@ -1220,9 +1331,16 @@ private:
     // The inner-contour display shows wireframes the branches' caches hold: it lets go of them
     // before the branches go.
     void LacherContoursInternesEmpruntes();
-    // Clears the gathered fibre paths of every zone of the plan's tree (this zone's alone
-    // without plan).
-    void InvaliderCheminsStringSailsDuPlan();
+    // The listing label of seam p_indice, numbered p_numero: its materials, the panel before it
+    // first unless the panel lies on the other side of the seam, and the sides where the grain
+    // runs along it.
+    std::string LibelleCouture(int32_t p_indice, int32_t p_numero);
+    // Whether SetAllScriptsToManual changes the zone.
+    bool ScriptsManuelsApplicables(bool p_AlsoForBlocPatches, bool p_alsoForOtherPatchesWithNoSeams) const;
+    // The own string-sail cache laid again when out of date.
+    void ValiderCheminsStringSailsPropres(bool p_modeRepresentation, bool p_pourMiseAPlat2D);
+    // The gathered string-sail cache gathered again when out of date.
+    void ValiderCheminsStringSailsRecursifs();
 
     // The entries of one more panel, at the end: an empty polygon in each polygon list, an empty
     // row in each matrix, a false flag and a panel record.

@@ -50,14 +50,6 @@ void parcourir_arbre(t_arbre_zones& p_zone, const std::function<void(t_arbre_zon
 // Invalidation
 // ---------------------------------------------------------------------------------------------
 
-void t_arbre_zones::InvaliderCheminsStringSailsDuPlan() {
-    f_RecurseRealStringSailsPathsValid = false;
-    if (f_parent == nullptr || f_parent->Getarbre_zones() == nullptr)
-        return;
-    parcourir_arbre(*f_parent->Getarbre_zones(),
-                    [](t_arbre_zones& p_zone) { p_zone.f_RecurseRealStringSailsPathsValid = false; });
-}
-
 void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const t_couture* p_elementModifie,
                                   t_propagation_invalidation p_propagationInvalidation) {
     using enum t_type_invalidation;

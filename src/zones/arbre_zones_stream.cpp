@@ -392,12 +392,8 @@ void t_arbre_zones::LireZone(TStream& p_stream, const t_chaine8& p_version,
     }
 
     // ---- the passes over the whole tree, once it is read ----
-    if (EstZoneRacineDuPlan()) {
-        bool coutureFilleModifiee = false;
-        RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, false);
-        AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
-        RebuildZoneSymmetricRecurse(false, nullptr);
-    }
+    if (EstZoneRacineDuPlan())
+        RebuildSplitLimitsAndSymmetry();
 }
 
 void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_version,

@@ -30,10 +30,6 @@ constexpr VersionDate kDateOutlineWithNegatives("09042007");
 constexpr VersionDate kDateOutlineWithMastSleeve("26112020");
 constexpr VersionDate kDateSeuilStraightEdge("28062015");
 
-// The bounds of the split zone, seam-limit and symmetry passes after a rebuild.
-constexpr int32_t kSeamLimitsOwnSwitches = -1;
-constexpr float kSeamLimitsThreshold = 0.0001f;
-
 // The sail's mould surface; nil without sail, skeleton or mould.
 t_surface_tarv* moule_de(ISailContext* p_voile) {
     if (p_voile == nullptr || p_voile->GetSkeleton() == nullptr)
@@ -293,10 +289,7 @@ void t_plan_de_coupe::reconstruire() {
     racine.Setindices_coins(std::move(contour.indices));
     f_arbre_zones->reconstruireZone(t_type_invalidation::INVALIDE_ALL, false, t_mode_reconstruction::MR_ALL,
                                     nullptr, true, false);
-    bool coutureFilleModifiee = false;
-    f_arbre_zones->RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, false);
-    f_arbre_zones->AdjustSeamLimitsRecurse(true, kSeamLimitsOwnSwitches, kSeamLimitsThreshold, nullptr);
-    f_arbre_zones->RebuildZoneSymmetricRecurse(false, nullptr);
+    f_arbre_zones->RebuildSplitLimitsAndSymmetry();
 }
 
 void t_plan_de_coupe::Raffraichir_identification_globale(int32_t& pv_indicePanneau, int32_t& pv_indiceZone) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tv {
 
@@ -23,6 +24,7 @@ class t_ImageBase;
 class t_couture;
 class t_liste_NoeudModifContour;
 class t_liste_polygone_3d;
+class t_ScriptStringSail;
 
 // The outline edges handed to a panel development so that its hems follow the sail's edges: the
 // edge polylines, the surface normals at their points, an identifier per edge and the index of
@@ -83,6 +85,28 @@ struct ZonePanelOperations {
     // Fills pv_edges (emptied first) with the zone's four 3D outline edges, leech, head, luff and
     // foot, cut at the sail corners. Empty: none.
     std::function<void(t_arbre_zones& p_zone, t_liste_polygone_3d& pv_edges)> FillOutlineEdges3D;
+    // Makes p_zone the mirror image of p_brancheOpposee across the plane through p_PtAxeSym with
+    // the unit normal p_normalePlanSym: its seams, internal patches and script removed, its
+    // branches merged, the sister's settings copied and its seams and meshing seam mirrored.
+    // Empty: the zone stays as it is.
+    std::function<void(t_arbre_zones& p_zone, t_arbre_zones& p_brancheOpposee, t_vect3 p_PtAxeSym,
+                       t_vect3 p_normalePlanSym)>
+        ReproduireSymetriquement;
+    // The internal 3D contour (with overlaps) of panel p_indicePanneau, computed when out of date;
+    // it stays the zone's. Empty: the zone's cached entry for the panel, nil outside the panels.
+    std::function<const t_polygone_3d*(t_arbre_zones& p_zone, int32_t p_indicePanneau)> get_contour_interne3D;
+};
+
+// Where the string-sail layout hands the paths it lays: each list that is given receives, per
+// path, the 3D polyline (owned by the list), its surface normals, the layer identifier, the
+// script that laid it (not owned), and its section and pass indices.
+struct StringSailPathOutputs {
+    t_liste_polygone_3d* paths = nullptr;
+    t_liste_polygone_3d* normals = nullptr;
+    TStringList* layerIds = nullptr;
+    std::vector<t_ScriptStringSail*>* scripts = nullptr;
+    t_liste_indice* sections = nullptr;
+    t_liste_indice* passes = nullptr;
 };
 
 struct ZoneScriptOperations {
@@ -100,6 +124,17 @@ struct ZoneScriptOperations {
     // Lays the zone's string-sail seams and tapes again from its string-sail scripts, in the
     // subtree too with p_recurse. Empty: nothing changes.
     std::function<void(t_arbre_zones& p_zone, bool p_recurse)> Reconstruire_StringSail;
+    // Lays the fibre passes of the zone's scripts (construction lines included, nothing plotted,
+    // not flipped) into p_outputs, reduced to their display number with p_modeRepresentation.
+    // Empty: nothing is laid.
+    std::function<void(t_arbre_zones& p_zone, bool p_modeRepresentation,
+                       const StringSailPathOutputs& p_outputs)>
+        PoserCoutures_StringSail;
+    // Lays the tapes of the zone's scripts into p_outputs, for the flat development with
+    // p_pourMiseAPlat2D. Empty: nothing is laid.
+    std::function<void(t_arbre_zones& p_zone, bool p_modeRepresentation, bool p_pourMiseAPlat2D,
+                       const StringSailPathOutputs& p_outputs)>
+        PoserTapes_StringSail;
 };
 
 // Installs the tables (an empty slot removes that operation) and reads the installed ones.

@@ -26,6 +26,7 @@ namespace {
 
 using test::NearVec;
 using test::seam_between;
+using test::seam_on_segments;
 using test::unit_square;
 
 constexpr float kTol = 1e-6f;
@@ -58,18 +59,6 @@ void expect_outline(t_arbre_zones& p_branch, const std::vector<t_vect3>& p_point
         EXPECT_THAT(c.GetcoinsAvecRecou()->Items(static_cast<int32_t>(k)),
                     NearVec(closed[size_t(p_corners[k])], kTol));
     }
-}
-
-// A seam of the zone between two plane points given with the outline segments they lie on.
-std::unique_ptr<t_couture> seam_on_segments(t_arbre_zones& p_zone, t_vect2 p_1, int32_t p_ip1, t_vect2 p_2,
-                                            int32_t p_ip2, bool p_inPlane = false) {
-    t_res_idpoly ends;
-    ends.point = {p_1, p_2};
-    ends.indice = {p_ip1, p_ip2};
-    ends.nombre = 2;
-    ends.inter_Ok = true;
-    return std::make_unique<t_couture>(&p_zone, ends, 0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut,
-                                       false, true, p_inPlane, 0);
 }
 
 // The unit square's plane is centred on (0.5, 0.5) along x and y.

@@ -140,12 +140,13 @@ void remplir(t_arbre_zones& p_racine) {
     a.ajouter_courbeStringSail(test::seam_between(a, {0, 0.5f, 0}, {4, 1.5f, 0}));
     a.f_coutures_modifs_contour->Add(std::make_unique<t_modifContour>(&a, 1));
     a.f_coutures_modifs_contour->Add(std::make_unique<t_modifContour>(&a, 2));
-    a.ajouter_couture3DL(paire(a, 1.8f, 2.2f, 3));
     auto lien = std::make_unique<t_LienPointsCourbes>();
     lien->f_CurveIdToMove_NOTUSEDANYMORE = "S1";
     lien->f_PointIdToMove = 2;
     a.f_ListeLienPointsCourbes_NOTUSEDANYMORE->ajouter(std::move(lien));
 
+    // Branch B's seams are those its pair lays between its two guides.
+    z.Getbranche_b()->ajouter_couture3DL(paire(*z.Getbranche_b(), 1.8f, 2.2f, 3));
     t_arbre_zones& layer = *z.Getbranche_b()->CreateNewLayer(true);
     layer.ajouter_couture(test::seam_between(layer, {0, 2, 0}, {4, 2, 0}));
 }
@@ -213,11 +214,12 @@ TEST(ZoneStream, TreeReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(a2.Getliste_infosPatchesInternes().get_InfoPanneau(0)->f_GroupeTissu, "Patch");
     EXPECT_EQ(a2.NbCourbeStringSail(), 1);
     EXPECT_EQ(a2.f_coutures_modifs_contour->GetCount(), 2);
-    ASSERT_EQ(a2.f_coutures3DL->GetCount(), 1);
-    EXPECT_EQ(a2.f_coutures3DL->get_element(0)->GetNbCouturesEntre(), 3);
     ASSERT_EQ(a2.f_ListeLienPointsCourbes_NOTUSEDANYMORE->GetCount(), 1);
     EXPECT_EQ(a2.f_ListeLienPointsCourbes_NOTUSEDANYMORE->get_element(0)->f_PointIdToMove, 2);
     t_arbre_zones& b2 = *z.Getbranche_b();
+    ASSERT_EQ(b2.f_coutures3DL->GetCount(), 1);
+    EXPECT_EQ(b2.f_coutures3DL->get_element(0)->GetNbCouturesEntre(), 3);
+    EXPECT_EQ(b2.NbCoutures(), 4);
     ASSERT_EQ(b2.GetLayers().GetCount(), 1);
     EXPECT_EQ(b2.GetLayers().get_element(0)->GetidentificateurZone(), "A_B-0");
     EXPECT_EQ(b2.GetLayers().get_element(0)->GetLayerReference(), &b2);

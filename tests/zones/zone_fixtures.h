@@ -110,6 +110,18 @@ inline std::unique_ptr<t_couture> seam_between(t_arbre_zones& p_zone, t_vect3 p_
                                        kDispoContraintesDefaut, false, true, p_inPlane, 0);
 }
 
+// A seam of the zone between two plane points given with the outline segments they lie on.
+inline std::unique_ptr<t_couture> seam_on_segments(t_arbre_zones& p_zone, t_vect2 p_1, int32_t p_ip1,
+                                                   t_vect2 p_2, int32_t p_ip2, bool p_inPlane = false) {
+    t_res_idpoly ends;
+    ends.point = {p_1, p_2};
+    ends.indice = {p_ip1, p_ip2};
+    ends.nombre = 2;
+    ends.inter_Ok = true;
+    return std::make_unique<t_couture>(&p_zone, ends, 0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut,
+                                       false, true, p_inPlane, 0);
+}
+
 // A flat sail on the rectangle from the tack (0, 0) to the peak (p_width, p_height): the luff is
 // x = 0, the leech x = p_width, the foot y = 0. Its panels plan has no root zone yet.
 struct RectangleSail {
