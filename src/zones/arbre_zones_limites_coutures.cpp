@@ -128,7 +128,7 @@ std::optional<int32_t> candidat_le_plus_proche(t_couture& p_couture, bool p_debu
     const t_courbe& courbe = *p_couture.Getcourbe();
     const t_vect2 a = courbe.get_point_controle(kIndiceDebut);
     const t_vect2 b = courbe.get_point_controle(kIndiceFin);
-    const t_vect2 corde = vect2_sub(b, a);
+    const t_vect2 corde = vect2_sub(a, b);
     const t_polygone_3d& polyligne = p_couture.Getpolygone3d();
     if (polyligne.GetCount() == 0)
         return std::nullopt;
@@ -137,14 +137,14 @@ std::optional<int32_t> candidat_le_plus_proche(t_couture& p_couture, bool p_debu
     float distanceMin = kDistanceCarreeMaxDepart;
     for (size_t i = 0; i < p_candidats.size(); ++i) {
         const Candidat& c = p_candidats[i];
-        const t_vect3 ecart = vect3_sub(c.point3d, extremite);
+        const t_vect3 ecart = vect3_sub(extremite, c.point3d);
         if (!(std::fabs(ecart[0]) < p_seuil && std::fabs(ecart[1]) < p_seuil &&
               std::fabs(ecart[2]) < p_seuil))
             continue;
         const float d = vect3_length_sq(ecart);
         if (!(d < distanceMin))
             continue;
-        const t_vect2 nouvelleDirection = p_debut ? vect2_sub(b, c.point2d) : vect2_sub(c.point2d, a);
+        const t_vect2 nouvelleDirection = p_debut ? vect2_sub(c.point2d, b) : vect2_sub(a, c.point2d);
         if (!(std::fabs(vect2_angle(corde, nouvelleDirection)) < kAngleMaxSnap))
             continue;
         distanceMin = d;
@@ -158,7 +158,7 @@ t_vect2 position_ajustee(const Candidat& p_candidat, const t_polygone_2d& p_cont
     const t_vect2 s = p_candidat.point2d;
     if (p_candidat.tangente) {
         t_res_idpoly croisements;
-        LineNearestCrossingsWithPolyline(p_contourProjete, s, vect2_sub(p_candidat.pointTangente, s),
+        LineNearestCrossingsWithPolyline(p_contourProjete, s, vect2_sub(s, p_candidat.pointTangente),
                                          croisements);
         if (croisements.nombre >= 1) {
             t_vect2 croisement = croisements.point[0];

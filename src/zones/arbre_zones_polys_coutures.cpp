@@ -81,7 +81,7 @@ std::string t_arbre_zones::LibelleCouture(int32_t p_indice, int32_t p_numero) {
                 lointain = contour->Items(i);
             }
         }
-        cote = vect3_dot(vect3_cross(vect3_sub(lointain, debut), vect3_sub(fin, debut)),
+        cote = vect3_dot(vect3_cross(vect3_sub(debut, lointain), vect3_sub(debut, fin)),
                          Getcontour()->GetNormale_Moyenne());
     }
 
@@ -203,7 +203,7 @@ void t_arbre_zones::OLD_reconstruire_3DL() {
         const int32_t n = std::max(paire.GetNbCouturesEntre(), 0);
         const float facteur = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
         const auto pas = [facteur](t_vect2 p_a, t_vect2 p_b) {
-            return vect2_scale(vect2_sub(p_b, p_a), facteur);
+            return vect2_scale(vect2_sub(p_a, p_b), facteur);
         };
         const t_vect2 debut = c1->get_point_controle(0);
         const t_vect2 fin = c1->get_point_controle(2);
@@ -212,7 +212,11 @@ void t_arbre_zones::OLD_reconstruire_3DL() {
         const int32_t nbInternes = std::min(c1->GetNbPointsControle(), c2->GetNbPointsControle()) - 2;
         std::vector<t_vect2> internes;
         std::vector<t_vect2> pasInternes;
-        for (int32_t j = 1; j <= nbInternes; ++j) {
+        // A guide kind without inner points (a parabola's three are its ends and active point)
+        // gives none.
+        for (int32_t j = 1;
+             j <= nbInternes && c1->IsIdPointControleValide(10 * j) && c2->IsIdPointControleValide(10 * j);
+             ++j) {
             internes.push_back(c1->get_point_controle(10 * j));
             pasInternes.push_back(pas(internes.back(), c2->get_point_controle(10 * j)));
         }

@@ -46,7 +46,7 @@ t_arbre_zones* t_arbre_zones::RebuildZoneSymmetric(bool /*p_forced*/, t_arbre_zo
 
     t_couture& coutureFille = *parent->Getcouture_fille();
     const t_vect3 debut = coutureFille.GetPDebut();
-    t_vect3 direction = vect3_sub(coutureFille.GetPFin(), debut);
+    t_vect3 direction = vect3_sub(debut, coutureFille.GetPFin());
     t_vect3 normaleMoyenne = parent->Getcontour()->GetNormale_Moyenne();
     if (vect3_normalize(direction) <= 0.0f || vect3_normalize(normaleMoyenne) <= 0.0f)
         return nullptr;

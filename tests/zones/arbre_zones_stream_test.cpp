@@ -77,16 +77,6 @@ int64_t octets_couture(t_couture& p_couture, const t_chaine8& p_version) {
     return s.GetSize();
 }
 
-// A pair of seams read as the zone reads it: two seam blocks and the interval count.
-std::unique_ptr<t_couture3DL> paire(t_arbre_zones& p_zone, float p_y1, float p_y2, int32_t p_intervalles) {
-    TMemoryStream s;
-    test::seam_between(p_zone, {0, p_y1, 0}, {4, p_y1, 0})->ecrire_sur_stream(s, kRecent, nullptr, nullptr);
-    test::seam_between(p_zone, {0, p_y2, 0}, {4, p_y2, 0})->ecrire_sur_stream(s, kRecent, nullptr, nullptr);
-    s.WriteInt32(p_intervalles);
-    s.SetPosition(0);
-    return t_couture3DL::loadfromStream(&p_zone, s, kRecent, false);
-}
-
 // The root cut in two along x = 2. Branch A holds two seams (the second geodesic), an internal
 // patch, a shape curve, two contour modifications, a pair of seams and a point-curve link; branch
 // B holds a layer with a seam of its own. Every setting of the root differs from a new zone's.
@@ -146,7 +136,7 @@ void remplir(t_arbre_zones& p_racine) {
     a.f_ListeLienPointsCourbes_NOTUSEDANYMORE->ajouter(std::move(lien));
 
     // Branch B's seams are those its pair lays between its two guides.
-    z.Getbranche_b()->ajouter_couture3DL(paire(*z.Getbranche_b(), 1.8f, 2.2f, 3));
+    z.Getbranche_b()->ajouter_couture3DL(test::paired_seams(*z.Getbranche_b(), {0, 4}, 1.8f, 2.2f, 3));
     t_arbre_zones& layer = *z.Getbranche_b()->CreateNewLayer(true);
     layer.ajouter_couture(test::seam_between(layer, {0, 2, 0}, {4, 2, 0}));
 }

@@ -12,11 +12,14 @@
 #include "curves/polygone_3d.h"
 #include "curves/splines.h"
 #include "foundation/listes.h"
+#include "platform/stream.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
+#include "support/stamps.h"
 #include "support/test_sails.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
+#include "zones/couture3dl.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"
@@ -120,6 +123,20 @@ inline std::unique_ptr<t_couture> seam_on_segments(t_arbre_zones& p_zone, t_vect
     ends.inter_Ok = true;
     return std::make_unique<t_couture>(&p_zone, ends, 0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut,
                                        false, true, p_inPlane, 0);
+}
+
+// A pair of seams read as the zone reads it (stamp 03052024): the seams from x = p_x[0] to
+// x = p_x[1] at the heights p_y1 and p_y2 (3D points of the zone's plane), then the interval
+// count.
+inline std::unique_ptr<t_couture3DL> paired_seams(t_arbre_zones& p_zone, t_vect2 p_x, float p_y1, float p_y2,
+                                                  int32_t p_intervals) {
+    const t_chaine8 stamp = stamp_of("03052024");
+    TMemoryStream s;
+    for (float y : {p_y1, p_y2})
+        seam_between(p_zone, {p_x[0], y, 0}, {p_x[1], y, 0})->ecrire_sur_stream(s, stamp, nullptr, nullptr);
+    s.WriteInt32(p_intervals);
+    s.SetPosition(0);
+    return t_couture3DL::loadfromStream(&p_zone, s, stamp, false);
 }
 
 // A flat sail on the rectangle from the tack (0, 0) to the peak (p_width, p_height): the luff is
