@@ -32,6 +32,8 @@ namespace tv {
 
 class ISailContext;
 class TStream;
+struct GeneratrixCrossings;
+struct MeshPlane;
 class TStringList;
 class T_ListeSpline;
 class T_ScriptDecoupe;
@@ -643,6 +645,31 @@ public:
     t_couture* Getcouture_mailleur() const { return f_couture_mailleur.get(); }
     // Frees the guide and keeps p_couture (another object) instead.
     void Setcouture_mailleur(std::unique_ptr<t_couture> p_couture);
+
+    // ---- panel mesh lines (bodies in src/panels/) ----------------------------------------------
+    // For the seam-following methods (MAILLAGE_COUTURE, MAILLAGE_COUTURE_PLUS) the plane fitted
+    // to the panel's closed 3D contour: origin at its length-weighted centroid, normal as the
+    // sail's mould faces, axes of the zone's reference plane; left undefined for the others.
+    void ComputeMeanZonePlane(t_methode_maillage p_methode, const t_polygone_3d& p_contour3D,
+                              MeshPlane& pv_plan) const;
+    // The point's coordinates in the mesh plane, or in the zone's reference plane when the plane
+    // is undefined.
+    t_vect2 ProjectToMeshPlane(const MeshPlane& p_plan, t_vect3 p_point) const;
+    std::unique_ptr<t_polygone_2d> ProjectToMeshPlane(const MeshPlane& p_plan,
+                                                      const t_polygone_3d& p_poly) const;
+    // The generatrices of the zone's meshing method across the panel's closed 2D contour, as
+    // crossing records (emptied first). A zone without a guide curve meshes by MAILLAGE_AUTO
+    // where its method needs the guide, and says so in the log. The seam-following methods lay
+    // none.
+    void LayGeneratrices(const t_polygone_2d& p_contour, const t_polygone_2d& p_coins,
+                         const t_liste_entiers& p_positionsCoutures, GeneratrixCrossings& pv_records) const;
+
+    // The ends of the sail's battens (the seams of its battens plan's root zone) that lie on the
+    // closed 3D contour, in the contour's order, each once: a batten end is its polyline's end,
+    // or, when the batten is set off from the outline corner at that end, the point of this
+    // plan's root outline nearest the end's contour-modification node. A new polygon for the
+    // caller; empty without a sail or battens plan.
+    std::unique_ptr<t_polygone_3d> GetBattenEndsOnContour3D(const t_polygone_3d& p_contour);
 
     // ---- contour modification nodes ------------------------------------------------------------
     // The nodes of the outline between which the contour modifications apply, filled when not

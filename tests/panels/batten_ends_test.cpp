@@ -1,0 +1,106 @@
+#include "zones/arbre_zones.h"
+
+#include "zones/zone_fixtures.h"
+
+#include "curves/polygone_3d.h"
+#include "panels/noeud_modif_contour.h"
+#include "seams/couture.h"
+#include "seams/liste_coutures.h"
+#include "support/float_matchers.h"
+#include "zones/plan_de_coupe.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+
+// A 4 x 8 sail from the origin with a panels and a battens plan whose root zones cover it.
+class BattenSail : public test::TestSail {
+public:
+    BattenSail() {
+        panneaux = std::make_unique<t_plan_de_coupe>(this, kPlanKindPanels);
+        lattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
+        for (auto* plan : {&panneaux, &lattes})
+            (*plan)->f_arbre_zones =
+                test::polygon_zone(plan->get(), {{0, 0, 0}, {4, 0, 0}, {4, 8, 0}, {0, 8, 0}});
+    }
+    ~BattenSail() override {
+        panneaux.reset();
+        lattes.reset();
+    }
+    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
+        return p_kind == kPlanKindPanels    ? panneaux.get()
+               : p_kind == kPlanKindBattens ? lattes.get()
+                                            : nullptr;
+    }
+    // A batten straight across the sail at height y, from the luff (x = 0) to the leech.
+    t_couture& batten(float y) {
+        t_arbre_zones& zone = *lattes->Getarbre_zones();
+        auto s = test::seam_between(zone, {0.5f, y, 0}, {3.5f, y, 0}, true);
+        t_couture& r = *s;
+        zone.f_coutures->ajouter(std::move(s));
+        return r;
+    }
+
+    std::unique_ptr<t_plan_de_coupe> panneaux;
+    std::unique_ptr<t_plan_de_coupe> lattes;
+};
+
+t_polygone_3d closed3d(const std::vector<t_vect3>& p_points) {
+    t_polygone_3d poly;
+    for (const t_vect3& p : p_points)
+        poly.ajouter(p);
+    poly.ajouter(p_points.front());
+    return poly;
+}
+
+TEST(BattenEnds, EndsOnTheContourComeInItsOrderAndOthersAreDropped) {
+    BattenSail sail;
+    t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
+    // The lower panel, up to y = 4, its leech edge holding the ends of the battens at 1 and 3.
+    const t_polygone_3d panel = closed3d({{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {4, 3, 0}, {4, 4, 0}, {0, 4, 0}});
+    sail.batten(3);
+    sail.batten(6); // on the upper panel
+    sail.batten(1);
+    const std::unique_ptr<t_polygone_3d> ends = zone.GetBattenEndsOnContour3D(panel);
+    ASSERT_EQ(ends->GetCount(), 2);
+    EXPECT_THAT(ends->Items(0), NearVec(t_vect3{4, 1, 0}, 1e-5f));
+    EXPECT_THAT(ends->Items(1), NearVec(t_vect3{4, 3, 0}, 1e-5f));
+
+    // Without a battens plan there is none.
+    EXPECT_EQ(test::square_zone(nullptr)->GetBattenEndsOnContour3D(panel)->GetCount(), 0);
+}
+
+TEST(BattenEnds, ABattenSetOffFromTheCornerTakesTheOutlinePointNearestItsNode) {
+    BattenSail sail;
+    t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
+    t_couture& latte = sail.batten(1);
+    // Set off at its start (the luff end), its node on the luff at 1.3: the root outline's
+    // nearest point is the tack.
+    latte.SetOffsetCoinModifContour({0.3f, 0.0f});
+    const t_vect2 node =
+        sail.lattes->Getarbre_zones()->Getcontour_zone()->Projeter_Point3d_Sur_PlanRef({0, 1.3f, 0});
+    ZonePanelOperations operations;
+    operations.FillContourModifNodes = [&latte, node](t_arbre_zones&, t_liste_NoeudModifContour& pv_liste) {
+        t_NoeudModifContour noeud;
+        noeud.ElemMC = &latte;
+        noeud.indiceExtremiteElemMC = 0;
+        noeud.Point2dMC = node;
+        pv_liste.AjouterNMC(noeud);
+    };
+    const test::ScopedZoneOperations scoped(std::move(operations));
+    const t_polygone_3d panel = closed3d({{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {4, 3, 0}, {4, 4, 0}, {0, 4, 0}});
+    const std::unique_ptr<t_polygone_3d> ends = zone.GetBattenEndsOnContour3D(panel);
+    ASSERT_EQ(ends->GetCount(), 2);
+    EXPECT_THAT(ends->Items(0), NearVec(t_vect3{0, 0, 0}, 1e-5f));
+    EXPECT_THAT(ends->Items(1), NearVec(t_vect3{4, 1, 0}, 1e-5f));
+}
+
+} // namespace
+} // namespace tv
