@@ -664,6 +664,39 @@ public:
     void LayGeneratrices(const t_polygone_2d& p_contour, const t_polygone_2d& p_coins,
                          const t_liste_entiers& p_positionsCoutures, GeneratrixCrossings& pv_records) const;
 
+    // Meshes one panel (or sub-patch) into p_maillage: two seam rows facing node for node along
+    // its long sides, by the zone's meshing method, then one extremity row at each end. The
+    // counters number the new seam and extremity nodes and move on. The contours are closed and
+    // share their indexing; the seam positions (0, 2 or 4 contour indices) and the virtual ones
+    // bound the panel; the corner polygons are the zone's and come back as they were; batten ends
+    // that become nodes are taken out of pv_finsLattes. p_indice and p_patch are the caller's.
+    // False when the points of an end or between two generatrices could not be ordered (the
+    // rows are made all the same).
+    bool MeshPanel(t_3dAdevelopper& pv_maillage, int32_t& pv_compteurExtremites, int32_t& pv_compteurCoutures,
+                   const t_polygone_2d& p_contour2D, t_polygone_2d& pv_coins2D,
+                   const t_polygone_3d& p_contour3D, t_polygone_3d& pv_coins3D,
+                   const t_liste_entiers& p_positionsCoutures, const t_liste_entiers& p_positionsVirtuelles,
+                   t_polygone_3d& pv_finsLattes, int32_t p_indice, bool p_patch);
+    // The two seam rows of MeshPanel in p_plan, appended to the mesh with the panel's row count
+    // and a row of overlaps (0, 0). May add a far corner at each end of a generatrix family to
+    // the corner polygons (BuildExtremityRows takes them away again).
+    bool BuildSeamRows(t_3dAdevelopper& pv_maillage, int32_t& pv_compteurExtremites,
+                       int32_t& pv_compteurCoutures, const t_polygone_2d& p_contour2D,
+                       t_polygone_2d& pv_coins2D, const t_polygone_3d& p_contour3D, t_polygone_3d& pv_coins3D,
+                       const t_liste_entiers& p_positionsCoutures,
+                       const t_liste_entiers& p_positionsVirtuelles, t_polygone_3d& pv_finsLattes,
+                       const MeshPlane& p_plan);
+    // Closes both ends of the mesh's last two seam rows: the outline beyond each end paired onto
+    // the rows, its middle point in the end's extremity row (two rows, empty ones when the rows
+    // are too short); for MAILLAGE_COUTURE_PLUS the flat strip at each end between the end edge
+    // and a chord across the seams, with its nodes (counted from p_compteurExtremites0 and
+    // p_compteurCoutures0). The corner polygons come back closed.
+    bool BuildExtremityRows(t_3dAdevelopper& pv_maillage, int32_t& pv_compteurExtremites,
+                            const MeshPlane& p_plan, int32_t p_compteurExtremites0,
+                            int32_t p_compteurCoutures0, const t_polygone_3d& p_contour3D,
+                            t_polygone_3d& pv_finsLattes, t_polygone_3d& pv_coins3D,
+                            t_polygone_2d& pv_coins2D, int32_t& pv_compteurCoutures);
+
     // The ends of the sail's battens (the seams of its battens plan's root zone) that lie on the
     // closed 3D contour, in the contour's order, each once: a batten end is its polyline's end,
     // or, when the batten is set off from the outline corner at that end, the point of this
