@@ -6,6 +6,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "scene/element3d.h"
 #include "zones/zone_enums.h"
 
 #include <memory>
@@ -98,6 +99,18 @@ public:
     virtual t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool /*p_reset*/) {
         return nullptr;
     }
+    // The path of the sail design file the sail came from or goes to; empty when none.
+    virtual std::string GetFileName() const { return {}; }
+    // The mast information of the sail's positioning: the mast bend line (nil when the sail gives
+    // none; it stays the sail's), the backstay base point and the frame they are given in.
+    virtual const t_polygone_3d* GetpolyCintreMat() const { return nullptr; }
+    virtual t_vect3 GetBasePataras() const { return {0, 0, 0}; }
+    virtual t_mat44 GetrepInfosMatPataras() const { return mat44_identity(); }
+    // Display options the plans' meshes read: panels drawn with their outline, and the yarns
+    // drawn one by one (mode 1) and all black.
+    virtual bool Getvisu_maillage_panneaux_with_outline() const { return false; }
+    virtual int32_t Getvisu_maillage_yarnsMode() const { return 0; }
+    virtual bool Getvisu_maillage_yarnsAllBlack() const { return false; }
     // The spreaders that the sail's spreader-patch measurements find on the leech: for each, its
     // 3D position, that position in the reference plane of p_arbre's outline, its name, its reef
     // index (-1) and the width of its patch, appended to the lists. Nothing without measurements.

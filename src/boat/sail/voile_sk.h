@@ -1,0 +1,493 @@
+// One sail as the program loads, shows, measures, adjusts and saves it. The sail owns its whole
+// design: the skeleton, the mould surface built from it and the panel surface, the luff sleeve,
+// the five cutting plans, the panel and material groups, the properties and the flat outlines of
+// the broadseam dart plans. It is a rig element too, so that a rig can hang on the named points
+// of the sail, and it is the context its surfaces, plans and seams ask about the sail.
+//
+// What the sail computes is kept behind validity flags and dropped at four levels, from the
+// finest: the modified flag alone, the panel-check colouring, the 3D representations, and the
+// whole geometry with the mould surface rebuilt (invaliderVSk).
+#pragma once
+
+#include "boat/sail/proprietes_voile.h"
+#include "boat/sail/sail_edges_measurements.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/types.h"
+#include "platform/string_list.h"
+#include "rig/element_rig.h"
+#include "surface/dart_plan_records.h"
+#include "surface/sail_context.h"
+#include "surface/surface_records.h"
+#include "zones/zone_enums.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class t_3dFilaire;
+class t_ListeDescriptionsPanneaux;
+class t_TNFileSet;
+class t_bateau;
+class t_definition_surface_coons;
+class t_elt3d_complexe;
+class t_fourreau;
+class t_liste_GroupeLaize;
+class t_listeGroupTissu;
+class t_plan_de_coupe;
+class t_skeleton;
+class t_surface_coons;
+
+// What the sail's 3D representation shows and how: read by the view and the plans' meshes.
+struct SailDisplaySettings {
+    // Unit length.
+    t_vect3 f_direction_eclatement{0, 0, 1};
+    float f_amplitude_ecla = 0.05f;
+    float f_ratio_fibreRepresentation = 100.0f;
+    int32_t f_maxNumberDisplayedPasses = -1;
+    bool f_visu_maillage_moule = false;
+    bool f_visu_maillage_moulePanneaux = false;
+    bool f_visu_maillage_triangle = false;
+    bool f_visu_maillage_Squelette = false;
+    bool f_visu_maillage_sailControls = false;
+    bool f_visu_maillage_SqueletteCMax = false;
+    bool f_visu_maillage_SqueletteCMaxCurve = false;
+    bool f_visu_maillage_SqueletteFrontBackCurve = false;
+    bool f_visu_maillage_SqueletteProfilsInduits = false;
+    bool f_visu_maillage_verticales = false;
+    bool f_visu_maillage_ContourVoile = false;
+    bool f_visu_maillage_mat = false;
+    bool f_visu_maillage_fourreau = false;
+    bool f_visu_maillage_ligneCams = false;
+    bool f_visu_maillage_contour_aPlat = false;
+    bool f_visu_maillage_lattes = false;
+    bool f_visu_maillage_coutures = false;
+    bool f_visu_maillage_panneaux = false;
+    bool f_visu_maillage_panneaux_with_outline = false;
+    bool f_visu_maillage_patches = false;
+    bool f_visu_maillage_Fibres = false;
+    bool f_visu_maillage_habillage = false;
+    bool f_visu_maillage_axe = false;
+    bool f_visu_maillage_courbures_principales = false;
+    bool f_visu_maillage_coupes = false;
+    bool f_visu_maillage_panel_check = false;
+    bool f_visu_maillage_courbures_gauss = false;
+    int32_t f_visu_maillage_yarnsMode = 0;
+    bool f_visu_maillage_yarnsAllBlack = false;
+    int32_t f_couche_maillage_moule = 0;
+    int32_t f_couche_maillage_triangle = 0;
+    int32_t f_couche_maillage_Squelette = 0;
+    int32_t f_couche_maillage_verticales = 0;
+    int32_t f_couche_maillage_mat = 0;
+    int32_t f_couche_maillage_fourreau = 0;
+    int32_t f_couche_maillage_ligneCams = 0;
+    int32_t f_couche_maillage_lattes = 0;
+    int32_t f_couche_maillage_coutures = 0;
+    int32_t f_couche_maillage_panneaux = 0;
+    int32_t f_couche_maillage_patches = 0;
+};
+
+class t_VoileSk : public t_ElementRig, public ISailContext {
+public:
+    // An empty sail: every field at its default, no skeleton, surface, sleeve or plan.
+    t_VoileSk();
+    // Frees what borrows before what it borrows: the plans, the sleeve, the flat outlines and the
+    // surfaces go before the skeleton they point into.
+    ~t_VoileSk() override;
+    t_VoileSk(const t_VoileSk&) = delete;
+    t_VoileSk& operator=(const t_VoileSk&) = delete;
+
+    std::string_view GetClassName() const override { return "t_VoileSk"; }
+    // A sail is copied through its design file, which it does not write yet: no copy.
+    std::unique_ptr<t_element3D> get_copy() const override { return nullptr; }
+    // The sail has no mesh of its own: its 3D representation is a separate container.
+    void BuildMesh() override {}
+
+    // Nil frees the sail's stored-file set; otherwise the set (made when missing) becomes a copy.
+    void CopyTNFileSetFrom(const t_TNFileSet* p_source);
+    // Frees the sleeve and the five plans and makes them anew, empty: the sleeve, then the batten,
+    // cut, patch, fibre and details plans.
+    void InitPlans();
+    // The calibrated batten lengths of a file: one per line that reads as a number, with the name
+    // of the supplier on the last line before it that did not ("" before the first). No file, or
+    // one that cannot be read, leaves both lists empty.
+    void InitialiseLongueurLattesCalibrees(const std::string& p_filename);
+    void InitialiseLongueurLattesCalibreesFromStringList(const TStringList& p_stringList);
+    // The mast information of the sail's positioning: the bend line's points move out of
+    // p_polyCintreMat (nil empties the sail's); the base point and the frame are copied.
+    void SetInfoMatEtPataras(t_polygone_3d* p_polyCintreMat, t_vect3 p_BasePataras,
+                             const t_mat44& p_repInfosMatPataras);
+
+    // ---- invalidation, from the finest level ------------------------------------------------
+    void SetVoileModified(bool p_value) { f_voileModified = p_value; }
+    // The panel-check colouring of the cut plan's mesh.
+    void invaliderCouleurMaillageCheckPanel();
+    // The 3D representations only; the geometry stays valid.
+    void invaliderRepresentation3dVSk(bool p_voileModified);
+    // The computed geometry: the mould surface is rebuilt; with p_reconstruire every plan is
+    // invalidated and rebuilt, else with p_ForcerReconstructionPlanLattes the batten plan. The
+    // sail is marked modified.
+    void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes);
+    // Frees the flat outlines: the real ones always, with them the theoretical ones and those after
+    // broadseaming unless p_seulementReels.
+    void ViderPlansAPlat(bool p_seulementReels);
+    void InvaliderAncragesInduits();
+    // Numbers the panels and zones of the whole sail from 1: the cut, patch and fibre plans in
+    // turn, then the patch plan's additional panels.
+    void Raffraichir_identification_globale();
+    // Frees the panel surface.
+    void ViderSurfacePanneaux();
+
+    // ---- the sail as its surfaces, plans and seams see it -------------------------------------
+    bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const override;
+    // The panel surface for type 1 (nil while it is not built), the mould surface otherwise.
+    t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override;
+    t_surface_tarv* GetSurfaceMoule() const override;
+    t_skeleton* GetSkeleton() const override { return f_skeleton.get(); }
+    std::string GetTemporaryFolder() const override { return f_TempFolder; }
+    std::string GetTempFolder() const override { return f_TempFolder; }
+    bool GetLongueursLattesCalibrees(std::vector<float>& pv_longueurs,
+                                     std::vector<std::string>& pv_fournisseurs) const override;
+    t_methode_maillage GetMethodeMailleurDefaultSeamLayout() const override {
+        return f_MethodeMailleurDefaultSeamLayout;
+    }
+    t_methode_maillage GetMethodeMailleurDefaultPatchLayout() const override {
+        return f_MethodeMailleurDefaultPatchLayout;
+    }
+    const t_liste_vect3* GetlistePtsRefPanneau3d2d() const override { return f_listePtsRefPanneau3d2d.get(); }
+    const TStringList* GetlisteNomPtsRefPanneau3d2d() const override {
+        return f_listeNomPtsRefPanneau3d2d.get();
+    }
+    ISeamZone* GetPlanRootZone(int32_t p_typePlan) const override;
+    t_plan_de_coupe* GetPlanOfKind(int32_t p_typePlan) const override;
+    t_fourreau* GetFourreau() const override { return f_fourreau.get(); }
+    std::string GetFileName() const override { return f_filename; }
+    const t_polygone_3d* GetpolyCintreMat() const override { return f_polyCintreMat.get(); }
+    t_vect3 GetBasePataras() const override { return f_BasePataras; }
+    t_mat44 GetrepInfosMatPataras() const override { return f_repInfosMatPataras; }
+
+    // ---- properties ---------------------------------------------------------------------------
+    const std::string& Getfilename() const { return f_filename; }
+    void Setfilename(const std::string& p_value) { f_filename = p_value; }
+    t_proprietesVoile& GetProprietesVoile() const { return *f_ProprietesVoile; }
+    // Nil keeps the present properties: the sail always has some.
+    void SetProprietesVoile(std::unique_ptr<t_proprietesVoile> p_value);
+    t_TNFileSet* GetTNFileSet() const { return f_TNFileSet.get(); }
+    t_skeleton* Getskeleton() const { return f_skeleton.get(); }
+    void Setskeleton(std::unique_ptr<t_skeleton> p_value);
+    t_type_surface Gettype_surface() const { return f_type_surface; }
+    t_surface_coons* GetsurfaceMoule() const { return f_SurfaceMoule.get(); }
+    t_definition_surface_coons* GetdefSurf() const { return f_defSurf.get(); }
+    t_fourreau* Getfourreau() const { return f_fourreau.get(); }
+    void Setfourreau(std::unique_ptr<t_fourreau> p_value);
+    t_plan_de_coupe* GetPlanDeCoupe() const { return f_PlanDeCoupe.get(); }
+    t_plan_de_coupe* GetPlanDeLattes() const { return f_PlanDeLattes.get(); }
+    t_plan_de_coupe* GetPlanDePatches() const { return f_PlanDePatches.get(); }
+    t_plan_de_coupe* GetPlanFibres() const { return f_PlanFibres.get(); }
+    t_plan_de_coupe* GetPlanHabillage() const { return f_PlanHabillage.get(); }
+    // Replaces the plan of that kind (0, 1, 2, 3 or 7); another kind raises EListError.
+    void SetPlanOfKind(int32_t p_typePlan, std::unique_ptr<t_plan_de_coupe> p_plan);
+    t_liste_GroupeLaize& GetListeGroupeLaize() const { return *f_ListeGroupeLaize; }
+    t_liste_reels& GetlisteLongueurLatteCalibree() const { return *f_listeLongueurLatteCalibree; }
+    TStringList& GetlisteLongueurLatteCalibreeFournisseurs() const {
+        return *f_listeLongueurLatteCalibreeFournisseurs;
+    }
+    bool Getmaillage_3D_actif() const { return f_maillage_3D_actif; }
+    void Setmaillage_3D_actif(bool p_value) { f_maillage_3D_actif = p_value; }
+    bool GetinitOk() const { return f_initOk; }
+    void SetinitOk(bool p_value) { f_initOk = p_value; }
+    bool GetVoileModified() const { return f_voileModified; }
+    t_bateau* GetPointerBateau() const { return f_PointerBateau; }
+    void SetPointerBateau(t_bateau* p_value) { f_PointerBateau = p_value; }
+    void SetMethodeMailleurDefaultSeamLayout(t_methode_maillage p_value) {
+        f_MethodeMailleurDefaultSeamLayout = p_value;
+    }
+    void SetMethodeMailleurDefaultPatchLayout(t_methode_maillage p_value) {
+        f_MethodeMailleurDefaultPatchLayout = p_value;
+    }
+    const t_sailEdgesMeasurements& GetLastSailEdgesMeasurements() const {
+        return f_LastSailEdgesMeasurements;
+    }
+    void SetLastSailEdgesMeasurements(const t_sailEdgesMeasurements& p_value) {
+        f_LastSailEdgesMeasurements = p_value;
+    }
+    TStringList& GetlisteVariableNamesUnChecked() const { return *f_listeVariableNamesUnChecked; }
+    t_polygone_3d& GetpolyCintreMatListe() const { return *f_polyCintreMat; }
+    // Shared, not copied: a copy of the sail refers to the same lists.
+    std::shared_ptr<t_liste_vect3> GetlistePtsRefPanneau3d2dPartage() const {
+        return f_listePtsRefPanneau3d2d;
+    }
+    void SetlistePtsRefPanneau3d2d(std::shared_ptr<t_liste_vect3> p_value) {
+        f_listePtsRefPanneau3d2d = std::move(p_value);
+    }
+    std::shared_ptr<TStringList> GetlisteNomPtsRefPanneau3d2dPartage() const {
+        return f_listeNomPtsRefPanneau3d2d;
+    }
+    void SetlisteNomPtsRefPanneau3d2d(std::shared_ptr<TStringList> p_value) {
+        f_listeNomPtsRefPanneau3d2d = std::move(p_value);
+    }
+    const std::string& GetTempFolderText() const { return f_TempFolder; }
+    void SetTempFolder(const std::string& p_value) { f_TempFolder = p_value; }
+    int32_t GetincrReloadLayout() const { return f_incrReloadLayout; }
+    void SetincrReloadLayout(int32_t p_value) { f_incrReloadLayout = p_value; }
+    bool GetancragesInduitsOk() const { return f_ancragesInduitsOk; }
+    bool Getplans_a_plat_ok() const { return f_plans_a_plat_ok; }
+    bool Getplans_a_plat_reel_ok() const { return f_plans_a_plat_reel_ok; }
+    bool Getplans_a_plat_reelAvecRecou_ok() const { return f_plans_a_plat_reelAvecRecou_ok; }
+    bool GetSurfacePanneaux_ok() const { return f_SurfacePanneaux_ok; }
+    bool GetLongueurRefVoileOk() const { return f_LongueurRefVoileOk; }
+    bool Getmaillage_axe_ok() const { return f_maillage_axe_ok; }
+    bool Getmaillage_clew2d_ok() const { return f_maillage_clew2d_ok; }
+    t_elt3d_complexe& GetMaillage3DConteneur() const { return *f_maillage_3D; }
+
+    // The flat outlines as the dart plan computations fill them.
+    t_DartPlansBeforeBroadseaming& GetDartPlansBeforeBroadseaming() { return f_DartPlansBeforeBroadseaming; }
+    t_DartPlanAfterBroadseaming& GetDartPlanAfterBroadseaming() { return f_DartPlanAfterBroadseaming; }
+    t_RealDartPlanBeforeBroadseaming& GetRealDartPlanBeforeBroadseaming() {
+        return f_RealDartPlanBeforeBroadseaming;
+    }
+    const t_DartPlanSettings& GetDartPlanSettings() const { return f_DartPlanSettings; }
+
+    // The twelve settings of the flat outlines: each write discards them, even of the same value.
+    int32_t GetBeforeBroadseamingPanelsNumber() const {
+        return f_DartPlanSettings.f_BeforeBroadseamingPanelsNumber;
+    }
+    void SetBeforeBroadseamingPanelsNumber(int32_t p_value);
+    int32_t GetedgesDivisionCount() const { return f_DartPlanSettings.f_edgesDivisionCount; }
+    void SetedgesDivisionCount(int32_t p_value);
+    int32_t GetedgesDivisionCountForBeforeBroadseamingReel() const {
+        return f_DartPlanSettings.f_edgesDivisionCountForBeforeBroadseamingReel;
+    }
+    void SetedgesDivisionCountForBeforeBroadseamingReel(int32_t p_value);
+    float GetscaleGu() const { return f_DartPlanSettings.f_scaleGu; }
+    void SetscaleGu(float p_value);
+    float GetscaleCh() const { return f_DartPlanSettings.f_scaleCh; }
+    void SetscaleCh(float p_value);
+    float GetscaleBo() const { return f_DartPlanSettings.f_scaleBo; }
+    void SetscaleBo(float p_value);
+    float GetscaleTe() const { return f_DartPlanSettings.f_scaleTe; }
+    void SetscaleTe(float p_value);
+    bool GetmodePliBandeParallele() const { return f_DartPlanSettings.f_modePliBandeParallele; }
+    void SetmodePliBandeParallele(bool p_value);
+    float GetlimiteLargeurPanneauRatioCorde() const {
+        return f_DartPlanSettings.f_limiteLargeurPanneauRatioCorde;
+    }
+    void SetlimiteLargeurPanneauRatioCorde(float p_value);
+    bool GetutiliseDemiSpiPourCalculChute() const {
+        return f_DartPlanSettings.f_utiliseDemiSpiPourCalculChute;
+    }
+    void SetutiliseDemiSpiPourCalculChute(bool p_value);
+    bool GetcalculeMiterAvecRondBordure() const { return f_DartPlanSettings.f_calculeMiterAvecRondBordure; }
+    void SetcalculeMiterAvecRondBordure(bool p_value);
+    bool GetcalculeMiterAvecMoyenne() const { return f_DartPlanSettings.f_calculeMiterAvecMoyenne; }
+    void SetcalculeMiterAvecMoyenne(bool p_value);
+
+    // ---- display ------------------------------------------------------------------------------
+    t_vect3 Getdirection_eclatement() const { return f_display.f_direction_eclatement; }
+    // Stored at unit length; a zero vector changes nothing.
+    void Setdirection_eclatement(t_vect3 p_value);
+    float Getamplitude_ecla() const { return f_display.f_amplitude_ecla; }
+    void Setamplitude_ecla(float p_value) { f_display.f_amplitude_ecla = p_value; }
+    float Getratio_fibreRepresentation() const { return f_display.f_ratio_fibreRepresentation; }
+    void Setratio_fibreRepresentation(float p_value) { f_display.f_ratio_fibreRepresentation = p_value; }
+    int32_t GetmaxNumberDisplayedPasses() const { return f_display.f_maxNumberDisplayedPasses; }
+    void SetmaxNumberDisplayedPasses(int32_t p_value) { f_display.f_maxNumberDisplayedPasses = p_value; }
+    // The switches store their value; the three that the plans' meshes read invalidate the 3D
+    // representations when their value changes.
+    bool Getvisu_maillage_moule() const { return f_display.f_visu_maillage_moule; }
+    void Setvisu_maillage_moule(bool p_value) { f_display.f_visu_maillage_moule = p_value; }
+    bool Getvisu_maillage_moulePanneaux() const { return f_display.f_visu_maillage_moulePanneaux; }
+    void Setvisu_maillage_moulePanneaux(bool p_value) { f_display.f_visu_maillage_moulePanneaux = p_value; }
+    bool Getvisu_maillage_triangle() const { return f_display.f_visu_maillage_triangle; }
+    void Setvisu_maillage_triangle(bool p_value) { f_display.f_visu_maillage_triangle = p_value; }
+    bool Getvisu_maillage_Squelette() const { return f_display.f_visu_maillage_Squelette; }
+    void Setvisu_maillage_Squelette(bool p_value) { f_display.f_visu_maillage_Squelette = p_value; }
+    bool Getvisu_maillage_sailControls() const { return f_display.f_visu_maillage_sailControls; }
+    void Setvisu_maillage_sailControls(bool p_value) { f_display.f_visu_maillage_sailControls = p_value; }
+    bool Getvisu_maillage_SqueletteCMax() const { return f_display.f_visu_maillage_SqueletteCMax; }
+    void Setvisu_maillage_SqueletteCMax(bool p_value) { f_display.f_visu_maillage_SqueletteCMax = p_value; }
+    bool Getvisu_maillage_SqueletteCMaxCurve() const { return f_display.f_visu_maillage_SqueletteCMaxCurve; }
+    void Setvisu_maillage_SqueletteCMaxCurve(bool p_value) {
+        f_display.f_visu_maillage_SqueletteCMaxCurve = p_value;
+    }
+    bool Getvisu_maillage_SqueletteFrontBackCurve() const {
+        return f_display.f_visu_maillage_SqueletteFrontBackCurve;
+    }
+    void Setvisu_maillage_SqueletteFrontBackCurve(bool p_value) {
+        f_display.f_visu_maillage_SqueletteFrontBackCurve = p_value;
+    }
+    bool Getvisu_maillage_SqueletteProfilsInduits() const {
+        return f_display.f_visu_maillage_SqueletteProfilsInduits;
+    }
+    void Setvisu_maillage_SqueletteProfilsInduits(bool p_value) {
+        f_display.f_visu_maillage_SqueletteProfilsInduits = p_value;
+    }
+    bool Getvisu_maillage_verticales() const { return f_display.f_visu_maillage_verticales; }
+    void Setvisu_maillage_verticales(bool p_value) { f_display.f_visu_maillage_verticales = p_value; }
+    bool Getvisu_maillage_ContourVoile() const { return f_display.f_visu_maillage_ContourVoile; }
+    void Setvisu_maillage_ContourVoile(bool p_value) { f_display.f_visu_maillage_ContourVoile = p_value; }
+    bool Getvisu_maillage_mat() const { return f_display.f_visu_maillage_mat; }
+    void Setvisu_maillage_mat(bool p_value) { f_display.f_visu_maillage_mat = p_value; }
+    bool Getvisu_maillage_fourreau() const { return f_display.f_visu_maillage_fourreau; }
+    void Setvisu_maillage_fourreau(bool p_value) { f_display.f_visu_maillage_fourreau = p_value; }
+    bool Getvisu_maillage_ligneCams() const { return f_display.f_visu_maillage_ligneCams; }
+    void Setvisu_maillage_ligneCams(bool p_value) { f_display.f_visu_maillage_ligneCams = p_value; }
+    bool Getvisu_maillage_contour_aPlat() const { return f_display.f_visu_maillage_contour_aPlat; }
+    void Setvisu_maillage_contour_aPlat(bool p_value) { f_display.f_visu_maillage_contour_aPlat = p_value; }
+    bool Getvisu_maillage_lattes() const { return f_display.f_visu_maillage_lattes; }
+    void Setvisu_maillage_lattes(bool p_value) { f_display.f_visu_maillage_lattes = p_value; }
+    bool Getvisu_maillage_coutures() const { return f_display.f_visu_maillage_coutures; }
+    void Setvisu_maillage_coutures(bool p_value) { f_display.f_visu_maillage_coutures = p_value; }
+    bool Getvisu_maillage_panneaux() const { return f_display.f_visu_maillage_panneaux; }
+    void Setvisu_maillage_panneaux(bool p_value) { f_display.f_visu_maillage_panneaux = p_value; }
+    bool Getvisu_maillage_panneaux_with_outline() const override {
+        return f_display.f_visu_maillage_panneaux_with_outline;
+    }
+    void Setvisu_maillage_panneaux_with_outline(bool p_value);
+    bool Getvisu_maillage_patches() const { return f_display.f_visu_maillage_patches; }
+    void Setvisu_maillage_patches(bool p_value) { f_display.f_visu_maillage_patches = p_value; }
+    bool Getvisu_maillage_Fibres() const { return f_display.f_visu_maillage_Fibres; }
+    void Setvisu_maillage_Fibres(bool p_value) { f_display.f_visu_maillage_Fibres = p_value; }
+    bool Getvisu_maillage_habillage() const { return f_display.f_visu_maillage_habillage; }
+    void Setvisu_maillage_habillage(bool p_value) { f_display.f_visu_maillage_habillage = p_value; }
+    bool Getvisu_maillage_axe() const { return f_display.f_visu_maillage_axe; }
+    void Setvisu_maillage_axe(bool p_value) { f_display.f_visu_maillage_axe = p_value; }
+    bool Getvisu_maillage_courbure_principales() const {
+        return f_display.f_visu_maillage_courbures_principales;
+    }
+    void Setvisu_maillage_courbure_principales(bool p_value) {
+        f_display.f_visu_maillage_courbures_principales = p_value;
+    }
+    bool Getvisu_maillage_coupes() const { return f_display.f_visu_maillage_coupes; }
+    void Setvisu_maillage_coupes(bool p_value) { f_display.f_visu_maillage_coupes = p_value; }
+    bool Getvisu_maillage_panel_check() const { return f_display.f_visu_maillage_panel_check; }
+    void Setvisu_maillage_panel_check(bool p_value) { f_display.f_visu_maillage_panel_check = p_value; }
+    bool Getvisu_maillage_courbure_gauss() const { return f_display.f_visu_maillage_courbures_gauss; }
+    void Setvisu_maillage_courbure_gauss(bool p_value) {
+        f_display.f_visu_maillage_courbures_gauss = p_value;
+    }
+    int32_t Getvisu_maillage_yarnsMode() const override { return f_display.f_visu_maillage_yarnsMode; }
+    void Setvisu_maillage_yarnsMode(int32_t p_value);
+    bool Getvisu_maillage_yarnsAllBlack() const override { return f_display.f_visu_maillage_yarnsAllBlack; }
+    void Setvisu_maillage_yarnsAllBlack(bool p_value);
+    int32_t Getcouche_maillage_moule() const { return f_display.f_couche_maillage_moule; }
+    void Setcouche_maillage_moule(int32_t p_value) { f_display.f_couche_maillage_moule = p_value; }
+    int32_t Getcouche_maillage_triangle() const { return f_display.f_couche_maillage_triangle; }
+    void Setcouche_maillage_triangle(int32_t p_value) { f_display.f_couche_maillage_triangle = p_value; }
+    int32_t Getcouche_maillage_Squelette() const { return f_display.f_couche_maillage_Squelette; }
+    void Setcouche_maillage_Squelette(int32_t p_value) { f_display.f_couche_maillage_Squelette = p_value; }
+    int32_t Getcouche_maillage_verticales() const { return f_display.f_couche_maillage_verticales; }
+    void Setcouche_maillage_verticales(int32_t p_value) { f_display.f_couche_maillage_verticales = p_value; }
+    int32_t Getcouche_maillage_mat() const { return f_display.f_couche_maillage_mat; }
+    void Setcouche_maillage_mat(int32_t p_value) { f_display.f_couche_maillage_mat = p_value; }
+    int32_t Getcouche_maillage_fourreau() const { return f_display.f_couche_maillage_fourreau; }
+    void Setcouche_maillage_fourreau(int32_t p_value) { f_display.f_couche_maillage_fourreau = p_value; }
+    int32_t Getcouche_maillage_ligneCams() const { return f_display.f_couche_maillage_ligneCams; }
+    void Setcouche_maillage_ligneCams(int32_t p_value) { f_display.f_couche_maillage_ligneCams = p_value; }
+    int32_t Getcouche_maillage_lattes() const { return f_display.f_couche_maillage_lattes; }
+    void Setcouche_maillage_lattes(int32_t p_value) { f_display.f_couche_maillage_lattes = p_value; }
+    int32_t Getcouche_maillage_coutures() const { return f_display.f_couche_maillage_coutures; }
+    void Setcouche_maillage_coutures(int32_t p_value) { f_display.f_couche_maillage_coutures = p_value; }
+    int32_t Getcouche_maillage_panneaux() const { return f_display.f_couche_maillage_panneaux; }
+    void Setcouche_maillage_panneaux(int32_t p_value) { f_display.f_couche_maillage_panneaux = p_value; }
+    int32_t Getcouche_maillage_patches() const { return f_display.f_couche_maillage_patches; }
+    void Setcouche_maillage_patches(int32_t p_value) { f_display.f_couche_maillage_patches = p_value; }
+
+private:
+    // The values of a new sail; what the sail owned before is freed first.
+    void InitDefauts();
+    // Frees every owned object, in the order that keeps borrowers from outliving their sources.
+    void LibererTout();
+    // Rebuilds the mould surface from the skeleton, keeping the display settings of the old one.
+    void ReconstruireSurfaceMoule();
+    // Empties the representation container without freeing its elements, which are not its own.
+    void ViderMaillage3D();
+    // Stores a flat-outline setting and discards the flat outlines.
+    template <class T> void StockerReglage(T& pv_field, T p_value);
+    // Stores a switch read by the plans' meshes; a new value invalidates the representations.
+    template <class T> void StockerReglageAffichage(T& pv_field, T p_value);
+
+    std::string f_filename;
+    std::unique_ptr<t_proprietesVoile> f_ProprietesVoile;
+    std::unique_ptr<t_TNFileSet> f_TNFileSet;
+    std::unique_ptr<t_skeleton> f_skeleton;
+    t_type_surface f_type_surface;
+    // Only Coons surfaces are built.
+    std::unique_ptr<t_surface_coons> f_SurfaceMoule;
+    std::unique_ptr<t_definition_surface_coons> f_defSurf;
+    std::unique_ptr<t_surface_coons> f_SurfacePanneaux;
+    bool f_SurfacePanneaux_ok;
+    std::unique_ptr<t_fourreau> f_fourreau;
+    std::unique_ptr<t_plan_de_coupe> f_PlanDeCoupe;
+    std::unique_ptr<t_plan_de_coupe> f_PlanDeLattes;
+    std::unique_ptr<t_plan_de_coupe> f_PlanDePatches;
+    std::unique_ptr<t_plan_de_coupe> f_PlanFibres;
+    std::unique_ptr<t_plan_de_coupe> f_PlanHabillage;
+    t_DartPlansBeforeBroadseaming f_DartPlansBeforeBroadseaming;
+    t_DartPlanAfterBroadseaming f_DartPlanAfterBroadseaming;
+    t_RealDartPlanBeforeBroadseaming f_RealDartPlanBeforeBroadseaming;
+    // The rounds of the flat edges, described from their depth lists.
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondChuteBeforeBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondGuindantBeforeBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondBordureBeforeBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondTetiereBeforeBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionMiterBeforeBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondChuteBeforeBroadseamingReel;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondGuindantBeforeBroadseamingReel;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondChuteAfterBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondGuindantAfterBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondBordureAfterBroadseaming;
+    std::unique_ptr<t_liste_vect2> f_DescriptionRondTetiereAfterBroadseaming;
+    bool f_plans_a_plat_ok;
+    bool f_plans_a_plat_reel_ok;
+    bool f_plans_a_plat_reelAvecRecou_ok;
+    t_DartPlanSettings f_DartPlanSettings;
+    std::unique_ptr<t_liste_GroupeLaize> f_ListeGroupeLaize;
+    std::unique_ptr<t_liste_reels> f_listeLongueurLatteCalibree;
+    std::unique_ptr<TStringList> f_listeLongueurLatteCalibreeFournisseurs;
+    std::unique_ptr<t_listeGroupTissu> f_listeGroupeTissu;
+    std::unique_ptr<t_ListeDescriptionsPanneaux> f_listeDescriptionsPanneaux;
+    SailDisplaySettings f_display;
+    bool f_initOk;
+    std::unique_ptr<t_elt3d_complexe> f_maillage_3D;
+    std::unique_ptr<t_3dFilaire> f_maillage_axe;
+    bool f_maillage_axe_ok;
+    std::unique_ptr<t_3dFilaire> f_maillage_clew2d;
+    bool f_maillage_clew2d_ok;
+    bool f_maillage_3D_actif;
+    bool f_voileModified;
+    t_bateau* f_PointerBateau;
+    t_methode_maillage f_MethodeMailleurDefaultSeamLayout;
+    t_methode_maillage f_MethodeMailleurDefaultPatchLayout;
+    float f_LongueurRefVoile;
+    bool f_LongueurRefVoileOk;
+    bool f_ancragesInduitsOk;
+    t_sailEdgesMeasurements f_LastSailEdgesMeasurements;
+    std::unique_ptr<TStringList> f_listeVariableNamesUnChecked;
+    int32_t f_incrReloadLayout;
+    std::unique_ptr<t_elt3d_complexe> f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau;
+    std::string f_TempFolder;
+    std::unique_ptr<t_polygone_3d> f_polyCintreMat;
+    t_vect3 f_BasePataras;
+    t_mat44 f_repInfosMatPataras;
+    std::shared_ptr<t_liste_vect3> f_listePtsRefPanneau3d2d;
+    std::shared_ptr<TStringList> f_listeNomPtsRefPanneau3d2d;
+    // Working state of the position-coefficient computations on the panel mesh; the polygons are
+    // borrowed.
+    const t_polygone_2d* f_CalcCoeffMeshAtPos2D_polyDev2D;
+    const t_polygone_3d* f_CalcCoeffMeshAtPos2D_polyDev3D;
+    int32_t f_CalcCoeffMeshAtPos2D_currentTriId;
+    int32_t f_DichoCalculeLDevPointPoly_idCourbe;
+    const t_polygone_3d* f_DichoCalculeLDevPointPoly_Poly;
+    int32_t f_DichoCalculeAngleProfile_idProfile;
+    float f_DichoCalculeAngleProfile_uProfile;
+    float f_DichoCalculeAngleProfile_uGuindant;
+    std::unique_ptr<t_liste_polygone_3d> f_CalcCoeffMeshAtPos_ListPoly3DLattes;
+    std::unique_ptr<t_liste_polygone_3d> f_CalcCoeffMeshAtPos_ListPoly3DTelltales;
+};
+
+} // namespace tv
