@@ -8,6 +8,7 @@
 #include "foundation/vect_math.h"
 #include "layout_scripts/geodesic_shooting.h"
 #include "layout_scripts/script_string_sail.h"
+#include "layout_scripts/zone_seam_creation.h"
 #include "platform/exceptions.h"
 #include "scene/filaire_3d.h"
 #include "seams/couture.h"
@@ -21,6 +22,7 @@
 #include "zones/arbre_zones.h"
 #include "zones/zone_operations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -397,6 +399,40 @@ std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, flo
     return seam;
 }
 
+t_arbre_zones& CreateZoneSansRondBordure(t_arbre_zones& p_zone) {
+    ISailContext* sail = p_zone.GetVoile();
+    t_skeleton* skeleton = sail != nullptr ? sail->GetSkeleton() : nullptr;
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (skeleton == nullptr || contour == nullptr)
+        return p_zone;
+    const t_Contour& edges = skeleton->Getcontour();
+    const auto above_corner = [&](const t_courbe& p_edge) {
+        const t_polygone_3d& polyline = p_edge.GetPolygone3d();
+        const float height = std::min(polyline.longueur_dev() * kFootRoachCutFraction, kFootRoachCutHeight);
+        return contour->Projeter_Point3d_Sur_PlanRef(polyline.PointaDev(height, false, false));
+    };
+    const t_vect2 A = above_corner(edges.Getguindant());
+    const t_vect2 B = above_corner(edges.Getchute());
+    t_vect2 direction = vect2_sub(A, B);
+    vect2_normalize(direction);
+    std::unique_ptr<t_couture> seam =
+        CreerCouture(p_zone, 0.0f, t_type_courbe::geodesique, A, direction, nullptr, false, false, 0, false);
+    if (!seam)
+        return p_zone;
+    const t_couture* cut = seam.get();
+    const float overlap = seam->Getrecouvrement();
+    try {
+        p_zone.Couper_Zone(std::move(seam), overlap, true);
+    } catch (const EZoneSeamOffOutline&) {
+        return p_zone;
+    }
+    p_zone.invaliderZone(t_type_invalidation::INVALIDE_COUTURES, cut, t_propagation_invalidation::PI_ALL);
+    p_zone.reconstruireZone(t_type_invalidation::INVALIDE_COUTURES, true, t_mode_reconstruction::MR_ALL,
+                            p_zone.Getcouture_fille(), true, false);
+    t_arbre_zones* upper = p_zone.Getbranche_a();
+    return upper != nullptr ? *upper : p_zone;
+}
+
 std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(t_arbre_zones& p_zone,
                                                          const t_polygone_2d& p_polygon) {
     t_delaunay_ext triangulation;
@@ -438,6 +474,7 @@ std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(t_arbre_zones& p_zone,
 void register_layout_script_operations() {
     ZoneScriptOperations operations = GetZoneScriptOperations();
     operations.ShootGeodesic = &ShootGeodesic;
+    operations.CreerCouture = &CreerCouture;
     SetZoneScriptOperations(std::move(operations));
 }
 

@@ -57,6 +57,16 @@ std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, flo
                                                       const t_dispoContraintes& p_dispoContraintes,
                                                       bool p_modeAvecRondBordure);
 
+// The foot-roach cut starts this far up the luff and the leech, or a ten-thousandth of their
+// length when that is shorter.
+inline constexpr float kFootRoachCutHeight = 0.001f;
+inline constexpr float kFootRoachCutFraction = 1.0f / 10000.0f;
+
+// Cuts the foot roach off the zone: the zone is cut by a geodesic seam from just above the tack
+// on the luff towards just above the clew on the leech, and rebuilt. The part above the seam
+// (branch A); the zone itself, uncut, when no such seam can be laid across it.
+t_arbre_zones& CreateZoneSansRondBordure(t_arbre_zones& p_zone);
+
 // Samples of a polyline offset on the surface, and their nearby samples for the tangent.
 inline constexpr int32_t kOffsetSamples = 20;
 inline constexpr float kOffsetTangentStep = 0.001f;

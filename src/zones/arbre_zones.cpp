@@ -262,6 +262,19 @@ std::unique_ptr<t_polygone_3d> t_arbre_zones::ShootGeodesic(t_vect3 p_start, t_v
     return slot(*this, p_start, p_direction, p_length, p_normals, p_limit, p_stop, p_snap, p_startTriangle);
 }
 
+std::unique_ptr<t_couture>
+t_arbre_zones::CreerCouture(float p_recou, t_type_courbe p_type_courbe, t_vect2 p_point, t_vect2 p_dir,
+                            const t_couture* p_coutureReference,
+                            bool p_adapteOrientationPourEviterIntersection, bool p_coutureReferenceSymAxis,
+                            int32_t p_precision_polygone_specifique, bool p_UseGeodesikAsReference) {
+    const auto& slot = GetZoneScriptOperations().CreerCouture;
+    if (!slot)
+        return nullptr;
+    return slot(*this, p_recou, p_type_courbe, p_point, p_dir, p_coutureReference,
+                p_adapteOrientationPourEviterIntersection, p_coutureReferenceSymAxis,
+                p_precision_polygone_specifique, p_UseGeodesikAsReference);
+}
+
 void t_arbre_zones::CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbre_zones& p_zoneParent,
                                                     bool p_option, float p_demiRecou) {
     if (const auto& slot = GetZonePanelOperations().CloseBranchContourAlongZoneSeam)

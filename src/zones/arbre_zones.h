@@ -70,6 +70,7 @@ class t_surface_tarv;
 class t_infoPanneau;
 class t_ImageBase;
 class t_liste_ImageBase;
+enum class t_type_courbe : uint8_t;
 struct ZoneOutlineEdges;
 
 // Zone records nest through branches and layers: a record nested deeper than this is refused.
@@ -209,6 +210,19 @@ public:
     // Frees the pair; an index outside the list changes nothing.
     void retirer_couture3DL(int32_t p_indexCouture3DL);
     int32_t ajouter_courbeStringSail(std::unique_ptr<t_couture> p_courbeStringSail);
+    // A new seam across the zone, the caller's (not added to the zone), through p_point along
+    // p_dir, its ends where that line crosses the zone's projected outline: of kind p_type_courbe
+    // with overlap p_recou, or a copy of p_coutureReference (mirrored with
+    // p_coutureReferenceSymAxis) moved onto those crossings. With
+    // p_adapteOrientationPourEviterIntersection it runs along the zone's last seam instead,
+    // through its last panel. Through the script operations' slot; none while it is empty or
+    // when the line misses the outline.
+    std::unique_ptr<t_couture> CreerCouture(float p_recou, t_type_courbe p_type_courbe, t_vect2 p_point,
+                                            t_vect2 p_dir, const t_couture* p_coutureReference,
+                                            bool p_adapteOrientationPourEviterIntersection,
+                                            bool p_coutureReferenceSymAxis,
+                                            int32_t p_precision_polygone_specifique,
+                                            bool p_UseGeodesikAsReference);
 
     // Lays p_NbSeams geodesic seams evenly across the zone, between the points of the sail's
     // luff and leech at the same height with p_planHoriz, else between the points of its head and

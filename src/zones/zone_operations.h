@@ -25,6 +25,7 @@ class t_couture;
 class t_liste_NoeudModifContour;
 class t_liste_polygone_3d;
 class t_ScriptStringSail;
+enum class t_type_courbe : uint8_t;
 
 // The outline edges handed to a panel development so that its hems follow the sail's edges: the
 // edge polylines, the surface normals at their points, an identifier per edge and the index of
@@ -135,6 +136,15 @@ struct ZoneScriptOperations {
     std::function<void(t_arbre_zones& p_zone, bool p_modeRepresentation, bool p_pourMiseAPlat2D,
                        const StringSailPathOutputs& p_outputs)>
         PoserTapes_StringSail;
+    // A new seam across the zone, not added to it, through p_point along p_dir between the two
+    // crossings of that line with the zone's outline (see t_arbre_zones::CreerCouture). Empty:
+    // none.
+    std::function<std::unique_ptr<t_couture>(
+        t_arbre_zones& p_zone, float p_recou, t_type_courbe p_type_courbe, t_vect2 p_point, t_vect2 p_dir,
+        const t_couture* p_coutureReference, bool p_adapteOrientationPourEviterIntersection,
+        bool p_coutureReferenceSymAxis, int32_t p_precision_polygone_specifique,
+        bool p_UseGeodesikAsReference)>
+        CreerCouture;
 };
 
 // Installs the tables (an empty slot removes that operation) and reads the installed ones.

@@ -44,11 +44,12 @@ inline t_triangle flat_sail_corners() {
     return t;
 }
 
-// The flat sail: the mould z = 0 over x in [-8, 2], y in [-4, 16], and a skeleton on it. Its
-// zones of the mould kind project on f_moule (nil: no surface); its plans take no outline from it.
+// The flat sail: the mould z = 0 over x in [-8, 2], y in [-4, 16], and a skeleton on p_corners on
+// it. Its zones of the mould kind project on f_moule (nil: no surface); its plans take no
+// outline from it.
 class FlatSail : public TestSail {
 public:
-    FlatSail() : TestSail(&f_plane, flat_sail_corners()) {
+    explicit FlatSail(const t_triangle& p_corners = flat_sail_corners()) : TestSail(&f_plane, p_corners) {
         f_skeleton = assemble(f_triangle, {}, nullptr, this);
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override {
@@ -61,9 +62,12 @@ public:
     std::string f_temporaryFolder;
 };
 
-// A zone of the flat sail on the outline through p_points (every point a corner).
+// A zone of the flat sail with the corners p_corners on the outline through p_points (every
+// point a corner).
 struct FlatSailZone {
-    explicit FlatSailZone(const std::vector<t_vect3>& p_points) : plan(&sail, kPlanKindPanels) {
+    explicit FlatSailZone(const std::vector<t_vect3>& p_points,
+                          const t_triangle& p_corners = flat_sail_corners())
+        : sail(p_corners), plan(&sail, kPlanKindPanels) {
         plan.f_arbre_zones = polygon_zone(&plan, p_points);
     }
     t_arbre_zones& zone() { return *plan.f_arbre_zones; }

@@ -5,6 +5,7 @@
 #include "curves/courbe.h"
 #include "layout_scripts/script_string_sail.h"
 #include "seams/couture.h"
+#include "seams/couture_geo.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
@@ -111,6 +112,74 @@ TEST(FindVerticalCurveAtMidSail, FiveMidPointsUpTheFlatSail) {
             EXPECT_NEAR(std::fabs(pole[1] - (start[1] < end[1] ? 0.0f : 10.0f)), 2.5f * float(j), 1e-2f) << j;
         }
     }
+}
+
+TEST(FindVerticalCurveAtMidSail, AGeodesicThatFailsDropsItsPoint) {
+    // The tack and the clew coincide: the geodesic across the foot has no length.
+    t_triangle pointed;
+    pointed.amure = {0, 0, 0};
+    pointed.drisse = {0, 10, 0};
+    pointed.ecoute = {0, 0, 0};
+    pointed.corne = {-5, 10, 0};
+    test::FlatSailZone z({{0, 0, 0}, {0, 10, 0}, {-5, 10, 0}}, pointed);
+    const std::unique_ptr<t_couture> seam =
+        FindVerticalCurveAtMidSail(z.zone(), 0.0f, t_dispoContraintes{}, false);
+    ASSERT_TRUE(seam);
+    EXPECT_EQ(seam->Getcourbe()->GetNbPointsControle(), 4);
+}
+
+// A zone on the whole flat sail whose luff (x = 0) and leech (x = p_width) are p_height long.
+test::FlatSailZone whole_sail(float p_width, float p_height) {
+    t_triangle corners;
+    corners.amure = {0, 0, 0};
+    corners.drisse = {0, p_height, 0};
+    corners.ecoute = {-p_width, 0, 0};
+    corners.corne = {-p_width, p_height, 0};
+    // The outline runs from the clew up the leech, along the head and down the luff, as a sail's
+    // root zone does.
+    return test::FlatSailZone({{-p_width, 0, 0}, {-p_width, p_height, 0}, {0, p_height, 0}, {0, 0, 0}},
+                              corners);
+}
+
+TEST(CreateZoneSansRondBordure, CutsJustAboveTheFoot) {
+    struct Case {
+        float luff;
+        float cutHeight;
+    };
+    for (const Case c : {Case{5.0f, 0.0005f}, Case{15.0f, 0.001f}}) {
+        SCOPED_TRACE(c.luff);
+        test::FlatSailZone z = whole_sail(4.0f, c.luff);
+        t_arbre_zones& zone = z.zone();
+        t_arbre_zones& upper = CreateZoneSansRondBordure(zone);
+        ASSERT_NE(zone.Getcouture_fille(), nullptr);
+        EXPECT_EQ(&upper, zone.Getbranche_a());
+        EXPECT_NE(dynamic_cast<t_couture_Geo*>(zone.Getcouture_fille()), nullptr);
+        EXPECT_EQ(zone.Getcouture_fille()->Getrecouvrement(), 0.0f);
+
+        t_contour_zone& contour = *zone.Getcontour_zone();
+        const t_courbe& cut = *zone.Getcouture_fille()->Getcourbe();
+        for (const int32_t end : {0, 2})
+            EXPECT_NEAR(contour.Coord3D_PointProjete(cut.get_point_controle(end))[1], c.cutHeight, 2e-5f)
+                << end;
+        // Branch A is the sail above the cut: it holds the head, and nothing below the cut.
+        const t_polygone_3d& outline = *upper.Getcontour_zone()->Getpolygone();
+        float lowest = 1e9f;
+        float highest = -1e9f;
+        for (int32_t i = 0; i < outline.GetCount(); ++i) {
+            lowest = std::min(lowest, outline.Items(i)[1]);
+            highest = std::max(highest, outline.Items(i)[1]);
+        }
+        EXPECT_NEAR(lowest, c.cutHeight, 2e-5f);
+        EXPECT_NEAR(highest, c.luff, 1e-4f);
+    }
+}
+
+TEST(CreateZoneSansRondBordure, NoSeamLeavesTheZoneUncut) {
+    // The zone stands clear of the foot: the line just above it misses the zone.
+    test::FlatSailZone z({{-4, 1, 0}, {-1, 1, 0}, {-1, 9, 0}, {-4, 9, 0}});
+    EXPECT_EQ(&CreateZoneSansRondBordure(z.zone()), &z.zone());
+    EXPECT_EQ(z.zone().Getcouture_fille(), nullptr);
+    EXPECT_EQ(z.zone().Getbranche_a(), nullptr);
 }
 
 } // namespace
