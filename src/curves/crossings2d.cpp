@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -99,24 +98,67 @@ LineCrossingsIndex::LineCrossingsIndex(const t_liste_vect2& p_poly, t_vect2 p_di
     run.last = static_cast<int32_t>(p.size()) - 1;
     run.rising = way >= 0;
     f_runs.push_back(run);
+    for (Run& r : f_runs) {
+        r.buckets = f_buckets.size();
+        FillBuckets(r);
+    }
+}
+
+void LineCrossingsIndex::FillBuckets(Run& p_run) {
+    const int32_t buckets = p_run.last - p_run.first;
+    const double low = Key(p_run, size_t(p_run.first));
+    const double high = Key(p_run, size_t(p_run.last));
+    p_run.low = low;
+    p_run.scale = high > low ? buckets / (high - low) : 0.0;
+    // Edges grow with k (each step of the sum rounds the same way), so the starts never fall.
+    int32_t i = p_run.first;
+    for (int32_t k = 0; k < buckets; ++k) {
+        const double edge = low + (high - low) * k / buckets;
+        while (i <= p_run.last && Key(p_run, size_t(i)) < edge)
+            ++i;
+        f_edges.push_back(edge);
+        f_buckets.push_back(i);
+    }
+    f_edges.push_back(0.0); // never read: the last bucket is open above
+    f_buckets.push_back(p_run.last + 1);
+}
+
+int32_t LineCrossingsIndex::FirstReaching(const Run& p_run, double p_key, bool p_strict) const {
+    if (p_key < p_run.low)
+        return p_run.first;
+    // The bucket whose edges hold the key, the last one open above: every point before its start
+    // lies below the key and the start of the next reaches beyond it, so the answer lies between.
+    // The guess may be off by rounding; the edges themselves decide.
+    const int32_t last = p_run.last - p_run.first - 1;
+    const double* edge = f_edges.data() + p_run.buckets;
+    const double guess = (p_key - p_run.low) * p_run.scale;
+    int32_t k = guess < last ? static_cast<int32_t>(guess) : last;
+    while (k > 0 && edge[k] > p_key)
+        --k;
+    while (k < last && edge[k + 1] <= p_key)
+        ++k;
+    int32_t lo = f_buckets[p_run.buckets + size_t(k)];
+    int32_t hi = f_buckets[p_run.buckets + size_t(k) + 1];
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const double key = Key(p_run, size_t(mid));
+        if (p_strict ? key <= p_key : key < p_key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 void LineCrossingsIndex::Segments(const Run& p_run, double p_low, double p_high, int32_t& pv_from,
                                   int32_t& pv_to) const {
     // Segment i of the run joins points i - 1 and i (first < i <= last); its positions span
-    // [position(i - 1), position(i)] on a rising run, the reverse on a falling one.
-    const auto begin = f_position.begin();
-    const auto first = begin + p_run.first;
-    const auto last = begin + p_run.last;
-    if (p_run.rising) {
-        // The first segment ending at or above p_low, the last starting at or below p_high.
-        pv_from = static_cast<int32_t>(std::lower_bound(first + 1, last + 1, p_low) - begin);
-        pv_to = static_cast<int32_t>(std::upper_bound(first, last, p_high) - begin);
-    } else {
-        pv_from =
-            static_cast<int32_t>(std::lower_bound(first + 1, last + 1, p_high, std::greater<>()) - begin);
-        pv_to = static_cast<int32_t>(std::upper_bound(first, last, p_low, std::greater<>()) - begin);
-    }
+    // [position(i - 1), position(i)] on a rising run, the reverse on a falling one. In keys: the
+    // first segment ending at or above the low key, the last starting at or below the high key.
+    const double lowKey = p_run.rising ? p_low : -p_high;
+    const double highKey = p_run.rising ? p_high : -p_low;
+    pv_from = std::max(FirstReaching(p_run, lowKey, false), p_run.first + 1);
+    pv_to = std::min(FirstReaching(p_run, highKey, true), p_run.last);
 }
 
 void LineCrossingsIndex::Intersect(t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& p_res) const {

@@ -39,12 +39,25 @@ public:
     void Intersect(t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& p_res) const;
 
 private:
-    // Points first..last, whose positions never fall (rising) or never rise along the run.
+    // Points first..last, whose positions never fall (rising) or never rise along the run. Its
+    // keys, the positions on a rising run and their negatives on a falling one, never fall; the
+    // key range from the first point's to the last's is cut into as many equal buckets as the run
+    // has segments: f_edges holds their lower edges and f_buckets the first point of the run
+    // whose key reaches each edge, followed by last + 1.
     struct Run {
-        int32_t first;
-        int32_t last;
-        bool rising;
+        int32_t first = 0;
+        int32_t last = 0;
+        bool rising = true;
+        size_t buckets = 0; // where the run's edges and bucket starts begin
+        double low = 0.0;   // the first point's key
+        double scale = 0.0; // buckets per unit of key, 0 when every key is the same
     };
+    double Key(const Run& p_run, size_t p_point) const {
+        return p_run.rising ? f_position[p_point] : -f_position[p_point];
+    }
+    void FillBuckets(Run& p_run);
+    // The first point of the run whose key reaches p_key (p_strict: exceeds it), last + 1 for none.
+    int32_t FirstReaching(const Run& p_run, double p_key, bool p_strict) const;
     // The end indices pv_from..pv_to of the segments of the run whose positions reach into
     // [p_low, p_high] (none when pv_from > pv_to).
     void Segments(const Run& p_run, double p_low, double p_high, int32_t& pv_from, int32_t& pv_to) const;
@@ -54,6 +67,8 @@ private:
     // Each point's position across the direction: x Dy - y Dx.
     std::vector<double> f_position;
     std::vector<Run> f_runs;
+    std::vector<double> f_edges;
+    std::vector<int32_t> f_buckets;
     // The largest coordinate magnitude of the points, which bounds the rounding of the tests.
     double f_extent = 0.0;
     // False when a point is not finite: every line then walks the whole polyline.

@@ -84,6 +84,14 @@ TEST(LineCrossings, IndexOfOneDirectionAnswersAsTheWholeWalk) {
         const double a = 0.05 * i;
         spiral.Ajouter({float(a * std::cos(a)), float(a * std::sin(a))});
     }
+    // Points bunched towards one end and stretches of one position: the runs' buckets are uneven.
+    t_polygone_2d bunched;
+    for (int i = 0; i <= 300; ++i) {
+        const float s = float(i) / 300;
+        bunched.Ajouter({-2 + 0.1f * s, 8 * s * s * s});
+        if (i % 50 == 0)
+            bunched.Ajouter({-1.5f, 8 * s * s * s});
+    }
     const t_polygone_2d zigzag = poly({{0, -1}, {1, 1}, {1, 1}, {2, -1}, {2, 0}, {3, 0}, {3, 1}, {4, -1}});
     struct Case {
         const char* quoi;
@@ -94,6 +102,8 @@ TEST(LineCrossings, IndexOfOneDirectionAnswersAsTheWholeWalk) {
         {"leech", leech, {-12, 0}},
         {"leech, slanted lines", leech, {3, -1}},
         {"spiral", spiral, {1, 0.25f}},
+        {"bunched", bunched, {1, 0}},
+        {"bunched, falling", bunched, {-1, 0}},
         {"zigzag", zigzag, {1, 0}},
         {"zigzag, upright lines", zigzag, {0, 1}},
         {"square", carre_unite(), {1, 0}},
