@@ -143,6 +143,21 @@ DecimalShape scan_decimal(std::string_view text) {
 }
 
 template <class Real> int32_t read_decimal(std::string_view text, Real& value, DecimalUnderflow underflow) {
+    // Most numbers are plain: after the sign a digit, and from_chars takes every character and
+    // finds the value in range. From a digit on, what it takes is exactly the form checked below,
+    // and below it would read the same characters again: the check is kept for the rest.
+    {
+        const bool sign = !text.empty() && (text.front() == '-' || text.front() == '+');
+        const std::string_view digits = text.substr(sign ? 1 : 0);
+        if (!digits.empty() && is_digit(digits.front())) {
+            Real read = 0;
+            const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+            if (res.ec == std::errc() && res.ptr == digits.data() + digits.size()) {
+                value = text.front() == '-' ? -read : read;
+                return 0;
+            }
+        }
+    }
     const DecimalShape shape = scan_decimal(text);
     if (shape.error != 0)
         return shape.error;
