@@ -1,7 +1,8 @@
 // Sail design containers: the stamp, the directory or offset table, and every block opened,
-// deciphered and inflated, the skeleton read from its block.
+// deciphered and inflated, the skeleton and the properties read from their blocks.
 #include "fuzz_support.h"
 
+#include "boat/sail/proprietes_voile.h"
 #include "boat/sail/sail_stream.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
@@ -15,7 +16,9 @@ tv::fuzz::Bytes container(std::string_view p_version, bool p_compressed) {
     tv::t_sailStream writer(s, p_version, p_compressed, nullptr);
     std::unique_ptr<tv::t_skeleton> skeleton = tv::test::assemble(tv::t_skeleton::CoinsParDefaut());
     writer.WriteSkeleton(skeleton.get());
-    for (uint8_t kind : {tv::kBlockPanels, tv::kBlockSleeve, tv::kBlockSailProperties})
+    const tv::t_proprietesVoile proprietes;
+    writer.WriteSailProperties(&proprietes);
+    for (uint8_t kind : {tv::kBlockPanels, tv::kBlockSleeve})
         writer.WriteBlockContents(kind, [&](tv::TStream& out) {
             out.WriteInt32(kind);
             out.WriteInt32(-1);
@@ -47,5 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     reader.ReadSkeleton();
+    reader.ReadSailProperties();
     return 0;
 }
