@@ -91,6 +91,13 @@ struct SailDisplaySettings {
     int32_t f_couche_maillage_patches = 0;
 };
 
+// Describes the rounds of a flat edge from its depth list p_creux (one polyline per stretch): per
+// stretch, its chord as a percentage of the edge's chord and the chord itself, both signed by the
+// stretch's direction along x on the side p_cote (+1 or -1; no direction counts +1). The
+// percentage is 0 for an edge without length. Appended to pv_description.
+void DecrireRonds(const t_liste_polygone_2d& p_creux, const t_polygone_2d& p_bord, int32_t p_cote,
+                  t_liste_vect2& pv_description);
+
 class t_VoileSk : public t_ElementRig, public ISailContext {
 public:
     // An empty sail: every field at its default, no skeleton, surface, sleeve or plan.
@@ -169,6 +176,34 @@ public:
     const t_polygone_3d* GetpolyCintreMat() const override { return f_polyCintreMat.get(); }
     t_vect3 GetBasePataras() const override { return f_BasePataras; }
     t_mat44 GetrepInfosMatPataras() const override { return f_repInfosMatPataras; }
+
+    // ---- material groups ----------------------------------------------------------------------
+    // The sail's material groups, first completed with a default group (material "Default", RGB
+    // (89, 89, 127)) for each name the layouts use that the list lacks.
+    const t_listeGroupTissu* GetListeGroupeTissu() const override;
+    t_listeGroupTissu* GetListeGroupeTissu();
+    // Nil gives an empty list.
+    void SetListeGroupeTissu(std::unique_ptr<t_listeGroupTissu> p_value);
+    // Removes the groups no layout uses: all of them for a negative index (the first group stays
+    // when it is the only one), else only that group. False only when that group is in use.
+    bool PurgerListeGroupTissu(int32_t p_idTissuToDelete);
+    // Adds the groups of another list: a new name is appended; a different group of a known name
+    // replaces the sail's with p_overWriteExistingMaterials, else comes in under a unique name,
+    // reported in p_oldNames and p_newNames.
+    void MergeListeGroupTissu(const t_listeGroupTissu& p_listeGroupeTissu, TStringList& p_oldNames,
+                              TStringList& p_newNames, bool p_overWriteExistingMaterials);
+
+    // ---- corners ------------------------------------------------------------------------------
+    // The longer of the tack to aft head point and clew to forward head point distances; kept
+    // until the mould is rebuilt. 0 without skeleton.
+    float GetLongueurRefVoile();
+    // The corners of the skeleton's triangle.
+    void GetCornerPointsFctRis(t_vect3& pv_Tack3D, t_vect3& pv_Clew3D, t_vect3& pv_HeadFwd3D,
+                               t_vect3& pv_HeadAft3D) const;
+    // The clew laid flat: the triangle of the luff and the geodesic lengths on the mould from the
+    // tack and from the forward head point to the clew, in the plane of the three corners. The 3D
+    // clew when the lengths make no triangle.
+    t_vect3 CalculerClew2D(t_vect3 p_Tack3D, t_vect3 p_HeadFwd3D, t_vect3 p_Clew3D);
 
     // ---- properties ---------------------------------------------------------------------------
     const std::string& Getfilename() const { return f_filename; }
@@ -398,6 +433,11 @@ public:
     void Setcouche_maillage_patches(int32_t p_value) { f_display.f_couche_maillage_patches = p_value; }
 
 private:
+    // The group names the layouts use, upper case, each once: cut plan, patch plan, sleeve (when
+    // it makes panels), fibre plan, the patch plan's additional panels.
+    TStringList NomsGroupesTissuUtilises() const;
+    // The length of the geodesic on the mould between two points; 0.001 when there is none.
+    float LongueurGeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone) const;
     // The values of a new sail; what the sail owned before is freed first.
     void InitDefauts();
     // Frees every owned object, in the order that keeps borrowers from outliving their sources.

@@ -1,0 +1,116 @@
+#include "boat/sail/voile_sk.h"
+
+#include "foundation/tolerances.h"
+#include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
+#include "surface/skeleton.h"
+#include "surface/surface_coons.h"
+#include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// Geodesics between the corners: at most this many shots, at least this precise.
+constexpr int32_t kCoinsGeodesiqueIterations = 30;
+constexpr float kCoinsGeodesiquePrecision = 0.001f;
+constexpr float kCoinsGeodesiquePrecisionParDistance = 1.0f / 200.0f;
+// The length a geodesic that cannot be made counts for.
+constexpr float kLongueurGeodesiqueManquante = 0.001f;
+// Below this length a side of the flat triangle is taken as missing.
+constexpr float kCoteTriangleAPlatMin = 0.01f;
+
+} // namespace
+
+float t_VoileSk::GetLongueurRefVoile() {
+    if (!f_LongueurRefVoileOk) {
+        f_LongueurRefVoile = 0.0f;
+        if (f_skeleton) {
+            const t_triangle& t = f_skeleton->Gettriangle();
+            f_LongueurRefVoile = std::sqrt(
+                std::max(vect3_distance_sq(t.amure, t.corne), vect3_distance_sq(t.ecoute, t.drisse)));
+        }
+        f_LongueurRefVoileOk = true;
+    }
+    return f_LongueurRefVoile;
+}
+
+void t_VoileSk::GetCornerPointsFctRis(t_vect3& pv_Tack3D, t_vect3& pv_Clew3D, t_vect3& pv_HeadFwd3D,
+                                      t_vect3& pv_HeadAft3D) const {
+    const t_triangle t = f_skeleton ? f_skeleton->Gettriangle() : t_triangle{};
+    pv_Tack3D = t.amure;
+    pv_HeadFwd3D = t.drisse;
+    pv_Clew3D = t.ecoute;
+    pv_HeadAft3D = t.corne;
+}
+
+float t_VoileSk::LongueurGeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone) const {
+    if (!f_SurfaceMoule)
+        return kLongueurGeodesiqueManquante;
+    const float precision =
+        std::min(vect3_distance(p_depart, p_arrivee) * kCoinsGeodesiquePrecisionParDistance,
+                 kCoinsGeodesiquePrecision);
+    std::vector<ptr_triangleSurface> triangles;
+    int32_t methode = 0;
+    std::string informations;
+    const std::unique_ptr<t_polygone_3d> geodesique = f_SurfaceMoule->geodesic_M1(
+        p_depart, p_arrivee, p_zone, triangles, precision, kCoinsGeodesiqueIterations, methode, informations,
+        true, 0, false, false, false);
+    if (!geodesique || geodesique->GetCount() < 2)
+        return kLongueurGeodesiqueManquante;
+    return geodesique->longueur_dev();
+}
+
+t_vect3 t_VoileSk::CalculerClew2D(t_vect3 p_Tack3D, t_vect3 p_HeadFwd3D, t_vect3 p_Clew3D) {
+    float a = kLongueurGeodesiqueManquante;
+    float b = kLongueurGeodesiqueManquante;
+    if (f_SurfaceMoule && f_skeleton) {
+        const t_plan_de_coupe temporaire(this, kPlanKindPanels);
+        a = LongueurGeodesiqueMoule(p_Tack3D, p_Clew3D, temporaire.Getarbre_zones());
+        b = LongueurGeodesiqueMoule(p_HeadFwd3D, p_Clew3D, temporaire.Getarbre_zones());
+    }
+    const t_vect3 luff = point3d_sub(p_HeadFwd3D, p_Tack3D);
+    const float m = vect3_length(luff);
+    if (!(a > kCoteTriangleAPlatMin && b > kCoteTriangleAPlatMin && m < a + b))
+        return p_Clew3D;
+    const t_vect3 u = vect3_scale(luff, 1.0f / m);
+    t_vect3 n = vect3_cross(vect3_cross(u, point3d_sub(p_Clew3D, p_Tack3D)), u);
+    vect3_normalize(n);
+    // The flat triangle of base m with the side a from the tack and b from the head.
+    const double x = (double(m) * m + double(a) * a - double(b) * b) / (2.0 * m);
+    const double s = (double(m) + a + b) / 2.0;
+    const double aire = std::sqrt(std::max(0.0, s * (s - m) * (s - a) * (s - b)));
+    const double h = 2.0 * aire / m;
+    return vect3_add(p_Tack3D, vect3_add(vect3_scale(u, float(x)), vect3_scale(n, float(h))));
+}
+
+void DecrireRonds(const t_liste_polygone_2d& p_creux, const t_polygone_2d& p_bord, int32_t p_cote,
+                  t_liste_vect2& pv_description) {
+    auto corde = [](const t_liste_vect2& p_points) -> t_vect2 {
+        if (p_points.GetCount() == 0)
+            return {0, 0};
+        const t_vect2 debut = p_points.premier();
+        const t_vect2 fin = p_points.dernier();
+        return {fin[0] - debut[0], fin[1] - debut[1]};
+    };
+    const t_vect2 bord = corde(p_bord);
+    const double longueurBord = std::hypot(double(bord[0]), double(bord[1]));
+    for (int32_t i = 0; i < p_creux.GetCount(); ++i) {
+        const t_polygone_2d* troncon = p_creux.get_element(i);
+        const t_vect2 d = troncon != nullptr ? corde(*troncon) : t_vect2{0, 0};
+        const float p = float(p_cote) * d[0];
+        const double signe = p < 0.0f ? -1.0 : 1.0;
+        const double c = std::hypot(double(d[0]), double(d[1]));
+        const double x =
+            std::fabs(longueurBord) <= kNoDirectionLength ? 0.0 : 100.0 * c * signe / longueurBord;
+        pv_description.Ajouter({float(x), float(c * signe)});
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,180 @@
+#include "boat/sail/voile_sk.h"
+
+#include "foundation/vect_math.h"
+#include "surface/skeleton_fixtures.h"
+#include "zones/arbre_zones.h"
+#include "zones/groupe_tissu.h"
+#include "zones/info_panneau.h"
+#include "zones/plan_de_coupe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tv {
+namespace {
+
+// The flat sail of the default corners, its mould built and its plans made.
+std::unique_ptr<t_VoileSk> flat_sail() {
+    auto sail = std::make_unique<t_VoileSk>();
+    sail->Setskeleton(test::assemble(test::default_corners(), {}, nullptr, sail.get()));
+    sail->invaliderVSk(false, false);
+    sail->InitPlans();
+    return sail;
+}
+
+t_groupTissu group(const std::string& p_nom, const std::string& p_tissu) {
+    t_groupTissu g;
+    g.nom = p_nom;
+    g.tissu = p_tissu;
+    g.couleur = 0x102030;
+    g.couleurAlpha = 200;
+    g.couleurSpec = 10;
+    return g;
+}
+
+// The cut plan's panel uses p_nom.
+void use_group(t_VoileSk& sail, const std::string& p_nom) {
+    sail.GetPlanDeCoupe()->Getarbre_zones()->f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu = p_nom;
+}
+
+TEST(SailGroups, AGroupInUseButMissingGetsTheDefaultGroup) {
+    const auto sail = flat_sail();
+    use_group(*sail, "Spi");
+    sail->SetListeGroupeTissu(nullptr);
+    t_listeGroupTissu& brute = *sail->GetListeGroupeTissu();
+    brute.vider();
+    brute.Ajouter(group("MAIN", "Dacron"));
+    const t_listeGroupTissu& liste = *std::as_const(*sail).GetListeGroupeTissu();
+    ASSERT_EQ(liste.GetCount(), 2);
+    const t_groupTissu ajoute = liste.get_GroupTissu(1);
+    EXPECT_EQ(ajoute.nom, "SPI");
+    EXPECT_EQ(ajoute.tissu, "Default");
+    EXPECT_EQ(ajoute.nomCouleur, "");
+    EXPECT_EQ(ajoute.couleur, 89u | (89u << 8) | (127u << 16));
+    EXPECT_EQ(ajoute.couleurAlpha, 255);
+    EXPECT_EQ(ajoute.couleurSpec, 242);
+    EXPECT_EQ(sail->GetListeGroupeTissu()->GetCount(), 2); // once
+}
+
+TEST(SailGroups, PurgeKeepsWhatIsInUseAndALoneGroup) {
+    const auto sail = flat_sail();
+    use_group(*sail, "used");
+    t_listeGroupTissu& liste = *sail->GetListeGroupeTissu();
+    liste.vider();
+    liste.Ajouter(group("lone", "x"));
+    EXPECT_TRUE(sail->PurgerListeGroupTissu(-1));
+    ASSERT_EQ(liste.GetCount(), 1);
+    EXPECT_EQ(liste.get_GroupTissu(0).nom, "lone");
+
+    liste.Ajouter(group("a", "x"));
+    liste.Ajouter(group("Used", "x"));
+    liste.Ajouter(group("b", "x"));
+    EXPECT_FALSE(sail->PurgerListeGroupTissu(2));
+    EXPECT_EQ(liste.GetCount(), 4);
+    EXPECT_TRUE(sail->PurgerListeGroupTissu(9));
+    EXPECT_TRUE(sail->PurgerListeGroupTissu(1));
+    EXPECT_EQ(liste.get_GroupTissu(1).nom, "Used");
+    EXPECT_TRUE(sail->PurgerListeGroupTissu(-1));
+    ASSERT_EQ(liste.GetCount(), 1);
+    EXPECT_EQ(liste.get_GroupTissu(0).nom, "Used");
+}
+
+TEST(SailGroups, MergeAddsReplacesOrRenames) {
+    t_VoileSk sail;
+    sail.GetListeGroupeTissu()->Ajouter(group("A", "Dacron"));
+    sail.GetListeGroupeTissu()->Ajouter(group("B", "Mylar"));
+    t_listeGroupTissu autre;
+    autre.Ajouter(group("a", "Laminate"));
+    autre.Ajouter(group("b", "Mylar"));
+    autre.Ajouter(group("C", "Nylon"));
+
+    TStringList anciens;
+    TStringList nouveaux;
+    sail.MergeListeGroupTissu(autre, anciens, nouveaux, false);
+    const t_listeGroupTissu& liste = *sail.GetListeGroupeTissu();
+    ASSERT_EQ(liste.GetCount(), 4);
+    EXPECT_EQ(liste.get_GroupTissu(0).tissu, "Dacron");
+    EXPECT_EQ(liste.get_GroupTissu(2).nom, "a_");
+    EXPECT_EQ(liste.get_GroupTissu(2).tissu, "Laminate");
+    EXPECT_EQ(liste.get_GroupTissu(3).nom, "C");
+    ASSERT_EQ(anciens.GetCount(), 1);
+    EXPECT_EQ(anciens[0], "a");
+    EXPECT_EQ(nouveaux[0], "a_");
+
+    t_VoileSk ecrase;
+    ecrase.GetListeGroupeTissu()->Ajouter(group("A", "Dacron"));
+    ecrase.MergeListeGroupTissu(autre, anciens, nouveaux, true);
+    EXPECT_EQ(ecrase.GetListeGroupeTissu()->get_GroupTissu(0).tissu, "Laminate");
+    EXPECT_EQ(ecrase.GetListeGroupeTissu()->GetCount(), 3);
+}
+
+TEST(SailCorners, ReferenceLengthCornersAndFlatClew) {
+    const auto sail = flat_sail();
+    const t_triangle t = test::default_corners();
+    EXPECT_FLOAT_EQ(sail->GetLongueurRefVoile(), 13.0f); // tack to aft head point
+    EXPECT_TRUE(sail->GetLongueurRefVoileOk());
+
+    t_vect3 tack{}, clew{}, headFwd{}, headAft{};
+    sail->GetCornerPointsFctRis(tack, clew, headFwd, headAft);
+    EXPECT_EQ(tack, t.amure);
+    EXPECT_EQ(clew, t.ecoute);
+    EXPECT_EQ(headFwd, t.drisse);
+    EXPECT_EQ(headAft, t.corne);
+
+    // On a flat sail the developed clew is the clew.
+    const t_vect3 plat = sail->CalculerClew2D(tack, headFwd, clew);
+    EXPECT_LT(vect3_distance(plat, clew), 2e-3f);
+    // A clew on the luff: the two lengths only add up to the luff, so no triangle.
+    const t_vect3 surGuindant = vect3_scale(vect3_add(tack, headFwd), 0.5f);
+    EXPECT_EQ(sail->CalculerClew2D(tack, headFwd, surGuindant), surGuindant);
+
+    // Without a mould the missing lengths give no triangle either.
+    t_VoileSk vide;
+    EXPECT_EQ(vide.CalculerClew2D(tack, headFwd, clew), clew);
+    EXPECT_EQ(vide.GetLongueurRefVoile(), 0.0f);
+}
+
+TEST(SailFlatOutlines, RoundsAreDescribedAsSignedChords) {
+    auto stretch = [](t_vect2 a, t_vect2 b) {
+        auto p = std::make_unique<t_polygone_2d>();
+        p->Ajouter(a);
+        p->Ajouter({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 0.1f});
+        p->Ajouter(b);
+        return p;
+    };
+    t_liste_polygone_2d creux;
+    creux.Ajouter(stretch({0, 0}, {3, 4}));  // along +x
+    creux.Ajouter(stretch({3, 4}, {0, 8}));  // along -x
+    creux.Ajouter(stretch({0, 8}, {0, 10})); // no direction along x: counts +
+    t_polygone_2d bord;
+    bord.Ajouter({0, 0});
+    bord.Ajouter({0, 10});
+    struct Case {
+        int32_t cote;
+        std::vector<t_vect2> attendu;
+    };
+    for (const Case& c : {Case{1, {{50, 5}, {-50, -5}, {20, 2}}}, Case{-1, {{-50, -5}, {50, 5}, {20, 2}}}}) {
+        t_liste_vect2 description;
+        DecrireRonds(creux, bord, c.cote, description);
+        ASSERT_EQ(description.GetCount(), 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(description.Items(i)[0], c.attendu[size_t(i)][0], 1e-4f) << c.cote << " " << i;
+            EXPECT_NEAR(description.Items(i)[1], c.attendu[size_t(i)][1], 1e-5f) << c.cote << " " << i;
+        }
+    }
+    // An edge without length: no percentage.
+    t_polygone_2d point;
+    point.Ajouter({1, 1});
+    point.Ajouter({1, 1});
+    t_liste_vect2 description;
+    DecrireRonds(creux, point, 1, description);
+    EXPECT_EQ(description.Items(0)[0], 0.0f);
+    EXPECT_FLOAT_EQ(description.Items(0)[1], 5.0f);
+}
+
+} // namespace
+} // namespace tv
