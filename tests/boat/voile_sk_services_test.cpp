@@ -1,7 +1,7 @@
 #include "boat/sail/voile_sk.h"
 
+#include "boat/voile_sk_fixtures.h"
 #include "foundation/vect_math.h"
-#include "surface/skeleton_fixtures.h"
 #include "zones/arbre_zones.h"
 #include "zones/groupe_tissu.h"
 #include "zones/info_panneau.h"
@@ -16,15 +16,6 @@
 
 namespace tv {
 namespace {
-
-// The flat sail of the default corners, its mould built and its plans made.
-std::unique_ptr<t_VoileSk> flat_sail() {
-    auto sail = std::make_unique<t_VoileSk>();
-    sail->Setskeleton(test::assemble(test::default_corners(), {}, nullptr, sail.get()));
-    sail->invaliderVSk(false, false);
-    sail->InitPlans();
-    return sail;
-}
 
 t_groupTissu group(const std::string& p_nom, const std::string& p_tissu) {
     t_groupTissu g;
@@ -42,7 +33,7 @@ void use_group(t_VoileSk& sail, const std::string& p_nom) {
 }
 
 TEST(SailGroups, AGroupInUseButMissingGetsTheDefaultGroup) {
-    const auto sail = flat_sail();
+    const auto sail = test::sail_with_plans();
     use_group(*sail, "Spi");
     sail->SetListeGroupeTissu(nullptr);
     t_listeGroupTissu& brute = *sail->GetListeGroupeTissu();
@@ -61,7 +52,7 @@ TEST(SailGroups, AGroupInUseButMissingGetsTheDefaultGroup) {
 }
 
 TEST(SailGroups, PurgeKeepsWhatIsInUseAndALoneGroup) {
-    const auto sail = flat_sail();
+    const auto sail = test::sail_with_plans();
     use_group(*sail, "used");
     t_listeGroupTissu& liste = *sail->GetListeGroupeTissu();
     liste.vider();
@@ -113,7 +104,7 @@ TEST(SailGroups, MergeAddsReplacesOrRenames) {
 }
 
 TEST(SailCorners, ReferenceLengthCornersAndFlatClew) {
-    const auto sail = flat_sail();
+    const auto sail = test::sail_with_plans();
     const t_triangle t = test::default_corners();
     EXPECT_FLOAT_EQ(sail->GetLongueurRefVoile(), 13.0f); // tack to aft head point
     EXPECT_TRUE(sail->GetLongueurRefVoileOk());

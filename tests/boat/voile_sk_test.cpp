@@ -1,9 +1,9 @@
 #include "boat/sail/voile_sk.h"
 
 #include "boat/project/stored_file.h"
+#include "boat/voile_sk_fixtures.h"
 #include "scene/elt3d_complexe.h"
 #include "support/temp_dir.h"
-#include "surface/skeleton_fixtures.h"
 #include "surface/surface_coons.h"
 #include "zones/additional_panels.h"
 #include "zones/arbre_zones.h"
@@ -19,15 +19,6 @@
 
 namespace tv {
 namespace {
-
-// A sail on the default corners with its mould built and its five plans and sleeve, empty.
-std::unique_ptr<t_VoileSk> sail_with_plans() {
-    auto sail = std::make_unique<t_VoileSk>();
-    sail->Setskeleton(test::assemble(test::default_corners(), {}, nullptr, sail.get()));
-    sail->invaliderVSk(false, false);
-    sail->InitPlans();
-    return sail;
-}
 
 std::vector<t_plan_de_coupe*> plans_of(const t_VoileSk& sail) {
     return {sail.GetPlanDeLattes(), sail.GetPlanDeCoupe(), sail.GetPlanDePatches(), sail.GetPlanFibres(),
@@ -191,7 +182,7 @@ TEST(Sail, EverySettingDiscardsTheFlatOutlinesEvenAtItsValue) {
 }
 
 TEST(Sail, InitPlansMakesTheSleeveAndTheFivePlansOfTheSail) {
-    const auto sail = sail_with_plans();
+    const auto sail = test::sail_with_plans();
     ASSERT_NE(sail->Getfourreau(), nullptr);
     EXPECT_EQ(sail->GetFourreau()->Getparent(), sail.get());
     for (int32_t kind : {0, 1, 2, 3, 7}) {
@@ -214,7 +205,7 @@ TEST(Sail, InitPlansMakesTheSleeveAndTheFivePlansOfTheSail) {
 }
 
 TEST(Sail, InvalidationLevels) {
-    const auto sail = sail_with_plans();
+    const auto sail = test::sail_with_plans();
     t_surface_coons& before = *sail->GetsurfaceMoule();
     auto repartition = std::make_unique<t_liste_reels>();
     repartition->Ajouter(0.5f);
