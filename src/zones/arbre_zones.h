@@ -411,7 +411,8 @@ public:
     // Frees the projected polylines the script placement searches parallel seams in.
     void Script_PreparerPoseCoutureScript();
     // The internal 3D contour (with overlaps) of the panel, through the panel operations' slot;
-    // while it is empty, the zone's cached entry (nil outside the panels). It stays the zone's.
+    // while it is empty, the zone's cached contour, built first when out of date (nil outside the
+    // panels). It stays the zone's.
     const t_polygone_3d* get_contour_interne3D(int32_t p_indicePanneau);
 
     // ---- string-sail path caches ---------------------------------------------------------------
@@ -635,6 +636,33 @@ public:
     // the outline raises EZoneSeamOffOutline, the zone keeping its old zone seam.
     std::unique_ptr<t_couture> RemplacerCouture(const t_couture* p_OldCouture,
                                                 std::unique_ptr<t_couture> p_NewCouture);
+    // The panel holding p_u (a point of this zone's reference plane), looked for from the last
+    // panel down in the internal contours, or in their 3D contours seen in p_arbreProjection's
+    // reference plane when it is given; -1 when none holds it or the zone is cut.
+    int32_t Get_Id_Panneau(t_vect2 p_u, t_arbre_zones* p_arbreProjection);
+
+    // ---- internal contours of the panels ---------------------------------------------------------
+    // The cached contours of panel p_indice, built first when out of date; they stay the zone's
+    // until the next invalidation. EListError for an index outside the panel caches. Contours and
+    // corners are closed; the seam positions are the start and end indices of each bounding seam
+    // on the contour with overlaps, the virtual ends are indices of its points in pairs.
+    const t_polygone_2d& get_contour_interne(int32_t p_indice);
+    const t_polygone_2d& get_contour_interneSansRecou(int32_t p_indice);
+    const t_polygone_2d& get_coins_interne(int32_t p_indice);
+    const t_polygone_2d& get_coins_interne_avec_recou(int32_t p_indice);
+    const t_polygone_3d& get_coins_interne3D(int32_t p_indice);
+    const t_polygone_3d& get_coins_interne3D_avec_recou(int32_t p_indice);
+    const t_liste_entiers& Get_indicesPositionsCoutureSurContourInterne(int32_t p_indice);
+    const t_liste_entiers& Get_indicesPositionCoutureVirtuelleSurContourInterne(int32_t p_indice);
+    // Builds every cache entry of panel p_indice for the delimitation kind and option given and
+    // marks it valid; patch blocks (kind 2) are placed from the outline point
+    // p_indicePointReference. May move an end of a bounding seam whose anchors cross those of
+    // the seam on the panel's other side.
+    void BuildPanelInternalContours(int32_t p_indice, int32_t p_typeDelimitation,
+                                    int32_t p_optionDelimitation, int32_t p_indicePointReference);
+    // The contours of panel p_indice of a patch-block zone and of a strap of a fibres plan.
+    void BuildPatchBlockPanelContour(int32_t p_indice, int32_t p_indicePointReference);
+    void BuildStrapPanelContour(int32_t p_indice);
 
     // ---- material groups -----------------------------------------------------------------------
     // Adds to p_stringList (nothing without one) the capitals of the group names that the panel
@@ -1421,6 +1449,9 @@ private:
     void AjouterPanneau();
     // Frees the entries of panel p_indice; nothing outside the panels.
     void SupprimerPanneau(int32_t p_indice);
+    // Builds the internal contours of panel p_indice when they are out of date; EListError outside
+    // the panel caches.
+    void PreparerContoursInternes(int32_t p_indice);
     // Marks the cached contours of panel p_indice out of date; nothing outside the panels.
     void InvaliderPanneau(int32_t p_indice);
     void InvaliderPanneaux();

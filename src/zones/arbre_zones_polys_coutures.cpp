@@ -50,6 +50,9 @@ std::string groupe(const t_infoPanneau* p_info) {
 const t_polygone_3d* t_arbre_zones::get_contour_interne3D(int32_t p_indicePanneau) {
     if (const auto& slot = GetZonePanelOperations().get_contour_interne3D)
         return slot(*this, p_indicePanneau);
+    if (p_indicePanneau < 0 || p_indicePanneau >= f_contoursEtCoinsInternes_ok->GetCount())
+        return nullptr;
+    PreparerContoursInternes(p_indicePanneau);
     return f_contoursInternes3D->Items(p_indicePanneau);
 }
 

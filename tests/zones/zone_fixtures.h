@@ -93,6 +93,18 @@ inline std::unique_ptr<t_couture> seam_across(t_arbre_zones& p_zone, float p_y,
     return seam;
 }
 
+// A seam of the zone between two plane points given with the outline segments they lie on.
+inline std::unique_ptr<t_couture> seam_on_segments(t_arbre_zones& p_zone, t_vect2 p_1, int32_t p_ip1,
+                                                   t_vect2 p_2, int32_t p_ip2, bool p_inPlane = false) {
+    t_res_idpoly ends;
+    ends.point = {p_1, p_2};
+    ends.indice = {p_ip1, p_ip2};
+    ends.nombre = 2;
+    ends.inter_Ok = true;
+    return std::make_unique<t_couture>(&p_zone, ends, 0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut,
+                                       false, true, p_inPlane, 0);
+}
+
 // The unit square from the origin, counter-clockwise: outline segment 0 is the bottom edge,
 // segment 2 the top one.
 inline std::unique_ptr<t_arbre_zones> unit_square(t_plan_de_coupe* p_plan) {
@@ -111,18 +123,6 @@ inline std::unique_ptr<t_couture> seam_between(t_arbre_zones& p_zone, t_vect3 p_
     IntersectLineWithPolyline(contour.Getpolygone_projete(), a, {b[0] - a[0], b[1] - a[1]}, crossings);
     return std::make_unique<t_couture>(&p_zone, crossings, 0.0f, t_type_courbe::parabolik,
                                        kDispoContraintesDefaut, false, true, p_inPlane, 0);
-}
-
-// A seam of the zone between two plane points given with the outline segments they lie on.
-inline std::unique_ptr<t_couture> seam_on_segments(t_arbre_zones& p_zone, t_vect2 p_1, int32_t p_ip1,
-                                                   t_vect2 p_2, int32_t p_ip2, bool p_inPlane = false) {
-    t_res_idpoly ends;
-    ends.point = {p_1, p_2};
-    ends.indice = {p_ip1, p_ip2};
-    ends.nombre = 2;
-    ends.inter_Ok = true;
-    return std::make_unique<t_couture>(&p_zone, ends, 0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut,
-                                       false, true, p_inPlane, 0);
 }
 
 // A pair of seams read as the zone reads it (stamp 03052024): the seams from x = p_x[0] to
