@@ -22,6 +22,8 @@ namespace tv {
 
 class ISailContext;
 class t_fourreau;
+class t_listeGroupTissu;
+class t_liste_GroupeLaize;
 class t_plan_de_coupe;
 class t_proprietesVoile;
 class t_skeleton;
@@ -174,6 +176,20 @@ public:
     std::unique_ptr<t_proprietesVoile> ReadSailProperties();
     // Writes the properties block; nothing when given none.
     void WriteSailProperties(const t_proprietesVoile* p_proprietes);
+
+    // A new sleeve of the sail; an empty one when the block is absent or unreadable.
+    std::unique_ptr<t_fourreau> ReadSleeve();
+    void WriteSleeve(const t_fourreau* p_fourreau);
+    // A new plan of the sail from the plan block p_kind (1, 2, 4, 5 or 12), read anew on every
+    // call; an empty plan of the kind's type when absent or unreadable; none for another kind.
+    std::unique_ptr<t_plan_de_coupe> ReadPlan(uint8_t p_kind);
+    // Writes the plan as the block p_kind; nothing for another kind or no plan.
+    void WritePlan(uint8_t p_kind, const t_plan_de_coupe* p_plan);
+    // The group lists; empty lists when absent or unreadable.
+    std::unique_ptr<t_liste_GroupeLaize> ReadPanelGroups();
+    void WritePanelGroups(const t_liste_GroupeLaize* p_liste);
+    std::unique_ptr<t_listeGroupTissu> ReadMaterialGroups();
+    void WriteMaterialGroups(const t_listeGroupTissu* p_liste);
 
     // True when the directory lists a block of that kind with a positive length.
     bool IsPresent(uint8_t p_kind);

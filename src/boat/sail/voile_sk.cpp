@@ -27,6 +27,31 @@ t_VoileSk::t_VoileSk() {
     InitDefauts();
 }
 
+// copie goes through the design file: the sail is written to memory and read back.
+t_VoileSk::t_VoileSk(const t_VoileSk& p_source) : t_ElementRig(p_source), ISailContext(p_source) {
+    InitDefauts();
+    f_blockCodecs = p_source.f_blockCodecs;
+    TMemoryStream design;
+    p_source.Ecrire_StreamVoile(design, false, "");
+    Charger_Voile(design, t_OptionChargementVoile::Toutes(), false, true, true, true, false);
+    SetTextureProp(p_source.GetProprietesVoile().GetprojectionTexture());
+    Setidentificateur(p_source.Getidentificateur());
+    f_filename = p_source.f_filename;
+    f_voileModified = p_source.f_voileModified;
+    CopyTNFileSetFrom(p_source.f_TNFileSet.get());
+    f_LastSailEdgesMeasurements = p_source.f_LastSailEdgesMeasurements;
+    f_listeVariableNamesUnChecked = std::make_unique<TStringList>();
+    f_listeVariableNamesUnChecked->SetCaseSensitive(false);
+    for (int32_t i = 0; i < p_source.f_listeVariableNamesUnChecked->GetCount(); ++i)
+        f_listeVariableNamesUnChecked->Add((*p_source.f_listeVariableNamesUnChecked)[i]);
+    f_listePtsRefPanneau3d2d = p_source.f_listePtsRefPanneau3d2d;
+    f_listeNomPtsRefPanneau3d2d = p_source.f_listeNomPtsRefPanneau3d2d;
+}
+
+std::unique_ptr<t_element3D> t_VoileSk::get_copy() const {
+    return std::unique_ptr<t_element3D>(new t_VoileSk(*this));
+}
+
 t_VoileSk::~t_VoileSk() {
     LibererTout();
 }
@@ -113,6 +138,9 @@ void t_VoileSk::InitDefauts() {
     f_DichoCalculeAngleProfile_idProfile = 0;
     f_DichoCalculeAngleProfile_uProfile = 0.0f;
     f_DichoCalculeAngleProfile_uGuindant = 0.0f;
+    f_keptBlocks = {};
+    if (!f_blockCodecs)
+        f_blockCodecs = sail_block_codecs();
 }
 
 void t_VoileSk::ViderMaillage3D() {
@@ -142,6 +170,8 @@ void t_VoileSk::InitPlans() {
     f_PlanDeCoupe.reset();
     f_PlanDeLattes.reset();
     f_fourreau.reset();
+    OublierBlocsGardes(
+        {kBlockSleeve, kBlockBattens, kBlockPanels, kBlockPatches, kBlockFibres, kBlockDetails});
     // The batten plan first: the other plans' outlines take in its batten negatives.
     f_fourreau = std::make_unique<t_fourreau>(this);
     f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
@@ -387,38 +417,53 @@ ISeamZone* t_VoileSk::GetPlanRootZone(int32_t p_typePlan) const {
 // ---- properties -----------------------------------------------------------------------------------
 
 void t_VoileSk::SetProprietesVoile(std::unique_ptr<t_proprietesVoile> p_value) {
-    if (p_value)
+    if (p_value) {
         f_ProprietesVoile = std::move(p_value);
+        f_keptBlocks.blocks.erase(kBlockSailProperties);
+    }
 }
 
 void t_VoileSk::Setskeleton(std::unique_ptr<t_skeleton> p_value) {
     f_skeleton = std::move(p_value);
+    f_keptBlocks.blocks.erase(kBlockSkeleton);
 }
 
 void t_VoileSk::Setfourreau(std::unique_ptr<t_fourreau> p_value) {
     f_fourreau = std::move(p_value);
+    f_keptBlocks.blocks.erase(kBlockSleeve);
 }
 
-void t_VoileSk::SetPlanOfKind(int32_t p_typePlan, std::unique_ptr<t_plan_de_coupe> p_plan) {
+void t_VoileSk::SetTextureProp(const t_projectionTexture& p_Texture) {
+    t_projectionTexture texture = f_ProprietesVoile->GetprojectionTexture();
+    texture.idTexture = p_Texture.idTexture;
+    texture.ratioTexture = p_Texture.ratioTexture;
+    texture.offsetTexture = p_Texture.offsetTexture;
+    texture.sizeBitmap = p_Texture.sizeBitmap;
+    f_ProprietesVoile->SetprojectionTexture(texture);
+}
+
+std::unique_ptr<t_plan_de_coupe>& t_VoileSk::PlanSlot(int32_t p_typePlan) {
     switch (p_typePlan) {
     case kPlanKindPanels:
-        f_PlanDeCoupe = std::move(p_plan);
-        break;
+        return f_PlanDeCoupe;
     case kPlanKindBattens:
-        f_PlanDeLattes = std::move(p_plan);
-        break;
+        return f_PlanDeLattes;
     case kPlanKindPatches:
-        f_PlanDePatches = std::move(p_plan);
-        break;
+        return f_PlanDePatches;
     case kPlanKindFibres:
-        f_PlanFibres = std::move(p_plan);
-        break;
+        return f_PlanFibres;
     case kPlanKindDetails:
-        f_PlanHabillage = std::move(p_plan);
-        break;
+        return f_PlanHabillage;
     default:
         throw EListError::IndexOutOfBounds(p_typePlan);
     }
+}
+
+void t_VoileSk::SetPlanOfKind(int32_t p_typePlan, std::unique_ptr<t_plan_de_coupe> p_plan) {
+    PlanSlot(p_typePlan) = std::move(p_plan);
+    for (const uint8_t kind : {kBlockPanels, kBlockBattens, kBlockPatches, kBlockFibres, kBlockDetails})
+        if (plan_kind_of_block(kind) == p_typePlan)
+            f_keptBlocks.blocks.erase(kind);
 }
 
 template <class T> void t_VoileSk::StockerReglage(T& pv_field, T p_value) {

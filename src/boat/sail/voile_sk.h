@@ -10,6 +10,7 @@
 #pragma once
 
 #include "boat/sail/proprietes_voile.h"
+#include "boat/sail/sail_block_codecs.h"
 #include "boat/sail/sail_edges_measurements.h"
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
@@ -24,8 +25,11 @@
 #include "zones/zone_enums.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -41,6 +45,9 @@ class t_listeGroupTissu;
 class t_plan_de_coupe;
 class t_skeleton;
 class t_surface_coons;
+class TStream;
+class t_sailStream;
+struct SailBlockCodecs;
 
 // What the sail's 3D representation shows and how: read by the view and the plans' meshes.
 struct SailDisplaySettings {
@@ -91,6 +98,36 @@ struct SailDisplaySettings {
     int32_t f_couche_maillage_patches = 0;
 };
 
+// What a load of a sail design file replaces (one bit per member, in this order).
+enum t_OptionChargementVoileMembre : uint8_t { OCV_Skeleton, OCV_Surface, OCV_Plans, OCV_SailProperties };
+
+class t_OptionChargementVoile {
+public:
+    constexpr t_OptionChargementVoile() = default;
+    constexpr t_OptionChargementVoile(std::initializer_list<t_OptionChargementVoileMembre> p_membres) {
+        for (const t_OptionChargementVoileMembre membre : p_membres)
+            f_bits = static_cast<uint8_t>(f_bits | (1u << membre));
+    }
+    static constexpr t_OptionChargementVoile Toutes() {
+        return {OCV_Skeleton, OCV_Surface, OCV_Plans, OCV_SailProperties};
+    }
+    constexpr bool Contient(t_OptionChargementVoileMembre p_membre) const {
+        return (f_bits >> p_membre) & 1u;
+    }
+    constexpr uint8_t GetBits() const { return f_bits; }
+
+private:
+    uint8_t f_bits = 0;
+};
+
+// Blocks of a design file that the sail could not turn into objects (no class reads their kind
+// yet, or its reader failed), kept as their plain contents so that writing the sail gives them
+// back unchanged. All of them stand in the layout of one stamp.
+struct SailKeptBlocks {
+    t_chaine8 stamp{};
+    std::map<uint8_t, std::vector<uint8_t>> blocks;
+};
+
 // Describes the rounds of a flat edge from its depth list p_creux (one polyline per stretch): per
 // stretch, its chord as a percentage of the edge's chord and the chord itself, both signed by the
 // stretch's direction along x on the side p_cote (+1 or -1; no direction counts +1). The
@@ -105,12 +142,13 @@ public:
     // Frees what borrows before what it borrows: the plans, the sleeve, the flat outlines and the
     // surfaces go before the skeleton they point into.
     ~t_VoileSk() override;
-    t_VoileSk(const t_VoileSk&) = delete;
     t_VoileSk& operator=(const t_VoileSk&) = delete;
 
     std::string_view GetClassName() const override { return "t_VoileSk"; }
-    // A sail is copied through its design file, which it does not write yet: no copy.
-    std::unique_ptr<t_element3D> get_copy() const override { return nullptr; }
+    // The sail written to a design file in memory and read back into a new sail with every part,
+    // then its texture frame, identifier, file name, modified flag, stored files, last edge
+    // measurements and unchecked names; the panel reference points are shared with this sail.
+    std::unique_ptr<t_element3D> get_copy() const override;
     // The sail has no mesh of its own: its 3D representation is a separate container.
     void BuildMesh() override {}
 
@@ -128,6 +166,27 @@ public:
     // p_polyCintreMat (nil empties the sail's); the base point and the frame are copied.
     void SetInfoMatEtPataras(t_polygone_3d* p_polyCintreMat, t_vect3 p_BasePataras,
                              const t_mat44& p_repInfosMatPataras);
+
+    // ---- the design file ------------------------------------------------------------------------
+    // Loads what p_optionCV selects from a design file. A file later than the program's stamp is
+    // refused (false) and changes nothing; false too when a selected skeleton is missing. With
+    // p_UseTempStream the stream is read from a copy in memory.
+    bool Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optionCV, bool p_UseTempStream,
+                       bool p_fourreauActif, bool p_chargementPlanFibresAutorise, bool p_resetIdTexture,
+                       bool p_optimisation_NoYarnScriptCalculation);
+    // Writes the design file: skeleton, sleeve, plans 2, 1, 4, 5, 12, panel groups, material
+    // groups, properties, each when present, and the kept blocks in their kinds' places. p_version
+    // empty is the program's stamp; a sail holding kept bytes is written at their stamp instead.
+    void Ecrire_StreamVoile(TStream& p_stream, bool p_compressedAndCrypted,
+                            const std::string& p_version) const;
+    // The blocks kept unread, with their stamp.
+    const SailKeptBlocks& GetKeptBlocks() const { return f_keptBlocks; }
+    // The table the loaders and the writer use; nil restores the program's.
+    void SetBlockCodecs(std::shared_ptr<const SailBlockCodecs> p_codecs);
+
+    // ---- the 3D representation -----------------------------------------------------------------
+    // Copies only the texture handle, ratio, offset and bitmap size into the properties' texture.
+    void SetTextureProp(const t_projectionTexture& p_Texture);
 
     // ---- invalidation, from the finest level ------------------------------------------------
     void SetVoileModified(bool p_value) { f_voileModified = p_value; }
@@ -224,7 +283,8 @@ public:
     t_plan_de_coupe* GetPlanDePatches() const { return f_PlanDePatches.get(); }
     t_plan_de_coupe* GetPlanFibres() const { return f_PlanFibres.get(); }
     t_plan_de_coupe* GetPlanHabillage() const { return f_PlanHabillage.get(); }
-    // Replaces the plan of that kind (0, 1, 2, 3 or 7); another kind raises EListError.
+    // Replaces the plan of that kind (0, 1, 2, 3 or 7); another kind raises EListError. These
+    // setters drop the bytes kept for their block.
     void SetPlanOfKind(int32_t p_typePlan, std::unique_ptr<t_plan_de_coupe> p_plan);
     t_liste_GroupeLaize& GetListeGroupeLaize() const { return *f_ListeGroupeLaize; }
     t_liste_reels& GetlisteLongueurLatteCalibree() const { return *f_listeLongueurLatteCalibree; }
@@ -433,6 +493,29 @@ public:
     void Setcouche_maillage_patches(int32_t p_value) { f_display.f_couche_maillage_patches = p_value; }
 
 private:
+    // copie: the rig element's copy, then the design read back through a design file.
+    t_VoileSk(const t_VoileSk& p_source);
+
+    // Runs p_lecture on a reader of the stream, or of a copy of it in memory with p_UseTempStream.
+    void LireFichier(TStream& p_stream, bool p_UseTempStream,
+                     const std::function<void(t_sailStream&)>& p_lecture);
+    // The object of block p_kind through p_codec, or p_vide() when the block is absent or cannot
+    // be turned into an object. Contents that no codec reads, or whose reader fails, are kept
+    // when p_garder allows and the file's stamp matches the bytes already kept.
+    template <class T, class Vide>
+    std::unique_ptr<T> LireBloc(t_sailStream& p_stream, uint8_t p_kind, const TSailBlockCodec<T>* p_codec,
+                                bool p_garder, Vide&& p_vide);
+    // Drops the bytes kept for those kinds: the sail receives objects for them.
+    void OublierBlocsGardes(std::initializer_list<uint8_t> p_kinds);
+    const TSailBlockCodec<t_plan_de_coupe>* CodecPlan(uint8_t p_kind) const;
+    // Where the plan of that type (0, 1, 2, 3 or 7) is held; another type raises EListError.
+    std::unique_ptr<t_plan_de_coupe>& PlanSlot(int32_t p_typePlan);
+    // The file's plan of block p_kind, or a new empty plan of the sail.
+    std::unique_ptr<t_plan_de_coupe> LirePlan(t_sailStream& p_stream, uint8_t p_kind, bool p_garder);
+    // Rebuilds the fibre plan's string sail when the plans are there and the fibre layout has a
+    // tape or strap script.
+    void ReconstruireStringSailSiScripts();
+
     // The group names the layouts use, upper case, each once: cut plan, patch plan, sleeve (when
     // it makes panels), fibre plan, the patch plan's additional panels.
     TStringList NomsGroupesTissuUtilises() const;
@@ -528,6 +611,8 @@ private:
     float f_DichoCalculeAngleProfile_uGuindant;
     std::unique_ptr<t_liste_polygone_3d> f_CalcCoeffMeshAtPos_ListPoly3DLattes;
     std::unique_ptr<t_liste_polygone_3d> f_CalcCoeffMeshAtPos_ListPoly3DTelltales;
+    SailKeptBlocks f_keptBlocks;
+    std::shared_ptr<const SailBlockCodecs> f_blockCodecs;
 };
 
 } // namespace tv

@@ -74,6 +74,7 @@ t_listeGroupTissu* t_VoileSk::GetListeGroupeTissu() {
 
 void t_VoileSk::SetListeGroupeTissu(std::unique_ptr<t_listeGroupTissu> p_value) {
     f_listeGroupeTissu = p_value ? std::move(p_value) : std::make_unique<t_listeGroupTissu>();
+    OublierBlocsGardes({kBlockMaterialGroups});
 }
 
 bool t_VoileSk::PurgerListeGroupTissu(int32_t p_idTissuToDelete) {

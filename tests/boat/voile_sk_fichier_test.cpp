@@ -1,0 +1,275 @@
+#include "boat/sail/voile_sk.h"
+
+#include "boat/voile_sk_fixtures.h"
+#include "seams/couture.h"
+#include "seams/liste_coutures.h"
+#include "seams/seam_dispositions.h"
+#include "support/recording_notifier.h"
+#include "zones/arbre_zones.h"
+#include "zones/fourreau.h"
+#include "zones/groupe_laize.h"
+#include "zones/groupe_tissu.h"
+#include "zones/plan_de_coupe.h"
+#include "zones/zone_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+t_groupTissu group(const std::string& p_nom, uint32_t p_couleur) {
+    t_groupTissu g;
+    g.nom = p_nom;
+    g.tissu = "Dacron";
+    g.couleur = p_couleur;
+    g.couleurAlpha = 255;
+    g.couleurSpec = 242;
+    return g;
+}
+
+// The flat sail with two seams across its cut plan, one batten, groups "A" and "B" and a texture
+// picture; its sleeve and other plans are new ones.
+std::unique_ptr<t_VoileSk> design_sail() {
+    auto sail = test::sail_with_plans();
+    t_arbre_zones& coupe = *sail->GetPlanDeCoupe()->Getarbre_zones();
+    coupe.ajouter_couture(test::seam_between(coupe, {-6, 4, 0}, {1, 4, 0}));
+    coupe.ajouter_couture(test::seam_between(coupe, {-6, 8, 0}, {1, 8, 0}));
+    t_arbre_zones& lattes = *sail->GetPlanDeLattes()->Getarbre_zones();
+    auto latte = test::seam_between(lattes, {-6, 6, 0}, {1, 6, 0});
+    latte->SetTypeCouture(t_TypeCouture::H_Batten);
+    lattes.ajouter_couture(std::move(latte));
+    sail->GetPlanDePatches()->f_DisplayOnTop = false;
+    sail->GetListeGroupeTissu()->Ajouter(group("A", 0x0000FF));
+    sail->GetListeGroupeTissu()->Ajouter(group("B", 0x00FF00));
+    auto picture = std::make_unique<TMemoryStream>();
+    picture->WriteBytes({'B', 'M', 1, 2, 3});
+    sail->GetProprietesVoile().SetLogoBitmapMemoryStream(std::move(picture));
+    sail->Setfilename("/designs/main.tvk");
+    return sail;
+}
+
+std::vector<uint8_t> design_bytes(const t_VoileSk& p_sail) {
+    TMemoryStream stream;
+    p_sail.Ecrire_StreamVoile(stream, false, "");
+    return stream.Bytes();
+}
+
+std::unique_ptr<TMemoryStream> stream_of(const std::vector<uint8_t>& p_bytes) {
+    auto stream = std::make_unique<TMemoryStream>();
+    stream->WriteBytes(p_bytes);
+    stream->Seek(0, soBeginning);
+    return stream;
+}
+
+// Loads with every part, the sleeve active and the fibre plan allowed.
+bool load_all(t_VoileSk& p_sail, TStream& p_stream, bool p_useTemp = false) {
+    return p_sail.Charger_Voile(p_stream, t_OptionChargementVoile::Toutes(), p_useTemp, true, true, true,
+                                false);
+}
+
+// The contents of one block of a design.
+std::vector<uint8_t> block_contents(const std::vector<uint8_t>& p_design, uint8_t p_kind) {
+    auto stream = stream_of(p_design);
+    t_sailStream reader(*stream, "", false, nullptr);
+    return reader.OpenBlock(p_kind)->Bytes();
+}
+
+// The same blocks in the same order; the same bytes but in the plans, whose zone outlines move by
+// a few units in the last place at every reading.
+void expect_same_design(const std::vector<uint8_t>& p_design, const std::vector<uint8_t>& p_expected) {
+    auto stream = stream_of(p_design);
+    auto expected = stream_of(p_expected);
+    t_sailStream reader(*stream, "", false, nullptr);
+    t_sailStream expected_reader(*expected, "", false, nullptr);
+    EXPECT_EQ(reader.GetVersionText(), expected_reader.GetVersionText());
+    const t_liste_infoBlocs& blocks = reader.GetBlockList();
+    const t_liste_infoBlocs& expected_blocks = expected_reader.GetBlockList();
+    ASSERT_EQ(blocks.GetCount(), expected_blocks.GetCount());
+    for (int32_t i = 0; i + 1 < blocks.GetCount(); ++i) {
+        const t_infoBloc block = blocks.get_element(i);
+        SCOPED_TRACE(static_cast<int>(block.kind));
+        EXPECT_EQ(block.kind, expected_blocks.get_element(i).kind);
+        EXPECT_EQ(block.length, expected_blocks.get_element(i).length);
+        if (plan_kind_of_block(block.kind) < 0) {
+            EXPECT_EQ(reader.OpenBlock(block.kind)->Bytes(), expected_reader.OpenBlock(block.kind)->Bytes());
+        }
+    }
+}
+
+TEST(SailFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
+    const auto sail = design_sail();
+    const std::vector<uint8_t> first = design_bytes(*sail);
+    t_VoileSk read;
+    const auto stream = stream_of(first);
+    ASSERT_TRUE(load_all(read, *stream, true));
+    EXPECT_FALSE(read.GetVoileModified());
+    EXPECT_TRUE(read.GetinitOk());
+    EXPECT_EQ(read.GetPlanDeCoupe()->Getarbre_zones()->f_coutures->GetCount(), 2);
+    EXPECT_EQ(read.GetListeGroupeTissu()->GetCount(), sail->GetListeGroupeTissu()->GetCount());
+    expect_same_design(design_bytes(read), first);
+    EXPECT_TRUE(read.GetKeptBlocks().blocks.empty());
+}
+
+TEST(SailFile, ACopyHasItsOwnDesignAndSharesTheReferencePoints) {
+    const auto sail = design_sail();
+    sail->SetlistePtsRefPanneau3d2d(std::make_shared<t_liste_vect3>());
+    sail->GetlisteVariableNamesUnChecked().Add("Luff");
+    sail->Setidentificateur("Main");
+    t_projectionTexture texture;
+    texture.idTexture = 7;
+    texture.textureRef = 1;
+    sail->GetProprietesVoile().SetprojectionTexture(texture);
+    const std::unique_ptr<t_element3D> element = sail->get_copy();
+    auto* copy = dynamic_cast<t_VoileSk*>(element.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->Getskeleton(), sail->Getskeleton());
+    EXPECT_NE(copy->GetPlanDeCoupe(), sail->GetPlanDeCoupe());
+    EXPECT_NE(&copy->GetProprietesVoile(), &sail->GetProprietesVoile());
+    EXPECT_EQ(copy->GetPlanDeCoupe()->Getparent(), copy);
+    EXPECT_EQ(copy->Getfilename(), "/designs/main.tvk");
+    EXPECT_EQ(copy->GetVoileModified(), sail->GetVoileModified());
+    EXPECT_EQ(copy->Getidentificateur(), "Main");
+    EXPECT_EQ(copy->GetProprietesVoile().GetprojectionTexture().idTexture, 7);
+    EXPECT_EQ(copy->GetlisteVariableNamesUnChecked().IndexOf("LUFF"), 0);
+    EXPECT_EQ(copy->GetlistePtsRefPanneau3d2dPartage(), sail->GetlistePtsRefPanneau3d2dPartage());
+    expect_same_design(design_bytes(*copy), design_bytes(*sail));
+}
+
+// A design of the sail written with the stamp p_version, the fibre plan shown on top.
+std::vector<uint8_t> design_at(const t_VoileSk& p_sail, const std::string& p_version) {
+    TMemoryStream stream;
+    p_sail.Ecrire_StreamVoile(stream, false, p_version);
+    return stream.Bytes();
+}
+
+TEST(SailFile, AFileTooNewIsRefusedAndChangesNothing) {
+    const auto source = design_sail();
+    auto sail = test::sail_with_plans();
+    sail->SetVoileModified(true);
+    t_skeleton* const skeleton = sail->Getskeleton();
+    t_plan_de_coupe* const plan = sail->GetPlanDeCoupe();
+    t_proprietesVoile* const properties = &sail->GetProprietesVoile();
+    test::RecordingNotifier notifier;
+    const auto tooNew = stream_of(design_at(*source, "04052024"));
+    EXPECT_FALSE(load_all(*sail, *tooNew));
+    EXPECT_EQ(sail->Getskeleton(), skeleton);
+    EXPECT_EQ(sail->GetPlanDeCoupe(), plan);
+    EXPECT_EQ(&sail->GetProprietesVoile(), properties);
+    EXPECT_TRUE(sail->GetVoileModified());
+    EXPECT_EQ(notifier.messages.size(), 1u);
+
+    const auto current = stream_of(design_at(*source, "03052024"));
+    EXPECT_TRUE(load_all(*sail, *current));
+    EXPECT_FALSE(sail->GetVoileModified());
+    EXPECT_EQ(sail->GetPlanDeCoupe()->Getarbre_zones()->f_coutures->GetCount(), 2);
+}
+
+TEST(SailFile, LoadOptionsChooseWhatIsReplaced) {
+    const auto source = design_sail();
+    source->GetPlanFibres()->f_DisplayOnTop = false;
+    source->GetProprietesVoile().SetcommentaireDesign("from the file");
+    const std::vector<uint8_t> design = design_bytes(*source);
+
+    // Properties only: the properties and both group lists.
+    auto sail = test::sail_with_plans();
+    t_skeleton* const skeleton = sail->Getskeleton();
+    t_plan_de_coupe* const plan = sail->GetPlanDeCoupe();
+    auto stream = stream_of(design);
+    EXPECT_TRUE(sail->Charger_Voile(*stream, {OCV_SailProperties}, false, true, true, true, false));
+    EXPECT_EQ(sail->GetProprietesVoile().GetcommentaireDesign(), "from the file");
+    EXPECT_EQ(sail->GetListeGroupeTissu()->GetCount(), source->GetListeGroupeTissu()->GetCount());
+    EXPECT_EQ(sail->Getskeleton(), skeleton);
+    EXPECT_EQ(sail->GetPlanDeCoupe(), plan);
+
+    // Without the fibre plan allowed, a new one; without the sleeve active, its lines unused.
+    stream = stream_of(design);
+    EXPECT_TRUE(sail->Charger_Voile(*stream, {OCV_Plans}, false, false, false, true, false));
+    EXPECT_TRUE(sail->GetPlanFibres()->GetDisplayOnTop());
+    EXPECT_FALSE(sail->GetPlanDePatches()->GetDisplayOnTop());
+    EXPECT_FALSE(sail->Getfourreau()->Getcams().f_utilise);
+    EXPECT_FALSE(sail->Getfourreau()->Getcarenage().f_utilise);
+    EXPECT_EQ(sail->GetincrReloadLayout(), 1);
+}
+
+TEST(SailFile, AMissingSkeletonGivesFalseAndNoPlans) {
+    const t_VoileSk source;
+    const std::vector<uint8_t> design = design_bytes(source);
+    t_VoileSk sail;
+    const auto stream = stream_of(design);
+    EXPECT_FALSE(load_all(sail, *stream));
+    EXPECT_EQ(sail.Getskeleton(), nullptr);
+    EXPECT_EQ(sail.GetPlanDeCoupe(), nullptr);
+    EXPECT_EQ(sail.Getfourreau(), nullptr);
+}
+
+// The design with the patch block replaced by p_contents.
+std::vector<uint8_t> with_patch_block(const std::vector<uint8_t>& p_design,
+                                      const std::vector<uint8_t>& p_contents) {
+    auto stream = stream_of(p_design);
+    {
+        t_sailStream writer(*stream, "", false, nullptr);
+        writer.WriteBlockContents(kBlockPatches, [&](TStream& p_out) { p_out.WriteBytes(p_contents); });
+    }
+    return stream->Bytes();
+}
+
+TEST(SailFile, BlocksThatCannotBeReadAreKeptAndWrittenBack) {
+    const auto source = design_sail();
+    const std::vector<uint8_t> design = design_bytes(*source);
+    const std::vector<uint8_t> patches = block_contents(design, kBlockPatches);
+    auto without_patch_codec = std::make_shared<SailBlockCodecs>(*sail_block_codecs());
+    without_patch_codec->plans.erase(kBlockPatches);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> design;
+        std::shared_ptr<const SailBlockCodecs> codecs;
+        size_t messages;
+    } cases[] = {{"truncated", with_patch_block(design, {0, 1, 2}), nullptr, 1},
+                 {"no codec", design, without_patch_codec, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> kept = block_contents(c.design, kBlockPatches);
+        test::RecordingNotifier notifier;
+        t_VoileSk sail;
+        sail.SetBlockCodecs(c.codecs);
+        auto stream = stream_of(c.design);
+        EXPECT_TRUE(load_all(sail, *stream));
+        EXPECT_EQ(notifier.messages.size(), c.messages);
+        ASSERT_NE(sail.GetPlanDePatches(), nullptr);
+        EXPECT_TRUE(sail.GetPlanDePatches()->GetDisplayOnTop()); // an empty plan
+        EXPECT_EQ(sail.GetPlanDeCoupe()->Getarbre_zones()->f_coutures->GetCount(), 2);
+        const std::vector<uint8_t> rewritten = design_bytes(sail);
+        EXPECT_EQ(block_contents(rewritten, kBlockPatches), kept);
+
+        const auto copy = sail.get_copy();
+        EXPECT_EQ(block_contents(design_bytes(dynamic_cast<t_VoileSk&>(*copy)), kBlockPatches), kept);
+        // A reload of its own snapshot keeps them too.
+        stream = stream_of(rewritten);
+        EXPECT_TRUE(load_all(sail, *stream));
+        EXPECT_EQ(block_contents(design_bytes(sail), kBlockPatches), kept);
+        // A plan received drops them.
+        sail.SetPlanOfKind(kPlanKindPatches, std::make_unique<t_plan_de_coupe>(&sail, kPlanKindPatches));
+        EXPECT_TRUE(sail.GetKeptBlocks().blocks.empty());
+    }
+    static_cast<void>(patches);
+}
+
+TEST(SailFile, KeptBlocksAreWrittenAtTheirStamp) {
+    const auto source = design_sail();
+    const std::vector<uint8_t> old = with_patch_block(design_at(*source, "01062015"), {9});
+    test::RecordingNotifier notifier;
+    t_VoileSk sail;
+    auto stream = stream_of(old);
+    EXPECT_TRUE(load_all(sail, *stream));
+    const auto rewritten = stream_of(design_bytes(sail));
+    t_sailStream reader(*rewritten, "", false, nullptr);
+    EXPECT_EQ(reader.GetVersionText(), "01062015");
+    EXPECT_EQ(reader.OpenBlock(kBlockPatches)->Bytes(), std::vector<uint8_t>{9});
+}
+
+} // namespace
+} // namespace tv
