@@ -61,6 +61,7 @@ public:
     void NoteRefusedNumbers(int32_t p_number, std::string_view p_ligne);
     void ReportRefusedPaths();
     void ReportRefusedNumbers();
+    int32_t GetSkippedElements() const { return f_skippedElements; }
 
 private:
     t_element3D* Placer(std::unique_ptr<t_element3D> p_element);
@@ -97,6 +98,8 @@ private:
     bool f_frameParamsCurrent = false;
     // An element is open whose kind creates nothing: its parameter lines are skipped.
     bool f_skippingElement = false;
+    // Elements opened whose kind creates nothing here.
+    int32_t f_skippedElements = 0;
     bool f_pendingLocked = false;
     bool f_pendingDisplayAll = true;
     bool f_continuation = false;
@@ -176,6 +179,8 @@ void DesSceneReader::OpenElementLine(std::string_view p_ligne) {
     // An element opened while another is open replaces it: the first one is never created.
     f_elementParams = entry ? entry->create_params() : nullptr;
     f_skippingElement = !f_elementParams;
+    if (f_skippingElement)
+        ++f_skippedElements;
     f_frameParamsCurrent = false;
 }
 
@@ -422,7 +427,7 @@ void collect_anchor_names(t_elt3d_complexe& p_composite, TStringList& p_noms, co
 
 void ReadDesScene(const std::string& p_nomFichier, const TStringList* p_lignes, t_elt3d_complexe& p_cible,
                   t_liste_ImageBase* p_pieces, TStringList* p_nomsElements, TStringList* p_nomsAncrages,
-                  const std::string& p_fichierReference) {
+                  const std::string& p_fichierReference, int32_t* pv_elementsSautes) {
     DesSceneReader reader(p_cible, p_pieces, p_nomsElements, p_nomsAncrages, p_fichierReference);
     int32_t number = 0;
     // False when the read must stop.
@@ -450,6 +455,8 @@ void ReadDesScene(const std::string& p_nomFichier, const TStringList* p_lignes, 
     }
     reader.ReportRefusedPaths();
     reader.ReportRefusedNumbers();
+    if (pv_elementsSautes)
+        *pv_elementsSautes = reader.GetSkippedElements();
 }
 
 void CollectAnchorNames(t_elt3d_complexe& p_composite, TStringList& p_noms, const std::string& p_nomExclu,

@@ -24,10 +24,11 @@ inline constexpr int32_t kMaxDesFrameDepth = 256;
 // stay). Elements marked for development are developed into p_pieces when it is given; created
 // elements' names go to p_nomsElements and anchor names to p_nomsAncrages when they are given.
 // The folder of p_fichierReference is the default "chemin=" and the folder inside which element
-// files may be opened.
+// files may be opened. pv_elementsSautes, when given, receives the number of elements whose kind
+// no one registered, which were skipped.
 void ReadDesScene(const std::string& p_nomFichier, const TStringList* p_lignes, t_elt3d_complexe& p_cible,
                   t_liste_ImageBase* p_pieces, TStringList* p_nomsElements, TStringList* p_nomsAncrages,
-                  const std::string& p_fichierReference);
+                  const std::string& p_fichierReference, int32_t* pv_elementsSautes = nullptr);
 
 // Appends the names of the anchor-capable elements under p_composite: rig elements and elements
 // of genre "ANCRAGE", "ZizuroduResultsSet" or "EFResultsSet", except one named p_nomExclu

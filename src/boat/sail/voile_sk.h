@@ -15,6 +15,7 @@
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
+#include "curves/triangle_tools.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "platform/string_list.h"
@@ -256,9 +257,14 @@ public:
     // The longer of the tack to aft head point and clew to forward head point distances; kept
     // until the mould is rebuilt. 0 without skeleton.
     float GetLongueurRefVoile();
-    // The corners of the skeleton's triangle.
+    // The corners of the skeleton's triangle; the tack and clew at the ends of the reef when the
+    // sail's boat entry attaches it reefed (attachment mode 2 and above: reef mode - 2).
     void GetCornerPointsFctRis(t_vect3& pv_Tack3D, t_vect3& pv_Clew3D, t_vect3& pv_HeadFwd3D,
                                t_vect3& pv_HeadAft3D) const;
+    // The skeleton's triangle with two corners at the ends of reef p_idRis of the details plan:
+    // tack and clew for a reef closer to the foot's direction, else tack and head; the tack at the
+    // reef's end nearer the tack along that edge.
+    t_triangle GetTriangleRis(int32_t p_idRis) const;
     // The clew laid flat: the triangle of the luff and the geodesic lengths on the mould from the
     // tack and from the forward head point to the clew, in the plane of the three corners. The 3D
     // clew when the lengths make no triangle.

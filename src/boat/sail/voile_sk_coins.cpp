@@ -1,5 +1,9 @@
 #include "boat/sail/voile_sk.h"
 
+#include "boat/bateau.h"
+#include "seams/couture.h"
+#include "seams/infos_latte.h"
+
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
@@ -48,6 +52,64 @@ void t_VoileSk::GetCornerPointsFctRis(t_vect3& pv_Tack3D, t_vect3& pv_Clew3D, t_
     pv_HeadFwd3D = t.drisse;
     pv_Clew3D = t.ecoute;
     pv_HeadAft3D = t.corne;
+    // A reefed sail: its entry in a boat sits on a boat positioning with a reefed attachment.
+    int32_t ris = -1;
+    if (f_PointerBateau) {
+        const t_liste_voiles& voiles = f_PointerBateau->Getliste_voiles();
+        const int32_t indice = voiles.getIndiceVoile(this);
+        if (indice >= 0 && voiles.get_indiceTriBateau(indice) >= 0)
+            ris = std::max(voiles.get_element(indice)->AttachmentsMode - 2, -1);
+    }
+    t_arbre_zones* arbre = f_PlanHabillage ? f_PlanHabillage->Getarbre_zones() : nullptr;
+    if (ris < 0 || !arbre)
+        return;
+    const t_liste_infosLatte& infos = arbre->ListeInfosRis();
+    if (ris >= infos.GetCount())
+        return;
+    t_couture* couture = arbre->get_couture(infos.get_InfoLatte(ris).indiceElem);
+    if (!couture)
+        return;
+    t_polygone_3d poly;
+    couture->FillPolyLatteOrElemLongueurReelle(poly, nullptr, 0, 0);
+    if (poly.GetCount() == 0)
+        return;
+    t_vect3 debut = poly.get_element(0);
+    t_vect3 fin = poly.get_element(poly.GetCount() - 1);
+    if (vect3_dot(vect3_sub(debut, fin), vect3_sub(t.amure, t.ecoute)) < 0)
+        std::swap(debut, fin);
+    pv_Tack3D = debut;
+    pv_Clew3D = fin;
+}
+
+t_triangle t_VoileSk::GetTriangleRis(int32_t p_idRis) const {
+    t_triangle t = f_skeleton ? f_skeleton->Gettriangle() : t_triangle{};
+    t_arbre_zones* arbre = f_PlanHabillage ? f_PlanHabillage->Getarbre_zones() : nullptr;
+    if (!arbre || p_idRis < 0)
+        return t;
+    std::vector<t_couture*> ris;
+    arbre->RemplirReefList(ris);
+    if (p_idRis >= static_cast<int32_t>(ris.size()))
+        return t;
+    const t_vect3 S = ris[static_cast<size_t>(p_idRis)]->GetPDebut();
+    const t_vect3 E = ris[static_cast<size_t>(p_idRis)]->GetPFin();
+    const t_vect3 d = vect3_sub(S, E);
+    const t_vect3 guindant = vect3_sub(t.amure, t.drisse);
+    const t_vect3 bordure = vect3_sub(t.amure, t.ecoute);
+    // The angle between an edge and the reef's line, whichever way the reef runs.
+    auto angle_avec = [&d](t_vect3 p_bord) {
+        const t_vect3 sens = vect3_dot(p_bord, d) < 0 ? vect3_scale(d, -1) : d;
+        return std::abs(vect3_angle(p_bord, sens));
+    };
+    const bool versBordure = vect3_dot(d, bordure) > 0;
+    const bool versGuindant = vect3_dot(d, guindant) > 0;
+    if (angle_avec(guindant) > angle_avec(bordure)) {
+        t.amure = versBordure ? S : E;
+        t.ecoute = versBordure ? E : S;
+    } else {
+        t.amure = versGuindant ? S : E;
+        t.drisse = versGuindant ? E : S;
+    }
+    return t;
 }
 
 float t_VoileSk::LongueurGeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone) const {
