@@ -30,6 +30,13 @@ constexpr float kSinusNul = 1e-7f;
 // Corners closer than this are the same corner.
 constexpr float kToleranceTriangle = 0.00001f;
 
+// The corners by their numbers; any other number is the peak.
+constexpr std::array<t_vect3 t_triangle::*, 4> kCoins = {&t_triangle::amure, &t_triangle::drisse,
+                                                         &t_triangle::ecoute, &t_triangle::corne};
+size_t IndiceCoin(int32_t p_coin) {
+    return p_coin >= kCoinAmure && p_coin < kCoinCorne ? static_cast<size_t>(p_coin) : size_t{kCoinCorne};
+}
+
 constexpr std::string_view kMessageGeometrieInvalide = "Warning: Sail associated to an invalid geometry!";
 
 // a - b
@@ -83,29 +90,11 @@ t_triangle transformer(const t_mat44& p_repere, const t_triangle& p_triangle) {
 } // namespace
 
 t_vect3 coin_triangle(const t_triangle& p_triangle, int32_t p_coin) {
-    switch (p_coin) {
-    case kCoinAmure:
-        return p_triangle.amure;
-    case kCoinDrisse:
-        return p_triangle.drisse;
-    case kCoinEcoute:
-        return p_triangle.ecoute;
-    default:
-        return p_triangle.corne;
-    }
+    return p_triangle.*kCoins[IndiceCoin(p_coin)];
 }
 
 t_vect3& coin_triangle(t_triangle& p_triangle, int32_t p_coin) {
-    switch (p_coin) {
-    case kCoinAmure:
-        return p_triangle.amure;
-    case kCoinDrisse:
-        return p_triangle.drisse;
-    case kCoinEcoute:
-        return p_triangle.ecoute;
-    default:
-        return p_triangle.corne;
-    }
+    return p_triangle.*kCoins[IndiceCoin(p_coin)];
 }
 
 t_triangle DecalerGuindant(const t_triangle& p_triangle, float p_decalage) {
