@@ -475,6 +475,7 @@ void register_layout_script_operations() {
     ZoneScriptOperations operations = GetZoneScriptOperations();
     operations.ShootGeodesic = &ShootGeodesic;
     operations.CreerCouture = &CreerCouture;
+    operations.TriangulatePolygonOnSurface = &TriangulatePolygonOnSurface;
     SetZoneScriptOperations(std::move(operations));
 }
 

@@ -664,6 +664,52 @@ public:
     void BuildPatchBlockPanelContour(int32_t p_indice, int32_t p_indicePointReference);
     void BuildStrapPanelContour(int32_t p_indice);
 
+    // ---- panel meshes and their display elements -------------------------------------------------
+    // Meshes the zone's panels into pv_maillage, numbering seam nodes from pv_iNoeud and
+    // extremity nodes from pv_iExt: by the plan kind (a zone cut by a zone seam meshes only in
+    // the strings and patches plans), a split zone shown as one piece through an unsplit copy of
+    // it (p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch meshes a patches-plan zone
+    // of one panel all the same). A panel that does not mesh stops the meshing of the panels
+    // after it and is told to the user once. pv_NumPano and p_calculs2d are only passed on.
+    void calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                           int32_t& pv_NumPano, bool p_calculs2d,
+                           bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+    // The same for the sub-patches of the zone's internal patches.
+    void calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
+                               int32_t& pv_NumPano, bool p_calculs2d);
+    // The meshes of the subtree's panels (this zone's, its branches' when it is cut, then its
+    // layers'), and of its internal patches (without layers), gathered again on every read; the
+    // meshes stay the zones'.
+    t_liste_3dAdevelopper& liste_3dAdevelopperCoutures();
+    t_liste_3dAdevelopper& liste_3dAdevelopperPatchesInternes();
+    // This zone's internal-patch mesh, meshed on first read after an invalidation.
+    t_3dAdevelopper& M3dAdevelopperPatchesInternes();
+    // This zone's display elements, built on first read after an invalidation and kept: its
+    // panels ("Panel_" and the identifier, coloured by their material groups), its panels
+    // triangulated on the surface, its internal patches ("Patch_"), an empty element named like
+    // those, and its additional panels ("AdditionalPanels_").
+    t_elt3d_complexe& elt3d_complexe_panneaux_finaux();
+    t_elt3d_complexe& elt3d_complexe_panneaux_finaux_tri();
+    t_elt3d_complexe& elt3d_complexe_patchesInternes_finaux();
+    t_elt3d_complexe& elt3d_complexe_patchesInternes_finaux_tri();
+    t_elt3d_complexe& elt3d_complexe_AdditionalPanels_finaux();
+    // Never built: none.
+    t_elt3d_complexe* elt3d_complexe_coutures();
+    // New elements, the caller's, gathering a copy of this zone's element and the gathered
+    // elements of its branches (not for a split zone shown as one piece) and, for the panels,
+    // of its layers.
+    std::unique_ptr<t_elt3d_complexe> elt3d_complexe_panneaux();
+    std::unique_ptr<t_elt3d_complexe> elt3d_complexe_panneaux_tri();
+    std::unique_ptr<t_elt3d_complexe> elt3d_complexe_patchesInternes();
+    std::unique_ptr<t_elt3d_complexe> elt3d_complexe_patchesInternes_tri();
+    std::unique_ptr<t_elt3d_complexe> elt3d_complexe_AdditionalPanels();
+    // The closed polygon of the zone's plane meshed and laid on the zone's surface, through the
+    // script operations' slot; none while it is empty. Raises Exception when a node misses the
+    // surface.
+    std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(const t_polygone_2d& p_polygon);
+    // The dart spline of seam p_indiceCouture as last computed; none when there is none.
+    t_Spline* get_SplinePince(int32_t p_indiceCouture) const;
+
     // ---- material groups -----------------------------------------------------------------------
     // Adds to p_stringList (nothing without one) the capitals of the group names that the panel
     // and internal-patch records of the subtree use, each once by the list's own search. Names
@@ -1370,6 +1416,18 @@ public:
     std::string f_VariableSlideMinDistanceFromFullBatten;
 
 private:
+    // This zone's panel mesh, meshed on first read after an invalidation (marked valid first).
+    t_3dAdevelopper& Get3dAdevelopperCoutures();
+    // The meshing by plan kind; false when a panel failed to mesh.
+    void MeshPanelsPlan(t_3dAdevelopper& pv_maillage);
+    void MeshPatchesPlan(t_3dAdevelopper& pv_maillage, bool p_force);
+    bool MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud);
+    // Meshes an unsplit copy of this split zone into the mesh; false when the copy could not be
+    // made. The copy tells its own meshing failure.
+    bool MeshSplitZoneCopy(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                           int32_t& pv_NumPano, bool p_calculs2d);
+    // The split-zone and broadseam settings the flattening of the mesh reads.
+    void WriteZoneFieldsToMesh(t_3dAdevelopper& pv_maillage);
     // Set while the virtual outline is being built: a read of the outline meanwhile (the
     // development reaches back through the temporary copy) answers the zone's own one.
     bool f_construitContourRefendue = false;

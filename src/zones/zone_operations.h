@@ -21,6 +21,8 @@ class TStringList;
 class t_arbre_zones;
 class t_contour_zone;
 class t_ImageBase;
+class t_3dFilaire;
+class t_polygone_2d;
 class t_couture;
 class t_liste_NoeudModifContour;
 class t_liste_polygone_3d;
@@ -145,6 +147,10 @@ struct ZoneScriptOperations {
         bool p_coutureReferenceSymAxis, int32_t p_precision_polygone_specifique,
         bool p_UseGeodesikAsReference)>
         CreerCouture;
+    // The closed polygon p_polygon of the zone's plane meshed and laid on the zone's surface as a
+    // wire element; raises Exception when a node misses the surface. Empty: none.
+    std::function<std::unique_ptr<t_3dFilaire>(t_arbre_zones& p_zone, const t_polygone_2d& p_polygon)>
+        TriangulatePolygonOnSurface;
 };
 
 // Installs the tables (an empty slot removes that operation) and reads the installed ones.

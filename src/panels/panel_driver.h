@@ -1,0 +1,38 @@
+// The pieces of a zone's panel meshing that stand on their own: the strip of a webbing strap, the
+// seam couples of the panels whose broadseams are smoothed, and the test of a negative broadseam.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tv {
+
+class t_3dAdevelopper;
+class t_couture;
+class t_liste_couple_entiers;
+class t_Spline;
+
+// Shown with the zone's identifier and its sail-wide identifier when a panel did not mesh.
+inline constexpr const char* kPanelCalcErrorMessage = "Panel/Patch calc. error. (-0) - ";
+// The alias a split zone's unsplit copy goes by, followed by the zone's identifier.
+inline constexpr const char* kSplitZoneCopyAliasPrefix = "_tempCopyForZoneRefendue_";
+// The stamp the unsplit copy is written and read with (1 January 5000): every field goes across.
+inline constexpr const char* kSplitZoneCopyStamp = "01015000";
+// Where along a strap its pairs of nodes lie.
+inline constexpr std::array<float, 3> kStrapStations{0.0f, 0.5f, 1.0f};
+
+// Meshes the strap p_couture (a webbing seam) as the straight strip along its chord, as wide as
+// its overlap, into pv_maillage: three pairs of seam nodes, at its start, middle and end, from
+// pv_iNoeud on (one side first in each pair), the two side rows, two seam rows for the panel and
+// no overlap. False, nothing added, for a strap without a line on the sail.
+bool MeshStrapStrip(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_couture& p_couture);
+
+// Fills pv_couples (emptied first) with one couple per panel: (lower, upper), -1 where no seam
+// bounds the panel on that side, 0 where one does.
+void FillPanelSeamCouples(t_liste_couple_entiers& pv_couples, int32_t p_nbPanneaux);
+
+// Whether the dart spline bends the wrong way (a negative camber or none that is a number); a
+// spline without a chord, or none, does not.
+bool IsNegativeBroadseam(const t_Spline* p_spline);
+
+} // namespace tv
