@@ -32,7 +32,9 @@ class TStream;
 class TStringList;
 class t_BattenMechProp;
 class t_contour_zone;
+class t_3dFilaire;
 class t_element3D;
+class t_elt3d_complexe;
 class t_surface_tarv;
 class t_listeTypeMesure;
 class t_listeUniteMesure;
@@ -145,6 +147,13 @@ public:
     virtual void invaliderCouture();
     // Only the display mesh.
     void invaliderRepresentation3dCouture() { f_maillage_3d_ok = false; }
+
+    // ---- display in the 3D view ---------------------------------------------------------------
+    // Adds to pv_maillage a copy of the seam's display element for a cutting plan of kind p_type.
+    // The element is built when none is current, for the plan kind of that call (a seam belongs to
+    // one plan), and kept, even when empty, until the next invalidation. Parts that cannot be
+    // placed (beyond the seam, off the surface, without zone or sail) are left out.
+    void calculer_Maillage_couture(t_elt3d_complexe& pv_maillage, int32_t p_type);
     // Places the seam again on the zone's changed outline p_contour_zone (the seam's own outline
     // when nil) where the tangent lines of its curve at its ends now meet it; failing that, where
     // the line of its chord does. The dispositions are then refreshed from the new position.
@@ -975,6 +984,43 @@ protected:
     uint64_t f_generationTriangles = 0;
 
 private:
+    // A place along the 3D polyline with its frames: the 3D point, direction, normal and
+    // perpendicular, the same in the reference plane, and the projection method that holds.
+    struct RepereLocal {
+        t_vect3 pos3d{};
+        t_vect3 dir3d{};
+        t_vect3 norm3d{};
+        t_vect3 dirPerp3d{};
+        t_vect2 pos2d{};
+        t_vect2 dir2d{};
+        t_vect2 dirPerp2d{};
+        uint8_t methode = 0;
+    };
+    // The place at developed distance p_distance from the start, its direction turned by p_angle
+    // in the plane and on the surface, the method p_methode, or 0 when the frame on the surface
+    // cannot be made. False, pv_repere untouched, when the distance lies beyond the end.
+    bool RepereLocalADistance(float p_distance, float p_angle, uint8_t p_methode, RepereLocal& pv_repere);
+
+    // The display element for a plan of kind p_type, and its parts (couture_maillage.cpp).
+    std::unique_ptr<t_elt3d_complexe> ConstruireMaillage3d(int32_t p_type);
+    void AjouterMaillageLatte(t_elt3d_complexe& pv_E);
+    void AjouterMaillageSlide(t_elt3d_complexe& pv_E);
+    void AjouterMaillageOeillets(t_elt3d_complexe& pv_E);
+    void AjouterMaillageBande(t_elt3d_complexe& pv_E, const std::string& p_identificateur);
+    void AjouterMaillageFenetre(t_elt3d_complexe& pv_E);
+    void AjouterMaillageTexte(t_elt3d_complexe& pv_E);
+    void AjouterMaillagePenons(t_elt3d_complexe& pv_E);
+    void AjouterMaillageRecoveryPatch(t_elt3d_complexe& pv_E);
+    void AjouterMaillageSangle(t_elt3d_complexe& pv_E);
+    void AjouterMaillageFibres(t_elt3d_complexe& pv_E);
+    void AjouterMaillageDoubleRecou(t_elt3d_complexe& pv_E, bool p_second);
+    void AppliquerCouleursMaillage(t_elt3d_complexe& pv_E, int32_t p_type);
+    // The edge of the eyelet and slide cubes: a 400th of the larger side of the frame of the plan's
+    // root zone outline; false without plan or outline.
+    bool TailleMarqueurs(float& pv_taille) const;
+    // The text a printed text shows: its own, the sail's file name, or today's date.
+    std::string TexteImprime() const;
+
     // Frees the cached polylines and the triangle list.
     void LibererPolylignes();
     // The block's fields, read into a seam that holds its construction defaults.
@@ -1016,6 +1062,11 @@ struct t_PiedSurPolyligne {
     float distance = 0.0f;
 };
 t_PiedSurPolyligne PiedSurPolyligne(const t_polygone_3d& p_poly, t_vect3 p_point);
+
+// The point at developed distance p_distance along p_poly, on the first segment whose end lies at
+// or beyond it (a negative distance falls before the first point, on the first segment's
+// extension); false when the polyline ends first. pv_indice is the segment's start.
+bool PointADistance(const t_polygone_3d& p_poly, float p_distance, t_vect3& pv_point, int32_t& pv_indice);
 
 // Appends the surface points of the local shape p_shape (x along the direction, y along the
 // perpendicular), only its first p_maxCount points when that is positive and not above its

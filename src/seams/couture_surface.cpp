@@ -44,10 +44,8 @@ t_surface_tarv* SurfaceDeZone(ISeamZone* p_zone) {
     return voile != nullptr ? voile->GetSurfaceSuivantType(p_zone->GetSurfaceReferenceType()) : nullptr;
 }
 
-// The point at developed distance p_distance along the polyline, found on the first segment
-// whose end lies at or beyond it (a negative distance falls before the first point, on the
-// first segment's extension); false when the polyline ends first. pv_indice is the segment's
-// start.
+} // namespace
+
 bool PointADistance(const t_polygone_3d& p_poly, float p_distance, t_vect3& pv_point, int32_t& pv_indice) {
     float avant = 0.0f;
     for (int32_t i = 0; i + 1 < p_poly.GetCount(); ++i) {
@@ -65,8 +63,6 @@ bool PointADistance(const t_polygone_3d& p_poly, float p_distance, t_vect3& pv_p
     }
     return false;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The reference surface and the age of the triangles
@@ -360,11 +356,28 @@ void t_couture::FillPolyPosPenons(t_polygone_3d& p_penons, bool p_onlyFirst,
 bool t_couture::GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_dir3d, t_vect3& pv_norm3d,
                                                 t_vect3& pv_dirPerp3d, t_vect2& pv_pos2d, t_vect2& pv_dir2d,
                                                 t_vect2& pv_dirPerp2d, uint8_t& pv_projectionMethod) {
+    const float pos =
+        f_DistPremierPenonIsRatio ? f_PositionFenetre * Getpolygone3d().longueur_dev() : f_PositionFenetre;
+    RepereLocal repere;
+    if (!RepereLocalADistance(pos, f_AngleFenetre, f_projectionMethodDXFLogo, repere))
+        return false;
+    pv_pos3d = repere.pos3d;
+    pv_dir3d = repere.dir3d;
+    pv_norm3d = repere.norm3d;
+    pv_dirPerp3d = repere.dirPerp3d;
+    pv_pos2d = repere.pos2d;
+    pv_dir2d = repere.dir2d;
+    pv_dirPerp2d = repere.dirPerp2d;
+    pv_projectionMethod = repere.methode;
+    return true;
+}
+
+bool t_couture::RepereLocalADistance(float p_distance, float p_angle, uint8_t p_methode,
+                                     RepereLocal& pv_repere) {
     const t_polygone_3d& poly = Getpolygone3d();
-    const float pos = f_DistPremierPenonIsRatio ? f_PositionFenetre * poly.longueur_dev() : f_PositionFenetre;
     t_vect3 P{};
     int32_t i = 0;
-    if (!PointADistance(poly, pos, P, i))
+    if (!PointADistance(poly, p_distance, P, i))
         return false;
     t_vect3 dir3d = vect3_sub(poly.Items(i), poly.Items(i + 1));
     vect3_normalize(dir3d);
@@ -375,25 +388,18 @@ bool t_couture::GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_d
     t_vect2 dir2d{};
     if (t_contour_zone* contour = Get_ContourParent()) {
         pos2d = contour->Projeter_Point3d_Sur_PlanRef(P);
-        dir2d = vect2_rotate(vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(poly.Items(i)), pos2d),
-                             -f_AngleFenetre);
+        dir2d =
+            vect2_rotate(vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(poly.Items(i)), pos2d), -p_angle);
         vect2_normalize(dir2d);
     }
     t_vect2 dirPerp2d = vect2_perpendicular(dir2d, true);
     vect2_normalize(dirPerp2d);
 
-    uint8_t methode = f_projectionMethodDXFLogo;
-    if (methode != 0 && !CalculerRepereLocalSurface(P, dir3d, dirPerp3d, norm3d, dir3d, -f_AngleFenetre))
+    uint8_t methode = p_methode;
+    if (methode != 0 && !CalculerRepereLocalSurface(P, dir3d, dirPerp3d, norm3d, dir3d, -p_angle))
         methode = 0;
 
-    pv_pos3d = P;
-    pv_dir3d = dir3d;
-    pv_norm3d = norm3d;
-    pv_dirPerp3d = dirPerp3d;
-    pv_pos2d = pos2d;
-    pv_dir2d = dir2d;
-    pv_dirPerp2d = dirPerp2d;
-    pv_projectionMethod = methode;
+    pv_repere = {P, dir3d, norm3d, dirPerp3d, pos2d, dir2d, dirPerp2d, methode};
     return true;
 }
 

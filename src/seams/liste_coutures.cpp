@@ -37,6 +37,11 @@ void t_liste_coutures::invalider(const t_couture* p_elementModifie) {
             Items(i)->invaliderCouture();
 }
 
+void t_liste_coutures::calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type) {
+    for (int32_t i = 0; i < GetCount(); ++i)
+        Items(i)->calculer_Maillage_couture(pv_maillage, p_type);
+}
+
 t_couture* t_liste_coutures::RechercherCoutureParID(std::string_view p_id, std::string_view p_prefixToRemove,
                                                     bool p_UseBattenIDForBattens) const {
     std::string_view cle = p_id;

@@ -30,6 +30,9 @@ public:
     std::vector<std::unique_ptr<t_couture>> viderSansDetruire();
     // invaliderCouture on every seam in order, or only on the entries holding p_elementModifie.
     void invalider(const t_couture* p_elementModifie);
+    // Every seam's display element for a cutting plan of kind p_type, added to pv_maillage in
+    // list order.
+    void calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
     // The first seam whose identifier is p_id, once p_prefixToRemove is cut off its front, in
     // any letter case. With p_UseBattenIDForBattens battens go by their position instead: "1"
     // names the first entry. Nil when no seam matches.

@@ -4,6 +4,23 @@
 
 namespace tv {
 
+namespace {
+
+const t_liste_infosLatte& ListeVide() {
+    static const t_liste_infosLatte vide;
+    return vide;
+}
+
+} // namespace
+
+const t_liste_infosLatte& ISeamZone::ListeInfosSlides() {
+    return ListeVide();
+}
+
+const t_liste_infosLatte& ISeamZone::ListeInfosPenons() {
+    return ListeVide();
+}
+
 t_vect3 ISeamZone::Point_PlanRef_To_Surface(
     t_vect2 /*p_Point*/, bool& pv_out, ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_interOnMould,
     t_vect3& /*pv_normale*/, bool /*p_UseNearestTriangleIfNoInterFound*/, bool /*p_flatVoileSk*/,

@@ -7,6 +7,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "seams/infos_latte.h"
 #include "seams/seam_dispositions.h"
 #include "surface/surface_records.h"
 
@@ -104,6 +105,16 @@ public:
     // The root zone of the zone's cutting plan (the zone itself when it is the root); nil without
     // plan. The zone stays the plan's.
     virtual ISeamZone* GetZoneRacinePlan() { return nullptr; }
+    // The seam's index in the zone's seam list; -1 when the zone does not list it.
+    virtual int32_t GetIndiceCouture(const t_couture* /*p_couture*/) const { return -1; }
+    // The zone's panel count (its straps in a strings plan); 0 for a zone without panels.
+    virtual int32_t GetNbPanneaux() const { return 0; }
+    // The material group named by the record of panel p_indice; empty when the zone keeps none.
+    virtual std::string GetGroupeTissuPanneau(int32_t /*p_indice*/) const { return {}; }
+    // The records of the zone's slides and telltales, filled on first read; empty lists for a
+    // zone that keeps none. The lists stay the zone's.
+    virtual const t_liste_infosLatte& ListeInfosSlides();
+    virtual const t_liste_infosLatte& ListeInfosPenons();
     // The zone's furling-strip settings (those of a plan's root zone count); false when the zone
     // keeps none.
     virtual bool GetUVParams(t_UVParams& /*pv_params*/) { return false; }

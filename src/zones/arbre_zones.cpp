@@ -446,6 +446,12 @@ int32_t t_arbre_zones::GetNbPanneaux() const {
     return 0;
 }
 
+std::string t_arbre_zones::GetGroupeTissuPanneau(int32_t p_indice) const {
+    if (p_indice < 0 || p_indice >= f_liste_infosPanneaux->GetCount())
+        return {};
+    return f_liste_infosPanneaux->get_InfoPanneau(p_indice)->f_GroupeTissu;
+}
+
 void t_arbre_zones::AjouterPanneau() {
     f_contoursEtCoinsInternes_ok->ajouter(false);
     for (t_liste_polygone_2d* liste : {f_contoursInternes.get(), f_contoursInternesSansRecou.get(),

@@ -176,7 +176,7 @@ public:
     t_couture* get_couture(int32_t i_couture) const;
     int32_t NbCoutures() const;
     // The seam's index; -1 when it is not one of the zone's seams.
-    int32_t GetIndiceCouture(const t_couture* p_couture) const;
+    int32_t GetIndiceCouture(const t_couture* p_couture) const override;
     t_couture* get_PatchInterne(int32_t i_Patch) const;
     int32_t NbPatchesInternes() const;
     // The sub-patches over all patch seams.
@@ -585,8 +585,8 @@ public:
     // invalidation; the list stays the zone's.
     const t_liste_infosLatte& ListeInfosLatte();
     const t_liste_infosLatte& ListeInfosRis();
-    const t_liste_infosLatte& ListeInfosSlides();
-    const t_liste_infosLatte& ListeInfosPenons();
+    const t_liste_infosLatte& ListeInfosSlides() override;
+    const t_liste_infosLatte& ListeInfosPenons() override;
     const t_liste_infosLatte& ListeInfosBandeVisu();
     // Appends the zone's reef seams, then orders the whole list by the height of the seams'
     // middles, lowest first. The seams stay the zone's.
@@ -612,7 +612,9 @@ public:
     // Whether the star and finger patches of the script overlap their neighbours by a negative
     // amount (1) or not (0); the stored option without script blocks, 0 in a fibres plan.
     int32_t GetOptionDelimitationPanneau() const;
-    int32_t GetNbPanneaux() const;
+    int32_t GetNbPanneaux() const override;
+    // The material group of panel p_indice's record; empty when the zone has no such record.
+    std::string GetGroupeTissuPanneau(int32_t p_indice) const override;
     // The outline points (of the projected outline) that place the grain-line reference and the
     // patch reference: a stored index as it is, else the point nearest the stored point, stored.
     // In a patch-block zone split from its parent that holds seams of its own, the point where

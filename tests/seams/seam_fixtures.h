@@ -18,6 +18,7 @@
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
+#include "zones/groupe_tissu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,11 @@ public:
         return f_maillagePanneau.get();
     }
 
+    std::string Getfilename() const override { return f_filename; }
+    int32_t Getvisu_maillage_yarnsMode() const override { return f_yarnsMode; }
+    bool Getvisu_maillage_yarnsAllBlack() const override { return f_yarnsAllBlack; }
+    const t_listeGroupTissu* GetListeGroupeTissu() const override { return f_groupes.get(); }
+
     // Publishes a named reference point.
     void AddPointRef(const std::string& p_nom, t_vect3 p_point) {
         if (!f_ptsRef) {
@@ -172,6 +178,10 @@ public:
     // The panel mesh handed out for projections, and the reset flag of every request.
     std::unique_ptr<t_elt3d_complexe> f_maillagePanneau;
     std::vector<bool> f_resetsMaillagePanneau;
+    std::string f_filename;
+    int32_t f_yarnsMode = 0;
+    bool f_yarnsAllBlack = false;
+    std::unique_ptr<t_listeGroupTissu> f_groupes;
 
 private:
     bool Bord(int p_code, t_polygone_3d& pv_poly, bool p_planDeLattes) const {
@@ -289,6 +299,17 @@ public:
                                     p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
                                     p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
     }
+    int32_t GetIndiceCouture(const t_couture* p_couture) const override {
+        const auto it = std::find(f_coutures.begin(), f_coutures.end(), p_couture);
+        return it != f_coutures.end() ? static_cast<int32_t>(it - f_coutures.begin()) : -1;
+    }
+    int32_t GetNbPanneaux() const override { return static_cast<int32_t>(f_groupesPanneaux.size()); }
+    std::string GetGroupeTissuPanneau(int32_t p_indice) const override {
+        return p_indice >= 0 && p_indice < GetNbPanneaux() ? f_groupesPanneaux[size_t(p_indice)]
+                                                           : std::string();
+    }
+    const t_liste_infosLatte& ListeInfosSlides() override { return f_infosSlides; }
+    const t_liste_infosLatte& ListeInfosPenons() override { return f_infosPenons; }
     bool EstZoneRacineDuPlan() override { return f_racine; }
     ISeamZone* GetZoneRacinePlan() override { return f_zoneRacine; }
     bool GetUVParams(t_UVParams& pv_params) override {
@@ -366,6 +387,10 @@ public:
     std::unique_ptr<t_polygone_3d> f_geodesiqueDonnee;
     bool f_racine = false;
     ISeamZone* f_zoneRacine = nullptr;
+    // The material group of each panel; the panel count.
+    std::vector<std::string> f_groupesPanneaux;
+    t_liste_infosLatte f_infosSlides;
+    t_liste_infosLatte f_infosPenons;
     std::optional<t_UVParams> f_UVParams;
 };
 

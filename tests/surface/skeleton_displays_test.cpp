@@ -1,9 +1,9 @@
 #include "sail_surface_fixtures.h"
 
 #include "support/surface_zone.h"
+#include "support/wire_cube_markers.h"
 
 #include "foundation/vect_math.h"
-#include "scene/cube_marker.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 
@@ -44,35 +44,7 @@ t_3dFilaire& mesh_of(const t_elt3d_complexe& p_cplx, int32_t i) {
     return dynamic_cast<t_3dFilaire&>(*p_cplx.Getelements().get_element(i));
 }
 
-// Installs a plain cube of wire edges as the marker factory for the test's lifetime, recording
-// the edge asked for.
-class CubeFactory {
-public:
-    CubeFactory() {
-        f_previous = SetCubeMarkerFactory([this](t_vect3 c, const std::string& genre, bool, float arete,
-                                                 t_coulRGB couleur, const std::string& nom) {
-            f_aretes.push_back(arete);
-            auto cube = std::make_unique<t_3dFilaire>();
-            cube->Setgenre(genre);
-            cube->Setidentificateur(nom.empty() ? genre : nom);
-            cube->Setcouleur(couleur);
-            const float h = arete / 2;
-            std::vector<int32_t> nodes;
-            for (int k = 0; k < 8; ++k)
-                nodes.push_back(cube->Allouer_Noeud(
-                    {c[0] + (k & 1 ? h : -h), c[1] + (k & 2 ? h : -h), c[2] + (k & 4 ? h : -h)}));
-            cube->Allouer_maille(nodes);
-            return cube;
-        });
-    }
-    ~CubeFactory() { SetCubeMarkerFactory(f_previous); }
-    CubeFactory(const CubeFactory&) = delete;
-    CubeFactory& operator=(const CubeFactory&) = delete;
-    std::vector<float> f_aretes;
-
-private:
-    CubeMarkerFactory f_previous;
-};
+using CubeFactory = test::WireCubeMarkers;
 
 // ---- displays ---------------------------------------------------------------------------------
 
