@@ -486,7 +486,7 @@ std::string t_couture::TexteImprime() const {
         return f_PrintedTextCustom;
     case 1: {
         const ISailContext* voile = f_parent != nullptr ? f_parent->GetVoile() : nullptr;
-        return voile != nullptr ? NomSansDossier(voile->Getfilename()) : std::string();
+        return voile != nullptr ? NomSansDossier(voile->GetFileName()) : std::string();
     }
     case 2:
         return date_to_text(Aujourdhui());

@@ -91,12 +91,6 @@ public:
     virtual std::string GetTempFolder() const { return {}; }
     // The sail's material groups; nil when it has none. The list stays the sail's.
     virtual const t_listeGroupTissu* GetListeGroupeTissu() const { return nullptr; }
-    // The sail's file name, with its folder; empty for a sail never saved.
-    virtual std::string Getfilename() const { return {}; }
-    // The yarn display options: mode 1 shows the yarns of a string-sail curve one by one; with
-    // all-black every yarn is drawn black.
-    virtual int32_t Getvisu_maillage_yarnsMode() const { return 0; }
-    virtual bool Getvisu_maillage_yarnsAllBlack() const { return false; }
     // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
     virtual t_fourreau* GetFourreau() const { return nullptr; }
     // The copy of the panels plan's panel mesh that the sail keeps as the target of projections

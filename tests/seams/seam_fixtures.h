@@ -144,7 +144,7 @@ public:
         return f_maillagePanneau.get();
     }
 
-    std::string Getfilename() const override { return f_filename; }
+    std::string GetFileName() const override { return f_filename; }
     int32_t Getvisu_maillage_yarnsMode() const override { return f_yarnsMode; }
     bool Getvisu_maillage_yarnsAllBlack() const override { return f_yarnsAllBlack; }
     const t_listeGroupTissu* GetListeGroupeTissu() const override { return f_groupes.get(); }
