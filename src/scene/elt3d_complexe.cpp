@@ -24,13 +24,48 @@ t_liste_elements_3d::t_liste_elements_3d(const t_liste_elements_3d& p_source) : 
     }
 }
 
+t_liste_elements_3d::~t_liste_elements_3d() {
+    vider();
+}
+
+int32_t t_liste_elements_3d::ajouter_emprunte(t_element3D& p_element) {
+    f_empruntes.push_back(&p_element);
+    return Add(std::unique_ptr<t_element3D>(&p_element));
+}
+
+bool t_liste_elements_3d::est_emprunte(const t_element3D* p_element) const {
+    return p_element != nullptr &&
+           std::find(f_empruntes.begin(), f_empruntes.end(), p_element) != f_empruntes.end();
+}
+
+void t_liste_elements_3d::LacherEmprunte(int32_t p_indice) {
+    t_element3D* element = f_items[static_cast<size_t>(p_indice)].release();
+    f_items.erase(f_items.begin() + p_indice);
+    if (const auto found = std::find(f_empruntes.begin(), f_empruntes.end(), element);
+        found != f_empruntes.end())
+        f_empruntes.erase(found);
+}
+
+void t_liste_elements_3d::vider() {
+    for (int32_t i = GetCount() - 1; i >= 0; --i)
+        if (est_emprunte(f_items[static_cast<size_t>(i)].get()))
+            LacherEmprunte(i);
+    Clear();
+}
+
 void t_liste_elements_3d::set_element(int32_t p_indice, std::unique_ptr<t_element3D> p_element) {
     if (p_indice < 0)
         throw EListError::IndexOutOfBounds(p_indice);
-    if (p_indice >= GetCount())
+    if (p_indice >= GetCount()) {
         Add(std::move(p_element));
-    else
+        return;
+    }
+    if (est_emprunte(f_items[static_cast<size_t>(p_indice)].get())) {
+        LacherEmprunte(p_indice);
+        Insert(p_indice, std::move(p_element));
+    } else {
         f_items[static_cast<size_t>(p_indice)] = std::move(p_element);
+    }
 }
 
 int32_t t_liste_elements_3d::indice(const t_element3D* p_element) const {
@@ -43,19 +78,27 @@ int32_t t_liste_elements_3d::indice(const t_element3D* p_element) const {
 std::unique_ptr<t_element3D> t_liste_elements_3d::retirer(const t_element3D* p_element) {
     if (!p_element)
         return nullptr;
-    const int32_t index = indice(p_element);
-    return index < 0 ? nullptr : Extract(index);
+    return retirer_at_indice(indice(p_element));
 }
 
 std::unique_ptr<t_element3D> t_liste_elements_3d::retirer_at_indice(int32_t p_indice) {
     if (p_indice < 0 || p_indice >= GetCount())
         return nullptr;
+    if (est_emprunte(f_items[static_cast<size_t>(p_indice)].get())) {
+        LacherEmprunte(p_indice);
+        return nullptr;
+    }
     return Extract(p_indice);
 }
 
 std::vector<std::unique_ptr<t_element3D>> t_liste_elements_3d::vider_sans_detruire() {
     std::vector<std::unique_ptr<t_element3D>> removed;
     while (!f_items.empty()) {
+        const int32_t last = GetCount() - 1;
+        if (est_emprunte(f_items.back().get())) {
+            LacherEmprunte(last);
+            continue;
+        }
         removed.push_back(std::move(f_items.back()));
         f_items.pop_back();
     }
@@ -91,6 +134,10 @@ template <class F> void for_each_child(const t_liste_elements_3d& p_elements, F&
 
 int32_t t_elt3d_complexe::ajouter_element(std::unique_ptr<t_element3D> p_element) {
     return f_elements.ajouter(std::move(p_element));
+}
+
+int32_t t_elt3d_complexe::ajouter_element_emprunte(t_element3D& p_element) {
+    return f_elements.ajouter_emprunte(p_element);
 }
 
 std::unique_ptr<t_element3D> t_elt3d_complexe::retirer_element(const t_element3D* p_element) {

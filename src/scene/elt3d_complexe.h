@@ -16,29 +16,46 @@
 
 namespace tv {
 
-// An ordered list that owns its elements, at stable addresses.
+// An ordered list that owns its elements, at stable addresses. It may also hold borrowed
+// elements, which stay their owners': they are listed, walked and found like the others, but the
+// list never frees them nor hands them out; removing one only lets it go.
 class t_liste_elements_3d : public TOwnedList<t_element3D> {
 public:
     t_liste_elements_3d() = default;
-    // A copy of every element of the source (get_copy), in order.
+    // A copy of every element of the source (get_copy), in order; borrowed ones are copied too,
+    // and the copies are owned.
     t_liste_elements_3d(const t_liste_elements_3d& p_source);
-    ~t_liste_elements_3d() override = default;
+    // Lets the borrowed elements go, then frees the others.
+    ~t_liste_elements_3d() override;
 
     int32_t ajouter(std::unique_ptr<t_element3D> p_element) { return Add(std::move(p_element)); }
+    // Appends an element that stays its owner's; it must outlive its place in the list.
+    int32_t ajouter_emprunte(t_element3D& p_element);
+    bool est_emprunte(const t_element3D* p_element) const;
     // Raises the list index error outside 0..count-1.
     t_element3D* get_element(int32_t p_indice) const { return Items(p_indice); }
-    // An index past the last one appends; otherwise the element there is freed and replaced.
+    // An index past the last one appends; otherwise the element there is freed (a borrowed one
+    // let go) and replaced.
     void set_element(int32_t p_indice, std::unique_ptr<t_element3D> p_element);
-    // Removes the first occurrence and hands it back; nil for nil or an element not held.
+    // Removes the first occurrence and hands it back; nil for nil, an element not held or a
+    // borrowed one (which is let go).
     std::unique_ptr<t_element3D> retirer(const t_element3D* p_element);
-    // Removes and hands back the element at the index; nil for an index outside 0..count-1.
+    // Removes and hands back the element at the index; nil for an index outside 0..count-1 or a
+    // borrowed element (which is let go).
     std::unique_ptr<t_element3D> retirer_at_indice(int32_t p_indice);
-    // Frees the elements, from the last one.
-    void vider() { Clear(); }
-    // Removes the elements from the last one and hands them back, in that order.
+    // Frees the elements, from the last one; borrowed ones are let go.
+    void vider();
+    // Removes the elements from the last one and hands them back, in that order; borrowed ones
+    // are let go, not handed back.
     std::vector<std::unique_ptr<t_element3D>> vider_sans_detruire();
     void inverser() { list_reverse(*this); }
     int32_t indice(const t_element3D* p_element) const;
+
+private:
+    // Takes the element at the index out of the list without freeing it.
+    void LacherEmprunte(int32_t p_indice);
+
+    std::vector<const t_element3D*> f_empruntes;
 };
 
 class t_elt3d_complexe : public t_element3D {
@@ -69,6 +86,10 @@ public:
     void SetSaveAlsoHiddenChildElems(bool p_value) { f_SaveAlsoHiddenChildElems = p_value; }
 
     int32_t ajouter_element(std::unique_ptr<t_element3D> p_element);
+    // A child that stays its owner's (see t_liste_elements_3d).
+    int32_t ajouter_element_emprunte(t_element3D& p_element);
+    // Frees the owned children and lets the borrowed ones go.
+    void vider_elements() { f_elements.vider(); }
     std::unique_ptr<t_element3D> retirer_element(const t_element3D* p_element);
     std::unique_ptr<t_element3D> retirer_element_at_indice(int32_t p_indice);
     // The composite holding the element anywhere below this one: this composite for a child, the

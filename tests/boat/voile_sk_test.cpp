@@ -201,7 +201,7 @@ TEST(Sail, InitPlansMakesTheSleeveAndTheFivePlansOfTheSail) {
     EXPECT_EQ(ecoute, test::default_corners().ecoute);
     EXPECT_EQ(sail->GetSurfaceSuivantType(0), sail->GetsurfaceMoule());
     EXPECT_NE(sail->GetSurfaceMoule(), nullptr);
-    EXPECT_EQ(sail->GetSurfaceSuivantType(1), nullptr); // not built
+    EXPECT_NE(sail->GetSurfaceSuivantType(1), nullptr); // built on request
 }
 
 TEST(Sail, InvalidationLevels) {

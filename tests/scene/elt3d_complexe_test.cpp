@@ -136,6 +136,40 @@ TEST(ElementListTest, OwnsItsElements) {
     EXPECT_EQ(deaths, 3);
 }
 
+TEST(ElementListTest, BorrowedElementsAreNeverFreedNorHandedOut) {
+    int deaths = 0;
+    Leaf borrowed("Sail", 0, &deaths);
+    Leaf other("Rig", 0, &deaths);
+    {
+        t_elt3d_complexe composite;
+        composite.ajouter_element_emprunte(borrowed);
+        composite.ajouter_element(std::make_unique<Leaf>("Own", 0, &deaths));
+        composite.ajouter_element_emprunte(other);
+        EXPECT_TRUE(composite.Getelements().est_emprunte(&borrowed));
+        EXPECT_EQ(composite.trouve_element("Sail", true), &borrowed);
+        {
+            // A copy owns copies of them all.
+            const std::unique_ptr<t_element3D> copy = composite.get_copy();
+            const auto& copied = dynamic_cast<t_elt3d_complexe&>(*copy).Getelements();
+            ASSERT_EQ(copied.GetCount(), 3);
+            EXPECT_NE(copied.get_element(0), &borrowed);
+            EXPECT_FALSE(copied.est_emprunte(copied.get_element(0)));
+        }
+        EXPECT_EQ(composite.retirer_element(&other), nullptr); // let go, not handed out
+        EXPECT_EQ(composite.Getelements().GetCount(), 2);
+        deaths = 0;
+    }
+    EXPECT_EQ(deaths, 1); // the owned one only
+    t_liste_elements_3d list;
+    list.ajouter_emprunte(borrowed);
+    list.ajouter(std::make_unique<Leaf>("Own", 0, &deaths));
+    EXPECT_EQ(list.vider_sans_detruire().size(), 1u);
+    list.ajouter_emprunte(borrowed);
+    list.set_element(0, std::make_unique<Leaf>("New", 0, &deaths));
+    EXPECT_FALSE(list.est_emprunte(list.get_element(0)));
+    EXPECT_EQ(deaths, 2); // the owned one handed out, not the borrowed one replaced
+}
+
 // root
 //   frame "F" (translation (1,0,0)), holding leaf "Mast" and composite "Boom" (holding leaf "Clew")
 //   leaf "Stay"

@@ -58,7 +58,10 @@ t_VoileSk::~t_VoileSk() {
 
 void t_VoileSk::LibererTout() {
     // The plans and the sleeve point into the surfaces and the skeleton, the surfaces into their
-    // definition, the definition into the skeleton's curves: each goes before what it uses.
+    // definition, the definition into the skeleton's curves: each goes before what it uses. The
+    // representation borrows from all of them.
+    if (f_maillage_3D)
+        ViderMaillage3D();
     f_PlanHabillage.reset();
     f_PlanFibres.reset();
     f_PlanDePatches.reset();
@@ -70,8 +73,6 @@ void t_VoileSk::LibererTout() {
          {&f_DescriptionRondChuteBeforeBroadseamingReel, &f_DescriptionRondGuindantBeforeBroadseamingReel})
         description->reset();
     f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.reset();
-    if (f_maillage_3D)
-        ViderMaillage3D();
     f_maillage_3D.reset();
     f_maillage_axe.reset();
     f_maillage_clew2d.reset();
@@ -144,11 +145,8 @@ void t_VoileSk::InitDefauts() {
 }
 
 void t_VoileSk::ViderMaillage3D() {
-    // Its elements belong to the skeleton, the surfaces, the plans and the sleeve.
-    while (f_maillage_3D->Getelements().GetCount() > 0) {
-        std::unique_ptr<t_element3D> element = f_maillage_3D->retirer_element_at_indice(0);
-        static_cast<void>(element.release());
-    }
+    // Its elements are borrowed from the skeleton, the surfaces, the plans and the sleeve.
+    f_maillage_3D->vider_elements();
 }
 
 // ---- construction -------------------------------------------------------------------------------
@@ -372,8 +370,9 @@ bool t_VoileSk::GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const {
 }
 
 t_surface_tarv* t_VoileSk::GetSurfaceSuivantType(int32_t p_type) const {
+    // The panel surface is a cache: building it changes nothing the sail's readers see.
     if (p_type == 1)
-        return f_SurfacePanneaux.get();
+        return const_cast<t_VoileSk*>(this)->GetsurfacePanneaux();
     return f_SurfaceMoule.get();
 }
 

@@ -186,8 +186,29 @@ public:
     void SetBlockCodecs(std::shared_ptr<const SailBlockCodecs> p_codecs);
 
     // ---- the 3D representation -----------------------------------------------------------------
+    // The container refilled on every read with the meshes the switches select; they stay their
+    // owners' (skeleton, surfaces, sleeve, plans). It carries the placement, the material, the
+    // name and kind "Voile" and, written back into the properties, the texture frame. While
+    // maillage_3D_actif is false it gets no sub-mesh.
+    t_elt3d_complexe& GetMaillage_3D();
+    // The line from (tack.x, 0, 0) to (clew.x, 0, 0), built when invalid.
+    t_3dFilaire& GetMaillage_axe();
+    // The line from the flat clew to the clew, built when invalid.
+    t_3dFilaire& GetMaillage_clew2d();
+    // Places the container without building any sub-mesh.
+    void SetPositionMaillage_3D_sansLeCalculer(const t_mat44& p_position);
+    t_mat44 GetPositionMaillage3dSansReCalcul() const;
+    // The texture's 3D frame from the reference plane of the cut plan's outline: centred on the
+    // outline's corners for reference 0, on the tack for 1, centre unchanged otherwise.
+    void FillProjectionTexture3DInfos(t_projectionTexture& pv_projTexture, int32_t p_projTextureRef);
     // Copies only the texture handle, ratio, offset and bitmap size into the properties' texture.
     void SetTextureProp(const t_projectionTexture& p_Texture);
+    // The mould taken over and projected onto the cut plan's panel mesh, built when invalid; nil
+    // when it could not be made, until the next invalidation.
+    t_surface_tarv* GetsurfacePanneaux();
+    // A copy of the cut plan's panel mesh kept for projections onto it; p_reset drops the kept
+    // one first. Nil while the plan has no panel mesh.
+    t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool p_reset);
 
     // ---- invalidation, from the finest level ------------------------------------------------
     void SetVoileModified(bool p_value) { f_voileModified = p_value; }
@@ -211,7 +232,7 @@ public:
 
     // ---- the sail as its surfaces, plans and seams see it -------------------------------------
     bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const override;
-    // The panel surface for type 1 (nil while it is not built), the mould surface otherwise.
+    // The panel surface for type 1 (built when invalid), the mould surface otherwise.
     t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override;
     t_surface_tarv* GetSurfaceMoule() const override;
     t_skeleton* GetSkeleton() const override { return f_skeleton.get(); }
