@@ -5,6 +5,7 @@
 #include "seams/liste_coutures.h"
 #include "seams/seam_dispositions.h"
 #include "support/recording_notifier.h"
+#include "support/temp_dir.h"
 #include "zones/arbre_zones.h"
 #include "zones/fourreau.h"
 #include "zones/groupe_laize.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -247,9 +250,12 @@ TEST(SailFile, BlocksThatCannotBeReadAreKeptAndWrittenBack) {
 
         const auto copy = sail.get_copy();
         EXPECT_EQ(block_contents(design_bytes(dynamic_cast<t_VoileSk&>(*copy)), kBlockPatches), kept);
-        // A reload of its own snapshot keeps them too.
+        // A reload of its own snapshot keeps them too, whole or its layouts only.
         stream = stream_of(rewritten);
         EXPECT_TRUE(load_all(sail, *stream));
+        EXPECT_EQ(block_contents(design_bytes(sail), kBlockPatches), kept);
+        stream = stream_of(rewritten);
+        EXPECT_TRUE(sail.Charger_plans(*stream, false, true, true));
         EXPECT_EQ(block_contents(design_bytes(sail), kBlockPatches), kept);
         // A plan received drops them.
         sail.SetPlanOfKind(kPlanKindPatches, std::make_unique<t_plan_de_coupe>(&sail, kPlanKindPatches));
@@ -269,6 +275,98 @@ TEST(SailFile, KeptBlocksAreWrittenAtTheirStamp) {
     t_sailStream reader(*rewritten, "", false, nullptr);
     EXPECT_EQ(reader.GetVersionText(), "01062015");
     EXPECT_EQ(reader.OpenBlock(kBlockPatches)->Bytes(), std::vector<uint8_t>{9});
+}
+
+// ---- layouts and materials from another design ---------------------------------------------
+
+// A second design: its patch layout holds a seam and two linked settings, one a formula; its
+// cut plan's panel uses a group "A" coloured apart from the design sail's.
+std::vector<uint8_t> second_design() {
+    auto sail = test::sail_with_plans();
+    t_arbre_zones& patches = *sail->GetPlanDePatches()->Getarbre_zones();
+    patches.ajouter_couture(test::seam_between(patches, {-6, 5, 0}, {1, 5, 0}));
+    patches.SetVariableLuffHemming("Hem");
+    patches.SetVariableUVParamsDiametreTubeEnroulement("=2*3");
+    sail->GetPlanDeCoupe()->Getarbre_zones()->f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu = "A";
+    t_listeGroupTissu& groupes = *sail->GetListeGroupeTissu();
+    groupes.vider();
+    groupes.Ajouter(group("A", 0x123456));
+    return design_bytes(*sail);
+}
+
+TEST(SailLayouts, APatchLayoutMergesAsALayerWithItsVariablesReported) {
+    const auto sail = design_sail();
+    t_arbre_zones& patches = *sail->GetPlanDePatches()->Getarbre_zones();
+    const int32_t incr = sail->GetincrReloadLayout();
+
+    // The design's own patch layout is empty: no layer stays.
+    auto stream = stream_of(design_bytes(*design_sail()));
+    EXPECT_TRUE(sail->Charger_SLplans(*stream, kPlanKindPatches, false, false, true, false, false, false,
+                                      nullptr, nullptr));
+    EXPECT_EQ(patches.GetLayers().GetCount(), 0);
+    EXPECT_EQ(sail->GetPlanDePatches()->Getarbre_zones(), &patches);
+
+    TStringList avant, ajoutees;
+    stream = stream_of(second_design());
+    EXPECT_TRUE(sail->Charger_SLplans(*stream, kPlanKindPatches, false, false, true, false, false, false,
+                                      &avant, &ajoutees));
+    EXPECT_EQ(patches.GetLayers().GetCount(), 1);
+    ASSERT_EQ(ajoutees.GetCount(), 1);
+    EXPECT_EQ(ajoutees[0], "##NewVar##Hem");
+    EXPECT_EQ(patches.GetLayers().get_element(0)->GetVariableUVParamsDiametreTubeEnroulement(), "=2*3");
+    EXPECT_EQ(sail->GetincrReloadLayout(), incr + 2);
+    EXPECT_TRUE(sail->GetVoileModified());
+}
+
+TEST(SailLayouts, ACutPlanImportRenamesAGroupThatDiffers) {
+    const auto sail = design_sail();
+    auto stream = stream_of(second_design());
+    EXPECT_TRUE(sail->Charger_SLplans(*stream, kPlanKindPanels, false, false, true, false, false, false,
+                                      nullptr, nullptr));
+    const t_listeGroupTissu& groupes = *std::as_const(*sail).GetListeGroupeTissu();
+    const int32_t nouveau = groupes.indexGroupe("A_");
+    ASSERT_GE(nouveau, 0);
+    EXPECT_EQ(groupes.get_GroupTissu(nouveau).couleur, 0x123456u);
+    EXPECT_EQ(
+        sail->GetPlanDeCoupe()->Getarbre_zones()->f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu,
+        "A_");
+}
+
+TEST(SailLayouts, MaterialsMergeWithoutTouchingThePlans) {
+    const auto sail = design_sail();
+    auto stream = stream_of(second_design());
+    EXPECT_TRUE(sail->Charger_materials(*stream, true, true));
+    const t_listeGroupTissu& groupes = *std::as_const(*sail).GetListeGroupeTissu();
+    EXPECT_EQ(groupes.get_GroupTissu(groupes.indexGroupe("A")).couleur, 0x123456u);
+    EXPECT_EQ(groupes.indexGroupe("A_"), -1);
+}
+
+TEST(SailFile, TheFileIsWrittenWholeOrNotAtAll) {
+    test::TempDir dossier;
+    const std::string chemin = dossier.file("main.tvk");
+    const t_VoileSk sansSquelette;
+    sansSquelette.Ecrire_Voile(chemin, false);
+    EXPECT_FALSE(std::filesystem::exists(chemin));
+    const auto sail = design_sail();
+    sail->Ecrire_Voile("", false);
+    EXPECT_FALSE(std::filesystem::exists(sail->Getfilename()));
+
+    sail->Ecrire_Voile(chemin, true);
+    TMemoryStream ecrit;
+    ecrit.LoadFromFile(chemin);
+    const std::vector<uint8_t> avant = ecrit.Bytes();
+    t_VoileSk relu;
+    EXPECT_TRUE(load_all(relu, ecrit));
+
+    auto cassee = std::make_shared<SailBlockCodecs>(*sail_block_codecs());
+    cassee->properties.write = [](const t_proprietesVoile&, TStream&, const t_chaine8&) {
+        throw EWriteError();
+    };
+    sail->SetBlockCodecs(cassee);
+    EXPECT_THROW(sail->Ecrire_Voile(chemin, true), EWriteError);
+    TMemoryStream apres;
+    apres.LoadFromFile(chemin);
+    EXPECT_EQ(apres.Bytes(), avant);
 }
 
 } // namespace

@@ -121,6 +121,9 @@ private:
     uint8_t f_bits = 0;
 };
 
+// The prefix of the variables a merged layout brings in.
+inline constexpr std::string_view kPrefixeNouvelleVariable = "##NewVar##";
+
 // Blocks of a design file that the sail could not turn into objects (no class reads their kind
 // yet, or its reader failed), kept as their plain contents so that writing the sail gives them
 // back unchanged. All of them stand in the layout of one stamp.
@@ -180,6 +183,25 @@ public:
     // empty is the program's stamp; a sail holding kept bytes is written at their stamp instead.
     void Ecrire_StreamVoile(TStream& p_stream, bool p_compressedAndCrypted,
                             const std::string& p_version) const;
+    // Replaces the sleeve, the five plans and both group lists with the file's.
+    bool Charger_plans(TStream& p_stream, bool p_UseTempStream, bool p_fourreauActif,
+                       bool p_chargementPlanFibresAutorise);
+    // Takes the layout of one plan type (0, 1, 2, 3 or 7) from a design file, replacing the
+    // sail's or merging it in (patches and fibres as a new layer, details into the tree), with
+    // the file's material groups for the cut and patch plans (a group that differs comes in
+    // under a new name, which its panels take) and the file's panel groups; then invalidates the
+    // sail. With both lists given, the variables there before and those the merge brought in
+    // (their names prefixed "##NewVar##") are reported.
+    bool Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_remplaceLayoutExistant,
+                         bool p_UseTempStream, bool p_chargementPlanFibresAutorise,
+                         bool p_purgerTissuInitiaux, bool p_reconstruireApresInvalidation,
+                         bool p_optimisation_NoYarnScriptCalculation, TStringList* p_listeVariablesBefore,
+                         TStringList* p_listeVariablesAjoutees);
+    // Merges the file's material groups into the sail's; no plan takes the new names.
+    bool Charger_materials(TStream& p_stream, bool p_UseTempStream, bool p_overWriteExistingMaterials);
+    // Writes the design file at p_filename, replacing the previous file only once the whole
+    // design is written. Nothing without skeleton or name.
+    void Ecrire_Voile(const std::string& p_filename, bool p_compressedAndCrypted) const;
     // The blocks kept unread, with their stamp.
     const SailKeptBlocks& GetKeptBlocks() const { return f_keptBlocks; }
     // The table the loaders and the writer use; nil restores the program's.
@@ -542,6 +564,23 @@ private:
     // Rebuilds the fibre plan's string sail when the plans are there and the fibre layout has a
     // tape or strap script.
     void ReconstruireStringSailSiScripts();
+    // The file's sleeve (with p_lire; its lines out of use unless p_fourreauActif), then the
+    // batten, details, fibre (a new one when not allowed), cut and patch plans (with p_lire).
+    // False when a plan is missing.
+    bool LirePlansEtFourreau(t_sailStream& p_stream, bool p_fourreauActif,
+                             bool p_chargementPlanFibresAutorise, bool p_lire);
+    // The file's panel groups, then its material groups.
+    void LireGroupes(t_sailStream& p_stream);
+    // Merges the file's material groups into the sail's; each group that came in under a new
+    // name is passed to p_renommer with its old name.
+    void FusionnerGroupesTissu(t_sailStream& p_stream,
+                               const std::function<void(const std::string&, const std::string&)>& p_renommer);
+    // Merges the file's layout of block p_kind into p_plan: as a new layer for patches and fibres
+    // (the index of the first layer added is returned; the empty ones are dropped), into the
+    // tree itself for details (-1). p_apresInventaire runs once the variables before are listed.
+    int32_t FusionnerLayout(t_sailStream& p_stream, uint8_t p_kind, t_plan_de_coupe& p_plan,
+                            TStringList* p_listeVariablesBefore, TStringList* p_listeVariablesAjoutees,
+                            const std::function<void()>& p_apresInventaire);
 
     // The group names the layouts use, upper case, each once: cut plan, patch plan, sleeve (when
     // it makes panels), fibre plan, the patch plan's additional panels.

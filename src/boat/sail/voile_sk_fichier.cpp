@@ -4,11 +4,16 @@
 
 #include "boat/project/stored_file.h"
 #include "boat/sail/sail_block_codecs.h"
+#include "foundation/owned_or_borrowed.h"
+#include "foundation/units.h"
 #include "foundation/version_stream.h"
+#include "layout_scripts/variable_references.h"
 #include "platform/notifier.h"
 #include "platform/stream.h"
+#include "platform/string_list.h"
 #include "surface/skeleton.h"
 #include "surface/surface_coons.h"
+#include "zones/additional_panels.h"
 #include "zones/arbre_zones.h"
 #include "zones/fourreau.h"
 #include "zones/groupe_laize.h"
@@ -117,6 +122,36 @@ void t_VoileSk::ReconstruireStringSailSiScripts() {
         fibres.Reconstruire_StringSail(true);
 }
 
+bool t_VoileSk::LirePlansEtFourreau(t_sailStream& p_stream, bool p_fourreauActif,
+                                    bool p_chargementPlanFibresAutorise, bool p_lire) {
+    if (p_lire) {
+        f_fourreau = LireBloc(p_stream, kBlockSleeve, &f_blockCodecs->sleeve, true,
+                              [this] { return std::make_unique<t_fourreau>(this); });
+        if (!p_fourreauActif) {
+            f_fourreau->Getcams().Setest_utilise(false);
+            f_fourreau->Getcarenage().Setest_utilise(false);
+        }
+    }
+    bool tous = true;
+    for (const uint8_t kind : kPlanBlocksInReadOrder) {
+        std::unique_ptr<t_plan_de_coupe> plan;
+        if (kind == kBlockFibres && !p_chargementPlanFibresAutorise)
+            plan = std::make_unique<t_plan_de_coupe>(this, kPlanKindFibres);
+        else if (p_lire)
+            plan = LirePlan(p_stream, kind, true);
+        tous = tous && plan != nullptr;
+        PlanSlot(plan_kind_of_block(kind)) = std::move(plan);
+    }
+    return tous;
+}
+
+void t_VoileSk::LireGroupes(t_sailStream& p_stream) {
+    f_ListeGroupeLaize = LireBloc(p_stream, kBlockPanelGroups, &f_blockCodecs->panelGroups, true,
+                                  [] { return std::make_unique<t_liste_GroupeLaize>(); });
+    f_listeGroupeTissu = LireBloc(p_stream, kBlockMaterialGroups, &f_blockCodecs->materialGroups, true,
+                                  [] { return std::make_unique<t_listeGroupTissu>(); });
+}
+
 bool t_VoileSk::Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optionCV, bool p_UseTempStream,
                               bool p_fourreauActif, bool p_chargementPlanFibresAutorise,
                               bool p_resetIdTexture, bool p_optimisation_NoYarnScriptCalculation) {
@@ -171,32 +206,14 @@ bool t_VoileSk::Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optio
             f_PlanDeCoupe.reset();
             f_PlanDeLattes.reset();
             f_fourreau.reset();
-            if (f_skeleton) {
-                f_fourreau = LireBloc(stream, kBlockSleeve, &codecs.sleeve, true,
-                                      [this] { return std::make_unique<t_fourreau>(this); });
-                if (!p_fourreauActif) {
-                    f_fourreau->Getcams().Setest_utilise(false);
-                    f_fourreau->Getcarenage().Setest_utilise(false);
-                }
-            }
-            for (const uint8_t kind : kPlanBlocksInReadOrder) {
-                std::unique_ptr<t_plan_de_coupe> plan;
-                if (kind == kBlockFibres && !p_chargementPlanFibresAutorise)
-                    plan = std::make_unique<t_plan_de_coupe>(this, kPlanKindFibres);
-                else if (f_skeleton)
-                    plan = LirePlan(stream, kind, true);
-                if (!plan)
-                    resultat = false;
-                PlanSlot(plan_kind_of_block(kind)) = std::move(plan);
-            }
+            if (!LirePlansEtFourreau(stream, p_fourreauActif, p_chargementPlanFibresAutorise,
+                                     f_skeleton != nullptr))
+                resultat = false;
             if (resultat)
                 ReconstruireStringSailSiScripts();
         }
 
-        f_ListeGroupeLaize = LireBloc(stream, kBlockPanelGroups, &codecs.panelGroups, true,
-                                      [] { return std::make_unique<t_liste_GroupeLaize>(); });
-        f_listeGroupeTissu = LireBloc(stream, kBlockMaterialGroups, &codecs.materialGroups, true,
-                                      [] { return std::make_unique<t_listeGroupTissu>(); });
+        LireGroupes(stream);
         f_initOk = true;
         if (p_optionCV.Contient(OCV_Surface) || plans)
             Raffraichir_identification_globale();
@@ -205,6 +222,251 @@ bool t_VoileSk::Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optio
     if (accepte)
         f_voileModified = false;
     return resultat;
+}
+
+// ---- layouts and materials from another design ---------------------------------------------
+
+namespace {
+
+// The names the zone tree registers as variables.
+TStringList NomsVariables(t_arbre_zones& p_arbre) {
+    TStringList noms, textes;
+    t_liste_reels valeurs;
+    t_listeTypeMesure types;
+    t_listeUniteMesure unites;
+    t_liste_Boolean grandes, formules;
+    p_arbre.FillVariableList(noms, valeurs, textes, types, unites, grandes, formules, true, "", nullptr,
+                             nullptr, nullptr);
+    return noms;
+}
+
+// The block of a plan type; the end kind for another type.
+uint8_t bloc_du_plan(int32_t p_typePlan) {
+    for (const uint8_t kind : {kBlockPanels, kBlockBattens, kBlockPatches, kBlockFibres, kBlockDetails})
+        if (plan_kind_of_block(kind) == p_typePlan)
+            return kind;
+    return kBlockEnd;
+}
+
+t_chaine8 stamp_of(std::string_view p_text) {
+    t_chaine8 stamp{};
+    std::copy_n(p_text.begin(), std::min<size_t>(p_text.size(), 8), stamp.begin());
+    return stamp;
+}
+
+} // namespace
+
+void t_VoileSk::FusionnerGroupesTissu(
+    t_sailStream& p_stream, const std::function<void(const std::string&, const std::string&)>& p_renommer) {
+    const std::unique_ptr<t_listeGroupTissu> groupes =
+        LireBloc(p_stream, kBlockMaterialGroups, &f_blockCodecs->materialGroups, false,
+                 [] { return std::make_unique<t_listeGroupTissu>(); });
+    TStringList anciens, nouveaux;
+    MergeListeGroupTissu(*groupes, anciens, nouveaux, false);
+    for (int32_t i = 0; i < anciens.GetCount() && i < nouveaux.GetCount(); ++i)
+        p_renommer(anciens[i], nouveaux[i]);
+}
+
+int32_t t_VoileSk::FusionnerLayout(t_sailStream& p_stream, uint8_t p_kind, t_plan_de_coupe& p_plan,
+                                   TStringList* p_listeVariablesBefore, TStringList* p_listeVariablesAjoutees,
+                                   const std::function<void()>& p_apresInventaire) {
+    const bool rapport = p_listeVariablesBefore != nullptr && p_listeVariablesAjoutees != nullptr;
+    t_arbre_zones& arbre = *p_plan.Getarbre_zones();
+    if (rapport) {
+        const TStringList noms = NomsVariables(arbre);
+        p_listeVariablesBefore->Clear();
+        for (int32_t i = 0; i < noms.GetCount(); ++i)
+            p_listeVariablesBefore->Add(noms[i]);
+    }
+    if (p_apresInventaire)
+        p_apresInventaire();
+    const t_chaine8 stamp = stamp_of(kSailStreamStamp);
+    TMemoryStream zone;
+    {
+        const std::unique_ptr<t_plan_de_coupe> lu = LirePlan(p_stream, p_kind, false);
+        t_arbre_zones& arbreLu = *lu->Getarbre_zones();
+        if (rapport) {
+            const TStringList noms = NomsVariables(arbreLu);
+            for (int32_t i = 0; i < noms.GetCount(); ++i)
+                if (!IsFormulaReference(noms[i]))
+                    arbreLu.RenameVariable(noms[i], std::string(kPrefixeNouvelleVariable) + noms[i]);
+        }
+        arbreLu.EcrireZoneToStream(zone, stamp, false, GetlistePtsRefPanneau3d2d(),
+                                   GetlisteNomPtsRefPanneau3d2d());
+    }
+    zone.Seek(0, soBeginning);
+    const bool patches = p_kind == kBlockPatches;
+    int32_t premier = -1;
+    if (patches || p_kind == kBlockFibres) {
+        OwnedOrBorrowed<t_arbre_zones> layer = arbre.CreateNewLayer(true);
+        premier = arbre.GetLayers().GetCount() - 1;
+        layer->LireZoneFromStream(zone, stamp, &arbre, true, p_stream.GetNoYarnScript(), false);
+        t_Liste_arbre_zones& layers = arbre.GetLayers();
+        if (patches) {
+            bool uv = false;
+            for (int32_t i = premier; i < layers.GetCount(); ++i)
+                uv = uv || layers.get_element(i)->isCurveUsingUVParamsFound();
+            if (uv)
+                arbre.CopyUVParamsFrom(*layers.get_element(premier));
+            arbre.MergeAndCleanAdditionalPanelList();
+        }
+        for (int32_t i = premier; i < layers.GetCount();)
+            if (layers.get_element(i)->GetIsEmpty())
+                arbre.DeleteLayer(i, false);
+            else
+                ++i;
+    } else {
+        arbre.LireZoneFromStream(zone, stamp, nullptr, true, p_stream.GetNoYarnScript(), false);
+    }
+    if (rapport) {
+        p_listeVariablesAjoutees->Clear();
+        const TStringList noms = NomsVariables(arbre);
+        for (int32_t i = 0; i < noms.GetCount(); ++i)
+            if (noms[i].starts_with(kPrefixeNouvelleVariable))
+                p_listeVariablesAjoutees->Add(noms[i]);
+    }
+    return premier;
+}
+
+bool t_VoileSk::Charger_plans(TStream& p_stream, bool p_UseTempStream, bool p_fourreauActif,
+                              bool p_chargementPlanFibresAutorise) {
+    LireFichier(p_stream, p_UseTempStream, [&](t_sailStream& stream) {
+        ++f_incrReloadLayout;
+        ViderMaillage3D();
+        for (std::unique_ptr<t_plan_de_coupe>* plan :
+             {&f_PlanDeCoupe, &f_PlanDeLattes, &f_PlanDePatches, &f_PlanFibres, &f_PlanHabillage}) {
+            if (*plan)
+                (*plan)->invalider();
+            plan->reset();
+        }
+        f_fourreau.reset();
+        OublierBlocsGardes({kBlockSleeve, kBlockBattens, kBlockDetails, kBlockFibres, kBlockPanels,
+                            kBlockPatches, kBlockPanelGroups, kBlockMaterialGroups});
+        LirePlansEtFourreau(stream, p_fourreauActif, p_chargementPlanFibresAutorise, true);
+        ReconstruireStringSailSiScripts();
+        LireGroupes(stream);
+        Raffraichir_identification_globale();
+    });
+    return true;
+}
+
+bool t_VoileSk::Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_remplaceLayoutExistant,
+                                bool p_UseTempStream, bool p_chargementPlanFibresAutorise,
+                                bool p_purgerTissuInitiaux, bool p_reconstruireApresInvalidation,
+                                bool p_optimisation_NoYarnScriptCalculation,
+                                TStringList* p_listeVariablesBefore, TStringList* p_listeVariablesAjoutees) {
+    try {
+        LireFichier(p_stream, p_UseTempStream, [&](t_sailStream& stream) {
+            stream.SetNoYarnScript(p_optimisation_NoYarnScriptCalculation);
+            ++f_incrReloadLayout;
+            ViderMaillage3D();
+            for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDeLattes.get(), f_PlanDePatches.get(),
+                                          f_PlanFibres.get(), f_PlanHabillage.get()})
+                if (plan != nullptr)
+                    plan->invalider();
+            auto purger = [&] {
+                if (p_purgerTissuInitiaux)
+                    PurgerListeGroupTissu(-1);
+            };
+            const uint8_t kind = bloc_du_plan(p_type_plan);
+            auto remplacer = [&](bool p_purger) {
+                std::unique_ptr<t_plan_de_coupe>& place = PlanSlot(p_type_plan);
+                place.reset();
+                OublierBlocsGardes({kind});
+                if (p_purger)
+                    purger();
+                place = LirePlan(stream, kind, true);
+            };
+            // In the zone tree and, for patches, its additional panels.
+            auto renommer_dans = [](t_arbre_zones& p_arbre, const std::string& p_ancien,
+                                    const std::string& p_nouveau) {
+                p_arbre.RemplacerMaterialGroups(p_ancien, p_nouveau, false, true, true);
+                if (t_additionalPanelList* panneaux = p_arbre.GetAdditionalPanelList())
+                    panneaux->RemplacerMaterialGroups(p_ancien, p_nouveau, false, true, true);
+            };
+            switch (p_type_plan) {
+            case kPlanKindPanels:
+                remplacer(true);
+                ReconstruireStringSailSiScripts();
+                FusionnerGroupesTissu(stream, [&](const std::string& p_ancien, const std::string& p_nouveau) {
+                    f_PlanDeCoupe->Getarbre_zones()->RemplacerMaterialGroups(p_ancien, p_nouveau, false, true,
+                                                                             true);
+                });
+                purger();
+                break;
+            case kPlanKindBattens:
+                remplacer(false);
+                break;
+            case kPlanKindPatches:
+                if (p_remplaceLayoutExistant || !f_PlanDePatches) {
+                    remplacer(true);
+                    FusionnerGroupesTissu(
+                        stream, [&](const std::string& p_ancien, const std::string& p_nouveau) {
+                            renommer_dans(*f_PlanDePatches->Getarbre_zones(), p_ancien, p_nouveau);
+                        });
+                } else {
+                    const int32_t premier =
+                        FusionnerLayout(stream, kind, *f_PlanDePatches, p_listeVariablesBefore,
+                                        p_listeVariablesAjoutees, purger);
+                    FusionnerGroupesTissu(
+                        stream, [&](const std::string& p_ancien, const std::string& p_nouveau) {
+                            t_Liste_arbre_zones& layers = f_PlanDePatches->Getarbre_zones()->GetLayers();
+                            for (int32_t i = std::max(premier, 0); i < layers.GetCount(); ++i)
+                                renommer_dans(*layers.get_element(i), p_ancien, p_nouveau);
+                        });
+                }
+                purger();
+                break;
+            case kPlanKindFibres:
+                if (!p_chargementPlanFibresAutorise)
+                    break;
+                if (p_remplaceLayoutExistant || !f_PlanFibres)
+                    remplacer(false);
+                else
+                    FusionnerLayout(stream, kind, *f_PlanFibres, p_listeVariablesBefore,
+                                    p_listeVariablesAjoutees, nullptr);
+                break;
+            case kPlanKindDetails:
+                if (p_remplaceLayoutExistant || !f_PlanHabillage)
+                    remplacer(false);
+                else
+                    FusionnerLayout(stream, kind, *f_PlanHabillage, p_listeVariablesBefore,
+                                    p_listeVariablesAjoutees, nullptr);
+                break;
+            default:
+                break;
+            }
+            OublierBlocsGardes({kBlockPanelGroups});
+            f_ListeGroupeLaize = LireBloc(stream, kBlockPanelGroups, &f_blockCodecs->panelGroups, true,
+                                          [] { return std::make_unique<t_liste_GroupeLaize>(); });
+            Raffraichir_identification_globale();
+        });
+    } catch (const Exception&) {
+        invaliderVSk(p_reconstruireApresInvalidation, false);
+        throw;
+    }
+    invaliderVSk(p_reconstruireApresInvalidation, false);
+    return true;
+}
+
+bool t_VoileSk::Charger_materials(TStream& p_stream, bool p_UseTempStream,
+                                  bool p_overWriteExistingMaterials) {
+    LireFichier(p_stream, p_UseTempStream, [&](t_sailStream& stream) {
+        const std::unique_ptr<t_listeGroupTissu> groupes =
+            LireBloc(stream, kBlockMaterialGroups, &f_blockCodecs->materialGroups, false,
+                     [] { return std::make_unique<t_listeGroupTissu>(); });
+        TStringList anciens, nouveaux;
+        MergeListeGroupTissu(*groupes, anciens, nouveaux, p_overWriteExistingMaterials);
+    });
+    return true;
+}
+
+void t_VoileSk::Ecrire_Voile(const std::string& p_filename, bool p_compressedAndCrypted) const {
+    if (!f_skeleton || p_filename.empty())
+        return;
+    TMemoryStream design;
+    Ecrire_StreamVoile(design, p_compressedAndCrypted, "");
+    write_file_atomically(p_filename, design.Memory(), static_cast<size_t>(design.GetSize()));
 }
 
 // ---- writing ----------------------------------------------------------------------------------
