@@ -62,12 +62,7 @@ void t_VoileSk::LibererTout() {
     // representation borrows from all of them.
     if (f_maillage_3D)
         ViderMaillage3D();
-    f_PlanHabillage.reset();
-    f_PlanFibres.reset();
-    f_PlanDePatches.reset();
-    f_PlanDeCoupe.reset();
-    f_PlanDeLattes.reset();
-    f_fourreau.reset();
+    LibererPlansEtFourreau();
     ViderPlansAPlat(false);
     for (auto* description :
          {&f_DescriptionRondChuteBeforeBroadseamingReel, &f_DescriptionRondGuindantBeforeBroadseamingReel})
@@ -161,13 +156,17 @@ void t_VoileSk::CopyTNFileSetFrom(const t_TNFileSet* p_source) {
     f_TNFileSet->CopyFrom(*p_source);
 }
 
-void t_VoileSk::InitPlans() {
+void t_VoileSk::LibererPlansEtFourreau() {
     f_PlanHabillage.reset();
     f_PlanFibres.reset();
     f_PlanDePatches.reset();
     f_PlanDeCoupe.reset();
     f_PlanDeLattes.reset();
     f_fourreau.reset();
+}
+
+void t_VoileSk::InitPlans() {
+    LibererPlansEtFourreau();
     OublierBlocsGardes(
         {kBlockSleeve, kBlockBattens, kBlockPanels, kBlockPatches, kBlockFibres, kBlockDetails});
     // The batten plan first: the other plans' outlines take in its batten negatives.

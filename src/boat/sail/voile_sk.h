@@ -589,6 +589,10 @@ private:
     float LongueurGeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone) const;
     // The values of a new sail; what the sail owned before is freed first.
     void InitDefauts();
+    // Invalidates the cut, batten, patch, fibre and details plans present.
+    void InvaliderPlans();
+    // Frees the five plans, then the sleeve.
+    void LibererPlansEtFourreau();
     // Frees every owned object, in the order that keeps borrowers from outliving their sources.
     void LibererTout();
     // Rebuilds the mould surface from the skeleton, keeping the display settings of the old one.

@@ -200,12 +200,7 @@ bool t_VoileSk::Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optio
         if (plans) {
             ++f_incrReloadLayout;
             ViderMaillage3D();
-            f_PlanHabillage.reset();
-            f_PlanFibres.reset();
-            f_PlanDePatches.reset();
-            f_PlanDeCoupe.reset();
-            f_PlanDeLattes.reset();
-            f_fourreau.reset();
+            LibererPlansEtFourreau();
             if (!LirePlansEtFourreau(stream, p_fourreauActif, p_chargementPlanFibresAutorise,
                                      f_skeleton != nullptr))
                 resultat = false;
@@ -328,18 +323,20 @@ int32_t t_VoileSk::FusionnerLayout(t_sailStream& p_stream, uint8_t p_kind, t_pla
     return premier;
 }
 
+void t_VoileSk::InvaliderPlans() {
+    for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDeLattes.get(), f_PlanDePatches.get(),
+                                  f_PlanFibres.get(), f_PlanHabillage.get()})
+        if (plan != nullptr)
+            plan->invalider();
+}
+
 bool t_VoileSk::Charger_plans(TStream& p_stream, bool p_UseTempStream, bool p_fourreauActif,
                               bool p_chargementPlanFibresAutorise) {
     LireFichier(p_stream, p_UseTempStream, [&](t_sailStream& stream) {
         ++f_incrReloadLayout;
         ViderMaillage3D();
-        for (std::unique_ptr<t_plan_de_coupe>* plan :
-             {&f_PlanDeCoupe, &f_PlanDeLattes, &f_PlanDePatches, &f_PlanFibres, &f_PlanHabillage}) {
-            if (*plan)
-                (*plan)->invalider();
-            plan->reset();
-        }
-        f_fourreau.reset();
+        InvaliderPlans();
+        LibererPlansEtFourreau();
         OublierBlocsGardes({kBlockSleeve, kBlockBattens, kBlockDetails, kBlockFibres, kBlockPanels,
                             kBlockPatches, kBlockPanelGroups, kBlockMaterialGroups});
         LirePlansEtFourreau(stream, p_fourreauActif, p_chargementPlanFibresAutorise, true);
@@ -360,10 +357,7 @@ bool t_VoileSk::Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_r
             stream.SetNoYarnScript(p_optimisation_NoYarnScriptCalculation);
             ++f_incrReloadLayout;
             ViderMaillage3D();
-            for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDeLattes.get(), f_PlanDePatches.get(),
-                                          f_PlanFibres.get(), f_PlanHabillage.get()})
-                if (plan != nullptr)
-                    plan->invalider();
+            InvaliderPlans();
             auto purger = [&] {
                 if (p_purgerTissuInitiaux)
                     PurgerListeGroupTissu(-1);
