@@ -246,6 +246,12 @@ public:
     // broadseaming unless p_seulementReels.
     void ViderPlansAPlat(bool p_seulementReels);
     void InvaliderAncragesInduits();
+    // The named points a rig can hang on, in the frame of the representation's placement:
+    // corners, battens (ends and internal points), slides, shape stripes, reefs and their
+    // eyelets, telltales and the flat clew. Computed when not valid.
+    const t_liste_vect3& GetAncragesInduits() override;
+    const t_liste_mat44& GetRotAncragesInduits() override;
+    const TStringList& GetNomAncragesInduits() override;
     // Numbers the panels and zones of the whole sail from 1: the cut, patch and fibre plans in
     // turn, then the patch plan's additional panels.
     void Raffraichir_identification_globale();
@@ -591,6 +597,8 @@ private:
     void InitDefauts();
     // Invalidates the cut, batten, patch, fibre and details plans present.
     void InvaliderPlans();
+    // Fills the anchor lists.
+    void CalculerAncragesInduits();
     // Frees the five plans, then the sleeve.
     void LibererPlansEtFourreau();
     // Frees every owned object, in the order that keeps borrowers from outliving their sources.
