@@ -31,6 +31,16 @@ namespace tv {
 
 namespace {
 
+// An overlap value: a seam laying less than this along an internal patch lays none.
+constexpr float kPatchOverlapMinimum = 0.0001f;
+// A distance: a seam cut to a sub-patch loses its points outside the sub-patch by more than this.
+constexpr float kPatchOverlapClipTolerance = 0.001f;
+// A distance: the seam cut to a sub-patch is lengthened by this at both ends, so that it crosses
+// the sub-patch's contour again.
+constexpr float kPatchOverlapExtension = 0.001f;
+// The post-modification action of a yarn extension at a seam.
+constexpr int32_t kPostModifYarnExtensionAtSeam = 3;
+
 // The stamp the unsplit copy of a split zone is written and read with: past every format date,
 // so that every field goes across.
 t_chaine8 copy_stamp() {
@@ -177,6 +187,8 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
                                       bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch) {
     pv_maillage.Getliste_pinces_negatives().vider();
     Getcontour();
+    t_liste_polygone_2d bords;
+    FillOutlineEdges2D(bords);
     bool success = true;
     if (f_ZoneRefendue && f_ShowMaillageZoneRefendue) {
         // The copy reports its own progress.
@@ -184,18 +196,55 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
     } else {
         const int32_t kind = GetType_Plan();
         if (kind == kPlanKindFibres)
-            success = MeshStringsPlan(pv_maillage, pv_iNoeud);
+            success = MeshStringsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
         else if (kind == kPlanKindPatches)
-            MeshPatchesPlan(pv_maillage, p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+            success = MeshPatchesPlan(pv_maillage, pv_iNoeud, pv_iExt, bords,
+                                      p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
         else if (!f_couture_fille)
-            MeshPanelsPlan(pv_maillage);
+            success = MeshPanelsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
         end_progress();
     }
     if (!success)
         ShowMessage(kPanelCalcErrorMessage + f_identificateurZone + " / " + GetidentificateurZoneGlobal());
 }
 
-void t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage) {
+void t_arbre_zones::MeshPanelWithRecords(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                         int32_t p_indice, bool& pv_succes) {
+    const int32_t iNoeud0 = pv_iNoeud;
+    const int32_t iExt0 = pv_iExt;
+    const t_polygone_3d* contour3D = get_contour_interne3D(p_indice);
+    std::unique_ptr<t_polygone_3d> finsLattes =
+        contour3D != nullptr ? GetBattenEndsOnContour3D(*contour3D) : std::make_unique<t_polygone_3d>();
+    if (pv_succes) {
+        if (contour3D == nullptr) {
+            pv_succes = false;
+        } else {
+            // The mesher lays extra corners into the corner polygons while it works: copies keep the
+            // zone's own as they were built.
+            t_polygone_2d coins2D(get_coins_interne_avec_recou(p_indice));
+            t_polygone_3d coins3D(get_coins_interne3D_avec_recou(p_indice));
+            try {
+                pv_succes =
+                    MeshPanel(pv_maillage, pv_iExt, pv_iNoeud, get_contour_interne(p_indice), coins2D,
+                              *contour3D, coins3D, Get_indicesPositionsCoutureSurContourInterne(p_indice),
+                              Get_indicesPositionCoutureVirtuelleSurContourInterne(p_indice), *finsLattes,
+                              p_indice, false);
+            } catch (const Exception& e) {
+                // A panel the mesher cannot take fails like one it gives up on.
+                Log(std::string(e.what()) + " - " + f_identificateurZone + " / panel " +
+                    std::to_string(p_indice));
+                pv_succes = false;
+            }
+        }
+    }
+    finsLattes.reset();
+    AddPanelGrainInfo(pv_maillage, p_indice, iExt0, iNoeud0);
+    FillPanelSeamInfos(pv_maillage, p_indice, iNoeud0, iExt0, nullptr, nullptr);
+    AddPanelIdentInfo(pv_maillage, p_indice, -1, false);
+}
+
+bool t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                   const t_liste_polygone_2d& p_bords) {
     const int32_t nbPanneaux = f_contoursInternes->GetCount();
     if (f_SmoothBroadseamsStart || f_SmoothBroadseamsEnd)
         FillPanelSeamCouples(pv_maillage.Getliste_type_couture_par_panneaux(), nbPanneaux);
@@ -206,40 +255,265 @@ void t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage) {
             if (IsNegativeBroadseam(get_SplinePince(p)))
                 negatives.ajouter(p);
     }
+
+    // The zone seams around this zone: from the split zone it belongs to, else from the plan's root.
+    t_arbre_zones* depart = nullptr;
+    if (f_ParentZoneRefendue)
+        depart = f_RefParentZoneRefendue;
+    else if (f_ZoneRefendue)
+        depart = this;
+    t_liste_polygone_2d coutZone;
+    t_liste_reels valeursZone;
+    t_liste_Boolean tracesZone;
+    t_liste_Boolean deuxCotesZone;
+    t_liste_Boolean aDroiteZone;
+    CollectZoneSeamPolys2D(depart, coutZone, &valeursZone, &tracesZone, &deuxCotesZone, &aDroiteZone);
+
+    bool success = true;
+    for (int32_t i = 0; i < nbPanneaux; ++i) {
+        const int32_t iNoeud0 = pv_iNoeud;
+        const int32_t iExt0 = pv_iExt;
+        MeshPanelWithRecords(pv_maillage, pv_iNoeud, pv_iExt, i, success);
+
+        t_liste_recouvrement recouvrements;
+        FillPanelOverlaps(i, coutZone, true, -1, recouvrements, &tracesZone, &deuxCotesZone, &aDroiteZone,
+                          valeursZone);
+        t_liste_polygone_2d coutPanneau;
+        t_liste_reels valeursPanneau;
+        t_liste_Boolean aDroitePanneau;
+        t_liste_Boolean deuxCotesPanneau;
+        t_liste_Boolean tracesPanneau;
+        CollectPanelSeamPolys2D(i, coutPanneau, &valeursPanneau, &aDroitePanneau, &deuxCotesPanneau,
+                                &tracesPanneau, false);
+        FillPanelOverlaps(i, coutPanneau, false, -1, recouvrements, &tracesPanneau, &deuxCotesPanneau,
+                          &aDroitePanneau, valeursPanneau);
+        TransferOverlapsToMesh(pv_maillage, i, recouvrements, iNoeud0, iExt0, false, -1, -1);
+
+        // Hems, drawing widths and yarn extensions of the outline, then yarn extensions at the
+        // zone seams and at the panel's own; the first pass starts the panel's entry afresh.
+        const auto transfer = [&](const t_liste_postModifPanneau& p_postModifs, bool p_vider) {
+            TransferPostModifsToMesh(pv_maillage, i, p_postModifs, iNoeud0, iExt0, false, p_vider);
+        };
+        const struct {
+            int32_t kind;
+            bool longueurMin;
+        } hems[] = {{1, true}, {0, true}, {2, false}};
+        for (const auto& hem : hems) {
+            t_liste_postModifPanneau postModifs;
+            AddHemmingPostModifs(i, p_bords, postModifs, hem.kind, hem.longueurMin);
+            transfer(postModifs, hem.kind == hems[0].kind);
+        }
+        for (const auto* source : {&coutZone, &coutPanneau}) {
+            t_liste_postModifPanneau postModifs;
+            AddYarnsExtSeamsPostModifs(i, *source, source == &coutZone ? valeursZone : valeursPanneau,
+                                       postModifs, kPostModifYarnExtensionAtSeam);
+            transfer(postModifs, false);
+        }
+        report_progress(f_identificateurZone, (i + 1) * 100 / nbPanneaux);
+    }
+    WriteZoneFieldsToMesh(pv_maillage);
+    return success;
+}
+
+void t_arbre_zones::MeshPatchesPlanPanel(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                         const t_liste_polygone_2d& p_bords, int32_t p_indice,
+                                         bool& pv_succes) {
+    const int32_t iNoeud0 = pv_iNoeud;
+    const int32_t iExt0 = pv_iExt;
+    MeshPanelWithRecords(pv_maillage, pv_iNoeud, pv_iExt, p_indice, pv_succes);
+
+    t_liste_polygone_2d coutPanneau;
+    t_liste_reels valeurs;
+    t_liste_Boolean aDroite;
+    t_liste_Boolean deuxCotes;
+    t_liste_Boolean traces;
+    CollectPanelSeamPolys2D(p_indice, coutPanneau, &valeurs, &aDroite, &deuxCotes, &traces, false);
+    t_liste_recouvrement recouvrements;
+    FillPanelOverlaps(p_indice, coutPanneau, false, -1, recouvrements, &traces, &deuxCotes, &aDroite,
+                      valeurs);
+    TransferOverlapsToMesh(pv_maillage, p_indice, recouvrements, iNoeud0, iExt0, false, -1, -1);
+
+    t_liste_postModifPanneau postModifs;
+    AddHemmingPostModifs(p_indice, p_bords, postModifs, 0, true);
+    TransferPostModifsToMesh(pv_maillage, p_indice, postModifs, iNoeud0, iExt0, false, true);
     WriteZoneFieldsToMesh(pv_maillage);
 }
 
-void t_arbre_zones::MeshPatchesPlan(t_3dAdevelopper& pv_maillage, bool p_force) {
-    const bool panels = f_contoursInternes->GetCount() > 1 ||
-                        (GetTypeDelimitationPanneau() < 3 && GetscriptDecoupe().GetCount() >= 1) || p_force;
-    if (!panels)
-        return;
-    for (int32_t i = 0; i < f_contoursInternes->GetCount(); ++i)
-        WriteZoneFieldsToMesh(pv_maillage);
-}
-
-bool t_arbre_zones::MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud) {
-    const bool scripts = f_ListeScriptStringSail && f_ListeScriptStringSail->GetCount() > 0;
-    if (!scripts && NbCoutures() == 0)
-        return true;
-    std::vector<t_couture*> straps;
-    for (int32_t i = 0; i < NbCoutures(); ++i)
-        if (get_couture(i)->GetTypeCouture() == t_TypeCouture::H_Sangle)
-            straps.push_back(get_couture(i));
+bool t_arbre_zones::MeshPatchesPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                    const t_liste_polygone_2d& p_bords, bool p_force) {
+    const int32_t nbPanneaux = f_contoursInternes->GetCount();
+    const bool panels =
+        nbPanneaux > 1 || (GetTypeDelimitationPanneau() < 3 && GetscriptDecoupe().GetCount() >= 1) || p_force;
     bool success = true;
-    for (size_t k = 0; k < straps.size(); ++k) {
-        if (success)
-            success = MeshStrapStrip(pv_maillage, pv_iNoeud, *straps[k]);
-        WriteZoneFieldsToMesh(pv_maillage);
-        report_progress(f_identificateurZone, static_cast<int>((k + 1) * 100 / straps.size()));
+    if (!panels)
+        return success;
+    for (int32_t i = 0; i < nbPanneaux; ++i) {
+        MeshPatchesPlanPanel(pv_maillage, pv_iNoeud, pv_iExt, p_bords, i, success);
+        report_progress(f_identificateurZone, (i + 1) * 100 / nbPanneaux);
     }
     return success;
 }
 
-void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& /*pv_maillage*/, int32_t& /*pv_inoeud*/,
-                                          int32_t& /*pv_iExt*/, int32_t& /*pv_NumPano*/,
-                                          bool /*p_calculs2d*/) {
-    // The sub-patches give no rows: the mesh stays as it is.
+bool t_arbre_zones::MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                    const t_liste_polygone_2d& p_bords) {
+    const bool scripts = f_ListeScriptStringSail && f_ListeScriptStringSail->GetCount() > 0;
+    bool success = true;
+    if (!scripts && NbCoutures() == 0)
+        return success;
+    bool yarnPanel = false;
+    for (int32_t i = 0; scripts && i < f_ListeScriptStringSail->GetCount(); ++i)
+        yarnPanel = yarnPanel || f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches;
+    std::vector<t_couture*> straps;
+    for (int32_t i = 0; i < NbCoutures(); ++i)
+        if (get_couture(i)->GetTypeCouture() == t_TypeCouture::H_Sangle)
+            straps.push_back(get_couture(i));
+    const size_t total = straps.size() + (yarnPanel ? 1 : 0);
+    size_t done = 0;
+    if (yarnPanel) {
+        MeshPatchesPlanPanel(pv_maillage, pv_iNoeud, pv_iExt, p_bords, 0, success);
+        report_progress(f_identificateurZone, static_cast<int>(++done * 100 / total));
+    }
+    for (size_t k = 0; k < straps.size(); ++k) {
+        // The strap's records name its own six nodes, numbered on from here.
+        const int32_t iNoeud0 = pv_iNoeud;
+        if (success)
+            success = MeshStrapStrip(pv_maillage, pv_iNoeud, *straps[k]);
+        AddStrapStripGrainInfo(pv_maillage, iNoeud0);
+        AddStrapStripSeamInfo(pv_maillage, iNoeud0);
+        AddPanelIdentInfo(pv_maillage, static_cast<int32_t>(k), -1, false);
+        WriteZoneFieldsToMesh(pv_maillage);
+        report_progress(f_identificateurZone, static_cast<int>(++done * 100 / total));
+    }
+    return success;
+}
+
+namespace {
+
+// Seam polylines of a zone's plane with their overlap values and flags, side by side.
+struct OverlapSeams {
+    t_liste_polygone_2d polys;
+    t_liste_reels valeurs;
+    t_liste_Boolean aDroite;
+    t_liste_Boolean deuxCotes;
+    t_liste_Boolean traces;
+};
+
+// The seams of p_seams that lay an overlap along the sub-patch p_contour: each of a real overlap,
+// cut to the sub-patch without being lengthened, then lengthened a little at both ends.
+OverlapSeams seams_along_sub_patch(const OverlapSeams& p_seams, const t_polygone_2d& p_contour) {
+    OverlapSeams kept;
+    for (int32_t k = 0; k < p_seams.polys.GetCount(); ++k) {
+        const float valeur = p_seams.valeurs.GET_valeur(k);
+        const t_polygone_2d* seam = p_seams.polys.get_element(k);
+        if (seam == nullptr || std::isnan(valeur) || valeur < kPatchOverlapMinimum)
+            continue;
+        auto poly = std::make_unique<t_polygone_2d>(*seam);
+        poly->LimiterAuContourSansProlonger(p_contour, kPatchOverlapClipTolerance, true, true);
+        if (poly->GetCount() == 0)
+            continue;
+        poly->prolongerDe(kPatchOverlapExtension, true, true);
+        kept.polys.Ajouter(std::move(poly));
+        kept.valeurs.Ajouter(valeur);
+        kept.aDroite.ajouter(p_seams.aDroite.GET_valeur(k));
+        kept.deuxCotes.ajouter(p_seams.deuxCotes.GET_valeur(k));
+        kept.traces.ajouter(p_seams.traces.GET_valeur(k));
+    }
+    return kept;
+}
+
+// Sub-patch p_j of internal patch p_c from the zone's caches: nil, or an empty list, when not laid.
+template <typename List> auto* cached_poly(const std::unique_ptr<List>& p_lists, int32_t p_c, int32_t p_j) {
+    using Poly = std::remove_pointer_t<decltype(p_lists->get_poly(0, 0))>;
+    if (!p_lists || p_c >= p_lists->GetCount() || p_lists->get_element(p_c) == nullptr ||
+        p_j >= p_lists->get_element(p_c)->GetCount())
+        return static_cast<Poly*>(nullptr);
+    return p_lists->get_poly(p_c, p_j);
+}
+
+const t_liste_entiers& cached_positions(const std::unique_ptr<t_liste_Mat_entiers>& p_lists, int32_t p_c,
+                                        int32_t p_j) {
+    static const t_liste_entiers none;
+    if (!p_lists || p_c >= p_lists->GetCount())
+        return none;
+    const t_Mat_entiers* matrix = p_lists->Items(p_c);
+    if (matrix == nullptr || p_j >= matrix->GetCount() || matrix->Get_liste(p_j) == nullptr)
+        return none;
+    return *matrix->Get_liste(p_j);
+}
+
+} // namespace
+
+void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
+                                          int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
+    bool success = true;
+    int32_t sousPatches = 0;
+    const auto laid = [this](int32_t p_c, int32_t p_j) {
+        const t_polygone_2d* contour = cached_poly(f_contoursPatchesInternes, p_c, p_j);
+        return contour != nullptr && contour->GetCount() > 0;
+    };
+    int32_t total = 0;
+    for (int32_t c = 0; c < NbPatchesInternes(); ++c)
+        for (int32_t j = 0; j < get_NbContourPatchInterne(c); ++j)
+            total += laid(c, j) ? 1 : 0;
+    for (int32_t c = 0; c < NbPatchesInternes(); ++c) {
+        const bool induit = get_PatchInterne(c)->GetType_Couture_Patch_Interne() != 0;
+        for (int32_t j = 0; j < get_NbContourPatchInterne(c); ++j) {
+            // A sub-patch whose contour was never laid has nothing to mesh.
+            if (!laid(c, j))
+                continue;
+            const t_polygone_2d* contour2D = cached_poly(f_contoursPatchesInternes, c, j);
+            const int32_t iNoeud0 = pv_inoeud;
+            const int32_t iExt0 = pv_iExt;
+            const t_polygone_3d* contour3D = cached_poly(f_contoursPatchesInternes3D, c, j);
+            const t_polygone_2d* coins2D = cached_poly(f_coinsPatchesInternes, c, j);
+            const t_polygone_3d* coins3D = cached_poly(f_coinsPatchesInternes3D, c, j);
+            std::unique_ptr<t_polygone_3d> finsLattes = contour3D != nullptr
+                                                            ? GetBattenEndsOnContour3D(*contour3D)
+                                                            : std::make_unique<t_polygone_3d>();
+            if (success) {
+                if (contour3D == nullptr || coins2D == nullptr || coins3D == nullptr) {
+                    success = false;
+                } else {
+                    t_polygone_2d coins2DMaillage(*coins2D);
+                    t_polygone_3d coins3DMaillage(*coins3D);
+                    try {
+                        success = MeshPanel(
+                            pv_maillage, pv_iExt, pv_inoeud, *contour2D, coins2DMaillage, *contour3D,
+                            coins3DMaillage, cached_positions(f_indicesPositionsCoutureSurPatchInterne, c, j),
+                            cached_positions(f_indicesPositionCoutureVirtuelleSurPatchInterne, c, j),
+                            *finsLattes, c, induit);
+                    } catch (const Exception& e) {
+                        Log(std::string(e.what()) + " - " + f_identificateurZone + " / patch " +
+                            std::to_string(c));
+                        success = false;
+                    }
+                }
+            }
+            finsLattes.reset();
+            AddPatchGrainInfo(pv_maillage, c, iExt0, iNoeud0, j);
+            FillPatchSeamInfos(pv_maillage, c, j, iNoeud0, iExt0);
+            AddPanelIdentInfo(pv_maillage, c, induit ? j : -1, true);
+
+            if (induit) {
+                // Only a patch laid over the panels takes the overlaps of the seams it crosses.
+                OverlapSeams seams;
+                for (int32_t s = 0; s < NbCoutures(); ++s)
+                    CollectPanelSeamPolys2D(s, seams.polys, &seams.valeurs, &seams.aDroite, &seams.deuxCotes,
+                                            &seams.traces, true);
+                const OverlapSeams kept = seams_along_sub_patch(seams, *contour2D);
+                t_liste_recouvrement recouvrements;
+                FillPanelOverlaps(c, kept.polys, false, j, recouvrements, &kept.traces, &kept.deuxCotes,
+                                  &kept.aDroite, kept.valeurs);
+                TransferOverlapsToMesh(pv_maillage, sousPatches, recouvrements, iNoeud0, iExt0, false, c, j);
+            }
+            ++sousPatches;
+            report_progress(f_identificateurZone, sousPatches * 100 / total);
+        }
+    }
+    end_progress();
+    if (!success)
+        ShowMessage(kInternalPatchCalcErrorMessage + f_identificateurZone + " / " +
+                    GetidentificateurZoneGlobal());
 }
 
 } // namespace tv

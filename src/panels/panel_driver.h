@@ -14,6 +14,8 @@ class t_Spline;
 
 // Shown with the zone's identifier and its sail-wide identifier when a panel did not mesh.
 inline constexpr const char* kPanelCalcErrorMessage = "Panel/Patch calc. error. (-0) - ";
+// The same for the sub-patches of the zone's internal patches.
+inline constexpr const char* kInternalPatchCalcErrorMessage = "Internal patch calc. error. (-1) - ";
 // The alias a split zone's unsplit copy goes by, followed by the zone's identifier.
 inline constexpr const char* kSplitZoneCopyAliasPrefix = "_tempCopyForZoneRefendue_";
 // The stamp the unsplit copy is written and read with (1 January 5000): every field goes across.
@@ -26,6 +28,12 @@ inline constexpr std::array<float, 3> kStrapStations{0.0f, 0.5f, 1.0f};
 // pv_iNoeud on (one side first in each pair), the two side rows, two seam rows for the panel and
 // no overlap. False, nothing added, for a strap without a line on the sail.
 bool MeshStrapStrip(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_couture& p_couture);
+
+// Append the grain line (nodes n and n + 4, the complementary line n + 1 and n + 5) and the
+// seam-info record (side 1 from n through n + 2 to n + 4, side 2 from n + 1 through n + 3 to
+// n + 5) of the strap strip whose first node is p_premierNoeud.
+void AddStrapStripGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud);
+void AddStrapStripSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud);
 
 // Fills pv_couples (emptied first) with one couple per panel: (lower, upper), -1 where no seam
 // bounds the panel on that side, 0 where one does.

@@ -190,11 +190,8 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux_tri() {
         if (f_ZoneRefendue && f_ShowMaillageZoneRefendue)
             triangulated = false;
         for (int32_t i = 0; triangulated && i < f_contoursInternes->GetCount(); ++i) {
-            const t_polygone_2d* contour = f_contoursInternes->get_element(i);
-            if (contour == nullptr)
-                continue;
             try {
-                if (std::unique_ptr<t_3dFilaire> panel = TriangulatePolygonOnSurface(*contour))
+                if (std::unique_ptr<t_3dFilaire> panel = TriangulatePolygonOnSurface(get_contour_interne(i)))
                     element.ajouter_element(std::move(panel));
             } catch (const Exception& e) {
                 // This panel is not drawn; the others are.

@@ -60,6 +60,8 @@ class t_liste_liste_polygone_3d;
 class t_liste_modifContour;
 class t_liste_polygone_2d;
 class t_liste_polygone_3d;
+class t_liste_postModifPanneau;
+class t_liste_recouvrement;
 class t_liste_tape;
 class t_listeInfoPanneau;
 class t_listeTools;
@@ -711,6 +713,64 @@ public:
     std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(const t_polygone_2d& p_polygon);
     // The dart spline of seam p_indiceCouture as last computed; none when there is none.
     t_Spline* get_SplinePince(int32_t p_indiceCouture) const;
+
+    // ---- overlaps, post-modifications and records of a panel mesh --------------------------------
+    // Appends to pv_polys the zone seams of p_startZone's subtree (the plan's root zone when nil)
+    // seen in this zone's plane, except this zone's own and those below it, each with its overlap
+    // value and flags into the lists given (each may be nil).
+    void CollectZoneSeamPolys2D(t_arbre_zones* p_startZone, t_liste_polygone_2d& pv_polys,
+                                t_liste_reels* pv_valeurs, t_liste_Boolean* pv_traces,
+                                t_liste_Boolean* pv_recou2Cotes, t_liste_Boolean* pv_recouADroite);
+    // Appends the seams bounding panel p_indice (only seam p_indice with p_seuleCouture) seen in
+    // this zone's plane, with their overlap values and flags.
+    void CollectPanelSeamPolys2D(int32_t p_indice, t_liste_polygone_2d& pv_polys, t_liste_reels* pv_valeurs,
+                                 t_liste_Boolean* pv_recouADroite, t_liste_Boolean* pv_recou2Cotes,
+                                 t_liste_Boolean* pv_traces, bool p_seuleCouture);
+    // Appends the sail outline's four edges (leech, head, luff, foot) in this zone's plane.
+    void FillOutlineEdges2D(t_liste_polygone_2d& pv_bords);
+    // Appends the overlaps the seams p_polys lay along panel p_indice (sub-patch
+    // p_indiceSousPatch of internal patch p_indice when not -1).
+    void FillPanelOverlaps(int32_t p_indice, const t_liste_polygone_2d& p_polys, bool p_PourRecouCouturesZone,
+                           int32_t p_indiceSousPatch, t_liste_recouvrement& pv_recouvrements,
+                           const t_liste_Boolean* p_traces, const t_liste_Boolean* p_recou2Cotes,
+                           const t_liste_Boolean* p_recouADroite, const t_liste_reels& p_valeurs);
+    // Appends the hems (p_type 0), drawing widths (1) and yarn extensions (2) of the outline edges
+    // p_bords that panel p_indice runs along; p_longueurMin leaves out panel edges shorter than
+    // the plan's minimum.
+    void AddHemmingPostModifs(int32_t p_indice, const t_liste_polygone_2d& p_bords,
+                              t_liste_postModifPanneau& pv_postModifs, int32_t p_type, bool p_longueurMin);
+    // Appends the yarn extensions at the seams p_polys crossing panel p_indice.
+    void AddYarnsExtSeamsPostModifs(int32_t p_indice, const t_liste_polygone_2d& p_polys,
+                                    const t_liste_reels& p_valeurs, t_liste_postModifPanneau& pv_postModifs,
+                                    int32_t p_action);
+    // Puts the post-modifications of panel p_indice into the mesh (a new entry, or entry p_indice,
+    // emptied first with p_vider), tied to the panel's nodes from p_iNoeud0 and p_iExt0 on.
+    void TransferPostModifsToMesh(t_3dAdevelopper& pv_maillage, int32_t p_indice,
+                                  const t_liste_postModifPanneau& p_postModifs, int32_t p_iNoeud0,
+                                  int32_t p_iExt0, bool p_nouvelleEntree, bool p_vider);
+    // Puts the overlaps into the mesh's entry p_indiceEntree (or a new one), emptied first, tied
+    // to the nodes of the panel (or of sub-patch p_indiceSousPatch of patch seam
+    // p_indiceCouturePatch when not -1) from p_iNoeud0 and p_iExt0 on.
+    void TransferOverlapsToMesh(t_3dAdevelopper& pv_maillage, int32_t p_indiceEntree,
+                                const t_liste_recouvrement& p_recouvrements, int32_t p_iNoeud0,
+                                int32_t p_iExt0, bool p_nouvelleEntree, int32_t p_indiceCouturePatch,
+                                int32_t p_indiceSousPatch);
+    // Append panel p_indice's seam-info record, and sub-patch p_indiceSousPatch's of patch seam
+    // p_indiceCouture, their nodes searched from p_iNoeud0 and p_iExt0 on.
+    void FillPanelSeamInfos(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iNoeud0,
+                            int32_t p_iExt0, const t_polygone_3d* p_polyBas, const t_polygone_3d* p_polyHaut);
+    void FillPatchSeamInfos(t_3dAdevelopper& pv_maillage, int32_t p_indiceCouture, int32_t p_indiceSousPatch,
+                            int32_t p_iNoeud0, int32_t p_iExt0);
+    // Appends the panel's name, plan kind, delimitation, zone identifier, alias and yarn-patch
+    // marker to the mesh's identity lists.
+    void AddPanelIdentInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_indiceSousPatch,
+                           bool p_patchInterne);
+    // Append the grain and complementary nodes of panel p_indice, and of sub-patch
+    // p_indiceSousPatch of internal patch p_indice, searched from p_iExt0 and p_iNoeud0 on.
+    void AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iExt0,
+                           int32_t p_iNoeud0);
+    void AddPatchGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iExt0, int32_t p_iNoeud0,
+                           int32_t p_indiceSousPatch);
 
     // ---- material groups -----------------------------------------------------------------------
     // Adds to p_stringList (nothing without one) the capitals of the group names that the panel
@@ -1421,9 +1481,19 @@ private:
     // This zone's panel mesh, meshed on first read after an invalidation (marked valid first).
     t_3dAdevelopper& Get3dAdevelopperCoutures();
     // The meshing by plan kind; false when a panel failed to mesh.
-    void MeshPanelsPlan(t_3dAdevelopper& pv_maillage);
-    void MeshPatchesPlan(t_3dAdevelopper& pv_maillage, bool p_force);
-    bool MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud);
+    bool MeshPanelsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                        const t_liste_polygone_2d& p_bords);
+    bool MeshPatchesPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                         const t_liste_polygone_2d& p_bords, bool p_force);
+    bool MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                         const t_liste_polygone_2d& p_bords);
+    // Meshes panel p_indice (unless pv_succes has already fallen, which then stays false) and
+    // adds its grain, seam and identity records, the nodes numbered on from the counters.
+    void MeshPanelWithRecords(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                              int32_t p_indice, bool& pv_succes);
+    // A patches-plan panel: meshed with its records, the overlaps of its own seams and its hems.
+    void MeshPatchesPlanPanel(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                              const t_liste_polygone_2d& p_bords, int32_t p_indice, bool& pv_succes);
     // Meshes an unsplit copy of this split zone into the mesh; false when the copy could not be
     // made. The copy tells its own meshing failure.
     bool MeshSplitZoneCopy(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,

@@ -2,6 +2,7 @@
 
 #include "../layout_scripts/surface_zone_fixtures.h"
 #include "support/recording_notifier.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 
 #include "curves/polygone_3d.h"
@@ -9,10 +10,13 @@
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
 #include "platform/folders.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/a_developper.h"
 #include "seams/couture.h"
+#include "seams/development_records.h"
 #include "surface/contour_zone.h"
 #include "surface/delaunay_ext.h"
 #include "zones/arbre_zones.h"
@@ -146,6 +150,27 @@ TEST(PanelDriver, StrapsOfAStringsPlanFollowOneAnother) {
                 1e-5f);
     EXPECT_EQ(iExt, 0);
     EXPECT_EQ(numPano, 3);
+    // Each strap's seam-info and grain records name its own six nodes: the second strap's are
+    // nodes 6 to 11.
+    ASSERT_EQ(mesh.Getinfo_coutures().GetCount(), 2);
+    const t_info_coutures second = mesh.Getinfo_coutures().get_element(1);
+    EXPECT_EQ(std::vector<int32_t>({second.indiceNoeudDebutCouture1, second.indiceNoeudMidCouture1,
+                                    second.indiceNoeudFinCouture1, second.indiceNoeudDebutCouture2,
+                                    second.indiceNoeudMidCouture2, second.indiceNoeudFinCouture2}),
+              std::vector<int32_t>({6, 8, 10, 7, 9, 11}));
+    EXPECT_TRUE(second.RecouADroiteCouture1 && second.RecouADroiteCouture2);
+    EXPECT_FALSE(second.Couture1IsCouture || second.Couture2IsCouture);
+    ASSERT_EQ(mesh.Getinfo_indiceNoeudDroitFil().GetCount(), 4);
+    EXPECT_EQ(mesh.Getinfo_indiceNoeudDroitFil().Items(2), 6);
+    EXPECT_EQ(mesh.Getinfo_indiceNoeudDroitFil().Items(3), 10);
+    EXPECT_EQ(mesh.Getinfo_indiceNoeudDroitFilComplementaire().Items(2), 7);
+    EXPECT_EQ(mesh.Getinfo_indiceNoeudDroitFilComplementaire().Items(3), 11);
+    EXPECT_EQ(mesh.Getinfo_typeNoeudDroitFil().Items(3), kNoeudCouture);
+    EXPECT_EQ(mesh.Getinfo_categorieDroitFil().Items(1), -1);
+    EXPECT_EQ(mesh.Getinfo_directionDroitFil().Items(1), -1);
+    EXPECT_FALSE(mesh.Getinfo_flipPanel().GET_valeur(1));
+    ASSERT_EQ(mesh.Getinfo_Panneaux().GetCount(), 2);
+    EXPECT_EQ(mesh.Getinfo_Panneaux()[1], z.zone->GetidentificateurZoneGlobal() + "_1");
     EXPECT_TRUE(mesh.GetRemoveBroadseams());
     EXPECT_TRUE(notifier.messages.empty());
     ASSERT_FALSE(notifier.progress.empty());
@@ -216,15 +241,23 @@ TEST(PanelDriver, SplitZoneShownAsOnePieceMeshesAnUnsplitCopy) {
     zone->SetSmoothBroadseamsStart(true);
     zone->SetZoneRefendue(true);
     zone->SetShowMaillageZoneRefendue(true);
+    const auto block = [&zone]() {
+        TMemoryStream stream;
+        zone->EcrireZoneToStream(stream, test::stamp_of("01015000"), false, nullptr, nullptr);
+        return std::vector<uint8_t>(stream.Memory(), stream.Memory() + stream.GetSize());
+    };
+    const std::vector<uint8_t> before = block();
     test::RecordingNotifier notifier;
     t_3dAdevelopper mesh;
     int32_t iNoeud = 0;
     int32_t iExt = 0;
     int32_t numPano = 0;
     zone->calculer_panneaux(mesh, iNoeud, iExt, numPano, false, false);
-    // The copy has no seam: one panel, bounded by none.
+    EXPECT_EQ(block(), before);
+    // The copy has no seam: one panel, bounded by none, meshed.
     ASSERT_EQ(mesh.Getliste_type_couture_par_panneaux().GetCount(), 1);
     EXPECT_EQ(mesh.Getliste_type_couture_par_panneaux().get_valeur(0), (t_couple_entier{-1, -1}));
+    EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 2);
     // The zone itself is as it was.
     EXPECT_EQ(zone->NbCoutures(), 1);
     EXPECT_EQ(zone->GetAlias_utilisateur(), "mine");

@@ -1,0 +1,226 @@
+#include "panels/panel_driver.h"
+
+#include "support/recording_notifier.h"
+#include "zones/zone_fixtures.h"
+
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "platform/string_list.h"
+#include "seams/a_developper.h"
+#include "seams/couture.h"
+#include "seams/development_records.h"
+#include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+// The 4 x 4 square with a point in the middle of each side (corners at outline points 0, 2, 4,
+// 6), cut by seams across it at the plane heights given (the plane runs -2..2 both ways).
+std::unique_ptr<t_arbre_zones> banded_square(t_plan_de_coupe* p_plan, const std::vector<float>& p_heights) {
+    auto zone = test::polygon_zone(
+        p_plan, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}, {0, 4, 0}, {0, 2, 0}},
+        {0, 2, 4, 6});
+    zone->SetidentificateurZone("B1");
+    for (const float y : p_heights)
+        zone->ajouter_couture(
+            test::seam_on_segments(*zone, {2, y}, y < 0 ? 2 : 3, {-2, y}, y < 0 ? 7 : 6, true));
+    return zone;
+}
+
+struct Counters {
+    int32_t iNoeud = 0;
+    int32_t iExt = 0;
+    int32_t numPano = 0;
+};
+
+void mesh_panels(t_arbre_zones& p_zone, t_3dAdevelopper& pv_mesh, Counters& pv_counters,
+                 bool p_force = false) {
+    p_zone.calculer_panneaux(pv_mesh, pv_counters.iNoeud, pv_counters.iExt, pv_counters.numPano, false,
+                             p_force);
+}
+
+std::vector<std::string> lines(const TStringList& p_list) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < p_list.GetCount(); ++i)
+        out.push_back(p_list[i]);
+    return out;
+}
+
+TEST(PanelDriver, PanelsPlanMeshesEveryPanelInTurn) {
+    t_plan_de_coupe plan(nullptr, kPlanKindPanels);
+    auto zone = banded_square(&plan, {-1.0f, 0.0f, 1.0f});
+    zone->SetAlias_utilisateur("bands");
+    test::RecordingNotifier notifier;
+    t_3dAdevelopper mesh;
+    Counters counters;
+    counters.numPano = 5;
+    mesh_panels(*zone, mesh, counters);
+
+    // Two seam rows, two extremity rows, an overlap entry and a post-modification entry per
+    // panel, the nodes numbered once from the counters.
+    const int32_t n = 4;
+    EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 2 * n);
+    EXPECT_EQ(mesh.Getmailles_extremites().GetCount(), 2 * n);
+    EXPECT_EQ(mesh.Getliste_liste_recouvrement().GetCount(), n);
+    EXPECT_EQ(mesh.Getliste_liste_PostModifPanneau().GetCount(), n);
+    EXPECT_EQ(counters.iNoeud, mesh.GetNoeuds_coutures().GetCount());
+    EXPECT_EQ(counters.iExt, mesh.Getnoeuds_extremites().GetCount());
+    EXPECT_EQ(counters.numPano, 5);
+    // Each panel's rows name nodes of its own, numbered on from the previous panel's.
+    int32_t last = -1;
+    for (int32_t row = 0; row < 2 * n; row += 2) {
+        int32_t low = counters.iNoeud;
+        int32_t high = -1;
+        for (int32_t side = 0; side < 2; ++side) {
+            const t_liste_Infopoint& nodes = *mesh.GetMailles_coutures().GetMaille(row + side);
+            for (int32_t k = 0; k < nodes.GetCount(); ++k) {
+                low = std::min(low, nodes.Items(k).numero);
+                high = std::max(high, nodes.Items(k).numero);
+            }
+        }
+        EXPECT_GT(low, last) << row;
+        EXPECT_LT(high, counters.iNoeud) << row;
+        last = high;
+    }
+
+    // One identity entry per panel.
+    const std::string global = zone->GetidentificateurZoneGlobal();
+    EXPECT_EQ(lines(mesh.Getinfo_Panneaux()),
+              (std::vector<std::string>{global + "_0", global + "_1", global + "_2", global + "_3"}));
+    EXPECT_EQ(lines(mesh.Getinfo_Panneaux_IdentZone()), std::vector<std::string>(n, "B1"));
+    EXPECT_EQ(lines(mesh.Getinfo_PanneauxComp()), std::vector<std::string>(n, "bands"));
+    EXPECT_EQ(lines(mesh.Getinfo_yarnPatches()), std::vector<std::string>(n, ""));
+    ASSERT_EQ(mesh.Getinfo_Panneaux_Type_Plan().GetCount(), n);
+    EXPECT_EQ(mesh.Getinfo_Panneaux_Type_Plan().Items(3), kPlanKindPanels);
+    EXPECT_EQ(mesh.Getinfo_Panneaux_TypeDelimitationPanneau().Items(3), 0);
+
+    // Progress after each panel, ending at the whole, then one end.
+    std::vector<int> shares;
+    for (const test::RecordedProgress& p : notifier.progress) {
+        EXPECT_EQ(p.text, "B1");
+        shares.push_back(p.percent);
+    }
+    EXPECT_EQ(shares, (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(notifier.progress_ends, 1);
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST(PanelDriver, APanelThatFailsStopsTheMeshingAndIsToldOnce) {
+    t_plan_de_coupe plan(nullptr, kPlanKindPanels);
+    auto zone = banded_square(&plan, {-1.0f, 1.0f});
+    // Panel 1's contours are built, then emptied.
+    for (int32_t i = 0; i < 3; ++i)
+        (void)zone->get_contour_interne(i);
+    zone->f_contoursInternes->set_element(1, std::make_unique<t_polygone_2d>());
+    zone->f_contoursInternes3D->set_element(1, std::make_unique<t_polygone_3d>());
+
+    test::RecordingNotifier notifier;
+    t_3dAdevelopper mesh;
+    Counters counters;
+    mesh_panels(*zone, mesh, counters);
+    // Panel 0 has its rows; panel 2 is not meshed, yet every panel has its records.
+    EXPECT_LT(mesh.GetMailles_coutures().GetCount(), 6);
+    EXPECT_GE(mesh.GetMailles_coutures().GetCount(), 2);
+    EXPECT_EQ(mesh.Getinfo_Panneaux().GetCount(), 3);
+    EXPECT_EQ(mesh.Getliste_liste_recouvrement().GetCount(), 3);
+    EXPECT_EQ(mesh.Getliste_liste_PostModifPanneau().GetCount(), 3);
+    EXPECT_EQ(notifier.logs.size(), 1u);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0],
+              std::string(kPanelCalcErrorMessage) + "B1 / " + zone->GetidentificateurZoneGlobal());
+}
+
+TEST(PanelDriver, PatchesPlanZoneOfOnePanelMeshesOnlyWhenForced) {
+    const struct {
+        std::vector<float> seams;
+        bool force;
+        int32_t panels;
+    } cases[] = {{{}, false, 0}, {{}, true, 1}, {{0.0f}, false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seams.size()) + (c.force ? " forced" : ""));
+        t_plan_de_coupe plan(nullptr, kPlanKindPatches);
+        auto zone = banded_square(&plan, c.seams);
+        zone->SetSmoothBroadseamsEnd(true);
+        test::RecordingNotifier notifier;
+        t_3dAdevelopper mesh;
+        Counters counters;
+        mesh_panels(*zone, mesh, counters, c.force);
+        EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 2 * c.panels);
+        EXPECT_EQ(mesh.Getinfo_Panneaux().GetCount(), c.panels);
+        EXPECT_EQ(mesh.Getliste_liste_PostModifPanneau().GetCount(), c.panels);
+        // The settings the flattening reads come with each panel.
+        EXPECT_EQ(mesh.GetSmoothBroadseamsEnd(), c.panels > 0);
+        EXPECT_TRUE(notifier.messages.empty());
+    }
+}
+
+// Lays sub-patch 0 of internal patch p_c of the zone by hand: the rectangle p_x0..p_x1 by
+// 1..3 of the 4 x 4 square, its long sides as its seams.
+void lay_sub_patch(t_arbre_zones& p_zone, int32_t p_c, float p_x0, float p_x1) {
+    auto C3 = std::make_unique<t_polygone_3d>();
+    for (const t_vect3 p :
+         std::vector<t_vect3>{{p_x0, 1, 0}, {p_x1, 1, 0}, {p_x1, 3, 0}, {p_x0, 3, 0}, {p_x0, 1, 0}})
+        C3->ajouter(p);
+    std::unique_ptr<t_polygone_2d> C2 = p_zone.Getcontour_zone()->Projeter_Poly3d_Sur_PlanRef(*C3);
+    p_zone.f_coinsPatchesInternes->set_poly(p_c, 0, std::make_unique<t_polygone_2d>(*C2));
+    p_zone.f_coinsPatchesInternes3D->set_poly(p_c, 0, std::make_unique<t_polygone_3d>(*C3));
+    p_zone.f_contoursPatchesInternes->set_poly(p_c, 0, std::move(C2));
+    p_zone.f_contoursPatchesInternes3D->set_poly(p_c, 0, std::move(C3));
+    auto positions = std::make_unique<t_liste_entiers>();
+    for (const int32_t k : {0, 1, 2, 3})
+        positions->ajouter(k);
+    p_zone.f_indicesPositionsCoutureSurPatchInterne->Set_valeur(p_c, 0, std::move(positions));
+}
+
+TEST(PanelDriver, InternalPatchesMeshEachSubPatch) {
+    t_plan_de_coupe plan(nullptr, kPlanKindPatches);
+    auto zone = banded_square(&plan, {});
+    // A free patch, an induced one, and one whose contour was never laid.
+    for (const int8_t kind : {int8_t{0}, int8_t{1}, int8_t{1}}) {
+        auto seam = test::seam_on_segments(*zone, {2, 0}, 3, {-2, 0}, 7, true);
+        seam->SetType_Couture_Patch_Interne(kind);
+        zone->ajouter_couture_patchInterne(std::move(seam));
+    }
+    lay_sub_patch(*zone, 0, 0.5f, 1.5f);
+    lay_sub_patch(*zone, 1, 2.5f, 3.5f);
+
+    test::RecordingNotifier notifier;
+    t_3dAdevelopper mesh;
+    Counters counters;
+    zone->calculer_patchInterne(mesh, counters.iNoeud, counters.iExt, counters.numPano, false);
+    EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 4);
+    EXPECT_EQ(counters.iNoeud, mesh.GetNoeuds_coutures().GetCount());
+    // The free patch's name has no sub-patch, the induced one's has; only the induced one takes
+    // overlaps, in the entry of its place among the sub-patches.
+    const std::string global = zone->GetidentificateurZoneGlobal();
+    EXPECT_EQ(lines(mesh.Getinfo_Panneaux()),
+              (std::vector<std::string>{"P" + global + "_0", "P" + global + "_1_0"}));
+    EXPECT_EQ(mesh.Getliste_liste_recouvrement().GetCount(), 2);
+    ASSERT_EQ(notifier.progress.size(), 2u);
+    EXPECT_EQ(notifier.progress.back().percent, 100);
+    EXPECT_EQ(notifier.progress_ends, 1);
+    EXPECT_TRUE(notifier.messages.empty());
+
+    // A sub-patch the mesher cannot take is told once.
+    zone->f_contoursPatchesInternes3D->set_poly(0, 0, std::make_unique<t_polygone_3d>());
+    t_3dAdevelopper failed;
+    Counters again;
+    zone->calculer_patchInterne(failed, again.iNoeud, again.iExt, again.numPano, false);
+    EXPECT_EQ(failed.Getinfo_Panneaux().GetCount(), 2);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0], std::string(kInternalPatchCalcErrorMessage) + "B1 / " + global);
+}
+
+} // namespace
+} // namespace tv
