@@ -29,10 +29,7 @@ constexpr int32_t kPanels = 30;
 // over all of it, cut by seams across at even heights of the zone's plane.
 struct Sail {
     Sail() {
-        test::SkeletonSpec spec;
-        spec.depths.bordure = 0.05f;
-        spec.sections = {{0.25f, 0.25f, 0.12f}, {0.5f, 0.5f, 0.1f}, {0.75f, 0.75f, 0.08f}};
-        sail.Prendre(test::skeleton_from(spec, &sail));
+        sail.Prendre(test::skeleton_from(test::cambered_spec(true), &sail));
         t_surface_coons& s = sail.surface();
         const t_polygone_3d& outline = *s.GetContour3D();
         std::vector<t_vect3> points;

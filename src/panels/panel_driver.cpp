@@ -2,6 +2,8 @@
 // shown as one piece through an unsplit copy of it, and the webbing straps of a strings plan.
 #include "panels/panel_driver.h"
 
+#include "panels/panel_rows.h"
+
 #include "curves/listes_polygones.h"
 #include "curves/polygone_3d.h"
 #include "curves/splines.h"
@@ -50,14 +52,6 @@ t_chaine8 copy_stamp() {
     return stamp;
 }
 
-// A seam node of a strap, numbered and put on its side's row.
-void add_strap_node(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_liste_Infopoint& pv_row,
-                    t_vect3 p_node) {
-    pv_maillage.Ajouter_Noeud_coutures(p_node);
-    pv_row.Ajouter_element_Infopoint(pv_iNoeud, 1, 1, 0.0f, 0.0f, -1);
-    ++pv_iNoeud;
-}
-
 } // namespace
 
 bool MeshStrapStrip(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_couture& p_couture) {
@@ -77,16 +71,12 @@ bool MeshStrapStrip(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_couture&
     auto side2 = std::make_unique<t_liste_Infopoint>();
     for (const float station : kStrapStations) {
         const t_vect3 centre = vect3_add_scaled(first, along, station * length);
-        add_strap_node(pv_maillage, pv_iNoeud, *side1, vect3_add_scaled(centre, across, halfWidth));
-        add_strap_node(pv_maillage, pv_iNoeud, *side2, vect3_add_scaled(centre, across, -halfWidth));
+        AddRowSeamNode(pv_maillage, pv_iNoeud, *side1, -1, vect3_add_scaled(centre, across, halfWidth),
+                       kNoeudHorsCouture);
+        AddRowSeamNode(pv_maillage, pv_iNoeud, *side2, -1, vect3_add_scaled(centre, across, -halfWidth),
+                       kNoeudHorsCouture);
     }
-    pv_maillage.Ajouter_Maille_coutures(std::move(side1));
-    pv_maillage.Ajouter_Maille_coutures(std::move(side2));
-    pv_maillage.ajout_infozones(2);
-    t_liste_reels overlaps;
-    overlaps.Ajouter(0.0f);
-    overlaps.Ajouter(0.0f);
-    pv_maillage.ajout_infoRecou(overlaps);
+    AppendPanelSeamRows(pv_maillage, std::move(side1), std::move(side2));
     return true;
 }
 

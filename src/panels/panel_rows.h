@@ -2,10 +2,13 @@
 // reading a row's nodes back.
 #pragma once
 
+#include "foundation/listes.h"
 #include "foundation/types.h"
 #include "seams/a_developper.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace tv {
 
@@ -29,6 +32,19 @@ inline void AddRowSeamNode(t_3dAdevelopper& pv_maillage, int32_t& pv_compteur, t
 // The position of the seam node at p_indice of the row.
 inline t_vect3 RowNode(const t_3dAdevelopper& p_maillage, const t_liste_Infopoint& p_rang, int32_t p_indice) {
     return p_maillage.GetNoeuds_coutures().Items(p_rang.Items(p_indice).numero);
+}
+
+// Appends a panel's two seam rows to the mesh, with its row count (2) and its row of overlaps
+// (none on either side).
+inline void AppendPanelSeamRows(t_3dAdevelopper& pv_maillage, std::unique_ptr<t_liste_Infopoint> p_rangA,
+                                std::unique_ptr<t_liste_Infopoint> p_rangB) {
+    pv_maillage.Ajouter_Maille_coutures(std::move(p_rangA));
+    pv_maillage.Ajouter_Maille_coutures(std::move(p_rangB));
+    pv_maillage.ajout_infozones(2);
+    t_liste_reels recouvrements;
+    recouvrements.Ajouter(0.0f);
+    recouvrements.Ajouter(0.0f);
+    pv_maillage.ajout_infoRecou(recouvrements);
 }
 
 } // namespace tv

@@ -319,13 +319,7 @@ bool t_arbre_zones::BuildSeamRows(t_3dAdevelopper& pv_maillage, int32_t& /*pv_co
         succes = inserer_coins(*this, pv_maillage, pv_compteurCoutures, *rangA, *rangB, coins, pv_finsLattes,
                                p_plan, coutures);
 
-    pv_maillage.Ajouter_Maille_coutures(std::move(rangA));
-    pv_maillage.Ajouter_Maille_coutures(std::move(rangB));
-    pv_maillage.ajout_infozones(2);
-    t_liste_reels recouvrements;
-    recouvrements.Ajouter(0.0f);
-    recouvrements.Ajouter(0.0f);
-    pv_maillage.ajout_infoRecou(recouvrements);
+    AppendPanelSeamRows(pv_maillage, std::move(rangA), std::move(rangB));
     return succes;
 }
 
