@@ -1,5 +1,6 @@
 #include "panels/panel_driver.h"
 
+#include "panel_fixtures.h"
 #include "support/recording_notifier.h"
 #include "zones/zone_fixtures.h"
 
@@ -165,24 +166,6 @@ TEST(PanelDriver, PatchesPlanZoneOfOnePanelMeshesOnlyWhenForced) {
     }
 }
 
-// Lays sub-patch 0 of internal patch p_c of the zone by hand: the rectangle p_x0..p_x1 by
-// 1..3 of the 4 x 4 square, its long sides as its seams.
-void lay_sub_patch(t_arbre_zones& p_zone, int32_t p_c, float p_x0, float p_x1) {
-    auto C3 = std::make_unique<t_polygone_3d>();
-    for (const t_vect3 p :
-         std::vector<t_vect3>{{p_x0, 1, 0}, {p_x1, 1, 0}, {p_x1, 3, 0}, {p_x0, 3, 0}, {p_x0, 1, 0}})
-        C3->ajouter(p);
-    std::unique_ptr<t_polygone_2d> C2 = p_zone.Getcontour_zone()->Projeter_Poly3d_Sur_PlanRef(*C3);
-    p_zone.f_coinsPatchesInternes->set_poly(p_c, 0, std::make_unique<t_polygone_2d>(*C2));
-    p_zone.f_coinsPatchesInternes3D->set_poly(p_c, 0, std::make_unique<t_polygone_3d>(*C3));
-    p_zone.f_contoursPatchesInternes->set_poly(p_c, 0, std::move(C2));
-    p_zone.f_contoursPatchesInternes3D->set_poly(p_c, 0, std::move(C3));
-    auto positions = std::make_unique<t_liste_entiers>();
-    for (const int32_t k : {0, 1, 2, 3})
-        positions->ajouter(k);
-    p_zone.f_indicesPositionsCoutureSurPatchInterne->Set_valeur(p_c, 0, std::move(positions));
-}
-
 TEST(PanelDriver, InternalPatchesMeshEachSubPatch) {
     t_plan_de_coupe plan(nullptr, kPlanKindPatches);
     auto zone = banded_square(&plan, {});
@@ -192,8 +175,8 @@ TEST(PanelDriver, InternalPatchesMeshEachSubPatch) {
         seam->SetType_Couture_Patch_Interne(kind);
         zone->ajouter_couture_patchInterne(std::move(seam));
     }
-    lay_sub_patch(*zone, 0, 0.5f, 1.5f);
-    lay_sub_patch(*zone, 1, 2.5f, 3.5f);
+    test::lay_sub_patch(*zone, 0, {0.5f, 1}, {1.5f, 3});
+    test::lay_sub_patch(*zone, 1, {2.5f, 1}, {3.5f, 3});
 
     test::RecordingNotifier notifier;
     t_3dAdevelopper mesh;

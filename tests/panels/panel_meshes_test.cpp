@@ -1,6 +1,6 @@
 #include "panels/panel_driver.h"
 
-#include "../layout_scripts/surface_zone_fixtures.h"
+#include "panel_fixtures.h"
 #include "support/recording_notifier.h"
 #include "support/stamps.h"
 #include "support/temp_dir.h"
@@ -307,23 +307,6 @@ TEST(ZonePanelElements, Names) {
     EXPECT_EQ(zone->elt3d_complexe_coutures(), nullptr);
 }
 
-// The flat sail with one material group.
-class GroupedFlatSail : public test::FlatSail {
-public:
-    GroupedFlatSail() {
-        t_groupTissu group;
-        group.nom = "Dacron";
-        group.couleur = 0x00302010;
-        group.couleurAlpha = 100;
-        group.couleurSpec = 50;
-        f_groups.Ajouter(group);
-    }
-    const t_listeGroupTissu* GetListeGroupeTissu() const override { return &f_groups; }
-
-private:
-    t_listeGroupTissu f_groups;
-};
-
 // The triangulator program beside the "executable", for the panels laid on the surface.
 class TriangulatorBeside {
 public:
@@ -360,7 +343,7 @@ TEST(ZonePanelElements, TriangulatedPanelsByPlanKindInTheirGroupColours) {
     const TriangulatorBeside triangulator;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        GroupedFlatSail sail;
+        test::GroupedFlatSail sail;
         t_plan_de_coupe plan(&sail, c.kind);
         std::unique_ptr<t_arbre_zones> zone =
             test::polygon_zone(&plan, {{-4, 1, 0}, {-1, 1, 0}, {-1, 9, 0}, {-4, 9, 0}});

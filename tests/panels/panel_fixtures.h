@@ -1,0 +1,59 @@
+// Fixtures of the panel meshing tests: a flat sail with a material group, and sub-patches of
+// internal patches laid by hand in a zone's caches.
+#pragma once
+
+#include "../layout_scripts/surface_zone_fixtures.h"
+
+#include "curves/listes_polygones.h"
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "surface/contour_zone.h"
+#include "zones/arbre_zones.h"
+#include "zones/groupe_tissu.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tv::test {
+
+// The flat sail with one material group, "Dacron".
+class GroupedFlatSail : public FlatSail {
+public:
+    GroupedFlatSail() {
+        t_groupTissu group;
+        group.nom = "Dacron";
+        group.couleur = 0x00302010;
+        group.couleurAlpha = 100;
+        group.couleurSpec = 50;
+        f_groups.Ajouter(group);
+    }
+    const t_listeGroupTissu* GetListeGroupeTissu() const override { return &f_groups; }
+
+private:
+    t_listeGroupTissu f_groups;
+};
+
+// Lays sub-patch 0 of internal patch p_c of the zone by hand: the rectangle of the zone's 3D
+// plane z = 0 between the corners p_low and p_high, its bottom and top sides as its seams.
+inline void lay_sub_patch(t_arbre_zones& p_zone, int32_t p_c, t_vect2 p_low, t_vect2 p_high) {
+    auto C3 = std::make_unique<t_polygone_3d>();
+    for (const t_vect3 p : std::vector<t_vect3>{{p_low[0], p_low[1], 0},
+                                                {p_high[0], p_low[1], 0},
+                                                {p_high[0], p_high[1], 0},
+                                                {p_low[0], p_high[1], 0},
+                                                {p_low[0], p_low[1], 0}})
+        C3->ajouter(p);
+    std::unique_ptr<t_polygone_2d> C2 = p_zone.Getcontour_zone()->Projeter_Poly3d_Sur_PlanRef(*C3);
+    p_zone.f_coinsPatchesInternes->set_poly(p_c, 0, std::make_unique<t_polygone_2d>(*C2));
+    p_zone.f_coinsPatchesInternes3D->set_poly(p_c, 0, std::make_unique<t_polygone_3d>(*C3));
+    p_zone.f_contoursPatchesInternes->set_poly(p_c, 0, std::move(C2));
+    p_zone.f_contoursPatchesInternes3D->set_poly(p_c, 0, std::move(C3));
+    auto positions = std::make_unique<t_liste_entiers>();
+    for (const int32_t k : {0, 1, 2, 3})
+        positions->ajouter(k);
+    p_zone.f_indicesPositionsCoutureSurPatchInterne->Set_valeur(p_c, 0, std::move(positions));
+}
+
+} // namespace tv::test
