@@ -2,6 +2,7 @@
 
 #include "boat/voile_sk_fixtures.h"
 #include "foundation/mat44.h"
+#include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
 #include "zones/arbre_zones.h"
@@ -50,6 +51,36 @@ TEST(SailAnchors, NamesAndPointsInTheirOrderAndPlacement) {
     sail->InvaliderAncragesInduits();
     EXPECT_EQ(sail->GetAncragesInduits().get_element(1), (t_vect3{0, 0, 2}));
     EXPECT_TRUE(sail->GetancragesInduitsOk());
+}
+
+TEST(SailSpreaders, MeasurementsFindTheirPointOnTheLeech) {
+    const auto sail = test::sail_with_plans();
+    t_liste_vect3 positions;
+    t_liste_vect2 projetees;
+    TStringList noms;
+    t_liste_indice ris;
+    t_liste_reels largeurs;
+    sail->GetSpreaderPosFromSpreaderPatchesMeasurements(nullptr, positions, projetees, noms, ris, largeurs);
+    EXPECT_EQ(positions.GetCount(), 0); // no measurement
+
+    // The leech point (-5, 6, 0): its distances from the tack and from the luff point at hoist 12.
+    const t_vect3 cible{-5, 6, 0};
+    t_vect3 u{-4.5f, 12, 0};
+    vect3_normalize(u);
+    const float x = vect3_distance({0, 0, 0}, cible);
+    const float y = 12.0f - vect3_distance(vect3_scale(u, 12.0f), cible);
+    t_proprietesVoile& proprietes = sail->GetProprietesVoile();
+    proprietes.SetSpreaderPatchesInfos_MaxHoist(12.0f);
+    proprietes.GetSpreaderPatchesMeasurements().ajouter({x, y, 0.3f});
+    proprietes.GetSpreaderPatchesMeasurements().ajouter({100.0f, 0, 0.3f}); // the spheres do not meet
+    sail->GetSpreaderPosFromSpreaderPatchesMeasurements(sail->GetPlanRootZone(0), positions, projetees, noms,
+                                                        ris, largeurs);
+    ASSERT_EQ(positions.GetCount(), 1);
+    EXPECT_NEAR(vect3_distance(positions.get_element(0), cible), 0.0f, 2e-3f);
+    EXPECT_EQ(noms[0], "Spreader1");
+    EXPECT_EQ(ris.Items(0), -1);
+    EXPECT_FLOAT_EQ(largeurs.Items(0), 0.3f);
+    EXPECT_EQ(projetees.GetCount(), 1);
 }
 
 } // namespace

@@ -318,6 +318,13 @@ public:
     // tack and from the forward head point to the clew, in the plane of the three corners. The 3D
     // clew when the lengths make no triangle.
     t_vect3 CalculerClew2D(t_vect3 p_Tack3D, t_vect3 p_HeadFwd3D, t_vect3 p_Clew3D);
+    // Each spreader-patch measurement (x, y, width), named "Spreader" and its rank from 1: the
+    // point of the leech at distance x from the tack and M - y from the luff point at the maximum
+    // hoist M; measurements that find no such point are left out.
+    void GetSpreaderPosFromSpreaderPatchesMeasurements(
+        ISeamZone* p_arbre, t_liste_vect3& p_listeSpreaderPos, t_liste_vect2& p_listeSpreaderPosProj,
+        TStringList& p_listeSpreaderInfo, t_liste_indice& p_listeIdRis,
+        t_liste_reels& p_listeSpreaderPatchWidth) const override;
 
     // ---- properties ---------------------------------------------------------------------------
     const std::string& Getfilename() const { return f_filename; }

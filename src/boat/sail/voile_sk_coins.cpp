@@ -7,6 +7,10 @@
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
+#include "seams/seam_zone.h"
+#include "surface/bicourbe.h"
+#include "surface/contour.h"
+#include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 #include "surface/surface_coons.h"
 #include "zones/arbre_zones.h"
@@ -172,6 +176,63 @@ void DecrireRonds(const t_liste_polygone_2d& p_creux, const t_polygone_2d& p_bor
         const double x =
             std::fabs(longueurBord) <= kNoDirectionLength ? 0.0 : 100.0 * c * signe / longueurBord;
         pv_description.Ajouter({float(x), float(c * signe)});
+    }
+}
+
+void t_VoileSk::GetSpreaderPosFromSpreaderPatchesMeasurements(
+    ISeamZone* p_arbre, t_liste_vect3& p_listeSpreaderPos, t_liste_vect2& p_listeSpreaderPosProj,
+    TStringList& p_listeSpreaderInfo, t_liste_indice& p_listeIdRis,
+    t_liste_reels& p_listeSpreaderPatchWidth) const {
+    const t_liste_vect3& mesures = f_ProprietesVoile->GetSpreaderPatchesMeasurements();
+    if (mesures.GetCount() == 0 || !f_skeleton)
+        return;
+    const t_triangle& triangle = f_skeleton->Gettriangle();
+    const t_vect3 amure = triangle.amure;
+    t_vect3 u = vect3_sub(amure, triangle.drisse);
+    if (vect3_normalize(u) <= 0.0f)
+        return;
+    const float hauteurMax = f_ProprietesVoile->GetSpreaderPatchesInfos_MaxHoist();
+    const t_vect3 q = vect3_add_scaled(amure, u, hauteurMax);
+    const float d = vect3_distance(amure, q);
+    const t_polygone_3d& chute = f_skeleton->Getcontour().Getchute().GetPolygone3d();
+    for (int32_t k = 0; k < mesures.GetCount(); ++k) {
+        const t_vect3 mesure = mesures.get_element(k);
+        // The circle where the sphere of radius x about the tack meets the one of radius M - y
+        // about the point at the maximum hoist.
+        const float r1 = mesure[0];
+        const float r2 = hauteurMax - mesure[1];
+        if (d <= 0.0f || d > r1 + r2)
+            continue;
+        const float a = (d * d + r1 * r1 - r2 * r2) / (2.0f * d);
+        const float rayon2 = r1 * r1 - a * a;
+        if (rayon2 < 0.0f)
+            continue;
+        const t_vect3 centre = vect3_add_scaled(amure, u, a);
+        // The first crossing of the leech with the circle's plane.
+        bool trouve = false;
+        t_vect3 croisement{0, 0, 0};
+        for (int32_t i = 0; i + 1 < chute.GetCount() && !trouve; ++i) {
+            const t_vect3 p0 = chute.get_element(i);
+            const t_vect3 p1 = chute.get_element(i + 1);
+            const float d0 = vect3_dot(u, vect3_sub(centre, p0));
+            const float d1 = vect3_dot(u, vect3_sub(centre, p1));
+            if ((d0 > 0.0f && d1 > 0.0f) || (d0 < 0.0f && d1 < 0.0f) || d0 == d1)
+                continue;
+            croisement = vect3_add_scaled(p0, vect3_sub(p0, p1), d0 / (d0 - d1));
+            trouve = true;
+        }
+        if (!trouve)
+            continue;
+        t_vect3 direction = vect3_sub(centre, croisement);
+        vect3_normalize(direction);
+        const t_vect3 position = vect3_add_scaled(centre, direction, std::sqrt(rayon2));
+        p_listeSpreaderPos.ajouter(position);
+        t_contour_zone* contour = p_arbre != nullptr ? p_arbre->Getcontour_zone() : nullptr;
+        p_listeSpreaderPosProj.Ajouter(contour != nullptr ? contour->Projeter_Point3d_Sur_PlanRef(position)
+                                                          : t_vect2{0, 0});
+        p_listeSpreaderInfo.Add("Spreader" + std::to_string(k + 1));
+        p_listeIdRis.ajouter(-1);
+        p_listeSpreaderPatchWidth.Ajouter(mesure[2]);
     }
 }
 
