@@ -17,6 +17,7 @@ namespace tv {
 
 class ISeamZone;
 class TStringList;
+class t_couture;
 class t_elt3d_complexe;
 class t_fourreau;
 class t_listeGroupTissu;
@@ -93,6 +94,12 @@ public:
     virtual const t_listeGroupTissu* GetListeGroupeTissu() const { return nullptr; }
     // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
     virtual t_fourreau* GetFourreau() const { return nullptr; }
+    // Appends the corners, battens, reefs and slides along edge p_edge (0 to 3), sorted along it:
+    // one point each, its kind (0 corner, 1 batten, 2 reef, 3 slide) and, when p_listeElems is
+    // given, its seam (none for a corner; the seams stay their zones'). None without plans.
+    virtual void FillListeSlidesBattensReefsOnEdge(int32_t /*p_edge*/, t_polygone_3d& /*p_listePts*/,
+                                                   t_liste_indice& /*p_listeTypePts*/,
+                                                   std::vector<t_couture*>* /*p_listeElems*/) const {}
     // The copy of the panels plan's panel mesh that the sail keeps as the target of projections
     // onto the panel mesh: made when none is kept, made again with p_reset. Nil when the sail
     // gives none; the copy stays the sail's.

@@ -281,11 +281,6 @@ void t_arbre_zones::CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbr
         slot(*this, p_couture, p_zoneParent, p_option, p_demiRecou);
 }
 
-void t_arbre_zones::AjusterPositionSlidesSuperieurs(t_couture* p_couture, t_contour_zone* p_contour) {
-    if (const auto& slot = GetZonePanelOperations().AjusterPositionSlidesSuperieurs)
-        slot(*this, p_couture, p_contour);
-}
-
 const t_polygone_3d& t_arbre_zones::Get_Polygone_Contour_modifie() {
     if (!f_Polygone_Contour_modifie_ok || !f_polygone_contour_modifie) {
         if (const auto& slot = GetZonePanelOperations().Get_Polygone_Contour_modifie)

@@ -38,6 +38,8 @@ class TStringList;
 class T_ListeSpline;
 class T_ScriptDecoupe;
 class T_ScriptSlides;
+class T_BlocScriptDecoupe;
+class t_reference_decoupe;
 class t_3dAdevelopper;
 class t_3dFilaire;
 class t_Liste_arbre_zones;
@@ -510,7 +512,25 @@ public:
     // ---- operations of the panel code and the layout scripts (see zone_operations.h) -----------
     void CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbre_zones& p_zoneParent, bool p_option,
                                          float p_demiRecou);
+    // Spaces the slides above the moved slide p_couture evenly up to the next batten, reef or
+    // corner of each sail edge the sail lists it on, no nearer to a batten or reef than the
+    // zone's minimum distance (when set), and places them again on p_contour. Nothing for a seam
+    // that is not a slide, or without sail.
     void AjusterPositionSlidesSuperieurs(t_couture* p_couture, t_contour_zone* p_contour);
+    // Turns the script seam p_couture (panel p_indiceCouture lies below it) about its start until
+    // the developed panel's upper edge makes the block's angular offset with its lower edge: at
+    // most five turns, the first by the whole misfit, later ones by three quarters of it; the
+    // turns made go to pv_nbIterations. Nothing (0 turns) when the block laid one seam or none,
+    // or without a developed panel.
+    void AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_couture, int32_t& pv_nbIterations,
+                             int32_t p_nbCouturesPoseesDansBloc, t_reference_decoupe* p_reference,
+                             const T_BlocScriptDecoupe& p_bloc);
+    // Gives every seam the dispositions p_dispoContraintes without placing it again: the meshing
+    // guide, the seams, the string-sail curves and the zone seam, then (p_recurse) branch A,
+    // branch B and the layers; each then takes them from where it lies with
+    // p_MAJDispoContraintesSelonPositionCourante.
+    void ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse, t_dispoContraintes p_dispoContraintes,
+                                                       bool p_MAJDispoContraintesSelonPositionCourante);
     // The outline as the contour modifications change it, computed when not current; it stays the
     // zone's.
     const t_polygone_3d& Get_Polygone_Contour_modifie();

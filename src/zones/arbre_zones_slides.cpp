@@ -142,8 +142,8 @@ void t_arbre_zones::Script_reconstruire_Slides() {
                           bool p_ordreDepuisDebut) {
         if (p_script.IsEmpty())
             return;
-        t_vect2 support = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(p_fin),
-                                    contour->Projeter_Point3d_Sur_PlanRef(p_debut));
+        t_vect2 support = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(p_debut),
+                                    contour->Projeter_Point3d_Sur_PlanRef(p_fin));
         vect2_normalize(support);
         Script_reconstruire_Slides_OneSide(p_script, p_debut, p_fin, iSlide, nbSlidesIni, indicesSlides,
                                            noeuds, support, p_hautAuDebut, p_ordreDepuisDebut);
@@ -363,11 +363,11 @@ t_couture* t_arbre_zones::NouvelleCoutureSlide(t_vect2 p_point2d1, t_vect2 p_poi
     if (contour == nullptr)
         return nullptr;
     const t_polygone_2d& projete = contour->Getpolygone_projete();
-    t_vect2 T = vect2_sub(p_point2d2, p_point2d1);
+    t_vect2 T = vect2_sub(p_point2d1, p_point2d2);
     vect2_normalize(T);
     // Across the edge, into the zone: towards the plane's origin.
     t_vect2 N = vect2_perpendicular(T, true);
-    if (vect2_dot(N, vect2_sub(t_vect2{0.0f, 0.0f}, p_point2d1)) < 0.0f)
+    if (vect2_dot(N, vect2_sub(p_point2d1, t_vect2{0.0f, 0.0f})) < 0.0f)
         N = vect2_scale(N, -1.0f);
     t_res_idpoly croisements;
     IntersectLineWithPolyline(projete, p_point2d1, N, croisements);

@@ -59,10 +59,6 @@ struct ZonePanelOperations {
     std::function<void(t_arbre_zones& p_zone, t_couture& p_couture, t_arbre_zones& p_zoneParent,
                        bool p_option, float p_demiRecou)>
         CloseBranchContourAlongZoneSeam;
-    // Spaces again the slides above the slide p_couture (none: nothing) on p_contour. Empty:
-    // nothing moves.
-    std::function<void(t_arbre_zones& p_zone, t_couture* p_couture, t_contour_zone* p_contour)>
-        AjusterPositionSlidesSuperieurs;
     // The zone's outline as its contour modifications change it (battens cut in and the like),
     // with the area they take into f_surface_modifs_contour. Empty: a copy of the zone's own
     // outline (an empty polyline without one).
