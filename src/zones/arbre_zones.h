@@ -363,7 +363,12 @@ public:
     void SetIsZoneSymmetric(bool p_value);
     // Branch A and branch B unmarked through the setter, and their branches; layers keep theirs.
     void SetChildsNotSymmetricRecurse();
-    // Through the panel operations' slot; nothing while it is empty.
+    // Makes the zone the mirror image of p_brancheOpposee across the plane through p_PtAxeSym
+    // with the unit normal p_normalePlanSym: its seams, internal patches and script removed and
+    // its branches merged, then the opposite zone's settings copied and its zone seam (branches
+    // following, sides exchanged), seams, internal patches and meshing guide mirrored onto this
+    // zone's outline, with the mirrored part of their panel records. Seams whose mirror misses the
+    // outline are left out. Built with the panels (src/panels/zone_symmetry.cpp).
     void ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, t_vect3 p_PtAxeSym,
                                   t_vect3 p_normalePlanSym);
 

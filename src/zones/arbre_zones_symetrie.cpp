@@ -6,7 +6,6 @@
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
-#include "zones/zone_operations.h"
 
 namespace tv {
 
@@ -27,12 +26,6 @@ t_arbre_zones* zone_mere(t_arbre_zones& p_zone) {
 }
 
 } // namespace
-
-void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, t_vect3 p_PtAxeSym,
-                                             t_vect3 p_normalePlanSym) {
-    if (const auto& slot = GetZonePanelOperations().ReproduireSymetriquement)
-        slot(*this, p_brancheOpposee, p_PtAxeSym, p_normalePlanSym);
-}
 
 t_arbre_zones* t_arbre_zones::RebuildZoneSymmetric(bool /*p_forced*/, t_arbre_zones* /*p_arbreRef*/) {
     if (!f_IsZoneSymmetric)

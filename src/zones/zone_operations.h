@@ -84,13 +84,6 @@ struct ZonePanelOperations {
     // Fills pv_edges (emptied first) with the zone's four 3D outline edges, leech, head, luff and
     // foot, cut at the sail corners. Empty: none.
     std::function<void(t_arbre_zones& p_zone, t_liste_polygone_3d& pv_edges)> FillOutlineEdges3D;
-    // Makes p_zone the mirror image of p_brancheOpposee across the plane through p_PtAxeSym with
-    // the unit normal p_normalePlanSym: its seams, internal patches and script removed, its
-    // branches merged, the sister's settings copied and its seams and meshing seam mirrored.
-    // Empty: the zone stays as it is.
-    std::function<void(t_arbre_zones& p_zone, t_arbre_zones& p_brancheOpposee, t_vect3 p_PtAxeSym,
-                       t_vect3 p_normalePlanSym)>
-        ReproduireSymetriquement;
     // The internal 3D contour (with overlaps) of panel p_indicePanneau, computed when out of date;
     // it stays the zone's. Empty: the zone's cached entry for the panel, nil outside the panels.
     std::function<const t_polygone_3d*(t_arbre_zones& p_zone, int32_t p_indicePanneau)> get_contour_interne3D;

@@ -42,8 +42,7 @@ t_couture& add_across(t_arbre_zones& p_zone, float p_y, t_TypeCouture p_kind = t
 }
 
 // A plan of the kind whose root, the unit square, is cut along x = 0.5 (with p_overlap), each
-// branch holding one seam, and a layer on the root holding one; the mirroring slot counts its
-// calls.
+// branch holding one seam, and a layer on the root holding one.
 struct CutPlan {
     explicit CutPlan(int32_t p_kind, float p_overlap = 0.0f) : plan(nullptr, p_kind) {
         plan.f_arbre_zones = unit_square(&plan);
@@ -60,14 +59,6 @@ struct CutPlan {
 
     t_plan_de_coupe plan;
     t_arbre_zones* layer = nullptr;
-    int32_t mirrorings = 0;
-    ScopedZoneOperations operations{[this] {
-        ZonePanelOperations ops;
-        ops.ReproduireSymetriquement = [this](t_arbre_zones&, t_arbre_zones&, t_vect3, t_vect3) {
-            ++mirrorings;
-        };
-        return ops;
-    }()};
 };
 
 // ---- bulk edits ---------------------------------------------------------------------------------
@@ -115,9 +106,9 @@ TEST(BulkEdits, TreePassesEndOnlyTheRootCallThatAsksForThem) {
     struct Cas {
         bool root;
         bool rebuild;
-        int32_t mirrorings;
+        bool mirrored;
     };
-    for (const Cas& c : std::vector<Cas>{{true, true, 1}, {false, true, 0}, {true, false, 0}})
+    for (const Cas& c : std::vector<Cas>{{true, true, true}, {false, true, false}, {true, false, false}})
         for (bool widths : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.root << c.rebuild << widths);
             CutPlan p(kPlanKindPanels);
@@ -126,7 +117,8 @@ TEST(BulkEdits, TreePassesEndOnlyTheRootCallThatAsksForThem) {
                 p.root().SetSeamWidthTo0(true, c.root, c.rebuild);
             else
                 p.root().SetAllScriptsToManual(true, c.root, c.rebuild, false, false);
-            EXPECT_EQ(p.mirrorings, c.mirrorings);
+            // A mirrored zone remembers the zone it was mirrored from.
+            EXPECT_EQ(p.b()->GetRefZoneSymmetricReference() == p.a(), c.mirrored);
         }
 }
 

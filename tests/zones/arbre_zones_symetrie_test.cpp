@@ -4,14 +4,13 @@
 
 #include "support/float_matchers.h"
 
+#include "layout_scripts/zone_seam_creation.h"
+#include "seams/couture.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
 
 namespace tv {
 namespace {
@@ -21,15 +20,8 @@ using test::ScopedZoneOperations;
 using test::seam_between;
 using test::unit_square;
 
-struct Mirroring {
-    t_arbre_zones* zone;
-    t_arbre_zones* sister;
-    t_vect3 point;
-    t_vect3 normal;
-};
-
-// A plan whose root, the unit square, is cut by the vertical zone seam x = 0.5; the mirroring
-// slot records its calls.
+// A plan whose root, the unit square, is cut by the vertical zone seam x = 0.5, with the seam
+// creation across a zone installed so that mirrored seams are laid.
 struct CutPlan {
     CutPlan() {
         plan.f_arbre_zones = unit_square(&plan);
@@ -40,42 +32,40 @@ struct CutPlan {
     t_arbre_zones& b() { return *root().Getbranche_b(); }
 
     t_plan_de_coupe plan{nullptr, 0};
-    std::vector<Mirroring> calls;
-    ScopedZoneOperations operations{[this] {
-        ZonePanelOperations ops;
-        ops.ReproduireSymetriquement = [this](t_arbre_zones& z, t_arbre_zones& s, t_vect3 p, t_vect3 n) {
-            calls.push_back({&z, &s, p, n});
-        };
-        return ops;
-    }()};
+    ScopedZoneOperations operations{ZonePanelOperations{}, [] {
+                                        ZoneScriptOperations ops;
+                                        ops.CreerCouture = &CreerCouture;
+                                        return ops;
+                                    }()};
 };
 
 TEST(ZoneSymmetry, MirrorsTheMarkedBranchAcrossTheZoneSeamPlane) {
     CutPlan p;
+    p.a().ajouter_couture(seam_between(p.a(), {0, 0.2f, 0}, {0.5f, 0.4f, 0}, true));
+    p.b().ajouter_couture(seam_between(p.b(), {0.5f, 0.9f, 0}, {1, 0.9f, 0}, true));
     p.b().SetIsZoneSymmetric(true);
     EXPECT_EQ(p.root().RebuildZoneSymmetricRecurse(false, nullptr), &p.b());
-    ASSERT_EQ(p.calls.size(), 1u);
-    EXPECT_EQ(p.calls[0].zone, &p.b());
-    EXPECT_EQ(p.calls[0].sister, &p.a());
-    // The plane holds the zone seam and the mean normal: x = 0.5.
-    const t_vect3 start = p.root().Getcouture_fille()->GetPDebut();
-    EXPECT_THAT(p.calls[0].point, NearVec(start, 1e-6f));
-    EXPECT_NEAR(start[0], 0.5f, 1e-5f);
-    EXPECT_NEAR(std::fabs(p.calls[0].normal[0]), 1.0f, 1e-5f);
-    EXPECT_NEAR(p.calls[0].normal[1], 0.0f, 1e-5f);
-    EXPECT_NEAR(p.calls[0].normal[2], 0.0f, 1e-5f);
+    EXPECT_EQ(p.b().GetRefZoneSymmetricReference(), &p.a());
+    EXPECT_EQ(p.a().GetRefZoneSymmetricReference(), nullptr);
+    // The plane holds the zone seam and the mean normal (x = 0.5): b's own seam is gone and a's
+    // seam comes back reflected, from the right edge up to the zone seam.
+    ASSERT_EQ(p.b().NbCoutures(), 1);
+    EXPECT_THAT(p.b().get_couture(0)->GetPDebut(), NearVec(t_vect3{1, 0.2f, 0}, 1e-5f));
+    EXPECT_THAT(p.b().get_couture(0)->GetPFin(), NearVec(t_vect3{0.5f, 0.4f, 0}, 1e-5f));
+    EXPECT_EQ(p.a().NbCoutures(), 1);
 }
 
 TEST(ZoneSymmetry, BothBranchesMarkedMirrorAThenBFromTheMirroredA) {
+    // Mirroring B from A first would empty both.
     CutPlan p;
+    p.b().ajouter_couture(seam_between(p.b(), {0.5f, 0.3f, 0}, {1, 0.3f, 0}, true));
     p.a().SetIsZoneSymmetric(true);
     p.b().SetIsZoneSymmetric(true);
     EXPECT_EQ(p.root().RebuildZoneSymmetricRecurse(false, nullptr), &p.a());
-    ASSERT_EQ(p.calls.size(), 2u);
-    EXPECT_EQ(p.calls[0].zone, &p.a());
-    EXPECT_EQ(p.calls[0].sister, &p.b());
-    EXPECT_EQ(p.calls[1].zone, &p.b());
-    EXPECT_EQ(p.calls[1].sister, &p.a());
+    EXPECT_EQ(p.a().GetRefZoneSymmetricReference(), &p.b());
+    EXPECT_EQ(p.b().GetRefZoneSymmetricReference(), &p.a());
+    EXPECT_EQ(p.a().NbCoutures(), 1);
+    EXPECT_EQ(p.b().NbCoutures(), 1);
 }
 
 TEST(ZoneSymmetry, RootAndUnmarkedTreesAreNeverMirrored) {
@@ -84,7 +74,8 @@ TEST(ZoneSymmetry, RootAndUnmarkedTreesAreNeverMirrored) {
     p.root().SetIsZoneSymmetric(true);
     EXPECT_TRUE(p.root().GetIsZoneSymmetric());
     EXPECT_EQ(p.root().RebuildZoneSymmetricRecurse(false, nullptr), nullptr);
-    EXPECT_TRUE(p.calls.empty());
+    for (t_arbre_zones* z : {&p.root(), &p.a(), &p.b()})
+        EXPECT_EQ(z->GetRefZoneSymmetricReference(), nullptr);
 }
 
 TEST(ZoneSymmetry, MarkingClearsBranchesButNotLayersAndIsRefusedUnderAMarkedAncestor) {
