@@ -111,7 +111,6 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins,
 t_arbre_zones::~t_arbre_zones() {
     // The gathered caches above this zone point at its paths.
     InvaliderCheminsStringSailsDuPlan();
-    LacherContoursInternesEmpruntes();
     // Freed in this order rather than the reverse of the declarations: the branches and seams go
     // before the outlines they were laid on.
     f_branche_a.reset();
@@ -207,15 +206,6 @@ t_arbre_zones::~t_arbre_zones() {
     f_liste_tape.reset();
     f_ListeLienPointsCourbes_NOTUSEDANYMORE.reset();
     f_AdditionalPanelList.reset();
-}
-
-void t_arbre_zones::LacherContoursInternesEmpruntes() {
-    if (!f_elt3d_complexe_ContoursInternes)
-        return;
-    // The display lends the zones' cached wireframes: they go back unfreed.
-    t_elt3d_complexe& affichage = *f_elt3d_complexe_ContoursInternes;
-    for (int32_t i = affichage.Getelements().GetCount() - 1; i >= 0; --i)
-        static_cast<void>(affichage.retirer_element_at_indice(i).release());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ class t_listeUniteMesure;
 class t_plan_de_coupe;
 class t_surface_tarv;
 class t_infoPanneau;
+class t_listeGroupTissu;
 class t_ImageBase;
 class t_liste_ImageBase;
 enum class t_type_courbe : uint8_t;
@@ -669,6 +670,26 @@ public:
     // panel down in the internal contours, or in their 3D contours seen in p_arbreProjection's
     // reference plane when it is given; -1 when none holds it or the zone is cut.
     int32_t Get_Id_Panneau(t_vect2 p_u, t_arbre_zones* p_arbreProjection);
+
+    // ---- internal contour display ----------------------------------------------------------------
+    // A new display of p_arbreZone's panel contours (through its branches with p_recursivite),
+    // kept by this zone in place of the one before: a composite "ee" of kind "tt" at the origin
+    // drawing polylines, filled by maillageContoursInternesGraphique with the sail's material
+    // groups.
+    t_elt3d_complexe& TestContoursInternes(t_arbre_zones& p_arbreZone, bool p_recursivite,
+                                           int32_t p_numPanneau, bool p_dessinerContoursInternes,
+                                           bool p_dessinerCoinsInternes);
+    // Adds to p_element a copy of p_arbreZone's cached wireframes, or with p_recursivite on a zone
+    // cut by a zone seam those of branch A then branch B instead. The cache, built when out of
+    // date, holds for each panel (all with p_numPanneau -1, else that one) a wireframe of its 3D
+    // contour with overlaps and one of its 3D corner polygon, as asked, in the colours of its
+    // material group in p_listeGroupTissu; it serves every later request until the zone is
+    // invalidated, whatever is asked then.
+    static void maillageContoursInternesGraphique(t_arbre_zones& p_arbreZone, t_elt3d_complexe& p_element,
+                                                  bool p_recursivite, int32_t p_numPanneau,
+                                                  bool p_dessinerContoursInternes,
+                                                  bool p_dessinerCoinsInternes,
+                                                  const t_listeGroupTissu* p_listeGroupTissu);
 
     // ---- internal contours of the panels ---------------------------------------------------------
     // The cached contours of panel p_indice, built first when out of date; they stay the zone's
@@ -1368,8 +1389,9 @@ public:
     bool f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
     std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_coutures;
     bool f_elt3d_complexe_coutures_ok = false;
-    // The inner-contour display last handed out. Its children are the zones' cached wireframes
-    // (f_elt3d_complexe_ContoursInternesLoc), which it only shows.
+    // The inner-contour display last handed out. Its children are copies of the zones' cached
+    // wireframes (f_elt3d_complexe_ContoursInternesLoc), so that it never points into a cache
+    // rebuilt or freed since.
     std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternes;
     std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternesLoc;
     bool f_elt3d_complexe_ContoursInternesLoc_ok = false;
@@ -1585,9 +1607,6 @@ private:
     // A branch's outline cut from the current outline by the zone seam, and the branch made or
     // given it (p_brancheA: branch A, else B).
     void PreparerBranche(bool p_brancheA, t_couture& p_couture);
-    // The inner-contour display shows wireframes the branches' caches hold: it lets go of them
-    // before the branches go.
-    void LacherContoursInternesEmpruntes();
     // The listing label of seam p_indice, numbered p_numero: its materials, the panel before it
     // first unless the panel lies on the other side of the seam, and the sides where the grain
     // runs along it.

@@ -225,7 +225,6 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
 }
 
 void t_arbre_zones::Coller_Zones() {
-    LacherContoursInternesEmpruntes();
     f_branche_a.reset();
     f_branche_b.reset();
     f_couture_fille.reset();

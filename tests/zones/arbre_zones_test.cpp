@@ -311,15 +311,16 @@ TEST(ArbreZones, DestroyingATreeFreesWhatItOwnsAndOnlyThat) {
     layer->f_RealStringSailsRefScript->push_back(borrowed);
     root->GetLayers().ajouter(std::move(layer));
 
-    // The root's gathered lists and display refer to what the branch and the other zone own.
+    // The root's gathered lists refer to what the branch and the other zone own; its display
+    // holds a copy of the branch's wireframes.
     root->f_RecurseRealStringSailsPaths = std::make_unique<std::vector<t_polygone_3d*>>();
     root->f_RecurseRealStringSailsPaths->push_back(a.f_RealStringSailsPaths->get_element(0));
     root->f_RecurseRealStringSailsRefScript = std::make_unique<std::vector<t_ScriptStringSail*>>(1, borrowed);
     root->f_RecurseRealStringSailsId = std::make_unique<TStringList>();
     root->f_RecurseRealStringSailsId->Add("A_A");
     root->f_elt3d_complexe_ContoursInternes = std::make_unique<t_elt3d_complexe>();
-    std::unique_ptr<t_element3D> lent(a.f_elt3d_complexe_ContoursInternesLoc.get());
-    root->f_elt3d_complexe_ContoursInternes->ajouter_element(std::move(lent));
+    root->f_elt3d_complexe_ContoursInternes->ajouter_element(
+        a.f_elt3d_complexe_ContoursInternesLoc->get_copy());
     root->f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
 
     root.reset();
