@@ -2,9 +2,12 @@
 
 #include "zones/zone_fixtures.h"
 
+#include "support/picture_compare.h"
 #include "support/test_sails.h"
 
 #include "curves/polygone_3d.h"
+#include "platform/offscreen_context.h"
+#include "scene/element3d.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/couture.h"
@@ -13,9 +16,11 @@
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_enums.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace tv {
 namespace {
@@ -119,6 +124,20 @@ TEST(TestContoursInternes, PanelsTakeTheirGroupsColoursOrTheUnknownGroupsOnes) {
         EXPECT_FLOAT_EQ(w.GetCouleurSpeculaire()[3], 0.99f);
         EXPECT_EQ(w.GetCouleurEmission(), (t_coul4{0, 0, 0, 0}));
     }
+}
+
+TEST(TestContoursInternes, DisplayMatchesTheReferencePicture) {
+    OffscreenContext context(120, 120);
+    GroupSail s;
+    s.a().Getliste_infosPanneaux().get_InfoPanneau(1)->f_GroupeTissu = "Red";
+    t_elt3d_complexe& d = s.root().TestContoursInternes(s.root(), true, -1, true, true);
+    test::begin_lit_ortho_picture(-0.1, 1.1, -0.1, 1.1, -10, 10);
+    glDisable(GL_LIGHTING);
+    d.glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false, true,
+                        true, true, true, false, 0);
+    EXPECT_TRUE(test::matches_reference(context.ReadPixels(),
+                                        std::string(TV_PANELS_TEST_DATA) + "/internal_contours_picture.png",
+                                        "internal_contours_picture", 8));
 }
 
 } // namespace
