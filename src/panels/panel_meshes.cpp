@@ -3,7 +3,7 @@
 #include "zones/arbre_zones.h"
 
 #include "curves/splines.h"
-#include "foundation/colours.h"
+#include "panels/panel_colours.h"
 #include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
@@ -17,6 +17,7 @@
 #include "zones/zone_operations.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,66 +34,22 @@ constexpr const char* kAdditionalPanelsElementPrefix = "AdditionalPanels_";
 constexpr float kPatchesPlanDepthOffset = -30.0f;
 constexpr float kStringsPlanDepthOffset = -20.0f;
 
-// A panel or patch whose group the sail does not know.
-constexpr t_coulRGB kPanelColourUnknownGroup{89, 89, 127};
-constexpr uint8_t kPanelAlphaUnknownGroup = 204;
-constexpr uint8_t kPanelSpecularUnknownGroup = 242;
+// A patch whose group the sail does not know.
 constexpr t_coulRGB kPatchColourUnknownGroup{89, 89, 89};
 constexpr t_coul4 kPatchMaterialUnknownGroup{0.35f, 0.35f, 0.5f, 1.0f};
 constexpr float kPatchSpecularUnknownGroup = 0.95f;
-constexpr float kSpecularAlpha = 0.99f;
 
-float unit_of(uint8_t p_value) {
-    return static_cast<float>(p_value) / 255.0f;
-}
-
-// The group named by record p_indice of p_infos (an empty name past its end) in the sail's list;
-// nil when it is not there.
-const t_groupTissu* group_of(const ISailContext* p_sail, const t_listeInfoPanneau* p_infos, int32_t p_indice,
-                             t_groupTissu& pv_group) {
-    const t_listeGroupTissu* groups = p_sail != nullptr ? p_sail->GetListeGroupeTissu() : nullptr;
-    if (groups == nullptr)
-        return nullptr;
-    std::string name;
-    if (p_infos != nullptr && p_indice < p_infos->GetCount())
-        if (const t_infoPanneau* info = p_infos->get_InfoPanneau(p_indice))
-            name = info->f_GroupeTissu;
-    const int32_t index = groups->indexGroupe(name);
-    if (index < 0)
-        return nullptr;
-    pv_group = groups->get_GroupTissu(index);
-    return &pv_group;
-}
-
-void paint(t_element3D& p_element, t_coulRGB p_colour, t_coul4 p_ambientDiffuse, float p_specular) {
-    p_element.Setcouleur(p_colour);
-    p_element.SetMatiere(p_ambientDiffuse, p_ambientDiffuse,
-                         {p_specular, p_specular, p_specular, kSpecularAlpha}, {0.0f, 0.0f, 0.0f, 0.0f});
-}
-
-void paint_from_group(t_element3D& p_element, const t_groupTissu& p_group) {
-    const t_coulRGB c = color_to_coulRGB(p_group.couleur);
-    paint(p_element, c, {unit_of(c.R), unit_of(c.G), unit_of(c.B), unit_of(p_group.couleurAlpha)},
-          unit_of(p_group.couleurSpec));
+const t_listeGroupTissu* groups_of(const ISailContext* p_sail) {
+    return p_sail != nullptr ? p_sail->GetListeGroupeTissu() : nullptr;
 }
 
 // Every panel element k in the colours of the group of panel record k.
 void paint_panels(t_elt3d_complexe& p_element, const ISailContext* p_sail,
                   const t_listeInfoPanneau* p_infos) {
     const t_liste_elements_3d& panels = p_element.Getelements();
-    for (int32_t k = 0; k < panels.GetCount(); ++k) {
-        t_element3D* panel = panels.get_element(k);
-        if (panel == nullptr)
-            continue;
-        t_groupTissu group;
-        if (group_of(p_sail, p_infos, k, group) != nullptr)
-            paint_from_group(*panel, group);
-        else
-            paint(*panel, kPanelColourUnknownGroup,
-                  {unit_of(kPanelColourUnknownGroup.R), unit_of(kPanelColourUnknownGroup.G),
-                   unit_of(kPanelColourUnknownGroup.B), unit_of(kPanelAlphaUnknownGroup)},
-                  unit_of(kPanelSpecularUnknownGroup));
-    }
+    for (int32_t k = 0; k < panels.GetCount(); ++k)
+        if (t_element3D* panel = panels.get_element(k))
+            apply_panel_colours(*panel, panel_colours(groups_of(p_sail), p_infos, k));
 }
 
 // The element's name, depth offset by the plan kind and panel colours.
@@ -216,12 +173,12 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_patchesInternes_finaux() {
             t_element3D* patch = patches.get_element(k);
             if (patch == nullptr)
                 continue;
-            t_groupTissu group;
-            if (group_of(GetVoile(), f_liste_infosPatchesInternes.get(), k, group) != nullptr)
-                paint_from_group(*patch, group);
+            if (const std::optional<PanelColours> colours =
+                    group_colours(groups_of(GetVoile()), f_liste_infosPatchesInternes.get(), k))
+                apply_panel_colours(*patch, *colours);
             else
-                paint(*patch, kPatchColourUnknownGroup, kPatchMaterialUnknownGroup,
-                      kPatchSpecularUnknownGroup);
+                paint_element(*patch, kPatchColourUnknownGroup, kPatchMaterialUnknownGroup,
+                              kPatchSpecularUnknownGroup);
         }
         f_elt3d_complexe_patchesInternes_finaux_ok = true;
     }
