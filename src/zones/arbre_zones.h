@@ -537,6 +537,15 @@ public:
     // p_MAJDispoContraintesSelonPositionCourante.
     void ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse, t_dispoContraintes p_dispoContraintes,
                                                        bool p_MAJDispoContraintesSelonPositionCourante);
+    // This zone's panels for the panel check ("DiffPanel_" and the identifier): each row pair of
+    // its panel elements refined into bands about a hundredth of the clew-to-head distance wide,
+    // each facet coloured by its distance to the zone's reference surface along its normal, from
+    // blue (touching) to red (the plan's maximum distance or more), transparent without one.
+    // Built on first read after an invalidation; a new maximum of the plan only recolours it.
+    t_elt3d_complexe& elt3d_complexe_diff_moule_panneaux_finaux();
+    // A new element, the caller's: a copy of the element above, or for a zone cut by a zone seam
+    // (a split zone shown as one piece excepted) the gathered elements of its two branches.
+    std::unique_ptr<t_elt3d_complexe> elt3d_complexe_diff_moule_panneaux();
     // The outline as the contour modifications change it, computed when not current; it stays the
     // zone's.
     const t_polygone_3d& Get_Polygone_Contour_modifie();
@@ -1384,7 +1393,9 @@ public:
     std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_diff_moule_panneaux_finaux;
     bool f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
     float f_LastdistMouldPanelMax = -1.0f;
-    std::vector<float> f_tabDistancesPanelsMould;
+    // Per refined wire element of the panel-check element, the distance of each facet to the
+    // reference surface; -1 where none was found.
+    std::vector<std::vector<float>> f_tabDistancesPanelsMould;
     std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_AdditionalPanels_finaux;
     bool f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
     std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_coutures;
@@ -1525,6 +1536,9 @@ public:
     std::string f_VariableSlideMinDistanceFromFullBatten;
 
 private:
+    // The panel-check element built again with the maximum p_max, and recoloured for it.
+    void ConstruireDiffMoulePanneaux(float p_max);
+    void RecolorerDiffMoulePanneaux(float p_max);
     // This zone's panel mesh, meshed on first read after an invalidation (marked valid first).
     t_3dAdevelopper& Get3dAdevelopperCoutures();
     // The meshing by plan kind; false when a panel failed to mesh.
