@@ -54,8 +54,9 @@ struct MouldSail : test::TestSail {
         return ref;
     }
     t_3dFilaire& refined(int32_t k = 0) {
-        return *dynamic_cast<t_3dFilaire*>(
-            zone->elt3d_complexe_diff_moule_panneaux_finaux().Getelements().get_element(k));
+        // The element holds only the refined wire elements.
+        return static_cast<t_3dFilaire&>(
+            *zone->elt3d_complexe_diff_moule_panneaux_finaux().Getelements().get_element(k));
     }
 
     test::PlaneMould moule{0.05f};
