@@ -74,6 +74,27 @@ t_elt_listeVoiles::t_elt_listeVoiles(std::unique_ptr<t_VoileSk> p_voileSk,
 
 t_elt_listeVoiles::~t_elt_listeVoiles() = default;
 
+void t_elt_listeVoiles::copie(const t_elt_listeVoiles& p_source) {
+    VoileSk.reset();
+    TriNative.reset();
+    if (p_source.VoileSk) {
+        std::unique_ptr<t_element3D> voile = p_source.VoileSk->get_copy();
+        if (dynamic_cast<t_VoileSk*>(voile.get()))
+            VoileSk.reset(static_cast<t_VoileSk*>(voile.release()));
+    }
+    if (p_source.TriNative) {
+        std::unique_ptr<t_element3D> native = p_source.TriNative->get_copy();
+        if (dynamic_cast<t_tri_Cordes*>(native.get()))
+            TriNative.reset(static_cast<t_tri_Cordes*>(native.release()));
+    }
+    indiceTriBateau = p_source.indiceTriBateau;
+    NomModele = p_source.NomModele;
+    AttachmentsMode = p_source.AttachmentsMode;
+    AttachmentsFixedPoint = p_source.AttachmentsFixedPoint;
+    AttachmentsOrientationPoint = p_source.AttachmentsOrientationPoint;
+    f_conserve = p_source.f_conserve;
+}
+
 void t_elt_listeVoiles::viderUndoVieux(int32_t p_reste) {
     const size_t reste = static_cast<size_t>(std::max(p_reste, 0));
     if (f_listeEtatsUndo.size() > reste)
@@ -124,6 +145,12 @@ void t_liste_voiles::supprimer_element(int32_t p_indice) {
 void t_liste_voiles::vider() {
     while (!f_elements.empty())
         f_elements.pop_back();
+}
+
+std::vector<std::unique_ptr<t_elt_listeVoiles>> t_liste_voiles::extraire_tout() {
+    std::vector<std::unique_ptr<t_elt_listeVoiles>> entrees = std::move(f_elements);
+    f_elements.clear();
+    return entrees;
 }
 
 // ---- t_Chercheur_voileSk ------------------------------------------------------------------------

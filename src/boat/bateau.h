@@ -117,6 +117,8 @@ public:
     void supprimer_element(int32_t p_indice);
     // Frees every entry, the last first.
     void vider();
+    // Hands every entry over, in order; the list is left empty.
+    std::vector<std::unique_ptr<t_elt_listeVoiles>> extraire_tout();
 
 private:
     static size_t Index(int32_t p_indice) { return static_cast<size_t>(p_indice); }
@@ -155,6 +157,10 @@ public:
                             bool p_AjouterDansNouveauRepere);
     void WriteToStream(TStream& p_stream, const t_chaine8& p_version, const std::string& p_destPath,
                        std::string_view p_versionTvk, bool p_includeHiddenMeshes);
+    // Takes the entries of a boat just read (as LoadBoatFromStream without either flag gives it)
+    // with its rig lines, as LoadBoatFromStream with the two flags would have read them here.
+    void IntegrerBateauLu(t_bateau& p_lu, const std::string& p_SourceFilename, bool p_AjouterAuBateauExistant,
+                          bool p_AjouterDansNouveauRepere);
 
     // Builds or extends the rig from element-description lines.
     void InitialiserWithStringList(const TStringList* p_stringList, const std::string& p_identificateur,
@@ -202,6 +208,11 @@ private:
                                 bool p_AjouterDansNouveauRepere);
     // The index of the positioning in f_liste_triangu; -1 when absent.
     int32_t IndiceTriangu(const t_triangulation* p_tri) const;
+    // Appends the entries with the rig of their lines; each entry's index, into that rig's own
+    // positionings, is moved to where that positioning stands in the whole rig.
+    void IntegrerEntrees(std::vector<std::unique_ptr<t_elt_listeVoiles>> p_entrees,
+                         const TStringList& p_lignes, const std::string& p_SourceFilename,
+                         bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
     // Reads the lines into the rig; returns the element they went into.
     t_element3D* LireLignesRig(const TStringList& p_stringList, const std::string& p_filename,
                                bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
@@ -241,6 +252,7 @@ public:
     void supprimer(int32_t p_indice);
     // Frees every boat, the last first.
     void vider();
+    void echanger(t_liste_bateaux& p_autre) { f_elements.swap(p_autre.f_elements); }
     // Boat i is read into the list's boat i when there is one; boats beyond those read are freed.
     void LoadListBoatFromStream(TStream& p_stream, const t_chaine8& p_version,
                                 const TStringList* p_longueursLattesCalibrees,

@@ -157,33 +157,54 @@ void t_bateau::LoadBoatFromStream(TStream& p_stream, const t_chaine8& p_version,
                                   bool p_AjouterDansNouveauRepere) {
     if (!p_AjouterAuBateauExistant)
         ViderVoiles();
-    const int32_t premier = f_liste_voiles.GetCount();
     const int32_t nombre = p_stream.ReadCount(kOctetsMinEntree);
-    // The index each entry read gives, into the positionings of the rig read with it.
-    std::vector<int32_t> indicesLus;
+    std::vector<std::unique_ptr<t_elt_listeVoiles>> entrees;
     for (int32_t i = 0; i < nombre; ++i) {
         auto entree = std::make_unique<t_elt_listeVoiles>();
         entree->LoadELVFromStream(p_stream, p_version, p_longueursLattesCalibrees, f_rig.get());
-        indicesLus.push_back(entree->indiceTriBateau);
-        // Until its rig is read, the entry points at nothing.
-        entree->indiceTriBateau = -1;
-        AjouterVoile(std::move(entree));
+        entrees.push_back(std::move(entree));
     }
     TStringList lignes;
     read_strings_from_stream(lignes, p_stream);
+    IntegrerEntrees(std::move(entrees), lignes, p_SourceFilename, p_AjouterAuBateauExistant,
+                    p_AjouterDansNouveauRepere);
+}
 
-    t_element3D* lu = InitialiserRig(&lignes, "Rig", p_SourceFilename, p_AjouterAuBateauExistant,
+void t_bateau::IntegrerBateauLu(t_bateau& p_lu, const std::string& p_SourceFilename,
+                                bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere) {
+    if (!p_AjouterAuBateauExistant)
+        ViderVoiles();
+    const TStringList lignes = p_lu.f_lignesRigLues;
+    IntegrerEntrees(p_lu.f_liste_voiles.extraire_tout(), lignes, p_SourceFilename, p_AjouterAuBateauExistant,
+                    p_AjouterDansNouveauRepere);
+}
+
+void t_bateau::IntegrerEntrees(std::vector<std::unique_ptr<t_elt_listeVoiles>> p_entrees,
+                               const TStringList& p_lignes, const std::string& p_SourceFilename,
+                               bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere) {
+    const int32_t premier = f_liste_voiles.GetCount();
+    // The index each entry gives, into the positionings of the rig read with it.
+    std::vector<int32_t> indicesLus;
+    for (auto& entree : p_entrees) {
+        indicesLus.push_back(entree->indiceTriBateau);
+        // Until its rig is read, the entry points at nothing.
+        entree->indiceTriBateau = -1;
+        if (entree->TriNative)
+            entree->TriNative->reassigne_scene(f_rig.get());
+        AjouterVoile(std::move(entree));
+    }
+    t_element3D* lu = InitialiserRig(&p_lignes, "Rig", p_SourceFilename, p_AjouterAuBateauExistant,
                                      p_AjouterDansNouveauRepere);
-    // Each read index names a positioning of the rig read with it, in the boat's kind order over
-    // that rig alone; the entry follows that element to its place in the whole rig.
+    // Each index names a positioning of the rig read with it, in the boat's kind order over that
+    // rig alone; the entry follows that element to its place in the whole rig.
     const std::vector<t_triangulation*> propres =
         lu ? triangulations_sous(*lu) : std::vector<t_triangulation*>{};
-    for (int32_t i = 0; i < nombre; ++i) {
-        const int32_t lu_i = indicesLus[static_cast<size_t>(i)];
+    for (size_t i = 0; i < indicesLus.size(); ++i) {
+        const int32_t indiceLu = indicesLus[i];
         int32_t indice = -1;
-        if (lu_i >= 0 && lu_i < static_cast<int32_t>(propres.size()))
-            indice = IndiceTriangu(propres[static_cast<size_t>(lu_i)]);
-        f_liste_voiles.set_indiceTriBateau(premier + i, indice);
+        if (indiceLu >= 0 && indiceLu < static_cast<int32_t>(propres.size()))
+            indice = IndiceTriangu(propres[static_cast<size_t>(indiceLu)]);
+        f_liste_voiles.set_indiceTriBateau(premier + static_cast<int32_t>(i), indice);
     }
 }
 
