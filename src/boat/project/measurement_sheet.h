@@ -18,9 +18,9 @@ namespace tv {
 class TStream;
 
 // The sail specifications of a project, read and written as one block.
-class ISailSpecList {
+class t_ListeSailSpec {
 public:
-    virtual ~ISailSpecList() = default;
+    virtual ~t_ListeSailSpec() = default;
     // The block's own stamp is at its head.
     virtual void LoadFromStream(TStream& p_stream) = 0;
     // Written with its stamp; p_reservedValue is the project's opaque 32-bit value.
@@ -28,7 +28,7 @@ public:
 };
 
 // The list a project reads its sail specifications into; nil while no module installed one.
-using SailSpecListFactory = std::function<std::unique_ptr<ISailSpecList>()>;
+using SailSpecListFactory = std::function<std::unique_ptr<t_ListeSailSpec>()>;
 // Installs the factory and returns the one it replaces.
 SailSpecListFactory set_sail_spec_list_factory(SailSpecListFactory p_factory);
 const SailSpecListFactory& sail_spec_list_factory();
@@ -44,7 +44,7 @@ public:
     virtual void LoadFromStream(TStream& p_stream) = 0;
     virtual void SaveToStream(TStream& p_stream) const = 0;
     virtual std::unique_ptr<IMeasurementSheet> GetCopie() const = 0;
-    virtual void InitWithListeSailSpec(const ISailSpecList* p_sailSpecs, bool p_force) = 0;
+    virtual void InitWithListeSailSpec(const t_ListeSailSpec* p_sailSpecs, bool p_force) = 0;
     // Subclasses answer their base's kind.
     virtual Kind GetKind() const = 0;
 
@@ -73,7 +73,7 @@ public:
     void LoadFromStream(TStream& p_stream) override;
     void SaveToStream(TStream& p_stream) const override;
     std::unique_ptr<IMeasurementSheet> GetCopie() const override;
-    void InitWithListeSailSpec(const ISailSpecList* /*p_sailSpecs*/, bool /*p_force*/) override {}
+    void InitWithListeSailSpec(const t_ListeSailSpec* /*p_sailSpecs*/, bool /*p_force*/) override {}
     Kind GetKind() const override { return Kind::Other; }
     const std::vector<uint8_t>& GetBytes() const { return f_bytes; }
 

@@ -182,10 +182,8 @@ t_TarvanoViewerProject::~t_TarvanoViewerProject() {
 }
 
 int32_t t_TarvanoViewerProject::LoadFromStream(TStream& p_stream, bool p_AjouterDansNouveauRepere,
-                                               bool p_AjouterAuBateauExistant,
-                                               std::string_view p_minimumStamp,
-                                               const std::string& p_sourceFileName,
-                                               std::string& pv_versionText) {
+                                               bool p_AjouterAuBateauExistant, std::string_view minimumStamp,
+                                               const std::string& sourceFileName, std::string& versionText) {
     TMemoryStream fichier;
     fichier.CopyFrom(p_stream, p_stream.Remaining());
     fichier.SetPosition(0);
@@ -196,13 +194,13 @@ int32_t t_TarvanoViewerProject::LoadFromStream(TStream& p_stream, bool p_Ajouter
         throw EReadError("The project file is too short to hold its version stamp.");
     t_chaine8 stamp{};
     fichier.ReadBuffer(stamp.data(), kStampBytes);
-    pv_versionText = texte_stamp(stamp);
+    versionText = texte_stamp(stamp);
     if (!is_version_date_text(std::string_view(stamp.data(), 8)))
-        throw EReadError("The project file's version stamp \"" + pv_versionText + "\" is not a date.");
+        throw EReadError("The project file's version stamp \"" + versionText + "\" is not a date.");
     const VersionStamp version(stamp);
     try {
-        if (!date_text_is_after(p_minimumStamp, std::string_view(stamp.data(), 8)))
-            throw EReadError("The project file's version stamp \"" + pv_versionText +
+        if (!date_text_is_after(minimumStamp, std::string_view(stamp.data(), 8)))
+            throw EReadError("The project file's version stamp \"" + versionText +
                              "\" is older than any project file.");
         if (apres(version, VersionDate("03052024")))
             return -1;
@@ -216,11 +214,11 @@ int32_t t_TarvanoViewerProject::LoadFromStream(TStream& p_stream, bool p_Ajouter
                 throw EReadError("The project file's body does not inflate: " + e.Message());
             }
             corps.SetPosition(0);
-            lu->LireSections(corps, stamp, p_AjouterDansNouveauRepere, p_sourceFileName);
+            lu->LireSections(corps, stamp, p_AjouterDansNouveauRepere, sourceFileName);
         } else {
-            lu->LireSections(fichier, stamp, p_AjouterDansNouveauRepere, p_sourceFileName);
+            lu->LireSections(fichier, stamp, p_AjouterDansNouveauRepere, sourceFileName);
         }
-        Reprendre(*lu, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, p_sourceFileName);
+        Reprendre(*lu, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, sourceFileName);
     } catch (const EReadError&) {
         throw;
     } catch (const Exception& e) {
@@ -232,7 +230,7 @@ int32_t t_TarvanoViewerProject::LoadFromStream(TStream& p_stream, bool p_Ajouter
 
 void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
                                           bool /*p_AjouterDansNouveauRepere*/,
-                                          const std::string& p_sourceFileName) {
+                                          const std::string& sourceFileName) {
     VersionStamp S(p_stamp);
     if (apres(S, VersionDate("04042016"))) {
         const int32_t nombre = p_stream.ReadCount(kOctetsMinRessource);
@@ -322,7 +320,7 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
         f_applyViewPoint = p_stream.ReadUInt8();
     }
     read_strings_from_stream(f_calibratedBattenLengths, p_stream);
-    f_boats.LoadListBoatFromStream(p_stream, p_stamp, &f_calibratedBattenLengths, p_sourceFileName, false,
+    f_boats.LoadListBoatFromStream(p_stream, p_stamp, &f_calibratedBattenLengths, sourceFileName, false,
                                    false);
     if (apres(S, VersionDate("15102017")) && p_stream.ReadUInt8() != 0) {
         f_sailChart = std::make_unique<t_SailChart>();
@@ -390,7 +388,7 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
 }
 
 void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_AjouterDansNouveauRepere,
-                                       bool p_AjouterAuBateauExistant, const std::string& p_sourceFileName) {
+                                       bool p_AjouterAuBateauExistant, const std::string& sourceFileName) {
     // The boats: taken as read, or the read sails and rigs brought into the boats here.
     const bool bateauxLus = !p_AjouterAuBateauExistant && !p_AjouterDansNouveauRepere;
     if (!bateauxLus) {
@@ -399,7 +397,7 @@ void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_Ajou
         for (int32_t i = 0; i < p_lu.f_boats.GetCount(); ++i) {
             if (i >= f_boats.GetCount())
                 f_boats.ajouter(std::make_unique<t_bateau>());
-            f_boats.get_bateau(i)->IntegrerBateauLu(*p_lu.f_boats.get_bateau(i), p_sourceFileName,
+            f_boats.get_bateau(i)->IntegrerBateauLu(*p_lu.f_boats.get_bateau(i), sourceFileName,
                                                     p_AjouterAuBateauExistant, p_AjouterDansNouveauRepere);
         }
         while (f_boats.GetCount() > p_lu.f_boats.GetCount())
@@ -467,18 +465,18 @@ void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_Ajou
 }
 
 void t_TarvanoViewerProject::SaveToStream(TStream& p_stream, const t_chaine8& p_stamp,
-                                          bool p_includeHiddenMeshes, std::string_view p_sailFileStamp,
-                                          const std::string& p_destPath) {
+                                          bool p_includeHiddenMeshes, std::string_view sailFileStamp,
+                                          const std::string& destPath) {
     TMemoryStream fichier;
     fichier.WriteBuffer(p_stamp.data(), kStampBytes);
     if (apres(VersionStamp(p_stamp), VersionDate("31082011"))) {
         TMemoryStream corps;
-        EcrireSections(corps, p_stamp, p_includeHiddenMeshes, p_sailFileStamp, p_destPath);
+        EcrireSections(corps, p_stamp, p_includeHiddenMeshes, sailFileStamp, destPath);
         compress_stream_in_place(corps);
         corps.SetPosition(0);
         fichier.CopyFrom(corps, corps.GetSize());
     } else {
-        EcrireSections(fichier, p_stamp, p_includeHiddenMeshes, p_sailFileStamp, p_destPath);
+        EcrireSections(fichier, p_stamp, p_includeHiddenMeshes, sailFileStamp, destPath);
     }
     fichier.SetPosition(0);
     const LmvCipherKeys cles = viewer_project_cipher_keys();
@@ -488,8 +486,8 @@ void t_TarvanoViewerProject::SaveToStream(TStream& p_stream, const t_chaine8& p_
 }
 
 void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& p_stamp,
-                                            bool p_includeHiddenMeshes, std::string_view p_sailFileStamp,
-                                            const std::string& p_destPath) {
+                                            bool p_includeHiddenMeshes, std::string_view sailFileStamp,
+                                            const std::string& destPath) {
     const VersionStamp S(p_stamp);
     if (apres(S, VersionDate("04042016"))) {
         p_stream.WriteInt32(f_resourceNames.GetCount());
@@ -572,7 +570,7 @@ void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& 
         p_stream.WriteUInt8(f_applyViewPoint);
     }
     write_strings_to_stream(f_calibratedBattenLengths, p_stream);
-    f_boats.WriteToStream(p_stream, p_stamp, p_destPath, p_sailFileStamp, p_includeHiddenMeshes);
+    f_boats.WriteToStream(p_stream, p_stamp, destPath, sailFileStamp, p_includeHiddenMeshes);
     if (apres(S, VersionDate("15102017"))) {
         p_stream.WriteUInt8(f_sailChart ? 1 : 0);
         if (f_sailChart)
@@ -608,20 +606,20 @@ void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& 
 }
 
 int32_t t_TarvanoViewerProject::LoadFromFile(const std::string& p_fileName, bool p_AjouterDansNouveauRepere,
-                                             bool p_AjouterAuBateauExistant, std::string_view p_minimumStamp,
-                                             std::string& pv_versionText) {
+                                             bool p_AjouterAuBateauExistant, std::string_view minimumStamp,
+                                             std::string& versionText) {
     const std::vector<uint8_t> octets = read_file_bytes(p_fileName);
     TMemoryStream fichier;
     fichier.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
     fichier.SetPosition(0);
-    return LoadFromStream(fichier, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, p_minimumStamp,
-                          p_fileName, pv_versionText);
+    return LoadFromStream(fichier, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, minimumStamp,
+                          p_fileName, versionText);
 }
 
 void t_TarvanoViewerProject::SaveToFile(const std::string& p_fileName, const t_chaine8& p_stamp,
-                                        bool p_includeHiddenMeshes, std::string_view p_sailFileStamp) {
+                                        bool p_includeHiddenMeshes, std::string_view sailFileStamp) {
     TMemoryStream fichier;
-    SaveToStream(fichier, p_stamp, p_includeHiddenMeshes, p_sailFileStamp, p_fileName);
+    SaveToStream(fichier, p_stamp, p_includeHiddenMeshes, sailFileStamp, p_fileName);
     write_file_atomically(p_fileName, fichier.Memory(), static_cast<size_t>(fichier.GetSize()));
 }
 

@@ -48,17 +48,17 @@ public:
     // is newer than this program reads (nothing read). An invalid file raises EReadError with what
     // failed, and the project stays exactly as it was: the file is read into a new project first.
     int32_t LoadFromStream(TStream& p_stream, bool p_AjouterDansNouveauRepere, bool p_AjouterAuBateauExistant,
-                           std::string_view p_minimumStamp, const std::string& p_sourceFileName,
-                           std::string& pv_versionText);
+                           std::string_view minimumStamp, const std::string& sourceFileName,
+                           std::string& versionText);
     // Writes the whole project into the stream in the newest form.
     void SaveToStream(TStream& p_stream, const t_chaine8& p_stamp, bool p_includeHiddenMeshes,
-                      std::string_view p_sailFileStamp, const std::string& p_destPath);
+                      std::string_view sailFileStamp, const std::string& destPath);
     int32_t LoadFromFile(const std::string& p_fileName, bool p_AjouterDansNouveauRepere,
-                         bool p_AjouterAuBateauExistant, std::string_view p_minimumStamp,
-                         std::string& pv_versionText);
+                         bool p_AjouterAuBateauExistant, std::string_view minimumStamp,
+                         std::string& versionText);
     // Written atomically.
     void SaveToFile(const std::string& p_fileName, const t_chaine8& p_stamp, bool p_includeHiddenMeshes,
-                    std::string_view p_sailFileStamp);
+                    std::string_view sailFileStamp);
 
     // ---- operations -----------------------------------------------------------------------------
     // Every field to its default but the camera; boats freed with p_emptyBoats, else emptied of
@@ -135,7 +135,7 @@ public:
     t_ListePriseCotesOD f_sheets;
     t_liste_indice f_reservedIndexes;
     t_liste_indice f_sheetSailIndexes;
-    std::unique_ptr<ISailSpecList> f_sailSpecs;
+    std::unique_ptr<t_ListeSailSpec> f_sailSpecs;
     std::unique_ptr<t_SailChart> f_sailChart;
     uint8_t f_showPicture = 0;
     RgbaPicture f_picture;
@@ -148,12 +148,12 @@ private:
     IMeasurementSheet* PremiereFeuille(IMeasurementSheet::Kind p_kind) const;
     // The sections after the stamp, gated by p_stamp (which the chart's own stamp replaces).
     void LireSections(TStream& p_stream, t_chaine8 p_stamp, bool p_AjouterDansNouveauRepere,
-                      const std::string& p_sourceFileName);
+                      const std::string& sourceFileName);
     void EcrireSections(TStream& p_stream, const t_chaine8& p_stamp, bool p_includeHiddenMeshes,
-                        std::string_view p_sailFileStamp, const std::string& p_destPath);
+                        std::string_view sailFileStamp, const std::string& destPath);
     // Takes over what was read into p_lu.
     void Reprendre(t_TarvanoViewerProject& p_lu, bool p_AjouterDansNouveauRepere,
-                   bool p_AjouterAuBateauExistant, const std::string& p_sourceFileName);
+                   bool p_AjouterAuBateauExistant, const std::string& sourceFileName);
 
     bool f_nouveauProjet = true;
     // The file read held the stored view and camera.
