@@ -227,8 +227,8 @@ TEST_F(ProjectTest, RoundTripOfEverySection) {
     EXPECT_EQ(test::lines_of(r.f_html), Lines{"<p>hi</p>"});
     ASSERT_EQ(r.f_resourceStreams.size(), 1u);
     EXPECT_EQ(r.f_resourceStreams[0]->GetSize(), 7);
-    ASSERT_NE(r.GetBoat0(), nullptr);
-    EXPECT_EQ(r.GetBoat0()->Getliste_triangu().GetCount(), 1);
+    ASSERT_EQ(r.f_boats.GetCount(), 1);
+    EXPECT_EQ(r.f_boats.get_bateau(0)->Getliste_triangu().GetCount(), 1);
     ASSERT_EQ(r.f_sheets.GetCount(), 2);
     EXPECT_EQ(r.GetBoatSheet()->f_PriseCoteGvRef, r.GetMainsailSheet());
     EXPECT_EQ(r.GetSailIndexOfSheet(1), 0);
@@ -350,7 +350,7 @@ TEST_F(ProjectTest, HostileFilesRaiseAndLeaveTheProjectAsItWas) {
 // Boat 0 with three sails on the three positionings of its rig, sheets on sails 0, 1 and 2.
 void three_sails(t_TarvanoViewerProject& p, bool p_sheets) {
     p.f_boats.ajouter(std::make_unique<t_bateau>());
-    t_bateau& boat = *p.GetBoat0();
+    t_bateau& boat = *p.f_boats.get_bateau(0);
     TStringList rig;
     for (const char* line : {"[GEOCHORD", "nom=A", "]", "{", "[GEOCHORD", "nom=B", "]", "[GEOCOMBINATION",
                              "nom=S", "]", "}", "{", "[GEOCHORD", "nom=C", "]", "}"})
@@ -370,7 +370,7 @@ TEST_F(ProjectTest, SheetsAndSailsDeletedInPairs) {
     p.AddMeasurementSheet(std::make_unique<BoatSheet>(), 1);
     EXPECT_EQ(p.IndexOfSheetForSail(1), 3);
     p.DeleteSheetAndSail(3);
-    t_bateau& boat = *p.GetBoat0();
+    t_bateau& boat = *p.f_boats.get_bateau(0);
     // Sheets on 0 and 2 remain, paired with sails 0 and 1.
     EXPECT_EQ(boat.Getliste_voiles().GetCount(), 2);
     ASSERT_EQ(p.f_sheets.GetCount(), 3);
@@ -389,8 +389,8 @@ TEST_F(ProjectTest, WithoutSheetsTheRigKeepsItsPositionings) {
     t_TarvanoViewerProject p;
     three_sails(p, false);
     p.DeleteSailAndSheet(1);
-    EXPECT_EQ(p.GetBoat0()->Getliste_voiles().GetCount(), 2);
-    EXPECT_EQ(p.GetBoat0()->Getliste_triangu().GetCount(), 3);
+    EXPECT_EQ(p.f_boats.get_bateau(0)->Getliste_voiles().GetCount(), 2);
+    EXPECT_EQ(p.f_boats.get_bateau(0)->Getliste_triangu().GetCount(), 3);
 }
 
 TEST_F(ProjectTest, DuplicatesResetAndSwitches) {
@@ -404,7 +404,7 @@ TEST_F(ProjectTest, DuplicatesResetAndSwitches) {
     EXPECT_EQ(sail, 3);
     EXPECT_EQ(sheet, 4);
     EXPECT_EQ(p.f_sheets.get_PriseCotesOD(4)->f_identificateur, "_copy");
-    EXPECT_EQ(p.GetBoat0()->Getliste_voiles().get_indiceTriBateau(3), 1);
+    EXPECT_EQ(p.f_boats.get_bateau(0)->Getliste_voiles().get_indiceTriBateau(3), 1);
 
     EXPECT_FALSE(p.GetDisplayFlag(-1));
     EXPECT_FALSE(p.GetDisplayFlag(102));
@@ -415,8 +415,8 @@ TEST_F(ProjectTest, DuplicatesResetAndSwitches) {
     EXPECT_FALSE(p.GetDisplayFlag(5));
     EXPECT_EQ(p.f_viewPoint.posOeil, (t_vect3{4, 5, 6}));
     EXPECT_EQ(p.f_sheets.GetCount(), 0);
-    EXPECT_EQ(p.GetBoat0()->Getliste_voiles().GetCount(), 0);
-    EXPECT_EQ(p.GetBoat0()->Getrig().Getelements().GetCount(), 0);
+    EXPECT_EQ(p.f_boats.get_bateau(0)->Getliste_voiles().GetCount(), 0);
+    EXPECT_EQ(p.f_boats.get_bateau(0)->Getrig().Getelements().GetCount(), 0);
 }
 
 TEST_F(ProjectTest, OldBoatSheetTakesTheMainsailMastValues) {
