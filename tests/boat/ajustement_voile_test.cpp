@@ -185,6 +185,25 @@ TEST_F(FittingTest, InvalidPositioningWarnsAndChangesNothing) {
     EXPECT_EQ(sail().GetMaillage3DConteneur().Getposition(), placement);
 }
 
+TEST_F(FittingTest, InvalidatedWhenChangedOrForced) {
+    entry().indiceTriBateau = -1;
+    boat.AjusterVoileSurTriangu(0, false, false, false, false);
+    // Native and unchanged, nothing forced: not invalidated.
+    sail().SetVoileModified(false);
+    boat.AjusterVoileSurTriangu(0, false, false, false, false);
+    EXPECT_FALSE(sail().GetVoileModified());
+    // Native and changed: invalidated.
+    entry().TriNative->SetChordParam(t_tri_Cordes::CordeBo, 3.5f);
+    boat.AjusterVoileSurTriangu(0, false, false, false, true);
+    EXPECT_TRUE(sail().GetVoileModified());
+    EXPECT_EQ(sail().Getskeleton()->Gettriangle(), entry().TriNative->GetTriangle());
+    // A valid boat positioning always counts as a change.
+    entry().indiceTriBateau = 0;
+    sail().SetVoileModified(false);
+    boat.AjusterVoileSurTriangu(0, false, false, false, false);
+    EXPECT_TRUE(sail().GetVoileModified());
+}
+
 TEST_F(FittingTest, CurrentPositioningBecomesTheNativeOne) {
     entry().AttachmentsMode = 0;
     boat.SetCurrentTrianguAsDefaultTriangu(&sail());

@@ -11,6 +11,7 @@
 #include "support/recording_notifier.h"
 #include "support/stamps.h"
 #include "support/string_lists.h"
+#include "voile_sk_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,58 @@ TEST_F(BoatTest, ThreeEntriesKeptAndWrittenBackByteForByte) {
     EXPECT_TRUE(holds(once, "design two"));
     EXPECT_TRUE(holds(once, "SUP,MAINSAIL"));
     expect_round_trip(b, stamp);
+}
+
+// The design file of the flat test sail.
+std::string test_design() {
+    TMemoryStream design;
+    test::sail_with_plans()->Ecrire_StreamVoile(design, false, "");
+    const std::vector<uint8_t> bytes = design.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(BoatTest, SailsLoadFromTheirDesignsAndWriteThemBack) {
+    const std::string design = test_design();
+    test::ByteBuilder bytes;
+    boat(bytes, {{design, 0, "NAT1"}, {design, 1, "NAT2"}, {design, -1, "NAT3"}},
+         concat({kSupport, kGrandVoile, kGenois}));
+    TStringList batten;
+    batten.Add("1.25");
+    t_bateau b;
+    b.LoadBoatFromStream(*bytes.stream(), stamp, &batten, "", false, false);
+    EXPECT_TRUE(notifier.messages.empty());
+    ASSERT_EQ(b.Getliste_voiles().GetCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        const t_VoileSk* sail = b.Getliste_voiles().get_voileSk(i);
+        ASSERT_NE(sail, nullptr);
+        EXPECT_NE(sail->Getskeleton(), nullptr);
+        EXPECT_EQ(sail->GetPointerBateau(), &b);
+        EXPECT_EQ(sail->GetlisteLongueurLatteCalibree().GetCount(), 1);
+    }
+    EXPECT_EQ(b.Getliste_voiles().get_voileSk(1)->Getidentificateur(), "Sail NAT2");
+    // Written and read again: the same sails on the same positionings. (A design written again
+    // after loading is not always the same to the last bit of its batten plan, so the bytes are
+    // compared by size.)
+    const std::vector<uint8_t> once = written(b, stamp);
+    TMemoryStream in;
+    in.WriteBuffer(once.data(), static_cast<int64_t>(once.size()));
+    in.SetPosition(0);
+    t_bateau again;
+    again.LoadBoatFromStream(in, stamp, nullptr, "", false, false);
+    EXPECT_TRUE(notifier.messages.empty());
+    ASSERT_EQ(again.Getliste_voiles().GetCount(), 3);
+    EXPECT_EQ(again.Getliste_voiles().get_voileSk(2)->Getidentificateur(), "Sail NAT3");
+    EXPECT_EQ(again.Getliste_voiles().get_indiceTriBateau(1), 1);
+    EXPECT_EQ(written(again, stamp).size(), once.size());
+
+    // A deep copy: its own sail and native positioning, the same settings.
+    t_elt_listeVoiles copy;
+    copy.copie(*b.Getliste_voiles().get_element(1));
+    ASSERT_NE(copy.VoileSk, nullptr);
+    EXPECT_NE(copy.VoileSk.get(), b.Getliste_voiles().get_voileSk(1));
+    EXPECT_NE(copy.TriNative.get(), b.Getliste_voiles().get_triCordes(1));
+    EXPECT_EQ(copy.indiceTriBateau, 1);
+    EXPECT_EQ(copy.AttachmentsFixedPoint, 2);
 }
 
 TEST_F(BoatTest, ListReusesBoatsAndFreesTheRest) {
