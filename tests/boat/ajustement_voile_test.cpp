@@ -185,23 +185,30 @@ TEST_F(FittingTest, InvalidPositioningWarnsAndChangesNothing) {
     EXPECT_EQ(sail().GetMaillage3DConteneur().Getposition(), placement);
 }
 
-TEST_F(FittingTest, InvalidatedWhenChangedOrForced) {
+TEST_F(FittingTest, InvalidatedAndReloadedWhenChangedOrForced) {
     entry().indiceTriBateau = -1;
     boat.AjusterVoileSurTriangu(0, false, false, false, false);
-    // Native and unchanged, nothing forced: not invalidated.
+    // Native and unchanged, nothing forced: neither invalidated nor reloaded.
+    const int32_t reloads = sail().GetincrReloadLayout();
     sail().SetVoileModified(false);
-    boat.AjusterVoileSurTriangu(0, false, false, false, false);
+    boat.AjusterVoileSurTriangu(0, false, false, false, true);
     EXPECT_FALSE(sail().GetVoileModified());
-    // Native and changed: invalidated.
+    EXPECT_EQ(sail().GetincrReloadLayout(), reloads);
+    // Native and changed, reload only if modified: invalidated and every layout reloaded.
     entry().TriNative->SetChordParam(t_tri_Cordes::CordeBo, 3.5f);
     boat.AjusterVoileSurTriangu(0, false, false, false, true);
     EXPECT_TRUE(sail().GetVoileModified());
+    EXPECT_EQ(sail().GetincrReloadLayout(), reloads + 1);
     EXPECT_EQ(sail().Getskeleton()->Gettriangle(), entry().TriNative->GetTriangle());
-    // A valid boat positioning always counts as a change.
+    // A valid boat positioning always counts as a change; with the battens only, the other
+    // layouts stay the same objects.
     entry().indiceTriBateau = 0;
     sail().SetVoileModified(false);
-    boat.AjusterVoileSurTriangu(0, false, false, false, false);
+    const t_plan_de_coupe* coupe = sail().GetPlanDeCoupe();
+    boat.AjusterVoileSurTriangu(0, false, true, false, false);
     EXPECT_TRUE(sail().GetVoileModified());
+    EXPECT_EQ(sail().GetincrReloadLayout(), reloads + 2);
+    EXPECT_EQ(sail().GetPlanDeCoupe(), coupe);
 }
 
 TEST_F(FittingTest, CurrentPositioningBecomesTheNativeOne) {

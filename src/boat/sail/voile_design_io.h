@@ -20,7 +20,7 @@ class t_VoileSk;
 // design cannot be loaded.
 bool charger_design_voile(t_VoileSk& p_voile, const std::vector<uint8_t>& p_design);
 // Writes the sail as a design file without block compression, stamped p_version (empty: the
-// program's stamp). True once written.
+// program's stamp). False, with nothing written, when the sail cannot be written.
 bool ecrire_design_voile(const t_VoileSk& p_voile, TStream& p_stream, std::string_view p_version);
 // The placement of the sail's 3D representation, without building its meshes.
 void placer_maillage_voile(t_VoileSk& p_voile, const t_mat44& p_position);
