@@ -3,6 +3,7 @@
 #include "panels/panel_driver.h"
 
 #include "panels/panel_rows.h"
+#include "panels/panel_seam_polys.h"
 
 #include "curves/listes_polygones.h"
 #include "curves/polygone_3d.h"
@@ -198,37 +199,35 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
         ShowMessage(kPanelCalcErrorMessage + f_identificateurZone + " / " + GetidentificateurZoneGlobal());
 }
 
+bool t_arbre_zones::MeshPanelOnContours(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                        int32_t p_indice) {
+    const t_polygone_3d* contour3D = get_contour_interne3D(p_indice);
+    if (contour3D == nullptr)
+        return false;
+    std::unique_ptr<t_polygone_3d> finsLattes = GetBattenEndsOnContour3D(*contour3D);
+    // The mesher lays extra corners into the corner polygons while it works: copies keep the
+    // zone's own as they were built.
+    t_polygone_2d coins2D(get_coins_interne_avec_recou(p_indice));
+    t_polygone_3d coins3D(get_coins_interne3D_avec_recou(p_indice));
+    try {
+        return MeshPanel(pv_maillage, pv_iExt, pv_iNoeud, get_contour_interne(p_indice), coins2D, *contour3D,
+                         coins3D, Get_indicesPositionsCoutureSurContourInterne(p_indice),
+                         Get_indicesPositionCoutureVirtuelleSurContourInterne(p_indice), *finsLattes,
+                         p_indice, false);
+    } catch (const Exception& e) {
+        // A panel the mesher cannot take fails like one it gives up on.
+        Log(std::string(e.what()) + " - " + f_identificateurZone + " / panel " + std::to_string(p_indice));
+        return false;
+    }
+}
+
 void t_arbre_zones::MeshPanelWithRecords(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
                                          int32_t p_indice, bool& pv_succes) {
     const int32_t iNoeud0 = pv_iNoeud;
     const int32_t iExt0 = pv_iExt;
-    const t_polygone_3d* contour3D = get_contour_interne3D(p_indice);
-    std::unique_ptr<t_polygone_3d> finsLattes =
-        contour3D != nullptr ? GetBattenEndsOnContour3D(*contour3D) : std::make_unique<t_polygone_3d>();
-    if (pv_succes) {
-        if (contour3D == nullptr) {
-            pv_succes = false;
-        } else {
-            // The mesher lays extra corners into the corner polygons while it works: copies keep the
-            // zone's own as they were built.
-            t_polygone_2d coins2D(get_coins_interne_avec_recou(p_indice));
-            t_polygone_3d coins3D(get_coins_interne3D_avec_recou(p_indice));
-            try {
-                pv_succes =
-                    MeshPanel(pv_maillage, pv_iExt, pv_iNoeud, get_contour_interne(p_indice), coins2D,
-                              *contour3D, coins3D, Get_indicesPositionsCoutureSurContourInterne(p_indice),
-                              Get_indicesPositionCoutureVirtuelleSurContourInterne(p_indice), *finsLattes,
-                              p_indice, false);
-            } catch (const Exception& e) {
-                // A panel the mesher cannot take fails like one it gives up on.
-                Log(std::string(e.what()) + " - " + f_identificateurZone + " / panel " +
-                    std::to_string(p_indice));
-                pv_succes = false;
-            }
-        }
-    }
-    finsLattes.reset();
-    AddPanelGrainInfo(pv_maillage, p_indice, iExt0, iNoeud0);
+    if (pv_succes)
+        pv_succes = MeshPanelOnContours(pv_maillage, pv_iNoeud, pv_iExt, p_indice);
+    AddPanelGrainInfo(pv_maillage, p_indice, nullptr, iExt0, iNoeud0);
     FillPanelSeamInfos(pv_maillage, p_indice, iNoeud0, iExt0, nullptr, nullptr);
     AddPanelIdentInfo(pv_maillage, p_indice, -1, false);
 }
@@ -252,12 +251,8 @@ bool t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNo
         depart = f_RefParentZoneRefendue;
     else if (f_ZoneRefendue)
         depart = this;
-    t_liste_polygone_2d coutZone;
-    t_liste_reels valeursZone;
-    t_liste_Boolean tracesZone;
-    t_liste_Boolean deuxCotesZone;
-    t_liste_Boolean aDroiteZone;
-    CollectZoneSeamPolys2D(depart, coutZone, &valeursZone, &tracesZone, &deuxCotesZone, &aDroiteZone);
+    SeamPolys2D coutZone;
+    CollectZoneSeams(*this, depart, coutZone);
 
     bool success = true;
     for (int32_t i = 0; i < nbPanneaux; ++i) {
@@ -266,17 +261,10 @@ bool t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNo
         MeshPanelWithRecords(pv_maillage, pv_iNoeud, pv_iExt, i, success);
 
         t_liste_recouvrement recouvrements;
-        FillPanelOverlaps(i, coutZone, true, -1, recouvrements, &tracesZone, &deuxCotesZone, &aDroiteZone,
-                          valeursZone);
-        t_liste_polygone_2d coutPanneau;
-        t_liste_reels valeursPanneau;
-        t_liste_Boolean aDroitePanneau;
-        t_liste_Boolean deuxCotesPanneau;
-        t_liste_Boolean tracesPanneau;
-        CollectPanelSeamPolys2D(i, coutPanneau, &valeursPanneau, &aDroitePanneau, &deuxCotesPanneau,
-                                &tracesPanneau, false);
-        FillPanelOverlaps(i, coutPanneau, false, -1, recouvrements, &tracesPanneau, &deuxCotesPanneau,
-                          &aDroitePanneau, valeursPanneau);
+        FillOverlapsFrom(*this, i, coutZone, true, -1, recouvrements);
+        SeamPolys2D coutPanneau;
+        CollectPanelSeams(*this, i, false, coutPanneau);
+        FillOverlapsFrom(*this, i, coutPanneau, false, -1, recouvrements);
         TransferOverlapsToMesh(pv_maillage, i, recouvrements, iNoeud0, iExt0, false, -1, -1);
 
         // Hems, drawing widths and yarn extensions of the outline, then yarn extensions at the
@@ -293,10 +281,10 @@ bool t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNo
             AddHemmingPostModifs(i, p_bords, postModifs, hem.kind, hem.longueurMin);
             transfer(postModifs, hem.kind == hems[0].kind);
         }
-        for (const auto* source : {&coutZone, &coutPanneau}) {
+        for (const SeamPolys2D* source : {&coutZone, &coutPanneau}) {
             t_liste_postModifPanneau postModifs;
-            AddYarnsExtSeamsPostModifs(i, *source, source == &coutZone ? valeursZone : valeursPanneau,
-                                       postModifs, kPostModifYarnExtensionAtSeam);
+            AddYarnsExtSeamsPostModifs(i, source->polys, source->valeurs, postModifs,
+                                       kPostModifYarnExtensionAtSeam);
             transfer(postModifs, false);
         }
         report_progress(f_identificateurZone, (i + 1) * 100 / nbPanneaux);
@@ -312,15 +300,10 @@ void t_arbre_zones::MeshPatchesPlanPanel(t_3dAdevelopper& pv_maillage, int32_t& 
     const int32_t iExt0 = pv_iExt;
     MeshPanelWithRecords(pv_maillage, pv_iNoeud, pv_iExt, p_indice, pv_succes);
 
-    t_liste_polygone_2d coutPanneau;
-    t_liste_reels valeurs;
-    t_liste_Boolean aDroite;
-    t_liste_Boolean deuxCotes;
-    t_liste_Boolean traces;
-    CollectPanelSeamPolys2D(p_indice, coutPanneau, &valeurs, &aDroite, &deuxCotes, &traces, false);
+    SeamPolys2D coutPanneau;
+    CollectPanelSeams(*this, p_indice, false, coutPanneau);
     t_liste_recouvrement recouvrements;
-    FillPanelOverlaps(p_indice, coutPanneau, false, -1, recouvrements, &traces, &deuxCotes, &aDroite,
-                      valeurs);
+    FillOverlapsFrom(*this, p_indice, coutPanneau, false, -1, recouvrements);
     TransferOverlapsToMesh(pv_maillage, p_indice, recouvrements, iNoeud0, iExt0, false, -1, -1);
 
     t_liste_postModifPanneau postModifs;
@@ -379,19 +362,10 @@ bool t_arbre_zones::MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iN
 
 namespace {
 
-// Seam polylines of a zone's plane with their overlap values and flags, side by side.
-struct OverlapSeams {
-    t_liste_polygone_2d polys;
-    t_liste_reels valeurs;
-    t_liste_Boolean aDroite;
-    t_liste_Boolean deuxCotes;
-    t_liste_Boolean traces;
-};
-
 // The seams of p_seams that lay an overlap along the sub-patch p_contour: each of a real overlap,
 // cut to the sub-patch without being lengthened, then lengthened a little at both ends.
-OverlapSeams seams_along_sub_patch(const OverlapSeams& p_seams, const t_polygone_2d& p_contour) {
-    OverlapSeams kept;
+SeamPolys2D seams_along_sub_patch(const SeamPolys2D& p_seams, const t_polygone_2d& p_contour) {
+    SeamPolys2D kept;
     for (int32_t k = 0; k < p_seams.polys.GetCount(); ++k) {
         const float valeur = p_seams.valeurs.GET_valeur(k);
         const t_polygone_2d* seam = p_seams.polys.get_element(k);
@@ -486,14 +460,12 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
 
             if (induit) {
                 // Only a patch laid over the panels takes the overlaps of the seams it crosses.
-                OverlapSeams seams;
+                SeamPolys2D seams;
                 for (int32_t s = 0; s < NbCoutures(); ++s)
-                    CollectPanelSeamPolys2D(s, seams.polys, &seams.valeurs, &seams.aDroite, &seams.deuxCotes,
-                                            &seams.traces, true);
-                const OverlapSeams kept = seams_along_sub_patch(seams, *contour2D);
+                    CollectPanelSeams(*this, s, true, seams);
+                const SeamPolys2D kept = seams_along_sub_patch(seams, *contour2D);
                 t_liste_recouvrement recouvrements;
-                FillPanelOverlaps(c, kept.polys, false, j, recouvrements, &kept.traces, &kept.deuxCotes,
-                                  &kept.aDroite, kept.valeurs);
+                FillOverlapsFrom(*this, c, kept, false, j, recouvrements);
                 TransferOverlapsToMesh(pv_maillage, sousPatches, recouvrements, iNoeud0, iExt0, false, c, j);
             }
             ++sousPatches;

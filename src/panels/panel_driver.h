@@ -11,11 +11,24 @@ class t_3dAdevelopper;
 class t_couture;
 class t_liste_couple_entiers;
 class t_Spline;
+class t_liste_vect3;
 
 // Shown with the zone's identifier and its sail-wide identifier when a panel did not mesh.
 inline constexpr const char* kPanelCalcErrorMessage = "Panel/Patch calc. error. (-0) - ";
 // The same for the sub-patches of the zone's internal patches.
 inline constexpr const char* kInternalPatchCalcErrorMessage = "Internal patch calc. error. (-1) - ";
+// What the development of one panel tells when it gives no single shape (the strip between two
+// seams spells it its own way), and when the panel did not mesh (followed by the zone's
+// identifiers and the panel index).
+inline constexpr const char* kNoDevelopedPanelMessage = "Error : no developed panel";
+inline constexpr const char* kNoDeveloppedPanelMessage = "Error : no developped panel";
+inline constexpr const char* kPanelDevelopmentErrorMessage = "Panel calc. error. (-13) - ";
+// Not a distance: the corner angle (radians) the seam ends of a developed panel move onto.
+inline constexpr float kSeuilAngleExtremitesCouturesDeveloppement = 0.0349f;
+// The measures of a developed panel's width: across its grain, its largest, for radial panels.
+inline constexpr int32_t kLargeurDroitFil = 0;
+inline constexpr int32_t kLargeurMax = 1;
+inline constexpr int32_t kLargeurRadiale = 2;
 // The alias a split zone's unsplit copy goes by, followed by the zone's identifier.
 inline constexpr const char* kSplitZoneCopyAliasPrefix = "_tempCopyForZoneRefendue_";
 // The stamp the unsplit copy is written and read with (1 January 5000): every field goes across.
@@ -34,6 +47,11 @@ bool MeshStrapStrip(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_couture&
 // n + 5) of the strap strip whose first node is p_premierNoeud.
 void AddStrapStripGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud);
 void AddStrapStripSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud);
+// Appends a seam-info record whose two sides are the one seam p_poly of overlap p_recouvrement:
+// its start, end and middle nodes the mesh's nodes (seam nodes from p_iNoeud0, extremity nodes
+// from p_iExt0) nearest its first, last and middle points among those near it.
+void AddSingleSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_iNoeud0, int32_t p_iExt0,
+                       const t_liste_vect3& p_poly, float p_recouvrement);
 
 // Fills pv_couples (emptied first) with one couple per panel: (lower, upper), -1 where no seam
 // bounds the panel on that side, 0 where one does.

@@ -3,13 +3,21 @@
 // panels' and sub-patches' seam and grain records are not laid yet: none is appended for them.
 #include "panels/panel_driver.h"
 
+#include "foundation/intersections.h"
 #include "foundation/listes.h"
+#include "foundation/vect_math.h"
 #include "layout_scripts/script_string_sail.h"
+#include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "seams/a_developper.h"
 #include "seams/couture.h"
 #include "seams/development_records.h"
 #include "zones/arbre_zones.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace tv {
 
@@ -22,6 +30,10 @@ constexpr int32_t kStrapMiddleSide1 = 2;
 constexpr int32_t kStrapMiddleSide2 = 3;
 constexpr int32_t kStrapEndSide1 = 4;
 constexpr int32_t kStrapEndSide2 = 5;
+// An overlap value: a seam of no more than this gathers the nodes near it by its length instead.
+constexpr float kRecouvrementNegligeable = 1e-5f;
+// The nodes near a seam without overlap lie within this fraction of its length.
+constexpr float kFractionLongueurSansRecouvrement = 50.0f;
 
 } // namespace
 
@@ -50,6 +62,111 @@ void AddStrapStripSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud)
     info.indiceNoeudMidCouture2 = p_premierNoeud + kStrapMiddleSide2;
     info.RecouADroiteCouture1 = true;
     info.RecouADroiteCouture2 = true;
+    pv_maillage.Getinfo_coutures().set_element(-1, info);
+}
+
+namespace {
+
+// A node of the mesh: its number and its kind (seam or extremity node).
+struct NoeudTrouve {
+    int32_t indice = 0;
+    int32_t type = 0;
+};
+
+// The seam nodes from p_iNoeud0 and extremity nodes from p_iExt0 near the polyline p_poly: closer
+// than twice its overlap to one of its segments, or than a fiftieth of its length without one.
+struct NoeudsProches {
+    NoeudsProches(const t_3dAdevelopper& p_maillage, int32_t p_iNoeud0, int32_t p_iExt0,
+                  const t_liste_vect3& p_poly, float p_recouvrement) {
+        float tolerance = 2.0f * p_recouvrement;
+        if (!(p_recouvrement > kRecouvrementNegligeable)) {
+            float longueur = 0.0f;
+            for (int32_t k = 0; k + 1 < p_poly.GetCount(); ++k)
+                longueur += vect3_distance(p_poly.Items(k), p_poly.Items(k + 1));
+            tolerance = longueur / kFractionLongueurSansRecouvrement;
+        }
+        const float carre = tolerance * tolerance;
+        const auto proche = [&](t_vect3 p) {
+            for (int32_t k = 0; k + 1 < p_poly.GetCount(); ++k)
+                if (vect3_distance_sq_to_segment(p, p_poly.Items(k), p_poly.Items(k + 1)) < carre)
+                    return true;
+            return p_poly.GetCount() == 1 && vect3_distance_sq(p, p_poly.Items(0)) < carre;
+        };
+        const t_liste_vect3& coutures = p_maillage.GetNoeuds_coutures();
+        for (int32_t k = std::max(p_iNoeud0, 0); k < coutures.GetCount(); ++k)
+            if (proche(coutures.Items(k)))
+                f_coutures.push_back({k, coutures.Items(k)});
+        const t_liste_vect3& extremites = p_maillage.Getnoeuds_extremites();
+        for (int32_t k = std::max(p_iExt0, 0); k < extremites.GetCount(); ++k)
+            if (proche(extremites.Items(k)))
+                f_extremites.push_back({k, extremites.Items(k)});
+    }
+
+    // The seam node nearest p_point (the first among equals), an extremity node only when strictly
+    // nearer; nothing when there is no node near the polyline.
+    bool PlusProche(t_vect3 p_point, NoeudTrouve& pv_noeud) const {
+        float meilleur = std::numeric_limits<float>::max();
+        bool trouve = false;
+        for (const auto& [indice, position] : f_coutures) {
+            const float d = vect3_distance_sq(p_point, position);
+            if (!trouve || d < meilleur) {
+                meilleur = d;
+                pv_noeud = {indice, kNoeudCouture};
+                trouve = true;
+            }
+        }
+        for (const auto& [indice, position] : f_extremites) {
+            const float d = vect3_distance_sq(p_point, position);
+            if (!trouve || d < meilleur) {
+                meilleur = d;
+                pv_noeud = {indice, kNoeudExtremite};
+                trouve = true;
+            }
+        }
+        return trouve;
+    }
+
+private:
+    std::vector<std::pair<int32_t, t_vect3>> f_coutures;
+    std::vector<std::pair<int32_t, t_vect3>> f_extremites;
+};
+
+} // namespace
+
+void AddSingleSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_iNoeud0, int32_t p_iExt0,
+                       const t_liste_vect3& p_poly, float p_recouvrement) {
+    t_info_coutures info;
+    if (p_poly.GetCount() > 0) {
+        const NoeudsProches noeuds(pv_maillage, p_iNoeud0, p_iExt0, p_poly, p_recouvrement);
+        const int32_t milieu = static_cast<int32_t>(Round(static_cast<double>(p_poly.GetCount()) / 2.0));
+        const struct {
+            t_vect3 point;
+            int32_t* indice;
+            int32_t* type;
+        } bouts[] = {
+            {p_poly.Items(0), &info.indiceNoeudDebutCouture1, &info.TypeNoeudDebutCouture1},
+            {p_poly.Items(p_poly.GetCount() - 1), &info.indiceNoeudFinCouture1, &info.TypeNoeudFinCouture1},
+            {p_poly.Items(std::min(milieu, p_poly.GetCount() - 1)), &info.indiceNoeudMidCouture1,
+             &info.TypeNoeudMidCouture1},
+        };
+        for (const auto& bout : bouts) {
+            NoeudTrouve noeud;
+            if (noeuds.PlusProche(bout.point, noeud)) {
+                *bout.indice = noeud.indice;
+                *bout.type = noeud.type;
+            }
+        }
+    }
+    info.Couture1IsCouture = true;
+    info.RecouCouture1 = p_recouvrement;
+    info.RecouADroiteCouture1 = true;
+    info.RecouADroiteCouture2 = true;
+    info.indiceNoeudDebutCouture2 = info.indiceNoeudDebutCouture1;
+    info.TypeNoeudDebutCouture2 = info.TypeNoeudDebutCouture1;
+    info.indiceNoeudFinCouture2 = info.indiceNoeudFinCouture1;
+    info.TypeNoeudFinCouture2 = info.TypeNoeudFinCouture1;
+    info.indiceNoeudMidCouture2 = info.indiceNoeudMidCouture1;
+    info.TypeNoeudMidCouture2 = info.TypeNoeudMidCouture1;
     pv_maillage.Getinfo_coutures().set_element(-1, info);
 }
 
@@ -83,7 +200,8 @@ void t_arbre_zones::FillPatchSeamInfos(t_3dAdevelopper& /*pv_maillage*/, int32_t
                                        int32_t /*p_iExt0*/) {}
 
 void t_arbre_zones::AddPanelGrainInfo(t_3dAdevelopper& /*pv_maillage*/, int32_t /*p_indice*/,
-                                      int32_t /*p_iExt0*/, int32_t /*p_iNoeud0*/) {}
+                                      const t_reference_decoupe* /*p_reference*/, int32_t /*p_iExt0*/,
+                                      int32_t /*p_iNoeud0*/) {}
 
 void t_arbre_zones::AddPatchGrainInfo(t_3dAdevelopper& /*pv_maillage*/, int32_t /*p_indice*/,
                                       int32_t /*p_iExt0*/, int32_t /*p_iNoeud0*/,

@@ -70,6 +70,7 @@ class t_listeTools;
 class t_listeTypeMesure;
 class t_listeUniteMesure;
 class t_plan_de_coupe;
+class t_reference_decoupe;
 class t_surface_tarv;
 class t_infoPanneau;
 class t_listeGroupTissu;
@@ -77,6 +78,8 @@ class t_ImageBase;
 class t_liste_ImageBase;
 enum class t_type_courbe : uint8_t;
 struct ZoneOutlineEdges;
+struct t_demandePanneauDeveloppe;
+struct t_forcageElementsInternes;
 
 // Zone records nest through branches and layers: a record nested deeper than this is refused.
 inline constexpr int32_t kMaxZoneTreeDepth = 256;
@@ -552,9 +555,43 @@ public:
     void Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
                                           const TStringList* p_stringListCurveIdsBackup);
     void Reconstruire_StringSail(bool p_recurse);
-    std::unique_ptr<t_ImageBase> PanneauDeveloppe(int32_t p_indicePanneau, bool p_AddElementsInternes,
-                                                  float p_seuilAngle, t_couture* p_coutureRef,
-                                                  const ZoneOutlineEdges* p_edges, bool p_suiviCouture);
+    // Panel (strap, in a zone of straps) p_indicePanneau developed flat through a mesh of its own,
+    // as a new shape for the caller; none, after "Error : no developed panel", when it gives no
+    // single shape (an index outside the panels or straps included). With p_exportePolyDev the
+    // developed outline and its 3D outline come back in p_polyDev and p_polyDev3D (each may be
+    // nil). The seams' ends are followed with p_suiviExtremitesCoutures (those of p_coutureRef
+    // when given), hems laid with p_avecOurlets in panels and patches plans, seam overlaps with
+    // p_AvecTracesRecouvrements (from the plan's root with p_pourCalculerPanneauZoneRefendue);
+    // p_avecRecouvrementCouture changes nothing. The polylines p_listePoly (with their normals,
+    // types and first-point numbers) are laid in as internal lines when all three lists are given;
+    // the plan's internal elements with p_AddElementsInternes, as p_forcage forces them. A panel
+    // that did not mesh is told after the development, whose shape is still returned.
+    std::unique_ptr<t_ImageBase>
+    PanneauDeveloppe(int32_t p_indicePanneau, std::unique_ptr<t_polygone_2d>* p_polyDev,
+                     std::unique_ptr<t_polygone_3d>* p_polyDev3D, bool p_exportePolyDev,
+                     bool p_suiviExtremitesCoutures, bool p_avecRecouvrementCouture, bool p_avecOurlets,
+                     const t_reference_decoupe* p_reference, const t_liste_polygone_3d* p_listePoly,
+                     const t_liste_polygone_3d* p_listePolyNormales, const t_liste_reels* p_listeTypePoly,
+                     const t_liste_reels* p_listeIndicePremierPtPoly, bool p_AddElementsInternes,
+                     t_couture* p_coutureRef, float p_seuilAngleRechercheExtCoutures,
+                     bool p_AvecTracesRecouvrements, bool p_useRepereLocalProjection,
+                     const t_forcageElementsInternes& p_forcage, bool p_ForceInterSectionElemInterneContour,
+                     bool p_avecLissagePince, bool p_pourCalculerPanneauZoneRefendue);
+    // The ruled strip between panel p_indicePanneau's two seams developed flat, 50 stations a side
+    // (p_polyAv standing for a missing lower seam, p_polyAp for a missing upper one, else the
+    // sail's foot and head), its grain along the upper side; none after "Error : no developped
+    // panel" when it gives no single shape.
+    std::unique_ptr<t_ImageBase> PanneauDeveloppeSelonCoutures(int32_t p_indicePanneau,
+                                                               bool p_suiviExtremitesCoutures,
+                                                               const t_polygone_3d* p_polyAv,
+                                                               const t_polygone_3d* p_polyAp);
+    // The developed width of panel p_indicePanneau: across its grain (mode 0), its largest (1) or
+    // for radial panels (2); 0 for any other mode. Raises Exception "Error : no developed panel"
+    // when the panel does not develop. p_debugOutputFile names a diagnostic drawing of the shape.
+    float LargeurPanneau(int32_t p_indicePanneau, const t_reference_decoupe* p_reference, int32_t p_mode,
+                         const std::string& p_debugOutputFile);
+    // The development of the request's panel by the panel code (or the slot standing in for it).
+    std::unique_ptr<t_ImageBase> DevelopperPanneau(const t_demandePanneauDeveloppe& p_demande);
     void ConvertSeamTypeToSPolaire(t_couture& p_couture);
     void RedresserSPolaire(t_couture& p_couture, float p_seuil, bool p_coteDroit, bool& pv_courbeModifiee,
                            bool& pv_succes);
@@ -820,10 +857,11 @@ public:
     // marker to the mesh's identity lists.
     void AddPanelIdentInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_indiceSousPatch,
                            bool p_patchInterne);
-    // Append the grain and complementary nodes of panel p_indice, and of sub-patch
+    // Append the grain and complementary nodes of panel p_indice (along the cutting-script
+    // reference when given), and of sub-patch
     // p_indiceSousPatch of internal patch p_indice, searched from p_iExt0 and p_iNoeud0 on.
-    void AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iExt0,
-                           int32_t p_iNoeud0);
+    void AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice,
+                           const t_reference_decoupe* p_reference, int32_t p_iExt0, int32_t p_iNoeud0);
     void AddPatchGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iExt0, int32_t p_iNoeud0,
                            int32_t p_indiceSousPatch);
 
@@ -1548,6 +1586,10 @@ private:
                          const t_liste_polygone_2d& p_bords, bool p_force);
     bool MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
                          const t_liste_polygone_2d& p_bords);
+    // Meshes panel p_indice from its contours (copies of its corners) with the battens ending on
+    // it, the nodes numbered on from the counters; false when the mesher failed or raised.
+    bool MeshPanelOnContours(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                             int32_t p_indice);
     // Meshes panel p_indice (unless pv_succes has already fallen, which then stays false) and
     // adds its grain, seam and identity records, the nodes numbered on from the counters.
     void MeshPanelWithRecords(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,

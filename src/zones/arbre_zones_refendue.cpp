@@ -183,10 +183,25 @@ t_arbre_zones::CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_su
         }
     }
 
-    std::unique_ptr<t_ImageBase> panneau =
-        copie->PanneauDeveloppe(0, p_AddElementsInternes, kSeuilAngleExtremitesCoutures, p_coutureRef,
-                                p_nouvelleMethodePourOurletsZoneRefendue ? &bords : nullptr, p_suiviCouture);
-    return panneau;
+    t_demandePanneauDeveloppe demande;
+    demande.p_suiviExtremitesCoutures = p_suiviCouture;
+    demande.p_AddElementsInternes = p_AddElementsInternes;
+    demande.p_coutureRef = p_coutureRef;
+    demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCoutures;
+    demande.p_pourCalculerPanneauZoneRefendue = true;
+    t_liste_reels types;
+    t_liste_reels premiers;
+    if (p_nouvelleMethodePourOurletsZoneRefendue) {
+        for (int32_t i = 0; i < bords.identifiers.GetCount(); ++i) {
+            types.Ajouter(static_cast<float>(bords.identifiers.get_valeur(i)));
+            premiers.Ajouter(static_cast<float>(bords.startIndices.get_valeur(i)));
+        }
+        demande.p_listePoly = bords.polylines.get();
+        demande.p_listePolyNormales = bords.normals.get();
+        demande.p_listeTypePoly = &types;
+        demande.p_listeIndicePremierPtPoly = &premiers;
+    }
+    return copie->DevelopperPanneau(demande);
 }
 
 void t_arbre_zones::FillListePanneauxRecurse(t_liste_ImageBase& p_listePanneaux) {
@@ -195,22 +210,14 @@ void t_arbre_zones::FillListePanneauxRecurse(t_liste_ImageBase& p_listePanneaux)
         f_branche_b->FillListePanneauxRecurse(p_listePanneaux);
         return;
     }
-    for (int32_t i = 0; i < GetNbPanneaux(); ++i)
-        if (std::unique_ptr<t_ImageBase> panneau =
-                PanneauDeveloppe(i, true, kSeuilAngleExtremitesCoutures, nullptr, nullptr, false))
+    for (int32_t i = 0; i < GetNbPanneaux(); ++i) {
+        t_demandePanneauDeveloppe demande;
+        demande.p_indicePanneau = i;
+        demande.p_AddElementsInternes = true;
+        demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCoutures;
+        if (std::unique_ptr<t_ImageBase> panneau = DevelopperPanneau(demande))
             p_listePanneaux.set_element(p_listePanneaux.GetCount(), *panneau);
-}
-
-std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(int32_t p_indicePanneau,
-                                                             bool p_AddElementsInternes, float p_seuilAngle,
-                                                             t_couture* p_coutureRef,
-                                                             const ZoneOutlineEdges* p_edges,
-                                                             bool p_suiviCouture) {
-    const auto& slot = GetZonePanelOperations().PanneauDeveloppe;
-    if (!slot)
-        return nullptr;
-    return slot(*this, p_indicePanneau, p_AddElementsInternes, p_seuilAngle, p_coutureRef, p_edges,
-                p_suiviCouture);
+    }
 }
 
 void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture& p_couture) {

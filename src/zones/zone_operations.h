@@ -23,6 +23,7 @@ class t_contour_zone;
 class t_ImageBase;
 class t_3dFilaire;
 class t_polygone_2d;
+class t_reference_decoupe;
 class t_couture;
 class t_liste_NoeudModifContour;
 class t_liste_polygone_3d;
@@ -41,6 +42,47 @@ struct ZoneOutlineEdges {
     std::unique_ptr<t_liste_polygone_3d> normals;
     t_liste_indice identifiers;
     t_liste_indice startIndices;
+};
+
+// The ten kinds of internal elements a developed panel may get from its plan, each -1 to keep the
+// plan's setting or a value forcing it.
+struct t_forcageElementsInternes {
+    int32_t ForceAjoutElemInternesLattes = -1;
+    int32_t ForceAjoutElemInternesFibres = -1;
+    int32_t ForceAjoutElemInternesDetails = -1;
+    int32_t ForceAjoutElemInternesContourPatchs = -1;
+    int32_t ForceAjoutElemInternesContourPatchsExtremites = -1;
+    int32_t ForceAjoutElemInternesContourAdditionalPanels = -1;
+    int32_t ForceAjoutElemInternesFibresPtsReference = -1;
+    int32_t ForceAjoutElemInternesMarquageAssemblagePatchDoigtsOuBlock = -1;
+    int32_t ForceAjoutElemInternesMarquagePatchDetails = -1;
+    int32_t ForceAjoutElemInternesFlatLuffMarks = -1;
+};
+
+// What a panel's development is asked for: the arguments of t_arbre_zones::PanneauDeveloppe, in
+// its order, with their defaults.
+struct t_demandePanneauDeveloppe {
+    int32_t p_indicePanneau = 0;
+    std::unique_ptr<t_polygone_2d>* p_polyDev = nullptr;
+    std::unique_ptr<t_polygone_3d>* p_polyDev3D = nullptr;
+    bool p_exportePolyDev = false;
+    bool p_suiviExtremitesCoutures = false;
+    bool p_avecRecouvrementCouture = false;
+    bool p_avecOurlets = false;
+    const t_reference_decoupe* p_reference = nullptr;
+    const t_liste_polygone_3d* p_listePoly = nullptr;
+    const t_liste_polygone_3d* p_listePolyNormales = nullptr;
+    const t_liste_reels* p_listeTypePoly = nullptr;
+    const t_liste_reels* p_listeIndicePremierPtPoly = nullptr;
+    bool p_AddElementsInternes = false;
+    t_couture* p_coutureRef = nullptr;
+    float p_seuilAngleRechercheExtCoutures = 0.0349f;
+    bool p_AvecTracesRecouvrements = false;
+    bool p_useRepereLocalProjection = false;
+    t_forcageElementsInternes p_forcage;
+    bool p_ForceInterSectionElemInterneContour = false;
+    bool p_avecLissagePince = false;
+    bool p_pourCalculerPanneauZoneRefendue = false;
 };
 
 struct ZonePanelOperations {
@@ -63,13 +105,10 @@ struct ZonePanelOperations {
     // with the area they take into f_surface_modifs_contour. Empty: a copy of the zone's own
     // outline (an empty polyline without one).
     std::function<std::unique_ptr<t_polygone_3d>(t_arbre_zones& p_zone)> Get_Polygone_Contour_modifie;
-    // The developed flat panel of panel p_indicePanneau, with its internal elements when asked,
-    // the seam ends searched within p_seuilAngle radians, laid from the reference seam p_coutureRef
-    // (none: the panel's own), hemmed along p_edges (none: no edges) and following the seams with
-    // p_suiviCouture. Empty: no panel.
-    std::function<std::unique_ptr<t_ImageBase>(
-        t_arbre_zones& p_zone, int32_t p_indicePanneau, bool p_AddElementsInternes, float p_seuilAngle,
-        t_couture* p_coutureRef, const ZoneOutlineEdges* p_edges, bool p_suiviCouture)>
+    // Stands in for the development of a panel by the panel code (tests watch what the zone asks
+    // for). Empty: the panel code develops it.
+    std::function<std::unique_ptr<t_ImageBase>(t_arbre_zones& p_zone,
+                                               const t_demandePanneauDeveloppe& p_demande)>
         PanneauDeveloppe;
     // Replaces the seam's curve by a polar spline curve. Empty: the curve stays.
     std::function<void(t_arbre_zones& p_zone, t_couture& p_couture)> ConvertSeamTypeToSPolaire;

@@ -298,8 +298,8 @@ TEST(SplitZoneOutline, TheAccessorBuildsTheVirtualOutlineOnceUntilInvalidated) {
     int32_t developpements = 0;
     bool degenere = false;
     ZonePanelOperations ops;
-    ops.PanneauDeveloppe = [&](t_arbre_zones& p_copie, int32_t, bool, float, t_couture*,
-                               const ZoneOutlineEdges*, bool) -> std::unique_ptr<t_ImageBase> {
+    ops.PanneauDeveloppe = [&](t_arbre_zones& p_copie,
+                               const t_demandePanneauDeveloppe&) -> std::unique_ptr<t_ImageBase> {
         ++developpements;
         // The development reads the zone's outline back through the copy.
         t_arbre_zones& zone = *p_copie.GetLayerReference();
@@ -394,8 +394,8 @@ TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
             pv_edges.ajouter(std::move(poly));
         }
     };
-    ops.PanneauDeveloppe = [&](t_arbre_zones& copie, int32_t p_panel, bool, float p_angle, t_couture*,
-                               const ZoneOutlineEdges* p_edges, bool) -> std::unique_ptr<t_ImageBase> {
+    ops.PanneauDeveloppe = [&](t_arbre_zones& copie,
+                               const t_demandePanneauDeveloppe& p_demande) -> std::unique_ptr<t_ImageBase> {
         // The zone's outline is built through a development too: the last call is the one kept.
         seen = Seen{};
         seen.alias = copie.GetAlias_utilisateur();
@@ -405,16 +405,17 @@ TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
         seen.switches = copie.GetStraightEdgeOnTopSeam();
         seen.inLayers = z.GetLayers().GetCount() != 0;
         seen.topLayer = copie.GetTopLayerReference();
-        seen.panel = p_panel;
-        seen.angle = p_angle;
-        for (int32_t i = 0; p_edges != nullptr && i < p_edges->polylines->GetCount(); ++i) {
-            seen.counts.push_back(p_edges->polylines->get_element(i)->GetCount());
-            seen.normalCounts.push_back(p_edges->normals->get_element(i)->GetCount());
-            seen.identifiers.push_back(p_edges->identifiers.get_valeur(i));
-            seen.starts.push_back(p_edges->startIndices.get_valeur(i));
+        seen.panel = p_demande.p_indicePanneau;
+        seen.angle = p_demande.p_seuilAngleRechercheExtCoutures;
+        const t_liste_polygone_3d* edges = p_demande.p_listePoly;
+        for (int32_t i = 0; edges != nullptr && i < edges->GetCount(); ++i) {
+            seen.counts.push_back(edges->get_element(i)->GetCount());
+            seen.normalCounts.push_back(p_demande.p_listePolyNormales->get_element(i)->GetCount());
+            seen.identifiers.push_back(static_cast<int32_t>(p_demande.p_listeTypePoly->GET_valeur(i)));
+            seen.starts.push_back(static_cast<int32_t>(p_demande.p_listeIndicePremierPtPoly->GET_valeur(i)));
         }
-        if (p_edges != nullptr)
-            seen.inserted = p_edges->polylines->get_element(3)->Items(1);
+        if (edges != nullptr)
+            seen.inserted = edges->get_element(3)->Items(1);
         auto panneau = std::make_unique<t_ImageBase>();
         panneau->Setidentificateur("developed");
         return panneau;
@@ -451,9 +452,10 @@ TEST(SplitZonePanel, LeafPanelsAreListedThroughBranchesAThenB) {
     root.Getbranche_b()->ajouter_couture(seam_between(*root.Getbranche_b(), {1, 0, 0}, {1, 4, 0}));
     (void)root.CreateNewLayer(true);
     ZonePanelOperations ops;
-    ops.PanneauDeveloppe = [](t_arbre_zones& z, int32_t p_panel, bool, float p_angle, t_couture*,
-                              const ZoneOutlineEdges*, bool) -> std::unique_ptr<t_ImageBase> {
-        EXPECT_FLOAT_EQ(p_angle, 0.0349f);
+    ops.PanneauDeveloppe = [](t_arbre_zones& z,
+                              const t_demandePanneauDeveloppe& p_demande) -> std::unique_ptr<t_ImageBase> {
+        const int32_t p_panel = p_demande.p_indicePanneau;
+        EXPECT_FLOAT_EQ(p_demande.p_seuilAngleRechercheExtCoutures, 0.0349f);
         auto panneau = std::make_unique<t_ImageBase>();
         panneau->Setidentificateur(z.GetidentificateurZone() + "/" + std::to_string(p_panel));
         return panneau;
