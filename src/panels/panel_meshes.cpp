@@ -272,10 +272,4 @@ std::unique_ptr<t_3dFilaire> t_arbre_zones::TriangulatePolygonOnSurface(const t_
     return slot(*this, p_polygon);
 }
 
-t_Spline* t_arbre_zones::get_SplinePince(int32_t p_indiceCouture) const {
-    if (!f_listeSplinePince || p_indiceCouture < 0 || p_indiceCouture >= f_listeSplinePince->GetCount())
-        return nullptr;
-    return f_listeSplinePince->get_element(p_indiceCouture);
-}
-
 } // namespace tv

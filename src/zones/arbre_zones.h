@@ -803,8 +803,12 @@ public:
     // script operations' slot; none while it is empty. Raises Exception when a node misses the
     // surface.
     std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(const t_polygone_2d& p_polygon);
-    // The dart spline of seam p_indiceCouture as last computed; none when there is none.
-    t_Spline* get_SplinePince(int32_t p_indiceCouture) const;
+    // The dart spline of seam p_indiceCouture, the zone's dart splines computed first when its
+    // are out of date; an empty spline for a seam the zone does not hold. It stays the zone's.
+    const t_Spline* get_SplinePince(int32_t p_indiceCouture);
+    // Develops every panel and lays, for every seam, the splines through the developed edges on
+    // either side of it and the dart between them. Nothing in a zone delimited by seam pairs.
+    void CalculerSplinesPince();
 
     // ---- overlaps, post-modifications and records of a panel mesh --------------------------------
     // Appends to pv_polys the zone seams of p_startZone's subtree (the plan's root zone when nil)

@@ -218,6 +218,9 @@ TEST(PanelDriver, PanelsPlanListsNegativeDartsAndSeamCouples) {
         dart->RemplirAvec(points);
         zone->f_listeSplinePince->set_element(depth < 0.0f ? 0 : 1, std::move(dart));
     }
+    // The darts count as computed.
+    zone->f_pince_ok->SET_valeur(0, true);
+    zone->f_pince_ok->SET_valeur(1, true);
     t_3dAdevelopper mesh;
     mesh.Getliste_pinces_negatives().ajouter(5);
     int32_t iNoeud = 0;

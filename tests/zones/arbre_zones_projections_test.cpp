@@ -8,10 +8,12 @@
 
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
+#include "flat_panels/image_base.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
+#include "zones/zone_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,16 @@ public:
     t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
 };
 
+// The split zones here keep their own outline: their single panel is not developed.
+ZonePanelOperations without_development() {
+    ZonePanelOperations ops;
+    ops.PanneauDeveloppe = [](t_arbre_zones&,
+                              const t_demandePanneauDeveloppe&) -> std::unique_ptr<t_ImageBase> {
+        return nullptr;
+    };
+    return ops;
+}
+
 // The 2 x 2 square zone from (-4, 2) to (-2, 4) in the plane z = 0 of a panels plan of the sail.
 struct Zone {
     explicit Zone(t_surface_tarv* p_mould) : sail(p_mould), plan(&sail, kPlanKindPanels) {
@@ -96,6 +108,7 @@ void expect_near(t_vect3 a, t_vect3 b, float tolerance = 1e-4f) {
 }
 
 TEST(ZoneProjections, SplitZonesStayInTheirPlane) {
+    const test::ScopedZoneOperations operations(without_development());
     test::PlaneMould mould(0.7f);
     Zone z(&mould);
     const t_vect2 p{0.3f, -0.4f};
@@ -149,6 +162,7 @@ TEST(ZoneProjections, TiltedMouldHitAlongThePlaneNormal) {
 }
 
 TEST(ZoneProjections, TwistedReferenceIsLoggedAndStillProjected) {
+    const test::ScopedZoneOperations operations(without_development());
     test::PlaneMould mould(0.7f);
     Zone z(&mould);
     z.contour().Setmode_projection(t_mode_projection::MP_TWISTREF);

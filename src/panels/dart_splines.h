@@ -1,0 +1,23 @@
+// The dart (broadseam) of a seam: the gap between the developed edges of the panels on either
+// side of it, along the seam.
+#pragma once
+
+#include "foundation/types.h"
+
+namespace tv {
+
+class t_polygone_2d;
+
+// Samples of a dart polyline, its two ends included.
+inline constexpr int32_t kDartSamples = 20;
+
+// Fills pv_poly (emptied first) with the dart between edge p_A of one panel and edge p_B of the
+// other, p_direction pointing from A's panel to B's: x the distance along the edge from its start,
+// y the gap there, negative where B lies on A's side. Edges of a real overlap p_recouvrement are
+// first set off by half of it into their own panels (p_contourA, p_contourB) and cut to them.
+// Edges of fewer than two points, or a B of no chord, give the single point (0, 0).
+void CalculerPolyPince(t_polygone_2d& pv_poly, t_vect2 p_direction, const t_polygone_2d& p_A,
+                       const t_polygone_2d& p_contourB, const t_polygone_2d& p_contourA,
+                       const t_polygone_2d& p_B, float p_recouvrement);
+
+} // namespace tv
