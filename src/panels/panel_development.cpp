@@ -68,7 +68,7 @@ t_vect3 point_a_longueur(const t_polygone_3d& p_poly, float p_cible) {
 // The stations of one side: along the seam at equal arc lengths, its two ends included; else
 // along the polyline standing for it; else along the sail's foot (p_pied) or head edge.
 std::vector<t_vect3> stations_cote(t_couture* p_couture, const t_polygone_3d* p_remplacant,
-                                   const t_Contour* p_contour, bool p_pied) {
+                                   const t_skeleton* p_skeleton, bool p_pied) {
     std::vector<t_vect3> stations;
     const int32_t dernier = kStationsParCote - 1;
     if (p_couture != nullptr) {
@@ -86,10 +86,11 @@ std::vector<t_vect3> stations_cote(t_couture* p_couture, const t_polygone_3d* p_
         const float longueur = p_remplacant->longueur_dev();
         for (int32_t k = 0; k <= dernier; ++k)
             stations.push_back(p_remplacant->PointaRel(static_cast<float>(k) / dernier, longueur, false));
-    } else if (p_contour != nullptr) {
+    } else if (p_skeleton != nullptr) {
+        const t_Contour& contour = p_skeleton->Getcontour();
         for (int32_t k = 0; k <= dernier; ++k) {
             const float t = static_cast<float>(k) / dernier;
-            stations.push_back(p_pied ? p_contour->Pt_Bordure_a(t) : p_contour->Pt_Corne_a(t));
+            stations.push_back(p_pied ? contour.Pt_Bordure_a(t) : contour.Pt_Corne_a(t));
         }
     }
     return stations;
@@ -293,10 +294,9 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_
     if (voile != nullptr)
         if (t_surface_tarv* surface = voile->GetSurfaceSuivantType(f_SurfaceReferenceType))
             surface->resetCurrentTriangle();
-    const t_Contour* contour =
-        voile != nullptr && voile->GetSkeleton() != nullptr ? &voile->GetSkeleton()->Getcontour() : nullptr;
-    const std::vector<t_vect3> cote1 = stations_cote(bas, p_polyAv, contour, true);
-    const std::vector<t_vect3> cote2 = stations_cote(haut, p_polyAp, contour, false);
+    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const std::vector<t_vect3> cote1 = stations_cote(bas, p_polyAv, skeleton, true);
+    const std::vector<t_vect3> cote2 = stations_cote(haut, p_polyAp, skeleton, false);
 
     auto maillage = std::make_unique<t_3dAdevelopper>();
     t_3dAdevelopper& m = *maillage;
