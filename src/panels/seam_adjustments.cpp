@@ -14,6 +14,7 @@
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
 #include "zones/script_decoupe.h"
+#include "zones/zone_operations.h"
 
 #include <algorithm>
 #include <array>
@@ -57,8 +58,10 @@ void t_arbre_zones::AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_co
     for (int32_t i = 0; i < kNbToursAngleMax; ++i) {
         pv_nbIterations = i;
         // 1. The lower and upper edges of the developed panel below the seam.
-        const std::unique_ptr<t_ImageBase> panneau =
-            PanneauDeveloppe(p_indiceCouture, false, kSeuilAngleDeveloppement, nullptr, nullptr, false);
+        t_demandePanneauDeveloppe demande;
+        demande.p_indicePanneau = p_indiceCouture;
+        demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleDeveloppement;
+        const std::unique_ptr<t_ImageBase> panneau = DevelopperPanneau(demande);
         // Without a flat panel the angle cannot be measured.
         if (!panneau)
             return;

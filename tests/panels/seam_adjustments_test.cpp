@@ -59,10 +59,11 @@ struct AngleFixture {
         z = square_zone(&plan);
         z->ajouter_couture(seam_between(*z, {0, 1.8f, 0}, {4, 1.8f + 4 * std::tan(p_pente), 0}));
         ZonePanelOperations ops;
-        ops.PanneauDeveloppe = [this](t_arbre_zones& p_zone, int32_t p_panel, bool, float p_seuil, t_couture*,
-                                      const ZoneOutlineEdges*, bool) {
-            EXPECT_EQ(p_panel, 0);
-            EXPECT_FLOAT_EQ(p_seuil, 0.0349f);
+        ops.PanneauDeveloppe =
+            [this](t_arbre_zones& p_zone,
+                   const t_demandePanneauDeveloppe& p_demande) -> std::unique_ptr<t_ImageBase> {
+            EXPECT_EQ(p_demande.p_indicePanneau, 0);
+            EXPECT_FLOAT_EQ(p_demande.p_seuilAngleRechercheExtCoutures, 0.0349f);
             pentes.push_back(pente(*p_zone.get_couture(0)));
             return panneau(facteur * pentes.back());
         };
