@@ -293,6 +293,33 @@ void OrderTwoBoundingSeams(t_couture& p_F, t_couture& p_G, const t_polygone_2d& 
     }
 }
 
+void virtual_ends_from_corners(const t_liste_indice& p_coins, const t_polygone_3d& p_contour3d,
+                               t_liste_indice& pv_fins) {
+    const int32_t nc = p_coins.GetCount();
+    if (nc == 5) {
+        for (int32_t j = 1; j <= 4; ++j)
+            pv_fins.ajouter(p_coins.get_valeur(j));
+        return;
+    }
+    if (nc < 2)
+        return;
+    pv_fins.ajouter(p_coins.get_valeur(nc - 2));
+    pv_fins.ajouter(p_coins.get_valeur(nc - 1));
+    int32_t plusLong = -1;
+    float longueurMax = 0.0f;
+    for (int32_t j = 0; j <= nc - 3; ++j) {
+        const float l = p_contour3d.longueur_dev_entre(p_coins.get_valeur(j), p_coins.get_valeur(j + 1));
+        if (plusLong < 0 || l > longueurMax) {
+            plusLong = j;
+            longueurMax = l;
+        }
+    }
+    if (plusLong >= 0) {
+        pv_fins.ajouter(p_coins.get_valeur(plusLong));
+        pv_fins.ajouter(p_coins.get_valeur(plusLong + 1));
+    }
+}
+
 void RemoveContourDuplicates(PanelContourLists& pv_lists) {
     int32_t i = 1;
     while (i < pv_lists.f_contour2d.GetCount() - 1) {

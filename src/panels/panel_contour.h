@@ -98,9 +98,22 @@ bool ChooseOutlineWalkDirection(const t_polygone_2d& p_poly, int32_t p_a, int32_
 void OrderTwoBoundingSeams(t_couture& p_F, t_couture& p_G, const t_polygone_2d& p_outline,
                            bool p_ancresLocales, bool& pv_sens, bool& pv_sensG);
 
+// The virtual seam ends of a contour without seams whose corners are at p_coins (closed list,
+// indices into p_contour3d): two opposite sides of four corners, else the last side followed by
+// the longest one (developed length, the first on ties).
+void virtual_ends_from_corners(const t_liste_indice& p_coins, const t_polygone_3d& p_contour3d,
+                               t_liste_indice& pv_fins);
+
 // Removes each point equal to the one before it (the closing point excepted) from both contours,
 // every index list following.
 void RemoveContourDuplicates(PanelContourLists& pv_lists);
+
+// The outline point that faces the middle of the seam on the side of the outline point p_indice
+// (of the plane's origin when p_indice names none): where the line through the seam's middle,
+// across it, leaves the outline on that side. p_indice when that line
+// does not cross the outline exactly twice.
+int32_t FindContourIndexFacingSeamMiddle(const t_polygone_2d& p_outline, t_couture& p_couture,
+                                         int32_t p_indice);
 
 // Lays the overlap of each of the panel's bounding seams p_coutures (run in the senses p_sens)
 // into the contour: the seam's stretch becomes the edge the overlap reaches, the corner lists and
@@ -108,5 +121,16 @@ void RemoveContourDuplicates(PanelContourLists& pv_lists);
 void PlaceSeamOverlaps(PanelContourLists& pv_lists, bool p_sensParcours, const std::vector<bool>& p_sens,
                        const std::vector<t_couture*>& p_coutures, t_arbre_zones& p_zone,
                        const ZoneOutlineLists& p_outline);
+
+// Cleans the overlap edge of a seam (3D and 2D, half overlap p_h, seam length p_L), extends its
+// ends to the outline p_outline of p_zone and joins it to the seam's anchors along the outline
+// (walked ascending with p_sens); the edge becomes the result. pv_a is the number of outline points
+// before the first crossing, pv_b the index of the last crossing; the corners and overlap corners
+// met are listed relative to the result, and the flags tell which ends were extended.
+void FitOverlapToZoneOutline(t_arbre_zones& p_zone, const ZoneOutlineLists& p_outline, bool& pv_debutProlonge,
+                             bool& pv_finProlonge, t_liste_indice& pv_coinsRecouRel,
+                             t_liste_indice& pv_coinsRel, int32_t& pv_b, int32_t& pv_a,
+                             t_polygone_3d& pv_bord3d, t_polygone_2d& pv_bord2d, float p_h, float p_L,
+                             int32_t p_ancreFin, int32_t p_ancreDebut, bool p_sens);
 
 } // namespace tv

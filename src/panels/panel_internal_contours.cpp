@@ -310,29 +310,7 @@ void t_arbre_zones::BuildPanelInternalContours(int32_t p_indice, int32_t p_typeD
         w.f_contour3d.transfererFrom(outline.f_polygone3d);
         w.f_coins.transfererFrom(outline.f_coins);
         w.f_coinsRecou.transfererFrom(outline.f_coinsRecou);
-        const t_liste_indice& ic = *contour->Getindices_coins();
-        const int32_t nc = ic.GetCount();
-        if (nc == 5) {
-            for (int32_t j = 1; j <= 4; ++j)
-                w.f_finsVirtuelles.ajouter(ic.get_valeur(j));
-        } else if (nc >= 2) {
-            w.f_finsVirtuelles.ajouter(ic.get_valeur(nc - 2));
-            w.f_finsVirtuelles.ajouter(ic.get_valeur(nc - 1));
-            int32_t plusLong = -1;
-            float longueurMax = 0.0f;
-            for (int32_t j = 0; j <= nc - 3; ++j) {
-                const float l =
-                    outline.f_polygone3d.longueur_dev_entre(ic.get_valeur(j), ic.get_valeur(j + 1));
-                if (plusLong < 0 || l > longueurMax) {
-                    plusLong = j;
-                    longueurMax = l;
-                }
-            }
-            if (plusLong >= 0) {
-                w.f_finsVirtuelles.ajouter(ic.get_valeur(plusLong));
-                w.f_finsVirtuelles.ajouter(ic.get_valeur(plusLong + 1));
-            }
-        }
+        virtual_ends_from_corners(*contour->Getindices_coins(), outline.f_polygone3d, w.f_finsVirtuelles);
     } else if (n == 1 || (k == 1 && i == 0)) {
         t_couture& s0 = *get_couture(0);
         AppendSeamToContour(w, s0, true);
