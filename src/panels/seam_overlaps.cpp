@@ -394,7 +394,9 @@ void FitOverlapToZoneOutline(t_arbre_zones& p_zone, const ZoneOutlineLists& p_ou
         Croisement c{};
         if (prolongerDebut && prolonger(true, c)) {
             c.segmentBord = -1;
-            croisements.insert(croisements.begin(), c);
+            std::vector<Croisement> avecDebut{c};
+            avecDebut.insert(avecDebut.end(), croisements.begin(), croisements.end());
+            croisements.swap(avecDebut);
             pv_debutProlonge = true;
         }
         if (prolongerFin && prolonger(false, c)) {
