@@ -93,4 +93,18 @@ std::unique_ptr<t_polygone_3d> t_arbre_zones::GetBattenEndsOnContour3D(const t_p
     return resultat;
 }
 
+std::unique_ptr<t_polygone_3d> t_arbre_zones::GetBattenEndsOnPanelContour3D(int32_t p_indice) {
+    const t_polygone_3d* contour = nullptr;
+    if (p_indice >= 0)
+        contour = get_contour_interne3D(p_indice);
+    else if (f_contour_zone != nullptr)
+        contour = f_contour_zone->Getpolygone();
+    return contour != nullptr ? GetBattenEndsOnContour3D(*contour) : std::make_unique<t_polygone_3d>();
+}
+
+std::unique_ptr<t_polygone_3d> t_arbre_zones::GetBattenEndsOnPatchContour3D(int32_t p_indiceCouturePatch,
+                                                                            int32_t p_indicePatch) {
+    return GetBattenEndsOnContour3D(get_contour_patchInterne3D(p_indiceCouturePatch, p_indicePatch));
+}
+
 } // namespace tv

@@ -9,7 +9,6 @@
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
-#include "zones/zone_operations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,12 +150,6 @@ void CloseBranchContourAlongZoneSeam(t_arbre_zones& p_branche, t_couture& p_cout
     contour->Setcoins(std::move(coins));
     contour->Setindices_coinsAvecRecou(std::move(indicesRecou));
     contour->SetcoinsAvecRecou(std::move(coinsRecou));
-}
-
-void register_panel_operations() {
-    ZonePanelOperations operations = GetZonePanelOperations();
-    operations.CloseBranchContourAlongZoneSeam = &CloseBranchContourAlongZoneSeam;
-    SetZonePanelOperations(std::move(operations));
 }
 
 } // namespace tv

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace tv {
 
@@ -97,6 +98,12 @@ ZoneOutlineLists::ZoneOutlineLists(t_contour_zone& p_contour)
     : f_contour(p_contour), f_polygone2d(p_contour.Getpolygone_projete()),
       f_polygone3d(*p_contour.Getpolygone()), f_coins(sans_fermeture(p_contour.Getindices_coins())),
       f_coinsRecou(sans_fermeture(p_contour.Getindices_coinsAvecRecou())) {}
+
+ZoneOutlineLists::ZoneOutlineLists(t_contour_zone& p_contour, const t_polygone_2d& p_polygone2d,
+                                   const t_polygone_3d& p_polygone3d, t_liste_indice p_coins,
+                                   t_liste_indice p_coinsRecou)
+    : f_contour(p_contour), f_polygone2d(p_polygone2d), f_polygone3d(p_polygone3d),
+      f_coins(std::move(p_coins)), f_coinsRecou(std::move(p_coinsRecou)) {}
 
 void WalkZoneOutline(PanelContourLists& pv_lists, bool p_sens, int32_t p_fin, int32_t p_debut,
                      const ZoneOutlineLists& p_zone) {
@@ -305,15 +312,7 @@ void virtual_ends_from_corners(const t_liste_indice& p_coins, const t_polygone_3
         return;
     pv_fins.ajouter(p_coins.get_valeur(nc - 2));
     pv_fins.ajouter(p_coins.get_valeur(nc - 1));
-    int32_t plusLong = -1;
-    float longueurMax = 0.0f;
-    for (int32_t j = 0; j <= nc - 3; ++j) {
-        const float l = p_contour3d.longueur_dev_entre(p_coins.get_valeur(j), p_coins.get_valeur(j + 1));
-        if (plusLong < 0 || l > longueurMax) {
-            plusLong = j;
-            longueurMax = l;
-        }
-    }
+    const int32_t plusLong = longest_corner_stretch(p_coins, p_contour3d, 0, nc - 3);
     if (plusLong >= 0) {
         pv_fins.ajouter(p_coins.get_valeur(plusLong));
         pv_fins.ajouter(p_coins.get_valeur(plusLong + 1));
@@ -335,6 +334,46 @@ void RemoveContourDuplicates(PanelContourLists& pv_lists) {
             for (int32_t k = 0; k < liste->GetCount(); ++k)
                 if (liste->get_valeur(k) >= i)
                     liste->SET_valeur(k, liste->get_valeur(k) - 1);
+    }
+}
+
+int32_t longest_corner_stretch(const t_liste_indice& p_coins, const t_polygone_3d& p_contour3d,
+                               int32_t p_premier, int32_t p_dernier) {
+    int32_t plusLong = -1;
+    float longueurMax = 0.0f;
+    for (int32_t j = std::max(p_premier, 0); j <= p_dernier && j + 1 < p_coins.GetCount(); ++j) {
+        const float l = p_contour3d.longueur_dev_entre(p_coins.get_valeur(j), p_coins.get_valeur(j + 1));
+        if (plusLong < 0 || l > longueurMax) {
+            plusLong = j;
+            longueurMax = l;
+        }
+    }
+    return plusLong;
+}
+
+void corners_at_indices(const PanelContourLists& p_lists, const t_liste_indice& p_indices,
+                        t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d) {
+    for (int32_t k = 0; k < p_indices.GetCount(); ++k) {
+        const int32_t i = p_indices.get_valeur(k);
+        pv_coins.Ajouter(p_lists.f_contour2d.get_element(i));
+        pv_coins3d.ajouter(p_lists.f_contour3d.get_element(i));
+    }
+    pv_coins.fermer();
+    pv_coins3d.fermer();
+}
+
+void remove_corner_duplicates(t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d,
+                              t_liste_indice* pv_indices) {
+    int32_t i = 1;
+    while (i < pv_coins.GetCount()) {
+        if (vect2_equal_tol(pv_coins.get_element(i), pv_coins.get_element(i - 1), geom_tolerance)) {
+            pv_coins.supprimer_element(i);
+            pv_coins3d.supprimer_element(i);
+            if (pv_indices != nullptr && i < pv_indices->GetCount())
+                pv_indices->supprimer_element(i);
+        } else {
+            ++i;
+        }
     }
 }
 

@@ -45,6 +45,10 @@ struct PanelContourLists {
 // the closing entry.
 struct ZoneOutlineLists {
     explicit ZoneOutlineLists(t_contour_zone& p_contour);
+    // Another closed contour of the zone's plane (a panel's, say) walked as an outline, with the
+    // contour indices of its corners and overlap corners.
+    ZoneOutlineLists(t_contour_zone& p_contour, const t_polygone_2d& p_polygone2d,
+                     const t_polygone_3d& p_polygone3d, t_liste_indice p_coins, t_liste_indice p_coinsRecou);
     t_contour_zone& f_contour;
     const t_polygone_2d& f_polygone2d;
     const t_polygone_3d& f_polygone3d;
@@ -107,6 +111,20 @@ void virtual_ends_from_corners(const t_liste_indice& p_coins, const t_polygone_3
 // Removes each point equal to the one before it (the closing point excepted) from both contours,
 // every index list following.
 void RemoveContourDuplicates(PanelContourLists& pv_lists);
+
+// The contour points at the indices p_indices, closed.
+void corners_at_indices(const PanelContourLists& p_lists, const t_liste_indice& p_indices,
+                        t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d);
+
+// Takes out each corner equal to the one before it (the closing one too), the 3D corners and,
+// when given, the corner indices following.
+void remove_corner_duplicates(t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d, t_liste_indice* pv_indices);
+
+// The entry j from p_premier to p_dernier (at most count - 2) whose stretch from corner j to
+// corner j + 1 of the contour p_contour3d is the longest (developed length, the first on ties);
+// -1 when there is none.
+int32_t longest_corner_stretch(const t_liste_indice& p_coins, const t_polygone_3d& p_contour3d,
+                               int32_t p_premier, int32_t p_dernier);
 
 // The outline point that faces the middle of the seam on the side of the outline point p_indice
 // (of the plane's origin when p_indice names none): where the line through the seam's middle,

@@ -36,32 +36,6 @@ constexpr float kCoinVoileDistanceSq = 1e-10f;
 // twentieth of the chord) keeps no end on the seam.
 constexpr float kRapportVirtuelleCourte = 400.0f;
 
-// The contour points at the indices, closed.
-void coins_aux_indices(const PanelContourLists& p_lists, const t_liste_indice& p_indices,
-                       t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d) {
-    for (int32_t k = 0; k < p_indices.GetCount(); ++k) {
-        const int32_t i = p_indices.get_valeur(k);
-        pv_coins.Ajouter(p_lists.f_contour2d.get_element(i));
-        pv_coins3d.ajouter(p_lists.f_contour3d.get_element(i));
-    }
-    pv_coins.fermer();
-    pv_coins3d.fermer();
-}
-
-// Takes out each corner equal to the one before it (the closing one too), the 3D corners
-// following.
-void retirer_doublons_coins(t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d) {
-    int32_t i = 1;
-    while (i < pv_coins.GetCount()) {
-        if (vect2_equal_tol(pv_coins.get_element(i), pv_coins.get_element(i - 1), geom_tolerance)) {
-            pv_coins.supprimer_element(i);
-            pv_coins3d.supprimer_element(i);
-        } else {
-            ++i;
-        }
-    }
-}
-
 // The sense of the walk around a lone seam, turned when the panel would lie on the side of the
 // seam p_voisine: p_couture's chord leaves a point of the panel's outline stretch and a point
 // half way along p_voisine on its same side.
@@ -403,11 +377,11 @@ void t_arbre_zones::BuildPanelInternalContours(int32_t p_indice, int32_t p_typeD
 
     w.f_coins.trierEtRetirerDoublon();
     w.f_coinsRecou.trierEtRetirerDoublon();
-    coins_aux_indices(w, w.f_coins, *r.coins, *r.coins3d);
-    coins_aux_indices(w, w.f_coinsRecou, *r.coinsRecou, *r.coins3dRecou);
+    corners_at_indices(w, w.f_coins, *r.coins, *r.coins3d);
+    corners_at_indices(w, w.f_coinsRecou, *r.coinsRecou, *r.coins3dRecou);
     RemoveContourDuplicates(w);
-    retirer_doublons_coins(*r.coins, *r.coins3d);
-    retirer_doublons_coins(*r.coinsRecou, *r.coins3dRecou);
+    remove_corner_duplicates(*r.coins, *r.coins3d, nullptr);
+    remove_corner_duplicates(*r.coinsRecou, *r.coins3dRecou, nullptr);
 
     for (int32_t j = 0; j < w.f_debutsCoutures.GetCount() && j < w.f_finsCoutures.GetCount(); ++j) {
         r.positions.ajouter(w.f_debutsCoutures.get_valeur(j));

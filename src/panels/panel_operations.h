@@ -2,6 +2,8 @@
 // at start-up.
 #pragma once
 
+#include <cstdint>
+
 namespace tv {
 
 class t_arbre_zones;
@@ -13,6 +15,10 @@ class t_couture;
 // p_option), the corners taken again where their indices point.
 void CloseBranchContourAlongZoneSeam(t_arbre_zones& p_branche, t_couture& p_couture,
                                      t_arbre_zones& p_zoneParent, bool p_option, float p_demiRecou);
+
+// The number of sub-patches of internal patch p_indice of the zone, the patch built first when its
+// first sub-patch is out of date or missing. EListError for a patch that is not there.
+int32_t NbContourPatchInterne(t_arbre_zones& p_zone, int32_t p_indice);
 
 // Fills the zone panel operations this code provides.
 void register_panel_operations();

@@ -760,6 +760,22 @@ public:
     void BuildPatchBlockPanelContour(int32_t p_indice, int32_t p_indicePointReference);
     void BuildStrapPanelContour(int32_t p_indice);
 
+    // ---- internal patch contours -----------------------------------------------------------------
+    // The cached contours of sub-patch p_indicePatch of patch seam p_indiceCouturePatch, the whole
+    // patch built first when that sub-patch is out of date or not there; they stay the zone's until
+    // the next invalidation. EListError for a patch seam or sub-patch that is not there. Contours
+    // and corners are closed. The support panel is the panel the sub-patch was cut from, -1 for a
+    // standalone patch.
+    const t_polygone_2d& get_contour_patchInterne(int32_t p_indiceCouturePatch, int32_t p_indicePatch);
+    const t_polygone_2d& get_coins_patchInterne(int32_t p_indiceCouturePatch, int32_t p_indicePatch);
+    const t_polygone_3d& get_contour_patchInterne3D(int32_t p_indiceCouturePatch, int32_t p_indicePatch);
+    const t_polygone_3d& get_coins_patchInterne3D(int32_t p_indiceCouturePatch, int32_t p_indicePatch);
+    int32_t get_indicesPanneauxSupport(int32_t p_indiceCouturePatch, int32_t p_indicePatch);
+    // Builds every sub-patch of patch seam p_indiceCouturePatch: one for a standalone patch (kind
+    // 0), else one per panel the patch covers; the patch's panel records follow the sub-patch
+    // count and take the patch seam's quantity.
+    void BuildInternalPatchContours(int32_t p_indiceCouturePatch);
+
     // ---- panel meshes and their display elements -------------------------------------------------
     // Meshes the zone's panels into pv_maillage, numbering seam nodes from pv_iNoeud and
     // extremity nodes from pv_iExt: by the plan kind (a zone cut by a zone seam meshes only in
@@ -950,6 +966,11 @@ public:
     // plan's root outline nearest the end's contour-modification node. A new polygon for the
     // caller; empty without a sail or battens plan.
     std::unique_ptr<t_polygone_3d> GetBattenEndsOnContour3D(const t_polygone_3d& p_contour);
+    // The same on the 3D internal contour of panel p_indice (the zone's own 3D outline for a
+    // negative index), and on the 3D contour of a sub-patch of an internal patch.
+    std::unique_ptr<t_polygone_3d> GetBattenEndsOnPanelContour3D(int32_t p_indice);
+    std::unique_ptr<t_polygone_3d> GetBattenEndsOnPatchContour3D(int32_t p_indiceCouturePatch,
+                                                                 int32_t p_indicePatch);
 
     // ---- contour modification nodes ------------------------------------------------------------
     // The nodes of the outline between which the contour modifications apply, filled when not
@@ -1686,6 +1707,8 @@ private:
     // Builds the internal contours of panel p_indice when they are out of date; EListError outside
     // the panel caches.
     void PreparerContoursInternes(int32_t p_indice);
+    // The same for a sub-patch of an internal patch (the whole patch is built).
+    void PreparerContoursPatchInterne(int32_t p_indiceCouturePatch, int32_t p_indicePatch);
     // Marks the cached contours of panel p_indice out of date; nothing outside the panels.
     void InvaliderPanneau(int32_t p_indice);
     void InvaliderPanneaux();
