@@ -12,21 +12,18 @@
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
 
-// The internal contour of the zone's last panel as the panels last laid it; nil while no
-// current one is held.
-const t_polygone_2d* last_panel_contour(const t_arbre_zones& p_zone) {
-    const t_liste_polygone_2d* contours = p_zone.f_contoursInternes.get();
-    const t_liste_Boolean* current = p_zone.f_contoursEtCoinsInternes_ok.get();
-    if (contours == nullptr || current == nullptr)
-        return nullptr;
-    const int32_t last = contours->GetCount() - 1;
-    if (last < 0 || last >= current->GetCount() || !current->GET_valeur(last))
-        return nullptr;
-    return contours->get_element(last);
+// The internal contour of the zone's last panel, built when out of date; nil for a zone without
+// panels.
+const t_polygone_2d* last_panel_contour(t_arbre_zones& p_zone) {
+    const int32_t last =
+        std::min(p_zone.GetNbPanneaux(), p_zone.f_contoursEtCoinsInternes_ok->GetCount()) - 1;
+    return last >= 0 ? &p_zone.get_contour_interne(last) : nullptr;
 }
 
 // The curve options that a seam kind stands for on the plain seam's curve classes.

@@ -156,30 +156,32 @@ TEST(CreerCouture, AdaptedOrientationFollowsTheLastSeamThroughTheLastPanel) {
     const t_vect2 point = contour.Projeter_Point3d_Sur_PlanRef({-1.5f, 5, 0});
     const t_vect2 across = vect2_sub(point, contour.Projeter_Point3d_Sur_PlanRef({-1, 5, 0}));
 
-    // No current panel contour: the line keeps its point and takes the seam's direction.
+    // The last panel, right of the seam up to x = -1, is built for the call: the line takes the
+    // seam's direction through its centroid.
+    ASSERT_FALSE(zone.f_contoursEtCoinsInternes_ok->GET_valeur(1));
     std::unique_ptr<t_couture> seam =
         CreerCouture(zone, 0.0f, t_type_courbe::bezier, point, across, nullptr, true, false, 0, false);
     ASSERT_TRUE(seam);
     auto [low, high] = ends_of(zone, *seam);
-    EXPECT_NEAR(low[0], -1.5f, 1e-4f);
-    EXPECT_NEAR(high[0], -1.5f, 1e-4f);
+    EXPECT_NEAR(low[0], -2.0f, 1e-4f);
+    EXPECT_NEAR(high[0], -2.0f, 1e-4f);
     EXPECT_NEAR(std::min(low[1], high[1]), 1.0f, 1e-4f);
     EXPECT_NEAR(std::max(low[1], high[1]), 9.0f, 1e-4f);
 
-    // A current contour of the last panel moves the line through its centroid.
+    // A current contour of the last panel is taken as it is.
     const int32_t last = zone.f_contoursInternes->GetCount() - 1;
     ASSERT_GE(last, 0);
     auto panel = std::make_unique<t_polygone_2d>();
     for (const t_vect3 corner :
-         std::vector<t_vect3>{{-3, 1, 0}, {-1, 1, 0}, {-1, 9, 0}, {-3, 9, 0}, {-3, 1, 0}})
+         std::vector<t_vect3>{{-3, 1, 0}, {-2, 1, 0}, {-2, 9, 0}, {-3, 9, 0}, {-3, 1, 0}})
         panel->Ajouter(contour.Projeter_Point3d_Sur_PlanRef(corner));
     zone.f_contoursInternes->set_element(last, std::move(panel));
     zone.f_contoursEtCoinsInternes_ok->SET_valeur(last, true);
     seam = CreerCouture(zone, 0.0f, t_type_courbe::bezier, point, across, nullptr, true, false, 0, false);
     ASSERT_TRUE(seam);
     std::tie(low, high) = ends_of(zone, *seam);
-    EXPECT_NEAR(low[0], -2.0f, 1e-4f);
-    EXPECT_NEAR(high[0], -2.0f, 1e-4f);
+    EXPECT_NEAR(low[0], -2.5f, 1e-4f);
+    EXPECT_NEAR(high[0], -2.5f, 1e-4f);
 
     // Without the flag the line is the one given.
     seam = CreerCouture(zone, 0.0f, t_type_courbe::bezier, point, across, nullptr, false, false, 0, false);

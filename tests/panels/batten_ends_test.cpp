@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,56 @@ TEST(BattenEnds, ABattenSetOffFromTheCornerTakesTheOutlinePointNearestItsNode) {
     ASSERT_EQ(ends->GetCount(), 2);
     EXPECT_THAT(ends->Items(0), NearVec(t_vect3{0, 0, 0}, 1e-5f));
     EXPECT_THAT(ends->Items(1), NearVec(t_vect3{4, 1, 0}, 1e-5f));
+}
+
+TEST(BattenEnds, OnThePanelAndSubPatchContoursOfTheZone) {
+    BattenSail sail;
+    // A panels zone whose luff and leech hold the battens' ends, cut into panels at y = 4, with
+    // an induced patch above y = 2.
+    sail.panneaux->f_arbre_zones = test::polygon_zone(sail.panneaux.get(),
+                                                      {{0, 0, 0},
+                                                       {4, 0, 0},
+                                                       {4, 1, 0},
+                                                       {4, 3, 0},
+                                                       {4, 6, 0},
+                                                       {4, 8, 0},
+                                                       {0, 8, 0},
+                                                       {0, 6, 0},
+                                                       {0, 3, 0},
+                                                       {0, 1, 0}},
+                                                      {0, 1, 5, 6});
+    t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
+    zone.ajouter_couture(test::seam_between(zone, {0.5f, 4, 0}, {3.5f, 4, 0}, true));
+    auto patch = test::seam_between(zone, {3.5f, 2, 0}, {0.5f, 2, 0}, true);
+    patch->SetType_Couture_Patch_Interne(1);
+    zone.ajouter_couture_patchInterne(std::move(patch));
+    for (float y : {1.0f, 3.0f, 6.0f})
+        sail.batten(y);
+
+    // The heights of the ends found, each end once.
+    const auto heights = [](const t_polygone_3d& p_ends) {
+        std::vector<float> y;
+        for (int32_t k = 0; k < p_ends.GetCount(); ++k)
+            y.push_back(p_ends.Items(k)[1]);
+        std::sort(y.begin(), y.end());
+        return y;
+    };
+    EXPECT_EQ(heights(*zone.GetBattenEndsOnPanelContour3D(-1)), (std::vector<float>{1, 1, 3, 3, 6, 6}));
+    for (int32_t i = 0; i < 2; ++i) {
+        const bool upper = zone.get_contour_interne3D(i)->GetBaryPoints()[1] > 4.0f;
+        EXPECT_EQ(heights(*zone.GetBattenEndsOnPanelContour3D(i)),
+                  (upper ? std::vector<float>{6, 6} : std::vector<float>{1, 1, 3, 3}))
+            << i;
+    }
+    zone.BuildInternalPatchContours(0);
+    ASSERT_EQ(zone.f_contoursPatchesInternes->get_element(0)->GetCount(), 2);
+    for (int32_t j = 0; j < 2; ++j) {
+        const bool upper =
+            zone.get_contour_interne3D(zone.get_indicesPanneauxSupport(0, j))->GetBaryPoints()[1] > 4.0f;
+        EXPECT_EQ(heights(*zone.GetBattenEndsOnPatchContour3D(0, j)),
+                  (upper ? std::vector<float>{6, 6} : std::vector<float>{3, 3}))
+            << j;
+    }
 }
 
 } // namespace

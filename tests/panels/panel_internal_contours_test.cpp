@@ -3,11 +3,14 @@
 #include "zones/zone_fixtures.h"
 
 #include "curves/courbe.h"
+#include "curves/listes_polygones.h"
 #include "foundation/vect_math.h"
 #include "platform/exceptions.h"
+#include "platform/string_list.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
+#include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 
 #include <gtest/gtest.h>
@@ -503,6 +506,28 @@ TEST(PanelInternalContours, BuiltOnFirstReadAndKeptUntilInvalidated) {
 
     EXPECT_THROW(z->get_contour_interne(3), EListError);
     EXPECT_THROW(z->get_coins_interne(-1), EListError);
+}
+
+TEST(PanelInternalContours, SeamLabelsTakeTheSideOfTheBuiltPanel) {
+    // Panel 0 lies left of the seam whichever way it is drawn, so its group is named second.
+    for (const bool leftward : {true, false}) {
+        SCOPED_TRACE(leftward);
+        t_plan_de_coupe plan(nullptr, kPlanKindPanels);
+        auto z = square8(&plan);
+        z->ajouter_couture(leftward ? across(*z, 0.5f) : seam(*z, {-2, 0.5f}, 6, {2, 0.5f}, 3));
+        t_infoPanneau& before = *z->Getliste_infosPanneaux().get_InfoPanneau(0);
+        t_infoPanneau& after = *z->Getliste_infosPanneaux().get_InfoPanneau(1);
+        before.f_GroupeTissu = "Red";
+        before.f_positionDroitFil = t_positionDroitFil::PDF_DEBUT_OU_EXTREMITE;
+        after.f_GroupeTissu = "Blue";
+        after.f_positionDroitFil = t_positionDroitFil::PDF_DEBUT;
+        TStringList labels;
+        t_liste_polygone_3d polys;
+        t_liste_polygone_3d normals;
+        z->RemplirListePolysCoutures(nullptr, &polys, &labels, nullptr, &normals, {}, nullptr, nullptr);
+        ASSERT_EQ(labels.GetCount(), 1);
+        EXPECT_EQ(labels.GetStrings(0), "Seam0 ($mat1 = Blue)($mat2 = Red)($left = 0.0)");
+    }
 }
 
 } // namespace
