@@ -1,5 +1,6 @@
-// Fixtures of the panel meshing tests: a flat sail with a material group, and sub-patches of
-// internal patches laid by hand in a zone's caches.
+// Fixtures of the panel tests: a flat sail with a material group, sub-patches of internal
+// patches laid by hand in a zone's caches, and a square zone with a point in the middle of each
+// side.
 #pragma once
 
 #include "../layout_scripts/surface_zone_fixtures.h"
@@ -54,6 +55,15 @@ inline void lay_sub_patch(t_arbre_zones& p_zone, int32_t p_c, t_vect2 p_low, t_v
     for (const int32_t k : {0, 1, 2, 3})
         positions->ajouter(k);
     p_zone.f_indicesPositionsCoutureSurPatchInterne->Set_valeur(p_c, 0, std::move(positions));
+}
+
+// The 4 x 4 square from the origin with a point in the middle of each side, counter-clockwise:
+// outline points 0, 2, 4, 6 are its corners, 8 closes it. In plane coordinates (less (2, 2)):
+// 0 (-2, -2), 1 (0, -2), 2 (2, -2), 3 (2, 0), 4 (2, 2), 5 (0, 2), 6 (-2, 2), 7 (-2, 0).
+inline std::unique_ptr<t_arbre_zones> square8(t_plan_de_coupe* p_plan) {
+    return polygon_zone(
+        p_plan, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}, {0, 4, 0}, {0, 2, 0}},
+        {0, 2, 4, 6});
 }
 
 } // namespace tv::test

@@ -1,6 +1,6 @@
 #include "panels/panel_contour.h"
 
-#include "zones/zone_fixtures.h"
+#include "panels/panel_fixtures.h"
 
 #include "curves/courbe.h"
 #include "curves/listes_polygones.h"
@@ -24,14 +24,7 @@
 namespace tv {
 namespace {
 
-// The 4 x 4 square from the origin with a point in the middle of each side, counter-clockwise:
-// outline points 0, 2, 4, 6 are its corners, 8 closes it. In plane coordinates (less (2, 2)):
-// 0 (-2, -2), 1 (0, -2), 2 (2, -2), 3 (2, 0), 4 (2, 2), 5 (0, 2), 6 (-2, 2), 7 (-2, 0).
-std::unique_ptr<t_arbre_zones> square8(t_plan_de_coupe* p_plan) {
-    return test::polygon_zone(
-        p_plan, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}, {0, 4, 0}, {0, 2, 0}},
-        {0, 2, 4, 6});
-}
+using test::square8;
 
 // A straight seam laid in the zone's plane from the plane point p_a on outline segment p_ia to
 // p_b on segment p_ib; the zone does not hold it yet.

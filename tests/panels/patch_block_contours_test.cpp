@@ -1,6 +1,6 @@
 #include "panels/panel_contour.h"
 
-#include "zones/zone_fixtures.h"
+#include "panels/panel_fixtures.h"
 
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
@@ -18,13 +18,7 @@
 namespace tv {
 namespace {
 
-// The 4 x 4 square with a point in the middle of each side (see panel_internal_contours_test):
-// plane points 0 (-2, -2), 1 (0, -2), 2 (2, -2), 3 (2, 0), 4 (2, 2), 5 (0, 2), 6 (-2, 2), 7 (-2, 0).
-std::unique_ptr<t_arbre_zones> square8(t_plan_de_coupe* p_plan) {
-    return test::polygon_zone(
-        p_plan, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}, {0, 4, 0}, {0, 2, 0}},
-        {0, 2, 4, 6});
-}
+using test::square8;
 
 // A slanted seam from the right side at y = -1 to the left side at y = -0.5: the line across its
 // middle leaves the square at (-0.16, -2) below and (0.34, 2) above.
