@@ -92,6 +92,8 @@ public:
     virtual std::string GetTempFolder() const { return {}; }
     // The sail's material groups; nil when it has none. The list stays the sail's.
     virtual const t_listeGroupTissu* GetListeGroupeTissu() const { return nullptr; }
+    // Where the sail's mesh stands, as last computed (nothing recomputed).
+    virtual t_mat44 GetPositionMaillage3dSansReCalcul() const { return mat44_identity(); }
     // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
     virtual t_fourreau* GetFourreau() const { return nullptr; }
     // Appends the corners, battens, reefs and slides along edge p_edge (0 to 3), sorted along it:

@@ -885,6 +885,38 @@ public:
     void AddPatchGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iExt0, int32_t p_iNoeud0,
                            int32_t p_indiceSousPatch);
 
+    // ---- display objects of the plan ---------------------------------------------------------------
+    // Each adds scene elements to pv_maillage for a plan of kind p_type, walking the tree. A leaf's
+    // normal: a line from the barycentre of its outline's corners along the outline's mean normal,
+    // named by the zone; branches are walked, layers not.
+    void calculer_maillage_normales(t_elt3d_complexe& pv_maillage);
+    // The seams and internal patch seams of the leaves; of a cut zone its own seams and internal
+    // patch seams in a patches or fibres plan, its zone seam in the other plans; then the
+    // branches and the layers.
+    void calculer_maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
+    // The string-sail curves of every zone, branches and layers included.
+    void calculer_maillage_courbesStringSail(t_elt3d_complexe& pv_maillage, int32_t p_type);
+    // The tapes of the leaves, and of a cut zone in a fibres plan, moved by p_explodeVect when
+    // p_explode; then the branches and the layers.
+    void calculer_maillage_tapes(t_elt3d_complexe& pv_maillage, int32_t p_type, bool p_explode,
+                                 t_vect3 p_explodeVect);
+    // The zone seams of the cut zones, branches and layers included.
+    void calculer_maillage_couturesFilles(t_elt3d_complexe& pv_maillage, int32_t p_type);
+    // The full battens of the tree laid flat from the mast in the plane of the mast's bend, each
+    // as long as the batten plus the luff tape offset; nothing without a sail or a mast bend.
+    void calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage, int32_t p_type);
+    // One polyline through every point of the zone's modified outline, in the skeleton's colour.
+    void calculer_maillage_outline(t_elt3d_complexe& pv_maillage);
+
+    // ---- production marks on the panels of other plans ------------------------------------------
+    // For source plan kind 2 only: the outline marks of each of the zone's additional panels into
+    // the meshes to develop (drawn in black). The tree is not walked.
+    void Ajouter_points_marquage_additionalPanels(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
+                                                  int32_t p_typePlanSource, int32_t p_typePlanDest,
+                                                  bool p_flipped, bool p_exportSettingsPoseMarquage);
+    // The sail's outline is not traced on the panels: nothing is added.
+    void Ajouter_trace_contour_voile(t_liste_3dAdevelopper& pv_liste_maillage);
+
     // ---- material groups -----------------------------------------------------------------------
     // Adds to p_stringList (nothing without one) the capitals of the group names that the panel
     // and internal-patch records of the subtree use, each once by the list's own search. Names

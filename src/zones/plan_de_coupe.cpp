@@ -255,6 +255,105 @@ void t_plan_de_coupe::LibererObjetsAffichage() {
     f_maillage_AdditionalPanels.reset();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Display objects made on every read
+// ---------------------------------------------------------------------------------------------
+
+t_elt3d_complexe& t_plan_de_coupe::NouvelObjetAffichage(std::unique_ptr<t_elt3d_complexe>& p_slot,
+                                                        const std::string& p_identificateur,
+                                                        bool p_eclatement) {
+    p_slot = std::make_unique<t_elt3d_complexe>();
+    if (!p_identificateur.empty())
+        p_slot->Setidentificateur(p_identificateur);
+    p_slot->SetDessinGroupeIsElemSecondaire(0);
+    p_slot->SetLayerEclatement(p_eclatement ? 1 : 0);
+    return *p_slot;
+}
+
+namespace {
+
+// The seams' and tapes' object name of a plan kind.
+std::string NomMaillageCoutures(int32_t p_type) {
+    return p_type == kPlanKindBattens ? "MaillageLattes" : "MaillageCoutures";
+}
+
+bool EclatementCouches(int32_t p_type) {
+    return p_type == kPlanKindFibres || p_type == kPlanKindDetails;
+}
+
+// Below this the tapes are not moved apart.
+constexpr float kFacteurEclatementMin = 0.00001f;
+
+} // namespace
+
+t_elt3d_complexe& t_plan_de_coupe::Getmaillage_tapes() {
+    t_elt3d_complexe& objet =
+        NouvelObjetAffichage(f_maillage_tapes, NomMaillageCoutures(f_type), EclatementCouches(f_type));
+    objet.SetestSelectionnable(false);
+    bool eclater = false;
+    t_vect3 decalage{0.0f, 0.0f, 0.0f};
+    if (f_EclatementTapes && std::fabs(f_FactEclatementTapes) > kFacteurEclatementMin && f_arbre_zones) {
+        if (t_contour_zone* contour = f_arbre_zones->Getcontour()) {
+            decalage = vect3_scale(contour->GetNormale_Moyenne(), f_FactEclatementTapes);
+            eclater = true;
+        }
+    }
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_tapes(objet, f_type, eclater, decalage);
+    f_maillage_tapes_ok = true;
+    return objet;
+}
+
+t_elt3d_complexe& t_plan_de_coupe::Getmaillage_coutures() {
+    t_elt3d_complexe& objet =
+        NouvelObjetAffichage(f_maillage_coutures, NomMaillageCoutures(f_type), EclatementCouches(f_type));
+    objet.SetestSelectionnable(false);
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_coutures(objet, f_type);
+    f_maillage_coutures_ok = true;
+    return objet;
+}
+
+t_elt3d_complexe& t_plan_de_coupe::Getmaillage_couturesFilles() {
+    t_elt3d_complexe& objet =
+        NouvelObjetAffichage(f_maillage_couturesFilles, "MaillageCouturesFilles", false);
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_couturesFilles(objet, f_type);
+    f_maillage_couturesFilles_ok = true;
+    return objet;
+}
+
+t_elt3d_complexe& t_plan_de_coupe::Getmaillage_courbesStringSail() {
+    t_elt3d_complexe& objet =
+        NouvelObjetAffichage(f_maillage_courbesStringSail, "MaillageCourbes", EclatementCouches(f_type));
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_courbesStringSail(objet, f_type);
+    f_maillage_courbesStringSail_ok = true;
+    return objet;
+}
+
+t_elt3d_complexe& t_plan_de_coupe::GetMaillage_lattesAPlat() {
+    t_elt3d_complexe& objet = NouvelObjetAffichage(f_maillage_lattesAPlat, "MaillageLattesAPlat", false);
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_lattesAPlat(objet, f_type);
+    f_maillage_lattesAPlat_ok = true;
+    return objet;
+}
+
+t_elt3d_complexe& t_plan_de_coupe::Getmaillage_outline() {
+    t_elt3d_complexe& objet = NouvelObjetAffichage(f_maillage_outline, "MaillageOutline", false);
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_outline(objet);
+    return objet;
+}
+
+t_elt3d_complexe& t_plan_de_coupe::Getmaillage_normales() {
+    t_elt3d_complexe& objet = NouvelObjetAffichage(f_maillage_normales, "", false);
+    if (f_arbre_zones)
+        f_arbre_zones->calculer_maillage_normales(objet);
+    return objet;
+}
+
 void t_plan_de_coupe::invalider() {
     LibererContours();
     if (f_arbre_zones)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace tv {
@@ -87,6 +88,19 @@ public:
     t_arbre_zones* Getarbre_zones() const { return f_arbre_zones.get(); }
     t_liste_ImageBase* Getliste_panneaux_aplat() const { return f_liste_panneaux_aplat.get(); }
     t_liste_InfopanneauxOld& Getliste_infoPanneauxOld() const { return *f_liste_infoPanneauxOld; }
+
+    // ---- display objects made anew on every read: each replaces (and frees) the one before and
+    // stays the plan's until the next read or invalidation; all are drawn as primary elements.
+    // Tapes and seams are named "MaillageLattes" in a battens plan and "MaillageCoutures" in the
+    // others, and are not selectable; the tapes move apart along the root zone's mean normal
+    // when the plan explodes them. Layers are drawn apart in fibres and details plans.
+    t_elt3d_complexe& Getmaillage_tapes();
+    t_elt3d_complexe& Getmaillage_coutures();
+    t_elt3d_complexe& Getmaillage_couturesFilles();
+    t_elt3d_complexe& Getmaillage_courbesStringSail();
+    t_elt3d_complexe& GetMaillage_lattesAPlat();
+    t_elt3d_complexe& Getmaillage_outline();
+    t_elt3d_complexe& Getmaillage_normales();
 
     // The three outlines of the sail the root zone can lie on, with their corner indices, each
     // pair built on first read: without the batten negatives, with them, and with the mast
@@ -354,6 +368,10 @@ private:
     void CalculerContourAvecFourreau();
     void LibererContours();
     void LibererObjetsAffichage();
+    // A new display object in p_slot (the old one freed) named p_identificateur, drawn as a
+    // primary element, with layer explosion p_eclatement.
+    t_elt3d_complexe& NouvelObjetAffichage(std::unique_ptr<t_elt3d_complexe>& p_slot,
+                                           const std::string& p_identificateur, bool p_eclatement);
 
     template <class T> void StockerOptionContour(T& pv_champ, T p_valeur) {
         pv_champ = p_valeur;

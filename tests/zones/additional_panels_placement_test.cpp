@@ -343,6 +343,24 @@ TEST(AdditionalPanelMarks, OneInternalPolylinePerPlacedCopy) {
     EXPECT_EQ(sans.Getnoeuds_internes_count(), 0);
 }
 
+TEST(AdditionalPanelMarks, TheZoneLaysThemForThePatchesSourceOnly) {
+    const auto ops = straight_geodesics();
+    PanelSail s;
+    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    s.zone().f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
+    s.zone().f_AdditionalPanelList->ajouter(rectangle_on_curve(1));
+    for (const int32_t source : {kPlanKindPatches, kPlanKindPanels}) {
+        SCOPED_TRACE(source);
+        t_3dAdevelopper mesh;
+        t_liste_3dAdevelopper liste;
+        liste.ajouter(&mesh);
+        s.zone().Ajouter_points_marquage_additionalPanels(liste, false, source, kPlanKindPanels, false, true);
+        EXPECT_EQ(mesh.Getmailles_internes().GetCount(), source == kPlanKindPatches ? 1 : 0);
+        s.zone().Ajouter_trace_contour_voile(liste);
+        EXPECT_EQ(mesh.Getmailles_internes().GetCount(), source == kPlanKindPatches ? 1 : 0);
+    }
+}
+
 // The variable tables a panel registers into.
 struct Tables {
     TStringList noms, textes, libelles;
