@@ -35,9 +35,11 @@ class t_contour_zone;
 class t_3dFilaire;
 class t_element3D;
 class t_elt3d_complexe;
+class t_liste_3dAdevelopper;
 class t_surface_tarv;
 class t_listeTypeMesure;
 class t_listeUniteMesure;
+struct SeamMarkingOptions;
 
 // The display colours that go with the kinds.
 inline constexpr t_coulRGB kCouleurCoutureDefaut{100, 100, 100};
@@ -330,6 +332,18 @@ public:
                                const TStringList* p_listePtsReferenceIDSource,
                                const t_polygone_3d& p_polyContour, int32_t p_idCoinDebSurContour,
                                int32_t p_idCoinFinSurContour, float& p_posFromDeb, float& p_posFromFin) const;
+    // Lays the seam's marks for the flat panels of the plan p_options.p_typePlanDest into every
+    // mesh of the list: p_idCoutureDansZone is the seam's position in its zone, p_layerIdent a
+    // layer imposed by the caller (empty: the seam's own), p_polygone_av and p_polygone_ap the
+    // neighbouring seams' polylines (may be nil). Rows take the seam's colour, not p_couleur.
+    void Ajouter_points_marquage_couture(t_liste_3dAdevelopper& p_liste_maillage, int32_t p_idCoutureDansZone,
+                                         const SeamMarkingOptions& p_options, const std::string& p_layerIdent,
+                                         const t_polygone_3d* p_polygone_av,
+                                         const t_polygone_3d* p_polygone_ap, t_coulRGB p_couleur);
+    // p_SeamAssemblingMarks notches spread evenly along the seam, each across the middle half of
+    // the overlap band on the overlap side; none for a count of 0 or less.
+    void Ajouter_points_marquage_crans_montage_couture(t_liste_3dAdevelopper& p_liste_maillage,
+                                                       int32_t p_SeamAssemblingMarks);
     // Appends the points a batten, reef or slide publishes for other seams, and their names;
     // p_idElem is its rank among the zone's elements of its kind.
     void Remplir_liste_point_marquage_reference(t_liste_vect3& p_listePts, TStringList& p_listeRefPts,
@@ -1020,6 +1034,16 @@ private:
     bool TailleMarqueurs(float& pv_taille) const;
     // The text a printed text shows: its own, the sail's file name, or today's date.
     std::string TexteImprime() const;
+
+    // The marks on the meshes to develop and their parts (couture_marquage.cpp): one marking
+    // line of internal nodes and one internal row in p_layer, walked from either end and cut at
+    // a developed length; a patch seam's line on patch panels; a slide's cross.
+    struct LigneMarquage;
+    void AjouterLigneMarquage(t_liste_3dAdevelopper& p_liste, const t_polygone_3d& p_P,
+                              const LigneMarquage& p_ligne, const std::string& p_layer);
+    void MarquerCouturePatch(t_liste_3dAdevelopper& p_liste, int32_t p_idCoutureDansZone,
+                             const SeamMarkingOptions& p_options);
+    void MarquerSlide(t_liste_3dAdevelopper& p_liste, const std::string& p_layer);
 
     // Frees the cached polylines and the triangle list.
     void LibererPolylignes();

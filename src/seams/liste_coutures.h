@@ -33,6 +33,14 @@ public:
     // Every seam's display element for a cutting plan of kind p_type, added to pv_maillage in
     // list order.
     void calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
+    // Every seam's marks in list order, each with its position as its index in the zone, no
+    // layer of the caller's, no neighbouring polylines and only the ends of ordinary lines never
+    // singled out.
+    void Ajouter_points_marquage_listecouture(t_liste_3dAdevelopper& pv_liste_maillage,
+                                              const SeamMarkingOptions& p_options);
+    // Every seam's assembly notches in list order.
+    void Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                        int32_t p_SeamAssemblingMarks);
     // The first seam whose identifier is p_id, once p_prefixToRemove is cut off its front, in
     // any letter case. With p_UseBattenIDForBattens battens go by their position instead: "1"
     // names the first entry. Nil when no seam matches.

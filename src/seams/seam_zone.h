@@ -65,6 +65,9 @@ public:
     virtual int32_t GetType_Plan() { return -1; }
     // The zone's identifier as messages name it; empty when the zone has none.
     virtual std::string GetidentificateurZone() { return {}; }
+    // How the zone's seams bound its panels: 0 one seam between two panels, 1 a panel between
+    // the two seams of each pair, 2 patch blocks, 3 straps.
+    virtual int32_t GetTypeDelimitationPanneau() const { return 0; }
     // Appends the seams of the zone tree whose kind is in p_typeCouture, in the tree's order (the
     // branches first, then the zone's own seams, then its layers). The seams stay the zones'.
     virtual void RemplirListePolysCoutures(t_setTypeCouture /*p_typeCouture*/,

@@ -115,6 +115,9 @@ public:
     virtual const t_polygone_3d* GetpolyCintreMat() const { return nullptr; }
     virtual t_vect3 GetBasePataras() const { return {0, 0, 0}; }
     virtual t_mat44 GetrepInfosMatPataras() const { return mat44_identity(); }
+    // The sail's luff in the plane as its real plan before broadseaming lays it; it stays the
+    // sail's. Nil when the sail has none.
+    virtual const t_polygone_2d* GetguindantBeforeBroadSeamingReel() { return nullptr; }
     // Display options the plans' meshes read: panels drawn with their outline, and the yarns
     // drawn one by one (mode 1) and all black.
     virtual bool Getvisu_maillage_panneaux_with_outline() const { return false; }

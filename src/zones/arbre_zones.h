@@ -52,6 +52,7 @@ class t_couture;
 class t_couture3DL;
 class t_elt3d_complexe;
 class t_liste_3dAdevelopper;
+struct ZoneMarkingOptions;
 class t_liste_NoeudModifContour;
 class t_liste_ScriptStringSail;
 class t_liste_coutures;
@@ -682,7 +683,7 @@ public:
     // How the seams bound the panels: 0 one seam between two panels, 1 a panel between the two
     // seams of each pair (star and finger patches), 2 patch blocks, 3 straps of a fibres plan (2
     // there without straps).
-    int32_t GetTypeDelimitationPanneau() const;
+    int32_t GetTypeDelimitationPanneau() const override;
     // Whether the star and finger patches of the script overlap their neighbours by a negative
     // amount (1) or not (0); the stored option without script blocks, 0 in a fibres plan.
     int32_t GetOptionDelimitationPanneau() const;
@@ -916,6 +917,27 @@ public:
                                                   bool p_flipped, bool p_exportSettingsPoseMarquage);
     // The sail's outline is not traced on the panels: nothing is added.
     void Ajouter_trace_contour_voile(t_liste_3dAdevelopper& pv_liste_maillage);
+    // The marks of the tree's elements for the plan kind p_options.seams.p_typePlanSource on the
+    // panels of kind p_typePlanDest (8 as source: the panels plan carrying internal patches,
+    // whose patch seams alone are marked): seams, string-sail passes and tapes, zone seams in
+    // grey, then the branches and the layers.
+    void Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste_maillage,
+                                      const ZoneMarkingOptions& p_options);
+    // The assembly notches of the leaves' seams; layers are not visited.
+    void Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                        int32_t p_SeamAssemblingMarks);
+    // The named points of the zone's battens, reefs and slides as surface marks, each kind
+    // numbered from 0 in list order. Branches and layers are not visited.
+    void Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
+                                                   int32_t p_typePlanSource, int32_t p_typePlanDest);
+    // Seven "Mark_FL" marks across the luff at the depths of the sail's real luff before
+    // broadseaming, measured along geodesics from the luff; only in a sail's plan.
+    void Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage);
+    // One named point mark: the point brought onto the surface along the zone's local normal
+    // (itself with the reference plane's normal when it misses), a one-point black row named
+    // p_nom. p_type is not used.
+    void AddSurfaceMarkPoint(t_liste_3dAdevelopper& pv_liste_maillage, int32_t p_type, t_vect3 p_point,
+                             const std::string& p_nom);
 
     // ---- material groups -----------------------------------------------------------------------
     // Adds to p_stringList (nothing without one) the capitals of the group names that the panel

@@ -12,7 +12,6 @@
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
-#include "zones/additional_panels.h"
 #include "zones/plan_de_coupe.h"
 
 #include <memory>
@@ -28,8 +27,6 @@ constexpr t_coul4 kSpeculaireNormale{1.0f, 0.0f, 1.0f, 0.2f};
 constexpr t_coul4 kSansEmission{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr t_coul4 kSpeculaireNoir{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr t_coul4 kSpeculaireCouleur{0.95f, 0.95f, 0.95f, 0.99f};
-// The colour of the marks a zone lays on other plans' panels.
-constexpr t_coulRGB kCouleurMarques{100, 100, 100};
 
 // Ambient and diffuse the colour, opaque; black specular, no emission.
 void MatiereCouleur(t_element3D& pv_element, t_coulRGB p_couleur) {
@@ -193,20 +190,5 @@ void t_arbre_zones::calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage,
         pv_maillage.ajouter_element(std::move(element));
     }
 }
-
-void t_arbre_zones::Ajouter_points_marquage_additionalPanels(t_liste_3dAdevelopper& pv_liste_maillage,
-                                                             bool /*p_calculs2d*/, int32_t p_typePlanSource,
-                                                             int32_t p_typePlanDest, bool p_flipped,
-                                                             bool p_exportSettingsPoseMarquage) {
-    if (p_typePlanSource != kPlanKindPatches || !f_AdditionalPanelList)
-        return;
-    for (int32_t i = 0; i < f_AdditionalPanelList->GetCount(); ++i)
-        if (t_additionalPanel* panneau = f_AdditionalPanelList->get_element(i))
-            panneau->Ajouter_points_marquage_contour(pv_liste_maillage, this, p_typePlanSource,
-                                                     p_typePlanDest, 0, kCouleurMarques, p_flipped,
-                                                     p_exportSettingsPoseMarquage);
-}
-
-void t_arbre_zones::Ajouter_trace_contour_voile(t_liste_3dAdevelopper& /*pv_liste_maillage*/) {}
 
 } // namespace tv

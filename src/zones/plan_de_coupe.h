@@ -8,6 +8,7 @@
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "seams/progress_event.h"
+#include "zones/zone_marking.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,7 @@ class t_arbre_zones;
 class t_elt3d_complexe;
 class t_liste_ImageBase;
 class t_liste_InfopanneauxOld;
+class t_liste_3dAdevelopper;
 class t_polygone_3d;
 
 // The kinds of cutting plans (t_plan_de_coupe::f_type, a zone's Type_Plan).
@@ -101,6 +103,20 @@ public:
     t_elt3d_complexe& GetMaillage_lattesAPlat();
     t_elt3d_complexe& Getmaillage_outline();
     t_elt3d_complexe& Getmaillage_normales();
+
+    // Makes the meshes of the list ready to develop: their marks emptied; with
+    // p_ajoutElemInternes the marks of the sail's plans laid on them, each kind by its force
+    // value (1 on, -1 off, any other value the plan's own option); then the plan's development
+    // options copied onto every mesh.
+    void ConfigurerListeMaillagePourTracesInternes(
+        t_liste_3dAdevelopper& p_liste_maillage, bool p_ajoutElemInternes,
+        int32_t p_ForceAjoutElemInternesLattes, int32_t p_ForceAjoutElemInternesFibres,
+        int32_t p_ForceAjoutElemInternesDetails, int32_t p_ForceAjoutElemInternesContourPatchs,
+        int32_t p_ForceAjoutElemInternesContourPatchsExtremites,
+        int32_t p_ForceAjoutElemInternesContourAdditionalPanels,
+        int32_t p_ForceAjoutElemInternesFibresPtsReference,
+        int32_t p_ForceAjoutElemInternesMarquageAssemblagePatchDoigtsOuBlock,
+        int32_t p_ForceAjoutElemInternesMarquagePatchDetails, int32_t p_ForceAjoutElemInternesFlatLuffMarks);
 
     // The three outlines of the sail the root zone can lie on, with their corner indices, each
     // pair built on first read: without the batten negatives, with them, and with the mast
@@ -362,6 +378,22 @@ private:
         std::unique_ptr<t_liste_indice> indices;
     };
     ContourRacine CalculerContourRacine();
+    // The marks of each kind the panels of this plan receive, once the force values are read.
+    struct MarquesPlans {
+        bool lattes = false;
+        bool fibres = false;
+        bool details = false;
+        bool contourPatchs = false;
+        bool contourPatchsExtremites = false;
+        bool contourAdditionalPanels = false;
+        bool fibresPtsReference = false;
+        bool assemblagePatchDoigtsOuBlock = false;
+        bool patchDetails = false;
+        bool flatLuffMarks = false;
+    };
+    void AjouterMarquesDesPlans(t_liste_3dAdevelopper& p_liste_maillage, const MarquesPlans& p_marques);
+    // The plan's plotting options for marks of plan kind p_typePlanSource on this plan's panels.
+    ZoneMarkingOptions OptionsMarquage(int32_t p_typePlanSource) const;
     std::unique_ptr<t_polygone_3d> CoinsDuSquelette() const;
     void CalculerContourSansNegatif();
     void CalculerContourAvecNegatif();

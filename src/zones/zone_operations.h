@@ -28,6 +28,8 @@ class t_couture;
 class t_liste_NoeudModifContour;
 class t_liste_polygone_3d;
 class t_ScriptStringSail;
+class t_liste_3dAdevelopper;
+struct ZoneMarkingOptions;
 enum class t_type_courbe : uint8_t;
 
 // The outline edges handed to a panel development so that its hems follow the sail's edges: the
@@ -132,6 +134,10 @@ struct ZonePanelOperations {
 // path, the 3D polyline (owned by the list), its surface normals, the layer identifier, the
 // script that laid it (not owned), and its section and pass indices.
 struct StringSailPathOutputs {
+    // When both are given, the layout lays the marks of its passes and tapes for flat panels
+    // into these meshes with these options instead of handing paths back.
+    t_liste_3dAdevelopper* meshes = nullptr;
+    const ZoneMarkingOptions* marking = nullptr;
     t_liste_polygone_3d* paths = nullptr;
     t_liste_polygone_3d* normals = nullptr;
     TStringList* layerIds = nullptr;
@@ -156,13 +162,15 @@ struct ZoneScriptOperations {
     // subtree too with p_recurse. Empty: nothing changes.
     std::function<void(t_arbre_zones& p_zone, bool p_recurse)> Reconstruire_StringSail;
     // Lays the fibre passes of the zone's scripts (construction lines included, nothing plotted,
-    // not flipped) into p_outputs, reduced to their display number with p_modeRepresentation.
+    // not flipped) into p_outputs, reduced to their display number with p_modeRepresentation;
+    // with the outputs' meshes and marking options, their marks for flat panels instead.
     // Empty: nothing is laid.
     std::function<void(t_arbre_zones& p_zone, bool p_modeRepresentation,
                        const StringSailPathOutputs& p_outputs)>
         PoserCoutures_StringSail;
     // Lays the tapes of the zone's scripts into p_outputs, for the flat development with
-    // p_pourMiseAPlat2D. Empty: nothing is laid.
+    // p_pourMiseAPlat2D; with the outputs' meshes and marking options, their marks and
+    // reference points for flat panels. Empty: nothing is laid.
     std::function<void(t_arbre_zones& p_zone, bool p_modeRepresentation, bool p_pourMiseAPlat2D,
                        const StringSailPathOutputs& p_outputs)>
         PoserTapes_StringSail;

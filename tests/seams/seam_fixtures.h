@@ -217,6 +217,7 @@ public:
     ISailContext* GetVoile() override { return f_voile; }
     int32_t GetType_Plan() override { return f_typePlan; }
     std::string GetidentificateurZone() override { return f_identificateur; }
+    int32_t GetTypeDelimitationPanneau() const override { return f_delimitation; }
     void RemplirListePolysCoutures(t_setTypeCouture p_types, std::vector<t_couture*>& p_out) override {
         for (t_couture* c : f_coutures)
             if (p_types.Contains(c->GetTypeCouture()))
@@ -379,6 +380,7 @@ public:
     SeamSail* f_voile = nullptr;
     int32_t f_typePlan = 1;
     std::string f_identificateur;
+    int32_t f_delimitation = 0;
     // The seams the zone lists, in order; the tests own them.
     std::vector<t_couture*> f_coutures;
     std::vector<Appel> f_appels;

@@ -285,6 +285,9 @@ public:
     const t_polygone_3d* GetpolyCintreMat() const override { return f_polyCintreMat.get(); }
     t_vect3 GetBasePataras() const override { return f_BasePataras; }
     t_mat44 GetrepInfosMatPataras() const override { return f_repInfosMatPataras; }
+    const t_polygone_2d* GetguindantBeforeBroadSeamingReel() override {
+        return f_RealDartPlanBeforeBroadseaming.f_guindantBeforeBroadSeamingReel.get();
+    }
 
     // ---- material groups ----------------------------------------------------------------------
     // The sail's material groups, first completed with a default group (material "Default", RGB

@@ -1,0 +1,298 @@
+#include "seams/couture.h"
+
+#include "seam_fixtures.h"
+
+#include "foundation/vect_math.h"
+#include "seams/a_developper.h"
+#include "seams/liste_coutures.h"
+#include "seams/seam_marking.h"
+#include "support/float_matchers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+using test::SeamProbe;
+using test::TestZone;
+using enum t_TypeCouture;
+
+// Three meshes developed together: every mark must reach each of them alike.
+struct Meshes {
+    std::array<t_3dAdevelopper, 3> meshes;
+    t_liste_3dAdevelopper list;
+    Meshes() {
+        for (t_3dAdevelopper& m : meshes)
+            list.ajouter(&m);
+    }
+    const t_3dAdevelopper& first() const { return meshes[0]; }
+    int32_t rows() const { return first().Getmailles_internes().GetCount(); }
+    // The nodes of internal row p_row, in order.
+    std::vector<t_vect3> row(int32_t p_row) const {
+        std::vector<t_vect3> out;
+        const t_liste_Infopoint& r = *first().Getmailles_internes().GetMaille(p_row);
+        for (int32_t i = 0; i < r.GetCount(); ++i)
+            out.push_back(first().Getnoeuds_internes().Items(r.Items(i).numero));
+        return out;
+    }
+    void expect_alike() const {
+        for (const t_3dAdevelopper& m : meshes) {
+            EXPECT_EQ(m.Getnoeuds_internes().GetCount(), first().Getnoeuds_internes().GetCount());
+            EXPECT_EQ(m.Getmailles_internes().GetCount(), rows());
+        }
+    }
+};
+
+// F1's zone with a straight seam across it at y = 2 from the luff (x = 0) to the leech
+// (x = 3.075), in a plan of kind p_plan.
+struct MarkFixture {
+    std::unique_ptr<test::SeamSail> voile = test::f1_sail();
+    TestZone zone{*voile};
+    std::unique_ptr<SeamProbe> couture;
+    Meshes m;
+
+    explicit MarkFixture(int32_t p_plan = 1, t_TypeCouture p_type = H_Null) {
+        zone.f_zoneRacine = &zone;
+        zone.f_typePlan = p_plan;
+        zone.f_identificateur = "Z";
+        couture = seam(p_type);
+        zone.f_coutures.push_back(couture.get());
+    }
+    std::unique_ptr<SeamProbe> seam(t_TypeCouture p_type, float p_y = 0.5f) {
+        t_contour_zone& c = *zone.Getcontour();
+        auto s = std::make_unique<SeamProbe>(
+            &zone, test::ends(test::on_projected(c, 8, p_y), 8, test::on_projected(c, 4, p_y), 4), 0.01f,
+            t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 60);
+        s->SetTypeCouture(p_type);
+        return s;
+    }
+    void mark(const SeamMarkingOptions& p_options, int32_t p_position = 0,
+              const t_polygone_3d* p_av = nullptr) {
+        couture->Ajouter_points_marquage_couture(m.list, p_position, p_options, "", p_av, nullptr,
+                                                 kCouleurCoutureDefaut);
+    }
+};
+
+SeamMarkingOptions from_to(int32_t p_source, int32_t p_dest) {
+    SeamMarkingOptions o;
+    o.p_typePlanSource = p_source;
+    o.p_typePlanDest = p_dest;
+    return o;
+}
+
+TEST(SeamMarks, DestinationModeChoosesThePanelsMarked) {
+    struct Row {
+        int8_t mode;
+        bool exportSetting;
+        std::array<bool, 3> marked; // on panels, patches, fibres plans
+    };
+    const Row rows[] = {
+        {0, true, {true, true, true}},   {0, false, {false, false, false}}, {1, true, {true, false, false}},
+        {2, true, {false, true, false}}, {3, true, {true, true, false}},    {7, false, {true, true, true}},
+    };
+    const std::array<int32_t, 3> destinations{0, 2, 3};
+    for (const Row& r : rows)
+        for (size_t d = 0; d < destinations.size(); ++d) {
+            SCOPED_TRACE(testing::Message() << "mode " << int{r.mode} << " to plan " << destinations[d]);
+            MarkFixture f(1);
+            f.couture->SetDestinationExportTraceDecoupeCouture(r.mode);
+            SeamMarkingOptions o = from_to(1, destinations[d]);
+            o.p_exportSettingsPoseMarquage = r.exportSetting;
+            f.mark(o);
+            EXPECT_EQ(f.m.rows(), r.marked[d] ? 1 : 0);
+            f.m.expect_alike();
+        }
+}
+
+TEST(SeamMarks, OrdinaryLinesByPlanAndEnds) {
+    struct Row {
+        const char* cas;
+        int32_t source;
+        std::string fuseau;
+        bool passEnds;
+        bool lineEnds;
+        std::string layer;
+        float prolongation;
+        int32_t rows;
+        float maxLength; // of each row; negative: the whole seam
+    };
+    const Row rows[] = {
+        {"battens plan line", 1, "", false, false, "Stripe", -10.0f, 1, -1.0f},
+        {"fibre pass", 3, "", false, false, "yarn_manual", 0.0f, 1, -1.0f},
+        {"fibre pass ends", 3, "", true, false, "yarn_manual", 0.0f, 2, 0.02f},
+        {"yarn seam ends in a patches plan", 2, "my YARN 3", true, false, "Stripe", -10.0f, 2, 0.02f},
+        {"not a yarn: whole line", 2, "film", true, false, "Stripe", -10.0f, 1, -1.0f},
+        {"line ends", 8, "", false, true, "Stripe", -10.0f, 2, 0.04f},
+        {"panels plan marks nothing", 0, "", false, false, "", 0.0f, 0, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        MarkFixture f(r.source);
+        f.couture->Setref_fuseau_maillage(r.fuseau);
+        SeamMarkingOptions o = from_to(r.source, 0);
+        o.p_PlotOnlyFiberPassesStartAndEnd = r.passEnds;
+        o.p_plotOnlyExtremities = r.lineEnds;
+        f.mark(o);
+        ASSERT_EQ(f.m.rows(), r.rows);
+        f.m.expect_alike();
+        const t_polygone_3d& P = f.couture->Getpolygone3d();
+        for (int32_t k = 0; k < r.rows; ++k) {
+            EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[k], r.layer);
+            EXPECT_EQ(f.m.first().Getprolonge_mailles_internes().Items(k), r.prolongation);
+            const std::vector<t_vect3> nodes = f.m.row(k);
+            ASSERT_GE(nodes.size(), 2u);
+            // The first row starts at the seam's start, the second at its end, walking inwards.
+            EXPECT_THAT(nodes.front(), NearVec(k == 0 ? P.premier() : P.dernier(), 1e-5));
+            float length = 0.0f;
+            for (size_t i = 1; i < nodes.size(); ++i)
+                length += vect3_distance(nodes[i - 1], nodes[i]);
+            EXPECT_NEAR(length, r.maxLength < 0.0f ? P.longueur_dev() : r.maxLength, 1e-4);
+        }
+    }
+}
+
+TEST(SeamMarks, GapsToTheNeighbourAreMeasuredAcrossTheLine) {
+    MarkFixture f(3);
+    // The neighbour runs parallel at 0.1, each point shifted along the line as well: only the
+    // distance across counts.
+    t_polygone_3d voisin;
+    for (const t_vect3& p : f.couture->Getpolygone3d().Elements())
+        voisin.ajouter({p[0] + 0.05f, p[1] + 0.1f, p[2]});
+    f.mark(from_to(3, 0), 0, &voisin);
+    ASSERT_EQ(f.m.rows(), 1);
+    const t_liste_Infopoint& row = *f.m.first().Getmailles_internes().GetMaille(0);
+    ASSERT_EQ(row.GetCount(), f.couture->Getpolygone3d().GetCount());
+    for (int32_t i = 0; i < row.GetCount(); ++i) {
+        EXPECT_NEAR(row.Items(i).ecartFibreAv, 0.1f, 1e-4) << i;
+        EXPECT_EQ(row.Items(i).ecartFibreAp, 0.0f);
+        EXPECT_EQ(row.Items(i).tipePt, 3);
+        EXPECT_EQ(row.Items(i).isPtMailleCouture, 0);
+    }
+}
+
+TEST(SeamMarks, SlideMarkBySlidePosition) {
+    struct Row {
+        float position;
+        int32_t nodes; // as the mesh list's own cross, half cross or single node gives
+    };
+    t_liste_3dAdevelopper probe;
+    t_3dAdevelopper reference;
+    probe.ajouter(&reference);
+    probe.Ajouter_Croix({}, {0, 0, 1}, 0.005f, {1, 0, 0}, {0, 1, 0}, "Slide", 1);
+    const int32_t cross = reference.Getnoeuds_internes_count();
+    probe.Ajouter_DemiCroix({}, {0, 0, 1}, 0.005f, {1, 0, 0}, {0, 1, 0}, "Slide", 1);
+    const int32_t halfCross = reference.Getnoeuds_internes_count() - cross;
+    const Row rows[] = {{0.5f, cross}, {0.003f, halfCross}, {0.0005f, halfCross}, {-1.0f, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.position);
+        MarkFixture f(1, H_Slide);
+        f.couture->SetLongueurLatte(r.position);
+        f.mark(from_to(1, 0));
+        EXPECT_EQ(f.m.first().Getnoeuds_internes_count(), r.nodes);
+        for (int32_t i = 0; i < f.m.first().Getnoeuds_internes_count(); ++i)
+            EXPECT_EQ(f.m.first().Getattributs_noeuds_internes().Items(i), 1);
+        if (r.position < 0.0f) {
+            EXPECT_EQ(f.m.rows(), 0);
+        }
+        f.m.expect_alike();
+    }
+}
+
+TEST(SeamMarks, PatchSeamsOnPatchPanelsByDelimitation) {
+    struct Row {
+        const char* cas;
+        int32_t delimitation;
+        int32_t position;
+        bool details;
+        std::string filter; // empty: no mark
+        std::string layer;
+    };
+    const Row rows[] = {
+        {"second seam of a pair", 1, 3, false, "2:Z:1", "SeamAllowance"},
+        {"first seam of a pair", 1, 2, false, "", ""},
+        {"patch block", 2, 5, false, "2:Z:0", "SeamAllowance"},
+        {"one seam between panels", 0, 1, false, "", ""},
+        {"details", 0, 2, true, "2:Z:*", "Stripe"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        MarkFixture f(2);
+        f.zone.f_delimitation = r.delimitation;
+        SeamMarkingOptions o = from_to(2, 2);
+        o.p_PatchDetails = r.details;
+        f.mark(o, r.position);
+        if (r.filter.empty()) {
+            EXPECT_EQ(f.m.rows(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.m.rows(), 1);
+        EXPECT_EQ(f.m.first().GetFiltrePanneauPourAjoutMarquage_mailles_internes()[0], r.filter);
+        EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[0], r.layer);
+        // The line stops 2 mm short of each end.
+        const std::vector<t_vect3> nodes = f.m.row(0);
+        const t_polygone_3d& P = f.couture->Getpolygone3d();
+        EXPECT_NEAR(vect3_distance(nodes.front(), P.premier()), 0.002f, 1e-4);
+        EXPECT_NEAR(vect3_distance(nodes.back(), P.dernier()), 0.002f, 1e-4);
+    }
+}
+
+TEST(SeamMarks, AssemblyNotchesLieInTheOverlapOnItsSide) {
+    for (const bool droite : {true, false}) {
+        SCOPED_TRACE(droite);
+        MarkFixture f(0);
+        f.couture->Setrecouvrement(0.02f);
+        f.couture->SetrecouADroite(droite);
+        f.couture->Ajouter_points_marquage_crans_montage_couture(f.m.list, 3);
+        ASSERT_EQ(f.m.rows(), 3);
+        f.m.expect_alike();
+        const t_polygone_3d& P = f.couture->Getpolygone3d();
+        const float L = P.longueur_dev();
+        float cote = 0.0f;
+        for (int32_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[k], "SeamAssemblingMark");
+            const std::vector<t_vect3> n = f.m.row(k);
+            ASSERT_EQ(n.size(), 2u);
+            // Across the seam at k/4 of its length, from a quarter to three quarters of the overlap.
+            const t_vect3 X = P.PointaDev(static_cast<float>(k + 1) / 4.0f * L, true, true);
+            EXPECT_NEAR(n[0][0], X[0], 1e-3);
+            EXPECT_NEAR(n[1][0], X[0], 1e-3);
+            EXPECT_NEAR(std::fabs(n[0][1] - X[1]), 0.005f, 1e-4);
+            EXPECT_NEAR(std::fabs(n[1][1] - X[1]), 0.015f, 1e-4);
+            cote += n[1][1] - X[1];
+        }
+        // All on one side: to the right of the seam seen along its normal, or to its left.
+        EXPECT_NEAR(std::fabs(cote), 0.045f, 1e-3);
+        const t_vect3 droiteDeLaCouture = vect3_cross({1, 0, 0}, f.couture->GetNormalePt(0));
+        EXPECT_EQ(cote * droiteDeLaCouture[1] > 0.0f, droite);
+    }
+    MarkFixture f(0);
+    f.couture->Ajouter_points_marquage_crans_montage_couture(f.m.list, 0);
+    EXPECT_EQ(f.m.rows(), 0);
+}
+
+TEST(SeamMarks, ListMarksEachSeamWithItsPosition) {
+    MarkFixture f(2);
+    f.zone.f_delimitation = 1;
+    t_liste_coutures liste;
+    for (float y : {0.3f, 0.4f, 0.6f, 0.7f})
+        liste.ajouter(f.seam(H_Null, y));
+    liste.Ajouter_points_marquage_listecouture(f.m.list, from_to(2, 2));
+    // Seams 1 and 3 close the two patches of the pairs.
+    ASSERT_EQ(f.m.rows(), 2);
+    EXPECT_EQ(f.m.first().GetFiltrePanneauPourAjoutMarquage_mailles_internes()[0], "2:Z:0");
+    EXPECT_EQ(f.m.first().GetFiltrePanneauPourAjoutMarquage_mailles_internes()[1], "2:Z:1");
+
+    liste.Ajouter_points_marquage_crans_montage_coutures(f.m.list, 2);
+    EXPECT_EQ(f.m.rows(), 2 + 4 * 2);
+}
+
+} // namespace
+} // namespace tv
