@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -97,6 +98,32 @@ TEST(ZoneDisplays, SeamWalksByPlanKind) {
     t_elt3d_complexe rien;
     plan.f_arbre_zones->calculer_maillage_couturesFilles(rien, kPlanKindPanels);
     EXPECT_EQ(rien.Getelements().GetCount(), 0);
+}
+
+TEST(ZoneDisplays, BattenTubesAreNumberedInTheirZone) {
+    // Battens of both kinds with a slide between them in one leaf, a batten in another: each
+    // zone numbers its own battens, other kinds left out.
+    CutTree t(kPlanKindBattens);
+    t_arbre_zones& a = *t.root().Getbranche_a();
+    t_arbre_zones& b = *t.root().Getbranche_b()->Getbranche_a();
+    float dy = -0.3f;
+    for (auto [zone, kind] :
+         {std::pair{&a, t_TypeCouture::H_Batten}, std::pair{&a, t_TypeCouture::H_Slide},
+          std::pair{&a, t_TypeCouture::H_FullBatten}, std::pair{&b, t_TypeCouture::H_Batten}}) {
+        const float y = zone->Getcontour()->GetBarycentre_coins()[1] + dy;
+        dy += 0.2f;
+        auto s = seam_between(*zone, {0.5f, y, 0}, {3.5f, y, 0}, true);
+        s->SetTypeCouture(kind);
+        zone->f_coutures->ajouter(std::move(s));
+    }
+    std::vector<std::string> tubes;
+    for (t_couture* c : {a.get_couture(0), a.get_couture(2), b.get_couture(0)}) {
+        t_elt3d_complexe E;
+        c->calculer_Maillage_couture(E, kPlanKindBattens);
+        const auto& seam = dynamic_cast<const t_elt3d_complexe&>(*E.Getelements().get_element(0));
+        tubes.push_back(seam.Getelements().get_element(0)->Getidentificateur());
+    }
+    EXPECT_EQ(tubes, (std::vector<std::string>{"Batten_1", "Batten_2", "Batten_1"}));
 }
 
 TEST(ZoneDisplays, OutlineTakesEveryPointInTheSkeletonColour) {
