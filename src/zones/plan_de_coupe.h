@@ -91,6 +91,28 @@ public:
     t_liste_ImageBase* Getliste_panneaux_aplat() const { return f_liste_panneaux_aplat.get(); }
     t_liste_InfopanneauxOld& Getliste_infoPanneauxOld() const { return *f_liste_infoPanneauxOld; }
 
+    // ---- panel display objects of a panels, patches or fibres plan (none for the others), made
+    // on first read and kept until the plan is invalidated: the zone tree's panels and internal
+    // patches, plain or triangulated on the surface. The internal patches, and in patches and
+    // fibres plans the panels too, are drawn as primary elements with their layers apart. A
+    // build that fails is logged once and keeps what it made until the next invalidation.
+    t_elt3d_complexe* Getmaillage_panneaux();
+    t_elt3d_complexe* Getmaillage_patchesInternes();
+    t_elt3d_complexe* Getmaillage_panneaux_tri();
+    t_elt3d_complexe* Getmaillage_patchesInternes_tri();
+    t_elt3d_complexe* GetMaillage_AdditionalPanels();
+    t_elt3d_complexe* Getmaillage_check_panel();
+    // The developed panels, made on first read and kept until the plan is invalidated or an
+    // option of theirs changes: the panels plan's panels, the sleeve's fairing panel and its
+    // internal patches (flagged as patches); in patches and fibres plans their panels and
+    // patches together, flagged as patches and laid beside the sail. The panels carry the marks
+    // of the sail's plans unless f_calculPanneauSansElementsInternes. Battens and details plans
+    // develop nothing. A development that fails is logged once and keeps what it made.
+    t_liste_ImageBase* Getliste_panneaux_developpes();
+    // The old-format panel records, once the panel objects and developed panels exist; an empty
+    // list is made when there is none.
+    t_liste_InfopanneauxOld& liste_infoPanneauxOld();
+
     // ---- display objects made anew on every read: each replaces (and frees) the one before and
     // stays the plan's until the next read or invalidation; all are drawn as primary elements.
     // Tapes and seams are named "MaillageLattes" in a battens plan and "MaillageCoutures" in the
@@ -394,6 +416,8 @@ private:
     void AjouterMarquesDesPlans(t_liste_3dAdevelopper& p_liste_maillage, const MarquesPlans& p_marques);
     // The plan's plotting options for marks of plan kind p_typePlanSource on this plan's panels.
     ZoneMarkingOptions OptionsMarquage(int32_t p_typePlanSource) const;
+    // The panel and internal-patch display objects, plain or triangulated (p_tri).
+    void ConstruireObjetsPanneaux(bool p_tri);
     std::unique_ptr<t_polygone_3d> CoinsDuSquelette() const;
     void CalculerContourSansNegatif();
     void CalculerContourAvecNegatif();
