@@ -340,6 +340,11 @@ public:
                                          const SeamMarkingOptions& p_options, const std::string& p_layerIdent,
                                          const t_polygone_3d* p_polygone_av,
                                          const t_polygone_3d* p_polygone_ap, t_coulRGB p_couleur);
+    // The places of the reef's eyelet marks, appended to p_liste: from the eyelet counts and
+    // offsets, or from the eyelet property list when it holds any; two marks p_ecartDoubleMarquage
+    // apart for each eyelet with p_DoubleMarksForReefEyelets. None on a reef without length.
+    void FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float p_ecartDoubleMarquage,
+                                           bool p_DoubleMarksForReefEyelets);
     // p_SeamAssemblingMarks notches spread evenly along the seam, each across the middle half of
     // the overlap band on the overlap side; none for a count of 0 or less.
     void Ajouter_points_marquage_crans_montage_couture(t_liste_3dAdevelopper& p_liste_maillage,
@@ -1044,6 +1049,38 @@ private:
     void MarquerCouturePatch(t_liste_3dAdevelopper& p_liste, int32_t p_idCoutureDansZone,
                              const SeamMarkingOptions& p_options);
     void MarquerSlide(t_liste_3dAdevelopper& p_liste, const std::string& p_layer);
+    // The batten stripe: the batten at its real length moved sideways by p_decalage, cut back to
+    // the sail's outline where it runs over it, its line, pocket marks of mode p_mode (none when
+    // negative) p_largeurCroix long at both ends, and its end marks.
+    void MarquerLatte(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options,
+                      const std::string& p_layer, int32_t p_mode, float p_largeurCroix, float p_decalage);
+    // The ends of the batten p_P (normals p_N) that run over the panels plan's outline brought
+    // back onto it; an end that stops short keeps its place.
+    void CouperLatteAuContour(t_polygone_3d& pv_P, t_polygone_3d& pv_N);
+    // The segment across p_P near its start (p_debut) or its end, of length p_longueur centred
+    // (mode 0), to the right (1) or to the left (2), first one whose ends lie inside the plan's
+    // root outline, stepping inwards by hundredths; the last one tried when none does.
+    bool SegmentTraversExtremite(const t_polygone_3d& p_P, const t_polygone_3d& p_N, bool p_debut,
+                                 int32_t p_mode, float p_longueur, t_polygone_3d& pv_segment,
+                                 t_polygone_3d& pv_normales);
+    // A window's shapes, as rows of layer "Window"; type 8 points with p_type8.
+    void MarquerFenetre(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options, bool p_type8,
+                        const std::string& p_filtre);
+    // The dressing plan's seams by kind; the reef's row and eyelets; the cut-away's row.
+    void MarquerHabillage(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options,
+                          const std::string& p_layerIdent);
+    void MarquerRis(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options,
+                    const std::string& p_layer);
+    void MarquerCutAway(t_liste_3dAdevelopper& p_liste, const std::string& p_layer);
+    // p_X moved by p_d across the segment from p_A to p_B (to its left) in the reference plane,
+    // back on the surface with the normal there; false when it misses.
+    bool DecalerSurPlanRef(t_vect3 p_X, t_vect3 p_A, t_vect3 p_B, float p_d, t_vect3& pv_point,
+                           t_vect3* pv_normale);
+    // The surface's approximate normal near the point; the reference plane's without surface.
+    t_vect3 NormaleApprox(t_vect3 p_point) const;
+    // The window ellipse of half-axes p_a and p_b (a null one takes the other); false when both
+    // are null.
+    static bool EllipseFenetre(float p_a, float p_b, t_liste_vect2& pv_ellipse);
 
     // Frees the cached polylines and the triangle list.
     void LibererPolylignes();

@@ -391,6 +391,26 @@ void t_couture::AjouterMaillageBande(t_elt3d_complexe& pv_E, const std::string& 
     AjouterBande(pv_E, A, B, true).Setidentificateur(p_identificateur);
 }
 
+bool t_couture::EllipseFenetre(float p_a, float p_b, t_liste_vect2& pv_ellipse) {
+    float a = p_a;
+    float b = p_b;
+    if (a < kDemiAxeMinFenetre)
+        a = b;
+    if (b < kDemiAxeMinFenetre)
+        b = a;
+    // Both half-axes null: nothing to draw (the radius would be 0 / 0).
+    if (a < kDemiAxeMinFenetre)
+        return false;
+    for (int32_t k = 0; k < kNbPointsEllipseFenetre; ++k) {
+        const double t = 2.0 * std::numbers::pi * k / (kNbPointsEllipseFenetre - 1);
+        const double c = std::cos(t);
+        const double s = std::sin(t);
+        const double rayon = double(a) * b / std::sqrt((b * c) * (b * c) + (a * s) * (a * s));
+        pv_ellipse.Ajouter({static_cast<float>(rayon * c), static_cast<float>(rayon * s)});
+    }
+    return true;
+}
+
 void t_couture::AjouterMaillageFenetre(t_elt3d_complexe& pv_E) {
     RepereLocal R;
     if (!GetPositionEtOrientationFenetre(R.pos3d, R.dir3d, R.norm3d, R.dirPerp3d, R.pos2d, R.dir2d,
@@ -450,23 +470,9 @@ void t_couture::AjouterMaillageFenetre(t_elt3d_complexe& pv_E) {
         element->faireFacettes_entreMailles(mL, mH, false, false, false, false, 0.0f);
         pv_E.ajouter_element(std::move(element));
     } else if (f_NbPenons == 2) {
-        float a = w / 2.0f;
-        float b = h / 2.0f;
-        if (a < kDemiAxeMinFenetre)
-            a = b;
-        if (b < kDemiAxeMinFenetre)
-            b = a;
-        // Both half-axes null: nothing to draw (the radius would be 0 / 0).
-        if (a < kDemiAxeMinFenetre)
-            return;
         t_liste_vect2 ellipse;
-        for (int32_t k = 0; k < kNbPointsEllipseFenetre; ++k) {
-            const double t = 2.0 * std::numbers::pi * k / (kNbPointsEllipseFenetre - 1);
-            const double c = std::cos(t);
-            const double s = std::sin(t);
-            const double rayon = double(a) * b / std::sqrt((b * c) * (b * c) + (a * s) * (a * s));
-            ellipse.Ajouter({static_cast<float>(rayon * c), static_cast<float>(rayon * s)});
-        }
+        if (!EllipseFenetre(w / 2.0f, h / 2.0f, ellipse))
+            return;
         AjouterPolyligne(pv_E, placer(ellipse, kMaxPointsForme), 1);
     } else if (f_NbPenons == 3) {
         t_liste_vect2 horizontal;

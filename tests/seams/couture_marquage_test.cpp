@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -292,6 +293,174 @@ TEST(SeamMarks, ListMarksEachSeamWithItsPosition) {
 
     liste.Ajouter_points_marquage_crans_montage_coutures(f.m.list, 2);
     EXPECT_EQ(f.m.rows(), 2 + 4 * 2);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(SeamMarks, ReefEyeletPlaces) {
+    struct Row {
+        const char* cas;
+        bool doubles;
+        bool proprietes;
+        // Each place as a fraction of the reef's length and a distance from there.
+        std::vector<std::pair<float, float>> places;
+    };
+    const Row rows[] = {
+        {"five eyelets: ends 1 mm in, inner ones at quarters",
+         false,
+         false,
+         {{0.0f, 0.001f}, {1.0f, -0.001f}, {0.25f, 0.0f}, {0.5f, 0.0f}, {0.75f, 0.0f}}},
+        {"five doubled 1 cm apart, never nearer the end than 1 mm",
+         true,
+         false,
+         {{0.0f, 0.005f},
+          {0.0f, 0.001f},
+          {1.0f, -0.005f},
+          {1.0f, -0.001f},
+          {0.25f, 0.005f},
+          {0.25f, -0.005f},
+          {0.5f, 0.005f},
+          {0.5f, -0.005f},
+          {0.75f, 0.005f},
+          {0.75f, -0.005f}}},
+        {"one eyelet at the start", false, true, {{0.0f, 0.001f}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        MarkFixture f(7, H_Ris);
+        f.couture->SetNbOeilletsRis(5);
+        f.couture->SetOffsetOeilletExtremitesRisLat(0.0f);
+        f.couture->SetOffsetOeilletExtremitesRis2Lat(0.0f);
+        f.couture->SetOffsetOeilletExtremitesRisVert(0.0f);
+        f.couture->SetOffsetOeilletExtremitesRis2Vert(0.0f);
+        if (r.proprietes) {
+            f.couture->CheckListeReefEyeletProp(true);
+            t_reefEyeletProp e;
+            e.f_position = 0.0f;
+            e.f_positionRefIsStart = true;
+            e.f_positionValueIsRelative = true;
+            f.couture->GetListeReefEyeletProp()->ajouter(std::make_unique<t_reefEyeletProp>(e));
+        }
+        const t_polygone_3d& P = f.couture->Getpolygone3d();
+        const float L = P.longueur_dev();
+        t_liste_vect3 places;
+        f.couture->FillReefEyeletPosListPourMarquage(places, 0.01f, r.doubles);
+        ASSERT_EQ(places.GetCount(), static_cast<int32_t>(r.places.size()));
+        for (size_t i = 0; i < r.places.size(); ++i) {
+            const float dev = r.places[i].first * L + r.places[i].second;
+            EXPECT_THAT(places.Items(static_cast<int32_t>(i)), NearVec(P.PointaDev(dev, true, true), 1e-4))
+                << i;
+        }
+    }
+}
+
+TEST(SeamMarks, DressingPlanKinds) {
+    {
+        SCOPED_TRACE("reef row and eyelet nodes");
+        MarkFixture f(7, H_Ris);
+        f.couture->SetNbOeilletsRis(3);
+        SeamMarkingOptions o = from_to(7, 0);
+        o.p_IntegrateReefStripe = true;
+        o.p_ReefStripePosition = 1;
+        f.mark(o);
+        ASSERT_EQ(f.m.rows(), 1);
+        EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[0], "Reef");
+        const int32_t ligne = f.couture->Getpolygone3d().GetCount();
+        ASSERT_EQ(f.m.first().Getnoeuds_internes_count(), ligne + 3);
+        for (int32_t i = ligne; i < ligne + 3; ++i)
+            EXPECT_EQ(f.m.first().Getattributs_noeuds_internes().Items(i), 2);
+        f.m.expect_alike();
+    }
+    for (const int32_t dest : {0, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "cosmetic seam with one telltale to plan " << dest);
+        MarkFixture f(7, H_KosmetikSeam);
+        f.couture->SetNbPenons(1);
+        f.couture->Setrecouvrement(0.02f);
+        f.mark(from_to(7, dest));
+        if (dest != 0) {
+            EXPECT_EQ(f.m.rows(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.m.rows(), 1);
+        EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[0], "KosmetikSeam");
+        EXPECT_EQ(f.m.first().Getprolonge_mailles_internes().Items(0), 0.0f);
+        EXPECT_EQ(f.m.first().Getwidth_mailles_internes().Items(0), 0.02f);
+        EXPECT_EQ(f.m.first().Getmailles_internes().GET_valeur(0, 0).tipePt, 8);
+    }
+    {
+        SCOPED_TRACE("window corners only");
+        MarkFixture f(7, H_Fenetre);
+        f.couture->SetNbPenons(1);
+        f.couture->SetPositionFenetre(1.0f);
+        f.couture->SetLargeurFenetre(0.4f);
+        f.couture->SetHauteurFenetre(0.2f);
+        SeamMarkingOptions o = from_to(7, 0);
+        o.p_PlotWindows = true;
+        o.p_PlotOnlyCornersOfWindows = true;
+        f.mark(o);
+        ASSERT_EQ(f.m.rows(), 4);
+        for (int32_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[k], "Window");
+            const std::vector<t_vect3> n = f.m.row(k);
+            ASSERT_EQ(n.size(), 5u);
+            // An L: two legs of s = h / 20 meeting square at the corner.
+            EXPECT_NEAR(vect3_distance(n[0], n[2]), 0.01f, 1e-4);
+            EXPECT_NEAR(vect3_distance(n[4], n[2]), 0.01f, 1e-4);
+            EXPECT_NEAR(vect3_dot(vect3_sub(n[2], n[0]), vect3_sub(n[2], n[4])), 0.0f, 1e-6);
+        }
+        o.p_PlotOnlyCornersOfWindows = false;
+        MarkFixture g(7, H_Fenetre);
+        g.couture->SetNbPenons(1);
+        g.couture->SetPositionFenetre(1.0f);
+        g.couture->SetLargeurFenetre(0.4f);
+        g.couture->SetHauteurFenetre(0.2f);
+        g.mark(o);
+        ASSERT_EQ(g.m.rows(), 1);
+        EXPECT_EQ(g.m.row(0).size(), 42u);
+    }
+}
+
+TEST(SeamMarks, BattenStripesBySideCutBackToTheOutline) {
+    struct Row {
+        int32_t side;
+        std::vector<float> offsets; // of each stripe from the seam, across it
+        int32_t rows;
+    };
+    const float r = 0.0125f;
+    const Row rows[] = {{1, {r}, 3}, {2, {r}, 3}, {3, {r, r}, 4}, {0, {0.0f}, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.side);
+        MarkFixture f(1, H_Batten);
+        // The panels' outline, as finely divided as a sail's, lies 1 cm towards the luff: the
+        // batten runs over its leech and stops short of its luff.
+        std::vector<t_vect3> coins;
+        const t_triangle t = test::f1_triangle();
+        for (t_vect3 c : {t.amure, t.ecoute, t.corne, t.drisse})
+            coins.push_back({c[0] - 0.01f, c[1], c[2]});
+        TestZone panneaux(*f.voile, test::contour_through(coins, {40, 80, 4, 80}, f.voile->GetSkeleton()));
+        f.voile->f_plans[0] = &panneaux;
+        SeamMarkingOptions o = from_to(1, 0);
+        o.p_IntegrateBattenStripe = true;
+        o.p_CoteBattenStripe = row.side;
+        o.p_PlotBattenPocketMarks = true;
+        f.mark(o);
+        ASSERT_EQ(f.m.rows(), row.rows);
+        const t_polygone_3d& P = f.couture->Getpolygone3d();
+        int32_t stripe = 0;
+        for (float offset : row.offsets) {
+            EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[stripe], "Batten");
+            const std::vector<t_vect3> n = f.m.row(stripe);
+            EXPECT_NEAR(std::fabs(n[n.size() / 2][1] - 2.0f), offset, 1e-4);
+            // Kept at the luff, cut back onto the moved leech (x = 4 - 0.4625 y - 0.01).
+            EXPECT_NEAR(n.front()[0], P.premier()[0], 1e-4);
+            EXPECT_NEAR(n.back()[0], 4.0f - 0.4625f * n.back()[1] - 0.01f, 1e-3);
+            stripe += 3;
+        }
+    }
 }
 
 } // namespace

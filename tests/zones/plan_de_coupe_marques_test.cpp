@@ -87,7 +87,8 @@ TEST(PlanMarks, ForceValuesOrThePlansOptions) {
         std::set<std::string> marks;
     };
     const Switch switches[] = {
-        {"battens", &t_plan_de_coupe::SetmarquageLattes, 0, {"Stripe@10"}},
+        // The ordinary seam's line and the batten's stripe.
+        {"battens", &t_plan_de_coupe::SetmarquageLattes, 0, {"Stripe@10", "Batten@15"}},
         {"fibres", &t_plan_de_coupe::SetmarquageFibres, 1, {"yarn_manual@20"}},
         {"patch outlines", &t_plan_de_coupe::SetmarquageContourPatchs, 3, {"Stripe@25"}},
         // Only zone seams are cut to their ends: the internal patch seam is marked whole.
