@@ -237,7 +237,7 @@ TEST_F(ProjectTest, RoundTripOfEverySection) {
 }
 
 // The body of a file of stamp 01062011 or 01042012 (no section after the boats but the sheets
-// and specifications of 01042012), the logo given as JPEG bytes.
+// and sail data list of 01042012), the logo given as JPEG bytes.
 Bytes old_body(std::string_view p_stamp, const Bytes* p_logo) {
     const bool late = p_stamp == "01042012";
     test::ByteBuilder b;
@@ -263,7 +263,7 @@ Bytes old_body(std::string_view p_stamp, const Bytes* p_logo) {
     string_list(b, {"2.5"});
     b.i32(0); // boats
     if (late)
-        b.i32(0).i32(0).i32(0).i64(0); // sheets, both index lists, specifications
+        b.i32(0).i32(0).i32(0).i64(0); // sheets, both index lists, sail data list
     return b.data();
 }
 
@@ -439,7 +439,7 @@ TEST_F(ProjectTest, OldBoatSheetTakesTheMainsailMastValues) {
     EXPECT_EQ(boat.f_TackToBackStay, 2);
     EXPECT_EQ(boat.f_CraneLength, 3);
     EXPECT_EQ(boat.f_PriseCoteGvRef, p.GetMainsailSheet());
-    // The unknown sheet and the specifications are kept as they were.
+    // The unknown sheet and the sail data list are kept as they were.
     EXPECT_EQ(p.f_sheets.get_PriseCotesOD(2)->GetClassName(), "t_Unknown");
     EXPECT_EQ(p.GetSailSpecBytes(), (Bytes{'z', 'z'}));
     t_TarvanoViewerProject again;

@@ -1,8 +1,8 @@
-// What a project needs of its measurement sheets and sail specifications. The sheets themselves
+// What a project needs of its measurement sheets and sail data lists. The sheets themselves
 // (boat, mainsail, genoa, gaff and spinnaker forms) are built above this library: their module
 // implements IMeasurementSheet, registers its classes by name in ClassRegistry<IMeasurementSheet>
-// and installs the sail-specification list. A sheet whose class no one registered is kept as an
-// opaque sheet: its name and stored bytes, written back unchanged.
+// and installs the factory of the sail data list. A sheet whose class no one registered is kept
+// as an opaque sheet: its name and stored bytes, written back unchanged.
 #pragma once
 
 #include "foundation/types.h"
@@ -17,7 +17,7 @@ namespace tv {
 
 class TStream;
 
-// The sail specifications of a project, read and written as one block.
+// The sail data list of a project, read and written as one block.
 class t_ListeSailSpec {
 public:
     virtual ~t_ListeSailSpec() = default;
@@ -27,7 +27,7 @@ public:
     virtual void SaveToStream(TStream& p_stream, const t_chaine8& p_stamp, int32_t p_reservedValue) const = 0;
 };
 
-// The list a project reads its sail specifications into; nil while no module installed one.
+// The list a project reads its sail data into; nil while no module installed one.
 using SailSpecListFactory = std::function<std::unique_ptr<t_ListeSailSpec>()>;
 // Installs the factory and returns the one it replaces.
 SailSpecListFactory set_sail_spec_list_factory(SailSpecListFactory p_factory);

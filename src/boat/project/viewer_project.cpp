@@ -371,7 +371,7 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
     if (apres(S, VersionDate("31082011"))) {
         const int64_t taille = p_stream.ReadInt64();
         if (taille < 0)
-            throw EReadError("The project's sail specifications have a negative size.");
+            throw EReadError("The project's sail data list has a negative size.");
         f_sailSpecBytes = p_stream.ReadBytes(taille);
         if (sail_spec_list_factory() && taille > 0) {
             TMemoryStream bloc;

@@ -1,6 +1,6 @@
 // The viewer project document: everything a project file carries besides its boats (texts,
 // password, pictures, colours, measurement rules, shadows, stored view switches and camera, sail
-// materials, the sail chart, the measurement sheets paired with sails, the sail specifications and
+// materials, the sail chart, the measurement sheets paired with sails, the sail data list and
 // the files the rig refers to), its reader and writer, and the operations that keep each sheet
 // paired with its sail.
 //
@@ -29,7 +29,7 @@ namespace tv {
 
 // The newest stamp read, and the stamp written.
 inline constexpr std::string_view kViewerProjectStamp = "03052024";
-// The stamp the sail specifications are written with.
+// The stamp the sail data list is written with.
 inline constexpr std::string_view kSailSpecStamp = "25042024";
 // The display switches stored in the file: 0..100.
 inline constexpr int32_t kProjectDisplaySwitches = 101;
@@ -89,7 +89,7 @@ public:
     void SetDisplayFlag(int32_t p_index, bool p_value);
     // Boat 0; nil when the project has no boat.
     t_bateau* GetBoat0() const { return f_boats.GetCount() > 0 ? f_boats.get_bateau(0) : nullptr; }
-    // Kept unread while no sail-specification list is installed.
+    // Kept unread while no factory of the sail data list is installed.
     const std::vector<uint8_t>& GetSailSpecBytes() const { return f_sailSpecBytes; }
 
     std::string f_reservedText1;
