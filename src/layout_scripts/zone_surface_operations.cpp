@@ -7,6 +7,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/geodesic_shooting.h"
+#include "layout_scripts/script_reference.h"
 #include "layout_scripts/script_string_sail.h"
 #include "layout_scripts/zone_seam_creation.h"
 #include "platform/exceptions.h"
@@ -476,6 +477,7 @@ void register_layout_script_operations() {
     operations.ShootGeodesic = &ShootGeodesic;
     operations.CreerCouture = &CreerCouture;
     operations.TriangulatePolygonOnSurface = &TriangulatePolygonOnSurface;
+    operations.Script_GetInfosOffsetPatchBloc = &Script_GetInfosOffsetPatchBloc;
     SetZoneScriptOperations(std::move(operations));
 }
 

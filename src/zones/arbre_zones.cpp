@@ -265,6 +265,18 @@ t_arbre_zones::CreerCouture(float p_recou, t_type_courbe p_type_courbe, t_vect2 
                 p_precision_polygone_specifique, p_UseGeodesikAsReference);
 }
 
+void t_arbre_zones::Script_GetInfosOffsetPatchBloc(const t_reference_decoupe& p_reference,
+                                                   const T_BlocScriptDecoupe& p_BlocScript,
+                                                   int32_t p_NbCouturesPoseesDansBloc,
+                                                   bool& pv_PRefDebIsOnReef, t_vect2& pv_directionOffset,
+                                                   t_polygone_2d* p_polyPortionContourReefAvecOffset) {
+    pv_PRefDebIsOnReef = false;
+    pv_directionOffset = {0.0f, 0.0f};
+    if (const auto& slot = GetZoneScriptOperations().Script_GetInfosOffsetPatchBloc)
+        slot(*this, p_reference, p_BlocScript, p_NbCouturesPoseesDansBloc, pv_PRefDebIsOnReef,
+             pv_directionOffset, p_polyPortionContourReefAvecOffset);
+}
+
 void t_arbre_zones::CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbre_zones& p_zoneParent,
                                                     bool p_option, float p_demiRecou) {
     if (const auto& slot = GetZonePanelOperations().CloseBranchContourAlongZoneSeam)

@@ -36,6 +36,7 @@ struct GeneratrixCrossings;
 struct MeshPlane;
 class TStringList;
 class T_ListeSpline;
+class T_BlocScriptDecoupe;
 class T_ScriptDecoupe;
 class T_ScriptSlides;
 class T_BlocScriptDecoupe;
@@ -45,6 +46,7 @@ class t_3dFilaire;
 class t_Liste_arbre_zones;
 class t_ListeLienPointsCourbes;
 class t_ScriptStringSail;
+class t_reference_decoupe;
 class t_Spline;
 class t_additionalPanelList;
 class t_contour_zone;
@@ -232,6 +234,15 @@ public:
                                             bool p_coutureReferenceSymAxis,
                                             int32_t p_precision_polygone_specifique,
                                             bool p_UseGeodesikAsReference);
+    // The offset of the next patch of a patch block and whether the reference polyline's first
+    // end lies on the reef (see the layout scripts' Script_GetInfosOffsetPatchBloc). Through the
+    // script operations' slot; while it is empty no offset, the first end not on the reef and
+    // nothing appended.
+    void Script_GetInfosOffsetPatchBloc(const t_reference_decoupe& p_reference,
+                                        const T_BlocScriptDecoupe& p_BlocScript,
+                                        int32_t p_NbCouturesPoseesDansBloc, bool& pv_PRefDebIsOnReef,
+                                        t_vect2& pv_directionOffset,
+                                        t_polygone_2d* p_polyPortionContourReefAvecOffset);
 
     // Lays p_NbSeams geodesic seams evenly across the zone, between the points of the sail's
     // luff and leech at the same height with p_planHoriz, else between the points of its head and

@@ -30,6 +30,7 @@ class t_liste_polygone_3d;
 class t_ScriptStringSail;
 class t_liste_3dAdevelopper;
 struct ZoneMarkingOptions;
+class T_BlocScriptDecoupe;
 enum class t_type_courbe : uint8_t;
 
 // The outline edges handed to a panel development so that its hems follow the sail's edges: the
@@ -187,6 +188,13 @@ struct ZoneScriptOperations {
     // wire element; raises Exception when a node misses the surface. Empty: none.
     std::function<std::unique_ptr<t_3dFilaire>(t_arbre_zones& p_zone, const t_polygone_2d& p_polygon)>
         TriangulatePolygonOnSurface;
+    // The offset of the next patch of a patch block (see t_arbre_zones::Script_GetInfosOffsetPatchBloc).
+    // Empty: no offset.
+    std::function<void(t_arbre_zones& p_zone, const t_reference_decoupe& p_reference,
+                       const T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                       bool& pv_PRefDebIsOnReef, t_vect2& pv_directionOffset,
+                       t_polygone_2d* p_polyPortionContourReefAvecOffset)>
+        Script_GetInfosOffsetPatchBloc;
 };
 
 // Installs the tables (an empty slot removes that operation) and reads the installed ones.
