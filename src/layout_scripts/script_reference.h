@@ -15,6 +15,17 @@ class t_reference_decoupe;
 class T_BlocScriptDecoupe;
 struct t_res_idpoly;
 
+// Finds the reference of the block's next placement step, or carries it forward from the last
+// seam: the reference point and polyline, the second point that gives the side, the direction of
+// advance and, for cross-cut blocks with a fan, the outline edge they fan from. Also sets how the
+// zone's panels are delimited while the block is placed, the zone's grain reference for it, the
+// block's reference point on the sail and the first reference the block remembers; a custom
+// block's start corners are clamped to the zone's corners in the block. A kind the search does not
+// know gives one notice per reference and no side; a working polygon of fewer than two points
+// leaves the reference as it was.
+void Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                T_BlocScriptDecoupe& p_BlocScript);
+
 // Walks the closed polygon p_polygone (a polygon of p_zone's plane) from vertex p_depart, to
 // the previous vertices with p_arriere (before vertex 0 comes the last but one) or to the next
 // ones (after the last comes vertex 1), and stops at the first vertex whose point on the sail

@@ -478,6 +478,7 @@ void register_layout_script_operations() {
     operations.CreerCouture = &CreerCouture;
     operations.TriangulatePolygonOnSurface = &TriangulatePolygonOnSurface;
     operations.Script_GetInfosOffsetPatchBloc = &Script_GetInfosOffsetPatchBloc;
+    operations.Script_RechercherReference = &Script_RechercherReference;
     SetZoneScriptOperations(std::move(operations));
 }
 

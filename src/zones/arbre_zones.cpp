@@ -265,6 +265,18 @@ t_arbre_zones::CreerCouture(float p_recou, t_type_courbe p_type_courbe, t_vect2 
                 p_precision_polygone_specifique, p_UseGeodesikAsReference);
 }
 
+void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
+                                               T_BlocScriptDecoupe& p_BlocScript) {
+    if (const auto& slot = GetZoneScriptOperations().Script_RechercherReference)
+        slot(*this, p_reference, p_BlocScript);
+}
+
+float t_arbre_zones::LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference,
+                                    int32_t p_mode) {
+    const auto& slot = GetZonePanelOperations().LargeurPanneau;
+    return slot ? slot(*this, p_indicePanneau, p_reference, p_mode) : 0.0f;
+}
+
 void t_arbre_zones::Script_GetInfosOffsetPatchBloc(const t_reference_decoupe& p_reference,
                                                    const T_BlocScriptDecoupe& p_BlocScript,
                                                    int32_t p_NbCouturesPoseesDansBloc,

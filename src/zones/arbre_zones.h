@@ -238,6 +238,14 @@ public:
     // end lies on the reef (see the layout scripts' Script_GetInfosOffsetPatchBloc). Through the
     // script operations' slot; while it is empty no offset, the first end not on the reef and
     // nothing appended.
+    // Finds the reference of the block's next placement step (see the layout scripts'
+    // Script_RechercherReference). Through the script operations' slot; the reference stays as it
+    // is while it is empty.
+    void Script_RechercherReference(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript);
+    // The developed width of panel p_indicePanneau laid from p_reference (may be nil), by p_mode:
+    // 0 across the grain, 1 the largest, 2 for radial panels. Through the panel operations' slot,
+    // which raises when the panel does not develop; 0 while it is empty.
+    float LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode);
     void Script_GetInfosOffsetPatchBloc(const t_reference_decoupe& p_reference,
                                         const T_BlocScriptDecoupe& p_BlocScript,
                                         int32_t p_NbCouturesPoseesDansBloc, bool& pv_PRefDebIsOnReef,

@@ -2,16 +2,21 @@
 
 #include "surface_zone_fixtures.h"
 
+#include "support/recording_notifier.h"
+
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -153,6 +158,129 @@ TEST(ScriptReference, PatchBlockOffsetRunsAlongTheOutlineFromTheCorner) {
     z.zone().Script_GetInfosOffsetPatchBloc(reference, bloc, 0, onReef, direction, nullptr);
     EXPECT_TRUE(onReef);
     expect_near(direction, vect2_sub(plane(z.zone(), corner), plane(z.zone(), {0, 1.1f, 0})));
+}
+
+// The zone (0, 0)-(4, 2) of a panels plan without a sail: its plane coordinates are -2..2 by
+// -1..1, axes x and y.
+struct PlainRectangle {
+    PlainRectangle() : plan(nullptr, kPlanKindPanels) {
+        plan.f_arbre_zones = test::polygon_zone(&plan, {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}});
+    }
+    t_arbre_zones& zone() { return *plan.f_arbre_zones; }
+    t_plan_de_coupe plan;
+};
+
+TEST(ScriptReference, AFreshSearchStartsFromTheKindsCorner) {
+    const struct {
+        T_TypeDecoupe type;
+        t_vect2 point;
+        t_vect2 second;
+        t_vect2 direction;
+        int32_t delimitation;
+    } cases[] = {
+        // One kind of each row of the side table.
+        {T_TypeDecoupe::TD_PatchEtoileBG, {-2, -1}, {-2, 1}, {1, 0}, 1},
+        {T_TypeDecoupe::TD_PatchEtoileBD, {2, -1}, {2, 1}, {-1, 0}, 1},
+        {T_TypeDecoupe::TD_SanglesHG, {-2, 1}, {-2, -1}, {1, 0}, 0},
+        {T_TypeDecoupe::TD_SanglesHD, {2, 1}, {2, -1}, {-1, 0}, 0},
+        {T_TypeDecoupe::TD_VerticalGD, {-2, 1}, {-2, -1}, {1, 0}, 0},
+        {T_TypeDecoupe::TD_HorizontalHB, {-2, 1}, {2, 1}, {0, -1}, 0},
+        {T_TypeDecoupe::TD_VerticalDG, {2, 1}, {2, -1}, {-1, 0}, 0},
+        {T_TypeDecoupe::TD_HorizontalBH, {-2, -1}, {2, -1}, {0, 1}, 0},
+        {T_TypeDecoupe::TD_RepartiB, {-2, -1}, {-2, 1}, {1, 0}, 0},
+        {T_TypeDecoupe::TD_RepartiD, {2, -1}, {-2, -1}, {0, 1}, 0},
+        {T_TypeDecoupe::TD_PatchBlocBG, {-2, -1}, {-2, 1}, {1, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        PlainRectangle z;
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = c.type;
+        t_reference_decoupe reference;
+        Script_RechercherReference(z.zone(), reference, bloc);
+        expect_near(reference.GetPoint(), c.point);
+        expect_near(reference.GetDirection(), c.direction);
+        EXPECT_TRUE(reference.GetInitialisee());
+        EXPECT_FALSE(reference.GetNouveauBloc());
+        EXPECT_EQ(reference.GetBlocScriptCorresp(), &bloc);
+        EXPECT_EQ(z.zone().f_TypeDelimitationPanneauPourPose, c.delimitation);
+        EXPECT_TRUE(bloc.f_oldReferenceDefined);
+        expect_near(bloc.f_oldReferenceDirection, c.point);
+        const t_polygone_2d& R = reference.GetPolygone();
+        if (c.delimitation == 2) {
+            // A patch block follows the outline from its last corner on.
+            expect_near(R.premier(), {-2, 1});
+            EXPECT_EQ(z.zone().f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, 0);
+            continue;
+        }
+        ASSERT_EQ(R.GetCount(), 2);
+        expect_near(R.premier(), c.point);
+        expect_near(R.dernier(), c.second);
+    }
+}
+
+TEST(ScriptReference, CustomStartCornersAreClampedIntoTheBlock) {
+    const struct {
+        int32_t first, second, firstAfter, secondAfter;
+    } cases[] = {{7, 9, 0, 3}, {-1, 2, 0, 2}, {1, 2, 1, 2}};
+    for (const auto& c : cases) {
+        PlainRectangle z;
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = T_TypeDecoupe::TD_Custom;
+        bloc.f_indiceCoinDepart1 = c.first;
+        bloc.f_indiceCoinDepart2 = c.second;
+        t_reference_decoupe reference;
+        Script_RechercherReference(z.zone(), reference, bloc);
+        EXPECT_EQ(bloc.f_indiceCoinDepart1, c.firstAfter);
+        EXPECT_EQ(bloc.f_indiceCoinDepart2, c.secondAfter);
+        const t_polygone_2d& coins = z.zone().Getcontour_zone()->Getcoins_projete();
+        expect_near(reference.GetPoint(), coins.get_element(c.firstAfter));
+        expect_near(reference.GetPolygone().dernier(), coins.get_element(c.secondAfter));
+    }
+}
+
+TEST(ScriptReference, UnknownKindsAndCrossCutIndicesGiveANotice) {
+    {
+        test::RecordingNotifier notifier;
+        PlainRectangle z;
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = static_cast<T_TypeDecoupe>(200);
+        t_reference_decoupe reference;
+        Script_RechercherReference(z.zone(), reference, bloc);
+        reference.SetNouveauBloc(true);
+        Script_RechercherReference(z.zone(), reference, bloc);
+        EXPECT_EQ(notifier.notices, std::vector<std::string>{"Cas non g\u00e9r\u00e9"});
+        // No side: the lower left corner, as the kinds with every flag clear.
+        EXPECT_TRUE(reference.GetInitialisee());
+    }
+    // Direction 16 without string curves and 17 are read as 12, the leech; only 17 says so.
+    const auto cross_cut = [](int32_t p_indice, test::RecordingNotifier& p_notifier) {
+        test::FlatSailZone z = rectangle();
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = T_TypeDecoupe::TD_CrossCut;
+        bloc.f_indiceDirectionCrossCut = p_indice;
+        t_reference_decoupe reference;
+        Script_RechercherReference(z.zone(), reference, bloc);
+        EXPECT_TRUE(reference.GetInitialisee());
+        EXPECT_EQ(reference.GetPolygone().GetCount(), 2);
+        p_notifier.notices.push_back("-");
+        return std::pair{reference.GetPoint(), reference.GetPolygone().dernier()};
+    };
+    test::RecordingNotifier notifier;
+    const auto leech = cross_cut(12, notifier);
+    const auto curve = cross_cut(16, notifier);
+    const auto beyond = cross_cut(17, notifier);
+    expect_near(curve.first, leech.first);
+    expect_near(curve.second, leech.second);
+    expect_near(beyond.first, leech.first);
+    expect_near(beyond.second, leech.second);
+    EXPECT_EQ(notifier.notices.size(), 4u);
+    // The second point lies square to the direction's line, clew to peak.
+    test::FlatSailZone z = rectangle();
+    t_contour_zone& contour = *z.zone().Getcontour_zone();
+    const t_vect2 line = vect2_sub(contour.Projeter_Point3d_Sur_PlanRef(test::flat_sail_corners().ecoute),
+                                   contour.Projeter_Point3d_Sur_PlanRef(test::flat_sail_corners().corne));
+    EXPECT_NEAR(vect2_dot(vect2_sub(leech.first, leech.second), line), 0.0f, 1e-4f);
 }
 
 } // namespace
