@@ -283,5 +283,50 @@ TEST(ScriptReference, UnknownKindsAndCrossCutIndicesGiveANotice) {
     EXPECT_NEAR(vect2_dot(vect2_sub(leech.first, leech.second), line), 0.0f, 1e-4f);
 }
 
+TEST(ScriptReference, ASameKindBlockGoesOnFromTheLastSeamAnotherStartsAfresh) {
+    PlainRectangle z;
+    T_BlocScriptDecoupe horizontal;
+    horizontal.f_typeDecoupe = T_TypeDecoupe::TD_HorizontalBH;
+    t_reference_decoupe reference;
+    Script_RechercherReference(z.zone(), reference, horizontal);
+    // The first seam across at y = 0, drawn leftwards: the part still to cut lies above it.
+    z.zone().ajouter_couture(test::seam_on_segments(z.zone(), {2, 0}, 1, {-2, 0}, 3, true));
+
+    Script_RechercherReference(z.zone(), reference, horizontal);
+    expect_near(reference.GetPoint(), {-2, 0});
+    expect_near(reference.GetPolygone().dernier(), {2, 0});
+    expect_near(reference.GetDirection(), {0, 1});
+
+    T_BlocScriptDecoupe vertical;
+    vertical.f_typeDecoupe = T_TypeDecoupe::TD_VerticalGD;
+    reference.SetNouveauBloc(true);
+    Script_RechercherReference(z.zone(), reference, vertical);
+    expect_near(reference.GetPoint(), {-2, 1});
+    expect_near(reference.GetPolygone().dernier(), {2, 1});
+    expect_near(reference.GetDirection(), {0, 1});
+}
+
+TEST(ScriptReference, ARememberedCornerHoldsUnlessItLiesBeyondAQuarterTurn) {
+    const struct {
+        t_vect2 remembered;
+        t_vect2 expected;
+    } cases[] = {
+        {{-1, -1}, {-2, -1}},
+        // More than a quarter turn from the corner found: its nearer neighbour instead.
+        {{2, -1}, {2, -1}},
+    };
+    for (const auto& c : cases) {
+        PlainRectangle z;
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = T_TypeDecoupe::TD_HorizontalBH;
+        bloc.f_oldReferenceDefined = true;
+        bloc.f_oldReferenceDirection = c.remembered;
+        t_reference_decoupe reference;
+        Script_RechercherReference(z.zone(), reference, bloc);
+        expect_near(reference.GetPoint(), c.expected);
+        expect_near(bloc.f_oldReferenceDirection, c.remembered);
+    }
+}
+
 } // namespace
 } // namespace tv
