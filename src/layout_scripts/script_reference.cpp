@@ -54,7 +54,7 @@ constexpr float kValeurNulle = 1e-6f;
 // The block overlap below which star and finger patches overlap their neighbours by a negative
 // amount.
 constexpr float kRecouvrementNegatif = -1e-6f;
-// A working polygon of fewer points than this may be compact; one of fewer than four works on
+// A working polygon of fewer vertices than this may be compact; one of fewer than four works on
 // the outline.
 constexpr int32_t kPointsPolygoneCompact = 10;
 constexpr int32_t kPointsPolygoneMinimal = 4;
@@ -346,18 +346,20 @@ void Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_re
         W.transfererFrom(p_zone.get_coins_interne(nbCoutures));
         A.transfererFrom(p_zone.get_contour_interne(nbCoutures));
     }
+    // Vertices, the closing one left out.
+    const auto sommets = [](const t_polygone_2d& p_poly) { return p_poly.GetCount() - 1; };
     t_vect2 centre{0.0f, 0.0f};
     bool compact = false;
-    if (W.GetCount() < kPointsPolygoneCompact) {
+    if (sommets(W) < kPointsPolygoneCompact) {
         float longueur = 0.0f;
         float largeur = 0.0f;
         W.GetDimensionsMax(longueur, largeur);
         compact = longueur > kValeurNulle && largeur / longueur < kRapportCompact;
     }
-    if (W.GetCount() < kPointsPolygoneMinimal || compact)
+    if (sommets(W) < kPointsPolygoneMinimal || compact)
         centre = A.GetBaryCentre();
     bool modeContour = false;
-    if (W.GetCount() < kPointsPolygoneMinimal && !bloc) {
+    if (sommets(W) < kPointsPolygoneMinimal && !bloc) {
         W.transfererFrom(A);
         modeContour = true;
     }
