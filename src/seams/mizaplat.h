@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tv {
@@ -20,6 +21,7 @@ class t_liste_vect3;
 class t_polygone_2d;
 class t_polygone_3d;
 struct t_bandeDeveloppement;
+struct t_traceInterne;
 
 // The flat position of Q in the frame (O, U, V) of the plane through O with unit normal N:
 // Q projected on the plane, then its coordinates along U and V.
@@ -27,6 +29,9 @@ t_vect2 ProjeterDansRepere(t_vect3 p_Q, t_vect3 p_O, t_vect3 p_N, t_vect3 p_V, t
 // The local frame of a surface normal: N' = unit(n), V' = unit(N' x X), U' = V' x N'. A normal
 // along X gives null V' and U'.
 void RepereDepuisNormale(t_vect3 p_n, t_vect3& pv_N, t_vect3& pv_U, t_vect3& pv_V);
+// Whether the way from index p1 to index p2 of a closed list through pm runs by increasing
+// indices.
+bool SensCroissant(int32_t p1, int32_t p2, int32_t pm);
 
 class t_mizaplat {
 public:
@@ -72,6 +77,14 @@ public:
                                        float p_tailleMoyennePanneau, bool p_CheckSensDevTriangle,
                                        bool p_sensDevTriangle, bool p_seamToSeamPlus) const;
 
+    // Takes the yarn-tape traces (Tipe 3 runs of an element whose name holds "yarntape") out of
+    // the shape, drops those of fewer than two points or whose band, the width they are drawn
+    // with, misses the outline, and appends the others back at the end of the shape.
+    static void NettoyageTapesPosesEn3D(t_ImageBase& p_ima_Base,
+                                        const t_polygone_2d& p_polyContourLaizeCourante);
+    // Whether a point of the trace lies inside the polygon.
+    static bool TraceTouchePolygone(const t_polygone_2d& p_trace, const t_polygone_2d& p_polygone);
+
 private:
     // ---- unrolling
     void PreparerBande(t_bandeDeveloppement& p_bande);
@@ -96,12 +109,22 @@ private:
     void AppliquerPostModifications(t_bandeDeveloppement& p_bande);
     void PoserNoeudsIsoles(t_bandeDeveloppement& p_bande);
     void TransfererTakeUp(t_bandeDeveloppement& p_bande);
+    // The widest margin the panel's post-modifications ask for; 0 without one.
+    float MargeMaxPostModifications(const t_bandeDeveloppement& p_bande) const;
+    // Lays the margins of the panel's post-modifications as hems on p_copie, a copy of the shape.
+    void ContourAugmente(const t_bandeDeveloppement& p_bande, t_ImageBase& p_copie);
+    // Writes the current trace of an internal row into the shape and starts a new one.
+    void PoserTraceCourante(t_bandeDeveloppement& p_bande, t_traceInterne& p_trace);
+    // Kept until the end of Developpe, then shown together.
+    void Signaler(const std::string& p_message) { f_messages.push_back(p_message); }
 
     std::unique_ptr<t_3dAdevelopper> f_maillage;
     t_liste_ImageBase f_Laizes;
     t_liste_polygone_2d f_ListPolyDeveloppement;
     t_liste_polygone_3d f_ListPolyDeveloppement3D;
     bool f_creePolyDev = false;
+    // What the stages of the running development have to tell, in the order raised.
+    std::vector<std::string> f_messages;
 };
 
 // Development jobs, one per mesh of a list, each on its own copy of the mesh; the list owns them.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -83,6 +84,33 @@ struct t_bandeDeveloppement {
     bool contourAjuste = false;
     std::unique_ptr<t_polygone_2d> polyContour;
     std::unique_ptr<t_ImageBase> laize;
+
+    // ---- seam travel along the outline, lower and upper seam
+    bool sensBas = false;
+    bool sensHaut = false;
+
+    // ---- internal elements
+    // The panel size the inner points are located with.
+    float tailleMoyennePanneau = 0;
+    // Internal nodes no row has used yet; those left become marks.
+    std::vector<bool> noeudsEnAttente;
+};
+
+// The trace of an internal row being built, cut wherever the row leaves the panel.
+struct t_traceInterne {
+    int32_t rang = 0; // m, the internal row
+    bool yarn = false;
+    bool yarnTape = false;
+    t_polygone_2d points;
+    t_liste_reels densitesAv;
+    t_liste_reels densitesAp;
+    bool prolongeDebut = true;
+    bool prolongeFin = true;
+    // Whether the point being worked on ends the row's element.
+    bool coupe = false;
+    // Outlines the trace is written against: the flat outline and the one widened by margins.
+    const t_polygone_2d* contour = nullptr;
+    const t_polygone_2d* contourAugmente = nullptr;
 };
 
 } // namespace tv

@@ -98,6 +98,7 @@ void t_mizaplat::Developpe(bool p_useRepereLocalProjection, float p_seuilAngleRe
                            bool p_forceDoubleMarquage) {
     f_ListPolyDeveloppement.vider();
     f_ListPolyDeveloppement3D.vider();
+    f_messages.clear();
     int32_t numero = 1;
     int32_t r = 0;
     int32_t t = 0;
@@ -163,6 +164,14 @@ void t_mizaplat::Developpe(bool p_useRepereLocalProjection, float p_seuilAngleRe
                 f_maillage->GetProgressEvent()(*this);
         }
         ++r;
+    }
+    if (!f_messages.empty()) {
+        // One box for the whole job: a plan raises these per record, dozens at a time.
+        std::string texte;
+        for (const std::string& message : f_messages)
+            texte += (texte.empty() ? "" : "\n") + message;
+        f_messages.clear();
+        ShowMessage(texte);
     }
 }
 

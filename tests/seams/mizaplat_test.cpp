@@ -292,9 +292,16 @@ TEST(Flattening, RecordsNamingStripNodesGetTheirFlatPositions) {
     modif.indiceNoeudDebut = 3;
     modif.indiceNoeudMid = 8 + 3;
     modif.indiceNoeudFin = 15;
+    modif.action = 1;
     post->set_element(0, modif);
     mesh->Getliste_liste_PostModifPanneau().set_element(0, std::move(post));
+    test::RecordingNotifier notifier;
     auto job = Developed(std::move(mesh));
+    // The record of nodes off the strip is reported, once per unplaced position, in one box.
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0], "erreur debut - deb=99 - mid=99 - fin=99\n"
+                                    "erreur milieu - deb=99 - mid=99 - fin=99\n"
+                                    "erreur fin - deb=99 - mid=99 - fin=99");
     t_3dAdevelopper& m = job->Getmaillage();
     const t_liste_vect3& nodes = m.GetNoeuds_coutures();
     const t_recouvrement r = m.Getliste_liste_recouvrement().get_liste(0)->get_recouvrement(0);
@@ -332,6 +339,8 @@ TEST(Flattening, SeamToSeamPlusAdjustmentMovesTheRecordsWithTheOutline) {
         modif.indiceNoeudDebut = 0;
         modif.indiceNoeudMid = 2;
         modif.indiceNoeudFin = 4;
+        // A margin: it widens only the outline the internal elements are tested against.
+        modif.action = 2;
         post->set_element(0, modif);
         mesh->Getliste_liste_PostModifPanneau().set_element(0, std::move(post));
         return Developed(std::move(mesh));
