@@ -29,11 +29,12 @@ int32_t AddNode(t_3dAdevelopper& p_mesh, t_vect2 p_point, int32_t p_attribut) {
 }
 
 void AddRow(t_3dAdevelopper& p_mesh, const std::vector<t_vect2>& p_points, const std::string& p_ident,
-            const std::string& p_filtre = "", int32_t p_section = -1) {
+            const std::string& p_filtre = "", int32_t p_section = -1,
+            float p_prolongation = kSansProlongation) {
     auto row = std::make_unique<t_liste_Infopoint>();
     for (const t_vect2 p : p_points)
         row->Ajouter_element_Infopoint(AddNode(p_mesh, p, 0), 1, 1, 0, 0, -1);
-    p_mesh.Ajouter_Maille_Interne(std::move(row), kSansProlongation, p_ident, 0.0f, kDefaultPointColour,
+    p_mesh.Ajouter_Maille_Interne(std::move(row), p_prolongation, p_ident, 0.0f, kDefaultPointColour,
                                   p_section, p_filtre);
 }
 
@@ -151,6 +152,85 @@ TEST(FlatteningInternalRows, YarnsByLengthAndPatch) {
         AddRow(*mesh, Line({-1, 0.2f}, {-1, 0.2f + c.longueur}, 6), c.ident);
         auto job = Develop(std::move(mesh));
         EXPECT_EQ(Runs(*job->get_element(0), c.ident).size(), c.traced ? 1u : 0u);
+    }
+}
+
+TEST(FlatteningInternalRows, YarnsReachIntoTheMarginsOfThePanel) {
+    // A yarn 0.03 above the upper edge, inside the panel only once the margin is laid there.
+    const auto margin = [](int32_t p_action, float p_width, int32_t p_debut, int32_t p_fin) {
+        t_postModifPanneau pm;
+        pm.indiceNoeudDebut = test::NoeudHaut(0, p_debut);
+        pm.indiceNoeudMid = test::NoeudHaut(0, 10);
+        pm.indiceNoeudFin = test::NoeudHaut(0, p_fin);
+        pm.action = p_action;
+        pm.param1 = p_width;
+        return pm;
+    };
+    const struct {
+        const char* name;
+        std::vector<t_postModifPanneau> records;
+        bool traced;
+    } cases[] = {
+        {"no margin", {}, false},
+        {"the widest margin counts, not the last", {margin(2, 0.05f, 0, 20), margin(3, 0.01f, 0, 20)}, true},
+        {"a margin too narrow", {margin(3, 0.01f, 0, 20)}, false},
+        // Its start and end are one point: the panel is not widened, the yarn never touches it.
+        {"a margin without length", {margin(2, 0.05f, 10, 10)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = RectanglePanels(1);
+        auto liste = std::make_unique<t_liste_postModifPanneau>();
+        for (const t_postModifPanneau& pm : c.records)
+            liste->set_element(-1, pm);
+        mesh->Getliste_liste_PostModifPanneau().set_element(0, std::move(liste));
+        AddRow(*mesh, Line({-0.5f, 1.03f}, {-1.5f, 1.03f}, 10), "yarn_m");
+        auto job = Develop(std::move(mesh));
+        EXPECT_EQ(Runs(*job->get_element(0), "yarn_m").size(), c.traced ? 1u : 0u);
+    }
+}
+
+TEST(FlatteningInternalRows, YarnsMayStopInsideThePanel) {
+    // Without leave to stop inside, a yarn is drawn on to the outline.
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        auto mesh = RectanglePanels(1);
+        mesh->SetAllowFiberPathToStopInTheMiddleOfAPanel(stop);
+        AddRow(*mesh, Line({-1, 0.2f}, {-1, 0.6f}, 4), "yarn_s", "", -1, 0.0f);
+        auto job = Develop(std::move(mesh));
+        const t_ImageBase& shape = *job->get_element(0);
+        const auto runs = Runs(shape, "yarn_s");
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_NEAR(DistanceToOutline(shape, runs[0].front()), stop ? 0.2f : 0.0f, 1e-4f);
+        EXPECT_NEAR(DistanceToOutline(shape, runs[0].back()), stop ? 0.4f : 0.0f, 1e-4f);
+    }
+}
+
+TEST(FlatteningInternalRows, StructuralExportBridgesShortGapsAndAddsNoCrossings) {
+    const auto row = [](float p_gap) {
+        return std::vector<t_vect2>{{-0.5f, 0.97f}, {-0.7f, 0.99f}, {-0.9f, p_gap},
+                                    {-1.1f, p_gap}, {-1.3f, 0.99f}, {-1.5f, 0.97f}};
+    };
+    const struct {
+        const char* name;
+        bool exportCST;
+        float gap;
+        std::vector<size_t> runSizes;
+    } cases[] = {
+        {"a short gap, crossings added", false, 1.03f, {3, 3}},
+        {"a short gap bridged for the export", true, 1.03f, {6}},
+        {"a wide gap in the export", true, 1.3f, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = RectanglePanels(1);
+        mesh->SetmodeExportCST(c.exportCST);
+        AddRow(*mesh, row(c.gap), "line");
+        auto job = Develop(std::move(mesh));
+        std::vector<size_t> sizes;
+        for (const auto& run : Runs(*job->get_element(0), "line"))
+            sizes.push_back(run.size());
+        EXPECT_EQ(sizes, c.runSizes);
     }
 }
 
