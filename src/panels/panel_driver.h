@@ -53,6 +53,10 @@ void AddStrapStripSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud)
 void AddSingleSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_iNoeud0, int32_t p_iExt0,
                        const t_liste_vect3& p_poly, float p_recouvrement);
 
+// Whether segment p_s of a closed polygon of p_n points (closing point included) starts or ends
+// at point p_a or p_b, indices at or past the closing point standing for point 0.
+bool SegmentTouchesEitherIndex(int32_t p_a, int32_t p_b, int32_t p_n, int32_t p_s);
+
 // Fills pv_couples (emptied first) with one couple per panel: (lower, upper), -1 where no seam
 // bounds the panel on that side, 0 where one does.
 void FillPanelSeamCouples(t_liste_couple_entiers& pv_couples, int32_t p_nbPanneaux);

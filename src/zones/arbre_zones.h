@@ -897,9 +897,15 @@ public:
     // marker to the mesh's identity lists.
     void AddPanelIdentInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_indiceSousPatch,
                            bool p_patchInterne);
+    // The grain line pv_G1-pv_G2 and the complementary line pv_C1-pv_C2 of panel p_indice, points
+    // on the surface: by the panel's grain setting, along the cutting-script reference when given
+    // (else the one of the script's last block) in a zone without seams. A panel none of whose
+    // rules finds a line takes the two longest edges of its corners, which the log tells.
+    void CalculerPointsDroitFil(int32_t p_indice, const t_reference_decoupe* p_reference, t_vect3& pv_C2,
+                                t_vect3& pv_C1, t_vect3& pv_G2, t_vect3& pv_G1);
     // Append the grain and complementary nodes of panel p_indice (along the cutting-script
-    // reference when given), and of sub-patch
-    // p_indiceSousPatch of internal patch p_indice, searched from p_iExt0 and p_iNoeud0 on.
+    // reference when given), and the grain nodes of sub-patch p_indiceSousPatch of internal
+    // patch p_indice, searched from p_iExt0 and p_iNoeud0 on.
     void AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice,
                            const t_reference_decoupe* p_reference, int32_t p_iExt0, int32_t p_iNoeud0);
     void AddPatchGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice, int32_t p_iExt0, int32_t p_iNoeud0,
