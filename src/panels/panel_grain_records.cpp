@@ -113,7 +113,8 @@ int32_t points_distincts(const t_liste_vect3& p_poly) {
 
 // A. Parallel to the direction between two of the sail's corners, on the panel's side most nearly
 // parallel to it.
-bool grain_selon_direction(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_code, LignesDroitFil& pv_lignes) {
+bool grain_selon_direction(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_code,
+                           LignesDroitFil& pv_lignes) {
     ISailContext* voile = p_zone.GetVoile();
     const t_skeleton* squelette = voile != nullptr ? voile->GetSkeleton() : nullptr;
     if (squelette == nullptr || p_code < 0 || p_code >= kCodesDirection)
@@ -140,14 +141,16 @@ bool grain_selon_direction(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_co
         return false;
     debuts.Ajouter(debuts.premier());
     const int32_t k = debuts.IndiceCoteParallele(d);
-    pv_lignes.PoserGrain(PointSurSurface(p_zone, debuts.Items(k)), PointSurSurface(p_zone, debuts.Items(k + 1)));
+    pv_lignes.PoserGrain(PointSurSurface(p_zone, debuts.Items(k)),
+                         PointSurSurface(p_zone, debuts.Items(k + 1)));
     return true;
 }
 
 // B. A patch block: from the grain reference point of the zone's outline to the end of the seam
 // before the panel, to a sharp corner of the outline, or to the zone corner next to it towards
 // the first seam's end.
-bool grain_patch_bloc(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_position, LignesDroitFil& pv_lignes) {
+bool grain_patch_bloc(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_position,
+                      LignesDroitFil& pv_lignes) {
     t_contour_zone* contour = p_zone.Getcontour();
     const t_polygone_3d* outline = contour != nullptr ? contour->Getpolygone() : nullptr;
     if (outline == nullptr)
@@ -186,9 +189,10 @@ bool grain_patch_bloc(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_positio
         if (loin < 0)
             return false;
         G2 = outline->Items(loin);
-        const bool garderLePlusLoin = p_position == static_cast<int32_t>(t_positionDroitFil::PDF_MILIEU) ||
-                                      p_position == static_cast<int32_t>(t_positionDroitFil::PDF_DIRECTION) ||
-                                      p_position == static_cast<int32_t>(t_positionDroitFil::PDF_DEBUT_PUIS_FIN);
+        const bool garderLePlusLoin =
+            p_position == static_cast<int32_t>(t_positionDroitFil::PDF_MILIEU) ||
+            p_position == static_cast<int32_t>(t_positionDroitFil::PDF_DIRECTION) ||
+            p_position == static_cast<int32_t>(t_positionDroitFil::PDF_DEBUT_PUIS_FIN);
         if (!garderLePlusLoin) {
             const int32_t pas = fin ? -1 : 1;
             int32_t k = K;
@@ -257,12 +261,14 @@ Ligne ligne_libre(const t_polygone_2d& p_coins, Ligne p_ligne) {
     if (longues[0].k < 0)
         return p_ligne;
     // A missing edge counts as touching the seam's corners, so that it is never chosen.
-    const auto touche = [&](const Arete& p_a) { return p_a.k < 0 || SegmentTouchesEitherIndex(H, I, n, p_a.k); };
+    const auto touche = [&](const Arete& p_a) {
+        return p_a.k < 0 || SegmentTouchesEitherIndex(H, I, n, p_a.k);
+    };
     Arete choisie = longues[0];
     if (touche(longues[0])) {
         const float cordeCarre = vect2_distance_sq(p_ligne.debut, p_ligne.fin);
         const float r = cordeCarre < kCordeCoutureMinCarre ? longues[0].longueurCarre
-                                                          : std::min(cordeCarre, longues[0].longueurCarre);
+                                                           : std::min(cordeCarre, longues[0].longueurCarre);
         const auto assez_longue = [&](const Arete& p_a) {
             return p_a.k >= 0 && p_a.longueurCarre > r / kDiviseurAreteLibre ? p_a : longues[0];
         };
@@ -331,8 +337,10 @@ void ligne_sur_contour(const t_polygone_2d& p_contour, t_couture& p_couture, Lig
     const int32_t S = p_contour.trouveIndicePointPlusProche(pv_ligne.debut);
     const int32_t E = p_contour.trouveIndicePointPlusProche(pv_ligne.fin);
     const bool croissant = p_contour.SensParcoursIsIndicesCroissant(S, iMilieu, E);
-    const int32_t debut = bout_sur_contour(p_contour, S, croissant, iMilieu, projection.GetTangenteExtremite(true));
-    const int32_t fin = bout_sur_contour(p_contour, E, !croissant, iMilieu, projection.GetTangenteExtremite(false));
+    const int32_t debut =
+        bout_sur_contour(p_contour, S, croissant, iMilieu, projection.GetTangenteExtremite(true));
+    const int32_t fin =
+        bout_sur_contour(p_contour, E, !croissant, iMilieu, projection.GetTangenteExtremite(false));
     if (debut != fin)
         pv_ligne = {p_contour.Items(debut), p_contour.Items(fin)};
 }
@@ -527,11 +535,11 @@ void AddStrapStripGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_premierNoeud
     pv_maillage.Getinfo_flipPanel().ajouter(false);
 }
 
-void t_arbre_zones::CalculerPointsDroitFil(int32_t p_indice, const t_reference_decoupe* p_reference, t_vect3& pv_C2,
-                                           t_vect3& pv_C1, t_vect3& pv_G2, t_vect3& pv_G1) {
-    const t_infoPanneau* info =
-        p_indice >= 0 && p_indice < f_liste_infosPanneaux->GetCount() ? f_liste_infosPanneaux->get_InfoPanneau(p_indice)
-                                                                       : nullptr;
+void t_arbre_zones::CalculerPointsDroitFil(int32_t p_indice, const t_reference_decoupe* p_reference,
+                                           t_vect3& pv_C2, t_vect3& pv_C1, t_vect3& pv_G2, t_vect3& pv_G1) {
+    const t_infoPanneau* info = p_indice >= 0 && p_indice < f_liste_infosPanneaux->GetCount()
+                                    ? f_liste_infosPanneaux->get_InfoPanneau(p_indice)
+                                    : nullptr;
     // A panel without its record has no position: no rule that depends on one applies.
     const int32_t position = info != nullptr ? static_cast<int32_t>(info->f_positionDroitFil) : -1;
     LignesDroitFil lignes;
@@ -550,7 +558,8 @@ void t_arbre_zones::CalculerPointsDroitFil(int32_t p_indice, const t_reference_d
             p_reference != nullptr && p_reference->GetPolygone().GetCount() > 1 ? p_reference : nullptr;
         if (reference == nullptr && GetscriptDecoupe().GetCount() > 0) {
             trouvee = std::make_unique<t_reference_decoupe>();
-            Script_RechercherReference(*trouvee, *GetscriptDecoupe().get_element(GetscriptDecoupe().GetCount() - 1));
+            Script_RechercherReference(*trouvee,
+                                       *GetscriptDecoupe().get_element(GetscriptDecoupe().GetCount() - 1));
             if (trouvee->GetPolygone().GetCount() > 1)
                 reference = trouvee.get();
         }
@@ -576,7 +585,8 @@ void t_arbre_zones::CalculerPointsDroitFil(int32_t p_indice, const t_reference_d
 }
 
 void t_arbre_zones::AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_indice,
-                                      const t_reference_decoupe* p_reference, int32_t p_iExt0, int32_t p_iNoeud0) {
+                                      const t_reference_decoupe* p_reference, int32_t p_iExt0,
+                                      int32_t p_iNoeud0) {
     t_vect3 C2{};
     t_vect3 C1{};
     t_vect3 G2{};
@@ -586,8 +596,8 @@ void t_arbre_zones::AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_in
     const auto ajouter = [&](t_vect3 p_a, t_vect3 p_b, t_liste_indice& pv_indices, t_liste_indice& pv_types) {
         const t_vect3 milieu = vect3_middle(p_a, p_b);
         for (const auto& [point, autre] : {std::pair{p_a, p_b}, std::pair{p_b, p_a}}) {
-            const NoeudTrouve noeud =
-                NoeudLePlusProcheDevant(pv_maillage, point, p_iNoeud0, p_iExt0, milieu, point3d_sub(point, autre));
+            const NoeudTrouve noeud = NoeudLePlusProcheDevant(pv_maillage, point, p_iNoeud0, p_iExt0, milieu,
+                                                              point3d_sub(point, autre));
             pv_indices.ajouter(noeud.indice);
             pv_types.ajouter(noeud.type);
         }
@@ -595,11 +605,11 @@ void t_arbre_zones::AddPanelGrainInfo(t_3dAdevelopper& pv_maillage, int32_t p_in
     ajouter(G1, G2, pv_maillage.Getinfo_indiceNoeudDroitFil(), pv_maillage.Getinfo_typeNoeudDroitFil());
     ajouter(C1, C2, pv_maillage.Getinfo_indiceNoeudDroitFilComplementaire(),
             pv_maillage.Getinfo_typeNoeudDroitFilComplementaire());
-    const t_infoPanneau* info =
-        p_indice >= 0 && p_indice < f_liste_infosPanneaux->GetCount() ? f_liste_infosPanneaux->get_InfoPanneau(p_indice)
-                                                                       : nullptr;
-    pv_maillage.Getinfo_categorieDroitFil().ajouter(info != nullptr ? static_cast<int32_t>(info->f_positionDroitFil)
-                                                                    : -1);
+    const t_infoPanneau* info = p_indice >= 0 && p_indice < f_liste_infosPanneaux->GetCount()
+                                    ? f_liste_infosPanneaux->get_InfoPanneau(p_indice)
+                                    : nullptr;
+    pv_maillage.Getinfo_categorieDroitFil().ajouter(
+        info != nullptr ? static_cast<int32_t>(info->f_positionDroitFil) : -1);
     pv_maillage.Getinfo_directionDroitFil().ajouter(info != nullptr ? info->f_directionDroitFil : -1);
     pv_maillage.Getinfo_OffsetAngleDroitFil().Ajouter(info != nullptr ? info->f_offsetAngleDroitFil : 0.0f);
     pv_maillage.Getinfo_flipPanel().ajouter(info != nullptr && info->f_FlipPanel);

@@ -348,7 +348,8 @@ void cote_depuis_couture(const Releve& p_releve, t_couture& p_couture, CoteInfo 
         const NoeudsProches noeuds(p_releve.maillage, p_releve.iNoeud0, p_releve.iExt0, poly, recouvrement);
         t_vect3 milieu{};
         if (p_milieuSurCorde) {
-            const int32_t k = poly.trouveIndicePointPlusProche(vect3_middle(poly.premier(), poly.dernier()), 0.0f);
+            const int32_t k =
+                poly.trouveIndicePointPlusProche(vect3_middle(poly.premier(), poly.dernier()), 0.0f);
             milieu = poly.Items(std::max(k, 0));
         } else if (n >= 3) {
             milieu = poly.Items(static_cast<int32_t>(Round(static_cast<double>(n - 1) / 2.0)));
@@ -469,16 +470,16 @@ bool coins_au_dela_de_la_couture(const Releve& p_releve, const CoinsVoile& p_coi
 }
 
 // The side of panel p_indice away from the seam p_autre, lifted onto the surface.
-bool cote_lointain(const Releve& p_releve, int32_t p_indicePanneau, const t_couture& p_autre, t_vect3& pv_debut,
-                   t_vect3& pv_fin) {
+bool cote_lointain(const Releve& p_releve, int32_t p_indicePanneau, const t_couture& p_autre,
+                   t_vect3& pv_debut, t_vect3& pv_fin) {
     const t_courbe* courbe = p_autre.Getcourbe();
     if (courbe == nullptr)
         return false;
     t_vect2 debut{};
     t_vect2 fin{};
     if (!CoteLointainDesCoins(p_releve.zone.get_coins_interne_avec_recou(p_indicePanneau),
-                              vect3_to_vect2(courbe->Point_a(0.0f)), vect3_to_vect2(courbe->Point_a(1.0f)), debut,
-                              fin))
+                              vect3_to_vect2(courbe->Point_a(0.0f)), vect3_to_vect2(courbe->Point_a(1.0f)),
+                              debut, fin))
         return false;
     pv_debut = PointSurSurface(p_releve.zone, debut);
     pv_fin = PointSurSurface(p_releve.zone, fin);
@@ -538,11 +539,12 @@ void cotes_sans_couture(const Releve& p_releve, t_info_coutures& pv_info) {
         return;
     const t_triangle& t = squelette->Gettriangle();
     const auto entre = [&](CoteInfo p_cote, t_vect3 p_a, t_vect3 p_b) {
-        cote_depuis_points(p_releve, p_cote, p_releve.Proche(p_a), p_releve.Proche(p_b), vect3_middle(p_a, p_b));
+        cote_depuis_points(p_releve, p_cote, p_releve.Proche(p_a), p_releve.Proche(p_b),
+                           vect3_middle(p_a, p_b));
     };
     t_liste_polygone_2d cotes;
-    contour->Getpolygone_projete().RetrouveCotesPoly(cotes, kCotesContourZone, kSeuilAngleCotesContourDeg, true,
-                                                     nullptr);
+    contour->Getpolygone_projete().RetrouveCotesPoly(cotes, kCotesContourZone, kSeuilAngleCotesContourDeg,
+                                                     true, nullptr);
     if (cotes.GetCount() != kCotesContourZone) {
         entre(cote_bas(pv_info), t.ecoute, t.amure);
         entre(cote_haut(pv_info), t.corne, t.drisse);
@@ -560,7 +562,8 @@ void cotes_sans_couture(const Releve& p_releve, t_info_coutures& pv_info) {
     for (int32_t k = 0; k < kCotesContourZone; ++k) {
         const t_polygone_2d& cote = *cotes.get_element(k);
         Cote& r = releves[static_cast<size_t>(k)];
-        r = {PointSurSurface(p_releve.zone, cote.premier()), PointSurSurface(p_releve.zone, cote.PointIndiceMilieu()),
+        r = {PointSurSurface(p_releve.zone, cote.premier()),
+             PointSurSurface(p_releve.zone, cote.PointIndiceMilieu()),
              PointSurSurface(p_releve.zone, cote.dernier())};
         const float d = vect3_distance_sq(r.milieu, milieuPied);
         if (d < meilleur) {
@@ -574,12 +577,11 @@ void cotes_sans_couture(const Releve& p_releve, t_info_coutures& pv_info) {
         std::swap(dessous.debut, dessous.fin);
     if (vect3_dot(point3d_sub(dessus.fin, dessus.debut), point3d_sub(dessous.fin, dessous.debut)) < 0.0f)
         std::swap(dessus.debut, dessus.fin);
-    cote_depuis_points(p_releve, cote_bas(pv_info), p_releve.Proche(dessous.debut), p_releve.Proche(dessous.fin),
-                       dessous.milieu);
-    cote_depuis_points(p_releve, cote_haut(pv_info), p_releve.Proche(dessus.debut), p_releve.Proche(dessus.fin),
-                       dessus.milieu);
+    cote_depuis_points(p_releve, cote_bas(pv_info), p_releve.Proche(dessous.debut),
+                       p_releve.Proche(dessous.fin), dessous.milieu);
+    cote_depuis_points(p_releve, cote_haut(pv_info), p_releve.Proche(dessus.debut),
+                       p_releve.Proche(dessus.fin), dessus.milieu);
 }
-
 
 // The two sides of a free patch, which has no seam: the longest segment of its corners below, and
 // above the segment that was the longest before it, or, when the first segment scanned is the
@@ -588,7 +590,9 @@ void cotes_patch_libre(const Releve& p_releve, const t_polygone_3d& p_coins, t_i
     const int32_t n = p_coins.GetCount();
     if (n < 2)
         return;
-    const auto longueur = [&](int32_t p_k) { return vect3_distance(p_coins.Items(p_k), p_coins.Items(p_k + 1)); };
+    const auto longueur = [&](int32_t p_k) {
+        return vect3_distance(p_coins.Items(p_k), p_coins.Items(p_k + 1));
+    };
     int32_t plusLong = -1;
     int32_t precedent = -1;
     float record = 0.0f;
@@ -632,7 +636,8 @@ void cotes_patch_induit(const Releve& p_releve, int32_t p_support, t_couture* p_
     if (p_bas == nullptr && p_haut == nullptr) {
         if (!coins)
             return;
-        for (const auto& [cote, c] : {std::pair{cote_bas(pv_info), pied}, std::pair{cote_haut(pv_info), tete}}) {
+        for (const auto& [cote, c] :
+             {std::pair{cote_bas(pv_info), pied}, std::pair{cote_haut(pv_info), tete}}) {
             const NoeudTrouve a = p_releve.Proche(c.debut);
             const NoeudTrouve b = p_releve.Proche(c.fin);
             CoteInfo cible = cote;
@@ -646,7 +651,8 @@ void cotes_patch_induit(const Releve& p_releve, int32_t p_support, t_couture* p_
         CoteInfo cote;
         const CoinsVoile* coins;
         bool haut;
-    } cotes[] = {{p_bas, p_haut, cote_bas(pv_info), &pied, false}, {p_haut, p_bas, cote_haut(pv_info), &tete, true}};
+    } cotes[] = {{p_bas, p_haut, cote_bas(pv_info), &pied, false},
+                 {p_haut, p_bas, cote_haut(pv_info), &tete, true}};
     for (const auto& c : cotes) {
         if (c.couture != nullptr) {
             cote_depuis_couture(p_releve, *c.couture, c.cote, c.haut, true, pv_info);
@@ -671,7 +677,9 @@ void cotes_patch_induit(const Releve& p_releve, int32_t p_support, t_couture* p_
 
 void CouturesDuPanneau(const t_arbre_zones& p_zone, int32_t p_indice, bool p_parPaires, t_couture*& pv_bas,
                        t_couture*& pv_haut) {
-    const auto couture = [&](int32_t p_c) { return p_c >= 0 && p_c < p_zone.NbCoutures() ? p_zone.get_couture(p_c) : nullptr; };
+    const auto couture = [&](int32_t p_c) {
+        return p_c >= 0 && p_c < p_zone.NbCoutures() ? p_zone.get_couture(p_c) : nullptr;
+    };
     if (p_parPaires) {
         pv_bas = p_indice > 0 ? couture(2 * p_indice - 1) : nullptr;
         pv_haut = p_indice < p_zone.GetNbPanneaux() - 1 ? couture(2 * p_indice) : nullptr;
@@ -754,7 +762,8 @@ void t_arbre_zones::FillPanelSeamInfos(t_3dAdevelopper& pv_maillage, int32_t p_i
             t_couture* autre;
             CoteInfo cote;
             bool haut;
-        } cotes[] = {{bas, p_polyBas, haut, cote_bas(info), false}, {haut, p_polyHaut, bas, cote_haut(info), true}};
+        } cotes[] = {{bas, p_polyBas, haut, cote_bas(info), false},
+                     {haut, p_polyHaut, bas, cote_haut(info), true}};
         for (const auto& c : cotes) {
             if (c.couture != nullptr)
                 cote_depuis_couture(releve, *c.couture, c.cote, c.haut, false, info);

@@ -42,12 +42,13 @@ inline NoeudTrouve NoeudLePlusProche(const t_3dAdevelopper& p_maillage, t_vect3 
 
 // The same among the nodes lying strictly ahead of p_reference along p_direction, or among all of
 // them when none does.
-inline NoeudTrouve NoeudLePlusProcheDevant(const t_3dAdevelopper& p_maillage, t_vect3 p_point, int32_t p_iNoeud0,
-                                           int32_t p_iExt0, t_vect3 p_reference, t_vect3 p_direction) {
+inline NoeudTrouve NoeudLePlusProcheDevant(const t_3dAdevelopper& p_maillage, t_vect3 p_point,
+                                           int32_t p_iNoeud0, int32_t p_iExt0, t_vect3 p_reference,
+                                           t_vect3 p_direction) {
     NoeudTrouve noeud;
-    noeud.position = p_maillage.RechercheNoeudLePlusProche(p_point, true, true, false, p_iNoeud0, p_iExt0, 0,
-                                                           noeud.indice, noeud.type, true, p_reference,
-                                                           p_direction);
+    noeud.position =
+        p_maillage.RechercheNoeudLePlusProche(p_point, true, true, false, p_iNoeud0, p_iExt0, 0, noeud.indice,
+                                              noeud.type, true, p_reference, p_direction);
     return noeud;
 }
 
