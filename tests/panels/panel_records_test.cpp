@@ -101,6 +101,19 @@ Side upper_side(const t_3dAdevelopper& p_mesh, const t_info_coutures& p_info) {
             node(p_mesh, p_info.indiceNoeudFinCouture2, p_info.TypeNoeudFinCouture2)};
 }
 
+// The two sides of the mesh's only record, neither of them a seam.
+void expect_sides_without_seam(t_3dAdevelopper& p_mesh, const Side& p_lower, const Side& p_upper) {
+    const t_info_coutures info = p_mesh.Getinfo_coutures().get_element(0);
+    const Side lower = lower_side(p_mesh, info);
+    const Side upper = upper_side(p_mesh, info);
+    expect_at(lower.start, p_lower.start, "lower start");
+    expect_at(lower.end, p_lower.end, "lower end");
+    expect_at(upper.start, p_upper.start, "upper start");
+    expect_at(upper.end, p_upper.end, "upper end");
+    EXPECT_FALSE(info.Couture1IsCouture);
+    EXPECT_FALSE(info.Couture2IsCouture);
+}
+
 // Gives the seam take-up parameters, which only the seam's record reader sets otherwise.
 struct TakeUpAccess : t_couture {
     using t_couture::f_PanelTakeUpParams;
@@ -229,15 +242,7 @@ TEST(PanelSeamInfos, ZoneWithoutSeamsTakesTheSidesOfItsOutline) {
         t_3dAdevelopper mesh;
         z.Mesh(mesh);
         ASSERT_EQ(mesh.Getinfo_coutures().GetCount(), 1);
-        const t_info_coutures info = mesh.Getinfo_coutures().get_element(0);
-        const Side lower = lower_side(mesh, info);
-        const Side upper = upper_side(mesh, info);
-        expect_at(lower.start, c.lower.start, "lower start");
-        expect_at(lower.end, c.lower.end, "lower end");
-        expect_at(upper.start, c.upper.start, "upper start");
-        expect_at(upper.end, c.upper.end, "upper end");
-        EXPECT_FALSE(info.Couture1IsCouture);
-        EXPECT_FALSE(info.Couture2IsCouture);
+        expect_sides_without_seam(mesh, c.lower, c.upper);
     }
 
     // Three sides: the nodes nearest the sail's corners, the peak's on the hypotenuse.
@@ -345,15 +350,7 @@ TEST(PanelSeamInfos, FreePatchSidesAreItsLongestSegments) {
         for (const t_vect3& p : c.corners)
             mesh.Ajouter_Noeud_coutures(p);
         z.zone().FillPatchSeamInfos(mesh, 0, 0, 0, 0);
-        const t_info_coutures info = mesh.Getinfo_coutures().get_element(0);
-        const Side lower = lower_side(mesh, info);
-        const Side upper = upper_side(mesh, info);
-        expect_at(lower.start, c.lower.start, "lower start");
-        expect_at(lower.end, c.lower.end, "lower end");
-        expect_at(upper.start, c.upper.start, "upper start");
-        expect_at(upper.end, c.upper.end, "upper end");
-        EXPECT_FALSE(info.Couture1IsCouture);
-        EXPECT_FALSE(info.Couture2IsCouture);
+        expect_sides_without_seam(mesh, c.lower, c.upper);
     }
 }
 
