@@ -2,6 +2,7 @@
 // shown as one piece through an unsplit copy of it, and the webbing straps of a strings plan.
 #include "panels/panel_driver.h"
 
+#include "panels/panel_operations.h"
 #include "panels/panel_rows.h"
 #include "panels/panel_seam_polys.h"
 
@@ -204,7 +205,7 @@ bool t_arbre_zones::MeshPanelOnContours(t_3dAdevelopper& pv_maillage, int32_t& p
     const t_polygone_3d* contour3D = get_contour_interne3D(p_indice);
     if (contour3D == nullptr)
         return false;
-    std::unique_ptr<t_polygone_3d> finsLattes = GetBattenEndsOnContour3D(*contour3D);
+    std::unique_ptr<t_polygone_3d> finsLattes = GetBattenEndsOnPanelContour3D(p_indice);
     // The mesher lays extra corners into the corner polygons while it works: copies keep the
     // zone's own as they were built.
     t_polygone_2d coins2D(get_coins_interne_avec_recou(p_indice));
@@ -385,15 +386,8 @@ SeamPolys2D seams_along_sub_patch(const SeamPolys2D& p_seams, const t_polygone_2
     return kept;
 }
 
-// Sub-patch p_j of internal patch p_c from the zone's caches: nil, or an empty list, when not laid.
-template <typename List> auto* cached_poly(const std::unique_ptr<List>& p_lists, int32_t p_c, int32_t p_j) {
-    using Poly = std::remove_pointer_t<decltype(p_lists->get_poly(0, 0))>;
-    if (!p_lists || p_c >= p_lists->GetCount() || p_lists->get_element(p_c) == nullptr ||
-        p_j >= p_lists->get_element(p_c)->GetCount())
-        return static_cast<Poly*>(nullptr);
-    return p_lists->get_poly(p_c, p_j);
-}
-
+// The seam positions of sub-patch p_j of internal patch p_c on its contour, read once the patch is
+// laid; none when the matrix has no entry for it.
 const t_liste_entiers& cached_positions(const std::unique_ptr<t_liste_Mat_entiers>& p_lists, int32_t p_c,
                                         int32_t p_j) {
     static const t_liste_entiers none;
@@ -411,46 +405,34 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
                                           int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
     bool success = true;
     int32_t sousPatches = 0;
-    const auto laid = [this](int32_t p_c, int32_t p_j) {
-        const t_polygone_2d* contour = cached_poly(f_contoursPatchesInternes, p_c, p_j);
-        return contour != nullptr && contour->GetCount() > 0;
-    };
+    // The panel code lays the sub-patches itself, whether or not the zone's slot counts them.
+    std::vector<int32_t> nombres;
     int32_t total = 0;
-    for (int32_t c = 0; c < NbPatchesInternes(); ++c)
-        for (int32_t j = 0; j < get_NbContourPatchInterne(c); ++j)
-            total += laid(c, j) ? 1 : 0;
+    for (int32_t c = 0; c < NbPatchesInternes(); ++c) {
+        nombres.push_back(NbContourPatchInterne(*this, c));
+        total += nombres.back();
+    }
     for (int32_t c = 0; c < NbPatchesInternes(); ++c) {
         const bool induit = get_PatchInterne(c)->GetType_Couture_Patch_Interne() != 0;
-        for (int32_t j = 0; j < get_NbContourPatchInterne(c); ++j) {
-            // A sub-patch whose contour was never laid has nothing to mesh.
-            if (!laid(c, j))
-                continue;
-            const t_polygone_2d* contour2D = cached_poly(f_contoursPatchesInternes, c, j);
+        for (int32_t j = 0; j < nombres[static_cast<size_t>(c)]; ++j) {
             const int32_t iNoeud0 = pv_inoeud;
             const int32_t iExt0 = pv_iExt;
-            const t_polygone_3d* contour3D = cached_poly(f_contoursPatchesInternes3D, c, j);
-            const t_polygone_2d* coins2D = cached_poly(f_coinsPatchesInternes, c, j);
-            const t_polygone_3d* coins3D = cached_poly(f_coinsPatchesInternes3D, c, j);
-            std::unique_ptr<t_polygone_3d> finsLattes = contour3D != nullptr
-                                                            ? GetBattenEndsOnContour3D(*contour3D)
-                                                            : std::make_unique<t_polygone_3d>();
+            const t_polygone_2d& contour2D = get_contour_patchInterne(c, j);
+            std::unique_ptr<t_polygone_3d> finsLattes = GetBattenEndsOnPatchContour3D(c, j);
             if (success) {
-                if (contour3D == nullptr || coins2D == nullptr || coins3D == nullptr) {
+                // The mesher lays extra corners into the corner polygons while it works.
+                t_polygone_2d coins2D(get_coins_patchInterne(c, j));
+                t_polygone_3d coins3D(get_coins_patchInterne3D(c, j));
+                try {
+                    success = MeshPanel(
+                        pv_maillage, pv_iExt, pv_inoeud, contour2D, coins2D, get_contour_patchInterne3D(c, j),
+                        coins3D, cached_positions(f_indicesPositionsCoutureSurPatchInterne, c, j),
+                        cached_positions(f_indicesPositionCoutureVirtuelleSurPatchInterne, c, j), *finsLattes,
+                        c, induit);
+                } catch (const Exception& e) {
+                    Log(std::string(e.what()) + " - " + f_identificateurZone + " / patch " +
+                        std::to_string(c));
                     success = false;
-                } else {
-                    t_polygone_2d coins2DMaillage(*coins2D);
-                    t_polygone_3d coins3DMaillage(*coins3D);
-                    try {
-                        success = MeshPanel(
-                            pv_maillage, pv_iExt, pv_inoeud, *contour2D, coins2DMaillage, *contour3D,
-                            coins3DMaillage, cached_positions(f_indicesPositionsCoutureSurPatchInterne, c, j),
-                            cached_positions(f_indicesPositionCoutureVirtuelleSurPatchInterne, c, j),
-                            *finsLattes, c, induit);
-                    } catch (const Exception& e) {
-                        Log(std::string(e.what()) + " - " + f_identificateurZone + " / patch " +
-                            std::to_string(c));
-                        success = false;
-                    }
                 }
             }
             finsLattes.reset();
@@ -463,7 +445,7 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
                 SeamPolys2D seams;
                 for (int32_t s = 0; s < NbCoutures(); ++s)
                     CollectPanelSeams(*this, s, true, seams);
-                const SeamPolys2D kept = seams_along_sub_patch(seams, *contour2D);
+                const SeamPolys2D kept = seams_along_sub_patch(seams, contour2D);
                 t_liste_recouvrement recouvrements;
                 FillOverlapsFrom(*this, c, kept, false, j, recouvrements);
                 TransferOverlapsToMesh(pv_maillage, sousPatches, recouvrements, iNoeud0, iExt0, false, c, j);

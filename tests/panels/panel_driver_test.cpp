@@ -166,41 +166,48 @@ TEST(PanelDriver, PatchesPlanZoneOfOnePanelMeshesOnlyWhenForced) {
     }
 }
 
-TEST(PanelDriver, InternalPatchesMeshEachSubPatch) {
+TEST(PanelDriver, InternalPatchesMeshEverySubPatchTheyAreCutInto) {
     t_plan_de_coupe plan(nullptr, kPlanKindPatches);
-    auto zone = banded_square(&plan, {});
-    // A free patch, an induced one, and one whose contour was never laid.
-    for (const int8_t kind : {int8_t{0}, int8_t{1}, int8_t{1}}) {
-        auto seam = test::seam_on_segments(*zone, {2, 0}, 3, {-2, 0}, 7, true);
+    auto zone = banded_square(&plan, {0.0f});
+    // No slot lays the sub-patches: the driver has them laid all the same.
+    const test::ScopedZoneOperations none{ZonePanelOperations{}};
+    // A free patch and one laid over the panels, both the strip x = 1..2 across the panel seam.
+    for (const int8_t kind : {int8_t{0}, int8_t{1}}) {
+        auto seam = test::seam_on_segments(*zone, {1, -2}, 1, {1, 2}, 4, true);
         seam->SetType_Couture_Patch_Interne(kind);
         zone->ajouter_couture_patchInterne(std::move(seam));
     }
-    test::lay_sub_patch(*zone, 0, {0.5f, 1}, {1.5f, 3});
-    test::lay_sub_patch(*zone, 1, {2.5f, 1}, {3.5f, 3});
 
     test::RecordingNotifier notifier;
     t_3dAdevelopper mesh;
     Counters counters;
     zone->calculer_patchInterne(mesh, counters.iNoeud, counters.iExt, counters.numPano, false);
-    EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 4);
+    // One sub-patch for the free patch, one per panel for the other, each with its rows and
+    // records.
+    EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 6);
+    EXPECT_EQ(mesh.Getmailles_extremites().GetCount(), 6);
     EXPECT_EQ(counters.iNoeud, mesh.GetNoeuds_coutures().GetCount());
-    // The free patch's name has no sub-patch, the induced one's has; only the induced one takes
-    // overlaps, in the entry of its place among the sub-patches.
     const std::string global = zone->GetidentificateurZoneGlobal();
     EXPECT_EQ(lines(mesh.Getinfo_Panneaux()),
-              (std::vector<std::string>{"P" + global + "_0", "P" + global + "_1_0"}));
-    EXPECT_EQ(mesh.Getliste_liste_recouvrement().GetCount(), 2);
-    ASSERT_EQ(notifier.progress.size(), 2u);
-    EXPECT_EQ(notifier.progress.back().percent, 100);
+              (std::vector<std::string>{"P" + global + "_0", "P" + global + "_1_0", "P" + global + "_1_1"}));
+    EXPECT_EQ(mesh.Getinfo_coutures().GetCount(), 3);
+    EXPECT_EQ(mesh.Getinfo_indiceNoeudDroitFil().GetCount(), 6);
+    // Only the patch laid over the panels takes overlaps, in the entries of its sub-patches.
+    EXPECT_EQ(mesh.Getliste_liste_recouvrement().GetCount(), 3);
+    std::vector<int> shares;
+    for (const test::RecordedProgress& p : notifier.progress)
+        shares.push_back(p.percent);
+    EXPECT_EQ(shares, (std::vector<int>{33, 66, 100}));
     EXPECT_EQ(notifier.progress_ends, 1);
     EXPECT_TRUE(notifier.messages.empty());
 
-    // A sub-patch the mesher cannot take is told once.
-    zone->f_contoursPatchesInternes3D->set_poly(0, 0, std::make_unique<t_polygone_3d>());
+    // A sub-patch the mesher cannot take is told once; the ones after it keep their records.
+    zone->f_contoursPatchesInternes3D->set_poly(1, 0, std::make_unique<t_polygone_3d>());
     t_3dAdevelopper failed;
     Counters again;
     zone->calculer_patchInterne(failed, again.iNoeud, again.iExt, again.numPano, false);
-    EXPECT_EQ(failed.Getinfo_Panneaux().GetCount(), 2);
+    EXPECT_EQ(failed.GetMailles_coutures().GetCount(), 2);
+    EXPECT_EQ(failed.Getinfo_Panneaux().GetCount(), 3);
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0], std::string(kInternalPatchCalcErrorMessage) + "B1 / " + global);
 }

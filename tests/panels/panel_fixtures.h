@@ -37,7 +37,8 @@ private:
 };
 
 // Lays sub-patch 0 of internal patch p_c of the zone by hand: the rectangle of the zone's 3D
-// plane z = 0 between the corners p_low and p_high, its bottom and top sides as its seams.
+// plane z = 0 between the corners p_low and p_high, its bottom and top sides as its seams, on no
+// support panel. The zone takes it as laid and does not lay the patch again.
 inline void lay_sub_patch(t_arbre_zones& p_zone, int32_t p_c, t_vect2 p_low, t_vect2 p_high) {
     auto C3 = std::make_unique<t_polygone_3d>();
     for (const t_vect3 p : std::vector<t_vect3>{{p_low[0], p_low[1], 0},
@@ -55,6 +56,8 @@ inline void lay_sub_patch(t_arbre_zones& p_zone, int32_t p_c, t_vect2 p_low, t_v
     for (const int32_t k : {0, 1, 2, 3})
         positions->ajouter(k);
     p_zone.f_indicesPositionsCoutureSurPatchInterne->Set_valeur(p_c, 0, std::move(positions));
+    p_zone.f_indicesPanneauxSupport->get_liste(p_c)->SET_valeur(0, -1);
+    p_zone.f_contoursEtCoinsPatchesInternes_ok->Set_boolean(p_c, 0, true);
 }
 
 // The 4 x 4 square from the origin with a point in the middle of each side, counter-clockwise:
