@@ -329,6 +329,40 @@ public:
         TStringList& p_listeSpreaderInfo, t_liste_indice& p_listeIdRis,
         t_liste_reels& p_listeSpreaderPatchWidth) const override;
 
+    // ---- edges ----------------------------------------------------------------------------------
+    // The foot (the leech) of the skeleton outline into p_*Initiale; as the battens that change
+    // the outline bend it into p_*Modifie: geodesics on the mould from the edge's start through
+    // the battens' points on it to its end (a geodesic that cannot be made adds nothing); and the
+    // reference plan's outline between the edge's corners into p_*Finale. Without such battens
+    // both are copies of the skeleton's edge. The reference plan is p_planDeCoupeTempRef, else a
+    // temporary plan of kind p_typePlanParDefaut. Nil polylines are not filled.
+    void FillPolysBordure(t_polygone_3d* p_bordureInitiale, t_polygone_3d* p_bordureModifie,
+                          t_polygone_3d* p_bordureFinale, t_plan_de_coupe* p_planDeCoupeTempRef,
+                          int32_t p_typePlanParDefaut);
+    void FillPolysChute(t_polygone_3d* p_chuteInitiale, t_polygone_3d* p_chuteModifie,
+                        t_polygone_3d* p_chuteFinale, t_plan_de_coupe* p_planDeCoupeTempRef,
+                        int32_t p_typePlanParDefaut);
+    // The luff (the head) of the skeleton outline and the reference plan's outline from tack to
+    // forward head point (from forward to aft head point).
+    void FillPolysGuindant(t_polygone_3d* p_guindantMoule, t_polygone_3d* p_guindantFinal,
+                           t_plan_de_coupe* p_planDeCoupeTempRef, int32_t p_typePlanParDefaut);
+    void FillPolysCorne(t_polygone_3d* p_corneMoule, t_polygone_3d* p_corneFinale,
+                        t_plan_de_coupe* p_planDeCoupeTempRef, int32_t p_typePlanParDefaut);
+    // The bent leech and foot, the cut luff and head, on the battens plan with p_planDeLattes,
+    // else on the cutting plan (a temporary one when the sail has none).
+    bool FillPolysChute(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
+    bool FillPolysCorne(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
+    bool FillPolysGuindant(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
+    bool FillPolysBordure(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
+    // Edge p_edge, between corners 2 and 3, 1 and 2, 3 and 4, 0 and 1 of the zone outline for 0 to
+    // 3 (the edges of the zones' slide lists: luff, head, foot, leech): its two corners (kind 0),
+    // the ends of the battens plan's battens (1) and of the details plan's reefs (2) that start
+    // or, for full battens and reefs, end on it, and its slides (3), sorted from its first corner
+    // to its last. Other edges give nothing.
+    void FillListeSlidesBattensReefsOnEdge(int32_t p_edge, t_polygone_3d& p_listePts,
+                                           t_liste_indice& p_listeTypePts,
+                                           std::vector<t_couture*>* p_listeElems) const override;
+
     // ---- properties ---------------------------------------------------------------------------
     const std::string& Getfilename() const { return f_filename; }
     void Setfilename(const std::string& p_value) { f_filename = p_value; }
@@ -601,6 +635,20 @@ private:
     // The group names the layouts use, upper case, each once: cut plan, patch plan, sleeve (when
     // it makes panels), fibre plan, the patch plan's additional panels.
     TStringList NomsGroupesTissuUtilises() const;
+    // The geodesic on the mould between two points on p_zone's tree (at most 30 shots, local
+    // normals); nil when none is made.
+    std::unique_ptr<t_polygone_3d> GeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone,
+                                                   float p_precision) const;
+    // The developed positions on the leech (the foot) of the battens that change the outline,
+    // ascending.
+    std::vector<float> PositionsLattesSurBord(bool p_chute);
+    void FillPolysBordOuChute(bool p_chute, t_polygone_3d* p_initial, t_polygone_3d* p_modifie,
+                              t_polygone_3d* p_final, t_plan_de_coupe* p_planDeCoupeTempRef,
+                              int32_t p_typePlanParDefaut);
+    void FillPolysGuindantOuCorne(bool p_corne, t_polygone_3d* p_moule, t_polygone_3d* p_final,
+                                  t_plan_de_coupe* p_planDeCoupeTempRef, int32_t p_typePlanParDefaut);
+    // The battens plan or the cutting plan when it has a zone tree; nil otherwise.
+    t_plan_de_coupe* PlanReferenceBords(bool p_planDeLattes) const;
     // The length of the geodesic on the mould between two points; 0.001 when there is none.
     float LongueurGeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone) const;
     // The values of a new sail; what the sail owned before is freed first.

@@ -25,8 +25,7 @@ namespace tv {
 
 namespace {
 
-// Geodesics between the corners: at most this many shots, at least this precise.
-constexpr int32_t kCoinsGeodesiqueIterations = 30;
+// Geodesics between the corners: at least this precise.
 constexpr float kCoinsGeodesiquePrecision = 0.001f;
 constexpr float kCoinsGeodesiquePrecisionParDistance = 1.0f / 200.0f;
 // The length a geodesic that cannot be made counts for.
@@ -117,20 +116,11 @@ t_triangle t_VoileSk::GetTriangleRis(int32_t p_idRis) const {
 }
 
 float t_VoileSk::LongueurGeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone) const {
-    if (!f_SurfaceMoule)
-        return kLongueurGeodesiqueManquante;
     const float precision =
         std::min(vect3_distance(p_depart, p_arrivee) * kCoinsGeodesiquePrecisionParDistance,
                  kCoinsGeodesiquePrecision);
-    std::vector<ptr_triangleSurface> triangles;
-    int32_t methode = 0;
-    std::string informations;
-    const std::unique_ptr<t_polygone_3d> geodesique = f_SurfaceMoule->geodesic_M1(
-        p_depart, p_arrivee, p_zone, triangles, precision, kCoinsGeodesiqueIterations, methode, informations,
-        true, 0, false, false, false);
-    if (!geodesique || geodesique->GetCount() < 2)
-        return kLongueurGeodesiqueManquante;
-    return geodesique->longueur_dev();
+    const std::unique_ptr<t_polygone_3d> geodesique = GeodesiqueMoule(p_depart, p_arrivee, p_zone, precision);
+    return geodesique ? geodesique->longueur_dev() : kLongueurGeodesiqueManquante;
 }
 
 t_vect3 t_VoileSk::CalculerClew2D(t_vect3 p_Tack3D, t_vect3 p_HeadFwd3D, t_vect3 p_Clew3D) {
