@@ -1039,6 +1039,9 @@ private:
     bool TailleMarqueurs(float& pv_taille) const;
     // The text a printed text shows: its own, the sail's file name, or today's date.
     std::string TexteImprime() const;
+    // The printed text's place on the seam and its strokes there, mirrored left to right with
+    // p_miroir; false when the place lies beyond the seam's end.
+    bool PlacerTexteImprime(bool p_miroir, RepereLocal& pv_repere, t_liste_polygone_2d& pv_traits);
 
     // The marks on the meshes to develop and their parts (couture_marquage.cpp): one marking
     // line of internal nodes and one internal row in p_layer, walked from either end and cut at
@@ -1066,6 +1069,13 @@ private:
     // A window's shapes, as rows of layer "Window"; type 8 points with p_type8.
     void MarquerFenetre(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options, bool p_type8,
                         const std::string& p_filtre);
+    // The local shape p_forme laid on the surface at the frame p_repere, every point with its
+    // normal, as one marking row.
+    void MarquerFormeLocale(t_liste_3dAdevelopper& p_liste, const RepereLocal& p_repere,
+                            const t_liste_vect2& p_forme, const LigneMarquage& p_ligne,
+                            const std::string& p_layer);
+    // The printed text's strokes as rows of layer "Window", mirrored when the panels are.
+    void MarquerTexteImprime(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options);
     // The dressing plan's seams by kind; the reef's row and eyelets; the cut-away's row.
     void MarquerHabillage(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options,
                           const std::string& p_layerIdent);

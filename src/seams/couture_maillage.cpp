@@ -501,12 +501,18 @@ std::string t_couture::TexteImprime() const {
     }
 }
 
+bool t_couture::PlacerTexteImprime(bool p_miroir, RepereLocal& pv_repere, t_liste_polygone_2d& pv_traits) {
+    if (!RepereLocalADistance(f_PrintedTextPosition, f_PrintedTextAngle, 1, pv_repere))
+        return false;
+    TextToPolylines(pv_traits, TexteImprime(), f_PrintedTextAlign, f_PrintedTextHeight, p_miroir ? 2 : 0);
+    return true;
+}
+
 void t_couture::AjouterMaillageTexte(t_elt3d_complexe& pv_E) {
     RepereLocal R;
-    if (!RepereLocalADistance(f_PrintedTextPosition, f_PrintedTextAngle, 1, R))
-        return;
     t_liste_polygone_2d traits;
-    TextToPolylines(traits, TexteImprime(), f_PrintedTextAlign, f_PrintedTextHeight, 0);
+    if (!PlacerTexteImprime(false, R, traits))
+        return;
     for (int32_t i = 0; i < traits.GetCount(); ++i) {
         const t_polygone_2d* trait = traits.get_element(i);
         if (trait == nullptr)

@@ -669,19 +669,7 @@ void t_couture::MarquerFenetre(t_liste_3dAdevelopper& p_liste, const SeamMarking
     ligne.type8 = p_type8;
     ligne.filtre = p_filtre;
     const auto marquer = [&](const t_liste_vect2& p_forme) {
-        t_liste_vect3 points;
-        t_liste_vect3 normales;
-        ProjectLocalPolygonOnSurface(f_parent, f_ContourNonFlatZone, p_forme, R.dirPerp2d, R.dir2d, R.pos2d,
-                                     R.dirPerp3d, R.norm3d, R.dir3d, R.pos3d, 0, R.methode, &normales,
-                                     points);
-        t_polygone_3d P;
-        t_polygone_3d N;
-        for (int32_t i = 0; i < points.GetCount(); ++i) {
-            P.ajouter(points.Items(i));
-            N.ajouter(i < normales.GetCount() ? normales.Items(i) : NormaleApprox(points.Items(i)));
-        }
-        ligne.normales = &N;
-        AjouterLigneMarquage(p_liste, P, ligne, "Window");
+        MarquerFormeLocale(p_liste, R, p_forme, ligne, "Window");
     };
 
     const t_liste_polygone_2d& polygones = *f_listePolygoneFenetre;
@@ -789,6 +777,35 @@ void t_couture::MarquerFenetre(t_liste_3dAdevelopper& p_liste, const SeamMarking
     }
 }
 
+void t_couture::MarquerFormeLocale(t_liste_3dAdevelopper& p_liste, const RepereLocal& p_repere,
+                                   const t_liste_vect2& p_forme, const LigneMarquage& p_ligne,
+                                   const std::string& p_layer) {
+    const RepereLocal& R = p_repere;
+    t_liste_vect3 points;
+    t_liste_vect3 normales;
+    ProjectLocalPolygonOnSurface(f_parent, f_ContourNonFlatZone, p_forme, R.dirPerp2d, R.dir2d, R.pos2d,
+                                 R.dirPerp3d, R.norm3d, R.dir3d, R.pos3d, 0, R.methode, &normales, points);
+    t_polygone_3d P;
+    t_polygone_3d N;
+    for (int32_t i = 0; i < points.GetCount(); ++i) {
+        P.ajouter(points.Items(i));
+        N.ajouter(i < normales.GetCount() ? normales.Items(i) : NormaleApprox(points.Items(i)));
+    }
+    LigneMarquage ligne = p_ligne;
+    ligne.normales = &N;
+    AjouterLigneMarquage(p_liste, P, ligne, p_layer);
+}
+
+void t_couture::MarquerTexteImprime(t_liste_3dAdevelopper& p_liste, const SeamMarkingOptions& p_options) {
+    RepereLocal R;
+    t_liste_polygone_2d traits;
+    if (!PlacerTexteImprime(p_options.p_flipped, R, traits))
+        return;
+    for (int32_t i = 0; i < traits.GetCount(); ++i)
+        if (const t_polygone_2d* trait = traits.get_element(i))
+            MarquerFormeLocale(p_liste, R, *trait, LigneMarquage{}, "Window");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dressing plan
 // ---------------------------------------------------------------------------------------------
@@ -852,6 +869,9 @@ void t_couture::MarquerHabillage(t_liste_3dAdevelopper& p_liste, const SeamMarki
             (p_options.p_typePlanDest == kPlanPatches || p_options.p_typePlanDest == kPlanFibres))
             return;
         ligneElement("KosmetikSeam", "Mark_KS", -1.0f, true, f_recouvrement, 0.0f);
+        return;
+    case t_TypeCouture::H_PrintedText:
+        MarquerTexteImprime(p_liste, p_options);
         return;
     case t_TypeCouture::H_RecoveryPatch: {
         if (mode < 0)

@@ -24,6 +24,7 @@
 namespace tv {
 namespace {
 
+using test::FakeStrokes;
 using test::NearVec;
 using test::SeamProbe;
 using test::TestZone;
@@ -259,29 +260,6 @@ TEST(CoutureMaillage, DoubleOverlapsTaperFromTheOverlapEdge) {
         EXPECT_THAT(second.dernier(), NearVec(v3(kFinSeam, 2.025, -0.00125), 1e-4));
     }
 }
-
-// The strokes of a text: one stroke, the letter height long, for every text asked; the texts are
-// recorded.
-class FakeStrokes {
-public:
-    FakeStrokes() {
-        f_previous = SetTextStrokesFunction([this](t_liste_polygone_2d& p_polys, const std::string& p_texte,
-                                                   int32_t, float p_taille, int32_t) {
-            f_textes.push_back(p_texte);
-            auto trait = std::make_unique<t_polygone_2d>();
-            trait->Ajouter({0, 0});
-            trait->Ajouter({p_taille, 0});
-            p_polys.Ajouter(std::move(trait));
-        });
-    }
-    ~FakeStrokes() { SetTextStrokesFunction(f_previous); }
-    FakeStrokes(const FakeStrokes&) = delete;
-    FakeStrokes& operator=(const FakeStrokes&) = delete;
-    std::vector<std::string> f_textes;
-
-private:
-    TextStrokesFunction f_previous;
-};
 
 std::string today_as_text() {
     const std::time_t now = std::time(nullptr);

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -460,6 +461,81 @@ TEST(SeamMarks, BattenStripesBySideCutBackToTheOutline) {
             EXPECT_NEAR(n.back()[0], 4.0f - 0.4625f * n.back()[1] - 0.01f, 1e-3);
             stripe += 3;
         }
+    }
+}
+
+TEST(SeamMarks, PrintedTextStrokesMirroredWithThePanels) {
+    test::FakeStrokes strokes;
+    for (const bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped);
+        MarkFixture f(7, H_PrintedText);
+        f.couture->SetPrintedTextCustom("AB");
+        f.couture->SetPrintedTextPosition(1.0f);
+        f.couture->SetPrintedTextHeight(0.2f);
+        SeamMarkingOptions o = from_to(7, 0);
+        o.p_flipped = flipped;
+        f.mark(o);
+        ASSERT_EQ(f.m.rows(), 1);
+        f.m.expect_alike();
+        EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[0], "Window");
+        EXPECT_EQ(f.m.first().Getprolonge_mailles_internes().Items(0), -10.0f);
+        EXPECT_EQ(f.m.first().Getwidth_mailles_internes().Items(0), 0.0f);
+        EXPECT_EQ(f.m.first().Getmailles_internes().GET_valeur(0, 0).tipePt, 3);
+        // The stroke starts at the text's place, 1 m along the seam, and runs the letter height
+        // along it.
+        const std::vector<t_vect3> n = f.m.row(0);
+        ASSERT_EQ(n.size(), 2u);
+        EXPECT_THAT(n[0], NearVec(test::v3(1.0, 2, 0), 1e-4));
+        EXPECT_THAT(n[1], NearVec(test::v3(1.2, 2, 0), 1e-4));
+    }
+    EXPECT_THAT(strokes.f_textes, testing::ElementsAre("AB", "AB"));
+    // Mirrored left to right only for flipped panels.
+    EXPECT_THAT(strokes.f_symetries, testing::ElementsAre(0, 2));
+
+    // Placed beyond the seam's end: no mark.
+    MarkFixture f(7, H_PrintedText);
+    f.couture->SetPrintedTextCustom("AB");
+    f.couture->SetPrintedTextPosition(f.couture->Getpolygone3d().longueur_dev() + 0.1f);
+    f.mark(from_to(7, 0));
+    EXPECT_EQ(f.m.rows(), 0);
+}
+
+TEST(SeamMarks, CutAwayRowRunsThroughItsIntermediatePoint) {
+    for (const int8_t trace : {int8_t{0}, int8_t{2}}) {
+        SCOPED_TRACE(static_cast<int>(trace));
+        MarkFixture f(7);
+        auto cut = SeamProbe::on(f.zone, t_type_courbe::bezier);
+        cut->PlacerCutAway(H_CutAwayClew, 0, 1, trace, 0.4f, 0.5f, 0.4f, 0.5f);
+        ASSERT_EQ(cut->GetTypeCouture(), H_CutAwayClew);
+        // The intermediate point C on the sail, and the seam's line drawn past it: its vertex at C
+        // moved back halfway to the one before.
+        bool dehors = true;
+        bool surMoule = false;
+        ptr_triangleSurface triangle = nullptr;
+        const t_vect3 C = f.zone.Point_PlanRef_To_Surface(cut->Getcourbe()->get_point_controle(10), dehors,
+                                                          triangle, surMoule, true, false, false);
+        ASSERT_FALSE(dehors);
+        const t_polygone_3d& P = cut->Getpolygone3d();
+        int32_t k = 1;
+        while (k + 1 < P.GetCount() && vect3_distance(P.Items(k), C) > 1e-5f)
+            ++k;
+        ASSERT_LT(k + 1, P.GetCount());
+        cut->f_polygone3d->set_element(k, vect3_middle(P.Items(k - 1), P.Items(k)));
+
+        cut->Ajouter_points_marquage_couture(f.m.list, 0, from_to(7, 0), "", nullptr, nullptr,
+                                             kCouleurCoutureDefaut);
+        ASSERT_EQ(f.m.rows(), 1);
+        f.m.expect_alike();
+        EXPECT_EQ(f.m.first().GetIdent_Mailles_internes()[0], "CutAway");
+        const t_liste_Infopoint& row = *f.m.first().Getmailles_internes().GetMaille(0);
+        for (int32_t i = 0; i < row.GetCount(); ++i)
+            EXPECT_EQ(row.Items(i).tipePt, trace == 2 ? 8 : 3) << i;
+        // Every point of the line in order, and C put back between the two either side of it.
+        const std::vector<t_vect3> n = f.m.row(0);
+        ASSERT_EQ(static_cast<int32_t>(n.size()), P.GetCount() + 1);
+        for (int32_t i = 0; i < P.GetCount(); ++i)
+            EXPECT_THAT(n[static_cast<size_t>(i <= k ? i : i + 1)], NearVec(P.Items(i), 1e-6)) << i;
+        EXPECT_THAT(n[static_cast<size_t>(k + 1)], NearVec(C, 1e-6));
     }
 }
 
