@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,6 +326,152 @@ TEST(ScriptReference, ARememberedCornerHoldsUnlessItLiesBeyondAQuarterTurn) {
         Script_RechercherReference(z.zone(), reference, bloc);
         expect_near(reference.GetPoint(), c.expected);
         expect_near(bloc.f_oldReferenceDirection, c.remembered);
+    }
+}
+
+TEST(ScriptReference, CrossCutDirectionsAndTheirFanPolylines) {
+    const t_triangle t = test::flat_sail_corners();
+    const struct {
+        int32_t indice;
+        t_vect3 from, to;
+        t_vect3 foot; // of the rectangle's corner whose foot lies nearest the line's start
+        float fan;    // length of the fan polyline: its sail edge prolonged by 5 at both ends; 0 none
+    } cases[] = {
+        {0, t.ecoute, t.drisse, {-4.4f, 1.2f, 0}, 0}, {1, t.ecoute, t.amure, {-4, 0, 0}, 0},
+        {2, t.ecoute, t.corne, {-5, 1, 0}, 0},        {3, t.drisse, t.ecoute, {-2.8f, 4.4f, 0}, 0},
+        {4, t.drisse, t.amure, {0, 3, 0}, 0},         {5, t.drisse, t.corne, {0, 10, 0}, 0},
+        {6, t.amure, t.ecoute, {0, 0, 0}, 0},         {7, t.amure, t.drisse, {0, 1, 0}, 0},
+        {8, t.amure, t.corne, {-0.4f, 0.8f, 0}, 0},   {9, t.corne, t.ecoute, {-5, 3, 0}, 0},
+        {10, t.corne, t.drisse, {-4, 10, 0}, 0},      {11, t.corne, t.amure, {-2, 4, 0}, 0},
+        {12, t.ecoute, t.corne, {-5, 1, 0}, 20.0f},   {13, t.amure, t.drisse, {0, 1, 0}, 20.0f},
+        {14, t.ecoute, t.amure, {-4, 0, 0}, 15.0f},   {15, t.corne, t.drisse, {-4, 10, 0}, 15.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indice);
+        test::FlatSailZone z = rectangle();
+        t_arbre_zones& zone = z.zone();
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe =
+            c.indice % 2 == 0 ? T_TypeDecoupe::TD_CrossCut : T_TypeDecoupe::TD_AdvancedCrossCut;
+        bloc.f_indiceDirectionCrossCut = c.indice;
+        t_reference_decoupe reference;
+        Script_RechercherReference(zone, reference, bloc);
+        expect_near(reference.GetPoint(), plane(zone, c.foot));
+        // The second point a quarter clockwise from the line's direction, as far as its length.
+        const t_vect2 ligne = vect2_sub(plane(zone, c.from), plane(zone, c.to));
+        ASSERT_EQ(reference.GetPolygone().GetCount(), 2);
+        expect_near(vect2_sub(reference.GetPoint(), reference.GetPolygone().dernier()),
+                    {ligne[1], -ligne[0]});
+        const t_polygone_2d& fan = reference.GetPolygoneFanProjete();
+        if (c.fan == 0.0f) {
+            EXPECT_EQ(fan.GetCount(), 0);
+            continue;
+        }
+        ASSERT_GE(fan.GetCount(), 2);
+        EXPECT_NEAR(fan.longueur_dev(), c.fan, 1e-3f);
+        // Along the edge between the line's two corners.
+        for (int32_t i = 0; i < fan.GetCount(); ++i) {
+            const t_vect2 v = vect2_sub(plane(zone, c.from), fan.get_element(i));
+            EXPECT_NEAR(v[0] * ligne[1] - v[1] * ligne[0], 0.0f, 1e-3f) << i;
+        }
+    }
+}
+
+TEST(ScriptReference, ATriangularZoneWorksOnItsOutline) {
+    // Three corners, the outline through a point in the middle of each side: the second point is
+    // the outline's neighbour of the corner, not the next corner.
+    test::FlatSailZone z({{-6, 0, 0}, {-3, 0, 0}, {0, 0, 0}, {-3, 3, 0}, {-6, 6, 0}, {-6, 3, 0}},
+                         test::flat_sail_corners(), {0, 2, 4});
+    T_BlocScriptDecoupe bloc;
+    bloc.f_typeDecoupe = T_TypeDecoupe::TD_RepartiB;
+    t_reference_decoupe reference;
+    Script_RechercherReference(z.zone(), reference, bloc);
+    expect_near(reference.GetPoint(), plane(z.zone(), {-6, 0, 0}));
+    expect_near(reference.GetPolygone().dernier(), plane(z.zone(), {-6, 3, 0}));
+}
+
+TEST(ScriptReference, FingerPatchesStartWithinASpanOfTheCorner) {
+    // The 2 x 4 rectangle's lower left corner (-4, 1): its previous corner (-4, 5) 4 away, its
+    // next one (-2, 1) 2 away. A span J longer than the distance to the previous corner moves the
+    // reference to the middle of that edge, else one longer than the distance to the next corner
+    // to the middle of that one.
+    const struct {
+        const char* name;
+        int32_t separation;
+        float largeur;
+        float mesuree; // by the panel width operation, for 2 panels; negative: it raises
+        t_vect3 expected;
+    } cases[] = {
+        {"a span of 1 keeps the corner", 1, 1.0f, 0.0f, {-4, 1, 0}},
+        {"a span of 3 reaches the next corner", 1, 3.0f, 0.0f, {-3, 1, 0}},
+        {"a span of 5 reaches the previous corner", 1, 5.0f, 0.0f, {-4, 3, 0}},
+        {"the measured panel width over the panel count", 0, 9.0f, 6.0f, {-3, 1, 0}},
+        {"a panel that does not develop keeps the corner", 0, 9.0f, -1.0f, {-4, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FlatSailZone z({{-4, 1, 0}, {-2, 1, 0}, {-2, 5, 0}, {-4, 5, 0}});
+        t_arbre_zones& zone = z.zone();
+        std::vector<t_vect2> asked; // the temporary reference's polyline, then its direction
+        ZonePanelOperations panels;
+        panels.LargeurPanneau = [&](t_arbre_zones&, int32_t p_panneau, t_reference_decoupe* p_reference,
+                                    int32_t p_mode) {
+            EXPECT_EQ(p_panneau, 0);
+            EXPECT_EQ(p_mode, 0);
+            asked = {p_reference->GetPolygone().premier(), p_reference->GetPolygone().dernier(),
+                     p_reference->GetDirection()};
+            if (c.mesuree < 0.0f)
+                throw std::runtime_error("no development");
+            return c.mesuree;
+        };
+        const test::ScopedZoneOperations operations(std::move(panels));
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = T_TypeDecoupe::TD_PatchDoigtsBG;
+        bloc.f_typeSeparationZone = c.separation;
+        bloc.f_largeurPanneau = c.largeur;
+        bloc.f_nombrePanneauDansZone = 2;
+        t_reference_decoupe reference;
+        Script_RechercherReference(zone, reference, bloc);
+        expect_near(reference.GetPoint(), plane(zone, c.expected));
+        if (c.separation == 1) {
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        // Measured from the corner along its edge to the previous corner, facing the zone.
+        ASSERT_EQ(asked.size(), 3u);
+        expect_near(asked[0], plane(zone, {-4, 1, 0}));
+        expect_near(asked[1], plane(zone, {-4, 5, 0}));
+        expect_near(asked[2], {1, 0});
+    }
+}
+
+TEST(ScriptReference, PatchRadialSecondPointGoesOnPastStraightCornersByTheCentreOffset) {
+    // The rectangle with three more corners on its left edge, in line: the block starts at the
+    // lower left corner and takes the first of them as second point; a centre offset along that
+    // edge carries it on to the upper left corner, the first that turns.
+    const struct {
+        const char* name;
+        float horizontal;
+        float vertical;
+        t_vect3 expected;
+    } cases[] = {
+        {"no offset", 0.0f, 0.0f, {-4, 1.5f, 0}},
+        {"an offset up the edge", 0.3f, 0.5f, {-4, 3, 0}},
+        {"only the component along the edge counts", 0.3f, 0.0f, {-4, 1.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FlatSailZone z(
+            {{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}, {-4, 2.5f, 0}, {-4, 2, 0}, {-4, 1.5f, 0}});
+        t_arbre_zones& zone = z.zone();
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = T_TypeDecoupe::TD_PatchRadialBG;
+        bloc.f_CenterHorizontalOffset = c.horizontal;
+        bloc.f_CenterVerticalOffset = c.vertical;
+        t_reference_decoupe reference;
+        Script_RechercherReference(zone, reference, bloc);
+        expect_near(reference.GetPoint(), plane(zone, {-4, 1, 0}));
+        expect_near(reference.GetPolygone().dernier(), plane(zone, c.expected));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,18 +58,40 @@ public:
     }
     t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
     std::string GetTemporaryFolder() const override { return f_temporaryFolder; }
+    // The edges straight between the corners.
+    bool FillPolysChute(t_polygone_3d& pv_poly, bool) const override {
+        return edge(f_triangle.ecoute, f_triangle.corne, pv_poly);
+    }
+    bool FillPolysCorne(t_polygone_3d& pv_poly, bool) const override {
+        return edge(f_triangle.corne, f_triangle.drisse, pv_poly);
+    }
+    bool FillPolysGuindant(t_polygone_3d& pv_poly, bool) const override {
+        return edge(f_triangle.amure, f_triangle.drisse, pv_poly);
+    }
+    bool FillPolysBordure(t_polygone_3d& pv_poly, bool) const override {
+        return edge(f_triangle.amure, f_triangle.ecoute, pv_poly);
+    }
 
     PlaneMould f_plane{0.0f};
     std::string f_temporaryFolder;
+
+private:
+    static bool edge(t_vect3 p_from, t_vect3 p_to, t_polygone_3d& pv_poly) {
+        pv_poly.vider();
+        pv_poly.ajouter(p_from);
+        pv_poly.ajouter(p_to);
+        return true;
+    }
 };
 
-// A zone of the flat sail with the corners p_corners on the outline through p_points (every
-// point a corner).
+// A zone of the flat sail with the corners p_corners on the outline through p_points, its own
+// corners the outline points p_zoneCorners (every point when empty).
 struct FlatSailZone {
     explicit FlatSailZone(const std::vector<t_vect3>& p_points,
-                          const t_triangle& p_corners = flat_sail_corners())
+                          const t_triangle& p_corners = flat_sail_corners(),
+                          std::vector<int32_t> p_zoneCorners = {})
         : sail(p_corners), plan(&sail, kPlanKindPanels) {
-        plan.f_arbre_zones = polygon_zone(&plan, p_points);
+        plan.f_arbre_zones = polygon_zone(&plan, p_points, std::move(p_zoneCorners));
     }
     t_arbre_zones& zone() { return *plan.f_arbre_zones; }
 
