@@ -103,4 +103,16 @@ inline constexpr float kNearZeroBound = 1e-30f;
 // from its parent lies below this stands on its parent, and elements hang on the parent instead.
 inline constexpr float kIQMergedNodeOffsetSq = 1e-6f;
 
+// A distance: a point lies on a segment when its distances to the two ends add up to the
+// segment's length within this (the zone-seam ends among the contour modification nodes).
+inline constexpr float kOnSegmentSlack = 1e-6f;
+
+// A distance: the step along a polyline over which its tangent at a vertex is measured (the
+// angle between a batten and the outline at its contour modification node).
+inline constexpr float kTangentMeasureStep = 0.001f;
+
+// Below this |sin| an element runs along the outline: its node is not offset (the offset along
+// the outline, d / sin a, would grow without bound).
+inline constexpr float kMinSinAlongOutline = 1e-6f;
+
 } // namespace tv

@@ -32,7 +32,6 @@ namespace {
 
 // The kind of the contour modifications a battens-plan zone starts with.
 constexpr int32_t kTypeCourbeModifContourDefaut = 0;
-constexpr int32_t kNbModifsContourInitiales = 4;
 
 t_skeleton* skeleton_of(const t_plan_de_coupe* p_plan) {
     if (p_plan == nullptr || p_plan->Getparent() == nullptr)
@@ -397,10 +396,7 @@ int32_t t_arbre_zones::NbCourbeStringSail() const {
 
 t_liste_NoeudModifContour& t_arbre_zones::GetListeNoeudPourModifContour() {
     if (!f_ListeNoeudPourModifContour_ok) {
-        f_ListeNoeudPourModifContour->vider();
-        const auto& slot = GetZonePanelOperations().FillContourModifNodes;
-        if (slot)
-            slot(*this, *f_ListeNoeudPourModifContour);
+        FillContourModifNodes(*f_ListeNoeudPourModifContour, true, true, true);
         f_ListeNoeudPourModifContour_ok = true;
     }
     return *f_ListeNoeudPourModifContour;

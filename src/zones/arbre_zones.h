@@ -56,6 +56,7 @@ class t_elt3d_complexe;
 class t_liste_3dAdevelopper;
 struct ZoneMarkingOptions;
 class t_liste_NoeudModifContour;
+class t_modifContour;
 class t_liste_ScriptStringSail;
 class t_liste_coutures;
 class t_liste_coutures3DL;
@@ -1052,9 +1053,24 @@ public:
                                                                  int32_t p_indicePatch);
 
     // ---- contour modification nodes ------------------------------------------------------------
-    // The nodes of the outline between which the contour modifications apply, filled when not
-    // current; the list stays the zone's.
+    // The nodes of the outline between which the contour modifications apply, filled with every
+    // kind of node when not current; the list stays the zone's.
     t_liste_NoeudModifContour& GetListeNoeudPourModifContour();
+    // Fills pv_liste (emptied first) with the nodes of the projected outline, sorted along it:
+    // between battens, the start of each batten (p_lattes) and slide (p_slides) not kept out of
+    // the modifications and the end of each full batten (p_lattes), moved along the outline by
+    // the seam's corner offset over the sine of its angle to the outline; between zone seams, the
+    // ends of the subtree's zone seams that lie on the outline; then the corners (p_coins). An
+    // element end lying on the corner beside it takes the corner's point and index.
+    void FillContourModifNodes(t_liste_NoeudModifContour& pv_liste, bool p_lattes, bool p_slides,
+                               bool p_coins);
+    // 0 outside a battens plan; else 4 (the corners), and 1 per batten and slide and 2 per full
+    // batten not kept out of the modifications.
+    int32_t GetNbModifsContour();
+    // Modification i of the zone; EListError outside the list.
+    t_modifContour* get_modifContour(int32_t i_modif) const;
+    // One of the zone's modifications (the first GetNbModifsContour) is active.
+    bool IsAtLeastOneModifContourActive();
 
     // ---- plain properties ----------------------------------------------------------------------
     t_plan_de_coupe* Getparent() const { return f_parent; }

@@ -36,6 +36,10 @@ enum t_mode_modif_contour : int32_t {
     MODIF_CONTOUR_ENTRE_COUTURES_ZONE = 1,
 };
 
+// A battens-plan zone has one contour modification per corner before its battens and slides add
+// theirs.
+inline constexpr int32_t kNbModifsContourInitiales = 4;
+
 // What a rebuild of a zone covers: everything, or the current layer only.
 enum class t_mode_reconstruction : uint8_t {
     MR_ALL = 0,

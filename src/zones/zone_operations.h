@@ -25,7 +25,6 @@ class t_3dFilaire;
 class t_polygone_2d;
 class t_reference_decoupe;
 class t_couture;
-class t_liste_NoeudModifContour;
 class t_liste_polygone_3d;
 class t_ScriptStringSail;
 class t_liste_3dAdevelopper;
@@ -93,10 +92,6 @@ struct ZonePanelOperations {
     // computed first when their cache is out of date. Empty: the number of entries of the seam's
     // contour list.
     std::function<int32_t(t_arbre_zones& p_zone, int32_t p_indice)> get_NbContourPatchInterne;
-    // Fills pv_liste (emptied first) with the outline nodes of the zone's contour modifications:
-    // batten and slide ends, zone-seam ends and corners, sorted along the outline. Empty: the list
-    // stays empty.
-    std::function<void(t_arbre_zones& p_zone, t_liste_NoeudModifContour& pv_liste)> FillContourModifNodes;
     // Closes the outline of branch p_zone, cut from p_zoneParent along the zone seam p_couture:
     // appends the seam's inner points in the branch's direction, closes, recomputes the corner
     // indices with and without overlap and lays p_demiRecou of overlap at both seam ends. Empty:
