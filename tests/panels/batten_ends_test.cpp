@@ -3,9 +3,9 @@
 #include "zones/zone_fixtures.h"
 
 #include "curves/polygone_3d.h"
-#include "panels/noeud_modif_contour.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
+#include "seams/seam_dispositions.h"
 #include "support/float_matchers.h"
 #include "zones/plan_de_coupe.h"
 
@@ -82,20 +82,10 @@ TEST(BattenEnds, ABattenSetOffFromTheCornerTakesTheOutlinePointNearestItsNode) {
     BattenSail sail;
     t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
     t_couture& latte = sail.batten(1);
-    // Set off at its start (the luff end), its node on the luff at 1.3: the root outline's
-    // nearest point is the tack.
+    // Set off by 0.3 at its start (the luff end), square to the luff: its node lies 0.3 along the
+    // luff, where the root outline's nearest point is the tack.
+    latte.SetTypeCouture(t_TypeCouture::H_Batten);
     latte.SetOffsetCoinModifContour({0.3f, 0.0f});
-    const t_vect2 node =
-        sail.lattes->Getarbre_zones()->Getcontour_zone()->Projeter_Point3d_Sur_PlanRef({0, 1.3f, 0});
-    ZonePanelOperations operations;
-    operations.FillContourModifNodes = [&latte, node](t_arbre_zones&, t_liste_NoeudModifContour& pv_liste) {
-        t_NoeudModifContour noeud;
-        noeud.ElemMC = &latte;
-        noeud.indiceExtremiteElemMC = 0;
-        noeud.Point2dMC = node;
-        pv_liste.AjouterNMC(noeud);
-    };
-    const test::ScopedZoneOperations scoped(std::move(operations));
     const t_polygone_3d panel = closed3d({{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {4, 3, 0}, {4, 4, 0}, {0, 4, 0}});
     const std::unique_ptr<t_polygone_3d> ends = zone.GetBattenEndsOnContour3D(panel);
     ASSERT_EQ(ends->GetCount(), 2);
