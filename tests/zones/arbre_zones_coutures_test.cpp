@@ -3,7 +3,6 @@
 #include "zone_fixtures.h"
 
 #include "curves/listes_polygones.h"
-#include "panels/noeud_modif_contour.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
 #include "zones/couture3dl.h"
@@ -338,62 +337,21 @@ void tag_modifs(t_arbre_zones& z, int32_t p_first) {
         z.f_coutures_modifs_contour->get_element(i)->SetModeModifContour(p_first + i);
 }
 
-// The nodes of the square zone as the panel code finds them: the four corners and both ends of
-// every seam, along the outline (segment 1 is the right edge, upwards; segment 3 the left edge,
-// downwards).
-void square_nodes(t_arbre_zones& p_zone, t_liste_NoeudModifContour& pv_liste) {
-    std::vector<t_NoeudModifContour> nodes;
-    for (int32_t k = 0; k < 4; ++k) {
-        t_NoeudModifContour corner;
-        corner.indicePointAv = k;
-        corner.indiceElemMC = k;
-        corner.indiceExtremiteElemMC = -1;
-        corner.typeElemMC = 1;
-        nodes.push_back(corner);
-    }
-    for (int32_t e = 0; e < p_zone.NbCoutures(); ++e) {
-        t_couture* seam = p_zone.get_couture(e);
-        for (int32_t end : {0, 1}) {
-            t_NoeudModifContour n;
-            n.indicePointAv = end == 0 ? seam->Getip1() : seam->Getip2();
-            n.indiceElemMC = e;
-            n.indiceExtremiteElemMC = end;
-            n.ElemMC = seam;
-            const float y = end == 0 ? seam->Getcourbe()->GetPoint1()[1] : seam->Getcourbe()->GetPoint2()[1];
-            n.posRelativeSurSegContour = n.indicePointAv == 1 ? (y + 2.0f) / 4.0f : (2.0f - y) / 4.0f;
-            nodes.push_back(n);
-        }
-    }
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const t_NoeudModifContour& a, const t_NoeudModifContour& b) {
-                         if (a.indicePointAv != b.indicePointAv)
-                             return a.indicePointAv < b.indicePointAv;
-                         if (a.typeElemMC != b.typeElemMC)
-                             return a.typeElemMC > b.typeElemMC;
-                         return a.posRelativeSurSegContour < b.posRelativeSurSegContour;
-                     });
-    for (const t_NoeudModifContour& n : nodes)
-        pv_liste.AjouterNMC(n);
-}
-
-TEST(ArbreZonesCoutures, BattensSplitTheStretchesTheirEndsFallIn) {
-    ZonePanelOperations panels;
-    panels.FillContourModifNodes = square_nodes;
-    test::ScopedZoneOperations ops(panels);
+TEST(ArbreZonesCoutures, FullBattensSplitTheStretchesTheirEndsFallIn) {
     t_plan_de_coupe plan(nullptr, 1);
     auto z = square_zone(&plan);
     tag_modifs(*z, 10);
 
     // Batten A's start splits the stretch from corner 1 to corner 2; its end lies past the last
     // corner, so its modification is appended.
-    auto a = seam_across(*z, -1.0f, t_TypeCouture::H_Batten);
+    auto a = seam_across(*z, -1.0f, t_TypeCouture::H_FullBatten);
     t_couture* battenA = a.get();
     z->ajouter_couture(std::move(a));
     EXPECT_EQ(modif_tags(*z), (std::vector<int32_t>{10, 11, 11, 12, 13, 13}));
 
     // Batten B's ends fall after A's start and before A's end.
     tag_modifs(*z, 20);
-    z->ajouter_couture(seam_across(*z, 1.0f, t_TypeCouture::H_Batten));
+    z->ajouter_couture(seam_across(*z, 1.0f, t_TypeCouture::H_FullBatten));
     EXPECT_EQ(modif_tags(*z), (std::vector<int32_t>{20, 21, 22, 22, 23, 24, 24, 25}));
     EXPECT_EQ(panel_count(*z), 3);
 
@@ -404,18 +362,25 @@ TEST(ArbreZonesCoutures, BattensSplitTheStretchesTheirEndsFallIn) {
     EXPECT_FALSE(z->f_ListeNoeudPourModifContour_ok);
 }
 
+// A batten kept out of the contour modifications has no node on the outline.
+std::unique_ptr<t_couture> batten_without_nodes(t_arbre_zones& p_zone) {
+    auto batten = seam_across(p_zone, 0.0f, t_TypeCouture::H_Batten);
+    batten->SetLatteSansModifContour(true);
+    return batten;
+}
+
 TEST(ArbreZonesCoutures, BattensWithoutNodesWorkAtTheEnd) {
     t_plan_de_coupe plan(nullptr, 1);
     auto z = square_zone(&plan);
     tag_modifs(*z, 10);
-    z->ajouter_couture(seam_across(*z, 0.0f, t_TypeCouture::H_Batten));
+    z->ajouter_couture(batten_without_nodes(*z));
     EXPECT_EQ(modif_tags(*z), (std::vector<int32_t>{10, 11, 12, 13, 13, 13}));
     z->retirer_couture(0, true);
     EXPECT_EQ(modif_tags(*z), (std::vector<int32_t>{10, 11, 12, 13}));
 
     // An emptied zone starts again from two parabolic modifications.
     z->f_coutures_modifs_contour->vider();
-    z->ajouter_couture(seam_across(*z, 0.0f, t_TypeCouture::H_Batten));
+    z->ajouter_couture(batten_without_nodes(*z));
     ASSERT_EQ(z->f_coutures_modifs_contour->GetCount(), 2);
     for (int32_t i = 0; i < 2; ++i)
         EXPECT_EQ(z->f_coutures_modifs_contour->get_element(i)->Getcourbe().GetType_courbe(),

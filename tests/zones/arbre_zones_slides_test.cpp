@@ -7,7 +7,6 @@
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/script_slides.h"
-#include "panels/noeud_modif_contour.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
@@ -76,24 +75,6 @@ struct SlideSail {
 
     test::TestSail sail;
     t_plan_de_coupe plan{&sail, kPlanKindBattens};
-    test::ScopedZoneOperations operations{noeuds()};
-
-    static ZonePanelOperations noeuds() {
-        ZonePanelOperations ops;
-        ops.FillContourModifNodes = [](t_arbre_zones& z, t_liste_NoeudModifContour& l) {
-            l.vider();
-            for (int32_t k = 0; k < 5; ++k)
-                l.AjouterNoeudModifContour(kCoins[k], k, -1, 1, {}, {}, nullptr, 1.5707964f, 0.0f, 0.0f);
-            for (int32_t i = 0; i < z.NbCoutures(); ++i) {
-                t_couture* s = z.get_couture(i);
-                if (s->GetTypeCouture() != t_TypeCouture::H_FullBatten)
-                    continue;
-                l.AjouterNoeudModifContour(s->Getip1(), i, 0, 0, {}, {}, s, 1.5707964f, 0.0f, 0.0f);
-                l.AjouterNoeudModifContour(s->Getip2(), i, 1, 0, {}, {}, s, 1.5707964f, 0.0f, 0.0f);
-            }
-        };
-        return ops;
-    }
 };
 
 using ::testing::ElementsAre;
