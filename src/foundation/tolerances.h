@@ -115,4 +115,8 @@ inline constexpr float kTangentMeasureStep = 0.001f;
 // the outline, d / sin a, would grow without bound).
 inline constexpr float kMinSinAlongOutline = 1e-6f;
 
+// A distance: a stretch of outline whose nodes are closer than this has no chord to measure its
+// contour modification's depth along; its points stay where they are.
+inline constexpr float kMinModifiedStretchChord = 1e-6f;
+
 } // namespace tv

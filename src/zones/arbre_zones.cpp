@@ -294,21 +294,6 @@ void t_arbre_zones::CloseBranchContourAlongZoneSeam(t_couture& p_couture, t_arbr
         slot(*this, p_couture, p_zoneParent, p_option, p_demiRecou);
 }
 
-const t_polygone_3d& t_arbre_zones::Get_Polygone_Contour_modifie() {
-    if (!f_Polygone_Contour_modifie_ok || !f_polygone_contour_modifie) {
-        if (const auto& slot = GetZonePanelOperations().Get_Polygone_Contour_modifie)
-            f_polygone_contour_modifie = slot(*this);
-        else if (const t_polygone_3d* propre = f_contour_zone->Getpolygone())
-            f_polygone_contour_modifie = t_polygone_3d::copie(*propre);
-        else
-            f_polygone_contour_modifie.reset();
-        if (!f_polygone_contour_modifie)
-            f_polygone_contour_modifie = std::make_unique<t_polygone_3d>();
-        f_Polygone_Contour_modifie_ok = true;
-    }
-    return *f_polygone_contour_modifie;
-}
-
 void t_arbre_zones::Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
                                                      const TStringList* p_stringListCurveIdsBackup) {
     if (const auto& slot = GetZoneScriptOperations().Script_reconstruire_selon_script)

@@ -56,6 +56,7 @@ class t_elt3d_complexe;
 class t_liste_3dAdevelopper;
 struct ZoneMarkingOptions;
 class t_liste_NoeudModifContour;
+struct t_NoeudModifContour;
 class t_modifContour;
 class t_liste_ScriptStringSail;
 class t_liste_coutures;
@@ -570,9 +571,6 @@ public:
     // A new element, the caller's: a copy of the element above, or for a zone cut by a zone seam
     // (a split zone shown as one piece excepted) the gathered elements of its two branches.
     std::unique_ptr<t_elt3d_complexe> elt3d_complexe_diff_moule_panneaux();
-    // The outline as the contour modifications change it, computed when not current; it stays the
-    // zone's.
-    const t_polygone_3d& Get_Polygone_Contour_modifie();
     void Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
                                           const TStringList* p_stringListCurveIdsBackup);
     void Reconstruire_StringSail(bool p_recurse);
@@ -1071,6 +1069,40 @@ public:
     t_modifContour* get_modifContour(int32_t i_modif) const;
     // One of the zone's modifications (the first GetNbModifsContour) is active.
     bool IsAtLeastOneModifContourActive();
+    // The outline point p_pointSource of the stretch from node p_NoeudA to p_NoeudB as
+    // p_ModifContour moves it: pv_PointRefCalcule is the point it is measured from (the point
+    // itself along the straight chord; in the geodesic mode the geodesic between the nodes, seen in
+    // the plane, crossed across the chord), pv_PointModifieCalcule that point moved across the
+    // chord by the curve's depth at the point's place along the chord. pv_geoProjetee keeps the
+    // stretch's geodesic for its following points (the caller drops it for a new stretch); both
+    // outputs are the point itself without a geodesic or a chord.
+    void GetElementsCalculContourProjeteModifie(t_vect2 p_pointSource, const t_NoeudModifContour& p_NoeudA,
+                                                const t_NoeudModifContour& p_NoeudB,
+                                                const t_modifContour& p_ModifContour,
+                                                std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
+                                                t_vect2& pv_PointRefCalcule, t_vect2& pv_PointModifieCalcule);
+    // The projected outline with every point of an active modification's stretch moved and the
+    // outline points at the nodes moved onto them, closed; runs of moved points under a Bezier
+    // curve of more than two poles smoothed when longer than 20 points. The runs (with the point
+    // before and after each) are appended to p_listePolysModifes when given. A zone without seams
+    // gives its projected outline.
+    void Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_Polygone_Contour_projete_modifie,
+                                              t_liste_polygone_2d* p_listePolysModifes);
+    // The modified outline lifted onto the surface (the projected outline point, then the 3D
+    // outline point where it falls off) into p_polyContourModifie (may be nil), and the signed
+    // area between the outline and it, positive where the outline is cut into. Without seams or
+    // an active modification: the 3D outline and 0. p_reefLine is not used.
+    void calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_polygone_3d* p_polyContourModifie,
+                                                                 float& pv_surfaceModContour,
+                                                                 const t_polygone_3d* p_reefLine);
+    // The outline as the contour modifications change it, computed when not current; it stays the
+    // zone's.
+    const t_polygone_3d& Get_Polygone_Contour_modifie();
+    // The area the contour modifications take (see calc_Polygone_Contour_modifie_et_surface_modifs_contour),
+    // computed with the modified outline; on a battens plan's root zone, the sail's batten
+    // negatives.
+    float Get_surface_modifs_contour();
+    float SurfaceNegatifLattes();
 
     // ---- plain properties ----------------------------------------------------------------------
     t_plan_de_coupe* Getparent() const { return f_parent; }

@@ -99,10 +99,6 @@ struct ZonePanelOperations {
     std::function<void(t_arbre_zones& p_zone, t_couture& p_couture, t_arbre_zones& p_zoneParent,
                        bool p_option, float p_demiRecou)>
         CloseBranchContourAlongZoneSeam;
-    // The zone's outline as its contour modifications change it (battens cut in and the like),
-    // with the area they take into f_surface_modifs_contour. Empty: a copy of the zone's own
-    // outline (an empty polyline without one).
-    std::function<std::unique_ptr<t_polygone_3d>(t_arbre_zones& p_zone)> Get_Polygone_Contour_modifie;
     // Stands in for the development of a panel by the panel code (tests watch what the zone asks
     // for). Empty: the panel code develops it.
     std::function<std::unique_ptr<t_ImageBase>(t_arbre_zones& p_zone,
