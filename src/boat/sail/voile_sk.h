@@ -18,6 +18,7 @@
 #include "curves/triangle_tools.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "foundation/units.h"
 #include "platform/string_list.h"
 #include "rig/element_rig.h"
 #include "surface/dart_plan_records.h"
@@ -363,6 +364,66 @@ public:
                                            t_liste_indice& p_listeTypePts,
                                            std::vector<t_couture*>* p_listeElems) const override;
 
+    // ---- measurements and variables --------------------------------------------------------------
+    // The flat angle between two edges at the corner they share (radians): the sum of the angles
+    // seen from the corner (or, with p_PolyRef, from the matching points along it) between 15
+    // points of the geodesic joining the points p_distancePourMesureAngleAPlat along each edge,
+    // measured from the first point of an edge whose sense flag is set, else from its last. -1
+    // when no geodesic joins them.
+    float calculerAngleAPlat(const t_polygone_3d& p_polygone1, const t_polygone_3d& p_polygone2,
+                             bool p_sensNormalPolygone1, bool p_sensNormalPolygone2,
+                             const t_polygone_3d* p_PolyRef, bool p_sensNormalPolyRef,
+                             float p_distancePourMesureAngleAPlat) const;
+    // The angle between the edges' chords, each run from its first point when its flag is set.
+    float calculerAngleCorde(const t_polygone_3d& p_polygone1, const t_polygone_3d& p_polygone2,
+                             bool p_sensNormalPolygone1, bool p_sensNormalPolygone2) const;
+    // The corner angles laid flat (measured 0.5 m along the edges) and between the chords.
+    float GetTackAngle() const { return AngleCoin(t_CoinVoile::Amure, true); }
+    float GetClewAngle() const { return AngleCoin(t_CoinVoile::Ecoute, true); }
+    float GetHeadFwdAngle() const { return AngleCoin(t_CoinVoile::DrisseAvant, true); }
+    float GetHeadAftAngle() const { return AngleCoin(t_CoinVoile::CorneArriere, true); }
+    float GetHeadAngle() const { return AngleCoin(t_CoinVoile::Tetiere, true); }
+    float GetGeometryTackAngle() const { return AngleCoin(t_CoinVoile::Amure, false); }
+    float GetGeometryClewAngle() const { return AngleCoin(t_CoinVoile::Ecoute, false); }
+    float GetGeometryHeadFwdAngle() const { return AngleCoin(t_CoinVoile::DrisseAvant, false); }
+    float GetGeometryHeadAftAngle() const { return AngleCoin(t_CoinVoile::CorneArriere, false); }
+    float GetGeometryHeadAngle() const { return AngleCoin(t_CoinVoile::Tetiere, false); }
+    // The shortest geodesic on the mould, on p_arbreRef's tree, from p_pointDep to the polyline
+    // (both projected on the mould along the normal of the tree's reference plane), and in
+    // p_indexOnPolyRef the segment it reaches: windows of ten samples narrowed round the best, at
+    // most 16 passes, ending early unless p_HighAccuracy once a pass's lengths agree within
+    // 0.001. Nil without target, without projection of the start, or when no sample has one.
+    std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(ISeamZone* p_arbreRef, t_vect3 p_pointDep,
+                                                                  const t_polygone_3d* p_polygoneArr,
+                                                                  bool p_HighAccuracy,
+                                                                  int32_t& p_indexOnPolyRef) const;
+    std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_vect3 p_pointDep,
+                                                                  const t_polygone_3d* p_polygoneArr,
+                                                                  bool p_HighAccuracy,
+                                                                  int32_t& p_indexOnPolyRef) const override;
+    // Appends the names of the sail's computed measurements ("Luff" ... "RedPtEdgeDevLength"),
+    // their values and "%0.4f" texts when a value list is given (only for the names of
+    // p_listeVarsToCalculate when given), and whether the caller computes each one on use.
+    void AjouterCalculatedVars(TStringList& p_variableList, t_liste_reels* p_defaultValues,
+                               TStringList* p_defaultValuesText, t_liste_Boolean* p_variableNeedRecalc,
+                               TStringList* p_listeVarsToCalculate);
+    // The variables of the five layouts (battens, seams, patches, yarns, details), sorted without
+    // regard to case, with their values, texts, kinds (an undefined kind as unitless), units and
+    // flags in the same order; the unsorted names and "used by" lists when asked, and the names
+    // left unchecked.
+    void FillVariableListVSK(TStringList& p_variableList, t_liste_reels& p_defaultValues,
+                             TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
+                             t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
+                             t_liste_Boolean* p_VarFromFormula, TStringList* p_listeVarsUnChecked,
+                             TStringList* p_usedByNotSorted, t_liste_liste_reels* p_usedByValuesListNotSorted,
+                             t_liste_liste_Boolean* p_usedByInFormulaListNotSorted,
+                             TStringList* p_variableListNotSorted);
+    // Gives the five layouts the values and rebuilds each (twice when its update asks for a
+    // recalculation), then numbers the panels anew; the sail is modified.
+    void UpdateVariables(const TStringList& p_variableList, t_liste_reels& p_variableValues,
+                         TStringList& p_variableValuesText, const t_liste_Boolean& p_variableNeedRecalc,
+                         const TStringList* p_listeVarsUnChecked);
+
     // ---- properties ---------------------------------------------------------------------------
     const std::string& Getfilename() const { return f_filename; }
     void Setfilename(const std::string& p_value) { f_filename = p_value; }
@@ -635,6 +696,12 @@ private:
     // The group names the layouts use, upper case, each once: cut plan, patch plan, sleeve (when
     // it makes panels), fibre plan, the patch plan's additional panels.
     TStringList NomsGroupesTissuUtilises() const;
+    // The sail's corners whose angles are measured.
+    enum class t_CoinVoile { Amure, Ecoute, DrisseAvant, CorneArriere, Tetiere };
+    float AngleCoin(t_CoinVoile p_coin, bool p_aPlat) const;
+    // Whether the clew lies where a luff perpendicular makes sense: the foot stays on one side of
+    // the plane through the clew square to the way to the luff.
+    bool TestEcoutePourLP() const;
     // The geodesic on the mould between two points on p_zone's tree (at most 30 shots, local
     // normals); nil when none is made.
     std::unique_ptr<t_polygone_3d> GeodesiqueMoule(t_vect3 p_depart, t_vect3 p_arrivee, ISeamZone* p_zone,
