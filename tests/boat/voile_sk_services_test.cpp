@@ -2,7 +2,9 @@
 
 #include "boat/voile_sk_fixtures.h"
 #include "foundation/vect_math.h"
+#include "zones/additional_panels.h"
 #include "zones/arbre_zones.h"
+#include "zones/description_panneau.h"
 #include "zones/groupe_tissu.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
@@ -165,6 +167,56 @@ TEST(SailFlatOutlines, RoundsAreDescribedAsSignedChords) {
     DecrireRonds(creux, point, 1, description);
     EXPECT_EQ(description.Items(0)[0], 0.0f);
     EXPECT_FLOAT_EQ(description.Items(0)[1], 5.0f);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(SailPanelDescriptions, PanelsWithTheirRecordsThenTheAdditionalPanels) {
+    const auto sail = test::sail_with_plans();
+    use_group(*sail, "Main");
+    auto additionnel = t_additionalPanel::create();
+    additionnel->f_ident = "Patch_A";
+    additionnel->f_materialID = "Kevlar";
+    additionnel->f_Qty = 2;
+    additionnel->f_sizeX = 0.4f;
+    additionnel->f_sizeY = 0.3f;
+    additionnel->f_polyContour = std::make_unique<t_polygone_2d>();
+    for (const t_vect2 p :
+         {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.4f, 0.3f}, t_vect2{0, 0.3f}, t_vect2{0, 0}})
+        additionnel->f_polyContour->Ajouter(p);
+    t_arbre_zones& patches = *sail->GetPlanDePatches()->Getarbre_zones();
+    patches.f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
+    patches.f_AdditionalPanelList->ajouter(std::move(additionnel));
+
+    const t_ListeDescriptionsPanneaux& liste = sail->GetListeDescriptionsPanneaux();
+    ASSERT_GE(liste.GetCount(), 2);
+    // The cut plan's single panel: the whole flat sail, with its record's group.
+    const t_descriptionPanneau& panneau = *liste.get_descriptionPanneau(0);
+    EXPECT_FALSE(panneau.nomPanneau.empty());
+    EXPECT_EQ(panneau.groupTissu, "Main");
+    EXPECT_NEAR(panneau.Surface, 33.0f, 0.5f);
+    EXPECT_NEAR(panneau.Hauteur, 12.0f, 0.1f);
+    EXPECT_NEAR(panneau.Largeur, 5.0f, 0.1f);
+
+    const t_descriptionPanneau& dernier = *liste.get_descriptionPanneau(liste.GetCount() - 1);
+    EXPECT_EQ(dernier.nomPanneau, "Patch_A");
+    EXPECT_EQ(dernier.infoZonePanneau, "Additional panels");
+    EXPECT_EQ(dernier.groupTissu, "Kevlar");
+    EXPECT_FALSE(dernier.flip);
+    EXPECT_EQ(dernier.rotation, 0.0f);
+    EXPECT_EQ(dernier.quantite, 2);
+    EXPECT_FLOAT_EQ(dernier.Hauteur, 0.3f);
+    EXPECT_FLOAT_EQ(dernier.Largeur, 0.4f);
+    EXPECT_NEAR(dernier.Surface, 0.12f, 1e-5f);
+    ASSERT_TRUE(dernier.coins);
+    EXPECT_EQ(dernier.coins->GetCount(), 4);
+
+    // Made anew on each read.
+    EXPECT_EQ(sail->GetListeDescriptionsPanneaux().GetCount(), liste.GetCount());
 }
 
 } // namespace

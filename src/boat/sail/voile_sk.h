@@ -306,6 +306,12 @@ public:
     void MergeListeGroupTissu(const t_listeGroupTissu& p_listeGroupeTissu, TStringList& p_oldNames,
                               TStringList& p_newNames, bool p_overWriteExistingMaterials);
 
+    // The descriptions of the developed panels of the cut, patch and fibre plans, without their
+    // internal marks, with their zone, group, flip, rotation, quantity and recut values from
+    // their records, then of the patch plan's additional panels. Made anew on every call; the
+    // list stays the sail's until the next.
+    t_ListeDescriptionsPanneaux& GetListeDescriptionsPanneaux();
+
     // ---- corners ------------------------------------------------------------------------------
     // The longer of the tack to aft head point and clew to forward head point distances; kept
     // until the mould is rebuilt. 0 without skeleton.

@@ -1,11 +1,20 @@
 #include "boat/sail/voile_sk.h"
 
+#include "curves/bezier.h"
+#include "flat_panels/image_base.h"
+#include "flat_panels/image_base_canvas.h"
+#include "seams/mizaplat.h"
 #include "zones/additional_panels.h"
 #include "zones/arbre_zones.h"
+#include "zones/description_panneau.h"
 #include "zones/fourreau.h"
 #include "zones/groupe_tissu.h"
+#include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
+#include "zones/script_decoupe.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace tv {
@@ -123,6 +132,102 @@ void t_VoileSk::MergeListeGroupTissu(const t_listeGroupTissu& p_listeGroupeTissu
             }
         }
     }
+}
+
+} // namespace tv
+
+namespace tv {
+
+namespace {
+
+// The zone text of the patch plan's additional panels.
+constexpr char kZoneAdditionalPanels[] = "Additional panels";
+
+} // namespace
+
+t_ListeDescriptionsPanneaux& t_VoileSk::GetListeDescriptionsPanneaux() {
+    f_listeDescriptionsPanneaux = std::make_unique<t_ListeDescriptionsPanneaux>();
+    t_ListeDescriptionsPanneaux& descriptions = *f_listeDescriptionsPanneaux;
+    auto ajouter = [&descriptions](std::unique_ptr<t_descriptionPanneau> p_description) {
+        descriptions.set_descriptionPanneau(descriptions.GetCount(), std::move(p_description));
+    };
+    // The panel's record: in the cut plan, the patch plan, the sleeve when it makes panels, the
+    // fibre plan.
+    auto rechercherInfo = [this](const std::string& p_nom) -> const t_infoPanneau* {
+        int32_t indice = -1;
+        for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDePatches.get()})
+            if (plan != nullptr && plan->Getarbre_zones() != nullptr)
+                if (const t_infoPanneau* info =
+                        plan->Getarbre_zones()->RechercheInfoPanneauOuPatchInterne(p_nom, indice))
+                    return info;
+        if (f_fourreau && f_fourreau->GetGeneratePanneauxFourreau())
+            if (const t_infoPanneau* info = f_fourreau->RechercheInfoPanneauOuPatchInterne(p_nom))
+                return info;
+        if (f_PlanFibres && f_PlanFibres->Getarbre_zones() != nullptr)
+            return f_PlanFibres->Getarbre_zones()->RechercheInfoPanneauOuPatchInterne(p_nom, indice);
+        return nullptr;
+    };
+
+    for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDePatches.get(), f_PlanFibres.get()}) {
+        if (plan == nullptr)
+            continue;
+        plan->f_calculPanneauSansElementsInternes = true;
+        const t_liste_ImageBase* panneaux = plan->Getliste_panneaux_developpes();
+        plan->f_calculPanneauSansElementsInternes = false;
+        if (panneaux == nullptr)
+            continue;
+        const std::unique_ptr<t_ListeImageBaseCanvas> copies = ImageListToCanvasList(*panneaux);
+        for (int32_t i = 0; i < panneaux->GetCount(); ++i) {
+            const t_ImageBase* panneau = panneaux->get_element(i);
+            auto d = std::make_unique<t_descriptionPanneau>();
+            d->nomPanneau = panneau->Getidentificateur();
+            if (const t_infoPanneau* info = rechercherInfo(d->nomPanneau)) {
+                if (t_arbre_zones* zone = info->f_zoneSource)
+                    d->infoZonePanneau = !zone->GetAlias_utilisateur().empty()
+                                             ? zone->GetAlias_utilisateur()
+                                             : zone->GetidentificateurZoneGlobal();
+                d->groupTissu = info->f_GroupeTissu;
+                d->flip = info->f_FlipPanel;
+                d->rotation = info->f_RotatePanel;
+                d->quantite = info->f_QtyPanel;
+                if (const T_BlocScriptDecoupe* script = info->f_scriptSource) {
+                    d->postProcessInfo_RecutParamsRecouvrement = script->f_RecutParamsRecouvrement;
+                    d->postProcessInfo_RecutParamsLargeurPanneau = script->f_RecutParamsLargeurPanneau;
+                    d->postProcessInfo_RecutParamsRef = script->f_RecutParamsRef;
+                }
+            }
+            d->Surface = panneau->GetSurface();
+            const t_cadre cadre = panneau->Getcadre();
+            d->Hauteur = cadre.hauteur;
+            d->Largeur = cadre.largeur;
+            const t_ImageBase_canvas* copie =
+                copies && i < copies->GetCount() ? copies->get_element(i) : nullptr;
+            if (copie != nullptr && copie->Getcontour() != nullptr)
+                d->DefinirGeometrie(copie->Getcontour()->GetPolygone());
+            ajouter(std::move(d));
+        }
+    }
+
+    const t_arbre_zones* arbrePatches = f_PlanDePatches ? f_PlanDePatches->Getarbre_zones() : nullptr;
+    if (const t_additionalPanelList* additionnels =
+            arbrePatches != nullptr ? arbrePatches->GetAdditionalPanelList() : nullptr) {
+        for (int32_t i = 0; i < additionnels->GetCount(); ++i) {
+            const t_additionalPanel* panneau = additionnels->get_element(i);
+            auto d = std::make_unique<t_descriptionPanneau>();
+            d->nomPanneau = panneau->f_ident;
+            d->infoZonePanneau = kZoneAdditionalPanels;
+            d->groupTissu = panneau->f_materialID;
+            d->quantite = panneau->f_Qty;
+            d->Hauteur = panneau->f_sizeY;
+            d->Largeur = panneau->f_sizeX;
+            if (panneau->f_polyContour) {
+                d->Surface = panneau->f_polyContour->Getsurface();
+                d->DefinirGeometrie(*panneau->f_polyContour);
+            }
+            ajouter(std::move(d));
+        }
+    }
+    return descriptions;
 }
 
 } // namespace tv
