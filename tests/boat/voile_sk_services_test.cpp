@@ -1,6 +1,8 @@
 #include "boat/sail/voile_sk.h"
 
 #include "boat/voile_sk_fixtures.h"
+#include "flat_panels/records/dxf2005.h"
+#include "foundation/mat44.h"
 #include "foundation/vect_math.h"
 #include "zones/additional_panels.h"
 #include "zones/arbre_zones.h"
@@ -217,6 +219,70 @@ TEST(SailPanelDescriptions, PanelsWithTheirRecordsThenTheAdditionalPanels) {
 
     // Made anew on each read.
     EXPECT_EQ(sail->GetListeDescriptionsPanneaux().GetCount(), liste.GetCount());
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+std::unique_ptr<t_polygone_2d> line2d(t_vect2 a, t_vect2 b) {
+    auto p = std::make_unique<t_polygone_2d>();
+    p->Ajouter(a);
+    p->Ajouter(b);
+    return p;
+}
+
+TEST(SailFlatOutlines, GroupsComputedOnceUntilASettingChanges) {
+    const auto sail = test::sail_with_plans();
+    // What the after-broadseaming plan holds: a luff and a leech along +y, one stretch each.
+    t_DartPlanAfterBroadseaming& apres = sail->GetDartPlanAfterBroadseaming();
+    apres.f_GuindantAfterBroadseaming = line2d({0, 0}, {0, 10});
+    apres.f_ChuteAfterBroadseaming = line2d({0, 0}, {0, 10});
+    apres.f_listePolyCreuxGuindantAfter.Ajouter(line2d({0, 0}, {3, 4}));
+    apres.f_listePolyCreuxChuteAfter.Ajouter(line2d({0, 0}, {3, 4}));
+
+    ASSERT_FALSE(sail->Getplans_a_plat_ok());
+    const t_liste_vect2* guindant = sail->GetDescriptionRondGuindantAfterBroadseaming();
+    EXPECT_TRUE(sail->Getplans_a_plat_ok());
+    EXPECT_FALSE(sail->Getplans_a_plat_reel_ok());
+    ASSERT_NE(guindant, nullptr);
+    ASSERT_EQ(guindant->GetCount(), 1);
+    EXPECT_NEAR(guindant->Items(0)[0], 50.0f, 1e-4f); // the luff's side counts +x forward
+    const t_liste_vect2* chute = sail->GetDescriptionRondChuteAfterBroadseaming();
+    ASSERT_EQ(chute->GetCount(), 1);
+    EXPECT_NEAR(chute->Items(0)[0], -50.0f, 1e-4f); // the leech's the other way
+    // Read again: the same objects.
+    EXPECT_EQ(sail->GetDescriptionRondGuindantAfterBroadseaming(), guindant);
+    EXPECT_NE(sail->GetDescriptionRondChuteBeforeBroadseaming(), nullptr);
+
+    // A setting discards them; the next read makes them again.
+    sail->SetscaleGu(0.2f);
+    EXPECT_FALSE(sail->Getplans_a_plat_ok());
+    EXPECT_NE(sail->GetDescriptionMiterBeforeBroadseaming(), nullptr);
+    EXPECT_TRUE(sail->Getplans_a_plat_ok());
+
+    // The real group alone, whatever the other's state.
+    sail->ViderPlansAPlat(false);
+    EXPECT_NE(sail->GetDescriptionRondChuteBeforeBroadseamingReel(), nullptr);
+    EXPECT_TRUE(sail->Getplans_a_plat_reel_ok());
+    EXPECT_FALSE(sail->Getplans_a_plat_ok());
+}
+
+TEST(SailAnchors, DxfListHasAPointPerAnchor) {
+    const auto sail = test::sail_with_plans();
+    t_blocDxf2005 bloc;
+    sail->CompleterListeElementDXF2005(mat44_translation({0, 0, 1}), bloc, false, false);
+    std::vector<std::string> noms;
+    for (int32_t i = 0; i < bloc.GetCount(); ++i)
+        if (bloc.get_elementDxf2005(i)->f_fonction == t_fonction2005::F_POINT2005)
+            noms.push_back(bloc.get_elementDxf2005(i)->f_identificateur);
+    EXPECT_EQ(noms, (std::vector<std::string>{"Clew", "Tack", "HeadFwd", "HeadAft", "Clew2D"}));
+    for (int32_t i = 0; i < bloc.GetCount(); ++i)
+        if (bloc.get_elementDxf2005(i)->f_identificateur == "Tack") {
+            EXPECT_EQ(bloc.get_elementDxf2005(i)->f_pt1, (t_vect3{0, 0, 1}));
+        }
 }
 
 } // namespace

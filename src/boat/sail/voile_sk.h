@@ -250,6 +250,10 @@ public:
     // The named points a rig can hang on, in the frame of the representation's placement:
     // corners, battens (ends and internal points), slides, shape stripes, reefs and their
     // eyelets, telltales and the flat clew. Computed when not valid.
+    // The rig element's point per induced anchor, the anchors computed first, on a copy of the
+    // frame.
+    void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc, bool p_onlyVisibleElems,
+                                      bool p_doubleFacettes) override;
     const t_liste_vect3& GetAncragesInduits() override;
     const t_liste_mat44& GetRotAncragesInduits() override;
     const TStringList& GetNomAncragesInduits() override;
@@ -287,6 +291,7 @@ public:
     t_vect3 GetBasePataras() const override { return f_BasePataras; }
     t_mat44 GetrepInfosMatPataras() const override { return f_repInfosMatPataras; }
     const t_polygone_2d* GetguindantBeforeBroadSeamingReel() override {
+        AssurerPlansAPlatReels();
         return f_RealDartPlanBeforeBroadseaming.f_guindantBeforeBroadSeamingReel.get();
     }
 
@@ -369,6 +374,179 @@ public:
     void FillListeSlidesBattensReefsOnEdge(int32_t p_edge, t_polygone_3d& p_listePts,
                                            t_liste_indice& p_listeTypePts,
                                            std::vector<t_couture*>* p_listeElems) const override;
+
+    // ---- flat outlines ----------------------------------------------------------------------------
+    // Each getter computes its group when the group is not valid and returns the field itself:
+    // the plans after then before broadseaming, the real plan, the real plan with seam overlaps.
+    // The settings' setters and ViderPlansAPlat discard them.
+    t_plan_de_coupe* GetplanDePinceHorizBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_planDePinceHorizBeforeBroadseaming.get();
+    }
+    t_plan_de_coupe* GetplanDePinceVertBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_planDePinceVertBeforeBroadseaming.get();
+    }
+    t_polygone_2d* GetchuteBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_chuteBeforeBroadseaming.get();
+    }
+    t_polygone_2d* GetguindantBeforeBroadSeaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_guindantBeforeBroadSeaming.get();
+    }
+    t_polygone_2d* GetmiterBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_miterBeforeBroadseaming.get();
+    }
+    t_polygone_2d* GetBordureBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_BordureBeforeBroadSeaming.get();
+    }
+    t_polygone_2d* GetTetiereBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_TetiereBeforeBroadSeaming.get();
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxChuteBefore() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_listePolyCreuxChuteBefore;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxGuindantBefore() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_listePolyCreuxGuindantBefore;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxMiterBefore() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_listePolyCreuxMiterBefore;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxBordureBefore() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_listePolyCreuxBordureBefore;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxTetiereBefore() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_listePolyCreuxTetiereBefore;
+    }
+    t_liste_polygone_2d& Getliste_polyResultBeforeHoriz() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_liste_polyResultBeforeHoriz;
+    }
+    t_liste_polygone_2d& Getliste_polyResultBeforeVert() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_liste_polyResultBeforeVert;
+    }
+    t_liste_polygone_2d& Getliste_couturesDevBeforeHoriz() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_liste_couturesDevBeforeHoriz;
+    }
+    t_liste_polygone_2d& Getliste_couturesDevBeforeVert() {
+        AssurerPlansAPlat();
+        return f_DartPlansBeforeBroadseaming.f_liste_couturesDevBeforeVert;
+    }
+    t_liste_vect2* GetDescriptionRondChuteBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondChuteBeforeBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionRondGuindantBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondGuindantBeforeBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionRondBordureBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondBordureBeforeBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionRondTetiereBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondTetiereBeforeBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionMiterBeforeBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionMiterBeforeBroadseaming.get();
+    }
+    t_plan_de_coupe* GetplanDePinceAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_planDePinceAfterBroadseaming.get();
+    }
+    t_polygone_2d* GetChuteAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_ChuteAfterBroadseaming.get();
+    }
+    t_polygone_2d* GetGuindantAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_GuindantAfterBroadseaming.get();
+    }
+    t_polygone_2d* GetBordureAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_BordureAfterBroadseaming.get();
+    }
+    t_polygone_2d* GetTetiereAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_TetiereAfterBroadseaming.get();
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxChuteAfter() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_listePolyCreuxChuteAfter;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxGuindantAfter() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_listePolyCreuxGuindantAfter;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxBordureAfter() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_listePolyCreuxBordureAfter;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxTetiereAfter() {
+        AssurerPlansAPlat();
+        return f_DartPlanAfterBroadseaming.f_listePolyCreuxTetiereAfter;
+    }
+    t_liste_vect2* GetDescriptionRondChuteAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondChuteAfterBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionRondGuindantAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondGuindantAfterBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionRondBordureAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondBordureAfterBroadseaming.get();
+    }
+    t_liste_vect2* GetDescriptionRondTetiereAfterBroadseaming() {
+        AssurerPlansAPlat();
+        return f_DescriptionRondTetiereAfterBroadseaming.get();
+    }
+    t_plan_de_coupe* GetplanDePinceBeforeBroadseamingReel() {
+        AssurerPlansAPlatReels();
+        return f_RealDartPlanBeforeBroadseaming.f_planDePinceBeforeBroadseamingReel.get();
+    }
+    t_polygone_2d* GetchuteBeforeBroadseamingReel() {
+        AssurerPlansAPlatReels();
+        return f_RealDartPlanBeforeBroadseaming.f_chuteBeforeBroadseamingReel.get();
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxChuteBeforeReel() {
+        AssurerPlansAPlatReels();
+        return f_RealDartPlanBeforeBroadseaming.f_listePolyCreuxChuteBeforeReel;
+    }
+    t_liste_polygone_2d& GetlistePolyCreuxGuindantBeforeReel() {
+        AssurerPlansAPlatReels();
+        return f_RealDartPlanBeforeBroadseaming.f_listePolyCreuxGuindantBeforeReel;
+    }
+    t_liste_polygone_2d& Getliste_polyResultBeforeHorizReel() {
+        AssurerPlansAPlatReels();
+        return f_RealDartPlanBeforeBroadseaming.f_liste_polyResultBeforeHorizReel;
+    }
+    t_liste_vect2* GetDescriptionRondChuteBeforeBroadseamingReel() {
+        AssurerPlansAPlatReels();
+        return f_DescriptionRondChuteBeforeBroadseamingReel.get();
+    }
+    t_liste_vect2* GetDescriptionRondGuindantBeforeBroadseamingReel() {
+        AssurerPlansAPlatReels();
+        return f_DescriptionRondGuindantBeforeBroadseamingReel.get();
+    }
+    t_plan_de_coupe* GetplanDePinceBeforeBroadseamingReelAvecRecou() {
+        AssurerPlanAPlatReelAvecRecou();
+        return f_RealDartPlanBeforeBroadseaming.f_planDePinceBeforeBroadseamingReelAvecRecou.get();
+    }
 
     // ---- measurements and variables --------------------------------------------------------------
     // The flat angle between two edges at the corner they share (radians): the sum of the angles
@@ -702,6 +880,15 @@ private:
     // The group names the layouts use, upper case, each once: cut plan, patch plan, sleeve (when
     // it makes panels), fibre plan, the patch plan's additional panels.
     TStringList NomsGroupesTissuUtilises() const;
+    // The flat outlines' computations, each group's rounds described from what it holds.
+    void CalculerPlansAPlatApres();
+    void CalculerPlansAPlatAvant();
+    void CalculerPlansAPlatReels();
+    void CalculerPlanAPlatReelAvecRecou();
+    // Each computes its group when not valid.
+    void AssurerPlansAPlat();
+    void AssurerPlansAPlatReels();
+    void AssurerPlanAPlatReelAvecRecou();
     // The sail's corners whose angles are measured.
     enum class t_CoinVoile { Amure, Ecoute, DrisseAvant, CorneArriere, Tetiere };
     float AngleCoin(t_CoinVoile p_coin, bool p_aPlat) const;

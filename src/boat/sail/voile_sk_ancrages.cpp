@@ -147,3 +147,15 @@ const TStringList& t_VoileSk::GetNomAncragesInduits() {
 }
 
 } // namespace tv
+
+namespace tv {
+
+void t_VoileSk::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_bloc,
+                                             bool p_onlyVisibleElems, bool p_doubleFacettes) {
+    // The anchors' computation refills the representation, whose placement the frame may be.
+    const t_mat44 repere = p_repere;
+    GetAncragesInduits();
+    t_ElementRig::CompleterListeElementDXF2005(repere, p_bloc, p_onlyVisibleElems, p_doubleFacettes);
+}
+
+} // namespace tv
