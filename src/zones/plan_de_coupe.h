@@ -101,6 +101,8 @@ public:
     t_elt3d_complexe* Getmaillage_panneaux_tri();
     t_elt3d_complexe* Getmaillage_patchesInternes_tri();
     t_elt3d_complexe* GetMaillage_AdditionalPanels();
+    // The zone tree's panels coloured by their distance to the mould ("DiffPanel_" elements),
+    // made on first read and kept until the plan is invalidated or recoloured.
     t_elt3d_complexe* Getmaillage_check_panel();
     // The developed panels, made on first read and kept until the plan is invalidated or an
     // option of theirs changes: the panels plan's panels, the sleeve's fairing panel and its

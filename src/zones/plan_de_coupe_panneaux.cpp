@@ -165,7 +165,15 @@ t_liste_ImageBase* t_plan_de_coupe::Getliste_panneaux_developpes() {
 }
 
 t_elt3d_complexe* t_plan_de_coupe::Getmaillage_check_panel() {
-    // The zone tree gives no panel-to-mould display yet: none is built.
+    if (f_maillage_check_panel_calcule || !f_arbre_zones)
+        return f_maillage_check_panel.get();
+    f_maillage_check_panel.reset();
+    try {
+        f_maillage_check_panel = f_arbre_zones->elt3d_complexe_diff_moule_panneaux();
+    } catch (const std::exception& e) {
+        // None; tried again only after the next invalidation or recolouring.
+        Log(std::string("Panel check display error: ") + e.what());
+    }
     f_maillage_check_panel_calcule = true;
     return f_maillage_check_panel.get();
 }

@@ -2,16 +2,20 @@
 
 #include "zone_fixtures.h"
 
+#include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "platform/offscreen_context.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
 #include "support/float_matchers.h"
+#include "support/picture_compare.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 #include "zones/plan_de_coupe.h"
 
+#include <GL/gl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -151,9 +155,18 @@ TEST(ZoneDisplays, OutlineTakesEveryPointInTheSkeletonColour) {
     EXPECT_NEAR(e.GetCouleurAmbiante()[1], 200.0f / 255.0f, 1e-6);
 }
 
-// The rectangle sail with a straight mast along its luff and the backstay's base ahead of the tack.
+// The 3 x 8 rectangle sail, tack at the origin, with a mast bend along its luff when one is laid
+// into f_mat, the backstay's base ahead of the tack, and the luff tape offset given.
 class MastSail : public test::TestSail {
 public:
+    explicit MastSail(float p_luffTapeOffset) {
+        f_triangle.amure = {0, 0, 0};
+        f_triangle.ecoute = {3, 0, 0};
+        f_triangle.drisse = {0, 8, 0};
+        f_triangle.corne = {3, 8, 0};
+        f_skeleton = test::assemble(f_triangle, {}, nullptr, this);
+        f_skeleton->SetLuffTapeOffset(p_luffTapeOffset);
+    }
     const t_polygone_3d* GetpolyCintreMat() const override { return f_mat.GetCount() > 0 ? &f_mat : nullptr; }
     t_vect3 GetBasePataras() const override { return {-1, 0, 0}; }
     t_polygone_3d f_mat;
@@ -173,15 +186,7 @@ TEST(ZoneDisplays, FullBattensLaidFlatFromTheMast) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.cas);
-        MastSail voile;
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {3, 0, 0};
-        t.drisse = {0, 8, 0};
-        t.corne = {3, 8, 0};
-        voile.f_triangle = t;
-        voile.f_skeleton = test::assemble(t, {}, nullptr, &voile);
-        voile.f_skeleton->SetLuffTapeOffset(0.1f);
+        MastSail voile(0.1f);
         if (r.mat) {
             voile.f_mat.ajouter({0, 0, 0});
             voile.f_mat.ajouter({0, 8, 0});
@@ -242,6 +247,57 @@ TEST(PlanDisplays, ObjectsAreNamedAndDrawnByPlanKind) {
         plan.f_arbre_zones->f_coutures->ajouter(seam_across(*plan.f_arbre_zones, 0.5f));
         EXPECT_EQ(plan.Getmaillage_coutures().Getelements().GetCount(), 1);
     }
+}
+
+TEST(PlanDisplays, OutlineNormalsSeamsAndFlatBattensMatchTheReferencePicture) {
+    OffscreenContext context(160, 200);
+    MastSail voile(0.4f);
+    voile.f_skeleton->Setcouleur_Squelette({230, 200, 40});
+    voile.f_mat.ajouter({0, 0, 0});
+    voile.f_mat.ajouter({0, 8, 0});
+    // A battens plan whose root is cut across at y = 4: a full batten below, a short one above.
+    t_plan_de_coupe plan(&voile, kPlanKindBattens);
+    plan.f_arbre_zones = test::polygon_zone(&plan, {{3, 0, 0}, {3, 8, 0}, {0, 8, 0}, {0, 0, 0}});
+    t_arbre_zones& racine = *plan.f_arbre_zones;
+    racine.Couper_Zone(seam_between(racine, {0, 4, 0}, {3, 4, 0}, true), 0.0f, true);
+    t_arbre_zones* bas = racine.Getbranche_a();
+    t_arbre_zones* haut = racine.Getbranche_b();
+    if (bas->Getcontour_zone()->GetBarycentre_coins()[1] > 4.0f)
+        std::swap(bas, haut);
+    const struct {
+        t_arbre_zones* zone;
+        float y;
+        t_TypeCouture kind;
+    } battens[] = {{bas, 2.0f, t_TypeCouture::H_FullBatten}, {haut, 6.0f, t_TypeCouture::H_Batten}};
+    for (const auto& b : battens) {
+        auto s = seam_between(*b.zone, {0, b.y, 0}, {3, b.y, 0}, true);
+        s->SetTypeCouture(b.kind);
+        b.zone->f_coutures->ajouter(std::move(s));
+    }
+    ASSERT_EQ(plan.GetMaillage_lattesAPlat().Getelements().GetCount(), 1);
+    ASSERT_EQ(plan.Getmaillage_normales().Getelements().GetCount(), 2);
+
+    // Seen from the front, a little from the right and below so that the normals show; lines
+    // drawn in their own colours, unlit.
+    glClearColor(0.1f, 0.1f, 0.15f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.5, 5.0, -1.0, 9.0, -20, 20);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-20.0f, 0.0f, 1.0f, 0.0f);
+    glRotatef(15.0f, 1.0f, 0.0f, 0.0f);
+    for (t_elt3d_complexe* objet : {&plan.Getmaillage_outline(), &plan.Getmaillage_normales(),
+                                    &plan.Getmaillage_coutures(), &plan.GetMaillage_lattesAPlat()})
+        objet->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false,
+                                 true, true, true, true, false, 0);
+    EXPECT_TRUE(test::matches_reference(context.ReadPixels(),
+                                        std::string(TV_ZONES_TEST_DATA) + "/plan_displays_picture.png",
+                                        "plan_displays_picture", 8));
+    plan.f_arbre_zones.reset();
+    voile.f_skeleton.reset();
 }
 
 } // namespace
