@@ -1,6 +1,8 @@
 #include "boat/sail/proprietes_voile.h"
 
 #include "boat/sail/sail_stream.h"
+#include "flat_panels/nesting_preview.h"
+#include "flat_panels/production_details.h"
 #include "support/byte_builder.h"
 #include "support/recording_notifier.h"
 #include "support/stamps.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -303,27 +306,42 @@ TEST(SailProperties, TheContainerCarriesTheBlock) {
     EXPECT_EQ(emptyReader.ReadSailProperties()->GetSpreaderPatchesInfos_MaxHoist(), -1.0f);
 }
 
-TEST(SailProperties, UnreadRowsAreWrittenBackUnchanged) {
-    const auto full = full_properties();
-    full->GetSpreaderPatchesMeasurements().vider();
-    full->SetprojectionTexture(t_projectionTexture{});
-    const std::vector<uint8_t> whole = bytes_of(*full, kCurrent);
-    const std::vector<uint8_t> rows1to28(whole.begin(), whole.end() - kTailAfterCompoCount);
-    // Rows 29 to 32 with the production details, or only the nesting preview, present: their
-    // contents are whatever the later rows make of them.
-    const std::vector<std::vector<uint8_t>> tails = {
-        test::ByteBuilder().u8(1).bytes({9, 9, 9}).u8(1).bytes({4}).i32(5).i32(6).data(),
-        test::ByteBuilder().u8(0).u8(1).bytes({1, 2, 3, 4, 5}).i32(5).i32(6).single(2).i32(0).data(),
-    };
-    for (const std::vector<uint8_t>& tail : tails) {
-        std::vector<uint8_t> block = rows1to28;
-        block.insert(block.end(), tail.begin(), tail.end());
+TEST(SailProperties, ProductionDetailsAndNestingPreviewsComeBackWithTheRowsAfterThem) {
+    for (const bool details : {true, false}) {
+        SCOPED_TRACE(details);
+        const auto full = full_properties();
+        // A picture read back is encoded anew: without it the block reads back to its bytes.
+        full->SetprojectionTexture(t_projectionTexture{});
+        if (details) {
+            auto liste = std::make_unique<t_ListeElemSailProductionDetails>();
+            liste->Setident("loft");
+            auto entree = std::make_unique<t_ElemSailProductionDetails>();
+            entree->SetTitle("Cloth");
+            liste->ajouter(std::move(entree));
+            full->SetSailProductionDetails(std::move(liste));
+        }
+        auto apercus = std::make_unique<t_NestingPreviewList>();
+        auto apercu = std::make_unique<t_PanelInfoListForNP>();
+        apercu->SetNestingId("Roll");
+        apercu->ajouter(std::make_unique<t_PanelInfoForNP>());
+        apercus->ajouter(std::move(apercu));
+        full->SetNestingPreviewList(std::move(apercus));
+
+        const std::vector<uint8_t> block = bytes_of(*full, kCurrent);
         const auto p = read_bytes(block, kCurrent);
-        EXPECT_FALSE(p->GetRowsUnread().empty());
-        EXPECT_EQ(p->GetFabSheet_Boat(), "boat");
+        ASSERT_EQ(p->GetSailProductionDetails() != nullptr, details);
+        if (details) {
+            EXPECT_EQ(p->GetSailProductionDetails()->Getident(), "loft");
+            ASSERT_EQ(p->GetSailProductionDetails()->GetCount(), 1);
+            EXPECT_EQ(p->GetSailProductionDetails()->get_ElemSailProductionDetails(0)->GetTitle(), "Cloth");
+        }
+        ASSERT_NE(p->GetNestingPreviewList(), nullptr);
+        ASSERT_EQ(p->GetNestingPreviewList()->GetCount(), 1);
+        EXPECT_EQ(p->GetNestingPreviewList()->get_Nesting(0)->GetNestingId(), "Roll");
+        EXPECT_EQ(p->GetNestingPreviewList()->get_Nesting(0)->GetCount(), 1);
+        EXPECT_EQ(p->GetQES_System(), full->GetQES_System());
+        EXPECT_EQ(p->GetSpreaderPatchesInfos_MaxHoist(), full->GetSpreaderPatchesInfos_MaxHoist());
         EXPECT_EQ(bytes_of(*p, kCurrent), block);
-        TMemoryStream other;
-        EXPECT_THROW(p->ecrire_sur_stream(other, test::stamp_of("01012023")), EWriteError);
     }
 }
 

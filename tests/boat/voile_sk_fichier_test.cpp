@@ -1,6 +1,8 @@
 #include "boat/sail/voile_sk.h"
 
 #include "boat/voile_sk_fixtures.h"
+#include "flat_panels/nesting_preview.h"
+#include "flat_panels/production_details.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
 #include "seams/seam_dispositions.h"
@@ -275,6 +277,38 @@ TEST(SailFile, KeptBlocksAreWrittenAtTheirStamp) {
     t_sailStream reader(*rewritten, "", false, nullptr);
     EXPECT_EQ(reader.GetVersionText(), "01062015");
     EXPECT_EQ(reader.OpenBlock(kBlockPatches)->Bytes(), std::vector<uint8_t>{9});
+}
+
+TEST(SailFile, LayoutsOfAnotherDesignBringItsNestingPreviews) {
+    const auto source = design_sail();
+    auto apercus = std::make_unique<t_NestingPreviewList>();
+    apercus->ajouter(std::make_unique<t_PanelInfoListForNP>());
+    apercus->get_Nesting(0)->SetNestingId("Roll");
+    source->GetProprietesVoile().SetNestingPreviewList(std::move(apercus));
+    const std::vector<uint8_t> withPreviews = design_bytes(*source);
+    source->GetProprietesVoile().SetNestingPreviewList(nullptr);
+    const std::vector<uint8_t> without = design_bytes(*source);
+
+    test::RecordingNotifier notifier;
+    t_VoileSk sail;
+    auto stream = stream_of(without);
+    EXPECT_TRUE(load_all(sail, *stream));
+    auto details = std::make_unique<t_ListeElemSailProductionDetails>();
+    details->Setident("mine");
+    sail.GetProprietesVoile().SetSailProductionDetails(std::move(details));
+    stream = stream_of(withPreviews);
+    EXPECT_TRUE(sail.Charger_plans(*stream, false, true, true));
+    const t_NestingPreviewList* pris = sail.GetProprietesVoile().GetNestingPreviewList();
+    ASSERT_NE(pris, nullptr);
+    ASSERT_EQ(pris->GetCount(), 1);
+    EXPECT_EQ(pris->get_Nesting(0)->GetNestingId(), "Roll");
+    // The rest of the properties stays the sail's own.
+    ASSERT_NE(sail.GetProprietesVoile().GetSailProductionDetails(), nullptr);
+    EXPECT_EQ(sail.GetProprietesVoile().GetSailProductionDetails()->Getident(), "mine");
+    // Layouts without previews leave the sail without any.
+    stream = stream_of(without);
+    EXPECT_TRUE(sail.Charger_plans(*stream, false, true, true));
+    EXPECT_EQ(sail.GetProprietesVoile().GetNestingPreviewList(), nullptr);
 }
 
 // ---- layouts and materials from another design ---------------------------------------------

@@ -186,6 +186,14 @@ t_proprietesVoile::t_proprietesVoile() : f_FabSheet_Date(now_as_date()) {}
 
 t_proprietesVoile::~t_proprietesVoile() = default;
 
+void t_proprietesVoile::SetSailProductionDetails(std::unique_ptr<t_ListeElemSailProductionDetails> p_value) {
+    f_SailProductionDetails = std::move(p_value);
+}
+
+void t_proprietesVoile::SetNestingPreviewList(std::unique_ptr<t_NestingPreviewList> p_value) {
+    f_NestingPreviewList = std::move(p_value);
+}
+
 void t_proprietesVoile::ViderTextureCompo() {
     f_TextureCompo_Pos = {0, 0};
     f_TextureCompo_Size = {0, 0};
@@ -355,22 +363,12 @@ void t_proprietesVoile::LireBloc(TStream& s, const t_chaine8& p_version) {
         }
     }
 
-    // The production details and the nesting preview: from the first one present on, the rest of
-    // the block is kept as it stands.
-    const std::pair<VersionDate, int32_t> rowsKept[] = {{kProductionDetailsDate, 29},
-                                                        {kNestingPreviewDate, 30}};
-    for (const auto& [date, row] : rowsKept) {
-        if (!v.IsAfter(date))
-            continue;
-        const int64_t debut = s.GetPosition();
-        if (s.ReadUInt8() == 0)
-            continue;
-        s.SetPosition(debut);
-        f_rowsUnread = s.ReadBytes(s.Remaining());
-        f_rowsUnreadStamp = p_version;
-        f_rowsUnreadFirst = row;
-        return;
-    }
+    // Reading replaces whatever the properties held; a presence byte of 0 leaves none.
+    if (v.IsAfter(kProductionDetailsDate))
+        f_SailProductionDetails =
+            s.ReadBoolean() ? t_ListeElemSailProductionDetails::LSPD_LoadFromStream(s, p_version) : nullptr;
+    if (v.IsAfter(kNestingPreviewDate))
+        f_NestingPreviewList = s.ReadBoolean() ? t_NestingPreviewList::LoadFromStream(s, p_version) : nullptr;
     if (v.IsAfter(kOrderSystemDate)) {
         f_QES_OrderId = s.ReadInt32();
         f_QES_System = s.ReadInt32();
@@ -385,9 +383,6 @@ void t_proprietesVoile::LireBloc(TStream& s, const t_chaine8& p_version) {
 }
 
 void t_proprietesVoile::ecrire_sur_stream(TStream& s, const t_chaine8& p_version) const {
-    if (!f_rowsUnread.empty() && f_rowsUnreadStamp != p_version)
-        throw EWriteError("The sail properties hold production details or a nesting preview read at another "
-                          "version; they can only be written at that version.");
     const VersionStamp v(p_version);
     if (v.IsAfter(kCommentsDate)) {
         write_short_string(s, f_commentaireDesign);
@@ -503,16 +498,16 @@ void t_proprietesVoile::ecrire_sur_stream(TStream& s, const t_chaine8& p_version
         }
     }
 
-    if (!f_rowsUnread.empty()) {
-        if (f_rowsUnreadFirst == 30)
-            s.WriteUInt8(0);
-        s.WriteBytes(f_rowsUnread);
-        return;
+    if (v.IsAfter(kProductionDetailsDate)) {
+        s.WriteBoolean(f_SailProductionDetails != nullptr);
+        if (f_SailProductionDetails)
+            f_SailProductionDetails->LSPD_ecrire_sur_stream(s, p_version, true);
     }
-    if (v.IsAfter(kProductionDetailsDate))
-        s.WriteUInt8(0);
-    if (v.IsAfter(kNestingPreviewDate))
-        s.WriteUInt8(0);
+    if (v.IsAfter(kNestingPreviewDate)) {
+        s.WriteBoolean(f_NestingPreviewList != nullptr);
+        if (f_NestingPreviewList)
+            f_NestingPreviewList->ecrire_sur_stream(s, p_version);
+    }
     if (v.IsAfter(kOrderSystemDate)) {
         s.WriteInt32(f_QES_OrderId);
         s.WriteInt32(f_QES_System);

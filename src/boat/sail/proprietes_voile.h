@@ -7,6 +7,8 @@
 #pragma once
 
 #include "curves/listes_polygones.h"
+#include "flat_panels/nesting_preview.h"
+#include "flat_panels/production_details.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "platform/stream.h"
@@ -32,9 +34,7 @@ public:
     // A truncated or damaged block raises EReadError before anything it announces is allocated.
     static std::unique_ptr<t_proprietesVoile> LoadPropFromStream(TStream& p_stream,
                                                                  const t_chaine8& p_version);
-    // Writes the block at the stream's position in the layout of p_version. Raises EWriteError
-    // when the properties hold rows kept unread from a file of another stamp: their bytes only
-    // stand in that file's layout.
+    // Writes the block at the stream's position in the layout of p_version.
     void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version) const;
 
     // Frees the picture composition: position and size back to (0, 0), every list gone.
@@ -125,11 +125,13 @@ public:
     const t_liste_datetimes& GetOpaqueDates() const { return f_opaqueDates; }
     const t_liste_entiers& GetOpaqueValues() const { return f_opaqueValues; }
 
-    // The production details and nesting preview rows of a block are kept as its bytes, from the
-    // presence byte of the first one present to the end of the block, with the stamp that lays
-    // them out; nothing of them is interpreted here. Empty when the block had none.
-    const std::vector<uint8_t>& GetRowsUnread() const { return f_rowsUnread; }
-    const t_chaine8& GetRowsUnreadStamp() const { return f_rowsUnreadStamp; }
+    // The sail's production details and nesting previews; nil when it has none.
+    t_ListeElemSailProductionDetails* GetSailProductionDetails() const {
+        return f_SailProductionDetails.get();
+    }
+    void SetSailProductionDetails(std::unique_ptr<t_ListeElemSailProductionDetails> p_value);
+    t_NestingPreviewList* GetNestingPreviewList() const { return f_NestingPreviewList.get(); }
+    void SetNestingPreviewList(std::unique_ptr<t_NestingPreviewList> p_value);
 
 private:
     void LireBloc(TStream& p_stream, const t_chaine8& p_version);
@@ -175,10 +177,8 @@ private:
     t_liste_vect3 f_SpreaderPatchesMeasurements;
     int32_t f_QES_OrderId = -1;
     int32_t f_QES_System = -1;
-    std::vector<uint8_t> f_rowsUnread;
-    t_chaine8 f_rowsUnreadStamp{};
-    // The row (29 or 30) whose presence byte starts f_rowsUnread.
-    int32_t f_rowsUnreadFirst = 0;
+    std::unique_ptr<t_ListeElemSailProductionDetails> f_SailProductionDetails;
+    std::unique_ptr<t_NestingPreviewList> f_NestingPreviewList;
 };
 
 } // namespace tv

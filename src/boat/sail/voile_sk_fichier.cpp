@@ -88,13 +88,9 @@ std::unique_ptr<T> t_VoileSk::LireBloc(t_sailStream& p_stream, uint8_t p_kind,
             ShowMessage(sail_block_error_message(p_kind));
         }
     }
-    // Every kept block must stand in one stamp's layout, the properties' kept rows included.
+    // Every kept block must stand in one stamp's layout.
     const t_chaine8& stamp = p_stream.GetStamp();
-    const t_chaine8* gardes = nullptr;
-    if (!f_keptBlocks.blocks.empty())
-        gardes = &f_keptBlocks.stamp;
-    else if (!f_ProprietesVoile->GetRowsUnread().empty())
-        gardes = &f_ProprietesVoile->GetRowsUnreadStamp();
+    const t_chaine8* gardes = f_keptBlocks.blocks.empty() ? nullptr : &f_keptBlocks.stamp;
     if (p_garder && (gardes == nullptr || *gardes == stamp)) {
         f_keptBlocks.stamp = stamp;
         f_keptBlocks.blocks[p_kind] = contents->Bytes();
@@ -333,6 +329,9 @@ void t_VoileSk::InvaliderPlans() {
 bool t_VoileSk::Charger_plans(TStream& p_stream, bool p_UseTempStream, bool p_fourreauActif,
                               bool p_chargementPlanFibresAutorise) {
     LireFichier(p_stream, p_UseTempStream, [&](t_sailStream& stream) {
+        const std::unique_ptr<t_proprietesVoile> proprietes =
+            LireBloc(stream, kBlockSailProperties, &f_blockCodecs->properties, false,
+                     [] { return std::make_unique<t_proprietesVoile>(); });
         ++f_incrReloadLayout;
         ViderMaillage3D();
         InvaliderPlans();
@@ -343,6 +342,10 @@ bool t_VoileSk::Charger_plans(TStream& p_stream, bool p_UseTempStream, bool p_fo
         ReconstruireStringSailSiScripts();
         LireGroupes(stream);
         Raffraichir_identification_globale();
+        // The nesting previews place the panels of these layouts: they come with them.
+        const t_NestingPreviewList* apercus = proprietes ? proprietes->GetNestingPreviewList() : nullptr;
+        f_ProprietesVoile->SetNestingPreviewList(apercus != nullptr ? t_NestingPreviewList::copie(*apercus)
+                                                                    : nullptr);
     });
     return true;
 }
@@ -471,8 +474,6 @@ void t_VoileSk::Ecrire_StreamVoile(TStream& p_stream, bool p_compressedAndCrypte
     std::string version = p_version;
     if (!f_keptBlocks.blocks.empty())
         version = stamp_text(f_keptBlocks.stamp);
-    else if (!f_ProprietesVoile->GetRowsUnread().empty())
-        version = stamp_text(f_ProprietesVoile->GetRowsUnreadStamp());
     t_sailStream stream(p_stream, version, p_compressedAndCrypted, nullptr);
     const SailBlockCodecs& codecs = *f_blockCodecs;
     auto ecrire = [&](uint8_t p_kind, const auto* p_objet, const auto* p_codec) {
