@@ -239,10 +239,4 @@ void t_arbre_zones::FillListeExtremitesCoutures(t_liste_vect3& pv_liste) {
         slot(*this, pv_liste);
 }
 
-void t_arbre_zones::FillOutlineEdges3D(t_liste_polygone_3d& pv_edges) {
-    pv_edges.Clear();
-    if (const auto& slot = GetZonePanelOperations().FillOutlineEdges3D)
-        slot(*this, pv_edges);
-}
-
 } // namespace tv

@@ -114,9 +114,6 @@ struct ZonePanelOperations {
         RedresserSPolaire;
     // Fills pv_liste (emptied first) with the end points of the zone's seams. Empty: none.
     std::function<void(t_arbre_zones& p_zone, t_liste_vect3& pv_liste)> FillListeExtremitesCoutures;
-    // Fills pv_edges (emptied first) with the zone's four 3D outline edges, leech, head, luff and
-    // foot, cut at the sail corners. Empty: none.
-    std::function<void(t_arbre_zones& p_zone, t_liste_polygone_3d& pv_edges)> FillOutlineEdges3D;
     // The internal 3D contour (with overlaps) of panel p_indicePanneau, in place of the one the
     // zone builds. Empty: the zone's own, built when out of date; nil outside the panels.
     std::function<const t_polygone_3d*(t_arbre_zones& p_zone, int32_t p_indicePanneau)> get_contour_interne3D;

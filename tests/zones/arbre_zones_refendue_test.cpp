@@ -42,6 +42,33 @@ struct Tree {
     t_plan_de_coupe plan;
 };
 
+// A sail on the square, clew (4, 0), peak (4, 4), head (0, 4) and tack (0, 0), whose battens plan's
+// root zone is the square with a point in the middle of the luff.
+class EdgesSail : public test::TestSail {
+public:
+    EdgesSail() : TestSail(nullptr, corners()) {
+        f_skeleton = test::assemble(f_triangle, {}, nullptr, this);
+        f_lattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
+        f_lattes->f_arbre_zones = test::polygon_zone(
+            f_lattes.get(), {{4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}, {0, 0, 0}}, {0, 1, 2, 4});
+    }
+    ~EdgesSail() override { f_lattes.reset(); }
+    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
+        return p_kind == kPlanKindBattens ? f_lattes.get() : nullptr;
+    }
+
+private:
+    static t_triangle corners() {
+        t_triangle t;
+        t.ecoute = {4, 0, 0};
+        t.corne = {4, 4, 0};
+        t.drisse = {0, 4, 0};
+        t.amure = {0, 0, 0};
+        return t;
+    }
+    std::unique_ptr<t_plan_de_coupe> f_lattes;
+};
+
 // ---- place in the tree and small queries -------------------------------------------------------
 
 TEST(SplitZoneQueries, ThresholdReferenceAndTopLayerOfATemporaryCopy) {
@@ -360,6 +387,8 @@ TEST(SplitZoneOutline, CornersFallOnThePanelsCornersEitherWayRound) {
 // ---- the single panel of a split zone ----------------------------------------------------------
 
 TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
+    // The sail's edges come from its battens plan: the square with the luff's middle point.
+    EdgesSail sail;
     Tree t;
     t_arbre_zones& z = t.root();
     // Corners with overlap moved along the edges, off the edges' own points.
@@ -382,18 +411,6 @@ TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
         t_vect3 inserted{};
     } seen;
     ZonePanelOperations ops;
-    ops.FillOutlineEdges3D = [](t_arbre_zones&, t_liste_polygone_3d& pv_edges) {
-        const std::vector<std::vector<t_vect3>> edges{{{4, 0, 0}, {4, 4, 0}},
-                                                      {{4, 4, 0}, {0, 4, 0}},
-                                                      {{0, 4, 0}, {0, 2, 0}, {0, 0, 0}},
-                                                      {{0, 0, 0}, {4, 0, 0}}};
-        for (const auto& edge : edges) {
-            auto poly = std::make_unique<t_polygone_3d>();
-            for (t_vect3 p : edge)
-                poly->ajouter(p);
-            pv_edges.ajouter(std::move(poly));
-        }
-    };
     ops.PanneauDeveloppe = [&](t_arbre_zones& copie,
                                const t_demandePanneauDeveloppe& p_demande) -> std::unique_ptr<t_ImageBase> {
         // The zone's outline is built through a development too: the last call is the one kept.
@@ -421,6 +438,7 @@ TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
         return panneau;
     };
     ScopedZoneOperations scope(std::move(ops));
+    t.plan.Setparent(&sail);
 
     std::unique_ptr<t_ImageBase> panneau = z.CalculerPanneauZoneRefendue(false, false, nullptr, true);
     ASSERT_NE(panneau, nullptr);
