@@ -188,6 +188,18 @@ NoeudCandidat plus_proche(const std::vector<NoeudCandidat>& p_candidats, t_vect3
     return meilleur;
 }
 
+// The nodes nearest the stretch's start, middle and end.
+struct NoeudsArc {
+    NoeudCandidat debut;
+    NoeudCandidat mid;
+    NoeudCandidat fin;
+};
+
+NoeudsArc noeuds_arc(const std::vector<NoeudCandidat>& p_candidats, t_vect3 p_V1, t_vect3 p_Vm,
+                     t_vect3 p_V2) {
+    return {plus_proche(p_candidats, p_V1), plus_proche(p_candidats, p_Vm), plus_proche(p_candidats, p_V2)};
+}
+
 // The squared distance from p_point to the segment [p_a, p_b], and whether it projects inside it.
 float distance_carre_segment(t_vect3 p_point, t_vect3 p_a, t_vect3 p_b, bool& pv_dedans) {
     const t_vect3 ab = moins(p_b, p_a);
@@ -284,6 +296,40 @@ float coude(t_vect3 p_a, t_vect3 p_b, t_vect3 p_c, t_vect3& pv_normale) {
     return angle_entre(u, v);
 }
 
+// The stretch of a panel contour between a seam's crossings X1 (on segment s1) and X2 (on
+// segment s2 > s1): from X1 to X2 when it runs forward through the panel's middle point, else
+// from X2 round the contour's closing point to X1.
+struct Etendue {
+    t_vect2 debut{};
+    int32_t iDebut = 0;
+    t_vect2 fin{};
+    int32_t iFin = 0;
+};
+
+Etendue etendue(t_vect2 p_X1, int32_t p_s1, t_vect2 p_X2, int32_t p_s2, bool p_versX2) {
+    if (p_versX2)
+        return {p_X1, p_s1 + 1, p_X2, p_s2};
+    return {p_X2, p_s2 + 1, p_X1, p_s1};
+}
+
+// Appends the seam's polyline seen in p_contour's plane, both end segments lengthened a little,
+// with its overlap value and flags into the lists given.
+void ajouter_couture_projetee(t_contour_zone& p_contour, t_couture& p_couture, t_liste_polygone_2d& pv_polys,
+                              t_liste_reels* pv_valeurs, t_liste_Boolean* pv_recouADroite,
+                              t_liste_Boolean* pv_recou2Cotes, t_liste_Boolean* pv_traces) {
+    std::unique_ptr<t_polygone_2d> poly = p_contour.Projeter_Poly3d_Sur_PlanRef(p_couture.Getpolygone3d());
+    poly->prolongerLegerement();
+    pv_polys.Ajouter(std::move(poly));
+    if (pv_valeurs != nullptr)
+        pv_valeurs->Ajouter(p_couture.Getrecouvrement());
+    if (pv_recouADroite != nullptr)
+        pv_recouADroite->ajouter(p_couture.GetrecouADroite());
+    if (pv_recou2Cotes != nullptr)
+        pv_recou2Cotes->ajouter(p_couture.Getrecou2Cotes());
+    if (pv_traces != nullptr)
+        pv_traces->ajouter(p_couture.GettraceRecous());
+}
+
 } // namespace
 
 void t_arbre_zones::CollectZoneSeamPolys2D(t_arbre_zones* p_startZone, t_liste_polygone_2d& pv_polys,
@@ -305,17 +351,8 @@ void t_arbre_zones::CollectZoneSeamPolys2D(t_arbre_zones* p_startZone, t_liste_p
         t_couture* couture = z->Getcouture_fille();
         if (couture == nullptr)
             continue;
-        std::unique_ptr<t_polygone_2d> poly = contour->Projeter_Poly3d_Sur_PlanRef(couture->Getpolygone3d());
-        poly->prolongerLegerement();
-        pv_polys.Ajouter(std::move(poly));
-        if (pv_valeurs != nullptr)
-            pv_valeurs->Ajouter(couture->Getrecouvrement());
-        if (pv_recouADroite != nullptr)
-            pv_recouADroite->ajouter(couture->GetrecouADroite());
-        if (pv_recou2Cotes != nullptr)
-            pv_recou2Cotes->ajouter(couture->Getrecou2Cotes());
-        if (pv_traces != nullptr)
-            pv_traces->ajouter(couture->GettraceRecous());
+        ajouter_couture_projetee(*contour, *couture, pv_polys, pv_valeurs, pv_recouADroite, pv_recou2Cotes,
+                                 pv_traces);
         // Branch A's subtree before branch B's.
         if (z->Getbranche_b() != nullptr)
             pile.push_back(z->Getbranche_b());
@@ -334,18 +371,8 @@ void t_arbre_zones::CollectPanelSeamPolys2D(int32_t p_indice, t_liste_polygone_2
     if (contour == nullptr)
         return;
     const auto ajouter = [&](int32_t p_couture) {
-        t_couture& couture = *get_couture(p_couture);
-        std::unique_ptr<t_polygone_2d> poly = contour->Projeter_Poly3d_Sur_PlanRef(couture.Getpolygone3d());
-        poly->prolongerLegerement();
-        pv_polys.Ajouter(std::move(poly));
-        if (pv_valeurs != nullptr)
-            pv_valeurs->Ajouter(couture.Getrecouvrement());
-        if (pv_recouADroite != nullptr)
-            pv_recouADroite->ajouter(couture.GetrecouADroite());
-        if (pv_recou2Cotes != nullptr)
-            pv_recou2Cotes->ajouter(couture.Getrecou2Cotes());
-        if (pv_traces != nullptr)
-            pv_traces->ajouter(couture.GettraceRecous());
+        ajouter_couture_projetee(*contour, *get_couture(p_couture), pv_polys, pv_valeurs, pv_recouADroite,
+                                 pv_recou2Cotes, pv_traces);
     };
     if (p_indice > 0 && !p_seuleCouture && p_indice - 1 < NbCoutures())
         ajouter(p_indice - 1);
@@ -515,18 +542,12 @@ void t_arbre_zones::FillPanelOverlaps(int32_t p_indice, const t_liste_polygone_2
             vect2_distance(P.Items(seg + 1), milieuCouture) < vect2_distance(P.Items(seg), milieuCouture))
             iPm = seg + 1;
 
+        const Etendue e = etendue(X1, s1, X2, s2, iPm > s1 && iPm <= s2);
         t_recouvrement r;
-        if (iPm > s1 && iPm <= s2) {
-            r.Vect2Debut = X1;
-            r.indiceDebut = s1 + 1;
-            r.Vect2Fin = X2;
-            r.indiceFin = s2;
-        } else {
-            r.Vect2Debut = X2;
-            r.indiceDebut = s2 + 1;
-            r.Vect2Fin = X1;
-            r.indiceFin = s1;
-        }
+        r.Vect2Debut = e.debut;
+        r.indiceDebut = e.iDebut;
+        r.Vect2Fin = e.fin;
+        r.indiceFin = e.iFin;
         r.Vect2Milieu = P.Items(iPm);
         r.indiceMilieu = iPm;
         r.Valeur = v;
@@ -744,18 +765,12 @@ void t_arbre_zones::AddYarnsExtSeamsPostModifs(int32_t p_indice, const t_liste_p
         const t_vect2 milieuCouture =
             b == 1 ? milieu(q.Items(j1), q.Items(j2)) : q.Items(static_cast<int32_t>(Round((j1 + j2) / 2.0)));
         const int32_t m = P.trouveIndicePointPlusProche(milieuCouture);
+        const Etendue e = etendue(X1, s1, X2, s2, m >= s1 && m <= s2);
         t_postModifPanneau r;
-        if (m < s1 || m > s2) {
-            r.vect2Debut = X2;
-            r.indiceNoeudDebut = s2 + 1;
-            r.vect2Fin = X1;
-            r.indiceNoeudFin = s1;
-        } else {
-            r.vect2Debut = X1;
-            r.indiceNoeudDebut = s1 + 1;
-            r.vect2Fin = X2;
-            r.indiceNoeudFin = s2;
-        }
+        r.vect2Debut = e.debut;
+        r.indiceNoeudDebut = e.iDebut;
+        r.vect2Fin = e.fin;
+        r.indiceNoeudFin = e.iFin;
         if (b > 4) {
             r.vect2Mid = P.Items(m);
             r.indiceNoeudMid = m;
@@ -800,9 +815,7 @@ void t_arbre_zones::TransferPostModifsToMesh(t_3dAdevelopper& pv_maillage, int32
             const std::vector<NoeudCandidat> noeuds =
                 candidats(pv_maillage, p_iNoeud0, p_iExt0,
                           [&](t_vect3 p_noeud) { return sur_arc(arc.points, p_noeud); });
-            const NoeudCandidat debut = plus_proche(noeuds, arc.V1);
-            const NoeudCandidat mid = plus_proche(noeuds, arc.Vm);
-            const NoeudCandidat fin = plus_proche(noeuds, arc.V2);
+            const auto [debut, mid, fin] = noeuds_arc(noeuds, arc.V1, arc.Vm, arc.V2);
             copie.indiceNoeudDebut = debut.indice;
             copie.TypeNoeudDebut = debut.type;
             copie.indiceNoeudMid = mid.indice;
@@ -851,9 +864,7 @@ void t_arbre_zones::TransferOverlapsToMesh(t_3dAdevelopper& pv_maillage, int32_t
             const std::vector<NoeudCandidat> noeuds =
                 candidats(pv_maillage, p_iNoeud0, p_iExt0,
                           [&](t_vect3 p_noeud) { return distance_carre_arc(arc.points, p_noeud) < portee; });
-            const NoeudCandidat debut = plus_proche(noeuds, arc.V1);
-            const NoeudCandidat mid = plus_proche(noeuds, arc.Vm);
-            const NoeudCandidat fin = plus_proche(noeuds, arc.V2);
+            const auto [debut, mid, fin] = noeuds_arc(noeuds, arc.V1, arc.Vm, arc.V2);
             copie.indiceDebut = debut.indice;
             copie.TypeNoeudDebut = debut.type;
             copie.indiceMilieu = mid.indice;
