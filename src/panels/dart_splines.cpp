@@ -76,15 +76,6 @@ t_polygone_2d decaler_bord(const t_polygone_2d& p_edge, float p_demi, bool p_gau
     return decale;
 }
 
-// Moves the polyline so that it starts at the origin and ends on the positive x axis.
-void normaliser(t_polygone_2d& pv_poly) {
-    const t_vect2 origine = pv_poly.premier();
-    const t_vect2 corde = vect2_sub(origine, pv_poly.dernier());
-    const float angle = -std::atan2(corde[1], corde[0]);
-    for (int32_t k = 0; k < pv_poly.GetCount(); ++k)
-        pv_poly.set_element(k, vect2_rotate(vect2_sub(origine, pv_poly.Items(k)), angle));
-}
-
 // The y where the vertical line at p_x meets the polyline once; 0 otherwise.
 float hauteur_a(const t_polygone_2d& p_poly, float p_x) {
     t_res_idpoly res;
@@ -138,15 +129,13 @@ void CalculerPolyPince(t_polygone_2d& pv_poly, t_vect2 p_direction, const t_poly
     pv_poly.Ajouter({L, 0.0f});
 }
 
-namespace {
-
-// A developed panel brought into the frame of one of its seam edges: the edge from its start to
-// its end through its middle, the panel's outline and its barycentre.
-struct BordNormalise {
-    t_polygone_2d bord;
-    t_polygone_2d contour;
-    t_vect2 barycentre{0.0f, 0.0f};
-};
+void normaliser(t_polygone_2d& pv_poly) {
+    const t_vect2 origine = pv_poly.premier();
+    const t_vect2 corde = vect2_sub(origine, pv_poly.dernier());
+    const float angle = -std::atan2(corde[1], corde[0]);
+    for (int32_t k = 0; k < pv_poly.GetCount(); ++k)
+        pv_poly.set_element(k, vect2_rotate(vect2_sub(origine, pv_poly.Items(k)), angle));
+}
 
 BordNormalise normaliser_sur_bord(const t_ImageBase* p_panneau, bool p_bas) {
     BordNormalise r;
@@ -183,6 +172,8 @@ BordNormalise normaliser_sur_bord(const t_ImageBase* p_panneau, bool p_bas) {
     r.barycentre = repere(p_panneau->Barycentre());
     return r;
 }
+
+namespace {
 
 void remplir(T_ListeSpline& p_liste, int32_t p_indice, const t_polygone_2d& p_poly) {
     if (t_Spline* spline = p_indice < p_liste.GetCount() ? p_liste.get_element(p_indice) : nullptr)

@@ -2,11 +2,12 @@
 // side of it, along the seam.
 #pragma once
 
+#include "curves/polygone_2d.h"
 #include "foundation/types.h"
 
 namespace tv {
 
-class t_polygone_2d;
+class t_ImageBase;
 
 // Samples of a dart polyline, its two ends included.
 inline constexpr int32_t kDartSamples = 20;
@@ -19,5 +20,21 @@ inline constexpr int32_t kDartSamples = 20;
 void CalculerPolyPince(t_polygone_2d& pv_poly, t_vect2 p_direction, const t_polygone_2d& p_A,
                        const t_polygone_2d& p_contourB, const t_polygone_2d& p_contourA,
                        const t_polygone_2d& p_B, float p_recouvrement);
+
+// A developed panel brought into the frame of one of its seam edges (the edge's start at the
+// origin, its end on the positive x axis): the edge from its start to its end through its middle,
+// the panel's outline and its barycentre.
+struct BordNormalise {
+    t_polygone_2d bord;
+    t_polygone_2d contour;
+    t_vect2 barycentre{0.0f, 0.0f};
+};
+
+// The panel in the frame of its lower seam edge (p_bas) or its upper one; all empty without a
+// panel or when the panel does not place that edge.
+BordNormalise normaliser_sur_bord(const t_ImageBase* p_panneau, bool p_bas);
+
+// Moves the polyline so that it starts at the origin and ends on the positive x axis.
+void normaliser(t_polygone_2d& pv_poly);
 
 } // namespace tv

@@ -48,6 +48,7 @@ class t_ListeLienPointsCourbes;
 class t_ScriptStringSail;
 class t_reference_decoupe;
 class t_Spline;
+class t_courbe_spolaire;
 class t_additionalPanelList;
 class t_contour_zone;
 class t_couture;
@@ -520,6 +521,10 @@ public:
     // The split zone under this zone that the zone seam p_coutureFille borders; none when a seam
     // ends in the middle of this zone's own zone seam, so that the area is not one piece.
     t_arbre_zones* FindZoneRefendueAdjacente(t_couture& p_coutureFille);
+    // Whether one of p_extremites lies within p_tolerance of p_separation nearest to one of its
+    // vertices other than the first and the last.
+    static bool ExtremiteSurInterieur(const t_polygone_3d& p_separation, float p_tolerance,
+                                      const t_liste_vect3& p_extremites);
     // The whole zone developed as one flat panel, through a temporary copy without its seams;
     // none when it cannot be developed. The caller owns the panel.
     std::unique_ptr<t_ImageBase> CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_suiviCouture,
@@ -611,10 +616,34 @@ public:
                          const std::string& p_debugOutputFile);
     // The development of the request's panel by the panel code (or the slot standing in for it).
     std::unique_ptr<t_ImageBase> DevelopperPanneau(const t_demandePanneauDeveloppe& p_demande);
-    void ConvertSeamTypeToSPolaire(t_couture& p_couture);
-    void RedresserSPolaire(t_couture& p_couture, float p_seuil, bool p_coteDroit, bool& pv_courbeModifiee,
-                           bool& pv_succes);
-    void FillListeExtremitesCoutures(t_liste_vect3& pv_liste);
+    // Gives seam pv_couture a polar spline curve (not parametrised) converted from its own. A
+    // geodesic seam cannot carry one: a plain copy of it takes the curve and its place in the
+    // zone, the geodesic seam is freed and pv_couture points to the copy.
+    void ConvertSeamTypeToSPolaire(t_couture*& pv_couture);
+    // The developed edge along seam p_indiceCouture (-1: the zone seam) that a straightening
+    // keeps straight, in the frame of its own chord, as a spline and as a polyline: the upper edge
+    // of the panel before the seam with p_coteAvant, else the lower edge of the panel after it;
+    // for the zone seam, the split zone beside it on the p_coteAvant (right) side or the other.
+    // False, both emptied, in a zone delimited by seam pairs, for a zone seam without a split zone
+    // beside it, or when the panel does not develop.
+    bool CalcSplinePincePourRedressementCouture(int32_t p_indiceCouture, t_Spline& pv_spline, bool p_debug,
+                                                bool p_coteAvant, t_polygone_2d& pv_poles);
+    // Moves the inner control points of p_couture (seam p_indiceCouture of the zone, -1 for the
+    // zone seam), whose polar spline curve is p_courbe, across the seam until the developed edge
+    // on the p_coteAvant side deviates from its chord by less than p_seuil / 1.5 everywhere. A
+    // curve that does not have 40 control points gets them first. Stops after 351 rounds or when
+    // the deviation grows; the best positions met are kept then. pv_succes tells whether it
+    // ended within p_seuil.
+    void RedresserSPolaire(int32_t p_indiceCouture, t_courbe_spolaire& p_courbe, float p_seuil,
+                           bool p_coteAvant, t_couture& p_couture, bool& pv_courbeModifiee,
+                           int32_t& pv_nbIterations, bool& pv_succes);
+    // Appends the end points of the zone's own seams (p_coutures), of its zone seam
+    // (p_couturesFilles) and, with p_recursif, the same for its branches and layers.
+    void FillListeExtremitesCoutures(t_liste_vect3& pv_liste, bool p_couturesFilles, bool p_recursif,
+                                     bool p_coutures);
+    // Whether a seam of the branches asked for (their zone seams, branches and layers included)
+    // ends on the interior of this zone's zone seam; false without a zone seam.
+    bool ExtremiteSurCoutureFille(bool p_brancheA, bool p_brancheB);
     void FillOutlineEdges3D(t_liste_polygone_3d& pv_edges);
 
     // ---- passes the zone's rebuild runs ------------------------------------------------------

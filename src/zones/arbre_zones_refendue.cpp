@@ -2,6 +2,7 @@
 // are straightened so that the panel stays flat across them.
 #include "zones/arbre_zones.h"
 
+#include "curves/courbe_spolaire.h"
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
@@ -76,8 +77,9 @@ void t_arbre_zones::RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& 
                                         bool& p_coutureFilleModifiee) {
     bool resultat = true;
     if (p_forced && IsCoutureFilleFlatZoneSeparation(true, true)) {
-        ConvertSeamTypeToSPolaire(*f_couture_fille);
-        const bool xPositif = f_couture_fille->Getpolygone2d_projection().VectCorde()[0] > 0.0f;
+        t_couture* couture = f_couture_fille.get();
+        ConvertSeamTypeToSPolaire(couture);
+        const bool xPositif = couture->Getpolygone2d_projection().VectCorde()[0] > 0.0f;
         bool coteDroit = false;
         if (p_useSide == 1)
             coteDroit = true;
@@ -86,7 +88,13 @@ void t_arbre_zones::RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& 
         else if (p_useSide == 3)
             coteDroit = !xPositif;
         bool modifiee = false;
-        RedresserSPolaire(*f_couture_fille, GetSeuilStraightEdge(), coteDroit, modifiee, resultat);
+        int32_t iterations = 0;
+        // A curve the conversion could not make a polar spline cannot be straightened.
+        if (auto* courbe = dynamic_cast<t_courbe_spolaire*>(couture->Getcourbe()))
+            RedresserSPolaire(-1, *courbe, GetSeuilStraightEdge(), coteDroit, *couture, modifiee, iterations,
+                              resultat);
+        else
+            resultat = false;
         if (modifiee)
             p_coutureFilleModifiee = true;
     }
@@ -110,15 +118,9 @@ t_arbre_zones* t_arbre_zones::FindZoneRefendueAdjacente(t_couture& p_coutureFill
     const t_polygone_3d& separation = f_couture_fille->Getpolygone3d();
     const float tolerance = std::max(p_coutureFille.Getrecouvrement(), 0.005f * separation.longueur_corde());
     t_liste_vect3 extremites;
-    FillListeExtremitesCoutures(extremites);
-    for (const t_vect3& extremite : extremites) {
-        if (separation.GetCount() == 0 ||
-            !(separation.calculerDistanceMinPtPoly(extremite, false) < tolerance))
-            continue;
-        const int32_t proche = separation.trouveIndicePointPlusProche(extremite, 0.0f);
-        if (proche != 0 && proche != separation.GetCount() - 1)
-            return nullptr;
-    }
+    FillListeExtremitesCoutures(extremites, true, true, true);
+    if (ExtremiteSurInterieur(separation, tolerance, extremites))
+        return nullptr;
 
     const t_polygone_3d& donnee = p_coutureFille.Getpolygone3d();
     const t_vect3 milieu = donnee.PointaDev(0.5f * donnee.longueur_dev(), false, false);
@@ -129,6 +131,20 @@ t_arbre_zones* t_arbre_zones::FindZoneRefendueAdjacente(t_couture& p_coutureFill
     t_arbre_zones& suite =
         distanceCarre(*f_branche_a) < distanceCarre(*f_branche_b) ? *f_branche_a : *f_branche_b;
     return suite.FindZoneRefendueAdjacente(p_coutureFille);
+}
+
+bool t_arbre_zones::ExtremiteSurInterieur(const t_polygone_3d& p_separation, float p_tolerance,
+                                          const t_liste_vect3& p_extremites) {
+    if (p_separation.GetCount() == 0)
+        return false;
+    for (const t_vect3& extremite : p_extremites) {
+        if (!(p_separation.calculerDistanceMinPtPoly(extremite, false) < p_tolerance))
+            continue;
+        const int32_t proche = p_separation.trouveIndicePointPlusProche(extremite, 0.0f);
+        if (proche != 0 && proche != p_separation.GetCount() - 1)
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<t_ImageBase>
@@ -218,25 +234,6 @@ void t_arbre_zones::FillListePanneauxRecurse(t_liste_ImageBase& p_listePanneaux)
         if (std::unique_ptr<t_ImageBase> panneau = DevelopperPanneau(demande))
             p_listePanneaux.set_element(p_listePanneaux.GetCount(), *panneau);
     }
-}
-
-void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture& p_couture) {
-    if (const auto& slot = GetZonePanelOperations().ConvertSeamTypeToSPolaire)
-        slot(*this, p_couture);
-}
-
-void t_arbre_zones::RedresserSPolaire(t_couture& p_couture, float p_seuil, bool p_coteDroit,
-                                      bool& pv_courbeModifiee, bool& pv_succes) {
-    pv_courbeModifiee = false;
-    pv_succes = false;
-    if (const auto& slot = GetZonePanelOperations().RedresserSPolaire)
-        slot(*this, p_couture, p_seuil, p_coteDroit, pv_courbeModifiee, pv_succes);
-}
-
-void t_arbre_zones::FillListeExtremitesCoutures(t_liste_vect3& pv_liste) {
-    pv_liste.vider();
-    if (const auto& slot = GetZonePanelOperations().FillListeExtremitesCoutures)
-        slot(*this, pv_liste);
 }
 
 } // namespace tv

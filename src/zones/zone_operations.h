@@ -25,6 +25,7 @@ class t_3dFilaire;
 class t_polygone_2d;
 class t_reference_decoupe;
 class t_couture;
+class t_courbe_spolaire;
 class t_liste_polygone_3d;
 class t_ScriptStringSail;
 class t_liste_3dAdevelopper;
@@ -104,16 +105,17 @@ struct ZonePanelOperations {
     std::function<std::unique_ptr<t_ImageBase>(t_arbre_zones& p_zone,
                                                const t_demandePanneauDeveloppe& p_demande)>
         PanneauDeveloppe;
-    // Replaces the seam's curve by a polar spline curve. Empty: the curve stays.
-    std::function<void(t_arbre_zones& p_zone, t_couture& p_couture)> ConvertSeamTypeToSPolaire;
-    // Straightens the polar spline zone seam p_couture against its right side (p_coteDroit) or its
-    // left one until its dart stays within p_seuil; whether the curve changed and whether the
-    // straightening converged. Empty: neither.
-    std::function<void(t_arbre_zones& p_zone, t_couture& p_couture, float p_seuil, bool p_coteDroit,
-                       bool& pv_courbeModifiee, bool& pv_succes)>
+    // Stand in for the panel code's conversion of a seam to a polar spline curve, its
+    // straightening and the gathering of seam ends (tests watch what the zone asks for). Empty:
+    // the panel code does it.
+    std::function<void(t_arbre_zones& p_zone, t_couture*& pv_couture)> ConvertSeamTypeToSPolaire;
+    std::function<void(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe_spolaire& p_courbe,
+                       float p_seuil, bool p_coteAvant, t_couture& p_couture, bool& pv_courbeModifiee,
+                       int32_t& pv_nbIterations, bool& pv_succes)>
         RedresserSPolaire;
-    // Fills pv_liste (emptied first) with the end points of the zone's seams. Empty: none.
-    std::function<void(t_arbre_zones& p_zone, t_liste_vect3& pv_liste)> FillListeExtremitesCoutures;
+    std::function<void(t_arbre_zones& p_zone, t_liste_vect3& pv_liste, bool p_couturesFilles, bool p_recursif,
+                       bool p_coutures)>
+        FillListeExtremitesCoutures;
     // The internal 3D contour (with overlaps) of panel p_indicePanneau, in place of the one the
     // zone builds. Empty: the zone's own, built when out of date; nil outside the panels.
     std::function<const t_polygone_3d*(t_arbre_zones& p_zone, int32_t p_indicePanneau)> get_contour_interne3D;

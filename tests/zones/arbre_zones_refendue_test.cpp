@@ -3,6 +3,7 @@
 #include "zone_fixtures.h"
 
 #include "curves/bezier.h"
+#include "curves/courbe_spolaire.h"
 #include "curves/listes_polygones.h"
 #include "flat_panels/image_base.h"
 #include "flat_panels/image_base_canvas.h"
@@ -106,12 +107,16 @@ TEST(SplitZoneQueries, ThresholdReferenceAndTopLayerOfATemporaryCopy) {
 struct StraighteningLog {
     ZonePanelOperations operations() {
         ZonePanelOperations ops;
-        ops.ConvertSeamTypeToSPolaire = [this](t_arbre_zones& z, t_couture& c) {
-            EXPECT_EQ(&c, z.Getcouture_fille());
+        ops.ConvertSeamTypeToSPolaire = [this](t_arbre_zones& z, t_couture*& c) {
+            EXPECT_EQ(c, z.Getcouture_fille());
             converted.push_back(z.GetidentificateurZone());
+            c->Setcourbe(t_courbe_spolaire::convertir(*c->Getcourbe()));
         };
-        ops.RedresserSPolaire = [this](t_arbre_zones& z, t_couture&, float p_seuil, bool p_droit,
-                                       bool& pv_modifiee, bool& pv_succes) {
+        ops.RedresserSPolaire = [this](t_arbre_zones& z, int32_t p_indice, t_courbe_spolaire&, float p_seuil,
+                                       bool p_droit, t_couture& c, bool& pv_modifiee, int32_t&,
+                                       bool& pv_succes) {
+            EXPECT_EQ(p_indice, -1);
+            EXPECT_EQ(&c, z.Getcouture_fille());
             straightened.push_back(z.GetidentificateurZone());
             thresholds.push_back(p_seuil);
             rightSides.push_back(p_droit);
@@ -226,7 +231,7 @@ TEST(SplitZoneAdjacency, SeamEndsAndTheNearerBranch) {
 
     t_liste_vect3 ends;
     ZonePanelOperations ops;
-    ops.FillListeExtremitesCoutures = [&ends](t_arbre_zones&, t_liste_vect3& pv_liste) {
+    ops.FillListeExtremitesCoutures = [&ends](t_arbre_zones&, t_liste_vect3& pv_liste, bool, bool, bool) {
         for (const t_vect3& p : ends)
             pv_liste.ajouter(p);
     };
