@@ -76,13 +76,6 @@ t_polygone_2d decaler_bord(const t_polygone_2d& p_edge, float p_demi, bool p_gau
     return decale;
 }
 
-// The y where the vertical line at p_x meets the polyline once; 0 otherwise.
-float hauteur_a(const t_polygone_2d& p_poly, float p_x) {
-    t_res_idpoly res;
-    IntersectLineWithPolyline(p_poly, {p_x, 0.0f}, {0.0f, 1.0f}, res);
-    return res.nombre == 1 ? res.point[0][1] : 0.0f;
-}
-
 } // namespace
 
 void CalculerPolyPince(t_polygone_2d& pv_poly, t_vect2 p_direction, const t_polygone_2d& p_A,
@@ -127,6 +120,12 @@ void CalculerPolyPince(t_polygone_2d& pv_poly, t_vect2 p_direction, const t_poly
         pv_poly.Ajouter({x, pince});
     }
     pv_poly.Ajouter({L, 0.0f});
+}
+
+float hauteur_a(const t_polygone_2d& p_poly, float p_x) {
+    t_res_idpoly res;
+    IntersectLineWithPolyline(p_poly, {p_x, 0.0f}, {0.0f, 1.0f}, res);
+    return res.nombre == 1 ? res.point[0][1] : 0.0f;
 }
 
 void normaliser(t_polygone_2d& pv_poly) {

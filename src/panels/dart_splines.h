@@ -34,6 +34,9 @@ struct BordNormalise {
 // panel or when the panel does not place that edge.
 BordNormalise normaliser_sur_bord(const t_ImageBase* p_panneau, bool p_bas);
 
+// The y where the vertical line at p_x meets the polyline once; 0 otherwise.
+float hauteur_a(const t_polygone_2d& p_poly, float p_x);
+
 // Moves the polyline so that it starts at the origin and ends on the positive x axis.
 void normaliser(t_polygone_2d& pv_poly);
 

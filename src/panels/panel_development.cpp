@@ -282,6 +282,34 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::DevelopperPanneau(const t_demandePan
     return panneau;
 }
 
+int32_t MeshTwoRowStrip(t_3dAdevelopper& pv_maillage, const std::vector<t_vect3>& p_cote1,
+                        const std::vector<t_vect3>& p_cote2) {
+    t_3dAdevelopper& m = pv_maillage;
+    int32_t iNoeud = 0;
+    const auto rang = [&](const std::vector<t_vect3>& p_stations) {
+        auto r = std::make_unique<t_liste_Infopoint>();
+        for (const t_vect3& p : p_stations) {
+            m.Ajouter_Noeud_coutures(p);
+            r->Ajouter_element_Infopoint(iNoeud, 1, 1, 0.0f, 0.0f, 1);
+            ++iNoeud;
+        }
+        return r;
+    };
+    std::unique_ptr<t_liste_Infopoint> rang1 = rang(p_cote1);
+    // The grain runs along the second side, from its first station to its last.
+    m.Getinfo_indiceNoeudDroitFil().ajouter(iNoeud);
+    m.Getinfo_typeNoeudDroitFil().ajouter(kNoeudCouture);
+    std::unique_ptr<t_liste_Infopoint> rang2 = rang(p_cote2);
+    m.Getinfo_indiceNoeudDroitFil().ajouter(iNoeud - 1);
+    m.Getinfo_typeNoeudDroitFil().ajouter(kNoeudCouture);
+    m.Getinfo_categorieDroitFil().ajouter(0);
+    m.Getinfo_OffsetAngleDroitFil().Ajouter(0.0f);
+    m.Ajouter_Maille_coutures(std::move(rang1));
+    m.Ajouter_Maille_coutures(std::move(rang2));
+    m.ajout_infozones(2);
+    return iNoeud;
+}
+
 std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_t p_indicePanneau,
                                                                           bool p_suiviExtremitesCoutures,
                                                                           const t_polygone_3d* p_polyAv,
@@ -300,28 +328,7 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_
 
     auto maillage = std::make_unique<t_3dAdevelopper>();
     t_3dAdevelopper& m = *maillage;
-    int32_t iNoeud = 0;
-    const auto rang = [&](const std::vector<t_vect3>& p_stations) {
-        auto r = std::make_unique<t_liste_Infopoint>();
-        for (const t_vect3& p : p_stations) {
-            m.Ajouter_Noeud_coutures(p);
-            r->Ajouter_element_Infopoint(iNoeud, 1, 1, 0.0f, 0.0f, 1);
-            ++iNoeud;
-        }
-        return r;
-    };
-    std::unique_ptr<t_liste_Infopoint> rang1 = rang(cote1);
-    // The grain runs along the upper side, from its first station to its last.
-    m.Getinfo_indiceNoeudDroitFil().ajouter(iNoeud);
-    m.Getinfo_typeNoeudDroitFil().ajouter(kNoeudCouture);
-    std::unique_ptr<t_liste_Infopoint> rang2 = rang(cote2);
-    m.Getinfo_indiceNoeudDroitFil().ajouter(iNoeud - 1);
-    m.Getinfo_typeNoeudDroitFil().ajouter(kNoeudCouture);
-    m.Getinfo_categorieDroitFil().ajouter(0);
-    m.Getinfo_OffsetAngleDroitFil().Ajouter(0.0f);
-    m.Ajouter_Maille_coutures(std::move(rang1));
-    m.Ajouter_Maille_coutures(std::move(rang2));
-    m.ajout_infozones(2);
+    const int32_t iNoeud = MeshTwoRowStrip(m, cote1, cote2);
     if (p_suiviExtremitesCoutures)
         FillPanelSeamInfos(m, i, 0, 0, p_polyAv, p_polyAp);
     const t_listeInfoPanneau& infos = Getliste_infosPanneaux();

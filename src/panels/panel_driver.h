@@ -2,8 +2,11 @@
 // seam couples of the panels whose broadseams are smoothed, and the test of a negative broadseam.
 #pragma once
 
+#include "foundation/types.h"
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tv {
 
@@ -56,6 +59,12 @@ void AddSingleSeamInfo(t_3dAdevelopper& pv_maillage, int32_t p_iNoeud0, int32_t 
 // Whether segment p_s of a closed polygon of p_n points (closing point included) starts or ends
 // at point p_a or p_b, indices at or past the closing point standing for point 0.
 bool SegmentTouchesEitherIndex(int32_t p_a, int32_t p_b, int32_t p_n, int32_t p_s);
+
+// Meshes the ruled strip between two rows of stations into pv_maillage as one panel: the seam
+// nodes of p_cote1, then those of p_cote2, its grain along p_cote2 from its first station to its
+// last. Returns the number of nodes.
+int32_t MeshTwoRowStrip(t_3dAdevelopper& pv_maillage, const std::vector<t_vect3>& p_cote1,
+                        const std::vector<t_vect3>& p_cote2);
 
 // Fills pv_couples (emptied first) with one couple per panel: (lower, upper), -1 where no seam
 // bounds the panel on that side, 0 where one does.

@@ -873,6 +873,11 @@ public:
     // Develops every panel and lays, for every seam, the splines through the developed edges on
     // either side of it and the dart between them. Nothing in a zone delimited by seam pairs.
     void CalculerSplinesPince();
+    // The dart spline of the zone seam, computed again: exact from the panels developed on either
+    // side of it, or, when a seam of a branch ends on it, approximated from strips developed along
+    // it. An empty spline without a zone seam. It stays the zone's.
+    const t_Spline& GetSplinePinceCoutureFille();
+    bool GetSplinePinceCoutureFilleIsApprox() const { return f_splinePinceCoutureFilleIsApprox; }
 
     // ---- overlaps, post-modifications and records of a panel mesh --------------------------------
     // Appends to pv_polys the zone seams of p_startZone's subtree (the plan's root zone when nil)

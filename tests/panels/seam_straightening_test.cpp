@@ -8,6 +8,7 @@
 #include "curves/polygone_3d.h"
 #include "curves/splines.h"
 #include "flat_panels/image_base.h"
+#include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "seams/couture_geo.h"
 #include "seams/seam_dispositions.h"
@@ -226,6 +227,74 @@ TEST(SeamStraightening, WithoutAnEdgeToMeasureTheBestPositionsStayAndTheRunFails
     t_polygone_2d poles;
     EXPECT_FALSE(cut.z->CalcSplinePincePourRedressementCouture(-1, spline, false, true, poles));
     EXPECT_EQ(poles.GetCount(), 0);
+}
+
+// ---- the dart of a zone seam -------------------------------------------------------------------
+
+// The panel beside the zone seam of a cut square: the seam's projection (bowed by p_bend across
+// its chord) as its lower edge, closed by two points p_side away.
+std::unique_ptr<t_ImageBase> panel_on_zone_seam(t_couture& p_seam, float p_side,
+                                                const std::function<float(float)>& p_bend) {
+    const t_polygone_2d& s = p_seam.Getpolygone2d_projection();
+    auto p = std::make_unique<t_ImageBase>();
+    const float L = s.longueur_dev();
+    float walked = 0.0f;
+    for (int32_t k = 0; k < s.GetCount(); ++k) {
+        if (k > 0)
+            walked += vect2_distance(s.Items(k - 1), s.Items(k));
+        p->Ajoute(0, 0, s.Items(k)[0] + p_bend(walked / L), s.Items(k)[1]);
+    }
+    p->Ajoute(0, 0, s.dernier()[0] + p_side, s.dernier()[1]);
+    p->Ajoute(0, 0, s.premier()[0] + p_side, s.premier()[1]);
+    t_indice_points_coutures c;
+    c.point1_bas = 0;
+    c.pointmid_bas = s.GetCount() / 2;
+    c.point2_bas = s.GetCount() - 1;
+    p->Setpoints_coutures(c);
+    return p;
+}
+
+TEST(ChildSeamDart, ExactFromThePanelsOnEitherSide) {
+    auto z = test::square_zone(nullptr);
+    z->Couper_Zone(seam_between(*z, {2, 0, 0}, {2, 4, 0}, true), 0.0f, true);
+    t_couture& seam = *z->Getcouture_fille();
+    std::vector<t_arbre_zones*> developed;
+    ZonePanelOperations ops;
+    ops.PanneauDeveloppe = [&](t_arbre_zones& branch, const t_demandePanneauDeveloppe& d) {
+        developed.push_back(&branch);
+        EXPECT_EQ(d.p_coutureRef, &seam);
+        EXPECT_EQ(d.p_indicePanneau, 0);
+        // The left panel's edge bows 5 cm into it, the right one's stays straight.
+        const bool left = branch.Getcontour_zone()->GetBarycentre_coins()[0] < 2.0f;
+        return panel_on_zone_seam(seam, left ? -1.0f : 1.0f,
+                                  [left](float u) { return left ? -0.05f * std::sin(kPi * u) : 0.0f; });
+    };
+    ScopedZoneOperations scope(std::move(ops));
+    const t_Spline& dart = z->GetSplinePinceCoutureFille();
+    EXPECT_FALSE(z->GetSplinePinceCoutureFilleIsApprox());
+    ASSERT_EQ(developed.size(), 2u);
+    EXPECT_NE(developed[0], developed[1]);
+    ASSERT_EQ(dart.nbPoles(), 20);
+    // The 5 cm gap halfway along the seam, nothing at its ends.
+    EXPECT_EQ(dart.ListePoints(0), (t_vect2{0, 0}));
+    EXPECT_EQ(dart.ListePoints(19)[1], 0.0f);
+    EXPECT_NEAR(dart.ListePoints(19)[0], 4.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(dart.ListePoints(9)[1]), 0.05f * std::sin(kPi * 9.0f / 19.0f), 2e-3f);
+}
+
+TEST(ChildSeamDart, ApproximateWhenASeamEndsOnIt) {
+    CutSquare t;
+    const t_Spline& dart = t.z->GetSplinePinceCoutureFille();
+    EXPECT_TRUE(t.z->GetSplinePinceCoutureFilleIsApprox());
+    // A flat zone gives flat strips: no dart along the whole seam.
+    ASSERT_EQ(dart.nbPoles(), 11);
+    EXPECT_NEAR(dart.ListePoints(10)[0], 4.0f, 1e-3f);
+    for (int32_t k = 0; k < 11; ++k)
+        EXPECT_NEAR(dart.ListePoints(k)[1], 0.0f, 1e-4f) << k;
+
+    auto uncut = test::square_zone(nullptr);
+    EXPECT_LE(uncut->GetSplinePinceCoutureFille().nbPoles(), 0);
+    EXPECT_TRUE(uncut->GetSplinePinceCoutureFilleIsApprox());
 }
 
 } // namespace
