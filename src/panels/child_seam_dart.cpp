@@ -11,10 +11,8 @@
 #include "foundation/vect_math.h"
 #include "panels/dart_splines.h"
 #include "panels/panel_driver.h"
-#include "seams/a_developper.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
-#include "seams/mizaplat.h"
 #include "surface/contour_zone.h"
 #include "zones/zone_operations.h"
 
@@ -97,8 +95,6 @@ constexpr int32_t kEssaisLigne = 11;
 // dart (its two ends included).
 constexpr int32_t kPointsBande = 50;
 constexpr int32_t kEchantillonsPinceApprochee = 11;
-// How far the development of a strip looks for the seam ends around a corner, in radians.
-constexpr float kSeuilAngleBande = 0.0349f;
 
 // The crossings with p_contour of the line through p_depart + e p_normale along p_direction, e
 // starting at kEcartLigneInitial p_corde (p_signe -1: on the other side, 0: the line through
@@ -123,17 +119,10 @@ t_res_idpoly ligne_parallele(const t_polygone_2d& p_contour, t_vect2 p_depart, t
 t_polygone_2d bord_bande_developpee(const std::vector<t_vect3>& p_cote,
                                     const std::vector<t_vect3>& p_milieu) {
     t_polygone_2d bord;
-    auto maillage = std::make_unique<t_3dAdevelopper>();
-    const int32_t noeuds = MeshTwoRowStrip(*maillage, p_cote, p_milieu);
-    maillage->Getinfo_flipPanel().ajouter(false);
-    t_mizaplat job(std::move(maillage));
-    job.SetCreePolyDev(false);
-    if (noeuds <= 0)
+    const std::unique_ptr<t_ImageBase> developpee = DevelopTwoRowStrip(p_cote, p_milieu);
+    if (developpee == nullptr)
         return bord;
-    job.Developpe(false, kSeuilAngleBande, false);
-    if (job.GetNb_laizes() != 1 || job.GetLaize(0) == nullptr)
-        return bord;
-    const t_ImageBase& bande = *job.GetLaize(0);
+    const t_ImageBase& bande = *developpee;
     const int32_t n = bande.DerPtContour() + 1;
     const int32_t debut = bande.GetIdDroitFil1();
     const int32_t fin = bande.GetIdDroitFil2();

@@ -310,6 +310,21 @@ int32_t MeshTwoRowStrip(t_3dAdevelopper& pv_maillage, const std::vector<t_vect3>
     return iNoeud;
 }
 
+std::unique_ptr<t_ImageBase> DevelopTwoRowStrip(const std::vector<t_vect3>& p_cote1,
+                                                const std::vector<t_vect3>& p_cote2) {
+    auto maillage = std::make_unique<t_3dAdevelopper>();
+    const int32_t noeuds = MeshTwoRowStrip(*maillage, p_cote1, p_cote2);
+    maillage->Getinfo_flipPanel().ajouter(false);
+    t_mizaplat job(std::move(maillage));
+    job.SetCreePolyDev(false);
+    if (noeuds <= 0)
+        return nullptr;
+    job.Developpe(false, kSeuilAngleExtremitesCouturesDeveloppement, false);
+    if (job.GetNb_laizes() != 1 || job.GetLaize(0) == nullptr)
+        return nullptr;
+    return t_ImageBase::copie(*job.GetLaize(0), false);
+}
+
 std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_t p_indicePanneau,
                                                                           bool p_suiviExtremitesCoutures,
                                                                           const t_polygone_3d* p_polyAv,

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tv {
 
 class t_3dAdevelopper;
+class t_ImageBase;
 class t_couture;
 class t_liste_couple_entiers;
 class t_Spline;
@@ -65,6 +67,10 @@ bool SegmentTouchesEitherIndex(int32_t p_a, int32_t p_b, int32_t p_n, int32_t p_
 // last. Returns the number of nodes.
 int32_t MeshTwoRowStrip(t_3dAdevelopper& pv_maillage, const std::vector<t_vect3>& p_cote1,
                         const std::vector<t_vect3>& p_cote2);
+// That strip alone developed flat, not flipped, looking 0.0349 rad round the corners for the seam
+// ends; none unless it gives exactly one shape. The caller owns the shape.
+std::unique_ptr<t_ImageBase> DevelopTwoRowStrip(const std::vector<t_vect3>& p_cote1,
+                                                const std::vector<t_vect3>& p_cote2);
 
 // Fills pv_couples (emptied first) with one couple per panel: (lower, upper), -1 where no seam
 // bounds the panel on that side, 0 where one does.
