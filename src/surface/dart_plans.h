@@ -2,7 +2,11 @@
 // shape the broadseams take out, with the depth of each edge against its chord at stations.
 #pragma once
 
+#include "surface/dart_plan_chain.h"
 #include "surface/dart_plan_records.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace tv {
 
@@ -19,5 +23,20 @@ inline constexpr const char* kPointHorsSurfaceMessage = "Error: point outside of
 // strip has no boundary seam or does not develop into one panel stays unset.
 void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSettings& p_reglages,
                                       t_DartPlanAfterBroadseaming& pv_resultats);
+
+// The sail's own panels laid flat before broadseaming: its panels plan copied (every seam by hand,
+// without overlaps unless p_avecRecouvrements, zone seams other than cross cuts taken out), the
+// developed panels of its leaf zones chained from the lowest up, the leech (from the panels'
+// point1_bas side) and the luff (point2_bas side) read off the chain, placed up +y and measured
+// at p_divisions stations, or at the inner seam ends below 1. With p_avecRecouvrements only the
+// copied plan is kept, as f_planDePinceBeforeBroadseamingReelAvecRecou. The sail's own plan is
+// left as it is.
+void ComputeRealDartPlanBeforeBroadseaming(ISailContext* p_voile, bool p_avecRecouvrements,
+                                           int32_t p_divisions,
+                                           t_RealDartPlanBeforeBroadseaming& pv_resultats);
+
+// The chaining of that plan, from the panels in the sail's frame (reordered and placed here).
+void ChainerPlanReel(std::vector<PanneauPince>& pv_panneaux, int32_t p_divisions,
+                     t_RealDartPlanBeforeBroadseaming& pv_resultats);
 
 } // namespace tv

@@ -4,11 +4,18 @@
 
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
+#include "platform/stream.h"
+#include "support/stamps.h"
 #include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -84,6 +91,92 @@ TEST(DartPlanAfterBroadseaming, WithoutASailEverythingIsDropped) {
     EXPECT_EQ(result.f_planDePinceAfterBroadseaming, nullptr);
     EXPECT_EQ(result.f_BordureAfterBroadseaming, nullptr);
     EXPECT_EQ(result.f_listePolyCreuxBordureAfter.GetCount(), 0);
+}
+
+// ---- the real plan ---------------------------------------------------------------------------
+
+// A panel of height 1 from y = p_y: lower seam (0, y) (1, y) (2, y), upper seam from (p_top, y + 1)
+// through (1, y + 1) to (2 - p_top, y + 1); with p_swapped its seams are given the other way
+// round (the upper one as lower, corners reversed).
+PanneauPince panel_at(float p_y, float p_top, bool p_swapped) {
+    PanneauPince p;
+    for (const t_vect2 q : {t_vect2{0, p_y}, t_vect2{1, p_y}, t_vect2{2, p_y}, t_vect2{2 - p_top, p_y + 1},
+                            t_vect2{1, p_y + 1}, t_vect2{p_top, p_y + 1}})
+        p.contour.Ajouter(q);
+    p.coins = {0, 2, 5, 3, 1, 4};
+    if (p_swapped)
+        p.coins = {3, 5, 2, 0, 4, 1};
+    return p;
+}
+
+TEST(RealDartPlan, PanelsTakenFromTheLowestUpSeamsInOrderStationsAtTheSeamEnds) {
+    std::vector<PanneauPince> panels;
+    panels.push_back(panel_at(5.0f, 0.0f, false));
+    panels.push_back(panel_at(0.0f, 0.2f, true));
+    t_RealDartPlanBeforeBroadseaming result;
+    ChainerPlanReel(panels, 0, result);
+    ASSERT_EQ(result.f_liste_polyResultBeforeHorizReel.GetCount(), 2);
+    // The lower panel comes first: the chain starts on its foot.
+    EXPECT_NEAR(result.f_liste_polyResultBeforeHorizReel.get_element(0)->premier()[1], 0.0f, 1e-5f);
+    for (const auto& [edge, stations] :
+         {std::pair{result.f_chuteBeforeBroadseamingReel.get(), &result.f_listePolyCreuxChuteBeforeReel},
+          std::pair{result.f_guindantBeforeBroadSeamingReel.get(),
+                    &result.f_listePolyCreuxGuindantBeforeReel}}) {
+        ASSERT_NE(edge, nullptr);
+        // Foot corner, seam end, head corner: up +y from the origin.
+        ASSERT_EQ(edge->GetCount(), 3);
+        EXPECT_NEAR(edge->premier()[0], 0.0f, 1e-5f);
+        EXPECT_NEAR(edge->dernier()[0], 0.0f, 1e-5f);
+        EXPECT_GT(edge->dernier()[1], 1.9f);
+        // One station, at the inner seam end, reaching it across the chord.
+        ASSERT_EQ(stations->GetCount(), 1);
+        const t_polygone_2d& s = *stations->get_element(0);
+        EXPECT_NEAR(s.dernier()[0], edge->Items(1)[0], 1e-4f);
+        EXPECT_NEAR(s.dernier()[1], edge->Items(1)[1], 1e-4f);
+        EXPECT_NEAR(s.premier()[0], 0.0f, 1e-4f);
+        EXPECT_GT(std::fabs(s.dernier()[0]), 0.05f);
+    }
+    // Stations at a count of divisions instead.
+    std::vector<PanneauPince> again{panel_at(0.0f, 0.2f, false), panel_at(3.0f, 0.0f, false)};
+    t_RealDartPlanBeforeBroadseaming divided;
+    ChainerPlanReel(again, 4, divided);
+    EXPECT_EQ(divided.f_listePolyCreuxChuteBeforeReel.GetCount(), 3);
+}
+
+// The flat default sail with a panels plan of its own.
+class SailWithPlan : public test::SailWithSurface {
+public:
+    t_plan_de_coupe* GetPlanOfKind(int32_t p_type) const override {
+        return p_type == kPlanKindPanels ? plan.get() : nullptr;
+    }
+    std::unique_ptr<t_plan_de_coupe> plan;
+};
+
+TEST(RealDartPlan, TheSailsPlanIsCopiedAndLeftAsItIs) {
+    SailWithPlan sail;
+    sail.Prendre(test::skeleton_from(test::SkeletonSpec{}, &sail));
+    sail.plan = std::make_unique<t_plan_de_coupe>(&sail, kPlanKindPanels);
+    const auto bytes = [&] {
+        TMemoryStream s;
+        sail.plan->EcrirePlanToStream(s, test::stamp_of("03052024"), false);
+        return std::vector<uint8_t>(static_cast<const uint8_t*>(s.Memory()),
+                                    static_cast<const uint8_t*>(s.Memory()) + s.GetSize());
+    };
+    const std::vector<uint8_t> before = bytes();
+    t_RealDartPlanBeforeBroadseaming result;
+    ComputeRealDartPlanBeforeBroadseaming(&sail, false, 4, result);
+    EXPECT_EQ(bytes(), before);
+    ASSERT_NE(result.f_planDePinceBeforeBroadseamingReel, nullptr);
+    EXPECT_NE(result.f_planDePinceBeforeBroadseamingReel.get(), sail.plan.get());
+    EXPECT_EQ(result.f_planDePinceBeforeBroadseamingReelAvecRecou, nullptr);
+    // With overlaps only that plan is made; the rest stays.
+    ComputeRealDartPlanBeforeBroadseaming(&sail, true, 4, result);
+    EXPECT_NE(result.f_planDePinceBeforeBroadseamingReelAvecRecou, nullptr);
+    EXPECT_NE(result.f_planDePinceBeforeBroadseamingReel, nullptr);
+    // Without a sail everything the run makes is dropped.
+    ComputeRealDartPlanBeforeBroadseaming(nullptr, false, 4, result);
+    EXPECT_EQ(result.f_planDePinceBeforeBroadseamingReel, nullptr);
+    EXPECT_EQ(result.f_listePolyCreuxChuteBeforeReel.GetCount(), 0);
 }
 
 } // namespace
