@@ -11,6 +11,7 @@
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -229,47 +230,58 @@ TEST(SailPanelDescriptions, PanelsWithTheirRecordsThenTheAdditionalPanels) {
 namespace tv {
 namespace {
 
-std::unique_ptr<t_polygone_2d> line2d(t_vect2 a, t_vect2 b) {
-    auto p = std::make_unique<t_polygone_2d>();
-    p->Ajouter(a);
-    p->Ajouter(b);
-    return p;
+// Each description entry is the chord of its stretch, signed, as DecrireRonds gives it.
+void expect_describes(const t_liste_vect2* p_description, const t_liste_polygone_2d& p_creux) {
+    ASSERT_NE(p_description, nullptr);
+    ASSERT_EQ(p_description->GetCount(), p_creux.GetCount());
+    for (int32_t i = 0; i < p_creux.GetCount(); ++i) {
+        const t_polygone_2d& h = *p_creux.get_element(i);
+        const float corde = vect2_distance(h.Items(0), h.Items(h.GetCount() - 1));
+        EXPECT_NEAR(std::fabs(p_description->Items(i)[1]), corde, 1e-5f) << i;
+    }
 }
 
 TEST(SailFlatOutlines, GroupsComputedOnceUntilASettingChanges) {
     const auto sail = test::sail_with_plans();
-    // What the after-broadseaming plan holds: a luff and a leech along +y, one stretch each.
-    t_DartPlanAfterBroadseaming& apres = sail->GetDartPlanAfterBroadseaming();
-    apres.f_GuindantAfterBroadseaming = line2d({0, 0}, {0, 10});
-    apres.f_ChuteAfterBroadseaming = line2d({0, 0}, {0, 10});
-    apres.f_listePolyCreuxGuindantAfter.Ajouter(line2d({0, 0}, {3, 4}));
-    apres.f_listePolyCreuxChuteAfter.Ajouter(line2d({0, 0}, {3, 4}));
 
     ASSERT_FALSE(sail->Getplans_a_plat_ok());
     const t_liste_vect2* guindant = sail->GetDescriptionRondGuindantAfterBroadseaming();
     EXPECT_TRUE(sail->Getplans_a_plat_ok());
     EXPECT_FALSE(sail->Getplans_a_plat_reel_ok());
-    ASSERT_NE(guindant, nullptr);
-    ASSERT_EQ(guindant->GetCount(), 1);
-    EXPECT_NEAR(guindant->Items(0)[0], 50.0f, 1e-4f); // the luff's side counts +x forward
-    const t_liste_vect2* chute = sail->GetDescriptionRondChuteAfterBroadseaming();
-    ASSERT_EQ(chute->GetCount(), 1);
-    EXPECT_NEAR(chute->Items(0)[0], -50.0f, 1e-4f); // the leech's the other way
-    // Read again: the same objects.
+    // The plan after broadseaming was computed: its luff, one depth per inner station, described.
+    ASSERT_NE(sail->GetGuindantAfterBroadseaming(), nullptr);
+    EXPECT_NE(sail->GetplanDePinceAfterBroadseaming(), nullptr);
+    EXPECT_EQ(sail->GetlistePolyCreuxGuindantAfter().GetCount(), sail->GetedgesDivisionCount() - 1);
+    expect_describes(guindant, sail->GetlistePolyCreuxGuindantAfter());
+    // Read again: the same objects, not computed anew.
+    const t_polygone_2d* luff = sail->GetGuindantAfterBroadseaming();
     EXPECT_EQ(sail->GetDescriptionRondGuindantAfterBroadseaming(), guindant);
+    EXPECT_EQ(sail->GetGuindantAfterBroadseaming(), luff);
     EXPECT_NE(sail->GetDescriptionRondChuteBeforeBroadseaming(), nullptr);
 
-    // A setting discards them; the next read makes them again.
-    sail->SetscaleGu(0.2f);
+    // A setting discards them; the next read computes them with it.
+    sail->SetedgesDivisionCount(4);
     EXPECT_FALSE(sail->Getplans_a_plat_ok());
     EXPECT_NE(sail->GetDescriptionMiterBeforeBroadseaming(), nullptr);
     EXPECT_TRUE(sail->Getplans_a_plat_ok());
+    EXPECT_EQ(sail->GetlistePolyCreuxGuindantAfter().GetCount(), 3);
+    expect_describes(sail->GetDescriptionRondGuindantAfterBroadseaming(),
+                     sail->GetlistePolyCreuxGuindantAfter());
 
-    // The real group alone, whatever the other's state.
+    // The real group alone, whatever the other's state: its luff and leech from the sail's panels.
     sail->ViderPlansAPlat(false);
-    EXPECT_NE(sail->GetDescriptionRondChuteBeforeBroadseamingReel(), nullptr);
+    const t_polygone_2d* luffReel = sail->GetguindantBeforeBroadSeamingReel();
     EXPECT_TRUE(sail->Getplans_a_plat_reel_ok());
     EXPECT_FALSE(sail->Getplans_a_plat_ok());
+    ASSERT_NE(luffReel, nullptr);
+    EXPECT_NE(sail->GetchuteBeforeBroadseamingReel(), nullptr);
+    EXPECT_NE(sail->GetplanDePinceBeforeBroadseamingReel(), nullptr);
+    expect_describes(sail->GetDescriptionRondGuindantBeforeBroadseamingReel(),
+                     sail->GetlistePolyCreuxGuindantBeforeReel());
+    // The plan with seam overlaps keeps only its plan and leaves the real luff as it was.
+    EXPECT_NE(sail->GetplanDePinceBeforeBroadseamingReelAvecRecou(), nullptr);
+    EXPECT_TRUE(sail->Getplans_a_plat_reelAvecRecou_ok());
+    EXPECT_EQ(sail->GetguindantBeforeBroadSeamingReel(), luffReel);
 }
 
 TEST(SailAnchors, DxfListHasAPointPerAnchor) {

@@ -1,4 +1,5 @@
 #include "boat/sail/voile_sk.h"
+#include "surface/dart_plans.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ std::unique_ptr<t_liste_vect2> Decrire(const t_liste_polygone_2d& p_creux, const
 } // namespace
 
 void t_VoileSk::CalculerPlansAPlatApres() {
+    ComputeDartPlanAfterBroadseaming(this, f_DartPlanSettings, f_DartPlanAfterBroadseaming);
     const t_DartPlanAfterBroadseaming& a = f_DartPlanAfterBroadseaming;
     f_DescriptionRondGuindantAfterBroadseaming =
         Decrire(a.f_listePolyCreuxGuindantAfter, a.f_GuindantAfterBroadseaming.get(), kCotePositif);
@@ -49,6 +51,9 @@ void t_VoileSk::CalculerPlansAPlatAvant() {
 }
 
 void t_VoileSk::CalculerPlansAPlatReels() {
+    ComputeRealDartPlanBeforeBroadseaming(this, false,
+                                          f_DartPlanSettings.f_edgesDivisionCountForBeforeBroadseamingReel,
+                                          f_RealDartPlanBeforeBroadseaming);
     const t_RealDartPlanBeforeBroadseaming& r = f_RealDartPlanBeforeBroadseaming;
     f_DescriptionRondGuindantBeforeBroadseamingReel =
         Decrire(r.f_listePolyCreuxGuindantBeforeReel, r.f_guindantBeforeBroadSeamingReel.get(), kCotePositif);
@@ -56,8 +61,13 @@ void t_VoileSk::CalculerPlansAPlatReels() {
         Decrire(r.f_listePolyCreuxChuteBeforeReel, r.f_chuteBeforeBroadseamingReel.get(), kCoteNegatif);
 }
 
-// Only the dart plan is kept from the real plan with seam overlaps: it has no rounds to describe.
-void t_VoileSk::CalculerPlanAPlatReelAvecRecou() {}
+// Only the dart plan is kept from the real plan with seam overlaps: it has no rounds to describe,
+// and the real plan without overlaps keeps its own edges.
+void t_VoileSk::CalculerPlanAPlatReelAvecRecou() {
+    ComputeRealDartPlanBeforeBroadseaming(this, true,
+                                          f_DartPlanSettings.f_edgesDivisionCountForBeforeBroadseamingReel,
+                                          f_RealDartPlanBeforeBroadseaming);
+}
 
 void t_VoileSk::AssurerPlansAPlat() {
     if (f_plans_a_plat_ok)
