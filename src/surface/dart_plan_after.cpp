@@ -38,8 +38,6 @@ constexpr int32_t kCouturesConstruction = 7;
 constexpr int32_t kCordesLargeur = 10;
 // Intervals along each side of a strip.
 constexpr int32_t kDivisionsBande = 50;
-// Two crossings of a line with the outline no farther apart than this are one.
-constexpr float kCroisementsDistincts = 1e-5f;
 
 // The sum of the chords between the points of f at kCordesLargeur + 1 evenly spaced parameters
 // from p_t0 to p_t1.
@@ -53,12 +51,6 @@ float largeur(const std::function<t_vect3(float)>& f, float p_t0, float p_t1) {
         avant = p;
     }
     return somme;
-}
-
-// Where the line through p_a and p_b crosses the outline twice, distinctly.
-bool croisements(const t_polygone_2d& p_contour, t_vect2 p_a, t_vect2 p_b, t_res_idpoly& pv_res) {
-    IntersectLineWithPolyline(p_contour, p_a, vect2_sub(p_a, p_b), pv_res);
-    return pv_res.nombre == 2 && vect2_distance(pv_res.point[0], pv_res.point[1]) > kCroisementsDistincts;
 }
 
 // A seam of the zone between the crossings, of a polar spline curve through p_interieurs (plane
@@ -173,8 +165,9 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
     for (int32_t k = 1; k <= kCouturesConstruction; ++k) {
         const float h = static_cast<float>(k) / static_cast<float>(kCouturesConstruction + 1);
         t_res_idpoly res;
-        if (!croisements(contour, contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Guindant_a(h)),
-                         contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Chute_a(h)), res))
+        if (!DeuxCroisementsDistincts(contour,
+                                      contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Guindant_a(h)),
+                                      contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Chute_a(h)), res))
             continue;
         const int32_t indice = zone.ajouter_couture(couture_entre(zone, res, false, nullptr));
         prendre_points(zone.get_couture(indice)->Getpolygone3d());
@@ -188,7 +181,8 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
     };
     const auto poser = [&](const t_polygone_2d& p_ligne, bool p_geodesique) -> t_couture* {
         t_res_idpoly res;
-        if (p_ligne.GetCount() < 2 || !croisements(contour, p_ligne.premier(), p_ligne.dernier(), res))
+        if (p_ligne.GetCount() < 2 ||
+            !DeuxCroisementsDistincts(contour, p_ligne.premier(), p_ligne.dernier(), res))
             return nullptr;
         const int32_t indice = zone.ajouter_couture(couture_entre(zone, res, p_geodesique, &p_ligne));
         return zone.get_couture(indice);

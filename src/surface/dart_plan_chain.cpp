@@ -12,6 +12,8 @@ namespace tv {
 
 namespace {
 
+// Two crossings of a line with an outline no farther apart than this are one.
+constexpr float kCroisementsDistincts = 1e-5f;
 // Two flat points closer than this (squared) are one.
 constexpr float kQuasiDoublonCarre = 1e-8f;
 // The miter's sides lose their points closer than this fraction of their chord...
@@ -151,6 +153,12 @@ void ChainerPanneaux(std::vector<PanneauPince>& pv_panneaux, OrientationChaine p
         cote(pv_cotes.cote1, pv_cotes.extremites1, coin1, c.point1_bas);
         cote(pv_cotes.cote2, pv_cotes.extremites2, coin2, c.point2_bas);
     }
+}
+
+bool DeuxCroisementsDistincts(const t_polygone_2d& p_contour, t_vect2 p_a, t_vect2 p_b,
+                              t_res_idpoly& pv_res) {
+    IntersectLineWithPolyline(p_contour, p_a, vect2_sub(p_a, p_b), pv_res);
+    return pv_res.nombre == 2 && vect2_distance(pv_res.point[0], pv_res.point[1]) > kCroisementsDistincts;
 }
 
 void RetirerQuasiDoublons(t_polygone_2d& pv_poly) {

@@ -51,6 +51,10 @@ void ChainerPanneaux(std::vector<PanneauPince>& pv_panneaux, OrientationChaine p
                      t_liste_polygone_2d* pv_contours, t_liste_polygone_2d* pv_coutures,
                      CotesChaine& pv_cotes);
 
+// Where the line through p_a and p_b crosses the outline: true for exactly two crossings farther
+// apart than 1e-5.
+bool DeuxCroisementsDistincts(const t_polygone_2d& p_contour, t_vect2 p_a, t_vect2 p_b, t_res_idpoly& pv_res);
+
 // Removes the points closer than 1e-4 to the point kept before them (1e-8 on the squared
 // distance).
 void RetirerQuasiDoublons(t_polygone_2d& pv_poly);

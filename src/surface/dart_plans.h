@@ -24,6 +24,21 @@ inline constexpr const char* kPointHorsSurfaceMessage = "Error: point outside of
 void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSettings& p_reglages,
                                       t_DartPlanAfterBroadseaming& pv_resultats);
 
+// The sail laid flat before broadseaming in p_nbPanneaux virtual panels, across the sail with
+// p_planHoriz (its leech, luff and miter) or up it (its head and foot): the panels developed along
+// their seams and chained seam against seam, the sides of the chain placed (up +y across the
+// sail, along -x up it, mirrored) and measured at p_divisions stations. The miter comes from the
+// sail cut up its middle on a plan of its own, each half laid flat beside the chain: on a
+// symmetric sail the middle side of its leech half (whose leech side gives both edges with
+// p_demiSpiPourChute), else fitted between the middle sides of both halves, halving the offsets
+// with p_miterAvecMoyenne, the foot round kept with p_miterAvecRondBordure. Only the outputs of
+// the plan asked for are replaced; up the sail the miter is dropped. Nothing more without a sail,
+// and no edge, miter or station when a panel of the plan does not develop.
+void ComputeDartPlanBeforeBroadseaming(ISailContext* p_voile, bool p_planHoriz, int32_t p_nbPanneaux,
+                                       int32_t p_divisions, bool p_miterAvecMoyenne,
+                                       bool p_miterAvecRondBordure, bool p_demiSpiPourChute,
+                                       t_DartPlansBeforeBroadseaming& pv_resultats);
+
 // The sail's own panels laid flat before broadseaming: its panels plan copied (every seam by hand,
 // without overlaps unless p_avecRecouvrements, zone seams other than cross cuts taken out), the
 // developed panels of its leaf zones chained from the lowest up, the leech (from the panels'

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,199 @@ TEST(DartPlanAfterBroadseaming, WithoutASailEverythingIsDropped) {
     EXPECT_EQ(result.f_planDePinceAfterBroadseaming, nullptr);
     EXPECT_EQ(result.f_BordureAfterBroadseaming, nullptr);
     EXPECT_EQ(result.f_listePolyCreuxBordureAfter.GetCount(), 0);
+}
+
+// ---- the theoretical plans before broadseaming -------------------------------------------------
+
+float station_length(const t_polygone_2d& p_station) {
+    return std::hypot(p_station.dernier()[0] - p_station.premier()[0],
+                      p_station.dernier()[1] - p_station.premier()[1]);
+}
+
+struct Edge {
+    const char* name;
+    const t_polygone_2d* edge;
+    const t_liste_polygone_2d* depths;
+    t_vect2 along; // where the chord runs from the origin
+    float length;
+};
+
+// Starts at the origin, ends along p_e.along at the edge's length.
+void expect_placed(const Edge& p_e) {
+    SCOPED_TRACE(p_e.name);
+    ASSERT_NE(p_e.edge, nullptr);
+    ASSERT_GE(p_e.edge->GetCount(), 2);
+    EXPECT_NEAR(p_e.edge->premier()[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(p_e.edge->premier()[1], 0.0f, 1e-4f);
+    const t_vect2 end = p_e.edge->dernier();
+    EXPECT_NEAR(end[0] * p_e.along[0] + end[1] * p_e.along[1], p_e.length, 0.02f);
+    EXPECT_NEAR(end[0] * p_e.along[1] - end[1] * p_e.along[0], 0.0f, 1e-3f);
+}
+
+// The default sail: leech 12, luff 12.82, head 0.5, foot 5, all straight.
+TEST(DartPlanBeforeBroadseaming, AFlatSailLaysStraightEdgesOnTheirAxes) {
+    auto sail = test::sail_with(test::SkeletonSpec{});
+    t_DartPlansBeforeBroadseaming r;
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 3, 4, true, false, false, r);
+    ComputeDartPlanBeforeBroadseaming(sail.get(), false, 3, 4, true, false, false, r);
+    ASSERT_NE(r.f_planDePinceHorizBeforeBroadseaming, nullptr);
+    ASSERT_NE(r.f_planDePinceVertBeforeBroadseaming, nullptr);
+    // The plans keep their N - 1 seams.
+    EXPECT_EQ(r.f_planDePinceHorizBeforeBroadseaming->Getarbre_zones()->NbCoutures(), 2);
+    EXPECT_EQ(r.f_planDePinceVertBeforeBroadseaming->Getarbre_zones()->NbCoutures(), 2);
+    // Upper and lower seam of each panel.
+    EXPECT_EQ(r.f_liste_couturesDevBeforeHoriz.GetCount(), 6);
+    EXPECT_EQ(r.f_liste_couturesDevBeforeVert.GetCount(), 6);
+    // The main chain, both half chains and the three edges.
+    EXPECT_EQ(r.f_liste_polyResultBeforeHoriz.GetCount(), 3 + 3 + 3 + 3);
+
+    const float luff = std::hypot(4.5f, 12.0f);
+    const Edge edges[] = {
+        {"leech", r.f_chuteBeforeBroadseaming.get(), &r.f_listePolyCreuxChuteBefore, {0, 1}, 12.0f},
+        {"luff", r.f_guindantBeforeBroadSeaming.get(), &r.f_listePolyCreuxGuindantBefore, {0, 1}, luff},
+        {"head", r.f_TetiereBeforeBroadSeaming.get(), &r.f_listePolyCreuxTetiereBefore, {-1, 0}, 0.5f},
+        {"foot", r.f_BordureBeforeBroadSeaming.get(), &r.f_listePolyCreuxBordureBefore, {-1, 0}, 5.0f},
+    };
+    for (const Edge& e : edges) {
+        expect_placed(e);
+        SCOPED_TRACE(e.name);
+        EXPECT_LT(depth(*e.edge), 1e-3f);
+        ASSERT_EQ(e.depths->GetCount(), 3);
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_LT(station_length(*e.depths->get_element(k)), 1e-3f);
+    }
+    // The miter of a flat sail is straight too, up +y.
+    ASSERT_NE(r.f_miterBeforeBroadseaming, nullptr);
+    expect_placed({"miter",
+                   r.f_miterBeforeBroadseaming.get(),
+                   &r.f_listePolyCreuxMiterBefore,
+                   {0, 1},
+                   r.f_miterBeforeBroadseaming->dernier()[1]});
+    EXPECT_GT(r.f_miterBeforeBroadseaming->dernier()[1], 11.9f);
+    EXPECT_LT(depth(*r.f_miterBeforeBroadseaming), 1e-3f);
+    EXPECT_EQ(r.f_listePolyCreuxMiterBefore.GetCount(), 3);
+
+    // One virtual panel: its sides are the edges; one division: no stations.
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 1, 1, true, false, false, r);
+    EXPECT_EQ(r.f_planDePinceHorizBeforeBroadseaming->Getarbre_zones()->NbCoutures(), 0);
+    EXPECT_EQ(r.f_liste_couturesDevBeforeHoriz.GetCount(), 2);
+    EXPECT_EQ(r.f_liste_polyResultBeforeHoriz.GetCount(), 1 + 1 + 1 + 3);
+    // Leech and luff as chained, before placement: points of the panel's outline.
+    const t_polygone_2d& panel = *r.f_liste_polyResultBeforeHoriz.get_element(0);
+    for (int32_t i = 3; i < 5; ++i) {
+        const t_polygone_2d& side = *r.f_liste_polyResultBeforeHoriz.get_element(i);
+        ASSERT_GE(side.GetCount(), 2);
+        for (int32_t k = 0; k < side.GetCount(); ++k) {
+            bool onPanel = false;
+            for (int32_t j = 0; j < panel.GetCount(); ++j)
+                onPanel = onPanel || vect2_distance(panel.Items(j), side.Items(k)) < 1e-4f;
+            EXPECT_TRUE(onPanel) << i << " " << k;
+        }
+    }
+    for (const Edge& e :
+         {Edge{"leech", r.f_chuteBeforeBroadseaming.get(), &r.f_listePolyCreuxChuteBefore, {0, 1}, 12.0f},
+          Edge{"luff",
+               r.f_guindantBeforeBroadSeaming.get(),
+               &r.f_listePolyCreuxGuindantBefore,
+               {0, 1},
+               luff}}) {
+        expect_placed(e);
+        EXPECT_EQ(e.depths->GetCount(), 0);
+    }
+    EXPECT_EQ(r.f_listePolyCreuxMiterBefore.GetCount(), 0);
+    // The vertical plan's results stay as they were.
+    EXPECT_EQ(r.f_listePolyCreuxBordureBefore.GetCount(), 3);
+}
+
+TEST(DartPlanBeforeBroadseaming, ACamberedSailShowsDepthAndTheAverageHalvesTheMiterOffset) {
+    auto sail = test::sail_with(test::cambered_spec());
+    t_DartPlansBeforeBroadseaming plain;
+    t_DartPlansBeforeBroadseaming averaged;
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 3, 4, false, false, false, plain);
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 3, 4, true, false, false, averaged);
+    ASSERT_NE(plain.f_chuteBeforeBroadseaming, nullptr);
+    EXPECT_GT(depth(*plain.f_chuteBeforeBroadseaming), 0.02f);
+    EXPECT_GT(depth(*plain.f_guindantBeforeBroadSeaming), 0.02f);
+    ASSERT_EQ(plain.f_listePolyCreuxMiterBefore.GetCount(), 3);
+    ASSERT_EQ(averaged.f_listePolyCreuxMiterBefore.GetCount(), 3);
+    for (int32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const float a = station_length(*averaged.f_listePolyCreuxMiterBefore.get_element(k));
+        EXPECT_GT(a, 0.005f);
+        EXPECT_NEAR(station_length(*plain.f_listePolyCreuxMiterBefore.get_element(k)), 2.0f * a, 0.05f * a);
+    }
+}
+
+// A symmetric sail of height 12 on a foot of 5.
+test::SkeletonSpec symmetric_spec() {
+    test::SkeletonSpec spec = test::cambered_spec();
+    spec.symetrique = true;
+    spec.coins.corne = {-2.6f, 12, 0};
+    spec.coins.drisse = {-2.4f, 12, 0};
+    return spec;
+}
+
+// Entry p_entry of the outline list (an edge as chained) runs along the panels of the half chain
+// (entries 3 to 5), its first piece on their corners, the next ones moved onto the end of the one
+// before by the few millimetres the half's seams differ.
+void expect_on_half(const t_liste_polygone_2d& p_outlines, int32_t p_entry) {
+    SCOPED_TRACE(p_entry);
+    ASSERT_EQ(p_outlines.GetCount(), 9);
+    const t_polygone_2d& edge = *p_outlines.get_element(p_entry);
+    ASSERT_GE(edge.GetCount(), 2);
+    for (int32_t k = 0; k < edge.GetCount(); ++k) {
+        float nearest = 1e30f;
+        for (int32_t i = 3; i < 6; ++i)
+            for (int32_t j = 0; j < p_outlines.get_element(i)->GetCount(); ++j)
+                nearest =
+                    std::min(nearest, vect2_distance(p_outlines.get_element(i)->Items(j), edge.Items(k)));
+        EXPECT_LT(nearest, k < 2 ? 1e-4f : 0.01f) << k;
+    }
+}
+
+TEST(DartPlanBeforeBroadseaming, ASymmetricSailsMiterIsASideOfItsHalf) {
+    auto sail = test::sail_with(symmetric_spec());
+    t_DartPlansBeforeBroadseaming r;
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 3, 4, true, false, false, r);
+    ASSERT_NE(r.f_miterBeforeBroadseaming, nullptr);
+    // The main chain, one half chain, then leech, luff and miter as chained.
+    // Its points are corners of the half's panels, each piece after the first moved onto the end
+    // of the one before by the few millimetres its seams differ.
+    expect_on_half(r.f_liste_polyResultBeforeHoriz, 8);
+    // Up the middle: as long as the sail is high, not as the leech.
+    EXPECT_NEAR(r.f_miterBeforeBroadseaming->dernier()[1], 12.0f, 0.1f);
+    EXPECT_GT(r.f_chuteBeforeBroadseaming->dernier()[1], 12.15f);
+
+    // The half's leech side gives both edges, the luff as the leech's mirror.
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 3, 4, true, false, true, r);
+    const t_polygone_2d& leech = *r.f_chuteBeforeBroadseaming;
+    const t_polygone_2d& luff = *r.f_guindantBeforeBroadSeaming;
+    ASSERT_EQ(luff.GetCount(), leech.GetCount());
+    expect_on_half(r.f_liste_polyResultBeforeHoriz, 6);
+    for (int32_t k = 0; k < leech.GetCount(); ++k) {
+        EXPECT_NEAR(luff.Items(k)[0], -leech.Items(k)[0], 1e-4f) << k;
+        EXPECT_NEAR(luff.Items(k)[1], leech.Items(k)[1], 1e-4f) << k;
+    }
+}
+
+TEST(DartPlanBeforeBroadseaming, WithoutASailThePlansResultsAreDropped) {
+    auto sail = test::sail_with(test::SkeletonSpec{});
+    t_DartPlansBeforeBroadseaming r;
+    ComputeDartPlanBeforeBroadseaming(sail.get(), true, 2, 4, true, false, false, r);
+    ComputeDartPlanBeforeBroadseaming(sail.get(), false, 2, 4, true, false, false, r);
+    ASSERT_NE(r.f_miterBeforeBroadseaming, nullptr);
+    ComputeDartPlanBeforeBroadseaming(nullptr, true, 2, 4, true, false, false, r);
+    EXPECT_EQ(r.f_planDePinceHorizBeforeBroadseaming, nullptr);
+    EXPECT_EQ(r.f_chuteBeforeBroadseaming, nullptr);
+    EXPECT_EQ(r.f_miterBeforeBroadseaming, nullptr);
+    EXPECT_EQ(r.f_liste_polyResultBeforeHoriz.GetCount(), 0);
+    EXPECT_EQ(r.f_listePolyCreuxMiterBefore.GetCount(), 0);
+    // The other plan's are not.
+    EXPECT_NE(r.f_BordureBeforeBroadSeaming, nullptr);
+    ComputeDartPlanBeforeBroadseaming(nullptr, false, 2, 4, true, false, false, r);
+    EXPECT_EQ(r.f_planDePinceVertBeforeBroadseaming, nullptr);
+    EXPECT_EQ(r.f_BordureBeforeBroadSeaming, nullptr);
+    EXPECT_EQ(r.f_liste_couturesDevBeforeVert.GetCount(), 0);
 }
 
 // ---- the real plan ---------------------------------------------------------------------------

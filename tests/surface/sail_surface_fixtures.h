@@ -79,12 +79,14 @@ struct SkeletonSpec {
     float luffTape = 0.0f;
     // Off: the induced sections are the copies of the control sections only.
     bool ajoute = true;
+    t_triangle coins = default_corners();
+    bool symetrique = false;
 };
 
 inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISailContext* p_sail) {
     // The skeleton's own rebuild frames the laws (moving the corners of the profile modes) and
     // places the sections.
-    const t_triangle t = default_corners();
+    const t_triangle t = p_spec.coins;
     t_skeleton::LoisContour lois = laws_on(t, p_spec.depths);
     auto sections = std::make_unique<t_Sections>();
     for (size_t i = 0; i < p_spec.sections.size(); ++i) {
@@ -101,6 +103,7 @@ inline std::unique_ptr<t_skeleton> skeleton_from(const SkeletonSpec& p_spec, ISa
     sk->SetFacteurPrecisionPolyCorne(p_spec.facteurs[3]);
     sk->SetLuffTapeOffset(p_spec.luffTape);
     sk->SetAjouteProfilesInduits(p_spec.ajoute);
+    sk->SetSymetrique(p_spec.symetrique);
     sk->calculerSectionsInduites();
     return sk;
 }
