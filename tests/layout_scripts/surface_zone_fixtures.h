@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../zones/zone_fixtures.h"
+#include "support/flat_sails.h"
 #include "support/test_sails.h"
 
 #include "curves/polygone_3d.h"
@@ -37,12 +38,7 @@ private:
 
 // Tack at the origin, head straight above, clew aft, in the plane z = 0.
 inline t_triangle flat_sail_corners() {
-    t_triangle t;
-    t.amure = {0, 0, 0};
-    t.drisse = {0, 10, 0};
-    t.ecoute = {-5, 0, 0};
-    t.corne = {-5, 10, 0};
-    return t;
+    return rectangle_sail_corners(-5, 10);
 }
 
 // The flat sail: the mould z = 0 over x in [-8, 2], y in [-4, 16], and a skeleton on p_corners on

@@ -130,15 +130,8 @@ TEST(FindVerticalCurveAtMidSail, AGeodesicThatFailsDropsItsPoint) {
 
 // A zone on the whole flat sail whose luff (x = 0) and leech (x = p_width) are p_height long.
 test::FlatSailZone whole_sail(float p_width, float p_height) {
-    t_triangle corners;
-    corners.amure = {0, 0, 0};
-    corners.drisse = {0, p_height, 0};
-    corners.ecoute = {-p_width, 0, 0};
-    corners.corne = {-p_width, p_height, 0};
-    // The outline runs from the clew up the leech, along the head and down the luff, as a sail's
-    // root zone does.
-    return test::FlatSailZone({{-p_width, 0, 0}, {-p_width, p_height, 0}, {0, p_height, 0}, {0, 0, 0}},
-                              corners);
+    return test::FlatSailZone(test::rectangle_outline(-p_width, p_height),
+                              test::rectangle_sail_corners(-p_width, p_height));
 }
 
 TEST(CreateZoneSansRondBordure, CutsJustAboveTheFoot) {

@@ -22,35 +22,23 @@ namespace {
 using test::NearVec;
 
 // A 4 x 8 sail from the origin with a panels and a battens plan whose root zones cover it.
-class BattenSail : public test::TestSail {
+class BattenSail : public test::PlansSail {
 public:
     BattenSail() {
-        panneaux = std::make_unique<t_plan_de_coupe>(this, kPlanKindPanels);
-        lattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
-        for (auto* plan : {&panneaux, &lattes})
-            (*plan)->f_arbre_zones =
-                test::polygon_zone(plan->get(), {{0, 0, 0}, {4, 0, 0}, {4, 8, 0}, {0, 8, 0}});
-    }
-    ~BattenSail() override {
-        panneaux.reset();
-        lattes.reset();
-    }
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        return p_kind == kPlanKindPanels    ? panneaux.get()
-               : p_kind == kPlanKindBattens ? lattes.get()
-                                            : nullptr;
+        for (t_plan_de_coupe* plan : {&panneaux, &lattes})
+            plan->f_arbre_zones = test::polygon_zone(plan, {{0, 0, 0}, {4, 0, 0}, {4, 8, 0}, {0, 8, 0}});
     }
     // A batten straight across the sail at height y, from the luff (x = 0) to the leech.
     t_couture& batten(float y) {
-        t_arbre_zones& zone = *lattes->Getarbre_zones();
+        t_arbre_zones& zone = *lattes.Getarbre_zones();
         auto s = test::seam_between(zone, {0.5f, y, 0}, {3.5f, y, 0}, true);
         t_couture& r = *s;
         zone.f_coutures->ajouter(std::move(s));
         return r;
     }
 
-    std::unique_ptr<t_plan_de_coupe> panneaux;
-    std::unique_ptr<t_plan_de_coupe> lattes;
+    t_plan_de_coupe& panneaux = add_plan(kPlanKindPanels);
+    t_plan_de_coupe& lattes = add_plan(kPlanKindBattens);
 };
 
 t_polygone_3d closed3d(const std::vector<t_vect3>& p_points) {
@@ -63,7 +51,7 @@ t_polygone_3d closed3d(const std::vector<t_vect3>& p_points) {
 
 TEST(BattenEnds, EndsOnTheContourComeInItsOrderAndOthersAreDropped) {
     BattenSail sail;
-    t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
+    t_arbre_zones& zone = *sail.panneaux.Getarbre_zones();
     // The lower panel, up to y = 4, its leech edge holding the ends of the battens at 1 and 3.
     const t_polygone_3d panel = closed3d({{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {4, 3, 0}, {4, 4, 0}, {0, 4, 0}});
     sail.batten(3);
@@ -80,7 +68,7 @@ TEST(BattenEnds, EndsOnTheContourComeInItsOrderAndOthersAreDropped) {
 
 TEST(BattenEnds, ABattenSetOffFromTheCornerTakesTheOutlinePointNearestItsNode) {
     BattenSail sail;
-    t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
+    t_arbre_zones& zone = *sail.panneaux.Getarbre_zones();
     t_couture& latte = sail.batten(1);
     // Set off by 0.3 at its start (the luff end), square to the luff: its node lies 0.3 along the
     // luff, where the root outline's nearest point is the tack.
@@ -97,19 +85,19 @@ TEST(BattenEnds, OnThePanelAndSubPatchContoursOfTheZone) {
     BattenSail sail;
     // A panels zone whose luff and leech hold the battens' ends, cut into panels at y = 4, with
     // an induced patch above y = 2.
-    sail.panneaux->f_arbre_zones = test::polygon_zone(sail.panneaux.get(),
-                                                      {{0, 0, 0},
-                                                       {4, 0, 0},
-                                                       {4, 1, 0},
-                                                       {4, 3, 0},
-                                                       {4, 6, 0},
-                                                       {4, 8, 0},
-                                                       {0, 8, 0},
-                                                       {0, 6, 0},
-                                                       {0, 3, 0},
-                                                       {0, 1, 0}},
-                                                      {0, 1, 5, 6});
-    t_arbre_zones& zone = *sail.panneaux->Getarbre_zones();
+    sail.panneaux.f_arbre_zones = test::polygon_zone(&sail.panneaux,
+                                                     {{0, 0, 0},
+                                                      {4, 0, 0},
+                                                      {4, 1, 0},
+                                                      {4, 3, 0},
+                                                      {4, 6, 0},
+                                                      {4, 8, 0},
+                                                      {0, 8, 0},
+                                                      {0, 6, 0},
+                                                      {0, 3, 0},
+                                                      {0, 1, 0}},
+                                                     {0, 1, 5, 6});
+    t_arbre_zones& zone = *sail.panneaux.Getarbre_zones();
     zone.ajouter_couture(test::seam_between(zone, {0.5f, 4, 0}, {3.5f, 4, 0}, true));
     auto patch = test::seam_between(zone, {3.5f, 2, 0}, {0.5f, 2, 0}, true);
     patch->SetType_Couture_Patch_Interne(1);

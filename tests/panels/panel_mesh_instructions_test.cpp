@@ -34,27 +34,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // A sail on the square, clew (4, 0), peak (4, 4), head (0, 4), tack (0, 0), whose battens plan's
 // root zone runs round the square through p_points (a point in the middle of each side).
-class EdgeSail : public test::TestSail {
+class EdgeSail : public test::PlansSail {
 public:
-    explicit EdgeSail(const std::vector<t_vect3>& p_points) : TestSail(nullptr, corners()) {
-        f_skeleton = test::assemble(f_triangle, {}, nullptr, this);
-        f_lattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
-        f_lattes->f_arbre_zones = test::polygon_zone(f_lattes.get(), p_points);
+    explicit EdgeSail(const std::vector<t_vect3>& p_points) {
+        test::lay_flat(*this, 4, 4);
+        t_plan_de_coupe& lattes = add_plan(kPlanKindBattens);
+        lattes.f_arbre_zones = test::polygon_zone(&lattes, p_points);
     }
-    ~EdgeSail() override { f_lattes.reset(); }
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        return p_kind == kPlanKindBattens ? f_lattes.get() : nullptr;
-    }
-    static t_triangle corners() {
-        t_triangle t;
-        t.ecoute = {4, 0, 0};
-        t.corne = {4, 4, 0};
-        t.drisse = {0, 4, 0};
-        t.amure = {0, 0, 0};
-        return t;
-    }
-
-    std::unique_ptr<t_plan_de_coupe> f_lattes;
 };
 
 TEST(OutlineEdges, FourEdgesRunOnceRoundTheOutlineWithoutItsClosingPoint) {
@@ -71,7 +57,7 @@ TEST(OutlineEdges, FourEdgesRunOnceRoundTheOutlineWithoutItsClosingPoint) {
         plan.f_arbre_zones->FillOutlineEdges3D(edges);
         ASSERT_EQ(edges.GetCount(), 4);
         // Leech, head, luff, foot: each from its corner to the next through the side's middle.
-        const t_triangle t = EdgeSail::corners();
+        const t_triangle t = test::rectangle_sail_corners(4, 4);
         const t_vect3 starts[] = {t.ecoute, t.corne, t.drisse, t.amure};
         for (int32_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);

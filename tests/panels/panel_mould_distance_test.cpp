@@ -2,6 +2,7 @@
 
 #include "zones/zone_fixtures.h"
 
+#include "support/flat_sails.h"
 #include "support/picture_compare.h"
 #include "support/test_sails.h"
 
@@ -23,12 +24,7 @@ namespace {
 
 // The clew lies 12.5 from the head: bands are refined 0.125 wide.
 t_triangle corners() {
-    t_triangle t;
-    t.amure = {0, 0, 0};
-    t.drisse = {0, 10, 0};
-    t.ecoute = {-7.5f, 0, 0};
-    t.corne = {-7.5f, 10, 0};
-    return t;
+    return test::rectangle_sail_corners(-7.5f, 10);
 }
 
 // A sail whose reference surface is the plane z = 0.05; its panels plan's zone on the unit

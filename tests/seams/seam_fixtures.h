@@ -8,6 +8,7 @@
 #pragma once
 
 #include "support/analytic_patches.h"
+#include "support/flat_sails.h"
 #include "support/test_sails.h"
 
 #include "flat_panels/text_strokes.h"
@@ -58,10 +59,7 @@ inline std::unique_ptr<t_contour_zone> contour_through(const std::vector<t_vect3
 }
 
 inline t_triangle f1_triangle() {
-    t_triangle t;
-    t.amure = {0, 0, 0};
-    t.ecoute = {4, 0, 0};
-    t.drisse = {0, 8, 0};
+    t_triangle t = rectangle_sail_corners(4, 8);
     t.corne = {0.3f, 8, 0};
     return t;
 }
@@ -197,7 +195,7 @@ private:
 
 // F1: the flat sail on the plane mould z = p_z, with a mould wider than the sail.
 inline std::unique_ptr<SeamSail> f1_sail(float p_z = 0.0f) {
-    return std::make_unique<SeamSail>(std::make_unique<PlaneMould>(p_z, -1, -1, 6, 10), f1_triangle());
+    return std::make_unique<SeamSail>(std::make_unique<FlatSailMould>(p_z), f1_triangle());
 }
 
 // A zone over a real contour, alone or on a sail. It places plane points on the sail as an

@@ -2,6 +2,7 @@
 
 #include "zone_fixtures.h"
 
+#include "support/flat_sails.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "support/test_sails.h"
@@ -35,39 +36,16 @@ using test::seam_between;
 // The flat 4 x 8 sail from the tack (0, 0) to the peak (4, 8) on a plane mould, with a panels,
 // a battens and a details plan whose root zones cover it, a temporary folder and material groups
 // when a test gives them.
-class PanelSail : public test::TestSail {
+class PanelSail : public test::PlansSail {
 public:
     PanelSail() {
-        // Made one by one, before the mould: a plan asks the sail for the others while it is made,
-        // and the root zones are laid by hand.
-        panneaux = std::make_unique<t_plan_de_coupe>(this, kPlanKindPanels);
-        lattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
-        details = std::make_unique<t_plan_de_coupe>(this, kPlanKindDetails);
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {4, 0, 0};
-        t.drisse = {0, 8, 0};
-        t.corne = {4, 8, 0};
-        f_triangle = t;
-        f_moule = &moule;
-        f_skeleton = test::assemble(t, {}, nullptr, this);
-        for (auto* plan : {&panneaux, &lattes, &details})
-            (*plan)->f_arbre_zones =
-                test::polygon_zone(plan->get(), {{4, 0, 0}, {4, 8, 0}, {0, 8, 0}, {0, 0, 0}});
+        // The plans are made one by one before the sail is laid (a plan asks the sail for the
+        // others while it is made), and their root zones are laid by hand.
+        test::lay_flat(*this, 4, 8, &moule);
+        for (t_plan_de_coupe* plan : {&panneaux, &lattes, &details})
+            plan->f_arbre_zones = test::polygon_zone(plan, test::rectangle_outline(4, 8));
     }
-    ~PanelSail() override {
-        panneaux.reset();
-        lattes.reset();
-        details.reset();
-        f_skeleton.reset();
-    }
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        if (p_kind == kPlanKindPanels)
-            return panneaux.get();
-        if (p_kind == kPlanKindBattens)
-            return lattes.get();
-        return p_kind == kPlanKindDetails ? details.get() : nullptr;
-    }
+    ~PanelSail() override { release(); }
     std::string GetTempFolder() const override { return dossier; }
     const t_listeGroupTissu* GetListeGroupeTissu() const override { return groupes.get(); }
 
@@ -82,12 +60,12 @@ public:
         zone.f_coutures->ajouter(std::move(s));
         return r;
     }
-    t_arbre_zones& zone() { return *panneaux->Getarbre_zones(); }
+    t_arbre_zones& zone() { return *panneaux.Getarbre_zones(); }
 
-    test::PlaneMould moule{0.0f, -1, -1, 6, 10};
-    std::unique_ptr<t_plan_de_coupe> panneaux;
-    std::unique_ptr<t_plan_de_coupe> lattes;
-    std::unique_ptr<t_plan_de_coupe> details;
+    test::FlatSailMould moule;
+    t_plan_de_coupe& panneaux = add_plan(kPlanKindPanels);
+    t_plan_de_coupe& lattes = add_plan(kPlanKindBattens);
+    t_plan_de_coupe& details = add_plan(kPlanKindDetails);
     std::string dossier;
     std::unique_ptr<t_listeGroupTissu> groupes;
 };
@@ -137,14 +115,14 @@ std::unique_ptr<t_additionalPanel> rectangle_on_curve(int32_t p_placed) {
 
 TEST(AdditionalPanelPlacement, ElementsAreCountedPerKind) {
     PanelSail s;
-    t_couture& slide = s.seam(*s.lattes, {4, 1, 0}, {0, 1, 0}, t_TypeCouture::H_Slide);
-    s.seam(*s.lattes, {4, 2, 0}, {0, 2, 0}, t_TypeCouture::H_Batten);
-    t_couture& full = s.seam(*s.lattes, {4, 3, 0}, {0, 3, 0}, t_TypeCouture::H_FullBatten);
-    s.seam(*s.details, {4, 1, 0}, {0, 1, 0}, t_TypeCouture::H_Penon);
-    t_couture& reef = s.seam(*s.details, {4, 2, 0}, {0, 2, 0}, t_TypeCouture::H_Ris);
-    t_couture& penon = s.seam(*s.details, {4, 3, 0}, {0, 3, 0}, t_TypeCouture::H_Penon);
-    t_couture& courbe = s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, " Luff1 ");
-    s.seam(*s.panneaux, {4, 5, 0}, {0, 5, 0}, t_TypeCouture::H_Null, "  ");
+    t_couture& slide = s.seam(s.lattes, {4, 1, 0}, {0, 1, 0}, t_TypeCouture::H_Slide);
+    s.seam(s.lattes, {4, 2, 0}, {0, 2, 0}, t_TypeCouture::H_Batten);
+    t_couture& full = s.seam(s.lattes, {4, 3, 0}, {0, 3, 0}, t_TypeCouture::H_FullBatten);
+    s.seam(s.details, {4, 1, 0}, {0, 1, 0}, t_TypeCouture::H_Penon);
+    t_couture& reef = s.seam(s.details, {4, 2, 0}, {0, 2, 0}, t_TypeCouture::H_Ris);
+    t_couture& penon = s.seam(s.details, {4, 3, 0}, {0, 3, 0}, t_TypeCouture::H_Penon);
+    t_couture& courbe = s.seam(s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, " Luff1 ");
+    s.seam(s.panneaux, {4, 5, 0}, {0, 5, 0}, t_TypeCouture::H_Null, "  ");
 
     struct Cas {
         t_additionalPanelAttachmentInfo a;
@@ -172,7 +150,7 @@ TEST(AdditionalPanelPlacement, ElementsAreCountedPerKind) {
         EXPECT_EQ(trouve, cas[i].attendu);
     }
     // A sail without a battens plan has no battens.
-    s.lattes.reset();
+    s.remove_plan(kPlanKindBattens);
     t_couture* trouve = nullptr;
     EXPECT_FALSE(p.FindAttachToElem(&s.zone(), attache(kAttachBatten, 0), trouve));
 }
@@ -199,8 +177,8 @@ TEST(AdditionalPanelPlacement, CurvesAreFoundThroughBranchesAndLayers) {
 
 TEST(AdditionalPanelPlacement, TheFrameRunsAlongTheElement) {
     PanelSail s;
-    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
-    s.seam(*s.details, {4, 2, 0}, {0, 2, 0}, t_TypeCouture::H_Ris);
+    s.seam(s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    s.seam(s.details, {4, 2, 0}, {0, 2, 0}, t_TypeCouture::H_Ris);
     const t_additionalPanel p;
     t_vect3 pt{9, 9, 9}, u{}, v{}, n{};
     ASSERT_TRUE(p.FindAttachToRefPtAndVec(&s.zone(), attache(kAttachCurve, 0, 0.25f, "C"), pt, u, v, n));
@@ -225,7 +203,7 @@ TEST(AdditionalPanelPlacement, TheFrameRunsAlongTheElement) {
 TEST(AdditionalPanelDisplay, OneElementPerPlacedCopy) {
     const auto ops = straight_geodesics();
     PanelSail s;
-    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    s.seam(s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
     auto p = rectangle_on_curve(2);
     t_elt3d_complexe composite;
     p->calculer_maillage(composite, &s.zone());
@@ -275,7 +253,7 @@ protected:
         overrides.executable = temp.file("bin");
         set_folder_overrides(overrides);
         s.dossier = temp.file("work");
-        s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+        s.seam(s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
     }
     void TearDown() override { clear_folder_overrides(); }
 
@@ -317,7 +295,7 @@ TEST_F(AdditionalPanelTriangulation, AMissingTriangulatorLeavesTheOutline) {
 TEST(AdditionalPanelMarks, OneInternalPolylinePerPlacedCopy) {
     const auto ops = straight_geodesics();
     PanelSail s;
-    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    s.seam(s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
     auto p = rectangle_on_curve(1);
     // A mesh that holds an internal node already: the records name the nodes added after it.
     t_3dAdevelopper mesh;
@@ -346,7 +324,7 @@ TEST(AdditionalPanelMarks, OneInternalPolylinePerPlacedCopy) {
 TEST(AdditionalPanelMarks, TheZoneLaysThemForThePatchesSourceOnly) {
     const auto ops = straight_geodesics();
     PanelSail s;
-    s.seam(*s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
+    s.seam(s.panneaux, {4, 4, 0}, {0, 4, 0}, t_TypeCouture::H_Null, "C");
     s.zone().f_AdditionalPanelList = std::make_unique<t_additionalPanelList>();
     s.zone().f_AdditionalPanelList->ajouter(rectangle_on_curve(1));
     for (const int32_t source : {kPlanKindPatches, kPlanKindPanels}) {

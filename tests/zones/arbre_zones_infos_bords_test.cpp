@@ -16,23 +16,13 @@ namespace {
 using test::seam_between;
 
 // The flat 4 x 8 rectangle sail from the tack (0, 0) to the peak (4, 8) on a plane mould, and the
-// root zone of one of its plans, its corners numbered clew, peak, head, tack.
-struct EdgeSail {
-    explicit EdgeSail(int32_t p_typePlan) : plan(&voile, p_typePlan) {
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {4, 0, 0};
-        t.drisse = {0, 8, 0};
-        t.corne = {4, 8, 0};
-        voile.f_triangle = t;
-        voile.f_moule = &moule;
-        voile.f_skeleton = test::assemble(t, {}, nullptr, &voile);
-        zone = test::polygon_zone(&plan, {{4, 0, 0}, {4, 8, 0}, {0, 8, 0}, {0, 0, 0}});
-    }
-    ~EdgeSail() {
-        zone.reset();
-        voile.f_skeleton.reset();
-    }
+// root zone of one of its plans, its corners numbered clew, peak, head, tack; the plan does not
+// hold the zone.
+struct EdgeSail : test::RectangleSail {
+    explicit EdgeSail(int32_t p_typePlan)
+        : test::RectangleSail(4, 8, p_typePlan, true),
+          zone(test::polygon_zone(&plan, test::rectangle_outline(4, 8))) {}
+    ~EdgeSail() { zone.reset(); }
     // A seam of kind p_kind on the line through p_a and p_b, held by the zone.
     t_couture& seam(t_vect3 p_a, t_vect3 p_b, t_TypeCouture p_kind) {
         auto s = seam_between(*zone, p_a, p_b);
@@ -41,9 +31,6 @@ struct EdgeSail {
         zone->f_coutures->ajouter(std::move(s));
         return r;
     }
-    test::PlaneMould moule{0.0f, -1, -1, 6, 10};
-    test::TestSail voile;
-    t_plan_de_coupe plan;
     std::unique_ptr<t_arbre_zones> zone;
 };
 

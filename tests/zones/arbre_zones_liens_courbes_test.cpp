@@ -99,15 +99,7 @@ TEST(ZoneCurveLinks, TheLinkedPointTakesTheReferencePoint) {
 // A sail whose battens plan's root zone the test gives.
 class BattensSail : public test::TestSail {
 public:
-    BattensSail() {
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {4, 0, 0};
-        t.drisse = {0, 4, 0};
-        t.corne = {4, 4, 0};
-        f_triangle = t;
-        f_skeleton = test::assemble(t, {}, nullptr, this);
-    }
+    BattensSail() { test::lay_flat(*this, 4, 4); }
     ~BattensSail() override { f_skeleton.reset(); }
     ISeamZone* GetPlanRootZone(int32_t p_typePlan) const override {
         return p_typePlan == kTypePlanLattes ? f_lattes : nullptr;

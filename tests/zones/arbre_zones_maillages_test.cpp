@@ -160,11 +160,7 @@ TEST(ZoneDisplays, OutlineTakesEveryPointInTheSkeletonColour) {
 class MastSail : public test::TestSail {
 public:
     explicit MastSail(float p_luffTapeOffset) {
-        f_triangle.amure = {0, 0, 0};
-        f_triangle.ecoute = {3, 0, 0};
-        f_triangle.drisse = {0, 8, 0};
-        f_triangle.corne = {3, 8, 0};
-        f_skeleton = test::assemble(f_triangle, {}, nullptr, this);
+        test::lay_flat(*this, 3, 8);
         f_skeleton->SetLuffTapeOffset(p_luffTapeOffset);
     }
     const t_polygone_3d* GetpolyCintreMat() const override { return f_mat.GetCount() > 0 ? &f_mat : nullptr; }
@@ -192,7 +188,7 @@ TEST(ZoneDisplays, FullBattensLaidFlatFromTheMast) {
             voile.f_mat.ajouter({0, 8, 0});
         }
         t_plan_de_coupe plan(&voile, kPlanKindBattens);
-        plan.f_arbre_zones = test::polygon_zone(&plan, {{3, 0, 0}, {3, 8, 0}, {0, 8, 0}, {0, 0, 0}});
+        plan.f_arbre_zones = test::polygon_zone(&plan, test::rectangle_outline(3, 8));
         float y = 2.0f;
         for (t_TypeCouture k : r.lattes) {
             auto s = seam_between(*plan.f_arbre_zones, {0, y, 0}, {3, y, 0}, true);
@@ -257,7 +253,7 @@ TEST(PlanDisplays, OutlineNormalsSeamsAndFlatBattensMatchTheReferencePicture) {
     voile.f_mat.ajouter({0, 8, 0});
     // A battens plan whose root is cut across at y = 4: a full batten below, a short one above.
     t_plan_de_coupe plan(&voile, kPlanKindBattens);
-    plan.f_arbre_zones = test::polygon_zone(&plan, {{3, 0, 0}, {3, 8, 0}, {0, 8, 0}, {0, 0, 0}});
+    plan.f_arbre_zones = test::polygon_zone(&plan, test::rectangle_outline(3, 8));
     t_arbre_zones& racine = *plan.f_arbre_zones;
     racine.Couper_Zone(seam_between(racine, {0, 4, 0}, {3, 4, 0}, true), 0.0f, true);
     t_arbre_zones* bas = racine.Getbranche_a();

@@ -235,22 +235,8 @@ public:
     t_polygone_2d f_luff;
 };
 
-struct FlatLuff {
-    explicit FlatLuff(float p_top) : plan(&voile, kPlanKindDetails) {
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {3, 0, 0};
-        t.drisse = {0, 8, 0};
-        t.corne = {3, 8, 0};
-        voile.f_triangle = t;
-        voile.f_moule = &moule;
-        voile.f_skeleton = test::assemble(t, {}, nullptr, &voile);
-        plan.f_arbre_zones = test::polygon_zone(&plan, {{3, 0, 0}, {3, p_top, 0}, {0, p_top, 0}, {0, 0, 0}});
-    }
-    ~FlatLuff() {
-        plan.f_arbre_zones.reset();
-        voile.f_skeleton.reset();
-    }
+struct FlatLuff : test::RectangleSailOf<LuffSail> {
+    explicit FlatLuff(float p_top) : RectangleSailOf(3, 8, kPlanKindDetails, true) { root(p_top); }
     // The Mark_FL rows: each mark's two nodes.
     std::vector<std::pair<t_vect3, t_vect3>> marks() {
         Meshes m;
@@ -268,17 +254,14 @@ struct FlatLuff {
         EXPECT_EQ(m.a.Getnoeuds_internes_count(), 3 * static_cast<int32_t>(out.size()));
         return out;
     }
-    test::PlaneMould moule{0.0f, -1, -1, 6, 10};
-    LuffSail voile;
-    t_plan_de_coupe plan;
 };
 
 TEST(ZoneMarks, FlatLuffMarksAtTheLuffDepths) {
     {
         SCOPED_TRACE("straight luff: seven marks on the luff");
         FlatLuff s(8.0f);
-        s.voile.f_luff.Ajouter({0, 0});
-        s.voile.f_luff.Ajouter({0, 8});
+        s.sail.f_luff.Ajouter({0, 0});
+        s.sail.f_luff.Ajouter({0, 8});
         const auto marks = s.marks();
         ASSERT_EQ(marks.size(), 7u);
         for (size_t i = 0; i < marks.size(); ++i) {
@@ -292,7 +275,7 @@ TEST(ZoneMarks, FlatLuffMarksAtTheLuffDepths) {
         SCOPED_TRACE("a luff 10 cm deep at mid-height");
         FlatLuff s(8.0f);
         for (t_vect2 p : {t_vect2{0, 0}, t_vect2{-0.1f, 4}, t_vect2{0, 8}})
-            s.voile.f_luff.Ajouter(p);
+            s.sail.f_luff.Ajouter(p);
         const auto marks = s.marks();
         ASSERT_EQ(marks.size(), 7u);
         for (size_t i = 0; i < marks.size(); ++i) {
@@ -305,8 +288,8 @@ TEST(ZoneMarks, FlatLuffMarksAtTheLuffDepths) {
     {
         SCOPED_TRACE("stations above the zone add nothing");
         FlatLuff s(4.5f);
-        s.voile.f_luff.Ajouter({0, 0});
-        s.voile.f_luff.Ajouter({0, 8});
+        s.sail.f_luff.Ajouter({0, 0});
+        s.sail.f_luff.Ajouter({0, 8});
         EXPECT_EQ(s.marks().size(), 4u);
     }
     {

@@ -3,6 +3,7 @@
 #include "zone_fixtures.h"
 
 #include "support/analytic_patches.h"
+#include "support/flat_sails.h"
 #include "support/recording_notifier.h"
 #include "support/test_sails.h"
 
@@ -28,12 +29,7 @@ namespace {
 
 // Tack at the origin, head straight above, clew aft: the sail's normal is +z.
 t_triangle corners() {
-    t_triangle t;
-    t.amure = {0, 0, 0};
-    t.drisse = {0, 10, 0};
-    t.ecoute = {-5, 0, 0};
-    t.corne = {-5, 10, 0};
-    return t;
+    return test::rectangle_sail_corners(-5, 10);
 }
 
 // The mould z = p_slope * x + p_z over x in [-8, 2], y in [-4, 16], meshed 8 x 8.

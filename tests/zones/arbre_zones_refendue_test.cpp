@@ -45,29 +45,14 @@ struct Tree {
 
 // A sail on the square, clew (4, 0), peak (4, 4), head (0, 4) and tack (0, 0), whose battens plan's
 // root zone is the square with a point in the middle of the luff.
-class EdgesSail : public test::TestSail {
+class EdgesSail : public test::PlansSail {
 public:
-    EdgesSail() : TestSail(nullptr, corners()) {
-        f_skeleton = test::assemble(f_triangle, {}, nullptr, this);
-        f_lattes = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);
-        f_lattes->f_arbre_zones = test::polygon_zone(
-            f_lattes.get(), {{4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}, {0, 0, 0}}, {0, 1, 2, 4});
+    EdgesSail() {
+        test::lay_flat(*this, 4, 4);
+        t_plan_de_coupe& lattes = add_plan(kPlanKindBattens);
+        lattes.f_arbre_zones = test::polygon_zone(
+            &lattes, {{4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}, {0, 0, 0}}, {0, 1, 2, 4});
     }
-    ~EdgesSail() override { f_lattes.reset(); }
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        return p_kind == kPlanKindBattens ? f_lattes.get() : nullptr;
-    }
-
-private:
-    static t_triangle corners() {
-        t_triangle t;
-        t.ecoute = {4, 0, 0};
-        t.corne = {4, 4, 0};
-        t.drisse = {0, 4, 0};
-        t.amure = {0, 0, 0};
-        return t;
-    }
-    std::unique_ptr<t_plan_de_coupe> f_lattes;
 };
 
 // ---- place in the tree and small queries -------------------------------------------------------

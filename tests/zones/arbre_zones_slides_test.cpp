@@ -2,6 +2,7 @@
 
 #include "zone_fixtures.h"
 
+#include "support/flat_sails.h"
 #include "support/test_sails.h"
 
 #include "foundation/listes.h"
@@ -34,15 +35,9 @@ constexpr int32_t kCoins[] = {0, kPasLongs, kPasLongs + kPasCourts, 2 * kPasLong
 // The battens plan of a flat kW x kH sail (tack at the origin, clew at x = kW, head and peak at
 // y = kH) whose root zone runs from the clew up the leech, along the head, down the luff and back
 // along the foot. The zone's contour nodes are its five corners and the ends of its full battens.
-struct SlideSail {
-    SlideSail() {
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {kW, 0, 0};
-        t.drisse = {0, kH, 0};
-        t.corne = {kW, kH, 0};
-        sail.f_triangle = t;
-        sail.f_skeleton = test::assemble(t, {}, nullptr, &sail);
+struct SlideSail : test::RectangleSail {
+    SlideSail() : test::RectangleSail(kW, kH, kPlanKindBattens) {
+        const t_triangle& t = sail.f_triangle;
         std::vector<t_vect3> points;
         const auto bord = [&](t_vect3 a, t_vect3 b, int32_t n) {
             for (int32_t k = 0; k < n; ++k) {
@@ -72,9 +67,6 @@ struct SlideSail {
                 v.push_back(zone().get_couture(i)->GetPDebut()[p_axe]);
         return v;
     }
-
-    test::TestSail sail;
-    t_plan_de_coupe plan{&sail, kPlanKindBattens};
 };
 
 using ::testing::ElementsAre;

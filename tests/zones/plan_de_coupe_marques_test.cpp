@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,14 +24,13 @@ using test::seam_between;
 // A sail of five plans, each with a root zone on the 4 x 4 square: the battens plan holds an
 // ordinary seam at y = 1 and a batten at y = 1.5, the fibres plan a seam at y = 2, the panels
 // plan an internal patch seam at y = 2.5.
-class PlansSail : public test::TestSail {
+class FivePlansSail : public test::PlansSail {
 public:
-    PlansSail() {
+    FivePlansSail() {
         for (int32_t kind :
              {kPlanKindPanels, kPlanKindBattens, kPlanKindPatches, kPlanKindFibres, kPlanKindDetails}) {
-            auto plan = std::make_unique<t_plan_de_coupe>(this, kind);
-            plan->f_arbre_zones = test::square_zone(plan.get());
-            f_plans[kind] = std::move(plan);
+            t_plan_de_coupe& p = add_plan(kind);
+            p.f_arbre_zones = test::square_zone(&p);
         }
         add(kPlanKindBattens, 1.0f, t_TypeCouture::H_Null);
         add(kPlanKindBattens, 1.5f, t_TypeCouture::H_Batten);
@@ -40,18 +38,12 @@ public:
         t_arbre_zones& panneaux = *plan(kPlanKindPanels).f_arbre_zones;
         panneaux.ajouter_couture_patchInterne(seam_between(panneaux, {0.5f, 2.5f, 0}, {3.5f, 2.5f, 0}, true));
     }
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        const auto it = f_plans.find(p_kind);
-        return it != f_plans.end() ? it->second.get() : nullptr;
-    }
-    t_plan_de_coupe& plan(int32_t p_kind) { return *f_plans.at(p_kind); }
     void add(int32_t p_kind, float p_y, t_TypeCouture p_type) {
         t_arbre_zones& z = *plan(p_kind).f_arbre_zones;
         auto s = seam_between(z, {0.5f, p_y, 0}, {3.5f, p_y, 0}, true);
         s->SetTypeCouture(p_type);
         z.f_coutures->ajouter(std::move(s));
     }
-    std::map<int32_t, std::unique_ptr<t_plan_de_coupe>> f_plans;
 };
 
 // What the marks of the panels' meshes show: "layer@y" for lines and "layer@y ends" for rows of
@@ -68,7 +60,7 @@ std::set<std::string> shown(const t_3dAdevelopper& p_m) {
 }
 
 TEST(PlanMarks, ForceValuesOrThePlansOptions) {
-    PlansSail voile;
+    FivePlansSail voile;
     t_plan_de_coupe& panneaux = voile.plan(kPlanKindPanels);
     t_liste_vect3 points;
     TStringList noms;
@@ -119,7 +111,7 @@ TEST(PlanMarks, ForceValuesOrThePlansOptions) {
 }
 
 TEST(PlanMarks, EveryMeshTakesThePlansDevelopmentOptions) {
-    PlansSail voile;
+    FivePlansSail voile;
     t_plan_de_coupe& p = voile.plan(kPlanKindPanels);
     p.SetmarquageLattes(true);
     p.SetPoseTraceRecouvrement(false);

@@ -24,26 +24,11 @@ using test::seam_between;
 
 // The 4 x 8 rectangle sail on a plane mould with a plan of kind p_kind whose root zone holds a
 // seam across at y = 4.
-struct PanelSail {
-    explicit PanelSail(int32_t p_kind) : plan(&voile, p_kind) {
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {4, 0, 0};
-        t.drisse = {0, 8, 0};
-        t.corne = {4, 8, 0};
-        voile.f_triangle = t;
-        voile.f_moule = &moule;
-        voile.f_skeleton = test::assemble(t, {}, nullptr, &voile);
-        plan.f_arbre_zones = test::polygon_zone(&plan, {{4, 0, 0}, {4, 8, 0}, {0, 8, 0}, {0, 0, 0}});
-        plan.f_arbre_zones->ajouter_couture(seam_between(*plan.f_arbre_zones, {0, 4, 0}, {4, 4, 0}));
+struct PanelSail : test::RectangleSail {
+    explicit PanelSail(int32_t p_kind) : test::RectangleSail(4, 8, p_kind, true) {
+        t_arbre_zones& zone = root(8);
+        zone.ajouter_couture(seam_between(zone, {0, 4, 0}, {4, 4, 0}));
     }
-    ~PanelSail() {
-        plan.f_arbre_zones.reset();
-        voile.f_skeleton.reset();
-    }
-    test::PlaneMould moule{0.0f, -1, -1, 6, 10};
-    test::TestSail voile;
-    t_plan_de_coupe plan;
 };
 
 TEST(PlanPanels, DisplayObjectsByPlanKind) {

@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
+#include "support/flat_sails.h"
 #include "support/stamps.h"
 #include "support/test_sails.h"
 #include "surface/contour_zone.h"
@@ -31,30 +32,6 @@
 #include <vector>
 
 namespace tv::test {
-
-// A zone whose outline runs through p_points and back to the first; p_corners are the outline
-// indices of its corners (all points when empty).
-inline std::unique_ptr<t_arbre_zones> polygon_zone(t_plan_de_coupe* p_plan,
-                                                   const std::vector<t_vect3>& p_points,
-                                                   std::vector<int32_t> p_corners = {}) {
-    if (p_corners.empty())
-        for (int32_t i = 0; i < static_cast<int32_t>(p_points.size()); ++i)
-            p_corners.push_back(i);
-    auto polygone = std::make_unique<t_polygone_3d>();
-    for (const t_vect3& p : p_points)
-        polygone->ajouter(p);
-    polygone->ajouter(p_points.front());
-    auto coins = std::make_unique<t_polygone_3d>();
-    auto indices = std::make_unique<t_liste_indice>();
-    for (int32_t k : p_corners) {
-        coins->ajouter(p_points[static_cast<size_t>(k)]);
-        indices->ajouter(k);
-    }
-    coins->ajouter(p_points[static_cast<size_t>(p_corners.front())]);
-    indices->ajouter(static_cast<int32_t>(p_points.size()));
-    return std::make_unique<t_arbre_zones>(std::move(coins), std::move(indices), std::move(polygone), p_plan,
-                                           nullptr, nullptr);
-}
 
 // The 4 x 4 square from the origin, counter-clockwise: plane coordinates -2..2 both ways. Outline
 // segment 1 is the right edge, segment 3 the left one.
@@ -138,31 +115,6 @@ inline std::unique_ptr<t_couture3DL> paired_seams(t_arbre_zones& p_zone, t_vect2
     s.SetPosition(0);
     return t_couture3DL::loadfromStream(&p_zone, s, stamp, false);
 }
-
-// A flat sail on the rectangle from the tack (0, 0) to the peak (p_width, p_height): the luff is
-// x = 0, the leech x = p_width, the foot y = 0. Its panels plan has no root zone yet.
-struct RectangleSail {
-    RectangleSail(float p_width, float p_height) {
-        t_triangle t;
-        t.amure = {0, 0, 0};
-        t.ecoute = {p_width, 0, 0};
-        t.drisse = {0, p_height, 0};
-        t.corne = {p_width, p_height, 0};
-        sail.f_triangle = t;
-        sail.f_skeleton = assemble(t, {}, nullptr, &sail);
-    }
-    // The root zone on the rectangle up to p_top, its outline numbered from the clew towards the
-    // peak, or the other way round.
-    t_arbre_zones& root(float p_top, bool p_reversed = false) {
-        const float w = sail.f_triangle.ecoute[0];
-        const std::vector<t_vect3> clewPeakHeadTack{{w, 0, 0}, {w, p_top, 0}, {0, p_top, 0}, {0, 0, 0}};
-        const std::vector<t_vect3> clewTackHeadPeak{{w, 0, 0}, {0, 0, 0}, {0, p_top, 0}, {w, p_top, 0}};
-        plan.f_arbre_zones = polygon_zone(&plan, p_reversed ? clewTackHeadPeak : clewPeakHeadTack);
-        return *plan.f_arbre_zones;
-    }
-    TestSail sail;
-    t_plan_de_coupe plan{&sail, 0};
-};
 
 // The counts of the twelve per-panel lists and of the panel records, which must stay equal.
 inline std::vector<int32_t> panel_list_counts(const t_arbre_zones& z) {
