@@ -257,7 +257,16 @@ TEST(SailFlatOutlines, GroupsComputedOnceUntilASettingChanges) {
     const t_polygone_2d* luff = sail->GetGuindantAfterBroadseaming();
     EXPECT_EQ(sail->GetDescriptionRondGuindantAfterBroadseaming(), guindant);
     EXPECT_EQ(sail->GetGuindantAfterBroadseaming(), luff);
-    EXPECT_NE(sail->GetDescriptionRondChuteBeforeBroadseaming(), nullptr);
+    // And the plans before broadseaming, across the sail and up it.
+    EXPECT_NE(sail->GetplanDePinceHorizBeforeBroadseaming(), nullptr);
+    EXPECT_NE(sail->GetplanDePinceVertBeforeBroadseaming(), nullptr);
+    for (const t_polygone_2d* bord :
+         {sail->GetchuteBeforeBroadseaming(), sail->GetguindantBeforeBroadSeaming(),
+          sail->GetBordureBeforeBroadseaming(), sail->GetTetiereBeforeBroadseaming()})
+        EXPECT_NE(bord, nullptr);
+    expect_describes(sail->GetDescriptionRondChuteBeforeBroadseaming(), sail->GetlistePolyCreuxChuteBefore());
+    expect_describes(sail->GetDescriptionRondBordureBeforeBroadseaming(),
+                     sail->GetlistePolyCreuxBordureBefore());
 
     // A setting discards them; the next read computes them with it.
     sail->SetedgesDivisionCount(4);

@@ -36,7 +36,15 @@ void t_VoileSk::CalculerPlansAPlatApres() {
         Decrire(a.f_listePolyCreuxTetiereAfter, a.f_TetiereAfterBroadseaming.get(), kCotePositif);
 }
 
+// Panels across the sail give the leech, the luff and the miter with the sail's miter settings;
+// panels up the sail give the head and the foot, whose miter is dropped, so its settings are fixed.
 void t_VoileSk::CalculerPlansAPlatAvant() {
+    const t_DartPlanSettings& s = f_DartPlanSettings;
+    ComputeDartPlanBeforeBroadseaming(this, true, s.f_BeforeBroadseamingPanelsNumber, s.f_edgesDivisionCount,
+                                      s.f_calculeMiterAvecMoyenne, s.f_calculeMiterAvecRondBordure,
+                                      s.f_utiliseDemiSpiPourCalculChute, f_DartPlansBeforeBroadseaming);
+    ComputeDartPlanBeforeBroadseaming(this, false, s.f_BeforeBroadseamingPanelsNumber, s.f_edgesDivisionCount,
+                                      true, false, false, f_DartPlansBeforeBroadseaming);
     const t_DartPlansBeforeBroadseaming& b = f_DartPlansBeforeBroadseaming;
     f_DescriptionRondGuindantBeforeBroadseaming =
         Decrire(b.f_listePolyCreuxGuindantBefore, b.f_guindantBeforeBroadSeaming.get(), kCotePositif);
