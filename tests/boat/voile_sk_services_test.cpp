@@ -14,6 +14,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -201,11 +203,23 @@ TEST(SailPanelDescriptions, PanelsWithTheirRecordsThenTheAdditionalPanels) {
     const t_descriptionPanneau& panneau = *liste.get_descriptionPanneau(0);
     EXPECT_FALSE(panneau.nomPanneau.empty());
     EXPECT_EQ(panneau.groupTissu, "Main");
-    EXPECT_NEAR(panneau.Surface, 33.0f, 0.5f);
-    // However the panel is laid, its frame holds it.
-    EXPECT_GT(panneau.Hauteur, 4.0f);
-    EXPECT_GT(panneau.Largeur, 4.0f);
-    EXPECT_GE(panneau.Hauteur * panneau.Largeur, panneau.Surface);
+    EXPECT_NEAR(panneau.Surface, 33.0f, 1e-2f);
+    // Without seams or script the grain runs along the longest corner edge, the luff, and the
+    // panel is laid with it along x: the frame is the sail's extent along and across the luff.
+    const float luff = std::hypot(4.5f, 12.0f);
+    EXPECT_NEAR(panneau.Largeur, (4.5f * 5.0f + 12.0f * 12.0f) / luff, 1e-3f); // tack to aft head point
+    EXPECT_NEAR(panneau.Hauteur, 12.0f * 5.0f / luff, 1e-3f);                  // clew to the luff
+    // The four corners of the outline and the distances between them, whatever their order.
+    ASSERT_TRUE(panneau.coins && panneau.distancesCoins);
+    EXPECT_EQ(panneau.coins->GetCount(), 4);
+    std::vector<float> distances;
+    for (int32_t i = 0; i < panneau.distancesCoins->GetCount(); ++i)
+        distances.push_back(panneau.distancesCoins->Items(i));
+    std::sort(distances.begin(), distances.end());
+    const std::vector<float> attendues{0.5f, 5.0f, 12.0f, std::hypot(0.5f, 12.0f), luff, 13.0f};
+    ASSERT_EQ(distances.size(), attendues.size());
+    for (size_t i = 0; i < distances.size(); ++i)
+        EXPECT_NEAR(distances[i], attendues[i], 1e-3f) << i;
 
     const t_descriptionPanneau& dernier = *liste.get_descriptionPanneau(liste.GetCount() - 1);
     EXPECT_EQ(dernier.nomPanneau, "Patch_A");
