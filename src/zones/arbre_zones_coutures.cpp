@@ -8,6 +8,7 @@
 #include "foundation/vect_math.h"
 #include "panels/noeud_modif_contour.h"
 #include "platform/contracts.h"
+#include "seams/couture_geo.h"
 #include "seams/liste_coutures.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour.h"
@@ -38,8 +39,7 @@ bool plan_a_panneaux_entre_coutures(int32_t p_typePlan) {
 // the geodesic seam class takes its place here.
 std::unique_ptr<t_couture> couture_geodesique(ISeamZone* p_zone, const t_res_idpoly& p_croisements,
                                               const t_dispoContraintes& p_dispo) {
-    return std::make_unique<t_couture>(p_zone, p_croisements, 0.0f, t_type_courbe::parabolik, p_dispo, false,
-                                       false, false, 0);
+    return std::make_unique<t_couture_Geo>(p_zone, p_croisements, 0.0f, p_dispo, false, false, false, 0);
 }
 
 } // namespace

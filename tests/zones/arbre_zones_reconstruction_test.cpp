@@ -11,6 +11,7 @@
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
 #include "seams/couture.h"
+#include "seams/couture_geo.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"
@@ -314,6 +315,7 @@ TEST(CreateSeamsForPlanBeforeBroadseaming, SpreadsSeamsEvenlyAcrossTheSail) {
     ASSERT_EQ(z.NbCoutures(), 3);
     for (int32_t k = 0; k < 3; ++k) {
         t_couture& seam = *z.get_couture(k);
+        EXPECT_NE(dynamic_cast<t_couture_Geo*>(&seam), nullptr) << "geodesic seams " << k;
         const float y = 2.0f * float(k + 1) / 4.0f;
         for (t_vect3 end : {seam.GetPDebut(), seam.GetPFin()})
             EXPECT_NEAR(end[1], y, 1e-5f);
