@@ -140,12 +140,14 @@ void ChainerPanneaux(std::vector<PanneauPince>& pv_panneaux, OrientationChaine p
         const auto cote = [&](t_polygone_2d& pv_cote, t_polygone_2d& pv_extremites, bool& pv_coin,
                               int32_t p_departPanneau0) {
             const int32_t depart = i == 0 ? p_departPanneau0 : (pv_coin ? c.point1_bas : c.point2_bas);
-            bool finPoint1 = false;
-            t_polygone_2d piece = piece_cote(p, depart, pv_coin == croissant, finPoint1);
+            // The panel itself follows the side, so that the next panel is laid where the sides
+            // left this one.
             if (i == 0)
-                pv_extremites.Ajouter(piece.premier());
+                pv_extremites.Ajouter(point(p, depart));
             else
-                piece.TranslateBy(vect2_sub(piece.premier(), pv_cote.dernier()));
+                p.contour.TranslateBy(vect2_sub(point(p, depart), pv_cote.dernier()));
+            bool finPoint1 = false;
+            const t_polygone_2d piece = piece_cote(p, depart, pv_coin == croissant, finPoint1);
             ajouter_points(pv_cote, piece);
             pv_extremites.Ajouter(piece.dernier());
             pv_coin = finPoint1;

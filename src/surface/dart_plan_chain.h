@@ -46,7 +46,9 @@ struct CotesChaine {
 // placed outlines (closed) go into pv_contours and the upper then lower seam of each panel
 // (three points each: corner, middle, corner) into pv_coutures when they are given; the sides
 // grow panel by panel into pv_cotes, each piece walking the outline from a lower corner to the
-// first upper corner it meets. The panels are left placed.
+// first upper corner it meets, the panel after the first moved beforehand so that the piece
+// starts where the side ended (outlines and seams are taken before these moves; the next panel
+// is laid on this one as moved). The panels are left where the second side left them.
 void ChainerPanneaux(std::vector<PanneauPince>& pv_panneaux, OrientationChaine p_orientation,
                      t_liste_polygone_2d* pv_contours, t_liste_polygone_2d* pv_coutures,
                      CotesChaine& pv_cotes);

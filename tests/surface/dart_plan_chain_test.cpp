@@ -78,6 +78,38 @@ TEST(DartPlanChain, PanelsStackSeamOnSeamAndTheSidesFollowTheOutline) {
     expect_point(sides.premiereCoutureHaute, {-2, 0});
 }
 
+TEST(DartPlanChain, EachPanelIsLaidOnThePreviousOneWhereItsSidesLeftIt) {
+    // Upper seams 0.4 shorter than the lower seams above them: stacked middle on middle, the
+    // corners miss by 0.2 on either side. The sides close the gaps piece by piece; the panel
+    // moves with each piece, last with the second side, and the next one is laid on it there.
+    std::vector<PanneauPince> panels{panel(0.2f, 0.0f, {0, 0}, 0), panel(0.2f, 0.9f, {4, 1}, 2),
+                                     panel(0.2f, -0.5f, {-3, 2}, 5)};
+    t_liste_polygone_2d outlines;
+    t_liste_polygone_2d seams;
+    CotesChaine sides;
+    ChainerPanneaux(panels, OrientationChaine::PlusX, &outlines, &seams, sides);
+
+    const std::vector<t_vect2> side1{{0, 0}, {0.2f, 1}, {0.4f, 2}, {0.6f, 3}};
+    const std::vector<t_vect2> side2{{2, 0}, {1.8f, 1}, {1.6f, 2}, {1.4f, 3}};
+    RetirerQuasiDoublons(sides.cote1);
+    RetirerQuasiDoublons(sides.cote2);
+    ASSERT_EQ(sides.cote1.GetCount(), 4);
+    ASSERT_EQ(sides.cote2.GetCount(), 4);
+    for (size_t k = 0; k < side1.size(); ++k) {
+        expect_point(sides.cote1.Items(static_cast<int32_t>(k)), side1[k]);
+        expect_point(sides.cote2.Items(static_cast<int32_t>(k)), side2[k]);
+    }
+    // Panel 1 was moved by 0.2 then by -0.4: panel 2 is laid 0.2 to the left of where panel 1
+    // was put in the outline list.
+    ASSERT_EQ(outlines.GetCount(), 3);
+    const PanneauPince& p2 = panels[2];
+    const t_polygone_2d& outline2 = *outlines.get_element(2);
+    expect_point(outline2.Items(p2.coins.point1_bas), {-0.2f, 2});
+    expect_point(outline2.Items(p2.coins.point2_bas), {1.8f, 2});
+    expect_point(seams.get_element(5)->Items(1), {0.8f, 2}); // its lower seam's middle
+    expect_point(outlines.get_element(1)->Items(panels[1].coins.point1_bas), {0, 1});
+}
+
 TEST(DartPlanEdges, PlacedOnTheAxisAndMeasuredAtStations) {
     // A bow of 0.5 across the chord from (3, 1) to (3, 5), given with a repeated point.
     t_polygone_2d edge;
