@@ -260,7 +260,12 @@ bool t_couture::PlacerExtremiteSelonDispo(t_contour_zone& p_contour, bool p_fin,
     else
         FindPosRefPointOnEdge(d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, p_listePts,
                               p_listeNoms, *polygone, I, J, posFromDeb, posFromFin);
-    const float L = polygone->longueur_dev_entre(I, J);
+    // The side's length taken as the writer measures the ends: summed any other way (in floats,
+    // say), it would move the end a little at every reading and writing.
+    float L = 0.0f;
+    float inutilise = 0.0f;
+    p_contour.get_PositionPointParRapportAuxCoinsDonnes({}, -1, p_coinAvant, p_coinAvant + 1, false, false, L,
+                                                        inutilise);
     float s = seam_end_distance(mode, L, posFromDeb, posFromFin, p_fin ? d.ratioP2 : d.ratioP1,
                                 p_fin ? d.longDevToP2 : d.longDevToP1, GetLongueurRefMode(mode, L));
     if (p_borner && !f_AncragePossibleSurContourEtendu) {

@@ -169,9 +169,7 @@ TEST_F(BoatTest, SailsLoadFromTheirDesignsAndWriteThemBack) {
         EXPECT_EQ(sail->GetlisteLongueurLatteCalibree().GetCount(), 1);
     }
     EXPECT_EQ(b.Getliste_voiles().get_voileSk(1)->Getidentificateur(), "Sail NAT2");
-    // Written and read again: the same sails on the same positionings. (A design written again
-    // after loading is not always the same to the last bit of its batten plan, so the bytes are
-    // compared by size.)
+    // Written and read again: the same sails on the same positionings, the same bytes.
     const std::vector<uint8_t> once = written(b, stamp);
     TMemoryStream in;
     in.WriteBuffer(once.data(), static_cast<int64_t>(once.size()));
@@ -182,7 +180,7 @@ TEST_F(BoatTest, SailsLoadFromTheirDesignsAndWriteThemBack) {
     ASSERT_EQ(again.Getliste_voiles().GetCount(), 3);
     EXPECT_EQ(again.Getliste_voiles().get_voileSk(2)->Getidentificateur(), "Sail NAT3");
     EXPECT_EQ(again.Getliste_voiles().get_indiceTriBateau(1), 1);
-    EXPECT_EQ(written(again, stamp).size(), once.size());
+    EXPECT_EQ(written(again, stamp), once);
 
     // A deep copy: its own sail and native positioning, the same settings.
     t_elt_listeVoiles copy;

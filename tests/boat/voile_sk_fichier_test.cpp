@@ -48,6 +48,9 @@ std::unique_ptr<t_VoileSk> design_sail() {
     latte->SetTypeCouture(t_TypeCouture::H_Batten);
     lattes.ajouter_couture(std::move(latte));
     sail->GetPlanDePatches()->f_DisplayOnTop = false;
+    // Its plans rebuilt, as after any change of its surface: every seam end where its disposition
+    // puts it, as reading puts it.
+    sail->invaliderVSk(true, false);
     sail->GetListeGroupeTissu()->Ajouter(group("A", 0x0000FF));
     sail->GetListeGroupeTissu()->Ajouter(group("B", 0x00FF00));
     auto picture = std::make_unique<TMemoryStream>();
@@ -83,8 +86,7 @@ std::vector<uint8_t> block_contents(const std::vector<uint8_t>& p_design, uint8_
     return reader.OpenBlock(p_kind)->Bytes();
 }
 
-// The same blocks in the same order; the same bytes but in the plans, whose zone outlines move by
-// a few units in the last place at every reading.
+// The same blocks in the same order, each with the same bytes.
 void expect_same_design(const std::vector<uint8_t>& p_design, const std::vector<uint8_t>& p_expected) {
     auto stream = stream_of(p_design);
     auto expected = stream_of(p_expected);
@@ -99,9 +101,7 @@ void expect_same_design(const std::vector<uint8_t>& p_design, const std::vector<
         SCOPED_TRACE(static_cast<int>(block.kind));
         EXPECT_EQ(block.kind, expected_blocks.get_element(i).kind);
         EXPECT_EQ(block.length, expected_blocks.get_element(i).length);
-        if (plan_kind_of_block(block.kind) < 0) {
-            EXPECT_EQ(reader.OpenBlock(block.kind)->Bytes(), expected_reader.OpenBlock(block.kind)->Bytes());
-        }
+        EXPECT_EQ(reader.OpenBlock(block.kind)->Bytes(), expected_reader.OpenBlock(block.kind)->Bytes());
     }
 }
 

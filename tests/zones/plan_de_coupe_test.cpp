@@ -491,18 +491,9 @@ TEST(PlanBlock, RoundTrips) {
     EXPECT_FLOAT_EQ(read->GetSeuilStraightEdge(), 0.0005f);
     ASSERT_EQ(read->Getliste_infoPanneauxOld().GetCount(), 2);
     EXPECT_EQ(read->Getliste_infoPanneauxOld().get_element(0), (t_infoPanneauOld{"Grand-voile é", 3, 7}));
-    // The options and the old records come back byte for byte. The tree's seam points pass through
-    // the reference plane and back onto the surface on every read, which moves them by float
-    // rounding: the tree keeps its layout, not its last bits.
-    const std::vector<uint8_t> again = write_plan(*read, kRecent);
-    ASSERT_EQ(again.size(), bytes.size());
-    const size_t options = 7;
-    TMemoryStream oldList;
-    plan.Getliste_infoPanneauxOld().ecrire_sur_stream(oldList, kRecent);
-    const size_t tail = static_cast<size_t>(oldList.GetSize());
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + options, again.begin()));
-    EXPECT_TRUE(std::equal(bytes.end() - static_cast<std::ptrdiff_t>(tail), bytes.end(),
-                           again.end() - static_cast<std::ptrdiff_t>(tail)));
+    // Read and written again, the block is the same to the last bit: the seam ends placed on
+    // reading measure back to the ratios they were placed by.
+    EXPECT_EQ(write_plan(*read, kRecent), bytes);
 }
 
 TEST(PlanBlock, DamagedBlocksRaiseReadErrors) {
