@@ -34,9 +34,7 @@ bool plan_a_panneaux_entre_coutures(int32_t p_typePlan) {
     return p_typePlan == kPlanKindPanels || p_typePlan == kPlanKindBattens || p_typePlan == kPlanKindPatches;
 }
 
-// A geodesic seam between the two crossings: the seam a geodesic seam is built on (parabolic, of
-// no overlap, laid by hand, on the zone's own plane), which lays its line through the plane until
-// the geodesic seam class takes its place here.
+// A geodesic seam between the two crossings, of no overlap, laid by hand.
 std::unique_ptr<t_couture> couture_geodesique(ISeamZone* p_zone, const t_res_idpoly& p_croisements,
                                               const t_dispoContraintes& p_dispo) {
     return std::make_unique<t_couture_Geo>(p_zone, p_croisements, 0.0f, p_dispo, false, false, false, 0);
