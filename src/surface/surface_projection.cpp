@@ -31,6 +31,8 @@ void t_surface_coons::projeterMesh(t_elt3d_complexe* p_maillagePourProjection) {
     // triangle list) must see that they changed, also when there is nothing to link.
     ForgetTriangles();
     lierTrianglesEntrePatchs();
+    // The displays were drawn from the grids before they moved.
+    InvaliderAffichages();
 }
 
 } // namespace tv

@@ -5,12 +5,14 @@
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/filaire_3d.h"
 #include "support/float_matchers.h"
 #include "support/hand_mesh.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tv {
@@ -78,6 +80,28 @@ TEST(SurfaceProjection, TheGridLandsOnTheMeshWherePointsBeyondItStay) {
     const t_vect3 before = s.GetPatch(0)->f_vertex.front();
     s.projeterMesh(nullptr);
     EXPECT_EQ(s.GetPatch(0)->f_vertex.front(), before);
+}
+
+TEST(SurfaceProjection, DisplaysDrawnBeforeShowTheProjectedGrid) {
+    test::SailWithSurface sail;
+    test::SkeletonSpec spec;
+    spec.ajoute = false;
+    sail.Prendre(test::skeleton_from(spec, &sail));
+    t_surface_coons& s = sail.surface();
+    s.SetSurfaceMode(2);
+    const auto highest = [&s] {
+        float z = 0.0f;
+        t_elt3d_complexe* display = s.GetMaillage3D();
+        for (int32_t i = 0; i < display->Getelements().GetCount(); ++i)
+            if (auto* fil = dynamic_cast<t_3dFilaire*>(display->Getelements().get_element(i)))
+                for (const t_vect3& P : fil->GetNoeuds().Elements())
+                    z = std::max(z, P[2]);
+        return z;
+    };
+    EXPECT_EQ(highest(), 0.0f);
+    const auto mesh = tilted_mesh();
+    s.projeterMesh(mesh.get());
+    EXPECT_GT(highest(), 1.0f);
 }
 
 } // namespace
