@@ -18,6 +18,13 @@ namespace tv {
 
 namespace {
 
+// An export replaces whatever the stream held: a longer earlier file must not leave its tail
+// after the new trailer.
+void start_file(TStream& p_stream) {
+    p_stream.SetPosition(0);
+    p_stream.SetSize(0);
+}
+
 // DXF and DAT3D numbers: 6 decimals, right-aligned in 10 characters at least.
 constexpr int32_t kDecimals = 6;
 constexpr int32_t kWidth = 10;
@@ -92,7 +99,7 @@ void t_element3D::CompleterListeElementDXF2005(const t_mat44&, t_blocDxf2005&, b
 
 void t_3dFilaire::EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) {
     if (p_premierNiveau) {
-        p_stream.SetPosition(0);
+        start_file(p_stream);
         entete_dxf(p_stream, true);
     }
     const t_mat44 repere = GetFrame(p_repere);
@@ -125,7 +132,7 @@ void t_3dFilaire::EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_m
 
 void t_3dFilaire::EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) {
     if (p_premierNiveau)
-        p_stream.SetPosition(0);
+        start_file(p_stream);
     if (!Getexportable())
         return;
     const t_mat44 repere = GetFrame(p_repere);
@@ -150,7 +157,7 @@ void t_3dFilaire::EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, const t_m
 void t_3dFilaire::EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
                               const std::string& p_nom, const t_mat44& p_repere) {
     if (p_premierNiveau) {
-        p_stream.SetPosition(0);
+        start_file(p_stream);
         pv_courbes.clear();
     }
     if (Getexportable()) {
@@ -261,7 +268,7 @@ void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
 
 void t_elt3d_complexe::EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) {
     if (p_premierNiveau) {
-        p_stream.SetPosition(0);
+        start_file(p_stream);
         entete_dxf(p_stream, false);
     }
     const t_mat44 repere = GetFrame(p_repere);
@@ -273,7 +280,7 @@ void t_elt3d_complexe::EcrireDXF3D(TStream& p_stream, bool p_premierNiveau, cons
 
 void t_elt3d_complexe::EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, const t_mat44& p_repere) {
     if (p_premierNiveau)
-        p_stream.SetPosition(0);
+        start_file(p_stream);
     if (!Getexportable())
         return;
     const t_mat44 repere = GetFrame(p_repere);
@@ -284,7 +291,7 @@ void t_elt3d_complexe::EcrireDAT3D(TStream& p_stream, bool p_premierNiveau, cons
 void t_elt3d_complexe::EcrireIGS3D(TStream& p_stream, bool p_premierNiveau, t_liste_courbes_iges& pv_courbes,
                                    const std::string& p_nom, const t_mat44& p_repere) {
     if (p_premierNiveau) {
-        p_stream.SetPosition(0);
+        start_file(p_stream);
         pv_courbes.clear();
     }
     if (Getexportable()) {

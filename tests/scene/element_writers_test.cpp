@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,31 @@ TEST(ElementWriters, MeshInAPlacedFrameIsWrittenWhereTheSceneShowsIt) {
     EXPECT_NE(
         igs.find(iges_number_text(P[0]) + "," + iges_number_text(P[1]) + "," + iges_number_text(P[2]) + ","),
         std::string::npos);
+}
+
+TEST(ElementWriters, AnExportReplacesALongerFileInItsStream) {
+    t_elt3d_complexe big;
+    big.ajouter_element(mesh_of({{{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {3, 3, 3}}, {{5, 5, 5}, {6, 6, 6}}}));
+    t_elt3d_complexe small;
+    small.ajouter_element(mesh_of({{{0, 0, 0}, {1, 0, 0}}}));
+    using Export = void (*)(t_elt3d_complexe&, TStream&);
+    const Export exports[] = {
+        [](t_elt3d_complexe& e, TStream& s) { e.EcrireDXF3D(s, true, mat44_identity()); },
+        [](t_elt3d_complexe& e, TStream& s) { e.EcrireDAT3D(s, true, mat44_identity()); },
+        [](t_elt3d_complexe& e, TStream& s) {
+            t_liste_courbes_iges curves;
+            e.EcrireIGS3D(s, true, curves, "SCENE", mat44_identity());
+        },
+    };
+    for (size_t i = 0; i < std::size(exports); ++i) {
+        TMemoryStream fresh;
+        exports[i](small, fresh);
+        TMemoryStream reused;
+        exports[i](big, reused);
+        ASSERT_GT(reused.GetSize(), fresh.GetSize()) << i;
+        exports[i](small, reused);
+        EXPECT_EQ(text_of(reused), text_of(fresh)) << i;
+    }
 }
 
 TEST(PlyWriter, HeaderVerticesAndFacesAtTheOddPlacesOfTheRows) {
