@@ -235,8 +235,11 @@ bool t_delaunay_ext::GenererFichierArea(const std::string& p_fileName, float p_s
             p_GetRefineCoefMeshSizeAtPoint(nullptr, centroid, 0, coefficient);
         const double area = double(p_surfaceElemMax) / (double(coefficient) * double(coefficient));
         // An unbounded area (a coefficient of 0) is written as 0, which is how the file says "no
-        // bound".
-        const std::string area_text = std::isfinite(area) ? fixed_number_text(area, 4) : "0.0000";
+        // bound". A bound too fine for four decimals would read as that too, so it gets four
+        // significant digits instead.
+        std::string area_text = std::isfinite(area) ? fixed_number_text(area, 4) : "0.0000";
+        if (std::isfinite(area) && area > 0.0 && area < 0.00005)
+            area_text = fixed_number_text(area, 3 - static_cast<int32_t>(std::floor(std::log10(area))));
         text += std::to_string(number) + " " + area_text + "\n";
         if (p_debug)
             Log("Triangulation area " + std::to_string(number) + ": centroid (" +

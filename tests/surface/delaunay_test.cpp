@@ -334,6 +334,11 @@ TEST(DelaunayResults, AreaBoundsFollowTheCoefficientInReadOrder) {
         temp.file("c.area"), 0.5f, [](const void*, const t_vect2&, int32_t, float& coef) { coef = 0.0f; },
         false));
     EXPECT_EQ(read_text(temp.file("c.area")), "2\n0 0.0000\n1 0.0000\n");
+    // A fine bound keeps the decimals that make it one.
+    ASSERT_TRUE(d.GenererFichierArea(
+        temp.file("d.area"), 0.5f, [](const void*, const t_vect2&, int32_t, float& coef) { coef = 200.0f; },
+        false));
+    EXPECT_EQ(read_text(temp.file("d.area")), "2\n0 0.00001250\n1 0.00001250\n");
 }
 
 // ---- whole runs ----------------------------------------------------------------------------------------
