@@ -1,11 +1,11 @@
 #include "layout_scripts/script_slides.h"
 
 #include "layout_scripts/variable_references.h"
-#include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 #include "zones/stream_rows.h"
 
+#include <optional>
 #include <vector>
 
 namespace tv {
@@ -67,9 +67,9 @@ LinkedMeasure count_measure(int32_t p_count, int32_t p_mode) {
     return {TM_SANSUNITE, TU_NOUNIT, false, static_cast<float>(p_count)};
 }
 
-int32_t count_from_value(float p_value, int32_t p_mode) {
+std::optional<int32_t> count_from_value(float p_value, int32_t p_mode) {
     const double value = p_mode != 0 ? static_cast<double>(p_value) * 1000.0 : static_cast<double>(p_value);
-    return static_cast<int32_t>(Round(value));
+    return CountFromVariableValue(value);
 }
 
 } // namespace
@@ -174,7 +174,7 @@ void T_ScriptSlides::UpdateVariables(const TStringList& p_variableList, const t_
     const auto resolve_count = [&](std::string& p_reference, int32_t& pv_count, int32_t p_mode) {
         float value = 0.0f;
         if (resolve(p_reference, value))
-            pv_count = count_from_value(value, p_mode);
+            pv_count = count_from_value(value, p_mode).value_or(pv_count);
     };
     resolve(f_distance_Start_TopSlide_Variable, f_distance_Start_TopSlide);
     resolve(f_distance_End_LowerSlide_Variable, f_distance_End_LowerSlide);

@@ -914,8 +914,10 @@ void t_ScriptStringSail::UpdateVariables(const TStringList& p_variableList,
     if (GetVariableReferenceValue(f_VariableNbPassesReel, p_variableList, p_variableValues,
                                   p_listeVarsUnChecked, p_needRecalc, text, value, p_variableNeedRecalc,
                                   p_variableValuesText)) {
-        f_NbPassesReel = static_cast<int32_t>(Round(static_cast<double>(value)));
-        f_NbPassesRepresentation = f_NbPassesReel;
+        if (const std::optional<int32_t> passes = CountFromVariableValue(static_cast<double>(value))) {
+            f_NbPassesReel = *passes;
+            f_NbPassesRepresentation = *passes;
+        }
     }
     if (GetVariableReferenceValue(f_VariableLargeurSangle, p_variableList, p_variableValues,
                                   p_listeVarsUnChecked, p_needRecalc, text, value, p_variableNeedRecalc,

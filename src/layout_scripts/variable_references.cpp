@@ -4,9 +4,12 @@
 #include "layout_scripts/formula_evaluator.h"
 #include "platform/codecs.h"
 #include "platform/notifier.h"
+#include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace tv {
@@ -364,6 +367,15 @@ bool GetVariableReferenceValue(std::string& pv_reference, const TStringList& p_n
     }
     pv_valueText = std::move(valueText);
     return found;
+}
+
+std::optional<int32_t> CountFromVariableValue(double p_value) {
+    if (!std::isfinite(p_value))
+        return std::nullopt;
+    const int64_t count = Round(p_value);
+    if (count < std::numeric_limits<int32_t>::min() || count > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(count);
 }
 
 } // namespace tv

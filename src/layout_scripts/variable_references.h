@@ -16,6 +16,8 @@
 
 #include "foundation/units.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,5 +85,10 @@ bool GetVariableReferenceValue(std::string& pv_reference, const TStringList& p_n
                                const t_liste_reels& p_values, const TStringList* p_unchecked,
                                bool& pv_needRecalculation, std::string& pv_valueText, float& pv_value,
                                const t_liste_Boolean& p_needRecalculation, const TStringList& p_valueTexts);
+
+// A count linked to a variable: its value rounded halves to even; nothing when the value is not
+// finite or its count does not fit an Int32, so that the count keeps its number instead of
+// wrapping round to some other one.
+std::optional<int32_t> CountFromVariableValue(double p_value);
 
 } // namespace tv

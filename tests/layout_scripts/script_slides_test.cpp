@@ -244,6 +244,12 @@ TEST(ScriptSlides, FormulaLinks) {
     t.set("Between", 3.5f);
     t.update(s);
     EXPECT_EQ(s.f_NbSlidesBetweenFullBattens, 4);
+    // A value no count can hold leaves the count as it was.
+    t.set("Between", 3e9f);
+    t.set("Top", 5e6f);
+    t.update(s);
+    EXPECT_EQ(s.f_NbSlidesBetweenFullBattens, 4);
+    EXPECT_EQ(s.f_NbSlidesOverTopFullBatten, 1300);
 
     s.RenameVariable("Start", "S2");
     s.RenameVariable("End", "E2");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -594,7 +595,10 @@ TEST(ScriptStringSail, FormulaLinks) {
     EXPECT_EQ(none.GetCount(), 0);
 
     // The pass count is rounded halves to even into both counts; the width is taken as it comes.
-    for (auto [passes, expected] : {std::pair{2.5f, 2}, std::pair{3.5f, 4}, std::pair{2.4f, 2}}) {
+    // A value no count can hold leaves the counts as they were.
+    for (auto [passes, expected] :
+         {std::pair{2.5f, 2}, std::pair{3.5f, 4}, std::pair{2.4f, 2}, std::pair{5e9f, 2}, std::pair{-3e9f, 2},
+          std::pair{std::numeric_limits<float>::quiet_NaN(), 2}}) {
         TStringList vNames, vTexts;
         t_liste_reels vValues;
         t_liste_Boolean recalc;
