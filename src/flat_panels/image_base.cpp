@@ -7,6 +7,7 @@
 #include "platform/contracts.h"
 
 #include <cmath>
+#include <set>
 #include <utility>
 
 namespace tv {
@@ -324,18 +325,24 @@ void t_ImageBase::ChangeEchelleXY(float p_Coeff) {
 // ---------------------------------------------------------------------------------------------
 
 void t_ImageBase::Supprimer_Pt_Select() {
-    const int32_t n = f_ind_pt_select.GetCount();
+    std::vector<int32_t>& selection = f_ind_pt_select.Elements();
+    // A point selected twice is one point to delete.
+    const auto n = static_cast<int32_t>(std::set<int32_t>(selection.begin(), selection.end()).size());
     if (GetCount() - n < 3)
         return;
-    std::vector<int32_t>& selection = f_ind_pt_select.Elements();
     for (size_t k = 0; k < selection.size(); ++k) {
         const int32_t removed = selection[k];
         if (removed < 0 || removed >= GetCount())
             continue;
         Delete(removed);
-        for (size_t j = k + 1; j < selection.size(); ++j)
-            if (selection[j] > removed)
+        // Later indices keep naming the same points; one naming the deleted point names nothing now
+        // (lowered, it would name the next point, which nobody selected).
+        for (size_t j = k + 1; j < selection.size(); ++j) {
+            if (selection[j] == removed)
+                selection[j] = -1;
+            else if (selection[j] > removed)
                 --selection[j];
+        }
     }
     f_ind_pt_select.vider();
     invalider();

@@ -557,6 +557,14 @@ TEST(ImageBaseSelection, DeletesTheSelectedPointsUnlessTooFewRemain) {
         PanelInside::selection(*again).ajouter(v);
     again->Supprimer_Pt_Select();
     EXPECT_THAT(xs_of(*again), ElementsAre(0.0f, 2.0f, 4.0f, 5.0f));
+
+    // A point selected twice counts and goes once; the point after it stays.
+    auto twice =
+        panel_of({{1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {1, 1, 3, 0}, {1, 1, 4, 0}, {1, 1, 5, 0}});
+    for (int32_t v : {3, 3, 1, 1})
+        PanelInside::selection(*twice).ajouter(v);
+    twice->Supprimer_Pt_Select();
+    EXPECT_THAT(xs_of(*twice), ElementsAre(0.0f, 2.0f, 4.0f, 5.0f));
 }
 
 TEST(ImageBaseView, TheEditorGetsTheFrameEnlargedAboutItsCentre) {
