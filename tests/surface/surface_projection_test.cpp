@@ -36,11 +36,18 @@ std::unique_ptr<t_elt3d_complexe> tilted_mesh() {
     return root;
 }
 
-TEST(SurfaceProjection, TheGridLandsOnTheMeshWherePointsBeyondItStay) {
+// The flat default sail.
+class SurfaceProjection : public ::testing::Test {
+protected:
+    SurfaceProjection() {
+        test::SkeletonSpec spec;
+        spec.ajoute = false;
+        sail.Prendre(test::skeleton_from(spec, &sail));
+    }
     test::SailWithSurface sail;
-    test::SkeletonSpec spec;
-    spec.ajoute = false;
-    sail.Prendre(test::skeleton_from(spec, &sail));
+};
+
+TEST_F(SurfaceProjection, TheGridLandsOnTheMeshWherePointsBeyondItStay) {
     t_surface_coons& s = sail.surface();
     // A line query first, so that the surface keeps a start triangle from before.
     t_vect3 P{};
@@ -82,11 +89,7 @@ TEST(SurfaceProjection, TheGridLandsOnTheMeshWherePointsBeyondItStay) {
     EXPECT_EQ(s.GetPatch(0)->f_vertex.front(), before);
 }
 
-TEST(SurfaceProjection, DisplaysDrawnBeforeShowTheProjectedGrid) {
-    test::SailWithSurface sail;
-    test::SkeletonSpec spec;
-    spec.ajoute = false;
-    sail.Prendre(test::skeleton_from(spec, &sail));
+TEST_F(SurfaceProjection, DisplaysDrawnBeforeShowTheProjectedGrid) {
     t_surface_coons& s = sail.surface();
     s.SetSurfaceMode(2);
     const auto highest = [&s] {
