@@ -53,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input as a name: unless it holds a line break or blanks the reader trims, it reads back.
     if (text.find_first_of("\r\n") == std::string_view::npos && !text.empty() && text.front() != ' ' &&
         text.back() != ' ' && text.find('\0') == std::string_view::npos) {
-        std::string line = tv::FormatDesText("nom", text);
+        const std::string line = tv::FormatDesText("nom", text);
         const tv::DesLineFlags flags = tv::classify_des_line(line);
-        if (flags.closes_frame || flags.closes_element || tv::read_des_text(line, false) != text)
+        std::string_view rest = line;
+        if (flags.closes_frame || flags.closes_element || tv::read_des_text(rest, false) != text)
             std::abort();
     }
     return 0;
