@@ -39,7 +39,7 @@ int32_t next_int(std::string& pv_ligne, int32_t p_defaut) {
 }
 
 std::string next_text(std::string& pv_ligne) {
-    return trim_text(next_expression_token(pv_ligne));
+    return trim_text(read_list_text(pv_ligne));
 }
 
 std::string number(double p_valeur) {
@@ -222,8 +222,8 @@ std::string bdf_description_line(const t_pBdf& p) {
                                      number(p.Ecartement)};
     for (size_t k = 0; k < 3; ++k)
         valeurs.push_back(number(double(p.DecalageAngulaire[k]) * kDegreesPerRadian));
-    for (const std::string& valeur : {p.f_RefPt1,
-                                      p.f_RefInternePt1,
+    for (const std::string& valeur : {escape_list_text(p.f_RefPt1),
+                                      escape_list_text(p.f_RefInternePt1),
                                       std::to_string(p.f_BDFStructureRotationMode),
                                       std::to_string(p.f_BDFStructureDeformationMode),
                                       bool_to_text(p.GetExcludedFromTrimmingPreProcess()),
@@ -239,7 +239,7 @@ std::string bdf_description_line(const t_pBdf& p) {
                                       number(p.f_kCisy),
                                       number(p.f_kCisz),
                                       number(p.f_BDFStructureAttachmentRotationStiffnessCoeff),
-                                      p.f_IQ_System,
+                                      escape_list_text(p.f_IQ_System),
                                       number(p.f_StructureCalculateDragCd0),
                                       number(p.f_FrontAxisPos),
                                       number(p.f_AftAxisPos),

@@ -165,6 +165,23 @@ TEST(SpreaderParams, RoundTripWithThreeSections) {
     EXPECT_EQ(bdf_description_line(c), line);
 }
 
+TEST(SpreaderParams, TextsHoldingTheListsSeparatorsComeBackAndKeepLaterValuesInPlace) {
+    t_pBdf p;
+    p.f_RefPt1 = "MAST,1)";
+    p.f_RefInternePt1 = "HOUNDS;\t(2";
+    p.f_IQ_System = "Rig (a),b";
+    p.f_StructureCalculateDragCd0 = 0.75f;
+    p.f_AxisCalculationMode = 3;
+    t_pBdf read;
+    read.DES_InitFromLigneDescription(bdf_description_line(p));
+    EXPECT_EQ(read.f_RefPt1, p.f_RefPt1);
+    EXPECT_EQ(read.f_RefInternePt1, p.f_RefInternePt1);
+    EXPECT_EQ(read.f_IQ_System, p.f_IQ_System);
+    EXPECT_EQ(read.f_StructureCalculateDragCd0, 0.75f);
+    EXPECT_EQ(read.f_AxisCalculationMode, 3);
+    EXPECT_EQ(bdf_description_line(read), bdf_description_line(p));
+}
+
 TEST(SpreaderParams, AverageLinearMass) {
     struct Case {
         std::vector<std::pair<float, float>> sections; // height, linear mass
