@@ -292,6 +292,27 @@ TEST(PositioningBlocks, RoundTrips) {
     }
 }
 
+TEST(PositioningBlocks, NamesHoldingTheListsSeparatorsComeBack) {
+    t_ptri_cordes chords;
+    chords.f_RefSupport = "SUP,1 (A";
+    chords.f_RefTypeVoile = "MAIN;)";
+    chords.f_marge_Amure = 0.25f;
+    chords.f_ModeCalculCorne = 1;
+    t_ptri_cordes chordsRead;
+    chordsRead.DES_InitFromLigneDescription(chords.GetLigneDescription());
+    EXPECT_EQ(chordsRead.f_RefSupport, chords.f_RefSupport);
+    EXPECT_EQ(chordsRead.f_RefTypeVoile, chords.f_RefTypeVoile);
+    EXPECT_EQ(chordsRead.f_marge_Amure, 0.25f);
+    EXPECT_EQ(chordsRead.f_ModeCalculCorne, 1);
+
+    t_pRig group;
+    group.f_listeRefElts.Add("MAST,2");
+    group.f_listeRefElts.Add("BOOM");
+    t_pRig groupRead;
+    groupRead.DES_InitFromLigneDescription(group.GetLigneDescription());
+    EXPECT_EQ(test::lines_of(groupRead.f_listeRefElts), (Lines{"MAST,2", "BOOM"}));
+}
+
 TEST(PositioningBlocks, ChordLineWithoutItsModeConvertsOnce) {
     t_elt3d_complexe scene;
     read_scene({"[GEOCHORD", "description=(10,9.5,3.4,0.01,0,0,0,,,0,0,0,0,0)", "]"}, scene);

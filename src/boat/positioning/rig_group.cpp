@@ -22,7 +22,7 @@ void t_pRig::DES_InitFromLigneDescription(std::string_view p_ligne) {
     if (!skip_to_open_bracket(ligne))
         return;
     for (;;) {
-        const std::string element = trim_text(next_expression_token(ligne));
+        const std::string element = trim_text(read_list_text(ligne));
         if (element.empty())
             break;
         f_listeRefElts.Add(ascii_upper(element));
@@ -32,7 +32,7 @@ void t_pRig::DES_InitFromLigneDescription(std::string_view p_ligne) {
 std::string t_pRig::GetLigneDescription() const {
     std::string ligne = "description=(";
     for (int i = 0; i < f_listeRefElts.GetCount(); ++i)
-        ligne += (i > 0 ? ", " : "") + f_listeRefElts[i];
+        ligne += (i > 0 ? ", " : "") + escape_list_text(f_listeRefElts[i]);
     return f_listeRefElts.GetCount() > 0 ? ligne + ")" : ligne;
 }
 

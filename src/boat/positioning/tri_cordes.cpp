@@ -23,15 +23,6 @@ constexpr double kMinSquaredOffset = 1e-8;
 // The raked front line of a support that the forestay cannot reach.
 constexpr float kUnreachableRoot = 100000.0f;
 
-// Text values of the line: a "," would end them early.
-std::string des_text(const std::string& p_texte) {
-    std::string texte = p_texte;
-    for (char& c : texte)
-        if (c == ',')
-            c = '_';
-    return texte;
-}
-
 t_vect2 moins(t_vect2 a, t_vect2 b) {
     return {a[0] - b[0], a[1] - b[1]};
 }
@@ -96,7 +87,7 @@ std::string t_ptri_cordes::GetLigneDescription() const {
     return des_description_line(
         {des_number(f_Gu), des_number(f_Ch), des_number(f_Bo), des_number(f_longueur_corne),
          des_degrees(f_angle_corne), des_degrees(f_twist_corne), des_degrees(f_incidence),
-         des_text(f_RefSupport), des_text(f_RefTypeVoile), des_number(f_marge_Amure),
+         escape_list_text(f_RefSupport), escape_list_text(f_RefTypeVoile), des_number(f_marge_Amure),
          des_number(f_marge_Drisse), des_number(f_marge_Ecoute), des_number(f_dirEcoute),
          des_degrees(f_twistEcoute), std::to_string(f_ModeCalculCorne)});
 }

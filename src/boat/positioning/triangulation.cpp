@@ -255,7 +255,7 @@ int32_t des_next_int(std::string& pv_ligne, int32_t p_defaut) {
 }
 
 std::string des_next_name(std::string& pv_ligne) {
-    return ascii_upper(trim_text(next_expression_token(pv_ligne)));
+    return ascii_upper(trim_text(read_list_text(pv_ligne)));
 }
 
 float des_next_degrees(std::string& pv_ligne) {
