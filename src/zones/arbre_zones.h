@@ -1815,6 +1815,8 @@ private:
     // The edge list of the kind, filled when out of date; the list and its flag.
     const t_liste_infosLatte& ListeInfos(t_TypeCouture p_type);
     std::unique_ptr<t_liste_infosLatte>* ListeEtDrapeauInfos(t_TypeCouture p_type, bool*& pv_ok);
+    // Marks the five edge lists out of date: they are made from the seam list.
+    void OublierInfosBords();
     // The three ways a setting is stored: always, invalidating the seams; on a change,
     // invalidating everything; and the same for a float, where not-a-number always counts as a
     // change.

@@ -73,6 +73,7 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
         reference = std::make_unique<t_liste_NoeudModifContour>(GetListeNoeudPourModifContour());
     f_ListeNoeudPourModifContour_ok = false;
     const int32_t indice = f_coutures->ajouter(std::move(p_couture));
+    OublierInfosBords();
 
     if (plan_a_panneaux_entre_coutures(typePlan)) {
         InvaliderPanneau(f_contoursEtCoinsInternes_ok->GetCount() - 1);
@@ -138,6 +139,7 @@ std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture
     }
 
     std::unique_ptr<t_couture> couture = f_coutures->Extract(p_indexCouture);
+    OublierInfosBords();
     if (p_DestroyCouture)
         couture.reset();
 

@@ -126,6 +126,14 @@ std::unique_ptr<t_liste_infosLatte>* t_arbre_zones::ListeEtDrapeauInfos(t_TypeCo
     }
 }
 
+void t_arbre_zones::OublierInfosBords() {
+    f_ListeInfosLatte_ok = false;
+    f_ListeInfosRis_ok = false;
+    f_ListeInfosBandeVisu_ok = false;
+    f_ListeInfosPenons_ok = false;
+    f_ListeInfosSlides_ok = false;
+}
+
 void t_arbre_zones::RemplirListesInfosBords(t_TypeCouture p_type) {
     bool* ok = nullptr;
     std::unique_ptr<t_liste_infosLatte>& liste = *ListeEtDrapeauInfos(p_type, ok);

@@ -110,11 +110,7 @@ void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const 
         marquer_tout_faux(*f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i));
     if (f_parent != nullptr)
         f_parent->invaliderRepresentation3d(false);
-    f_ListeInfosLatte_ok = false;
-    f_ListeInfosRis_ok = false;
-    f_ListeInfosBandeVisu_ok = false;
-    f_ListeInfosPenons_ok = false;
-    f_ListeInfosSlides_ok = false;
+    OublierInfosBords();
 
     if (p_propagationInvalidation == t_propagation_invalidation::PI_ALL)
         for (int32_t i = 0; i < f_layers->GetCount(); ++i)

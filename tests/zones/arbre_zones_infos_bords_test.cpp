@@ -101,6 +101,23 @@ TEST(ZoneEdgeInfos, ReefsMeasureTheirGeodesicsToTheHead) {
     EXPECT_GT(bas.DistGeoReefClewHeadFwd, 7.0f);
 }
 
+TEST(ZoneEdgeInfos, SeamsAddedOrRemovedShowInTheLists) {
+    EdgeSail s(kTypePlanHabillage);
+    const auto reef = [&](float p_y) {
+        auto c = seam_between(*s.zone, {0, p_y, 0}, {4, p_y, 0});
+        c->SetTypeCouture(t_TypeCouture::H_Ris);
+        return c;
+    };
+    s.zone->ajouter_couture(reef(4));
+    EXPECT_EQ(s.zone->ListeInfosRis().GetCount(), 1);
+    s.zone->ajouter_couture(reef(2));
+    EXPECT_EQ(s.zone->ListeInfosRis().GetCount(), 2);
+    s.zone->retirer_couture(0, true);
+    const t_liste_infosLatte& l = s.zone->ListeInfosRis();
+    ASSERT_EQ(l.GetCount(), 1);
+    EXPECT_EQ(l.get_InfoLatte(0).indiceElem, 0);
+}
+
 TEST(ZoneEdgeInfos, TelltalesKeepTheirListOrder) {
     EdgeSail s(kTypePlanHabillage);
     s.seam({4, 3, 0}, {0, 3, 0}, t_TypeCouture::H_Penon);
