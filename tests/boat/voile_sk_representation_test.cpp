@@ -5,6 +5,7 @@
 #include "scene/filaire_3d.h"
 #include "surface/skeleton.h"
 #include "surface/surface_coons.h"
+#include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,16 @@ TEST(SailRepresentation, EverySwitchOffGivesTheSettingsOnly) {
 TEST(SailRepresentation, SwitchesChooseTheMeshesInTheirOrder) {
     const auto sail = test::sail_with_plans();
     t_plan_de_coupe& coupe = *sail->GetPlanDeCoupe();
+    // Meshes the plan holds as current are taken as they are.
     coupe.f_maillage_coutures = std::make_unique<t_elt3d_complexe>();
+    coupe.f_maillage_coutures_ok = true;
     coupe.f_maillage_panneaux = std::make_unique<t_elt3d_complexe>();
+    coupe.f_liste_panneaux_3d_calculee = true;
+    const t_arbre_zones& racine = *coupe.Getarbre_zones();
     sail->Setvisu_maillage_coutures(true);
-    EXPECT_EQ(children(sail->GetMaillage_3D()),
-              std::vector<const t_element3D*>{coupe.f_maillage_coutures.get()});
+    const std::vector<const t_element3D*> coutures = children(sail->GetMaillage_3D());
+    EXPECT_EQ(coutures, (std::vector<const t_element3D*>{coupe.f_maillage_coutures.get(),
+                                                         racine.f_elt3d_complexe_ContoursInternes.get()}));
     EXPECT_FALSE(sail->GetMaillage_3D().GetDessinGroupe());
 
     sail->Setvisu_maillage_panneaux(true);
@@ -62,11 +68,34 @@ TEST(SailRepresentation, SwitchesChooseTheMeshesInTheirOrder) {
     t_elt3d_complexe& conteneur = sail->GetMaillage_3D();
     EXPECT_TRUE(conteneur.GetDessinGroupe());
     EXPECT_EQ(children(conteneur),
-              (std::vector<const t_element3D*>{sail->Getskeleton()->GetMaillage_Squelette(),
-                                               coupe.f_maillage_panneaux.get(),
-                                               coupe.f_maillage_coutures.get(), &sail->GetMaillage_axe()}));
+              (std::vector<const t_element3D*>{
+                  sail->Getskeleton()->GetMaillage_Squelette(), coupe.f_maillage_panneaux.get(),
+                  coupe.f_maillage_coutures.get(), racine.f_elt3d_complexe_ContoursInternes.get(),
+                  &sail->GetMaillage_axe()}));
     // Borrowed: the panel mesh got the texture and stays the plan's.
     EXPECT_TRUE(conteneur.Getelements().est_emprunte(coupe.f_maillage_panneaux.get()));
+}
+
+TEST(SailRepresentation, ThePlansMakeTheirMeshesWhenTheyAreShown) {
+    const auto sail = test::sail_with_plans();
+    t_plan_de_coupe& coupe = *sail->GetPlanDeCoupe();
+    sail->Setvisu_maillage_panneaux(true);
+    sail->Setvisu_maillage_coutures(true);
+    const std::vector<const t_element3D*> premiers = children(sail->GetMaillage_3D());
+    ASSERT_EQ(premiers.size(), 3u);
+    EXPECT_NE(premiers[0], nullptr);
+    EXPECT_EQ(premiers[0], coupe.Getmaillage_panneaux());
+    EXPECT_EQ(premiers[1], coupe.f_maillage_coutures.get());
+    EXPECT_EQ(premiers[1]->Getidentificateur(), "MaillageCoutures");
+    // Kept while current; made again once the plan has let them go.
+    EXPECT_EQ(children(sail->GetMaillage_3D())[1], premiers[1]);
+    coupe.invaliderRepresentation3d(false);
+    EXPECT_FALSE(coupe.f_maillage_coutures);
+    const std::vector<const t_element3D*> ensuite = children(sail->GetMaillage_3D());
+    ASSERT_EQ(ensuite.size(), 3u);
+    EXPECT_EQ(ensuite[0], coupe.f_maillage_panneaux.get());
+    EXPECT_EQ(ensuite[1], coupe.f_maillage_coutures.get());
+    EXPECT_NE(ensuite[1], nullptr);
 }
 
 TEST(SailRepresentation, ACopyOwnsItsChildrenWhileTheSailsContainerOnlyBorrows) {

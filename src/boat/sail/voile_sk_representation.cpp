@@ -15,6 +15,7 @@
 #include "zones/plan_de_coupe.h"
 
 #include <array>
+#include <exception>
 
 namespace tv {
 
@@ -96,10 +97,21 @@ t_elt3d_complexe& t_VoileSk::GetMaillage_3D() {
             conteneur.ajouter_element_emprunte(*maillage);
         }
     };
-    // The plans' display objects, as the plans hold them.
+    // The plans' display objects that a plan makes anew on every read of its getter: the one it
+    // holds while that is current, else a new one. The panel objects keep their own caches.
     auto maillage_de = [](t_plan_de_coupe* p_plan,
-                          std::unique_ptr<t_elt3d_complexe> t_plan_de_coupe::*p_champ) {
-        return p_plan != nullptr ? (p_plan->*p_champ).get() : nullptr;
+                          std::unique_ptr<t_elt3d_complexe> t_plan_de_coupe::*p_champ,
+                          bool t_plan_de_coupe::*p_actuel,
+                          t_elt3d_complexe& (t_plan_de_coupe::*p_getter)()) -> t_elt3d_complexe* {
+        if (p_plan == nullptr)
+            return nullptr;
+        if ((p_plan->*p_champ) && p_plan->*p_actuel)
+            return (p_plan->*p_champ).get();
+        return &(p_plan->*p_getter)();
+    };
+    auto coutures_de = [&](t_plan_de_coupe* p_plan) {
+        return maillage_de(p_plan, &t_plan_de_coupe::f_maillage_coutures,
+                           &t_plan_de_coupe::f_maillage_coutures_ok, &t_plan_de_coupe::Getmaillage_coutures);
     };
     t_skeleton* const squelette = f_skeleton.get();
     t_plan_de_coupe* const coupe = f_PlanDeCoupe.get();
@@ -110,16 +122,17 @@ t_elt3d_complexe& t_VoileSk::GetMaillage_3D() {
     t_fourreau* const fourreau = f_fourreau.get();
     auto ajouter_fibres = [&](bool p_dessus) {
         if (fibres != nullptr && fibres->GetDisplayOnTop() == p_dessus) {
-            ajouter(d.f_visu_maillage_Fibres,
-                    [&] { return maillage_de(fibres, &t_plan_de_coupe::f_maillage_coutures); });
-            ajouter(d.f_visu_maillage_Fibres,
-                    [&] { return maillage_de(fibres, &t_plan_de_coupe::f_maillage_tapes); });
+            ajouter(d.f_visu_maillage_Fibres, [&] { return coutures_de(fibres); });
+            ajouter(d.f_visu_maillage_Fibres, [&] {
+                return maillage_de(fibres, &t_plan_de_coupe::f_maillage_tapes,
+                                   &t_plan_de_coupe::f_maillage_tapes_ok,
+                                   &t_plan_de_coupe::Getmaillage_tapes);
+            });
         }
     };
     auto ajouter_habillage = [&](bool p_dessus) {
         if (habillage != nullptr && habillage->GetDisplayOnTop() == p_dessus)
-            ajouter(d.f_visu_maillage_habillage,
-                    [&] { return maillage_de(habillage, &t_plan_de_coupe::f_maillage_coutures); });
+            ajouter(d.f_visu_maillage_habillage, [&] { return coutures_de(habillage); });
     };
 
     if (squelette != nullptr) {
@@ -132,19 +145,25 @@ t_elt3d_complexe& t_VoileSk::GetMaillage_3D() {
         ajouter(d.f_visu_maillage_SqueletteProfilsInduits,
                 [&] { return squelette->Getmaillage_SqueletteProfilsInduits(); });
     }
-    ajouter(d.f_visu_maillage_sailControls,
-            [&] { return maillage_de(lattes, &t_plan_de_coupe::f_maillage_lattesAPlat); });
-    ajouter(d.f_visu_maillage_ContourVoile,
-            [&] { return maillage_de(lattes, &t_plan_de_coupe::f_maillage_outline); });
+    ajouter(d.f_visu_maillage_sailControls, [&] {
+        return maillage_de(lattes, &t_plan_de_coupe::f_maillage_lattesAPlat,
+                           &t_plan_de_coupe::f_maillage_lattesAPlat_ok,
+                           &t_plan_de_coupe::GetMaillage_lattesAPlat);
+    });
+    // The outline has no flag of its own: it is current until the plan frees it.
+    ajouter(d.f_visu_maillage_ContourVoile, [&]() -> t_elt3d_complexe* {
+        if (lattes == nullptr)
+            return nullptr;
+        return lattes->f_maillage_outline ? lattes->f_maillage_outline.get() : &lattes->Getmaillage_outline();
+    });
     ajouter(d.f_visu_maillage_panel_check,
-            [&] { return maillage_de(coupe, &t_plan_de_coupe::f_maillage_check_panel); });
+            [&] { return coupe != nullptr ? coupe->Getmaillage_check_panel() : nullptr; });
     if (fourreau != nullptr && d.f_visu_maillage_mat)
         ajouter(true, [&] { return &fourreau->GetMaillage_mast(); });
     ajouter_fibres(false);
     ajouter_texture(d.f_visu_maillage_panneaux,
-                    [&] { return maillage_de(coupe, &t_plan_de_coupe::f_maillage_panneaux); });
-    ajouter(d.f_visu_maillage_coutures,
-            [&] { return maillage_de(coupe, &t_plan_de_coupe::f_maillage_coutures); });
+                    [&] { return coupe != nullptr ? coupe->Getmaillage_panneaux() : nullptr; });
+    ajouter(d.f_visu_maillage_coutures, [&] { return coutures_de(coupe); });
     ajouter_fibres(true);
     if (fourreau != nullptr && d.f_visu_maillage_ligneCams && fourreau->Getcams().Getest_utilise() &&
         fourreau->GetUseCamLine())
@@ -154,12 +173,15 @@ t_elt3d_complexe& t_VoileSk::GetMaillage_3D() {
     ajouter_habillage(false);
     if (d.f_visu_maillage_patches) {
         ajouter_texture(true,
-                        [&] { return maillage_de(coupe, &t_plan_de_coupe::f_maillage_patchesInternes); });
-        ajouter_texture(true, [&] { return maillage_de(patches, &t_plan_de_coupe::f_maillage_panneaux); });
-        ajouter(true, [&] { return maillage_de(patches, &t_plan_de_coupe::f_maillage_coutures); });
-        ajouter(d.f_visu_maillage_habillage,
-                [&] { return maillage_de(patches, &t_plan_de_coupe::f_maillage_courbesStringSail); });
-        ajouter(true, [&] { return maillage_de(patches, &t_plan_de_coupe::f_maillage_AdditionalPanels); });
+                        [&] { return coupe != nullptr ? coupe->Getmaillage_patchesInternes() : nullptr; });
+        ajouter_texture(true, [&] { return patches != nullptr ? patches->Getmaillage_panneaux() : nullptr; });
+        ajouter(true, [&] { return coutures_de(patches); });
+        ajouter(d.f_visu_maillage_habillage, [&] {
+            return maillage_de(patches, &t_plan_de_coupe::f_maillage_courbesStringSail,
+                               &t_plan_de_coupe::f_maillage_courbesStringSail_ok,
+                               &t_plan_de_coupe::Getmaillage_courbesStringSail);
+        });
+        ajouter(true, [&] { return patches != nullptr ? patches->GetMaillage_AdditionalPanels() : nullptr; });
     }
     ajouter_habillage(true);
     if (d.f_visu_maillage_triangle && squelette != nullptr) {
@@ -182,8 +204,16 @@ t_elt3d_complexe& t_VoileSk::GetMaillage_3D() {
             kAlphaTeinteCourbes);
     if (squelette != nullptr && d.f_visu_maillage_contour_aPlat)
         ajouter(true, [&] { return &squelette->Getcontour().GetMaillage_contour_DansLePlan(); });
-    ajouter(d.f_visu_maillage_lattes,
-            [&] { return maillage_de(lattes, &t_plan_de_coupe::f_maillage_coutures); });
+    if (t_arbre_zones* racine = coupe != nullptr ? coupe->Getarbre_zones() : nullptr)
+        ajouter(d.f_visu_maillage_coutures, [&]() -> t_elt3d_complexe* {
+            try {
+                return &racine->TestContoursInternes(*racine, true, -1, true, false);
+            } catch (const std::exception&) {
+                // A panel whose contour cannot be made is reported by the panel display.
+                return nullptr;
+            }
+        });
+    ajouter(d.f_visu_maillage_lattes, [&] { return coutures_de(lattes); });
     if (d.f_visu_maillage_axe && squelette != nullptr)
         ajouter(true, [&] { return &GetMaillage_axe(); });
     if (f_SurfaceMoule) {
