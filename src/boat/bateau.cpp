@@ -324,7 +324,15 @@ t_elt3d_complexe* t_bateau::RemoveElementFromRigAndReturnParent(t_element3D* p_e
             f_liste_triangu.SetElemToNil(k);
     }
     RemoveAssociationsVoileTriangu(k);
+    // Sails on positionings that went with a removed composite sit on their own again, as a
+    // sail whose positioning is removed by itself does.
+    std::vector<int32_t> avant;
+    for (int32_t i = 0; i < f_liste_voiles.GetCount(); ++i)
+        avant.push_back(f_liste_voiles.get_indiceTriBateau(i));
     RetrouverTrianguFromRig();
+    for (int32_t i = 0; i < f_liste_voiles.GetCount(); ++i)
+        if (avant[static_cast<size_t>(i)] >= 0 && f_liste_voiles.get_indiceTriBateau(i) == -1)
+            Rajuster(i);
     CheckAssociationsVoilesTriangu();
     return parent;
 }

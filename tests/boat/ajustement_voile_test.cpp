@@ -211,6 +211,25 @@ TEST_F(FittingTest, InvalidatedAndReloadedWhenChangedOrForced) {
     EXPECT_EQ(sail().GetPlanDeCoupe(), coupe);
 }
 
+TEST_F(FittingTest, ASailWhosePositioningGoesWithItsCompositeSitsOnItsOwnAgain) {
+    // The positioning moved into a group of the rig, the sail fitted on it.
+    t_triangulation* fitted = &positioning();
+    auto group = std::make_unique<t_elt3d_complexe>();
+    group->ajouter_element(boat.Getrig().retirer_element(fitted));
+    t_elt3d_complexe* held = group.get();
+    boat.Getrig().ajouter_element(std::move(group));
+    boat.RetrouverTrianguFromRig();
+    ASSERT_EQ(boat.Getliste_triangu().get_element(entry().indiceTriBateau), fitted);
+    entry().AttachmentsMode = 0;
+    boat.AjusterVoileSurTriangu(0, true, true, true, false);
+    ASSERT_NE(sail().Getskeleton()->Gettriangle(), entry().TriNative->GetTriangle());
+
+    EXPECT_EQ(boat.RemoveElementFromRigAndReturnParent(held), &boat.Getrig());
+    EXPECT_EQ(entry().indiceTriBateau, -1);
+    EXPECT_EQ(sail().Getskeleton()->Gettriangle(), entry().TriNative->GetTriangle());
+    EXPECT_EQ(sail().GetMaillage3DConteneur().Getposition(), entry().TriNative->Getposition());
+}
+
 TEST_F(FittingTest, CurrentPositioningBecomesTheNativeOne) {
     entry().AttachmentsMode = 0;
     boat.SetCurrentTrianguAsDefaultTriangu(&sail());
