@@ -26,8 +26,10 @@ namespace {
 // Not a distance, a height on the edge: between the intermediate sections, one more section per
 // tenth of the gap.
 constexpr double kInducedSectionStep = 0.1;
-// A gap read from a file may be huge: real sails need about ten intermediates per gap.
-constexpr int64_t kMaxSectionsPerInterval = 1000;
+// Heights read from a file may lie far apart: real sails need about ten intermediates per gap,
+// and the whole pass adds at most this many, so that a small block of far-flung sections cannot
+// make tens of thousands of them.
+constexpr int64_t kMaxIntermediateSections = 1000;
 // Samples of the splines walked by the pass: S(i / 100), i = 0 .. 100.
 constexpr int32_t kSplineWalkIntervals = 100;
 // Rescalings of the law abscissae, all seven lists together.
@@ -348,6 +350,7 @@ void t_skeleton::calculerSectionsInduites() {
         f_SectionsInduites->InsererProfil(f_SectionsInduites->GetCount(), std::move(p_section));
         copieDe.push_back(p_controle);
     };
+    int64_t intermediatesLeft = kMaxIntermediateSections;
     for (int32_t k = 0; k <= n; ++k) {
         float basGu = 0.0f, basCh = 0.0f, basIncl = 0.0f;
         if (k > 0) {
@@ -370,11 +373,12 @@ void t_skeleton::calculerSectionsInduites() {
             const float dGu = hautGu - basGu;
             const float dCh = hautCh - basCh;
             const double q = static_cast<double>(dGu > dCh ? dGu : dCh) / kInducedSectionStep;
-            // A quotient that is not a number adds nothing; a huge one is capped.
-            if (q >= static_cast<double>(kMaxSectionsPerInterval))
-                m = kMaxSectionsPerInterval;
+            // A quotient that is not a number adds nothing; a huge one takes what is left.
+            if (q >= static_cast<double>(intermediatesLeft))
+                m = intermediatesLeft;
             else if (q > 0.0)
                 m = trunc_snapped(q);
+            intermediatesLeft -= m;
         }
         for (int64_t j = 1; j <= m; ++j) {
             const float f = static_cast<float>(static_cast<double>(j) / static_cast<double>(m + 1));

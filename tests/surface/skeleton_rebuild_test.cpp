@@ -335,8 +335,18 @@ TEST(SkeletonRebuild, HostileHeightsEndThePass) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     test::RecordingNotifier notifier; // hostile heights report spline errors
     auto huge = block_with({{1e9f, 0.5f, 0, 0.1f}}).read();
-    // At most 1000 intermediates below the section, five above it, and the copy.
-    EXPECT_LE(huge->GetNbSectionsInduite(), 1006);
+    // At most 1000 intermediates in all, and the copy.
+    EXPECT_LE(huge->GetNbSectionsInduite(), 1001);
+    // Sixty-four sections a hundred heights apart, a block of under 4 KB, once asked for a
+    // thousand intermediates in every gap and kept the reader busy for a minute.
+    std::vector<Section> farApart;
+    for (int i = 0; i < 64; ++i) {
+        const float h = 0.25f + 100.0f * static_cast<float>(i);
+        farApart.push_back({h, h, 0, 0.1f});
+    }
+    auto spread = block_with(farApart).read();
+    EXPECT_EQ(spread->GetNbSectionsDeControle(), 64);
+    EXPECT_LE(spread->GetNbSectionsInduite(), 1000 + 64);
     for (const std::vector<Section>& sections : std::vector<std::vector<Section>>{
              {{0.3f, 0.3f, 0, 0.1f}, {nan, nan, 0, 0.1f}},
              {{0.3f, nan, 0, 0.1f}, {0.5f, 0.5f, nan, nan}},
