@@ -34,6 +34,9 @@ struct Sheet {
     std::vector<t_vect3> normals;
     std::vector<GLuint> triangles;
 
+    // Three corner indices a triangle.
+    size_t triangle_count() const { return triangles.size() / 3; }
+
     explicit Sheet(int32_t n) {
         const double k = 6 * std::numbers::pi;
         for (int32_t i = 0; i <= n; ++i)
@@ -125,7 +128,7 @@ void BM_DrawMesh(benchmark::State& state) {
     draw();
     for (auto _ : state)
         draw();
-    state.counters["triangles"] = static_cast<double>(sheet.triangles.size() / 3);
+    state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
 }
 
 void BM_DrawElements(benchmark::State& state) {
@@ -149,7 +152,7 @@ void BM_DrawElements(benchmark::State& state) {
         glDisableClientState(GL_VERTEX_ARRAY);
         frame.Finish();
     }
-    state.counters["triangles"] = static_cast<double>(sheet.triangles.size() / 3);
+    state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
 }
 
 // 2 n^2 triangles: 100 000 and 1 000 000.
