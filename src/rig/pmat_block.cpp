@@ -124,10 +124,7 @@ void write_mat_block(const t_pMat& p_params, const std::vector<std::string>& p_b
     p_liste.Add("longueur=" + number(p.diago));
     if (p.listePoints.GetCount() > 0)
         add_named_points_line(p, p_liste);
-    const t_infos_dossier& d = p.infos_dossier;
-    p_liste.Add("dossier=(" + escape_list_text(d.id) + "," + escape_list_text(d.id_OF) + "," +
-                escape_list_text(d.id_client) + "," + escape_list_text(d.description_client) + "," +
-                escape_list_text(d.date) + "," + escape_list_text(d.notes) + ")");
+    p_liste.Add(des_dossier_line(p.infos_dossier));
     p_liste.Add(mat_description_line(p));
     std::string ligne = "listepts=";
     for (const t_vect3& point : p.f_polylineCintre3d.Elements())

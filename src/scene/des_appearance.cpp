@@ -1,5 +1,6 @@
 #include "scene/des_appearance.h"
 
+#include "foundation/tokenisers.h"
 #include "foundation/units.h"
 #include "scene/des_vocabulary.h"
 #include "scene/pelt.h"
@@ -24,6 +25,12 @@ std::vector<std::string> des_appearance_lines(const t_pElt& p_params, bool p_ave
     else if (p_params.Symetrique && p_avecSymetrique)
         lines.emplace_back("code=Symetrique");
     return lines;
+}
+
+std::string des_dossier_line(const t_infos_dossier& p_dossier) {
+    return "dossier=(" + escape_list_text(p_dossier.id) + "," + escape_list_text(p_dossier.id_OF) + "," +
+           escape_list_text(p_dossier.id_client) + "," + escape_list_text(p_dossier.description_client) +
+           "," + escape_list_text(p_dossier.date) + "," + escape_list_text(p_dossier.notes) + ")";
 }
 
 } // namespace tv

@@ -8,6 +8,7 @@
 #include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "platform/text_utils.h"
 #include "scene/des_vocabulary.h"
 #include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
@@ -32,14 +33,6 @@ std::atomic<IPieceDeveloper*> g_piece_developer{nullptr};
 // A warning lists this many lines at most.
 constexpr size_t kMaxListedDesLines = 10;
 
-// The folder of a file name, without its trailing delimiter; empty for an empty name.
-std::string folder_of(const std::string& p_fichier) {
-    const size_t last = p_fichier.find_last_of("/\\");
-    if (last == std::string::npos)
-        return {};
-    return p_fichier.substr(0, last);
-}
-
 // One frame being read: the frame itself (owned until it is closed and attached) and its kind.
 struct OpenFrame {
     std::unique_ptr<t_element3D> element;
@@ -52,7 +45,7 @@ public:
     DesSceneReader(t_elt3d_complexe& p_cible, t_liste_ImageBase* p_pieces, TStringList* p_nomsElements,
                    TStringList* p_nomsAncrages, const std::string& p_fichierReference)
         : f_cible(p_cible), f_pieces(p_pieces), f_nomsElements(p_nomsElements),
-          f_nomsAncrages(p_nomsAncrages), f_projectFolder(folder_of(p_fichierReference)),
+          f_nomsAncrages(p_nomsAncrages), f_projectFolder(des_folder_of(p_fichierReference)),
           f_registry(ElementKindRegistry::Current()) {}
 
     // False when the read must stop.
@@ -525,6 +518,58 @@ bool check_element_path(const std::string& p_chemin, const std::string& p_dossie
         return false;
     p_resolu = resolved_text;
     return true;
+}
+
+std::string des_folder_of(const std::string& p_fichier) {
+    const size_t last = p_fichier.find_last_of("/\\");
+    if (last == std::string::npos)
+        return {};
+    return p_fichier.substr(0, last);
+}
+
+std::string find_element_file(const std::string& p_dossier, const std::string& p_nom,
+                              const std::string& p_dossierProjet, bool* pv_refuse) {
+    namespace fs = std::filesystem;
+    if (pv_refuse)
+        *pv_refuse = false;
+    auto refuse = [pv_refuse] {
+        if (pv_refuse)
+            *pv_refuse = true;
+        return std::string();
+    };
+    // A folder part of the name is dropped, and said so: names come from project text.
+    const size_t separateur = p_nom.find_last_of("/\\");
+    const std::string nom = separateur == std::string::npos ? p_nom : p_nom.substr(separateur + 1);
+    if (separateur != std::string::npos && pv_refuse)
+        *pv_refuse = true;
+    if (nom.empty() || nom == "." || nom == "..")
+        return refuse();
+    const std::string joint = p_dossier.empty() ? nom : p_dossier + "/" + nom;
+    std::string resolu;
+    if (!check_element_path(joint, p_dossierProjet, resolu))
+        return refuse();
+    std::error_code error;
+    if (fs::is_regular_file(resolu, error))
+        return resolu;
+    // Stored files name their shapes in one letter case and the folder may hold another.
+    const fs::path dossier = fs::path(resolu).parent_path();
+    std::string trouve;
+    fs::directory_iterator it(dossier, error);
+    for (const fs::directory_iterator fin; !error && it != fin; it.increment(error)) {
+        const std::string entree = it->path().filename().string();
+        if (!same_text_ascii(entree, nom) ||
+            (!trouve.empty() && entree >= fs::path(trouve).filename().string()))
+            continue;
+        std::string candidat;
+        if (check_element_path(it->path().string(), p_dossierProjet, candidat) &&
+            fs::is_regular_file(candidat, error))
+            trouve = it->path().string();
+    }
+    if (trouve.empty())
+        return {};
+    std::string resolu_trouve;
+    check_element_path(trouve, p_dossierProjet, resolu_trouve);
+    return resolu_trouve;
 }
 
 } // namespace tv

@@ -75,4 +75,17 @@ void DevelopElementToPieces(t_3dFilaire& p_element, const t_infosZones& p_zones,
 bool check_element_path(const std::string& p_chemin, const std::string& p_dossierProjet,
                         std::string& p_resolu);
 
+// The file an element opens: the last component of p_nom ('/' and '\' both separate) in the
+// folder p_dossier (as stored: relative to the project folder, or absolute), confined to the
+// project folder by check_element_path. When that exact file is not a regular file, the regular
+// file of the same folder whose name equals it ignoring ASCII letter case is taken (the first in
+// byte order when several do). Empty when nothing is found; pv_refuse, when given, tells whether
+// something was refused (a folder part of the name, which is dropped; a last component that is
+// empty, "." or ".."; a folder outside the project; no project folder), so that the caller can
+// say so.
+std::string find_element_file(const std::string& p_dossier, const std::string& p_nom,
+                              const std::string& p_dossierProjet, bool* pv_refuse = nullptr);
+// The folder of a file name, without its trailing delimiter ('/' or '\'); empty when it has none.
+std::string des_folder_of(const std::string& p_fichier);
+
 } // namespace tv

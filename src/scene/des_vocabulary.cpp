@@ -325,6 +325,10 @@ void write_des_line(TStream& file, std::string_view utf8_line) {
     file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
+bool des_line_continues(std::string_view line) {
+    return last_non_blank_char(line) == '/';
+}
+
 bool des_list_has_values(std::string_view rest) {
     const std::string reste = trim_text(rest);
     return !reste.empty() && reste != ")";

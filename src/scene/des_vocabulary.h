@@ -112,6 +112,9 @@ t_vect3 read_des_angles(std::string_view& line);
 // Reads a value list of three numbers (cut at the first '('); missing or bad numbers give 0.
 t_vect3 read_des_vect3(std::string_view& line);
 
+// Whether a list line goes on in the next line: its last non-blank character is '/'.
+bool des_line_continues(std::string_view line);
+
 // Whether values are left in the rest of a description list: anything but blanks and a closing
 // bracket.
 bool des_list_has_values(std::string_view rest);

@@ -300,6 +300,13 @@ void t_3dFilaire::faireFacette(int32_t p_i1, int32_t p_i2, int32_t p_i3, t_coulR
     }
 }
 
+void t_3dFilaire::DistordreNoeuds(t_vect3 p_facteurs) {
+    MeshChanged();
+    t_liste_vect3::Editor noeuds = f_Noeuds.Edit();
+    for (t_vect3& noeud : *noeuds)
+        noeud = vect3_multiply_components(noeud, p_facteurs);
+}
+
 void t_3dFilaire::faireFacettes_entreMailles(int32_t p_maille1, int32_t p_maille2, bool p_inverse,
                                              bool p_symetrique, bool p_ferme, bool p_sauteConfondus,
                                              float p_seuilConfondus) {

@@ -267,6 +267,9 @@ protected:
     // does not change: every change of the nodes, normals or rows goes through the operations here,
     // which count it, and a kind that changes the lists itself outside BuildMesh calls this.
     void MeshChanged() { ++f_version; }
+    // Multiplies every node by the factors, axis by axis: the distortion of the kinds built from
+    // parameters, applied at the end of their builds.
+    void DistordreNoeuds(t_vect3 p_facteurs);
     // Every build (the getters, Recalculer3D, Recalculer3DSiNecessaire) goes through here, so a
     // kind can guard its builds in one place. Calls BuildMesh.
     virtual void RunBuildMesh() { BuildMesh(); }

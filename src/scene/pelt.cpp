@@ -9,10 +9,6 @@ namespace tv {
 
 namespace {
 
-bool line_continues(std::string_view p_ligne) {
-    return last_non_blank_char(p_ligne) == '/';
-}
-
 // An integer of a group that must lie within [p_min, p_max]: one outside takes the default, as a
 // value that does not parse does.
 int32_t read_group_int_in(std::string_view& line, int32_t p_min, int32_t p_max) {
@@ -120,21 +116,21 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_
     case t_parametre::pa_ronds:
         return true;
     case t_parametre::pa_description:
-        pv_continuation = line_continues(pv_ligne);
+        pv_continuation = des_line_continues(pv_ligne);
         DES_InitFromLigneDescription(pv_ligne);
         return true;
     case t_parametre::pa_dossier:
         read_job_information(infos_dossier, pv_ligne);
         return true;
     case t_parametre::pa_deplaPoints: {
-        pv_continuation = line_continues(pv_ligne);
+        pv_continuation = des_line_continues(pv_ligne);
         const int32_t groups = count_open_parentheses(pv_ligne);
         for (int32_t i = 0; i < groups; ++i)
             deplaPoints.push_back(read_displacement_group(pv_ligne));
         return true;
     }
     case t_parametre::pa_PansCoupes: {
-        pv_continuation = line_continues(pv_ligne);
+        pv_continuation = des_line_continues(pv_ligne);
         const int32_t groups = count_open_parentheses(pv_ligne);
         for (int32_t i = 0; i < groups; ++i)
             PansCoupes.push_back(read_cut_face_group(pv_ligne));

@@ -2,15 +2,62 @@
 // here.
 #include "scene_objects/scene_object_kinds.h"
 
+#include "scene/cube_marker.h"
 #include "scene/element_kinds.h"
 #include "scene_objects/ancrage.h"
 #include "scene_objects/cable.h"
+#include "scene_objects/cone.h"
+#include "scene_objects/cube.h"
+#include "scene_objects/elt_note.h"
+#include "scene_objects/fichier.h"
+#include "scene_objects/tube.h"
 
 namespace tv {
 
 void register_scene_object_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_Ancrage, t_pAncrage>(p_registry, kDesKindAncrage);
     register_kind_from<t_Cable, t_pCable>(p_registry, kDesKindCable);
+    register_kind_from<t_CUBE, t_pCube>(p_registry, kDesKindCube);
+    register_kind_from<t_Carre, t_pCarre>(p_registry, kDesKindCarre);
+    register_kind_from<t_DemiCone, t_pCone>(p_registry, kDesKindDemiCone);
+    register_kind_from<t_EltNote, t_pEltNote>(p_registry, kDesKindEltNote);
+    register_kind_from<t_Tube, t_pTube>(p_registry, kDesKindTube);
+
+    ElementKindEntry cone;
+    cone.create_params = [] { return std::make_unique<t_pCone>(); };
+    cone.create_element = create_element_from<t_Cone, t_pCone>;
+    // The reader hangs the "BASE" and "EXT" anchors of a named cone at its two ends.
+    cone.cone_length = [](const t_pElt& p_params) {
+        const auto* params = dynamic_cast<const t_pCone*>(&p_params);
+        return params != nullptr ? params->Longueur : 0.0f;
+    };
+    p_registry.Register(kDesKindCone, std::move(cone));
+
+    ElementKindEntry demiTube;
+    demiTube.create_params = [] { return std::make_unique<t_pTube>(); };
+    demiTube.create_element = create_element_from<t_Tube, t_pTube>;
+    demiTube.before_create = [](t_pElt& p_params) {
+        if (auto* params = dynamic_cast<t_pTube*>(&p_params))
+            params->DemiTube = true;
+    };
+    p_registry.Register(kDesKindDemiTube, std::move(demiTube));
+
+    ElementKindEntry fichier;
+    fichier.create_params = [] { return std::make_unique<t_pFichier>(); };
+    fichier.create_element = create_element_from<t_fichier, t_pFichier>;
+    // The folder stays as read (its own reader keeps it); the project folder bounds what opens.
+    fichier.set_chemin = [](t_pElt& p_params, const std::string& /*p_chemin*/,
+                            const std::string& p_projectFolder) {
+        if (auto* params = dynamic_cast<t_pFichier*>(&p_params))
+            params->f_dossierProjet = p_projectFolder;
+    };
+    p_registry.Register(kDesKindFichier, std::move(fichier));
+
+    SetCubeMarkerFactory([](t_vect3 p_centre, const std::string& p_genre, bool p_dessinerCentre,
+                            float p_arete, t_coulRGB p_couleur,
+                            const std::string& p_nom) -> std::unique_ptr<t_element3D> {
+        return make_cube_marker(p_centre, p_genre, p_dessinerCentre, p_arete, p_couleur, p_nom);
+    });
 }
 
 } // namespace tv
