@@ -4,8 +4,10 @@
 #include "foundation/text_helpers.h"
 #include "platform/bmp_codec.h"
 #include "platform/exceptions.h"
+#include "platform/gif_codec.h"
 #include "platform/jpeg_codec.h"
 #include "platform/notifier.h"
+#include "platform/png_codec.h"
 #include "platform/stream.h"
 
 #include <filesystem>
@@ -57,6 +59,10 @@ bool decode_picture_file(const uint8_t* p_data, size_t p_size, RgbaPicture& p_pi
         return decode_jpeg(p_data, p_size, p_picture, &p_error);
     if (p_size >= 2 && p_data[0] == 'B' && p_data[1] == 'M')
         return decode_bmp(p_data, p_size, p_picture, &p_error);
+    if (is_png(p_data, p_size))
+        return decode_png(p_data, p_size, p_picture, &p_error);
+    if (is_gif(p_data, p_size))
+        return decode_gif(p_data, p_size, p_picture, &p_error);
     p_error = "unknown picture format";
     return false;
 }

@@ -32,8 +32,8 @@ void WritePictureBlob(TStream& p_stream, const RgbaPicture& p_bitmap, const std:
 // Copies a picture through its in-memory BMP file, as a plain bitmap takes a 32-bit one.
 void Bitmap32ToBitmap(const RgbaPicture& p_bitmap32, RgbaPicture& p_bitmap);
 
-// Decodes a picture file held in memory by its content (JPEG or BMP). False, with p_picture
-// unchanged and the reason in p_error, when it does not decode.
+// Decodes a picture file held in memory by its content (JPEG, BMP, PNG or the first frame of a GIF). False,
+// with p_picture unchanged and the reason in p_error, when it does not decode.
 bool decode_picture_file(const uint8_t* p_data, size_t p_size, RgbaPicture& p_picture, std::string& p_error);
 
 } // namespace tv

@@ -181,6 +181,23 @@ void GlApi::GetDoublev(GLenum p_name, GLdouble* pv_values) {
 void GlApi::DeleteTextures(GLsizei p_count, const GLuint* p_textures) {
     glDeleteTextures(p_count, p_textures);
 }
+void GlApi::GenTextures(GLsizei p_count, GLuint* pv_textures) {
+    glGenTextures(p_count, pv_textures);
+}
+void GlApi::TexParameteri(GLenum p_target, GLenum p_name, GLint p_value) {
+    glTexParameteri(p_target, p_name, p_value);
+}
+void GlApi::Finish() {
+    glFinish();
+}
+void GlApi::ReadPixels(GLint p_x, GLint p_y, GLsizei p_width, GLsizei p_height, GLenum p_format,
+                       GLenum p_type, GLvoid* pv_pixels) {
+    glReadPixels(p_x, p_y, p_width, p_height, p_format, p_type, pv_pixels);
+}
+void GlApi::Build2DMipmaps(GLenum p_target, GLint p_internalFormat, GLsizei p_width, GLsizei p_height,
+                           GLenum p_format, GLenum p_type, const GLvoid* p_data) {
+    gluBuild2DMipmaps(p_target, p_internalFormat, p_width, p_height, p_format, p_type, p_data);
+}
 void GlApi::Perspective(GLdouble p_fovy, GLdouble p_aspect, GLdouble p_near, GLdouble p_far) {
     gluPerspective(p_fovy, p_aspect, p_near, p_far);
 }

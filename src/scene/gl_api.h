@@ -76,6 +76,11 @@ public:
     virtual void Flush();
     virtual void GetDoublev(GLenum p_name, GLdouble* pv_values);
     virtual void DeleteTextures(GLsizei p_count, const GLuint* p_textures);
+    virtual void GenTextures(GLsizei p_count, GLuint* pv_textures);
+    virtual void TexParameteri(GLenum p_target, GLenum p_name, GLint p_value);
+    virtual void Finish();
+    virtual void ReadPixels(GLint p_x, GLint p_y, GLsizei p_width, GLsizei p_height, GLenum p_format,
+                            GLenum p_type, GLvoid* pv_pixels);
     // Vertex arrays (OpenGL 1.1): the client state, the arrays, and the draw that reads them.
     virtual void PushClientAttrib(GLbitfield p_mask);
     virtual void PopClientAttrib();
@@ -96,6 +101,9 @@ public:
                          const GLdouble p_projection[16], const GLint p_viewport[4], GLdouble pv_window[3]);
     virtual bool UnProject(const GLdouble p_window[3], const GLdouble p_model[16],
                            const GLdouble p_projection[16], const GLint p_viewport[4], GLdouble pv_object[3]);
+    // The texture bound to p_target and its mipmaps, from one picture of p_width x p_height.
+    virtual void Build2DMipmaps(GLenum p_target, GLint p_internalFormat, GLsizei p_width, GLsizei p_height,
+                                GLenum p_format, GLenum p_type, const GLvoid* p_data);
     // A sphere around the origin drawn as lines, with smooth normals facing outwards.
     virtual void WireSphere(GLdouble p_radius, GLint p_slices, GLint p_stacks);
 };

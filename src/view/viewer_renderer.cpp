@@ -73,13 +73,13 @@ void colour_and_material(t_coul4 p_colour, float p_specularAlpha, t_coul4 p_emis
 } // namespace
 
 double background_half_width(const t_textureInfo& p_texture, double p_rc) {
-    const double tw = p_texture.largeurTexture, th = p_texture.hauteurTexture;
-    const double ro = double(p_texture.hauteurOrigine) / p_texture.largeurOrigine;
+    const double tw = p_texture.TexWidth, th = p_texture.TexHeight;
+    const double ro = double(p_texture.OriginalTexHeight) / p_texture.OriginalTexWidth;
     const double rt = th / tw;
     const bool a = ro > p_rc, b = rt > ro;
     // With crop the picture fills the view and its overflow is cut; without, the whole picture is
     // shown with bands: the two cases swap which side of the picture decides.
-    const bool fitTextureWidth = p_texture.crop ? a : !a;
+    const bool fitTextureWidth = p_texture.Crop ? a : !a;
     if (fitTextureWidth)
         return b ? tw / 2 : (th / 2) / ro;
     return b ? (tw / 2) * ro / p_rc : (th / 2) / p_rc;
@@ -247,11 +247,12 @@ void ViewerRenderer::FreeGL() {
         gl_delete_font_lists(f_fonteBitmapListIndex);
     f_fonteBitmapListIndex = -1;
     FreeLights();
-    for (t_textureInfo& texture : f_ListTextures) {
-        if (texture.id != 0)
-            gl_api().DeleteTextures(1, &texture.id);
+    for (int32_t i = 0; i < f_ListTextures.GetCount(); ++i) {
+        const GLuint id = f_ListTextures.get_Element(i).idTexture;
+        if (id != 0)
+            gl_api().DeleteTextures(1, &id);
         // The name died with the context; loading makes a new one.
-        texture.id = 0;
+        f_ListTextures.OublierTexture(i);
     }
 }
 
@@ -559,17 +560,19 @@ void ViewerRenderer::DrawSceneWithShadows() {
 }
 
 void ViewerRenderer::DrawBackgroundTexture(int32_t p_width, int32_t p_height) {
-    if (f_indiceTextureFond < 0 || f_indiceTextureFond >= static_cast<int32_t>(f_ListTextures.size()))
+    if (f_indiceTextureFond < 0 || f_indiceTextureFond >= f_ListTextures.GetCount())
         return;
-    const t_textureInfo& t = f_ListTextures[static_cast<size_t>(f_indiceTextureFond)];
+    const t_textureInfo t = f_ListTextures.get_Element(f_indiceTextureFond);
     // A picture or texture without size has no shape to fit.
-    if (t.largeurTexture <= 0 || t.hauteurTexture <= 0 || t.largeurOrigine <= 0 || t.hauteurOrigine <= 0)
+    if (t.TexWidth <= 0 || t.TexHeight <= 0 || t.OriginalTexWidth <= 0 || t.OriginalTexHeight <= 0)
+        return;
+    // An entry whose texture went with its context has nothing to show.
+    if (t.idTexture == 0)
         return;
     GlApi& gl = gl_api();
     const double rc = double(std::max(p_height, 1)) / std::max(p_width, 1);
     const double l = background_half_width(t, rc);
-    const auto tw2 = static_cast<GLfloat>(t.largeurTexture / 2.0),
-               th2 = static_cast<GLfloat>(t.hauteurTexture / 2.0);
+    const auto tw2 = static_cast<GLfloat>(t.TexWidth / 2.0), th2 = static_cast<GLfloat>(t.TexHeight / 2.0);
     gl.PushMatrix();
     gl.Ortho(-l, l, -l * rc, l * rc, 0, -1);
     gl.MatrixMode(GL_MODELVIEW);
@@ -578,7 +581,7 @@ void ViewerRenderer::DrawBackgroundTexture(int32_t p_width, int32_t p_height) {
     gl.Enable(GL_TEXTURE_2D);
     gl.PushMatrix();
     gl.Color4f(0.8f, 0, 0, 1);
-    gl.BindTexture(GL_TEXTURE_2D, t.id);
+    gl.BindTexture(GL_TEXTURE_2D, t.idTexture);
     gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     gl.Begin(GL_QUADS);
     gl.TexCoord2f(0, 0);

@@ -4,7 +4,9 @@
 // so the same frame comes out of the widget and of an offscreen context.
 #pragma once
 
+#include "foundation/tpoint.h"
 #include "foundation/types.h"
+#include "platform/rgba_picture.h"
 #include "scene/elt3d_complexe.h"
 #include "view/gl_control_setup.h"
 #include "view/opengl_values.h"
@@ -21,6 +23,8 @@
 
 namespace tv {
 
+class TStream;
+
 // A colour of the viewer, components in 0..1.
 struct TCouleurVisu {
     float R = 0;
@@ -33,14 +37,43 @@ enum class t_modeRotation : uint8_t { MRAvecSphere = 0, MRPhotoModeler = 1, MRBo
 // A texture the viewer holds: its OpenGL name, its size, the size of the picture it was made
 // from, and whether a background drawn from it fills the view (cropping what overflows).
 struct t_textureInfo {
-    GLuint id = 0;
-    int32_t largeurTexture = 0;
-    int32_t hauteurTexture = 0;
-    int32_t largeurOrigine = 0;
-    int32_t hauteurOrigine = 0;
-    bool crop = false;
+    GLuint idTexture = 0;
+    int32_t TexWidth = 0;
+    int32_t TexHeight = 0;
+    int32_t OriginalTexWidth = 0;
+    int32_t OriginalTexHeight = 0;
+    bool Crop = false;
+    friend bool operator==(const t_textureInfo&, const t_textureInfo&) = default;
 };
-using t_liste_textureInfo = std::vector<t_textureInfo>;
+
+// The viewer's textures. The list never deletes an OpenGL texture: the viewer does.
+class t_liste_textureInfo {
+public:
+    t_liste_textureInfo() = default;
+    t_liste_textureInfo(const t_liste_textureInfo&) = delete;
+    t_liste_textureInfo& operator=(const t_liste_textureInfo&) = delete;
+    ~t_liste_textureInfo() { vider(); }
+
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
+    // A copy of the entry; raises the list index error outside 0..count-1.
+    t_textureInfo get_Element(int32_t p_indice) const;
+    int32_t ajouter(GLuint p_idTexture, int32_t p_width, int32_t p_height, int32_t p_originalWidth,
+                    int32_t p_originalHeight, bool p_crop);
+    // Raises the list index error outside 0..count-1.
+    void supprimer(int32_t p_indice);
+    // Last first.
+    void vider();
+    // The entry forgets its texture name (the texture was deleted while the entry stays).
+    void OublierTexture(int32_t p_indice);
+
+private:
+    std::vector<t_textureInfo> f_items;
+};
+
+// The side of the texture that holds a picture side of p_value pixels: the power of two nearest
+// to it on a logarithmic scale (halves to even), raised when that is below: 640 gives 1024, 480
+// gives 512, 512 stays 512.
+int32_t texture_side_power_of_two(int32_t p_value);
 
 // The half-width of the background quad's orthographic view (see DrawBackgroundTexture).
 double background_half_width(const t_textureInfo& p_texture, double p_rc);
@@ -144,6 +177,8 @@ public:
     Event onOpenGLFree;
     // Asked whenever a change needs a new frame.
     void SetOnInvalidate(Event p_handler) { f_onInvalidate = std::move(p_handler); }
+    // Asks for a new frame (after changing what the setters do not see, the camera positions).
+    void Invalidate();
 
     // ---- scene ----
     t_elt3d_complexe& GetScene() { return *f_scene; }
@@ -247,6 +282,42 @@ public:
     t_liste_textureInfo& GetListTextures() {
         return f_ListTextures;
     }
+    const t_liste_textureInfo& GetListTextures() const {
+        return f_ListTextures;
+    }
+
+    // ---- textures and frame capture (the OpenGL steps need the context current) ----
+    // A picture turned into a texture of power-of-two sides. Without p_stream, an empty file name
+    // or a file that does not exist gives p_idTexture -1, no offset, size (0, 0) and (1, -1).
+    // The picture (the stream's remaining bytes, else the file) is read by its content; one that
+    // does not read raises EInvalidGraphic naming it. p_FlipVertAxis mirrors it left to right. It
+    // is fitted into p_Bitmap32Ok (power-of-two sides, at most the context's texture limit when a
+    // texture is made) on the background colour with alpha 0, its margins returned in p_offset as
+    // fractions of the texture, with a one-pixel frame of that colour. With p_LoadOpenGLTexture
+    // the texture is made and listed (the background when p_fond, replacing the one before);
+    // p_idTexture is its name, else 0. p_BitmapSize is the picture's size; the result is the
+    // texture's size with p_crop, else the picture's.
+    TPoint LoadTextureFromBitmapAndReturnBitmap32(const std::string& p_filename, TStream* p_stream,
+                                                  bool p_fond, bool p_crop, bool p_FlipVertAxis,
+                                                  int32_t& p_idTexture, t_vect2& p_offset,
+                                                  TPoint& p_BitmapSize, RgbaPicture& p_Bitmap32Ok,
+                                                  bool p_LoadOpenGLTexture);
+    TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond, bool p_crop,
+                                 bool p_FlipVertAxis, int32_t& p_idTexture, t_vect2& p_offset,
+                                 TPoint& p_BitmapSize);
+    TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond, bool p_crop,
+                                 bool p_FlipVertAxis, int32_t& p_idTexture);
+    TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond, bool p_crop,
+                                 bool p_FlipVertAxis);
+    // The gradient background: a 64 x 64 texture from CouleurFondDegrade at the bottom row to
+    // CouleurFond at the top, replacing the background before.
+    void LoadTextureDegrade();
+    // Deletes the background texture and its entry; nothing without one.
+    void RemoveTextureFond();
+    // The frame as it stands in the viewport (the caller draws it first), rows from the top.
+    void RenderToBMP(RgbaPicture& BMP);
+    // A block of the frame; its corner (p_y from the bottom edge) is moved inside the viewport.
+    void RenderPortionToBMP(RgbaPicture& BMP, int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
     int32_t GetFonteBitmapListIndex() const {
         return f_fonteBitmapListIndex;
     }
@@ -273,11 +344,14 @@ private:
         p_field = p_value;
         Invalidate();
     }
-    void Invalidate();
     void CreateLights();
     void FreeLights();
     // Runs one drawing call of the scene, swallowing what it raises (the first of a frame is logged).
     void Guarded(const char* p_part, const std::function<void()>& p_draw);
+    // Deletes the background's texture and forgets it; its entry stays, without a name.
+    void DropBackgroundTexture();
+    // A new texture of the bound parameters from a bottom-first RGBA block; its name.
+    GLuint UploadTexture(const std::vector<uint8_t>& p_rgba, int32_t p_width, int32_t p_height);
 
     Event f_onInvalidate;
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace tv {
 
@@ -25,6 +26,24 @@ public:
     void vider_scene() { f_renderer.vider_scene(); }
     t_viewPoint GetViewPoint() const { return f_renderer.GetViewPoint(); }
     void SetViewPoint(const t_viewPoint& p_viewPoint) { f_renderer.SetViewPoint(p_viewPoint); }
+
+    // Textures and frame capture of the renderer, each with the context made current.
+    TPoint LoadTextureFromBitmapAndReturnBitmap32(const std::string& p_filename, TStream* p_stream,
+                                                  bool p_fond, bool p_crop, bool p_FlipVertAxis,
+                                                  int32_t& p_idTexture, t_vect2& p_offset,
+                                                  TPoint& p_BitmapSize, RgbaPicture& p_Bitmap32Ok,
+                                                  bool p_LoadOpenGLTexture);
+    TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond, bool p_crop,
+                                 bool p_FlipVertAxis, int32_t& p_idTexture, t_vect2& p_offset,
+                                 TPoint& p_BitmapSize);
+    TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond, bool p_crop,
+                                 bool p_FlipVertAxis, int32_t& p_idTexture);
+    TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond, bool p_crop,
+                                 bool p_FlipVertAxis);
+    void LoadTextureDegrade();
+    void RemoveTextureFond();
+    void RenderToBMP(RgbaPicture& BMP);
+    void RenderPortionToBMP(RgbaPicture& BMP, int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
 
     // The control's onOpenGLInit, onOpenGLPaint and onOpenGLFree fire from within the renderer's
     // handling of those steps.

@@ -1,7 +1,11 @@
 #include "platform/bmp_codec.h"
+#include "platform/gif_codec.h"
 #include "platform/jpeg_codec.h"
+#include "platform/png_codec.h"
 
 #include "support/byte_builder.h"
+#include "support/picture_compare.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +288,62 @@ TEST(PictureCodecs, DamagedHugeOrCutJpegsAreRefusedQuickly) {
     RgbaPicture p;
     EXPECT_TRUE(decode_jpeg(progressive.data(), progressive.size(), p));
     EXPECT_EQ(p.width, 64);
+}
+
+// A 2 x 2 GIF made by hand: red and blue in the palette, blue transparent, the pixels red, blue,
+// blue, red coded with the smallest code size.
+ByteBuilder small_gif() {
+    return ByteBuilder()
+        .raw("GIF89a")
+        .u16(2)
+        .u16(2)
+        .bytes({0x80, 0, 0})
+        .bytes({0xFF, 0, 0, 0, 0, 0xFF})
+        .bytes({0x21, 0xF9, 4, 1, 0, 0, 1, 0})
+        .bytes({0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0})
+        .bytes({2, 3, 0x44, 0x02, 0x05, 0})
+        .bytes({0x3B});
+}
+
+TEST(PictureCodecs, GifFirstFrameWithItsTransparentColour) {
+    const ByteBuilder gif = small_gif();
+    RgbaPicture p;
+    std::string reason;
+    ASSERT_TRUE(decode_gif(gif.data().data(), gif.size(), p, &reason)) << reason;
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 2);
+    EXPECT_EQ(pixel(p, 0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(p, 1, 0)[3], 0);
+    EXPECT_EQ(pixel(p, 0, 1)[3], 0);
+    EXPECT_EQ(pixel(p, 1, 1), (std::vector<int>{255, 0, 0, 255}));
+    // Cut inside the frame's data, or no frame at all: refused, the picture left alone.
+    const RgbaPicture before = p;
+    EXPECT_FALSE(decode_gif(gif.data().data(), gif.size() - 6, p, &reason));
+    const ByteBuilder empty = ByteBuilder().raw("GIF89a").u16(2).u16(2).bytes({0, 0, 0, 0x3B});
+    EXPECT_FALSE(decode_gif(empty.data().data(), empty.size(), p, &reason));
+    EXPECT_EQ(p, before);
+}
+
+TEST(PictureCodecs, PngRoundTripAndCutShort) {
+    RgbaPicture picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    test::TempDir dir;
+    ASSERT_TRUE(test::write_png(dir.file("p.png"), picture));
+    std::FILE* file = std::fopen(dir.file("p.png").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> bytes(4096);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    RgbaPicture read;
+    std::string reason;
+    ASSERT_TRUE(decode_png(bytes.data(), bytes.size(), read, &reason)) << reason;
+    EXPECT_EQ(read, picture);
+    RgbaPicture untouched;
+    EXPECT_FALSE(decode_png(bytes.data(), bytes.size() / 2, untouched, &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(untouched.Empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "scene/gl_recorder.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace tv::test {
@@ -109,8 +110,28 @@ void GlRecorder::GetFloatv(GLenum p_name, GLfloat* pv_values) {
     *pv_values = p_name == GL_POINT_SIZE ? point_size : p_name == GL_LINE_WIDTH ? line_width : 0;
 }
 
-void GlRecorder::GetIntegerv(GLenum, GLint* pv_values) {
-    *pv_values = 4;
+void GlRecorder::GetIntegerv(GLenum p_name, GLint* pv_values) {
+    if (p_name == GL_VIEWPORT) {
+        const GLint viewport[4]{0, 0, 4, 4};
+        std::memcpy(pv_values, viewport, sizeof(viewport));
+        return;
+    }
+    *pv_values = p_name == GL_MAX_TEXTURE_SIZE ? 4096 : 4;
+}
+
+void GlRecorder::GenTextures(GLsizei n, GLuint* ids) {
+    std::vector<double> args;
+    for (GLsizei i = 0; i < n; ++i) {
+        ids[i] = next_texture++;
+        args.push_back(ids[i]);
+    }
+    Add("glGenTextures", std::move(args));
+}
+
+void GlRecorder::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum p_format, GLenum p_type,
+                            GLvoid* pv) {
+    Add("glReadPixels", {double(x), double(y), double(w), double(h), double(p_format), double(p_type)});
+    std::memset(pv, 0, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
 }
 
 void GlRecorder::PointSize(GLfloat p_size) {

@@ -23,6 +23,7 @@ public:
     GLfloat point_size = 1;
     GLfloat line_width = 1;
     GLuint next_list = 1;
+    GLuint next_texture = 1;
     // The vertex arrays: a draw from them is recorded as the glBegin, glNormal3f, glVertex3f and
     // glEnd calls that draw the same, and counted here.
     std::set<GLenum> client_arrays;
@@ -128,6 +129,20 @@ public:
     void Flush() override { Add("glFlush", {}); }
     void GetDoublev(GLenum p_name, GLdouble* pv_values) override;
     void DeleteTextures(GLsizei n, const GLuint* ids) override;
+    // Texture names count up from 1, as a fresh context gives them.
+    void GenTextures(GLsizei n, GLuint* ids) override;
+    void TexParameteri(GLenum p_target, GLenum p_name, GLint p_value) override {
+        Add("glTexParameteri", {double(p_target), double(p_name), double(p_value)});
+    }
+    void Finish() override { Add("glFinish", {}); }
+    // Reads zeros.
+    void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum p_format, GLenum p_type,
+                    GLvoid* pv) override;
+    void Build2DMipmaps(GLenum p_target, GLint p_internal, GLsizei w, GLsizei h, GLenum p_format,
+                        GLenum p_type, const GLvoid*) override {
+        Add("gluBuild2DMipmaps",
+            {double(p_target), double(p_internal), double(w), double(h), double(p_format), double(p_type)});
+    }
     void PushClientAttrib(GLbitfield) override {}
     void PopClientAttrib() override;
     void EnableClientState(GLenum p_array) override { client_arrays.insert(p_array); }

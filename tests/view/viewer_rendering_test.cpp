@@ -125,7 +125,7 @@ TEST(ViewerRendering, BackgroundCropFillsAndWholePictureLeavesBands) {
     viewer.SetTriedreVisible(false);
     viewer.SetLumiereVisible(false);
     // Picture 64 x 48 (ro 0.75) in a 64 x 64 texture, view 320 x 160 (rc 0.5).
-    viewer.GetListTextures().push_back({id, 64, 64, 64, 48, true});
+    viewer.GetListTextures().ajouter(id, 64, 64, 64, 48, true);
     viewer.SetindiceTextureFond(0);
     const RgbaPicture cropped = render(context, viewer, false);
     auto red_at = [](const RgbaPicture& p, int32_t x, int32_t y) {
@@ -133,13 +133,14 @@ TEST(ViewerRendering, BackgroundCropFillsAndWholePictureLeavesBands) {
     };
     EXPECT_TRUE(red_at(cropped, 0, 0));
     EXPECT_TRUE(red_at(cropped, 319, 159));
-    viewer.GetListTextures()[0].crop = false;
+    viewer.GetListTextures().supprimer(0);
+    viewer.GetListTextures().ajouter(id, 64, 64, 64, 48, false);
     const RgbaPicture whole = render(context, viewer);
     EXPECT_TRUE(red_at(whole, 160, 80));
     EXPECT_TRUE(is_background(whole.At(2, 80)));
     EXPECT_TRUE(is_background(whole.At(317, 80)));
     // The free step lets the textures go with the context.
-    EXPECT_EQ(viewer.GetListTextures()[0].id, 0u);
+    EXPECT_EQ(viewer.GetListTextures().get_Element(0).idTexture, 0u);
 }
 
 TEST(ViewerRendering, StippledSelectionRectangle) {

@@ -1,11 +1,9 @@
 // The 3D view as a window on a display: the context, its set-up and free steps, nested
 // make-current requests and the picture the widget draws.
-#include "view/gl_surface_format.h"
 #include "view/view_scene.h"
 #include "view/visionneuse3d.h"
 
 #include "support/picture_compare.h"
-#include "support/strict_notifier.h"
 
 #include <QApplication>
 #include <QImage>
@@ -129,13 +127,3 @@ TEST(ViewerWidget, PictureMatchesTheOffscreenRendering) {
 
 } // namespace
 } // namespace tv
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // Before the application exists, as the program's main does.
-    tv::set_default_gl_surface_format();
-    QApplication app(argc, argv);
-    tv::test::StrictNotifier strict;
-    tv::ScopedNotifier use_strict(strict);
-    return RUN_ALL_TESTS();
-}
