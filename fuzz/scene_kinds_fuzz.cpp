@@ -32,7 +32,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
              "[TUBE\r\nlongueur=3\r\ncintre=(0.5,40)\r\nsections=(0,0.5,0.25)/\r\n(1,0.25,0.125)\r\n"
              "dossier=(A,B,C,D,E,F)\r\n]\r\n[DEMITUBE\r\nsections=(0,1,1)(2,1,1)\r\n]\r\n"),
          tv::fuzz::bytes_of("[FICHIER\r\nnom=Pont.DAT\r\nchemin=\r\n]\r\n"
-                            "[ELTNOTE\r\nnom=N\r\ndescription=(0,{A})/\r\n({a}b})\r\n]\r\n")});
+                            "[ELTNOTE\r\nnom=N\r\ndescription=(0,{A})/\r\n({a}b})\r\n]\r\n"),
+         tv::fuzz::bytes_of(
+             "[RAIL\r\nnom=TR\r\nlongueur=0.5\r\nancragesinduits=(LUFF,2,5,0,0,0,0,4,0,1,0.5,0,"
+             "0.5,2,1,2,T1,T2,T3)(,3,2,0,0,0,1,0,0,0.5,0.5,0)/\r\n(C,1,2,0,0,0,1,0,0)\r\n"
+             "description=(1,5000,Sail_1_,250)\r\n]\r\n"
+             "[GLISSEMENT\r\nnom=GL\r\ndescription=(TR, 1, TR, TR_TRAVELERT1, 0,1000000)\r\n]\r\n"
+             "[CAMERA\r\nnom=CAM\r\ndescription=(0,1,2,TR,LUFF0,4,5,6,TR,T1,0,1,0,50,1,10,0,,,,)\r\n]"
+             "\r\n")});
     return 0;
 }
 

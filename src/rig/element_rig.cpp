@@ -204,13 +204,9 @@ void t_ElementRig::EndUpdate() {
 
 // ---- resolving a reference -------------------------------------------------------------------
 
-bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElement,
-                          const std::string& p_nomAncrage, bool p_versRepereParent, t_vect3& pv_point,
-                          t_mat44& pv_repere, InducedAnchorResolution* pv_resolution) {
-    t_element3D* target = p_element.FindElementDependant(p_nomElement);
-    if (target == nullptr)
-        return false;
-
+AnchorOnElement ResolveAnchorOnElement(t_element3D& p_element, t_element3D& p_cible,
+                                       const std::string& p_nomAncrage) {
+    t_element3D* target = &p_cible;
     auto* rig = dynamic_cast<t_ElementRig*>(target);
     const bool blocked =
         rig != nullptr && (rig->GetEnConstruction() || g_nestedRigBuilds >= kMaxNestedRigBuilds);
@@ -224,25 +220,35 @@ bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElemen
         target->Recalculer3DSiNecessaire();
     }
 
-    InducedAnchorResolution resolution;
-    t_mat44 m = mat44_identity();
+    AnchorOnElement anchor;
+    anchor.repereElement = mat44_identity();
+    anchor.rotation = mat44_identity();
     if (t_element3D* scene = p_element.Getscene())
-        resolution.repereCibleTrouve = scene->trouve_chgt_repere_elem(target, mat44_identity(), m);
-
-    t_vect3 p{0, 0, 0};
-    t_mat44 r = mat44_identity();
+        anchor.repereTrouve = scene->trouve_chgt_repere_elem(target, mat44_identity(), anchor.repereElement);
     if (rig != nullptr && !blocked) {
         const int32_t i = rig->IndexOfAncrageInduit(p_nomAncrage);
         if (i >= 0) {
-            p = rig->GetAncragesInduits().Items(i);
+            anchor.point = rig->GetAncragesInduits().Items(i);
             const t_liste_mat44& rotations = rig->GetRotAncragesInduits();
             if (i < rotations.GetCount())
-                r = rotations.Items(i);
+                anchor.rotation = rotations.Items(i);
         }
     }
+    return anchor;
+}
 
-    pv_point = mat44_transform_point(m, p);
-    pv_repere = mat44_multiply(m, r);
+bool ResolveInducedAnchor(t_element3D& p_element, const std::string& p_nomElement,
+                          const std::string& p_nomAncrage, bool p_versRepereParent, t_vect3& pv_point,
+                          t_mat44& pv_repere, InducedAnchorResolution* pv_resolution) {
+    t_element3D* target = p_element.FindElementDependant(p_nomElement);
+    if (target == nullptr)
+        return false;
+
+    const AnchorOnElement anchor = ResolveAnchorOnElement(p_element, *target, p_nomAncrage);
+    InducedAnchorResolution resolution;
+    resolution.repereCibleTrouve = anchor.repereTrouve;
+    pv_point = mat44_transform_point(anchor.repereElement, anchor.point);
+    pv_repere = mat44_multiply(anchor.repereElement, anchor.rotation);
 
     auto* scene = dynamic_cast<t_elt3d_complexe*>(p_element.Getscene());
     resolution.parent = scene != nullptr ? scene->parent_element(&p_element) : nullptr;

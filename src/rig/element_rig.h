@@ -125,6 +125,20 @@ struct InducedAnchorResolution {
     bool repereParentApplique = false;
 };
 
+// The anchor p_nomAncrage of p_cible, an element p_element refers to: p_cible brought up to date
+// (unless it is being built, or builds are nested too deep: one notice per build of p_element),
+// its frame in its scene's root and the anchor's point and rotation in that frame (its origin and
+// axes when it is not a rig element, lacks the anchor or could not be built).
+struct AnchorOnElement {
+    // The scene gave p_cible's placement (else the identity was taken).
+    bool repereTrouve = false;
+    t_mat44 repereElement{};
+    t_vect3 point{0, 0, 0};
+    t_mat44 rotation{};
+};
+AnchorOnElement ResolveAnchorOnElement(t_element3D& p_element, t_element3D& p_cible,
+                                       const std::string& p_nomAncrage);
+
 // Resolves the reference of p_element to the anchor p_nomAncrage of the element named
 // p_nomElement. False, and nothing changed, when no such element is found. Otherwise the point and
 // frame of the anchor in scene coordinates (the referenced element's origin and axes when it is not

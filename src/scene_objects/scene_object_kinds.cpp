@@ -6,10 +6,13 @@
 #include "scene/element_kinds.h"
 #include "scene_objects/ancrage.h"
 #include "scene_objects/cable.h"
+#include "scene_objects/camera.h"
 #include "scene_objects/cone.h"
 #include "scene_objects/cube.h"
 #include "scene_objects/elt_note.h"
 #include "scene_objects/fichier.h"
+#include "scene_objects/glissement.h"
+#include "scene_objects/rail.h"
 #include "scene_objects/tube.h"
 
 namespace tv {
@@ -22,6 +25,9 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_DemiCone, t_pCone>(p_registry, kDesKindDemiCone);
     register_kind_from<t_EltNote, t_pEltNote>(p_registry, kDesKindEltNote);
     register_kind_from<t_Tube, t_pTube>(p_registry, kDesKindTube);
+    register_kind_from<t_Rail, t_pRail>(p_registry, kDesKindRail);
+    register_kind_from<t_Glissement, t_pGlissement>(p_registry, kDesKindGlissement);
+    register_kind_from<t_Camera, t_pCamera>(p_registry, kDesKindCamera);
 
     ElementKindEntry cone;
     cone.create_params = [] { return std::make_unique<t_pCone>(); };
