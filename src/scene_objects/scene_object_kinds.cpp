@@ -8,6 +8,7 @@
 #include "scene_objects/cable.h"
 #include "scene_objects/camera.h"
 #include "scene_objects/cone.h"
+#include "scene_objects/coque.h"
 #include "scene_objects/cube.h"
 #include "scene_objects/elt_note.h"
 #include "scene_objects/fichier.h"
@@ -28,6 +29,7 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_Rail, t_pRail>(p_registry, kDesKindRail);
     register_kind_from<t_Glissement, t_pGlissement>(p_registry, kDesKindGlissement);
     register_kind_from<t_Camera, t_pCamera>(p_registry, kDesKindCamera);
+    register_kind_from<t_Coque, t_pCoque>(p_registry, kDesKindCoque);
 
     ElementKindEntry cone;
     cone.create_params = [] { return std::make_unique<t_pCone>(); };

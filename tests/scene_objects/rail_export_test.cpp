@@ -1,6 +1,7 @@
 // The track and the sliding link in the structural model.
 #include "cst_tree_lines.h"
 #include "foundation/mat44.h"
+#include "listing.h"
 #include "platform/string_list.h"
 #include "rig/repere_mat.h"
 #include "rig/structural_elements.h"
@@ -9,7 +10,6 @@
 #include "scene_objects/glissement.h"
 #include "scene_objects/rail.h"
 #include "support/recording_notifier.h"
-#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +24,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using test::add;
 
-// The lines of a listing file, comments left out.
-Lines listing(const std::string& p_fichier) {
-    TStringList text;
-    text.SetText(test::read_text(std::string(TV_SCENE_OBJECTS_TEST_DATA) + "/" + p_fichier));
-    Lines lines;
-    for (int32_t i = 0; i < text.GetCount(); ++i)
-        if (!text[i].empty() && text[i][0] != '#')
-            lines.push_back(text[i]);
-    return lines;
-}
+using test::listing;
 
 // A track "TR" of one segment from (0, 0, 0) to (0, 2, 0) with the travellers given, in a frame
 // or in the scene, and the sliding links that use them.

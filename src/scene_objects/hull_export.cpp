@@ -1,0 +1,69 @@
+// Hulls in the structural model: only their anchors enter it, one node each.
+#include "foundation/mat44.h"
+#include "foundation/vect_math.h"
+#include "platform/string_list.h"
+#include "rig/structural_attachment.h"
+#include "rig/structural_elements.h"
+#include "rig/structural_model.h"
+#include "scene_objects/coque.h"
+
+namespace tv {
+
+bool export_hull_anchors(t_ElementRig& p_coque, const t_liste_vect3& p_ancrages, const TStringList& p_noms,
+                         const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
+                         t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
+                         const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
+                         TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
+                         t_element3D* p_singleElemToExport, t_elt3d_complexe* p_ListeObjResultDockTune,
+                         bool p_ForIQ) {
+    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
+    if (p_SuiviModel == nullptr || liste == nullptr)
+        return false;
+    const std::string id = p_coque.Getidentificateur();
+    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
+        return false;
+    if (!p_coque.t_element3D::CompleterListeElementCSTFile(
+            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
+            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
+            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
+        return false;
+    t_SuiviModelFile& suivi = *p_SuiviModel;
+    const t_modelType type = suivi.f_modelType;
+    // GetFrame is the identity for a hull with global coordinates.
+    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, p_coque.GetFrame(p_repere));
+    const CSTAttachment attache = FindCSTMastFrameAttachment(p_coque, suivi, *liste);
+    const bool mobile = !IsCSTAttachmentFixed(attache);
+    for (int32_t i = 0; i < p_ancrages.GetCount(); ++i) {
+        const t_vect3 P = mat44_transform_point(M, p_ancrages.Items(i));
+        const std::string nomAncre = i < p_noms.GetCount() ? p_noms[i] : std::string();
+        const std::string N = MakeCSTNodeIdent(id, nomAncre, type);
+        if (mobile) {
+            auto noeud = std::make_unique<t_CST_PTD>();
+            noeud->source = id;
+            noeud->SetNomCST(N);
+            noeud->lienP = attache.position;
+            noeud->lienPr = attache.rotation;
+            noeud->SetPos(vect3_sub(GetCSTPointAbsolutePos(attache.position), P), true);
+            noeud->CheckLiensPTDRecurse(type);
+            liste->ajouter_element(std::move(noeud));
+            continue;
+        }
+        auto position = std::make_unique<t_CST_PTS>();
+        position->source = id;
+        position->SetNomCST(N);
+        position->Nature = t_NaturePTS::NPTS_Pos;
+        position->Liberte = 0;
+        position->Pos = P;
+        auto rotation = std::make_unique<t_CST_PTS>();
+        rotation->source = id;
+        rotation->SetNomCST(MakeCSTNodeIdent(id, nomAncre + "_quat", type));
+        rotation->Nature = t_NaturePTS::NPTS_Rot;
+        rotation->Liberte = 0;
+        position->lienPAssoc = rotation.get();
+        liste->ajouter_element(std::move(position));
+        liste->ajouter_element(std::move(rotation));
+    }
+    return true;
+}
+
+} // namespace tv
