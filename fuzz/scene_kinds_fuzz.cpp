@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
              "description=(1,5000,Sail_1_,250)\r\n]\r\n"
              "[GLISSEMENT\r\nnom=GL\r\ndescription=(TR, 1, TR, TR_TRAVELERT1, 0,1000000)\r\n]\r\n"
              "[CAMERA\r\nnom=CAM\r\ndescription=(0,1,2,TR,LUFF0,4,5,6,TR,T1,0,1,0,50,1,10,0,,,,)\r\n]"
-             "\r\n")});
+             "\r\n"),
+         tv::fuzz::bytes_of(
+             "[Coque\r\nnom=H\r\nsections=(1, 2, 3, 4)\r\nancragesinduits=(MastStep,1,2,1,2,3,4,5,6)/\r\n"
+             "(B,0,1,1,1,1,2,2,2,7,7,7,3)\r\ndescription=(9.12,0.4,0.92,5.4,3,4,0.82,0.1,0.68,21.5,-0.3,"
+             "0.91,12,0,0,0,0,1.5,4.5,5.9,0,0.35,0.35,1.6,1.6,0.4,5.6,1,1,0.5,1.05,0.8,1)\r\n]\r\n")});
     return 0;
 }
 
