@@ -153,7 +153,10 @@ void t_couture::FillReefEyeletsList(t_liste_vect3& p_liste) {
         const float L = P.longueur_dev();
         if (f_listeReefEyeletProp && f_listeReefEyeletProp->GetCount() > 0) {
             for (int32_t i = 0; i < f_listeReefEyeletProp->GetCount(); ++i) {
-                const t_reefEyeletProp& e = *f_listeReefEyeletProp->get_element(i);
+                const t_reefEyeletProp* prop = f_listeReefEyeletProp->get_element(i);
+                if (!prop)
+                    continue;
+                const t_reefEyeletProp& e = *prop;
                 // A distance along a seam without length places nothing; the list is padded.
                 if (!e.f_positionValueIsRelative && !(L > 0.0f))
                     continue;

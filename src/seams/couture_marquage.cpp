@@ -412,7 +412,10 @@ void t_couture::FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float 
     }
     const float pMin = kDistanceMinOeillet / L;
     for (int32_t i = 0; i < f_listeReefEyeletProp->GetCount(); ++i) {
-        const t_reefEyeletProp& prop = *f_listeReefEyeletProp->get_element(i);
+        const t_reefEyeletProp* found = f_listeReefEyeletProp->get_element(i);
+        if (!found)
+            continue;
+        const t_reefEyeletProp& prop = *found;
         float t = prop.f_positionValueIsRelative ? prop.f_position : prop.f_position / L;
         if (!prop.f_positionRefIsStart)
             t = 1.0f - t;

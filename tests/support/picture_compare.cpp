@@ -63,7 +63,7 @@ std::optional<RgbaPicture> read_png(const std::string& p_path) {
     RgbaPicture picture;
     picture.width = static_cast<int32_t>(image.width);
     picture.height = static_cast<int32_t>(image.height);
-    picture.pixels.resize(PNG_IMAGE_SIZE(image));
+    picture.pixels.assign(PNG_IMAGE_SIZE(image), 0);
     if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
