@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering of the includes and the format, builds the ci
-# preset (sanitizers on), builds the tree once more optimised with warnings as errors (some
-# warnings, of null dereferences or uninitialised values, come only from the optimiser, which the
-# ci preset does not run), builds the fuzz programs with clang (so that a changed reader cannot
-# leave them unbuilt; running them is a separate, long job) and runs every test.
+# preset once (-O1 so that the optimiser's warnings of null dereferences and uninitialised values
+# stop the build, with the sanitizers and the fuzz programs' plain driver) and runs every test,
+# the fuzz programs' seed replays among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +11,4 @@ bash scripts/check-includes.sh
 find src tools tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
 cmake --preset ci
 cmake --build --preset ci
-# Before the tests, so that their summary closes the output.
-cmake --preset optimised
-cmake --build --preset optimised
-cmake --preset fuzz
-cmake --build --preset fuzz --target tv_fuzz
-jobs=$(nproc)
-ctest --test-dir build/ci --output-on-failure -j "$jobs"
+ctest --test-dir build/ci --output-on-failure -j "$(nproc)"
