@@ -97,8 +97,11 @@ TEST(Sail, ANewSailHasItsDefaults) {
         &t_VoileSk::GetutiliseDemiSpiPourCalculChute,
         &t_VoileSk::GetcalculeMiterAvecRondBordure,
     };
-    for (size_t i = 0; i < std::size(switches); ++i)
-        EXPECT_FALSE((sail.*switches[i])()) << i;
+    int index = 0;
+    for (const auto getter : switches) {
+        SCOPED_TRACE(index++);
+        EXPECT_FALSE((sail.*getter)());
+    }
     EXPECT_FALSE(sail.Getvisu_maillage_panneaux_with_outline());
     EXPECT_FALSE(sail.Getvisu_maillage_yarnsAllBlack());
     EXPECT_TRUE(sail.Getmaillage_3D_actif());

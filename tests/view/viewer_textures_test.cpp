@@ -26,7 +26,7 @@ RgbaPicture plain_picture(int32_t p_width, int32_t p_height, std::array<uint8_t,
     RgbaPicture picture;
     picture.width = p_width;
     picture.height = p_height;
-    picture.pixels.resize(static_cast<size_t>(p_width) * static_cast<size_t>(p_height) * 4);
+    picture.pixels.assign(static_cast<size_t>(p_width) * static_cast<size_t>(p_height) * 4, 0);
     for (size_t i = 0; i < picture.pixels.size(); i += 4)
         std::copy(p_colour.begin(), p_colour.end(), picture.pixels.begin() + static_cast<ptrdiff_t>(i));
     return picture;
