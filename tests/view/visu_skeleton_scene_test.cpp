@@ -13,6 +13,8 @@
 #include "platform/offscreen_context.h"
 #include "platform/stream.h"
 #include "scene/elt3d_complexe.h"
+#include "scene_objects/cone.h"
+#include "scene_objects/cube.h"
 #include "settings/tarvano_software.h"
 #include "support/picture_compare.h"
 #include "support/temp_dir.h"
@@ -209,6 +211,88 @@ TEST(ReferencePlane, CellsAndWidth) {
         const ReferencePlaneCells cells = reference_plane_cells(c.grid, c.shown);
         EXPECT_EQ(cells.n, c.n) << c.grid;
         EXPECT_FLOAT_EQ(cells.W, c.width) << c.grid;
+    }
+}
+
+TEST_F(VisuSkeletonSceneTest, ReferencePlaneWithItsRingsAndGrids) {
+    // Red in the low byte.
+    settings().ReferencePlanColor = 200 | (100 << 8) | (50 << 16);
+    settings().ReferencePlanHeight = 0.5f;
+    settings().ReferencePlanGridSize = 2;
+    scene.RebuildScene();
+    EXPECT_EQ(count(viewer), 0);
+
+    scene.GetToggles().RefPlan = true;
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 1);
+
+    settings().ReferencePlanShowGrid = true;
+    settings().ReferencePlanShowSubGrid = true;
+    settings().ReferencePlanShowHorizonCircles = true;
+    scene.RebuildScene();
+    const t_liste_elements_3d& elements = scene_root(viewer).Getelements();
+    ASSERT_EQ(count(viewer), 1 + 41 + 2);
+
+    const auto material = [](t_coulRGB p_colour, float p_alpha) {
+        return t_coul4{p_colour.R / 255.0f, p_colour.G / 255.0f, p_colour.B / 255.0f, p_alpha};
+    };
+    const auto expect_part = [&](const t_element3D& p_part, t_coulRGB p_colour, float p_alpha,
+                                 const char* p_what) {
+        SCOPED_TRACE(p_what);
+        EXPECT_EQ(p_part.Getgenre(), "");
+        EXPECT_FALSE(p_part.GetestSelectionnable());
+        EXPECT_EQ(p_part.GetCouleurAmbiante(), material(p_colour, p_alpha));
+        EXPECT_EQ(p_part.GetCouleurDiffuse(), material(p_colour, p_alpha));
+        EXPECT_EQ(p_part.GetCouleurSpeculaire(), (t_coul4{0, 0, 0, p_alpha}));
+        EXPECT_EQ(p_part.GetCouleurEmission(), (t_coul4{0, 0, 0, 0}));
+    };
+    const t_coulRGB colour{200, 100, 50};
+    // The square: one filled cell 60 wide (30 cells of 2) at the plane's height; then its grids.
+    struct Square {
+        size_t index;
+        int32_t cells;
+        bool gridOnly;
+        float alpha;
+    };
+    for (const Square& q :
+         {Square{0, 1, false, 0.1f}, Square{42, 30, true, 0.2f}, Square{43, 150, true, 0.1f}}) {
+        const auto* square =
+            dynamic_cast<const t_Carre*>(elements.get_element(static_cast<int32_t>(q.index)));
+        ASSERT_NE(square, nullptr) << q.index;
+        expect_part(*square, colour, q.alpha, "square");
+        EXPECT_EQ(square->Getidentificateur(), "RefPlan");
+        EXPECT_FLOAT_EQ(square->GetpCarre().largeur, 60);
+        EXPECT_EQ(square->GetpCarre().nbCases, q.cells);
+        EXPECT_EQ(square->GetpCarre().GrilleSeule, q.gridOnly);
+        EXPECT_EQ(square->Getensemble_a_dessiner(), t_ensemble_a_dessiner::All());
+        const t_vect3 origin = mat44_transform_point(square->Getposition(), {0, 0, 0});
+        EXPECT_NEAR(origin[0], 0, 1e-6);
+        EXPECT_NEAR(origin[1], 0.5, 1e-6);
+        EXPECT_NEAR(origin[2], 0, 1e-6);
+    }
+    // The rings: flat at the plane's height, growing by half the plane's diagonal, darker outwards.
+    t_ensemble_a_dessiner lines;
+    lines.Include(DrawPart::DMAILLAGE);
+    struct Ring {
+        int32_t i;
+        t_coulRGB colour;
+    };
+    for (const Ring& r : {Ring{0, {200, 100, 50}}, Ring{1, {133, 67, 33}}, Ring{40, {10, 5, 2}}}) {
+        const auto* cone = dynamic_cast<t_Cone*>(elements.get_element(1 + r.i));
+        ASSERT_NE(cone, nullptr) << r.i;
+        expect_part(*cone, r.colour, 0.1f, "ring");
+        EXPECT_EQ(cone->Getensemble_a_dessiner(), lines);
+        const t_pCone& p = dynamic_cast<const t_pCone&>(*cone->GetpElt());
+        const auto R = static_cast<float>(std::numbers::sqrt2 * 30 * (r.i / 2.0 + 1));
+        EXPECT_FLOAT_EQ(p.SectionBase[0], R);
+        EXPECT_FLOAT_EQ(p.SectionSommet[1], R);
+        EXPECT_EQ(p.Npoints, 180);
+        EXPECT_FLOAT_EQ(p.Longueur, 0.001f);
+        EXPECT_EQ(cone->Getidentificateur(), "");
+        const t_vect3 tip = mat44_transform_point(cone->Getposition(), {R, 0, 0.001f});
+        EXPECT_NEAR(tip[0], R, 1e-3 * R);
+        EXPECT_NEAR(std::fabs(tip[1] - 0.5f), 0.001f, 1e-5);
+        EXPECT_NEAR(tip[2], 0, 1e-3);
     }
 }
 

@@ -15,6 +15,8 @@
 #include "scene/des_reader.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
+#include "scene_objects/cone.h"
+#include "scene_objects/cube.h"
 #include "settings/tarvano_software.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
@@ -412,7 +414,83 @@ void VisuSkeletonScene::AddReferenceScaleAndPlane() {
         f_refScaleModel->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
         f_viewer.GetScene().ajouter_element(f_refScaleModel->get_copy());
     }
-    // The reference plane is drawn with the square and cone elements of the scene objects.
+    if (f_toggles.RefPlan)
+        AddReferencePlane();
+}
+
+namespace {
+
+// The colour with the given alpha as ambient and diffuse light, no specular light of its own.
+void set_plane_material(t_element3D& p_element, t_coulRGB p_colour, float p_alpha) {
+    const t_coul4 colour{static_cast<float>(p_colour.R) / 255.0f, static_cast<float>(p_colour.G) / 255.0f,
+                         static_cast<float>(p_colour.B) / 255.0f, p_alpha};
+    p_element.SetMatiere(colour, colour, t_coul4{0, 0, 0, p_alpha}, t_coul4{0, 0, 0, 0});
+}
+
+// A part of the reference plane: nothing to pick, drawn with the given parts.
+std::unique_ptr<t_element3D> plane_part(std::unique_ptr<t_3dFilaire> p_element, t_coulRGB p_colour,
+                                        float p_alpha, t_ensemble_a_dessiner p_parts) {
+    p_element->Setgenre("");
+    p_element->SetestSelectionnable(false);
+    set_plane_material(*p_element, p_colour, p_alpha);
+    p_element->Setensemble_a_dessiner(p_parts);
+    return p_element;
+}
+
+} // namespace
+
+void VisuSkeletonScene::AddReferencePlane() {
+    const ConfigView3DGroup& s = view_settings();
+    const auto c = static_cast<uint32_t>(s.ReferencePlanColor);
+    const t_coulRGB colour{static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                           static_cast<uint8_t>((c >> 16) & 0xFF)};
+    const float h = s.ReferencePlanHeight;
+    const ReferencePlaneCells cells = reference_plane_cells(s.ReferencePlanGridSize, s.ReferencePlanShowGrid);
+    t_elt3d_complexe& scene = f_viewer.GetScene();
+
+    t_pCarre plane;
+    plane.nom = "RefPlan";
+    plane.teinte = colour;
+    plane.posi = {0, h, 0};
+    plane.angles = {0, 0, 0};
+    plane.largeur = cells.W;
+    plane.nbCases = 1;
+    const auto square = [&](int32_t p_cells, bool p_gridOnly, float p_alpha) {
+        auto params = std::make_unique<t_pCarre>(plane);
+        params->nbCases = p_cells;
+        params->GrilleSeule = p_gridOnly;
+        scene.ajouter_element(plane_part(std::make_unique<t_Carre>(std::move(params)), colour, p_alpha,
+                                         t_ensemble_a_dessiner::All()));
+    };
+    square(1, false, 0.1f);
+
+    if (s.ReferencePlanShowHorizonCircles) {
+        t_ensemble_a_dessiner lines;
+        lines.Include(DrawPart::DMAILLAGE);
+        for (int32_t i = 0; i <= 40; ++i) {
+            const double f = i / 2.0 + 1;
+            const t_coulRGB ring{static_cast<uint8_t>(Round(colour.R / f)),
+                                 static_cast<uint8_t>(Round(colour.G / f)),
+                                 static_cast<uint8_t>(Round(colour.B / f))};
+            const auto R = static_cast<float>(std::numbers::sqrt2 * (cells.W / 2.0) * f);
+            auto cone = std::make_unique<t_pCone>();
+            cone->posi = {0, h, 0};
+            cone->angles = {std::numbers::pi_v<float> / 2, 0, 0};
+            cone->Npoints = 180;
+            cone->Longueur = 0.001f;
+            cone->SectionBase = {R, R};
+            cone->SectionSommet = {R, R};
+            // The ring's own colour, so that re-applying its parameters keeps it.
+            cone->teinte = ring;
+            scene.ajouter_element(plane_part(std::make_unique<t_Cone>(std::move(cone)), ring, 0.1f, lines));
+        }
+    }
+
+    if (s.ReferencePlanShowGrid) {
+        square(cells.n, true, 0.2f);
+        if (s.ReferencePlanShowSubGrid)
+            square(5 * cells.n, true, 0.1f);
+    }
 }
 
 void VisuSkeletonScene::AddMeasurementElements() {

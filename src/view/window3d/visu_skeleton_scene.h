@@ -189,6 +189,8 @@ private:
     void PrepareRig();
     void AddRigCopy();
     void AddReferenceScaleAndPlane();
+    // The square "RefPlan" at the settings' height, its horizon rings and its grids.
+    void AddReferencePlane();
     void AddMeasurementElements();
     // Adds the sail's copy into p_target; true when it counts as hidden.
     bool AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_complexe& p_target);
