@@ -192,23 +192,20 @@ void TFormVisuSkeleton::BuildControls() {
     f_optionsMenu->setToolTipsVisible(true);
     f_optionsButton->setMenu(f_optionsMenu);
 
-    f_panelLogo = new QWidget(f_panelGesture);
-    f_panelLogo->setObjectName("TBXAlignmentPanelLogo");
-    auto* logoLayout = new QHBoxLayout(f_panelLogo);
-    logoLayout->setContentsMargins(0, 0, 0, 0);
-    f_imageLogo = new QLabel(f_panelLogo);
-    f_imageLogo->setObjectName("ImageLogo");
-    logoLayout->addWidget(f_imageLogo);
-    f_panelLogo->hide();
-
-    f_panelZoom = new QWidget(f_panelGesture);
-    f_panelZoom->setObjectName("TBXAlignmentPanelZoom");
-    auto* zoomLayout = new QHBoxLayout(f_panelZoom);
-    zoomLayout->setContentsMargins(0, 0, 0, 0);
-    f_imageZoom = new QLabel(f_panelZoom);
-    f_imageZoom->setObjectName("ImageZoom");
-    zoomLayout->addWidget(f_imageZoom);
-    f_panelZoom->hide();
+    // A hidden panel over the viewer holding one picture, without margins.
+    const auto picture_panel = [this](const char* p_panelName, const char* p_imageName, QLabel*& pv_image) {
+        auto* panel = new QWidget(f_panelGesture);
+        panel->setObjectName(p_panelName);
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        pv_image = new QLabel(panel);
+        pv_image->setObjectName(p_imageName);
+        row->addWidget(pv_image);
+        panel->hide();
+        return panel;
+    };
+    f_panelLogo = picture_panel("TBXAlignmentPanelLogo", "ImageLogo", f_imageLogo);
+    f_panelZoom = picture_panel("TBXAlignmentPanelZoom", "ImageZoom", f_imageZoom);
 
     f_panelPanRotate = new QWidget(f_panelGesture);
     f_panelPanRotate->setObjectName("TBXAlignmentPanelPanRotate");
