@@ -1,4 +1,5 @@
 // Cameras that ride on the rig, and the sliding link's block and references.
+#include "des_text.h"
 #include "foundation/mat44.h"
 #include "foundation/units.h"
 #include "platform/string_list.h"
@@ -22,26 +23,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using test::add;
-
-Lines written(t_element3D& p_element) {
-    TStringList text;
-    p_element.Ecrire_DansStringList(text, "", nullptr, false, false);
-    return test::lines_of(text);
-}
-
-template <class T> T& read_one(const Lines& p_lines, t_elt3d_complexe& p_scene) {
-    ElementKindRegistry registry;
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
-    TStringList text;
-    for (const std::string& line : p_lines)
-        text.Add(line);
-    ReadDesScene("", &text, p_scene, nullptr, nullptr, nullptr, "");
-    p_scene.reassigne_scene(&p_scene);
-    auto* element = dynamic_cast<T*>(p_scene.Getelements().get_element(0));
-    EXPECT_NE(element, nullptr);
-    return *element;
-}
+using test::read_last;
+using test::written;
 
 TEST(Camera, BlockRoundTrip) {
     const Lines block{"[CAMERA",
@@ -53,7 +36,7 @@ TEST(Camera, BlockRoundTrip) {
                       "description=(0.5,1,2,boom,end,4,5,6,mast,top,0,0,1,90,1,12.5,1,p1,a1,p2,a2)",
                       "]"};
     t_elt3d_complexe scene;
-    t_Camera& camera = read_one<t_Camera>(block, scene);
+    t_Camera& camera = read_last<t_Camera>(block, scene);
     const t_pCamera& p = camera.GetpCamera();
     EXPECT_EQ(p.f_ptOeil, (t_vect3{0.5f, 1, 2}));
     EXPECT_EQ(p.f_RefPtOeil, "BOOM");
@@ -183,12 +166,12 @@ TEST(SlidingLink, BlockAndReferences) {
     EXPECT_EQ(lines.at(lines.size() - 2), "description=(, 1, , , 0,1000000)");
     {
         t_elt3d_complexe scene;
-        t_Glissement& read = read_one<t_Glissement>(lines, scene);
+        t_Glissement& read = read_last<t_Glissement>(lines, scene);
         EXPECT_EQ(test::lines_of(read.GetpGlissement().f_listeRefPt), (Lines{""}));
         EXPECT_EQ(written(read), lines);
     }
     t_elt3d_complexe scene;
-    t_Glissement& link = read_one<t_Glissement>(
+    t_Glissement& link = read_last<t_Glissement>(
         {"[GLISSEMENT", "nom=GL", "description=(mast, 2, boom, car, sail , slide1, 1,250)", "]"}, scene);
     const t_pGlissement& p = link.GetpGlissement();
     EXPECT_EQ(p.f_RefTrack, "MAST");

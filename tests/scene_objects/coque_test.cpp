@@ -2,6 +2,7 @@
 // nodes in the structural model.
 #include "cst_tree_lines.h"
 #include "curves/courbe_bezier.h"
+#include "des_text.h"
 #include "foundation/mat44.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
@@ -30,26 +31,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using test::add;
-
-Lines written(t_element3D& p_element) {
-    TStringList text;
-    p_element.Ecrire_DansStringList(text, "", nullptr, false, false);
-    return test::lines_of(text);
-}
+using test::written;
 
 t_Coque& read_hull(const Lines& p_lines, t_elt3d_complexe& p_scene) {
-    ElementKindRegistry registry;
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
-    TStringList text;
-    for (const std::string& line : p_lines)
-        text.Add(line);
-    ReadDesScene("", &text, p_scene, nullptr, nullptr, nullptr, "");
-    p_scene.reassigne_scene(&p_scene);
-    auto* hull =
-        dynamic_cast<t_Coque*>(p_scene.Getelements().get_element(p_scene.Getelements().GetCount() - 1));
-    EXPECT_NE(hull, nullptr);
-    return *hull;
+    return test::read_last<t_Coque>(p_lines, p_scene);
 }
 
 std::string num(float p_valeur) {

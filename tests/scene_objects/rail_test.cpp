@@ -1,5 +1,6 @@
 // The track: the paths of its definitions, the points spread on them, the anchors it publishes,
 // its description block, its scaling and its report row.
+#include "des_text.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
@@ -21,6 +22,7 @@ namespace tv {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::written;
 
 std::unique_ptr<t_param_ancrage_induit> definition(int32_t p_mode, int32_t p_nb, t_vect3 p_p1, t_vect3 p_p2,
                                                    t_vect3 p_inter = {0, 0, 0},
@@ -154,25 +156,8 @@ TEST(Track, PublishesSpreadAnchorsAndTravellers) {
     EXPECT_EQ(annonces[0], "NEW0");
 }
 
-Lines written(t_element3D& p_element) {
-    TStringList text;
-    p_element.Ecrire_DansStringList(text, "", nullptr, false, false);
-    return test::lines_of(text);
-}
-
 t_Rail& read_track(const Lines& p_lines, t_elt3d_complexe& p_scene) {
-    ElementKindRegistry registry;
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
-    TStringList text;
-    for (const std::string& line : p_lines)
-        text.Add(line);
-    ReadDesScene("", &text, p_scene, nullptr, nullptr, nullptr, "");
-    p_scene.reassigne_scene(&p_scene);
-    auto* rail =
-        dynamic_cast<t_Rail*>(p_scene.Getelements().get_element(p_scene.Getelements().GetCount() - 1));
-    EXPECT_NE(rail, nullptr);
-    return *rail;
+    return test::read_last<t_Rail>(p_lines, p_scene);
 }
 
 TEST(Track, Blocks) {

@@ -1,5 +1,6 @@
 // Cubes, square grids, cones, half cones, tubes and notes: their meshes, their description blocks
 // read back through the scene reader, the cube markers of the displays and the note's report.
+#include "des_text.h"
 #include "foundation/mat44.h"
 #include "mesh_rows.h"
 #include "platform/string_list.h"
@@ -26,29 +27,12 @@ namespace tv {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::read_lines;
+using test::written;
 
 void expect_near(t_vect3 p_actual, t_vect3 p_expected, const std::string& p_what) {
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(p_actual[i], p_expected[i], 1e-5f) << p_what << " coordinate " << i;
-}
-
-// Reads the lines with the scene-object kinds into the scene; the names of the anchors made go to
-// p_anchors when given.
-void read_lines(const Lines& p_lines, t_elt3d_complexe& p_scene, TStringList* p_anchors = nullptr) {
-    ElementKindRegistry registry;
-    register_scene_object_kinds(registry);
-    ScopedElementKindRegistry scoped(registry);
-    TStringList text;
-    for (const std::string& line : p_lines)
-        text.Add(line);
-    ReadDesScene("", &text, p_scene, nullptr, nullptr, p_anchors, "");
-    p_scene.reassigne_scene(&p_scene);
-}
-
-Lines written(t_element3D& p_element) {
-    TStringList text;
-    p_element.Ecrire_DansStringList(text, "", nullptr, false, false);
-    return test::lines_of(text);
 }
 
 template <class Params> std::unique_ptr<Params> params_from(const Lines& p_lines) {

@@ -4,6 +4,7 @@
 
 #include "view/view_boat.h"
 
+#include "qimage_picture.h"
 #include "settings/tarvano_software.h"
 #include "support/picture_compare.h"
 
@@ -52,19 +53,7 @@ private:
     bool f_viewerFlag = false;
 };
 
-RgbaPicture to_picture(const QImage& p_image) {
-    const QImage rgba = p_image.convertToFormat(QImage::Format_RGBA8888);
-    RgbaPicture picture;
-    picture.width = rgba.width();
-    picture.height = rgba.height();
-    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
-    for (int32_t y = 0; y < picture.height; ++y) {
-        const uchar* row = rgba.constScanLine(y);
-        std::copy(row, row + picture.width * 4,
-                  picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width * 4);
-    }
-    return picture;
-}
+using test::to_picture;
 
 TEST_F(FormVisuSkeletonTest, FirstStartAndAWindowOffEveryMonitor) {
     {

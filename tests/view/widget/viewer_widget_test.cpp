@@ -3,6 +3,7 @@
 #include "view/view_scene.h"
 #include "view/visionneuse3d.h"
 
+#include "qimage_picture.h"
 #include "support/picture_compare.h"
 
 #include <QApplication>
@@ -30,19 +31,7 @@ void count_events(TVisionneuse3D& p_viewer, Counts& p_counts) {
     p_viewer.onOpenGLPaint = [&p_counts](TOpenGLControl&) { ++p_counts.paint; };
 }
 
-RgbaPicture to_picture(const QImage& p_image) {
-    const QImage rgba = p_image.convertToFormat(QImage::Format_RGBA8888);
-    RgbaPicture picture;
-    picture.width = rgba.width();
-    picture.height = rgba.height();
-    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
-    for (int32_t y = 0; y < picture.height; ++y) {
-        const uchar* row = rgba.constScanLine(y);
-        std::copy(row, row + picture.width * 4,
-                  picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width * 4);
-    }
-    return picture;
-}
+using test::to_picture;
 
 TEST(ViewerWidget, FirstShowInitialisesOnceInACompatibilityContext) {
     TVisionneuse3D viewer;
