@@ -34,6 +34,60 @@
 #   main that creates the QApplication; it runs on the offscreen Qt platform, where no
 #   QOpenGLWidget may be created (what shows the 3D view needs a display, see DISPLAY above).
 
+# Batches: in the ci build (TV_UNITY) the sources of each library and test program are compiled
+# eight to a translation unit, which parses the common headers once for the eight and cuts the
+# processor time of a whole build to about a third. The batch files include the sources by paths
+# relative to the build folder, so that ccache still serves a clone in another folder. A source
+# that cannot share a unit (a helper of its own under a name another file of the batch uses too,
+# or Qt's moc) is compiled alone: cmake/unity_alone.cmake lists the first kind.
+option(TV_UNITY "Compile the sources of each library and test program in batches of eight" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
+
+function(tv_unity_sources out_var name)
+  set(srcs ${ARGN})
+  if(NOT TV_UNITY)
+    set(${out_var} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  # A batch holds the sources at eight places of the folder's list, less those compiled alone, so
+  # that setting one source apart changes only its own batch.
+  set(result)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(place 0)
+  set(content "")
+  list(LENGTH srcs left)
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    file(STRINGS ${src} qt REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
+    if(rel IN_LIST TV_UNITY_ALONE OR qt)
+      list(APPEND result ${src})
+    else()
+      file(RELATIVE_PATH inc ${folder} ${src})
+      string(APPEND content "#include \"${inc}\"\n")
+    endif()
+    math(EXPR place "${place} + 1")
+    math(EXPR left "${left} - 1")
+    math(EXPR at "${place} % 8")
+    if((at EQUAL 0 OR left EQUAL 0) AND NOT content STREQUAL "")
+      math(EXPR index "(${place} - 1) / 8")
+      set(batch ${folder}/${name}_${index}.cpp)
+      # Written only when it changes, so that a new configuration rebuilds nothing.
+      set(old "")
+      if(EXISTS ${batch})
+        file(READ ${batch} old)
+      endif()
+      if(NOT old STREQUAL content)
+        file(WRITE ${batch} "${content}")
+      endif()
+      list(APPEND result ${batch})
+    endif()
+    if(at EQUAL 0)
+      set(content "")
+    endif()
+  endforeach()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
 function(tv_add_library sub)
   cmake_parse_arguments(ARG "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -51,6 +105,7 @@ function(tv_add_library sub)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   list(FILTER srcs EXCLUDE REGEX "/(ui|records)/")
+  tv_unity_sources(srcs tv_${sub} ${srcs})
   add_library(tv_${sub} STATIC ${srcs})
   target_include_directories(tv_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(tv_${sub} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
@@ -62,6 +117,7 @@ function(tv_add_test sub)
     message(FATAL_ERROR "tv_add_test(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tv_unity_sources(srcs tv_${sub}_tests ${srcs})
   add_executable(tv_${sub}_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/main/test_main.cpp)
   target_link_libraries(tv_${sub}_tests PRIVATE tv_test_support ${ARG_DEPS} GTest::gmock GTest::gtest)
   if(ARG_DISPLAY)

@@ -1,0 +1,79 @@
+# Sources compiled alone in the batched build (see tv_unity_sources in tv.cmake), relative to the
+# source root: each defines a helper of its own (in its anonymous namespace) under a name that
+# another source of its batch uses too, or gives a class of a header a member of such a helper
+# type, which gcc accepts only in the file it compiles first. A source that breaks a batch after a
+# change goes here, or its helper gets a name of its own.
+set(TV_UNITY_ALONE
+  src/boat/positioning/triangulation.cpp
+  src/curves/bezier_path.cpp
+  src/curves/courbe_cubik.cpp
+  src/curves/courbe_parabolik.cpp
+  src/curves/courbe_spolaire.cpp
+  src/flat_panels/production_details.cpp
+  src/foundation/intersections.cpp
+  src/foundation/vect_math.cpp
+  src/panels/panel_mesh_lines.cpp
+  src/panels/panel_seam_rows.cpp
+  src/platform/offscreen_context.cpp
+  src/platform/registry.cpp
+  src/rig/bdf_mesh.cpp
+  src/rig/mast_sections.cpp
+  src/scene/filaire_3d.cpp
+  src/scene/iges_writer.cpp
+  src/scene_objects/rail.cpp
+  src/seams/couture_geo.cpp
+  src/seams/couture_uv.cpp
+  src/seams/mizaplat_finishing.cpp
+  src/settings/config_panel_export.cpp
+  src/surface/surface_coons_displays.cpp
+  src/surface/surface_slices.cpp
+  src/surface/surface_walk.cpp
+  src/zones/fourreau_lines.cpp
+  src/zones/fourreau_mast.cpp
+  src/zones/groupe_tissu.cpp
+  src/zones/info_panneau.cpp
+  tests/curves/bezier_test.cpp
+  tests/curves/courbe_spolaire_test.cpp
+  tests/curves/listes_polygones_writers_test.cpp
+  tests/curves/polygone_2d_navigation_test.cpp
+  tests/curves/polygone_2d_profile_test.cpp
+  tests/curves/polygone_2d_resampling_test.cpp
+  tests/curves/polygone_3d_positions_test.cpp
+  tests/curves/polygone_3d_resampling_test.cpp
+  tests/curves/polygone_3d_test.cpp
+  tests/curves/triangle_tools_test.cpp
+  tests/flat_panels/image_base_test.cpp
+  tests/flat_panels/image_base_traces_test.cpp
+  tests/flat_panels/nesting_preview_test.cpp
+  tests/foundation/intersections_test.cpp
+  tests/foundation/listes_test.cpp
+  tests/foundation/planar_mapping_test.cpp
+  tests/foundation/vect_math_test.cpp
+  tests/layout_scripts/script_string_sail_test.cpp
+  tests/rig/element_rig_test.cpp
+  tests/rig/mat_test.cpp
+  tests/scene/des_vocabulary_test.cpp
+  tests/scene/element3d_test.cpp
+  tests/scene/element_drawing_test.cpp
+  tests/scene/filaire_3d_test.cpp
+  tests/scene_objects/coque_test.cpp
+  tests/scene_objects/hull_picture_test.cpp
+  tests/scene_objects/shapes_test.cpp
+  tests/seams/couture_geo_test.cpp
+  tests/seams/couture_lengths_test.cpp
+  tests/seams/couture_services_test.cpp
+  tests/seams/couture_stream_test.cpp
+  tests/seams/couture_surface_test.cpp
+  tests/seams/couture_test.cpp
+  tests/settings/config_io_test.cpp
+  tests/settings/config_lists_test.cpp
+  tests/settings/config_panel_export_test.cpp
+  tests/settings/config_paths_solver_keys_test.cpp
+  tests/surface/coons_test.cpp
+  tests/surface/courbes_jointes_test.cpp
+  tests/surface/dart_plan_chain_test.cpp
+  tests/surface/surface_intersection_test.cpp
+  tests/surface/surface_slices_test.cpp
+  tests/zones/arbre_zones_refente_test.cpp
+  tests/zones/groupe_laize_test.cpp
+)
