@@ -79,8 +79,8 @@ public:
         return true;
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return f_surface.get(); }
-    t_surface_tarv* GetSurfaceMoule() const override { return f_surface.get(); }
-    t_skeleton* GetSkeleton() const override { return f_skeleton.get(); }
+    t_surface_tarv* GetsurfaceMoule() const override { return f_surface.get(); }
+    t_skeleton* Getskeleton() const override { return f_skeleton.get(); }
 
     t_surface_coons& surface() const { return *f_surface; }
 

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 bash scripts/check-includes.sh
+bash scripts/check-name-case.sh
 find src tools tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
 cmake --preset ci
 cmake --build --preset ci

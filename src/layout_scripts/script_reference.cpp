@@ -272,7 +272,7 @@ bool ligne_crosscut(t_arbre_zones& p_zone, t_contour_zone& p_contour, int32_t p_
         return true;
     }
     ISailContext* voile = p_zone.GetVoile();
-    const t_skeleton* squelette = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* squelette = voile != nullptr ? voile->Getskeleton() : nullptr;
     if (squelette == nullptr)
         return false;
     const t_triangle& t = squelette->Gettriangle();

@@ -355,7 +355,7 @@ std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, flo
                                                       const t_dispoContraintes& p_dispoContraintes,
                                                       bool p_modeAvecRondBordure) {
     ISailContext* sail = p_zone.GetVoile();
-    t_skeleton* skeleton = sail != nullptr ? sail->GetSkeleton() : nullptr;
+    t_skeleton* skeleton = sail != nullptr ? sail->Getskeleton() : nullptr;
     t_contour_zone* contour = p_zone.Getcontour_zone();
     if (skeleton == nullptr || contour == nullptr)
         return nullptr;
@@ -402,7 +402,7 @@ std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, flo
 
 t_arbre_zones& CreateZoneSansRondBordure(t_arbre_zones& p_zone) {
     ISailContext* sail = p_zone.GetVoile();
-    t_skeleton* skeleton = sail != nullptr ? sail->GetSkeleton() : nullptr;
+    t_skeleton* skeleton = sail != nullptr ? sail->Getskeleton() : nullptr;
     t_contour_zone* contour = p_zone.Getcontour_zone();
     if (skeleton == nullptr || contour == nullptr)
         return p_zone;
@@ -439,7 +439,7 @@ std::unique_ptr<t_3dFilaire> TriangulatePolygonOnSurface(t_arbre_zones& p_zone,
     t_delaunay_ext triangulation;
     triangulation.InitialiseListePoint(p_polygon, 0, 0, true);
     ISailContext* sail = p_zone.GetVoile();
-    std::string folder = sail != nullptr ? sail->GetTemporaryFolder() : std::string();
+    std::string folder = sail != nullptr ? sail->GetTempFolder() : std::string();
     if (folder.empty())
         folder = std::filesystem::temp_directory_path().string();
     // A failed run has told the user why; the nodes still go on the surface.

@@ -337,7 +337,7 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_
     if (voile != nullptr)
         if (t_surface_tarv* surface = voile->GetSurfaceSuivantType(f_SurfaceReferenceType))
             surface->resetCurrentTriangle();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     const std::vector<t_vect3> cote1 = stations_cote(bas, p_polyAv, skeleton, true);
     const std::vector<t_vect3> cote2 = stations_cote(haut, p_polyAp, skeleton, false);
 

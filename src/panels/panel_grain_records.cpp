@@ -116,7 +116,7 @@ int32_t points_distincts(const t_liste_vect3& p_poly) {
 bool grain_selon_direction(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_code,
                            LignesDroitFil& pv_lignes) {
     ISailContext* voile = p_zone.GetVoile();
-    const t_skeleton* squelette = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* squelette = voile != nullptr ? voile->Getskeleton() : nullptr;
     if (squelette == nullptr || p_code < 0 || p_code >= kCodesDirection)
         return false;
     const t_triangle& t = squelette->Gettriangle();

@@ -388,7 +388,7 @@ namespace {
 // skeleton, battens plan or, when asked for, sleeve.
 bool contour_voile(t_arbre_zones& p_zone, ContourVoile& pv_contour) {
     ISailContext* voile = p_zone.GetVoile();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_plan_de_coupe* lattes = voile != nullptr ? voile->GetPlanOfKind(kPlanKindBattens) : nullptr;
     if (skeleton == nullptr || lattes == nullptr)
         return false;
@@ -401,7 +401,7 @@ bool contour_voile(t_arbre_zones& p_zone, ContourVoile& pv_contour) {
                        : reference->GetuseOutlineWithMastSleeve();
     }
     if (fourreau) {
-        t_fourreau* manchon = voile->GetFourreau();
+        t_fourreau* manchon = voile->Getfourreau();
         if (manchon == nullptr)
             return false;
         const t_polygone_3d& marge = manchon->Getcarenage().GetPolygone3dMargeFourreauSurMoule();
@@ -580,7 +580,7 @@ void t_arbre_zones::AddHemmingPostModifs(int32_t p_indice, const t_liste_polygon
     const t_arbre_zones& zoneLongueur = p_type != kOurletsMarques || planPanneaux ? *racine : *this;
     float longueurMin = zoneLongueur.GetHemmingsMinimumPanelEdgeLength();
     if (longueurMin > 0.0f && zoneLongueur.GetHemmingsMinimumPanelEdgeLengthUnit() == kUniteLongueurBordure) {
-        const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+        const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
         longueurMin *=
             skeleton != nullptr ? skeleton->Getcontour().GetPolygone_bordure().longueur_dev() : 0.0f;
     }

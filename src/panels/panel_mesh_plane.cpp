@@ -54,7 +54,7 @@ void t_arbre_zones::ComputeMeanZonePlane(t_methode_maillage p_methode, const t_p
                                                    : t_vect3{0, 0, 0};
 
     const ISailContext* voile = f_parent != nullptr ? f_parent->Getparent() : nullptr;
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_surface_tarv* surface =
         voile != nullptr ? voile->GetSurfaceSuivantType(f_SurfaceReferenceType) : nullptr;
     const int32_t methodeNormale =

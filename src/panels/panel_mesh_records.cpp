@@ -326,7 +326,7 @@ struct CoinsVoile {
 // sail skeleton.
 bool coins_de_voile(t_arbre_zones& p_zone, CoinsVoile& pv_pied, CoinsVoile& pv_tete) {
     ISailContext* voile = p_zone.GetVoile();
-    const t_skeleton* squelette = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* squelette = voile != nullptr ? voile->Getskeleton() : nullptr;
     if (squelette == nullptr)
         return false;
     const t_triangle& t = squelette->Gettriangle();
@@ -533,7 +533,7 @@ void cote_depuis_polyligne(const Releve& p_releve, CoteInfo p_cote, const t_poly
 // head edge between their corners; each finished by a zone seam along it.
 void cotes_sans_couture(const Releve& p_releve, t_info_coutures& pv_info) {
     ISailContext* voile = p_releve.zone.GetVoile();
-    const t_skeleton* squelette = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* squelette = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_contour_zone* contour = p_releve.zone.Getcontour();
     if (squelette == nullptr || contour == nullptr)
         return;

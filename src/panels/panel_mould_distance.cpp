@@ -230,7 +230,7 @@ void t_arbre_zones::ConstruireDiffMoulePanneaux(float p_max) {
     contexte.max = p_max;
     if (ISailContext* voile = GetVoile()) {
         contexte.surface = voile->GetSurfaceSuivantType(f_SurfaceReferenceType);
-        if (const t_skeleton* squelette = voile->GetSkeleton()) {
+        if (const t_skeleton* squelette = voile->Getskeleton()) {
             const t_triangle& triangle = squelette->Gettriangle();
             contexte.pas = kFractionPasRaffinement *
                            static_cast<double>(vect3_distance(triangle.ecoute, triangle.drisse));

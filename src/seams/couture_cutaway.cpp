@@ -164,7 +164,7 @@ void t_couture::GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_para
 void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
                               int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB) {
     ISailContext* voile = GetVoileZone();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_contour_zone* contour = Get_ContourParent();
     BordsCutAway bords;
     if (skeleton == nullptr || contour == nullptr || !f_courbe ||

@@ -90,7 +90,7 @@ t_vect2 t_couture::DirectionReference(uint8_t p_code, t_vect2 p_point, t_vect2 p
         return p_support;
     t_contour_zone* contour = Get_ContourParent();
     ISailContext* voile = GetVoileZone();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     if (contour == nullptr || skeleton == nullptr)
         return p_support;
     const t_triangle& t = skeleton->Gettriangle();
@@ -158,7 +158,7 @@ ISailContext* t_couture::GetVoileZone() const {
 namespace {
 
 const t_skeleton* SkeletonDe(ISailContext* p_voile) {
-    return p_voile != nullptr ? p_voile->GetSkeleton() : nullptr;
+    return p_voile != nullptr ? p_voile->Getskeleton() : nullptr;
 }
 
 } // namespace

@@ -63,7 +63,7 @@ void t_couture::MAJLongueurLatte() {
         !(bande && typePlan == kTypePlanPatches))
         return;
     ISailContext* voile = f_parent->GetVoile();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     const float p = f_ParamLongueurLatte;
     auto longueurBordure = [&] {
         return skeleton != nullptr ? skeleton->Getcontour().GetPolygone_bordure().longueur_dev() : 0.0f;

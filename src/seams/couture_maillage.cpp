@@ -492,7 +492,7 @@ std::string t_couture::TexteImprime() const {
         return f_PrintedTextCustom;
     case 1: {
         const ISailContext* voile = f_parent != nullptr ? f_parent->GetVoile() : nullptr;
-        return voile != nullptr ? NomSansDossier(voile->GetFileName()) : std::string();
+        return voile != nullptr ? NomSansDossier(voile->Getfilename()) : std::string();
     }
     case 2:
         return date_to_text(Aujourdhui());
@@ -632,7 +632,7 @@ void t_couture::AjouterMaillageFibres(t_elt3d_complexe& pv_E) {
     }
 
     float tolerance = 0.0f;
-    if (const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr) {
+    if (const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr) {
         const t_triangle& t = skeleton->Gettriangle();
         tolerance = std::sqrt(vect3_distance_sq(t.amure, t.drisse) + vect3_distance_sq(t.amure, t.ecoute)) *
                     kFractionToleranceFibre;

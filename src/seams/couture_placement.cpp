@@ -378,7 +378,7 @@ bool t_couture::PlacerPatchSpreader(int32_t p_idSpreader, float p_frontOffset, f
     }
 
     // No usable spreader: a small patch at the clew.
-    const t_skeleton* skeleton = voile->GetSkeleton();
+    const t_skeleton* skeleton = voile->Getskeleton();
     if (skeleton == nullptr)
         return false;
     const t_triangle& t = skeleton->Gettriangle();

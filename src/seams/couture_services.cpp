@@ -128,7 +128,7 @@ void t_couture::AdapterAuBordVoile() {
     case kCorne:
     case kGuindant:
     case kBordure: {
-        const t_skeleton* skeleton = voile->GetSkeleton();
+        const t_skeleton* skeleton = voile->Getskeleton();
         if (skeleton == nullptr)
             return;
         const t_Contour& c = skeleton->Getcontour();

@@ -159,7 +159,7 @@ struct t_couture::ContexteUV {
 
 bool t_couture::PreparerUV(bool p_pied, ContexteUV& pv_ctx) {
     ISailContext* voile = GetVoileZone();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     ISeamZone* racine = f_parent != nullptr ? f_parent->GetZoneRacinePlan() : nullptr;
     pv_ctx.contour = Get_ContourParent();
     if (skeleton == nullptr || racine == nullptr || pv_ctx.contour == nullptr || !f_courbe ||

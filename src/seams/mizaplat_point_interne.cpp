@@ -42,11 +42,11 @@ struct t_bande {
     const t_liste_Infopoint& haut;
     const t_liste_Infopoint& bas;
     const t_liste_vect3& noeuds;
-    t_vect3 Haut(int32_t i) const { return noeuds.Items(haut.Items(i).numero); }
-    t_vect3 Bas(int32_t i) const { return noeuds.Items(bas.Items(i).numero); }
-    t_vect3 P(const t_triangleBande& t) const { return Haut(t.K); }
-    t_vect3 Q(const t_triangleBande& t) const { return Bas(t.L); }
-    t_vect3 R(const t_triangleBande& t) const { return t.surRangHaut ? Haut(t.M) : Bas(t.M); }
+    t_vect3 PointHaut(int32_t i) const { return noeuds.Items(haut.Items(i).numero); }
+    t_vect3 PointBas(int32_t i) const { return noeuds.Items(bas.Items(i).numero); }
+    t_vect3 P(const t_triangleBande& t) const { return PointHaut(t.K); }
+    t_vect3 Q(const t_triangleBande& t) const { return PointBas(t.L); }
+    t_vect3 R(const t_triangleBande& t) const { return t.surRangHaut ? PointHaut(t.M) : PointBas(t.M); }
     bool SurCoutures(const t_triangleBande& t) const {
         const int8_t r = t.surRangHaut ? haut.Items(t.M).isPtMailleCouture : bas.Items(t.M).isPtMailleCouture;
         return haut.Items(t.K).isPtMailleCouture != 0 && bas.Items(t.L).isPtMailleCouture != 0 && r != 0;
@@ -197,7 +197,7 @@ t_vect2 t_mizaplat::trouve_coord_point_interne(t_vect3 p_point, t_vect2 p_Pproj,
             float meilleure = -1.0f;
             for (int32_t i = 0; i <= c; ++i) {
                 for (const bool haut : {true, false}) {
-                    const float d = vect3_distance_sq(P, haut ? bande.Haut(i) : bande.Bas(i));
+                    const float d = vect3_distance_sq(P, haut ? bande.PointHaut(i) : bande.PointBas(i));
                     if (meilleure < 0.0f || d < meilleure) {
                         meilleure = d;
                         resultat = haut ? p_pinceHaut.Items(i) : p_pinceBas.Items(i);
@@ -218,8 +218,8 @@ t_vect2 t_mizaplat::trouve_coord_point_interne(t_vect3 p_point, t_vect2 p_Pproj,
             const auto lim4 = static_cast<int32_t>(Round(double(nMin) / 4.0));
             const auto lim8 = static_cast<int32_t>(Round(double(nMin) / 8.0));
             const float tol = 0.1f *
-                              (vect3_distance(bande.Haut(0), bande.Haut(nbR - 1)) +
-                               vect3_distance(bande.Bas(0), bande.Bas(nbS - 1))) /
+                              (vect3_distance(bande.PointHaut(0), bande.PointHaut(nbR - 1)) +
+                               vect3_distance(bande.PointBas(0), bande.PointBas(nbS - 1))) /
                               2.0f;
             int32_t X = trouve.K;
             for (int32_t w = 1;; ++w) {
@@ -243,18 +243,19 @@ t_vect2 t_mizaplat::trouve_coord_point_interne(t_vect3 p_point, t_vect2 p_Pproj,
                 if (w > lim8 || arret) {
                     reference = p;
                     if (!arret) {
-                        float angle = vect3_angle(vect3_sub(bande.Haut(p), bande.Bas(p)), e1);
+                        float angle = vect3_angle(vect3_sub(bande.PointHaut(p), bande.PointBas(p)), e1);
                         if (angle > std::numbers::pi_v<float> / 2.0f)
                             angle = std::fabs(angle - std::numbers::pi_v<float>);
                         arret = angle > kAngleMaxPaireReference ||
-                                vect3_distance_to_line(Milieu(bande.Haut(p), bande.Bas(p)), Pj, Qj) > tol;
+                                vect3_distance_to_line(Milieu(bande.PointHaut(p), bande.PointBas(p)), Pj,
+                                                       Qj) > tol;
                     }
                 }
                 if (arret)
                     break;
                 X = p;
             }
-            const t_vect3 mRef = Milieu(bande.Haut(reference), bande.Bas(reference));
+            const t_vect3 mRef = Milieu(bande.PointHaut(reference), bande.PointBas(reference));
             const t_vect3 w2 = vect3_cross(vect3_cross(e1, vect3_sub(Pj, mRef)), e1);
             if (vect3_dot(w2, vect3_sub(Pj, P)) > 0.0f)
                 cote = !cote;

@@ -231,7 +231,7 @@ t_vect3 t_Contour::PointBordureOuCorne(const t_bicourbe& p_edge, bool p_bordure,
     const bool projeter =
         p_bordure ? f_parent->GetProfileBasEnDessousBordure() : f_parent->GetProfileHautAuDessusCorne();
     ISailContext* sail = f_parent->Getparent();
-    t_surface_tarv* moule = projeter && sail != nullptr ? sail->GetSurfaceMoule() : nullptr;
+    t_surface_tarv* moule = projeter && sail != nullptr ? sail->GetsurfaceMoule() : nullptr;
     if (moule == nullptr)
         return point;
     t_vect3 dir = devers.Getvectdir();

@@ -44,7 +44,7 @@ bool in_plane_direction(t_vect3 p_origine, t_vect3 p_normale, t_vect3 p_directio
 // The mould surface of the skeleton's sail; nil while the sail has none.
 t_surface_tarv* sail_mould(const t_skeleton& p_skeleton) {
     const ISailContext* sail = p_skeleton.Getparent();
-    return sail != nullptr ? sail->GetSurfaceMoule() : nullptr;
+    return sail != nullptr ? sail->GetsurfaceMoule() : nullptr;
 }
 
 } // namespace

@@ -119,7 +119,7 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
     for (t_liste_polygone_2d* liste : {&r.f_listePolyCreuxChuteAfter, &r.f_listePolyCreuxGuindantAfter,
                                        &r.f_listePolyCreuxBordureAfter, &r.f_listePolyCreuxTetiereAfter})
         liste->vider();
-    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->Getskeleton() : nullptr;
     if (skeleton == nullptr)
         return;
     const t_Contour& bords = skeleton->Getcontour();

@@ -252,7 +252,7 @@ void ComputeDartPlanBeforeBroadseaming(ISailContext* p_voile, bool p_planHoriz, 
         r.f_miterBeforeBroadseaming.reset();
         r.f_listePolyCreuxMiterBefore.vider();
     }
-    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->Getskeleton() : nullptr;
     if (skeleton == nullptr)
         return;
     const float d = vect3_distance(skeleton->Gettriangle().amure, skeleton->Gettriangle().ecoute);

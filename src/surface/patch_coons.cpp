@@ -135,14 +135,10 @@ void t_patch_coons::setCourbesEtBorne(t_courbe* p_courbe_gauche, t_courbe* p_cou
     AffecterCourbes(p_courbe_gauche, p_courbe_droite, p_courbe_bas, p_courbe_haut);
     AffecterBornes(p_tDebutBas, p_tFinBas, p_tDebutHaut, p_tFinHaut, p_sDebutGauche, p_sFinGauche,
                    p_sDebutDroite, p_sFinDroite);
-    CalculerCoefficients(p_voisinGauche);
+    calculerCoefficients(p_voisinGauche);
 }
 
-void t_patch_coons::calculerCoefficients() {
-    CalculerCoefficients(nullptr);
-}
-
-void t_patch_coons::CalculerCoefficients(const t_patch_coons* p_voisinGauche) {
+void t_patch_coons::calculerCoefficients(const t_patch_coons* p_voisinGauche) {
     f_coefSGauche = f_sFinGauche - f_sDebutGauche;
     f_coefSDroite = f_sFinDroite - f_sDebutDroite;
     const bool partage = p_voisinGauche != nullptr && f_courbe_gauche != nullptr &&

@@ -29,15 +29,17 @@ public:
                     t_courbe* p_courbe_haut);
     void setBorne(float p_tDebutBas, float p_tFinBas, float p_tDebutHaut, float p_tFinHaut,
                   float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite, float p_sFinDroite);
-    // Both at once, the coefficients computed once. When the patch to the left (p_voisinGauche,
-    // nil for none) has this patch's left border as its right border, the same curve over the
-    // same range, its weighting and corners of that border are taken over, not sampled again.
+    // Both at once, the coefficients computed once (with p_voisinGauche as calculerCoefficients
+    // takes it).
     void setCourbesEtBorne(t_courbe* p_courbe_gauche, t_courbe* p_courbe_droite, t_courbe* p_courbe_bas,
                            t_courbe* p_courbe_haut, float p_tDebutBas, float p_tFinBas, float p_tDebutHaut,
                            float p_tFinHaut, float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite,
                            float p_sFinDroite, const t_patch_coons* p_voisinGauche);
-    // Range widths, weighting coefficients and corner points; both outlines become invalid.
-    void calculerCoefficients();
+    // Range widths, weighting coefficients and corner points; both outlines become invalid. When
+    // the patch to the left (p_voisinGauche, nil for none) has this patch's left border as its
+    // right border, the same curve over the same range, its weighting and corners of that border
+    // are taken over, not sampled again.
+    void calculerCoefficients(const t_patch_coons* p_voisinGauche = nullptr);
 
     // Curve parameter of a vertical border for the patch parameter p_s (p_coefPondC is unused).
     float CalcSModif(double p_s, float p_debut, float p_coef, float p_coefPondA, float p_coefPondB,
@@ -92,7 +94,6 @@ private:
                         float p_sDebutGauche, float p_sFinGauche, float p_sDebutDroite, float p_sFinDroite);
     // The weighting coefficients A and B of one vertical border.
     void Ponderation(const t_courbe* p_courbe, float p_debut, float p_coef, float& pv_A, float& pv_B) const;
-    void CalculerCoefficients(const t_patch_coons* p_voisinGauche);
     // The four curves; a patch evaluated before setCourbes is a programming error.
     void CheckCourbes() const;
     // The Coons blend at patch parameter s, w across (between the vertical borders, whose curve

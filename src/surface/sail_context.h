@@ -33,12 +33,9 @@ public:
     virtual bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const = 0;
     // The panel surface for type 1, the mould surface for any other type; nil when not built.
     virtual t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const = 0;
-    virtual t_surface_tarv* GetSurfaceMoule() const = 0;
+    virtual t_surface_tarv* GetsurfaceMoule() const = 0;
     // The sail's skeleton; nil while the sail has none.
-    virtual t_skeleton* GetSkeleton() const { return nullptr; }
-    // Where work files of the sail go (external programs' exchange files); empty: the system's
-    // temporary folder.
-    virtual std::string GetTemporaryFolder() const { return {}; }
+    virtual t_skeleton* Getskeleton() const { return nullptr; }
 
     // The services below answer "nothing" until the sail gives them.
 
@@ -87,15 +84,15 @@ public:
     // The sail's cutting plan of kind p_typePlan (0 panels, 1 battens, 2 patches, 3 fibres, 7
     // details); nil when the sail has none. The plan stays the sail's.
     virtual t_plan_de_coupe* GetPlanOfKind(int32_t /*p_typePlan*/) const { return nullptr; }
-    // The folder the sail's temporary files go to (the triangulator's among them); empty when
-    // the sail has none.
+    // The folder the sail's temporary files go to (the triangulator's and other external
+    // programs' exchange files among them); empty when the sail has none.
     virtual std::string GetTempFolder() const { return {}; }
     // The sail's material groups; nil when it has none. The list stays the sail's.
     virtual const t_listeGroupTissu* GetListeGroupeTissu() const { return nullptr; }
     // Where the sail's mesh stands, as last computed (nothing recomputed).
     virtual t_mat44 GetPositionMaillage3dSansReCalcul() const { return mat44_identity(); }
     // The sail's luff sleeve; nil when it has none. The sleeve stays the sail's.
-    virtual t_fourreau* GetFourreau() const { return nullptr; }
+    virtual t_fourreau* Getfourreau() const { return nullptr; }
     // Appends the corners, battens, reefs and slides along edge p_edge (0 to 3), sorted along it:
     // one point each, its kind (0 corner, 1 batten, 2 reef, 3 slide) and, when p_listeElems is
     // given, its seam (none for a corner; the seams stay their zones'). None without plans.
@@ -109,7 +106,7 @@ public:
         return nullptr;
     }
     // The path of the sail design file the sail came from or goes to; empty when none.
-    virtual std::string GetFileName() const { return {}; }
+    virtual std::string Getfilename() const { return {}; }
     // The mast information of the sail's positioning: the mast bend line (nil when the sail gives
     // none; it stays the sail's), the backstay base point and the frame they are given in.
     virtual const t_polygone_3d* GetpolyCintreMat() const { return nullptr; }

@@ -245,7 +245,7 @@ ISailContext* t_surface_tarv::GetSail() const {
 
 t_skeleton* t_surface_tarv::GetSkeleton() const {
     ISailContext* sail = GetSail();
-    return sail != nullptr ? sail->GetSkeleton() : nullptr;
+    return sail != nullptr ? sail->Getskeleton() : nullptr;
 }
 
 void t_surface_tarv::ComputeEdgeFrames(const t_polygone_3d& p_poly, EdgeFrames& r) {

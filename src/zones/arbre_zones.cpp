@@ -36,7 +36,7 @@ constexpr int32_t kTypeCourbeModifContourDefaut = 0;
 t_skeleton* skeleton_of(const t_plan_de_coupe* p_plan) {
     if (p_plan == nullptr || p_plan->Getparent() == nullptr)
         return nullptr;
-    return p_plan->Getparent()->GetSkeleton();
+    return p_plan->Getparent()->Getskeleton();
 }
 
 } // namespace

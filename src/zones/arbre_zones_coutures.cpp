@@ -44,7 +44,7 @@ std::unique_ptr<t_couture> couture_geodesique(ISeamZone* p_zone, const t_res_idp
 
 void t_arbre_zones::CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32_t p_NbSeams) {
     const ISailContext* voile = GetVoile();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_contour_zone* contour = Getcontour();
     if (skeleton != nullptr && contour != nullptr) {
         const t_Contour& bords = skeleton->Getcontour();

@@ -203,7 +203,7 @@ void t_arbre_zones::RemplirListesInfosBords(t_TypeCouture p_type) {
 
     // The sail's corners and surface, for the angles and the reef geodesics.
     ISailContext* voile = GetVoile();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_surface_tarv* surface =
         voile != nullptr ? voile->GetSurfaceSuivantType(GetSurfaceReferenceType()) : nullptr;
     t_triangle triangle{};

@@ -35,7 +35,7 @@ void MatiereCouleur(t_element3D& pv_element, t_coulRGB p_couleur) {
 }
 
 t_coulRGB CouleurSquelette(const ISailContext* p_voile) {
-    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->Getskeleton() : nullptr;
     return skeleton != nullptr ? skeleton->Getcouleur_Squelette() : t_coulRGB{};
 }
 
@@ -159,7 +159,7 @@ void t_arbre_zones::calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage,
     t_vect3 w = vect3_cross(u, versDernier);
     vect3_normalize(w);
 
-    const t_skeleton* skeleton = voile->GetSkeleton();
+    const t_skeleton* skeleton = voile->Getskeleton();
     const float offsetGuindant = skeleton != nullptr ? skeleton->GetLuffTapeOffset() : 0.0f;
     const t_coulRGB couleur = CouleurSquelette(voile);
 

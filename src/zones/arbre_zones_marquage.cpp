@@ -171,7 +171,7 @@ void t_arbre_zones::AddSurfaceMarkPoint(t_liste_3dAdevelopper& pv_liste_maillage
 
 void t_arbre_zones::Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage) {
     ISailContext* voile = GetVoile();
-    t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_surface_tarv* surface = SurfaceDeReference();
     t_contour_zone* contour = Getcontour();
     if (skeleton == nullptr || surface == nullptr || contour == nullptr || contour->Getpolygone() == nullptr)

@@ -236,7 +236,7 @@ void t_arbre_zones::supprimerCouturesFillesNonXCut() {
     if (!f_couture_fille)
         return;
     const ISailContext* voile = GetVoile();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     if (skeleton == nullptr)
         return;
     // The seam's ends on the sail; its stored ends when it could not be laid on the sail.

@@ -120,7 +120,7 @@ void t_arbre_zones::Script_reconstruire_Slides() {
     // one, so that the clew closes the foot.
     t_contour_zone* contour = Getcontour();
     const ISailContext* voile = GetVoile();
-    const t_skeleton* skeleton = voile != nullptr ? voile->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     // Without a sail the corners are unknown: the slides stay as they are.
     if (contour == nullptr || skeleton == nullptr)
         return;

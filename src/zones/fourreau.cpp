@@ -140,7 +140,7 @@ void t_fourreau::Setparent(ISailContext* p_value) {
 }
 
 t_skeleton* t_fourreau::GetSkeleton() const {
-    return f_parent != nullptr ? f_parent->GetSkeleton() : nullptr;
+    return f_parent != nullptr ? f_parent->Getskeleton() : nullptr;
 }
 
 float t_fourreau::GetLongueurGuindant() const {

@@ -87,7 +87,7 @@ Moule moule_of(const t_fourreau* p_fourreau) {
     if (p_fourreau == nullptr)
         return m;
     m.skeleton = p_fourreau->GetSkeleton();
-    m.surface = p_fourreau->Getparent() != nullptr ? p_fourreau->Getparent()->GetSurfaceMoule() : nullptr;
+    m.surface = p_fourreau->Getparent() != nullptr ? p_fourreau->Getparent()->GetsurfaceMoule() : nullptr;
     m.L = p_fourreau->GetLongueurGuindant();
     return m;
 }

@@ -149,7 +149,7 @@ void t_cams::Ajouter_points_marquage(t_liste_3dAdevelopper& pv_liste_maillage, b
                                      uint8_t p_IncludeDetailMark) {
     const t_polygone_3d& ligne = GetPolygone3d();
     t_surface_tarv* S = f_parent != nullptr && f_parent->Getparent() != nullptr
-                            ? f_parent->Getparent()->GetSurfaceMoule()
+                            ? f_parent->Getparent()->GetsurfaceMoule()
                             : nullptr;
     // A line has points only on a mould; without points there is nothing to mark.
     if (ligne.GetCount() == 0 || S == nullptr)

@@ -32,9 +32,9 @@ constexpr VersionDate kDateSeuilStraightEdge("28062015");
 
 // The sail's mould surface; nil without sail, skeleton or mould.
 t_surface_tarv* moule_de(ISailContext* p_voile) {
-    if (p_voile == nullptr || p_voile->GetSkeleton() == nullptr)
+    if (p_voile == nullptr || p_voile->Getskeleton() == nullptr)
         return nullptr;
-    return p_voile->GetSurfaceMoule();
+    return p_voile->GetsurfaceMoule();
 }
 
 // The root of the sail's battens plan; nil without one (also while that plan makes its root).
@@ -46,7 +46,7 @@ t_arbre_zones* racine_plan_lattes(ISailContext* p_voile) {
 }
 
 t_fourreau* fourreau_de(ISailContext* p_voile) {
-    return p_voile != nullptr ? p_voile->GetFourreau() : nullptr;
+    return p_voile != nullptr ? p_voile->Getfourreau() : nullptr;
 }
 
 // The cam line of a sleeve that uses it; nil otherwise or while the line has no point.
@@ -403,7 +403,7 @@ void t_plan_de_coupe::Setparent(ISailContext* p_value) {
     f_parent = p_value;
     f_arbre_zones->Setparent(this);
     // The zones' outlines would otherwise keep the former sail's skeleton.
-    t_skeleton* squelette = p_value != nullptr ? p_value->GetSkeleton() : nullptr;
+    t_skeleton* squelette = p_value != nullptr ? p_value->Getskeleton() : nullptr;
     parcourir_arbre(*f_arbre_zones, [squelette](t_arbre_zones& p_zone) {
         p_zone.Getcontour_zone()->SetskeletonParent(squelette);
     });
@@ -453,7 +453,7 @@ t_plan_de_coupe::ContourRacine t_plan_de_coupe::CalculerContourRacine() {
 std::unique_ptr<t_polygone_3d> t_plan_de_coupe::CoinsDuSquelette() const {
     auto coins = std::make_unique<t_polygone_3d>();
     // The skeleton read is the one checked: a second call is not known to give the same.
-    const t_skeleton* skeleton = f_parent != nullptr ? f_parent->GetSkeleton() : nullptr;
+    const t_skeleton* skeleton = f_parent != nullptr ? f_parent->Getskeleton() : nullptr;
     if (skeleton == nullptr || moule_de(f_parent) == nullptr)
         return coins;
     const t_skeleton& squelette = *skeleton;

@@ -145,7 +145,7 @@ void t_plan_de_coupe::AjouterMarquesDesPlans(t_liste_3dAdevelopper& p_liste_mail
             if (p_marques.flatLuffMarks)
                 details->Ajouter_marques_Guindant_Before_Broadseaming(p_liste_maillage);
         }
-        if (t_fourreau* fourreau = f_parent->GetFourreau();
+        if (t_fourreau* fourreau = f_parent->Getfourreau();
             fourreau != nullptr && fourreau->GetGeneratePanneauxFourreau())
             fourreau->Getcams().Ajouter_points_marquage(p_liste_maillage, f_calculs_2D, f_IncludeDetailMark);
         if (p_marques.contourPatchs) {

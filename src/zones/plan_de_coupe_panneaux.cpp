@@ -129,7 +129,7 @@ t_liste_ImageBase* t_plan_de_coupe::Getliste_panneaux_developpes() {
                 liste.SetProgressEvent(f_ProgressEvent);
                 developper(liste, *f_liste_panneaux_aplat, {0.0f, 0.0f}, false);
             }
-            t_fourreau* fourreau = f_parent != nullptr ? f_parent->GetFourreau() : nullptr;
+            t_fourreau* fourreau = f_parent != nullptr ? f_parent->Getfourreau() : nullptr;
             if (fourreau != nullptr && fourreau->GetGeneratePanneauxFourreau())
                 if (const t_ImageBase* carenage = fourreau->Getcams().Getpanneau())
                     f_liste_panneaux_aplat->set_element(f_liste_panneaux_aplat->GetCount(), *carenage);

@@ -187,7 +187,7 @@ TEST(Sail, EverySettingDiscardsTheFlatOutlinesEvenAtItsValue) {
 TEST(Sail, InitPlansMakesTheSleeveAndTheFivePlansOfTheSail) {
     const auto sail = test::sail_with_plans();
     ASSERT_NE(sail->Getfourreau(), nullptr);
-    EXPECT_EQ(sail->GetFourreau()->Getparent(), sail.get());
+    EXPECT_EQ(sail->Getfourreau()->Getparent(), sail.get());
     for (int32_t kind : {0, 1, 2, 3, 7}) {
         t_plan_de_coupe* plan = sail->GetPlanOfKind(kind);
         ASSERT_NE(plan, nullptr) << kind;
@@ -203,7 +203,7 @@ TEST(Sail, InitPlansMakesTheSleeveAndTheFivePlansOfTheSail) {
     ASSERT_TRUE(sail->GetTackAndClew(amure, ecoute));
     EXPECT_EQ(ecoute, test::default_corners().ecoute);
     EXPECT_EQ(sail->GetSurfaceSuivantType(0), sail->GetsurfaceMoule());
-    EXPECT_NE(sail->GetSurfaceMoule(), nullptr);
+    EXPECT_NE(sail->GetsurfaceMoule(), nullptr);
     EXPECT_NE(sail->GetSurfaceSuivantType(1), nullptr); // built on request
 }
 

@@ -52,8 +52,8 @@ public:
     t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override {
         return p_type == 1 ? nullptr : f_moule;
     }
-    t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
-    std::string GetTemporaryFolder() const override { return f_temporaryFolder; }
+    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
+    std::string GetTempFolder() const override { return f_temporaryFolder; }
     // The edges straight between the corners.
     bool FillPolysChute(t_polygone_3d& pv_poly, bool) const override {
         return edge(f_triangle.ecoute, f_triangle.corne, pv_poly);

@@ -108,7 +108,7 @@ TEST(PanelDriver, PanelsPlanMeshesEveryPanelInTurn) {
 
     // Progress after each panel, ending at the whole, then one end.
     std::vector<int> shares;
-    for (const test::RecordedProgress& p : notifier.progress) {
+    for (const test::RecordedProgress& p : notifier.progress_reports) {
         EXPECT_EQ(p.text, "B1");
         shares.push_back(p.percent);
     }
@@ -195,7 +195,7 @@ TEST(PanelDriver, InternalPatchesMeshEverySubPatchTheyAreCutInto) {
     // Only the patch laid over the panels takes overlaps, in the entries of its sub-patches.
     EXPECT_EQ(mesh.Getliste_liste_recouvrement().GetCount(), 3);
     std::vector<int> shares;
-    for (const test::RecordedProgress& p : notifier.progress)
+    for (const test::RecordedProgress& p : notifier.progress_reports)
         shares.push_back(p.percent);
     EXPECT_EQ(shares, (std::vector<int>{33, 66, 100}));
     EXPECT_EQ(notifier.progress_ends, 1);

@@ -173,8 +173,8 @@ TEST(PanelDriver, StrapsOfAStringsPlanFollowOneAnother) {
     EXPECT_EQ(mesh.Getinfo_Panneaux()[1], z.zone->GetidentificateurZoneGlobal() + "_1");
     EXPECT_TRUE(mesh.GetRemoveBroadseams());
     EXPECT_TRUE(notifier.messages.empty());
-    ASSERT_FALSE(notifier.progress.empty());
-    EXPECT_EQ(notifier.progress.back().percent, 100);
+    ASSERT_FALSE(notifier.progress_reports.empty());
+    EXPECT_EQ(notifier.progress_reports.back().percent, 100);
 }
 
 TEST(PanelDriver, ZoneCutByAZoneSeamInAPanelsPlanMeshesNothing) {

@@ -90,8 +90,8 @@ TEST(Notifier, RecordingNotifierScriptsAnswersAndCancelsProgress) {
     EXPECT_EQ(rec.dialogs[0].kind, mtWarning);
     EXPECT_EQ(rec.dialogs[0].buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
     EXPECT_EQ(rec.dialogs[0].default_button, mbCancel);
-    ASSERT_EQ(rec.progress.size(), 2u);
-    EXPECT_EQ(rec.progress[1].percent, 60);
+    ASSERT_EQ(rec.progress_reports.size(), 2u);
+    EXPECT_EQ(rec.progress_reports[1].percent, 60);
     EXPECT_EQ(rec.progress_ends, 1);
     EXPECT_EQ(rec.pumps, 1);
 }

@@ -176,7 +176,7 @@ TEST(CoutureCutAway, RebuildsPlaceItOnTheNewZoneOrMeasureIt) {
     SeamProbe parCourbe(*seam);
     // By its values on a zone half as large again: 0.5 from its clew (6, 0).
     zone.f_contour_courant = test::contour_through({{0, 0, 0}, {6, 0, 0}, {0.45f, 12, 0}, {0, 12, 0}},
-                                                   {4, 2, 1, 2}, sail->GetSkeleton());
+                                                   {4, 2, 1, 2}, sail->Getskeleton());
     seam->reconstruireCoutureSelonContraintes(zone.Getcontour());
     EXPECT_THAT(seam->f_pointDeb, NearVec(t_vect3{5.5f, 0, 0}, 1e-4));
     float BC = 0.0f;

@@ -204,7 +204,7 @@ TEST(CoutureDispositions, MissingReferencesAndZeroLengths) {
     // A side of no length keeps the values the end had: corners 1 and 2 of this outline coincide.
     auto zeroSail = test::f1_sail();
     TestZone zeroZone(*zeroSail, test::contour_through({{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {0, 8, 0}},
-                                                       {2, 1, 2, 2}, zeroSail->GetSkeleton()));
+                                                       {2, 1, 2, 2}, zeroSail->Getskeleton()));
     t_contour_zone& c = *zeroZone.Getcontour();
     SeamProbe surCoin(&zeroZone,
                       test::ends(test::on_projected(c, 2, 0.0f), 2, test::on_projected(c, 4, 0.5f), 4), 0.01f,

@@ -442,7 +442,7 @@ TEST(SeamMarks, BattenStripesBySideCutBackToTheOutline) {
         const t_triangle t = test::f1_triangle();
         for (t_vect3 c : {t.amure, t.ecoute, t.corne, t.drisse})
             coins.push_back({c[0] - 0.01f, c[1], c[2]});
-        TestZone panneaux(*f.voile, test::contour_through(coins, {40, 80, 4, 80}, f.voile->GetSkeleton()));
+        TestZone panneaux(*f.voile, test::contour_through(coins, {40, 80, 4, 80}, f.voile->Getskeleton()));
         f.voile->f_plans[0] = &panneaux;
         SeamMarkingOptions o = from_to(1, 0);
         o.p_IntegrateBattenStripe = true;

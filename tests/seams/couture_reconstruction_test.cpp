@@ -45,7 +45,7 @@ std::unique_ptr<SeamSail> grande_voile() {
 // F1's outline p_k times as large about the tack.
 std::unique_ptr<t_contour_zone> f1_fois(SeamSail& p_sail, float p_k) {
     return test::contour_through({{0, 0, 0}, {4 * p_k, 0, 0}, {0.3f * p_k, 8 * p_k, 0}, {0, 8 * p_k, 0}},
-                                 {4, 2, 1, 2}, p_sail.GetSkeleton());
+                                 {4, 2, 1, 2}, p_sail.Getskeleton());
 }
 
 // A seam on p_zone from outline segment p_s1 at p_t1 to segment p_s2 at p_t2.
@@ -125,7 +125,7 @@ TEST(CoutureReconstructionContraintes, ACornerGainedOrLostKeepsTheEndsOnTheirSid
         TestZone zone(*sail);
         auto seam = couture(zone, 1, 0.25f, 7, 0.5f);
         ASSERT_EQ(seam->f_indiceCoinAv2, 3);
-        zone.f_contour_courant = test::contour_through(r.coins, r.pas, sail->GetSkeleton());
+        zone.f_contour_courant = test::contour_through(r.coins, r.pas, sail->Getskeleton());
         seam->reconstruireCoutureSelonContraintes(zone.Getcontour());
         EXPECT_EQ(seam->f_indiceCoinAv1, 0);
         EXPECT_EQ(seam->f_indiceCoinAv2, r.coinLuff);
@@ -457,7 +457,7 @@ TEST(CoutureStreamCoins, EndsThatComeOutCrossedAreTurnedBackToTheStoredDirection
     // The same outline without the clew corner: foot and leech make one side 4 + chute long, on
     // which the ratios put end 1 high on the leech and end 2 on the foot.
     TestZone sansPointEcoute(
-        *sail, test::contour_of(*zone.Getcontour()->Getpolygone(), {0, 6, 7, 9}, sail->GetSkeleton()));
+        *sail, test::contour_of(*zone.Getcontour()->Getpolygone(), {0, 6, 7, 9}, sail->Getskeleton()));
     auto lu = Lu::lire(sansPointEcoute, *s, v);
     const float L = 4.0f + chute;
     EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{0.1f * L, 0, 0}, 1e-4));

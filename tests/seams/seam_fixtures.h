@@ -144,7 +144,7 @@ public:
         return f_maillagePanneau.get();
     }
 
-    std::string GetFileName() const override { return f_filename; }
+    std::string Getfilename() const override { return f_filename; }
     int32_t Getvisu_maillage_yarnsMode() const override { return f_yarnsMode; }
     bool Getvisu_maillage_yarnsAllBlack() const override { return f_yarnsAllBlack; }
     const t_listeGroupTissu* GetListeGroupeTissu() const override { return f_groupes.get(); }
@@ -208,7 +208,7 @@ public:
     TestZone(SeamSail& p_sail, std::unique_ptr<t_contour_zone> p_contour)
         : f_contour_zone(std::move(p_contour)), f_voile(&p_sail) {}
     // F1's zone on its sail.
-    explicit TestZone(SeamSail& p_sail) : TestZone(p_sail, f1_contour(p_sail.GetSkeleton())) {}
+    explicit TestZone(SeamSail& p_sail) : TestZone(p_sail, f1_contour(p_sail.Getskeleton())) {}
 
     t_contour_zone* Getcontour() override {
         return f_contour_courant ? f_contour_courant.get() : f_contour_zone.get();
@@ -246,7 +246,7 @@ public:
         if (p_UseRefPlanOriginReplacementPoint)
             P = vect3_add_scaled(
                 P, n, vect3_dot(n, vect3_sub(O.GetBarycentre_coins(), p_RefPlanOriginReplacementPoint)));
-        t_skeleton* skeleton = f_voile != nullptr ? f_voile->GetSkeleton() : nullptr;
+        t_skeleton* skeleton = f_voile != nullptr ? f_voile->Getskeleton() : nullptr;
         if (skeleton == nullptr) {
             pv_out = true;
             return P;
@@ -260,7 +260,7 @@ public:
     }
     t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
                                                    ptr_triangleSurface& p_ptr_triangleSurface) override {
-        t_skeleton* skeleton = f_voile != nullptr ? f_voile->GetSkeleton() : nullptr;
+        t_skeleton* skeleton = f_voile != nullptr ? f_voile->Getskeleton() : nullptr;
         if (skeleton == nullptr)
             return ISeamZone::Point3d_To_Surface_WithLocalNormalVect(p_Point, p_out, p_ptr_triangleSurface);
         return skeleton->Point3d_To_Surface_WithLocalNormalVect(GetSurfaceReferenceType(), p_Point,
@@ -269,7 +269,7 @@ public:
     }
     t_vect3 Point3d_To_Surface(t_vect3 p_Point, bool& p_out,
                                ptr_triangleSurface& p_ptr_triangleSurface) override {
-        t_skeleton* skeleton = f_voile != nullptr ? f_voile->GetSkeleton() : nullptr;
+        t_skeleton* skeleton = f_voile != nullptr ? f_voile->Getskeleton() : nullptr;
         if (skeleton == nullptr)
             return ISeamZone::Point3d_To_Surface(p_Point, p_out, p_ptr_triangleSurface);
         bool surMoule = false;
@@ -426,7 +426,7 @@ public:
     explicit CylinderZone(SeamSail& p_sail)
         : TestZone(p_sail, contour_through({f2_point(0.3, 0.5), f2_point(1.3, 0.5), f2_point(1.3, 3.5),
                                             f2_point(0.3, 3.5)},
-                                           {4, 4, 4, 4}, p_sail.GetSkeleton())) {}
+                                           {4, 4, 4, 4}, p_sail.Getskeleton())) {}
 };
 
 // Plane point at fraction p_t along segment p_segment of the contour's projected outline.

@@ -23,7 +23,7 @@ TModalResult RecordingNotifier::MessageDlg(const std::string& message, TMsgDlgTy
 }
 
 bool RecordingNotifier::Progress(const std::string& text, int percent) {
-    progress.push_back({text, percent});
+    progress_reports.push_back({text, percent});
     return !(cancel_at_percent && percent >= *cancel_at_percent);
 }
 

@@ -48,7 +48,7 @@ public:
     std::vector<std::string> notices;
     std::vector<std::string> logs;
     std::vector<RecordedDialog> dialogs;
-    std::vector<RecordedProgress> progress;
+    std::vector<RecordedProgress> progress_reports;
     std::deque<TModalResult> answers;
     std::optional<int> cancel_at_percent;
     int progress_ends = 0;

@@ -105,8 +105,8 @@ public:
         return true;
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return f_moule; }
-    t_surface_tarv* GetSurfaceMoule() const override { return f_moule; }
-    t_skeleton* GetSkeleton() const override { return f_skeleton.get(); }
+    t_surface_tarv* GetsurfaceMoule() const override { return f_moule; }
+    t_skeleton* Getskeleton() const override { return f_skeleton.get(); }
 
     t_triangle f_triangle;
     t_surface_tarv* f_moule = nullptr;

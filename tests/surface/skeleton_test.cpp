@@ -161,7 +161,7 @@ public:
         return true;
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return nullptr; }
-    t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
+    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
     const t_skeleton* f_skeleton = nullptr;
 };
 

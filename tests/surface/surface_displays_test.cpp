@@ -329,11 +329,11 @@ TEST(Curvature, FlatSailHasNoGaussianCurvatureAndPointCrosses) {
         for (const t_vect3& P : cross.Elements())
             ASSERT_LT(vect3_distance(P, cross.Items(0)), 1e-4f);
     }
-    ASSERT_FALSE(notifier.progress.empty());
-    EXPECT_EQ(notifier.progress.front().text,
+    ASSERT_FALSE(notifier.progress_reports.empty());
+    EXPECT_EQ(notifier.progress_reports.front().text,
               "Principal curvature computation is in progress. Please wait...\n0% done");
-    EXPECT_EQ(notifier.progress.front().percent, 0);
-    EXPECT_GT(notifier.progress.back().percent, 90);
+    EXPECT_EQ(notifier.progress_reports.front().percent, 0);
+    EXPECT_GT(notifier.progress_reports.back().percent, 90);
     EXPECT_EQ(notifier.progress_ends, 1);
 }
 

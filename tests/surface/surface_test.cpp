@@ -26,7 +26,7 @@ public:
         return true;
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return nullptr; }
-    t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
+    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
 };
 
 TEST(SurfaceTarv, NewSurfaceHasTheFieldDefaults) {

@@ -59,7 +59,7 @@ public:
     t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override {
         return p_type == 1 ? nullptr : f_moule;
     }
-    t_surface_tarv* GetSurfaceMoule() const override { return nullptr; }
+    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
 };
 
 // The split zones here keep their own outline: their single panel is not developed.

@@ -80,7 +80,7 @@ public:
     t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
         return p_kind == kPlanKindBattens ? battens.get() : nullptr;
     }
-    t_fourreau* GetFourreau() const override { return fourreau.get(); }
+    t_fourreau* Getfourreau() const override { return fourreau.get(); }
 
     void add_battens_plan() {
         battens = std::make_unique<t_plan_de_coupe>(this, kPlanKindBattens);

@@ -375,10 +375,6 @@ t_surface_tarv* t_VoileSk::GetSurfaceSuivantType(int32_t p_type) const {
     return f_SurfaceMoule.get();
 }
 
-t_surface_tarv* t_VoileSk::GetSurfaceMoule() const {
-    return f_SurfaceMoule.get();
-}
-
 bool t_VoileSk::GetLongueursLattesCalibrees(std::vector<float>& pv_longueurs,
                                             std::vector<std::string>& pv_fournisseurs) const {
     pv_longueurs.assign(f_listeLongueurLatteCalibree->begin(), f_listeLongueurLatteCalibree->end());

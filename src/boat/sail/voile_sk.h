@@ -23,6 +23,7 @@
 #include "rig/element_rig.h"
 #include "surface/dart_plan_records.h"
 #include "surface/sail_context.h"
+#include "surface/surface_coons.h"
 #include "surface/surface_records.h"
 #include "zones/zone_enums.h"
 
@@ -46,7 +47,6 @@ class t_liste_GroupeLaize;
 class t_listeGroupTissu;
 class t_plan_de_coupe;
 class t_skeleton;
-class t_surface_coons;
 class TStream;
 class t_sailStream;
 struct SailBlockCodecs;
@@ -220,7 +220,7 @@ public:
     t_3dFilaire& GetMaillage_clew2d();
     // Places the container without building any sub-mesh.
     void SetPositionMaillage_3D_sansLeCalculer(const t_mat44& p_position);
-    t_mat44 GetPositionMaillage3dSansReCalcul() const;
+    t_mat44 GetPositionMaillage3dSansReCalcul() const override;
     // The texture's 3D frame from the reference plane of the cut plan's outline: centred on the
     // outline's corners for reference 0, on the tack for 1, centre unchanged otherwise.
     void FillProjectionTexture3DInfos(t_projectionTexture& pv_projTexture, int32_t p_projTextureRef);
@@ -231,7 +231,7 @@ public:
     t_surface_tarv* GetsurfacePanneaux();
     // A copy of the cut plan's panel mesh kept for projections onto it; p_reset drops the kept
     // one first. Nil while the plan has no panel mesh.
-    t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool p_reset);
+    t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool p_reset) override;
 
     // ---- invalidation, from the finest level ------------------------------------------------
     void SetVoileModified(bool p_value) { f_voileModified = p_value; }
@@ -267,9 +267,8 @@ public:
     bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const override;
     // The panel surface for type 1 (built when invalid), the mould surface otherwise.
     t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override;
-    t_surface_tarv* GetSurfaceMoule() const override;
-    t_skeleton* GetSkeleton() const override { return f_skeleton.get(); }
-    std::string GetTemporaryFolder() const override { return f_TempFolder; }
+    t_surface_coons* GetsurfaceMoule() const override { return f_SurfaceMoule.get(); }
+    t_skeleton* Getskeleton() const override { return f_skeleton.get(); }
     std::string GetTempFolder() const override { return f_TempFolder; }
     bool GetLongueursLattesCalibrees(std::vector<float>& pv_longueurs,
                                      std::vector<std::string>& pv_fournisseurs) const override;
@@ -285,8 +284,8 @@ public:
     }
     ISeamZone* GetPlanRootZone(int32_t p_typePlan) const override;
     t_plan_de_coupe* GetPlanOfKind(int32_t p_typePlan) const override;
-    t_fourreau* GetFourreau() const override { return f_fourreau.get(); }
-    std::string GetFileName() const override { return f_filename; }
+    t_fourreau* Getfourreau() const override { return f_fourreau.get(); }
+    std::string Getfilename() const override { return f_filename; }
     const t_polygone_3d* GetpolyCintreMat() const override { return f_polyCintreMat.get(); }
     t_vect3 GetBasePataras() const override { return f_BasePataras; }
     t_mat44 GetrepInfosMatPataras() const override { return f_repInfosMatPataras; }
@@ -609,18 +608,14 @@ public:
                          const TStringList* p_listeVarsUnChecked);
 
     // ---- properties ---------------------------------------------------------------------------
-    const std::string& Getfilename() const { return f_filename; }
     void Setfilename(const std::string& p_value) { f_filename = p_value; }
     t_proprietesVoile& GetProprietesVoile() const { return *f_ProprietesVoile; }
     // Nil keeps the present properties: the sail always has some.
     void SetProprietesVoile(std::unique_ptr<t_proprietesVoile> p_value);
     t_TNFileSet* GetTNFileSet() const { return f_TNFileSet.get(); }
-    t_skeleton* Getskeleton() const { return f_skeleton.get(); }
     void Setskeleton(std::unique_ptr<t_skeleton> p_value);
     t_type_surface Gettype_surface() const { return f_type_surface; }
-    t_surface_coons* GetsurfaceMoule() const { return f_SurfaceMoule.get(); }
     t_definition_surface_coons* GetdefSurf() const { return f_defSurf.get(); }
-    t_fourreau* Getfourreau() const { return f_fourreau.get(); }
     void Setfourreau(std::unique_ptr<t_fourreau> p_value);
     t_plan_de_coupe* GetPlanDeCoupe() const { return f_PlanDeCoupe.get(); }
     t_plan_de_coupe* GetPlanDeLattes() const { return f_PlanDeLattes.get(); }
@@ -669,7 +664,6 @@ public:
     void SetlisteNomPtsRefPanneau3d2d(std::shared_ptr<TStringList> p_value) {
         f_listeNomPtsRefPanneau3d2d = std::move(p_value);
     }
-    const std::string& GetTempFolderText() const { return f_TempFolder; }
     void SetTempFolder(const std::string& p_value) { f_TempFolder = p_value; }
     int32_t GetincrReloadLayout() const { return f_incrReloadLayout; }
     void SetincrReloadLayout(int32_t p_value) { f_incrReloadLayout = p_value; }

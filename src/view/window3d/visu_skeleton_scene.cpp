@@ -557,11 +557,11 @@ void VisuSkeletonScene::ReframeOnSailOrRig(bool p_oppositeSide, bool p_preferRig
     }
     t_vect3 target{0, 0, 0};
     double d = 0;
-    if ((p_preferRig && usable) || f_currentSail == nullptr || f_currentSail->GetSkeleton() == nullptr) {
+    if ((p_preferRig && usable) || f_currentSail == nullptr || f_currentSail->Getskeleton() == nullptr) {
         target = box.Centre();
         d = std::sqrt(b * b + c * c);
     } else {
-        const t_triangle corners = f_currentSail->GetSkeleton()->Gettriangle();
+        const t_triangle corners = f_currentSail->Getskeleton()->Gettriangle();
         b = std::max(distance(corners.amure, corners.ecoute), distance(corners.drisse, corners.corne));
         c = std::max(distance(corners.amure, corners.drisse), distance(corners.ecoute, corners.corne));
         const t_mat44 m = f_currentSail->GetPositionMaillage3dSansReCalcul();
@@ -591,9 +591,9 @@ void VisuSkeletonScene::ReframeOnSailOrRig(bool p_oppositeSide, bool p_preferRig
 }
 
 void VisuSkeletonScene::CenterViewOnCurrentSail() {
-    if (f_currentSail == nullptr || f_currentSail->GetSkeleton() == nullptr)
+    if (f_currentSail == nullptr || f_currentSail->Getskeleton() == nullptr)
         return;
-    const t_triangle corners = f_currentSail->GetSkeleton()->Gettriangle();
+    const t_triangle corners = f_currentSail->Getskeleton()->Gettriangle();
     const double b =
         std::max(distance(corners.amure, corners.ecoute), distance(corners.drisse, corners.corne));
     const double e =
@@ -620,7 +620,7 @@ void VisuSkeletonScene::CenterViewOnCurrentSail() {
     t_vect3 u = minus(tack, clew);
     t_vect3 q = normalised(minus(scaled(vect3_add(head, peak), 0.5), scaled(vect3_add(tack, clew), 0.5)));
     const t_vect3 n = normalised(vect3_cross(u, q));
-    if (f_currentSail->GetSkeleton()->GetSymetrique()) {
+    if (f_currentSail->Getskeleton()->GetSymetrique()) {
         u = normalised(vect3_cross(q, n));
     } else {
         u = normalised(vect3_cross({0, 1, 0}, n));
