@@ -270,12 +270,6 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
         slot(*this, p_reference, p_BlocScript);
 }
 
-float t_arbre_zones::LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference,
-                                    int32_t p_mode) {
-    const auto& slot = GetZonePanelOperations().LargeurPanneau;
-    return slot ? slot(*this, p_indicePanneau, p_reference, p_mode) : 0.0f;
-}
-
 void t_arbre_zones::Script_GetInfosOffsetPatchBloc(const t_reference_decoupe& p_reference,
                                                    const T_BlocScriptDecoupe& p_BlocScript,
                                                    int32_t p_NbCouturesPoseesDansBloc,

@@ -245,10 +245,6 @@ public:
     // Script_RechercherReference). Through the script operations' slot; the reference stays as it
     // is while it is empty.
     void Script_RechercherReference(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript);
-    // The developed width of panel p_indicePanneau laid from p_reference (may be nil), by p_mode:
-    // 0 across the grain, 1 the largest, 2 for radial panels. Through the panel operations' slot,
-    // which raises when the panel does not develop; 0 while it is empty.
-    float LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode);
     void Script_GetInfosOffsetPatchBloc(const t_reference_decoupe& p_reference,
                                         const T_BlocScriptDecoupe& p_BlocScript,
                                         int32_t p_NbCouturesPoseesDansBloc, bool& pv_PRefDebIsOnReef,
@@ -609,11 +605,12 @@ public:
                                                                bool p_suiviExtremitesCoutures,
                                                                const t_polygone_3d* p_polyAv,
                                                                const t_polygone_3d* p_polyAp);
-    // The developed width of panel p_indicePanneau: across its grain (mode 0), its largest (1) or
-    // for radial panels (2); 0 for any other mode. Raises Exception "Error : no developed panel"
-    // when the panel does not develop. p_debugOutputFile names a diagnostic drawing of the shape.
+    // The developed width of panel p_indicePanneau laid from p_reference (may be nil): across its
+    // grain (mode 0), its largest (1) or for radial panels (2); 0 for any other mode. Raises
+    // Exception "Error : no developed panel" when the panel does not develop. p_debugOutputFile
+    // names a diagnostic drawing of the shape (none when empty).
     float LargeurPanneau(int32_t p_indicePanneau, const t_reference_decoupe* p_reference, int32_t p_mode,
-                         const std::string& p_debugOutputFile);
+                         const std::string& p_debugOutputFile = {});
     // The development of the request's panel by the panel code (or the slot standing in for it).
     std::unique_ptr<t_ImageBase> DevelopperPanneau(const t_demandePanneauDeveloppe& p_demande);
     // Gives seam pv_couture a polar spline curve (not parametrised) converted from its own. A

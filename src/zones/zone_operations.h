@@ -119,12 +119,6 @@ struct ZonePanelOperations {
     // The internal 3D contour (with overlaps) of panel p_indicePanneau, in place of the one the
     // zone builds. Empty: the zone's own, built when out of date; nil outside the panels.
     std::function<const t_polygone_3d*(t_arbre_zones& p_zone, int32_t p_indicePanneau)> get_contour_interne3D;
-    // The developed width of panel p_indicePanneau laid from p_reference (may be nil), by p_mode:
-    // 0 across the grain, 1 the largest, 2 for radial panels. Raises when the panel does not
-    // develop. Empty: 0.
-    std::function<float(t_arbre_zones& p_zone, int32_t p_indicePanneau, t_reference_decoupe* p_reference,
-                        int32_t p_mode)>
-        LargeurPanneau;
 };
 
 // Where the string-sail layout hands the paths it lays: each list that is given receives, per

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -397,51 +396,55 @@ TEST(ScriptReference, FingerPatchesStartWithinASpanOfTheCorner) {
     // to the middle of that one.
     const struct {
         const char* name;
-        int32_t separation;
         float largeur;
-        float mesuree; // by the panel width operation, for 2 panels; negative: it raises
         t_vect3 expected;
     } cases[] = {
-        {"a span of 1 keeps the corner", 1, 1.0f, 0.0f, {-4, 1, 0}},
-        {"a span of 3 reaches the next corner", 1, 3.0f, 0.0f, {-3, 1, 0}},
-        {"a span of 5 reaches the previous corner", 1, 5.0f, 0.0f, {-4, 3, 0}},
-        {"the measured panel width over the panel count", 0, 9.0f, 6.0f, {-3, 1, 0}},
-        {"a panel that does not develop keeps the corner", 0, 9.0f, -1.0f, {-4, 1, 0}},
+        {"a span of 1 keeps the corner", 1.0f, {-4, 1, 0}},
+        {"a span of 3 reaches the next corner", 3.0f, {-3, 1, 0}},
+        {"a span of 5 reaches the previous corner", 5.0f, {-4, 3, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::FlatSailZone z({{-4, 1, 0}, {-2, 1, 0}, {-2, 5, 0}, {-4, 5, 0}});
-        t_arbre_zones& zone = z.zone();
-        std::vector<t_vect2> asked; // the temporary reference's polyline, then its direction
-        ZonePanelOperations panels;
-        panels.LargeurPanneau = [&](t_arbre_zones&, int32_t p_panneau, t_reference_decoupe* p_reference,
-                                    int32_t p_mode) {
-            EXPECT_EQ(p_panneau, 0);
-            EXPECT_EQ(p_mode, 0);
-            asked = {p_reference->GetPolygone().premier(), p_reference->GetPolygone().dernier(),
-                     p_reference->GetDirection()};
-            if (c.mesuree < 0.0f)
-                throw std::runtime_error("no development");
-            return c.mesuree;
-        };
-        const test::ScopedZoneOperations operations(std::move(panels));
         T_BlocScriptDecoupe bloc;
         bloc.f_typeDecoupe = T_TypeDecoupe::TD_PatchDoigtsBG;
-        bloc.f_typeSeparationZone = c.separation;
+        bloc.f_typeSeparationZone = 1;
         bloc.f_largeurPanneau = c.largeur;
-        bloc.f_nombrePanneauDansZone = 2;
         t_reference_decoupe reference;
-        Script_RechercherReference(zone, reference, bloc);
-        expect_near(reference.GetPoint(), plane(zone, c.expected));
-        if (c.separation == 1) {
-            EXPECT_TRUE(asked.empty());
-            continue;
-        }
-        // Measured from the corner along its edge to the previous corner, facing the zone.
-        ASSERT_EQ(asked.size(), 3u);
-        expect_near(asked[0], plane(zone, {-4, 1, 0}));
-        expect_near(asked[1], plane(zone, {-4, 5, 0}));
-        expect_near(asked[2], {1, 0});
+        Script_RechercherReference(z.zone(), reference, bloc);
+        expect_near(reference.GetPoint(), plane(z.zone(), c.expected));
+    }
+}
+
+TEST(ScriptReference, FingerPatchSpanIsTheDevelopedPanelWidthOverThePanelCount) {
+    // The 4 x 2 rectangle's lower left corner (-4, 1): its previous corner (-4, 3) 2 away, its
+    // next one (0, 1) 4 away. The span is the width of panel 0 developed with its grain along the
+    // edge to the previous corner: the 4 across, over the panel count. The search runs as the
+    // program installs it.
+    const test::ScopedLayoutScriptOperations operations;
+    const struct {
+        const char* name;
+        int32_t panels;
+        t_vect3 expected;
+    } cases[] = {
+        {"one panel: a span of 4 reaches the previous corner", 1, {-4, 2, 0}},
+        {"three panels: a span of 4/3 keeps the corner", 3, {-4, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FlatSailZone z({{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}});
+        t_reference_decoupe grain;
+        grain.GetPolygone().Ajouter(plane(z.zone(), {-4, 1, 0}));
+        grain.GetPolygone().Ajouter(plane(z.zone(), {-4, 3, 0}));
+        grain.SetDirection({1, 0});
+        EXPECT_NEAR(z.zone().LargeurPanneau(0, &grain, 0), 4.0f, 1e-3f);
+        T_BlocScriptDecoupe bloc;
+        bloc.f_typeDecoupe = T_TypeDecoupe::TD_PatchDoigtsBG;
+        bloc.f_typeSeparationZone = 0;
+        bloc.f_nombrePanneauDansZone = c.panels;
+        t_reference_decoupe reference;
+        z.zone().Script_RechercherReference(reference, bloc);
+        expect_near(reference.GetPoint(), plane(z.zone(), c.expected));
     }
 }
 
