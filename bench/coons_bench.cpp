@@ -2,6 +2,8 @@
 // test pays again and again, at growing mesh densities; beside it the least any mesher of the same
 // patches must do: sample the four border curves of each patch once per grid line, blend the
 // grid points and write the triangle indices.
+#include "support/test_sails.h"
+
 #include "curves/courbe.h"
 #include "curves/courbe_parabolik.h"
 #include "foundation/vect_math.h"
@@ -24,7 +26,7 @@ using namespace tv;
 // A mainsail on the corners clew (-5, 0, 0), head aft (-5, 12, 0), head forward (-4.5, 12, 0) and
 // tack (0, 0, 0), with round on the leech and luff and three cambered control sections; the
 // skeleton adds its induced sections, as a sail read from a file does.
-class BenchSail : public ISailContext {
+class BenchSail : public test::TestSail {
 public:
     BenchSail() {
         t_triangle t;
@@ -80,12 +82,10 @@ public:
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return f_surface.get(); }
     t_surface_tarv* GetsurfaceMoule() const override { return f_surface.get(); }
-    t_skeleton* Getskeleton() const override { return f_skeleton.get(); }
 
     t_surface_coons& surface() const { return *f_surface; }
 
 private:
-    std::unique_ptr<t_skeleton> f_skeleton;
     std::unique_ptr<t_definition_surface_coons> f_definition;
     std::unique_ptr<t_surface_coons> f_surface;
 };

@@ -1,9 +1,11 @@
 #include "boat/sail/voile_sk.h"
 
 #include "boat/voile_sk_fixtures.h"
+#include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "surface/contour.h"
+#include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
@@ -154,6 +156,36 @@ TEST(SailEdges, BattenAndReefEndsAlongAnEdgeInOrder) {
     t_liste_indice types;
     sail->FillListeSlidesBattensReefsOnEdge(4, points, types, nullptr);
     EXPECT_EQ(points.GetCount(), 0);
+}
+
+TEST(SailEdges, ABattenCrossingTheCutOutlineIsCutAtIt) {
+    // The cut plan's outline on the sail's corners with its leech hollowed to x = -4 between the
+    // heights 4 and 8: a full batten across at height 6 runs from the leech (x = -5) to the luff
+    // (x = -2.25) and, as it leaves the outline unchanged, stops where it crosses the cut outline.
+    const auto sail = test::sail_with_plans();
+    const t_triangle t = test::default_corners();
+    auto coupe = std::make_unique<t_plan_de_coupe>(sail.get(), kPlanKindPanels);
+    coupe->f_arbre_zones = test::polygon_zone(
+        coupe.get(), {t.amure, t.ecoute, {-4, 4, 0}, {-4, 8, 0}, t.corne, t.drisse}, {0, 1, 4, 5});
+    sail->SetPlanOfKind(kPlanKindPanels, std::move(coupe));
+    t_couture* latte = add_seam(*sail->GetPlanDeLattes(), 6, true, t_TypeCouture::H_FullBatten);
+    latte->SetLatteSansModifContour(true);
+    invalidate(*sail->GetPlanDeLattes());
+
+    const std::unique_ptr<t_polygone_3d> poly = latte->get_polygone_3d_latte();
+    ASSERT_GE(poly->GetCount(), 2);
+    EXPECT_LT(vect3_distance(poly->premier(), {-4, 6, 0}), 1e-3f);
+    EXPECT_LT(vect3_distance(poly->dernier(), {-2.25f, 6, 0}), 1e-3f);
+    EXPECT_NEAR(latte->GetLongueurLatteOrElemMesuree(), 1.75f, 1e-3f);
+
+    // Without a cut plan a temporary one gives the outline: the skeleton's, as the battens plan
+    // has it.
+    sail->SetPlanOfKind(kPlanKindPanels, nullptr);
+    const std::unique_ptr<t_polygone_2d> contour = sail->GetPolygoneProjeteContourPlanPrincipal();
+    ASSERT_NE(contour, nullptr);
+    EXPECT_EQ(contour->Elements(),
+              sail->GetPlanDeLattes()->Getarbre_zones()->Getcontour_zone()->Getpolygone_projete().Elements());
+    EXPECT_EQ(sail->GetPlanDeCoupe(), nullptr);
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::test {
 
@@ -94,7 +96,9 @@ public:
 };
 
 // A sail holding a mould surface (or none) and, when given, its skeleton; it hands out the tack
-// and the clew of its triangle.
+// and the clew of its triangle. Every other service answers nothing (no edge, no plan, no
+// outline, empty texts, identity frames): the sails of the tests derive from it and give what
+// they answer.
 class TestSail : public ISailContext {
 public:
     explicit TestSail(t_surface_tarv* p_moule = nullptr, const t_triangle& p_triangle = {})
@@ -107,6 +111,48 @@ public:
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return f_moule; }
     t_surface_tarv* GetsurfaceMoule() const override { return f_moule; }
     t_skeleton* Getskeleton() const override { return f_skeleton.get(); }
+    bool FillPolysChute(t_polygone_3d&, bool) const override { return false; }
+    bool FillPolysCorne(t_polygone_3d&, bool) const override { return false; }
+    bool FillPolysGuindant(t_polygone_3d&, bool) const override { return false; }
+    bool FillPolysBordure(t_polygone_3d&, bool) const override { return false; }
+    bool GetLongueursLattesCalibrees(std::vector<float>&, std::vector<std::string>&) const override {
+        return false;
+    }
+    std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_vect3, const t_polygone_3d*, bool,
+                                                                  int32_t&) const override {
+        return nullptr;
+    }
+    std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const override { return nullptr; }
+    t_methode_maillage GetMethodeMailleurDefaultSeamLayout() const override {
+        return t_methode_maillage::MAILLAGE_COUTURE;
+    }
+    t_methode_maillage GetMethodeMailleurDefaultPatchLayout() const override {
+        return t_methode_maillage::MAILLAGE_AUTO;
+    }
+    const t_liste_vect3* GetlistePtsRefPanneau3d2d() const override { return nullptr; }
+    const TStringList* GetlisteNomPtsRefPanneau3d2d() const override { return nullptr; }
+    ISeamZone* GetPlanRootZone(int32_t) const override { return nullptr; }
+    t_plan_de_coupe* GetPlanOfKind(int32_t) const override { return nullptr; }
+    std::string GetTempFolder() const override { return {}; }
+    const t_listeGroupTissu* GetListeGroupeTissu() const override { return nullptr; }
+    t_mat44 GetPositionMaillage3dSansReCalcul() const override { return mat44_identity(); }
+    t_fourreau* Getfourreau() const override { return nullptr; }
+    void FillListeSlidesBattensReefsOnEdge(int32_t, t_polygone_3d&, t_liste_indice&,
+                                           std::vector<t_couture*>*) const override {}
+    t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool) override {
+        return nullptr;
+    }
+    std::string Getfilename() const override { return {}; }
+    const t_polygone_3d* GetpolyCintreMat() const override { return nullptr; }
+    t_vect3 GetBasePataras() const override { return {0, 0, 0}; }
+    t_mat44 GetrepInfosMatPataras() const override { return mat44_identity(); }
+    const t_polygone_2d* GetguindantBeforeBroadSeamingReel() override { return nullptr; }
+    bool Getvisu_maillage_panneaux_with_outline() const override { return false; }
+    int32_t Getvisu_maillage_yarnsMode() const override { return 0; }
+    bool Getvisu_maillage_yarnsAllBlack() const override { return false; }
+    void GetSpreaderPosFromSpreaderPatchesMeasurements(ISeamZone*, t_liste_vect3&, t_liste_vect2&,
+                                                       TStringList&, t_liste_indice&,
+                                                       t_liste_reels&) const override {}
 
     t_triangle f_triangle;
     t_surface_tarv* f_moule = nullptr;

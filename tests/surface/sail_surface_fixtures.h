@@ -21,7 +21,7 @@
 namespace tv::test {
 
 // A sail owning a skeleton, the definition and the mould surface built from it.
-class SailWithSurface : public ISailContext {
+class SailWithSurface : public TestSail {
 public:
     SailWithSurface() = default;
     SailWithSurface(const SailWithSurface&) = delete;
@@ -51,13 +51,11 @@ public:
     }
     t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return f_surface.get(); }
     t_surface_tarv* GetsurfaceMoule() const override { return f_surface.get(); }
-    t_skeleton* Getskeleton() const override { return f_skeleton.get(); }
 
     t_skeleton& sk() const { return *f_skeleton; }
     t_surface_coons& surface() const { return *f_surface; }
     t_definition_surface_coons& definition() const { return *f_definition; }
 
-    std::unique_ptr<t_skeleton> f_skeleton;
     std::unique_ptr<t_definition_surface_coons> f_definition;
     std::unique_ptr<t_surface_coons> f_surface;
 };

@@ -150,25 +150,23 @@ TEST(Skeleton, CutSettersDropTheCuts) {
     EXPECT_FALSE(f.coupes_derivee2_ok);
 }
 
-// A sail that takes tack and clew from its skeleton.
-class SkeletonSail : public ISailContext {
+// A sail that takes tack and clew from a skeleton it borrows.
+class SkeletonSail : public test::TestSail {
 public:
     bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const override {
-        if (f_skeleton == nullptr)
+        if (f_borrowed == nullptr)
             return false;
-        pv_amure = f_skeleton->Gettriangle().amure;
-        pv_ecoute = f_skeleton->Gettriangle().ecoute;
+        pv_amure = f_borrowed->Gettriangle().amure;
+        pv_ecoute = f_borrowed->Gettriangle().ecoute;
         return true;
     }
-    t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return nullptr; }
-    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
-    const t_skeleton* f_skeleton = nullptr;
+    const t_skeleton* f_borrowed = nullptr;
 };
 
 TEST(Skeleton, SurfaceThresholdComesFromTheSkeletonCorners) {
     SkeletonSail sail;
     auto sk = assemble(default_corners(), {}, nullptr, &sail);
-    sail.f_skeleton = sk.get();
+    sail.f_borrowed = sk.get();
     t_definition_surface definition;
     definition.f_parent = &sail;
     test::PlaneMould surface(0.0f);

@@ -1,4 +1,5 @@
 #include "support/analytic_patches.h"
+#include "support/test_sails.h"
 
 #include "curves/courbe.h"
 #include "scene/filaire_3d.h"
@@ -18,15 +19,13 @@ using test::GridSurface;
 
 class BareSurface : public t_surface_tarv {};
 
-class FakeSail : public ISailContext {
+class FakeSail : public test::TestSail {
 public:
     bool GetTackAndClew(t_vect3& pv_amure, t_vect3& pv_ecoute) const override {
         pv_amure = {0, 0, 0};
         pv_ecoute = {3, 4, 0};
         return true;
     }
-    t_surface_tarv* GetSurfaceSuivantType(int32_t) const override { return nullptr; }
-    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
 };
 
 TEST(SurfaceTarv, NewSurfaceHasTheFieldDefaults) {

@@ -365,6 +365,9 @@ public:
     bool FillPolysCorne(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
     bool FillPolysGuindant(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
     bool FillPolysBordure(t_polygone_3d& pv_poly, bool p_planDeLattes) const override;
+    // The outline of the cutting plan's root zone projected on its reference plane (a temporary
+    // cutting plan's when the sail has none); nil when that zone has no outline.
+    std::unique_ptr<t_polygone_2d> GetPolygoneProjeteContourPlanPrincipal() const override;
     // Edge p_edge, between corners 2 and 3, 1 and 2, 3 and 4, 0 and 1 of the zone outline for 0 to
     // 3 (the edges of the zones' slide lists: luff, head, foot, leech): its two corners (kind 0),
     // the ends of the battens plan's battens (1) and of the details plan's reefs (2) that start

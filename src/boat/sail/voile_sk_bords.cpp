@@ -250,6 +250,16 @@ bool t_VoileSk::FillPolysCorne(t_polygone_3d& pv_poly, bool p_planDeLattes) cons
     return pv_poly.GetCount() > 1;
 }
 
+std::unique_ptr<t_polygone_2d> t_VoileSk::GetPolygoneProjeteContourPlanPrincipal() const {
+    // The temporary plan only reads the skeleton: the sail stays as its readers see it.
+    const PlanDeReference plan(const_cast<t_VoileSk&>(*this), PlanReferenceBords(false), kPlanKindPanels);
+    t_arbre_zones* arbre = plan.Arbre();
+    t_contour_zone* contour = arbre != nullptr ? arbre->Getcontour_zone() : nullptr;
+    if (contour == nullptr || contour->Getpolygone_projete().GetCount() == 0)
+        return nullptr;
+    return std::make_unique<t_polygone_2d>(contour->Getpolygone_projete());
+}
+
 t_plan_de_coupe* t_VoileSk::PlanReferenceBords(bool p_planDeLattes) const {
     t_plan_de_coupe* plan = p_planDeLattes ? f_PlanDeLattes.get() : f_PlanDeCoupe.get();
     return plan != nullptr && plan->Getarbre_zones() != nullptr ? plan : nullptr;
