@@ -609,11 +609,6 @@ void GraphicEditorModel::Redessiner() {
     RequestRepaint(true);
 }
 
-void GraphicEditorModel::DessinerSurCanvasOuBitmap32(QImage& /*p_Bitmap32Dest*/, int32_t p_width,
-                                                     int32_t p_height, t_cadrage& pv_cadrage) {
-    CalculerCadre(p_width, p_height, pv_cadrage);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Property writes
 // ---------------------------------------------------------------------------------------------

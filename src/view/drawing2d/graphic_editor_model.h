@@ -23,7 +23,11 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace tv {
+
+class ChartPainter;
 
 // A framing: the visible range in drawing units, the scales (pixels per drawing unit) and the
 // pixel offsets of the plot area, valid for one pixel size while cadreOk is set.
@@ -86,7 +90,8 @@ public:
     static QPointF PlacementBitmapInverse(const t_GraphicElement& p_element, QPointF p_point);
     // A picture element's pixels to canvas pixels: flipped within the picture (its top row at
     // the largest y), for a pin centred and kept at its pixel size, placed, then into pixels with
-    // the framing; the whole chain in pixels without the flips with UseCanvasCoordinates.
+    // the framing; the whole chain in pixels without the flips with UseCanvasCoordinates. A
+    // picture's pixel covers the unit square from its corner, so no half-pixel shifts are needed.
     static QTransform TransformationBitmap(const t_GraphicElement& p_element, const t_cadrage& p_cadrage,
                                            int32_t p_height);
     // The title's lines in the chart font ("MS Sans Serif" at TailleTitre rounded, times p_echX
@@ -129,6 +134,14 @@ public:
     // not valid.
     void DessinerSurCanvasOuBitmap32(QImage& p_Bitmap32Dest, int32_t p_width, int32_t p_height,
                                      t_cadrage& pv_cadrage);
+
+    // ---- layers of the painting, each into a target of that size with that framing ----------
+    // The cartesian grid with its labels, the axes and the frames.
+    void DessinerAxesEtGrille(QPainter& p_painter, t_cadrage& pv_cadrage, int32_t p_width, int32_t p_height);
+    // The polar grid: radial lines, circles, their labels, the axes and the frame.
+    void DessinerGrillePolaire(QPainter& p_painter, t_cadrage& pv_cadrage, int32_t p_width, int32_t p_height);
+    // The dimensions of ListeCotations.
+    void DessinerCotations(QPainter& p_painter, t_cadrage& pv_cadrage, int32_t p_width, int32_t p_height);
 
     // ---- hit-testing -------------------------------------------------------------------------
     // Empties p_selection and fills it with what lies within p_seuil pixels of (p_X, p_Y): the
@@ -233,6 +246,8 @@ protected:
     void InvalidateCadrage() { f_cadrage.cadreOk = false; }
 
 private:
+    friend class ChartPainter;
+
     // The box of what counts for framing, in drawing units.
     struct Boite {
         float minX;

@@ -67,8 +67,8 @@ QTransform GraphicEditorModel::TransformationBitmap(const t_GraphicElement& p_el
         const double ey = canvas ? 1.0 : double(p_cadrage.echY);
         QTransform rotation;
         rotation.rotate(p_element.BitmapRotation);
-        t = t * QTransform::fromTranslate(-w / 2.0 + 0.5, -h / 2.0 - 0.5) *
-            QTransform::fromScale(1.0 / ex, 1.0 / ey) * rotation;
+        t = t * QTransform::fromTranslate(-w / 2.0, -h / 2.0) * QTransform::fromScale(1.0 / ex, 1.0 / ey) *
+            rotation;
     }
     t = t * PlacementBitmap(p_element);
     if (!canvas)
