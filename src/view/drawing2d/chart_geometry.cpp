@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -35,6 +34,11 @@ constexpr double kNoExtension = 0.00001;
 QPointF rotate_deg(QPointF p_v, double p_deg) {
     const double a = p_deg * std::numbers::pi / 180.0;
     return {p_v.x() * std::cos(a) - p_v.y() * std::sin(a), p_v.x() * std::sin(a) + p_v.y() * std::cos(a)};
+}
+
+// Fixed notation, "." as separator, no sign on a value that shows as zero.
+std::string texte_fixe(double p_value, int32_t p_decimals) {
+    return std::isfinite(p_value) ? fixed_number_text(p_value, p_decimals) : general_number_text(p_value, 0);
 }
 
 bool extents_drawable(const t_parametresGrille& p) {
@@ -125,12 +129,7 @@ int32_t decimales_etiquettes(double p_extent) {
 }
 
 std::string texte_etiquette(double p_value, int32_t p_decimals) {
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), p_value,
-                                            std::chars_format::fixed, p_decimals);
-    std::string text = error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-        text.erase(0, 1);
+    std::string text = texte_fixe(p_value, p_decimals);
     if (text.size() < 3)
         text.insert(0, 3 - text.size(), ' ');
     return text;
@@ -548,10 +547,7 @@ t_geometrieCotation geometrie_cotation(const t_GraphicCotation& c,
     }
 
     if (c.Automatique) {
-        std::array<char, 64> buffer{};
-        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), distance,
-                                                std::chars_format::fixed, 3);
-        g.texte = error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+        g.texte = texte_fixe(distance, 3);
         if (c.AfficherUnite)
             g.texte += c.UniteStr;
     } else {

@@ -419,6 +419,8 @@ void ChartPainter::Grille(bool p_polaire) {
         gridPen.setDashPattern({kGridDash, kGridDash});
     const QPen blackPen = thin_pen(QColor::fromRgba(kBlack));
     std::vector<t_etiquetteGrille> labels;
+    std::vector<t_ligneGrille> axes;
+    std::vector<QPolygonF> frames;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // The gaps of dashed grid lines take the background colour.
@@ -437,20 +439,20 @@ void ChartPainter::Grille(bool p_polaire) {
         for (const QPolygonF& circle : g.cercles)
             grid.Polyligne(circle);
         labels = g.etiquettes;
-        for (const t_ligneGrille& line : g.axes)
-            black.Ligne(line);
-        for (const QPolygonF& frame : g.cadres)
-            black.Polyligne(frame);
+        axes = g.axes;
+        frames = g.cadres;
     } else {
         const t_grilleCartesienne g = grille_cartesienne(p);
         for (const t_ligneGrille& line : g.lignes)
             grid.Ligne(line);
         labels = g.etiquettes;
-        for (const t_ligneGrille& line : g.axes)
-            black.Ligne(line);
-        for (const QPolygonF& frame : g.cadres)
-            black.Polyligne(frame);
+        axes = g.axes;
+        frames = g.cadres;
     }
+    for (const t_ligneGrille& line : axes)
+        black.Ligne(line);
+    for (const QPolygonF& frame : frames)
+        black.Polyligne(frame);
     painter.restore();
     const QFont font = chart_font(kLabelFont, kLabelPoints);
     for (const t_etiquetteGrille& etiquette : labels)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace tv {
@@ -242,6 +243,214 @@ TEST(ChartPictures, BackgroundLogoPicturesPinAndDimensions) {
 
     chart.Retracer(true);
     expect_reference(chart, "chart_pictures_dimensions");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixel probes on a white 220 x 120 chart of one pixel a unit: drawing (x, y) is pixel
+// (x + 10, 110 - y); no grid, axes or frames.
+// ---------------------------------------------------------------------------------------------
+
+class ProbeChart : public CountingChart {
+public:
+    ProbeChart() : CountingChart(220, 120) {
+        SetRepereRelatif(false);
+        SetCouleurFond(0xFFFFFFFFu);
+        SetDessinerLaGrille(false);
+        SetDessinerLesAxes(false);
+        SetDessinerUnCadre(false);
+        SetDessinerLesAbscisses(false);
+        SetDessinerLesOrdonnees(false);
+        SetFixedRanges(true);
+        SetminXminY({0.0f, 0.0f});
+        SetmaxXmaxY({200.0f, 100.0f});
+    }
+    QRgb at(float x, float y) { return GetBitmap().pixel(int(x) + 10, 110 - int(y)); }
+    const QImage& drawn() {
+        Retracer(true);
+        return GetBitmap();
+    }
+};
+
+constexpr QRgb kWhitePixel = 0xFFFFFFFFu;
+
+TEST(ChartPainting, TitleBackgroundCoversWhatWasDrawnBefore) {
+    for (const bool fill : {false, true}) {
+        SCOPED_TRACE(fill);
+        ProbeChart chart;
+        const t_liste_vect2 square =
+            points({{20.0f, 20.0f}, {120.0f, 20.0f}, {120.0f, 80.0f}, {20.0f, 80.0f}});
+        t_GraphicElement filled = point_element(square);
+        filled.Remplir = true;
+        filled.CouleurRemplissage = kRed;
+        filled.DessinerPointControle = false;
+        chart.GetListeElements().ajouter(filled);
+        t_GraphicElement title = GraphicElementParDefaut;
+        title.DessinerTitre = true;
+        title.Titre = "Title";
+        title.PosTitre = {40.0f, 60.0f};
+        title.FillFondTitre = fill;
+        chart.GetListeElements().ajouter(title);
+        chart.drawn();
+        // The row above the text belongs to the title's box.
+        EXPECT_EQ(chart.at(45.0f, 60.0f), fill ? kWhitePixel : 0xFFFF0000u);
+        EXPECT_EQ(chart.at(30.0f, 30.0f), 0xFFFF0000u);
+    }
+}
+
+TEST(ChartPainting, CentredTitleBlock) {
+    t_GraphicElement title = GraphicElementParDefaut;
+    title.Titre = "one\r\ntwo\nthree";
+    title.CentrageTitreHoriz = CTH_Center;
+    title.CentrageTitreVerti = CTV_Center;
+    const t_lignesTitre lines = GraphicEditorModel::LignesTitre(title, 1.0f);
+    ASSERT_EQ(lines.lignes.size(), 3u);
+    const int32_t top = lines.lignes.front().decY;
+    const int32_t bottom = lines.lignes.back().decY + lines.hauteurLigne;
+    EXPECT_LE(std::abs(top + bottom), 1) << top << " " << bottom;
+    for (const t_lignesTitre::Ligne& line : lines.lignes)
+        EXPECT_LE(std::abs(2 * line.decX + line.largeur), 1);
+    EXPECT_EQ(lines.lignes[2].texte, QStringLiteral("three"));
+}
+
+// The pixels of the chart that are mostly blue.
+int blue_pixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qBlue(p) > 160 && qRed(p) < 100 && qGreen(p) < 100 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST(ChartPainting, PinKeepsItsPixelSize) {
+    QImage pin(12, 8, QImage::Format_ARGB32_Premultiplied);
+    pin.fill(QColor(0, 0, 255));
+    for (const float across : {200.0f, 100.0f, 50.0f}) {
+        SCOPED_TRACE(across);
+        ProbeChart chart;
+        chart.SetmaxXmaxY({across, across / 2.0f});
+        t_GraphicElement e = GraphicElementParDefaut;
+        e.Bitmap32 = &pin;
+        e.Bitmap32Puce = true;
+        e.BitmapPosX = 20.0f;
+        e.BitmapPosY = 10.0f;
+        chart.GetListeElements().ajouter(e);
+        EXPECT_NEAR(blue_pixels(chart.drawn()), 96, 14);
+        const t_vect2 c = chart.ReelToCanvas({20.0f, 10.0f});
+        EXPECT_EQ(chart.GetBitmap().pixel(int(c[0]) + 4, int(c[1]) + 2), 0xFF0000FFu);
+    }
+}
+
+TEST(ChartPainting, BackgroundPictureByZoom) {
+    const auto solid = [](int32_t size, QColor colour) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        return image;
+    };
+    struct Case {
+        float across; // visible width of a 100 x 50 content
+        QRgb colour;
+    };
+    // Factors 1, 4, 8 and 16 against thresholds 3, 6 and 12.
+    const Case cases[] = {
+        {100.0f, 0xFFFF0000u}, {25.0f, 0xFF00FF00u}, {12.5f, 0xFF0000FFu}, {6.25f, 0xFFFFFF00u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.across);
+        ProbeChart chart;
+        chart.SetmaxXmaxY({c.across, c.across / 2.0f});
+        chart.GetBitmapFond() = solid(10, QColor(255, 0, 0));
+        chart.GetBitmapFondHD() = solid(20, QColor(0, 255, 0));
+        chart.GetBitmapFondHD2() = solid(40, QColor(0, 0, 255));
+        chart.GetBitmapFondHD3() = solid(80, QColor(255, 255, 0));
+        chart.SetUseBitmapFond(true);
+        chart.SetBitmapFond_scaleX(10.0f);
+        chart.SetBitmapFond_scaleY(10.0f);
+        const t_liste_vect2 content = points({{0.0f, 0.0f}, {100.0f, 50.0f}});
+        t_GraphicElement e = point_element(content);
+        e.Dessiner = true;
+        e.RelierPoints = false;
+        e.DessinerPointControle = false;
+        chart.GetListeElements().ajouter(e);
+        EXPECT_EQ(chart.drawn().pixel(110, 60), c.colour);
+    }
+}
+
+TEST(ChartPainting, MarkerMasksOfAnotherLengthChangeNothing) {
+    const t_liste_vect2 list = points({{20.0f, 20.0f}, {60.0f, 40.0f}, {100.0f, 20.0f}});
+    t_liste_Boolean hidden;
+    const auto draw = [&](const t_liste_Boolean* mask) {
+        ProbeChart chart;
+        t_GraphicElement e = point_element(list);
+        e.TaillePoint = 4.0f;
+        e.ListePointsADessiner = mask;
+        chart.GetListeElements().ajouter(e);
+        return chart.drawn();
+    };
+    const QImage plain = draw(nullptr);
+    for (int i = 0; i < 4; ++i)
+        hidden.ajouter(false);
+    EXPECT_EQ(draw(&hidden), plain);
+    hidden.supprime(3);
+    EXPECT_NE(draw(&hidden), plain);
+}
+
+TEST(ChartPainting, OnePointListDrawsOnlyItsFirstMarker) {
+    ProbeChart chart;
+    const t_liste_vect2 one = points({{50.0f, 50.0f}});
+    t_GraphicElement e = point_element(one);
+    e.Remplir = true;
+    e.CouleurDebut = kBlue;
+    e.CentrePointCouleurCourbe = false;
+    e.TransparenceRemplissageCentrePoint = 255;
+    e.TaillePoint = 3.0f;
+    chart.GetListeElements().ajouter(e);
+    const QImage& image = chart.drawn();
+    EXPECT_EQ(chart.at(50.0f, 50.0f), 0xFF0000C0u);
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            marked += image.pixel(x, y) != kWhitePixel ? 1 : 0;
+    EXPECT_LT(marked, 80); // the marker alone: a line or a fill would take hundreds
+}
+
+TEST(ChartPainting, ThickLineJustOutsideStillShows) {
+    ProbeChart chart;
+    // The centre line 2 pixels above the top edge, 5 units (pixels) wide on each side.
+    const t_liste_vect2 line = points({{20.0f, 112.0f}, {180.0f, 112.0f}});
+    t_GraphicElement e = point_element(line);
+    e.TailleCourbe = 5.0f;
+    e.TailleCourbeReel = true;
+    e.CouleurCourbe = kRed;
+    e.DessinerPointControle = false;
+    chart.GetListeElements().ajouter(e);
+    EXPECT_EQ(chart.drawn().pixel(100, 1), 0xFFFF0000u);
+}
+
+TEST(ChartPainting, FillWithPointsThatAreNotFinite) {
+    ProbeChart chart;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const t_liste_vect2 zone = points(
+        {{20.0f, 20.0f}, {80.0f, 20.0f}, {80.0f, 80.0f}, {nan, 50.0f}, {1e30f, 50.0f}, {20.0f, 80.0f}});
+    t_GraphicElement e = point_element(zone);
+    e.Remplir = true;
+    e.CouleurRemplissage = kGreen;
+    e.DessinerPointControle = false;
+    chart.GetListeElements().ajouter(e);
+    chart.drawn();
+    EXPECT_EQ(chart.at(40.0f, 40.0f), 0xFF00A000u);
+}
+
+TEST(ChartPainting, RelativeLatticeIsTheSameAtEveryZoom) {
+    CountingChart chart(220, 120);
+    chart.Retracer(true);
+    const QImage before = chart.GetBitmap();
+    chart.ZoomIn(60, 40, false, 0.001f);
+    chart.ZoomIn(60, 40, false, 0.001f);
+    EXPECT_EQ(chart.GetBitmap(), before);
+    // The lattice is there: grid-coloured pixels along the line x = 0.5.
+    const t_vect2 mid = chart.ReelToCanvas({0.5f, 0.05f});
+    EXPECT_EQ(before.pixel(int(mid[0]), int(mid[1])), 0xFFF0F0FFu);
 }
 
 } // namespace
