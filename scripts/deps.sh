@@ -12,6 +12,7 @@ packages=(
   libgeos-dev # the clipping benchmark's yardstick, a common geometry engine
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
+  shared-mime-info desktop-file-utils # the caches the program refreshes after registering its files
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
   libsecret-1-dev unixodbc-dev libicu-dev fonts-dejavu-core
   libfreetype-dev libfontconfig-dev fonts-liberation2

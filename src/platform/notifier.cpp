@@ -112,6 +112,14 @@ std::string dialog_kind_title(TMsgDlgType kind) {
     return {};
 }
 
+TModalResult Notifier::MessageDlgCaptions(const std::string& message, TMsgDlgType kind,
+                                          const TMsgDlgButtons& buttons,
+                                          const std::vector<std::string>& /*captions*/,
+                                          TMsgDlgBtn default_button) {
+    // Without windows the captions change nothing: the question goes as a plain one.
+    return MessageDlg(message, kind, buttons, default_button);
+}
+
 void Notifier::Notice(const std::string& text) {
     write_line(text);
 }
@@ -178,6 +186,14 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsg
                         std::optional<TMsgDlgBtn> default_button) {
     TMsgDlgButtons shown = buttons.empty() ? TMsgDlgButtons{mbOK} : buttons;
     return current_notifier().MessageDlg(message, kind, shown, resolve_default_button(shown, default_button));
+}
+
+TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                                const std::vector<std::string>& captions,
+                                std::optional<TMsgDlgBtn> default_button) {
+    TMsgDlgButtons shown = buttons.empty() ? TMsgDlgButtons{mbOK} : buttons;
+    return current_notifier().MessageDlgCaptions(message, kind, shown, captions,
+                                                 resolve_default_button(shown, default_button));
 }
 
 bool report_progress(const std::string& text, int percent) {

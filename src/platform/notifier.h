@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -71,6 +72,14 @@ public:
     // Buttons is never empty and default_button is one of them (the free MessageDlg sees to it).
     virtual TModalResult MessageDlg(const std::string& message, TMsgDlgType kind,
                                     const TMsgDlgButtons& buttons, TMsgDlgBtn default_button) = 0;
+    // A question whose buttons carry the caller's captions: captions[i] is the caption of the
+    // i-th button in dialog order (buttons beyond the captions keep their own). By default it is
+    // asked as a plain question, which a notifier without windows answers with its default button.
+    // Buttons is never empty and default_button is one of them.
+    virtual TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind,
+                                            const TMsgDlgButtons& buttons,
+                                            const std::vector<std::string>& captions,
+                                            TMsgDlgBtn default_button);
     // Progress of long work, percent 0..100; returns false when the user asked to cancel.
     virtual bool Progress(const std::string& text, int percent) = 0;
     // The work is over: the progress display goes away.
@@ -120,6 +129,9 @@ private:
 void ShowMessage(const std::string& text);
 TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                         std::optional<TMsgDlgBtn> default_button = std::nullopt);
+TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                                const std::vector<std::string>& captions,
+                                std::optional<TMsgDlgBtn> default_button = std::nullopt);
 bool report_progress(const std::string& text, int percent);
 void end_progress();
 void ProcessMessages();

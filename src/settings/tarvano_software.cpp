@@ -368,6 +368,10 @@ t_VoileSk* t_TarvanoSoftware::GetCurrentSail() {
     return OnGetCurrentSail ? OnGetCurrentSail() : nullptr;
 }
 
+t_bateau* t_TarvanoSoftware::GetCurrentBoat() {
+    return OnGetCurrentBoat ? OnGetCurrentBoat() : nullptr;
+}
+
 void t_TarvanoSoftware::ForwardKeyPress(void* sender, char16_t& key) {
     if (OnKeyPress3D)
         OnKeyPress3D(sender, key);

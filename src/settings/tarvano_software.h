@@ -20,6 +20,7 @@ class t_liste_indice;
 class t_element3D;
 class t_liste_elements_3d;
 class t_VoileSk;
+class t_bateau;
 class t_gaugeParameters;
 
 // A message of the windowing system handed on to the main window.
@@ -29,6 +30,10 @@ struct TMessage {
     intptr_t LParam = 0;
     intptr_t Result = 0;
 };
+
+// The message through which a window hands files dropped on it to the main window: LParam points
+// to the std::vector<std::string> of their local paths, in drop order, for the time of the call.
+inline constexpr uint32_t kMessageDropFiles = 0x0233;
 
 class t_TarvanoSoftware {
 public:
@@ -46,6 +51,7 @@ public:
         OnElementsPicked;
     std::function<void(TMessage& message)> OnWindowMessage;
     std::function<t_VoileSk*()> OnGetCurrentSail;
+    std::function<t_bateau*()> OnGetCurrentBoat;
     std::function<t_gaugeParameters*()> OnGetGaugeParameters;
     // The sender is the window object of the user interface layer; the key may be changed.
     std::function<void(void* sender, char16_t& key)> OnKeyPress3D;
@@ -113,6 +119,8 @@ public:
     // Null without a hook.
     t_gaugeParameters* GetCurrentGaugeParameters();
     t_VoileSk* GetCurrentSail();
+    // Boat 0 of the current project; null without a hook or a project.
+    t_bateau* GetCurrentBoat();
     void ForwardKeyPress(void* sender, char16_t& key);
     void NotifySettingsChanged();
     void RequestRedraw(int32_t value);

@@ -304,6 +304,14 @@ TModalResult QtNotifier::MessageDlg(const std::string& message, TMsgDlgType kind
     return dialog.exec();
 }
 
+TModalResult QtNotifier::MessageDlgCaptions(const std::string& message, TMsgDlgType kind,
+                                            const TMsgDlgButtons& buttons,
+                                            const std::vector<std::string>& captions,
+                                            TMsgDlgBtn default_button) {
+    return message_dialog_custom_buttons(message, kind, buttons, captions, {},
+                                         modal_result_of(default_button));
+}
+
 bool QtNotifier::Progress(const std::string& text, int percent) {
     if (!f_progress) {
         f_progress = std::make_unique<QProgressDialog>(active_window());

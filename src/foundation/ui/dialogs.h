@@ -67,6 +67,10 @@ public:
     void ShowMessage(const std::string& text) override;
     TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                             TMsgDlgBtn default_button) override;
+    // Shown with message_dialog_custom_buttons.
+    TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind,
+                                    const TMsgDlgButtons& buttons, const std::vector<std::string>& captions,
+                                    TMsgDlgBtn default_button) override;
     bool Progress(const std::string& text, int percent) override;
     void ProgressEnd() override;
     void ProcessMessages() override;

@@ -1,0 +1,64 @@
+// TarvanoViewer [project.xvk]: the program's entry point.
+#include "foundation/ui/dialogs.h"
+#include "platform/notifier.h"
+#include "settings/screen_provider.h"
+#include "settings/tarvano_software.h"
+#include "shell/installation.h"
+#include "shell/main_window.h"
+#include "shell/qt_screen_provider.h"
+#include "shell/start_options.h"
+#include "shell/start_up.h"
+#include "shell/visu_skeleton_view.h"
+#include "view/gl_surface_format.h"
+#include "view/window3d/form_visu_skeleton.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (tv::batch_state_from_parameters(parameters) == 0) {
+        // Batch rendering comes with later work.
+        std::cerr << "Batch mode is not available yet.\n";
+        return 2;
+    }
+
+    // The 3D view needs a compatibility profile, chosen before the application exists.
+    tv::set_default_gl_surface_format();
+    QApplication application(argc, argv);
+    // Qt took the user's locale; numbers are read and written with "." whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
+
+    tv::register_program_services();
+    tv::t_TarvanoSoftware& software = tv::tarvano_software();
+    software.SetIsTarvanoViewer(true);
+    tv::QtNotifier notifier;
+    tv::ScopedNotifier useNotifier(notifier);
+    tv::QtScreenProvider screens;
+    tv::set_screen_provider(&screens);
+    software.LoadSettings(tv::kRegistryRoot);
+    QApplication::setApplicationDisplayName(tv::kProgramTitle);
+
+    int status = 0;
+    {
+        tv::MainWindowOptions options;
+        options.parameters = parameters;
+        auto mainWindow = std::make_unique<tv::TFormTarvanoProjectViewer>(std::move(options));
+        auto* visuSkeleton = new tv::TFormVisuSkeleton();
+        tv::VisuSkeletonView view(*visuSkeleton);
+        mainWindow->SetView3DWindow(&view);
+        mainWindow->PostCreate();
+        mainWindow->show();
+        status = QApplication::exec();
+        // The 3D view window was docked into the main window and goes with it.
+        mainWindow.reset();
+    }
+    tv::set_screen_provider(nullptr);
+    tv::finalize_tarvano_software();
+    return status;
+}

@@ -1,0 +1,711 @@
+#include "shell/main_window.h"
+
+#include "boat/bateau.h"
+#include "boat/project/sail_chart.h"
+#include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
+#include "platform/folders.h"
+#include "platform/notifier.h"
+#include "platform/rgba_picture.h"
+#include "settings/tarvano_software.h"
+#include "shell/command_icons.h"
+#include "shell/installation.h"
+#include "shell/os_info.h"
+#include "shell/password_dialog.h"
+#include "shell/start_options.h"
+#include "shell/view3d_window.h"
+#include "shell/window_sizing.h"
+#include "view/toolbar_layout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSizePolicy>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <exception>
+#include <filesystem>
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kRecordName = "confFormMainTarv2004";
+// The designed client area.
+constexpr int kDesignedWidth = 856;
+constexpr int kDesignedHeight = 511;
+constexpr int kTopBarHeight = 26;
+constexpr int kHintMilliseconds = 2500;
+
+t_configWindow& window_record() {
+    return tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
+}
+
+// The program's logo, 20 x 20: a sail on a mast.
+QPixmap logo_picture() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(31, 78, 121));
+    p.drawRoundedRect(0, 0, 20, 20, 3, 3);
+    p.setBrush(QColor(244, 244, 244));
+    const QPointF sail[3] = {{9, 2}, {9, 15}, {3, 15}};
+    p.drawPolygon(sail, 3);
+    p.setBrush(QColor(201, 222, 240));
+    const QPointF jib[3] = {{11, 4}, {11, 15}, {17, 15}};
+    p.drawPolygon(jib, 3);
+    p.setBrush(QColor(217, 164, 65));
+    p.drawRect(2, 16, 16, 2);
+    return pixmap;
+}
+
+} // namespace
+
+SubProject::SubProject() = default;
+SubProject::~SubProject() = default;
+SubProject::SubProject(SubProject&&) noexcept = default;
+SubProject& SubProject::operator=(SubProject&&) noexcept = default;
+
+TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options)
+    : f_options(std::move(p_options)) {
+    setObjectName("FormTarvanoProjectViewer");
+    if (f_options.programFolder.empty())
+        f_options.programFolder = executable_folder();
+
+    // The state's start values.
+    f_onlinePageName = kOnlinePageName;
+    f_updateSetupAddress = kUpdateSetupAddress;
+    f_latestVersionDate = kVersionDate;
+    f_batchState = batch_state_from_parameters(f_options.parameters);
+
+    BuildLayout();
+    BuildCommands();
+    PlaceWindow();
+    if (!tarvano_software().GetSettings().f_config.confWindows.isreset)
+        restore_toolbar_layout(*this, kRecordName);
+
+    ReadTextFiles();
+    f_displayDate = kDisplayDate;
+    InstallHooks();
+
+    // No specification library in this edition: agent mode stays off.
+    f_agentModeAtStart = false;
+    f_agentMode = f_agentModeAtStart;
+    SetCommandVisible("TBXSubmenuProjects", false);
+    ApplyAgentMode();
+
+    if (f_batchState != 1)
+        RegisterFileAssociation("xvk", 0);
+
+    f_lastMobileLogin = tarvano_software().GetSettings().f_config.MorvelMobile.LastLoginUsed;
+
+    f_logo->setToolTip(QString::fromStdString(std::string(kMakerName) + "\nTarvano viewer\nVersion: " +
+                                              f_displayDate + "\nFile version: " + kFileVersion));
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+
+    f_timerTablet.setInterval(200);
+    f_timerTablet.setSingleShot(true);
+    connect(&f_timerTablet, &QTimer::timeout, this, [this] { TimerTabletTimer(); });
+    f_timerTablet.start();
+    f_timerFileLoading.setInterval(250);
+    f_timerFileLoading.setSingleShot(true);
+    connect(&f_timerFileLoading, &QTimer::timeout, this, [this] { TimerFileLoadingTimer(); });
+    f_timerWrongPass.setInterval(f_wrongPassBase);
+    f_timerWrongPass.setSingleShot(true);
+    connect(&f_timerWrongPass, &QTimer::timeout, this, [this] { TimerWrongPassTimer(); });
+
+    UpdateSailMenuCaption();
+
+    f_passwordPrompt = [this](std::string& pv_password) {
+        TFormPasswordDlg dialog(this);
+        return dialog.Execute(pv_password);
+    };
+    f_closeQuestion = [this](const std::string& p_caption, const std::string& p_message) {
+        return ExecuteCloseDialog(p_caption, p_message, -1, false, this);
+    };
+    f_openFileChooser = [this](const std::string& p_title, const std::string& p_folder,
+                               const std::string& p_filter) {
+        QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
+                           QString::fromStdString(p_filter));
+        dialog.setDefaultSuffix("xvk");
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return dialog.selectedFiles().front().toStdString();
+    };
+}
+
+TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
+    qApp->removeEventFilter(this);
+    setAcceptDrops(false);
+    save_toolbar_layout(*this, kRecordName);
+    t_configTarv2004& settings = tarvano_software().GetSettings();
+    settings.SetConfigWindow(kRecordName, width(), height(), y(), x(), isVisible());
+    settings.f_config.MorvelMobile.LastLoginUsed = f_lastMobileLogin;
+    StopSleepMode();
+    RemoveHooks();
+    // The view goes with this window (it is docked inside); it must not keep the boat freed here.
+    if (f_view != nullptr && f_postCreated) {
+        f_view->SetCurrentSail(nullptr, true);
+        f_view->SetCurrentBoat(nullptr);
+    }
+    f_currentSail = nullptr;
+    f_project.reset();
+    f_subProjects.clear();
+}
+
+void TFormTarvanoProjectViewer::BuildLayout() {
+    setWindowTitle(kProgramTitle);
+    // One row of toolbars that stay where they are, each command by its caption.
+    auto make_toolbar = [this](const char* p_title, const char* p_name) {
+        auto* bar = new QToolBar(p_title, this);
+        bar->setObjectName(p_name);
+        bar->setFloatable(false);
+        bar->setMovable(false);
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    f_toolbars.push_back(make_toolbar("Files", "TBXToolbarFiles"));
+    f_toolbars.push_back(make_toolbar("Sails", "TBXToolbarSails"));
+    f_toolbars.push_back(make_toolbar("Miscellaneous", "TBXToolbarMisc"));
+    f_toolbars.push_back(make_toolbar("Help", "TBXToolbarHelp"));
+    for (QToolBar* bar : f_toolbars)
+        bar->setFixedHeight(kTopBarHeight);
+
+    f_contentPanel = new QWidget(this);
+    f_contentPanel->setObjectName("PanelContent");
+    auto* layout = new QVBoxLayout(f_contentPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    f_viewHost = new QWidget(f_contentPanel);
+    f_viewHost->setObjectName("PanelView");
+    layout->addWidget(f_viewHost);
+    setCentralWidget(f_contentPanel);
+
+    f_boatNumberPanel = new QLabel(f_contentPanel);
+    f_boatNumberPanel->setObjectName("PanelBoatNumber");
+    QFont bold = f_boatNumberPanel->font();
+    bold.setBold(true);
+    f_boatNumberPanel->setFont(bold);
+    f_boatNumberPanel->setAutoFillBackground(true);
+    f_boatNumberPanel->hide();
+    f_messagePanel = new QLabel(f_contentPanel);
+    f_messagePanel->setObjectName("PanelDisplayedMessage");
+    f_messagePanel->setAutoFillBackground(true);
+    f_messagePanel->hide();
+
+    resize(kDesignedWidth, kDesignedHeight + kTopBarHeight);
+}
+
+QAction* TFormTarvanoProjectViewer::AddCommand(QToolBar& p_toolbar, const char* p_caption, const char* p_name,
+                                               std::function<void()> p_handler, const char* p_hint) {
+    QAction* action = p_toolbar.addAction(p_caption);
+    action->setObjectName(p_name);
+    // A tool button shows the icon text, which Qt makes without a trailing "...".
+    action->setIconText(p_caption);
+    if (p_hint != nullptr) {
+        action->setToolTip(p_hint);
+        action->setStatusTip(p_hint);
+    }
+    if (p_handler)
+        connect(action, &QAction::triggered, this, [handler = std::move(p_handler)] { handler(); });
+    else
+        action->setEnabled(false);
+    return action;
+}
+
+QAction* TFormTarvanoProjectViewer::AddMenuItem(QMenu& p_menu, const char* p_caption, const char* p_name,
+                                                std::function<void()> p_handler) {
+    QAction* action = p_menu.addAction(p_caption);
+    action->setObjectName(p_name);
+    if (p_handler)
+        connect(action, &QAction::triggered, this, [handler = std::move(p_handler)] { handler(); });
+    else
+        action->setEnabled(false);
+    return action;
+}
+
+QToolButton* TFormTarvanoProjectViewer::AddMenuButton(QToolBar& p_toolbar, const char* p_caption,
+                                                      const char* p_name, QMenu*& pv_menu) {
+    auto* button = new QToolButton(&p_toolbar);
+    button->setText(p_caption);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    pv_menu = new QMenu(p_caption, button);
+    pv_menu->setObjectName(p_name);
+    pv_menu->setToolTipsVisible(true);
+    button->setMenu(pv_menu);
+    QAction* action = p_toolbar.addWidget(button);
+    action->setObjectName(p_name);
+    button->setObjectName(std::string(p_name).append("Button").c_str());
+    return button;
+}
+
+void TFormTarvanoProjectViewer::BuildCommands() {
+    QToolBar& files = *f_toolbars[0];
+    QToolBar& sails = *f_toolbars[1];
+    QToolBar& misc = *f_toolbars[2];
+    QToolBar& help = *f_toolbars[3];
+
+    // Files: the agent-mode commands stay hidden in this edition.
+    QMenu* newSail = nullptr;
+    AddMenuButton(files, "New sail", "TBXSubmenuNewSail", newSail);
+    files.addSeparator()->setObjectName("TBXSeparatorNewSail");
+    AddCommand(files, "Open...", "TBXItemOpenProject", [this] { TBXItemOpenProjectClick(); });
+    AddCommand(files, "Open online...", "TBXItemOpenOnline");
+    AddCommand(files, "Open mobile project", "TBXItemOpenMobileProject");
+    QMenu* save = nullptr;
+    AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
+    AddMenuItem(*save, "Save...", "TBXItemSave");
+    AddCommand(files, "Publish...", "TBXItemPublish");
+    AddCommand(files, "Export web presentation", "TBXItemExportWebPresentation");
+    files.addSeparator()->setObjectName("TBXSeparatorSaveForRavn");
+    AddCommand(files, "Save for Ravn", "TBXItemSaveForRavn");
+    SetCommandVisible("TBXItemSaveForRavn", false);
+    SetCommandVisible("TBXSeparatorSaveForRavn", false);
+
+    // Sails.
+    f_projectsButton = AddMenuButton(sails, "Projects", "TBXSubmenuProjects", f_projectsMenu);
+    connect(f_projectsMenu, &QMenu::aboutToShow, this, [this] { BuildProjectsMenu(); });
+    f_sailsButton = AddMenuButton(sails, "Sails", "TBXSubmenuSails", f_sailsMenu);
+    connect(f_sailsMenu, &QMenu::aboutToShow, this, [this] { BuildSailsMenu(); });
+    AddCommand(sails, "Edit...", "TBXItemEditCurrentSail");
+    QMenu* pictures = nullptr;
+    AddMenuButton(sails, "Mobile pictures", "TBXSubmenuMobilePictures", pictures);
+    f_commentLabel = new QLabel(&sails);
+    f_commentLabel->setObjectName("LabelComment");
+    f_commentLabel->setContentsMargins(6, 0, 6, 0);
+    f_commentLabel->setMaximumWidth(240);
+    sails.addWidget(f_commentLabel)->setObjectName("TBXLabelComment");
+
+    // Miscellaneous, by their pictures: the windows these open come with later work and stay
+    // disabled until then.
+    misc.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    struct MiscCommand {
+        const char* caption;
+        const char* name;
+        CommandIcon icon;
+        const char* hint;
+    };
+    for (const MiscCommand& c : {
+             MiscCommand{"Materials", "TBXItemMaterials", CommandIcon::Materials, nullptr},
+             MiscCommand{"Export to spreadsheet", "TBXItemSpreadsheetExport", CommandIcon::Spreadsheet,
+                         nullptr},
+             MiscCommand{"Shadows", "TBXItemShadows", CommandIcon::Shadows, nullptr},
+             MiscCommand{"Copy to clipboard", "TBXItemCopyToClipboard", CommandIcon::Clipboard,
+                         "Save a screenshot of the 3D view to the clipboard"},
+             MiscCommand{"Mesure 3D", "TBXItemMesure3D", CommandIcon::Measure3D, nullptr},
+             MiscCommand{"Mesure 2D", "TBXItemMesure2D", CommandIcon::Measure2D, nullptr},
+             MiscCommand{"Project/rig structure", "TBXItemRigStructure", CommandIcon::RigStructure, nullptr},
+             MiscCommand{"Sail chart", "TBXItemSailChart", CommandIcon::SailChart, nullptr},
+             MiscCommand{"Associated picture", "TBXItemAssociatedPicture", CommandIcon::Picture, nullptr},
+             MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
+         })
+        AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
+    for (const char* name : {"TBXItemShadows", "TBXItemRigStructure", "TBXItemSailChart",
+                             "TBXItemAssociatedPicture", "TBXItemAssociatedText"})
+        SetCommandVisible(name, false);
+
+    // Help.
+    AddCommand(help, "New version available...", "TBXItemNewVersion", [] {});
+    SetCommandVisible("TBXItemNewVersion", false);
+    f_viewSettingsButton =
+        AddMenuButton(help, "3D view settings", "TBXSubmenuViewSettings", f_viewSettingsMenu);
+    QMenu* tools = nullptr;
+    AddMenuButton(help, "Tools", "TBXSubmenuTools", tools);
+    f_toolsMenu = tools;
+    AddMenuItem(*tools, "Setup", "TBXItemSetup");
+    AddMenuItem(*tools, "Project details", "TBXItemProjectDetails", [this] { ShowProjectDetails(); });
+    AddMenuItem(*tools, "Print out", "TBXItemPrintOut")->setVisible(false);
+    QAction* sleep = AddMenuItem(*tools, "Sleep mode/screen saver", "TBXItemSleepMode");
+    sleep->setCheckable(true);
+    QAction* tablet = AddMenuItem(*tools, "Tablet mode", "TBXItemTabletMode", [this] {
+        if (f_view != nullptr)
+            f_view->SetPanRotateBarVisible(!f_view->IsPanRotateBarVisible());
+    });
+    tablet->setCheckable(true);
+    AddMenuItem(*tools, "debug", "TBXItemDebug", [this] { ShowProjectBackground(); })->setVisible(false);
+    AddMenuItem(*tools, "Reset software settings", "TBXItemResetSettings",
+                [this] { ResetSoftwareSettings(); });
+    connect(tools, &QMenu::aboutToShow, this, [this, sleep, tablet] {
+        sleep->setChecked(f_sleepModeRunning);
+        tablet->setChecked(f_view != nullptr && f_view->IsPanRotateBarVisible());
+    });
+    QMenu* helpMenu = nullptr;
+    AddMenuButton(help, "Help", "TBXSubmenuHelp", helpMenu);
+    AddMenuItem(*helpMenu, "About...", "TBXItemAbout");
+    AddMenuItem(*helpMenu, "News...", "TBXItemNews");
+    AddMenuItem(*helpMenu, "Update...", "TBXItemUpdate");
+    QMenu* advanced = helpMenu->addMenu("Advanced");
+    advanced->setObjectName("TBXSubmenuAdvanced");
+    advanced->menuAction()->setObjectName("TBXSubmenuAdvanced");
+    AddMenuItem(*advanced, "Run VNC", "TBXItemRunVNC");
+    AddMenuItem(*advanced, "Run VNC (Secondary)", "TBXItemRunVNCSecondary");
+    AddMenuItem(*advanced, "Close VNC", "TBXItemCloseVNC");
+    AddMenuItem(*advanced, "Show adjustment progress", "TBXItemShowAdjustmentProgress");
+
+    // The logo at the bar's right edge: the last toolbar of the row takes the rest of it.
+    auto* spacer = new QWidget(&help);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    help.addWidget(spacer)->setObjectName("TBXSpacerLogo");
+    f_logo = new QLabel(&help);
+    f_logo->setObjectName("ImageLogo");
+    f_logo->setFixedSize(20, 20);
+    f_logo->setPixmap(logo_picture());
+    help.addWidget(f_logo)->setObjectName("TBXItemLogo");
+    auto* margin = new QWidget(&help);
+    margin->setFixedWidth(10);
+    help.addWidget(margin);
+}
+
+QAction* TFormTarvanoProjectViewer::GetCommand(const char* p_name) const {
+    for (QAction* action : findChildren<QAction*>())
+        if (action->objectName() == p_name)
+            return action;
+    return nullptr;
+}
+
+void TFormTarvanoProjectViewer::SetCommandVisible(const char* p_name, bool p_visible) {
+    if (QAction* action = GetCommand(p_name))
+        action->setVisible(p_visible);
+}
+
+void TFormTarvanoProjectViewer::SetCommandEnabled(const char* p_name, bool p_enabled) {
+    if (QAction* action = GetCommand(p_name))
+        action->setEnabled(p_enabled);
+}
+
+void TFormTarvanoProjectViewer::PlaceWindow() {
+    const t_configWindow& record = window_record();
+    if (record.width < 0) {
+        move(0, 0);
+        return;
+    }
+    resize(record.width, record.height);
+    move(record.left, record.top);
+}
+
+void TFormTarvanoProjectViewer::ReadTextFiles() {
+    if (const auto text = read_viewer_settings_text(f_options.programFolder)) {
+        if (text->updateSetupAddress)
+            f_updateSetupAddress = *text->updateSetupAddress;
+        if (text->onlinePageName)
+            f_onlinePageName = *text->onlinePageName;
+        int32_t& genoaTackRef = tarvano_software().GetSettings().f_config.MorvelDefaultValues.GenoaTackRef;
+        if (text->genoaTackRef && genoaTackRef < 0)
+            genoaTackRef = *text->genoaTackRef;
+        if (text->libraryFolderSuffix)
+            f_libraryFolderSuffix = *text->libraryFolderSuffix;
+        if (text->versionDate)
+            f_latestVersionDate = *text->versionDate;
+        f_forAsianCountries = text->forAsianCountries;
+    }
+    read_hints_file(f_options.programFolder, f_hintKeys, f_hintTexts);
+}
+
+void TFormTarvanoProjectViewer::InstallHooks() {
+    t_TarvanoSoftware& application = tarvano_software();
+    // Picking assigns materials, which come with the materials panel; until then it does nothing
+    // and every element may be picked.
+    application.OnElementPicked = [](const std::string&, const std::string&, const std::string&, bool,
+                                     int32_t, int32_t, t_element3D&) {};
+    application.OnElementsPicked = [](const TStringList&, const TStringList&, bool, int32_t, int32_t,
+                                      t_liste_elements_3d&) {};
+    application.OnWindowMessage = [this](TMessage& p_message) { WMDropFiles(p_message); };
+    application.OnSettingsChanged = [this] { SettingsChanged(); };
+    application.OnGetGaugeParameters = [] { return static_cast<t_gaugeParameters*>(nullptr); };
+    application.OnGetCurrentSail = [this] { return f_currentSail; };
+    application.OnGetCurrentBoat = [this] { return GetCurrentBoat(); };
+    application.OnIsElementSelectable = [](const std::string&) { return true; };
+    application.OnRedrawRequest = [this](int32_t) { RefreshViews(); };
+}
+
+void TFormTarvanoProjectViewer::RemoveHooks() {
+    t_TarvanoSoftware& application = tarvano_software();
+    application.OnElementPicked = nullptr;
+    application.OnElementsPicked = nullptr;
+    application.OnWindowMessage = nullptr;
+    application.OnSettingsChanged = nullptr;
+    application.OnGetGaugeParameters = nullptr;
+    application.OnGetCurrentSail = nullptr;
+    application.OnGetCurrentBoat = nullptr;
+    application.OnIsElementSelectable = nullptr;
+    application.OnRedrawRequest = nullptr;
+}
+
+t_bateau* TFormTarvanoProjectViewer::GetCurrentBoat() const {
+    return f_project ? f_project->GetBoat0() : nullptr;
+}
+
+void TFormTarvanoProjectViewer::RegisterFileAssociation(const std::string& p_extension, int p_iconIndex) {
+    try {
+        const std::string executable = f_options.executable.empty()
+                                           ? QCoreApplication::applicationFilePath().toStdString()
+                                           : f_options.executable;
+        const FileAssociationResult result = register_file_association(
+            p_extension, p_iconIndex, data_home_folder(), executable, f_options.runProgram);
+        for (const std::string& program : result.failedPrograms)
+            ShowMessage("The desktop could not take the association of the \"." + p_extension +
+                        "\" files: " + program + " did not run.");
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
+}
+
+void TFormTarvanoProjectViewer::PostCreate() {
+    f_postCreated = true;
+    if (f_view != nullptr) {
+        f_view->DockInto(*f_viewHost);
+        if (QMenu* configurations = f_view->GetConfigurationsMenu()) {
+            f_viewSettingsButton->setMenu(configurations);
+            f_viewSettingsMenu = configurations;
+        }
+    }
+    f_boatNumberPanel->raise();
+    f_messagePanel->raise();
+    SetCommandVisible("TBXItemShowAdjustmentProgress", false);
+    SetCommandVisible("TBXSubmenuAdvanced", false);
+    SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
+    SetCommandEnabled("TBXItemOpenMobileProject", false);
+    f_timerFileLoading.start();
+}
+
+void TFormTarvanoProjectViewer::showEvent(QShowEvent* p_event) {
+    QMainWindow::showEvent(p_event);
+    if (p_event->spontaneous() || f_bordersMeasured)
+        return;
+    MeasureBorderDeltas();
+    ShowLibraryLogo();
+    // The library leaves the background to the user.
+    if (f_project && f_project->f_showBackground != 0 && !f_project->f_background.Empty()) {
+        ShowProjectBackground();
+    } else if (f_view != nullptr) {
+        const std::string& picture = tarvano_software().GetSettings().f_config.View3D.BackgroundPicture;
+        std::error_code error;
+        if (!picture.empty() && std::filesystem::is_regular_file(picture, error))
+            f_view->LoadBackgroundPictureFile(picture);
+        else
+            ShowDefaultBackground();
+    }
+    PlaceOverlayPanels();
+}
+
+void TFormTarvanoProjectViewer::MeasureBorderDeltas() {
+    if (f_view == nullptr || f_view->GetViewWidth() <= 0)
+        return;
+    f_borderWidth = width() - f_view->GetViewWidth();
+    f_borderHeight = height() - f_view->GetViewHeight();
+    f_bordersMeasured = true;
+}
+
+void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
+    if (f_messagePanel->isVisible()) {
+        f_messagePanel->adjustSize();
+        f_messagePanel->move((f_contentPanel->width() - f_messagePanel->width()) / 2,
+                             f_contentPanel->height() - f_messagePanel->height() - 2);
+    }
+}
+
+void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
+    QMainWindow::resizeEvent(p_event);
+    PlaceOverlayPanels();
+    const QSize before = p_event->oldSize();
+    if (f_fitting || !sizing_ratio_applies(f_aspectRatio) || !before.isValid()) {
+        f_lastSize = size();
+        return;
+    }
+    // The height follows a changed width, the width a changed height.
+    const QSize now = size();
+    const SizingEdge edge = now.width() != before.width() ? SizingEdge::Right : SizingEdge::Bottom;
+    const SizingRect corrected = correct_sizing_rect(edge, {x(), y(), x() + now.width(), y() + now.height()},
+                                                     f_aspectRatio, f_borderWidth, f_borderHeight);
+    const QSize wanted(corrected.right - corrected.left, corrected.bottom - corrected.top);
+    if (wanted != now) {
+        f_fitting = true;
+        resize(wanted);
+        f_fitting = false;
+    }
+    f_lastSize = size();
+}
+
+void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 100000, 100000);
+    const WindowSize fitted =
+        fit_window_to_aspect_ratio(p_width, p_height, f_aspectRatio, f_borderWidth, f_borderHeight,
+                                   available.width(), available.height());
+    f_fitting = true;
+    if (fitted.width)
+        resize(*fitted.width, p_height);
+    else if (fitted.height)
+        resize(p_width, *fitted.height);
+    f_fitting = false;
+}
+
+void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {
+    f_aspectRatio = p_ratio != 0 ? 1.0f / p_ratio : -1.0f;
+    FitWindowToAspectRatio(width(), height());
+}
+
+void TFormTarvanoProjectViewer::wheelEvent(QWheelEvent* p_event) {
+    if (f_view != nullptr)
+        f_view->Wheel(*p_event);
+}
+
+bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event) {
+    // The window sees every key of its controls first, and lets them have it.
+    if (p_event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(p_watched);
+        if (widget != nullptr && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(p_event);
+            if (key->key() == Qt::Key_Escape)
+                StopSleepMode();
+            else if (key->text() == "s" || key->text() == "S")
+                ToggleSleepMode();
+        }
+    }
+    return QMainWindow::eventFilter(p_watched, p_event);
+}
+
+void TFormTarvanoProjectViewer::ToggleSleepMode() {
+    // The screen saver's animation comes with later work: sleep mode never starts yet, and the
+    // viewer keeps the user's continuous selection.
+    f_sleepModeRunning = false;
+    if (f_view != nullptr)
+        f_view->SetContinuousSelection(tarvano_software().GetSettings().f_config.View3D.Selection3DActive);
+}
+
+void TFormTarvanoProjectViewer::StopSleepMode() {
+    if (!f_sleepModeRunning)
+        return;
+    f_sleepModeRunning = false;
+    if (f_view != nullptr)
+        f_view->SetContinuousSelection(tarvano_software().GetSettings().f_config.View3D.Selection3DActive);
+}
+
+void TFormTarvanoProjectViewer::TimerTabletTimer() {
+    f_timerTablet.stop();
+    if (TOSInfo::IsTablet() && f_view != nullptr)
+        f_view->SetPanRotateBarVisible(true);
+}
+
+void TFormTarvanoProjectViewer::TimerWrongPassTimer() {
+    f_loadingBlocked = false;
+    f_timerWrongPass.stop();
+    if (f_wrongPassWait != nullptr)
+        f_wrongPassWait->quit();
+}
+
+void TFormTarvanoProjectViewer::SetWrongPasswordBaseInterval(int p_milliseconds) {
+    f_wrongPassBase = p_milliseconds;
+    f_timerWrongPass.setInterval(p_milliseconds);
+}
+
+void TFormTarvanoProjectViewer::WaitWhileLoadingBlocked() {
+    if (!f_loadingBlocked)
+        return;
+    QEventLoop wait;
+    f_wrongPassWait = &wait;
+    wait.exec();
+    f_wrongPassWait = nullptr;
+}
+
+void TFormTarvanoProjectViewer::closeEvent(QCloseEvent* p_event) {
+    if (f_modified) {
+        const CloseDialogAnswer answer = f_closeQuestion(
+            "File not saved", "The project is not saved. Do you want to close it without saving?");
+        bool allowed = false;
+        if (answer.answer == kCloseAnswerSave) {
+            SaveProject();
+            allowed = !f_modified;
+        } else if (answer.answer == kCloseAnswerWithoutSaving) {
+            allowed = true;
+        }
+        if (!allowed) {
+            p_event->ignore();
+            return;
+        }
+    }
+    // A loader waiting for the end of a wrong-password block stops waiting.
+    if (f_wrongPassWait != nullptr)
+        f_wrongPassWait->quit();
+    QMainWindow::closeEvent(p_event);
+}
+
+bool TFormTarvanoProjectViewer::SaveProject() {
+    return false;
+}
+
+void TFormTarvanoProjectViewer::SettingsChanged() {
+    if (f_project != nullptr)
+        if (t_bateau* boat = f_project->GetBoat0())
+            for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
+                if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i))
+                    sail->SetTempFolder(tarvano_software().GetSettings().f_config.Paths.TempFolder);
+    if (f_view != nullptr) {
+        f_view->ApplyViewSettings();
+        const ConfigView3DGroup& view = tarvano_software().GetSettings().f_config.View3D;
+        if (f_project && f_project->f_showBackground != 0 && !f_project->f_background.Empty())
+            ShowProjectBackground();
+        else if (view.BackgroundPicture.empty()) {
+            if (view.BackGroundShadingOff)
+                f_view->ReloadBackgroundGradient();
+            else
+                f_view->RemoveBackgroundTexture();
+        }
+    }
+    RefreshViews();
+}
+
+void TFormTarvanoProjectViewer::ResetSoftwareSettings() {
+    if (MessageDlg("Reset all software settings?", mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+    tarvano_software().ResetSettings(kRegistryRoot);
+}
+
+void TFormTarvanoProjectViewer::dragEnterEvent(QDragEnterEvent* p_event) {
+    if (p_event->mimeData()->hasUrls())
+        p_event->acceptProposedAction();
+}
+
+void TFormTarvanoProjectViewer::dropEvent(QDropEvent* p_event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : p_event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    p_event->acceptProposedAction();
+    DropFiles(files);
+}
+
+void TFormTarvanoProjectViewer::WMDropFiles(TMessage& p_message) {
+    if (p_message.Msg != kMessageDropFiles || p_message.LParam == 0)
+        return;
+    DropFiles(*reinterpret_cast<const std::vector<std::string>*>(p_message.LParam));
+}
+
+} // namespace tv

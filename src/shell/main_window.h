@@ -1,0 +1,297 @@
+// The main window: the current project with its boat shown in the docked 3D view, the current
+// sail, the toolbars and menus, the opening of projects and of the files that go with them, the
+// sub-projects added to the current one, the start file and the close question. It also holds the
+// hooks through which lower layers reach it (the application object's current sail, boat and redraw).
+#pragma once
+
+#include "boat/project/mobile_project.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+#include "shell/close_dialog.h"
+#include "shell/file_association.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace tv {
+
+class View3DWindow;
+class t_SailChart;
+class t_TarvanoViewerProject;
+class t_VoileSk;
+class t_bateau;
+class t_repere_cplx;
+struct RgbaPicture;
+struct TMessage;
+
+// What the window takes from its surroundings; the defaults are the program's.
+struct MainWindowOptions {
+    // The command-line parameters, without the program.
+    std::vector<std::string> parameters;
+    // Where the settings and hints text files are read; the executable's folder when empty.
+    std::string programFolder;
+    // Runs the programs that refresh the desktop's caches after the file association changed.
+    ProgramRunner runProgram = run_program_and_wait;
+    // The program registered for the project files; the running executable when empty.
+    std::string executable;
+};
+
+// One project loaded into the current one: its file and copies of what it carries for the
+// information windows.
+struct SubProject {
+    SubProject();
+    ~SubProject();
+    SubProject(SubProject&&) noexcept;
+    SubProject& operator=(SubProject&&) noexcept;
+
+    std::string fileName;
+    std::unique_ptr<t_SailChart> chart;
+    std::unique_ptr<RgbaPicture> picture;
+    std::unique_ptr<TStringList> text;
+    bool rigStructure = false;
+};
+
+// The load results.
+inline constexpr int kLoadSuccess = 0;
+inline constexpr int kLoadTooNew = -1;
+inline constexpr int kLoadWrongPassword = 2;
+inline constexpr int kLoadInvalid = 1;
+
+class TFormTarvanoProjectViewer : public QMainWindow {
+public:
+    // The window's creation (FormCreate): state, layout, placement, toolbars, settings and hints
+    // files, hooks of the application object and the file association.
+    explicit TFormTarvanoProjectViewer(MainWindowOptions p_options = {});
+    // The window's destruction (FormDestroy): placement, toolbars and last login stored, hooks
+    // removed, the project freed.
+    ~TFormTarvanoProjectViewer() override;
+    TFormTarvanoProjectViewer(const TFormTarvanoProjectViewer&) = delete;
+    TFormTarvanoProjectViewer& operator=(const TFormTarvanoProjectViewer&) = delete;
+
+    // The 3D view the window drives, set before PostCreate; the caller keeps it alive.
+    void SetView3DWindow(View3DWindow* p_view) { f_view = p_view; }
+    View3DWindow* GetView3DWindow() const { return f_view; }
+    // After the windows exist: docks the 3D view, links its menus and starts the file-loading timer.
+    void PostCreate();
+
+    // ---- opening (the loader and what goes with it) ----
+    // Loads a project file (or the stream's bytes named by it) and returns the result: 0 loaded,
+    // -1 too new, 2 wrong or no password, another value an invalid file. Nothing happens while
+    // loading is blocked or another load runs.
+    int LoadProjectFile(const std::string& p_fileName, TStream* p_stream, bool p_remember);
+    void TBXItemOpenProjectClick();
+    void TimerFileLoadingTimer();
+    // The dropped files, in drop order; a message of kMessageDropFiles from another window.
+    void DropFiles(const std::vector<std::string>& p_files);
+    void WMDropFiles(TMessage& p_message);
+    void LoadMaterialMappingFile(const std::string& p_fileName);
+    void LoadMeasurementRules(const std::string& p_fileName);
+    void ShowProjectBackground();
+    void ShowLibraryLogo();
+    void ShowLibraryBackground();
+    void ShowDefaultBackground();
+
+    // ---- the current sail, the views and the menus ----
+    void SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera);
+    void RefreshViews();
+    void UpdateSailMenuCaption();
+    void RegisterLoadedProject(bool p_adding, const std::string& p_fileName);
+    void UpdateProjectMenuCaption();
+    // The frames directly under boat 0's rig root, in rig order.
+    std::vector<t_repere_cplx*> CollectSubProjects() const;
+    void ShowBoatNumber();
+    void ShowLibraryMessage();
+    void ApplyAgentMode();
+    // Rebuilds the two menus (they are rebuilt each time they open).
+    void BuildSailsMenu();
+    void BuildProjectsMenu();
+    // Makes sub-project p_index current.
+    void SelectSubProject(int p_index);
+    void ShowProjectDetails();
+    void ResetSoftwareSettings();
+
+    // ---- settings, modes and the rest ----
+    void SettingsChanged();
+    void ToggleSleepMode();
+    void StopSleepMode();
+    const std::string& GetVersionDate() const { return f_latestVersionDate; }
+    // The file association; a failure is told and start-up goes on.
+    void RegisterFileAssociation(const std::string& p_extension, int p_iconIndex);
+    // The window height or width made to keep the view at the aspect ratio.
+    void FitWindowToAspectRatio(int p_width, int p_height);
+    // A background picture of width/height p_ratio is shown: the view keeps that ratio.
+    void OnViewAspectRatio(float p_ratio);
+    // Saving is not available in this edition: nothing is written and false is returned.
+    bool SaveProject();
+
+    // ---- state, read by the hooks and by tests ----
+    t_TarvanoViewerProject* GetProject() const { return f_project.get(); }
+    t_bateau* GetCurrentBoat() const;
+    t_VoileSk* GetCurrentSail() const { return f_currentSail; }
+    const std::string& GetCurrentFileName() const { return f_currentFileName; }
+    int GetBatchState() const { return f_batchState; }
+    bool GetLoadingBlocked() const { return f_loadingBlocked; }
+    bool GetModified() const { return f_modified; }
+    void SetModified(bool p_value) { f_modified = p_value; }
+    bool GetAgentMode() const { return f_agentMode; }
+    float GetAspectRatio() const { return f_aspectRatio; }
+    const std::vector<SubProject>& GetSubProjects() const { return f_subProjects; }
+    int GetCurrentSubProject() const { return f_currentSubProject; }
+    const TStringList& GetHintKeys() const { return f_hintKeys; }
+    const TStringList& GetHintTexts() const { return f_hintTexts; }
+    const std::string& GetUpdateSetupAddress() const { return f_updateSetupAddress; }
+    const std::string& GetOnlinePageName() const { return f_onlinePageName; }
+    const std::string& GetLibraryFolderSuffix() const { return f_libraryFolderSuffix; }
+    bool GetForAsianCountries() const { return f_forAsianCountries; }
+    const std::string& GetDisplayDate() const { return f_displayDate; }
+    const std::string& GetMeasurementRulesFile() const { return f_measurementRulesFile; }
+    int GetWrongPasswordInterval() const { return f_timerWrongPass.interval(); }
+    // The first wrong password blocks loading twice this long; tests shorten it.
+    void SetWrongPasswordBaseInterval(int p_milliseconds);
+    QTimer& GetTimerFileLoading() { return f_timerFileLoading; }
+    QTimer& GetTimerWrongPass() { return f_timerWrongPass; }
+    QTimer& GetTimerTablet() { return f_timerTablet; }
+
+    // Commands and controls by their names.
+    QAction* GetCommand(const char* p_name) const;
+    QToolButton* GetSailsButton() const { return f_sailsButton; }
+    QToolButton* GetProjectsButton() const { return f_projectsButton; }
+    QMenu* GetSailsMenu() const { return f_sailsMenu; }
+    QMenu* GetProjectsMenu() const { return f_projectsMenu; }
+    QMenu* GetToolsMenu() const { return f_toolsMenu; }
+    QLabel* GetCommentLabel() const { return f_commentLabel; }
+    QLabel* GetLogo() const { return f_logo; }
+    QWidget* GetContentPanel() const { return f_contentPanel; }
+    QLabel* GetBoatNumberPanel() const { return f_boatNumberPanel; }
+    QLabel* GetMessagePanel() const { return f_messagePanel; }
+    const std::vector<QToolBar*>& GetToolbars() const { return f_toolbars; }
+
+    // Replaceable questions, so that tests and batch runs never meet a window: the project
+    // password (true on OK, the typed text handed back either way), the close question, and the
+    // file chosen by "Open..." (empty when cancelled).
+    std::function<bool(std::string& pv_password)> f_passwordPrompt;
+    std::function<CloseDialogAnswer(const std::string& p_caption, const std::string& p_message)>
+        f_closeQuestion;
+    std::function<std::string(const std::string& p_title, const std::string& p_folder,
+                              const std::string& p_filter)>
+        f_openFileChooser;
+
+protected:
+    void closeEvent(QCloseEvent* p_event) override;
+    void showEvent(QShowEvent* p_event) override;
+    void resizeEvent(QResizeEvent* p_event) override;
+    void wheelEvent(QWheelEvent* p_event) override;
+    void dragEnterEvent(QDragEnterEvent* p_event) override;
+    void dropEvent(QDropEvent* p_event) override;
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+
+private:
+    // Creation steps.
+    void BuildLayout();
+    void BuildCommands();
+    QAction* AddCommand(QToolBar& p_toolbar, const char* p_caption, const char* p_name,
+                        std::function<void()> p_handler = {}, const char* p_hint = nullptr);
+    QAction* AddMenuItem(QMenu& p_menu, const char* p_caption, const char* p_name,
+                         std::function<void()> p_handler = {});
+    QToolButton* AddMenuButton(QToolBar& p_toolbar, const char* p_caption, const char* p_name,
+                               QMenu*& pv_menu);
+    void PlaceWindow();
+    void ReadTextFiles();
+    void InstallHooks();
+    void RemoveHooks();
+    void SetCommandVisible(const char* p_name, bool p_visible);
+    void SetCommandEnabled(const char* p_name, bool p_enabled);
+    // The panels over the view: the message panel centred 2 pixels above the content's bottom.
+    void PlaceOverlayPanels();
+    // The loader's steps after a successful read (13 to 20) and the ones that always run (21 to 24).
+    void ShowLoadedProject(bool p_adding, const std::string& p_fileName);
+    void FinishLoad(int p_result, const std::string& p_fileName);
+    // Asks before a modified project is replaced; false when the user cancels.
+    bool MayReplaceModifiedProject();
+    // Waits with the window alive until the wrong-password block ends or the window closes.
+    void WaitWhileLoadingBlocked();
+    void TimerWrongPassTimer();
+    void TimerTabletTimer();
+    // Runs a handler where nothing may leave: what it raises is shown as "Error during file loading".
+    void GuardedLoad(const std::function<void()>& p_work);
+    void LoadDroppedPicture(const std::string& p_fileName);
+    void MeasureBorderDeltas();
+    void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
+    void CloseSail(t_VoileSk& p_sail);
+
+    MainWindowOptions f_options;
+    View3DWindow* f_view = nullptr;
+
+    // ---- state ----
+    std::unique_ptr<t_TarvanoViewerProject> f_project;
+    std::string f_currentFileName;
+    t_VoileSk* f_currentSail = nullptr;
+    bool f_loadingBlocked = false;
+    bool f_loadRunning = false;
+    bool f_modified = false;
+    int f_batchState = -1;
+    bool f_agentMode = false;
+    bool f_agentModeAtStart = false;
+    bool f_postCreated = false;
+    bool f_sleepModeRunning = false;
+    TMemoryStream f_libraryStream;
+    t_AppProject f_mobileProject;
+    float f_aspectRatio = -1.0f;
+    int f_borderWidth = 0;
+    int f_borderHeight = 0;
+    bool f_bordersMeasured = false;
+    bool f_fitting = false;
+    QSize f_lastSize;
+    std::vector<SubProject> f_subProjects;
+    int f_currentSubProject = -1;
+    TStringList f_hintKeys;
+    TStringList f_hintTexts;
+    std::string f_onlinePageName;
+    std::string f_updateSetupAddress;
+    std::string f_latestVersionDate;
+    std::string f_displayDate;
+    std::string f_libraryFolderSuffix;
+    bool f_forAsianCountries = false;
+    std::string f_lastMobileLogin;
+    std::string f_measurementRulesFile;
+    bool f_materialsEnabled = false;
+    bool f_materialEditing = false;
+    int f_wrongPassBase = 1000;
+
+    // ---- timers ----
+    QTimer f_timerTablet;
+    QTimer f_timerFileLoading;
+    QTimer f_timerWrongPass;
+    QEventLoop* f_wrongPassWait = nullptr;
+
+    // ---- controls ----
+    std::vector<QToolBar*> f_toolbars;
+    QLabel* f_logo = nullptr;
+    QLabel* f_commentLabel = nullptr;
+    QWidget* f_contentPanel = nullptr;
+    QWidget* f_viewHost = nullptr;
+    QLabel* f_boatNumberPanel = nullptr;
+    QLabel* f_messagePanel = nullptr;
+    QToolButton* f_sailsButton = nullptr;
+    QMenu* f_sailsMenu = nullptr;
+    QToolButton* f_projectsButton = nullptr;
+    QMenu* f_projectsMenu = nullptr;
+    QMenu* f_toolsMenu = nullptr;
+    QMenu* f_viewSettingsMenu = nullptr;
+    QToolButton* f_viewSettingsButton = nullptr;
+};
+
+} // namespace tv

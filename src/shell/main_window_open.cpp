@@ -1,0 +1,408 @@
+// Bringing files into the main window: "Open...", the project loader, the start file, dropped
+// files, material mappings, measurement rules, and the backgrounds and logos of the 3D view.
+#include "shell/main_window.h"
+
+#include "boat/bateau.h"
+#include "boat/project/materials_mapping.h"
+#include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
+#include "platform/folders.h"
+#include "platform/notifier.h"
+#include "platform/rgba_picture.h"
+#include "scene/elt3d_complexe.h"
+#include "settings/tarvano_software.h"
+#include "shell/installation.h"
+#include "shell/project_files.h"
+#include "shell/start_file.h"
+#include "shell/view3d_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+namespace tv {
+
+namespace {
+
+// Files are copied into memory in blocks of this size.
+constexpr int64_t kCopyBlock = 1048576;
+// The oldest stamp a project file may have.
+constexpr const char* kOldestStamp = "01012000";
+
+bool file_exists(const std::string& p_fileName) {
+    std::error_code error;
+    return !p_fileName.empty() && std::filesystem::is_regular_file(p_fileName, error);
+}
+
+bool is_order_extension(const std::string& p_extension) {
+    return p_extension == ".xsc" || p_extension == ".xml" || p_extension == ".xelv";
+}
+
+// The message of a load that failed, by its result.
+std::string load_failure_message(int p_result, const std::string& p_fileStamp) {
+    if (p_result == kLoadWrongPassword)
+        return "Invalid password. Please contact your designer.";
+    if (p_result == kLoadTooNew)
+        return std::string("Your version of Tarvano-Viewer is too old to read this file... (File:") +
+               p_fileStamp + "; TNViewer:" + kFileVersion +
+               ").\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
+    return std::string("Invalid file. Please contact your designer and send this file to ") +
+           kSupportAddress + ".";
+}
+
+// The project's attached files, as the resources of the rig's elements.
+std::shared_ptr<const ResourceSet> project_resources(t_TarvanoViewerProject& p_project) {
+    auto resources = std::make_shared<ResourceSet>();
+    for (int i = 0; i < p_project.f_resourceNames.GetCount(); ++i) {
+        auto copy = std::make_unique<TMemoryStream>();
+        if (static_cast<size_t>(i) < p_project.f_resourceStreams.size() &&
+            p_project.f_resourceStreams[static_cast<size_t>(i)]) {
+            TMemoryStream& source = *p_project.f_resourceStreams[static_cast<size_t>(i)];
+            source.SetPosition(0);
+            copy->CopyFrom(source, source.GetSize());
+            copy->SetPosition(0);
+        }
+        resources->Add(p_project.f_resourceNames[i], std::move(copy));
+    }
+    return resources;
+}
+
+} // namespace
+
+void TFormTarvanoProjectViewer::GuardedLoad(const std::function<void()>& p_work) {
+    try {
+        p_work();
+    } catch (const std::exception& e) {
+        Log(std::string("Loading failed: ") + e.what());
+        MessageDlg("Error during file loading", mtError, {mbOK});
+    } catch (...) {
+        MessageDlg("Error during file loading", mtError, {mbOK});
+    }
+}
+
+void TFormTarvanoProjectViewer::TBXItemOpenProjectClick() {
+    if (f_loadingBlocked || f_loadRunning)
+        return;
+    GuardedLoad([this] {
+        const std::string filter =
+            f_agentModeAtStart ? "Morvel project (*.XVK *.XVKA) (*.xvk *.xvka);;Material file (*.XVM) (*.xvm)"
+                               : "Tarvano project (*.XVK) (*.xvk);;Material file (*.XVM) (*.xvm)";
+        std::string& last = tarvano_software().GetSettings().f_config.Paths.LastOpenedFile;
+        if (last.empty())
+            last = (std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
+                        .replace_extension(".xvk"))
+                       .string();
+        const std::string folder = std::filesystem::path(last).parent_path().string();
+        const std::string chosen = f_openFileChooser("Load project...", folder, filter);
+        if (chosen.empty())
+            return;
+        const std::string extension = lower_extension(chosen);
+        if (is_project_extension(extension))
+            LoadProjectFile(chosen, nullptr, true);
+        else if (extension == ".xvm")
+            LoadMaterialMappingFile(chosen);
+        else if (is_order_extension(extension))
+            Notice("Partner order files are not available yet.");
+    });
+}
+
+bool TFormTarvanoProjectViewer::MayReplaceModifiedProject() {
+    if (!f_project || !f_modified)
+        return true;
+    const CloseDialogAnswer answer = f_closeQuestion(
+        "File not saved", "The project is not saved. Do you want to close it without saving?");
+    if (answer.answer == kCloseAnswerSave) {
+        SaveProject();
+        return !f_modified;
+    }
+    return answer.answer == kCloseAnswerWithoutSaving;
+}
+
+int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TStream* p_stream,
+                                               bool p_remember) {
+    if (f_loadingBlocked || f_loadRunning)
+        return kLoadInvalid;
+    f_loadRunning = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{f_loadRunning};
+
+    const QString commentBefore = f_commentLabel->text();
+    const QString commentHintBefore = f_commentLabel->toolTip();
+    auto restore_comment = [&] {
+        f_commentLabel->setText(commentBefore);
+        f_commentLabel->setToolTip(commentHintBefore);
+    };
+    f_commentLabel->clear();
+    f_commentLabel->setToolTip({});
+    if (!file_exists(p_fileName) && p_stream == nullptr) {
+        restore_comment();
+        FinishLoad(kLoadInvalid, p_fileName);
+        return kLoadInvalid;
+    }
+    if (p_remember)
+        tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
+
+    // The bytes, in memory.
+    TMemoryStream bytes;
+    if (p_stream != nullptr) {
+        bytes.CopyFrom(*p_stream, p_stream->Remaining());
+    } else {
+        TFileStream file(p_fileName, fmOpenRead);
+        const int64_t size = file.GetSize();
+        for (int64_t done = 0; done < size; done += kCopyBlock)
+            bytes.CopyFrom(file, std::min(kCopyBlock, size - done));
+    }
+
+    // Added to the project shown, or replacing it.
+    bool adding = false;
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
+        adding = MessageDlgCaptions("Add project to current one or replace the current one?", mtConfirmation,
+                                    {mbYes, mbNo}, {"Add project", "Replace"}, mbYes) == mrYes;
+    if (!adding && !MayReplaceModifiedProject()) {
+        restore_comment();
+        return kLoadInvalid;
+    }
+
+    // Read into a project of its own first: a file that fails leaves the window as it was.
+    int result = kLoadSuccess;
+    std::string fileStamp;
+    auto candidate = std::make_unique<t_TarvanoViewerProject>();
+    try {
+        bytes.SetPosition(0);
+        result = candidate->LoadFromStream(bytes, true, false, kOldestStamp, p_fileName, fileStamp);
+    } catch (const std::exception& e) {
+        Log("The project file " + p_fileName + " did not read: " + e.what());
+        result = kLoadInvalid;
+    }
+    if (result == kLoadSuccess && candidate->f_passwordProtected != 0) {
+        std::string typed;
+        if (!f_passwordPrompt(typed)) {
+            result = kLoadWrongPassword;
+        } else if (typed != candidate->f_password) {
+            result = kLoadWrongPassword;
+            f_loadingBlocked = true;
+            f_timerWrongPass.setInterval(f_timerWrongPass.interval() * 2);
+            f_timerWrongPass.start();
+        } else {
+            f_timerWrongPass.setInterval(f_wrongPassBase);
+        }
+    }
+    if (result == kLoadSuccess && adding) {
+        try {
+            bytes.SetPosition(0);
+            result = f_project->LoadFromStream(bytes, true, true, kOldestStamp, p_fileName, fileStamp);
+        } catch (const std::exception& e) {
+            Log("The project file " + p_fileName + " could not be added: " + e.what());
+            result = kLoadInvalid;
+        }
+    }
+
+    if (result != kLoadSuccess) {
+        restore_comment();
+        MessageDlg(load_failure_message(result, fileStamp), mtError, {mbOK});
+    } else {
+        // What showed the project before goes.
+        SetCurrentSail(nullptr, true);
+        f_currentFileName = p_fileName;
+        if (f_view != nullptr) {
+            f_view->SetCurrentBoat(nullptr);
+            f_view->ShowLogo(nullptr);
+        }
+        f_materialsEnabled = false;
+        for (const char* name : {"TBXItemShadows", "TBXItemSailChart", "TBXItemAssociatedPicture",
+                                 "TBXItemAssociatedText", "TBXItemRigStructure"})
+            SetCommandVisible(name, false);
+        f_mobileProject.Reset();
+        if (!adding) {
+            f_project = std::move(candidate);
+            f_modified = false;
+        }
+        ShowLoadedProject(adding, p_fileName);
+    }
+    FinishLoad(result, p_fileName);
+    return result;
+}
+
+void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::string& p_fileName) {
+    t_TarvanoViewerProject& project = *f_project;
+    // A long comment is cut short so that the toolbars keep their row; the hint holds it whole.
+    const QString comment = QString::fromStdString(project.f_comment);
+    f_commentLabel->setText(f_commentLabel->fontMetrics().elidedText(comment, Qt::ElideRight,
+                                                                     f_commentLabel->maximumWidth() - 12));
+    f_commentLabel->setToolTip(comment);
+    if (t_bateau* boat = project.GetBoat0()) {
+        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
+            if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i))
+                sail->SetTempFolder(tarvano_software().GetSettings().f_config.Paths.TempFolder);
+        t_elt3d_complexe& rig = boat->Getrig();
+        rig.Setidentificateur(AddEllipsis(RemoveEllipsis(rig.Getidentificateur())));
+        rig.SetlisteRessources(project_resources(project));
+        rig.invalider3D();
+        rig.Recalculer3D();
+        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
+            boat->AjusterVoileSurTriangu(i, true, false, true, true);
+        if (f_view != nullptr)
+            f_view->SetCurrentBoat(boat);
+    }
+
+    const bool tools = project.f_showMeasurementTools != 0;
+    if (f_view != nullptr)
+        f_view->SetMeasurementRulesShown(project.f_showMeasurementRules != 0);
+    for (const char* name : {"TBXItemMesure3D", "TBXItemMesure2D"}) {
+        SetCommandVisible(name, tools);
+        if (!tools)
+            if (QAction* command = GetCommand(name))
+                command->setChecked(false);
+    }
+
+    ConfigView3DGroup& view = tarvano_software().GetSettings().f_config.View3D;
+    view.BackGroundColor = project.f_backGroundColor;
+    view.BackGroundShadingOff = project.f_backGroundShadingOff != 0;
+    view.BackGroundColorShadingOff = project.f_backGroundColorShadingOff;
+    if (f_view != nullptr)
+        f_view->ApplyViewSettings();
+
+    // The library leaves the logo and the background to the project.
+    if (f_view != nullptr && project.f_showLogo != 0 && !project.f_logo.Empty())
+        f_view->ShowLogo(&project.f_logo);
+    if (project.f_showBackground != 0 && !project.f_background.Empty()) {
+        ShowProjectBackground();
+    } else {
+        if (f_view != nullptr)
+            f_view->RemoveBackgroundTexture();
+        ShowDefaultBackground();
+    }
+
+    f_materialsEnabled = project.f_materialSelection != 0;
+    f_materialEditing = project.f_materialSelection != 0;
+    RegisterLoadedProject(p_adding, p_fileName);
+    f_agentMode = f_agentModeAtStart;
+    ApplyAgentMode();
+}
+
+void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fileName) {
+    t_bateau* boat = GetCurrentBoat();
+    if (p_result != kLoadSuccess || boat == nullptr) {
+        RefreshViews();
+    } else {
+        t_VoileSk* candidate = nullptr;
+        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount() && candidate == nullptr; ++i)
+            if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i);
+                sail != nullptr && sail->GetaDessiner())
+                candidate = sail;
+        bool keepCamera = false;
+        if (f_project->f_viewPointStored != 0 && f_project->f_applyViewPoint != 0 && f_view != nullptr) {
+            f_view->SetViewPoint(f_project->f_viewPoint);
+            keepCamera = true;
+        }
+        SetCommandVisible("TBXItemShadows", f_project->f_includeShadows != 0);
+        if (candidate != nullptr)
+            SetCurrentSail(candidate, keepCamera);
+        else
+            RefreshViews();
+        SetCommandEnabled("TBXSubmenuMobilePictures", false);
+    }
+    ShowLibraryMessage();
+    ShowBoatNumber();
+    WaitWhileLoadingBlocked();
+    WriteFileToLoadAtStart(p_result == kLoadTooNew ? p_fileName : std::string());
+}
+
+void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {
+    f_timerFileLoading.stop();
+    std::string candidate;
+    if (f_options.parameters.empty()) {
+        candidate = ReadFileToLoadAtStart();
+    } else if (f_batchState != 0) {
+        candidate = f_options.parameters[0];
+        const std::string extension = lower_extension(candidate);
+        if (!file_exists(candidate) || !(is_project_extension(extension) || is_order_extension(extension)))
+            candidate.clear();
+    }
+    if (candidate.empty())
+        return;
+    const std::string extension = lower_extension(candidate);
+    if (is_project_extension(extension))
+        GuardedLoad([&] { LoadProjectFile(candidate, nullptr, true); });
+    else
+        Notice("Partner order files are not available yet.");
+}
+
+void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_files) {
+    if (f_loadingBlocked || f_loadRunning)
+        return;
+    for (const std::string& file : p_files) {
+        const std::string extension = lower_extension(file);
+        if (is_project_extension(extension)) {
+            GuardedLoad([&] { LoadProjectFile(file, nullptr, true); });
+        } else if (extension == ".bmp" || extension == ".jpg" || extension == ".jpeg") {
+            if (f_view != nullptr)
+                f_view->LoadBackgroundPictureFile(file);
+        } else if (extension == ".mru") {
+            GuardedLoad([&] { LoadMeasurementRules(file); });
+            if (f_view != nullptr)
+                f_view->SetMeasurementRulesShown(true);
+        } else if (extension == ".xvm") {
+            GuardedLoad([&] { LoadMaterialMappingFile(file); });
+        } else if (is_order_extension(extension)) {
+            Notice("Partner order files are not available yet.");
+        } else if (extension == ".dxf" && !f_agentMode) {
+            Notice("DXF import is not available yet.");
+        }
+        // The loader's wrong-password block stops the rest of the drop too.
+        if (f_loadingBlocked)
+            break;
+    }
+}
+
+void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fileName) {
+    if (f_loadingBlocked || !file_exists(p_fileName))
+        return;
+    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
+    if (f_project && f_project->f_boats.GetCount() > 0) {
+        t_MaterialsMappingList mappings;
+        TFileStream file(p_fileName, fmOpenRead);
+        mappings.LoadFromStream(file);
+        apply_material_mappings(*f_project->GetBoat0(), mappings);
+    }
+    RefreshViews();
+}
+
+void TFormTarvanoProjectViewer::LoadMeasurementRules(const std::string& p_fileName) {
+    // The gauge engine that would take the rules comes with later work: the rules are found, and
+    // only their file is kept.
+    f_measurementRulesFile = p_fileName;
+    TStringList lines;
+    find_measurement_rule_lines(f_project.get(), p_fileName, lines);
+}
+
+void TFormTarvanoProjectViewer::ShowProjectBackground() {
+    if (!f_project || f_project->f_background.Empty() || f_view == nullptr)
+        return;
+    f_view->ShowBackgroundPicture(f_project->f_background);
+    const RgbaPicture& picture = f_project->f_background;
+    f_aspectRatio = static_cast<float>(picture.height) / static_cast<float>(picture.width);
+    FitWindowToAspectRatio(width(), height());
+}
+
+void TFormTarvanoProjectViewer::ShowLibraryLogo() {
+    // The library of this edition names no logo.
+}
+
+void TFormTarvanoProjectViewer::ShowLibraryBackground() {
+    // The library of this edition names no background.
+}
+
+void TFormTarvanoProjectViewer::ShowDefaultBackground() {
+    if (f_view != nullptr)
+        f_view->ReloadBackgroundGradient();
+}
+
+} // namespace tv

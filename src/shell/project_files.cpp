@@ -1,0 +1,95 @@
+#include "shell/project_files.h"
+
+#include "boat/bateau.h"
+#include "boat/project/materials_mapping.h"
+#include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
+#include "platform/text_utils.h"
+#include "zones/arbre_zones.h"
+#include "zones/info_panneau.h"
+#include "zones/plan_de_coupe.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace tv {
+
+namespace {
+
+// The trimmed part after the first "/", or nothing without one.
+std::optional<std::string> part_after_slash(const std::string& p_name) {
+    const size_t slash = p_name.find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    return trim_text(std::string_view(p_name).substr(slash + 1));
+}
+
+t_infoPanneau* panel_in(t_plan_de_coupe* p_plan, const std::string& p_panel) {
+    if (p_plan == nullptr || p_plan->Getarbre_zones() == nullptr)
+        return nullptr;
+    int32_t index = -1;
+    return p_plan->Getarbre_zones()->RechercheInfoPanneauOuPatchInterne(p_panel, index);
+}
+
+} // namespace
+
+t_VoileSk* sail_for_mapping(const t_liste_voiles& p_sails, const std::string& p_sailName) {
+    for (int32_t i = 0; i < p_sails.GetCount(); ++i)
+        if (t_VoileSk* sail = p_sails.get_voileSk(i);
+            sail != nullptr && sail->Getidentificateur() == p_sailName)
+            return sail;
+    const std::optional<std::string> wanted = part_after_slash(p_sailName);
+    const std::string key = wanted ? *wanted : p_sailName;
+    for (int32_t i = 0; i < p_sails.GetCount(); ++i) {
+        t_VoileSk* sail = p_sails.get_voileSk(i);
+        if (sail == nullptr)
+            continue;
+        const std::optional<std::string> own = part_after_slash(sail->Getidentificateur());
+        if ((own ? *own : sail->Getidentificateur()) == key)
+            return sail;
+    }
+    return nullptr;
+}
+
+int apply_material_mappings(t_bateau& p_boat, const t_MaterialsMappingList& p_mappings) {
+    int changed = 0;
+    for (int32_t m = 0; m < p_mappings.GetCount(); ++m) {
+        const t_MaterialMapping& mapping = *p_mappings.get_MaterialMapping(m);
+        t_VoileSk* sail = sail_for_mapping(p_boat.Getliste_voiles(), mapping.f_nomVoile);
+        if (sail == nullptr)
+            continue;
+        for (int32_t pair = 0; pair < mapping.GetNbMapping(); ++pair) {
+            std::string panel;
+            std::string material;
+            mapping.getMappingInfo(pair, panel, material);
+            t_infoPanneau* info = panel_in(sail->GetPlanDeCoupe(), panel);
+            if (info == nullptr)
+                info = panel_in(sail->GetPlanDePatches(), panel);
+            if (info != nullptr)
+                info->f_GroupeTissu = material;
+        }
+        sail->invaliderRepresentation3dVSk(false);
+        ++changed;
+    }
+    return changed;
+}
+
+RuleLinesSource find_measurement_rule_lines(const t_TarvanoViewerProject* p_project,
+                                            const std::string& p_fileName, TStringList& pv_lines) {
+    pv_lines.Clear();
+    if (p_project != nullptr) {
+        const int index = p_project->f_measurementRuleFileNames.IndexOf(p_fileName);
+        if (index >= 0 && static_cast<size_t>(index) < p_project->f_measurementRuleFiles.size()) {
+            pv_lines = p_project->f_measurementRuleFiles[static_cast<size_t>(index)];
+            return RuleLinesSource::ProjectCache;
+        }
+    }
+    std::error_code error;
+    if (!p_fileName.empty() && std::filesystem::is_regular_file(p_fileName, error)) {
+        pv_lines.LoadFromFile(p_fileName);
+        return RuleLinesSource::File;
+    }
+    return RuleLinesSource::None;
+}
+
+} // namespace tv

@@ -1,0 +1,36 @@
+// What the main window does with the files that accompany a project, without the window: the
+// material mapping applied to the sails of a boat, and where the lines of a measurement-rule file
+// come from.
+#pragma once
+
+#include "platform/string_list.h"
+
+#include <string>
+
+namespace tv {
+
+class t_MaterialsMappingList;
+class t_TarvanoViewerProject;
+class t_VoileSk;
+class t_bateau;
+class t_liste_voiles;
+
+// The sail a mapping of that sail name applies to: the first whose identifier equals the name;
+// else, comparing the trimmed parts after the first "/" of the name and of each identifier that
+// holds one, the first that matches. Null when none does.
+t_VoileSk* sail_for_mapping(const t_liste_voiles& p_sails, const std::string& p_sailName);
+
+// Each mapping, in file order, sets the material group of the panels it names on its sail (the
+// panel searched in the cutting plan, then in the patches plan; names of no panel are skipped);
+// a sail that changed has its 3D representation invalidated. Returns how many sails changed.
+int apply_material_mappings(t_bateau& p_boat, const t_MaterialsMappingList& p_mappings);
+
+enum class RuleLinesSource { None, ProjectCache, File };
+
+// The lines of a measurement-rule file: from the project's rule cache when it holds that name, else
+// from the file when it exists. (The specification library, which would come between the two,
+// starts empty in this edition and so never holds one.)
+RuleLinesSource find_measurement_rule_lines(const t_TarvanoViewerProject* p_project,
+                                            const std::string& p_fileName, TStringList& pv_lines);
+
+} // namespace tv

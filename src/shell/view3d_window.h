@@ -1,0 +1,63 @@
+// The 3D view as the main window drives it: the operations of the 3D view window that the main
+// window calls. The program hands it the real window (VisuSkeletonView over TFormVisuSkeleton);
+// tests hand it one that records the calls, so that no OpenGL widget is ever made there.
+#pragma once
+
+#include "foundation/types.h"
+
+#include <string>
+
+class QMenu;
+class QWidget;
+class QWheelEvent;
+
+namespace tv {
+
+class t_VoileSk;
+class t_bateau;
+struct RgbaPicture;
+
+class View3DWindow {
+public:
+    virtual ~View3DWindow() = default;
+
+    // Takes the view into the main window's content panel: frameless, filling it, status bar
+    // hidden, quick bar shown, then shows it.
+    virtual void DockInto(QWidget& p_container) = 0;
+    // The view's "Configurations" submenu, which the main window's "3D view settings" opens;
+    // null when the view has none.
+    virtual QMenu* GetConfigurationsMenu() = 0;
+
+    // The boat shown, or none. Nothing is redrawn.
+    virtual void SetCurrentBoat(t_bateau* p_boat) = 0;
+    // The current sail, or none; the camera stays where it is with p_keepCamera.
+    virtual void SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera) = 0;
+    // The scene is marked for rebuilding and rebuilt when the view is visible.
+    virtual void RefreshViews() = 0;
+    // The settings' view values applied to the viewer.
+    virtual void ApplyViewSettings() = 0;
+
+    // ---- background and logo ----
+    virtual void ShowBackgroundPicture(const RgbaPicture& p_picture) = 0;
+    // The settings' background picture file.
+    virtual void LoadBackgroundPictureFile(const std::string& p_fileName) = 0;
+    virtual void RemoveBackgroundTexture() = 0;
+    virtual void ReloadBackgroundGradient() = 0;
+    // The logo panel with the picture; hidden with none.
+    virtual void ShowLogo(const RgbaPicture* p_picture) = 0;
+
+    // ---- the camera and the controls ----
+    virtual void SetViewPoint(const t_viewPoint& p_viewPoint) = 0;
+    // The "M.Rules" item shown or hidden with its list switched on or off.
+    virtual void SetMeasurementRulesShown(bool p_shown) = 0;
+    virtual void SetPanRotateBarVisible(bool p_visible) = 0;
+    virtual bool IsPanRotateBarVisible() const = 0;
+    virtual void SetContinuousSelection(bool p_on) = 0;
+    // A wheel event of the main window, handed to the view.
+    virtual void Wheel(QWheelEvent& p_event) = 0;
+    // The view's size in pixels (0, 0 before it is shown).
+    virtual int GetViewWidth() const = 0;
+    virtual int GetViewHeight() const = 0;
+};
+
+} // namespace tv

@@ -1,0 +1,172 @@
+#include "shell/visu_skeleton_view.h"
+
+#include "platform/bmp_codec.h"
+#include "platform/notifier.h"
+#include "platform/rgba_picture.h"
+#include "platform/stream.h"
+#include "view/guarded.h"
+#include "view/window3d/form_visu_skeleton.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include <exception>
+#include <memory>
+
+namespace tv {
+
+namespace {
+
+// The viewer's context is made at its first paint; a texture waits for it this many times 100 ms.
+constexpr int kTextureAttempts = 50;
+
+} // namespace
+
+void VisuSkeletonView::DockInto(QWidget& p_container) {
+    // The boat is shown as drawn: without the points and normals of its meshes, which are there
+    // for checking a mesh, not for looking at a boat.
+    ViewerRenderer& renderer = f_window.GetViewer().GetRenderer();
+    renderer.SetDessinNormales(false);
+    renderer.SetDessinPoints(false);
+    f_window.DockInto(p_container);
+    f_window.GetStatusBarVisuSkeleton()->hide();
+    f_window.GetToggles().QuickConfigMenu = true;
+    f_window.GetTBXAlignmentPanelQuickBar()->show();
+    f_window.UpdateChecksFromToggles();
+}
+
+QMenu* VisuSkeletonView::GetConfigurationsMenu() {
+    return f_window.GetOptionsMenu()->findChild<QMenu*>("TBXSubmenuConfigurations");
+}
+
+void VisuSkeletonView::SetCurrentBoat(t_bateau* p_boat) {
+    if (p_boat == nullptr) {
+        // The viewer's scene holds the boat's sails and copies of its rig: it lets go of them
+        // before the boat may go.
+        f_window.SetCurrentSail(nullptr);
+        f_window.GetViewer().vider_scene();
+        f_window.GetViewer().update();
+    }
+    f_window.SetCurrentBoat(p_boat);
+}
+
+void VisuSkeletonView::SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera) {
+    VisuSkeletonScene& scene = f_window.GetScene();
+    const bool before = scene.f_noReframe;
+    scene.f_noReframe = p_keepCamera;
+    f_window.SetCurrentSail(p_sail);
+    scene.f_noReframe = before;
+}
+
+void VisuSkeletonView::RefreshViews() {
+    f_window.RequestRebuildScene();
+}
+
+void VisuSkeletonView::ApplyViewSettings() {
+    f_window.ApplyViewSettings(true, false);
+}
+
+void VisuSkeletonView::ShowBackgroundPicture(const RgbaPicture& p_picture) {
+    const std::vector<uint8_t> bmp = encode_bmp(p_picture);
+    auto bytes = std::make_shared<TMemoryStream>();
+    bytes->WriteBuffer(bmp.data(), static_cast<int64_t>(bmp.size()));
+    LoadBackground({}, std::move(bytes), kTextureAttempts);
+}
+
+void VisuSkeletonView::LoadBackgroundPictureFile(const std::string& p_fileName) {
+    LoadBackground(p_fileName, nullptr, kTextureAttempts);
+}
+
+void VisuSkeletonView::LoadBackground(const std::string& p_fileName, std::shared_ptr<TMemoryStream> p_bytes,
+                                      int p_attempts) {
+    TVisionneuse3D& viewer = f_window.GetViewer();
+    if (!viewer.Getinitialise()) {
+        if (p_attempts > 0)
+            QTimer::singleShot(100, &f_window, [this, p_fileName, p_bytes, p_attempts] {
+                LoadBackground(p_fileName, p_bytes, p_attempts - 1);
+            });
+        return;
+    }
+    if (!viewer.GetUsable())
+        return;
+    try {
+        if (p_bytes)
+            p_bytes->SetPosition(0);
+        viewer.LoadTextureFromBitmap(p_fileName, p_bytes.get(), true, true, false);
+        viewer.update();
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
+}
+
+void VisuSkeletonView::RemoveBackgroundTexture() {
+    TVisionneuse3D& viewer = f_window.GetViewer();
+    if (viewer.Getinitialise())
+        viewer.RemoveTextureFond();
+    viewer.update();
+}
+
+void VisuSkeletonView::ReloadBackgroundGradient() {
+    if (f_window.GetViewer().Getinitialise())
+        f_window.ReloadBackgroundGradient();
+}
+
+void VisuSkeletonView::ShowLogo(const RgbaPicture* p_picture) {
+    QWidget* panel = f_window.GetTBXAlignmentPanelLogo();
+    if (p_picture == nullptr || p_picture->Empty()) {
+        panel->hide();
+        return;
+    }
+    const QImage image(p_picture->pixels.data(), p_picture->width, p_picture->height, p_picture->width * 4,
+                       QImage::Format_RGBA8888);
+    f_window.GetImageLogo()->setPixmap(QPixmap::fromImage(image.copy()));
+    panel->adjustSize();
+    panel->show();
+    panel->raise();
+}
+
+void VisuSkeletonView::SetViewPoint(const t_viewPoint& p_viewPoint) {
+    f_window.GetViewer().SetViewPoint(p_viewPoint);
+    f_window.GetViewer().update();
+}
+
+void VisuSkeletonView::SetMeasurementRulesShown(bool p_shown) {
+    if (QAction* item = f_window.GetToggleItem(&VisuSkeletonToggles::MRules))
+        item->setVisible(p_shown);
+    f_window.GetToggles().MRules = p_shown;
+    f_window.UpdateChecksFromToggles();
+}
+
+void VisuSkeletonView::SetPanRotateBarVisible(bool p_visible) {
+    f_window.GetTBXAlignmentPanelPanRotate()->setVisible(p_visible);
+}
+
+bool VisuSkeletonView::IsPanRotateBarVisible() const {
+    return f_window.GetTBXAlignmentPanelPanRotate()->isVisible();
+}
+
+void VisuSkeletonView::SetContinuousSelection(bool p_on) {
+    f_window.GetViewer().GetRenderer().SetSelectionContinue(p_on);
+}
+
+void VisuSkeletonView::Wheel(QWheelEvent& p_event) {
+    std::unique_ptr<QWheelEvent> copy(p_event.clone());
+    QCoreApplication::sendEvent(&f_window.GetViewer(), copy.get());
+}
+
+int VisuSkeletonView::GetViewWidth() const {
+    return f_window.width();
+}
+
+int VisuSkeletonView::GetViewHeight() const {
+    return f_window.height();
+}
+
+} // namespace tv

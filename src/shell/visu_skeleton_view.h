@@ -1,0 +1,48 @@
+// The 3D view window of the program as the main window drives it.
+#pragma once
+
+#include "shell/view3d_window.h"
+
+#include <memory>
+
+namespace tv {
+
+class TFormVisuSkeleton;
+class TMemoryStream;
+
+class VisuSkeletonView : public View3DWindow {
+public:
+    explicit VisuSkeletonView(TFormVisuSkeleton& p_window) : f_window(p_window) {}
+
+    TFormVisuSkeleton& GetWindow() { return f_window; }
+
+    void DockInto(QWidget& p_container) override;
+    QMenu* GetConfigurationsMenu() override;
+    void SetCurrentBoat(t_bateau* p_boat) override;
+    void SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera) override;
+    void RefreshViews() override;
+    void ApplyViewSettings() override;
+    void ShowBackgroundPicture(const RgbaPicture& p_picture) override;
+    void LoadBackgroundPictureFile(const std::string& p_fileName) override;
+    void RemoveBackgroundTexture() override;
+    void ReloadBackgroundGradient() override;
+    void ShowLogo(const RgbaPicture* p_picture) override;
+    void SetViewPoint(const t_viewPoint& p_viewPoint) override;
+    void SetMeasurementRulesShown(bool p_shown) override;
+    void SetPanRotateBarVisible(bool p_visible) override;
+    bool IsPanRotateBarVisible() const override;
+    void SetContinuousSelection(bool p_on) override;
+    void Wheel(QWheelEvent& p_event) override;
+    int GetViewWidth() const override;
+    int GetViewHeight() const override;
+
+private:
+    // Loads a background texture from the picture bytes, or from the file without them, once the
+    // viewer's context exists; a picture that does not read is told to the user.
+    void LoadBackground(const std::string& p_fileName, std::shared_ptr<TMemoryStream> p_bytes,
+                        int p_attempts);
+
+    TFormVisuSkeleton& f_window;
+};
+
+} // namespace tv

@@ -1,0 +1,78 @@
+// The program's main window with its real 3D view, opening the sample boat given on the command line.
+#include "platform/folders.h"
+#include "settings/tarvano_software.h"
+#include "shell/main_window.h"
+#include "shell/start_up.h"
+#include "shell/visu_skeleton_view.h"
+#include "support/picture_compare.h"
+#include "support/temp_dir.h"
+#include "view/window3d/form_visu_skeleton.h"
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace tv {
+namespace {
+
+RgbaPicture picture_of(const QImage& p_image) {
+    const QImage rgba = p_image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaPicture picture;
+    picture.width = rgba.width();
+    picture.height = rgba.height();
+    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(picture.At(0, y), rgba.constScanLine(y), static_cast<size_t>(picture.width) * 4);
+    return picture;
+}
+
+TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
+    test::TempDir temp;
+    FolderOverrides overrides;
+    overrides.documents = temp.file("docs");
+    overrides.data_home = temp.file("data");
+    overrides.config_home = temp.file("config");
+    set_folder_overrides(overrides);
+    register_program_services();
+    tarvano_software().ResetSettings("Software\\TarvanoViewerDisplayTests\\");
+    tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004.width = -1;
+    tarvano_software().GetSettings().f_config.View3D.ShowQuickBar = false;
+    {
+        MainWindowOptions options;
+        options.parameters = {TV_SHELL_SAMPLE};
+        options.programFolder = temp.path();
+        options.runProgram = [](const std::string&, const std::vector<std::string>&) { return true; };
+        auto window = std::make_unique<TFormTarvanoProjectViewer>(std::move(options));
+        auto* visu = new TFormVisuSkeleton();
+        VisuSkeletonView view(*visu);
+        window->SetView3DWindow(&view);
+        window->PostCreate();
+        window->resize(856, 537);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QDeadlineTimer deadline(60000);
+        while (window->GetProject() == nullptr && !deadline.hasExpired())
+            QTest::qWait(50);
+        ASSERT_NE(window->GetProject(), nullptr);
+        EXPECT_EQ(window->GetSailsButton()->text(), "Main");
+        // A few frames, so that the scene built after the load is the one drawn.
+        QTest::qWait(500);
+        const RgbaPicture picture = picture_of(visu->GetViewer().grabFramebuffer());
+        EXPECT_GT(picture.width, 600);
+        EXPECT_TRUE(test::matches_reference(
+            picture, std::string(TV_SHELL_TEST_DATA) + "/main_window_sample.png", "main_window_sample", 8));
+        // The window lets go of the view it drives before the view goes.
+        window.reset();
+    }
+    clear_folder_overrides();
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,376 @@
+#include "shell_fixtures.h"
+
+#include "boat/bateau.h"
+#include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
+#include "scene/elt3d_complexe.h"
+#include "settings/tarvano_software.h"
+#include "shell/start_file.h"
+#include "support/text_files.h"
+#include "surface/skeleton.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::string ftl(const TempDir& p_temp) {
+    return read_text(p_temp.file("docs/TarvanoViewer/ftl.dat"));
+}
+
+std::vector<std::string> sail_names(const TFormTarvanoProjectViewer& p_window) {
+    std::vector<std::string> names;
+    if (t_bateau* boat = p_window.GetCurrentBoat())
+        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
+            names.push_back(boat->Getliste_voiles().get_voileSk(i)->Getidentificateur());
+    return names;
+}
+
+TEST_F(MainWindowTest, CreationStartValuesAndTextFiles) {
+    write_text(temp.file("bin/TarvanoViewerSettings.txt"),
+               "https://updates.example/\r\nNews.php\r\n3\r\nB\r\n20250102\r\n1\r\n");
+    write_text(temp.file("bin/MorvelHints.txt"), "#Boat_P\r\nBoat length\r\n");
+    tarvano_software().GetSettings().f_config.MorvelDefaultValues.GenoaTackRef = -1;
+    auto window = make_window();
+    EXPECT_EQ(window->GetBatchState(), -1);
+    EXPECT_EQ(window->GetProject(), nullptr);
+    EXPECT_EQ(window->GetAspectRatio(), -1.0f);
+    EXPECT_EQ(window->windowTitle(), "Tarvano-Viewer");
+    EXPECT_EQ(window->GetUpdateSetupAddress(), "https://updates.example/");
+    EXPECT_EQ(window->GetOnlinePageName(), "News.php");
+    EXPECT_EQ(tarvano_software().GetSettings().f_config.MorvelDefaultValues.GenoaTackRef, 3);
+    EXPECT_EQ(window->GetLibraryFolderSuffix(), "B");
+    EXPECT_EQ(window->GetVersionDate(), "20250102");
+    EXPECT_TRUE(window->GetForAsianCountries());
+    EXPECT_EQ(window->GetDisplayDate(), "06 / May / 2024");
+    EXPECT_EQ(window->GetHintKeys().GetCount(), 1);
+    EXPECT_EQ(window->GetLogo()->toolTip().toStdString(),
+              "Tarvano\nTarvano viewer\nVersion: 06 / May / 2024\nFile version: 03052024");
+    EXPECT_EQ(window->GetSailsButton()->text(), "No sail");
+    EXPECT_FALSE(window->GetSailsButton()->isEnabled());
+    EXPECT_TRUE(view.docked);
+    EXPECT_EQ(tarvano_software().GetCurrentBoat(), nullptr);
+    // Agent-mode commands hidden in this edition; the association written.
+    for (const char* name :
+         {"TBXSubmenuNewSail", "TBXSubmenuSave", "TBXItemEditCurrentSail", "TBXItemSaveForRavn",
+          "TBXItemOpenMobileProject", "TBXSubmenuProjects", "TBXItemNewVersion"})
+        EXPECT_FALSE(window->GetCommand(name)->isVisible()) << name;
+    EXPECT_TRUE(window->GetCommand("TBXItemOpenProject")->isVisible());
+    for (QToolBar* bar : window->GetToolbars())
+        EXPECT_FALSE(bar->isMovable() || bar->isFloatable());
+    EXPECT_FALSE(read_text(temp.file("data/applications/xvk_TarvanoViewer.desktop")).empty());
+
+    // A setting already set keeps its value.
+    window.reset();
+    tarvano_software().GetSettings().f_config.MorvelDefaultValues.GenoaTackRef = 5;
+    window = make_window();
+    EXPECT_EQ(tarvano_software().GetSettings().f_config.MorvelDefaultValues.GenoaTackRef, 5);
+}
+
+TEST_F(MainWindowTest, PlacementStoredAndRestored) {
+    t_configWindow& record = tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
+    record.width = -1;
+    auto window = make_window();
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    window->resize(700, 500);
+    window->move(30, 40);
+    window.reset();
+    EXPECT_EQ(record.width, 700);
+    EXPECT_EQ(record.height, 500);
+    window = make_window();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+}
+
+TEST_F(MainWindowTest, LoaderResults) {
+    const ProjectFiles& files = project_files();
+    struct Case {
+        std::string file;
+        int result;
+        std::string message; // empty: none
+        bool replaced;
+        std::string startFile;
+    };
+    const std::string tooOld =
+        "Your version of Tarvano-Viewer is too old to read this file... (File:04052024; "
+        "TNViewer:03052024).\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
+    const std::string invalid =
+        "Invalid file. Please contact your designer and send this file to support@tarvano.example.";
+    for (const Case& c :
+         {Case{files.other, 0, "", true, "\r\n"}, Case{files.newer, -1, tooOld, false, files.newer + "\r\n"},
+          Case{files.truncated, 1, invalid, false, "\r\n"},
+          Case{temp.file("missing.xvk"), 1, "", false, "\r\n"}}) {
+        notifier.answers.clear();
+        auto window = make_window();
+        ASSERT_EQ(window->LoadProjectFile(files.plain, nullptr, true), 0);
+        t_TarvanoViewerProject* before = window->GetProject();
+        notifier.dialogs.clear();
+        notifier.Answer(mrNo); // "Replace"
+        EXPECT_EQ(window->LoadProjectFile(c.file, nullptr, true), c.result) << c.file;
+        std::vector<std::string> errors;
+        for (const RecordedDialog& dialog : notifier.dialogs)
+            if (dialog.kind == mtError)
+                errors.push_back(dialog.message);
+        if (c.message.empty())
+            EXPECT_TRUE(errors.empty()) << c.file;
+        else
+            EXPECT_THAT(errors, ElementsAre(c.message)) << c.file;
+        EXPECT_EQ(window->GetProject() != before, c.replaced) << c.file;
+        // The window shows a project either way: the new one, or the one it had.
+        EXPECT_EQ(window->GetCurrentSail()->Getidentificateur(), "Main") << c.file;
+        EXPECT_EQ(window->GetSailsButton()->text(), "Main");
+        EXPECT_EQ(window->GetCommentLabel()->toolTip().toStdString(),
+                  c.replaced ? "Another boat" : "Sample boat: a mainsail and a genoa");
+        EXPECT_EQ(view.boat, window->GetCurrentBoat());
+        EXPECT_EQ(ftl(temp), c.startFile) << c.file;
+        EXPECT_EQ(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile,
+                  c.result == 1 && c.message.empty() ? files.plain : c.file);
+    }
+}
+
+TEST_F(MainWindowTest, LoadedProjectShownWithItsSailsFitted) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    EXPECT_THAT(sail_names(*window), ElementsAre("Main", "Genoa"));
+    t_bateau& boat = *window->GetCurrentBoat();
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(boat.Getliste_voiles().get_voileSk(i)->Getskeleton()->Gettriangle(),
+                  boat.Getliste_triangu()
+                      .get_element(boat.Getliste_voiles().get_indiceTriBateau(i))
+                      ->GetTriangle());
+    EXPECT_EQ(boat.Getrig().Getidentificateur().substr(boat.Getrig().Getidentificateur().size() - 3),
+              "\xE2\x80\xA6");
+    EXPECT_EQ(view.sail, window->GetCurrentSail());
+    EXPECT_EQ(tarvano_software().GetCurrentSail(), window->GetCurrentSail());
+    EXPECT_EQ(tarvano_software().GetCurrentBoat(), &boat);
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
+    EXPECT_TRUE(window->GetCommand("TBXItemMesure3D")->isVisible());
+    EXPECT_FALSE(view.rulesShown);
+    EXPECT_THAT(view.calls, testing::Contains("remove background"));
+    EXPECT_EQ(window->GetSubProjects().size(), 1u);
+    EXPECT_FALSE(window->GetCommand("TBXSubmenuProjects")->isVisible());
+}
+
+TEST_F(MainWindowTest, PasswordCancelledWrongAndRight) {
+    auto window = make_window();
+    const std::string file = project_files().protectedByPassword;
+    std::vector<std::string> answers;
+    bool ok = true;
+    window->f_passwordPrompt = [&](std::string& pv_typed) {
+        pv_typed = answers.empty() ? std::string() : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return ok;
+    };
+
+    ok = false;
+    EXPECT_EQ(window->LoadProjectFile(file, nullptr, true), 2);
+    EXPECT_FALSE(window->GetLoadingBlocked());
+    EXPECT_EQ(window->GetWrongPasswordInterval(), 5);
+    ASSERT_FALSE(notifier.dialogs.empty());
+    EXPECT_EQ(notifier.dialogs.back().message, "Invalid password. Please contact your designer.");
+    EXPECT_EQ(window->GetProject(), nullptr);
+
+    // While the block lasts, the loader waits and nothing else loads.
+    ok = true;
+    int duringBlock = -100;
+    bool blockedDuringWait = false;
+    answers = {"wrong"};
+    QTimer::singleShot(0, window.get(), [&] {
+        blockedDuringWait = window->GetLoadingBlocked();
+        duringBlock = window->LoadProjectFile(project_files().plain, nullptr, true);
+        window->DropFiles({project_files().plain});
+    });
+    EXPECT_EQ(window->LoadProjectFile(file, nullptr, true), 2);
+    EXPECT_TRUE(blockedDuringWait);
+    EXPECT_NE(duringBlock, 0);
+    EXPECT_EQ(window->GetProject(), nullptr);
+    EXPECT_FALSE(window->GetLoadingBlocked());
+    EXPECT_EQ(window->GetWrongPasswordInterval(), 10);
+
+    answers = {"Secret"};
+    EXPECT_EQ(window->LoadProjectFile(file, nullptr, true), 2);
+    EXPECT_EQ(window->GetWrongPasswordInterval(), 20);
+
+    answers = {"secret"};
+    EXPECT_EQ(window->LoadProjectFile(file, nullptr, true), 0);
+    EXPECT_EQ(window->GetWrongPasswordInterval(), 5);
+    EXPECT_THAT(sail_names(*window), ElementsAre("Main", "Genoa"));
+}
+
+TEST_F(MainWindowTest, DroppedFilesByExtensionInOrder) {
+    auto window = make_window();
+    write_text(temp.file("x.ppt"), "slides");
+    window->DropFiles(
+        {temp.file("x.ppt"), project_files().plain, temp.file("plan.dxf"), temp.file("order.xsc")});
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
+    EXPECT_THAT(notifier.notices, ElementsAre("DXF import is not available yet.",
+                                              "Partner order files are not available yet."));
+    // From another window, as a message.
+    notifier.Answer(mrNo);
+    std::vector<std::string> dropped{project_files().other};
+    TMessage message;
+    message.Msg = kMessageDropFiles;
+    message.LParam = reinterpret_cast<intptr_t>(&dropped);
+    tarvano_software().ForwardMessage(message);
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().other);
+}
+
+TEST_F(MainWindowTest, StartFileAndCommandLine) {
+    // A second parameter "batch" skips the association; the first is still opened.
+    auto quiet = make_window({project_files().other, "batch"});
+    EXPECT_EQ(quiet->GetBatchState(), 1);
+    quiet->TimerFileLoadingTimer();
+    EXPECT_EQ(quiet->GetCurrentFileName(), project_files().other);
+    EXPECT_TRUE(read_text(temp.file("data/applications/xvk_TarvanoViewer.desktop")).empty());
+    quiet.reset();
+
+    auto unknown = make_window({temp.file("notes.txt")});
+    unknown->TimerFileLoadingTimer();
+    EXPECT_EQ(unknown->GetProject(), nullptr);
+    unknown.reset();
+
+    // Without parameters, the file "ftl.dat" names.
+    WriteFileToLoadAtStart(project_files().plain);
+    auto window = make_window();
+    window->TimerFileLoadingTimer();
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
+}
+
+TEST_F(MainWindowTest, AddedProjectIsASubProject) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    t_TarvanoViewerProject* project = window->GetProject();
+    notifier.Answer(mrYes); // "Add project"
+    ASSERT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), 0);
+    ASSERT_FALSE(notifier.dialogs.empty());
+    EXPECT_EQ(notifier.dialogs.front().message, "Add project to current one or replace the current one?");
+    EXPECT_EQ(window->GetProject(), project);
+    EXPECT_THAT(sail_names(*window), ElementsAre("Main", "Genoa", "Main", "Genoa"));
+    EXPECT_EQ(window->GetSubProjects().size(), 2u);
+    EXPECT_EQ(window->GetCurrentSubProject(), 1);
+    EXPECT_TRUE(window->GetCommand("TBXSubmenuProjects")->isVisible());
+    EXPECT_EQ(window->GetProjectsButton()->text(), "other\xE2\x80\xA6");
+
+    window->BuildProjectsMenu();
+    const QList<QAction*> items = window->GetProjectsMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "plain\xE2\x80\xA6");
+    EXPECT_TRUE(items[1]->isChecked());
+    items[0]->trigger();
+    EXPECT_EQ(window->GetCurrentSubProject(), 0);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_EQ(window->GetProjectsButton()->text(), "plain\xE2\x80\xA6");
+}
+
+TEST_F(MainWindowTest, SailsMenu) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->BuildSailsMenu();
+    const QList<QAction*> items = window->GetSailsMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1]->text(), "Genoa");
+    EXPECT_TRUE(items[0]->isChecked());
+    view.keptCamera = true;
+    items[1]->trigger();
+    EXPECT_EQ(window->GetCurrentSail()->Getidentificateur(), "Genoa");
+    EXPECT_FALSE(view.keptCamera);
+    EXPECT_EQ(window->GetSailsButton()->text(), "Genoa");
+
+    auto sub_items = [&](int p_sail) {
+        auto* button =
+            qobject_cast<QToolButton*>(qobject_cast<QWidgetAction*>(items[p_sail])->defaultWidget());
+        std::vector<std::string> captions;
+        for (QAction* action : button->menu()->actions())
+            captions.push_back(action->text().toStdString() + (action->isVisible() ? "" : " (hidden)"));
+        return std::make_pair(button->menu()->actions(), captions);
+    };
+    auto [genoa, captions] = sub_items(1);
+    EXPECT_THAT(captions,
+                ElementsAre("Save (hidden)", "Duplicate (hidden)", "Visible", "Close", "Edit (hidden)"));
+    EXPECT_TRUE(genoa[2]->isChecked());
+    genoa[2]->trigger(); // "Visible": hidden, and no sail current
+    EXPECT_FALSE(window->GetCurrentBoat()->Getliste_voiles().get_voileSk(1)->GetaDessiner());
+    EXPECT_EQ(window->GetCurrentSail(), nullptr);
+    EXPECT_TRUE(view.keptCamera);
+    EXPECT_EQ(window->GetSailsButton()->text(), "Select sail");
+    genoa[2]->trigger(); // shown again, and current
+    EXPECT_EQ(window->GetCurrentSail()->Getidentificateur(), "Genoa");
+
+    auto main = sub_items(0).first;
+    main[3]->trigger(); // "Close"
+    EXPECT_THAT(sail_names(*window), ElementsAre("Genoa"));
+    EXPECT_EQ(window->GetCurrentSail(), nullptr);
+    EXPECT_EQ(window->GetSailsButton()->text(), "Select sail");
+}
+
+TEST_F(MainWindowTest, CloseQuestionForAModifiedProject) {
+    auto window = make_window();
+    window->show();
+    std::vector<int> answers;
+    int asked = 0;
+    window->f_closeQuestion = [&](const std::string& p_caption, const std::string& p_message) {
+        ++asked;
+        EXPECT_EQ(p_caption, "File not saved");
+        EXPECT_EQ(p_message, "The project is not saved. Do you want to close it without saving?");
+        CloseDialogAnswer answer;
+        answer.answer = answers.at(static_cast<size_t>(asked - 1));
+        return answer;
+    };
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, 0);
+    window->show();
+    window->SetModified(true);
+    answers = {kCloseAnswerSave, kCloseAnswerCancel, kCloseAnswerWithoutSaving};
+    // Saving leaves the project modified (there is no saving in this edition): the window stays.
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(MainWindowTest, ReplacingAModifiedProjectAsksFirst) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    t_TarvanoViewerProject* project = window->GetProject();
+    window->SetModified(true);
+    int asked = 0;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        ++asked;
+        return CloseDialogAnswer{};
+    };
+    notifier.Answer(mrNo); // "Replace", then "&Cancel"
+    window->LoadProjectFile(project_files().other, nullptr, true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->GetProject(), project);
+    EXPECT_TRUE(window->GetModified());
+}
+
+TEST_F(MainWindowTest, ProjectDetails) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->ShowProjectDetails();
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0], "Project details:\r\n\r\nSails:\r\n"
+                                    " - Main  (Associated to geometry 1/2 : MAIN)\r\n"
+                                    " - Genoa  (Associated to geometry 2/2 : GENOA)\r\n"
+                                    "\r\nGeometries:\r\n - 1/2 MAIN\r\n - 2/2 GENOA\r\n");
+}
+
+} // namespace
+} // namespace tv::test

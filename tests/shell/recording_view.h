@@ -1,0 +1,50 @@
+// A 3D view for the main window's tests: it records what the window asks of it.
+#pragma once
+
+#include "shell/view3d_window.h"
+
+#include <string>
+#include <vector>
+
+namespace tv::test {
+
+class RecordingView : public View3DWindow {
+public:
+    void DockInto(QWidget&) override { docked = true; }
+    QMenu* GetConfigurationsMenu() override { return nullptr; }
+    void SetCurrentBoat(t_bateau* p_boat) override { boat = p_boat; }
+    void SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera) override {
+        sail = p_sail;
+        keptCamera = p_keepCamera;
+    }
+    void RefreshViews() override { ++refreshes; }
+    void ApplyViewSettings() override { ++viewSettingsApplied; }
+    void ShowBackgroundPicture(const RgbaPicture&) override { calls.emplace_back("background picture"); }
+    void LoadBackgroundPictureFile(const std::string& p_fileName) override {
+        calls.push_back("background file " + p_fileName);
+    }
+    void RemoveBackgroundTexture() override { calls.emplace_back("remove background"); }
+    void ReloadBackgroundGradient() override { calls.emplace_back("gradient"); }
+    void ShowLogo(const RgbaPicture* p_picture) override { logoShown = p_picture != nullptr; }
+    void SetViewPoint(const t_viewPoint&) override { calls.emplace_back("viewpoint"); }
+    void SetMeasurementRulesShown(bool p_shown) override { rulesShown = p_shown; }
+    void SetPanRotateBarVisible(bool p_visible) override { panRotate = p_visible; }
+    bool IsPanRotateBarVisible() const override { return panRotate; }
+    void SetContinuousSelection(bool) override {}
+    void Wheel(QWheelEvent&) override {}
+    int GetViewWidth() const override { return 800; }
+    int GetViewHeight() const override { return 480; }
+
+    bool docked = false;
+    t_bateau* boat = nullptr;
+    t_VoileSk* sail = nullptr;
+    bool keptCamera = false;
+    int refreshes = 0;
+    int viewSettingsApplied = 0;
+    bool logoShown = false;
+    bool rulesShown = false;
+    bool panRotate = false;
+    std::vector<std::string> calls;
+};
+
+} // namespace tv::test
