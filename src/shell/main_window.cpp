@@ -381,6 +381,11 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     auto* margin = new QWidget(&help);
     margin->setFixedWidth(10);
     help.addWidget(margin);
+
+    // Hints stay up as long everywhere on the toolbars.
+    for (QToolBar* bar : f_toolbars)
+        for (QWidget* control : bar->findChildren<QWidget*>())
+            control->setToolTipDuration(kHintMilliseconds);
 }
 
 QAction* TFormTarvanoProjectViewer::GetCommand(const char* p_name) const {
@@ -497,20 +502,25 @@ void TFormTarvanoProjectViewer::PostCreate() {
 
 void TFormTarvanoProjectViewer::showEvent(QShowEvent* p_event) {
     QMainWindow::showEvent(p_event);
-    if (p_event->spontaneous() || f_bordersMeasured)
-        return;
+    if (!p_event->spontaneous() && !f_bordersMeasured)
+        FormShow();
+}
+
+void TFormTarvanoProjectViewer::FormShow() {
     MeasureBorderDeltas();
-    ShowLibraryLogo();
-    // The library leaves the background to the user.
-    if (f_project && f_project->f_showBackground != 0 && !f_project->f_background.Empty()) {
-        ShowProjectBackground();
-    } else if (f_view != nullptr) {
+    if (!f_library.f_LogoFileName.empty())
+        ShowLibraryLogo();
+    if (f_library.f_BackgroundUserChoice) {
         const std::string& picture = tarvano_software().GetSettings().f_config.View3D.BackgroundPicture;
         std::error_code error;
-        if (!picture.empty() && std::filesystem::is_regular_file(picture, error))
+        if (f_project && f_project->f_showBackground != 0 && !f_project->f_background.Empty())
+            ShowProjectBackground();
+        else if (f_view != nullptr && !picture.empty() && std::filesystem::is_regular_file(picture, error))
             f_view->LoadBackgroundPictureFile(picture);
         else
             ShowDefaultBackground();
+    } else {
+        ShowLibraryBackground();
     }
     PlaceOverlayPanels();
 }
@@ -534,23 +544,22 @@ void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     QMainWindow::resizeEvent(p_event);
     PlaceOverlayPanels();
-    const QSize before = p_event->oldSize();
-    if (f_fitting || !sizing_ratio_applies(f_aspectRatio) || !before.isValid()) {
-        f_lastSize = size();
+    MainWindowProc(p_event->oldSize(), size());
+}
+
+void TFormTarvanoProjectViewer::MainWindowProc(QSize p_before, QSize p_now) {
+    if (f_fitting || !sizing_ratio_applies(f_aspectRatio) || !p_before.isValid())
         return;
-    }
-    // The height follows a changed width, the width a changed height.
-    const QSize now = size();
-    const SizingEdge edge = now.width() != before.width() ? SizingEdge::Right : SizingEdge::Bottom;
-    const SizingRect corrected = correct_sizing_rect(edge, {x(), y(), x() + now.width(), y() + now.height()},
-                                                     f_aspectRatio, f_borderWidth, f_borderHeight);
+    const SizingEdge edge = p_now.width() != p_before.width() ? SizingEdge::Right : SizingEdge::Bottom;
+    const SizingRect corrected =
+        correct_sizing_rect(edge, {x(), y(), x() + p_now.width(), y() + p_now.height()}, f_aspectRatio,
+                            f_borderWidth, f_borderHeight);
     const QSize wanted(corrected.right - corrected.left, corrected.bottom - corrected.top);
-    if (wanted != now) {
+    if (wanted != p_now) {
         f_fitting = true;
         resize(wanted);
         f_fitting = false;
     }
-    f_lastSize = size();
 }
 
 void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
@@ -636,25 +645,26 @@ void TFormTarvanoProjectViewer::WaitWhileLoadingBlocked() {
 }
 
 void TFormTarvanoProjectViewer::closeEvent(QCloseEvent* p_event) {
-    if (f_modified) {
-        const CloseDialogAnswer answer = f_closeQuestion(
-            "File not saved", "The project is not saved. Do you want to close it without saving?");
-        bool allowed = false;
-        if (answer.answer == kCloseAnswerSave) {
-            SaveProject();
-            allowed = !f_modified;
-        } else if (answer.answer == kCloseAnswerWithoutSaving) {
-            allowed = true;
-        }
-        if (!allowed) {
-            p_event->ignore();
-            return;
-        }
+    if (!FormCloseQuery()) {
+        p_event->ignore();
+        return;
     }
     // A loader waiting for the end of a wrong-password block stops waiting.
     if (f_wrongPassWait != nullptr)
         f_wrongPassWait->quit();
     QMainWindow::closeEvent(p_event);
+}
+
+bool TFormTarvanoProjectViewer::FormCloseQuery() {
+    if (!f_modified)
+        return true;
+    const CloseDialogAnswer answer = f_closeQuestion(
+        "File not saved", "The project is not saved. Do you want to close it without saving?");
+    if (answer.answer == kCloseAnswerSave) {
+        SaveProject();
+        return !f_modified;
+    }
+    return answer.answer == kCloseAnswerWithoutSaving;
 }
 
 bool TFormTarvanoProjectViewer::SaveProject() {

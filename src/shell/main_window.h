@@ -64,6 +64,17 @@ struct SubProject {
     bool rigStructure = false;
 };
 
+// What the main window reads of its specification library. This edition starts with an empty
+// library, as a new one is: no logo, background or message of its own, and the logo and background
+// left to the user and the project.
+struct SpecificationLibrary {
+    std::string f_LogoFileName;
+    std::string f_BackgroundFileName;
+    bool f_LogoUserChoice = true;
+    bool f_BackgroundUserChoice = true;
+    std::string f_DisplayedMessage;
+};
+
 // The load results.
 inline constexpr int kLoadSuccess = 0;
 inline constexpr int kLoadTooNew = -1;
@@ -122,6 +133,24 @@ public:
     void SelectSubProject(int p_index);
     void ShowProjectDetails();
     void ResetSoftwareSettings();
+
+    // ---- the window's own events ----
+    // The first display: border deltas, logo and background.
+    void FormShow();
+    // Whether the window may close: a modified project asks the close question first.
+    bool FormCloseQuery();
+    // A resize while the view keeps an aspect ratio: the height follows a changed width, else the
+    // width follows the height.
+    void MainWindowProc(QSize p_before, QSize p_now);
+
+    // ---- what later work fills ----
+    // The measurement sheets are matched to the library's specifications (nothing to match with an
+    // empty library).
+    void MapSheetsOntoLibrary();
+    // The measurement panel's point lists (the panel comes with later work).
+    void RefreshMeasurePointLists(bool p_reset);
+    // Materials mode (the materials panel comes with later work).
+    void EnableMaterials(bool p_enabled, bool p_editing);
 
     // ---- settings, modes and the rest ----
     void SettingsChanged();
@@ -219,8 +248,6 @@ private:
     // The loader's steps after a successful read (13 to 20) and the ones that always run (21 to 24).
     void ShowLoadedProject(bool p_adding, const std::string& p_fileName);
     void FinishLoad(int p_result, const std::string& p_fileName);
-    // Asks before a modified project is replaced; false when the user cancels.
-    bool MayReplaceModifiedProject();
     // Waits with the window alive until the wrong-password block ends or the window closes.
     void WaitWhileLoadingBlocked();
     void TimerWrongPassTimer();
@@ -247,6 +274,7 @@ private:
     bool f_agentModeAtStart = false;
     bool f_postCreated = false;
     bool f_sleepModeRunning = false;
+    SpecificationLibrary f_library;
     TMemoryStream f_libraryStream;
     t_AppProject f_mobileProject;
     float f_aspectRatio = -1.0f;
@@ -254,7 +282,6 @@ private:
     int f_borderHeight = 0;
     bool f_bordersMeasured = false;
     bool f_fitting = false;
-    QSize f_lastSize;
     std::vector<SubProject> f_subProjects;
     int f_currentSubProject = -1;
     TStringList f_hintKeys;
@@ -267,8 +294,6 @@ private:
     bool f_forAsianCountries = false;
     std::string f_lastMobileLogin;
     std::string f_measurementRulesFile;
-    bool f_materialsEnabled = false;
-    bool f_materialEditing = false;
     int f_wrongPassBase = 1000;
 
     // ---- timers ----

@@ -111,18 +111,6 @@ void TFormTarvanoProjectViewer::TBXItemOpenProjectClick() {
     });
 }
 
-bool TFormTarvanoProjectViewer::MayReplaceModifiedProject() {
-    if (!f_project || !f_modified)
-        return true;
-    const CloseDialogAnswer answer = f_closeQuestion(
-        "File not saved", "The project is not saved. Do you want to close it without saving?");
-    if (answer.answer == kCloseAnswerSave) {
-        SaveProject();
-        return !f_modified;
-    }
-    return answer.answer == kCloseAnswerWithoutSaving;
-}
-
 int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TStream* p_stream,
                                                bool p_remember) {
     if (f_loadingBlocked || f_loadRunning)
@@ -165,7 +153,8 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
         adding = MessageDlgCaptions("Add project to current one or replace the current one?", mtConfirmation,
                                     {mbYes, mbNo}, {"Add project", "Replace"}, mbYes) == mrYes;
-    if (!adding && !MayReplaceModifiedProject()) {
+    // Replacing a project that is not saved asks first, as closing it would.
+    if (!adding && f_project && !FormCloseQuery()) {
         restore_comment();
         return kLoadInvalid;
     }
@@ -215,7 +204,7 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             f_view->SetCurrentBoat(nullptr);
             f_view->ShowLogo(nullptr);
         }
-        f_materialsEnabled = false;
+        EnableMaterials(false, true);
         for (const char* name : {"TBXItemShadows", "TBXItemSailChart", "TBXItemAssociatedPicture",
                                  "TBXItemAssociatedText", "TBXItemRigStructure"})
             SetCommandVisible(name, false);
@@ -269,22 +258,28 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
     if (f_view != nullptr)
         f_view->ApplyViewSettings();
 
-    // The library leaves the logo and the background to the project.
-    if (f_view != nullptr && project.f_showLogo != 0 && !project.f_logo.Empty())
+    // The library imposes its logo and background only on projects published in agent mode.
+    const bool publishedInAgentMode = project.f_companionMarker >= 0;
+    if (!f_library.f_LogoUserChoice && publishedInAgentMode)
+        ShowLibraryLogo();
+    else if (f_view != nullptr && project.f_showLogo != 0 && !project.f_logo.Empty())
         f_view->ShowLogo(&project.f_logo);
-    if (project.f_showBackground != 0 && !project.f_background.Empty()) {
+    if (!f_library.f_BackgroundUserChoice && publishedInAgentMode) {
+        ShowLibraryBackground();
+    } else if (project.f_showBackground != 0 && !project.f_background.Empty()) {
         ShowProjectBackground();
     } else {
         if (f_view != nullptr)
             f_view->RemoveBackgroundTexture();
         ShowDefaultBackground();
     }
+    // A stored view configuration ("Designer") waits for the view configurations of later work.
 
-    f_materialsEnabled = project.f_materialSelection != 0;
-    f_materialEditing = project.f_materialSelection != 0;
+    EnableMaterials(project.f_materialSelection != 0, project.f_materialSelection != 0);
     RegisterLoadedProject(p_adding, p_fileName);
     f_agentMode = f_agentModeAtStart;
     ApplyAgentMode();
+    MapSheetsOntoLibrary();
 }
 
 void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fileName) {
@@ -310,6 +305,7 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
         SetCommandEnabled("TBXSubmenuMobilePictures", false);
     }
     ShowLibraryMessage();
+    RefreshMeasurePointLists(true);
     ShowBoatNumber();
     WaitWhileLoadingBlocked();
     WriteFileToLoadAtStart(p_result == kLoadTooNew ? p_fileName : std::string());
@@ -320,7 +316,7 @@ void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {
     std::string candidate;
     if (f_options.parameters.empty()) {
         candidate = ReadFileToLoadAtStart();
-    } else if (f_batchState != 0) {
+    } else {
         candidate = f_options.parameters[0];
         const std::string extension = lower_extension(candidate);
         if (!file_exists(candidate) || !(is_project_extension(extension) || is_order_extension(extension)))
@@ -393,16 +389,36 @@ void TFormTarvanoProjectViewer::ShowProjectBackground() {
 }
 
 void TFormTarvanoProjectViewer::ShowLibraryLogo() {
-    // The library of this edition names no logo.
+    // The library's pictures live in its resource stream, which an empty library does not have.
+    if (f_library.f_LogoFileName.empty())
+        return;
+    Log("The library's logo " + f_library.f_LogoFileName + " is not in its resources.");
 }
 
 void TFormTarvanoProjectViewer::ShowLibraryBackground() {
-    // The library of this edition names no background.
+    if (f_library.f_BackgroundFileName.empty())
+        return;
+    Log("The library's background " + f_library.f_BackgroundFileName + " is not in its resources.");
 }
 
 void TFormTarvanoProjectViewer::ShowDefaultBackground() {
-    if (f_view != nullptr)
+    if (!f_library.f_BackgroundFileName.empty())
+        ShowLibraryBackground();
+    else if (f_view != nullptr)
         f_view->ReloadBackgroundGradient();
+}
+
+void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
+    // The measurement sheets and the library's specifications come with later work; an empty
+    // library has nothing to map the sheets onto.
+}
+
+void TFormTarvanoProjectViewer::RefreshMeasurePointLists(bool /*p_reset*/) {
+    // The measurement panel comes with later work.
+}
+
+void TFormTarvanoProjectViewer::EnableMaterials(bool /*p_enabled*/, bool /*p_editing*/) {
+    // Materials mode needs the materials panel of later work: its command stays disabled.
 }
 
 } // namespace tv
