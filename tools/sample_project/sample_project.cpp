@@ -55,8 +55,7 @@ constexpr const char* kRigLines[] = {
     "couleur=(70,70,80,255)",
     "position=(-4.06,0,0)",
     "sections=(0.06,0.04,0)(0.06,0.04,11)",
-    "ancragesinduits=(GOOSENECK,-0.06,0,0.9)(SPREADERS,0,0,6)(FORESTAY,0.06,0,9.6)(SHROUDS,0,0,10.6)"
-    "(MASTHEAD,0,0,11)",
+    "ancragesinduits=(SPREADERS,0,0,6)(FORESTAY,0.06,0,9.6)(SHROUDS,0,0,10.6)(MASTHEAD,0,0,11)",
     "]",
     "[MAT",
     "nom=BOOM",
