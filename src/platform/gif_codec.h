@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -18,5 +19,12 @@ bool is_gif(const uint8_t* p_data, size_t p_size);
 // when the bytes do not decode, hold no frame, or describe a picture larger than
 // picture_size_allowed takes.
 bool decode_gif(const uint8_t* p_data, size_t p_size, RgbaPicture& p_picture, std::string* p_error = nullptr);
+
+// A GIF89a file of one frame whose background is transparent: palette index 0 is exactly the
+// background colour (r, g, b) and is the frame's transparent index, every pixel of that colour
+// takes it, and every other pixel takes the nearest of at most 255 colours chosen from those
+// pixels alone (median cut), without error diffusion. Alpha is not read.
+std::vector<uint8_t> encode_gif_transparent_background(const RgbaPicture& p_picture, uint8_t p_r, uint8_t p_g,
+                                                       uint8_t p_b);
 
 } // namespace tv

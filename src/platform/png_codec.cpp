@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace tv {
 
@@ -42,6 +43,23 @@ bool decode_png(const uint8_t* p_data, size_t p_size, RgbaPicture& p_picture, st
     png_image_free(&image);
     p_picture = std::move(picture);
     return true;
+}
+
+std::vector<uint8_t> encode_png(const RgbaPicture& p_picture) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(p_picture.width);
+    image.height = static_cast<png_uint_32>(p_picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, p_picture.pixels.data(), 0, nullptr) == 0)
+        throw std::runtime_error(std::string("A PNG picture could not be written: ") + image.message);
+    std::vector<uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, p_picture.pixels.data(), 0, nullptr) == 0)
+        throw std::runtime_error(std::string("A PNG picture could not be written: ") + image.message);
+    bytes.resize(size);
+    return bytes;
 }
 
 } // namespace tv

@@ -3,6 +3,7 @@
 #include "platform/notifier.h"
 #include "settings/screen_provider.h"
 #include "settings/tarvano_software.h"
+#include "shell/batch_mode.h"
 #include "shell/installation.h"
 #include "shell/main_window.h"
 #include "shell/qt_screen_provider.h"
@@ -15,18 +16,15 @@
 #include <QApplication>
 
 #include <clocale>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (tv::batch_state_from_parameters(parameters) == 0) {
-        // Batch rendering comes with later work.
-        std::cerr << "Batch mode is not available yet.\n";
-        return 2;
-    }
+    // Batch mode needs no display and shows no window.
+    if (tv::batch_state_from_parameters(parameters) == 0)
+        return tv::run_batch_mode(argc, argv, parameters);
 
     // The 3D view needs a compatibility profile, chosen before the application exists.
     tv::set_default_gl_surface_format();

@@ -55,23 +55,6 @@ std::string load_failure_message(int p_result, const std::string& p_fileStamp) {
            kSupportAddress + ".";
 }
 
-// The project's attached files, as the resources of the rig's elements.
-std::shared_ptr<const ResourceSet> project_resources(t_TarvanoViewerProject& p_project) {
-    auto resources = std::make_shared<ResourceSet>();
-    for (int i = 0; i < p_project.f_resourceNames.GetCount(); ++i) {
-        auto copy = std::make_unique<TMemoryStream>();
-        if (static_cast<size_t>(i) < p_project.f_resourceStreams.size() &&
-            p_project.f_resourceStreams[static_cast<size_t>(i)]) {
-            TMemoryStream& source = *p_project.f_resourceStreams[static_cast<size_t>(i)];
-            source.SetPosition(0);
-            copy->CopyFrom(source, source.GetSize());
-            copy->SetPosition(0);
-        }
-        resources->Add(p_project.f_resourceNames[i], std::move(copy));
-    }
-    return resources;
-}
-
 } // namespace
 
 void TFormTarvanoProjectViewer::GuardedLoad(const std::function<void()>& p_work) {
@@ -226,20 +209,9 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
     f_commentLabel->setText(f_commentLabel->fontMetrics().elidedText(comment, Qt::ElideRight,
                                                                      f_commentLabel->maximumWidth() - 12));
     f_commentLabel->setToolTip(comment);
-    if (t_bateau* boat = project.GetBoat0()) {
-        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
-            if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i))
-                sail->SetTempFolder(tarvano_software().GetSettings().f_config.Paths.TempFolder);
-        t_elt3d_complexe& rig = boat->Getrig();
-        rig.Setidentificateur(AddEllipsis(RemoveEllipsis(rig.Getidentificateur())));
-        rig.SetlisteRessources(project_resources(project));
-        rig.invalider3D();
-        rig.Recalculer3D();
-        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
-            boat->AjusterVoileSurTriangu(i, true, false, true, true);
-        if (f_view != nullptr)
-            f_view->SetCurrentBoat(boat);
-    }
+    prepare_loaded_project(project);
+    if (f_view != nullptr)
+        f_view->SetCurrentBoat(project.GetBoat0());
 
     const bool tools = project.f_showMeasurementTools != 0;
     if (f_view != nullptr)
@@ -287,11 +259,7 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
     if (p_result != kLoadSuccess || boat == nullptr) {
         RefreshViews();
     } else {
-        t_VoileSk* candidate = nullptr;
-        for (int32_t i = 0; i < boat->Getliste_voiles().GetCount() && candidate == nullptr; ++i)
-            if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i);
-                sail != nullptr && sail->GetaDessiner())
-                candidate = sail;
+        t_VoileSk* candidate = first_drawn_sail(*boat);
         bool keepCamera = false;
         if (f_project->f_viewPointStored != 0 && f_project->f_applyViewPoint != 0 && f_view != nullptr) {
             f_view->SetViewPoint(f_project->f_viewPoint);

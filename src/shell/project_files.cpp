@@ -4,12 +4,16 @@
 #include "boat/project/materials_mapping.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "platform/stream.h"
 #include "platform/text_utils.h"
+#include "scene/elt3d_complexe.h"
+#include "settings/tarvano_software.h"
 #include "zones/arbre_zones.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -31,7 +35,49 @@ t_infoPanneau* panel_in(t_plan_de_coupe* p_plan, const std::string& p_panel) {
     return p_plan->Getarbre_zones()->RechercheInfoPanneauOuPatchInterne(p_panel, index);
 }
 
+// The project's attached files, as the resources of the rig's elements.
+std::shared_ptr<const ResourceSet> project_resources(t_TarvanoViewerProject& p_project) {
+    auto resources = std::make_shared<ResourceSet>();
+    for (int i = 0; i < p_project.f_resourceNames.GetCount(); ++i) {
+        auto copy = std::make_unique<TMemoryStream>();
+        const size_t index = static_cast<size_t>(i);
+        if (index < p_project.f_resourceStreams.size() && p_project.f_resourceStreams[index]) {
+            TMemoryStream& source = *p_project.f_resourceStreams[index];
+            source.SetPosition(0);
+            copy->CopyFrom(source, source.GetSize());
+            copy->SetPosition(0);
+        }
+        resources->Add(p_project.f_resourceNames[i], std::move(copy));
+    }
+    return resources;
+}
+
 } // namespace
+
+void prepare_loaded_project(t_TarvanoViewerProject& p_project) {
+    t_bateau* boat = p_project.GetBoat0();
+    if (boat == nullptr)
+        return;
+    t_liste_voiles& sails = boat->Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i)
+        if (t_VoileSk* sail = sails.get_voileSk(i))
+            sail->SetTempFolder(tarvano_software().GetSettings().f_config.Paths.TempFolder);
+    t_elt3d_complexe& rig = boat->Getrig();
+    rig.Setidentificateur(AddEllipsis(RemoveEllipsis(rig.Getidentificateur())));
+    rig.SetlisteRessources(project_resources(p_project));
+    rig.invalider3D();
+    rig.Recalculer3D();
+    for (int32_t i = 0; i < sails.GetCount(); ++i)
+        boat->AjusterVoileSurTriangu(i, true, false, true, true);
+}
+
+t_VoileSk* first_drawn_sail(const t_bateau& p_boat) {
+    const t_liste_voiles& sails = p_boat.Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i)
+        if (t_VoileSk* sail = sails.get_voileSk(i); sail != nullptr && sail->GetaDessiner())
+            return sail;
+    return nullptr;
+}
 
 t_VoileSk* sail_for_mapping(const t_liste_voiles& p_sails, const std::string& p_sailName) {
     for (int32_t i = 0; i < p_sails.GetCount(); ++i)

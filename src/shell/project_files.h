@@ -25,6 +25,14 @@ t_VoileSk* sail_for_mapping(const t_liste_voiles& p_sails, const std::string& p_
 // a sail that changed has its 3D representation invalidated. Returns how many sails changed.
 int apply_material_mappings(t_bateau& p_boat, const t_MaterialsMappingList& p_mappings);
 
+// What a project needs once it is read, before it is shown: every sail of boat 0 gets the
+// temporary folder of the settings, the rig root's identifier ends with exactly one "…", the rig
+// takes the project's attached files as its resources and is recomputed, and every sail is fitted
+// onto its rig position.
+void prepare_loaded_project(t_TarvanoViewerProject& p_project);
+// The first sail of the boat whose draw flag is set; null without one.
+t_VoileSk* first_drawn_sail(const t_bateau& p_boat);
+
 enum class RuleLinesSource { None, ProjectCache, File };
 
 // The lines of a measurement-rule file: from the project's rule cache when it holds that name, else
