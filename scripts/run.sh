@@ -51,6 +51,8 @@ project=${project:-"$root/build/release/bin/samples/sample_boat.xvk"}
 # Serves one picture request in batch mode and prints the PNG's path.
 render_picture() {
   local project=$1 out=$2
+  # What the run writes is for this user alone.
+  umask 077
   mkdir -p "$(dirname "$out")"
   mkdir -p -m 700 "$out"
   out=$(realpath "$out")
