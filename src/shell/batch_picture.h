@@ -1,5 +1,5 @@
 // The pictures of batch mode, without a window: the boat drawn offscreen on a flat background, the
-// content rectangle found by the scan of the request Part's step, and the cropped picture.
+// content rectangle found by scanning every fifth line, and the cropped picture.
 #pragma once
 
 #include "platform/rgba_picture.h"
