@@ -12,6 +12,7 @@ set(TV_UNITY_ALONE
   src/flat_panels/production_details.cpp
   src/foundation/intersections.cpp
   src/foundation/vect_math.cpp
+  src/panels/panel_mesh_instructions.cpp
   src/panels/panel_mesh_lines.cpp
   src/panels/panel_seam_rows.cpp
   src/platform/offscreen_context.cpp
@@ -22,15 +23,16 @@ set(TV_UNITY_ALONE
   src/scene/iges_writer.cpp
   src/scene_objects/rail.cpp
   src/seams/couture_geo.cpp
+  src/seams/couture_reconstruction.cpp
   src/seams/couture_uv.cpp
   src/seams/mizaplat_finishing.cpp
   src/settings/config_panel_export.cpp
+  src/surface/groupe_tissu.cpp
   src/surface/surface_coons_displays.cpp
   src/surface/surface_slices.cpp
   src/surface/surface_walk.cpp
   src/zones/fourreau_lines.cpp
   src/zones/fourreau_mast.cpp
-  src/zones/groupe_tissu.cpp
   src/zones/info_panneau.cpp
   tests/curves/bezier_test.cpp
   tests/curves/courbe_spolaire_test.cpp
@@ -49,7 +51,8 @@ set(TV_UNITY_ALONE
   tests/foundation/listes_test.cpp
   tests/foundation/planar_mapping_test.cpp
   tests/foundation/vect_math_test.cpp
-  tests/layout_scripts/script_string_sail_test.cpp
+  tests/panels/dart_plan_chain_test.cpp
+  tests/panels/panel_internal_contours_test.cpp
   tests/rig/element_rig_test.cpp
   tests/rig/mat_test.cpp
   tests/scene/des_vocabulary_test.cpp
@@ -65,13 +68,13 @@ set(TV_UNITY_ALONE
   tests/seams/couture_stream_test.cpp
   tests/seams/couture_surface_test.cpp
   tests/seams/couture_test.cpp
+  tests/seams/script_string_sail_test.cpp
   tests/settings/config_io_test.cpp
   tests/settings/config_lists_test.cpp
   tests/settings/config_panel_export_test.cpp
   tests/settings/config_paths_solver_keys_test.cpp
   tests/surface/coons_test.cpp
   tests/surface/courbes_jointes_test.cpp
-  tests/surface/dart_plan_chain_test.cpp
   tests/surface/surface_intersection_test.cpp
   tests/surface/surface_slices_test.cpp
   tests/zones/arbre_zones_refente_test.cpp

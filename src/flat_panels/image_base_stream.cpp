@@ -1,8 +1,8 @@
 #include "flat_panels/image_base.h"
 
+#include "foundation/stream_rows.h"
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
-#include "zones/stream_rows.h"
 
 #include <cstdint>
 #include <vector>

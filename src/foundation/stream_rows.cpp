@@ -1,4 +1,4 @@
-#include "zones/stream_rows.h"
+#include "foundation/stream_rows.h"
 
 #include <utility>
 

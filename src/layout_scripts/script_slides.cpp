@@ -1,9 +1,9 @@
 #include "layout_scripts/script_slides.h"
 
-#include "layout_scripts/variable_references.h"
+#include "foundation/stream_rows.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
-#include "zones/stream_rows.h"
+#include "seams/variable_references.h"
 
 #include <optional>
 #include <vector>

@@ -3,12 +3,12 @@
 #include "curves/polygone_3d.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
-#include "panels/noeud_modif_contour.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
+#include "zones/noeud_modif_contour.h"
 #include "zones/plan_de_coupe.h"
 
 #include <cmath>

@@ -8,11 +8,11 @@
 #include "curves/polygone_3d.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
-#include "panels/noeud_modif_contour.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "zones/modif_contour.h"
+#include "zones/noeud_modif_contour.h"
 #include "zones/plan_de_coupe.h"
 
 #include <algorithm>

@@ -13,10 +13,10 @@
 #include "foundation/circles.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
-#include "panels/noeud_modif_contour.h"
 #include "surface/contour_zone.h"
 #include "surface/surface_tarv.h"
 #include "zones/modif_contour.h"
+#include "zones/noeud_modif_contour.h"
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 // The sail's edges laid flat after broadseaming: a strip of the surface along each edge developed
 // flat, the edge read off it.
-#include "surface/dart_plans.h"
+#include "panels/dart_plans.h"
 
 #include "curves/courbe.h"
 #include "curves/courbe_spolaire.h"
@@ -9,6 +9,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
 #include "foundation/vect_math.h"
+#include "panels/dart_plan_chain.h"
 #include "panels/panel_driver.h"
 #include "platform/notifier.h"
 #include "seams/couture.h"
@@ -16,7 +17,6 @@
 #include "seams/seam_dispositions.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
-#include "surface/dart_plan_chain.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 #include "zones/arbre_zones.h"

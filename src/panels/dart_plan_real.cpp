@@ -1,5 +1,5 @@
 // The sail's own panels laid flat before broadseaming.
-#include "surface/dart_plans.h"
+#include "panels/dart_plans.h"
 
 #include "curves/listes_polygones.h"
 #include "flat_panels/image_base.h"

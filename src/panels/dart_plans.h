@@ -2,8 +2,8 @@
 // shape the broadseams take out, with the depth of each edge against its chord at stations.
 #pragma once
 
-#include "surface/dart_plan_chain.h"
-#include "surface/dart_plan_records.h"
+#include "panels/dart_plan_chain.h"
+#include "panels/dart_plan_records.h"
 
 #include <cstdint>
 #include <vector>

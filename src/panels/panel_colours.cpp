@@ -2,7 +2,7 @@
 
 #include "foundation/colours.h"
 #include "scene/element3d.h"
-#include "zones/groupe_tissu.h"
+#include "surface/groupe_tissu.h"
 #include "zones/info_panneau.h"
 
 #include <string>

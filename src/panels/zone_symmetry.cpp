@@ -7,10 +7,10 @@
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
+#include "surface/zone_enums.h"
 #include "zones/arbre_zones.h"
 #include "zones/info_panneau.h"
 #include "zones/script_decoupe.h"
-#include "zones/zone_enums.h"
 
 #include <algorithm>
 #include <memory>

@@ -10,17 +10,17 @@
 #include "foundation/colours.h"
 #include "foundation/date_text.h"
 #include "foundation/vect_math.h"
-#include "layout_scripts/script_string_sail.h"
 #include "scene/cube_marker.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/infos_latte.h"
+#include "seams/script_string_sail.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
+#include "surface/groupe_tissu.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
-#include "zones/groupe_tissu.h"
 
 #include <algorithm>
 #include <array>

@@ -6,10 +6,10 @@
 #include "foundation/listes.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
-#include "layout_scripts/variable_references.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
+#include "seams/variable_references.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "layout_scripts/formula_evaluator.h"
+#include "seams/formula_evaluator.h"
 
 #include "foundation/listes.h"
 #include "foundation/units.h"

@@ -1,13 +1,13 @@
-#include "layout_scripts/script_string_sail.h"
+#include "seams/script_string_sail.h"
 
 #include "curves/polygone_2d.h"
 #include "foundation/version_stream.h"
-#include "layout_scripts/variable_references.h"
 #include "platform/contracts.h"
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
+#include "seams/variable_references.h"
 
 #include <optional>
 #include <type_traits>

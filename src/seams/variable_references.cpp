@@ -1,12 +1,12 @@
-#include "layout_scripts/variable_references.h"
+#include "seams/variable_references.h"
 
 #include "foundation/listes.h"
-#include "layout_scripts/formula_evaluator.h"
 #include "platform/codecs.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
+#include "seams/formula_evaluator.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "zones/groupe_tissu.h"
+#include "surface/groupe_tissu.h"
 
 #include "foundation/version_stream.h"
 #include "platform/codecs.h"

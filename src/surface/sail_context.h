@@ -8,7 +8,7 @@
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "scene/element3d.h"
-#include "zones/zone_enums.h"
+#include "surface/zone_enums.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,6 @@
 
 #include "foundation/colours.h"
 #include "foundation/vect_math.h"
-#include "layout_scripts/variable_references.h"
 #include "platform/codecs.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -15,10 +14,11 @@
 #include "scene/filaire_3d.h"
 #include "seams/a_developper.h"
 #include "seams/couture.h"
+#include "seams/variable_references.h"
 #include "surface/delaunay_ext.h"
+#include "surface/groupe_tissu.h"
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
-#include "zones/groupe_tissu.h"
 #include "zones/plan_de_coupe.h"
 
 #include <algorithm>

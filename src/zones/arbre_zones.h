@@ -20,7 +20,7 @@
 #include "platform/exceptions.h"
 #include "seams/seam_zone.h"
 #include "surface/surface_records.h"
-#include "zones/zone_enums.h"
+#include "surface/zone_enums.h"
 
 #include <cstdint>
 #include <functional>

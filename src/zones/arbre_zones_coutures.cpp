@@ -6,7 +6,6 @@
 #include "curves/crossings2d.h"
 #include "curves/listes_polygones.h"
 #include "foundation/vect_math.h"
-#include "panels/noeud_modif_contour.h"
 #include "platform/contracts.h"
 #include "seams/couture_geo.h"
 #include "seams/liste_coutures.h"
@@ -18,6 +17,7 @@
 #include "zones/couture3dl.h"
 #include "zones/info_panneau.h"
 #include "zones/modif_contour.h"
+#include "zones/noeud_modif_contour.h"
 #include "zones/plan_de_coupe.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // hand-made, seam overlaps set to nothing, panel materials flagged as the script's.
 #include "zones/arbre_zones.h"
 
-#include "layout_scripts/script_string_sail.h"
 #include "seams/couture.h"
+#include "seams/script_string_sail.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"

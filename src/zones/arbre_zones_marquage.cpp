@@ -5,10 +5,10 @@
 
 #include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
-#include "layout_scripts/script_string_sail.h"
 #include "seams/a_developper.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
+#include "seams/script_string_sail.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"

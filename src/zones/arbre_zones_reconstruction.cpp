@@ -4,11 +4,11 @@
 
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
-#include "layout_scripts/script_string_sail.h"
 #include "layout_scripts/tapes.h"
 #include "platform/notifier.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
+#include "seams/script_string_sail.h"
 #include "surface/contour_zone.h"
 #include "zones/couture3dl.h"
 #include "zones/modif_contour.h"

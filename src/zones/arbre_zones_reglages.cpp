@@ -4,9 +4,9 @@
 // seams and the emptiness test.
 #include "zones/arbre_zones.h"
 
-#include "layout_scripts/script_string_sail.h"
 #include "seams/couture_geo.h"
 #include "seams/liste_coutures.h"
+#include "seams/script_string_sail.h"
 #include "zones/script_decoupe.h"
 
 #include <cmath>

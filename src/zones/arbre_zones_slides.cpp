@@ -6,12 +6,12 @@
 #include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/script_slides.h"
-#include "panels/noeud_modif_contour.h"
 #include "seams/liste_coutures.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
+#include "zones/noeud_modif_contour.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 // reads back at that stamp.
 #include "zones/arbre_zones.h"
 
+#include "foundation/stream_rows.h"
 #include "foundation/version_stream.h"
 #include "layout_scripts/script_slides.h"
-#include "layout_scripts/script_string_sail.h"
 #include "layout_scripts/tool_dpi_counter.h"
 #include "platform/exceptions.h"
 #include "platform/notifier.h"
@@ -16,6 +16,7 @@
 #include "seams/couture.h"
 #include "seams/couture_geo.h"
 #include "seams/liste_coutures.h"
+#include "seams/script_string_sail.h"
 #include "surface/contour_zone.h"
 #include "zones/additional_panels.h"
 #include "zones/couture3dl.h"
@@ -24,7 +25,6 @@
 #include "zones/modif_contour.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"
-#include "zones/stream_rows.h"
 
 #include <algorithm>
 #include <cstdint>

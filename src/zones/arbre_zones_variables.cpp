@@ -5,12 +5,12 @@
 
 #include "foundation/units.h"
 #include "layout_scripts/script_slides.h"
-#include "layout_scripts/script_string_sail.h"
-#include "layout_scripts/variable_references.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 #include "seams/liste_coutures.h"
+#include "seams/script_string_sail.h"
+#include "seams/variable_references.h"
 #include "zones/additional_panels.h"
 #include "zones/script_decoupe.h"
 

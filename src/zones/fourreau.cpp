@@ -9,9 +9,9 @@
 #include "scene/filaire_3d.h"
 #include "surface/bicourbe.h"
 #include "surface/contour.h"
+#include "surface/groupe_tissu.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
-#include "zones/groupe_tissu.h"
 #include "zones/info_panneau.h"
 
 #include <array>

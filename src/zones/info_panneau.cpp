@@ -1,8 +1,8 @@
 #include "zones/info_panneau.h"
 
+#include "foundation/stream_rows.h"
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
-#include "zones/stream_rows.h"
 
 #include <utility>
 #include <vector>

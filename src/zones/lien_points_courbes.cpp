@@ -1,7 +1,7 @@
 #include "zones/lien_points_courbes.h"
 
+#include "foundation/stream_rows.h"
 #include "platform/stream.h"
-#include "zones/stream_rows.h"
 
 #include <utility>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "curves/courbe.h"
 #include "foundation/types.h"
-#include "zones/zone_enums.h"
+#include "surface/zone_enums.h"
 
 #include <cstdint>
 #include <memory>

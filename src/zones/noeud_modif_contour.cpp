@@ -1,4 +1,4 @@
-#include "panels/noeud_modif_contour.h"
+#include "zones/noeud_modif_contour.h"
 
 #include "platform/exceptions.h"
 

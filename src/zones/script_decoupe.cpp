@@ -1,10 +1,10 @@
 #include "zones/script_decoupe.h"
 
+#include "foundation/stream_rows.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
 #include "platform/stream.h"
-#include "zones/stream_rows.h"
 
 #include <optional>
 #include <utility>

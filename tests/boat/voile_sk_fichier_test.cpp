@@ -8,10 +8,10 @@
 #include "seams/seam_dispositions.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "surface/groupe_tissu.h"
 #include "zones/arbre_zones.h"
 #include "zones/fourreau.h"
 #include "zones/groupe_laize.h"
-#include "zones/groupe_tissu.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_fixtures.h"
 

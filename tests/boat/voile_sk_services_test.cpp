@@ -4,10 +4,10 @@
 #include "flat_panels/records/dxf2005.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "surface/groupe_tissu.h"
 #include "zones/additional_panels.h"
 #include "zones/arbre_zones.h"
 #include "zones/description_panneau.h"
-#include "zones/groupe_tissu.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 

@@ -1,10 +1,10 @@
 #include "zones/arbre_zones.h"
 
-#include "zone_fixtures.h"
+#include "zones/zone_fixtures.h"
 
 #include "support/float_matchers.h"
 
-#include "layout_scripts/zone_seam_creation.h"
+#include "layout_scripts/operations/zone_seam_creation.h"
 #include "seams/couture.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"

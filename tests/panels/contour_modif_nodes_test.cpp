@@ -4,12 +4,12 @@
 
 #include "support/float_matchers.h"
 
-#include "panels/noeud_modif_contour.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
+#include "surface/zone_enums.h"
 #include "zones/modif_contour.h"
+#include "zones/noeud_modif_contour.h"
 #include "zones/plan_de_coupe.h"
-#include "zones/zone_enums.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

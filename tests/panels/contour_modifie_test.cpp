@@ -1,6 +1,6 @@
 #include "zones/arbre_zones.h"
 
-#include "../layout_scripts/surface_zone_fixtures.h"
+#include "layout_scripts/operations/surface_zone_fixtures.h"
 
 #include "curves/courbe_bezier.h"
 #include "curves/listes_polygones.h"
@@ -9,9 +9,9 @@
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
+#include "surface/zone_enums.h"
 #include "zones/modif_contour.h"
 #include "zones/plan_de_coupe.h"
-#include "zones/zone_enums.h"
 
 #include <gtest/gtest.h>
 

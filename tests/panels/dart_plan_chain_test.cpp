@@ -1,4 +1,4 @@
-#include "surface/dart_plan_chain.h"
+#include "panels/dart_plan_chain.h"
 
 #include "curves/listes_polygones.h"
 #include "foundation/vect_math.h"

@@ -1,6 +1,6 @@
-#include "surface/dart_plans.h"
+#include "panels/dart_plans.h"
 
-#include "sail_surface_fixtures.h"
+#include "surface/sail_surface_fixtures.h"
 
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"

@@ -11,10 +11,10 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/couture.h"
-#include "zones/groupe_tissu.h"
+#include "surface/groupe_tissu.h"
+#include "surface/zone_enums.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
-#include "zones/zone_enums.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // side.
 #pragma once
 
-#include "../layout_scripts/surface_zone_fixtures.h"
+#include "layout_scripts/operations/surface_zone_fixtures.h"
 
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "surface/contour_zone.h"
+#include "surface/groupe_tissu.h"
 #include "zones/arbre_zones.h"
-#include "zones/groupe_tissu.h"
 
 #include <cstdint>
 #include <memory>

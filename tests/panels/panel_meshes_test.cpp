@@ -19,8 +19,8 @@
 #include "seams/development_records.h"
 #include "surface/contour_zone.h"
 #include "surface/delaunay_ext.h"
+#include "surface/groupe_tissu.h"
 #include "zones/arbre_zones.h"
-#include "zones/groupe_tissu.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 

@@ -2,9 +2,9 @@
 
 #include "zones/zone_fixtures.h"
 
-#include "layout_scripts/script_string_sail.h"
 #include "platform/string_list.h"
 #include "seams/couture.h"
+#include "seams/script_string_sail.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"

@@ -5,10 +5,10 @@
 #include "flat_panels/text_strokes.h"
 #include "foundation/date_text.h"
 #include "foundation/vect_math.h"
-#include "layout_scripts/script_string_sail.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/liste_coutures.h"
+#include "seams/script_string_sail.h"
 #include "support/float_matchers.h"
 #include "support/wire_cube_markers.h"
 

@@ -1,6 +1,6 @@
 // Formulas turned into programs and run on the script engine, with the host functions they may
 // call, and formulas written to break out of them.
-#include "layout_scripts/formula_evaluator.h"
+#include "seams/formula_evaluator.h"
 
 #include "foundation/listes.h"
 #include "platform/script/script_program.h"

@@ -1,11 +1,11 @@
 // String-sail scripts: defaults, the record by stamp (hand-laid and round trips), damaged
 // records, the head geometry, validity, formula links, the lists and the fibre catalogue.
-#include "layout_scripts/script_string_sail.h"
+#include "seams/script_string_sail.h"
 
 #include "curves/polygone_2d.h"
-#include "layout_scripts/variable_references.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
+#include "seams/variable_references.h"
 #include "support/byte_builder.h"
 #include "support/stamps.h"
 #include "support/string_lists.h"

@@ -18,9 +18,9 @@
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
+#include "surface/groupe_tissu.h"
 #include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
-#include "zones/groupe_tissu.h"
 
 #include <algorithm>
 #include <cmath>

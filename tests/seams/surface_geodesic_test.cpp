@@ -1,4 +1,4 @@
-#include "sail_surface_fixtures.h"
+#include "surface/sail_surface_fixtures.h"
 
 #include "support/analytic_patches.h"
 #include "support/float_matchers.h"

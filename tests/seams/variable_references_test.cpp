@@ -1,6 +1,6 @@
 // Reference texts of linked settings: their parts, registering their variables in the tables,
 // renaming and reading the values back.
-#include "layout_scripts/variable_references.h"
+#include "seams/variable_references.h"
 
 #include "foundation/listes.h"
 #include "platform/string_list.h"

@@ -1,4 +1,4 @@
-#include "zones/groupe_tissu.h"
+#include "surface/groupe_tissu.h"
 
 #include "platform/exceptions.h"
 #include "platform/stream.h"

@@ -16,8 +16,8 @@
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
 #include "surface/delaunay_ext.h"
+#include "surface/groupe_tissu.h"
 #include "surface/skeleton.h"
-#include "zones/groupe_tissu.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "zone_fixtures.h"
 
 #include "curves/listes_polygones.h"
-#include "layout_scripts/script_string_sail.h"
 #include "platform/string_list.h"
+#include "seams/script_string_sail.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"
 

@@ -6,9 +6,9 @@
 
 #include "curves/courbe.h"
 #include "curves/listes_polygones.h"
-#include "layout_scripts/script_string_sail.h"
 #include "platform/string_list.h"
 #include "seams/couture.h"
+#include "seams/script_string_sail.h"
 #include "zones/couture3dl.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"

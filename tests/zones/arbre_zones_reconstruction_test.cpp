@@ -7,11 +7,11 @@
 #include "support/test_sails.h"
 
 #include "curves/polygone_3d.h"
-#include "layout_scripts/script_string_sail.h"
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
 #include "seams/couture.h"
 #include "seams/couture_geo.h"
+#include "seams/script_string_sail.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"

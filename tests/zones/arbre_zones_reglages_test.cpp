@@ -2,9 +2,9 @@
 
 #include "zone_fixtures.h"
 
-#include "layout_scripts/script_string_sail.h"
 #include "seams/couture.h"
 #include "seams/couture_geo.h"
+#include "seams/script_string_sail.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"
 

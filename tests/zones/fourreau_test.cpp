@@ -12,7 +12,7 @@
 #include "support/byte_builder.h"
 #include "support/stamps.h"
 #include "support/string_lists.h"
-#include "zones/groupe_tissu.h"
+#include "surface/groupe_tissu.h"
 #include "zones/info_panneau.h"
 
 #include <gtest/gtest.h>

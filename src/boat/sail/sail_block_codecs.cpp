@@ -1,10 +1,10 @@
 #include "boat/sail/sail_block_codecs.h"
 
 #include "boat/sail/proprietes_voile.h"
+#include "surface/groupe_tissu.h"
 #include "surface/skeleton.h"
 #include "zones/fourreau.h"
 #include "zones/groupe_laize.h"
-#include "zones/groupe_tissu.h"
 #include "zones/plan_de_coupe.h"
 
 namespace tv {

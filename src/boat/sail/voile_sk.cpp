@@ -8,6 +8,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "surface/definition_surface.h"
+#include "surface/groupe_tissu.h"
 #include "surface/skeleton.h"
 #include "surface/surface_coons.h"
 #include "surface/surface_from_skeleton.h"
@@ -16,7 +17,6 @@
 #include "zones/description_panneau.h"
 #include "zones/fourreau.h"
 #include "zones/groupe_laize.h"
-#include "zones/groupe_tissu.h"
 #include "zones/plan_de_coupe.h"
 
 #include <filesystem>

@@ -19,13 +19,13 @@
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "foundation/units.h"
+#include "panels/dart_plan_records.h"
 #include "platform/string_list.h"
 #include "rig/element_rig.h"
-#include "surface/dart_plan_records.h"
 #include "surface/sail_context.h"
 #include "surface/surface_coons.h"
 #include "surface/surface_records.h"
-#include "zones/zone_enums.h"
+#include "surface/zone_enums.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 #include "boat/sail/voile_sk.h"
-#include "surface/dart_plans.h"
+#include "panels/dart_plans.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "layout_scripts/script_reference.h"
+#include "layout_scripts/operations/script_reference.h"
 
 #include "curves/courbe.h"
 #include "curves/crossings2d.h"

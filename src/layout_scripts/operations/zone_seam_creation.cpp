@@ -1,4 +1,4 @@
-#include "layout_scripts/zone_seam_creation.h"
+#include "layout_scripts/operations/zone_seam_creation.h"
 
 #include "curves/courbe.h"
 #include "curves/crossings2d.h"

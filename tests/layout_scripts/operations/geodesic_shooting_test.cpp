@@ -1,4 +1,4 @@
-#include "layout_scripts/geodesic_shooting.h"
+#include "layout_scripts/operations/geodesic_shooting.h"
 
 #include "surface_zone_fixtures.h"
 

@@ -2,13 +2,13 @@
 // installed for one test.
 #pragma once
 
-#include "../zones/zone_fixtures.h"
 #include "support/flat_sails.h"
 #include "support/test_sails.h"
+#include "zones/zone_fixtures.h"
 
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
-#include "layout_scripts/zone_surface_operations.h"
+#include "layout_scripts/operations/zone_surface_operations.h"
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"

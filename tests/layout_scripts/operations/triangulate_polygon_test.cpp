@@ -1,4 +1,4 @@
-#include "layout_scripts/zone_surface_operations.h"
+#include "layout_scripts/operations/zone_surface_operations.h"
 
 #include "support/temp_dir.h"
 #include "surface_zone_fixtures.h"

@@ -1,4 +1,4 @@
-#include "layout_scripts/zone_seam_creation.h"
+#include "layout_scripts/operations/zone_seam_creation.h"
 
 #include "surface_zone_fixtures.h"
 

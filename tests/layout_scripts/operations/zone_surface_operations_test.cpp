@@ -1,11 +1,11 @@
-#include "layout_scripts/zone_surface_operations.h"
+#include "layout_scripts/operations/zone_surface_operations.h"
 
 #include "surface_zone_fixtures.h"
 
 #include "curves/courbe.h"
-#include "layout_scripts/script_string_sail.h"
 #include "seams/couture.h"
 #include "seams/couture_geo.h"
+#include "seams/script_string_sail.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
