@@ -8,7 +8,6 @@
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
-#include "seams/couture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,14 +208,6 @@ t_surface_tarv::OverlapEdge(const t_polygone_3d& p_ligne, const std::vector<ptr_
     if (!p_sensNormalParcourCoutour)
         edge->inverser();
     return edge;
-}
-
-std::unique_ptr<t_polygone_3d> t_surface_tarv::PoserRecouvrementCouture(t_couture& p_couture,
-                                                                        bool p_sensNormal,
-                                                                        bool p_sensNormalParcourCoutour) {
-    const t_polygone_3d& line = p_couture.Getpolygone3d();
-    return OverlapEdge(line, p_couture.GetRefTrianglesSurface(), p_couture.Getrecouvrement(), p_sensNormal,
-                       p_sensNormalParcourCoutour);
 }
 
 } // namespace tv

@@ -1,10 +1,9 @@
+#include "mesh_lines.h"
 #include "sail_surface_fixtures.h"
 
 #include "support/analytic_patches.h"
 #include "support/float_matchers.h"
 #include "support/svg_debug.h"
-
-#include "seams/seam_fixtures.h"
 
 #include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
@@ -22,18 +21,16 @@ namespace tv {
 namespace {
 
 using curve_helpers::unit;
+using test::flat_grid;
+using test::Line;
 using test::NearVec;
+using test::on_flat;
+using test::place;
+using test::Placed;
 using test::v3;
 
 constexpr double kPi = std::numbers::pi;
 const t_vect3 kUp{0, 0, 1};
-
-// The plane z = 0 over [0, 2] x [0, 2]: 2 x 2 unit patches of 4 x 4 square cells.
-std::unique_ptr<test::ShapeSurface> flat_grid() {
-    return test::patch_grid(2, 2, 5, 5, [](int32_t id, int32_t row, int32_t col) {
-        return test::plane_patch(id, col, row, 1, 1);
-    });
-}
 
 // The cylinder of radius 2 about the y axis from 50 to 130 degrees (facing +z), y from 0 to 2:
 // 4 x 4 patches whose cells span 4 degrees and 0.125 along y.
@@ -47,23 +44,6 @@ std::unique_ptr<test::ShapeSurface> cylinder() {
 }
 // How far a point of the mesh may lie inside the circle: the sagitta of one cell.
 const double kCylinderChordError = kRadius * (1.0 - std::cos(kCellAngle / 2.0));
-
-// A point of the mesh with its triangle.
-struct Placed {
-    t_vect3 P{};
-    ptr_triangleSurface T = nullptr;
-};
-
-Placed place(t_surface_tarv& s, t_vect3 A, t_vect3 D) {
-    s.resetCurrentTriangle();
-    Placed p;
-    EXPECT_TRUE(s.intersectionDroite(A, D, p.P, p.T, false));
-    return p;
-}
-
-Placed on_flat(t_surface_tarv& s, float x, float y) {
-    return place(s, {x, y, 1}, {0, 0, -1});
-}
 
 Placed on_cylinder(t_surface_tarv& s, double p_degrees, float y) {
     const double a = p_degrees * kPi / 180.0;
@@ -404,16 +384,6 @@ TEST(SurfaceWalk, ALongWalkOnAFineMeshRunsOutOfSteps) {
 // Overlap edge
 // ---------------------------------------------------------------------------------------------
 
-// A line of points laid on the mesh, each with its triangle.
-struct Line {
-    t_polygone_3d points;
-    std::vector<ptr_triangleSurface> triangles;
-    void Add(const Placed& p) {
-        points.ajouter(p.P);
-        triangles.push_back(p.T);
-    }
-};
-
 TEST(SurfaceOverlapEdge, OnAFlatGridTheEdgeIsTheParallelLineAtHalfTheOverlap) {
     auto s = flat_grid();
     Line line;
@@ -480,45 +450,6 @@ TEST(SurfaceOverlapEdge, ShortLinesAndMissingTrianglesGiveNothingForThem) {
     const auto edge = s->OverlapEdge(line.points, triangles, 0.2f, true, true);
     ASSERT_EQ(edge->GetCount(), 1);
     EXPECT_NEAR(edge->Items(0)[0], 0.9f, 1e-6);
-}
-
-// A seam laid by the test: its polyline and triangles stay as set.
-class LaidSeam : public test::SeamProbe {
-public:
-    using SeamProbe::SeamProbe;
-    void calculer_polygone3d() override {}
-    void Lay(const Line& p_line, float p_recouvrement) {
-        f_polygone3d = std::make_unique<t_polygone_3d>(p_line.points);
-        f_refTrianglesSurface = p_line.triangles;
-        f_polygone3d_Ok = true;
-        Setrecouvrement(p_recouvrement);
-    }
-};
-
-TEST(SurfaceOverlapEdge, ASeamGivesTheEdgeOfItsOverlapBesideItsPolyline) {
-    auto s = flat_grid();
-    test::TestZone zone;
-    LaidSeam seam(&zone, test::ends({0, 0}, 1, {1, 0}, 4), 0.01f, t_type_courbe::parabolik,
-                  kDispoContraintesDefaut, false, false, false, 60);
-    Line line;
-    for (int32_t i = 0; i <= 4; ++i)
-        line.Add(on_flat(*s, 0.3f + 0.3f * float(i), 1.2f));
-    seam.Lay(line, 0.2f);
-    const t_vect3 side = unit(vect3_cross({1, 0, 0}, line.triangles[0]->normal));
-    auto edge = s->PoserRecouvrementCouture(seam, true, true);
-    ASSERT_EQ(edge->GetCount(), 5);
-    EXPECT_THAT(edge->premier(), NearVec(vect3_add_scaled(line.points.premier(), side, 0.1f), 1e-6));
-    edge = s->PoserRecouvrementCouture(seam, false, false);
-    ASSERT_EQ(edge->GetCount(), 5);
-    EXPECT_THAT(edge->premier(), NearVec(vect3_add_scaled(line.points.dernier(), side, -0.1f), 1e-6));
-
-    // Without triangles, as a seam not yet placed on the surface, and with one point.
-    seam.Lay(Line{line.points, {}}, 0.2f);
-    EXPECT_EQ(s->PoserRecouvrementCouture(seam, true, true)->GetCount(), 0);
-    Line one;
-    one.Add(on_flat(*s, 0.5f, 0.5f));
-    seam.Lay(one, 0.2f);
-    EXPECT_EQ(s->PoserRecouvrementCouture(seam, true, true)->GetCount(), 0);
 }
 
 } // namespace
