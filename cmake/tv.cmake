@@ -10,8 +10,8 @@
 #
 # tv_add_library(<name> FOLDERS <subsystem>... [PUBLIC targets...] [PRIVATE targets...])
 #   The several-folder form: one static library tv_<name> from the .cpp files of every listed
-#   folder below src/ that exists (same exclusions). The sail-design folders call each other both
-#   ways and share one library; each folder keeps its own test program.
+#   folder below src/ that exists (same exclusions). The sail-design folders share one library,
+#   layered inside it; each folder keeps its own test program.
 #
 # tv_add_test(<subsystem> [DEPS targets...] [DISPLAY])
 #   One GoogleTest executable tv_<subsystem>_tests from every .cpp in tests/<subsystem>/ and the

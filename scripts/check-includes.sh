@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an #include of a higher subsystem: a library builds only on the subsystems below it.
 # The order is TV_SUBSYSTEMS in CMakeLists.txt. The sail subsystems (surface to flat_panels) form
-# one library and may include each other; rig/records and flat_panels/records are libraries of
-# their own that every subsystem from scene up may include. Code outside the GUI never includes a
-# ui/ folder.
+# one library, inside which the folders are layered too (sail_layers below): a folder includes its
+# own layer and those below, and reaches higher code through the sail context, the seam's zone or
+# an operation table. rig/records and flat_panels/records are libraries of their own that every
+# subsystem from scene up may include. Code outside the GUI never includes a ui/ folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +26,41 @@ done
 rank[rig/records]=$((rank[scene] - 1))
 rank[flat_panels/records]=$((rank[scene] - 1))
 
+# The sail folders, lowest first. The zone operations of the layout scripts (the code that fills
+# the zone tree's script table) sit above the zones, with the panels.
+sail_layers=(flat_panels surface seams layout_scripts zones "panels layout_scripts/operations")
+declare -A sail_rank
+r=0
+for layer in "${sail_layers[@]}"; do
+    r=$((r + 1))
+    for folder in $layer; do
+        sail_rank[$folder]=$r
+    done
+done
+# Files allowed to include a higher sail folder, each with its reason:
+#   [src/<folder>/<file>]="why it cannot reach that code through a seam"
+declare -A sail_exceptions=()
+
+# The sail layer of a path inside src/ or tests/, or of an included path, into the variable named
+# by $2: its folder, or layout_scripts/operations for what lies in that subfolder. Empty outside
+# the sail folders and in their ui/ and records/ subfolders, which are libraries of their own.
+sail_layer() {
+    local -n out=$2
+    out=${1%%/*}
+    if [[ $1 == */ui/* || $1 == */records/* || -z ${sail_rank[$out]:-} ]]; then
+        out=
+    elif [[ $1 == layout_scripts/operations/* ]]; then
+        out=layout_scripts/operations
+    fi
+}
+
 status=0
 while IFS=: read -r file line target; do
+    # A path relative to the including file ("../zones/x.h") is checked as the path it names.
+    if [[ $target == ../* || $target == ./* ]]; then
+        target=$(realpath -m --relative-to=. "$(dirname "$file")/$target")
+        target=${target#*/}
+    fi
     top=${file#*/}
     sub=${top%%/*}
     inc=${target%%/*}
@@ -41,6 +75,12 @@ while IFS=: read -r file line target; do
         status=1
     elif [[ $target == */ui/* && $file != */ui/* && $gui != *" $sub "* ]]; then
         echo "$file:$line: includes \"$target\", a GUI header, outside the GUI" >&2
+        status=1
+    fi
+    sail_layer "$top" from
+    sail_layer "$target" to
+    if [[ -n $from && -n $to && -z ${sail_exceptions[$file]:-} ]] && ((sail_rank[$to] > sail_rank[$from])); then
+        echo "$file:$line: includes \"$target\" of a higher sail folder than $from" >&2
         status=1
     fi
 done < <(grep -rn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src tests --include='*.h' --include='*.cpp' |

@@ -1,5 +1,5 @@
-// Records of the zone tree whose fields are plain values laid out one after the other, each group
-// of fields present from a date on. One table of rows per record drives its reader, its writer,
+// Records of the design stream whose fields are plain values laid out one after the other, each
+// group of fields present from a date on. One table of rows per record drives its reader, its writer,
 // its copy and its byte count, so that a row is read exactly when it is written and none can be
 // forgotten by one of them.
 //
