@@ -1,7 +1,7 @@
 #include "shell/start_up.h"
 
 #include "boat/positioning/boat_kinds.h"
-#include "layout_scripts/zone_surface_operations.h"
+#include "layout_scripts/operations/zone_surface_operations.h"
 #include "panels/panel_operations.h"
 #include "rig/rig_kinds.h"
 #include "scene/element_kinds.h"
