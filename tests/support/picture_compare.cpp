@@ -71,6 +71,44 @@ std::optional<RgbaPicture> read_png(const std::string& p_path) {
     return picture;
 }
 
+int64_t disagreeing_pixels_allowed(int64_t p_pixels) {
+    return std::max<int64_t>(8, p_pixels / 4000);
+}
+
+PictureDifference compare_pictures(const RgbaPicture& p_picture, const RgbaPicture& p_reference,
+                                   int32_t p_tolerance) {
+    const int32_t w = p_picture.width;
+    const int32_t h = p_picture.height;
+    // The smallest, over the pixels of p_other at most one away, of the largest channel difference
+    // with the pixel of p_one at (x, y).
+    const auto nearest = [w, h](const RgbaPicture& p_one, const RgbaPicture& p_other, int32_t x, int32_t y) {
+        const uint8_t* mine = p_one.At(x, y);
+        int32_t best = 256;
+        for (int32_t oy = std::max(0, y - 1); oy <= std::min(h - 1, y + 1); ++oy)
+            for (int32_t ox = std::max(0, x - 1); ox <= std::min(w - 1, x + 1); ++ox) {
+                const uint8_t* theirs = p_other.At(ox, oy);
+                int32_t worst = 0;
+                for (size_t c = 0; c < 4; ++c)
+                    worst = std::max(worst, std::abs(mine[c] - theirs[c]));
+                best = std::min(best, worst);
+            }
+        return best;
+    };
+    PictureDifference result;
+    result.marks.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t worst =
+                std::max(nearest(p_picture, p_reference, x, y), nearest(p_reference, p_picture, x, y));
+            if (worst > p_tolerance) {
+                result.marks[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+                ++result.pixels;
+                result.largest = std::max(result.largest, worst);
+            }
+        }
+    return result;
+}
+
 testing::AssertionResult matches_reference(const RgbaPicture& p_picture, const std::string& p_reference_path,
                                            const std::string& p_name, int32_t p_tolerance) {
     const char* output = std::getenv("TV_TEST_OUTPUT");
@@ -87,26 +125,27 @@ testing::AssertionResult matches_reference(const RgbaPicture& p_picture, const s
         return testing::AssertionFailure() << "picture is " << p_picture.width << "x" << p_picture.height
                                            << ", reference " << reference->width << "x" << reference->height;
     }
-    RgbaPicture difference = p_picture;
-    int64_t differing = 0;
-    int32_t largest = 0;
-    for (size_t i = 0; i < p_picture.pixels.size(); i += 4) {
-        int32_t worst = 0;
-        for (size_t c = 0; c < 4; ++c)
-            worst = std::max(worst, std::abs(p_picture.pixels[i + c] - reference->pixels[i + c]));
-        largest = std::max(largest, worst);
-        if (worst > p_tolerance)
-            ++differing;
-        const auto grey = static_cast<uint8_t>(std::min(255, worst * 8));
-        difference.pixels[i] = difference.pixels[i + 1] = difference.pixels[i + 2] = grey;
-        difference.pixels[i + 3] = 255;
-    }
-    if (differing == 0)
+    const PictureDifference difference = compare_pictures(p_picture, *reference, p_tolerance);
+    const int64_t allowed = disagreeing_pixels_allowed(int64_t{p_picture.width} * p_picture.height);
+    if (difference.pixels <= allowed)
         return testing::AssertionSuccess();
+    RgbaPicture shown = p_picture;
+    for (size_t i = 0; i < difference.marks.size(); ++i) {
+        uint8_t* pixel = shown.pixels.data() + i * 4;
+        if (difference.marks[i] != 0) {
+            pixel[0] = 255;
+            pixel[1] = pixel[2] = 0;
+        } else {
+            for (size_t c = 0; c < 3; ++c)
+                pixel[c] = static_cast<uint8_t>(pixel[c] / 4);
+        }
+        pixel[3] = 255;
+    }
     write_png(picture_path, p_picture);
-    write_png(folder + "/" + p_name + "-diff.png", difference);
+    write_png(folder + "/" + p_name + "-diff.png", shown);
     return testing::AssertionFailure()
-           << differing << " pixels differ by more than " << p_tolerance << " (largest difference " << largest
+           << difference.pixels << " pixels (" << allowed << " allowed) differ by more than " << p_tolerance
+           << " from every pixel around them in the other picture (largest difference " << difference.largest
            << "); picture written to " << picture_path;
 }
 

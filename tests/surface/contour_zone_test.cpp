@@ -1,6 +1,7 @@
 #include "surface/contour_zone.h"
 
 #include "foundation/vect_math.h"
+#include "support/contracts_check.h"
 #include "support/float_matchers.h"
 
 #include <gmock/gmock.h>
@@ -157,6 +158,7 @@ TEST(ContourZone, WriteAccessors) {
 }
 
 TEST(ContourZoneDeathTest, RefusesASecondOwnerOfWhatItHolds) {
+    TV_SKIP_UNLESS_CONTRACTS();
     auto c = contour(shape(kSquare, 3));
     EXPECT_DEATH(c->Setcoins(std::unique_ptr<t_polygone_3d>(c->Edit().Getcoins())), "precondition failed");
 }
