@@ -44,14 +44,14 @@ RgbaPicture lines(int32_t p_row = 10, int32_t p_diagonal_shift = 0, Colour p_col
     return picture;
 }
 
-struct Case {
+struct PictureCase {
     const char* name;
     std::function<RgbaPicture()> make;
 };
 
 TEST(PictureComparison, WhatRasterisationMovesAgrees) {
     const RgbaPicture reference = lines();
-    const std::vector<Case> cases{
+    const std::vector<PictureCase> cases{
         {"the same picture", [] { return lines(); }},
         {"the horizontal line a pixel lower", [] { return lines(11); }},
         {"the diagonal line a pixel to the right", [] { return lines(10, 1); }},
@@ -66,7 +66,7 @@ TEST(PictureComparison, WhatRasterisationMovesAgrees) {
              return lines(10, 0, {238, 222, 68});
          }},
     };
-    for (const Case& c : cases) {
+    for (const PictureCase& c : cases) {
         const test::PictureDifference d = test::compare_pictures(c.make(), reference, kTolerance);
         EXPECT_EQ(d.pixels, 0) << c.name;
     }
@@ -74,7 +74,7 @@ TEST(PictureComparison, WhatRasterisationMovesAgrees) {
 
 TEST(PictureComparison, WhatIsReallyWrongDisagreesAllAlong) {
     const RgbaPicture reference = lines();
-    const std::vector<Case> cases{
+    const std::vector<PictureCase> cases{
         {"the horizontal line missing",
          [] {
              RgbaPicture p = lines();
@@ -103,7 +103,7 @@ TEST(PictureComparison, WhatIsReallyWrongDisagreesAllAlong) {
              return p;
          }},
     };
-    for (const Case& c : cases) {
+    for (const PictureCase& c : cases) {
         const test::PictureDifference d = test::compare_pictures(c.make(), reference, kTolerance);
         EXPECT_GT(d.pixels, test::disagreeing_pixels_allowed(40 * 30)) << c.name;
     }
