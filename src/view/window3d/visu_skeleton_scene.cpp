@@ -195,6 +195,7 @@ void VisuSkeletonScene::RebuildScene() {
         build_step("measurements", [&] { AddMeasurementElements(); });
     build_step("drawing options", [&] { ApplyDrawingOptions(); });
     f_rebuildOnShow = false;
+    build_step("scene camera", [&] { ApplySceneCamera(); });
     if (OnSceneBuilt)
         build_step("scene camera", OnSceneBuilt);
     Invalidate();

@@ -14,10 +14,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tv {
 
 class t_bateau;
+class t_Camera;
 class t_VoileSk;
 class t_element3D;
 class t_elt3d_complexe;
@@ -142,7 +144,7 @@ public:
     // Empties the viewer's scene, builds it again from the boat, the sails and the toggles,
     // applies the scene camera and redraws. Each step that raises is logged and the build goes on.
     void RebuildScene();
-    // Fired after the scene is built, before the redraw (the scene camera is applied there).
+    // Fired after the scene is built and its camera applied, before the redraw.
     std::function<void()> OnSceneBuilt;
 
     // ---- the camera ----
@@ -152,6 +154,27 @@ public:
     // Square to the current sail's plane; nothing without a current sail.
     void CenterViewOnCurrentSail();
     void CenterViewOnCurrentSailAndRefresh();
+    // The standard view by direction code (0 side, 2 leech, 3 luff, 4 bottom, 5 top) on the
+    // current sail, else on the whole scene, at the viewer's current distance, projection, width
+    // and angle; p_mode 0 takes the world axes, 1 the sail's own, below 0 the setting
+    // PredefinedViewMode. False, nothing computed, for any other code.
+    bool StandardViewPoint(int32_t p_direction, int32_t p_mode, t_viewPoint& pv_viewPoint);
+    // The viewer's camera turned about the vertical through its target, then redrawn.
+    void RotateViewAboutVertical(double p_angle);
+
+    // ---- the scene cameras (elements "CAMERA" of the shown scene) ----
+    // In the scene's order.
+    std::vector<t_Camera*> SceneCameras();
+    // The camera's view: its eye, target and up vector, its angle in degrees, the viewer's
+    // projection, and the viewer's width or, with p_ownWidth, the camera's.
+    t_viewPoint SceneCameraViewPoint(t_Camera& p_camera, bool p_ownWidth);
+    // The selected camera (f_cameraName) applied without animation; nothing when it is not in
+    // the scene.
+    void ApplySceneCamera();
+    // The viewer's camera written back into the selected camera of the boat's rig, when that
+    // camera follows the view and its eye reference resolves; its parameters are applied again
+    // only when something changed. True when they were.
+    bool UpdateCameraFromView();
 
     // ---- view settings, background and reference model ----
     void ApplyViewSettings(bool p_refresh, bool p_reloadBackground);
