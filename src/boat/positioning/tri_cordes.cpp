@@ -44,11 +44,6 @@ t_vect3 en3d(t_vect2 a) {
     return {a[0], a[1], 0};
 }
 
-// The direction of a vector in the x, y plane.
-float direction(t_vect2 a) {
-    return std::atan2(a[1], a[0]);
-}
-
 } // namespace
 
 // ---- parameters ---------------------------------------------------------------------------------
@@ -319,12 +314,9 @@ bool t_tri_Cordes::PlacerSurSupport() {
     f_positionnementGlobal = false;
     GetTriangle();
     const t_ptri_cordes& p = GetpTriCordes();
-    if (p.f_RefSupport.empty() || f_scene == nullptr)
-        return false;
-    auto* support = dynamic_cast<t_SupportTriangu*>(GetPremierElementDependant());
+    t_SupportTriangu* support = SupportReference();
     if (support == nullptr)
         return false;
-    support->Recalculer3DSiNecessaire();
     f_positionnementGlobal = true;
     const t_cotesSupport c = support->GetpSupportTriangu().cotes;
     const std::string type = ascii_upper(p.f_RefTypeVoile);
@@ -332,16 +324,7 @@ bool t_tri_Cordes::PlacerSurSupport() {
     const t_vect2 ha{f_ancragesTri.drisse[0], f_ancragesTri.drisse[1]};
     t_mat44 repere = mat44_identity();
     if (type == "MAINSAIL") {
-        f_scene->trouve_chgt_repere_elem(support, mat44_identity(), repere);
-        const t_polygone_2d arriere = support->GetpolygoneArriereMat();
-        int32_t avant = 0;
-        const t_vect2 R = arriere.PointaAbs(c.BAS, avant);
-        t_vect2 S{0, 0};
-        if (!arriere.FirstCircleCrossing(R, vect3_distance(f_ancragesTri.drisse, f_ancragesTri.amure), S))
-            S = arriere.dernier();
-        repere = mat44_multiply(repere, mat44_translation({R[0], R[1], 0}));
-        repere = mat44_multiply(
-            repere, mat44_axis_angle({0, 0, 1}, direction(moins(S, R)) - direction(moins(ha, ta))));
+        repere = PlacementGrandVoileSurSupport(*support);
         t_vect3 guindant = vect3_sub(f_ancragesTri.amure, f_ancragesTri.drisse);
         vect3_normalize(guindant);
         f_position = mat44_multiply(repere, mat44_axis_angle(guindant, f_angleBo));

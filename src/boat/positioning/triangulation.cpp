@@ -1,5 +1,6 @@
 #include "boat/positioning/triangulation.h"
 
+#include "boat/positioning/support_triangu.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
 #include "foundation/units.h"
@@ -125,6 +126,33 @@ void t_triangulation::InvaliderSiCoinsNonFinis() {
     if (!is_finite(f_tri.amure) || !is_finite(f_tri.drisse) || !is_finite(f_tri.ecoute) ||
         !is_finite(f_tri.corne))
         f_valide = false;
+}
+
+t_SupportTriangu* t_triangulation::SupportReference() {
+    const std::string* ref = RefSupport();
+    if (ref == nullptr || ref->empty() || f_scene == nullptr)
+        return nullptr;
+    auto* support = dynamic_cast<t_SupportTriangu*>(GetPremierElementDependant());
+    if (support != nullptr)
+        support->Recalculer3DSiNecessaire();
+    return support;
+}
+
+t_mat44 t_triangulation::PlacementGrandVoileSurSupport(t_SupportTriangu& p_support) {
+    t_mat44 repere = mat44_identity();
+    f_scene->trouve_chgt_repere_elem(&p_support, mat44_identity(), repere);
+    const t_polygone_2d arriere = p_support.GetpolygoneArriereMat();
+    int32_t avant = 0;
+    const t_vect2 R = arriere.PointaAbs(p_support.GetpSupportTriangu().cotes.BAS, avant);
+    t_vect2 S{0, 0};
+    if (!arriere.FirstCircleCrossing(R, vect3_distance(f_ancragesTri.drisse, f_ancragesTri.amure), S))
+        S = arriere.dernier();
+    const t_vect2 guindant =
+        vect2_sub(vect3_to_vect2(f_ancragesTri.amure), vect3_to_vect2(f_ancragesTri.drisse));
+    const t_vect2 face = vect2_sub(R, S);
+    repere = mat44_multiply(repere, mat44_translation({R[0], R[1], 0}));
+    return mat44_multiply(repere, mat44_axis_angle({0, 0, 1}, std::atan2(face[1], face[0]) -
+                                                                  std::atan2(guindant[1], guindant[0])));
 }
 
 // ---- the kinds' parameter accessors ---------------------------------------------------------------
@@ -275,6 +303,21 @@ std::string des_description_line(const std::vector<std::string>& p_valeurs) {
     for (size_t i = 0; i < p_valeurs.size(); ++i)
         ligne += (i > 0 ? "," : "") + p_valeurs[i];
     return ligne + ")";
+}
+
+t_vect3 head_point_converting_once(t_vect3 p_A, t_vect3 p_B, t_vect3 p_C, float p_longueurCorne,
+                                   float& pv_angleCorne, float& pv_twistCorne, int32_t& pv_mode) {
+    if (pv_mode == 0) {
+        float angle = 0;
+        float twist = 0;
+        TriangleAnglesFromMode0(p_A, p_B, p_C, p_longueurCorne, pv_angleCorne, pv_twistCorne, angle, twist);
+        pv_angleCorne = angle;
+        pv_twistCorne = twist;
+        pv_mode = 1;
+    }
+    t_vect3 K{0, 0, 0};
+    TriangleFramePointFromAngles(p_A, p_B, p_C, p_longueurCorne, pv_angleCorne, pv_twistCorne, pv_mode, K);
+    return K;
 }
 
 void write_positioning_block(TStringList& p_liste, DesElementKind p_kind,

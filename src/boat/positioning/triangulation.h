@@ -25,6 +25,8 @@
 
 namespace tv {
 
+class t_SupportTriangu;
+
 // One positioning kind: its keyword, its classes, the name shown for it and the default name of
 // its parameters.
 struct TriangulationKindInfo {
@@ -133,6 +135,13 @@ protected:
     void ViderMaillage();
     // A corner that is not a finite point makes the positioning unable to carry a sail.
     void InvaliderSiCoinsNonFinis();
+    // The support that the kind's reference names, its mesh brought up to date; nil without a
+    // reference, outside a scene, or when the element named is no support.
+    t_SupportTriangu* SupportReference();
+    // A mainsail on the support: the support's frame, moved to the boom point on the aft face and
+    // turned so that the attachment luff runs from there to where a circle of its length first
+    // meets the aft face (to the face's last point when it never does).
+    t_mat44 PlacementGrandVoileSurSupport(t_SupportTriangu& p_support);
     // The support reference of the kind's parameters; nil for kinds without one.
     virtual std::string* RefSupport() const { return nullptr; }
     // The kind's code and its "description=(...)" line.
@@ -189,6 +198,12 @@ std::string des_number(double p_valeur);
 std::string des_degrees(float p_radians);
 // "description=(" and the values joined by ",", then ")".
 std::string des_description_line(const std::vector<std::string>& p_valeurs);
+// The aft head point on the corners (A tack, B head, C clew) from the head length, angle and
+// twist in the convention of the mode; mode 0 first converts the angle and twist (stored back)
+// and sets the mode to 1, so that it happens once.
+t_vect3 head_point_converting_once(t_vect3 p_A, t_vect3 p_B, t_vect3 p_C, float p_longueurCorne,
+                                   float& pv_angleCorne, float& pv_twistCorne, int32_t& pv_mode);
+
 // The block of a positioning, support or group kind: "[" and the keyword, the base lines, the
 // appearance lines (the mirror code too), the description line, "]".
 void write_positioning_block(TStringList& p_liste, DesElementKind p_kind,
