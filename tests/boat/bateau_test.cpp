@@ -359,7 +359,7 @@ TEST_F(BoatTest, SailsFollowTheirPositioningsThroughRigChanges) {
 }
 
 TEST_F(BoatTest, UnknownRigElementsAreWrittenBackUntilTheRigIsEdited) {
-    const Lines lines = concat({kSupport, {"[GEOMAIN", "nom=M", "description=(1,2,3)", "]"}, kGrandVoile});
+    const Lines lines = concat({kSupport, {"[TRIGV1", "nom=M", "description=(1,2,3)", "]"}, kGrandVoile});
     test::ByteBuilder bytes;
     boat(bytes, {}, lines);
     t_bateau b;
@@ -371,8 +371,8 @@ TEST_F(BoatTest, UnknownRigElementsAreWrittenBackUntilTheRigIsEdited) {
     // Edited: written from its elements, with one warning for what was lost.
     b.RemoveElementFromRigAndReturnParent(b.Getliste_triangu().get_element(0));
     const std::vector<uint8_t> after = written(b, stamp);
-    EXPECT_TRUE(holds(bytes.data(), "[GEOMAIN"));
-    EXPECT_FALSE(holds(after, "[GEOMAIN"));
+    EXPECT_TRUE(holds(bytes.data(), "[TRIGV1"));
+    EXPECT_FALSE(holds(after, "[TRIGV1"));
     EXPECT_TRUE(holds(after, "SUP"));
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("1 rig element"), std::string::npos);
