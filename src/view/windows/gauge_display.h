@@ -1,0 +1,68 @@
+// What the measurement-rule windows of the view read from the measurement-rule engine and ask of
+// it. The engine lives in a higher subsystem and implements IGaugeDisplay; the view reaches it
+// only through a getter that the application shell sets.
+//
+// The marked curves of an engine start with the eight outline curves of the sail, in this order:
+// "[Luff]", "[Leech]", "[LeechMould]", "[LeechFinal]", "[Foot]", "[FootMould]", "[FootFinal]",
+// "[Head]".
+#pragma once
+
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/types.h"
+#include "platform/string_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class t_plan_de_coupe;
+
+// A named curve of the engine, or a value-only rule when it has no polyline. A copy shares the
+// polyline with the record it was read from.
+struct t_markageCourbe {
+    std::shared_ptr<t_polygone_3d> Polygone;
+    std::string Nom;
+    bool Dessiner = false;
+    bool AfficherNomCourbe = false;
+    // Red in the low byte.
+    int32_t Color = 0;
+    std::string Comment;
+};
+
+// A named point of the engine, in the coordinates of the sail's skeleton and surfaces.
+struct t_markagePoint {
+    t_vect3 Position{0.0f, 0.0f, 0.0f};
+    std::string Nom;
+    bool Dessiner = false;
+    int32_t Color = 0;
+};
+
+// The outline curves that the views always draw: "[Luff]", "[Leech]", "[Foot]" and "[Head]".
+inline constexpr int32_t kGaugeOutlineCurves[] = {0, 1, 4, 7};
+
+class IGaugeDisplay {
+public:
+    virtual ~IGaugeDisplay() = default;
+
+    // The marked curve or point at the index; nil outside the list.
+    virtual const t_markageCourbe* GetmarkageCourbe(int32_t p_indice) const = 0;
+    virtual const t_markagePoint* GetmarkagePoint(int32_t p_indice) const = 0;
+    // The indices of the curves and points selected for display.
+    virtual const t_liste_indice& GetindicesCourbesSelectionnes() const = 0;
+    virtual const t_liste_indice& GetindicesPointsSelectionnes() const = 0;
+    // The names of the rules offered to the user, in display order (f_nomsPolygoneUsedForGauge).
+    virtual const TStringList& GetnomsPolygoneUsedForGauge() const = 0;
+    // The temporary reference cutting plan of the bound sail; nil when there is none.
+    virtual t_plan_de_coupe* GetplanDeCoupeTempRef() const = 0;
+    // The path of the loaded measurement-rules file.
+    virtual std::string GetfilePathGauge() const = 0;
+    // Selects for display the rules at those indices of the rule names (with the actions they
+    // depend on when p_avecSousActions), which fills the selected curve and point indices.
+    virtual void setListIndexJaugeSelectedForView(const t_liste_indice& p_indices,
+                                                  bool p_avecSousActions) = 0;
+};
+
+} // namespace tv
