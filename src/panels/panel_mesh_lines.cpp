@@ -7,6 +7,7 @@
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
 #include "rig/records/orientation2d.h"
+#include "zones/arbre_zones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,10 +60,37 @@ struct Famille {
     std::deque<t_vect2> cordes;
 };
 
+// The records of a family laid outwards from a middle station. Those laid before the others are
+// appended in the order they are laid and turned round once the family is done, so that no record
+// is inserted at the front of a list (a family may hold some ten thousand lines).
+struct RecordsDeuxCotes {
+    explicit RecordsDeuxCotes(GeneratrixCrossings& pv_records) : apres(pv_records) {}
+    GeneratrixCrossings avant;
+    GeneratrixCrossings& apres;
+
+    // Leaves every record in apres, in order across the panel.
+    void Rassembler() {
+        const auto joindre = [](auto& pv_debut, auto& pv_fin) {
+            pv_debut.inverser();
+            auto& debut = pv_debut.Elements();
+            auto& fin = pv_fin.Elements();
+            debut.insert(debut.end(), fin.begin(), fin.end());
+            fin.swap(debut);
+            debut.clear();
+        };
+        joindre(avant.a1, apres.a1);
+        joindre(avant.b1, apres.b1);
+        joindre(avant.a2, apres.a2);
+        joindre(avant.b2, apres.b2);
+        joindre(avant.f1, apres.f1);
+        joindre(avant.f2, apres.f2);
+    }
+};
+
 // Keeps the chord of a line that crossed the contour at p_res, apart from its neighbour, and
 // records the line, before or after the others.
 void GarderCorde(const t_polygone_2d& p_contour, t_vect2 p_base, t_vect2 p_dir, const t_res_idpoly& p_res,
-                 bool p_avant, Famille& pv_famille, GeneratrixCrossings& pv_records) {
+                 bool p_avant, Famille& pv_famille, RecordsDeuxCotes& pv_records) {
     t_vect2 P1 = p_res.point[0];
     t_vect2 d = moins(p_res.point[1], p_res.point[0]);
     if (p_avant) {
@@ -88,7 +116,7 @@ void GarderCorde(const t_polygone_2d& p_contour, t_vect2 p_base, t_vect2 p_dir, 
             pv_famille.cordes[ici] = d;
         }
     }
-    RecordGeneratrix(p_contour, p_base, p_dir, p_avant, pv_records);
+    RecordGeneratrix(p_contour, p_base, p_dir, false, p_avant ? pv_records.avant : pv_records.apres);
 }
 
 // Extends the family beyond its first (p_avant) or last line, each step turned by minus the
@@ -96,7 +124,7 @@ void GarderCorde(const t_polygone_2d& p_contour, t_vect2 p_base, t_vect2 p_dir, 
 // family, not recorded). With p_cible the lines are not intersected: the family grows until the
 // point lies between the last two lines.
 void Prolonger(const t_polygone_2d& p_contour, bool p_avant, float p_angleDecalage, int32_t p_max,
-               Famille& pv_famille, GeneratrixCrossings* pv_records, const t_vect2* p_cible) {
+               Famille& pv_famille, RecordsDeuxCotes* pv_records, const t_vect2* p_cible) {
     std::deque<t_vect2>& S = pv_famille.bases;
     if (S.size() < 2)
         return;
@@ -145,8 +173,14 @@ void GeneratrixCrossings::vider() {
     f2.vider();
 }
 
+static_assert(double(kMaxMeshStations) == double(kStationsParUnite) * double(kMaxMeshPrecisionFactor));
+
 int32_t MeshStationCount(float p_facteurPrecision) {
-    auto n = static_cast<int32_t>(Round(double(kStationsParUnite) * std::fabs(double(p_facteurPrecision))));
+    // Counted in doubles and bounded before it is narrowed.
+    const double stations = double(kStationsParUnite) * std::fabs(double(p_facteurPrecision));
+    if (std::isnan(stations))
+        return kStationsMin;
+    auto n = static_cast<int32_t>(Round(std::min(stations, double(kMaxMeshStations))));
     if (n <= kStationsMin)
         n = kStationsMin;
     if (n % 2 != 0)
@@ -243,6 +277,7 @@ void LayParallelFamily(const t_polygone_2d& p_contour, t_vect2 p_R, t_vect2 p_D,
 
 void LayOrthogonalGeneratrices(const t_polygone_2d& p_contour, const t_courbe& p_guide, int32_t p_n,
                                float p_angleDecalage, GeneratrixCrossings& pv_records) {
+    RecordsDeuxCotes records(pv_records);
     Famille famille;
     const auto station = [&](int32_t k, bool p_avant) {
         const float t = static_cast<float>(k) / static_cast<float>(p_n);
@@ -259,7 +294,7 @@ void LayOrthogonalGeneratrices(const t_polygone_2d& p_contour, const t_courbe& p
         }
         const t_res_idpoly res = croiser(p_contour, P, D);
         if (res.nombre == 2)
-            GarderCorde(p_contour, P, D, res, p_avant, famille, pv_records);
+            GarderCorde(p_contour, P, D, res, p_avant, famille, records);
     };
     station(p_n / 2, false);
     for (int32_t k = p_n / 2 - 1; k >= 0; --k)
@@ -268,8 +303,9 @@ void LayOrthogonalGeneratrices(const t_polygone_2d& p_contour, const t_courbe& p
         station(k, false);
 
     const int32_t maxExtensions = kExtensionsMaxParStation * (p_n + 1);
-    Prolonger(p_contour, true, p_angleDecalage, maxExtensions, famille, &pv_records, nullptr);
-    Prolonger(p_contour, false, p_angleDecalage, maxExtensions, famille, &pv_records, nullptr);
+    Prolonger(p_contour, true, p_angleDecalage, maxExtensions, famille, &records, nullptr);
+    Prolonger(p_contour, false, p_angleDecalage, maxExtensions, famille, &records, nullptr);
+    records.Rassembler();
     if (famille.cordes.size() >= 2)
         return;
 

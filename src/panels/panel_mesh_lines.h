@@ -38,7 +38,9 @@ struct GeneratrixCrossings {
 };
 
 // Stations along the guide: 40 per unit of the precision factor's magnitude, rounded halves to
-// even, at least 10 and even.
+// even, at least 10 and even, and at most kMaxMeshStations (the count of the largest factor a zone
+// record may hold; a factor set beyond it, or not a number, gives that count or the least one).
+inline constexpr int32_t kMaxMeshStations = 4000;
 int32_t MeshStationCount(float p_facteurPrecision);
 
 // Records the line through p_point along p_dir when it crosses the closed contour exactly twice:

@@ -24,6 +24,8 @@ namespace tv {
 
 namespace {
 
+// The corner index a seam without a zone stores; below it no index means anything.
+constexpr int32_t kPasDeCoin = -1;
 // The curve kinds a seam block stores (row 49 and the dart curve's row 50).
 constexpr int32_t kTypeCourbeDernierStocke = 3;
 constexpr int32_t kPasDeCourbePince = -1;
@@ -58,6 +60,16 @@ std::string LireTexte16(TStream& p_stream) {
     if (p_stream.Remaining() < 4)
         throw EReadError::At(p_stream.GetPosition());
     return read_string_from_stream(p_stream);
+}
+
+// A corner index before an end. Past the zone's corners it has a meaning, the zone having lost
+// corners since (reading moves it back); below kPasDeCoin it has none.
+int32_t LireIndiceCoin(TStream& p_stream) {
+    const int64_t position = p_stream.GetPosition();
+    const int32_t coin = p_stream.ReadInt32();
+    if (coin < kPasDeCoin)
+        throw EReadError::At(position);
+    return coin;
 }
 
 t_vect3 LireVect3(TStream& p_stream) {
@@ -209,8 +221,8 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
             d.AngleCstP1 = s.ReadBoolean();
             d.AngleCstP2 = s.ReadBoolean();
         }
-        f_indiceCoinAv1 = s.ReadInt32();
-        f_indiceCoinAv2 = s.ReadInt32();
+        f_indiceCoinAv1 = LireIndiceCoin(s);
+        f_indiceCoinAv2 = LireIndiceCoin(s);
         if (apres("31072003")) {
             d.RefAngleP1 = LireUInt8Sur32(s);
             d.RefAngleP2 = LireUInt8Sur32(s);
@@ -282,9 +294,12 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
             if (coinsRetrouves) {
                 int32_t coinApres = -1;
                 contour->get_indiceCoinAvantEtApres(segmentCroise[k], coin, coinApres);
-            } else if (Nk >= 2 && coin + 1 >= Nk) {
+            } else if (Nk >= 2 && int64_t{coin} + 1 >= Nk) {
                 coin = Nk - 2;
                 avertissement[k] = true;
+            } else if (Nk < 2 && coin >= 0) {
+                // No side to stand on: the end keeps no corner, as a seam without a zone.
+                coin = kPasDeCoin;
             }
             if (contour != nullptr &&
                 PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {

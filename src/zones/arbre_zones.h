@@ -89,6 +89,9 @@ struct t_forcageElementsInternes;
 
 // Zone records nest through branches and layers: a record nested deeper than this is refused.
 inline constexpr int32_t kMaxZoneTreeDepth = 256;
+// The largest magnitude of a zone's mesh precision factor a record may hold: the factor multiplies
+// into the number of stations a panel is meshed at (40 per unit), which it must not make unbounded.
+inline constexpr float kMaxMeshPrecisionFactor = 100.0f;
 
 // The alias of the temporary copy a split zone is developed through starts with this, followed
 // by the zone's identifier, so that the copy finds the zone it stands for.

@@ -131,6 +131,17 @@ StreamField<Z> recouvrement_contour() {
             [](Z& t, const Z& z) { t.f_contour_zone->Setrecou_zone(z.f_contour_zone->Getrecou_zone()); }, 4};
 }
 
+// The mesh precision factor sizes the panels' meshing: beyond kMaxMeshPrecisionFactor in
+// magnitude (or not a number) the record is refused.
+StreamField<Z> facteur_precision_maillage() {
+    return {[](TStream& s, Z& z) {
+                z.f_facteur_precision_maillage =
+                    s.ReadBounded(-kMaxMeshPrecisionFactor, kMaxMeshPrecisionFactor);
+            },
+            [](TStream& s, const Z& z) { s.WriteSingle(z.f_facteur_precision_maillage); },
+            [](Z& t, const Z& z) { t.f_facteur_precision_maillage = z.f_facteur_precision_maillage; }, 4};
+}
+
 // The outline variants go through their setters, which invalidate the zone on a change.
 StreamField<Z> contour_avec_negatifs() {
     return {[](TStream& s, Z& z) { z.SetuseOutlineWithNegatives(s.ReadBoolean()); },
@@ -275,7 +286,7 @@ const std::vector<StreamRow<Z>>& lignes_reglages_suite() {
               [](Z& z) { z.f_NumberPosOnSeamLineSide = true; }),
         row_after("31052006", {champ<&Z::f_adjustSeamEnd>(), champ<&Z::f_adjustSeamStart>(),
                                champ<&Z::f_SeamAdjustementThreshold>()}),
-        sinon(row_after("05062007", {champ<&Z::f_facteur_precision_maillage>()}),
+        sinon(row_after("05062007", {facteur_precision_maillage()}),
               [](Z& z) { z.f_facteur_precision_maillage = 1.0f; }),
         sinon(row_after("30012018", {champ<&Z::f_SeamToSeamCornerAngleThresholdRad>()}),
               [](Z& z) { z.f_SeamToSeamCornerAngleThresholdRad = 0.0f; }),

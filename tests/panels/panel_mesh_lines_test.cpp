@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -46,8 +47,19 @@ TEST(PanelMeshLines, StationCountIsEvenAndAtLeastTen) {
     const struct {
         float factor;
         int32_t count;
-    } cases[] = {{0.1f, 10},    {0.275f, 12},  {0.3f, 12}, {0.3125f, 12},
-                 {0.5625f, 22}, {0.4375f, 18}, {-0.3f, 12}};
+    } cases[] = {{0.1f, 10},
+                 {0.275f, 12},
+                 {0.3f, 12},
+                 {0.3125f, 12},
+                 {0.5625f, 22},
+                 {0.4375f, 18},
+                 {-0.3f, 12},
+                 // Bounded at the count of the largest factor a zone record holds, whatever the
+                 // factor set: -107481088 once made 4,276,224 stations.
+                 {kMaxMeshPrecisionFactor, kMaxMeshStations},
+                 {-107481088.0f, kMaxMeshStations},
+                 {std::numeric_limits<float>::infinity(), kMaxMeshStations},
+                 {std::numeric_limits<float>::quiet_NaN(), 10}};
     for (const auto& c : cases)
         EXPECT_EQ(MeshStationCount(c.factor), c.count) << c.factor;
 }
@@ -133,6 +145,19 @@ TEST_F(GuidedZone, OrthogonalGeneratricesStandSquareToTheGuideAndExtendBeyondIts
     }
     EXPECT_EQ(stations, 11);
     EXPECT_GT(r.GetCount(), 15);
+}
+
+TEST_F(GuidedZone, GeneratricesOfTheLargestStationCountComeInOrderAcrossThePanel) {
+    const t_polygone_2d panel = rectangle(-3.0f, -1.0f, 3.0f, 1.0f);
+    GeneratrixCrossings r;
+    LayOrthogonalGeneratrices(panel, guide(), kMaxMeshStations, 0.0f, r);
+    ASSERT_GT(r.GetCount(), kMaxMeshStations);
+    float avant = -4.0f;
+    for (int32_t i = 0; i < r.GetCount(); ++i) {
+        const float x = crossings_of(panel, r, i)[0][0];
+        ASSERT_GT(x, avant) << i;
+        avant = x;
+    }
 }
 
 TEST_F(GuidedZone, AGuideMissingThePanelGivesTwoGeneratricesAtItsThirds) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -684,6 +685,60 @@ TEST(CoutureStream, CornerPastTheListMovesBackWithOneWarning) {
         notifier.messages[0],
         "Warning! Possible problem with seam/curve end position due to zone corner count change.\r\n\r\n"
         "[Zone: Z1]\r\n[CurveID: C7]\r\n[seam 3]");
+}
+
+// Laid by hand in the oldest layout: the first end's mode byte, then the corner before each end.
+TEST(CoutureStream, CornerIndicesAreCheckedAsTheyAreRead) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const int32_t Nk = zone.Getcontour()->Getindices_coins()->GetCount();
+    ASSERT_GE(Nk, 3);
+    const t_chaine8 v = stamp_of("01122001");
+    const std::vector<uint8_t> ecrit = ecrire(*BlockProbe::sur(zone), v)->Bytes();
+    const auto bloc = [&](int32_t p_coin1, int32_t p_coin2) {
+        std::vector<uint8_t> octets = ecrit;
+        std::memcpy(octets.data() + 1, &p_coin1, 4);
+        std::memcpy(octets.data() + 5, &p_coin2, 4);
+        auto m = std::make_unique<TMemoryStream>();
+        m->WriteBuffer(octets.data(), int64_t(octets.size()));
+        m->SetPosition(0);
+        return m;
+    };
+    constexpr int32_t kMax = 0x7FFFFFFF;
+    constexpr int32_t kMin = -0x7FFFFFFF - 1;
+    const struct {
+        int32_t coin1, coin2;
+        int32_t attendu1, attendu2;
+        size_t messages;
+    } cornerCases[] = {
+        // Past the list: moved back to the last side, with the warning.
+        {kMax, 1, Nk - 2, 1, 1},
+        {0, kMax, 0, Nk - 2, 1},
+        {Nk - 1, Nk, Nk - 2, Nk - 2, 1},
+        // A seam without a zone stores -1.
+        {-1, 1, -1, 1, 0},
+    };
+    for (const auto& c : cornerCases) {
+        SCOPED_TRACE(testing::Message() << c.coin1 << " " << c.coin2);
+        test::RecordingNotifier notifier;
+        int32_t erreur = -1;
+        auto lu = BlockProbe::lire(&zone, *bloc(c.coin1, c.coin2), v, erreur);
+        EXPECT_EQ(lu->f_indiceCoinAv1, c.attendu1);
+        EXPECT_EQ(lu->f_indiceCoinAv2, c.attendu2);
+        EXPECT_EQ(notifier.messages.size(), c.messages);
+    }
+    // Below -1 an index means nothing.
+    for (const auto& [coin1, coin2] : {std::pair{-2, 1}, std::pair{kMin, 1}, std::pair{0, -2}}) {
+        int32_t erreur = -1;
+        EXPECT_THROW(BlockProbe::lire(&zone, *bloc(coin1, coin2), v, erreur), EReadError)
+            << coin1 << " " << coin2;
+    }
+    // A zone without an outline has no side for any index.
+    TestZone sansContour(*sail, nullptr);
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&sansContour, *bloc(kMax, kMax), v, erreur);
+    EXPECT_EQ(lu->f_indiceCoinAv1, -1);
+    EXPECT_EQ(lu->f_indiceCoinAv2, -1);
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------

@@ -27,7 +27,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -740,6 +743,35 @@ TEST(ZoneStream, DamagedCountsAndKindsAreReadErrors) {
         SCOPED_TRACE(nom);
         Arbre a;
         EXPECT_THROW(lire(a.racine(), feuille.octets(), kRecent), EReadError);
+    }
+}
+
+// The factor multiplies into the stations each panel is meshed at: -107481088 once made reading
+// lay millions of them.
+TEST(ZoneStream, MeshPrecisionFactorIsBoundedWhereItIsRead) {
+    Arbre a;
+    constexpr float kMarque = 1.2345678f;
+    a.racine().Setfacteur_precision_maillage(kMarque);
+    const std::vector<uint8_t> ecrit = ecrire(a.racine(), kRecent);
+    const std::vector<uint8_t> marque = test::ByteBuilder().single(kMarque).data();
+    const auto ou = std::search(ecrit.begin(), ecrit.end(), marque.begin(), marque.end());
+    ASSERT_NE(ou, ecrit.end());
+    ASSERT_EQ(std::search(ou + 1, ecrit.end(), marque.begin(), marque.end()), ecrit.end());
+    const auto avec = [&](float p_facteur) {
+        std::vector<uint8_t> octets = ecrit;
+        const std::vector<uint8_t> valeur = test::ByteBuilder().single(p_facteur).data();
+        std::copy(valeur.begin(), valeur.end(), octets.begin() + (ou - ecrit.begin()));
+        return octets;
+    };
+    for (float facteur : {kMaxMeshPrecisionFactor, -kMaxMeshPrecisionFactor, 0.0f}) {
+        Arbre relu;
+        EXPECT_TRUE(lire(relu.racine(), avec(facteur), kRecent)) << facteur;
+        EXPECT_EQ(relu.racine().Getfacteur_precision_maillage(), facteur);
+    }
+    for (float facteur : {-107481088.0f, std::nextafter(kMaxMeshPrecisionFactor, 1e9f),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+        Arbre relu;
+        EXPECT_THROW(lire(relu.racine(), avec(facteur), kRecent), EReadError) << facteur;
     }
 }
 
