@@ -178,6 +178,24 @@ Notifier* set_notifier(Notifier* notifier) {
     return previous ? previous : &default_notifier();
 }
 
+namespace {
+// The busy marks open on this thread: only the outermost reaches the notifier.
+thread_local int busy_depth = 0;
+} // namespace
+
+ScopedBusy::ScopedBusy() {
+    if (busy_depth++ == 0) {
+        f_notifier = &current_notifier();
+        f_notifier->BeginBusy();
+    }
+}
+
+ScopedBusy::~ScopedBusy() {
+    --busy_depth;
+    if (f_notifier != nullptr)
+        f_notifier->EndBusy();
+}
+
 void ShowMessage(const std::string& text) {
     current_notifier().ShowMessage(text);
 }

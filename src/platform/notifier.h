@@ -92,6 +92,10 @@ public:
     // A line for the log only: what the user need not see (a value that had to be adjusted, a
     // detail for diagnosis). By default one line on standard error.
     virtual void Log(const std::string& text);
+    // Long work that shows no progress begins and ends: a user interface shows that it is busy
+    // (the wait cursor) in between. Calls come in pairs; nothing to do without a user interface.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
 };
 
 // Writes to standard error and answers every question with its default button.
@@ -123,6 +127,19 @@ public:
 
 private:
     Notifier* f_previous;
+};
+
+// Marks the current notifier busy for the lifetime of the scope. Nested marks leave the outermost
+// in charge: only it begins and ends the busy display, on the notifier current when it began.
+class ScopedBusy {
+public:
+    ScopedBusy();
+    ~ScopedBusy();
+    ScopedBusy(const ScopedBusy&) = delete;
+    ScopedBusy& operator=(const ScopedBusy&) = delete;
+
+private:
+    Notifier* f_notifier = nullptr;
 };
 
 // Calls through the current notifier.

@@ -118,6 +118,23 @@ TEST(Notifier, InstalledNotifiersNestAndRestore) {
     EXPECT_EQ(&current_notifier(), &outside);
 }
 
+TEST(Notifier, NestedBusyMarksLeaveTheOutermostInCharge) {
+    test::RecordingNotifier outer;
+    {
+        const ScopedBusy busy;
+        EXPECT_EQ(outer.busy_begins, 1);
+        // A notifier installed meanwhile sees nothing; the mark ends where it began.
+        test::RecordingNotifier inner;
+        { const ScopedBusy nested; }
+        EXPECT_EQ(inner.busy_begins + inner.busy_ends, 0);
+        EXPECT_EQ(outer.busy_ends, 0);
+    }
+    EXPECT_EQ(outer.busy_ends, 1);
+    { const ScopedBusy again; }
+    EXPECT_EQ(outer.busy_begins, 2);
+    EXPECT_EQ(outer.busy_ends, 2);
+}
+
 TEST(Notifier, ButtonsMapToTheirResults) {
     const std::pair<TMsgDlgBtn, TModalResult> cases[] = {
         {mbYes, mrYes},           {mbNo, mrNo},       {mbOK, mrOk},

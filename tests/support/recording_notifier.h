@@ -40,6 +40,8 @@ public:
     void ProcessMessages() override;
     void Notice(const std::string& text) override;
     void Log(const std::string& text) override;
+    void BeginBusy() override { ++busy_begins; }
+    void EndBusy() override { ++busy_ends; }
 
     // Queues the answers of the next dialogs, in order.
     void Answer(TModalResult result) { answers.push_back(result); }
@@ -53,6 +55,8 @@ public:
     std::optional<int> cancel_at_percent;
     int progress_ends = 0;
     int pumps = 0;
+    int busy_begins = 0;
+    int busy_ends = 0;
 
 private:
     Notifier* f_previous;

@@ -347,4 +347,12 @@ void QtNotifier::Notice(const std::string& text) {
     box->show();
 }
 
+void QtNotifier::BeginBusy() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtNotifier::EndBusy() {
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace tv

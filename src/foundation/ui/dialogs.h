@@ -76,6 +76,9 @@ public:
     void ProcessMessages() override;
     // A window without modality that deletes itself when closed: the event in progress goes on.
     void Notice(const std::string& text) override;
+    // The wait cursor over the whole application, the cursor before it back at the end.
+    void BeginBusy() override;
+    void EndBusy() override;
 
     // The progress dialog while work is reported, else null (for tests).
     QProgressDialog* GetProgressDialog() const { return f_progress.get(); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +252,22 @@ TEST(QtNotifier, NoticesDoNotBlock) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowModality(), Qt::NonModal);
     shown->close();
+}
+
+TEST(QtNotifier, BusyMarksShowTheWaitCursorAndPutTheFormerBack) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        const ScopedBusy outer;
+        {
+            const ScopedBusy inner;
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(QtNotifier, ProgressCanBeCancelled) {
