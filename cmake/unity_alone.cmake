@@ -9,6 +9,8 @@ set(TV_UNITY_ALONE
   src/curves/courbe_cubik.cpp
   src/curves/courbe_parabolik.cpp
   src/curves/courbe_spolaire.cpp
+  src/flat_panels/image_base_measures.cpp
+  src/flat_panels/image_base_traces.cpp
   src/flat_panels/production_details.cpp
   src/foundation/intersections.cpp
   src/foundation/vect_math.cpp
