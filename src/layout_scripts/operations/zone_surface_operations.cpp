@@ -7,6 +7,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/operations/geodesic_shooting.h"
+#include "layout_scripts/operations/script_rebuild.h"
 #include "layout_scripts/operations/script_reference.h"
 #include "layout_scripts/operations/zone_seam_creation.h"
 #include "platform/exceptions.h"
@@ -479,6 +480,7 @@ void register_layout_script_operations() {
     operations.TriangulatePolygonOnSurface = &TriangulatePolygonOnSurface;
     operations.Script_GetInfosOffsetPatchBloc = &Script_GetInfosOffsetPatchBloc;
     operations.Script_RechercherReference = &Script_RechercherReference;
+    operations.Script_reconstruire_selon_script = &Script_reconstruire_selon_script;
     SetZoneScriptOperations(std::move(operations));
 }
 
