@@ -45,11 +45,13 @@ public:
 
     // The current sail (nil for none): the section plane follows its batten plan's outline, else
     // the plane z = 0; both the sections and the verticals count as modified. Nothing is
-    // recomputed here. What was lent to the previous sail is taken back first.
+    // recomputed here. What was lent to the previous sail is taken back first, so the owner hands
+    // over another sail (or nil) before it frees this one.
     void SetVoileSk(t_VoileSk* p_voileSk);
     t_VoileSk* GetVoileSk() const { return f_voileSk; }
     // The sails whose surfaces take the verticals and curvature settings; while none is set, the
-    // current sail's surface takes them. What was lent to the previous receivers is taken back.
+    // current sail's surface takes them. What was lent to the previous receivers is taken back, so
+    // the owner of the list hands over another one (or nil) before it frees the list or its sails.
     void SetlisteVoileSk(t_liste_voiles* p_liste);
     t_liste_voiles* GetlisteVoileSk() const { return f_listeVoileSk; }
     bool Getinvalide() const { return f_invalide; }
