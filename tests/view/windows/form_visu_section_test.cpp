@@ -6,6 +6,7 @@
 #include "boat/voile_sk_fixtures.h"
 #include "support/flat_sails.h"
 
+#include "boat/bateau.h"
 #include "settings/tarvano_software.h"
 #include "surface/surface_tarv.h"
 #include "view/drawing2d/graphic_editor32.h"
@@ -342,6 +343,31 @@ TEST_F(FormVisuSectionTest, WhatWasLentIsTakenBackWhenTheSailChangesAndWhenTheWi
     }
     EXPECT_EQ(second->Getskeleton()->GetPointeurListeDroites(), nullptr);
     EXPECT_EQ(held_distribution(*second), nullptr);
+}
+
+TEST_F(FormVisuSectionTest, TheSailListTakesTheSettingsInPlaceOfTheCurrentSail) {
+    auto current = test::sail_with_plans();
+    t_liste_voiles liste;
+    auto entry = std::make_unique<t_elt_listeVoiles>();
+    entry->VoileSk = test::sail_with_plans();
+    t_VoileSk& listed = *entry->VoileSk;
+    liste.ajouter(std::move(entry));
+
+    auto window = make_window();
+    window->SetVoileSk(current.get());
+    window->SetlisteVoileSk(&liste);
+    window->MAJ();
+    EXPECT_EQ(held_distribution(listed), &window->GetrepartitionVerticales());
+    EXPECT_EQ(held_distribution(*current), nullptr);
+    slider(*window, "TrackBarAmplMaxCurbure").setValue(80);
+    EXPECT_FLOAT_EQ(listed.GetsurfaceMoule()->GetamplituteAffichageCourburesPrincipales(), 2.0f);
+    EXPECT_NE(current->GetsurfaceMoule()->GetamplituteAffichageCourburesPrincipales(), 2.0f);
+
+    // Without the list the current sail takes them again, and the listed sail gives them back.
+    window->SetlisteVoileSk(nullptr);
+    EXPECT_EQ(held_distribution(listed), nullptr);
+    window->MAJ();
+    EXPECT_EQ(held_distribution(*current), &window->GetrepartitionVerticales());
 }
 
 TEST_F(FormVisuSectionTest, SlidersRestoredRoundedAndStoredWithThePlacement) {
