@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -128,9 +129,10 @@ void t_TarvanoSoftware::LoadSettings(const std::string& root) {
             *f_settings = t_configTarv2004();
             try {
                 f_settings->LoadConfigTarv2004(root, true, "", f_IsTarvanoViewer);
-            } catch (...) {
+            } catch (const std::exception& e) {
                 // Reading an empty document only gives defaults; whatever failed, the record
-                // keeps what it got.
+                // keeps what it got and the program still starts.
+                Log(format_message("The default settings could not all be read: %s", {e.what()}));
             }
             std::string registry_part = format_message(
                 "The copy of the settings kept in the registry could not be read (%s).", {reason});
@@ -169,8 +171,11 @@ void t_TarvanoSoftware::blank_secrets_in_clear(const std::string& root,
         t_LmvXMLIniFile store(file);
         try {
             store.LoadData();
-        } catch (...) {
-            continue; // a copy that does not load holds nothing this program could read back
+        } catch (const std::exception& e) {
+            // A copy that does not load holds nothing this program could read back.
+            Log(format_message("The settings copy \"%s\" was not searched for passwords in clear: %s",
+                               {file, e.what()}));
+            continue;
         }
         try {
             if (blank_config_secrets(store, root))
@@ -263,8 +268,9 @@ void t_TarvanoSoftware::ResetSettings(const std::string& root) {
     try {
         // An XML store without a file holds nothing, so every value takes its default.
         f_settings->LoadConfigTarv2004(root, true, "", f_IsTarvanoViewer);
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Only defaults are read here; a failure leaves what was reset so far.
+        Log(format_message("The settings could not all be reset: %s", {e.what()}));
     }
     f_settings->f_config.Paths.ExportPath = f_settings->f_config.Paths.ExportedFilesPath;
     f_registryRoot = root;

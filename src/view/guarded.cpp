@@ -14,9 +14,6 @@ bool run_guarded(const char* p_prefix, const char* p_what, const std::function<v
     } catch (const std::exception& e) {
         if (p_log)
             Log(std::string("3D view: ") + p_prefix + p_what + " failed: " + e.what());
-    } catch (...) {
-        if (p_log)
-            Log(std::string("3D view: ") + p_prefix + p_what + " failed");
     }
     return true;
 }

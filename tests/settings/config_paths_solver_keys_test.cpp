@@ -291,6 +291,24 @@ TEST_F(ConfigPasswordsTest, APasswordInClearMovesToTheSecretStoreAndLeavesEveryC
     EXPECT_EQ(next.GetSettings().f_config.EmailSettings.SMTPPassword, "mail-pass");
 }
 
+TEST_F(ConfigPasswordsTest, ABackupThatDoesNotLoadIsNamedInTheLogAndTheOthersAreStillCleared) {
+    ConfigStore file_store(folders, ConfigPlace::File);
+    file_store.Write({{"EmailSettings\\SMTPPassword", "Value", "mail-pass"}});
+    fs::create_directories(fs::path(settings_file).parent_path());
+    fs::copy_file(file_store.GetFile(), settings_file);
+    std::string damaged = folders.documents + "/TarvanoViewer/cnfViewer 2019-01.xmlbak";
+    test::write_text(damaged, "<TNCnf><unclosed>");
+
+    t_TarvanoSoftware software;
+    software.SetIsTarvanoViewer(true);
+    software.LoadSettings(test::kConfigRoot);
+    EXPECT_EQ(test::read_text(settings_file).find("mail-pass"), std::string::npos);
+    ASSERT_EQ(notifier.logs.size(), 1u);
+    EXPECT_NE(notifier.logs[0].find(damaged), std::string::npos) << notifier.logs[0];
+    EXPECT_NE(notifier.logs[0].find("not a valid XML document"), std::string::npos) << notifier.logs[0];
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
 TEST_F(ConfigPasswordsTest, WhenTheSecretStoreRefusesThePasswordLastsForThisRunAndTheUserIsToldOnce) {
     secrets.f_refuse = true;
     ConfigStore store(folders, ConfigPlace::File);
