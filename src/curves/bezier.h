@@ -93,6 +93,7 @@ public:
     void inverser();
 
     // Number of sampling intervals; a negative one gives empty polygons, 0 the single point at t = 0.
+    // The setter takes at most kMaxBezierElementPrecision, what the reader accepts.
     int32_t Getprecision() const { return f_precision; }
     void Setprecision(int32_t p_precision);
 

@@ -4,6 +4,7 @@
 #include "foundation/vect_math.h"
 #include "platform/stream.h"
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 #include <utility>
@@ -92,7 +93,8 @@ void t_element_bezier::inverser() {
 }
 
 void t_element_bezier::Setprecision(int32_t p_precision) {
-    f_precision = p_precision;
+    // Never more than the reader takes back: an element must read again as it was saved.
+    f_precision = std::min(p_precision, kMaxBezierElementPrecision);
     invalider();
 }
 

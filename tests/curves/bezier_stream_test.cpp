@@ -231,6 +231,20 @@ TEST(BezierStream, PrecisionsUpToTheBoundAndNegativeOnesAreKept) {
     }
 }
 
+TEST(BezierStream, ThePrecisionSetterKeepsWhatTheReaderTakesBack) {
+    for (int32_t asked : {kMaxBezierElementPrecision, kMaxBezierElementPrecision + 1, INT32_MAX}) {
+        t_element_bezier e;
+        e.Setprecision(asked);
+        EXPECT_EQ(e.Getprecision(), kMaxBezierElementPrecision) << asked;
+        TMemoryStream stream;
+        e.ecrire_sur_stream(stream, kStamp);
+        stream.SetPosition(0);
+        t_element_bezier back;
+        back.Lire_Stream(stream, kStamp);
+        EXPECT_EQ(back.Getprecision(), kMaxBezierElementPrecision) << asked;
+    }
+}
+
 TEST(BezierStream, LongLayerNamesAreCut) {
     t_bezier b;
     b.SetBezierLayerIdent(std::string(300, 'x'));
