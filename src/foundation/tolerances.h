@@ -96,6 +96,10 @@ inline constexpr float kNoTurnAngle = 1e-10f;
 // more than this; a smaller move invalidates nothing and is not carried over.
 inline constexpr float kSettingChange = 1e-6f;
 
+// Not a distance, an angle in radians (about 2 degrees): a panel's outline corner sharper than
+// this is where a seam end moves to when the panel is developed flat.
+inline constexpr float kSeamEndCornerAngle = 0.0349f;
+
 // Not a distance: any value whose magnitude lies below this is zero for real_near_zero.
 inline constexpr float kNearZeroBound = 1e-30f;
 

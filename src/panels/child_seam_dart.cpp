@@ -8,6 +8,7 @@
 #include "curves/polygone_3d.h"
 #include "curves/splines.h"
 #include "flat_panels/image_base.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "panels/dart_splines.h"
 #include "panels/panel_driver.h"
@@ -186,7 +187,7 @@ BordNormalise bord_cote_couture_fille(t_arbre_zones& p_zone, t_couture& p_coutur
     demande.p_indicePanneau = indice;
     demande.p_suiviExtremitesCoutures = true;
     demande.p_coutureRef = &p_couture;
-    demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCouturesDeveloppement;
+    demande.p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
     const std::unique_ptr<t_ImageBase> panneau = zone->DevelopperPanneau(demande);
     return normaliser_sur_bord(panneau.get(), true);
 }

@@ -194,7 +194,7 @@ void t_arbre_zones::CalculerSplinesPince() {
             t_demandePanneauDeveloppe demande;
             demande.p_indicePanneau = i;
             demande.p_suiviExtremitesCoutures = true;
-            demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCouturesDeveloppement;
+            demande.p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
             panneau = DevelopperPanneau(demande);
         }
         if (i > 0) {

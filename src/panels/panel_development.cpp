@@ -7,6 +7,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "panels/panel_seam_polys.h"
 #include "platform/exceptions.h"
@@ -319,7 +320,7 @@ std::unique_ptr<t_ImageBase> DevelopTwoRowStrip(const std::vector<t_vect3>& p_co
     job.SetCreePolyDev(false);
     if (noeuds <= 0)
         return nullptr;
-    job.Developpe(false, kSeuilAngleExtremitesCouturesDeveloppement, false);
+    job.Developpe(false, kSeamEndCornerAngle, false);
     if (job.GetNb_laizes() != 1 || job.GetLaize(0) == nullptr)
         return nullptr;
     return t_ImageBase::copie(*job.GetLaize(0), false);
@@ -354,7 +355,7 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_
     job.SetCreePolyDev(false);
     if (iNoeud <= 0)
         return sans_panneau(kNoDeveloppedPanelMessage);
-    job.Developpe(false, kSeuilAngleExtremitesCouturesDeveloppement, false);
+    job.Developpe(false, kSeamEndCornerAngle, false);
     if (job.GetNb_laizes() != 1)
         return sans_panneau(kNoDeveloppedPanelMessage);
     return t_ImageBase::copie(*job.GetLaize(0), false);
@@ -366,7 +367,7 @@ float t_arbre_zones::LargeurPanneau(int32_t p_indicePanneau, const t_reference_d
     demande.p_indicePanneau = p_indicePanneau;
     demande.p_avecOurlets = true;
     demande.p_reference = p_reference;
-    demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCouturesDeveloppement;
+    demande.p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
     const std::unique_ptr<t_ImageBase> panneau = DevelopperPanneau(demande);
     // Callers measure panels while placing seams: a panel that does not develop has no width.
     if (!panneau)

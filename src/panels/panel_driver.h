@@ -28,8 +28,6 @@ inline constexpr const char* kInternalPatchCalcErrorMessage = "Internal patch ca
 inline constexpr const char* kNoDevelopedPanelMessage = "Error : no developed panel";
 inline constexpr const char* kNoDeveloppedPanelMessage = "Error : no developped panel";
 inline constexpr const char* kPanelDevelopmentErrorMessage = "Panel calc. error. (-13) - ";
-// Not a distance: the corner angle (radians) the seam ends of a developed panel move onto.
-inline constexpr float kSeuilAngleExtremitesCouturesDeveloppement = 0.0349f;
 // The measures of a developed panel's width: across its grain, its largest, for radial panels.
 inline constexpr int32_t kLargeurDroitFil = 0;
 inline constexpr int32_t kLargeurMax = 1;
@@ -67,8 +65,8 @@ bool SegmentTouchesEitherIndex(int32_t p_a, int32_t p_b, int32_t p_n, int32_t p_
 // last. Returns the number of nodes.
 int32_t MeshTwoRowStrip(t_3dAdevelopper& pv_maillage, const std::vector<t_vect3>& p_cote1,
                         const std::vector<t_vect3>& p_cote2);
-// That strip alone developed flat, not flipped, looking 0.0349 rad round the corners for the seam
-// ends; none unless it gives exactly one shape. The caller owns the shape.
+// That strip alone developed flat, not flipped, looking kSeamEndCornerAngle round the corners for the
+// seam ends; none unless it gives exactly one shape. The caller owns the shape.
 std::unique_ptr<t_ImageBase> DevelopTwoRowStrip(const std::vector<t_vect3>& p_cote1,
                                                 const std::vector<t_vect3>& p_cote2);
 

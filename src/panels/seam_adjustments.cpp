@@ -7,6 +7,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
@@ -32,8 +33,6 @@ constexpr float kFacteurToursSuivants = 0.75f;
 constexpr float kToleranceAngleCouture = 1e-5f;
 // The two hits of the turned seam must be at least this far apart (squared distance).
 constexpr float kDistanceCarreeMinCroisements = 1e-6f;
-// The end-search tolerance of the panel development that measures the angle (radians).
-constexpr float kSeuilAngleDeveloppement = 0.0349f;
 // Added to a minimum slide distance so that a slide never lands right on it.
 constexpr float kMargeDistanceMinSlide = 0.0001f;
 // The kinds of the points of an edge list.
@@ -60,7 +59,7 @@ void t_arbre_zones::AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_co
         // 1. The lower and upper edges of the developed panel below the seam.
         t_demandePanneauDeveloppe demande;
         demande.p_indicePanneau = p_indiceCouture;
-        demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleDeveloppement;
+        demande.p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
         const std::unique_ptr<t_ImageBase> panneau = DevelopperPanneau(demande);
         // Without a flat panel the angle cannot be measured.
         if (!panneau)

@@ -5,6 +5,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base_canvas.h"
+#include "foundation/tolerances.h"
 #include "platform/exceptions.h"
 #include "scene/des_reader.h"
 #include "scene/filaire_3d.h"
@@ -17,7 +18,6 @@ namespace {
 
 // The options every development outside the panel development runs with.
 constexpr bool kSansRepereLocal = false;
-constexpr float kSeuilAngleExtCoutures = 0.0349f; // about 2 degrees
 constexpr bool kSansDoubleMarquage = false;
 
 // A new seam node at p_point and its row point, along a seam.
@@ -49,7 +49,7 @@ public:
     std::unique_ptr<DevelopedPieces> Develop(t_3dFilaire& p_element, const t_infosZones& p_zones) override {
         auto job =
             std::make_unique<t_mizaplat>(t_3dAdevelopper::importer_depuis_3dFilaire(p_element, p_zones));
-        job->Developpe(kSansRepereLocal, kSeuilAngleExtCoutures, kSansDoubleMarquage);
+        job->Developpe(kSansRepereLocal, kSeamEndCornerAngle, kSansDoubleMarquage);
         return std::make_unique<t_piecesDeveloppees>(std::move(job));
     }
 };
@@ -109,7 +109,7 @@ void DevelopStripBetweenPolylines(const t_liste_vect3& p_haut, const t_polygone_
     std::unique_ptr<t_ImageBase> laize;
     {
         t_mizaplat job(std::move(maillage));
-        job.Developpe(kSansRepereLocal, kSeuilAngleExtCoutures, kSansDoubleMarquage);
+        job.Developpe(kSansRepereLocal, kSeamEndCornerAngle, kSansDoubleMarquage);
         if (job.GetNb_laizes() != 1)
             return;
         laize = t_ImageBase::copie(*job.get_element(0), false);

@@ -7,6 +7,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
@@ -20,8 +21,6 @@ namespace tv {
 
 namespace {
 
-// How far a panel development looks for the ends of a seam around a corner, in radians.
-constexpr float kSeuilAngleExtremitesCoutures = 0.0349f;
 // The first identifier of the outline edges handed to a development (leech, then head, luff,
 // foot).
 constexpr int32_t kIdentifiantPremierBord = 10;
@@ -203,7 +202,7 @@ t_arbre_zones::CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_su
     demande.p_suiviExtremitesCoutures = p_suiviCouture;
     demande.p_AddElementsInternes = p_AddElementsInternes;
     demande.p_coutureRef = p_coutureRef;
-    demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCoutures;
+    demande.p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
     demande.p_pourCalculerPanneauZoneRefendue = true;
     t_liste_reels types;
     t_liste_reels premiers;
@@ -230,7 +229,7 @@ void t_arbre_zones::FillListePanneauxRecurse(t_liste_ImageBase& p_listePanneaux)
         t_demandePanneauDeveloppe demande;
         demande.p_indicePanneau = i;
         demande.p_AddElementsInternes = true;
-        demande.p_seuilAngleRechercheExtCoutures = kSeuilAngleExtremitesCoutures;
+        demande.p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
         if (std::unique_ptr<t_ImageBase> panneau = DevelopperPanneau(demande))
             p_listePanneaux.set_element(p_listePanneaux.GetCount(), *panneau);
     }

@@ -5,6 +5,7 @@
 
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "scene/filaire_3d.h"
@@ -30,10 +31,8 @@ constexpr float kMargeMin = 0.001f;
 // The points of the panel's two edges are outline points, each edge starting an arc through them.
 constexpr int8_t kHorsCouture = -1;
 constexpr int32_t kRangsPanneau = 2;
-// The flattening: no local projection frame, seam ends moved onto corners sharper than about
-// 2 degrees, single marking.
+// The flattening: no local projection frame, single marking.
 constexpr bool kSansRepereLocal = false;
-constexpr float kSeuilAngleExtCoutures = 0.0349f;
 constexpr bool kSansDoubleMarquage = false;
 // The developed panel is turned a quarter turn clockwise: the line runs along y.
 constexpr float kRotationPanneau = -std::numbers::pi_v<float> / 2.0f;
@@ -123,7 +122,7 @@ t_ImageBase* t_cams::Getpanneau() {
     std::unique_ptr<t_ImageBase> panneau;
     {
         t_mizaplat job(std::move(maillage));
-        job.Developpe(kSansRepereLocal, kSeuilAngleExtCoutures, kSansDoubleMarquage);
+        job.Developpe(kSansRepereLocal, kSeamEndCornerAngle, kSansDoubleMarquage);
         if (job.GetNb_laizes() > 0)
             panneau = t_ImageBase::copie(*job.get_element(0), false);
     }

@@ -3,6 +3,7 @@
 #include "zones/plan_de_coupe.h"
 
 #include "flat_panels/image_base.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
@@ -24,8 +25,6 @@ namespace tv {
 
 namespace {
 
-// The corner angle (radians, about 2 degrees) the developed seam ends move onto.
-constexpr float kSeuilAngleExtremitesCoutures = 0.0349f;
 // The patches and fibres layouts lie beside the sail, one and a half of its widths along x.
 constexpr float kDecalageDispositionPatches = 1.5f;
 constexpr float kCoinsInitialMin = 1e8f;
@@ -39,7 +38,7 @@ bool a_des_panneaux(int32_t p_type) {
 void developper(const t_liste_3dAdevelopper& p_liste, t_liste_ImageBase& pv_panneaux, t_vect2 p_decalage,
                 bool p_patch) {
     t_liste_mizaplat travaux(p_liste);
-    travaux.developpe(false, kSeuilAngleExtremitesCoutures, false);
+    travaux.developpe(false, kSeamEndCornerAngle, false);
     for (int32_t i = 0; i < travaux.GetCount(); ++i) {
         const t_mizaplat& travail = *travaux.get_valeur(i);
         for (int32_t k = 0; k < travail.GetNb_laizes(); ++k) {

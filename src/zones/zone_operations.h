@@ -7,6 +7,7 @@
 
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/types.h"
 #include "surface/surface_records.h"
 
@@ -79,7 +80,7 @@ struct t_demandePanneauDeveloppe {
     const t_liste_reels* p_listeIndicePremierPtPoly = nullptr;
     bool p_AddElementsInternes = false;
     t_couture* p_coutureRef = nullptr;
-    float p_seuilAngleRechercheExtCoutures = 0.0349f;
+    float p_seuilAngleRechercheExtCoutures = kSeamEndCornerAngle;
     bool p_AvecTracesRecouvrements = false;
     bool p_useRepereLocalProjection = false;
     t_forcageElementsInternes p_forcage;

@@ -6,6 +6,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
+#include "foundation/tolerances.h"
 #include "platform/exceptions.h"
 #include "seams/couture.h"
 #include "zones/arbre_zones.h"
@@ -35,9 +36,8 @@ struct BandedZone {
     std::unique_ptr<t_ImageBase> Develop(int32_t p_i, bool p_outlines, std::unique_ptr<t_polygone_2d>* p_dev,
                                          std::unique_ptr<t_polygone_3d>* p_dev3D) {
         return zone().PanneauDeveloppe(p_i, p_dev, p_dev3D, p_outlines, false, false, false, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, false, nullptr,
-                                       kSeuilAngleExtremitesCouturesDeveloppement, false, false,
-                                       t_forcageElementsInternes{}, false, false, false);
+                                       nullptr, nullptr, nullptr, false, nullptr, kSeamEndCornerAngle, false,
+                                       false, t_forcageElementsInternes{}, false, false, false);
     }
 
     test::FlatSailZone flat;
