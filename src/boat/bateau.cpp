@@ -77,16 +77,10 @@ t_elt_listeVoiles::~t_elt_listeVoiles() = default;
 void t_elt_listeVoiles::copie(const t_elt_listeVoiles& p_source) {
     VoileSk.reset();
     TriNative.reset();
-    if (p_source.VoileSk) {
-        std::unique_ptr<t_element3D> voile = p_source.VoileSk->get_copy();
-        if (dynamic_cast<t_VoileSk*>(voile.get()))
-            VoileSk.reset(static_cast<t_VoileSk*>(voile.release()));
-    }
-    if (p_source.TriNative) {
-        std::unique_ptr<t_element3D> native = p_source.TriNative->get_copy();
-        if (dynamic_cast<t_tri_Cordes*>(native.get()))
-            TriNative.reset(static_cast<t_tri_Cordes*>(native.release()));
-    }
+    if (p_source.VoileSk)
+        VoileSk = copy_as<t_VoileSk>(*p_source.VoileSk);
+    if (p_source.TriNative)
+        TriNative = copy_as<t_tri_Cordes>(*p_source.TriNative);
     indiceTriBateau = p_source.indiceTriBateau;
     NomModele = p_source.NomModele;
     AttachmentsMode = p_source.AttachmentsMode;

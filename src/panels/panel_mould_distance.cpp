@@ -216,8 +216,7 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_diff_moule_panneaux_finaux() {
 
 std::unique_ptr<t_elt3d_complexe> t_arbre_zones::elt3d_complexe_diff_moule_panneaux() {
     if (!f_couture_fille || (f_ZoneRefendue && f_ShowMaillageZoneRefendue) || !f_branche_a || !f_branche_b) {
-        std::unique_ptr<t_element3D> copie = elt3d_complexe_diff_moule_panneaux_finaux().get_copy();
-        return std::unique_ptr<t_elt3d_complexe>(static_cast<t_elt3d_complexe*>(copie.release()));
+        return copy_as<t_elt3d_complexe>(elt3d_complexe_diff_moule_panneaux_finaux());
     }
     auto rassemble = std::make_unique<t_elt3d_complexe>();
     rassemble->ajouter_element(f_branche_a->elt3d_complexe_diff_moule_panneaux());

@@ -502,4 +502,12 @@ private:
 // The identity placement.
 t_mat44 mat44_identity();
 
+// A copy of p_source (its get_copy) as the kind T; nil, the copy freed, when the copy is not a T.
+template <class T> std::unique_ptr<T> copy_as(const t_element3D& p_source) {
+    std::unique_ptr<t_element3D> copy = p_source.get_copy();
+    if (dynamic_cast<T*>(copy.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+}
+
 } // namespace tv

@@ -233,8 +233,7 @@ t_elt3d_complexe* t_skeleton::GetMaillage_Squelette() {
     if (f_flags.maillage_Squelette_ok && f_maillage_Squelette)
         return f_maillage_Squelette.get();
     f_maillage_Squelette.reset();
-    std::unique_ptr<t_element3D> copie = f_Contour->GetMaillage_contour().get_copy();
-    std::unique_ptr<t_elt3d_complexe> cplx(static_cast<t_elt3d_complexe*>(copie.release()));
+    std::unique_ptr<t_elt3d_complexe> cplx = copy_as<t_elt3d_complexe>(f_Contour->GetMaillage_contour());
     placer(*cplx, "MaillageSquelette");
     for (int32_t i = 0; i < GetNbSectionsDeControle(); ++i)
         cplx->ajouter_element(polyligne("M_Profils_" + std::to_string(i), "M_Profils", f_couleur_Squelette,

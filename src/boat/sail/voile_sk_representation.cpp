@@ -294,9 +294,8 @@ t_elt3d_complexe* t_VoileSk::GetCopieMaillagePanneauPourModeProjectionSurMaillag
         f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.reset();
     if (!f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau && f_PlanDeCoupe &&
         f_PlanDeCoupe->f_maillage_panneaux) {
-        std::unique_ptr<t_element3D> copie = f_PlanDeCoupe->f_maillage_panneaux->get_copy();
-        f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.reset(
-            static_cast<t_elt3d_complexe*>(copie.release()));
+        f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau =
+            copy_as<t_elt3d_complexe>(*f_PlanDeCoupe->f_maillage_panneaux);
     }
     return f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.get();
 }

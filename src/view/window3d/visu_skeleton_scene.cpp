@@ -284,16 +284,15 @@ void VisuSkeletonScene::AddRigCopy() {
         LoadProjectionTexture(mesh, *stream, projection);
         mesh->SetprojectionTexture(projection);
     }
-    std::unique_ptr<t_element3D> copy = rig.get_copy();
-    auto* composite = dynamic_cast<t_elt3d_complexe*>(copy.get());
+    std::unique_ptr<t_elt3d_complexe> composite = copy_as<t_elt3d_complexe>(rig);
     if (composite == nullptr)
         return;
     t_elt3d_complexe& scene = f_viewer.GetScene();
     composite->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
     composite->reassigne_scene(&scene);
     composite->reassigne_elementsAnnexes(scene.GetelementsAnnexes());
-    scene.ajouter_element(std::move(copy));
-    f_rigCopy = composite;
+    f_rigCopy = composite.get();
+    scene.ajouter_element(std::move(composite));
 }
 
 bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool /*p_isCurrent*/, t_elt3d_complexe& p_target) {
