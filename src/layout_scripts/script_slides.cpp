@@ -118,21 +118,14 @@ void T_ScriptSlides::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_ver
     write_rows(p_stream, *this, slide_rows(), VersionStamp(p_version));
 }
 
-void T_ScriptSlides::FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                                      TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                                      t_listeUniteMesure& p_uniteMesureList,
-                                      t_liste_Boolean& p_UseLargeUnitList, t_liste_Boolean& p_VarFromFormula,
-                                      const std::string& p_reference, TStringList* p_usedBy,
-                                      t_liste_liste_reels* p_usedByValuesList,
-                                      t_liste_liste_Boolean* p_usedByInFormulaList) const {
+void T_ScriptSlides::FillVariableList(const t_VariableTables& p_tables,
+                                      const std::string& p_reference) const {
     const auto add = [&](const std::string& p_variable, const char* p_suffix,
                          const LinkedMeasure& p_measure) {
         if (trim_view(p_variable).empty())
             return;
         AddVariableReference(p_variable, "", p_measure.type, p_measure.value, p_measure.unit, p_measure.large,
-                             p_variableList, p_defaultValues, p_defaultValuesText, p_typeMesureList,
-                             p_uniteMesureList, p_UseLargeUnitList, p_VarFromFormula, p_usedBy,
-                             p_usedByValuesList, p_usedByInFormulaList, p_reference + p_suffix);
+                             p_tables, p_reference + p_suffix);
     };
     add(f_distance_Start_TopSlide_Variable, "_DistanceStartToTopSlide",
         distance_measure(f_distance_Start_TopSlide, f_paramDistance_Start_TopSlide));

@@ -16,6 +16,7 @@ namespace tv {
 
 class TStream;
 class TStringList;
+struct t_VariableTables;
 
 class T_ScriptSlides {
 public:
@@ -34,12 +35,7 @@ public:
 
     // The linked numbers, each under the owner label followed by the field's suffix, with the
     // measure its parameter or mode gives it: a spacing in thousandths is offered as a length.
-    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                          t_liste_liste_Boolean* p_usedByInFormulaList) const;
+    void FillVariableList(const t_VariableTables& p_tables, const std::string& p_reference) const;
     void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
     // Distances and offset take the values as they are; counts the nearest integer (halves to
     // even), after ×1000 for a spacing.

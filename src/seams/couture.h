@@ -31,14 +31,13 @@ class ISeamZone;
 class TStream;
 class TStringList;
 class t_BattenMechProp;
+struct t_VariableTables;
 class t_contour_zone;
 class t_3dFilaire;
 class t_element3D;
 class t_elt3d_complexe;
 class t_liste_3dAdevelopper;
 class t_surface_tarv;
-class t_listeTypeMesure;
-class t_listeUniteMesure;
 struct SeamMarkingOptions;
 
 // The display colours that go with the kinds.
@@ -231,12 +230,7 @@ public:
     // ---- design variables ------------------------------------------------------------------------
     // Registers each linked setting of the seam into the variable tables under p_reference and the
     // setting's suffix (an empty label for an empty p_reference or a seam laid by a script).
-    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                          t_liste_liste_Boolean* p_usedByInFormulaList);
+    void FillVariableList(const t_VariableTables& p_tables, const std::string& p_reference);
     // Computes the seam's own variables into the tables, then gives each linked setting the value
     // its reference resolves to. A deletion value that becomes negative stops the update there.
     // The seam is not invalidated.

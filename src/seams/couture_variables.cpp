@@ -89,20 +89,13 @@ int16_t Compte(float p_valeur) {
 
 } // namespace
 
-void t_couture::FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                                 TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                                 t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                                 t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                                 TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                                 t_liste_liste_Boolean* p_usedByInFormulaList) {
+void t_couture::FillVariableList(const t_VariableTables& p_tables, const std::string& p_reference) {
     const bool sansLibelle = p_reference.empty() || f_CreeFromScript;
     auto publier = [&](const std::string& p_variable, const std::string& p_suffixe, const Mesure& p_mesure) {
         if (trim_view(p_variable).empty())
             return;
         AddVariableReference(p_variable, p_mesure.texte, p_mesure.type, p_mesure.valeur, p_mesure.unite,
-                             p_mesure.grandeUnite, p_variableList, p_defaultValues, p_defaultValuesText,
-                             p_typeMesureList, p_uniteMesureList, p_UseLargeUnitList, p_VarFromFormula,
-                             p_usedBy, p_usedByValuesList, p_usedByInFormulaList,
+                             p_mesure.grandeUnite, p_tables,
                              sansLibelle ? std::string() : p_reference + p_suffixe);
     };
     const bool sansListeOeillets = !f_listeReefEyeletProp || f_listeReefEyeletProp->GetCount() == 0;

@@ -883,21 +883,13 @@ bool t_ScriptStringSail::IsValid(std::string& p_errorMsg) const {
     return faults.GetCount() == 0;
 }
 
-void t_ScriptStringSail::FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                                          TStringList& p_defaultValuesText,
-                                          t_listeTypeMesure& p_typeMesureList,
-                                          t_listeUniteMesure& p_uniteMesureList,
-                                          t_liste_Boolean& p_UseLargeUnitList,
-                                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                                          t_liste_liste_Boolean* p_usedByInFormulaList) const {
+void t_ScriptStringSail::FillVariableList(const t_VariableTables& p_tables,
+                                          const std::string& p_reference) const {
     const auto add = [&](const std::string& p_variable, const char* p_suffix, t_TypeMesure p_type,
                          float p_value, t_Unite p_unit) {
         if (trim_view(p_variable).empty())
             return;
-        AddVariableReference(p_variable, "", p_type, p_value, p_unit, false, p_variableList, p_defaultValues,
-                             p_defaultValuesText, p_typeMesureList, p_uniteMesureList, p_UseLargeUnitList,
-                             p_VarFromFormula, p_usedBy, p_usedByValuesList, p_usedByInFormulaList,
+        AddVariableReference(p_variable, "", p_type, p_value, p_unit, false, p_tables,
                              p_reference + p_suffix);
     };
     add(f_VariableNbPassesReel, "_PassNumber", TM_SANSUNITE, static_cast<float>(f_NbPassesReel), TU_NOUNIT);

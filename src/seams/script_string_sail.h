@@ -20,6 +20,7 @@
 namespace tv {
 
 class TStream;
+struct t_VariableTables;
 
 // A full turn, as the single-precision angles of the scripts hold it.
 inline constexpr float kTwoPiSingle = static_cast<float>(2.0 * std::numbers::pi);
@@ -129,12 +130,7 @@ public:
 
     // The pass count and webbing width as linked settings: registered under the owner label with
     // "_PassNumber" and "_WebbingWidth", read back rounded (passes) or as they come (width).
-    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                          t_liste_liste_Boolean* p_usedByInFormulaList) const;
+    void FillVariableList(const t_VariableTables& p_tables, const std::string& p_reference) const;
     void UpdateVariables(const TStringList& p_variableList, const t_liste_reels& p_variableValues,
                          const TStringList& p_variableValuesText, const t_liste_Boolean& p_variableNeedRecalc,
                          bool& p_needRecalc, const TStringList* p_listeVarsUnChecked);

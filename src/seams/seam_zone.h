@@ -45,6 +45,10 @@ struct t_UVParams {
     float f_UVParamsCoeffMargeFoot = 0.5f;
 };
 
+// The furling-strip settings of a new root zone, and what an older record that lacks one of them
+// reads as.
+inline constexpr t_UVParams kDefaultUVParams{};
+
 class ISeamZone {
 public:
     virtual ~ISeamZone() = default;

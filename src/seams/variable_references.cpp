@@ -215,52 +215,48 @@ void FillPredefinedVariableNames(TStringList& p_list) {
 
 void AddVariableReference(const std::string& p_reference, const std::string& p_defaultValueText,
                           t_TypeMesure p_typeMesure, float p_defaultValue, t_Unite p_unite, bool p_largeUnit,
-                          TStringList& p_names, t_liste_reels& p_values, TStringList& p_valueTexts,
-                          t_listeTypeMesure& p_typesMesure, t_listeUniteMesure& p_unites,
-                          t_liste_Boolean& p_largeUnits, t_liste_Boolean& p_fromFormula,
-                          TStringList* p_usedByLabels, t_liste_liste_reels* p_usedByValues,
-                          t_liste_liste_Boolean* p_usedByInFormula, const std::string& p_label) {
+                          const t_VariableTables& p_tables, const std::string& p_label) {
     if (p_label.empty())
         return;
 
     // A use of a variable by this setting, inside a formula or not.
     const auto add_use_to_new = [&](bool p_inFormula) {
-        if (p_usedByLabels)
-            p_usedByLabels->Add(p_label);
-        if (p_usedByValues) {
+        if (p_tables.usedByLabels)
+            p_tables.usedByLabels->Add(p_label);
+        if (p_tables.usedByValues) {
             auto values = std::make_unique<t_liste_reels>();
             values->Ajouter(p_defaultValue);
-            p_usedByValues->ajouter(std::move(values));
+            p_tables.usedByValues->ajouter(std::move(values));
         }
-        if (p_usedByInFormula) {
+        if (p_tables.usedByInFormula) {
             auto flags = std::make_unique<t_liste_Boolean>();
             flags->ajouter(p_inFormula);
-            p_usedByInFormula->ajouter(std::move(flags));
+            p_tables.usedByInFormula->ajouter(std::move(flags));
         }
     };
     const auto add_use_to_known = [&](int p_index, bool p_inFormula) {
-        if (p_usedByLabels)
-            add_used_by_label(*p_usedByLabels, p_index, p_label);
-        if (p_usedByValues)
-            p_usedByValues->get_liste_reels(p_index)->Ajouter(p_defaultValue);
-        if (p_usedByInFormula)
-            p_usedByInFormula->GET_valeur(p_index)->ajouter(p_inFormula);
+        if (p_tables.usedByLabels)
+            add_used_by_label(*p_tables.usedByLabels, p_index, p_label);
+        if (p_tables.usedByValues)
+            p_tables.usedByValues->get_liste_reels(p_index)->Ajouter(p_defaultValue);
+        if (p_tables.usedByInFormula)
+            p_tables.usedByInFormula->GET_valeur(p_index)->ajouter(p_inFormula);
     };
     const auto add_variable = [&](const std::string& p_name, float p_value, const std::string& p_text,
                                   t_TypeMesure p_type, t_Unite p_unit, bool p_large, bool p_isFromFormula) {
-        p_names.Add(p_name);
-        p_values.Ajouter(p_value);
-        p_valueTexts.Add(p_text);
-        p_typesMesure.ajouter(p_type);
-        p_unites.ajouter(p_unit);
-        p_largeUnits.ajouter(p_large);
-        p_fromFormula.ajouter(p_isFromFormula);
+        p_tables.names.Add(p_name);
+        p_tables.values.Ajouter(p_value);
+        p_tables.valueTexts.Add(p_text);
+        p_tables.typesMesure.ajouter(p_type);
+        p_tables.unites.ajouter(p_unit);
+        p_tables.largeUnits.ajouter(p_large);
+        p_tables.fromFormula.ajouter(p_isFromFormula);
     };
 
     std::string key;
     bool defining = false;
     parse_reference_key(p_reference, key, defining);
-    const int known = p_names.IndexOf(key);
+    const int known = p_tables.names.IndexOf(key);
     if (known < 0) {
         add_variable(key, p_defaultValue, p_defaultValueText, p_typeMesure, p_unite, p_largeUnit, false);
         add_use_to_new(false);
@@ -280,7 +276,7 @@ void AddVariableReference(const std::string& p_reference, const std::string& p_d
             SplitVariableNameAtColon(variable, suffix, prefix);
             if (predefined.IndexOf(prefix) >= 0)
                 continue;
-            const int index = p_names.IndexOf(variable);
+            const int index = p_tables.names.IndexOf(variable);
             if (index >= 0) {
                 add_use_to_known(index, true);
                 continue;
@@ -295,13 +291,13 @@ void AddVariableReference(const std::string& p_reference, const std::string& p_d
             add_variable(variable, value, text, type, unit, large, true);
             add_use_to_new(true);
         }
-    } else if (known >= 0 && (p_typesMesure.get_element(known) == TM_UNDEFINED || defining)) {
-        p_values.SET_valeur(known, p_defaultValue);
-        p_valueTexts.SetStrings(known, p_defaultValueText);
-        p_typesMesure.set_element(known, p_typeMesure);
-        p_unites.set_element(known, p_unite);
-        p_largeUnits.SET_valeur(known, p_largeUnit);
-        p_fromFormula.SET_valeur(known, false);
+    } else if (known >= 0 && (p_tables.typesMesure.get_element(known) == TM_UNDEFINED || defining)) {
+        p_tables.values.SET_valeur(known, p_defaultValue);
+        p_tables.valueTexts.SetStrings(known, p_defaultValueText);
+        p_tables.typesMesure.set_element(known, p_typeMesure);
+        p_tables.unites.set_element(known, p_unite);
+        p_tables.largeUnits.SET_valeur(known, p_largeUnit);
+        p_tables.fromFormula.SET_valeur(known, false);
     }
 }
 

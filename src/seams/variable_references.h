@@ -59,16 +59,27 @@ void ParseFormulaCacheEntry(std::string_view p_entry, t_TypeMesure& pv_typeMesur
 // "TackAngle", ...); formula variables with these names before ":" are never registered.
 void FillPredefinedVariableNames(TStringList& p_list);
 
+// The variable tables of a sail as the owners of linked settings fill them: the seven parallel
+// lists the caller owns, and the three optional used-by lists (each may be null).
+struct t_VariableTables {
+    TStringList& names;
+    t_liste_reels& values;
+    TStringList& valueTexts;
+    t_listeTypeMesure& typesMesure;
+    t_listeUniteMesure& unites;
+    t_liste_Boolean& largeUnits;
+    t_liste_Boolean& fromFormula;
+    TStringList* usedByLabels = nullptr;
+    t_liste_liste_reels* usedByValues = nullptr;
+    t_liste_liste_Boolean* usedByInFormula = nullptr;
+};
+
 // Registers the variables of one linked setting under the setting's label (nothing for an empty
 // label): the reference itself, and for a formula each variable it names, with its type, value
 // and size from the cache entries.
 void AddVariableReference(const std::string& p_reference, const std::string& p_defaultValueText,
                           t_TypeMesure p_typeMesure, float p_defaultValue, t_Unite p_unite, bool p_largeUnit,
-                          TStringList& p_names, t_liste_reels& p_values, TStringList& p_valueTexts,
-                          t_listeTypeMesure& p_typesMesure, t_listeUniteMesure& p_unites,
-                          t_liste_Boolean& p_largeUnits, t_liste_Boolean& p_fromFormula,
-                          TStringList* p_usedByLabels, t_liste_liste_reels* p_usedByValues,
-                          t_liste_liste_Boolean* p_usedByInFormula, const std::string& p_label);
+                          const t_VariableTables& p_tables, const std::string& p_label);
 
 // A plain reference to exactly `p_oldName` (letter case included) becomes `p_newName` with its
 // defining flag; any other reference has each "[old]" replaced by "[new]", ignoring case.

@@ -33,6 +33,7 @@ namespace tv {
 
 class TStream;
 class TStringList;
+struct t_VariableTables;
 class t_liste_3dAdevelopper;
 class t_arbre_zones;
 class t_couture;
@@ -142,12 +143,7 @@ public:
                                          t_coulRGB p_couleur, bool p_flipped, bool p_marquageExport);
 
     // Design variables: the bound width, height, quantity and placement values.
-    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                          t_liste_liste_Boolean* p_usedByInFormulaList) const;
+    void FillVariableList(const t_VariableTables& p_tables, const std::string& p_reference) const;
     void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
     void UpdateVariables(const TStringList& p_variableList, t_liste_reels& p_variableValues,
                          TStringList& p_variableValuesText, const t_liste_Boolean& p_variableNeedRecalc,
@@ -204,12 +200,7 @@ public:
 
     void calculer_maillage(t_elt3d_complexe& p_composite, t_arbre_zones* p_zone);
     // Each panel's variables under p_reference + "_" + its identifier.
-    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                          t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                          TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                          t_liste_liste_Boolean* p_usedByInFormulaList) const;
+    void FillVariableList(const t_VariableTables& p_tables, const std::string& p_reference) const;
     void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
     void UpdateVariables(const TStringList& p_variableList, t_liste_reels& p_variableValues,
                          TStringList& p_variableValuesText, const t_liste_Boolean& p_variableNeedRecalc,

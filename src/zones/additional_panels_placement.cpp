@@ -361,22 +361,14 @@ void t_additionalPanel::Ajouter_points_marquage_contour(t_liste_3dAdevelopper& p
 
 // ---- variables ---------------------------------------------------------------------------------
 
-void t_additionalPanel::FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                                         TStringList& p_defaultValuesText,
-                                         t_listeTypeMesure& p_typeMesureList,
-                                         t_listeUniteMesure& p_uniteMesureList,
-                                         t_liste_Boolean& p_UseLargeUnitList,
-                                         t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-                                         TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-                                         t_liste_liste_Boolean* p_usedByInFormulaList) const {
+void t_additionalPanel::FillVariableList(const t_VariableTables& p_tables,
+                                         const std::string& p_reference) const {
     const auto publier = [&](const std::string& p_variable, const char* p_suffixe, t_TypeMesure p_type,
                              t_Unite p_unite, bool p_large, float p_valeur) {
         if (trim_view(p_variable).empty())
             return;
-        AddVariableReference(p_variable, std::string(), p_type, p_valeur, p_unite, p_large, p_variableList,
-                             p_defaultValues, p_defaultValuesText, p_typeMesureList, p_uniteMesureList,
-                             p_UseLargeUnitList, p_VarFromFormula, p_usedBy, p_usedByValuesList,
-                             p_usedByInFormulaList, p_reference + p_suffixe);
+        AddVariableReference(p_variable, std::string(), p_type, p_valeur, p_unite, p_large, p_tables,
+                             p_reference + p_suffixe);
     };
     publier(f_VariableSizeX, "_sizeX", TM_LONGUEUR, TU_M, true, f_sizeX);
     publier(f_VariableSizeY, "_sizeY", TM_LONGUEUR, TU_M, true, f_sizeY);
@@ -474,18 +466,11 @@ void t_additionalPanelList::calculer_maillage(t_elt3d_complexe& p_composite, t_a
         get_element(i)->calculer_maillage(p_composite, p_zone);
 }
 
-void t_additionalPanelList::FillVariableList(
-    TStringList& p_variableList, t_liste_reels& p_defaultValues, TStringList& p_defaultValuesText,
-    t_listeTypeMesure& p_typeMesureList, t_listeUniteMesure& p_uniteMesureList,
-    t_liste_Boolean& p_UseLargeUnitList, t_liste_Boolean& p_VarFromFormula, const std::string& p_reference,
-    TStringList* p_usedBy, t_liste_liste_reels* p_usedByValuesList,
-    t_liste_liste_Boolean* p_usedByInFormulaList) const {
+void t_additionalPanelList::FillVariableList(const t_VariableTables& p_tables,
+                                             const std::string& p_reference) const {
     for (int32_t i = 0; i < GetCount(); ++i) {
         const t_additionalPanel& panel = *get_element(i);
-        panel.FillVariableList(p_variableList, p_defaultValues, p_defaultValuesText, p_typeMesureList,
-                               p_uniteMesureList, p_UseLargeUnitList, p_VarFromFormula,
-                               p_reference + "_" + panel.f_ident, p_usedBy, p_usedByValuesList,
-                               p_usedByInFormulaList);
+        panel.FillVariableList(p_tables, p_reference + "_" + panel.f_ident);
     }
 }
 

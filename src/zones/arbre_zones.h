@@ -40,6 +40,7 @@ class T_BlocScriptDecoupe;
 class T_ScriptDecoupe;
 class T_ScriptSlides;
 class T_BlocScriptDecoupe;
+struct t_VariableTables;
 class t_reference_decoupe;
 class t_3dAdevelopper;
 class t_3dFilaire;
@@ -73,8 +74,6 @@ class t_liste_recouvrement;
 class t_liste_tape;
 class t_listeInfoPanneau;
 class t_listeTools;
-class t_listeTypeMesure;
-class t_listeUniteMesure;
 class t_plan_de_coupe;
 class t_reference_decoupe;
 class t_surface_tarv;
@@ -1488,13 +1487,8 @@ public:
     // (root) the additional panels. The owner label is p_reference, "(" alias ")" when the zone
     // has one, " ¤ " and the setting's key; sub-zones append "_A", "_B" or "_Layer[" j "]" to
     // the reference and are never root.
-    void FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                          TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                          t_listeUniteMesure& p_uniteMesureList, t_liste_Boolean& p_UseLargeUnitList,
-                          t_liste_Boolean& p_VarFromFormula, bool p_isZoneRoot,
-                          const std::string& p_reference, TStringList* p_usedBy,
-                          t_liste_liste_reels* p_usedByValuesList,
-                          t_liste_liste_Boolean* p_usedByInFormulaList);
+    void FillVariableList(const t_VariableTables& p_tables, bool p_isZoneRoot,
+                          const std::string& p_reference);
     // Renames the variable in every reference text of the subtree; the zone's own texts go
     // through their setters, so a changed one invalidates the zone.
     void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
@@ -1724,15 +1718,15 @@ public:
     std::string f_VariableHeadOutline;
     std::string f_VariableLuffOutline;
     std::string f_VariableFootOutline;
-    int32_t f_UVParamsFurlingMode = 0;
-    float f_UVParamsDiametreTubeEnroulement = 0.05f;
-    float f_UVParamsDeltaDiametrePremierTour = 0.012f;
-    float f_UVParamsDeltaDiametreMoyen = 0.01f;
-    float f_UVParamsCoeffMargeFixeLeech = 0.1f;
-    float f_UVParamsCoeffMargeFixeExtraTopLeech = 0.0f;
-    float f_UVParamsCoeffMargeLeech = 0.5f;
-    float f_UVParamsCoeffMargeFixeFoot = 0.1f;
-    float f_UVParamsCoeffMargeFoot = 0.5f;
+    int32_t f_UVParamsFurlingMode = kDefaultUVParams.f_UVParamsFurlingMode;
+    float f_UVParamsDiametreTubeEnroulement = kDefaultUVParams.f_UVParamsDiametreTubeEnroulement;
+    float f_UVParamsDeltaDiametrePremierTour = kDefaultUVParams.f_UVParamsDeltaDiametrePremierTour;
+    float f_UVParamsDeltaDiametreMoyen = kDefaultUVParams.f_UVParamsDeltaDiametreMoyen;
+    float f_UVParamsCoeffMargeFixeLeech = kDefaultUVParams.f_UVParamsCoeffMargeFixeLeech;
+    float f_UVParamsCoeffMargeFixeExtraTopLeech = kDefaultUVParams.f_UVParamsCoeffMargeFixeExtraTopLeech;
+    float f_UVParamsCoeffMargeLeech = kDefaultUVParams.f_UVParamsCoeffMargeLeech;
+    float f_UVParamsCoeffMargeFixeFoot = kDefaultUVParams.f_UVParamsCoeffMargeFixeFoot;
+    float f_UVParamsCoeffMargeFoot = kDefaultUVParams.f_UVParamsCoeffMargeFoot;
     std::string f_VariableUVParamsDiametreTubeEnroulement;
     std::string f_VariableUVParamsDeltaDiametrePremierTour;
     std::string f_VariableUVParamsDeltaDiametreMoyen;

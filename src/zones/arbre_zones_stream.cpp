@@ -193,22 +193,25 @@ const std::vector<StreamRow<Z>>& lignes_reglages() {
                   z.f_VariableFootOutline.clear();
               }),
         sinon(row_after("15092022", {champ<&Z::f_UVParamsFurlingMode>()}),
-              [](Z& z) { z.f_UVParamsFurlingMode = 0; }),
+              [](Z& z) { z.f_UVParamsFurlingMode = kDefaultUVParams.f_UVParamsFurlingMode; }),
         // Older records knew no leech margin coefficient: 0, not the 0.5 of a new zone.
         sinon(row_after("24102014",
                         {champ<&Z::f_UVParamsDiametreTubeEnroulement>(),
                          champ<&Z::f_UVParamsDeltaDiametrePremierTour>(),
                          champ<&Z::f_UVParamsDeltaDiametreMoyen>(), champ<&Z::f_UVParamsCoeffMargeLeech>()}),
               [](Z& z) {
-                  z.f_UVParamsDiametreTubeEnroulement = 0.05f;
-                  z.f_UVParamsDeltaDiametrePremierTour = 0.012f;
-                  z.f_UVParamsDeltaDiametreMoyen = 0.01f;
+                  z.f_UVParamsDiametreTubeEnroulement = kDefaultUVParams.f_UVParamsDiametreTubeEnroulement;
+                  z.f_UVParamsDeltaDiametrePremierTour = kDefaultUVParams.f_UVParamsDeltaDiametrePremierTour;
+                  z.f_UVParamsDeltaDiametreMoyen = kDefaultUVParams.f_UVParamsDeltaDiametreMoyen;
                   z.f_UVParamsCoeffMargeLeech = 0.0f;
               }),
         sinon(row_after("12112014", {champ<&Z::f_UVParamsCoeffMargeFixeLeech>()}),
-              [](Z& z) { z.f_UVParamsCoeffMargeFixeLeech = 0.1f; }),
+              [](Z& z) { z.f_UVParamsCoeffMargeFixeLeech = kDefaultUVParams.f_UVParamsCoeffMargeFixeLeech; }),
         sinon(row_after("10042023", {champ<&Z::f_UVParamsCoeffMargeFixeExtraTopLeech>()}),
-              [](Z& z) { z.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.0f; }),
+              [](Z& z) {
+                  z.f_UVParamsCoeffMargeFixeExtraTopLeech =
+                      kDefaultUVParams.f_UVParamsCoeffMargeFixeExtraTopLeech;
+              }),
         // The foot took the leech's margins before it had its own.
         sinon(row_after("16022015",
                         {champ<&Z::f_UVParamsCoeffMargeFixeFoot>(), champ<&Z::f_UVParamsCoeffMargeFoot>()}),

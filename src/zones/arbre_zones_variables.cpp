@@ -145,13 +145,8 @@ std::vector<std::string*> t_arbre_zones::ReferencesVariablesZone() {
             &f_VariableSlideMinDistanceFromFullBatten};
 }
 
-void t_arbre_zones::FillVariableList(TStringList& p_variableList, t_liste_reels& p_defaultValues,
-                                     TStringList& p_defaultValuesText, t_listeTypeMesure& p_typeMesureList,
-                                     t_listeUniteMesure& p_uniteMesureList,
-                                     t_liste_Boolean& p_UseLargeUnitList, t_liste_Boolean& p_VarFromFormula,
-                                     bool p_isZoneRoot, const std::string& p_reference, TStringList* p_usedBy,
-                                     t_liste_liste_reels* p_usedByValuesList,
-                                     t_liste_liste_Boolean* p_usedByInFormulaList) {
+void t_arbre_zones::FillVariableList(const t_VariableTables& p_tables, bool p_isZoneRoot,
+                                     const std::string& p_reference) {
     const std::string reference =
         trim_view(f_alias_utilisateur).empty() ? p_reference : p_reference + "(" + f_alias_utilisateur + ")";
     const auto libelle = [&](const std::string& p_cle) { return reference + kSeparateurLibelle + p_cle; };
@@ -160,20 +155,14 @@ void t_arbre_zones::FillVariableList(TStringList& p_variableList, t_liste_reels&
         if (trim_view(p_variable).empty())
             return;
         AddVariableReference(p_variable, "", p_mesure.type, p_mesure.valeur, p_mesure.unite,
-                             p_mesure.grandeUnite, p_variableList, p_defaultValues, p_defaultValuesText,
-                             p_typeMesureList, p_uniteMesureList, p_UseLargeUnitList, p_VarFromFormula,
-                             p_usedBy, p_usedByValuesList, p_usedByInFormulaList, libelle(p_cle));
+                             p_mesure.grandeUnite, p_tables, libelle(p_cle));
     };
     // An element's own pass under the element's label.
     const auto element = [&](auto& p_element, const std::string& p_cle) {
-        p_element.FillVariableList(p_variableList, p_defaultValues, p_defaultValuesText, p_typeMesureList,
-                                   p_uniteMesureList, p_UseLargeUnitList, p_VarFromFormula, libelle(p_cle),
-                                   p_usedBy, p_usedByValuesList, p_usedByInFormulaList);
+        p_element.FillVariableList(p_tables, libelle(p_cle));
     };
     const auto sous_zone = [&](t_arbre_zones& p_zone, const std::string& p_referenceSousZone) {
-        p_zone.FillVariableList(p_variableList, p_defaultValues, p_defaultValuesText, p_typeMesureList,
-                                p_uniteMesureList, p_UseLargeUnitList, p_VarFromFormula, false,
-                                p_referenceSousZone, p_usedBy, p_usedByValuesList, p_usedByInFormulaList);
+        p_zone.FillVariableList(p_tables, false, p_referenceSousZone);
     };
 
     // 1. The zone's own settings; the furling strip is the root's.

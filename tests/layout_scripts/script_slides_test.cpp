@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "seams/variable_references.h"
 #include "support/byte_builder.h"
 #include "support/stamps.h"
 #include "support/string_lists.h"
@@ -161,8 +162,9 @@ struct Tables {
     t_liste_liste_Boolean usedInFormula;
 
     void fill(const T_ScriptSlides& s) {
-        s.FillVariableList(names, values, texts, types, units, large, fromFormula, "Luff", &labels,
-                           &usedValues, &usedInFormula);
+        s.FillVariableList(
+            {names, values, texts, types, units, large, fromFormula, &labels, &usedValues, &usedInFormula},
+            "Luff");
         while (recalc.GetCount() < names.GetCount())
             recalc.ajouter(false);
     }

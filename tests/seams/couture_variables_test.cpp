@@ -5,6 +5,7 @@
 #include "foundation/listes.h"
 #include "foundation/units.h"
 #include "platform/string_list.h"
+#include "seams/variable_references.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,8 +31,9 @@ struct Tables {
     t_liste_liste_Boolean dansFormule;
 
     void remplir(t_couture& p_couture, const std::string& p_reference) {
-        p_couture.FillVariableList(noms, valeurs, textes, types, unites, grandes, formules, p_reference,
-                                   &libelles, &valeursUtilisees, &dansFormule);
+        p_couture.FillVariableList({noms, valeurs, textes, types, unites, grandes, formules, &libelles,
+                                    &valeursUtilisees, &dansFormule},
+                                   p_reference);
     }
     std::vector<std::string> listeNoms() const {
         std::vector<std::string> r;

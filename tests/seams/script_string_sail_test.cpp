@@ -574,8 +574,8 @@ TEST(ScriptStringSail, FormulaLinks) {
     t_liste_Boolean large, fromFormula;
     t_liste_liste_reels usedValues;
     t_liste_liste_Boolean usedInFormula;
-    s.FillVariableList(names, values, texts, types, units, large, fromFormula, "S1", &labels, &usedValues,
-                       &usedInFormula);
+    s.FillVariableList(
+        {names, values, texts, types, units, large, fromFormula, &labels, &usedValues, &usedInFormula}, "S1");
     EXPECT_EQ(test::lines_of(names), (std::vector<std::string>{"Passes", "=[Width]/2", "Width"}));
     EXPECT_EQ(test::lines_of(labels),
               (std::vector<std::string>{"S1_PassNumber", "S1_WebbingWidth", "S1_WebbingWidth"}));
@@ -590,8 +590,7 @@ TEST(ScriptStringSail, FormulaLinks) {
     Script unlinked;
     unlinked.f_VariableLargeurSangle = "  ";
     TStringList none;
-    unlinked.FillVariableList(none, values, texts, types, units, large, fromFormula, "S2", nullptr, nullptr,
-                              nullptr);
+    unlinked.FillVariableList({none, values, texts, types, units, large, fromFormula}, "S2");
     EXPECT_EQ(none.GetCount(), 0);
 
     // The pass count is rounded halves to even into both counts; the width is taken as it comes.

@@ -126,9 +126,10 @@ struct Tables {
     void add(const std::string& reference, const std::string& label, float value = 1.0f,
              t_TypeMesure type = TM_LONGUEUR, const std::string& text = "1.0", t_Unite unit = TU_M,
              bool largeUnit = true) {
-        AddVariableReference(reference, text, type, value, unit, largeUnit, names, values, texts, types,
-                             units, large, fromFormula, withUsedBy ? &labels : nullptr,
-                             withUsedBy ? &usedValues : nullptr, withUsedBy ? &usedInFormula : nullptr,
+        AddVariableReference(reference, text, type, value, unit, largeUnit,
+                             {names, values, texts, types, units, large, fromFormula,
+                              withUsedBy ? &labels : nullptr, withUsedBy ? &usedValues : nullptr,
+                              withUsedBy ? &usedInFormula : nullptr},
                              label);
     }
     std::vector<float> usedValuesOf(int i) const { return usedValues.get_liste_reels(i)->Elements(); }

@@ -15,6 +15,7 @@
 #include "seams/a_developper.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
+#include "seams/variable_references.h"
 #include "surface/delaunay_ext.h"
 #include "surface/groupe_tissu.h"
 #include "surface/skeleton.h"
@@ -367,8 +368,9 @@ TEST(AdditionalPanelVariables, LabelsAndUpdates) {
     p.f_VariableQty = "N";
     p.f_listeAttachmentInfo->get_element(0)->f_VariableOffsetX = "OX";
     Tables t;
-    liste.FillVariableList(t.noms, t.valeurs, t.textes, t.types, t.unites, t.grandes, t.formules, "Zone",
-                           &t.libelles, &t.valeursUtilisees, &t.dansFormule);
+    liste.FillVariableList({t.noms, t.valeurs, t.textes, t.types, t.unites, t.grandes, t.formules,
+                            &t.libelles, &t.valeursUtilisees, &t.dansFormule},
+                           "Zone");
     std::vector<std::string> libelles;
     for (int i = 0; i < t.libelles.GetCount(); ++i)
         libelles.push_back(t.libelles[i]);

@@ -8,6 +8,7 @@
 #include "platform/string_list.h"
 #include "seams/couture.h"
 #include "seams/script_string_sail.h"
+#include "seams/variable_references.h"
 #include "zones/additional_panels.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"
@@ -37,8 +38,9 @@ struct Tables {
     t_liste_liste_Boolean dansFormule;
 
     void remplir(t_arbre_zones& p_zone, const std::string& p_reference, bool p_racine = true) {
-        p_zone.FillVariableList(noms, valeurs, textes, types, unites, grandes, formules, p_racine,
-                                p_reference, &libelles, &valeursUtilisees, &dansFormule);
+        p_zone.FillVariableList({noms, valeurs, textes, types, unites, grandes, formules, &libelles,
+                                 &valeursUtilisees, &dansFormule},
+                                p_racine, p_reference);
     }
     std::vector<std::string> liste(const TStringList& p_liste) const {
         std::vector<std::string> r;

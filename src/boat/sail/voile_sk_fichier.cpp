@@ -226,8 +226,7 @@ TStringList NomsVariables(t_arbre_zones& p_arbre) {
     t_listeTypeMesure types;
     t_listeUniteMesure unites;
     t_liste_Boolean grandes, formules;
-    p_arbre.FillVariableList(noms, valeurs, textes, types, unites, grandes, formules, true, "", nullptr,
-                             nullptr, nullptr);
+    p_arbre.FillVariableList({noms, valeurs, textes, types, unites, grandes, formules}, true, "");
     return noms;
 }
 

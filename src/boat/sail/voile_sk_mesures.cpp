@@ -380,21 +380,21 @@ void t_VoileSk::FillVariableListVSK(TStringList& p_variableList, t_liste_reels& 
     t_listeUniteMesure unites;
     t_liste_Boolean grandes;
     t_liste_Boolean formules;
-    const bool avecUsedBy = p_usedByNotSorted != nullptr && p_usedByValuesListNotSorted != nullptr &&
-                            p_usedByInFormulaListNotSorted != nullptr;
-    if (avecUsedBy) {
+    t_VariableTables tables{noms, valeurs, textes, types, unites, grandes, formules};
+    if (p_usedByNotSorted != nullptr && p_usedByValuesListNotSorted != nullptr &&
+        p_usedByInFormulaListNotSorted != nullptr) {
         p_usedByNotSorted->Clear();
         p_usedByValuesListNotSorted->Clear();
         p_usedByInFormulaListNotSorted->Clear();
+        tables.usedByLabels = p_usedByNotSorted;
+        tables.usedByValues = p_usedByValuesListNotSorted;
+        tables.usedByInFormula = p_usedByInFormulaListNotSorted;
     }
     for (const auto& [plan, reference] : layouts) {
         t_arbre_zones* arbre = plan != nullptr ? plan->Getarbre_zones() : nullptr;
         if (arbre == nullptr)
             continue;
-        arbre->FillVariableList(noms, valeurs, textes, types, unites, grandes, formules, true, reference,
-                                avecUsedBy ? p_usedByNotSorted : nullptr,
-                                avecUsedBy ? p_usedByValuesListNotSorted : nullptr,
-                                avecUsedBy ? p_usedByInFormulaListNotSorted : nullptr);
+        arbre->FillVariableList(tables, true, reference);
     }
     for (int32_t i = 0; i < types.GetCount(); ++i)
         if (types.get_element(i) == TM_UNDEFINED)
