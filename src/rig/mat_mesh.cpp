@@ -199,7 +199,9 @@ void t_Mat::BuildMesh() {
         const float zV = p.f_sectionsTube.Items(v)[2];
         const float zSuivant = p.f_sectionsTube.Items(v + 1)[2];
         const float tSuivant = ParametreALongueur(zSuivant - z0);
-        const t_vect3 ym = normalise(vect3_cross(vectDir, vect3_scale(corde, -1)));
+        // The sections' sideways axis on the side where GetImagePoint puts a tube point's y, so that
+        // the skin and the named points stand on the same side of the tube.
+        const t_vect3 ym = normalise(vect3_cross(vectDir, corde));
         const int32_t k =
             std::max<int32_t>(2, static_cast<int32_t>(Round(double(zSuivant - zV) / double(pas))));
         for (int32_t i = v == 0 ? 0 : 1; i < k; ++i) {
@@ -211,7 +213,8 @@ void t_Mat::BuildMesh() {
             const t_vect3 tangente = t - kMatPasTangente < 0
                                          ? point3d_sub(centre, PointCintre(t + kMatPasTangente))
                                          : point3d_sub(PointCintre(t - kMatPasTangente), centre);
-            const t_vect3 xm = normalise(vect3_cross(tangente, ym));
+            // Forward across the section, as GetImagePoint's x axis.
+            const t_vect3 xm = normalise(vect3_cross(ym, tangente));
             t_vect2 avant{0, 0};
             t_vect2 arriere{0, 0};
             for (int32_t j = 0; j < n; ++j) {

@@ -259,6 +259,47 @@ TEST(Mast, SkinSwitchesStationsAndNeutralAxis) {
     }
 }
 
+// A box section with a fin on its +y side only, kept as it is (method 6 mirrors nothing), and a
+// named point at the fin's tip halfway up.
+std::unique_ptr<t_Mat> finned_mast() {
+    const std::string fin =
+        "(9,0.1,0,0.1,0.05,0.02,0.05,0.02,0.15,-0.02,0.15,-0.02,0.05,-0.1,0.05,-0.1,-0.05,0.1,-0.05)";
+    auto m = mast({"sectionscustom=" + fin + fin, "ancragesinduits=(FIN,0,0.15,5)"},
+                  "sections=(0.1,0.05,0)(0.1,0.05,10)");
+    m->GetpMat().f_SectionDiscretizationMethod = 6;
+    m->invalider3D();
+    return m;
+}
+
+TEST(Mast, AnAsymmetricSkinStandsOnTheSideOfItsNamedPoints) {
+    auto m = finned_mast();
+    const t_vect3 tip = anchor_point(*m, "FIN");
+    EXPECT_VECT(tip, (t_vect3{0, 5, 0.15f}));
+    // The station nodes come first; the skin's fin reaches out on the anchor's side.
+    const int32_t nodes = m->GetNbSecGlob() * m->GetNptsPerSec();
+    ASSERT_GT(nodes, 0);
+    float farthest = 0;
+    for (int32_t i = 0; i < nodes; ++i)
+        if (std::fabs(m->GetNoeuds().Items(i)[2]) > std::fabs(farthest))
+            farthest = m->GetNoeuds().Items(i)[2];
+    EXPECT_NEAR(farthest, tip[2], 1e-4);
+    // Mirroring the skin must not turn it inside out: every skin facet faces away from the axis.
+    const t_Mat_entiers& facettes = m->Getfacettes();
+    int32_t skin = 0;
+    for (int32_t f = 0; f < facettes.GetCount(); ++f) {
+        if (facettes.GET_valeur(f, 1) >= nodes)
+            continue;
+        t_vect3 centre{0, 0, 0};
+        for (int32_t k : {1, 3, 5})
+            centre =
+                vect3_add(centre, vect3_scale(m->GetNoeuds().Items(facettes.GET_valeur(f, k)), 1.0f / 3));
+        const t_vect3 outwards{centre[0], 0, centre[2]};
+        EXPECT_GT(vect3_dot(m->GetNormales().Items(facettes.GET_valeur(f, 0)), outwards), 0) << f;
+        ++skin;
+    }
+    EXPECT_GT(skin, 0);
+}
+
 TEST(Mast, DegenerateMastsStandAtTheirOrigin) {
     for (const char* sections : {"sections=", "sections=(0.1,0.1,2)", "sections=(0.1,0.1,2)(0.1,0.1,2)"}) {
         SCOPED_TRACE(sections);
