@@ -76,6 +76,11 @@ template <class T> struct StreamField {
     void (*write)(TStream&, const T&);
     void (*copy)(T&, const T&);
     int64_t bytes;
+    // A field whose layout follows the stamp (a record of its own, a value stored in two forms
+    // over time) is read and written by these in place of read and write; it has no copy and
+    // counts no bytes.
+    void (*read_at)(TStream&, T&, const VersionStamp&) = nullptr;
+    void (*write_at)(TStream&, const T&, const VersionStamp&) = nullptr;
 };
 
 namespace detail {
@@ -95,6 +100,13 @@ StreamField<typename detail::member_pointer<decltype(M)>::Class> stream_field() 
             [](TStream& s, const T& t) { Layout::Write(s, t.*M); },
             [](T& target, const T& source) { target.*M = source.*M; },
             Layout::Bytes(static_cast<const V*>(nullptr))};
+}
+
+// A field read and written by functions of its own, which see the stamp.
+template <class T>
+StreamField<T> stamped_field(void (*p_read)(TStream&, T&, const VersionStamp&),
+                             void (*p_write)(TStream&, const T&, const VersionStamp&)) {
+    return {nullptr, nullptr, nullptr, 0, p_read, p_write};
 }
 
 template <class T> struct StreamRow {
@@ -125,8 +137,12 @@ void read_rows(TStream& p_stream, T& p_record, const std::vector<StreamRow<T>>& 
                const VersionStamp& p_stamp) {
     for (const StreamRow<T>& row : p_rows) {
         if (row.IsPresent(p_stamp)) {
-            for (const StreamField<T>& f : row.fields)
-                f.read(p_stream, p_record);
+            for (const StreamField<T>& f : row.fields) {
+                if (f.read_at)
+                    f.read_at(p_stream, p_record, p_stamp);
+                else
+                    f.read(p_stream, p_record);
+            }
         } else if (row.when_absent) {
             row.when_absent(p_record);
         }
@@ -139,16 +155,22 @@ template <class T>
 void write_rows(TStream& p_stream, const T& p_record, const std::vector<StreamRow<T>>& p_rows,
                 const VersionStamp& p_stamp) {
     for (const StreamRow<T>& row : p_rows)
-        if (row.IsPresent(p_stamp))
-            for (const StreamField<T>& f : row.fields)
-                f.write(p_stream, p_record);
+        if (row.IsPresent(p_stamp)) {
+            for (const StreamField<T>& f : row.fields) {
+                if (f.write_at)
+                    f.write_at(p_stream, p_record, p_stamp);
+                else
+                    f.write(p_stream, p_record);
+            }
+        }
 }
 
-// Copies every stored field.
+// Copies every stored field (a stamped field is the record's own business).
 template <class T> void copy_rows(T& p_target, const T& p_source, const std::vector<StreamRow<T>>& p_rows) {
     for (const StreamRow<T>& row : p_rows)
         for (const StreamField<T>& f : row.fields)
-            f.copy(p_target, p_source);
+            if (f.copy)
+                f.copy(p_target, p_source);
 }
 
 // The bytes a record takes at the stamp (a string list counted as its count alone); without a

@@ -5,6 +5,7 @@
 
 #include "curves/courbe_parabolik.h"
 #include "curves/crossings2d.h"
+#include "foundation/stream_rows.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
@@ -18,7 +19,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace tv {
 
@@ -122,6 +126,487 @@ t_vect3 Vers3d(t_vect2 p_point) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// The rows of plain values
+// ---------------------------------------------------------------------------------------------
+//
+// The rows that place the ends and carry the curves (22 to 36, 49 to 52) compute between their
+// values and stay written out in the reader and the writer; every other row stands once in these
+// tables, which both go through.
+
+namespace {
+
+using SeamRow = StreamRow<t_couture>;
+
+template <auto M, class Layout = PlainLayout> StreamField<t_couture> seam_field() {
+    return stream_field<M, Layout>();
+}
+
+// A one- or two-byte integer stored as an Int32: the reader keeps the low bits, the writer widens
+// the value with its sign.
+struct SeamLowBits32 {
+    template <class I> static void Read(TStream& s, I& v) {
+        v = static_cast<I>(static_cast<std::make_unsigned_t<I>>(static_cast<uint32_t>(s.ReadInt32())));
+    }
+    template <class I> static void Write(TStream& s, I v) { s.WriteInt32(v); }
+    template <class I> static int64_t Bytes(const I*) { return 4; }
+};
+
+// One byte.
+struct SeamOneByte {
+    static void Read(TStream& s, uint8_t& v) { v = s.ReadUInt8(); }
+    static void Write(TStream& s, uint8_t v) { s.WriteUInt8(v); }
+    static int64_t Bytes(const uint8_t*) { return 1; }
+};
+
+// A byte stored as a Boolean: whether it is set.
+struct SeamByteAsBoolean {
+    static void Read(TStream& s, uint8_t& v) { v = s.ReadBoolean() ? 1 : 0; }
+    static void Write(TStream& s, uint8_t v) { s.WriteBoolean(v != 0); }
+    static int64_t Bytes(const uint8_t*) { return 1; }
+};
+
+// A byte the reader passes over and the writer fills with P.
+template <uint8_t P> StreamField<t_couture> seam_filler() {
+    return {[](TStream& s, t_couture&) { s.ReadUInt8(); },
+            [](TStream& s, const t_couture&) { s.WriteUInt8(P); }, [](t_couture&, const t_couture&) {}, 1};
+}
+
+// A record of its own behind a Boolean: read when the Boolean is set, written when there is one.
+template <auto M> StreamField<t_couture> seam_flagged_record() {
+    using R = typename detail::member_pointer<decltype(M)>::Value::element_type;
+    return stamped_field<t_couture>(
+        [](TStream& s, t_couture& c, const VersionStamp& v) {
+            if (s.ReadBoolean()) {
+                c.*M = std::make_unique<R>();
+                (c.*M)->LoadFromStream(s, v.GetStamp());
+            }
+        },
+        [](TStream& s, const t_couture& c, const VersionStamp& v) {
+            s.WriteBoolean(c.*M != nullptr);
+            if (c.*M)
+                (c.*M)->EcrireSurStream(s, v.GetStamp());
+        });
+}
+
+// A Bezier end's tangent disposition.
+struct SeamTangentLayout {
+    static void Read(TStream& s, t_dispoContraintesTgteBezier& t) {
+        t.Active = s.ReadBoolean();
+        t.idPolySupport = s.ReadInt32();
+        t.posPolySupportPercentLDev = s.ReadSingle();
+        t.ratio = s.ReadSingle();
+    }
+    static void Write(TStream& s, const t_dispoContraintesTgteBezier& t) {
+        s.WriteBoolean(t.Active);
+        s.WriteInt32(t.idPolySupport);
+        s.WriteSingle(t.posPolySupportPercentLDev);
+        s.WriteSingle(t.ratio);
+    }
+    static int64_t Bytes(const t_dispoContraintesTgteBezier*) { return 13; }
+};
+
+// The seam's own polyline precision: a stored one is taken only where the seam has none yet.
+struct SeamPrecisionLayout {
+    static void Read(TStream& s, int32_t& p) {
+        const int32_t lue = s.ReadBounded(std::numeric_limits<int32_t>::min(), kMaxPrecisionPolygone);
+        if (p == 0)
+            p = lue;
+    }
+    static void Write(TStream& s, int32_t p) { s.WriteInt32(p); }
+    static int64_t Bytes(const int32_t*) { return 4; }
+};
+
+} // namespace
+
+struct t_couture::BlocRows {
+    // Rows 1 to 21: battens and their settings.
+    static const std::vector<SeamRow>& Lattes() {
+        static const std::vector<SeamRow> rows = [] {
+            std::vector<SeamRow> r;
+            SeamRow longueur = row_after("07012003", {seam_field<&t_couture::f_LongueurLatte>()});
+            longueur.when_absent = [](t_couture& c) { c.f_LongueurLatte = -1.0f; };
+            r.push_back(longueur);
+            SeamRow param =
+                row_after("03032004", {seam_field<&t_couture::f_ParamLongueurLatte>(),
+                                       seam_field<&t_couture::f_TypeParamLongueurLatte, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_LatteCalibree>()});
+            param.when_absent = [](t_couture& c) {
+                c.f_ParamLongueurLatte = c.f_LongueurLatte;
+                c.f_TypeParamLongueurLatte = 0;
+                c.f_LatteCalibree = false;
+            };
+            r.push_back(param);
+            r.push_back(row_after("31012022", {seam_field<&t_couture::f_LatteCalibreeFournisseur>()}));
+            r.push_back(
+                row_after("01022022", {seam_field<&t_couture::f_LatteCalibreeFournisseurVariable>()}));
+            r.push_back(row_after("21052008", {seam_field<&t_couture::f_rayonLatte>()}));
+            r.push_back(row_after("18012009", {seam_field<&t_couture::f_LatteSansModifContour>()}));
+            r.push_back(
+                row_after("21052014", {stamped_field<t_couture>(
+                                          [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                              if (s.ReadBoolean())
+                                                  c.f_BattenMechProp =
+                                                      t_BattenMechProp::LoadFromStream(s, v.GetStamp());
+                                          },
+                                          [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                              s.WriteBoolean(c.f_BattenMechProp != nullptr);
+                                              if (c.f_BattenMechProp)
+                                                  c.f_BattenMechProp->ecrire_sur_stream(s, v.GetStamp());
+                                          })}));
+            r.push_back(row_after("17092018", {seam_field<&t_couture::f_OffsetCoinModifContour>()}));
+            // The FSI settings: a record of their own since 23012020, three values before.
+            r.push_back(row_after(
+                "04062019", {stamped_field<t_couture>(
+                                [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                    if (v.IsAfter("23012020")) {
+                                        if (s.ReadBoolean()) {
+                                            c.f_battenFSISettings = std::make_unique<t_battenFSISettings>();
+                                            c.f_battenFSISettings->LoadFromStream(s, v.GetStamp());
+                                        }
+                                        return;
+                                    }
+                                    // The older form, kept only when it says something.
+                                    auto fsi = std::make_unique<t_battenFSISettings>();
+                                    fsi->f_BattenTrimmingCableStiffness = s.ReadSingle();
+                                    if (v.IsAfter("07072019"))
+                                        fsi->f_ExtendBattenForStayAttachment = s.ReadSingle();
+                                    if (v.IsAfter("10122019"))
+                                        fsi->f_MinNumberOfNodesPerBattenTubeForFSI = s.ReadBounded(
+                                            std::numeric_limits<int32_t>::min(), kMaxNodesPerBattenTube);
+                                    if (!fsi->IsSameAs(t_battenFSISettings()))
+                                        c.f_battenFSISettings = std::move(fsi);
+                                },
+                                [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                    if (v.IsAfter("23012020")) {
+                                        s.WriteBoolean(c.f_battenFSISettings != nullptr);
+                                        if (c.f_battenFSISettings)
+                                            c.f_battenFSISettings->EcrireSurStream(s, v.GetStamp());
+                                        return;
+                                    }
+                                    const t_battenFSISettings neuf;
+                                    const t_battenFSISettings& fsi =
+                                        c.f_battenFSISettings ? *c.f_battenFSISettings : neuf;
+                                    s.WriteSingle(fsi.f_BattenTrimmingCableStiffness);
+                                    if (v.IsAfter("07072019"))
+                                        s.WriteSingle(fsi.f_ExtendBattenForStayAttachment);
+                                    if (v.IsAfter("10122019"))
+                                        s.WriteInt32(fsi.f_MinNumberOfNodesPerBattenTubeForFSI);
+                                })}));
+            r.push_back(row_after("16062021",
+                                  {stamped_field<t_couture>(
+                                      [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                          if (s.ReadBoolean()) {
+                                              c.f_additionalSeamFSISettings =
+                                                  std::make_unique<t_additionalSeamFSISettings>();
+                                              c.f_additionalSeamFSISettings->LoadFromStream(s, v.GetStamp());
+                                          }
+                                      },
+                                      [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                          const bool present = c.f_additionalSeamFSISettings &&
+                                                               !c.f_additionalSeamFSISettings->IsSameAs(
+                                                                   t_additionalSeamFSISettings());
+                                          s.WriteBoolean(present);
+                                          if (present)
+                                              c.f_additionalSeamFSISettings->EcrireSurStream(s, v.GetStamp());
+                                      })}));
+            r.push_back(row_after("04022020", {seam_flagged_record<&t_couture::f_additionalMassSettings>()}));
+            r.push_back(row_after("25012009", {seam_field<&t_couture::f_AllowFibreOutsideOutline>()}));
+            return r;
+        }();
+        return rows;
+    }
+
+    // Rows 37 to 48: the ends' variables and the overlaps.
+    static const std::vector<SeamRow>& Recouvrements() {
+        static const std::vector<SeamRow> rows = [] {
+            std::vector<SeamRow> r;
+            // A counted UTF-16 text since 12092019, a short string before.
+            r.push_back(row_after("10102011", {stamped_field<t_couture>(
+                                                  [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                                      t_dispoContraintes& d = c.f_dispoContraintes;
+                                                      if (v.IsAfter("12092019")) {
+                                                          d.VariablePosP1 = LireTexte16(s);
+                                                          d.VariablePosP2 = LireTexte16(s);
+                                                      } else {
+                                                          d.VariablePosP1 = read_short_string(s);
+                                                          d.VariablePosP2 = read_short_string(s);
+                                                      }
+                                                  },
+                                                  [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                                      const t_dispoContraintes& d = c.f_dispoContraintes;
+                                                      if (v.IsAfter("12092019")) {
+                                                          write_string_to_stream(s, d.VariablePosP1);
+                                                          write_string_to_stream(s, d.VariablePosP2);
+                                                      } else {
+                                                          write_short_string(s, d.VariablePosP1);
+                                                          write_short_string(s, d.VariablePosP2);
+                                                      }
+                                                  })}));
+            r.push_back(row_always({seam_field<&t_couture::f_recouvrement>()}));
+            r.push_back(row_after("22092009", {seam_field<&t_couture::f_VariableRecouvrement>()}));
+            r.push_back(row_after("04102011", {seam_field<&t_couture::f_recouADroite>()}));
+            r.push_back(row_after("09082017", {seam_field<&t_couture::f_recou2Cotes>()}));
+            r.push_back(row_after("23012024", {seam_field<&t_couture::f_traceRecous>()}));
+            SeamRow double1 =
+                row_after("07062010", {seam_field<&t_couture::f_doubleRecou>(), seam_filler<0>(),
+                                       seam_filler<0>(), seam_field<&t_couture::f_doubleRecouLongueur>(),
+                                       seam_field<&t_couture::f_doubleRecouLongueurUnit, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_doubleRecouLargeur>(),
+                                       seam_field<&t_couture::f_doubleRecouLargeurUnit, SeamLowBits32>(),
+                                       seam_filler<1>()});
+            // Double overlaps before 26012016 had a width of 0.75 in the second unit.
+            double1.after_row = [](t_couture& c, const VersionStamp& v) {
+                if (c.f_doubleRecou && v.IsAfter("07062010") && !v.IsAfter("26012016")) {
+                    c.f_doubleRecouLargeurUnit = 1;
+                    c.f_doubleRecouLargeur = 0.75f;
+                }
+            };
+            r.push_back(double1);
+            r.push_back(
+                row_after("29012017", {seam_field<&t_couture::f_doubleRecou2>(),
+                                       seam_field<&t_couture::f_doubleRecou2Longueur>(),
+                                       seam_field<&t_couture::f_doubleRecou2LongueurUnit, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_doubleRecou2Largeur>(),
+                                       seam_field<&t_couture::f_doubleRecou2LargeurUnit, SeamLowBits32>()}));
+            return r;
+        }();
+        return rows;
+    }
+
+    // Rows 54 to 89: what follows the kind (row 53), present with it.
+    static const std::vector<SeamRow>& Reglages() {
+        static const std::vector<SeamRow> rows = [] {
+            std::vector<SeamRow> r;
+            r.push_back(row_after("18072023", {seam_field<&t_couture::f_UseGeodesikAsReference>()}));
+            SeamRow export_trace = row_after(
+                "24052020", {seam_field<&t_couture::f_modeExportTraceDecoupeCouture, SeamLowBits32>()});
+            export_trace.when_absent = [](t_couture& c) {
+                c.f_modeExportTraceDecoupeCouture = c.f_TypeCouture == t_TypeCouture::H_KosmetikSeam ? 1 : 0;
+            };
+            r.push_back(export_trace);
+            r.push_back(row_always({seam_field<&t_couture::f_NbOeilletsRis, SeamLowBits32>()}));
+            r.push_back(row_after("22112012", {seam_field<&t_couture::f_VariableNbOeilletsRis>()}));
+            r.push_back(row_always({seam_field<&t_couture::f_OffsetOeilletRisVert>()}));
+            r.push_back(row_after("25032004", {seam_field<&t_couture::f_OffsetOeilletExtremitesRisLat>(),
+                                               seam_field<&t_couture::f_OffsetOeilletExtremitesRisVert>()}));
+            SeamRow ris2 =
+                row_after("30092009", {seam_field<&t_couture::f_OffsetOeilletExtremitesRis2Lat>(),
+                                       seam_field<&t_couture::f_OffsetOeilletExtremitesRis2Vert>()});
+            ris2.when_absent = [](t_couture& c) {
+                c.f_OffsetOeilletExtremitesRis2Lat = c.f_OffsetOeilletExtremitesRisLat;
+                c.f_OffsetOeilletExtremitesRis2Vert = c.f_OffsetOeilletExtremitesRisVert;
+            };
+            r.push_back(ris2);
+            r.push_back(
+                row_after("12052015", {seam_field<&t_couture::f_VariableOffsetOeilletRisVert>(),
+                                       seam_field<&t_couture::f_VariableOffsetOeilletExtremitesRisLat>(),
+                                       seam_field<&t_couture::f_VariableOffsetOeilletExtremitesRisVert>(),
+                                       seam_field<&t_couture::f_VariableOffsetOeilletExtremitesRis2Lat>(),
+                                       seam_field<&t_couture::f_VariableOffsetOeilletExtremitesRis2Vert>()}));
+            r.push_back(
+                row_after("20012020", {stamped_field<t_couture>(
+                                          [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                              c.CheckListeReefEyeletProp(true);
+                                              c.f_listeReefEyeletProp->LoadFromStream(s, v.GetStamp());
+                                              c.CheckListeReefEyeletProp(false);
+                                          },
+                                          [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                              // No list is written as the empty list it
+                                              // stands for.
+                                              if (c.f_listeReefEyeletProp)
+                                                  c.f_listeReefEyeletProp->EcrireSurStream(s, v.GetStamp());
+                                              else
+                                                  t_listeReefEyeletProp().EcrireSurStream(s, v.GetStamp());
+                                          })}));
+            r.push_back(row_always({seam_field<&t_couture::f_NbPenons, SeamLowBits32>(),
+                                    seam_field<&t_couture::f_DistPremierPenon>(),
+                                    seam_field<&t_couture::f_espacementPenons>()}));
+            SeamRow ratios = row_after("28012008", {seam_field<&t_couture::f_DistPremierPenonIsRatio>(),
+                                                    seam_field<&t_couture::f_espacementPenonsIsRatio>()});
+            // Older cosmetic seams spread their telltales over the whole seam; older display
+            // bands started theirs at the start.
+            ratios.after_row = [](t_couture& c, const VersionStamp& v) {
+                if (c.f_TypeCouture == t_TypeCouture::H_KosmetikSeam && !v.IsAfter("01092015")) {
+                    c.f_DistPremierPenonIsRatio = true;
+                    c.f_espacementPenonsIsRatio = true;
+                    c.f_DistPremierPenon = 0.0f;
+                    c.f_espacementPenons = 1.0f;
+                }
+                if (c.f_TypeCouture == t_TypeCouture::H_BandeVisu && !v.IsAfter("13022020"))
+                    c.f_DistPremierPenon = 0.0f;
+            };
+            r.push_back(ratios);
+            r.push_back(
+                row_after("07062016", {seam_field<&t_couture::f_attachmentIdTypeElemRef, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_attachmentIdElemRef, SeamLowBits32>()}));
+            r.push_back(row_after("16062016", {seam_field<&t_couture::f_VariableNbPenons>(),
+                                               seam_field<&t_couture::f_VariableDistPremierPenon>(),
+                                               seam_field<&t_couture::f_VariableEspacementPenons>()}));
+            r.push_back(row_always(
+                {seam_field<&t_couture::f_PositionFenetre>(), seam_field<&t_couture::f_AngleFenetre>(),
+                 seam_field<&t_couture::f_LargeurFenetre>(), seam_field<&t_couture::f_HauteurFenetre>()}));
+            r.push_back(row_after("10042007",
+                                  {seam_field<&t_couture::f_projectionMethodDXFLogo, SeamByteAsBoolean>()}));
+            r.push_back(
+                row_after("01102018", {seam_field<&t_couture::f_projectionMethodDXFLogo, SeamOneByte>()}));
+            // The window outlines: a counted list since 27022005, one outline before.
+            SeamRow fenetres = row_after(
+                "29042004", {stamped_field<t_couture>(
+                                [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                    t_liste_polygone_2d& liste = *c.f_listePolygoneFenetre;
+                                    liste.vider();
+                                    if (!v.IsAfter("27022005")) {
+                                        liste.Ajouter(LirePolygone(s));
+                                        return;
+                                    }
+                                    const int32_t n = s.ReadCount(4);
+                                    for (int32_t i = 0; i < n; ++i)
+                                        liste.Ajouter(LirePolygone(s));
+                                },
+                                [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                    const t_liste_polygone_2d& liste = *c.f_listePolygoneFenetre;
+                                    if (!v.IsAfter("27022005")) {
+                                        EcrirePolygone(s,
+                                                       liste.GetCount() > 0 ? liste.get_element(0) : nullptr);
+                                        return;
+                                    }
+                                    s.WriteInt32(liste.GetCount());
+                                    for (int32_t i = 0; i < liste.GetCount(); ++i)
+                                        EcrirePolygone(s, liste.get_element(i));
+                                })});
+            fenetres.when_absent = [](t_couture& c) { c.f_listePolygoneFenetre->vider(); };
+            r.push_back(fenetres);
+            r.push_back(row_after("06122015", {seam_field<&t_couture::f_VariablePosElem>()}));
+            r.push_back(row_after("10062020", {seam_field<&t_couture::f_VariableWidthElem>(),
+                                               seam_field<&t_couture::f_VariableHeightElem>()}));
+            r.push_back(
+                row_after("15032012", {seam_field<&t_couture::f_PrintedTextContentType, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_PrintedTextAlign, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_PrintedTextPosition>(),
+                                       seam_field<&t_couture::f_PrintedTextAngle>(),
+                                       seam_field<&t_couture::f_PrintedTextHeight>(),
+                                       seam_field<&t_couture::f_PrintedTextCustom>(),
+                                       seam_field<&t_couture::f_PrintedTextCustomVariable>()}));
+            r.push_back(
+                row_after("25062006", {seam_field<&t_couture::f_CutAwayModeTracage, SeamLowBits32>()}));
+            r.push_back(
+                row_after("05072009", {seam_field<&t_couture::f_CutAwayModeDefinition, SeamLowBits32>()}));
+            r.push_back(row_after(
+                "15032012",
+                {seam_field<&t_couture::f_CutAwayAB>(), seam_field<&t_couture::f_CutAwayBC>(),
+                 seam_field<&t_couture::f_CutAwayAD>(), seam_field<&t_couture::f_CutAwayDC>(),
+                 seam_field<&t_couture::f_CutAwayParamPositionnementPtIntermediaire, SeamLowBits32>()}));
+            r.push_back(row_after("18032012", {seam_field<&t_couture::f_CutAwayABVariable>(),
+                                               seam_field<&t_couture::f_CutAwayBCVariable>(),
+                                               seam_field<&t_couture::f_CutAwayADVariable>(),
+                                               seam_field<&t_couture::f_CutAwayDCVariable>()}));
+            r.push_back(row_after("20102014", {seam_field<&t_couture::f_AdaptToSailEdge, SeamLowBits32>()}));
+            r.push_back(
+                row_after("23102014", {seam_field<&t_couture::f_UVOutlineCurveType, SeamLowBits32>()}));
+            r.push_back(
+                row_after("19032012", {seam_field<&t_couture::f_InternalPatchQuantity, SeamLowBits32>(),
+                                       seam_field<&t_couture::f_InternalPatchQuantityVariable>()}));
+            r.push_back(row_after("21012013", {seam_field<&t_couture::f_DeleteIfVarNegativeVariable>()}));
+            r.push_back(row_after("15022015", {seam_field<&t_couture::f_DiametreLatteVariable>()}));
+            r.push_back(
+                row_after("08102018",
+                          {seam_field<&t_couture::f_destinationExportTraceDecoupeCouture, SeamLowBits32>()}));
+            r.push_back(row_after("10122023", {seam_field<&t_couture::f_LongueurLatteVariable>()}));
+            return r;
+        }();
+        return rows;
+    }
+
+    // Rows 90 to 101: what the curve takes from the block after its kind.
+    static const std::vector<SeamRow>& Fin() {
+        static const std::vector<SeamRow> rows = [] {
+            std::vector<SeamRow> r;
+            SeamRow tangentes =
+                row_after("23082010", {seam_field<&t_couture::f_dispoContraintesTgte1, SeamTangentLayout>(),
+                                       seam_field<&t_couture::f_dispoContraintesTgte2, SeamTangentLayout>()});
+            tangentes.after_row = [](t_couture& c, const VersionStamp& v) {
+                if (v.IsAfter("23082010"))
+                    c.AppliquerTangentesBezier();
+            };
+            r.push_back(tangentes);
+            // The wave: its mode, and its four values when the mode is one (not negative).
+            r.push_back(row_after("27032017", {stamped_field<t_couture>(
+                                                  [](TStream& s, t_couture& c, const VersionStamp&) {
+                                                      const int32_t mode = s.ReadInt32();
+                                                      if (mode < 0) {
+                                                          c.f_WaveParams.reset();
+                                                          return;
+                                                      }
+                                                      if (!c.f_WaveParams)
+                                                          c.f_WaveParams = std::make_unique<t_WaveParams>();
+                                                      t_WaveParams& w = *c.f_WaveParams;
+                                                      w.f_waveMode = mode;
+                                                      w.f_wavePeriod = s.ReadSingle();
+                                                      w.f_waveAmp = s.ReadSingle();
+                                                      w.f_waveStartOffset = s.ReadSingle();
+                                                      w.f_waveEndOffset = s.ReadSingle();
+                                                  },
+                                                  [](TStream& s, const t_couture& c, const VersionStamp&) {
+                                                      if (!c.f_WaveParams || c.f_WaveParams->f_waveMode < 0) {
+                                                          s.WriteInt32(-1);
+                                                          return;
+                                                      }
+                                                      const t_WaveParams& w = *c.f_WaveParams;
+                                                      s.WriteInt32(w.f_waveMode);
+                                                      s.WriteSingle(w.f_wavePeriod);
+                                                      s.WriteSingle(w.f_waveAmp);
+                                                      s.WriteSingle(w.f_waveStartOffset);
+                                                      s.WriteSingle(w.f_waveEndOffset);
+                                                  })}));
+            // The take-up at the ends, kept only when one of them takes something up.
+            SeamRow reprise =
+                row_after("30072017", {stamped_field<t_couture>(
+                                          [](TStream& s, t_couture& c, const VersionStamp& v) {
+                                              t_PanelTakeUpParams t;
+                                              if (v.IsAfter("02082017")) {
+                                                  t.f_takeUpValueStartPt = s.ReadSingle();
+                                                  t.f_takeUpDistanceStartPt = s.ReadSingle();
+                                              }
+                                              t.f_takeUpValueEndPt = s.ReadSingle();
+                                              t.f_takeUpDistanceEndPt = s.ReadSingle();
+                                              if (std::fabs(t.f_takeUpValueStartPt) < kTakeUpNul &&
+                                                  std::fabs(t.f_takeUpValueEndPt) < kTakeUpNul)
+                                                  c.f_PanelTakeUpParams.reset();
+                                              else
+                                                  c.f_PanelTakeUpParams =
+                                                      std::make_unique<t_PanelTakeUpParams>(t);
+                                          },
+                                          [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                                              const t_PanelTakeUpParams aucun;
+                                              const t_PanelTakeUpParams& t =
+                                                  c.f_PanelTakeUpParams ? *c.f_PanelTakeUpParams : aucun;
+                                              if (v.IsAfter("02082017")) {
+                                                  s.WriteSingle(t.f_takeUpValueStartPt);
+                                                  s.WriteSingle(t.f_takeUpDistanceStartPt);
+                                              }
+                                              s.WriteSingle(t.f_takeUpValueEndPt);
+                                              s.WriteSingle(t.f_takeUpDistanceEndPt);
+                                          })});
+            reprise.when_absent = [](t_couture& c) { c.f_PanelTakeUpParams.reset(); };
+            r.push_back(reprise);
+            r.push_back(row_after("21052008", {seam_field<&t_couture::f_couleurMaillage>()}));
+            r.push_back(row_after("13042017", {seam_field<&t_couture::f_CurveID>()}));
+            r.push_back(
+                row_after("17042017", {seam_flagged_record<&t_couture::f_ListeLienPointCourbeExterne>()}));
+            r.push_back(
+                row_after("09082017", {seam_flagged_record<&t_couture::f_ListeVariablePointControle>()}));
+            r.push_back(
+                row_after("10082018", {seam_flagged_record<&t_couture::f_ListeBattenInternalPoints>()}));
+            r.push_back(
+                row_after("23062020",
+                          {seam_field<&t_couture::f_precision_polygone_specifique, SeamPrecisionLayout>()}));
+            return r;
+        }();
+        return rows;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------------------------
 
@@ -164,53 +649,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         f_courbe = std::make_unique<t_courbe_parabolik>(t_vect3{}, t_vect3{}, t_vect3{});
     } else {
         // ---- rows 1 to 21: battens and their settings ----
-        f_LongueurLatte = apres("07012003") ? s.ReadSingle() : -1.0f;
-        const bool param = apres("03032004");
-        f_ParamLongueurLatte = param ? s.ReadSingle() : f_LongueurLatte;
-        f_TypeParamLongueurLatte = param ? LireInt8Sur32(s) : int8_t{0};
-        f_LatteCalibree = param ? s.ReadBoolean() : false;
-        if (apres("31012022"))
-            f_LatteCalibreeFournisseur = read_short_string(s);
-        if (apres("01022022"))
-            f_LatteCalibreeFournisseurVariable = read_short_string(s);
-        if (apres("21052008"))
-            f_rayonLatte = s.ReadSingle();
-        if (apres("18012009"))
-            f_LatteSansModifContour = s.ReadBoolean();
-        if (apres("21052014") && s.ReadBoolean())
-            f_BattenMechProp = t_BattenMechProp::LoadFromStream(s, p_version);
-        if (apres("17092018")) {
-            f_OffsetCoinModifContour[0] = s.ReadSingle();
-            f_OffsetCoinModifContour[1] = s.ReadSingle();
-        }
-        if (apres("23012020")) {
-            if (s.ReadBoolean()) {
-                f_battenFSISettings = std::make_unique<t_battenFSISettings>();
-                f_battenFSISettings->LoadFromStream(s, p_version);
-            }
-        } else {
-            // The older form: three values, kept only when they say something.
-            auto fsi = std::make_unique<t_battenFSISettings>();
-            if (apres("04062019"))
-                fsi->f_BattenTrimmingCableStiffness = s.ReadSingle();
-            if (apres("07072019"))
-                fsi->f_ExtendBattenForStayAttachment = s.ReadSingle();
-            if (apres("10122019"))
-                fsi->f_MinNumberOfNodesPerBattenTubeForFSI =
-                    s.ReadBounded(std::numeric_limits<int32_t>::min(), kMaxNodesPerBattenTube);
-            if (!fsi->IsSameAs(t_battenFSISettings()))
-                f_battenFSISettings = std::move(fsi);
-        }
-        if (apres("16062021") && s.ReadBoolean()) {
-            f_additionalSeamFSISettings = std::make_unique<t_additionalSeamFSISettings>();
-            f_additionalSeamFSISettings->LoadFromStream(s, p_version);
-        }
-        if (apres("04022020") && s.ReadBoolean()) {
-            f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
-            f_additionalMassSettings->LoadFromStream(s, p_version);
-        }
-        if (apres("25012009"))
-            f_AllowFibreOutsideOutline = s.ReadBoolean();
+        read_rows(s, *this, BlocRows::Lattes(), v);
 
         // ---- rows 22 to 29: modes, corners, reference elements ----
         t_dispoContraintes& d = f_dispoContraintes;
@@ -371,45 +810,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
                                     d.SpreaderPatchDefLowerSideAngle, p1, p2, f_ip1, f_ip2, U, V);
 
         // ---- rows 37 to 48: variables and overlaps ----
-        if (apres("10102011")) {
-            if (apres("12092019")) {
-                d.VariablePosP1 = LireTexte16(s);
-                d.VariablePosP2 = LireTexte16(s);
-            } else {
-                d.VariablePosP1 = read_short_string(s);
-                d.VariablePosP2 = read_short_string(s);
-            }
-        }
-        f_recouvrement = s.ReadSingle();
-        if (apres("22092009"))
-            f_VariableRecouvrement = read_short_string(s);
-        if (apres("04102011"))
-            f_recouADroite = s.ReadBoolean();
-        if (apres("09082017"))
-            f_recou2Cotes = s.ReadBoolean();
-        if (apres("23012024"))
-            f_traceRecous = s.ReadBoolean();
-        if (apres("07062010")) {
-            f_doubleRecou = s.ReadBoolean();
-            s.ReadUInt8();
-            s.ReadUInt8();
-            f_doubleRecouLongueur = s.ReadSingle();
-            f_doubleRecouLongueurUnit = LireInt8Sur32(s);
-            f_doubleRecouLargeur = s.ReadSingle();
-            f_doubleRecouLargeurUnit = LireInt8Sur32(s);
-            if (!apres("26012016") && f_doubleRecou) {
-                f_doubleRecouLargeurUnit = 1;
-                f_doubleRecouLargeur = 0.75f;
-            }
-            s.ReadUInt8();
-        }
-        if (apres("29012017")) {
-            f_doubleRecou2 = s.ReadBoolean();
-            f_doubleRecou2Longueur = s.ReadSingle();
-            f_doubleRecou2LongueurUnit = LireInt8Sur32(s);
-            f_doubleRecou2Largeur = s.ReadSingle();
-            f_doubleRecou2LargeurUnit = LireInt8Sur32(s);
-        }
+        read_rows(s, *this, BlocRows::Recouvrements(), v);
 
         // ---- rows 49 to 52: the curves, between the ends ----
         const int32_t typeCourbe = LireTypeCourbe(s, false);
@@ -431,127 +832,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
             if (type >= kNbTypesCouture)
                 throw EReadError::At(position);
             SetTypeCouture(static_cast<t_TypeCouture>(type));
-            if (apres("18072023"))
-                f_UseGeodesikAsReference = s.ReadBoolean();
-            if (apres("24052020"))
-                f_modeExportTraceDecoupeCouture = LireInt8Sur32(s);
-            else
-                f_modeExportTraceDecoupeCouture = f_TypeCouture == t_TypeCouture::H_KosmetikSeam ? 1 : 0;
-            f_NbOeilletsRis = LireInt16Sur32(s);
-            if (apres("22112012"))
-                f_VariableNbOeilletsRis = read_short_string(s);
-            f_OffsetOeilletRisVert = s.ReadSingle();
-            if (apres("25032004")) {
-                f_OffsetOeilletExtremitesRisLat = s.ReadSingle();
-                f_OffsetOeilletExtremitesRisVert = s.ReadSingle();
-            }
-            if (apres("30092009")) {
-                f_OffsetOeilletExtremitesRis2Lat = s.ReadSingle();
-                f_OffsetOeilletExtremitesRis2Vert = s.ReadSingle();
-            } else {
-                f_OffsetOeilletExtremitesRis2Lat = f_OffsetOeilletExtremitesRisLat;
-                f_OffsetOeilletExtremitesRis2Vert = f_OffsetOeilletExtremitesRisVert;
-            }
-            if (apres("12052015")) {
-                f_VariableOffsetOeilletRisVert = read_short_string(s);
-                f_VariableOffsetOeilletExtremitesRisLat = read_short_string(s);
-                f_VariableOffsetOeilletExtremitesRisVert = read_short_string(s);
-                f_VariableOffsetOeilletExtremitesRis2Lat = read_short_string(s);
-                f_VariableOffsetOeilletExtremitesRis2Vert = read_short_string(s);
-            }
-            if (apres("20012020")) {
-                CheckListeReefEyeletProp(true);
-                f_listeReefEyeletProp->LoadFromStream(s, p_version);
-                CheckListeReefEyeletProp(false);
-            }
-            f_NbPenons = LireInt16Sur32(s);
-            f_DistPremierPenon = s.ReadSingle();
-            f_espacementPenons = s.ReadSingle();
-            if (apres("28012008")) {
-                f_DistPremierPenonIsRatio = s.ReadBoolean();
-                f_espacementPenonsIsRatio = s.ReadBoolean();
-            }
-            if (f_TypeCouture == t_TypeCouture::H_KosmetikSeam && !apres("01092015")) {
-                f_DistPremierPenonIsRatio = true;
-                f_espacementPenonsIsRatio = true;
-                f_DistPremierPenon = 0.0f;
-                f_espacementPenons = 1.0f;
-            }
-            if (f_TypeCouture == t_TypeCouture::H_BandeVisu && !apres("13022020"))
-                f_DistPremierPenon = 0.0f;
-            if (apres("07062016")) {
-                f_attachmentIdTypeElemRef = LireInt8Sur32(s);
-                f_attachmentIdElemRef = LireInt16Sur32(s);
-            }
-            if (apres("16062016")) {
-                f_VariableNbPenons = read_short_string(s);
-                f_VariableDistPremierPenon = read_short_string(s);
-                f_VariableEspacementPenons = read_short_string(s);
-            }
-            f_PositionFenetre = s.ReadSingle();
-            f_AngleFenetre = s.ReadSingle();
-            f_LargeurFenetre = s.ReadSingle();
-            f_HauteurFenetre = s.ReadSingle();
-            if (apres("10042007"))
-                f_projectionMethodDXFLogo = s.ReadBoolean() ? 1 : 0;
-            if (apres("01102018"))
-                f_projectionMethodDXFLogo = s.ReadUInt8();
-            f_listePolygoneFenetre->vider();
-            if (apres("27022005")) {
-                const int32_t n = s.ReadCount(4);
-                for (int32_t i = 0; i < n; ++i)
-                    f_listePolygoneFenetre->Ajouter(LirePolygone(s));
-            } else if (apres("29042004")) {
-                f_listePolygoneFenetre->Ajouter(LirePolygone(s));
-            }
-            if (apres("06122015"))
-                f_VariablePosElem = read_short_string(s);
-            if (apres("10062020")) {
-                f_VariableWidthElem = read_short_string(s);
-                f_VariableHeightElem = read_short_string(s);
-            }
-            if (apres("15032012")) {
-                f_PrintedTextContentType = LireInt8Sur32(s);
-                f_PrintedTextAlign = LireInt8Sur32(s);
-                f_PrintedTextPosition = s.ReadSingle();
-                f_PrintedTextAngle = s.ReadSingle();
-                f_PrintedTextHeight = s.ReadSingle();
-                f_PrintedTextCustom = read_short_string(s);
-                f_PrintedTextCustomVariable = read_short_string(s);
-            }
-            if (apres("25062006"))
-                f_CutAwayModeTracage = LireInt8Sur32(s);
-            if (apres("05072009"))
-                f_CutAwayModeDefinition = LireInt8Sur32(s);
-            if (apres("15032012")) {
-                f_CutAwayAB = s.ReadSingle();
-                f_CutAwayBC = s.ReadSingle();
-                f_CutAwayAD = s.ReadSingle();
-                f_CutAwayDC = s.ReadSingle();
-                f_CutAwayParamPositionnementPtIntermediaire = LireInt8Sur32(s);
-            }
-            if (apres("18032012")) {
-                f_CutAwayABVariable = read_short_string(s);
-                f_CutAwayBCVariable = read_short_string(s);
-                f_CutAwayADVariable = read_short_string(s);
-                f_CutAwayDCVariable = read_short_string(s);
-            }
-            if (apres("20102014"))
-                f_AdaptToSailEdge = LireInt8Sur32(s);
-            if (apres("23102014"))
-                f_UVOutlineCurveType = LireInt8Sur32(s);
-            if (apres("19032012")) {
-                f_InternalPatchQuantity = LireInt16Sur32(s);
-                f_InternalPatchQuantityVariable = read_short_string(s);
-            }
-            if (apres("21012013"))
-                f_DeleteIfVarNegativeVariable = read_short_string(s);
-            if (apres("15022015"))
-                f_DiametreLatteVariable = read_short_string(s);
-            if (apres("08102018"))
-                f_destinationExportTraceDecoupeCouture = LireInt8Sur32(s);
-            if (apres("10122023"))
-                f_LongueurLatteVariable = read_short_string(s);
+            read_rows(s, *this, BlocRows::Reglages(), v);
         }
         if (apres("23062003"))
             f_type_couture_patch_interne = LireInt8Sur32(s);
@@ -567,68 +848,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
                              {f_courbe->GetPoint2()[0], f_courbe->GetPoint2()[1]});
 
         // ---- rows 90 to 101 ----
-        if (apres("23082010")) {
-            for (t_dispoContraintesTgteBezier* t : {&f_dispoContraintesTgte1, &f_dispoContraintesTgte2}) {
-                t->Active = s.ReadBoolean();
-                t->idPolySupport = s.ReadInt32();
-                t->posPolySupportPercentLDev = s.ReadSingle();
-                t->ratio = s.ReadSingle();
-            }
-            AppliquerTangentesBezier();
-        }
-        if (apres("27032017")) {
-            const int32_t mode = s.ReadInt32();
-            if (mode >= 0) {
-                if (!f_WaveParams)
-                    f_WaveParams = std::make_unique<t_WaveParams>();
-                f_WaveParams->f_waveMode = mode;
-                f_WaveParams->f_wavePeriod = s.ReadSingle();
-                f_WaveParams->f_waveAmp = s.ReadSingle();
-                f_WaveParams->f_waveStartOffset = s.ReadSingle();
-                f_WaveParams->f_waveEndOffset = s.ReadSingle();
-            } else {
-                f_WaveParams.reset();
-            }
-        }
-        t_PanelTakeUpParams takeUp;
-        if (apres("30072017")) {
-            if (apres("02082017")) {
-                takeUp.f_takeUpValueStartPt = s.ReadSingle();
-                takeUp.f_takeUpDistanceStartPt = s.ReadSingle();
-            }
-            takeUp.f_takeUpValueEndPt = s.ReadSingle();
-            takeUp.f_takeUpDistanceEndPt = s.ReadSingle();
-        }
-        if (std::fabs(takeUp.f_takeUpValueStartPt) < kTakeUpNul &&
-            std::fabs(takeUp.f_takeUpValueEndPt) < kTakeUpNul)
-            f_PanelTakeUpParams.reset();
-        else
-            f_PanelTakeUpParams = std::make_unique<t_PanelTakeUpParams>(takeUp);
-        if (apres("21052008")) {
-            f_couleurMaillage.R = s.ReadUInt8();
-            f_couleurMaillage.G = s.ReadUInt8();
-            f_couleurMaillage.B = s.ReadUInt8();
-        }
-        if (apres("13042017"))
-            f_CurveID = read_short_string(s);
-        if (apres("17042017") && s.ReadBoolean()) {
-            f_ListeLienPointCourbeExterne = std::make_unique<t_ListeLienPointCourbeExterne>();
-            f_ListeLienPointCourbeExterne->LoadFromStream(s, p_version);
-        }
-        if (apres("09082017") && s.ReadBoolean()) {
-            f_ListeVariablePointControle = std::make_unique<t_ListeVariablePointControle>();
-            f_ListeVariablePointControle->LoadFromStream(s, p_version);
-        }
-        if (apres("10082018") && s.ReadBoolean()) {
-            f_ListeBattenInternalPoints = std::make_unique<t_listeBattenInternalPoint>();
-            f_ListeBattenInternalPoints->LoadFromStream(s, p_version);
-        }
-        if (apres("23062020")) {
-            const int32_t precision =
-                s.ReadBounded(std::numeric_limits<int32_t>::min(), kMaxPrecisionPolygone);
-            if (f_precision_polygone_specifique == 0)
-                f_precision_polygone_specifique = precision;
-        }
+        read_rows(s, *this, BlocRows::Fin(), v);
 
         // ---- what the block's values ask of the curve ----
         if (patch)
@@ -704,58 +924,7 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         return;
 
     // ---- rows 1 to 21 ----
-    if (apres("07012003"))
-        s.WriteSingle(f_LongueurLatte);
-    if (apres("03032004")) {
-        s.WriteSingle(f_ParamLongueurLatte);
-        s.WriteInt32(f_TypeParamLongueurLatte);
-        s.WriteBoolean(f_LatteCalibree);
-    }
-    if (apres("31012022"))
-        write_short_string(s, f_LatteCalibreeFournisseur);
-    if (apres("01022022"))
-        write_short_string(s, f_LatteCalibreeFournisseurVariable);
-    if (apres("21052008"))
-        s.WriteSingle(f_rayonLatte);
-    if (apres("18012009"))
-        s.WriteBoolean(f_LatteSansModifContour);
-    if (apres("21052014")) {
-        s.WriteBoolean(f_BattenMechProp != nullptr);
-        if (f_BattenMechProp)
-            f_BattenMechProp->ecrire_sur_stream(s, p_version);
-    }
-    if (apres("17092018")) {
-        s.WriteSingle(f_OffsetCoinModifContour[0]);
-        s.WriteSingle(f_OffsetCoinModifContour[1]);
-    }
-    if (apres("23012020")) {
-        s.WriteBoolean(f_battenFSISettings != nullptr);
-        if (f_battenFSISettings)
-            f_battenFSISettings->EcrireSurStream(s, p_version);
-    } else {
-        const t_battenFSISettings neuf;
-        const t_battenFSISettings& fsi = f_battenFSISettings ? *f_battenFSISettings : neuf;
-        if (apres("04062019"))
-            s.WriteSingle(fsi.f_BattenTrimmingCableStiffness);
-        if (apres("07072019"))
-            s.WriteSingle(fsi.f_ExtendBattenForStayAttachment);
-        if (apres("10122019"))
-            s.WriteInt32(fsi.f_MinNumberOfNodesPerBattenTubeForFSI);
-    }
-    if (apres("16062021")) {
-        const bool present = f_additionalSeamFSISettings &&
-                             !f_additionalSeamFSISettings->IsSameAs(t_additionalSeamFSISettings());
-        s.WriteBoolean(present);
-        if (present)
-            f_additionalSeamFSISettings->EcrireSurStream(s, p_version);
-    }
-    if (apres("04022020")) {
-        s.WriteBoolean(f_additionalMassSettings != nullptr);
-        if (f_additionalMassSettings)
-            f_additionalMassSettings->EcrireSurStream(s, p_version);
-    }
-    if (apres("25012009"))
-        s.WriteBoolean(f_AllowFibreOutsideOutline);
+    write_rows(s, *this, BlocRows::Lattes(), v);
 
     // ---- rows 22 to 24 ----
     t_dispoContraintes& d = f_dispoContraintes;
@@ -824,41 +993,7 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         s.WriteSingle(d.SpreaderPatchDefFrontOffsetRelative);
         s.WriteSingle(d.SpreaderPatchDefLowerSideAngle);
     }
-    if (apres("10102011")) {
-        if (apres("12092019")) {
-            write_string_to_stream(s, d.VariablePosP1);
-            write_string_to_stream(s, d.VariablePosP2);
-        } else {
-            write_short_string(s, d.VariablePosP1);
-            write_short_string(s, d.VariablePosP2);
-        }
-    }
-    s.WriteSingle(Getrecouvrement());
-    if (apres("22092009"))
-        write_short_string(s, f_VariableRecouvrement);
-    if (apres("04102011"))
-        s.WriteBoolean(f_recouADroite);
-    if (apres("09082017"))
-        s.WriteBoolean(f_recou2Cotes);
-    if (apres("23012024"))
-        s.WriteBoolean(f_traceRecous);
-    if (apres("07062010")) {
-        s.WriteBoolean(f_doubleRecou);
-        s.WriteUInt8(0);
-        s.WriteUInt8(0);
-        s.WriteSingle(f_doubleRecouLongueur);
-        s.WriteInt32(f_doubleRecouLongueurUnit);
-        s.WriteSingle(f_doubleRecouLargeur);
-        s.WriteInt32(f_doubleRecouLargeurUnit);
-        s.WriteUInt8(1);
-    }
-    if (apres("29012017")) {
-        s.WriteBoolean(f_doubleRecou2);
-        s.WriteSingle(f_doubleRecou2Longueur);
-        s.WriteInt32(f_doubleRecou2LongueurUnit);
-        s.WriteSingle(f_doubleRecou2Largeur);
-        s.WriteInt32(f_doubleRecou2LargeurUnit);
-    }
+    write_rows(s, *this, BlocRows::Recouvrements(), v);
 
     // ---- rows 49 to 52 ----
     const int32_t typeCourbe = f_courbe ? int32_t(f_courbe->GetType_courbe()) & 0x7F : 0;
@@ -887,172 +1022,16 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     // ---- rows 53 to 89 ----
     if (apres("16042003")) {
         s.WriteInt32(static_cast<uint8_t>(f_TypeCouture));
-        if (apres("18072023"))
-            s.WriteBoolean(f_UseGeodesikAsReference);
-        if (apres("24052020"))
-            s.WriteInt32(f_modeExportTraceDecoupeCouture);
-        s.WriteInt32(f_NbOeilletsRis);
-        if (apres("22112012"))
-            write_short_string(s, f_VariableNbOeilletsRis);
-        s.WriteSingle(f_OffsetOeilletRisVert);
-        if (apres("25032004")) {
-            s.WriteSingle(f_OffsetOeilletExtremitesRisLat);
-            s.WriteSingle(f_OffsetOeilletExtremitesRisVert);
-        }
-        if (apres("30092009")) {
-            s.WriteSingle(f_OffsetOeilletExtremitesRis2Lat);
-            s.WriteSingle(f_OffsetOeilletExtremitesRis2Vert);
-        }
-        if (apres("12052015")) {
-            write_short_string(s, f_VariableOffsetOeilletRisVert);
-            write_short_string(s, f_VariableOffsetOeilletExtremitesRisLat);
-            write_short_string(s, f_VariableOffsetOeilletExtremitesRisVert);
-            write_short_string(s, f_VariableOffsetOeilletExtremitesRis2Lat);
-            write_short_string(s, f_VariableOffsetOeilletExtremitesRis2Vert);
-        }
-        if (apres("20012020")) {
-            CheckListeReefEyeletProp(true);
-            f_listeReefEyeletProp->EcrireSurStream(s, p_version);
+        // An empty reef eyelet list stands for none, as the reader leaves it.
+        if (apres("20012020"))
             CheckListeReefEyeletProp(false);
-        }
-        s.WriteInt32(f_NbPenons);
-        s.WriteSingle(f_DistPremierPenon);
-        s.WriteSingle(f_espacementPenons);
-        if (apres("28012008")) {
-            s.WriteBoolean(f_DistPremierPenonIsRatio);
-            s.WriteBoolean(f_espacementPenonsIsRatio);
-        }
-        if (apres("07062016")) {
-            s.WriteInt32(f_attachmentIdTypeElemRef);
-            s.WriteInt32(f_attachmentIdElemRef);
-        }
-        if (apres("16062016")) {
-            write_short_string(s, f_VariableNbPenons);
-            write_short_string(s, f_VariableDistPremierPenon);
-            write_short_string(s, f_VariableEspacementPenons);
-        }
-        s.WriteSingle(f_PositionFenetre);
-        s.WriteSingle(f_AngleFenetre);
-        s.WriteSingle(f_LargeurFenetre);
-        s.WriteSingle(f_HauteurFenetre);
-        if (apres("10042007"))
-            s.WriteBoolean(f_projectionMethodDXFLogo != 0);
-        if (apres("01102018"))
-            s.WriteUInt8(f_projectionMethodDXFLogo);
-        const t_liste_polygone_2d& fenetres = *f_listePolygoneFenetre;
-        if (apres("27022005")) {
-            s.WriteInt32(fenetres.GetCount());
-            for (int32_t i = 0; i < fenetres.GetCount(); ++i)
-                EcrirePolygone(s, fenetres.get_element(i));
-        } else if (apres("29042004")) {
-            EcrirePolygone(s, fenetres.GetCount() > 0 ? fenetres.get_element(0) : nullptr);
-        }
-        if (apres("06122015"))
-            write_short_string(s, f_VariablePosElem);
-        if (apres("10062020")) {
-            write_short_string(s, f_VariableWidthElem);
-            write_short_string(s, f_VariableHeightElem);
-        }
-        if (apres("15032012")) {
-            s.WriteInt32(f_PrintedTextContentType);
-            s.WriteInt32(f_PrintedTextAlign);
-            s.WriteSingle(f_PrintedTextPosition);
-            s.WriteSingle(f_PrintedTextAngle);
-            s.WriteSingle(f_PrintedTextHeight);
-            write_short_string(s, f_PrintedTextCustom);
-            write_short_string(s, f_PrintedTextCustomVariable);
-        }
-        if (apres("25062006"))
-            s.WriteInt32(f_CutAwayModeTracage);
-        if (apres("05072009"))
-            s.WriteInt32(f_CutAwayModeDefinition);
-        if (apres("15032012")) {
-            s.WriteSingle(f_CutAwayAB);
-            s.WriteSingle(f_CutAwayBC);
-            s.WriteSingle(f_CutAwayAD);
-            s.WriteSingle(f_CutAwayDC);
-            s.WriteInt32(f_CutAwayParamPositionnementPtIntermediaire);
-        }
-        if (apres("18032012")) {
-            write_short_string(s, f_CutAwayABVariable);
-            write_short_string(s, f_CutAwayBCVariable);
-            write_short_string(s, f_CutAwayADVariable);
-            write_short_string(s, f_CutAwayDCVariable);
-        }
-        if (apres("20102014"))
-            s.WriteInt32(f_AdaptToSailEdge);
-        if (apres("23102014"))
-            s.WriteInt32(f_UVOutlineCurveType);
-        if (apres("19032012")) {
-            s.WriteInt32(f_InternalPatchQuantity);
-            write_short_string(s, f_InternalPatchQuantityVariable);
-        }
-        if (apres("21012013"))
-            write_short_string(s, f_DeleteIfVarNegativeVariable);
-        if (apres("15022015"))
-            write_short_string(s, f_DiametreLatteVariable);
-        if (apres("08102018"))
-            s.WriteInt32(f_destinationExportTraceDecoupeCouture);
-        if (apres("10122023"))
-            write_short_string(s, f_LongueurLatteVariable);
+        write_rows(s, *this, BlocRows::Reglages(), v);
     }
     if (apres("23062003"))
         s.WriteInt32(f_type_couture_patch_interne);
 
     // ---- rows 90 to 101 ----
-    if (apres("23082010")) {
-        for (const t_dispoContraintesTgteBezier* t : {&f_dispoContraintesTgte1, &f_dispoContraintesTgte2}) {
-            s.WriteBoolean(t->Active);
-            s.WriteInt32(t->idPolySupport);
-            s.WriteSingle(t->posPolySupportPercentLDev);
-            s.WriteSingle(t->ratio);
-        }
-    }
-    if (apres("27032017")) {
-        if (f_WaveParams && f_WaveParams->f_waveMode >= 0) {
-            s.WriteInt32(f_WaveParams->f_waveMode);
-            s.WriteSingle(f_WaveParams->f_wavePeriod);
-            s.WriteSingle(f_WaveParams->f_waveAmp);
-            s.WriteSingle(f_WaveParams->f_waveStartOffset);
-            s.WriteSingle(f_WaveParams->f_waveEndOffset);
-        } else {
-            s.WriteInt32(-1);
-        }
-    }
-    if (apres("30072017")) {
-        const t_PanelTakeUpParams aucun;
-        const t_PanelTakeUpParams& t = f_PanelTakeUpParams ? *f_PanelTakeUpParams : aucun;
-        if (apres("02082017")) {
-            s.WriteSingle(t.f_takeUpValueStartPt);
-            s.WriteSingle(t.f_takeUpDistanceStartPt);
-        }
-        s.WriteSingle(t.f_takeUpValueEndPt);
-        s.WriteSingle(t.f_takeUpDistanceEndPt);
-    }
-    if (apres("21052008")) {
-        s.WriteUInt8(f_couleurMaillage.R);
-        s.WriteUInt8(f_couleurMaillage.G);
-        s.WriteUInt8(f_couleurMaillage.B);
-    }
-    if (apres("13042017"))
-        write_short_string(s, f_CurveID);
-    if (apres("17042017")) {
-        s.WriteBoolean(f_ListeLienPointCourbeExterne != nullptr);
-        if (f_ListeLienPointCourbeExterne)
-            f_ListeLienPointCourbeExterne->EcrireSurStream(s, p_version);
-    }
-    if (apres("09082017")) {
-        s.WriteBoolean(f_ListeVariablePointControle != nullptr);
-        if (f_ListeVariablePointControle)
-            f_ListeVariablePointControle->EcrireSurStream(s, p_version);
-    }
-    if (apres("10082018")) {
-        s.WriteBoolean(f_ListeBattenInternalPoints != nullptr);
-        if (f_ListeBattenInternalPoints)
-            f_ListeBattenInternalPoints->EcrireSurStream(s, p_version);
-    }
-    if (apres("23062020"))
-        s.WriteInt32(f_precision_polygone_specifique);
+    write_rows(s, *this, BlocRows::Fin(), v);
 }
 
 } // namespace tv
