@@ -1,0 +1,83 @@
+// Whole sail design files loaded as the program opens them: the container, then every block
+// through the sail's loader (skeleton, sleeve, the five plans with their zone trees, the group
+// lists and the properties), the surfaces rebuilt. What loads is written, loaded into a new sail
+// and written again: the two writes agree.
+//
+// Loading rebuilds the sail's surfaces and places every seam of every plan, so an input costs
+// far more than one block read alone; the seeds are small sails for that reason.
+#include "fuzz_support.h"
+#include "round_trip.h"
+
+#include "boat/sail/voile_sk.h"
+#include "boat/voile_sk_fixtures.h"
+#include "platform/exceptions.h"
+#include "platform/stream.h"
+#include "seams/couture.h"
+#include "surface/groupe_tissu.h"
+#include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
+#include "zones/zone_fixtures.h"
+
+namespace {
+
+tv::fuzz::Bytes design_of(const tv::t_VoileSk& p_sail, bool p_compressed, const std::string& p_version) {
+    tv::TMemoryStream s;
+    p_sail.Ecrire_StreamVoile(s, p_compressed, p_version);
+    return s.Bytes();
+}
+
+std::unique_ptr<tv::t_VoileSk> seamed_sail() {
+    auto sail = tv::test::sail_with_plans();
+    tv::t_arbre_zones& coupe = *sail->GetPlanDeCoupe()->Getarbre_zones();
+    coupe.ajouter_couture(tv::test::seam_between(coupe, {-6, 4, 0}, {1, 4, 0}));
+    tv::t_arbre_zones& lattes = *sail->GetPlanDeLattes()->Getarbre_zones();
+    auto batten = tv::test::seam_between(lattes, {-6, 6, 0}, {1, 6, 0});
+    batten->SetTypeCouture(tv::t_TypeCouture::H_Batten);
+    lattes.ajouter_couture(std::move(batten));
+    sail->invaliderVSk(true, false);
+    tv::t_groupTissu group;
+    group.nom = "A";
+    group.tissu = "Dacron";
+    sail->GetListeGroupeTissu()->Ajouter(group);
+    return sail;
+}
+
+// Loads with every part, the sleeve active and the fibre plan allowed; false when refused.
+bool load(tv::t_VoileSk& p_sail, const uint8_t* p_data, size_t p_size) {
+    tv::TMemoryStream s;
+    s.WriteBuffer(p_data, static_cast<int64_t>(p_size));
+    s.SetPosition(0);
+    return p_sail.Charger_Voile(s, tv::t_OptionChargementVoile::Toutes(), false, true, true, true, false);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    const auto plain = tv::test::sail_with_plans();
+    const auto seamed = seamed_sail();
+    tv::fuzz::set_up(argc, argv,
+                     {design_of(*plain, false, ""), design_of(*seamed, false, ""),
+                      design_of(*seamed, true, ""), design_of(*seamed, false, "01012010")});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    tv::fuzz::Bytes first;
+    try {
+        tv::t_VoileSk sail;
+        if (!load(sail, data, size))
+            return 0;
+        first = design_of(sail, false, "");
+    } catch (const tv::Exception&) {
+        return 0;
+    }
+    tv::t_VoileSk again;
+    try {
+        if (!load(again, first.data(), first.size()))
+            tv::fuzz::written_not_read("sail load", "refused");
+    } catch (const tv::Exception& e) {
+        tv::fuzz::written_not_read("sail load", e.what());
+    }
+    tv::fuzz::same_writes(first, design_of(again, false, ""), "sail load");
+    return 0;
+}
