@@ -2,6 +2,7 @@
 // test pays again and again, at growing mesh densities; beside it the least any mesher of the same
 // patches must do: sample the four border curves of each patch once per grid line, blend the
 // grid points and write the triangle indices.
+#include "side_by_side.h"
 #include "support/test_sails.h"
 
 #include "curves/courbe.h"
@@ -117,19 +118,20 @@ void BM_CoonsMeshes(benchmark::State& state) {
     }
 }
 
-// The same patches (their curves and parameter ranges, built once): each border sampled at the n
-// grid parameters, the grid blended and the triangle indices written.
-void BM_CoonsLimit(benchmark::State& state) {
-    BenchSail sail;
-    t_surface_coons& surface = sail.surface();
-    surface.construirePatchs();
-    const auto n = static_cast<int32_t>(state.range(0));
-    const auto count = static_cast<size_t>(n);
-    std::vector<t_vect3> L(count), R(count), B(count), H(count), grid(count * count);
-    std::vector<int32_t> indices;
-    for (auto _ : state) {
-        for (int32_t k = 0; k < surface.GetNbPatchs(); ++k) {
-            const t_patch_coons& p = *surface.GetPatchCoons(k);
+// The least any mesher of the same patches must do, on patches built once (their curves and
+// parameter ranges): each border sampled at the n grid parameters, the grid blended and the
+// triangle indices written.
+class CoonsGrid {
+public:
+    CoonsGrid(t_surface_coons& p_surface, int32_t p_n)
+        : f_surface(p_surface), f_n(p_n), f_count(static_cast<size_t>(p_n)), L(f_count), R(f_count),
+          B(f_count), H(f_count), grid(f_count * f_count) {}
+
+    void Run() {
+        const int32_t n = f_n;
+        const size_t count = f_count;
+        for (int32_t k = 0; k < f_surface.GetNbPatchs(); ++k) {
+            const t_patch_coons& p = *f_surface.GetPatchCoons(k);
             for (size_t i = 0; i < count; ++i) {
                 const double u = static_cast<double>(i) / (n - 1);
                 L[i] = p.f_courbe_gauche->Point_a(static_cast<float>(p.f_sDebutGauche + u * p.f_coefSGauche));
@@ -160,11 +162,45 @@ void BM_CoonsLimit(benchmark::State& state) {
             benchmark::DoNotOptimize(indices.data());
         }
     }
-    state.counters["patches"] = surface.GetNbPatchs();
+
+private:
+    t_surface_coons& f_surface;
+    int32_t f_n;
+    size_t f_count;
+    std::vector<t_vect3> L, R, B, H, grid;
+    std::vector<int32_t> indices;
+};
+
+void BM_CoonsLimit(benchmark::State& state) {
+    BenchSail sail;
+    sail.surface().construirePatchs();
+    CoonsGrid limit(sail.surface(), static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+        limit.Run();
+    state.counters["patches"] = sail.surface().GetNbPatchs();
+}
+
+// The patches' meshes and the grid of the same patches in the same iterations, on patches built
+// once and after one warm-up round of each: the patch build is not in either, so the ratio is
+// the meshes' cost over the least a mesher must do.
+void BM_CoonsMeshesBesideTheGrid(benchmark::State& state) {
+    BenchSail sail;
+    t_surface_coons& surface = sail.surface();
+    surface.construirePatchs();
+    const auto n = static_cast<int32_t>(state.range(0));
+    CoonsGrid limit(surface, n);
+    const auto meshes = [&] {
+        surface.genererMaillagesPatchs(n);
+        benchmark::DoNotOptimize(surface.GetPatch(0)->f_vertex.data());
+    };
+    meshes();
+    limit.Run();
+    bench::run_side_by_side(state, "meshes", meshes, "grid", [&] { limit.Run(); });
 }
 
 BENCHMARK(BM_CoonsSurface)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoonsMeshes)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoonsLimit)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoonsMeshesBesideTheGrid)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

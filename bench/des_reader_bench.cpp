@@ -1,6 +1,8 @@
 // Speed of reading a large scene description from its file, as a rig with many elements is read
 // when a project opens; beside it a plain split of the same bytes into lines and tokens with every
 // number converted, the least a reader of the text must do.
+#include "side_by_side.h"
+
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
 #include "platform/stream.h"
@@ -161,43 +163,90 @@ void BM_DesReader(benchmark::State& state) {
 
 // The file's bytes split into lines and tokens at blanks and punctuation, every token that starts
 // like a number converted.
+void Tokenise(const std::string& p_file) {
+    static const std::array<bool, 256> separator = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string_view(" =()[]{},;/#\t"))
+            table[static_cast<uint8_t>(c)] = true;
+        return table;
+    }();
+    const std::vector<uint8_t> file = read_file_bytes(p_file);
+    const char* p = reinterpret_cast<const char*>(file.data());
+    const char* const end = p + file.size();
+    double sum = 0;
+    int64_t lines = 0;
+    while (p < end) {
+        const char* const line_end = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        ++lines;
+        while (p < line_end) {
+            while (p < line_end && separator[static_cast<uint8_t>(*p)])
+                ++p;
+            const char* const token = p;
+            while (p < line_end && !separator[static_cast<uint8_t>(*p)])
+                ++p;
+            if (token < p && ((*token >= '0' && *token <= '9') || *token == '-' || *token == '.')) {
+                double v = 0;
+                std::from_chars(token, p, v);
+                sum += v;
+            }
+        }
+        p = line_end + 1;
+        if (p < end && line_end[0] == '\r' && p[0] == '\n')
+            ++p;
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(lines);
+}
+
 void BM_DesTokenise(benchmark::State& state) {
     BenchScene scene(kLines);
-    std::array<bool, 256> separator{};
-    for (const char c : std::string_view(" =()[]{},;/#\t"))
-        separator[static_cast<uint8_t>(c)] = true;
-    for (auto _ : state) {
-        const std::vector<uint8_t> file = read_file_bytes(scene.file());
-        const char* p = reinterpret_cast<const char*>(file.data());
-        const char* const end = p + file.size();
-        double sum = 0;
-        int64_t lines = 0;
-        while (p < end) {
-            const char* const line_end = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
-            ++lines;
-            while (p < line_end) {
-                while (p < line_end && separator[static_cast<uint8_t>(*p)])
-                    ++p;
-                const char* const token = p;
-                while (p < line_end && !separator[static_cast<uint8_t>(*p)])
-                    ++p;
-                if (token < p && ((*token >= '0' && *token <= '9') || *token == '-' || *token == '.')) {
-                    double v = 0;
-                    std::from_chars(token, p, v);
-                    sum += v;
-                }
-            }
-            p = line_end + 1;
-            if (p < end && line_end[0] == '\r' && p[0] == '\n')
-                ++p;
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        Tokenise(scene.file());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.size()));
+}
+
+// The description's lines for a file of about p_bytes.
+int64_t lines_for_bytes(int64_t p_bytes) {
+    constexpr int64_t kSample = 10'000;
+    return p_bytes * kSample / static_cast<int64_t>(description(kSample).size());
+}
+
+// The reader and the tokeniser over the same file of the size the outside measure read (13 MB),
+// alternating in the same iterations after one warm-up round of each; the scene read is freed
+// outside the timed parts.
+void BM_DesReaderBesideTokenise(benchmark::State& state) {
+    BenchScene scene(lines_for_bytes(13'000'000));
+    auto read = [&] {
+        auto target = std::make_unique<t_elt3d_complexe>();
+        ReadDesScene(scene.file(), nullptr, *target, nullptr, nullptr, nullptr, scene.project());
+        benchmark::DoNotOptimize(target->Getelements().GetCount());
+        return target;
+    };
+    read();
+    Tokenise(scene.file());
+    double reading = 0;
+    double tokenising = 0;
+    for (auto _ : state) {
+        const double t0 = bench::cpu_seconds();
+        auto target = read();
+        const double t1 = bench::cpu_seconds();
+        Tokenise(scene.file());
+        const double t2 = bench::cpu_seconds();
+        reading += t1 - t0;
+        tokenising += t2 - t1;
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["read_ms"] = reading / n * 1e3;
+    state.counters["tokenise_ms"] = tokenising / n * 1e3;
+    state.counters["read_over_tokenise"] = reading / tokenising;
+    state.counters["MB"] = double(scene.size()) / 1e6;
 }
 
 BENCHMARK(BM_DesReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesTokenise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesReaderBesideTokenise)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Speed of drawing one frame of a large lit mesh (a sail or a hull of many triangles) with the
 // scene's own drawing, in an offscreen context with software OpenGL; beside it the same triangles
 // from the same arrays through one bare glDrawElements in the same context.
+#include "side_by_side.h"
+
 #include "foundation/mat44.h"
 #include "platform/offscreen_context.h"
 #include "scene/filaire_3d.h"
@@ -131,32 +133,58 @@ void BM_DrawMesh(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
 }
 
+// The same triangles from the same arrays through one bare glDrawElements, the sheet's material
+// set as the mesh sets it.
+void DrawElements(Frame& p_frame, const Sheet& p_sheet) {
+    p_frame.Clear();
+    glColor3f(200 / 255.0f, 120 / 255.0f, 40 / 255.0f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &kShininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kEmission.data());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(t_vect3), p_sheet.nodes.data());
+    glNormalPointer(GL_FLOAT, sizeof(t_vect3), p_sheet.normals.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p_sheet.triangles.size()), GL_UNSIGNED_INT,
+                   p_sheet.triangles.data());
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    p_frame.Finish();
+}
+
 void BM_DrawElements(benchmark::State& state) {
     Frame frame;
     const Sheet sheet(static_cast<int32_t>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : state)
+        DrawElements(frame, sheet);
+    state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
+}
+
+// Both drawings of the same sheet in the same context, alternating in the same iterations, after
+// a first frame of each (the mesh's builds what it keeps, the bare one warms the driver); in wall
+// time, the driver drawing in threads of its own.
+void BM_DrawMeshBesideDrawElements(benchmark::State& state) {
+    Frame frame;
+    const Sheet sheet(static_cast<int32_t>(state.range(0)));
+    auto mesh = sheet.Mesh();
+    auto draw_mesh = [&] {
         frame.Clear();
-        glColor3f(200 / 255.0f, 120 / 255.0f, 40 / 255.0f);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient.data());
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular.data());
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &kShininess);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse.data());
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kEmission.data());
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(t_vect3), sheet.nodes.data());
-        glNormalPointer(GL_FLOAT, sizeof(t_vect3), sheet.normals.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sheet.triangles.size()), GL_UNSIGNED_INT,
-                       sheet.triangles.data());
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
+        mesh->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false,
+                                true, false, false, true, false, 0);
         frame.Finish();
-    }
+    };
+    auto draw_elements = [&] { DrawElements(frame, sheet); };
+    draw_mesh();
+    draw_elements();
+    bench::run_side_by_side(state, "mesh", draw_mesh, "elements", draw_elements, bench::wall_seconds);
     state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
 }
 
 // 2 n^2 triangles: 100 000 and 1 000 000.
 BENCHMARK(BM_DrawMesh)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawElements)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMeshBesideDrawElements)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 
 } // namespace
