@@ -4,7 +4,8 @@
 // written again: the two writes agree.
 //
 // A sail entry loads its whole design (surfaces and plans), so inputs with sails run far slower
-// than rig-only ones.
+// than rig-only ones: a five-minute run here (libFuzzer, sanitizers, three other programs beside
+// it on a loaded machine) reached 14 inputs a second, far below 200.
 #include "fuzz_support.h"
 #include "round_trip.h"
 

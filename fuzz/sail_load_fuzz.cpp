@@ -4,7 +4,9 @@
 // and written again: the two writes agree.
 //
 // Loading rebuilds the sail's surfaces and places every seam of every plan, so an input costs
-// far more than one block read alone; the seeds are small sails for that reason.
+// far more than one block read alone; the seeds are small sails for that reason. A five-minute
+// run here (libFuzzer, sanitizers, three other programs beside it on a loaded machine) reached
+// 1 to 2 inputs a second, far below 200.
 #include "fuzz_support.h"
 #include "round_trip.h"
 

@@ -3,6 +3,9 @@
 // sealed here as the writer seals it at the newest stamp before it is read, so that the sections'
 // readers are reached without the cipher and the inflater in the way. What reads is written, read
 // into a new project and written again: the two writes agree.
+//
+// A project's boats load their rigs and sails: a five-minute run here (libFuzzer, sanitizers,
+// three other programs beside it on a loaded machine) reached 79 inputs a second, below 200.
 #include "fuzz_support.h"
 #include "round_trip.h"
 

@@ -2,6 +2,10 @@
 // Reading cuts each zone along its zone seam, places the seams on the outlines and lays the
 // scripts' seams; the panels are meshed only when asked for, not by reading. What reads is written,
 // read into a new square and written again: the two writes agree.
+//
+// Far below 200 inputs a second: each input is read twice, and every read cuts the zones and
+// places and polylines every seam on them. A five-minute run here (libFuzzer, sanitizers, three
+// other programs beside it on a loaded machine) reached 8 a second.
 #include "fuzz_support.h"
 #include "round_trip.h"
 
