@@ -2,6 +2,10 @@
 // positioning registered (mast, spreader, cable, anchor, hull, chords...), read as a boat's rig
 // lines are read: every element is built and the scene computed. What reads is written, read
 // into a new scene and written again: the two writes agree.
+//
+// Every element built and the scene computed (chords fitted, meshes made): a five-minute run here
+// (libFuzzer, sanitizers, two other programs beside it on a loaded machine) reached 21 inputs a
+// second, below 200.
 #include "fuzz_support.h"
 #include "round_trip.h"
 
