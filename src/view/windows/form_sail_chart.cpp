@@ -212,13 +212,20 @@ void TFormSailChart::BuildToolPanel(QWidget& p_panel) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    // The file and item commands on one line, the picture, selection and help commands on the next,
+    // so that none hides in an overflow menu of a narrow window.
     f_toolbar = new QToolBar(&p_panel);
     f_toolbar->setObjectName("TBXToolbarSailChart");
-    f_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(f_toolbar);
-    const auto command = [this](const char* p_caption, const char* p_name,
-                                void (TFormSailChart::*p_handler)()) {
-        QAction* action = f_toolbar->addAction(p_caption);
+    f_toolbarView = new QToolBar(&p_panel);
+    f_toolbarView->setObjectName("TBXToolbarSailChartView");
+    for (QToolBar* line : {f_toolbar, f_toolbarView}) {
+        line->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(line);
+    }
+    QToolBar* bar = f_toolbar;
+    const auto command = [this, &bar](const char* p_caption, const char* p_name,
+                                      void (TFormSailChart::*p_handler)()) {
+        QAction* action = bar->addAction(p_caption);
         action->setObjectName(p_name);
         action->setToolTip(p_caption);
         connect(action, &QAction::triggered, this, [this, p_caption, p_handler] {
@@ -229,25 +236,26 @@ void TFormSailChart::BuildToolPanel(QWidget& p_panel) {
     command("Open", "TBXItemOpenChart", &TFormSailChart::TBXItemOpenChartClick);
     command("Save", "TBXItemSaveChart", &TFormSailChart::TBXItemSaveChartClick);
     command("Import sail chart", "TBXItemImportChart", &TFormSailChart::TBXItemImportChartClick);
-    f_toolbar->addSeparator();
+    bar->addSeparator();
     command("New sail", "TBXItemNewSailZone", &TFormSailChart::TBXItemNewSailZoneClick);
     command("New curve", "TBXItemNewCurve", &TFormSailChart::TBXItemNewCurveClick);
     command("Delete", "TBXItemDeleteSailZone", &TFormSailChart::TBXItemDeleteSailZoneClick);
-    f_toolbar->addSeparator();
+    bar->addSeparator();
     f_itemLock = command("Lock", "TBXItemLock", &TFormSailChart::TBXItemLockClick);
     f_itemLock->setCheckable(true);
+    bar = f_toolbarView;
     command("Copy to clipboard", "TBXItemCopyToClipboard", &TFormSailChart::TBXItemCopyToClipboardClick);
     command("Clipboard info (admin)", "TBXItemGetClipboardInfoForAdmin",
             &TFormSailChart::TBXItemGetClipboardInfoForAdminClick);
-    f_toolbar->addSeparator();
+    bar->addSeparator();
 
-    const auto submenu = [this](const char* p_caption, const char* p_name) {
+    const auto submenu = [this, &bar](const char* p_caption, const char* p_name) {
         auto* menu = new QMenu(p_caption, this);
         menu->setObjectName(p_name);
         menu->menuAction()->setObjectName(p_name);
         menu->menuAction()->setToolTip(p_caption);
-        f_toolbar->addAction(menu->menuAction());
-        if (auto* button = qobject_cast<QToolButton*>(f_toolbar->widgetForAction(menu->menuAction())))
+        bar->addAction(menu->menuAction());
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(menu->menuAction())))
             button->setPopupMode(QToolButton::InstantPopup);
         return menu;
     };
@@ -268,10 +276,10 @@ void TFormSailChart::BuildToolPanel(QWidget& p_panel) {
             [this] { Guarded("the Group filter menu", [this] { TBXSubmenuItemGroupFilterPopup(); }); });
     command("Help", "TBXItemHelp", &TFormSailChart::TBXItemHelpClick);
 
-    auto* closeMessage = new QLabel("Close this window to save the sail-chart for this presentation");
-    closeMessage->setObjectName("LabelCloseMessage");
-    closeMessage->setStyleSheet("color: #c00000; font-weight: bold;");
-    f_closeMessage = f_toolbar->addWidget(closeMessage);
+    f_closeMessage = new QLabel("Close this window to save the sail-chart for this presentation", &p_panel);
+    f_closeMessage->setObjectName("LabelCloseMessage");
+    f_closeMessage->setStyleSheet("color: #c00000; font-weight: bold;");
+    layout->addWidget(f_closeMessage);
 
     // The zone's own settings.
     auto* grid = new QGridLayout;

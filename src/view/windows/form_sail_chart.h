@@ -158,7 +158,8 @@ private:
     TGraphicEditor32* f_graphicEditor = nullptr;
     QWidget* f_panelTools = nullptr;
     QToolBar* f_toolbar = nullptr;
-    QAction* f_closeMessage = nullptr;
+    QToolBar* f_toolbarView = nullptr;
+    QLabel* f_closeMessage = nullptr;
     QAction* f_itemLock = nullptr;
     QMenu* f_menuSelect = nullptr;
     QMenu* f_menuGroupFilter = nullptr;

@@ -12,12 +12,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidgetAction>
 
 #include <gmock/gmock.h>
@@ -433,6 +441,79 @@ TEST_F(FormSailChartTest, WheelZoomsAboutThePointerAndTheSettingReversesIt) {
     EXPECT_FALSE(window->GraphicEditorMouseWheel(Qt::NoModifier, 120, QPoint(-5, -5)));
 }
 
+TEST_F(FormSailChartTest, PolarClicksWorkInWindAngleAndSpeed) {
+    two_squares();
+    window->GetTabControlGraphMode()->setCurrentIndex(1);
+    EXPECT_TRUE(chart().GetPolaire());
+    EXPECT_EQ(sail_chart().f_defaultCoordinatesMode, 1);
+    // TWA 35, TWS 15 lies inside zone 1 once turned into the polar plane.
+    const QPoint at = pixel_of(chart().PolaireToReel({35, 15}));
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, at);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, at);
+    EXPECT_EQ(sc_selection(*window), (std::vector<int32_t>{1}));
+}
+
+TEST_F(FormSailChartTest, ToolPanelEditsThePrimarySelection) {
+    two_squares();
+    sc_select(*window, {1, 0});
+    window->Dessiner();
+    t_ZoneSailChart& zone = *sail_chart().get_element(1);
+
+    auto* name = window->findChild<QLineEdit*>("EditSailID");
+    EXPECT_EQ(name->text(), "B");
+    name->setText("Code 0");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(zone.f_nomZone, "Code 0");
+
+    auto* group = window->findChild<QComboBox*>("ComboBoxGroup");
+    sail_chart().get_element(0)->f_groupZone = "jib";
+    zone.f_groupZone = "Code";
+    window->ComboBoxGroupDropDown();
+    QStringList items;
+    for (int k = 0; k < group->count(); ++k)
+        items << group->itemText(k);
+    EXPECT_EQ(items, (QStringList{"Code", "Jib", "Kite", "Main"}));
+    group->setEditText("Kite");
+    EXPECT_EQ(zone.f_groupZone, "Kite");
+
+    window->findChild<QComboBox*>("ComboBoxExOutlineCurveStyle")->setCurrentIndex(1);
+    EXPECT_EQ(zone.f_styleCourbe, 1);
+    EXPECT_EQ(sc_outlines(*window).back().PenStyleCourbe, psDash);
+
+    window->findChild<QCheckBox*>("CheckBoxVisible")->click();
+    EXPECT_FALSE(zone.f_visible);
+    EXPECT_EQ(sc_outlines(*window).size(), 1u);
+
+    // The colour dialog, answered with green.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            dialog->setCurrentColor(QColor(0, 200, 0));
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    QTest::mouseClick(window->findChild<QWidget*>("LabelT1"), Qt::LeftButton);
+    EXPECT_EQ(zone.f_couleurTexteZone, (t_coulRGB{0, 200, 0}));
+    EXPECT_EQ(sail_chart().get_element(0)->f_couleurTexteZone, (t_coulRGB{255, 255, 255}));
+
+    // Without a selection the panel is off and edits nothing.
+    sc_select(*window, {});
+    window->Dessiner();
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_EQ(name->text(), "");
+}
+
+TEST_F(FormSailChartTest, ClipboardPictureAndCloseMessage) {
+    two_squares();
+    window->findChild<QAction*>("TBXItemCopyToClipboard")->trigger();
+    EXPECT_EQ(notifier.messages, (std::vector<std::string>{"Saved in clipboard!"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), chart().size());
+
+    auto* line = window->findChild<QWidget*>("LabelCloseMessage");
+    EXPECT_FALSE(line->isVisible());
+    window->ShowCloseMessage(true);
+    EXPECT_TRUE(line->isVisible());
+}
+
 // ---- control points -------------------------------------------------------------------------
 
 TEST_F(FormSailChartTest, EditControlPointKindsDeletionsAndInsertion) {
@@ -586,6 +667,26 @@ TEST_F(FormSailChartTest, DroppedFilesOpenOrImport) {
     EXPECT_EQ(sail_chart().GetCount(), 1);
 }
 
+TEST_F(FormSailChartTest, DroppedUrlsAreImportedInDropOrder) {
+    TempDir temp;
+    sail_chart().ajouter(sc_square(0, 0, 5, 5, "First"));
+    ASSERT_TRUE(window->SaveChartToFile(temp.file("first.sc"), "27102023"));
+    sail_chart().get_element(0)->f_nomZone = "Second";
+    ASSERT_TRUE(window->SaveChartToFile(temp.file("second.xml"), "27102023"));
+    sail_chart().vider();
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(temp.file("second.xml"))),
+                  QUrl::fromLocalFile(QString::fromStdString(temp.file("first.sc")))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's handler: the application delivers drops only during a drag.
+    static_cast<QObject*>(window.get())->event(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(sail_chart().GetCount(), 2);
+    EXPECT_EQ(sail_chart().get_element(0)->f_nomZone, "Second");
+    EXPECT_EQ(sail_chart().get_element(1)->f_nomZone, "First");
+}
+
 // ---- modes, new items, picture, placement ---------------------------------------------------
 
 TEST_F(FormSailChartTest, ReadOnlyModeTakesSelectionAndTabFromTheChart) {
@@ -668,6 +769,25 @@ TEST_F(FormSailChartTest, PictureIsAJpegOfTheControlsSizeOnWhite) {
     EXPECT_EQ(picture.height, chart().height());
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_GE(picture.At(0, 0)[channel], 245);
+}
+
+TEST_F(FormSailChartTest, LeftStripWidensAnEmbeddedWindowKeepingItsRightEdge) {
+    QWidget host;
+    host.resize(900, 500);
+    auto* embedded = new TFormSailChart(&host);
+    embedded->setGeometry(300, 0, 500, 400);
+    host.show();
+    embedded->SetModeLectureSeule();
+    QApplication::processEvents();
+    QWidget* strip = embedded->findChild<QWidget*>("PanelLeft");
+    ASSERT_TRUE(strip->isVisible());
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(2, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(2 - 60, 50), strip->mapToGlobal(QPointF(2 - 60, 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &drag);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, QPoint(2 - 60, 50));
+    EXPECT_EQ(embedded->width(), 560);
+    EXPECT_EQ(embedded->x() + embedded->width(), 800);
 }
 
 TEST_F(FormSailChartTest, PlacementReadAtCreationAndStoredAtDestruction) {
