@@ -693,5 +693,104 @@ TEST(ScriptRebuild, AZoneReadBackIsLaidFromItsScript) {
     EXPECT_EQ(notifier.busy_ends, 1);
 }
 
+TEST(ScriptRebuild, ABlockWithNothingToCutGoesOnToTheNext) {
+    test::FlatSailZone z = rebuild_rectangle();
+    const ScopedScriptSeamSearches searches(rebuild_fixed_fake({1.5f, 2.0f}));
+    // The part still to be cut is narrower than the first block's panels: it lays no seam.
+    auto first = rebuild_block(1, 5.0f);
+    first->f_groupeTissuScript = "First";
+    z.zone().GetscriptDecoupe().Ajouter(std::move(first));
+    z.zone().GetscriptDecoupe().Ajouter(rebuild_block(0, 0.4f));
+    Script_reconstruire_selon_script(z.zone(), false, nullptr);
+    ASSERT_EQ(z.zone().NbCoutures(), 2);
+    const t_listeInfoPanneau& infos = z.zone().Getliste_infosPanneaux();
+    ASSERT_EQ(infos.GetCount(), 3);
+    for (int32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(infos.get_InfoPanneau(k)->f_scriptSource, z.zone().GetscriptDecoupe().get_element(1)) << k;
+}
+
+TEST(ScriptRebuild, BlockPatchesGiveThePanelBeforeTheirSecondaryGroupOnlyAsFirstBlock) {
+    for (bool asFirst : {true, false}) {
+        SCOPED_TRACE(asFirst);
+        test::FlatSailZone z = rebuild_rectangle();
+        int32_t calls = 0;
+        ScriptSeamSearches fake;
+        fake.Script_RechercherCouturePatchBloc = [&calls](t_arbre_zones& p_zone, t_reference_decoupe&,
+                                                          t_correction_decoupe&, T_BlocScriptDecoupe&,
+                                                          int32_t) -> std::unique_ptr<t_couture> {
+            return ++calls == 1 ? rebuild_seam_at(p_zone, 1.5f) : nullptr;
+        };
+        const ScopedScriptSeamSearches searches(std::move(fake));
+        if (!asFirst)
+            z.zone().GetscriptDecoupe().Ajouter(rebuild_block(1, 5.0f));
+        auto patch = rebuild_block(0, 0.5f, T_TypeDecoupe::TD_PatchBlocBG);
+        patch->f_groupeTissuScript = "Patch";
+        patch->f_groupeTissuScriptSecondaire = "Ground";
+        z.zone().GetscriptDecoupe().Ajouter(std::move(patch));
+        Script_reconstruire_selon_script(z.zone(), false, nullptr);
+        ASSERT_EQ(z.zone().NbCoutures(), 1);
+        EXPECT_EQ(calls, 2);
+        const t_listeInfoPanneau& infos = z.zone().Getliste_infosPanneaux();
+        EXPECT_EQ(infos.get_InfoPanneau(0)->f_GroupeTissu, asFirst ? "Ground" : "Script");
+        EXPECT_EQ(infos.get_InfoPanneau(1)->f_GroupeTissu, "Patch");
+    }
+}
+
+TEST(ScriptRebuild, ACustomBlockTriesTheLimitOfItsTracksForItsLastSeam) {
+    test::FlatSailZone z = rebuild_rectangle();
+    std::vector<std::pair<bool, bool>> flags;
+    ScriptSeamSearches fake;
+    fake.Script_RechercherCoutureCustom =
+        [&flags](t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe&, T_BlocScriptDecoupe&,
+                 int32_t, const t_polygone_2d&, const t_polygone_2d&, bool p_last, bool p_range,
+                 bool& p_outOfRange) -> std::unique_ptr<t_couture> {
+        flags.emplace_back(p_last, p_range);
+        p_outOfRange = !p_range;
+        return p_range ? rebuild_seam_at(p_zone, 1.3f) : nullptr;
+    };
+    const ScopedScriptSeamSearches searches(std::move(fake));
+    auto bloc = rebuild_block(1, 0.5f, T_TypeDecoupe::TD_Custom);
+    int32_t count = 0;
+    const RebuildStep step = rebuild_step(z.zone(), *bloc, count);
+    EXPECT_EQ(flags, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}));
+    EXPECT_EQ(step.out, kScriptLastSeamPlaced);
+    EXPECT_EQ(step.tries, 2);
+    EXPECT_EQ(z.zone().NbCoutures(), 1);
+}
+
+TEST(ScriptRebuild, AnAdvancedCrossCutStartsWithTwoSeamsTogether) {
+    test::FlatSailZone z = rebuild_rectangle();
+    int32_t firstCalls = 0;
+    ScriptSeamSearches fake;
+    fake.Script_RechercherPremieresCouturesAdvancedCrossCut =
+        [&firstCalls](t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe&,
+                      T_BlocScriptDecoupe&, int32_t, std::unique_ptr<t_couture>& pv_cout1,
+                      std::unique_ptr<t_couture>& pv_cout2, bool& pv_straightOk) {
+            ++firstCalls;
+            pv_cout1 = rebuild_seam_at(p_zone, 1.4f);
+            pv_cout2 = rebuild_seam_at(p_zone, 1.8f);
+            pv_straightOk = false;
+        };
+    const ScopedScriptSeamSearches searches(std::move(fake));
+    auto bloc = rebuild_block(1, 0.5f, T_TypeDecoupe::TD_AdvancedCrossCut);
+    bloc->f_positionDroitFil = t_positionDroitFil::PDF_DEBUT_PUIS_FIN;
+    bloc->f_switchDroitFil = 0.0f;
+    int32_t count = 0;
+    RebuildStep step = rebuild_step(z.zone(), *bloc, count);
+    EXPECT_EQ(step.out, kScriptSeamPlaced);
+    EXPECT_FALSE(step.straightOk);
+    EXPECT_EQ(count, 2);
+    const t_listeInfoPanneau& infos = z.zone().Getliste_infosPanneaux();
+    // The part still to be cut takes the block's grain as it stands; the panels the seams close
+    // switch it.
+    EXPECT_EQ(infos.get_InfoPanneau(2)->f_positionDroitFil, t_positionDroitFil::PDF_DEBUT_PUIS_FIN);
+    EXPECT_EQ(infos.get_InfoPanneau(1)->f_positionDroitFil, t_positionDroitFil::PDF_FIN);
+    // Then the block goes on as cross-cuts: this one has no search yet.
+    step = rebuild_step(z.zone(), *bloc, count);
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(step.out, kScriptNoSeam);
+    EXPECT_EQ(z.zone().NbCoutures(), 2);
+}
+
 } // namespace
 } // namespace tv
