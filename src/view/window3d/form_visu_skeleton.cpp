@@ -89,6 +89,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
     f_scene = std::make_unique<VisuSkeletonScene>(f_viewer->GetRenderer(), *f_host);
     f_scene->f_rebuildOnShow = true;
     BuildMenu();
+    BuildCameraCommands();
 
     PlaceWindow();
     if (!application.GetSettings().f_config.confWindows.isreset)
@@ -100,13 +101,19 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
     renderer.SetFactMouvement(view.FactMouvement);
     renderer.SetFactRotation(view.FactRotation);
     renderer.SetUseSelectionModeWithColors(false);
+    // The design state of "View mode"; the window can be made larger than the screen, for large
+    // pictures of the view.
+    renderer.SetModeRotation(t_modeRotation::MRPhotoModeler);
+    setMaximumSize(10000, 10000);
 
+    LoadViewListsAtCreation();
     SetItemVisibility();
     renderer.SetCouleurElementsVisu({0.5f, 0.5f, 0.1f});
 
     f_scene->f_mRulesHidden = true;
     GetToggles().QuickConfigMenu = view.ShowQuickBar;
     f_quickBar->setVisible(view.ShowQuickBar);
+    FillViewConfigMenu();
     UpdateChecksFromToggles();
     PlaceOverlayPanels();
 
@@ -148,6 +155,7 @@ void TFormVisuSkeleton::StoreSettings() {
     view.FactRotation = f_viewer->GetRenderer().GetFactRotation();
     const QWidget& frame = *this;
     settings.SetConfigWindow(kRecordName, frame.width(), frame.height(), frame.y(), frame.x(), isVisible());
+    StoreViewLists();
 }
 
 void TFormVisuSkeleton::BuildControls() {
@@ -509,8 +517,16 @@ void TFormVisuSkeleton::ToggleChanged(Toggle p_toggle) {
         f_panelZoom->setVisible(GetToggleItem(&T::ZoomPanel)->isVisible() && t.ZoomPanel);
     } else if (p_toggle == &T::QuickConfigMenu) {
         f_quickBar->setVisible(t.QuickConfigMenu);
-    } else if (p_toggle == &T::Perspective || p_toggle == &T::MoveEyeAroundTarget || p_toggle == &T::MRules ||
-               p_toggle == &T::TapeLayersSpreading) {
+    } else if (p_toggle == &T::Perspective) {
+        if (f_projectionGuard) {
+            viewer.SetModeProjection(t.Perspective ? t_modeProjection::MPPerspective
+                                                   : t_modeProjection::MPOrtho);
+            Repaint();
+        }
+    } else if (p_toggle == &T::MoveEyeAroundTarget) {
+        viewer.SetModeRotation(t.MoveEyeAroundTarget ? t_modeRotation::MRPhotoModeler
+                                                     : t_modeRotation::MRBougePointVise);
+    } else if (p_toggle == &T::MRules || p_toggle == &T::TapeLayersSpreading) {
         // The camera and overlay commands act on these.
     } else {
         // The shared handler of the display toggles.

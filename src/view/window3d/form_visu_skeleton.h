@@ -6,6 +6,7 @@
 #pragma once
 
 #include "view/visionneuse3d.h"
+#include "view/window3d/visu_lists.h"
 #include "view/window3d/visu_skeleton_scene.h"
 
 #include <QMainWindow>
@@ -21,11 +22,14 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class QString;
 class QToolBar;
 class QToolButton;
 class QWidgetAction;
 
 namespace tv {
+
+class t_Camera;
 
 class TFormVisuSkeleton : public QMainWindow {
 public:
@@ -87,6 +91,62 @@ public:
     // Fired with the window's new client size when it is resized.
     std::function<void()> OnAfterResize;
 
+    // ---- the camera ----
+    // The standard view by direction code (0 side, 2 leech, 3 luff, 4 bottom, 5 top; other codes
+    // change nothing) on the current sail or the scene, animated and then applied. p_mode 0 takes
+    // the world axes, 1 the sail's, below 0 the setting PredefinedViewMode (the menu's items).
+    void SetStandardView(int32_t p_direction, int32_t p_mode);
+    // Animates the viewer to p_viewPoint in p_stepCount steps (the settings decide when 0 or
+    // less), calling p_step after each; the caller applies the viewpoint itself afterwards.
+    // Nothing without p_step unless SoftViewpointMovement is set, nor during another animation.
+    void SoftMoveTo(const t_viewPoint& p_viewPoint, int32_t p_stepCount, const std::function<void()>& p_step);
+    bool IsAnimating() const { return f_animating; }
+    // Turns the view about the vertical through the target and redraws.
+    void RotateViewAboutVertical(double p_angle);
+    // One step of the sleep-mode animation at the pace of SleepingModeSpeed, then one pass of
+    // the event loop.
+    void SleepModeStep();
+    // The scene camera: "Select camera" lists the scene's cameras after "No cam." (index -1).
+    // A valid index selects that camera, any other clears the selection.
+    void SelectCamera(int32_t p_index);
+    void ApplySceneCamera() { f_scene->ApplySceneCamera(); }
+    void UpdateCameraFromView() { f_scene->UpdateCameraFromView(); }
+    const std::string& GetCameraName() const { return f_scene->f_cameraName; }
+    // The viewer's drawable size, and the window sized so that the viewer gets that size.
+    void SetClientSizeForView(int32_t p_width, int32_t p_height);
+    void GetViewClientSize(int32_t& pv_width, int32_t& pv_height) const;
+    // Told of every aspect-ratio command (width over height) before the window changes its size.
+    std::function<void(TFormVisuSkeleton&, float)> f_OnWindowRatioChange;
+
+    // ---- view configurations and viewpoints ----
+    // The display switches as a configuration (name empty, flag 39 false), and the switches set
+    // from one (the scene is not rebuilt: callers do).
+    void GetViewConfig(t_configVisu& pv_config) const;
+    void ApplyViewConfig(const t_configVisu& p_config);
+    // The configurations of the settings, none current.
+    void LoadViewConfigList();
+    void FillViewConfigMenu();
+    void FillViewPointMenu();
+    t_listeConfigVisu& GetListeConfigVisu() { return f_listeConfigVisu; }
+    t_listeVisuViewPoint& GetViewPoints() { return f_viewPoints; }
+    int32_t GetCurrentConfig() const { return f_currentConfig; }
+    int32_t GetCurrentViewPoint() const { return f_currentViewPoint; }
+    // The commands of the two lists; p_tag is the entry's index. The options act on the entry
+    // whose options were opened last.
+    void SaveViewConfig();
+    void ChooseViewConfig(int32_t p_tag);
+    void OpenViewConfigOptions(int32_t p_tag) { f_menuConfig = p_tag; }
+    void SaveViewConfigOver();
+    void DeleteViewConfig();
+    void RenameViewConfig();
+    void SaveViewPoint();
+    void ChooseViewPoint(int32_t p_tag);
+    void OpenViewPointOptions(int32_t p_tag) { f_menuViewPoint = p_tag; }
+    void DeleteViewPoint();
+    void RenameViewPoint();
+    // The section window follows the mould switches; it does not exist yet, so nothing happens.
+    void RefreshSectionWindow(bool p_reopenParameters);
+
 protected:
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
@@ -118,6 +178,33 @@ private:
     // Runs a handler of the window; what it raises is logged, never leaves the handler.
     void Guarded(const char* p_what, const std::function<void()>& p_work);
 
+    // The camera commands and the two lists (form_visu_skeleton_camera.cpp).
+    void BuildCameraCommands();
+    void Connect(QAction* p_item, std::function<void()> p_command);
+    void Refresh();
+    void FillSelectCameraMenu();
+    void ClearSceneCamera();
+    // The check marks of the radio pairs from the viewer's modes.
+    void SetProjectionChecks(t_modeProjection p_mode);
+    void SetRotationChecks(t_modeRotation p_mode);
+    void FillCoordinates();
+    void AskCameraAngle();
+    void AskOrthoWidth();
+    void ApplyWindowRatio(float p_ratio);
+    void AskCustomRatio();
+    void ApplyBackgroundRatio();
+    void AskWindowSize();
+    void LoadViewListsAtCreation();
+    void StoreViewLists();
+    QToolButton* MakeEntryButton(QWidget* p_parent, const QString& p_caption, bool p_checked,
+                                 QMenu& p_options, std::function<void()> p_click,
+                                 std::function<void()> p_popup);
+    void FillEntries(QMenu& p_menu, std::vector<QWidgetAction*>& pv_entries, QMenu& p_options,
+                     const std::vector<QString>& p_captions, int32_t p_checked,
+                     const std::function<void(int32_t)>& p_click,
+                     const std::function<void(int32_t)>& p_popup);
+    static void CheckEntry(const std::vector<QWidgetAction*>& p_entries, int32_t p_tag);
+
     std::unique_ptr<Host> f_host;
     TVisionneuse3D* f_viewer = nullptr;
     std::unique_ptr<VisuSkeletonScene> f_scene;
@@ -143,6 +230,32 @@ private:
     bool f_ctrlAtMouseDown = false;
     // The show steps wait for the viewer's first OpenGL set-up.
     bool f_showPending = false;
+
+    // The camera.
+    bool f_animating = false;
+    // The viewer's own projection, angle and width, kept when a scene camera takes over.
+    bool f_cameraDefaultsSaved = false;
+    t_modeProjection f_savedProjection = t_modeProjection::MPPerspective;
+    float f_savedAngle = 45.0f;
+    float f_savedWidth = 10.0f;
+    // Cleared while the projection items get their check marks from the viewer.
+    bool f_projectionGuard = true;
+    QMenu* f_selectCameraMenu = nullptr;
+
+    // The configurations and viewpoints, their menus and the entries in them.
+    t_listeConfigVisu f_listeConfigVisu;
+    t_listeVisuViewPoint f_viewPoints;
+    int32_t f_currentConfig = -1;
+    int32_t f_currentViewPoint = -1;
+    int32_t f_menuConfig = -1;
+    int32_t f_menuViewPoint = -1;
+    QMenu* f_configurationsMenu = nullptr;
+    QMenu* f_configOptionsMenu = nullptr;
+    QMenu* f_viewPointsMenu = nullptr;
+    QMenu* f_viewOptionsMenu = nullptr;
+    std::vector<QWidgetAction*> f_configEntries;
+    std::vector<QWidgetAction*> f_viewPointEntries;
+    std::vector<QAction*> f_quickEntries;
 };
 
 } // namespace tv

@@ -1,5 +1,7 @@
 #include "foundation/ui/dialogs.h"
 
+#include "support/ui/when_modal.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -18,25 +20,7 @@
 namespace tv {
 namespace {
 
-// Runs the action on the modal dialog as soon as it is shown; the action must close it. Gives up
-// after a few seconds by closing whatever is modal, so a broken dialog fails instead of hanging.
-void when_modal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        } else if (++*waited > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal dialog appeared";
-        }
-    });
-    timer->start(10);
-}
+using test::when_modal;
 
 QPushButton* button_with_text(QWidget* dialog, const QString& text) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())

@@ -40,6 +40,8 @@ protected:
         config().View3D.ShowQuickBar = true;
         config().View3D.FactMouvement = 1;
         config().View3D.FactRotation = 1;
+        // The menu as designed: no stored view configuration applied over it.
+        config().confVisu.configArray.clear();
         f_viewerFlag = tarvano_software().GetIsTarvanoViewer();
     }
     void TearDown() override {

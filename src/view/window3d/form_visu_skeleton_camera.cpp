@@ -1,0 +1,617 @@
+// The camera commands of the 3D view window: standard views, animated moves, the scene's cameras,
+// projection and rotation modes, the coordinate read-outs, the window ratio and size, the
+// sleep-mode step, and the stored view configurations and viewpoints with their menus.
+#include "view/window3d/form_visu_skeleton.h"
+
+#include "foundation/ui/dialogs.h"
+#include "platform/notifier.h"
+#include "platform/number_text.h"
+#include "scene_objects/camera.h"
+#include "settings/tarvano_software.h"
+#include "view/window3d/visu_camera.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLayout>
+#include <QMenu>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <cstdio>
+#include <string>
+
+namespace tv {
+
+namespace {
+
+using CT = VisuSkeletonToggles;
+
+const ConfigView3DGroup& camera_settings() {
+    return tarvano_software().GetSettings().f_config.View3D;
+}
+
+// A number of the read-outs and dialogs.
+std::string coordinate_text(double p_value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%3.3f", p_value);
+    return text;
+}
+
+std::string point_text(t_vect3 p_point) {
+    return coordinate_text(p_point[0]) + " ; " + coordinate_text(p_point[1]) + " ; " +
+           coordinate_text(p_point[2]);
+}
+
+// Closes the menus that hold a widget, as choosing an item does.
+void close_menus_of(QWidget* p_widget) {
+    for (QWidget* w = p_widget; w != nullptr; w = w->parentWidget())
+        if (auto* menu = qobject_cast<QMenu*>(w))
+            menu->hide();
+}
+
+} // namespace
+
+// ---- the menu ---------------------------------------------------------------------------------
+
+void TFormVisuSkeleton::BuildCameraCommands() {
+    struct StandardViewItem {
+        const char* caption;
+        int32_t direction;
+    };
+    for (const StandardViewItem& v :
+         {StandardViewItem{"Side view", 0}, StandardViewItem{"Leech", 2}, StandardViewItem{"Luff", 3},
+          StandardViewItem{"Bottom", 4}, StandardViewItem{"Top", 5}})
+        Connect(FindItem(v.caption), [this, d = v.direction] { SetStandardView(d, -1); });
+
+    auto* coordinates = f_optionsMenu->findChild<QMenu*>("TBXSubmenuCoordinates");
+    QObject::connect(coordinates, &QMenu::aboutToShow, this,
+                     [this] { Guarded("a menu", [this] { FillCoordinates(); }); });
+    Connect(coordinates->findChild<QAction*>("TBXItemCameraAngle"), [this] { AskCameraAngle(); });
+    Connect(coordinates->findChild<QAction*>("TBXItemOrthoWidth"), [this] { AskOrthoWidth(); });
+
+    f_selectCameraMenu = f_optionsMenu->findChild<QMenu*>("TBXSubmenuSelectCamera");
+    QObject::connect(f_selectCameraMenu, &QMenu::aboutToShow, this,
+                     [this] { Guarded("a menu", [this] { FillSelectCameraMenu(); }); });
+
+    auto* projection = f_optionsMenu->findChild<QMenu*>("TBXSubmenuProjection");
+    QObject::connect(projection, &QMenu::aboutToShow, this, [this] {
+        Guarded("a menu", [this] { SetProjectionChecks(f_viewer->GetRenderer().GetModeProjection()); });
+    });
+    auto* viewMode = f_optionsMenu->findChild<QMenu*>("TBXSubmenuViewMode");
+    QObject::connect(viewMode, &QMenu::aboutToShow, this, [this] {
+        Guarded("a menu", [this] { SetRotationChecks(f_viewer->GetRenderer().GetModeRotation()); });
+    });
+
+    auto* ratio = f_optionsMenu->findChild<QMenu*>("TBXSubmenuWindowRatio");
+    QAction* backgroundRatio = FindItem("Background bitmap ratio");
+    QObject::connect(ratio, &QMenu::aboutToShow, this, [this, backgroundRatio] {
+        backgroundRatio->setVisible(f_viewer->GetRenderer().HasBackGroundBitmap());
+    });
+    Connect(FindItem("4/3"), [this] { ApplyWindowRatio(1.3333334f); });
+    Connect(FindItem("Custom"), [this] { AskCustomRatio(); });
+    Connect(backgroundRatio, [this] { ApplyBackgroundRatio(); });
+    Connect(FindItem("Set width && height"), [this] { AskWindowSize(); });
+
+    // The viewpoints and the configurations, each with its hidden options submenu first.
+    Connect(FindItem("Save view point"), [this] { SaveViewPoint(); });
+    f_viewPointsMenu = f_optionsMenu->findChild<QMenu*>("TBXSubmenuViewPoints");
+    f_viewOptionsMenu = f_viewPointsMenu->addMenu("--options views invisible");
+    f_viewOptionsMenu->setObjectName("TBXSubmenuViewPointOptions");
+    f_viewOptionsMenu->menuAction()->setVisible(false);
+    AddCommand(
+        *f_viewOptionsMenu, "Delete", [this] { DeleteViewPoint(); }, "TBXItemDeleteViewPoint");
+    AddCommand(
+        *f_viewOptionsMenu, "Rename", [this] { RenameViewPoint(); }, "TBXItemRenameViewPoint");
+
+    Connect(FindItem("Save config"), [this] { SaveViewConfig(); });
+    f_configurationsMenu = f_optionsMenu->findChild<QMenu*>("TBXSubmenuConfigurations");
+    f_configOptionsMenu = f_configurationsMenu->addMenu("--options config invisible");
+    f_configOptionsMenu->setObjectName("TBXSubmenuConfigOptions");
+    f_configOptionsMenu->menuAction()->setVisible(false);
+    AddCommand(
+        *f_configOptionsMenu, "Save", [this] { SaveViewConfigOver(); }, "TBXItemSaveConfigOver");
+    AddCommand(
+        *f_configOptionsMenu, "Delete", [this] { DeleteViewConfig(); }, "TBXItemDeleteConfig");
+    AddCommand(
+        *f_configOptionsMenu, "Rename", [this] { RenameViewConfig(); }, "TBXItemRenameConfig");
+}
+
+void TFormVisuSkeleton::Connect(QAction* p_item, std::function<void()> p_command) {
+    if (p_item == nullptr)
+        return;
+    QObject::connect(p_item, &QAction::triggered, this,
+                     [this, command = std::move(p_command)] { Guarded("a command", command); });
+}
+
+void TFormVisuSkeleton::Refresh() {
+    f_viewer->GetRenderer().Invalidate();
+    f_viewer->update();
+}
+
+// ---- standard views, animated moves, the turn about the vertical -----------------------------
+
+void TFormVisuSkeleton::SetStandardView(int32_t p_direction, int32_t p_mode) {
+    t_viewPoint vp;
+    if (!f_scene->StandardViewPoint(p_direction, p_mode, vp))
+        return;
+    SoftMoveTo(vp, 0, nullptr);
+    f_viewer->SetViewPoint(vp);
+    Refresh();
+}
+
+void TFormVisuSkeleton::SoftMoveTo(const t_viewPoint& p_viewPoint, int32_t p_stepCount,
+                                   const std::function<void()>& p_step) {
+    const ConfigView3DGroup& settings = camera_settings();
+    if ((!settings.SoftViewpointMovement && !p_step) || f_animating)
+        return;
+    f_animating = true;
+    struct EndAnimation {
+        bool& animating;
+        ~EndAnimation() { animating = false; }
+    } end{f_animating};
+    const int32_t speed = settings.SoftViewpointMovementSpeed;
+    ViewerRenderer& viewer = f_viewer->GetRenderer();
+    const std::vector<t_viewPoint> steps =
+        soft_move_steps(viewer.GetViewPoint(), p_viewPoint, soft_move_step_count(speed, p_stepCount));
+    for (const t_viewPoint& step : steps) {
+        QElapsedTimer clock;
+        clock.start();
+        viewer.SetViewPoint(step);
+        viewer.Invalidate();
+        if (p_step) {
+            f_viewer->repaint();
+            f_viewer->repaint();
+            QCoreApplication::processEvents();
+            p_step();
+        } else {
+            f_viewer->repaint();
+        }
+        const int64_t pause = soft_move_pause_ms(speed, p_stepCount > 0, clock.elapsed());
+        if (pause > 0)
+            QThread::msleep(static_cast<unsigned long>(pause));
+    }
+}
+
+void TFormVisuSkeleton::RotateViewAboutVertical(double p_angle) {
+    f_scene->RotateViewAboutVertical(p_angle);
+}
+
+void TFormVisuSkeleton::SleepModeStep() {
+    RotateViewAboutVertical(sleep_mode_factor(camera_settings().SleepingModeSpeed) * kSleepModeStepAngle);
+    QCoreApplication::processEvents();
+}
+
+// ---- scene cameras ------------------------------------------------------------------------------
+
+void TFormVisuSkeleton::FillSelectCameraMenu() {
+    for (QAction* item : f_selectCameraMenu->actions()) {
+        f_selectCameraMenu->removeAction(item);
+        item->deleteLater();
+    }
+    const auto add = [this](const QString& p_caption, int32_t p_tag, bool p_checked) {
+        QAction* item = f_selectCameraMenu->addAction(p_caption);
+        item->setData(p_tag);
+        item->setCheckable(true);
+        item->setChecked(p_checked);
+        Connect(item, [this, p_tag] { SelectCamera(p_tag); });
+    };
+    add("No cam.", -1, f_scene->f_cameraName.empty());
+    const std::vector<t_Camera*> cameras = f_scene->SceneCameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const std::string name = cameras[i]->Getidentificateur();
+        add(QString::fromStdString(name), static_cast<int32_t>(i), name == f_scene->f_cameraName);
+    }
+}
+
+void TFormVisuSkeleton::SelectCamera(int32_t p_index) {
+    const std::vector<t_Camera*> cameras = f_scene->SceneCameras();
+    if (p_index < 0 || static_cast<size_t>(p_index) >= cameras.size()) {
+        ClearSceneCamera();
+        return;
+    }
+    t_Camera& camera = *cameras[static_cast<size_t>(p_index)];
+    f_scene->f_cameraName = camera.Getidentificateur();
+    ViewerRenderer& viewer = f_viewer->GetRenderer();
+    if (viewer.GetModeRotation() == t_modeRotation::MRPhotoModeler) {
+        f_savedProjection = viewer.GetModeProjection();
+        f_savedAngle = static_cast<float>(viewer.GetAnglePerspectiveY());
+        f_savedWidth = static_cast<float>(viewer.GetLargeurChampOrtho());
+        f_cameraDefaultsSaved = true;
+    }
+    const t_viewPoint vp = f_scene->SceneCameraViewPoint(camera, false);
+    SoftMoveTo(vp, 0, nullptr);
+    f_viewer->SetViewPoint(vp);
+    viewer.SetModeRotation(t_modeRotation::MRBougePointVise);
+    SetRotationChecks(t_modeRotation::MRBougePointVise);
+    Refresh();
+}
+
+void TFormVisuSkeleton::ClearSceneCamera() {
+    f_scene->f_cameraName.clear();
+    ViewerRenderer& viewer = f_viewer->GetRenderer();
+    viewer.SetModeRotation(t_modeRotation::MRPhotoModeler);
+    SetRotationChecks(t_modeRotation::MRPhotoModeler);
+    if (f_cameraDefaultsSaved &&
+        MessageDlg("Restore the default viewpoint parameters?", mtConfirmation, {mbYes, mbNo}) == mrYes) {
+        viewer.SetModeProjection(f_savedProjection);
+        viewer.SetAnglePerspectiveY(f_savedAngle);
+        viewer.SetLargeurChampOrtho(f_savedWidth);
+        SetProjectionChecks(f_savedProjection);
+    }
+    Refresh();
+}
+
+// ---- projection and rotation modes, coordinates -----------------------------------------------
+
+void TFormVisuSkeleton::SetProjectionChecks(t_modeProjection p_mode) {
+    f_projectionGuard = false;
+    GetToggles().Perspective = p_mode == t_modeProjection::MPPerspective;
+    UpdateChecksFromToggles();
+    f_projectionGuard = true;
+}
+
+void TFormVisuSkeleton::SetRotationChecks(t_modeRotation p_mode) {
+    if (p_mode != t_modeRotation::MRPhotoModeler && p_mode != t_modeRotation::MRBougePointVise)
+        return;
+    GetToggles().MoveEyeAroundTarget = p_mode == t_modeRotation::MRPhotoModeler;
+    UpdateChecksFromToggles();
+}
+
+void TFormVisuSkeleton::FillCoordinates() {
+    const ViewerRenderer& viewer = f_viewer->GetRenderer();
+    const t_viewPoint vp = viewer.GetViewPoint();
+    auto* coordinates = f_optionsMenu->findChild<QMenu*>("TBXSubmenuCoordinates");
+    const auto caption = [coordinates](const char* p_name, const std::string& p_text) {
+        if (auto* item = coordinates->findChild<QAction*>(p_name))
+            item->setText(QString::fromStdString(p_text));
+    };
+    caption("TBXItemEye", "Eye: " + point_text(vp.posOeil));
+    caption("TBXItemTarget", "Target: " + point_text(vp.posVisee));
+    caption("TBXItemUpDir", "Up dir.: " + point_text(vp.posHaut));
+    caption("TBXItemCameraAngle", "Camera angle: " + coordinate_text(viewer.GetAnglePerspectiveY()) + "°");
+    caption("TBXItemOrthoWidth",
+            "Orthographic field of view width: " + coordinate_text(viewer.GetLargeurChampOrtho()) + "m");
+}
+
+void TFormVisuSkeleton::AskCameraAngle() {
+    ViewerRenderer& viewer = f_viewer->GetRenderer();
+    std::string text = coordinate_text(viewer.GetAnglePerspectiveY());
+    double angle = 0;
+    if (!input_query_dialog("Camera angle", "Enter new camera angle (default:45°)", text, 180) ||
+        !read_user_number(text, angle))
+        return;
+    // A perspective needs an opening between nothing and a half turn.
+    if (angle <= 0 || angle >= 180)
+        return;
+    viewer.SetAnglePerspectiveY(angle);
+    Refresh();
+}
+
+void TFormVisuSkeleton::AskOrthoWidth() {
+    ViewerRenderer& viewer = f_viewer->GetRenderer();
+    std::string text = coordinate_text(viewer.GetLargeurChampOrtho());
+    double width = 0;
+    if (!input_query_dialog("Orthographic field of view width", "Enter the new field of view width", text,
+                            180) ||
+        !read_user_number(text, width))
+        return;
+    // A field of no width shows nothing.
+    if (width <= 0)
+        return;
+    viewer.SetLargeurChampOrtho(width);
+    Refresh();
+}
+
+// ---- window ratio and size ----------------------------------------------------------------------
+
+void TFormVisuSkeleton::GetViewClientSize(int32_t& pv_width, int32_t& pv_height) const {
+    if (QLayout* frame = layout())
+        frame->activate();
+    pv_width = f_viewer->width();
+    pv_height = f_viewer->height();
+}
+
+void TFormVisuSkeleton::SetClientSizeForView(int32_t p_width, int32_t p_height) {
+    int32_t width = 0, height = 0;
+    GetViewClientSize(width, height);
+    // The window grows by what the viewer must grow: its bars and panels keep their size.
+    resize(this->width() + p_width - width, this->height() + p_height - height);
+    if (QLayout* frame = layout())
+        frame->activate();
+}
+
+void TFormVisuSkeleton::ApplyWindowRatio(float p_ratio) {
+    if (f_OnWindowRatioChange)
+        f_OnWindowRatioChange(*this, p_ratio);
+    int32_t width = 0, height = 0;
+    GetViewClientSize(width, height);
+    SetClientSizeForView(width, static_cast<int32_t>(Round(static_cast<float>(width) / p_ratio)));
+}
+
+void TFormVisuSkeleton::AskCustomRatio() {
+    std::string text = "1";
+    double ratio = 0;
+    if (!input_query_dialog("Window ratio", "Window ratio", text, 180) || !read_user_number(text, ratio))
+        return;
+    // Width over height: a ratio of zero or less has no height.
+    if (ratio <= 0)
+        return;
+    ApplyWindowRatio(static_cast<float>(ratio));
+}
+
+void TFormVisuSkeleton::ApplyBackgroundRatio() {
+    const ViewerRenderer& viewer = f_viewer->GetRenderer();
+    const int32_t index = viewer.GetindiceTextureFond();
+    if (index < 0 || index >= viewer.GetListTextures().GetCount())
+        return;
+    const t_textureInfo texture = viewer.GetListTextures().get_Element(index);
+    if (texture.OriginalTexWidth <= 0 || texture.OriginalTexHeight <= 0)
+        return;
+    ApplyWindowRatio(static_cast<float>(texture.OriginalTexWidth) /
+                     static_cast<float>(texture.OriginalTexHeight));
+}
+
+void TFormVisuSkeleton::AskWindowSize() {
+    int32_t width = 0, height = 0;
+    GetViewClientSize(width, height);
+    std::string text = std::to_string(width) + " x " + std::to_string(height);
+    if (!input_query_dialog("Window size", "Window width && height", text, 180))
+        return;
+    if (!parse_window_size(text, width, height))
+        return;
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    if (f_OnWindowRatioChange)
+        f_OnWindowRatioChange(*this, ratio);
+    SetClientSizeForView(width, static_cast<int32_t>(Round(static_cast<float>(width) / ratio)));
+}
+
+// ---- view configurations ------------------------------------------------------------------------
+
+void TFormVisuSkeleton::GetViewConfig(t_configVisu& pv_config) const {
+    pv_config = view_config_from_toggles(f_scene->GetToggles());
+}
+
+void TFormVisuSkeleton::ApplyViewConfig(const t_configVisu& p_config) {
+    apply_view_config_flags(p_config, GetToggles());
+    f_projectionGuard = false;
+    UpdateChecksFromToggles();
+    f_projectionGuard = true;
+    if (GetToggles().Verticals || GetToggles().Sections)
+        RefreshSectionWindow(true);
+}
+
+void TFormVisuSkeleton::LoadViewConfigList() {
+    f_listeConfigVisu.vider();
+    for (const t_configVisu& config : tarvano_software().GetSettings().f_config.confVisu.configArray)
+        f_listeConfigVisu.ajouter(config);
+    f_currentConfig = -1;
+}
+
+void TFormVisuSkeleton::LoadViewListsAtCreation() {
+    const t_configRecord& config = tarvano_software().GetSettings().f_config;
+    f_viewPoints.vider();
+    for (const t_visuViewPoint& vp : config.View3D.viewPointsArray)
+        f_viewPoints.ajouter(vp);
+    FillViewPointMenu();
+    LoadViewConfigList();
+    f_currentConfig = config.confVisu.visuConfigEnCour;
+    if (f_listeConfigVisu.GetCount() == 0) {
+        f_currentConfig = -1;
+        return;
+    }
+    if (f_currentConfig < 0 || f_currentConfig >= f_listeConfigVisu.GetCount())
+        f_currentConfig = 0;
+    ApplyViewConfig(f_listeConfigVisu.get_element(f_currentConfig));
+}
+
+void TFormVisuSkeleton::StoreViewLists() {
+    t_configTarv2004& settings = tarvano_software().GetSettings();
+    settings.f_config.View3D.viewPointsArray = f_viewPoints.ToVector();
+    settings.SetConfigVisu(f_listeConfigVisu.ToVector(), f_currentConfig);
+}
+
+QToolButton* TFormVisuSkeleton::MakeEntryButton(QWidget* p_parent, const QString& p_caption, bool p_checked,
+                                                QMenu& p_options, std::function<void()> p_click,
+                                                std::function<void()> p_popup) {
+    auto* button = new QToolButton(p_parent);
+    button->setText(p_caption);
+    button->setCheckable(true);
+    button->setChecked(p_checked);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The entry's own copy of the options, so that opening it tells which entry it is for.
+    auto* options = new QMenu(button);
+    options->addActions(p_options.actions());
+    button->setMenu(options);
+    QObject::connect(options, &QMenu::aboutToShow, this,
+                     [this, popup = std::move(p_popup)] { Guarded("a menu", popup); });
+    QObject::connect(button, &QToolButton::clicked, this, [this, button, click = std::move(p_click)] {
+        close_menus_of(button);
+        Guarded("a command", click);
+    });
+    return button;
+}
+
+void TFormVisuSkeleton::FillEntries(QMenu& p_menu, std::vector<QWidgetAction*>& pv_entries, QMenu& p_options,
+                                    const std::vector<QString>& p_captions, int32_t p_checked,
+                                    const std::function<void(int32_t)>& p_click,
+                                    const std::function<void(int32_t)>& p_popup) {
+    for (QWidgetAction* entry : pv_entries) {
+        p_menu.removeAction(entry);
+        entry->deleteLater();
+    }
+    pv_entries.clear();
+    for (size_t i = 0; i < p_captions.size(); ++i) {
+        const auto tag = static_cast<int32_t>(i);
+        auto* entry = new QWidgetAction(&p_menu);
+        entry->setText(p_captions[i]);
+        entry->setData(tag);
+        entry->setCheckable(true);
+        entry->setChecked(tag == p_checked);
+        entry->setDefaultWidget(MakeEntryButton(
+            &p_menu, p_captions[i], tag == p_checked, p_options, [p_click, tag] { p_click(tag); },
+            [p_popup, tag] { p_popup(tag); }));
+        p_menu.addAction(entry);
+        pv_entries.push_back(entry);
+    }
+}
+
+void TFormVisuSkeleton::CheckEntry(const std::vector<QWidgetAction*>& p_entries, int32_t p_tag) {
+    for (QWidgetAction* entry : p_entries) {
+        const bool checked = entry->data().toInt() == p_tag;
+        entry->setChecked(checked);
+        if (auto* button = qobject_cast<QToolButton*>(entry->defaultWidget()))
+            button->setChecked(checked);
+    }
+}
+
+void TFormVisuSkeleton::FillViewConfigMenu() {
+    std::vector<QString> captions;
+    for (int32_t i = 0; i < f_listeConfigVisu.GetCount(); ++i)
+        captions.push_back(QString::fromStdString(f_listeConfigVisu.get_element(i).nom));
+    const auto click = [this](int32_t p_tag) { ChooseViewConfig(p_tag); };
+    const auto popup = [this](int32_t p_tag) { f_menuConfig = p_tag; };
+    FillEntries(*f_configurationsMenu, f_configEntries, *f_configOptionsMenu, captions, f_currentConfig,
+                click, popup);
+
+    // The quick bar holds the same entries.
+    for (QAction* entry : f_quickEntries) {
+        f_quickBar->removeAction(entry);
+        entry->deleteLater();
+    }
+    f_quickEntries.clear();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const auto tag = static_cast<int32_t>(i);
+        QAction* entry = f_quickBar->addWidget(MakeEntryButton(
+            f_quickBar, captions[i], tag == f_currentConfig, *f_configOptionsMenu,
+            [click, tag] { click(tag); }, [popup, tag] { popup(tag); }));
+        entry->setData(tag);
+        f_quickEntries.push_back(entry);
+    }
+}
+
+void TFormVisuSkeleton::FillViewPointMenu() {
+    std::vector<QString> captions;
+    for (int32_t i = 0; i < f_viewPoints.GetCount(); ++i) {
+        const t_visuViewPoint vp = f_viewPoints.get_element(i);
+        const bool ortho = vp.viewPoint.modeProjection == t_modeProjection::MPOrtho;
+        captions.push_back(QString::fromStdString(vp.nom + " " + (ortho ? "[Ortho]" : "[persp]")));
+    }
+    FillEntries(
+        *f_viewPointsMenu, f_viewPointEntries, *f_viewOptionsMenu, captions, f_currentViewPoint,
+        [this](int32_t p_tag) { ChooseViewPoint(p_tag); },
+        [this](int32_t p_tag) { f_menuViewPoint = p_tag; });
+}
+
+void TFormVisuSkeleton::SaveViewConfig() {
+    t_configVisu config;
+    GetViewConfig(config);
+    std::string name = "Config " + std::to_string(f_listeConfigVisu.GetCount());
+    if (!input_query_dialog("Save a new configuration", "Enter a name", name, 180))
+        return;
+    config.nom = name;
+    f_listeConfigVisu.ajouter(config);
+    FillViewConfigMenu();
+}
+
+void TFormVisuSkeleton::ChooseViewConfig(int32_t p_tag) {
+    if (p_tag < 0 || p_tag >= f_listeConfigVisu.GetCount())
+        return;
+    ApplyViewConfig(f_listeConfigVisu.get_element(p_tag));
+    f_currentConfig = p_tag;
+    CheckEntry(f_configEntries, p_tag);
+    for (QAction* entry : f_quickEntries)
+        if (auto* button = qobject_cast<QToolButton*>(f_quickBar->widgetForAction(entry)))
+            button->setChecked(entry->data().toInt() == p_tag);
+    RebuildScene();
+}
+
+void TFormVisuSkeleton::SaveViewConfigOver() {
+    if (f_menuConfig < 0 || f_menuConfig >= f_listeConfigVisu.GetCount())
+        return;
+    t_configVisu config;
+    GetViewConfig(config);
+    config.nom = f_listeConfigVisu.get_element(f_menuConfig).nom;
+    f_listeConfigVisu.set_element(f_menuConfig, config);
+}
+
+void TFormVisuSkeleton::DeleteViewConfig() {
+    if (f_menuConfig < 0 || f_menuConfig >= f_listeConfigVisu.GetCount())
+        return;
+    f_listeConfigVisu.supprimer(f_menuConfig);
+    // The current index follows its configuration: none when it went, one less when one before it
+    // went, so that the check mark never lands on the entry that took its place.
+    if (f_currentConfig == f_menuConfig)
+        f_currentConfig = -1;
+    else if (f_currentConfig > f_menuConfig)
+        --f_currentConfig;
+    FillViewConfigMenu();
+}
+
+void TFormVisuSkeleton::RenameViewConfig() {
+    if (f_menuConfig < 0 || f_menuConfig >= f_listeConfigVisu.GetCount())
+        return;
+    t_configVisu config = f_listeConfigVisu.get_element(f_menuConfig);
+    config.nom = input_query_text("visu config", "New name", config.nom, 180);
+    f_listeConfigVisu.set_element(f_menuConfig, config);
+    f_menuConfig = -1;
+    FillViewConfigMenu();
+}
+
+// ---- viewpoints -------------------------------------------------------------------------------
+
+void TFormVisuSkeleton::SaveViewPoint() {
+    std::string name = "View " + std::to_string(f_viewPoints.GetCount());
+    if (!input_query_dialog("Viewpoint name", "Enter a name for this viewpoint: ", name, 180))
+        return;
+    t_visuViewPoint vp;
+    vp.viewPoint = f_viewer->GetViewPoint();
+    vp.nom = name;
+    f_viewPoints.ajouter(vp);
+    FillViewPointMenu();
+}
+
+void TFormVisuSkeleton::ChooseViewPoint(int32_t p_tag) {
+    if (p_tag < 0 || p_tag >= f_viewPoints.GetCount())
+        return;
+    const t_visuViewPoint vp = f_viewPoints.get_element(p_tag);
+    SoftMoveTo(vp.viewPoint, 0, nullptr);
+    f_viewer->SetViewPoint(vp.viewPoint);
+    SetProjectionChecks(vp.viewPoint.modeProjection);
+    f_currentViewPoint = p_tag;
+    CheckEntry(f_viewPointEntries, p_tag);
+    RebuildScene();
+}
+
+void TFormVisuSkeleton::DeleteViewPoint() {
+    if (f_menuViewPoint < 0 || f_menuViewPoint >= f_viewPoints.GetCount())
+        return;
+    f_viewPoints.supprimer(f_menuViewPoint);
+    // As for the configurations: the check mark stays with its viewpoint.
+    if (f_currentViewPoint == f_menuViewPoint)
+        f_currentViewPoint = -1;
+    else if (f_currentViewPoint > f_menuViewPoint)
+        --f_currentViewPoint;
+    FillViewPointMenu();
+}
+
+void TFormVisuSkeleton::RenameViewPoint() {
+    if (f_menuViewPoint < 0 || f_menuViewPoint >= f_viewPoints.GetCount())
+        return;
+    t_visuViewPoint vp = f_viewPoints.get_element(f_menuViewPoint);
+    vp.nom = input_query_text("View Point", "New name", vp.nom, 180);
+    f_viewPoints.set_element(f_menuViewPoint, vp);
+    FillViewPointMenu();
+}
+
+void TFormVisuSkeleton::RefreshSectionWindow(bool /*p_reopenParameters*/) {
+    // The section window is not built yet: nothing to refresh.
+}
+
+} // namespace tv
