@@ -8,53 +8,6 @@
 
 namespace tv {
 
-namespace {
-
-// Camera vectors in doubles, so that fifty small turns add up without drift.
-struct CamVec {
-    double x = 0, y = 0, z = 0;
-};
-
-CamVec cam_vec(t_vect3 p) {
-    return {p[0], p[1], p[2]};
-}
-t_vect3 cam_vect3(CamVec v) {
-    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
-}
-CamVec operator+(CamVec a, CamVec b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-CamVec operator-(CamVec a, CamVec b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-CamVec operator*(CamVec a, double k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-double cam_dot(CamVec a, CamVec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-CamVec cam_cross(CamVec a, CamVec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double cam_length(CamVec a) {
-    return std::sqrt(cam_dot(a, a));
-}
-CamVec cam_unit(CamVec a) {
-    const double n = cam_length(a);
-    return n > 0 ? a * (1 / n) : a;
-}
-// p turned by p_angle about the unit axis p_axis (right-handed).
-CamVec cam_turned(CamVec p, CamVec p_axis, double p_angle) {
-    const double c = std::cos(p_angle), s = std::sin(p_angle);
-    return p * c + cam_cross(p_axis, p) * s + p_axis * (cam_dot(p_axis, p) * (1 - c));
-}
-// The angle between two vectors, 0 to pi.
-double cam_angle_between(CamVec a, CamVec b) {
-    return std::atan2(cam_length(cam_cross(a, b)), cam_dot(a, b));
-}
-
-} // namespace
-
 int32_t soft_move_step_count(int32_t p_speed, int32_t p_explicitCount) {
     if (p_explicitCount > 0)
         return p_explicitCount;

@@ -7,11 +7,59 @@
 #include "settings/config_record.h"
 #include "view/window3d/visu_skeleton_scene.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace tv {
+
+// Camera vectors in doubles, so that fifty small turns add up without drift, and the few
+// operations the camera commands need.
+struct CamVec {
+    double x = 0, y = 0, z = 0;
+};
+
+inline CamVec cam_vec(t_vect3 p) {
+    return {p[0], p[1], p[2]};
+}
+inline t_vect3 cam_vect3(CamVec v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
+inline CamVec operator+(CamVec a, CamVec b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline CamVec operator-(CamVec a, CamVec b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline CamVec operator-(CamVec a) {
+    return {-a.x, -a.y, -a.z};
+}
+inline CamVec operator*(CamVec a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+inline double cam_dot(CamVec a, CamVec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline CamVec cam_cross(CamVec a, CamVec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double cam_length(CamVec a) {
+    return std::sqrt(cam_dot(a, a));
+}
+inline CamVec cam_unit(CamVec a) {
+    const double n = cam_length(a);
+    return n > 0 ? a * (1 / n) : a;
+}
+// p turned by p_angle about the unit axis p_axis (right-handed).
+inline CamVec cam_turned(CamVec p, CamVec p_axis, double p_angle) {
+    const double c = std::cos(p_angle), s = std::sin(p_angle);
+    return p * c + cam_cross(p_axis, p) * s + p_axis * (cam_dot(p_axis, p) * (1 - c));
+}
+// The angle between two vectors, 0 to pi.
+inline double cam_angle_between(CamVec a, CamVec b) {
+    return std::atan2(cam_length(cam_cross(a, b)), cam_dot(a, b));
+}
 
 // The steps of an animated move: p_explicitCount when above 0; else 50, divided by 2, 3, 4, 5
 // (rounded, halves to even) for the speeds 7, 8, 9, 10.

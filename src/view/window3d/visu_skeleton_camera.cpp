@@ -19,48 +19,11 @@ namespace tv {
 
 namespace {
 
-struct StdVec {
-    double x = 0, y = 0, z = 0;
-};
-
-StdVec std_vec(t_vect3 p) {
-    return {p[0], p[1], p[2]};
-}
-t_vect3 std_vect3(StdVec v) {
-    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
-}
-StdVec operator+(StdVec a, StdVec b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-StdVec operator-(StdVec a, StdVec b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-StdVec operator-(StdVec a) {
-    return {-a.x, -a.y, -a.z};
-}
-StdVec operator*(StdVec a, double k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-double std_dot(StdVec a, StdVec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-StdVec std_cross(StdVec a, StdVec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-StdVec std_unit(StdVec a) {
-    const double n = std::sqrt(std_dot(a, a));
-    return n > 0 ? a * (1 / n) : a;
-}
-StdVec std_turned(StdVec p, StdVec p_axis, double p_angle) {
-    const double c = std::cos(p_angle), s = std::sin(p_angle);
-    return p * c + std_cross(p_axis, p) * s + p_axis * (std_dot(p_axis, p) * (1 - c));
-}
-
 // The eye direction from the target and the up vector of a standard view on the scene.
 struct SceneViewRow {
     int32_t code;
-    StdVec direction;
-    StdVec up;
+    CamVec direction;
+    CamVec up;
 };
 constexpr std::array<SceneViewRow, 5> kSceneViews{{{0, {0, 0, 1}, {0, 1, 0}},
                                                    {2, {-1, 0, 0}, {0, 1, 0}},
@@ -75,23 +38,23 @@ constexpr double kDegrees = 180 / std::numbers::pi;
 bool VisuSkeletonScene::StandardViewPoint(int32_t p_direction, int32_t p_mode, t_viewPoint& pv_viewPoint) {
     t_viewPoint vp = f_viewer.GetViewPoint();
     const double d = std::sqrt(
-        std_dot(std_vec(vp.posVisee) - std_vec(vp.posOeil), std_vec(vp.posVisee) - std_vec(vp.posOeil)));
+        cam_dot(cam_vec(vp.posVisee) - cam_vec(vp.posOeil), cam_vec(vp.posVisee) - cam_vec(vp.posOeil)));
     if (f_currentSail == nullptr || f_currentSail->Getskeleton() == nullptr) {
         for (const SceneViewRow& row : kSceneViews) {
             if (row.code != p_direction)
                 continue;
-            StdVec target{0, 0, 0};
+            CamVec target{0, 0, 0};
             if (f_currentBoat != nullptr) {
                 t_liste_vect3 points;
                 f_currentBoat->Getrig().FillListePoints(points, mat44_identity(), true);
                 for (int32_t i = 0; i < points.GetCount(); ++i)
-                    target = target + std_vec(points.get_element(i));
+                    target = target + cam_vec(points.get_element(i));
                 if (points.GetCount() > 0)
                     target = target * (1.0 / points.GetCount());
             }
-            vp.posVisee = std_vect3(target);
-            vp.posOeil = std_vect3(target + row.direction * d);
-            vp.posHaut = std_vect3(row.up);
+            vp.posVisee = cam_vect3(target);
+            vp.posOeil = cam_vect3(target + row.direction * d);
+            vp.posHaut = cam_vect3(row.up);
             pv_viewPoint = vp;
             return true;
         }
@@ -102,67 +65,67 @@ bool VisuSkeletonScene::StandardViewPoint(int32_t p_direction, int32_t p_mode, t
         p_mode >= 0 ? p_mode : tarvano_software().GetSettings().f_config.View3D.PredefinedViewMode;
     const t_triangle corners = f_currentSail->Getskeleton()->Gettriangle();
     const t_mat44 m = f_currentSail->GetPositionMaillage3dSansReCalcul();
-    const StdVec T = std_vec(mat44_transform_point(m, corners.amure));
-    const StdVec H = std_vec(mat44_transform_point(m, corners.drisse));
-    const StdVec C = std_vec(mat44_transform_point(m, corners.ecoute));
-    const StdVec K = std_vec(mat44_transform_point(m, corners.corne));
-    const StdVec G = (T + C + H + K) * 0.25;
-    StdVec foot{-1, 0, 0}, luff{0, 1, 0}, leech{1, 1, 0}, sailUp{0, 1, 0};
+    const CamVec T = cam_vec(mat44_transform_point(m, corners.amure));
+    const CamVec H = cam_vec(mat44_transform_point(m, corners.drisse));
+    const CamVec C = cam_vec(mat44_transform_point(m, corners.ecoute));
+    const CamVec K = cam_vec(mat44_transform_point(m, corners.corne));
+    const CamVec G = (T + C + H + K) * 0.25;
+    CamVec foot{-1, 0, 0}, luff{0, 1, 0}, leech{1, 1, 0}, sailUp{0, 1, 0};
     if (mode == 1) {
         foot = C - T;
         luff = H - T;
         leech = H - C;
         sailUp = (H + K) * 0.5 - (T + C) * 0.5;
     }
-    StdVec offset, up;
+    CamVec offset, up;
     switch (p_direction) {
     case 0: {
-        const StdVec n = std_unit(std_cross(-foot, leech));
+        const CamVec n = cam_unit(cam_cross(-foot, leech));
         offset = n * d;
-        StdVec w = foot;
+        CamVec w = foot;
         if (mode == 1)
-            w = std_turned(w, n,
+            w = cam_turned(w, n,
                            -static_cast<double>(f_currentSail->Getskeleton()->GetdefaultSailOrientation()));
-        up = -std_cross(n, w);
+        up = -cam_cross(n, w);
         break;
     }
     case 2:
-        offset = std_unit(foot) * d;
+        offset = cam_unit(foot) * d;
         up = luff;
         break;
     case 3:
-        offset = -std_unit(foot) * d;
+        offset = -cam_unit(foot) * d;
         up = luff;
         break;
     case 4:
-        offset = -std_unit(sailUp) * d;
-        up = std_cross(luff, foot);
+        offset = -cam_unit(sailUp) * d;
+        up = cam_cross(luff, foot);
         break;
     case 5:
-        offset = std_unit(sailUp) * d;
-        up = std_cross(luff, foot);
+        offset = cam_unit(sailUp) * d;
+        up = cam_cross(luff, foot);
         break;
     default:
         return false;
     }
     // The centre of the outline seen from the eye, on the plane through G square to the view.
-    const StdVec p = std_unit(offset);
-    const StdVec a = std_unit(std_cross(up, p));
-    const StdVec b = std_unit(std_cross(p, a));
+    const CamVec p = cam_unit(offset);
+    const CamVec a = cam_unit(cam_cross(up, p));
+    const CamVec b = cam_unit(cam_cross(p, a));
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     bool first = true;
-    for (const StdVec& corner : {T, H, K, C, T}) {
-        const double x = std_dot(corner - G, a), y = std_dot(corner - G, b);
+    for (const CamVec& corner : {T, H, K, C, T}) {
+        const double x = cam_dot(corner - G, a), y = cam_dot(corner - G, b);
         xmin = first ? x : std::min(xmin, x);
         xmax = first ? x : std::max(xmax, x);
         ymin = first ? y : std::min(ymin, y);
         ymax = first ? y : std::max(ymax, y);
         first = false;
     }
-    const StdVec target = G + a * ((xmin + xmax) / 2) + b * ((ymin + ymax) / 2);
-    vp.posVisee = std_vect3(target);
-    vp.posOeil = std_vect3(target + offset);
-    vp.posHaut = std_vect3(std_unit(up));
+    const CamVec target = G + a * ((xmin + xmax) / 2) + b * ((ymin + ymax) / 2);
+    vp.posVisee = cam_vect3(target);
+    vp.posOeil = cam_vect3(target + offset);
+    vp.posHaut = cam_vect3(cam_unit(up));
     pv_viewPoint = vp;
     return true;
 }
@@ -223,23 +186,23 @@ bool VisuSkeletonScene::UpdateCameraFromView() {
         return false;
     const t_mat44 inverse = mat44_inverse(frame);
     const t_viewPoint vp = f_viewer.GetViewPoint();
-    const StdVec direction =
-        std_vec(mat44_transform_point(inverse, vp.posVisee)) - std_vec(mat44_transform_point(inverse, eye));
-    const StdVec up = std_vec(mat44_transform_point(inverse, vp.posHaut)) -
-                      std_vec(mat44_transform_point(inverse, {0, 0, 0}));
+    const CamVec direction =
+        cam_vec(mat44_transform_point(inverse, vp.posVisee)) - cam_vec(mat44_transform_point(inverse, eye));
+    const CamVec up = cam_vec(mat44_transform_point(inverse, vp.posHaut)) -
+                      cam_vec(mat44_transform_point(inverse, {0, 0, 0}));
     const auto angle = static_cast<float>(f_viewer.GetAnglePerspectiveY() / kDegrees);
     const auto width = static_cast<float>(f_viewer.GetLargeurChampOrtho());
-    const StdVec dDirection = direction - std_vec(params.f_ptViseeOuDir);
-    const StdVec dUp = up - std_vec(params.f_vectHaut);
-    const bool changed = std_dot(dDirection, dDirection) > 1e-8 || std_dot(dUp, dUp) > 1e-8 ||
+    const CamVec dDirection = direction - cam_vec(params.f_ptViseeOuDir);
+    const CamVec dUp = up - cam_vec(params.f_vectHaut);
+    const bool changed = cam_dot(dDirection, dDirection) > 1e-8 || cam_dot(dUp, dUp) > 1e-8 ||
                          !params.f_DirectionInsteadOfTarget ||
                          std::abs(angle - params.f_angleVision) > 1e-6 ||
                          std::abs(width - params.f_largeurChampOrtho) > 1e-6;
     params.f_DirectionInsteadOfTarget = true;
     params.f_RefPtVisee.clear();
     params.f_RefInternePtVisee.clear();
-    params.f_ptViseeOuDir = std_vect3(direction);
-    params.f_vectHaut = std_vect3(up);
+    params.f_ptViseeOuDir = cam_vect3(direction);
+    params.f_vectHaut = cam_vect3(up);
     params.f_angleVision = angle;
     params.f_largeurChampOrtho = width;
     if (changed)
