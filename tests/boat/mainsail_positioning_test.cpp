@@ -324,8 +324,8 @@ TEST(MainsailPositioningBlocks, RoundTrips) {
               "mainsail",
               {"[GEOMAIN", "nom=M1", "visible=1", "couleur=(10,20,30,255)", "position=(1,2,3)",
                "angles=(10,-20,30)",
-               "description=(11,4,4.5,0.2,0.3,11.5,0.12,0.13,3,4,0.16,5,6,1,7,sup,2,0.25,0.35,0.4,"
-               "0.05,0.06,1,0.1,0.45)",
+               std::string("description=(11,4,4.5,0.2,0.3,11.5,0.12,0.13,3,4,0.16,5,6,1,7,sup,2,0.25,0.35,") +
+                   "0.4,0.05,0.06,1,0.1,0.45)",
                "]"}},
           MainsailBlockCase{"windsurf",
                             {"[TRIWINDSURF", "nom=W1", "visible=1", "couleur=(10,20,30,255)",
