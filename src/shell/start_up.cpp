@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "boat/positioning/boat_kinds.h"
+#include "flat_panels/records/dxf2005_drawing.h"
 #include "layout_scripts/operations/zone_surface_operations.h"
 #include "panels/panel_operations.h"
 #include "rig/rig_kinds.h"
@@ -16,6 +17,7 @@ void register_program_services() {
     register_boat_kinds(registry);
     register_panel_operations();
     register_layout_script_operations();
+    register_dxf2005_writer();
 }
 
 } // namespace tv

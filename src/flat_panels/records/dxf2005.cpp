@@ -1,6 +1,13 @@
 #include "flat_panels/records/dxf2005.h"
 
+#include "curves/arc_polylines.h"
+#include "curves/dxf_colours.h"
+#include "foundation/vect_math.h"
+#include "platform/text_utils.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tv {
 
@@ -20,6 +27,34 @@ bool repete(t_vect3 a, t_vect3 b) {
         carre += d * d;
     }
     return carre < kMemePointCarre;
+}
+
+// The box of a polyline's points; false for none.
+bool box_of(const std::vector<t_vect3>& p_points, t_vect3& pv_min, t_vect3& pv_max) {
+    if (p_points.empty())
+        return false;
+    pv_min = p_points.front();
+    pv_max = p_points.front();
+    for (const t_vect3& p : p_points)
+        for (size_t k = 0; k < 3; ++k) {
+            pv_min[k] = std::min(pv_min[k], p[k]);
+            pv_max[k] = std::max(pv_max[k], p[k]);
+        }
+    return true;
+}
+
+// Widens the running box (pv_any tells whether it holds anything yet).
+void widen(bool& pv_any, t_vect3& pv_min, t_vect3& pv_max, t_vect3 p_min, t_vect3 p_max) {
+    if (!pv_any) {
+        pv_min = p_min;
+        pv_max = p_max;
+        pv_any = true;
+        return;
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        pv_min[k] = std::min(pv_min[k], p_min[k]);
+        pv_max[k] = std::max(pv_max[k], p_max[k]);
+    }
 }
 
 } // namespace
@@ -74,6 +109,79 @@ void t_elementDxf2005::supprimerDoublons() {
     }
 }
 
+bool t_elementDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
+    pv_min = {0, 0, 0};
+    pv_max = {0, 0, 0};
+    std::unique_ptr<t_polygone_3d> courbe;
+    switch (f_fonction) {
+    case t_fonction2005::F_LINE2005:
+        return box_of({f_pt1, f_pt2}, pv_min, pv_max);
+    case t_fonction2005::F_POINT2005:
+        return box_of({f_pt1}, pv_min, pv_max);
+    case t_fonction2005::F_CIRCLE2005:
+        courbe = PolyCircle3d(f_pt1, f_pt2, f_pt4);
+        break;
+    case t_fonction2005::F_ARC2005:
+        courbe = PolyArc3d(f_pt1, f_pt2, f_pt3, f_pt4);
+        break;
+    case t_fonction2005::F_ELLIPSE2005:
+        courbe = PolyEllipseArc3d(f_pt1, f_pt2, f_pt4, f_param1, f_param2, f_param3);
+        break;
+    case t_fonction2005::F_POLYLINE2005:
+        return f_listePoint != nullptr && box_of(f_listePoint->Elements(), pv_min, pv_max);
+    case t_fonction2005::F_TEXT2005:
+    case t_fonction2005::F_INSTANCEBLOC2005:
+        return false;
+    }
+    return courbe != nullptr && box_of(courbe->Elements(), pv_min, pv_max);
+}
+
+t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) const {
+    if (p_indice < 0 || p_indice >= GetCount())
+        return nullptr;
+    return f_listes[static_cast<size_t>(p_indice)].get();
+}
+
+void t_liste_liste_facette::supprimer(int32_t p_indice) {
+    if (p_indice >= 0 && p_indice < GetCount())
+        f_listes.erase(f_listes.begin() + p_indice);
+}
+
+void t_liste_liste_facette::vider() {
+    while (!f_listes.empty())
+        f_listes.pop_back();
+}
+
+t_instanceBloc::~t_instanceBloc() {
+    if (f_isBlocOriginal)
+        delete f_bloc;
+}
+
+bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
+    pv_min = {0, 0, 0};
+    pv_max = {0, 0, 0};
+    bool any = false;
+    if (f_bloc == nullptr)
+        return false;
+    for (int32_t i = 0; i < f_bloc->GetCount(); ++i) {
+        t_vect3 a{};
+        t_vect3 b{};
+        if (f_bloc->get_elementDxf2005(i)->GetRange(a, b))
+            widen(any, pv_min, pv_max, a, b);
+    }
+    return any;
+}
+
+t_vect3 t_instanceBloc::InstanceTransformPoint(t_vect3 p_point) const {
+    const t_vect3 base = f_bloc != nullptr ? f_bloc->f_BasePoint : t_vect3{0, 0, 0};
+    t_vect3 q{};
+    for (size_t k = 0; k < 3; ++k)
+        q[k] = base[k] + f_echelle[k] * (p_point[k] - base[k]);
+    constexpr double kDegre = 3.14159265358979323846 / 180.0;
+    q = vect3_rotate_axis(base, {0, 0, 1}, q, static_cast<float>(f_rotation * kDegre));
+    return vect3_add(q, f_translation);
+}
+
 t_elementDxf2005* t_blocDxf2005::get_elementDxf2005(int32_t p_indice) const {
     if (p_indice < 0 || p_indice >= GetCount())
         return nullptr;
@@ -93,6 +201,79 @@ void t_blocDxf2005::supprimer(int32_t p_indice) {
 void t_blocDxf2005::vider() {
     while (!f_elements.empty())
         f_elements.pop_back();
+}
+
+t_instanceBloc* t_listeInstanceBloc::get_instanceBloc(int32_t p_indice) const {
+    if (p_indice < 0 || p_indice >= GetCount())
+        return nullptr;
+    return f_instances[static_cast<size_t>(p_indice)].get();
+}
+
+int32_t t_listeInstanceBloc::Ajouter(std::unique_ptr<t_instanceBloc> p_instance) {
+    f_instances.push_back(std::move(p_instance));
+    return GetCount() - 1;
+}
+
+void t_listeInstanceBloc::supprimer(int32_t p_indice) {
+    if (p_indice >= 0 && p_indice < GetCount())
+        f_instances.erase(f_instances.begin() + p_indice);
+}
+
+void t_listeInstanceBloc::vider() {
+    while (!f_instances.empty())
+        f_instances.pop_back();
+}
+
+t_instanceBloc* t_listeInstanceBloc::FindInstanceBloc(const std::string& p_nom) const {
+    const std::string_view nom = trim_view(p_nom);
+    for (const std::unique_ptr<t_instanceBloc>& instance : f_instances)
+        if (instance->f_bloc != nullptr &&
+            same_text_ascii(trim_view(instance->f_bloc->f_identificateur), nom))
+            return instance.get();
+    return nullptr;
+}
+
+t_blocDxf2005* t_listeInstanceBloc::FindBloc(const std::string& p_nom) const {
+    const t_instanceBloc* instance = FindInstanceBloc(p_nom);
+    return instance != nullptr ? instance->f_bloc : nullptr;
+}
+
+void ArbitraryAxisFrame(t_vect3 p_normale, t_vect3& pv_axeX, t_vect3& pv_axeY) {
+    constexpr float kSeuil = 1.0f / 64.0f;
+    if (std::fabs(p_normale[0]) < kSeuil && std::fabs(p_normale[1]) < kSeuil)
+        pv_axeX = vect3_cross({0, 1, 0}, p_normale);
+    else
+        pv_axeX = vect3_cross({0, 0, 1}, p_normale);
+    vect3_normalize(pv_axeX);
+    pv_axeY = vect3_cross(p_normale, pv_axeX);
+    vect3_normalize(pv_axeY);
+}
+
+void DXFColorIndexToRGB(int32_t p_index, t_coulRGB& pv_color, bool& pv_byLayer, bool& pv_visible) {
+    static constexpr t_coulRGB kPremieres[9] = {{255, 0, 0},     {255, 255, 0},   {0, 255, 0},
+                                                {0, 255, 255},   {0, 0, 255},     {255, 0, 255},
+                                                {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+    pv_visible = p_index >= 0;
+    pv_byLayer = false;
+    const int32_t n = p_index == INT32_MIN ? 0 : std::abs(p_index);
+    pv_color = {0, 0, 0};
+    if (n >= 1 && n <= 9) {
+        pv_color = kPremieres[n - 1];
+    } else if (n >= 250 && n <= 255) {
+        const auto gris = static_cast<uint8_t>((n - 250) * 51);
+        pv_color = {gris, gris, gris};
+    } else if (n >= 10 && n <= 249) {
+        float r = 0;
+        float g = 0;
+        float b = 0;
+        DXFPaletteColour(n, r, g, b);
+        auto octet = [](float c) {
+            return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+        };
+        pv_color = {octet(r), octet(g), octet(b)};
+    } else if (n == 256) {
+        pv_byLayer = true;
+    }
 }
 
 } // namespace tv

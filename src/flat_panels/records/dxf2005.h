@@ -1,5 +1,7 @@
-// The in-memory DXF drawing the exports fill: entities (lines, points, polylines and meshes with
-// their faces) gathered into blocks.
+// The in-memory DXF drawing the exports fill and the reader builds: entities (lines, circles, arcs,
+// ellipses, points, texts, polylines and meshes with their faces, block references) gathered into
+// blocks, the placements of those blocks, and the mapping between RGB colours and DXF colour
+// numbers.
 #pragma once
 
 #include "foundation/listes.h"
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace tv {
+
+class TStringList;
 
 enum class t_fonction2005 : uint8_t {
     F_LINE2005,
@@ -49,13 +53,76 @@ private:
     std::vector<t_facette> f_facettes;
 };
 
-// One entity of a drawing.
+// Facet lists, one per extracted polyline in the separate extraction.
+class t_liste_liste_facette {
+public:
+    // Takes ownership.
+    void ajouter(std::unique_ptr<t_liste_facette> p_liste) { f_listes.push_back(std::move(p_liste)); }
+    // Nil out of range; the list stays owned here.
+    t_liste_facette* get_element(int32_t p_indice) const;
+    // Ignored out of range.
+    void supprimer(int32_t p_indice);
+    void vider();
+    int32_t GetCount() const { return static_cast<int32_t>(f_listes.size()); }
+
+private:
+    std::vector<std::unique_ptr<t_liste_facette>> f_listes;
+};
+
+class t_blocDxf2005;
+
+// One placement of a block: q = B + S (p - B) turned about the Z axis through B, plus T.
+class t_instanceBloc {
+public:
+    explicit t_instanceBloc(bool p_isBlocOriginal) : f_isBlocOriginal(p_isBlocOriginal) {}
+    // Frees the block only when this instance owns it.
+    ~t_instanceBloc();
+    t_instanceBloc(const t_instanceBloc&) = delete;
+    t_instanceBloc& operator=(const t_instanceBloc&) = delete;
+
+    // The union of the ranges of the block's entities in block coordinates; false and both
+    // corners at the origin when none has a range (or there is no block).
+    bool GetRange(t_vect3& pv_min, t_vect3& pv_max) const;
+    // A block point placed: scaled about the base point, turned about +Z through it, translated.
+    t_vect3 InstanceTransformPoint(t_vect3 p_point) const;
+
+    std::string f_identificateur;
+    std::string f_tag;
+    std::string f_layer = "0";
+    // Owned when f_isBlocOriginal; otherwise it points into the drawing's block list.
+    t_blocDxf2005* f_bloc = nullptr;
+    t_vect3 f_translation{};
+    float f_rotation = 0.0f; // degrees
+    t_vect3 f_echelle{1.0f, 1.0f, 1.0f};
+    // Mirror flags as files give them; no operation reads them.
+    bool f_symX = false;
+    bool f_symY = false;
+    bool f_isBlocOriginal;
+    t_vect3 f_instanceExtrusionDir{0.0f, 0.0f, 1.0f};
+    bool f_instanceExtrusionDirDefined = false;
+    bool f_visible = true;
+};
+
+// One entity of a drawing. The points mean, by kind:
+// - line: f_pt1 start, f_pt2 end;
+// - circle: f_pt1 centre, f_pt2 = f_pt3 the point at angle 0 of its plane, f_pt4 the normal;
+// - arc: f_pt1 centre, f_pt2 start, f_pt3 end (counter-clockwise about the normal), f_pt4 normal;
+// - point: f_pt1; text: f_pt1 insertion point with f_text, f_textHeight, f_textRot;
+// - ellipse: f_pt1 centre, f_pt2 = f_pt3 the absolute end of the major axis, f_pt4 normal,
+//   f_param1 minor/major ratio, f_param2 and f_param3 start and end parameters (radians);
+// - polyline: f_listePoint, with f_listeFacette for a mesh;
+// - block reference: f_instanceBloc and f_instanceBlocName.
 class t_elementDxf2005 {
 public:
     // Polylines only: removes every vertex that repeats an earlier one (each coordinate within
     // 0.00001 and the squared distance below 1e-20), renumbers the faces, and drops the
     // triangles that no longer have three different corners.
     void supprimerDoublons();
+    // The box of the entity (curves through their polylines); texts and block references have
+    // none: false with both corners at the origin.
+    bool GetRange(t_vect3& pv_min, t_vect3& pv_max) const;
+    // Appends the DXF lines of a line, point, text or polyline (other kinds write nothing).
+    void SaveToDXFStringList(TStringList& p_liste, int32_t p_precision, bool p_forceDefaultDigits) const;
 
     std::string f_identificateur;
     std::string f_tag;
@@ -74,6 +141,9 @@ public:
     float f_param1 = 0.0f;
     float f_param2 = 0.0f;
     float f_param3 = 0.0f;
+    std::unique_ptr<t_instanceBloc> f_instanceBloc;
+    // Kept so that a reference to a block defined later in a file can be resolved.
+    std::string f_instanceBlocName;
     bool f_visible = true;
 };
 
@@ -96,5 +166,33 @@ public:
 private:
     std::vector<std::unique_ptr<t_elementDxf2005>> f_elements;
 };
+
+// An ordered list of placements that owns them.
+class t_listeInstanceBloc {
+public:
+    // Nil out of range.
+    t_instanceBloc* get_instanceBloc(int32_t p_indice) const;
+    // Takes ownership; returns the new index.
+    int32_t Ajouter(std::unique_ptr<t_instanceBloc> p_instance);
+    // Ignored out of range.
+    void supprimer(int32_t p_indice);
+    void vider();
+    int32_t GetCount() const { return static_cast<int32_t>(f_instances.size()); }
+    // The first instance whose block is named p_nom, both trimmed and compared without regard
+    // to case; nil when none.
+    t_instanceBloc* FindInstanceBloc(const std::string& p_nom) const;
+    // That instance's block, or nil.
+    t_blocDxf2005* FindBloc(const std::string& p_nom) const;
+
+private:
+    std::vector<std::unique_ptr<t_instanceBloc>> f_instances;
+};
+
+// The DXF arbitrary axis algorithm: the X and Y axes of the object coordinate system of normal N.
+void ArbitraryAxisFrame(t_vect3 p_normale, t_vect3& pv_axeX, t_vect3& pv_axeY);
+
+// The colour of DXF colour number p_index: visible is p_index >= 0, the absolute value being then
+// decoded; 256 means by layer (black); 0 and numbers above 256 give black.
+void DXFColorIndexToRGB(int32_t p_index, t_coulRGB& pv_color, bool& pv_byLayer, bool& pv_visible);
 
 } // namespace tv

@@ -1,0 +1,135 @@
+// A whole DXF drawing: the block definitions (the first one being the model space), the top-level
+// placements and the layer table; its extraction into plain 3D polylines and facets, its reading
+// from a DXF text file and its writing to one.
+#pragma once
+
+#include "flat_panels/records/dxf2005.h"
+#include "foundation/listes.h"
+#include "platform/string_list.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class TStream;
+class t_liste_polygone_3d;
+
+inline constexpr const char* kDxfInstanceDefaultBloc = "INST_DEFAULT_BLOC";
+inline constexpr const char* kDxfDefaultBloc = "DEFAULT_BLOC";
+
+// Blocks nested deeper than this are not expanded by an extraction.
+inline constexpr int32_t kDxfMaxNesting = 64;
+// An extraction stops adding points past this many, so that blocks placed many times inside
+// blocks placed many times cannot exhaust memory.
+inline constexpr int64_t kDxfMaxExtractedPoints = 20'000'000;
+
+class t_fichierDxf2005 {
+public:
+    // One block definition: "DEFAULT_BLOC" (the model space) held by "INST_DEFAULT_BLOC".
+    t_fichierDxf2005();
+    t_fichierDxf2005(const t_fichierDxf2005&) = delete;
+    t_fichierDxf2005& operator=(const t_fichierDxf2005&) = delete;
+
+    // The model space: the block of the first definition.
+    t_blocDxf2005* ModelSpace() const;
+
+    // Colour number p_colourIndex on an entity; a by-layer number takes the colour of the
+    // entity's layer in the layer table, and an unlisted layer leaves the entity as it is.
+    void SetCoulElementDXF(int32_t p_colourIndex, t_elementDxf2005& p_element) const;
+    // The same decoding for a placement, which only takes the visible flag.
+    void SetCoulInstanceDXF(int32_t p_colourIndex, t_instanceBloc& p_instance) const;
+
+    // The union of the ranges of every block definition (the placements are not applied).
+    bool GetRange(t_vect3& pv_min, t_vect3& pv_max) const;
+
+    // Appends the drawing flattened into world-coordinate polylines, with one layer name, colour
+    // and mesh flag per polyline, and one facet list whose corners number the points of all the
+    // extracted polylines in order, with one colour per facet. Every list but the polylines may
+    // be nil.
+    void ExtraireListePolyLines3DEtListeFacettes(t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
+                                                 t_liste_CoulRGB* p_polylineColours,
+                                                 t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
+                                                 t_liste_Boolean* p_polylineIsMesh) const;
+    // The same, with one facet list per polyline (empty for plain polylines) whose corners number
+    // that polyline's own points.
+    void ExtraireListePolyLines3DEtListeFacettesSepare(t_liste_polygone_3d& p_polylines,
+                                                       TStringList* p_layerNames,
+                                                       t_liste_CoulRGB* p_polylineColours,
+                                                       t_liste_liste_facette* p_facetLists) const;
+    // The step both extractions repeat for a placement. p_chain holds the blocks being expanded
+    // (nil on a top-level call): a block met again inside itself is not expanded, while a block
+    // placed twice inside another one is.
+    void AjouterInstance(const t_instanceBloc& p_instance, int32_t& pv_pointCounter,
+                         t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
+                         t_liste_CoulRGB* p_polylineColours, t_liste_liste_facette* p_facetLists,
+                         t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
+                         t_liste_Boolean* p_polylineIsMesh, std::vector<const t_blocDxf2005*>* p_chain) const;
+
+    // Reads a DXF file into the drawing: true when it was read, false when it is missing or
+    // cannot be opened. Damaged records are dropped with one log line each.
+    bool LireDXFFromFile(const std::string& p_fileName);
+    // Reads the whole stream from its start; false for a nil stream. The layer table is replaced;
+    // blocks and placements add to those already there.
+    bool LireDXFFromStream(TStream* p_stream);
+
+    // Writes the drawing: flat (every block's entities in the ENTITIES section) or with block
+    // definitions and their placements. Raises the file error when the file cannot be written;
+    // the file is then left as it was.
+    void SaveToDXFFile(const std::string& p_fileName, bool p_useInstancesBlocs, bool p_forceDefaultDigits,
+                       int32_t p_precision) const;
+    // The lines SaveToDXFFile writes.
+    void SaveToDXFStringList(TStringList& p_liste, bool p_useInstancesBlocs, bool p_forceDefaultDigits,
+                             int32_t p_precision) const;
+
+    // The block definitions, each held by an instance that owns it; the first is the model space.
+    t_listeInstanceBloc f_listeBloc;
+    // The top-level placements; their blocks belong to f_listeBloc.
+    t_listeInstanceBloc f_listeInstanceBloc;
+    // The layer table as read: names and colour numbers (negative: the layer is off).
+    TStringList f_liste_Layers;
+    t_liste_indice f_listeColor;
+
+private:
+    struct Lecture;
+    struct EntiteLue;
+
+    void LireLignes(Lecture& p_lecture);
+    void LireTable(Lecture& p_lecture);
+    void LireEntite(Lecture& p_lecture, const std::string& p_nom);
+    void LireLwPolyline(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LirePolyline(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    bool LireVertex(Lecture& p_lecture, EntiteLue& pv_entite, bool& pv_faceRecord, t_vect3& pv_point,
+                    float& pv_bulge, t_facette& pv_facette) const;
+    void Lire3DFace(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LireLine(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LireCircle(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LireArc(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LireEllipse(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LireText(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LirePoint(Lecture& p_lecture, EntiteLue& pv_entite) const;
+    void LirePlacement(Lecture& p_lecture, int32_t p_code, const std::string& p_valeur);
+    void ResoudreReferences();
+};
+
+// The group pair at the reading position: the code (-1 when the line is no integer or the lines
+// are exhausted) and the value line (empty when missing). Advances by two lines, or one at the end.
+bool LireCouple(const std::vector<std::string>& p_lignes, size_t& pv_position, int32_t& pv_code,
+                std::string& pv_valeur);
+// A DXF real with "." as decimal separator, blanks around allowed; false when it does not parse
+// or does not fit a float.
+bool DXFTextToSingle(const std::string& p_texte, float& pv_valeur);
+
+// Each of < > / \ " : ; ? * | = ' becomes a blank, and then, when asked, every blank an underscore.
+std::string EscapeDXFName(const std::string& p_texte, bool p_blanksToUnderscore);
+// The fixed TABLES section every written file has.
+void WriteDXFTablesSection(TStringList& p_liste);
+// The model and paper space blocks, with or without their Z coordinates.
+void WriteDXFSpaceBlocks(TStringList& p_liste, bool p_withZ);
+
+// Installs the writer of the 3D polyline lists (curves/dxf2005_export.h): one polyline per lent
+// point list in the model space, saved flat with the digits forced.
+void register_dxf2005_writer();
+
+} // namespace tv

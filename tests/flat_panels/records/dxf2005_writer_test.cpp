@@ -1,0 +1,279 @@
+#include "curves/dxf2005_export.h"
+#include "curves/listes_polygones.h"
+#include "flat_panels/records/dxf2005_drawing.h"
+#include "flat_panels/records/dxf_writer_2d.h"
+#include "platform/exceptions.h"
+#include "support/reader_check.h"
+#include "support/string_lists.h"
+#include "support/temp_dir.h"
+#include "support/text_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+std::vector<std::string> expected_tables() {
+    std::vector<std::string> t = {"  0", "SECTION",    "  2", "TABLES", "  0", "TABLE",      "  2", "VPORT",
+                                  " 70", "     2",     "  0", "ENDTAB", "  0", "TABLE",      "  2", "LTYPE",
+                                  " 70", "     1",     "  0", "LTYPE",  "  2", "CONTINUOUS", " 70", "     0",
+                                  "  3", "Solid line", " 72", "    65", " 73", "     0",     " 40", "0.0",
+                                  "  0", "ENDTAB",     "  0", "TABLE",  "  2", "LAYER",      " 70", "     5"};
+    for (const auto& [name, colour] : std::vector<std::pair<std::string, std::string>>{
+             {"0", "    12"}, {"1", "    10"}, {"19", "    70"}, {"8", "    50"}, {"11", "    20"}})
+        t.insert(t.end(), {"  0", "LAYER", "  2", name, " 70", "     0", " 62", colour, "  6", "CONTINUOUS"});
+    t.insert(t.end(), {"  0", "ENDTAB"});
+    for (const auto& [table, count] :
+         std::vector<std::pair<std::string, std::string>>{{"STYLE", "     1"},
+                                                          {"VIEW", "     0"},
+                                                          {"UCS", "     0"},
+                                                          {"APPID", "     1"},
+                                                          {"DIMSTYLE", "     1"}})
+        t.insert(t.end(), {"  0", "TABLE", "  2", table, " 70", count, "  0", "ENDTAB"});
+    t.insert(t.end(), {"  0", "ENDSEC"});
+    return t;
+}
+
+std::vector<std::string> lines_written(const t_fichierDxf2005& p_dessin, bool p_blocs, bool p_force,
+                                       int32_t p_precision) {
+    TStringList liste;
+    p_dessin.SaveToDXFStringList(liste, p_blocs, p_force, p_precision);
+    return test::lines_of(liste);
+}
+
+std::vector<std::string> entity_lines(const t_elementDxf2005& p_e, int32_t p_precision = 6,
+                                      bool p_force = true) {
+    TStringList liste;
+    p_e.SaveToDXFStringList(liste, p_precision, p_force);
+    return test::lines_of(liste);
+}
+
+std::unique_ptr<t_elementDxf2005> writer_mesh(int32_t p_vertices, int32_t p_faces) {
+    auto e = std::make_unique<t_elementDxf2005>();
+    e->f_fonction = t_fonction2005::F_POLYLINE2005;
+    e->f_layer = "M";
+    e->f_listePoint = std::make_unique<t_liste_vect3>();
+    e->f_listePoint->Edit()->assign(static_cast<size_t>(p_vertices), t_vect3{1, 2, 3});
+    e->f_listeFacette = std::make_unique<t_liste_facette>();
+    for (int32_t f = 0; f < p_faces; ++f)
+        e->f_listeFacette->ajouter({0, 1, 2, -1});
+    return e;
+}
+
+int64_t count_of(const std::vector<std::string>& p_lines, const std::string& p_text) {
+    return std::count(p_lines.begin(), p_lines.end(), p_text);
+}
+
+TEST(DxfWriter, EmptyDrawingFlatFileLineByLine) {
+    test::TempDir dir;
+    const t_fichierDxf2005 dessin;
+    const std::string path = dir.file("empty.dxf");
+    dessin.SaveToDXFFile(path, false, false, 6);
+    std::vector<std::string> expected = {"  0", "SECTION",  "  2", "HEADER",   "  9", "$EXTMIN",
+                                         " 10", "0.000000", " 20", "0.000000", " 30", "0.000000",
+                                         "  9", "$EXTMAX",  " 10", "0.000000", " 20", "0.000000",
+                                         " 30", "0.000000", "  0", "ENDSEC"};
+    const std::vector<std::string> tables = expected_tables();
+    expected.insert(expected.end(), tables.begin(), tables.end());
+    expected.insert(expected.end(), {"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"});
+    std::string bytes;
+    for (const std::string& l : expected)
+        bytes += l + "\r\n";
+    EXPECT_EQ(test::read_text(path), bytes);
+}
+
+TEST(DxfWriter, EntitiesAndNumberFormat) {
+    t_elementDxf2005 ligne;
+    ligne.f_layer = "a\r\nb";
+    ligne.f_color = {255, 0, 0};
+    ligne.f_pt1 = {1234.5678f, 0.0001f, -12.5f};
+    ligne.f_pt2 = {12345.6f, 0.5f, 0};
+    EXPECT_EQ(
+        entity_lines(ligne, 3, false),
+        (std::vector<std::string>{"  0", "LINE", "  8", "a  b", " 62", "1", " 10", "1234.6", " 20", "0.000",
+                                  " 30", "-12.500", " 11", "12346", " 21", "0.500", " 31", "0.000"}));
+
+    t_elementDxf2005 texte;
+    texte.f_fonction = t_fonction2005::F_TEXT2005;
+    texte.f_layer = "T";
+    texte.f_text = "Sail\tone";
+    texte.f_textHeight = 12.5f;
+    texte.f_textRot = 90;
+    EXPECT_EQ(entity_lines(texte, 6, false),
+              (std::vector<std::string>{"  0", "TEXT", "  8", "T", " 62", "250", " 10", "0.000000", " 20",
+                                        "0.000000", " 30", "0.000000", " 40", "12.500", " 50", "90.000",
+                                        "  1", "Sail one"}));
+
+    t_elementDxf2005 cercle;
+    cercle.f_fonction = t_fonction2005::F_CIRCLE2005;
+    EXPECT_TRUE(entity_lines(cercle).empty());
+}
+
+TEST(DxfWriter, PolylinesAndFaceRecords) {
+    auto mesh = writer_mesh(3, 0);
+    mesh->f_listeFacette->ajouter({0, 1, 2, -1});
+    mesh->f_listeFacette->ajouter({0, 1, 2, 0});
+    const std::vector<std::string> lines = entity_lines(*mesh, 1);
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 26);
+    EXPECT_EQ(head, (std::vector<std::string>{"  0", "POLYLINE", "  8", "M",      "100", "AcDbPolyFaceMesh",
+                                              " 62", "250",      " 66", "     1", " 10", "0.0",
+                                              " 20", "0.0",      " 30", "0.0",    " 70", " 64",
+                                              " 71", "3",        " 72", "2",      "  0", "VERTEX",
+                                              "  8", "M"}));
+    // The triangle's record: three corners only, numbered from one.
+    const std::vector<std::string> triangle(lines.end() - 48, lines.end() - 30);
+    EXPECT_EQ(triangle,
+              (std::vector<std::string>{"  0", "VERTEX", "  8", "M", "100", "AcDbFaceRecord", " 70", "128",
+                                        " 62", "250", " 71", "1", " 72", "2", " 73", "3", " 10", "0"}));
+    EXPECT_EQ(lines[lines.size() - 10], " 74");
+    EXPECT_EQ(lines.back(), "SEQEND");
+
+    t_elementDxf2005 plain;
+    plain.f_fonction = t_fonction2005::F_POLYLINE2005;
+    plain.f_listePoint = std::make_unique<t_liste_vect3>();
+    plain.f_listePoint->ajouter({1, 2, 3});
+    const std::vector<std::string> p = entity_lines(plain, 1);
+    EXPECT_EQ(p, (std::vector<std::string>{"  0", "POLYLINE", "  8", "",       "100", "AcDb3dPolyline",
+                                           " 62", "250",      " 66", "     1", " 10", "0.0",
+                                           " 20", "0.0",      " 30", "0.0",    " 70", "  8",
+                                           "  0", "VERTEX",   "  8", "",       "100", "AcDb3dPolylineVertex",
+                                           " 10", "1.0",      " 20", "2.0",    " 30", "3.0",
+                                           "  0", "SEQEND"}));
+}
+
+TEST(DxfWriter, LargeMeshesBecomeOne3DFacePerFace) {
+    const std::vector<std::string> one = entity_lines(*writer_mesh(32765, 32765));
+    EXPECT_EQ(count_of(one, "POLYLINE"), 1);
+    EXPECT_EQ(count_of(one, "3DFACE"), 0);
+    const std::vector<std::string> faces = entity_lines(*writer_mesh(32765, 32766));
+    EXPECT_EQ(count_of(faces, "POLYLINE"), 0);
+    EXPECT_EQ(count_of(faces, "3DFACE"), 32766);
+    // A triangle repeats its first corner as the fourth.
+    const std::vector<std::string> first(faces.begin(), faces.begin() + 32);
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         "  0", "3DFACE",   "  8", "M",        "100", "AcDbFace", " 62", "250",
+                         " 10", "1.000000", " 20", "2.000000", " 30", "3.000000", " 11", "1.000000",
+                         " 21", "2.000000", " 31", "3.000000", " 12", "1.000000", " 22", "2.000000",
+                         " 32", "3.000000", " 13", "1.000000", " 23", "2.000000", " 33", "3.000000"}));
+}
+
+TEST(DxfWriter, BlockModeEscapesNamesAndWritesPlacements) {
+    t_fichierDxf2005 dessin;
+    auto instance = std::make_unique<t_instanceBloc>(true);
+    instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+    instance->f_bloc->f_identificateur = " A:B C ";
+    instance->f_bloc->f_layer = "x/y";
+    t_blocDxf2005* bloc = instance->f_bloc;
+    dessin.f_listeBloc.Ajouter(std::move(instance));
+    auto placement = std::make_unique<t_instanceBloc>(false);
+    placement->f_bloc = bloc;
+    placement->f_translation = {1, 2, 3};
+    placement->f_rotation = 45;
+    dessin.f_listeInstanceBloc.Ajouter(std::move(placement));
+    dessin.f_listeInstanceBloc.Ajouter(std::make_unique<t_instanceBloc>(false)); // never found
+
+    const std::vector<std::string> lines = lines_written(dessin, true, false, 6);
+    const auto at = std::find(lines.begin(), lines.end(), "A_B_C");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(
+        std::vector<std::string>(at - 4, at + 12),
+        (std::vector<std::string>{"BLOCK", "  8", "x_y", "  2", "A_B_C", " 70", "0", " 10", "0.0000000000",
+                                  " 20", "0.0000000000", " 30", "0.0000000000", "  3", "A_B_C", "  0"}));
+    const auto insert = std::find(lines.begin(), lines.end(), "INSERT");
+    ASSERT_NE(insert, lines.end());
+    EXPECT_EQ(std::vector<std::string>(insert, lines.end()),
+              (std::vector<std::string>{"INSERT", "  2", "A_B_C", "  8", "x_y", " 10", "1.0000000000", " 20",
+                                        "2.0000000000", " 30", "3.0000000000", " 50", "45.0000000000", "  0",
+                                        "ENDSEC", "  0", "EOF"}));
+    EXPECT_EQ(count_of(lines, "$MODEL_SPACE"), 2);
+    EXPECT_EQ(count_of(lines, "DEFAULT_BLOC"), 2);
+}
+
+TEST(DxfWriter, EscapeDXFNameReplacesReservedCharacters) {
+    EXPECT_EQ(EscapeDXFName("a<b>c/d\\e\"f:g;h?i*j|k=l'm n", false), "a b c d e f g h i j k l m n");
+    EXPECT_EQ(EscapeDXFName("a<b c", true), "a_b_c");
+}
+
+TEST(DxfWriter, SpaceBlocksWithoutZ) {
+    TStringList liste;
+    WriteDXFSpaceBlocks(liste, false);
+    EXPECT_EQ(test::lines_of(liste),
+              (std::vector<std::string>{"  0", "BLOCK",        "  8", "0",      "  2", "$MODEL_SPACE",
+                                        " 70", "     0",       " 10", "0.0",    " 20", "0.0",
+                                        "  3", "$MODEL_SPACE", "  1", "",       "  0", "ENDBLK",
+                                        "  5", "20",           "  8", "0",      "  0", "BLOCK",
+                                        " 67", "     1",       "  8", "0",      "  2", "$PAPER_SPACE",
+                                        " 70", "     0",       " 10", "0.0",    " 20", "0.0",
+                                        "  3", "$PAPER_SPACE", "  1", "",       "  0", "ENDBLK",
+                                        "  5", "1C",           " 67", "     1", "  8", "0"}));
+}
+
+TEST(DxfWriter, PolylineExportWritesOnceRegistered) {
+    test::TempDir dir;
+    t_liste_polygone_3d polys;
+    auto poly = std::make_unique<t_polygone_3d>();
+    poly->ajouter({0, 0, 0});
+    poly->ajouter({1, 2, 3});
+    polys.ajouter(std::move(poly));
+    const std::string path = dir.file("polys.dxf");
+    SetDxf2005PolylineWriter({});
+    EXPECT_THROW(polys.SaveToDXFFile(path, true, 4, nullptr), Exception);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    register_dxf2005_writer();
+    polys.SaveToDXFFile(path, true, 4, nullptr);
+    SetDxf2005PolylineWriter({});
+    const std::string text = test::read_text(path);
+    EXPECT_NE(text.find("POLYLINE\r\n  8\r\n0\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" 10\r\n1.0000\r\n 20\r\n2.0000\r\n 30\r\n3.0000\r\n"), std::string::npos);
+}
+
+TEST(SimpleDxfWriter, EmptyFileHasThirtyEightLines) {
+    test::TempDir dir;
+    const std::string path = dir.file("empty.dxf");
+    { TDXFwriter writer(path, 0, -1.5, 100, 50); }
+    const std::string text = test::read_text(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 38);
+    EXPECT_EQ(text.substr(0, 60),
+              "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n 10\r\n  0.000000\r\n 2");
+    EXPECT_NE(text.find(" 20\r\n -1.500000\r\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(SimpleDxfWriter, PointsPolygonsAndWideNumbers) {
+    test::TempDir dir;
+    const std::string path = dir.file("shapes.dxf");
+    TDXFwriter writer(path, 0, 0, 1, 1);
+    writer.Point(-123.4567891, 1.5);
+    writer.Polygon(t_liste_vect2());
+    t_liste_vect2 carre;
+    carre.Ajouter({0, 0});
+    carre.Ajouter({-12.345678f, 1});
+    writer.Polygon(carre);
+    EXPECT_FALSE(std::filesystem::exists(path)); // complete or absent
+    writer.Close();
+    const std::string text = test::read_text(path);
+    EXPECT_NE(text.find("POINT\r\n  8\r\n0\r\n 10\r\n-123.456789\r\n 20\r\n  1.500000\r\n"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find("POLYLINE\r\n  8\r\n0\r\n 66\r\n   1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 70\r\n   1\r\n  0\r\n"
+                  "SEQEND\r\n  8\r\n0\r\n"),
+        std::string::npos);
+    EXPECT_NE(text.find("VERTEX\r\n  8\r\n0\r\n 10\r\n-12.345678\r\n"), std::string::npos);
+}
+
+TEST(SimpleDxfWriter, MissingFolderRaisesAtCreation) {
+    test::TempDir dir;
+    const std::string path = dir.file("missing/out.dxf");
+    EXPECT_THROW(TDXFwriter(path, 0, 0, 1, 1), EFOpenError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+}
+
+} // namespace
+} // namespace tv
