@@ -1,0 +1,101 @@
+// DXF text files read into a drawing, which is then extracted both ways and written back.
+#include "fuzz_support.h"
+
+#include "curves/listes_polygones.h"
+#include "flat_panels/records/dxf2005_drawing.h"
+#include "platform/stream.h"
+
+#include <memory>
+
+namespace {
+
+// A drawing of every entity kind the writer writes, with a block placed twice.
+void fill_seed_drawing(tv::t_fichierDxf2005& dessin) {
+    auto mesh = std::make_unique<tv::t_elementDxf2005>();
+    mesh->f_fonction = tv::t_fonction2005::F_POLYLINE2005;
+    mesh->f_layer = "Mesh";
+    mesh->f_color = {200, 100, 50};
+    mesh->f_listePoint = std::make_unique<tv::t_liste_vect3>();
+    for (const tv::t_vect3& p :
+         {tv::t_vect3{0, 0, 0}, tv::t_vect3{1, 0, 0}, tv::t_vect3{1, 1, 0}, tv::t_vect3{0, 1, 1}})
+        mesh->f_listePoint->ajouter(p);
+    mesh->f_listeFacette = std::make_unique<tv::t_liste_facette>();
+    mesh->f_listeFacette->ajouter({0, 1, 2, 3});
+    mesh->f_listeFacette->ajouter({0, 2, 3, -1});
+    dessin.ModelSpace()->ajouter(std::move(mesh));
+    auto line = std::make_unique<tv::t_elementDxf2005>();
+    line->f_pt2 = {1, 2, 3};
+    line->f_layer = "0";
+    dessin.ModelSpace()->ajouter(std::move(line));
+    auto point = std::make_unique<tv::t_elementDxf2005>();
+    point->f_fonction = tv::t_fonction2005::F_POINT2005;
+    point->f_pt1 = {-1.5f, 2, 0};
+    dessin.ModelSpace()->ajouter(std::move(point));
+    auto text = std::make_unique<tv::t_elementDxf2005>();
+    text->f_fonction = tv::t_fonction2005::F_TEXT2005;
+    text->f_text = "Sail";
+    dessin.ModelSpace()->ajouter(std::move(text));
+    auto instance = std::make_unique<tv::t_instanceBloc>(true);
+    instance->f_bloc = new tv::t_blocDxf2005(); // owned by the instance
+    instance->f_bloc->f_identificateur = "PART";
+    auto inner = std::make_unique<tv::t_elementDxf2005>();
+    inner->f_pt2 = {0, 0, 1};
+    instance->f_bloc->ajouter(std::move(inner));
+    tv::t_blocDxf2005* bloc = instance->f_bloc;
+    dessin.f_listeBloc.Ajouter(std::move(instance));
+    for (float x : {1.0f, 2.0f}) {
+        auto placement = std::make_unique<tv::t_instanceBloc>(false);
+        placement->f_bloc = bloc;
+        placement->f_translation = {x, 0, 0};
+        placement->f_rotation = 30;
+        dessin.f_listeInstanceBloc.Ajouter(std::move(placement));
+    }
+}
+
+tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs) {
+    tv::TStringList lignes;
+    p_dessin.SaveToDXFStringList(lignes, p_blocs, true, 6);
+    return tv::fuzz::bytes_of(lignes.SaveToBytes());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    tv::t_fichierDxf2005 dessin;
+    fill_seed_drawing(dessin);
+    tv::fuzz::set_up(
+        argc, argv,
+        {bytes_written(dessin, false), bytes_written(dessin, true),
+         tv::fuzz::bytes_of(
+             "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n-3\n0\nENDTAB\n0\nENDSEC\n"
+             "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nOUT\n0\nINSERT\n2\nIN\n41\n2\n50\n90\n0\nINSERT\n2\n"
+             "IN\n210\n0\n220\n0\n230\n-1\n0\nENDBLK\n0\nBLOCK\n2\nIN\n10\n1\n0\nCIRCLE\n10\n1\n40\n2\n"
+             "230\n-1\n0\nARC\n40\n1\n50\n10\n51\n200\n0\nELLIPSE\n11\n2\n40\n0.5\n0\nENDBLK\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nOUT\n8\nA\n0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n"
+             "1\n10\n2\n20\n0\n42\n-0.5\n0\n3DFACE\n10\n0\n11\n1\n12\n1\n21\n1\n0\nPOLYLINE\n70\n1\n0\n"
+             "VERTEX\n10\n1\n42\n1\n0\nVERTEX\n10\n3\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n")});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    tv::TMemoryStream stream;
+    stream.WriteBuffer(data, static_cast<int64_t>(size));
+    tv::t_fichierDxf2005 dessin;
+    dessin.LireDXFFromStream(&stream);
+    tv::t_liste_polygone_3d polylines;
+    tv::TStringList layers;
+    tv::t_liste_CoulRGB colours;
+    tv::t_liste_facette facets;
+    tv::t_liste_CoulRGB facetColours;
+    tv::t_liste_Boolean isMesh;
+    dessin.ExtraireListePolyLines3DEtListeFacettes(polylines, &layers, &colours, &facets, &facetColours,
+                                                   &isMesh);
+    tv::t_liste_polygone_3d separate;
+    tv::t_liste_liste_facette facetLists;
+    dessin.ExtraireListePolyLines3DEtListeFacettesSepare(separate, nullptr, nullptr, &facetLists);
+    tv::TStringList written;
+    dessin.SaveToDXFStringList(written, false, false, 6);
+    tv::TStringList blocks;
+    dessin.SaveToDXFStringList(blocks, true, true, 6);
+    return 0;
+}

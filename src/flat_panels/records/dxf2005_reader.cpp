@@ -1,0 +1,866 @@
+// Reading a DXF text file into a drawing: the layer table, block definitions, placements and the
+// entities the system rebuilds geometry from. Everything else is skipped.
+//
+// The file is outside data: every reader advances by at least one line per step, so a damaged
+// file ends the reading rather than looping, and a record whose numbers do not parse is dropped
+// with one log line giving its line number.
+#include "curves/arc_polylines.h"
+#include "flat_panels/records/dxf2005_drawing.h"
+#include "platform/exceptions.h"
+#include "platform/notifier.h"
+#include "platform/number_text.h"
+#include "platform/stream.h"
+#include "platform/text_utils.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+namespace tv {
+
+namespace {
+
+enum class DxfSection : uint8_t { None, Header, Classes, Tables, Blocks, Entities, Objects, Thumbnail };
+
+constexpr float kBulgeNul = 1e-8f;
+constexpr float kFermetureDistance = 1e-7f;
+// The end parameter of an ellipse without group 42: a full turn as a float.
+constexpr float kTourComplet = 6.2831855f;
+
+bool same_keyword(const std::string& p_valeur, const char* p_motCle) {
+    return same_text_ascii(p_valeur, p_motCle);
+}
+
+// A group code line: an integer with blanks around; nullopt-like false when it is none.
+bool code_of(std::string_view p_ligne, int32_t& pv_code) {
+    const std::string_view texte = trim_view(p_ligne);
+    IntegerText lu;
+    if (texte.empty() || !(std::isdigit(static_cast<unsigned char>(texte.back())) != 0) ||
+        texte.find_first_of("xX$") != std::string_view::npos)
+        return false;
+    if (read_integer_text(texte, IntegerLimits::Of<int32_t>(), lu) != 0)
+        return false;
+    pv_code = lu.As<int32_t>();
+    return true;
+}
+
+// A strict decimal integer, blanks around allowed.
+bool integer_of(const std::string& p_valeur, int32_t& pv_valeur) {
+    return code_of(p_valeur, pv_valeur);
+}
+
+t_vect3 ocs_to_world(t_vect3 p_ax, t_vect3 p_ay, t_vect3 p_n, t_vect3 p) {
+    t_vect3 q{};
+    for (size_t k = 0; k < 3; ++k)
+        q[k] = p_ax[k] * p[0] + p_ay[k] * p[1] + p_n[k] * p[2];
+    return q;
+}
+
+// The object coordinate frame of a normal; a normal of no length counts as +Z.
+struct OcsFrame {
+    t_vect3 ax{1, 0, 0};
+    t_vect3 ay{0, 1, 0};
+    t_vect3 n{0, 0, 1};
+
+    explicit OcsFrame(t_vect3 p_normale) {
+        const float longueur = std::sqrt(p_normale[0] * p_normale[0] + p_normale[1] * p_normale[1] +
+                                         p_normale[2] * p_normale[2]);
+        if (!(longueur > 0) || !std::isfinite(longueur))
+            return;
+        for (size_t k = 0; k < 3; ++k)
+            n[k] = p_normale[k] / longueur;
+        ArbitraryAxisFrame(n, ax, ay);
+    }
+    t_vect3 operator()(t_vect3 p) const { return ocs_to_world(ax, ay, n, p); }
+};
+
+// Appends p_vers to p_points from p_depuis: straight when the bulge is nil, else along the arc.
+void append_bulged(std::vector<t_vect3>& p_points, t_vect3 p_depuis, t_vect3 p_vers, float p_bulge,
+                   t_vect3 p_normale) {
+    if (std::fabs(p_bulge) < kBulgeNul) {
+        p_points.push_back(p_vers);
+        return;
+    }
+    const std::unique_ptr<t_polygone_3d> arc = PolyArc3dFromBulge(p_depuis, p_vers, p_normale, p_bulge);
+    const std::vector<t_vect3>& pts = arc->Elements();
+    if (pts.size() > 1)
+        p_points.insert(p_points.end(), pts.begin() + 1, pts.end());
+}
+
+} // namespace
+
+bool LireCouple(const std::vector<std::string>& p_lignes, size_t& pv_position, int32_t& pv_code,
+                std::string& pv_valeur) {
+    pv_code = -1;
+    pv_valeur.clear();
+    if (pv_position >= p_lignes.size())
+        return false;
+    if (!code_of(p_lignes[pv_position], pv_code))
+        pv_code = -1;
+    ++pv_position;
+    if (pv_position < p_lignes.size()) {
+        pv_valeur = p_lignes[pv_position];
+        ++pv_position;
+    }
+    return true;
+}
+
+bool DXFTextToSingle(const std::string& p_texte, float& pv_valeur) {
+    double valeur = 0;
+    if (read_decimal_text(trim_view(p_texte), valeur) != 0 || !fits_float(valeur))
+        return false;
+    pv_valeur = static_cast<float>(valeur);
+    return true;
+}
+
+struct t_fichierDxf2005::Lecture {
+    std::vector<std::string> lignes;
+    size_t position = 0;
+    DxfSection section = DxfSection::None;
+    std::string entiteCourante;
+    int32_t blocCourant = 0;
+    int32_t placementCourant = -1;
+    bool referenceEnCours = false;
+    t_elementDxf2005* referenceEntite = nullptr;
+    t_instanceBloc* referenceInstance = nullptr;
+    std::string dernierLayer;
+    float extrusionX = 0;
+    float extrusionY = 0;
+
+    // The code of the pair at the position without reading it; false when the lines are exhausted.
+    bool CodeSuivant(int32_t& pv_code) const {
+        if (position >= lignes.size())
+            return false;
+        if (!code_of(lignes[position], pv_code))
+            pv_code = -1;
+        return true;
+    }
+    // Reads the next pair of an entity or table: false at the end of the lines, at a pair with
+    // code 0 or at a code line that is no integer (which the main loop then reads).
+    bool CoupleDeLEntite(int32_t& pv_code, std::string& pv_valeur, size_t& pv_ligne) {
+        int32_t code = 0;
+        if (!CodeSuivant(code) || code <= 0)
+            return false;
+        pv_ligne = position + 1;
+        return LireCouple(lignes, position, pv_code, pv_valeur);
+    }
+};
+
+struct t_fichierDxf2005::EntiteLue {
+    std::unique_ptr<t_elementDxf2005> element = std::make_unique<t_elementDxf2005>();
+    int32_t couleur = 256;
+    bool couleurLue = false;
+    // The first damaged value: its line (1-based) and what it is; no line when none.
+    size_t ligneErreur = 0;
+    std::string erreur;
+
+    void Erreur(size_t p_ligne, const std::string& p_texte) {
+        if (ligneErreur == 0) {
+            ligneErreur = p_ligne;
+            erreur = p_texte;
+        }
+    }
+    float Reel(const std::string& p_valeur, size_t p_ligne, float p_defaut = 0) {
+        float v = p_defaut;
+        if (!DXFTextToSingle(p_valeur, v))
+            Erreur(p_ligne, "\"" + p_valeur + "\" is not a number");
+        return v;
+    }
+    int32_t Entier(const std::string& p_valeur, size_t p_ligne) {
+        int32_t v = 0;
+        if (!integer_of(p_valeur, v))
+            Erreur(p_ligne, "\"" + p_valeur + "\" is not an integer");
+        return v;
+    }
+    // Layer and colour, common to every entity; false for other codes.
+    bool Commun(int32_t p_code, const std::string& p_valeur, size_t p_ligne) {
+        if (p_code == 8) {
+            element->f_layer = p_valeur;
+            return true;
+        }
+        if (p_code == 62) {
+            if (!couleurLue)
+                couleur = Entier(p_valeur, p_ligne);
+            couleurLue = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+bool t_fichierDxf2005::LireDXFFromFile(const std::string& p_fileName) {
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(p_fileName, erreur))
+        return false;
+    std::unique_ptr<TFileStream> flux;
+    try {
+        flux = std::make_unique<TFileStream>(p_fileName, fmOpenRead | fmShareDenyWrite);
+    } catch (const EFOpenError& e) {
+        Log(std::string("DXF: ") + e.what());
+        return false;
+    }
+    return LireDXFFromStream(flux.get());
+}
+
+bool t_fichierDxf2005::LireDXFFromStream(TStream* p_stream) {
+    if (p_stream == nullptr)
+        return false;
+    std::string octets;
+    if (p_stream->Seek(0, soBeginning) < 0)
+        return false;
+    char tampon[65536];
+    for (;;) {
+        const int64_t lus = p_stream->Read(tampon, sizeof tampon);
+        if (lus < 0) {
+            Log("DXF: the file cannot be read");
+            return false;
+        }
+        if (lus == 0)
+            break;
+        octets.append(tampon, static_cast<size_t>(lus));
+    }
+    Lecture lecture;
+    ForEachTextLine(octets, [&lecture](std::string_view p_ligne) {
+        lecture.lignes.emplace_back(p_ligne);
+        return true;
+    });
+    octets.clear();
+    octets.shrink_to_fit();
+    f_liste_Layers.Clear();
+    f_listeColor.vider();
+    LireLignes(lecture);
+    return true;
+}
+
+void t_fichierDxf2005::LireLignes(Lecture& l) {
+    int32_t code = 0;
+    std::string valeur;
+    while (l.position < l.lignes.size()) {
+        const size_t ligne = l.position + 1;
+        LireCouple(l.lignes, l.position, code, valeur);
+        if (code < 0)
+            continue;
+        if (code == 0) {
+            l.placementCourant = -1;
+            l.referenceEnCours = false;
+            l.entiteCourante = valeur;
+        }
+        if (code == 0 && same_keyword(valeur, "SECTION")) {
+            int32_t code2 = 0;
+            std::string valeur2;
+            if (!LireCouple(l.lignes, l.position, code2, valeur2))
+                continue;
+            if (code2 == 2) {
+                static constexpr std::pair<const char*, DxfSection> kSections[] = {
+                    {"HEADER", DxfSection::Header},           {"CLASSES", DxfSection::Classes},
+                    {"TABLES", DxfSection::Tables},           {"BLOCKS", DxfSection::Blocks},
+                    {"ENTITIES", DxfSection::Entities},       {"OBJECTS", DxfSection::Objects},
+                    {"THUMBNAILIMAGE", DxfSection::Thumbnail}};
+                for (const auto& [nom, section] : kSections)
+                    if (same_keyword(valeur2, nom))
+                        l.section = section;
+            } else if (code2 == 0) {
+                l.entiteCourante = valeur2;
+            }
+            continue;
+        }
+        if (code == 0 && same_keyword(valeur, "ENDSEC")) {
+            l.section = DxfSection::None;
+            continue;
+        }
+        if (code == 0 && same_keyword(valeur, "TABLE") && l.section == DxfSection::Tables) {
+            LireTable(l);
+            continue;
+        }
+        if (code == 0 && same_keyword(valeur, "BLOCK") && l.section == DxfSection::Blocks) {
+            auto instance = std::make_unique<t_instanceBloc>(true);
+            instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+            l.blocCourant = f_listeBloc.Ajouter(std::move(instance));
+            continue;
+        }
+        if (l.section == DxfSection::Blocks && l.blocCourant != 0 &&
+            same_keyword(l.entiteCourante, "BLOCK")) {
+            t_blocDxf2005& bloc = *f_listeBloc.get_instanceBloc(l.blocCourant)->f_bloc;
+            float v = 0;
+            switch (code) {
+            case 2:
+            case 3:
+                bloc.f_identificateur = valeur;
+                continue;
+            case 8:
+                bloc.f_layer = valeur;
+                continue;
+            case 10:
+            case 20:
+            case 30:
+                if (DXFTextToSingle(valeur, v))
+                    bloc.f_BasePoint[static_cast<size_t>(code / 10 - 1)] = v;
+                else
+                    Log("DXF line " + std::to_string(ligne) + ": \"" + valeur +
+                        "\" is not a number; the block keeps its base point");
+                continue;
+            default:
+                break;
+            }
+        }
+        if (code == 0 && same_keyword(valeur, "ENDBLK") && l.section == DxfSection::Blocks) {
+            l.blocCourant = 0;
+            continue;
+        }
+        if (code == 0 && same_keyword(valeur, "INSERT") && l.section == DxfSection::Blocks) {
+            auto entite = std::make_unique<t_elementDxf2005>();
+            entite->f_fonction = t_fonction2005::F_INSTANCEBLOC2005;
+            entite->f_instanceBloc = std::make_unique<t_instanceBloc>(false);
+            l.referenceEntite = entite.get();
+            l.referenceInstance = entite->f_instanceBloc.get();
+            l.referenceEnCours = true;
+            f_listeBloc.get_instanceBloc(l.blocCourant)->f_bloc->ajouter(std::move(entite));
+            continue;
+        }
+        if (code == 0 && same_keyword(valeur, "INSERT") && l.section == DxfSection::Entities) {
+            l.placementCourant = f_listeInstanceBloc.Ajouter(std::make_unique<t_instanceBloc>(false));
+            continue;
+        }
+        if ((l.placementCourant >= 0 && l.section == DxfSection::Entities &&
+             same_keyword(l.entiteCourante, "INSERT")) ||
+            l.referenceEnCours) {
+            LirePlacement(l, code, valeur);
+            continue;
+        }
+        if (code == 0)
+            for (const char* nom :
+                 {"LWPOLYLINE", "POLYLINE", "3DFACE", "LINE", "CIRCLE", "ELLIPSE", "ARC", "TEXT", "POINT"})
+                if (same_keyword(valeur, nom)) {
+                    LireEntite(l, nom);
+                    break;
+                }
+    }
+    ResoudreReferences();
+}
+
+void t_fichierDxf2005::LirePlacement(Lecture& l, int32_t p_code, const std::string& p_valeur) {
+    t_instanceBloc* instance =
+        l.referenceEnCours ? l.referenceInstance : f_listeInstanceBloc.get_instanceBloc(l.placementCourant);
+    if (instance == nullptr)
+        return;
+    if (p_code == 2) {
+        instance->f_bloc = f_listeBloc.FindBloc(p_valeur);
+        if (l.referenceEnCours)
+            l.referenceEntite->f_instanceBlocName = p_valeur;
+        return;
+    }
+    if (p_code == 8) {
+        instance->f_layer = p_valeur;
+        SetCoulInstanceDXF(256, *instance);
+        if (l.referenceEnCours) {
+            l.referenceEntite->f_layer = p_valeur;
+            SetCoulElementDXF(256, *l.referenceEntite);
+        }
+        return;
+    }
+    float* cible = nullptr;
+    switch (p_code) {
+    case 10:
+    case 20:
+    case 30:
+        cible = &instance->f_translation[static_cast<size_t>(p_code / 10 - 1)];
+        break;
+    case 41:
+    case 42:
+    case 43:
+        cible = &instance->f_echelle[static_cast<size_t>(p_code - 41)];
+        break;
+    case 50:
+        cible = &instance->f_rotation;
+        break;
+    case 210:
+        cible = &l.extrusionX;
+        break;
+    case 220:
+        cible = &l.extrusionY;
+        break;
+    case 230:
+        break;
+    default:
+        return;
+    }
+    float v = 0;
+    if (!DXFTextToSingle(p_valeur, v)) {
+        Log("DXF line " + std::to_string(l.position - 1) + ": \"" + p_valeur +
+            "\" is not a number; the placement keeps its value");
+        return;
+    }
+    if (cible != nullptr) {
+        *cible = v;
+        return;
+    }
+    instance->f_instanceExtrusionDir = {l.extrusionX, l.extrusionY, v};
+    instance->f_instanceExtrusionDirDefined = true;
+}
+
+void t_fichierDxf2005::LireEntite(Lecture& l, const std::string& p_nom) {
+    const size_t debut = l.position - 1;
+    EntiteLue lue;
+    if (p_nom == "TEXT")
+        lue.element->f_layer = l.dernierLayer;
+    if (p_nom == "LWPOLYLINE")
+        LireLwPolyline(l, lue);
+    else if (p_nom == "POLYLINE")
+        LirePolyline(l, lue);
+    else if (p_nom == "3DFACE")
+        Lire3DFace(l, lue);
+    else if (p_nom == "LINE")
+        LireLine(l, lue);
+    else if (p_nom == "CIRCLE")
+        LireCircle(l, lue);
+    else if (p_nom == "ELLIPSE")
+        LireEllipse(l, lue);
+    else if (p_nom == "ARC")
+        LireArc(l, lue);
+    else if (p_nom == "TEXT")
+        LireText(l, lue);
+    else
+        LirePoint(l, lue);
+    l.dernierLayer = lue.element->f_layer;
+    if (lue.ligneErreur != 0) {
+        Log("DXF line " + std::to_string(lue.ligneErreur) + ": " + lue.erreur + "; the " + p_nom +
+            " starting at line " + std::to_string(debut) + " is dropped");
+        return;
+    }
+    SetCoulElementDXF(lue.couleur, *lue.element);
+    f_listeBloc.get_instanceBloc(l.blocCourant)->f_bloc->ajouter(std::move(lue.element));
+}
+
+void t_fichierDxf2005::LireTable(Lecture& l) {
+    int32_t code = 0;
+    std::string valeur;
+    std::string nomTable;
+    bool nomLu = false;
+    bool enCours = false;
+    bool valide = true;
+    std::string nom;
+    int32_t couleur = -1;
+    auto enregistrer = [&]() {
+        if (enCours && valide) {
+            f_liste_Layers.Add(nom);
+            f_listeColor.ajouter(couleur);
+        }
+        enCours = false;
+    };
+    while (l.position < l.lignes.size()) {
+        const size_t ligne = l.position + 1;
+        LireCouple(l.lignes, l.position, code, valeur);
+        if (code < 0)
+            continue;
+        if (code == 0 && same_keyword(valeur, "ENDTAB")) {
+            if (nomTable == "LAYER")
+                enregistrer();
+            return;
+        }
+        if (code == 2 && !nomLu) {
+            nomTable = valeur;
+            nomLu = true;
+            continue;
+        }
+        if (nomTable != "LAYER")
+            continue;
+        if (code == 0 && same_keyword(valeur, "LAYER")) {
+            enregistrer();
+            enCours = true;
+            valide = true;
+            nom.clear();
+        } else if (enCours && code == 2) {
+            nom = trim_text(valeur);
+        } else if (enCours && code == 62) {
+            int32_t v = 0;
+            if (integer_of(valeur, v)) {
+                couleur = v;
+            } else {
+                Log("DXF line " + std::to_string(ligne) + ": \"" + valeur +
+                    "\" is not an integer; the layer record is dropped");
+                valide = false;
+            }
+        }
+    }
+}
+
+void t_fichierDxf2005::LireLine(Lecture& l, EntiteLue& e) const {
+    e.element->f_fonction = t_fonction2005::F_LINE2005;
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        if (code == 10 || code == 20 || code == 30)
+            e.element->f_pt1[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+        else if (code == 11 || code == 21 || code == 31)
+            e.element->f_pt2[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+    }
+}
+
+void t_fichierDxf2005::LirePoint(Lecture& l, EntiteLue& e) const {
+    e.element->f_fonction = t_fonction2005::F_POINT2005;
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        if (code == 10 || code == 20 || code == 30)
+            e.element->f_pt1[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+    }
+}
+
+void t_fichierDxf2005::LireText(Lecture& l, EntiteLue& e) const {
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_TEXT2005;
+    t.f_textHeight = 0.01f;
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        if (code == 10 || code == 20 || code == 30)
+            t.f_pt1[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+        else if (code == 40)
+            t.f_textHeight = e.Reel(v, ligne, 0.01f);
+        else if (code == 50)
+            t.f_textRot = e.Reel(v, ligne);
+        else if (code == 1)
+            t.f_text = v;
+    }
+}
+
+namespace {
+
+// The groups circles and arcs share: centre, radius, normal and the two angles.
+struct CercleLu {
+    t_vect3 centre{};
+    float rayon = 0;
+    t_vect3 normale{0, 0, 1};
+    float angle1 = 0;
+    float angle2 = 0;
+};
+
+// The reading state and the entity being read are the drawing's own types, deduced here.
+template <class LectureT, class EntiteT> void lire_cercle(LectureT& l, EntiteT& e, CercleLu& c) {
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        if (code == 10 || code == 20 || code == 30)
+            c.centre[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+        else if (code == 210 || code == 220 || code == 230)
+            c.normale[static_cast<size_t>(code / 10 - 21)] = e.Reel(v, ligne);
+        else if (code == 40)
+            c.rayon = e.Reel(v, ligne);
+        else if (code == 50)
+            c.angle1 = e.Reel(v, ligne);
+        else if (code == 51)
+            c.angle2 = e.Reel(v, ligne);
+    }
+}
+
+} // namespace
+
+void t_fichierDxf2005::LireCircle(Lecture& l, EntiteLue& e) const {
+    CercleLu c;
+    lire_cercle(l, e, c);
+    const OcsFrame m(c.normale);
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_CIRCLE2005;
+    t.f_pt1 = m(c.centre);
+    t.f_pt2 = m({c.centre[0] + c.rayon, c.centre[1], c.centre[2]});
+    t.f_pt3 = t.f_pt2;
+    t.f_pt4 = c.normale;
+}
+
+void t_fichierDxf2005::LireArc(Lecture& l, EntiteLue& e) const {
+    CercleLu c;
+    lire_cercle(l, e, c);
+    const OcsFrame m(c.normale);
+    constexpr double kDegre = 3.14159265358979323846 / 180.0;
+    auto sur_cercle = [&c](float p_degres) {
+        const double a = p_degres * kDegre;
+        return t_vect3{c.centre[0] + static_cast<float>(c.rayon * std::cos(a)),
+                       c.centre[1] + static_cast<float>(c.rayon * std::sin(a)), c.centre[2]};
+    };
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_ARC2005;
+    t.f_pt1 = m(c.centre);
+    t.f_pt2 = m(sur_cercle(c.angle1));
+    t.f_pt3 = m(sur_cercle(c.angle2));
+    t.f_pt4 = c.normale;
+}
+
+void t_fichierDxf2005::LireEllipse(Lecture& l, EntiteLue& e) const {
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_ELLIPSE2005;
+    t_vect3 axe{};
+    t.f_pt4 = {0, 0, 1};
+    t.f_param1 = 1;
+    t.f_param2 = 0;
+    t.f_param3 = kTourComplet;
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        if (code == 10 || code == 20 || code == 30)
+            t.f_pt1[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+        else if (code == 11 || code == 21 || code == 31)
+            axe[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+        else if (code == 210 || code == 220 || code == 230)
+            t.f_pt4[static_cast<size_t>(code / 10 - 21)] = e.Reel(v, ligne);
+        else if (code == 40)
+            t.f_param1 = e.Reel(v, ligne, 1);
+        else if (code == 41)
+            t.f_param2 = e.Reel(v, ligne);
+        else if (code == 42)
+            t.f_param3 = e.Reel(v, ligne, kTourComplet);
+    }
+    for (size_t k = 0; k < 3; ++k)
+        t.f_pt2[k] = t.f_pt1[k] + axe[k];
+    t.f_pt3 = t.f_pt2;
+}
+
+void t_fichierDxf2005::Lire3DFace(Lecture& l, EntiteLue& e) const {
+    t_vect3 coins[4] = {};
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        const int32_t axe = code / 10;
+        const int32_t coin = code % 10;
+        if (code >= 10 && code <= 33 && axe >= 1 && axe <= 3 && coin <= 3)
+            coins[coin][static_cast<size_t>(axe - 1)] = e.Reel(v, ligne);
+    }
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_POLYLINE2005;
+    t.f_listePoint = std::make_unique<t_liste_vect3>();
+    t.f_listePoint->Edit()->assign(std::begin(coins), std::end(coins));
+    t.f_listeFacette = std::make_unique<t_liste_facette>();
+    t.f_listeFacette->ajouter({0, 1, 2, 3});
+}
+
+void t_fichierDxf2005::LireLwPolyline(Lecture& l, EntiteLue& e) const {
+    bool fermee = false;
+    t_vect3 extrusion{0, 0, 1};
+    std::unique_ptr<OcsFrame> m;
+    std::vector<t_vect3> sommets;
+    std::vector<float> bulgesDesSommets;
+    std::vector<float> bulges;
+    t_vect3 courant{};
+    float bulge = 0;
+    bool coordonneeLue = false;
+    auto terminer = [&]() {
+        sommets.push_back(m != nullptr ? (*m)(courant) : courant);
+        bulgesDesSommets.push_back(bulge);
+        courant = {};
+        bulge = 0;
+        coordonneeLue = false;
+    };
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (!e.Commun(code, v, ligne)) {
+            int32_t drapeaux = 0;
+            switch (code) {
+            case 70:
+                fermee = integer_of(v, drapeaux) && (drapeaux & 1) != 0;
+                break;
+            case 210:
+            case 220:
+                extrusion[static_cast<size_t>(code / 10 - 21)] = e.Reel(v, ligne);
+                break;
+            case 230:
+                extrusion[2] = e.Reel(v, ligne);
+                m = std::make_unique<OcsFrame>(extrusion);
+                break;
+            case 42:
+                bulge = e.Reel(v, ligne);
+                bulges.push_back(bulge);
+                break;
+            case 10:
+            case 20:
+            case 30:
+                courant[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+                coordonneeLue = true;
+                break;
+            default:
+                break;
+            }
+        }
+        int32_t suivant = 0;
+        if (l.CodeSuivant(suivant) && suivant == 10 && coordonneeLue)
+            terminer();
+    }
+    terminer();
+    if (bulges.size() == sommets.size())
+        bulgesDesSommets = bulges;
+    std::vector<t_vect3> points{sommets.front()};
+    for (size_t i = 1; i < sommets.size(); ++i)
+        append_bulged(points, sommets[i - 1], sommets[i], bulgesDesSommets[i - 1], extrusion);
+    if (fermee)
+        append_bulged(points, sommets.back(), sommets.front(), bulgesDesSommets.back(), extrusion);
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_POLYLINE2005;
+    t.f_listePoint = std::make_unique<t_liste_vect3>();
+    *t.f_listePoint->Edit() = std::move(points);
+}
+
+bool t_fichierDxf2005::LireVertex(Lecture& l, EntiteLue& e, bool& pv_faceRecord, t_vect3& pv_point,
+                                  float& pv_bulge, t_facette& pv_facette) const {
+    pv_faceRecord = false;
+    pv_point = {};
+    pv_bulge = 0;
+    pv_facette = t_facette{};
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        switch (code) {
+        case 70:
+            if (trim_view(v) == "128")
+                pv_faceRecord = true;
+            else if (trim_view(v) == "192")
+                pv_faceRecord = false;
+            break;
+        case 10:
+        case 20:
+        case 30:
+            pv_point[static_cast<size_t>(code / 10 - 1)] = e.Reel(v, ligne);
+            break;
+        case 42:
+            pv_bulge = e.Reel(v, ligne);
+            break;
+        case 71:
+        case 72:
+        case 73:
+        case 74: {
+            const int64_t coin = e.Entier(v, ligne);
+            int32_t* cibles[4] = {&pv_facette.id1, &pv_facette.id2, &pv_facette.id3, &pv_facette.id4};
+            *cibles[code - 71] = static_cast<int32_t>(std::llabs(coin) - 1);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return e.ligneErreur == 0;
+}
+
+void t_fichierDxf2005::LirePolyline(Lecture& l, EntiteLue& e) const {
+    bool fermee = false;
+    t_vect3 extrusion{0, 0, 1};
+    std::unique_ptr<OcsFrame> m;
+    int32_t code = 0;
+    std::string v;
+    size_t ligne = 0;
+    while (l.CoupleDeLEntite(code, v, ligne)) {
+        if (e.Commun(code, v, ligne))
+            continue;
+        int32_t drapeaux = 0;
+        switch (code) {
+        case 70:
+            fermee = integer_of(v, drapeaux) && (drapeaux & 1) != 0;
+            break;
+        case 71:
+        case 72:
+            e.Entier(v, ligne);
+            break;
+        case 210:
+        case 220:
+            extrusion[static_cast<size_t>(code / 10 - 21)] = e.Reel(v, ligne);
+            break;
+        case 230:
+            extrusion[2] = e.Reel(v, ligne);
+            m = std::make_unique<OcsFrame>(extrusion);
+            break;
+        default:
+            break;
+        }
+    }
+    std::vector<t_vect3> points;
+    auto facettes = std::make_unique<t_liste_facette>();
+    float bulgePrecedent = 0;
+    while (l.position < l.lignes.size()) {
+        LireCouple(l.lignes, l.position, code, v);
+        if (code != 0)
+            continue;
+        if (same_keyword(v, "SEQEND"))
+            break;
+        if (!same_keyword(v, "VERTEX"))
+            continue;
+        bool face = false;
+        t_vect3 point{};
+        float bulge = 0;
+        t_facette facette;
+        LireVertex(l, e, face, point, bulge, facette);
+        if (face) {
+            facettes->ajouter(facette);
+        } else {
+            if (m != nullptr)
+                point = (*m)(point);
+            if (points.empty())
+                points.push_back(point);
+            else
+                append_bulged(points, points.back(), point, bulgePrecedent, extrusion);
+        }
+        bulgePrecedent = bulge;
+    }
+    if (fermee && points.size() > 1) {
+        const t_vect3& a = points.back();
+        const t_vect3& b = points.front();
+        const float distance = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                                         (a[2] - b[2]) * (a[2] - b[2]));
+        if (distance > kFermetureDistance)
+            append_bulged(points, points.back(), points.front(), bulgePrecedent, extrusion);
+    }
+    // Faces whose corners lie beyond the vertices are dropped: they could only be read out of range.
+    const auto n = static_cast<int32_t>(points.size());
+    int32_t rejetees = 0;
+    for (int32_t f = facettes->GetCount() - 1; f >= 0; --f) {
+        t_facette fa;
+        facettes->get_element(f, fa);
+        if (fa.id1 >= n || fa.id2 >= n || fa.id3 >= n || fa.id4 >= n) {
+            facettes->supprimer(f);
+            ++rejetees;
+        }
+    }
+    if (rejetees > 0)
+        Log("DXF: " + std::to_string(rejetees) +
+            " face record(s) of a POLYLINE name a vertex it does not have and " + "are dropped");
+    t_elementDxf2005& t = *e.element;
+    t.f_fonction = t_fonction2005::F_POLYLINE2005;
+    t.f_listePoint = std::make_unique<t_liste_vect3>();
+    *t.f_listePoint->Edit() = std::move(points);
+    if (facettes->GetCount() > 0)
+        t.f_listeFacette = std::move(facettes);
+}
+
+void t_fichierDxf2005::ResoudreReferences() {
+    for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
+        const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
+        if (bloc == nullptr)
+            continue;
+        for (int32_t i = 0; i < bloc->GetCount(); ++i) {
+            t_elementDxf2005& e = *bloc->get_elementDxf2005(i);
+            if (e.f_fonction == t_fonction2005::F_INSTANCEBLOC2005 && e.f_instanceBloc != nullptr &&
+                e.f_instanceBloc->f_bloc == nullptr && !e.f_instanceBlocName.empty())
+                e.f_instanceBloc->f_bloc = f_listeBloc.FindBloc(e.f_instanceBlocName);
+        }
+    }
+}
+
+} // namespace tv
