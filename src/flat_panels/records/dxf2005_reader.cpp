@@ -156,7 +156,7 @@ struct t_fichierDxf2005::EntiteLue {
     size_t ligneErreur = 0;
     std::string erreur;
 
-    void Erreur(size_t p_ligne, const std::string& p_texte) {
+    void Signaler(size_t p_ligne, const std::string& p_texte) {
         if (ligneErreur == 0) {
             ligneErreur = p_ligne;
             erreur = p_texte;
@@ -165,13 +165,13 @@ struct t_fichierDxf2005::EntiteLue {
     float Reel(const std::string& p_valeur, size_t p_ligne, float p_defaut = 0) {
         float v = p_defaut;
         if (!DXFTextToSingle(p_valeur, v))
-            Erreur(p_ligne, "\"" + p_valeur + "\" is not a number");
+            Signaler(p_ligne, "\"" + p_valeur + "\" is not a number");
         return v;
     }
     int32_t Entier(const std::string& p_valeur, size_t p_ligne) {
         int32_t v = 0;
         if (!integer_of(p_valeur, v))
-            Erreur(p_ligne, "\"" + p_valeur + "\" is not an integer");
+            Signaler(p_ligne, "\"" + p_valeur + "\" is not an integer");
         return v;
     }
     // Layer and colour, common to every entity; false for other codes.
