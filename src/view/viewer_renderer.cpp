@@ -1,5 +1,6 @@
 #include "view/viewer_renderer.h"
 
+#include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "scene/element3d.h"
 #include "scene/gl_api.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <exception>
+#include <numbers>
 
 namespace tv {
 
@@ -316,6 +318,37 @@ void ViewerRenderer::ApplyProjection(int32_t p_width, int32_t p_height) {
     } else {
         gl_api().Perspective(f_anglePerspectiveY, w / h, f_NearClipPlanDist, f_FarClipPlanDist);
     }
+}
+
+void ViewerRenderer::GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_vect3& p_vect) const {
+    const t_vect3 eye = f_positionOeil.Getxyz();
+    const t_vect3 target = f_positionVisee.Getxyz();
+    const double w = std::max(f_width, 1), h = std::max(f_height, 1);
+    // The pixel in normalised device coordinates, y up, as the un-projection at depth 0 takes it.
+    const double nx = 2.0 * p_MousePos.x / w - 1;
+    const double ny = 1 - 2.0 * p_MousePos.y / h;
+    // The camera frame the frame's look-at builds.
+    t_vect3 forward = vect3_sub(eye, target);
+    vect3_normalize(forward);
+    t_vect3 right = vect3_cross(forward, f_positionHaut.Getxyz());
+    vect3_normalize(right);
+    const t_vect3 up = vect3_cross(right, forward);
+    const bool ortho = f_ModeProjection == t_modeProjection::MPOrtho;
+    double nearDist = 0, halfW = 0, halfH = 0;
+    if (ortho) {
+        nearDist = 0.05;
+        halfW = f_largeurChampOrtho / 2;
+        halfH = halfW * h / w;
+    } else {
+        nearDist = f_NearClipPlanDist;
+        halfH = nearDist * std::tan(f_anglePerspectiveY * std::numbers::pi / 360);
+        halfW = halfH * w / h;
+    }
+    t_vect3 point = vect3_add_scaled(eye, forward, static_cast<float>(nearDist));
+    point = vect3_add_scaled(point, right, static_cast<float>(nx * halfW));
+    point = vect3_add_scaled(point, up, static_cast<float>(ny * halfH));
+    p_MousePos3d = point;
+    p_vect = ortho ? vect3_sub(eye, target) : vect3_sub(eye, point);
 }
 
 void ViewerRenderer::SetupDrawingState() {

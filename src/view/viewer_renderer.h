@@ -205,6 +205,14 @@ public:
     void SetFarClipPlanDist(double p_value) { Store(f_FarClipPlanDist, p_value); }
     // Applies the projection to the current matrix for a view of p_width x p_height pixels.
     void ApplyProjection(int32_t p_width, int32_t p_height);
+    // The mouse ray at a window pixel (top-left origin) of the last frame's size: the scene point
+    // under it on the near clipping plane, and the ray's direction, not normalised: target - eye in
+    // orthographic projection, that point - eye in perspective. Worked out from the camera and the
+    // projection the frame uses, so it needs no context.
+    void GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_vect3& p_vect) const;
+    // The size of the last frame in device pixels (1 x 1 before the first).
+    int32_t GetFrameWidth() const { return f_width; }
+    int32_t GetFrameHeight() const { return f_height; }
 
     // ---- colours ----
     TCouleurVisu GetCouleurFond() const { return f_CouleurFond; }

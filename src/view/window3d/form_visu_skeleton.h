@@ -118,6 +118,21 @@ public:
     // Told of every aspect-ratio command (width over height) before the window changes its size.
     std::function<void(TFormVisuSkeleton&, float)> f_OnWindowRatioChange;
 
+    // ---- input ----
+    // Turns the camera by p_angle radians (a tenth of it while a scene camera is selected) about
+    // the view direction through the eye, or with p_aboutCursorRay about the mouse ray at
+    // p_mousePos (viewer pixels from the top-left corner), which turns the target too; redraws.
+    void RollView(bool p_aboutCursorRay, TPoint p_mousePos, double p_angle);
+    // The generic wheel event: with Shift it rolls the view by p_delta / 60 degrees (about the
+    // cursor ray when Ctrl is held too) and is handled; without Shift it is not handled here.
+    bool MouseWheel(Qt::KeyboardModifiers p_modifiers, int32_t p_delta, TPoint p_mousePos);
+    // "+" and "-" speed up or slow down the viewer's moves (FactMouvement); every other key goes
+    // to the application object.
+    void KeyPress(char16_t& p_key);
+    // The three status panels for the mouse at (p_x, p_y) in viewer pixels: the orthographic point
+    // under it and the picked identifiers, the move factor, the width or the angle of the view.
+    void UpdateStatusBar(int32_t p_x, int32_t p_y);
+
     // ---- view configurations and viewpoints ----
     // The display switches as a configuration (name empty, flag 39 false), and the switches set
     // from one (the scene is not rebuilt: callers do).
@@ -150,6 +165,8 @@ public:
 protected:
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
+    void wheelEvent(QWheelEvent* p_event) override;
+    void keyPressEvent(QKeyEvent* p_event) override;
 
 private:
     class Host;

@@ -1,0 +1,150 @@
+// The 3D view window's input: the wheel's roll, the move-speed keys and the status bar.
+#include "view/window3d/form_visu_skeleton.h"
+
+#include "foundation/vect_math.h"
+#include "settings/tarvano_software.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QString>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+namespace tv {
+
+namespace {
+
+// The move factor after "+" (p_faster) or "-": times or divided by 1.5 within its caps, two
+// decimals, and exactly 1 near 1 so that the normal speed is easy to get back to.
+float input_next_move_factor(float p_factor, bool p_faster) {
+    double value = p_faster ? std::min(p_factor * 1.5, 25.63) : std::max(p_factor / 1.5, 0.08779);
+    value = std::round(value * 100) / 100;
+    if (std::fabs(value - 1) < 0.25)
+        value = 1;
+    return static_cast<float>(value);
+}
+
+std::string input_format(const char* p_format, double p_value) {
+    char text[64];
+    std::snprintf(text, sizeof text, p_format, p_value);
+    return text;
+}
+
+} // namespace
+
+void TFormVisuSkeleton::RollView(bool p_aboutCursorRay, TPoint p_mousePos, double p_angle) {
+    ViewerRenderer& renderer = f_viewer->GetRenderer();
+    if (!f_scene->f_cameraName.empty())
+        p_angle /= 10;
+    t_viewPoint vp = renderer.GetViewPoint();
+    const t_vect3 eye = vp.posOeil;
+    const t_vect3 upTip = vect3_add(eye, vp.posHaut);
+    const auto angle = static_cast<float>(p_angle);
+    if (p_aboutCursorRay) {
+        t_vect3 point{};
+        t_vect3 direction{};
+        renderer.GetRayonSouris(p_mousePos, point, direction);
+        if (vect3_normalize(direction) == 0)
+            return;
+        vp.posHaut = vect3_sub(eye, vect3_rotate_axis(eye, direction, upTip, angle));
+        vp.posVisee = vect3_rotate_axis(eye, direction, vp.posVisee, angle);
+    } else {
+        t_vect3 direction = vect3_sub(eye, vp.posVisee);
+        if (vect3_normalize(direction) == 0)
+            return;
+        vp.posHaut = vect3_sub(eye, vect3_rotate_axis(eye, direction, upTip, angle));
+    }
+    renderer.SetViewPoint(vp);
+    Refresh();
+    f_scene->UpdateCameraFromView();
+}
+
+bool TFormVisuSkeleton::MouseWheel(Qt::KeyboardModifiers p_modifiers, int32_t p_delta, TPoint p_mousePos) {
+    if (!p_modifiers.testFlag(Qt::ShiftModifier))
+        return false;
+    RollView(p_modifiers.testFlag(Qt::ControlModifier), p_mousePos, p_delta / 60.0 * std::numbers::pi / 180);
+    return true;
+}
+
+void TFormVisuSkeleton::KeyPress(char16_t& p_key) {
+    if (p_key == u'+' || p_key == u'-') {
+        ViewerRenderer& renderer = f_viewer->GetRenderer();
+        renderer.SetFactMouvement(input_next_move_factor(renderer.GetFactMouvement(), p_key == u'+'));
+        const QPoint mouse = f_viewer->mapFromGlobal(QCursor::pos());
+        UpdateStatusBar(mouse.x(), mouse.y());
+        return;
+    }
+    tarvano_software().ForwardKeyPress(this, p_key);
+}
+
+void TFormVisuSkeleton::UpdateStatusBar(int32_t p_x, int32_t p_y) {
+    ViewerRenderer& renderer = f_viewer->GetRenderer();
+    const bool ortho = renderer.GetModeProjection() == t_modeProjection::MPOrtho;
+    std::string picked;
+    if (ortho) {
+        // The scene point under the cursor in the target's plane.
+        const t_viewPoint vp = renderer.GetViewPoint();
+        const double w = std::max(renderer.GetFrameWidth(), 1);
+        const double h = std::max(renderer.GetFrameHeight(), 1);
+        const double k = renderer.GetLargeurChampOrtho() / w;
+        const t_vect3 c = vect3_sub(vp.posOeil, vp.posVisee);
+        t_vect3 r = vect3_cross(c, vp.posHaut);
+        vect3_normalize(r);
+        t_vect3 v = vect3_cross(r, c);
+        vect3_normalize(v);
+        t_vect3 point = vect3_add_scaled(vp.posVisee, r, static_cast<float>(k * (p_x - w / 2)));
+        point = vect3_add_scaled(point, v, static_cast<float>(k * (h / 2 - p_y)));
+        picked = input_format("%0.4f", point[0]) + ";" + input_format("%0.4f", point[1]) + ";" +
+                 input_format("%0.4f", point[2]) + " / ";
+    }
+    bool first = true;
+    for (const t_element3D* element : renderer.GetElemsSelect()) {
+        if (!first)
+            picked += " | ";
+        picked += element->Getidentificateur();
+        first = false;
+    }
+    f_statusPanels[2]->setText(QString::fromStdString(picked));
+    f_statusPanels[0]->setText(
+        QString::fromStdString("x" + input_format("%0.2f", renderer.GetFactMouvement())));
+    f_statusPanels[1]->setText(
+        ortho ? QString::fromStdString(input_format("%0.2f", renderer.GetLargeurChampOrtho()) + "m")
+              : QString::fromStdString(input_format("%0.2f", renderer.GetAnglePerspectiveY())) +
+                    QString::fromUtf8("°"));
+}
+
+void TFormVisuSkeleton::wheelEvent(QWheelEvent* p_event) {
+    bool handled = false;
+    Guarded("the wheel", [&] {
+        const QPointF local = f_viewer->mapFromGlobal(p_event->globalPosition());
+        const double ratio = f_viewer->devicePixelRatioF();
+        const TPoint mouse{static_cast<int32_t>(std::lround(local.x() * ratio)),
+                           static_cast<int32_t>(std::lround(local.y() * ratio))};
+        handled = MouseWheel(p_event->modifiers(), p_event->angleDelta().y(), mouse);
+    });
+    if (handled)
+        p_event->accept();
+    else
+        QMainWindow::wheelEvent(p_event);
+}
+
+void TFormVisuSkeleton::keyPressEvent(QKeyEvent* p_event) {
+    const QString text = p_event->text();
+    if (text.size() != 1) {
+        QMainWindow::keyPressEvent(p_event);
+        return;
+    }
+    Guarded("a key", [&] {
+        char16_t key = text.at(0).unicode();
+        KeyPress(key);
+    });
+    p_event->accept();
+}
+
+} // namespace tv
