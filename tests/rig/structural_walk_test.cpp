@@ -3,6 +3,7 @@
 #include "platform/string_list.h"
 #include "rig/structural_elements.h"
 #include "rig/structural_model.h"
+#include "rig_test_elements.h"
 #include "scene/elt3d_complexe.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,7 @@ public:
     Leaf(const Leaf&) = default;
 };
 
-template <class T> T& add(t_elt3d_complexe& p_parent, std::unique_ptr<T> p_child) {
-    T& ref = *p_child;
-    p_parent.ajouter_element(std::move(p_child));
-    return ref;
-}
+using test::add;
 
 struct Options {
     bool trim = true;
