@@ -1,0 +1,87 @@
+// The node chain of a tube in a structural model: how its foot is tied to the node it stands on,
+// one node per station with its rotation node, and the spring and rotation lock of a foot that is
+// free to move or to rotate. The beams, sections and anchors of the tube hang on these nodes.
+#pragma once
+
+#include "foundation/types.h"
+#include "rig/section_properties.h"
+#include "rig/structural_elements.h"
+#include "rig/structural_model.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class t_pMat;
+
+// What the chain reads of one station of the tube, every point and axis in model coordinates.
+struct t_TubeStationFrame {
+    t_vect3 S{0, 0, 0};  // the point of the neutral axis
+    t_vect3 A1{1, 0, 0}; // the chord direction
+    t_vect3 A2{0, 1, 0}; // athwartships
+    t_vect3 Fr{0, 0, 0}; // the point of the front face
+    t_vect3 Af{0, 0, 0}; // the point of the aft face
+    t_sectionProperties P;
+};
+
+inline constexpr const char* kTubeHighCompressionStiffnessWarning =
+    "Warning (2014/05/22): One tube has a high compression stiffness. It requires the latest "
+    "Zizurodu/ZURU update!";
+
+// Builds the nodes of one tube into p_liste. The station node list holds two entries per station:
+// the station's node, then its rotation node (nil where the node takes its rotation elsewhere);
+// it refers to objects that p_liste owns.
+class t_TubeNodeChain {
+public:
+    t_TubeNodeChain(const std::string& p_ident, const t_pMat& p_params, t_SuiviModelFile& p_suivi,
+                    t_CST_listeObject& p_liste, std::vector<t_TubeStationFrame> p_stations,
+                    int32_t p_stationBas, int32_t p_iSailSystem);
+
+    // The foot attachment on p_attache (nil when the tube stands on nothing: it gets foot nodes of
+    // its own) and the station nodes. Gives the IQ attachment node of a rigid tube, nil otherwise;
+    // the foot's rotation lock, when one is made, is FootLock(). Shows the compression stiffness
+    // warning once when a station node had to hang rigidly on its neighbour.
+    t_CST_PT* BuildTubeNodeChain(t_CST_PT* p_attache);
+
+    // The node of station i built from the node of the neighbouring station j.
+    void CreateTubeStationNode(int32_t p_i, int32_t p_j);
+    // The translation spring of the foot between A and K.
+    t_CST_LSN& CreateTubeLink(t_element3D* p_A, t_element3D* p_K);
+    // The rotation lock of the foot for the tube's rotation mode; nil where the mode needs none.
+    t_CST_LSQ* CreateTubeRotationLock(t_element3D* p_R0, t_element3D* p_FR, int32_t p_s);
+    // The MT_EF anchorage node on A at station s with the rotational freedom of the rotation mode.
+    t_CST_PTD& CreateTubeAnchorageEF(t_element3D* p_A, int32_t p_s);
+    // The IQ rotation blocking of the anchorage node K for the rotation mode.
+    void SetTubeAnchorageRotationBlocking(t_element3D* p_K, int32_t p_s) const;
+
+    const ElementRefs& StationNodes() const { return f_stationNodes; }
+    t_CST_LSQ* FootLock() const { return f_footLock; }
+    bool UsedRigidLink() const { return f_rigidLink; }
+    // The tube axis at station s: towards the next station at the first, from the previous one
+    // elsewhere; not normalised.
+    t_vect3 TubeAxis(int32_t p_s) const;
+
+private:
+    std::string name(const std::string& p_point) const;
+    std::string station_name(const std::string& p_prefixe, int32_t p_i, const std::string& p_suffixe) const;
+    t_CST_PTS& append_pts(const std::string& p_nom, t_NaturePTS p_nature, int32_t p_liberte, t_vect3 p_pos);
+    t_CST_PTD& append_ptd(const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
+                          t_vect3 p_offsetModele);
+    void build_deformable(t_CST_PT* p_A, t_CST_PTS* p_R0);
+    t_CST_PT* build_rigid(t_CST_PT* p_A, t_CST_PTS* p_R0);
+
+    std::string f_ident;
+    const t_pMat& f_params;
+    t_SuiviModelFile& f_suivi;
+    t_CST_listeObject& f_liste;
+    std::vector<t_TubeStationFrame> f_stations;
+    int32_t f_stationBas;
+    int32_t f_iSailSystem;
+    ElementRefs f_stationNodes;
+    t_CST_LSQ* f_footLock = nullptr;
+    bool f_rigidLink = false;
+};
+
+} // namespace tv
