@@ -17,6 +17,8 @@ inline constexpr const char* kMsgPanelCalcErrorClosed = "Panel calc. error. (-9.
 inline constexpr const char* kMsgPanelCalcErrorCustomRest = "Panel calc. error. (-10.SPCSRS) - ";
 inline constexpr const char* kMsgPanelCalcErrorRest = "Panel calc. error. (-11.SPCSRS) - ";
 inline constexpr const char* kMsgPanelCalcErrorStopBloc = "Panel calc. error. - stop bloc - ";
+// The cross-cut search could not measure the zone's last panel; the block width stands in.
+inline constexpr const char* kMsgPanelCalcErrorCrossCut = "Panel calc. error. (-6.SRCCC) - ";
 // A strap block: no seam is laid for it (shown without identifiers).
 inline constexpr const char* kMsgStrapKindNotHandled = "Pose couture, cas non géré";
 

@@ -138,8 +138,9 @@ void BuildParallelPasses(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes, 
                          const ParallelPassesOptions& p_options, t_liste_polygone_3d* pv_out3d,
                          const t_liste_polygone_2d* p_unused);
 
-// Puts the layout-script operations into the zone tree's operation slots, keeping the slots
-// other code filled. Called once at start-up, before any thread runs.
+// Puts the layout-script operations into the zone tree's operation slots and the seam searches
+// built so far into the search table, keeping the slots and entries other code filled. Called
+// once at start-up, before any thread runs.
 void register_layout_script_operations();
 
 } // namespace tv

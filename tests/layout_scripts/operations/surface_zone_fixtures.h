@@ -8,6 +8,7 @@
 
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "layout_scripts/operations/script_seam_searches.h"
 #include "layout_scripts/operations/zone_surface_operations.h"
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
@@ -25,15 +26,20 @@ namespace tv::test {
 // Installs the layout-script operations and puts the tables before back afterwards.
 class ScopedLayoutScriptOperations {
 public:
-    ScopedLayoutScriptOperations() : f_scripts(GetZoneScriptOperations()) {
+    ScopedLayoutScriptOperations()
+        : f_scripts(GetZoneScriptOperations()), f_searches(GetScriptSeamSearches()) {
         register_layout_script_operations();
     }
     ScopedLayoutScriptOperations(const ScopedLayoutScriptOperations&) = delete;
     ScopedLayoutScriptOperations& operator=(const ScopedLayoutScriptOperations&) = delete;
-    ~ScopedLayoutScriptOperations() { SetZoneScriptOperations(std::move(f_scripts)); }
+    ~ScopedLayoutScriptOperations() {
+        SetZoneScriptOperations(std::move(f_scripts));
+        SetScriptSeamSearches(std::move(f_searches));
+    }
 
 private:
     ZoneScriptOperations f_scripts;
+    ScriptSeamSearches f_searches;
 };
 
 // Tack at the origin, head straight above, clew aft, in the plane z = 0.
