@@ -7,6 +7,7 @@
 #include "scene/gl_utilities.h"
 #include "view/guarded.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -349,6 +350,76 @@ void ViewerRenderer::GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_
     point = vect3_add_scaled(point, up, static_cast<float>(ny * halfH));
     p_MousePos3d = point;
     p_vect = ortho ? vect3_sub(eye, target) : vect3_sub(eye, point);
+}
+
+namespace {
+
+// Where the line through p_point along p_direction meets the plane through p_planePoint of normal
+// p_normal; false, pv_out untouched, when the line is parallel to the plane.
+bool zoom_line_plane(t_vect3 p_point, t_vect3 p_direction, t_vect3 p_planePoint, t_vect3 p_normal,
+                     t_vect3& pv_out) {
+    const float nd = vect3_dot(p_normal, p_direction);
+    if (nd == 0)
+        return false;
+    pv_out =
+        vect3_add_scaled(p_point, p_direction, vect3_dot(p_normal, vect3_sub(p_point, p_planePoint)) / nd);
+    return true;
+}
+
+} // namespace
+
+void ViewerRenderer::ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p_MousePosX,
+                               int32_t p_MousePosY) {
+    const double f = std::pow(1.05, p_delta / 25.0);
+    const auto ff = static_cast<float>(f);
+    t_vect3 eye = f_positionOeil.Getxyz();
+    t_vect3 target = f_positionVisee.Getxyz();
+    const bool lookAround = f_ModeRotation == t_modeRotation::MRBougePointVise;
+    // The shift from the centre of the view to the mouse on the near plane, as the last frame
+    // showed it (before the width changes).
+    t_vect3 mouse{};
+    t_vect3 shift{};
+    if (p_CenterOnMousePos) {
+        t_vect3 direction{};
+        t_vect3 centre{};
+        GetRayonSouris({p_MousePosX, p_MousePosY}, mouse, direction);
+        GetRayonSouris({f_width / 2, f_height / 2}, centre, direction);
+        // The centre pixel of an odd size lies half a pixel off the axis: take the axis itself.
+        const t_vect3 axis = vect3_sub(eye, target);
+        const t_vect3 onAxis = vect3_sub(eye, centre);
+        const float along = vect3_dot(onAxis, axis) / std::max(vect3_dot(axis, axis), 1e-30f);
+        centre = vect3_add_scaled(eye, axis, along);
+        shift = vect3_sub(centre, mouse);
+    }
+    f_largeurChampOrtho *= f;
+    if (lookAround) {
+        f_anglePerspectiveY = std::clamp(f_anglePerspectiveY * f, 1e-4, 179.9);
+    } else if (p_CenterOnMousePos && f_ModeProjection == t_modeProjection::MPOrtho) {
+        eye = vect3_add_scaled(eye, shift, 1 - ff);
+        target = vect3_add_scaled(target, shift, 1 - ff);
+    } else {
+        t_vect3 n = vect3_sub(eye, target);
+        vect3_normalize(n);
+        t_vect3 grabbed{};
+        if (p_CenterOnMousePos && zoom_line_plane(eye, vect3_sub(eye, mouse), target, n, grabbed)) {
+            eye = vect3_add_scaled(grabbed, vect3_sub(grabbed, eye), ff);
+            zoom_line_plane(eye, n, grabbed, n, target);
+        } else {
+            eye = vect3_add_scaled(target, vect3_sub(target, eye), ff);
+        }
+    }
+    f_positionOeil.Setxyz(eye);
+    f_positionVisee.Setxyz(target);
+    f_RayonSphere *= f;
+    Invalidate();
+}
+
+bool ViewerRenderer::WheelZoom(TPoint p_MousePos, int32_t p_delta) {
+    if (p_MousePos.x < 0 || p_MousePos.y < 0 || p_MousePos.x >= f_width || p_MousePos.y >= f_height)
+        return false;
+    ZoomVue3D(static_cast<float>(p_delta) * f_FactMouvement, true, p_MousePos.x, p_MousePos.y);
+    Invalidate();
+    return true;
 }
 
 void ViewerRenderer::SetupDrawingState() {

@@ -210,6 +210,18 @@ public:
     // orthographic projection, that point - eye in perspective. Worked out from the camera and the
     // projection the frame uses, so it needs no context.
     void GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_vect3& p_vect) const;
+    // ---- navigation ----
+    // Zooms by f = 1.05^(p_delta / 25) (above 1 away, below 1 closer): the orthographic width and
+    // the sphere radius scale by f. In MRBougePointVise the perspective angle scales instead, within
+    // 1e-4 and 179.9 degrees, and the camera stays. Otherwise, with p_CenterOnMousePos, the scene
+    // point under the pixel (p_MousePosX, p_MousePosY) of the last frame stays under it; without,
+    // the eye moves along the view axis.
+    void ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p_MousePosX, int32_t p_MousePosY);
+    // A wheel step of p_delta (times FactMouvement) centred on the mouse; false, nothing done, when
+    // the position lies outside the last frame.
+    bool WheelZoom(TPoint p_MousePos, int32_t p_delta);
+    bool WheelZoomIn(TPoint p_MousePos) { return WheelZoom(p_MousePos, -100); }
+    bool WheelZoomOut(TPoint p_MousePos) { return WheelZoom(p_MousePos, 100); }
     // The size of the last frame in device pixels (1 x 1 before the first).
     int32_t GetFrameWidth() const { return f_width; }
     int32_t GetFrameHeight() const { return f_height; }

@@ -126,6 +126,11 @@ public:
     // The generic wheel event: with Shift it rolls the view by p_delta / 60 degrees (about the
     // cursor ray when Ctrl is held too) and is handled; without Shift it is not handled here.
     bool MouseWheel(Qt::KeyboardModifiers p_modifiers, int32_t p_delta, TPoint p_mousePos);
+    // The wheel turned down (towards the user) or up without Shift: a zoom step at the mouse, in
+    // or out as InvertMouseWheelZoom says; then the scene camera and the status bar follow. The
+    // viewer's answer: false outside it.
+    bool MouseWheelDown(TPoint p_mousePos);
+    bool MouseWheelUp(TPoint p_mousePos);
     // "+" and "-" speed up or slow down the viewer's moves (FactMouvement); every other key goes
     // to the application object.
     void KeyPress(char16_t& p_key);
@@ -177,6 +182,8 @@ private:
     void SetItemVisibility();
     void PlaceOverlayPanels();
     void StoreSettings();
+    // One wheel zoom step at the mouse, in or out.
+    bool WheelStep(TPoint p_mousePos, bool p_zoomIn);
     // The show steps that need OpenGL: the background picture, then the scene when it waits.
     void ShowSteps();
 

@@ -1,4 +1,4 @@
-// The 3D view window's input: the wheel's roll, the move-speed keys and the status bar.
+// The 3D view window's input: the wheel's zoom and roll, the move-speed keys and the status bar.
 #include "view/window3d/form_visu_skeleton.h"
 
 #include "foundation/vect_math.h"
@@ -72,6 +72,23 @@ bool TFormVisuSkeleton::MouseWheel(Qt::KeyboardModifiers p_modifiers, int32_t p_
     return true;
 }
 
+bool TFormVisuSkeleton::MouseWheelDown(TPoint p_mousePos) {
+    return WheelStep(p_mousePos, !tarvano_software().GetSettings().f_config.Misc.InvertMouseWheelZoom);
+}
+
+bool TFormVisuSkeleton::MouseWheelUp(TPoint p_mousePos) {
+    return WheelStep(p_mousePos, tarvano_software().GetSettings().f_config.Misc.InvertMouseWheelZoom);
+}
+
+bool TFormVisuSkeleton::WheelStep(TPoint p_mousePos, bool p_zoomIn) {
+    ViewerRenderer& renderer = f_viewer->GetRenderer();
+    const bool handled = p_zoomIn ? renderer.WheelZoomIn(p_mousePos) : renderer.WheelZoomOut(p_mousePos);
+    f_viewer->update();
+    f_scene->UpdateCameraFromView();
+    UpdateStatusBar(p_mousePos.x, p_mousePos.y);
+    return handled;
+}
+
 void TFormVisuSkeleton::KeyPress(char16_t& p_key) {
     if (p_key == u'+' || p_key == u'-') {
         ViewerRenderer& renderer = f_viewer->GetRenderer();
@@ -126,7 +143,12 @@ void TFormVisuSkeleton::wheelEvent(QWheelEvent* p_event) {
         const double ratio = f_viewer->devicePixelRatioF();
         const TPoint mouse{static_cast<int32_t>(std::lround(local.x() * ratio)),
                            static_cast<int32_t>(std::lround(local.y() * ratio))};
-        handled = MouseWheel(p_event->modifiers(), p_event->angleDelta().y(), mouse);
+        const int32_t delta = p_event->angleDelta().y();
+        handled = MouseWheel(p_event->modifiers(), delta, mouse);
+        if (!handled && delta < 0)
+            handled = MouseWheelDown(mouse);
+        else if (!handled && delta > 0)
+            handled = MouseWheelUp(mouse);
     });
     if (handled)
         p_event->accept();

@@ -2,7 +2,11 @@
 // the view direction or the cursor ray, and the status bar.
 #include "view/window3d/form_visu_skeleton.h"
 
+#include "view/view_boat.h"
+
 #include "foundation/vect_math.h"
+#include "scene/elt3d_complexe.h"
+#include "scene_objects/camera.h"
 #include "settings/tarvano_software.h"
 
 #include <QApplication>
@@ -12,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -115,6 +121,31 @@ TEST_F(FormVisuInputTest, RollAboutTheViewDirectionTurnsOnlyTheUpVector) {
     expect_vect(vp.posHaut, {0, 1, 0}, "up");
 }
 
+TEST_F(FormVisuInputTest, RollIsATenthWhileASceneCameraIsSelected) {
+    test::ViewBoat b = test::view_boat();
+    auto p = std::make_unique<t_pCamera>();
+    p->nom = "CAM1";
+    p->f_ptOeil = {1, 2, 3};
+    p->posi = {1, 2, 3};
+    p->f_ptViseeOuDir = {1, 2, 0};
+    p->f_vectHaut = {0, 1, 0};
+    p->f_angleVision = std::numbers::pi_v<float> / 6;
+    t_elt3d_complexe& rig = b.boat->Getrig();
+    rig.ajouter_element(std::make_unique<t_Camera>(std::move(p)));
+    rig.reassigne_scene(&rig);
+    TFormVisuSkeleton window;
+    window.SetCurrentBoat(b.boat.get());
+    window.RebuildScene();
+    window.SelectCamera(0);
+    ASSERT_EQ(window.GetCameraName(), "CAM1");
+    window.RollView(false, {0, 0}, std::numbers::pi / 2);
+    const t_vect3 up = window.GetViewer().GetViewPoint().posHaut;
+    const double nine = std::numbers::pi / 20;
+    EXPECT_NEAR(std::fabs(up[0]), std::sin(nine), 1e-4);
+    EXPECT_NEAR(up[1], std::cos(nine), 1e-4);
+    EXPECT_NEAR(up[2], 0, 1e-4);
+}
+
 TEST_F(FormVisuInputTest, RollAboutTheCursorRayTurnsTheTargetUnlessTheRayIsTheViewAxis) {
     TFormVisuSkeleton window;
     ShowWithCamera(window, t_modeProjection::MPPerspective);
@@ -133,20 +164,50 @@ TEST_F(FormVisuInputTest, RollAboutTheCursorRayTurnsTheTargetUnlessTheRayIsTheVi
     EXPECT_NEAR(vect3_length(vp.posHaut), 1, 1e-5);
 }
 
-TEST_F(FormVisuInputTest, ShiftWheelRollsAndThePlainWheelIsNotTakenHere) {
+// A wheel event over the centre of the viewer.
+void send_wheel(TFormVisuSkeleton& p_window, int p_delta, Qt::KeyboardModifiers p_modifiers) {
+    const QPointF centre = p_window.GetViewer().mapTo(&p_window, QPointF(200, 150));
+    QWheelEvent wheel(centre, p_window.mapToGlobal(centre), {}, {0, p_delta}, Qt::NoButton, p_modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&p_window, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+}
+
+TEST_F(FormVisuInputTest, ShiftWheelRollsWithoutZooming) {
     TFormVisuSkeleton window;
     ShowWithCamera(window, t_modeProjection::MPPerspective);
-    const QPointF centre = window.GetViewer().mapTo(&window, QPointF(200, 150));
-    const QPointF global = window.mapToGlobal(centre);
-    QWheelEvent plain(centre, global, {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&window, &plain);
-    expect_vect(window.GetViewer().GetViewPoint().posHaut, {0, 0, 1}, "plain");
     // 5400 / 60 = 90 degrees.
-    QWheelEvent shifted(centre, global, {}, {0, 5400}, Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
-                        false);
-    QApplication::sendEvent(&window, &shifted);
-    EXPECT_TRUE(shifted.isAccepted());
-    expect_vect(window.GetViewer().GetViewPoint().posHaut, {0, 1, 0}, "shift");
+    send_wheel(window, 5400, Qt::ShiftModifier);
+    const t_viewPoint vp = window.GetViewer().GetViewPoint();
+    expect_vect(vp.posHaut, {0, 1, 0}, "up");
+    expect_vect(vp.posOeil, {10, 0, 0}, "eye");
+    EXPECT_FLOAT_EQ(vp.largeurChampOrtho, 8);
+}
+
+struct WheelZoomCase {
+    bool invert;
+    int delta;
+    double factor;
+};
+
+TEST_F(FormVisuInputTest, PlainWheelZoomsInOrOutAsTheSettingSays) {
+    const WheelZoomCase cases[] = {
+        {false, -120, 0.8227}, // down: closer
+        {false, 120, 1.2155},
+        {true, -120, 1.2155},
+        {true, 120, 0.8227},
+    };
+    for (const WheelZoomCase& c : cases) {
+        config().Misc.InvertMouseWheelZoom = c.invert;
+        TFormVisuSkeleton window;
+        ShowWithCamera(window, t_modeProjection::MPOrtho);
+        window.GetViewer().GetRenderer().SetFactMouvement(1);
+        send_wheel(window, c.delta, Qt::NoModifier);
+        EXPECT_NEAR(window.GetViewer().GetRenderer().GetLargeurChampOrtho(), 8 * c.factor, 1e-3)
+            << c.invert << " " << c.delta;
+        EXPECT_EQ(window.GetStatusPanel(1)->text().toStdString(),
+                  QString::number(8 * c.factor, 'f', 2).toStdString() + "m");
+    }
 }
 
 TEST_F(FormVisuInputTest, StatusBarInBothProjections) {
