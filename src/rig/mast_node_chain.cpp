@@ -3,6 +3,8 @@
 #include "rig/mast_node_chain.h"
 
 #include "curves/polygone_3d.h"
+#include "foundation/mat44.h"
+#include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "rig/pmat.h"
@@ -25,6 +27,8 @@ constexpr float kTubeMinStiffnessCoeff = 0.001f;
 constexpr double kTubeRigidLinkRatio = 0.01;
 // IQ nodes closer than this coincide.
 constexpr float kTubeIQSameNode = 1e-6f;
+// A drag coefficient below this adds no windage.
+constexpr float kTubeDragCd0Min = 1e-6f;
 
 t_vect3 tube_unit(t_vect3 p_v) {
     vect3_normalize(p_v);
@@ -435,6 +439,201 @@ void t_TubeNodeChain::SetTubeAnchorageRotationBlocking(t_element3D* p_K, int32_t
     const t_vect3 Z = tube_unit(vect3_cross(X, vect3_sub(station.Af, station.Fr)));
     const t_vect3 Y = tube_unit(vect3_cross(Z, X));
     SetCSTPointRotationBlocking(p_K, X, Y, Z, regle->bloqueIQ[0], regle->bloqueIQ[1], regle->bloqueIQ[2]);
+}
+
+namespace {
+
+// The structural values of a tube section: the rigid defaults stand in for a missing stiffness
+// of a rigid tube (never for its linear mass).
+constexpr double kTubeRigidES = 1e6;
+constexpr double kTubeRigidEI = 1e5;
+constexpr double kTubeMissingStiffness = 0.1;
+
+double tube_stiffness(bool p_rigide, double p_valeurPL, double p_valeur, double p_defaut) {
+    return p_rigide && std::fabs(p_valeurPL) < kTubeMissingStiffness ? p_defaut : p_valeur;
+}
+
+// The outline without its closing point.
+void copy_open_outline(const t_liste_vect2& p_contour, t_liste_vect2& pv_ouvert) {
+    pv_ouvert.vider();
+    for (int32_t k = 0; k + 1 < p_contour.GetCount(); ++k)
+        pv_ouvert.Ajouter(p_contour.Items(k));
+}
+
+// The quaternion of rot(p_a)^-1 x rot(p_b).
+t_vect4 tube_relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
+    const t_mat44 inverse = mat44_inverse(quat_to_mat44(p_a));
+    return quat_from_mat33(mat44_to_mat33(mat44_multiply(inverse, quat_to_mat44(p_b))),
+                           kQuatMethodLargestTerm);
+}
+
+} // namespace
+
+t_CST_SCM& t_TubeNodeChain::keep_section(std::unique_ptr<t_CST_SCM> p_section, t_CST_SCM*& pv_precedente) {
+    if (pv_precedente != nullptr && IsSameCSTSection(*p_section, *pv_precedente, false))
+        return *pv_precedente;
+    pv_precedente = p_section.get();
+    f_liste.ajouter_element(std::move(p_section));
+    return *pv_precedente;
+}
+
+std::unique_ptr<t_CST_SCM> t_TubeNodeChain::make_section(int32_t p_i, bool p_fin, int32_t p_contour,
+                                                         const t_sectionProperties& p_PL,
+                                                         const t_sectionProperties& p_PU) {
+    const bool rigide = f_params.f_StructureDeformationMode == 0;
+    auto section = std::make_unique<t_CST_SCM>();
+    section->source = f_ident;
+    const std::string hauteur =
+        format_number(3, true, 0, f_stations[static_cast<size_t>(p_i)].Height, 0.0f, 0.0f, false, false);
+    section->nomCST =
+        AppendCSTNameComment(f_ident + "_" + std::to_string(p_i) + (p_fin ? "_End" : ""), hauteur);
+    const t_liste_vect2& contour = f_stations[static_cast<size_t>(p_contour)].Outline;
+    copy_open_outline(contour, section->liste);
+    section->NbFaces = std::max(contour.GetCount() - 1, 0);
+    section->alreadyInitialised = true;
+    section->ES = tube_stiffness(rigide, p_PL.Sec_ES, (p_PL.Sec_ES + p_PU.Sec_ES) / 2, kTubeRigidES);
+    section->EIy = tube_stiffness(rigide, p_PL.Sec_EIy, (p_PL.Sec_EIy + p_PU.Sec_EIy) / 2, kTubeRigidEI);
+    section->EIz = tube_stiffness(rigide, p_PL.Sec_EIz, (p_PL.Sec_EIz + p_PU.Sec_EIz) / 2, kTubeRigidEI);
+    section->GJ = tube_stiffness(rigide, p_PL.Sec_GJ, (p_PL.Sec_GJ + p_PU.Sec_GJ) / 2, kTubeRigidEI);
+    section->Ml = (p_PL.Sec_ML + p_PU.Sec_ML) / 2;
+    section->kCisy = (p_PL.Sec_kCisy + p_PU.Sec_kCisy) / 2;
+    section->kCisz = (p_PL.Sec_kCisz + p_PU.Sec_kCisz) / 2;
+    if (p_i == 0 && f_params.f_StructureIntegratedMastJackSystem == 1) {
+        section->ES = 0.0;
+        f_jackStiffness = -p_PL.Sec_ES;
+    }
+    return section;
+}
+
+void t_TubeNodeChain::BuildTubeSectionsAndBeams() {
+    const t_modelType type = f_suivi.f_modelType;
+    const auto n = static_cast<int32_t>(f_stations.size());
+    const bool constante = f_params.f_StructureUseConstantSectionBeamElements;
+    const bool verin = f_params.f_StructureIntegratedMastJackSystem == 1;
+    f_beams.clear();
+    f_physicalBeam = nullptr;
+    f_jackStiffness = 0.0;
+    if (n < 2 || f_stationNodes.size() < static_cast<size_t>(2 * n))
+        return;
+
+    std::vector<t_CST_SCM*> sections;
+    t_CST_SCM* precedente = nullptr;
+    if (type == t_modelType::MT_EF) {
+        for (int32_t i = 0; i + 1 < n; ++i) {
+            const t_sectionProperties& PL = f_stations[static_cast<size_t>(i)].P;
+            const t_sectionProperties& PU = constante ? PL : f_stations[static_cast<size_t>(i + 1)].P;
+            auto section = make_section(i, false, i, PL, PU);
+            copy_open_outline(f_stations[static_cast<size_t>(i + 1)].Outline, section->liste2);
+            sections.push_back(&keep_section(std::move(section), precedente));
+        }
+        auto poutre = std::make_unique<t_CST_PhysicalBeam>();
+        poutre->source = f_ident;
+        poutre->nomCST = f_ident;
+        poutre->iModel = f_params.f_StructureEFBeamModel;
+        f_physicalBeam = poutre.get();
+        f_liste.ajouter_element(std::move(poutre));
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            const t_sectionProperties& P = f_stations[static_cast<size_t>(i)].P;
+            sections.push_back(&keep_section(make_section(i, false, i, P, P), precedente));
+            if (constante && i < n - 1)
+                sections.push_back(&keep_section(make_section(i, true, i + 1, P, P), precedente));
+        }
+    }
+
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const t_TubeStationFrame& station = f_stations[static_cast<size_t>(i)];
+        t_element3D* noeud = f_stationNodes[static_cast<size_t>(2 * i)];
+        t_element3D* suivant = f_stationNodes[static_cast<size_t>(2 * i + 2)];
+        t_vect3 D = vect3_sub(station.S, f_stations[static_cast<size_t>(i + 1)].S);
+        float L = vect3_normalize(D);
+        t_vect3 Z = tube_unit(vect3_cross(D, station.A1));
+        t_vect3 Y = tube_unit(vect3_cross(Z, D));
+        t_vect4 q = quat_from_axes(D, Y, Z, kQuatMethodLargestTerm);
+        const t_vect4 q0 = q;
+        if (type == t_modelType::MT_IQ) {
+            D = vect3_sub(GetCSTPointAbsolutePos(noeud), GetCSTPointAbsolutePos(suivant));
+            L = vect3_normalize(D);
+            Z = tube_unit(vect3_cross(D, vect3_scale(station.A1, -1.0f)));
+            Y = tube_unit(vect3_cross(Z, D));
+            q = quat_from_axes(D, Y, Z, kQuatMethodLargestTerm);
+        }
+        if (f_physicalBeam != nullptr) {
+            t_vect4 qNoeud{};
+            if (GetCSTPointQuaternion(noeud, qNoeud))
+                q = tube_relative_quaternion(qNoeud, q);
+            if (i == 0)
+                f_physicalBeam->listeNodes.push_back(noeud);
+            f_physicalBeam->listeNodes.push_back(suivant);
+            f_physicalBeam->listeSections.push_back(sections[static_cast<size_t>(i)]);
+            f_physicalBeam->listeQuaternions.ajouter(q);
+            f_physicalBeam->listeLongueursNaturelles.Ajouter(L);
+            continue;
+        }
+        auto poutre = std::make_unique<t_CST_PRL>();
+        poutre->source = f_ident;
+        poutre->nomCST = f_ident + "_" + std::to_string(i);
+        poutre->quaternion = q;
+        poutre->lienP1 = noeud;
+        poutre->lienPR1 = f_stationNodes[static_cast<size_t>(2 * i + 1)];
+        poutre->lienP2 = suivant;
+        poutre->lienPR2 = f_stationNodes[static_cast<size_t>(2 * i + 3)];
+        const size_t debut = static_cast<size_t>(constante ? 2 * i : i);
+        poutre->lienSec1 = sections[debut];
+        poutre->lienSec2 = sections[debut + 1];
+        if (verin && i == 0)
+            poutre->lienSec2 = sections[0];
+        poutre->longueurNaturelle = L;
+        poutre->IQ_posPtFibreNeutreDebAvantDec = station.S;
+        poutre->IQ_posPtFibreNeutreFinAvantDec = f_stations[static_cast<size_t>(i + 1)].S;
+        poutre->IQ_quaternionAvantDec = q0;
+        poutre->IQ_useInfoAvantDec = true;
+        if (i == 0 && f_footLock != nullptr)
+            f_footLock->PRL = poutre.get();
+        f_beams.push_back(poutre.get());
+        f_liste.ajouter_element(std::move(poutre));
+    }
+
+    if (f_physicalBeam != nullptr && std::fabs(f_params.f_StructureCalculateDragCd0) > kTubeDragCd0Min) {
+        auto fardage = std::make_unique<t_CST_Windage>();
+        fardage->source = f_ident;
+        fardage->NomCST = f_ident;
+        fardage->listeLiensPhysicalBeams.push_back(f_physicalBeam);
+        fardage->nGauss = f_params.f_StructureCalculateDragNGauss;
+        fardage->computeFSI = true;
+        fardage->wind = 0;
+        fardage->cd0 = f_params.f_StructureCalculateDragCd0;
+        f_liste.ajouter_element(std::move(fardage));
+    }
+    auto separateur = std::make_unique<t_CST_NUL>();
+    separateur->source = f_ident;
+    f_liste.ajouter_element(std::move(separateur));
+
+    if (verin) {
+        auto proprietes = std::make_unique<t_CST_TFL>();
+        proprietes->source = f_ident;
+        proprietes->nomCST = f_ident + "-Jack";
+        proprietes->SectionArea = 0.002f;
+        proprietes->TorsionalConstant = 9.82e-10f;
+        proprietes->YoungModulusGPa = 207.0f;
+        proprietes->ShearModulusGpa = 70.0f;
+        proprietes->PoissonRatio = 0.3f;
+        proprietes->MassDensity = 7910.0f;
+        proprietes->RayonExt = 0.0f;
+        proprietes->RigiditeEA_N = static_cast<float>(f_jackStiffness);
+        proprietes->masseL = 0.0f;
+        proprietes->alreadyInitialised = true;
+        auto cable = std::make_unique<t_CST_SFT>();
+        cable->source = f_ident;
+        cable->nomCST = f_ident + "-Jack";
+        cable->lienTFL = proprietes.get();
+        cable->subElementNumber = 1;
+        cable->lienP1 = f_stationNodes[0];
+        cable->lienP2 = f_stationNodes[2];
+        cable->longueurNaturelleInitiale = GetCSTSFTLength(*cable, true);
+        f_liste.ajouter_element(std::move(proprietes));
+        f_liste.ajouter_element(std::move(cable));
+    }
 }
 
 } // namespace tv

@@ -1,14 +1,17 @@
 // The node chain of a tube in a structural model: how its foot is tied to the node it stands on,
-// one node per station with its rotation node, and the spring and rotation lock of a foot that is
-// free to move or to rotate. The beams, sections and anchors of the tube hang on these nodes.
+// one node per station with its rotation node, the spring and rotation lock of a foot that is
+// free to move or to rotate, and the sections and beams that carry the tube's stiffness and mass
+// between these nodes.
 #pragma once
 
+#include "foundation/listes.h"
 #include "foundation/types.h"
 #include "rig/section_properties.h"
 #include "rig/structural_elements.h"
 #include "rig/structural_model.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@ struct t_TubeStationFrame {
     t_vect3 Fr{0, 0, 0}; // the point of the front face
     t_vect3 Af{0, 0, 0}; // the point of the aft face
     t_sectionProperties P;
+    t_liste_vect2 Outline; // closed, relative to the centroid
+    float Height = 0.0f;   // along the straight tube
 };
 
 inline constexpr const char* kTubeHighCompressionStiffnessWarning =
@@ -56,7 +61,16 @@ public:
     // The IQ rotation blocking of the anchorage node K for the rotation mode.
     void SetTubeAnchorageRotationBlocking(t_element3D* p_K, int32_t p_s) const;
 
+    // After the chain: the beam sections (shared by consecutive stations that are alike), then
+    // one physical beam in an MT_EF build or one beam per segment in the others, the windage of
+    // an MT_EF tube with a drag coefficient, a separator, and the cable of an integrated mast
+    // jack. Nothing below two stations.
+    void BuildTubeSectionsAndBeams();
+
     const ElementRefs& StationNodes() const { return f_stationNodes; }
+    // The beams of the segments, in order (none in an MT_EF build).
+    const std::vector<t_CST_PRL*>& Beams() const { return f_beams; }
+    t_CST_PhysicalBeam* PhysicalBeam() const { return f_physicalBeam; }
     t_CST_LSQ* FootLock() const { return f_footLock; }
     bool UsedRigidLink() const { return f_rigidLink; }
     // The tube axis at station s: towards the next station at the first, from the previous one
@@ -71,6 +85,13 @@ private:
                           t_vect3 p_offsetModele);
     void build_deformable(t_CST_PT* p_A, t_CST_PTS* p_R0);
     t_CST_PT* build_rigid(t_CST_PT* p_A, t_CST_PTS* p_R0);
+    // The section of station i (its end section with p_fin) with the outline of station
+    // p_contour and the means of the two records.
+    std::unique_ptr<t_CST_SCM> make_section(int32_t p_i, bool p_fin, int32_t p_contour,
+                                            const t_sectionProperties& p_PL, const t_sectionProperties& p_PU);
+    // The previous section when the new one is alike (the new one is freed), else the new one,
+    // appended.
+    t_CST_SCM& keep_section(std::unique_ptr<t_CST_SCM> p_section, t_CST_SCM*& pv_precedente);
 
     std::string f_ident;
     const t_pMat& f_params;
@@ -82,6 +103,9 @@ private:
     ElementRefs f_stationNodes;
     t_CST_LSQ* f_footLock = nullptr;
     bool f_rigidLink = false;
+    std::vector<t_CST_PRL*> f_beams;
+    t_CST_PhysicalBeam* f_physicalBeam = nullptr;
+    double f_jackStiffness = 0.0;
 };
 
 } // namespace tv

@@ -1,6 +1,8 @@
 #include "rig/mast_node_chain.h"
 
 #include "cst_tree_lines.h"
+#include "foundation/mat44.h"
+#include "foundation/vect_math.h"
 #include "rig/pmat.h"
 #include "rig/structural_attachment.h"
 #include "rig/structural_elements.h"
@@ -30,6 +32,39 @@ std::vector<t_TubeStationFrame> straight_tube(int n, float h, double es, float z
         s.P.Sec_ES = es;
     }
     return stations;
+}
+
+// A square outline of half side 0.05 m, closed.
+t_liste_vect2 square_outline() {
+    t_liste_vect2 contour;
+    for (const t_vect2 p : {t_vect2{0.05f, 0.05f}, t_vect2{-0.05f, 0.05f}, t_vect2{-0.05f, -0.05f},
+                            t_vect2{0.05f, -0.05f}, t_vect2{0.05f, 0.05f}})
+        contour.Ajouter(p);
+    return contour;
+}
+
+// straight_tube with outlines, heights and linear masses per station.
+std::vector<t_TubeStationFrame> beam_tube(const std::vector<float>& p_masses, double p_es) {
+    auto stations = straight_tube(static_cast<int>(p_masses.size()), 1.0f, p_es);
+    for (size_t i = 0; i < stations.size(); ++i) {
+        stations[i].Outline.transfererFrom(square_outline());
+        stations[i].Height = static_cast<float>(i);
+        stations[i].P.Sec_ML = p_masses[i];
+        stations[i].P.Sec_EIy = 2e4;
+        stations[i].P.Sec_EIz = 3e4;
+        stations[i].P.Sec_GJ = 4e4;
+    }
+    return stations;
+}
+
+// Sum over the physical beam's segments of length times linear mass.
+float beam_mass(const t_CST_PhysicalBeam& p_poutre) {
+    float masse = 0.0f;
+    for (size_t k = 0; k < p_poutre.listeSections.size(); ++k)
+        masse += vect3_distance(GetCSTPointAbsolutePos(p_poutre.listeNodes[k]),
+                                GetCSTPointAbsolutePos(p_poutre.listeNodes[k + 1])) *
+                 p_poutre.listeSections[k]->Ml;
+    return masse;
 }
 
 class TubeChain : public ::testing::Test {
@@ -232,6 +267,90 @@ TEST_F(TubeChain, VeryStiffSectionsHangOnTheirNeighbourWithOneNotice) {
     const auto& troisieme = dynamic_cast<const t_CST_PTD&>(*chain->StationNodes()[4]);
     EXPECT_EQ(troisieme.lienP, chain->StationNodes()[2]);
     EXPECT_VECT(GetCSTPointAbsolutePos(&troisieme), (t_vect3{0, 0, 2}));
+}
+
+TEST_F(TubeChain, EFTubeGetsOnePhysicalBeamOverSharedSections) {
+    params.f_StructureDeformationMode = 1;
+    params.f_StructureEFBeamModel = 2;
+    Build(t_modelType::MT_EF, beam_tube({2.0f, 2.0f, 2.0f}, 1e5));
+    chain->BuildTubeSectionsAndBeams();
+    const ChainLines lignes = Tree();
+    ASSERT_EQ(lignes.size(), 11u);
+    EXPECT_EQ(lignes[8], "1|t_CST_SCM|T_0 // 0.000|T||");
+    EXPECT_EQ(lignes[10], "1|t_CST_NUL||T||");
+    const t_CST_PhysicalBeam* poutre = chain->PhysicalBeam();
+    ASSERT_NE(poutre, nullptr);
+    EXPECT_EQ(poutre->nomCST, "T");
+    EXPECT_EQ(poutre->iModel, 2);
+    EXPECT_EQ(poutre->listeNodes,
+              (ElementRefs{chain->StationNodes()[0], chain->StationNodes()[2], chain->StationNodes()[4]}));
+    ASSERT_EQ(poutre->listeSections.size(), 2u);
+    EXPECT_EQ(poutre->listeSections[0], poutre->listeSections[1]);
+    const t_CST_SCM& section = *poutre->listeSections[0];
+    EXPECT_EQ(section.NbFaces, 4);
+    EXPECT_EQ(section.liste.GetCount(), 4);
+    EXPECT_EQ(section.liste2.GetCount(), 4);
+    EXPECT_DOUBLE_EQ(section.ES, 1e5);
+    EXPECT_DOUBLE_EQ(section.EIz, 3e4);
+    EXPECT_FLOAT_EQ(beam_mass(*poutre), 4.0f);
+    // The segment frame: its first axis along the tube, its second along the chord.
+    ASSERT_EQ(poutre->listeQuaternions.GetCount(), 2);
+    const t_mat44 repere = quat_to_mat44(poutre->listeQuaternions.Items(1));
+    EXPECT_NEAR(repere[2][0], 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(poutre->listeLongueursNaturelles.GET_valeur(1), 1.0f);
+    EXPECT_TRUE(chain->Beams().empty());
+}
+
+TEST_F(TubeChain, SectionMeansAndRigidDefaults) {
+    struct t_TubeSectionCase {
+        bool rigide;
+        bool constante;
+        double es;
+        float masse; // of the physical beam
+        double esSection0;
+        double eiySection0;
+    };
+    // Linear masses 2, 4, 4 kg/m over two 1 m segments.
+    for (const t_TubeSectionCase c : {t_TubeSectionCase{false, false, 1e5, 7.0f, 1e5, 2e4},
+                                      t_TubeSectionCase{false, true, 1e5, 6.0f, 1e5, 2e4},
+                                      t_TubeSectionCase{true, false, 0.0, 7.0f, 1e6, 2e4}}) {
+        SCOPED_TRACE(testing::Message() << c.rigide << c.constante);
+        params.f_StructureDeformationMode = c.rigide ? 0 : 1;
+        params.f_StructureUseConstantSectionBeamElements = c.constante;
+        Build(t_modelType::MT_EF, beam_tube({2.0f, 4.0f, 4.0f}, c.es));
+        chain->BuildTubeSectionsAndBeams();
+        const t_CST_PhysicalBeam& poutre = *chain->PhysicalBeam();
+        EXPECT_NE(poutre.listeSections[0], poutre.listeSections[1]);
+        EXPECT_EQ(poutre.listeSections[1]->nomCST, "T_1 // 1.000");
+        EXPECT_FLOAT_EQ(beam_mass(poutre), c.masse);
+        EXPECT_DOUBLE_EQ(poutre.listeSections[0]->ES, c.esSection0);
+        EXPECT_DOUBLE_EQ(poutre.listeSections[0]->EIy, c.eiySection0);
+    }
+}
+
+TEST_F(TubeChain, OtherModelsGetBeamsAndTheJackCable) {
+    params.f_StructureDeformationMode = 1;
+    params.f_StructureRotationMode = 2;
+    params.f_StructureIntegratedMastJackSystem = 1;
+    Build(t_modelType::MT_ZIZURODU, beam_tube({2.0f, 2.0f, 2.0f}, 1e5), 0, true);
+    chain->BuildTubeSectionsAndBeams();
+    ASSERT_EQ(chain->Beams().size(), 2u);
+    const t_CST_PRL& premiere = *chain->Beams()[0];
+    EXPECT_EQ(premiere.nomCST, "T_0");
+    EXPECT_EQ(premiere.lienP1, chain->StationNodes()[0]);
+    EXPECT_EQ(premiere.lienPR2, chain->StationNodes()[3]);
+    ASSERT_NE(premiere.lienSec1, nullptr);
+    EXPECT_DOUBLE_EQ(premiere.lienSec1->ES, 0.0);
+    EXPECT_EQ(premiere.lienSec2, premiere.lienSec1);
+    EXPECT_DOUBLE_EQ(chain->Beams()[1]->lienSec1->ES, 1e5);
+    EXPECT_EQ(chain->FootLock()->PRL, &premiere);
+    const auto* cable = Root().RechercheSFTByIdent("T-Jack", false, false);
+    ASSERT_NE(cable, nullptr);
+    EXPECT_EQ(cable->lienP1, chain->StationNodes()[0]);
+    EXPECT_EQ(cable->lienP2, chain->StationNodes()[2]);
+    EXPECT_FLOAT_EQ(cable->longueurNaturelleInitiale, 1.0f);
+    ASSERT_NE(cable->lienTFL, nullptr);
+    EXPECT_FLOAT_EQ(cable->lienTFL->RigiditeEA_N, -1e5f);
 }
 
 } // namespace
