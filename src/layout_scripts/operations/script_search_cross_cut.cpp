@@ -23,8 +23,6 @@ namespace {
 
 // The panel-count separation mode: the zone's remaining part is shared among the panels left.
 constexpr int32_t kCrossCutPanelCountMode = 2;
-// A seam made without a polygon precision of its own.
-constexpr int32_t kCrossCutNoSpecificPrecision = 0;
 
 // p_v turned counter-clockwise by p_angle (radians).
 t_vect2 cross_cut_turned(t_vect2 p_v, float p_angle) {
@@ -33,41 +31,11 @@ t_vect2 cross_cut_turned(t_vect2 p_v, float p_angle) {
     return {p_v[0] * c - p_v[1] * s, p_v[0] * s + p_v[1] * c};
 }
 
-// The two crossings of the line with p_poly; a line without direction crosses nothing.
-bool cross_cut_crossings(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& pv_res) {
-    pv_res.nombre = 0;
-    pv_res.inter_Ok = false;
-    if (vect2_length_sq(p_dir) == 0.0f)
-        return false;
-    IntersectLineWithPolyline(p_poly, p_point, p_dir, pv_res);
-    return pv_res.inter_Ok;
-}
-
 // The seam keeps the panel to be laid on the side of advance: D is reversed when its right-hand
 // normal points back against the reference direction.
 t_vect2 cross_cut_oriented(t_vect2 p_dir, t_vect2 p_advance) {
     const t_vect2 right{p_dir[1], -p_dir[0]};
     return vect2_dot(right, p_advance) < 0.0f ? vect2_scale(p_dir, -1.0f) : p_dir;
-}
-
-// The block's seam between the two crossings: geodesic, or a plain cubic seam for a straight
-// edge; the block's overlap, grain flags, overlap variable and linear mass.
-std::unique_ptr<t_couture> cross_cut_block_seam(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_bloc,
-                                                const t_res_idpoly& p_ends) {
-    std::unique_ptr<t_couture> seam;
-    if (p_bloc.f_OneStraightEdge > 0)
-        seam = std::make_unique<t_couture>(&p_zone, p_ends, p_bloc.f_recouvrement, t_type_courbe::cubik,
-                                           kDispoContraintesDefaut, true, false, false,
-                                           kCrossCutNoSpecificPrecision);
-    else
-        seam = std::make_unique<t_couture_Geo>(
-            &p_zone, p_ends, p_bloc.f_recouvrement, kDispoContraintesDefaut, true,
-            p_zone.GetCouturesHautePrecision(), false, kCrossCutNoSpecificPrecision);
-    seam->SetDroitFilAvant(p_bloc.f_DroitFilAvantCouture);
-    seam->SetDroitFilApres(p_bloc.f_DroitFilApresCouture);
-    seam->SetVariableRecouvrement(p_bloc.f_VariableRecouvrement);
-    seam->SetLinearMass(p_bloc.f_SeamsLinearMassKGpM);
-    return seam;
 }
 
 // Turns D perpendicular to the fan polygon where the line (S, D) crosses it once, and moves S
@@ -92,6 +60,36 @@ void cross_cut_follow_fan(const t_polygone_2d& p_fan, t_vect2& pv_point, t_vect2
 }
 
 } // namespace
+
+bool ScriptLineCrossings(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& pv_res) {
+    pv_res.nombre = 0;
+    pv_res.inter_Ok = false;
+    if (vect2_length_sq(p_dir) == 0.0f)
+        return false;
+    IntersectLineWithPolyline(p_poly, p_point, p_dir, pv_res);
+    return pv_res.inter_Ok;
+}
+
+std::unique_ptr<t_couture> ScriptBlockSeam(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_bloc,
+                                           const t_res_idpoly& p_ends, bool p_plainCubic,
+                                           bool p_withOverlap) {
+    const float overlap = p_withOverlap ? p_bloc.f_recouvrement : 0.0f;
+    std::unique_ptr<t_couture> seam;
+    if (p_plainCubic)
+        seam = std::make_unique<t_couture>(&p_zone, p_ends, overlap, t_type_courbe::cubik,
+                                           kDispoContraintesDefaut, true, false, false,
+                                           kScriptNoSpecificPrecision);
+    else
+        seam = std::make_unique<t_couture_Geo>(&p_zone, p_ends, overlap, kDispoContraintesDefaut, true,
+                                               p_zone.GetCouturesHautePrecision(), false,
+                                               kScriptNoSpecificPrecision);
+    seam->SetDroitFilAvant(p_bloc.f_DroitFilAvantCouture);
+    seam->SetDroitFilApres(p_bloc.f_DroitFilApresCouture);
+    if (p_withOverlap)
+        seam->SetVariableRecouvrement(p_bloc.f_VariableRecouvrement);
+    seam->SetLinearMass(p_bloc.f_SeamsLinearMassKGpM);
+    return seam;
+}
 
 std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(
     t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
@@ -140,17 +138,18 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(
     }
 
     t_res_idpoly crossings;
-    if (!cross_cut_crossings(p_contourInterneRestant, point, dir, crossings))
+    if (!ScriptLineCrossings(p_contourInterneRestant, point, dir, crossings))
         return nullptr;
     dir = cross_cut_oriented(dir, p_reference.GetDirection());
-    if (!cross_cut_crossings(contour->Getpolygone_projete(), point, dir, crossings))
+    if (!ScriptLineCrossings(contour->Getpolygone_projete(), point, dir, crossings))
         return nullptr;
-    return cross_cut_block_seam(p_zone, p_BlocScript, crossings);
+    return ScriptBlockSeam(p_zone, p_BlocScript, crossings, p_BlocScript.f_OneStraightEdge > 0, true);
 }
 
 void register_script_seam_searches() {
     ScriptSeamSearches searches = GetScriptSeamSearches();
     searches.Script_RechercherCoutureCrossCut = &Script_RechercherCoutureCrossCut;
+    searches.Script_RechercherCouturesEtoiles_old = &Script_RechercherCouturesEtoiles_old;
     SetScriptSeamSearches(std::move(searches));
 }
 

@@ -3,6 +3,8 @@
 // plane and hands it, not yet in the zone, to the rebuild.
 #pragma once
 
+#include "foundation/types.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +16,10 @@ class t_correction_decoupe;
 class t_polygone_2d;
 class t_reference_decoupe;
 class T_BlocScriptDecoupe;
+struct t_res_idpoly;
+
+// A seam made without a polygon precision of its own.
+inline constexpr int32_t kScriptNoSpecificPrecision = 0;
 
 // Fan direction indices: the seam is laid perpendicular to the fan polygon for these.
 inline constexpr int32_t kCrossCutFirstFanIndex = 12;
@@ -33,6 +39,33 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(
     t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
     T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
     const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant);
+
+// The two crossings of the line through p_point along p_dir with p_poly, ordered along p_dir;
+// false unless there are two. A line without direction crosses nothing.
+bool ScriptLineCrossings(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& pv_res);
+
+// The block's seam between the two crossings p_ends, not in the zone: made from a script, with the
+// default end constraints, not anchorable on the extended contour; a plain cubic seam with
+// p_plainCubic, else geodesic with the zone's high-precision flag. The block's grain flags and
+// linear mass; with p_withOverlap its overlap and overlap variable, else no overlap.
+std::unique_ptr<t_couture> ScriptBlockSeam(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_bloc,
+                                           const t_res_idpoly& p_ends, bool p_plainCubic, bool p_withOverlap);
+
+// The two seams of the next ray of a star patch, not in the zone. On a zone without seams one
+// seam across the outline, half the width along the direction of advance and parallel to the
+// reference chord, then to the chord's far end, in pv_cout2 (pv_cout1 nil). Afterwards the ray
+// from the reference point towards the chord's far end turned by an eighth of a half turn (to the
+// side of advance) ends at E on the outline, and both seams run to E from the outline crossings
+// nearest the reference point of its parallels half the width either side: pv_cout1 on the back
+// side, pv_cout2 on the side of advance. A miss leaves both nil, or pv_cout2 nil alone when only
+// its line misses. The width is the evolving width plus the correction; the seams are geodesic
+// without overlap.
+void Script_RechercherCouturesEtoiles_old(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                          t_correction_decoupe& p_correction,
+                                          T_BlocScriptDecoupe& p_BlocScript,
+                                          int32_t p_NbCouturesPoseesDansBloc,
+                                          std::unique_ptr<t_couture>& pv_cout1,
+                                          std::unique_ptr<t_couture>& pv_cout2);
 
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
