@@ -356,8 +356,8 @@ namespace {
 
 // Where the line through p_point along p_direction meets the plane through p_planePoint of normal
 // p_normal; false, pv_out untouched, when the line is parallel to the plane.
-bool zoom_line_plane(t_vect3 p_point, t_vect3 p_direction, t_vect3 p_planePoint, t_vect3 p_normal,
-                     t_vect3& pv_out) {
+bool line_meets_plane(t_vect3 p_point, t_vect3 p_direction, t_vect3 p_planePoint, t_vect3 p_normal,
+                      t_vect3& pv_out) {
     const float nd = vect3_dot(p_normal, p_direction);
     if (nd == 0)
         return false;
@@ -401,9 +401,9 @@ void ViewerRenderer::ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p
         t_vect3 n = vect3_sub(eye, target);
         vect3_normalize(n);
         t_vect3 grabbed{};
-        if (p_CenterOnMousePos && zoom_line_plane(eye, vect3_sub(eye, mouse), target, n, grabbed)) {
+        if (p_CenterOnMousePos && line_meets_plane(eye, vect3_sub(eye, mouse), target, n, grabbed)) {
             eye = vect3_add_scaled(grabbed, vect3_sub(grabbed, eye), ff);
-            zoom_line_plane(eye, n, grabbed, n, target);
+            line_meets_plane(eye, n, grabbed, n, target);
         } else {
             eye = vect3_add_scaled(target, vect3_sub(target, eye), ff);
         }
@@ -411,6 +411,34 @@ void ViewerRenderer::ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p
     f_positionOeil.Setxyz(eye);
     f_positionVisee.Setxyz(target);
     f_RayonSphere *= f;
+    Invalidate();
+}
+
+void ViewerRenderer::PanPlanePoint(int32_t p_PosX, int32_t p_PosY, t_vect3& pv_point) {
+    t_vect3 point{};
+    t_vect3 direction{};
+    GetRayonSouris({p_PosX, p_PosY}, point, direction);
+    f_x = point[0];
+    f_y = point[1];
+    f_z = point[2];
+    const t_vect3 eye = f_positionOeil.Getxyz();
+    const t_vect3 target = f_positionVisee.Getxyz();
+    const t_vect3 normal = vect3_sub(eye, target);
+    if (f_ModeProjection == t_modeProjection::MPOrtho)
+        line_meets_plane(point, normal, target, normal, pv_point);
+    else
+        line_meets_plane(eye, vect3_sub(eye, point), target, normal, pv_point);
+}
+
+void ViewerRenderer::StartPanScene(int32_t p_PosX, int32_t p_PosY) {
+    PanPlanePoint(p_PosX, p_PosY, f_depart);
+}
+
+void ViewerRenderer::PanScene(int32_t p_PosX, int32_t p_PosY) {
+    PanPlanePoint(p_PosX, p_PosY, f_arrivee);
+    const t_vect3 move = vect3_sub(f_arrivee, f_depart);
+    f_positionOeil.Setxyz(vect3_add(f_positionOeil.Getxyz(), move));
+    f_positionVisee.Setxyz(vect3_add(f_positionVisee.Getxyz(), move));
     Invalidate();
 }
 

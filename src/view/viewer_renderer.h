@@ -220,6 +220,10 @@ public:
     // A wheel step of p_delta (times FactMouvement) centred on the mouse; false, nothing done, when
     // the position lies outside the last frame.
     bool WheelZoom(TPoint p_MousePos, int32_t p_delta);
+    // A pan drag: the scene point of the target's plane grabbed under (p_PosX, p_PosY) at the start
+    // follows the cursor (pixels of the last frame); eye and target move together.
+    void StartPanScene(int32_t p_PosX, int32_t p_PosY);
+    void PanScene(int32_t p_PosX, int32_t p_PosY);
     bool WheelZoomIn(TPoint p_MousePos) { return WheelZoom(p_MousePos, -100); }
     bool WheelZoomOut(TPoint p_MousePos) { return WheelZoom(p_MousePos, 100); }
     // The size of the last frame in device pixels (1 x 1 before the first).
@@ -360,6 +364,9 @@ public:
     void SetupDrawingState();
 
 private:
+    // The point of the target's plane under the pixel, for the pan; pv_point is left as it was
+    // when the line of sight runs along the plane.
+    void PanPlanePoint(int32_t p_PosX, int32_t p_PosY, t_vect3& pv_point);
     template <typename T> void Store(T& p_field, const T& p_value) {
         p_field = p_value;
         Invalidate();
@@ -440,6 +447,12 @@ private:
     bool f_exceptionLogged = false;
     int32_t f_width = 1;
     int32_t f_height = 1;
+    // The drags: the last un-projected mouse point, the grabbed point and where it went.
+    double f_x = 0;
+    double f_y = 0;
+    double f_z = 0;
+    t_vect3 f_depart{};
+    t_vect3 f_arrivee{};
 };
 
 } // namespace tv

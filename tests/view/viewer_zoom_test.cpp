@@ -1,9 +1,11 @@
-// The viewer's zoom: the wheel steps, the point under the cursor kept, the look-around angle.
+// The viewer's zoom and pan: the wheel steps, the point under the cursor kept, the look-around
+// angle, the pan drag.
 #include "view/viewer_renderer.h"
 
 #include "foundation/vect_math.h"
 #include "platform/offscreen_context.h"
 #include "view/gl_control_setup.h"
+#include "view/opengl_values.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,41 @@ TEST_F(ViewerZoomTest, LookAroundModeChangesOnlyTheAngleWithinItsLimits) {
     viewer.SetAnglePerspectiveY(1.0001e-4);
     viewer.WheelZoomIn({50, 50});
     EXPECT_DOUBLE_EQ(viewer.GetAnglePerspectiveY(), 1e-4);
+}
+
+TEST_F(ViewerZoomTest, APanDragKeepsTheGrabbedPointUnderTheCursorInBothProjections) {
+    for (const t_modeProjection mode : {t_modeProjection::MPPerspective, t_modeProjection::MPOrtho}) {
+        SCOPED_TRACE(int(mode));
+        viewer.SetModeProjection(mode);
+        viewer.GetPositionOeil().Setxyz({12, -5, 4});
+        viewer.GetPositionVisee().Setxyz({1, 2, 0.5f});
+        // The point of the target's plane under the start pixel.
+        const TPoint start{120, 200};
+        t_vect3 eye = viewer.GetPositionOeil().Getxyz();
+        t_vect3 target = viewer.GetPositionVisee().Getxyz();
+        t_vect3 n = vect3_sub(eye, target);
+        t_vect3 point{};
+        t_vect3 ray{};
+        viewer.GetRayonSouris(start, point, ray);
+        const t_vect3 from = mode == t_modeProjection::MPOrtho ? point : eye;
+        const t_vect3 grabbed =
+            vect3_add_scaled(from, ray, vect3_dot(n, vect3_sub(from, target)) / vect3_dot(n, ray));
+        viewer.StartPanScene(start.x, start.y);
+        for (const TPoint pixel : {TPoint{180, 150}, TPoint{390, 10}, TPoint{5, 290}}) {
+            viewer.PanScene(pixel.x, pixel.y);
+            // The grabbed point projects back to the cursor within half a pixel.
+            gl_control_clear();
+            viewer.Paint(400, 300);
+            double x = 0, y = 0;
+            ASSERT_TRUE(scene_to_window_point(grabbed[0], grabbed[1], grabbed[2], x, y));
+            EXPECT_NEAR(x, pixel.x, 0.5);
+            EXPECT_NEAR(y, pixel.y, 0.5);
+        }
+        const t_vect3 moved = vect3_sub(eye, viewer.GetPositionOeil().Getxyz());
+        const t_vect3 movedTarget = vect3_sub(target, viewer.GetPositionVisee().Getxyz());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(moved[i], movedTarget[i], 1e-4);
+    }
 }
 
 } // namespace
