@@ -4,6 +4,7 @@
 
 #include "curves/polygone_3d.h"
 #include "foundation/mat44.h"
+#include "foundation/text_helpers.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
@@ -634,6 +635,27 @@ void t_TubeNodeChain::BuildTubeSectionsAndBeams() {
         f_liste.ajouter_element(std::move(proprietes));
         f_liste.ajouter_element(std::move(cable));
     }
+}
+
+void t_TubeNodeChain::CreateTubeBeamReleases() {
+    if (f_beams.empty())
+        return;
+    const auto ajouter = [this](const std::string& p_texte, const char* p_suffixe, t_CST_PRL* p_poutre,
+                                bool p_debut) {
+        t_liste_indice axes;
+        parse_int_list(p_texte, " ", axes);
+        for (int32_t k = 0; k < axes.GetCount(); ++k) {
+            auto relache = std::make_unique<t_CST_IQBeamRelease>();
+            relache->source = f_ident;
+            relache->nomCST = f_ident + p_suffixe;
+            relache->PRLRef = p_poutre;
+            relache->ReleaseStart = p_debut;
+            relache->AxeRelease = axes.Items(k);
+            f_liste.ajouter_element(std::move(relache));
+        }
+    };
+    ajouter(f_params.f_IQ_BeamReleaseStart, "_BRStart", f_beams.front(), true);
+    ajouter(f_params.f_IQ_BeamReleaseEnd, "_BREnd", f_beams.back(), false);
 }
 
 } // namespace tv

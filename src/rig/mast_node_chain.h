@@ -67,6 +67,11 @@ public:
     // jack. Nothing below two stations.
     void BuildTubeSectionsAndBeams();
 
+    // The IQ beam releases of a deformable tube: one per integer of the parameter's start list
+    // (blank-separated; an item that is no integer gives axis 0) on the first beam, and likewise
+    // for the end list on the last beam. Nothing without beams.
+    void CreateTubeBeamReleases();
+
     const ElementRefs& StationNodes() const { return f_stationNodes; }
     // The beams of the segments, in order (none in an MT_EF build).
     const std::vector<t_CST_PRL*>& Beams() const { return f_beams; }

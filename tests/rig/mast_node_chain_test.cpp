@@ -353,5 +353,25 @@ TEST_F(TubeChain, OtherModelsGetBeamsAndTheJackCable) {
     EXPECT_FLOAT_EQ(cable->lienTFL->RigiditeEA_N, -1e5f);
 }
 
+TEST_F(TubeChain, IQBeamReleasesAtBothEnds) {
+    params.f_StructureDeformationMode = 1;
+    params.f_IQ_BeamReleaseStart = "1 2 x";
+    params.f_IQ_BeamReleaseEnd = "3";
+    Build(t_modelType::MT_IQ, beam_tube({2.0f, 2.0f, 2.0f}, 1e5), 0, true);
+    chain->BuildTubeSectionsAndBeams();
+    chain->CreateTubeBeamReleases();
+    std::vector<std::string> vus;
+    for (int32_t k = 0; k < Root().Getelements().GetCount(); ++k) {
+        const auto* relache = dynamic_cast<const t_CST_IQBeamRelease*>(Root().Getelements().get_element(k));
+        if (relache == nullptr)
+            continue;
+        const t_CST_IQBeamRelease& r = *relache;
+        vus.push_back(r.nomCST + " " + std::to_string(r.AxeRelease) + " " + test::cst_name(r.PRLRef) +
+                      (r.ReleaseStart ? " start" : " end"));
+    }
+    EXPECT_EQ(vus, (std::vector<std::string>{"T_BRStart 1 T_0 start", "T_BRStart 2 T_0 start",
+                                             "T_BRStart 0 T_0 start", "T_BREnd 3 T_1 end"}));
+}
+
 } // namespace
 } // namespace tv
