@@ -115,6 +115,29 @@ TEST(ScriptSearchStar, LaterRaysAreWedgesMeetingOnTheOutline) {
     star_expect_block_settings(*seam2);
 }
 
+TEST(ScriptSearchStar, ASecondSeamMissingTheZoneKeepsTheFirst) {
+    test::FlatSailZone z = star_rectangle();
+    z.zone().ajouter_couture(test::seam_between(z.zone(), {-1, 1.1f, 0}, {-3, 1.1f, 0}));
+    t_reference_decoupe reference;
+    (void)z.zone().Getcontour_zone()->Getpolygone_projete();
+    // A chord across at 2.5: the tilted ray runs close under the top, its upper parallel a whole
+    // width away passes above the zone.
+    reference.GetPolygone().Ajouter(star_plane(z.zone(), {-4, 2.5f, 0}));
+    reference.GetPolygone().Ajouter(star_plane(z.zone(), {0, 2.5f, 0}));
+    reference.SetPoint(star_plane(z.zone(), {-3, 2.5f, 0}));
+    reference.SetDirection({0.0f, 1.0f});
+    auto bloc = star_block(2.0f);
+    t_correction_decoupe correction;
+    std::unique_ptr<t_couture> seam1;
+    std::unique_ptr<t_couture> seam2;
+    Script_RechercherCouturesEtoiles_old(z.zone(), reference, correction, *bloc, 1, seam1, seam2);
+    ASSERT_NE(seam1, nullptr);
+    EXPECT_EQ(seam2, nullptr);
+    // The ray meets the top at E; the lower parallel from (-3, 1.5) meets the left edge first.
+    const float slope = std::tan(std::numbers::pi_v<float> / 8.0f);
+    star_expect_ends(*seam1, {-4.0f, 1.5f - slope}, {-3.0f + 0.5f / slope, 3.0f});
+}
+
 TEST(ScriptSearchStar, AMissedRayGivesNoSeam) {
     test::FlatSailZone z = star_rectangle();
     z.zone().ajouter_couture(test::seam_between(z.zone(), {-1, 2.9f, 0}, {-3, 2.9f, 0}));
