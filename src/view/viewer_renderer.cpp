@@ -6,6 +6,7 @@
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
 #include "view/guarded.h"
+#include "view/viewer_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -352,22 +353,6 @@ void ViewerRenderer::GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_
     p_vect = ortho ? vect3_sub(eye, target) : vect3_sub(eye, point);
 }
 
-namespace {
-
-// Where the line through p_point along p_direction meets the plane through p_planePoint of normal
-// p_normal; false, pv_out untouched, when the line is parallel to the plane.
-bool line_meets_plane(t_vect3 p_point, t_vect3 p_direction, t_vect3 p_planePoint, t_vect3 p_normal,
-                      t_vect3& pv_out) {
-    const float nd = vect3_dot(p_normal, p_direction);
-    if (nd == 0)
-        return false;
-    pv_out =
-        vect3_add_scaled(p_point, p_direction, vect3_dot(p_normal, vect3_sub(p_point, p_planePoint)) / nd);
-    return true;
-}
-
-} // namespace
-
 void ViewerRenderer::ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p_MousePosX,
                                int32_t p_MousePosY) {
     const double f = std::pow(1.05, p_delta / 25.0);
@@ -401,9 +386,9 @@ void ViewerRenderer::ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p
         t_vect3 n = vect3_sub(eye, target);
         vect3_normalize(n);
         t_vect3 grabbed{};
-        if (p_CenterOnMousePos && line_meets_plane(eye, vect3_sub(eye, mouse), target, n, grabbed)) {
+        if (p_CenterOnMousePos && intersection_droite_plan(eye, vect3_sub(eye, mouse), target, n, grabbed)) {
             eye = vect3_add_scaled(grabbed, vect3_sub(grabbed, eye), ff);
-            line_meets_plane(eye, n, grabbed, n, target);
+            intersection_droite_plan(eye, n, grabbed, n, target);
         } else {
             eye = vect3_add_scaled(target, vect3_sub(target, eye), ff);
         }
@@ -425,9 +410,9 @@ void ViewerRenderer::PanPlanePoint(int32_t p_PosX, int32_t p_PosY, t_vect3& pv_p
     const t_vect3 target = f_positionVisee.Getxyz();
     const t_vect3 normal = vect3_sub(eye, target);
     if (f_ModeProjection == t_modeProjection::MPOrtho)
-        line_meets_plane(point, normal, target, normal, pv_point);
+        intersection_droite_plan(point, normal, target, normal, pv_point);
     else
-        line_meets_plane(eye, vect3_sub(eye, point), target, normal, pv_point);
+        intersection_droite_plan(eye, vect3_sub(eye, point), target, normal, pv_point);
 }
 
 void ViewerRenderer::StartPanScene(int32_t p_PosX, int32_t p_PosY) {
