@@ -111,7 +111,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_displayDate = kDisplayDate;
     InstallHooks();
 
-    // No specification library in this edition: agent mode stays off.
+    // No sail-order library in this edition: agent mode stays off.
     f_agentModeAtStart = false;
     f_agentMode = f_agentModeAtStart;
     SetCommandVisible("TBXSubmenuProjects", false);

@@ -64,10 +64,10 @@ struct SubProject {
     bool rigStructure = false;
 };
 
-// What the main window reads of its specification library. This edition starts with an empty
+// What the main window reads of its sail-order library. This edition starts with an empty
 // library, as a new one is: no logo, background or message of its own, and the logo and background
 // left to the user and the project.
-struct SpecificationLibrary {
+struct SailOrderLibrary {
     std::string f_LogoFileName;
     std::string f_BackgroundFileName;
     bool f_LogoUserChoice = true;
@@ -144,7 +144,7 @@ public:
     void MainWindowProc(QSize p_before, QSize p_now);
 
     // ---- what later work fills ----
-    // The measurement sheets are matched to the library's specifications (nothing to match with an
+    // The measurement sheets are matched to the library's order forms (nothing to match with an
     // empty library).
     void MapSheetsOntoLibrary();
     // The measurement panel's point lists (the panel comes with later work).
@@ -274,7 +274,7 @@ private:
     bool f_agentModeAtStart = false;
     bool f_postCreated = false;
     bool f_sleepModeRunning = false;
-    SpecificationLibrary f_library;
+    SailOrderLibrary f_library;
     TMemoryStream f_libraryStream;
     t_AppProject f_mobileProject;
     float f_aspectRatio = -1.0f;

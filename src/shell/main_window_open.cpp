@@ -377,7 +377,7 @@ void TFormTarvanoProjectViewer::ShowDefaultBackground() {
 }
 
 void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
-    // The measurement sheets and the library's specifications come with later work; an empty
+    // The measurement sheets and the library's order forms come with later work; an empty
     // library has nothing to map the sheets onto.
 }
 

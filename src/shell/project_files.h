@@ -36,7 +36,7 @@ t_VoileSk* first_drawn_sail(const t_bateau& p_boat);
 enum class RuleLinesSource { None, ProjectCache, File };
 
 // The lines of a measurement-rule file: from the project's rule cache when it holds that name, else
-// from the file when it exists. (The specification library, which would come between the two,
+// from the file when it exists. (The sail-order library, which would come between the two,
 // starts empty in this edition and so never holds one.)
 RuleLinesSource find_measurement_rule_lines(const t_TarvanoViewerProject* p_project,
                                             const std::string& p_fileName, TStringList& pv_lines);
