@@ -2,7 +2,7 @@
 // the production details. The first byte picks the block (low bits) and the stamp (high bits);
 // what reads is written, read into a new object and written again, and the two writes agree.
 #include "fuzz_support.h"
-#include "round_trip.h"
+#include "stream_round_trip.h"
 
 #include "flat_panels/image_base.h"
 #include "flat_panels/image_base_canvas.h"
@@ -132,24 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const BlockKind& kind = kinds()[data[0] % kKindSlots];
     const t_chaine8 stamp = tv::fuzz::stamp_of(kPanelStamps[(data[0] / kKindSlots) % kPanelStamps.size()]);
-    tv::TMemoryStream s;
-    s.WriteBuffer(data + 1, static_cast<int64_t>(size - 1));
-    s.SetPosition(0);
-    Bytes first;
-    try {
-        first = kind.read_write(s, stamp);
-    } catch (const tv::Exception&) {
-        return 0;
-    }
-    tv::TMemoryStream again;
-    again.WriteBuffer(first.data(), static_cast<int64_t>(first.size()));
-    again.SetPosition(0);
-    Bytes second;
-    try {
-        second = kind.read_write(again, stamp);
-    } catch (const tv::Exception& e) {
-        tv::fuzz::written_not_read(kind.name, e.what());
-    }
-    tv::fuzz::same_writes(first, second, kind.name);
+    tv::fuzz::check_stream_round_trip(data + 1, size - 1, kind.name,
+                                      [&](tv::TMemoryStream& p_s) { return kind.read_write(p_s, stamp); });
     return 0;
 }
