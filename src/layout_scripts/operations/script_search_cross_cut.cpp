@@ -148,6 +148,7 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(
 
 void register_script_seam_searches() {
     ScriptSeamSearches searches = GetScriptSeamSearches();
+    searches.Script_RechercherCoutureRadiale = &Script_RechercherCoutureRadiale;
     searches.Script_RechercherCoutureCrossCut = &Script_RechercherCoutureCrossCut;
     searches.Script_RechercherCouturesEtoiles_old = &Script_RechercherCouturesEtoiles_old;
     SetScriptSeamSearches(std::move(searches));

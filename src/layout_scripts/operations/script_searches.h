@@ -67,6 +67,27 @@ void Script_RechercherCouturesEtoiles_old(t_arbre_zones& p_zone, t_reference_dec
                                           std::unique_ptr<t_couture>& pv_cout1,
                                           std::unique_ptr<t_couture>& pv_cout2);
 
+// The next radial seam of a block: from the convergence point (the reference point, moved on the
+// zone's first seam by the block's centre offsets from the sharp vertex nearby, and from the
+// second seam on by the script offset towards the outline) to the remaining part's far side,
+// aimed at the evolving or fixed width laid off at the reference's far end along the direction
+// of advance, at the fan angle shared among the panels left (panel-count mode), or at the next
+// division point of side 2 (edge-division mode), and then across the zone's projected outline.
+// Nil when one panel or none is left, when no division point is left, or when a line misses. On
+// a zone without seams the block's convergence points take the reference point.
+std::unique_ptr<t_couture> Script_RechercherCoutureRadiale(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+    const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant);
+
+// Fills the block's division points of side p_cote (1 or 2) of the remaining part p_contour:
+// the points that divide that side edge, measured on the sail, into the block's number of parts.
+// Nothing once the block has laid a seam.
+void FindPtsExtremitesCouturesModeEdgeDivision(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                               T_BlocScriptDecoupe& p_BlocScript,
+                                               const t_polygone_2d& p_contour,
+                                               int32_t p_NbCouturesPoseesDansBloc, int32_t p_cote);
+
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
 
