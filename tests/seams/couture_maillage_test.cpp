@@ -24,7 +24,6 @@
 namespace tv {
 namespace {
 
-using test::FakeStrokes;
 using test::NearVec;
 using test::SeamProbe;
 using test::TestZone;
@@ -270,38 +269,53 @@ std::string today_as_text() {
     return texte;
 }
 
+// The number of stroke runs of a text at the printed texts' height.
+int32_t stroke_runs(const std::string& p_texte) {
+    t_liste_polygone_2d traits;
+    TextToPolylines(traits, p_texte, 0, 0.2f, 0);
+    return traits.GetCount();
+}
+
 TEST(CoutureMaillage, PrintedTextsShowTheirContentAlongTheSeam) {
-    FakeStrokes strokes;
-    for (const int8_t contenu : {int8_t{0}, int8_t{1}, int8_t{2}}) {
-        SCOPED_TRACE(static_cast<int>(contenu));
+    struct PrintedTextRow {
+        int8_t contenu;
+        std::string texte;
+    };
+    // "NORTH" is five runs, "Main 42.tvs" nine, a date ten: each content is told by its count.
+    const PrintedTextRow rows[] = {{0, "NORTH"}, {1, "Main 42.tvs"}, {2, today_as_text()}};
+    for (const PrintedTextRow& r : rows) {
+        SCOPED_TRACE(r.texte);
         DisplayFixture f(H_PrintedText);
         f.voile->f_filename = "/home/loft/designs/Main 42.tvs";
-        f.couture->SetPrintedTextContentType(contenu);
+        f.couture->SetPrintedTextContentType(r.contenu);
         f.couture->SetPrintedTextCustom("NORTH");
         f.couture->SetPrintedTextPosition(1.5f);
         f.couture->SetPrintedTextHeight(0.2f);
         const t_elt3d_complexe& E = (f.afficher(kTypePlanHabillage));
-        ASSERT_EQ(E.Getelements().GetCount(), 1);
-        // The stroke starts at the text's place and runs along the seam.
+        if (r.contenu == 2 && today_as_text() != r.texte)
+            GTEST_SKIP() << "the day changed during the test";
+        ASSERT_EQ(E.Getelements().GetCount(), stroke_runs(r.texte));
+        // The first run is the first letter's, in its cell at the text's place along the seam.
         const t_liste_vect3& trait = child(E, 0).GetNoeuds();
-        ASSERT_EQ(trait.GetCount(), 2);
-        EXPECT_THAT(trait.premier(), NearVec(v3(1.5, 2, 0), 1e-4));
-        EXPECT_NEAR(vect3_distance(trait.premier(), trait.dernier()), 0.2f, 1e-4);
+        ASSERT_GE(trait.GetCount(), 2);
+        for (int32_t k = 0; k < trait.GetCount(); ++k) {
+            EXPECT_NEAR(trait.Items(k)[0], 1.55f, 0.051f);
+            EXPECT_NEAR(trait.Items(k)[1], 1.9f, 0.101f);
+        }
     }
-    if (today_as_text() != date_to_text(std::floor(text_to_date(today_as_text()))))
-        GTEST_SKIP() << "the day changed during the test";
-    EXPECT_THAT(strokes.f_textes, testing::ElementsAre("NORTH", "Main 42.tvs", today_as_text()));
+    EXPECT_EQ(stroke_runs("NORTH"), 5);
+    EXPECT_EQ(stroke_runs("Main 42.tvs"), 9);
 
-    // Beyond the seam's end, or without a stroke font, nothing.
+    // Beyond the seam's end nothing.
     DisplayFixture f(H_PrintedText);
     f.couture->SetPrintedTextCustom("X");
     f.couture->SetPrintedTextPosition(kFinSeam + 0.1f);
     EXPECT_EQ((f.afficher(kTypePlanHabillage)).Getelements().GetCount(), 0);
 }
 
-TEST(CoutureMaillage, WithoutStrokeFontAPrintedTextDrawsNothing) {
+TEST(CoutureMaillage, APrintedTextWithoutGlyphsDrawsNothing) {
     DisplayFixture f(H_PrintedText);
-    f.couture->SetPrintedTextCustom("X");
+    f.couture->SetPrintedTextCustom(" ?");
     f.couture->SetPrintedTextPosition(1.0f);
     EXPECT_EQ((f.afficher(kTypePlanHabillage)).Getelements().GetCount(), 0);
 }

@@ -465,11 +465,11 @@ TEST(SeamMarks, BattenStripesBySideCutBackToTheOutline) {
 }
 
 TEST(SeamMarks, PrintedTextStrokesMirroredWithThePanels) {
-    test::FakeStrokes strokes;
     for (const bool flipped : {false, true}) {
         SCOPED_TRACE(flipped);
         MarkFixture f(7, H_PrintedText);
-        f.couture->SetPrintedTextCustom("AB");
+        // "_" is one stroke on the base line, half the letter height long.
+        f.couture->SetPrintedTextCustom("_");
         f.couture->SetPrintedTextPosition(1.0f);
         f.couture->SetPrintedTextHeight(0.2f);
         SeamMarkingOptions o = from_to(7, 0);
@@ -481,16 +481,22 @@ TEST(SeamMarks, PrintedTextStrokesMirroredWithThePanels) {
         EXPECT_EQ(f.m.first().Getprolonge_mailles_internes().Items(0), -10.0f);
         EXPECT_EQ(f.m.first().Getwidth_mailles_internes().Items(0), 0.0f);
         EXPECT_EQ(f.m.first().Getmailles_internes().GET_valeur(0, 0).tipePt, 3);
-        // The stroke starts at the text's place, 1 m along the seam, and runs the letter height
-        // along it.
+        // The stroke starts at the text's place, 1 m along the seam, and runs along it; mirrored
+        // left to right only for flipped panels.
         const std::vector<t_vect3> n = f.m.row(0);
         ASSERT_EQ(n.size(), 2u);
-        EXPECT_THAT(n[0], NearVec(test::v3(1.0, 2, 0), 1e-4));
-        EXPECT_THAT(n[1], NearVec(test::v3(1.2, 2, 0), 1e-4));
+        EXPECT_THAT(n[flipped ? 1 : 0], NearVec(test::v3(1.0, 2, 0), 1e-4));
+        EXPECT_THAT(n[flipped ? 0 : 1], NearVec(test::v3(1.1, 2, 0), 1e-4));
     }
-    EXPECT_THAT(strokes.f_textes, testing::ElementsAre("AB", "AB"));
-    // Mirrored left to right only for flipped panels.
-    EXPECT_THAT(strokes.f_symetries, testing::ElementsAre(0, 2));
+    {
+        // Each joined run of strokes is one row: "AB" in the pen-path design is two.
+        MarkFixture f(7, H_PrintedText);
+        f.couture->SetPrintedTextCustom("AB");
+        f.couture->SetPrintedTextPosition(1.0f);
+        f.couture->SetPrintedTextHeight(0.2f);
+        f.mark(from_to(7, 0));
+        EXPECT_EQ(f.m.rows(), 2);
+    }
 
     // Placed beyond the seam's end: no mark.
     MarkFixture f(7, H_PrintedText);

@@ -11,7 +11,6 @@
 #include "support/flat_sails.h"
 #include "support/test_sails.h"
 
-#include "flat_panels/text_strokes.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
@@ -506,31 +505,6 @@ public:
     using t_couture::f_valide;
     using t_couture::f_WaveParams;
     using t_couture::InvaliderSiTrianglesPerimes;
-};
-
-// The strokes of a text while it lives: one stroke, the letter height long along x, for every
-// text asked; the texts and the mirror options asked are recorded.
-class FakeStrokes {
-public:
-    FakeStrokes() {
-        f_previous = SetTextStrokesFunction([this](t_liste_polygone_2d& p_polys, const std::string& p_texte,
-                                                   int32_t, float p_taille, int32_t p_symetrie) {
-            f_textes.push_back(p_texte);
-            f_symetries.push_back(p_symetrie);
-            auto trait = std::make_unique<t_polygone_2d>();
-            trait->Ajouter({0, 0});
-            trait->Ajouter({p_taille, 0});
-            p_polys.Ajouter(std::move(trait));
-        });
-    }
-    ~FakeStrokes() { SetTextStrokesFunction(f_previous); }
-    FakeStrokes(const FakeStrokes&) = delete;
-    FakeStrokes& operator=(const FakeStrokes&) = delete;
-    std::vector<std::string> f_textes;
-    std::vector<int32_t> f_symetries;
-
-private:
-    TextStrokesFunction f_previous;
 };
 
 } // namespace tv::test
