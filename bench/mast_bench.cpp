@@ -1,6 +1,8 @@
 // Speed of the mast's mesh, rebuilt after every change and while drawing: a ten-section mast with
 // custom outlines (a rounded section with a sail-track bump) bent along its length, at 500
-// stations and at the default 50, beside the section rings alone that the build starts from.
+// stations and at the default 50, beside the section rings alone that the build starts from; and
+// the mast's mass, which builds the mast's whole structural model at every query.
+#include "foundation/mat44.h"
 #include "rig/mast_sections.h"
 #include "rig/mat.h"
 #include "scene/des_vocabulary.h"
@@ -70,5 +72,19 @@ void BM_MastSectionRings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MastSectionRings)->Unit(benchmark::kMillisecond);
+
+void BM_MastMass(benchmark::State& state) {
+    auto m = mast(static_cast<int32_t>(state.range(0)));
+    m->GetpMat().f_StructureDeformationMode = 1;
+    for (int32_t i = 0; i < m->GetpMat().f_sectionsProperties.GetCount(); ++i)
+        m->GetpMat().f_sectionsProperties.Items(i)->Sec_ML = 2.0f;
+    for (auto _ : state) {
+        float masse = 0;
+        t_vect3 centre{};
+        m->CalculeMasseEtBarycentre(mat44_identity(), 0, nullptr, masse, centre);
+        benchmark::DoNotOptimize(masse);
+    }
+}
+BENCHMARK(BM_MastMass)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
+#include "platform/string_list.h"
+#include "platform/text_utils.h"
 #include "rig/pmat.h"
 #include "rig/structural_export_routines.h"
 
@@ -30,6 +32,8 @@ constexpr double kTubeRigidLinkRatio = 0.01;
 constexpr float kTubeIQSameNode = 1e-6f;
 // A drag coefficient below this adds no windage.
 constexpr float kTubeDragCd0Min = 1e-6f;
+// The squared distance the nearest-node searches start from.
+constexpr float kTubeNearestNodeStartSq = 1e10f;
 
 t_vect3 tube_unit(t_vect3 p_v) {
     vect3_normalize(p_v);
@@ -634,6 +638,130 @@ void t_TubeNodeChain::BuildTubeSectionsAndBeams() {
         cable->longueurNaturelleInitiale = GetCSTSFTLength(*cable, true);
         f_liste.ajouter_element(std::move(proprietes));
         f_liste.ajouter_element(std::move(cable));
+    }
+}
+
+// ---- nodes on the stations ------------------------------------------------------------------------
+
+namespace {
+
+// The rotation node of a station node that can carry others: a position node's or a relative
+// node's; false for rotation nodes and what is no node.
+bool station_host(t_element3D* p_element, t_CST_PTS*& pv_rotation) {
+    if (auto* pts = dynamic_cast<t_CST_PTS*>(p_element)) {
+        pv_rotation = pts->lienPAssoc;
+        return pts->Nature == t_NaturePTS::NPTS_Pos;
+    }
+    if (auto* ptd = dynamic_cast<t_CST_PTD*>(p_element)) {
+        pv_rotation = ptd->lienPr;
+        return true;
+    }
+    return false;
+}
+
+// The first name of a node, "" for none.
+std::string first_name(const t_CST_PT& p_noeud) {
+    return p_noeud.nomsCST.GetCount() > 0 ? p_noeud.nomsCST[0] : std::string();
+}
+
+} // namespace
+
+t_CST_PT* t_TubeNodeChain::NearestStationNode(t_vect3 p_point, float& pv_distMinSq,
+                                              t_CST_PTS*& pv_rotation) const {
+    t_CST_PT* plusProche = nullptr;
+    pv_rotation = nullptr;
+    for (t_element3D* element : f_stationNodes) {
+        t_CST_PTS* rotation = nullptr;
+        if (!station_host(element, rotation))
+            continue;
+        const float d = vect3_distance_sq(p_point, GetCSTPointAbsolutePos(element));
+        if (d < pv_distMinSq) {
+            pv_distMinSq = d;
+            plusProche = static_cast<t_CST_PT*>(element);
+            pv_rotation = rotation;
+        }
+    }
+    return plusProche;
+}
+
+t_CST_PTD* t_TubeNodeChain::AppendNodeOnNearestStation(const std::string& p_nom, t_vect3 p_point) {
+    float distance = kTubeNearestNodeStartSq;
+    t_CST_PTS* rotation = nullptr;
+    t_CST_PT* hote = NearestStationNode(p_point, distance, rotation);
+    if (hote == nullptr)
+        return nullptr;
+    return &append_ptd(p_nom, hote, rotation, vect3_sub(GetCSTPointAbsolutePos(hote), p_point));
+}
+
+void t_TubeNodeChain::ExportTubeInducedAnchors(const std::vector<t_TubeAnchor>& p_ancres,
+                                               t_elt3d_complexe* p_ListeObjResultDockTune) {
+    const t_modelType type = f_suivi.f_modelType;
+    const bool iq = type == t_modelType::MT_IQ;
+    const bool deformable = f_params.f_StructureDeformationMode != 0;
+    auto* resultats = dynamic_cast<t_CST_listeObject*>(p_ListeObjResultDockTune);
+    for (const t_TubeAnchor& ancre : p_ancres) {
+        const std::string id = name(ancre.Nom);
+        // The node the rig-tuning result hangs the anchor on, when it is one of the stations.
+        t_CST_PT* hote = nullptr;
+        t_CST_PTS* rotation = nullptr;
+        if (resultats != nullptr) {
+            const t_CST_PTD* d = resultats->RecherchePTDByIdent(id, true, true);
+            const auto* base = d != nullptr ? dynamic_cast<const t_CST_PTS*>(d->lienP) : nullptr;
+            if (base != nullptr) {
+                const std::string nomBase = StripCSTNameAnnotation(first_name(*base));
+                const std::string nomBaseIQ = kCSTPrefixeIQ + ascii_lower(nomBase);
+                for (t_element3D* element : f_stationNodes) {
+                    auto* pt = dynamic_cast<t_CST_PT*>(element);
+                    t_CST_PTS* r = nullptr;
+                    if (pt == nullptr || !station_host(element, r))
+                        continue;
+                    bool trouve = false;
+                    for (int32_t k = 0; k < pt->nomsCST.GetCount() && !trouve; ++k) {
+                        const std::string nom = StripCSTNameAnnotation(pt->nomsCST[k]);
+                        trouve = same_text_ascii(nom, nomBase) || same_text_ascii(nom, nomBaseIQ);
+                    }
+                    if (!trouve)
+                        continue;
+                    // Only a position node found there carries the anchor.
+                    if (auto* pts = dynamic_cast<t_CST_PTS*>(pt)) {
+                        hote = pts;
+                        rotation = pts->lienPAssoc;
+                    }
+                    break;
+                }
+            }
+        }
+        if (hote == nullptr) {
+            float distance = kTubeNearestNodeStartSq;
+            hote = NearestStationNode(ancre.Position, distance, rotation);
+        }
+        if (hote == nullptr)
+            continue;
+        const t_vect3 offset = vect3_sub(GetCSTPointAbsolutePos(hote), ancre.Position);
+        if (iq && vect3_length(offset) < kTubeIQSameNode) {
+            hote->AddNomCST(kCSTPrefixeIQ + id);
+            hote->AddNomCST(kCSTPrefixeIQ + ancre.Nom);
+            continue;
+        }
+        t_CST_PTD& noeud = append_ptd(id, hote, rotation, offset);
+        if (iq) {
+            noeud.AddNomCST(kCSTPrefixeIQ + id);
+            noeud.AddNomCST(kCSTPrefixeIQ + ancre.Nom);
+            if (!deformable)
+                noeud.IQ_PTD_Mode = t_IQ_PTD_Mode::IQPTDMode_RigidBody;
+            else if (ascii_lower(id).find("_beam") != std::string::npos)
+                noeud.IQ_PTD_Mode = t_IQ_PTD_Mode::IQPTDMode_Beam;
+            else
+                noeud.IQ_PTD_Mode = t_IQ_PTD_Mode::IQPTDMode_RigidCrane;
+        }
+        f_anchors.push_back(&noeud);
+        if (ancre.Nom.rfind("BLSEG", 0) == 0) {
+            auto segment = std::make_unique<t_CST_BLSEG>();
+            segment->source = f_ident;
+            segment->nomCST = f_ident + "_Anc_" + ancre.Nom;
+            segment->liste.push_back(&noeud);
+            f_liste.ajouter_element(std::move(segment));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // between these nodes.
 #pragma once
 
+#include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "rig/section_properties.h"
@@ -26,9 +27,19 @@ struct t_TubeStationFrame {
     t_vect3 A2{0, 1, 0}; // athwartships
     t_vect3 Fr{0, 0, 0}; // the point of the front face
     t_vect3 Af{0, 0, 0}; // the point of the aft face
+    t_vect3 T{0, 0, 1};  // the unit tangent, up the tube
+    t_vect3 Cg{0, 0, 0}; // the point of the custom generatrix (the aft point without one)
     t_sectionProperties P;
-    t_liste_vect2 Outline; // closed, relative to the centroid
-    float Height = 0.0f;   // along the straight tube
+    t_liste_vect2 Outline;     // closed, relative to the centroid
+    t_polygone_3d HalfSection; // the outline from the front point to the track's target point
+    float Height = 0.0f;       // along the straight tube
+    bool Forced = false;       // a station that must stay a node of the model
+};
+
+// An induced anchor of the tube: its name and where it lies, model coordinates.
+struct t_TubeAnchor {
+    std::string Nom;
+    t_vect3 Position{0, 0, 0};
 };
 
 inline constexpr const char* kTubeHighCompressionStiffnessWarning =
@@ -67,12 +78,30 @@ public:
     // jack. Nothing below two stations.
     void BuildTubeSectionsAndBeams();
 
+    // The nodes of the tube's induced anchors, each on the station node it belongs to: the one
+    // the rig-tuning result list hangs it on when given, else the nearest. An anchor named
+    // "BLSEG..." also gets its contact line segment. The relative nodes made are Anchors().
+    void ExportTubeInducedAnchors(const std::vector<t_TubeAnchor>& p_ancres,
+                                  t_elt3d_complexe* p_ListeObjResultDockTune);
+
     // The IQ beam releases of a deformable tube: one per integer of the parameter's start list
     // (blank-separated; an item that is no integer gives axis 0) on the first beam, and likewise
     // for the end list on the last beam. Nothing without beams.
     void CreateTubeBeamReleases();
 
     const ElementRefs& StationNodes() const { return f_stationNodes; }
+    // The station node (position or relative node, never a rotation node) nearest p_point within
+    // the squared distance pv_distMinSq, which is lowered to it; pv_rotation takes its rotation
+    // node. Nil and nil when none.
+    t_CST_PT* NearestStationNode(t_vect3 p_point, float& pv_distMinSq, t_CST_PTS*& pv_rotation) const;
+    // A relative node named p_nom at p_point (model coordinates) on the station node nearest it,
+    // in the frame of that node's rotation node; appended to the list. Nil without station nodes.
+    t_CST_PTD* AppendNodeOnNearestStation(const std::string& p_nom, t_vect3 p_point);
+    // The relative nodes of the induced anchors, in order.
+    const ElementRefs& Anchors() const { return f_anchors; }
+    const std::vector<t_TubeStationFrame>& Stations() const { return f_stations; }
+    const std::string& Ident() const { return f_ident; }
+    int32_t ISailSystem() const { return f_iSailSystem; }
     // The beams of the segments, in order (none in an MT_EF build).
     const std::vector<t_CST_PRL*>& Beams() const { return f_beams; }
     t_CST_PhysicalBeam* PhysicalBeam() const { return f_physicalBeam; }
@@ -106,6 +135,7 @@ private:
     int32_t f_stationBas;
     int32_t f_iSailSystem;
     ElementRefs f_stationNodes;
+    ElementRefs f_anchors;
     t_CST_LSQ* f_footLock = nullptr;
     bool f_rigidLink = false;
     std::vector<t_CST_PRL*> f_beams;

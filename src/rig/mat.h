@@ -22,6 +22,7 @@
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "rig/element_rig_sur_reference.h"
+#include "rig/mast_export.h"
 #include "rig/pmat.h"
 #include "rig/structural_export_routines.h"
 
@@ -102,6 +103,28 @@ public:
 
     // The report: identity, bend, structural settings, sections and internal points.
     void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
+
+    // ---- the structural model (mat_export.cpp) -------------------------------------------------
+    // Writes the tube into the build: the stations, the node chain on the node it stands on, the
+    // nodes of its anchors, its sections and beams (one physical beam in MT_EF). Nothing when it
+    // is already exported, in MT_IQ without a sail system, or when the walk leaves it out; a
+    // tube without length takes part in the walk and writes nothing.
+    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
+                                      bool p_forceExport, bool p_recurse,
+                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
+                                      t_element3D* p_singleElemToExport,
+                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    // The sum over the physical beam of its own MT_EF model of segment length times linear mass,
+    // the barycentre in p_repere (the scene axes for a mast positioned globally). 0 kg at the
+    // origin when hidden, or excluded from the trimming pre-process with p_modeInclusion not 0.
+    void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
+                                  t_elt3d_complexe* p_racine, float& pv_masse,
+                                  t_vect3& pv_barycentre) override;
+    // The stations of the export, p_placement taking element coordinates to model ones;
+    // f_listePolysGeneratrices3DPourIQ is refilled. None for a tube without length.
+    t_TubeStationSet ComputeTubeStations(const t_mat44& p_placement);
 
     // ---- the bend ----------------------------------------------------------------------------
     // Fewer than two sections, or a last section not above the first.

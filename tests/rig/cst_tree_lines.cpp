@@ -5,6 +5,7 @@
 #include "rig/structural_elements.h"
 #include "rig/structural_model.h"
 
+#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -210,6 +211,36 @@ std::vector<std::string> cst_tree_lines(const t_CST_listeObject& p_liste) {
     std::vector<std::string> lignes;
     add_lines(&p_liste, 0, lignes);
     return lignes;
+}
+
+::testing::AssertionResult matches_cst_listing(const std::vector<std::string>& p_listing,
+                                               const std::string& p_fichier) {
+    const std::string chemin = std::string(TV_RIG_TEST_DATA) + "/" + p_fichier;
+    std::ifstream entree(chemin);
+    if (!entree)
+        return ::testing::AssertionFailure() << "cannot read " << chemin;
+    std::string ligne;
+    size_t numero = 0;
+    size_t k = 0;
+    while (std::getline(entree, ligne)) {
+        ++numero;
+        if (!ligne.empty() && ligne.back() == '\r')
+            ligne.pop_back();
+        if (ligne.rfind('#', 0) == 0)
+            continue;
+        if (k >= p_listing.size())
+            return ::testing::AssertionFailure() << p_fichier << ":" << numero << ": expected \"" << ligne
+                                                 << "\", the listing ends after " << k << " lines";
+        if (p_listing[k] != ligne)
+            return ::testing::AssertionFailure()
+                   << p_fichier << ":" << numero << ": expected \"" << ligne << "\", listing line " << k + 1
+                   << " is \"" << p_listing[k] << "\"";
+        ++k;
+    }
+    if (k < p_listing.size())
+        return ::testing::AssertionFailure() << p_fichier << " ends after " << k << " lines; listing line "
+                                             << k + 1 << " is \"" << p_listing[k] << "\"";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace tv::test

@@ -2,6 +2,8 @@
 // of expected lines.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ namespace tv::test {
 // "field=name" for each link that is set and "field=name,name" for each list of links that is not
 // empty, joined by ";", a linked object named by its first structural name.
 std::vector<std::string> cst_tree_lines(const t_CST_listeObject& p_liste);
+
+// Whether the listing is the one of the reference file p_fichier of tests/rig/data: one line
+// each, lines starting with "#" are comments. On a difference, the first line that differs (its
+// number in the file) with both texts.
+::testing::AssertionResult matches_cst_listing(const std::vector<std::string>& p_listing,
+                                               const std::string& p_fichier);
 
 // The first structural name of an object ("" for none); "-" for nil.
 std::string cst_name(const t_element3D* p_element);
