@@ -30,6 +30,7 @@ class QWidgetAction;
 namespace tv {
 
 class t_Camera;
+class TForm3DScreenshotOptions;
 
 class TFormVisuSkeleton : public QMainWindow {
 public:
@@ -167,6 +168,23 @@ public:
     // The section window follows the mould switches; it does not exist yet, so nothing happens.
     void RefreshSectionWindow(bool p_reopenParameters);
 
+    // ---- screenshots and the web presentation (form_visu_skeleton_screenshots.cpp) ----
+    // Writes JPEG pictures of the view at p_imageWidth x p_imageHeight on a flat background: one
+    // picture (mode 0, or 2 with at most one viewpoint of the screenshot options), a turn about
+    // the vertical in steps of p_rotationStepDegree (mode 1), or a tour of the options'
+    // viewpoints with p_nbFramesPerViewPointSwitch frames per move (mode 2). Series go to the
+    // "images" folder beside p_filename as name_001.ext and on. A picture that cannot be written
+    // is told and the series goes on; the window is put back as it was in every case. A turn in
+    // steps below 0.1 degree is refused with a message and no picture.
+    void SaveScreenShots(const std::string& p_filename, const std::string& p_ext, int32_t p_jpegQuality,
+                         int32_t p_screenShotMode, int32_t p_nbFramesPerViewPointSwitch,
+                         double p_rotationStepDegree, uint8_t p_backgroundR, uint8_t p_backgroundG,
+                         uint8_t p_backgroundB, int32_t p_imageWidth, int32_t p_imageHeight,
+                         bool& pv_singleScreenShot, int32_t& pv_height, int32_t& pv_width,
+                         int32_t& pv_nbFrames);
+    // The screenshot options window, made on first use and kept until this window goes.
+    TForm3DScreenshotOptions& GetForm3DScreenshotOptions();
+
 protected:
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
@@ -280,6 +298,12 @@ private:
     std::vector<QWidgetAction*> f_configEntries;
     std::vector<QWidgetAction*> f_viewPointEntries;
     std::vector<QAction*> f_quickEntries;
+
+    // Secondary windows: windows of their own, children of this one, deleted with it.
+    TForm3DScreenshotOptions* f_form3DScreenshotOptions = nullptr;
+    // One frame of a screenshot series (form_visu_skeleton_screenshots.cpp).
+    void SaveScreenShotFrame(const std::string& p_filename, const std::string& p_ext, int32_t p_jpegQuality,
+                             int32_t p_screenShotMode, int32_t p_frame);
 };
 
 } // namespace tv
