@@ -1,0 +1,150 @@
+#include "layout_scripts/operations/script_searches.h"
+
+#include "surface_zone_fixtures.h"
+
+#include "zones/zone_fixtures.h"
+
+#include "curves/polygone_2d.h"
+#include "foundation/vect_math.h"
+#include "seams/couture.h"
+#include "surface/contour_zone.h"
+#include "zones/arbre_zones.h"
+#include "zones/script_decoupe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace tv {
+namespace {
+
+t_vect2 distributed_plane(t_arbre_zones& p_zone, t_vect3 p_point) {
+    return p_zone.Getcontour_zone()->Projeter_Point3d_Sur_PlanRef(p_point);
+}
+
+// The chord along the bottom from p_from to p_to.
+void distributed_reference(t_arbre_zones& p_zone, t_reference_decoupe& pv_reference, t_vect3 p_from,
+                           t_vect3 p_to) {
+    (void)p_zone.Getcontour_zone()->Getpolygone_projete();
+    pv_reference.GetPolygone().vider();
+    pv_reference.GetPolygone().Ajouter(distributed_plane(p_zone, p_from));
+    pv_reference.GetPolygone().Ajouter(distributed_plane(p_zone, p_to));
+    pv_reference.SetPoint(distributed_plane(p_zone, p_from));
+    pv_reference.SetDirection({0.0f, 1.0f});
+}
+
+std::unique_ptr<T_BlocScriptDecoupe> distributed_block(int32_t p_parts, float p_ratio) {
+    auto bloc = std::make_unique<T_BlocScriptDecoupe>();
+    bloc->f_typeDecoupe = T_TypeDecoupe::TD_RepartiB;
+    bloc->f_typeSeparationZone = 3;
+    bloc->f_nombreDivisionEdge = p_parts;
+    bloc->f_panelWidthEvolution = p_ratio;
+    return bloc;
+}
+
+void distributed_expect_points(t_arbre_zones& p_zone, const t_liste_vect2& p_list,
+                               const std::vector<t_vect3>& p_expected) {
+    ASSERT_EQ(p_list.GetCount(), static_cast<int32_t>(p_expected.size()));
+    for (int32_t i = 0; i < p_list.GetCount(); ++i) {
+        const t_vect2 want = distributed_plane(p_zone, p_expected[static_cast<size_t>(i)]);
+        EXPECT_NEAR(p_list.get_element(i)[0], want[0], 2e-3f) << i;
+        EXPECT_NEAR(p_list.get_element(i)[1], want[1], 2e-3f) << i;
+    }
+}
+
+TEST(ScriptEdgeDivision, DividesTheSideEdgesOnTheSail) {
+    // The bottom has a middle vertex, so that the chord gives the contour's sense.
+    test::FlatSailZone z({{-4, 1, 0}, {-2, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}});
+    t_arbre_zones& zone = z.zone();
+    t_reference_decoupe reference;
+    distributed_reference(zone, reference, {-4, 1, 0}, {0, 1, 0});
+    const t_polygone_2d& rest = zone.Getcontour_zone()->Getpolygone_projete();
+    auto bloc = distributed_block(4, 1.0f);
+    bloc->f_AddCoutStart = true;
+    bloc->f_AddCoutEnd = true;
+    FindPtsExtremitesCouturesModeEdgeDivision(zone, reference, *bloc, rest, 0, 2);
+    // Side 2 runs up the right edge from the chord's second point, side 1 up the left edge.
+    distributed_expect_points(zone, bloc->f_liste_Ext_Cout_radiales_div_edge2,
+                              {{0, 1, 0}, {0, 1.5f, 0}, {0, 2, 0}, {0, 2.5f, 0}, {0, 3, 0}});
+    bloc->f_AddCoutStart = false;
+    bloc->f_AddCoutEnd = false;
+    FindPtsExtremitesCouturesModeEdgeDivision(zone, reference, *bloc, rest, 0, 1);
+    distributed_expect_points(zone, bloc->f_liste_Ext_Cout_radiales_div_edge1,
+                              {{-4, 1.5f, 0}, {-4, 2, 0}, {-4, 2.5f, 0}});
+    // Once the block has laid a seam, or for another side, nothing more.
+    FindPtsExtremitesCouturesModeEdgeDivision(zone, reference, *bloc, rest, 1, 1);
+    FindPtsExtremitesCouturesModeEdgeDivision(zone, reference, *bloc, rest, 0, 3);
+    EXPECT_EQ(bloc->f_liste_Ext_Cout_radiales_div_edge1.GetCount(), 3);
+    EXPECT_EQ(bloc->f_liste_Ext_Cout_radiales_div_edge2.GetCount(), 5);
+    // No part: nothing.
+    auto none = distributed_block(0, 1.0f);
+    FindPtsExtremitesCouturesModeEdgeDivision(zone, reference, *none, rest, 0, 2);
+    EXPECT_EQ(none->f_liste_Ext_Cout_radiales_div_edge2.GetCount(), 0);
+}
+
+TEST(ScriptEdgeDivision, PartsGrowByTheRatio) {
+    // A right edge of 7: parts 1, 2 and 4 from its start.
+    test::FlatSailZone z({{-4, 1, 0}, {-2, 1, 0}, {0, 1, 0}, {0, 8, 0}, {-4, 8, 0}});
+    t_reference_decoupe reference;
+    distributed_reference(z.zone(), reference, {-4, 1, 0}, {0, 1, 0});
+    auto bloc = distributed_block(3, 2.0f);
+    FindPtsExtremitesCouturesModeEdgeDivision(z.zone(), reference, *bloc,
+                                              z.zone().Getcontour_zone()->Getpolygone_projete(), 0, 2);
+    distributed_expect_points(z.zone(), bloc->f_liste_Ext_Cout_radiales_div_edge2, {{0, 2, 0}, {0, 4, 0}});
+}
+
+TEST(ScriptEdgeDivision, AnOutlineWithoutSharpVerticesHasNoEdge) {
+    // A 24-gon: every vertex turns by 15 degrees.
+    std::vector<t_vect3> round;
+    for (int32_t i = 0; i < 24; ++i) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 24.0f;
+        round.push_back({-2.0f + 1.5f * std::cos(a), 4.0f + 1.5f * std::sin(a), 0.0f});
+    }
+    test::FlatSailZone z(round);
+    t_reference_decoupe reference;
+    distributed_reference(z.zone(), reference, round[0], round[1]);
+    auto bloc = distributed_block(4, 1.0f);
+    bloc->f_AddCoutStart = true;
+    FindPtsExtremitesCouturesModeEdgeDivision(z.zone(), reference, *bloc,
+                                              z.zone().Getcontour_zone()->Getpolygone_projete(), 0, 2);
+    EXPECT_EQ(bloc->f_liste_Ext_Cout_radiales_div_edge2.GetCount(), 0);
+}
+
+TEST(ScriptEdgeDivision, RadialSeamsAimAtTheDivisionPointsOfSide2) {
+    test::FlatSailZone z({{-4, 1, 0}, {-2, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}});
+    t_arbre_zones& zone = z.zone();
+    t_reference_decoupe reference;
+    distributed_reference(zone, reference, {-4, 1, 0}, {0, 1, 0});
+    auto bloc = distributed_block(4, 1.0f);
+    bloc->f_typeDecoupe = T_TypeDecoupe::TD_RadialBG;
+    const t_polygone_2d& rest = zone.Getcontour_zone()->Getpolygone_projete();
+    t_correction_decoupe correction;
+    // From the lower left corner to 1.5, 2 and 2.5 up the right edge, then no point is left.
+    for (int32_t laid = 0; laid < 4; ++laid) {
+        SCOPED_TRACE(laid);
+        std::unique_ptr<t_couture> seam =
+            Script_RechercherCoutureRadiale(zone, reference, correction, *bloc, laid, rest, rest);
+        if (laid == 3) {
+            EXPECT_EQ(seam, nullptr);
+            break;
+        }
+        ASSERT_NE(seam, nullptr);
+        const t_vect3 s = seam->GetPDebut();
+        const t_vect3 e = seam->GetPFin();
+        const t_vect3 right = s[0] > e[0] ? s : e;
+        const t_vect3 left = s[0] > e[0] ? e : s;
+        EXPECT_NEAR(right[0], 0.0f, 2e-3f);
+        EXPECT_NEAR(right[1], 1.5f + 0.5f * static_cast<float>(laid), 2e-3f);
+        EXPECT_NEAR(left[0], -4.0f, 2e-3f);
+        EXPECT_NEAR(left[1], 1.0f, 2e-3f);
+    }
+    EXPECT_EQ(bloc->f_liste_Ext_Cout_radiales_div_edge1.GetCount(), 0);
+    EXPECT_EQ(bloc->f_liste_Ext_Cout_radiales_div_edge2.GetCount(), 0);
+}
+
+} // namespace
+} // namespace tv
