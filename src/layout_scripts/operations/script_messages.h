@@ -19,6 +19,13 @@ inline constexpr const char* kMsgPanelCalcErrorRest = "Panel calc. error. (-11.S
 inline constexpr const char* kMsgPanelCalcErrorStopBloc = "Panel calc. error. - stop bloc - ";
 // The cross-cut search could not measure the zone's last panel; the block width stands in.
 inline constexpr const char* kMsgPanelCalcErrorCrossCut = "Panel calc. error. (-6.SRCCC) - ";
+// The distributed search could not measure the zone's last panel (the block width stands in) or
+// its trial panel (the target stays).
+inline constexpr const char* kMsgPanelCalcErrorDistributedCount = "Panel calc. error. (-4.SRCR) - ";
+inline constexpr const char* kMsgPanelCalcErrorDistributedTrial = "Panel calc. error. (-9.SRCR) - ";
+// The same for the parallel search.
+inline constexpr const char* kMsgPanelCalcErrorParallelCount = "Panel calc. error. (-7.SRCP) - ";
+inline constexpr const char* kMsgPanelCalcErrorParallelTrial = "Panel calc. error. (-9.SRCP) - ";
 // A strap block: no seam is laid for it (shown without identifiers).
 inline constexpr const char* kMsgStrapKindNotHandled = "Pose couture, cas non géré";
 

@@ -150,6 +150,8 @@ void register_script_seam_searches() {
     ScriptSeamSearches searches = GetScriptSeamSearches();
     searches.Script_RechercherCoutureRadiale = &Script_RechercherCoutureRadiale;
     searches.Script_RechercherCoutureCrossCut = &Script_RechercherCoutureCrossCut;
+    searches.Script_RechercherCoutureRepartie = &Script_RechercherCoutureRepartie;
+    searches.Script_RechercherCoutureParallele = &Script_RechercherCoutureParallele;
     searches.Script_RechercherCouturesEtoiles_old = &Script_RechercherCouturesEtoiles_old;
     SetScriptSeamSearches(std::move(searches));
 }

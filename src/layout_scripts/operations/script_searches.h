@@ -6,12 +6,14 @@
 #include "foundation/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tv {
 
 class t_arbre_zones;
 class t_couture;
+class t_liste_polygone_2d;
 class t_correction_decoupe;
 class t_polygone_2d;
 class t_reference_decoupe;
@@ -87,6 +89,70 @@ void FindPtsExtremitesCouturesModeEdgeDivision(t_arbre_zones& p_zone, t_referenc
                                                T_BlocScriptDecoupe& p_BlocScript,
                                                const t_polygone_2d& p_contour,
                                                int32_t p_NbCouturesPoseesDansBloc, int32_t p_cote);
+
+// The next seam of a distributed block: a seam across the part left whose ends divide its two
+// side edges in the same proportion. Its aiming line runs parallel to the reference chord at the
+// target width plus the correction (evolving, fixed, or the panel count's share rescaled by a
+// trial seam that is measured and taken out again), or between the next division points of the
+// two sides (edge-division mode, at least two parts). The line's single crossing with one side
+// edge of the part left gives the proportion; the seam joins the zone outline's two side edges
+// (prolonged), always geodesic. Nil when nothing is left to lay or a side is not crossed once.
+std::unique_ptr<t_couture> Script_RechercherCoutureRepartie(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+    const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant);
+
+// Appends to p_destination the arc of the closed polygon p_polygone (its last point repeating its
+// first) between indices p_i1 and p_i3 that avoids p_i2 and p_i4: from the smaller to the larger
+// index, or, when either avoided index lies between them (inclusive), from the larger one forward
+// through the polygon's end to the smaller one. The last point's index counts as 0 and the
+// repeated last point is skipped; both ends are included.
+void CopyContourArc(t_polygone_2d& p_destination, const t_polygone_2d& p_polygone, int32_t p_i1, int32_t p_i2,
+                    int32_t p_i3, int32_t p_i4);
+// Prolongs a polyline of two points or more at both ends by the distance between its ends, along
+// the direction from its k-th point to its end (k = 1 to 4 as it has 2, 3, 4 or more points).
+void ExtendArcEnds(t_polygone_2d& pv_polyline);
+
+// The next seam of a parallel block: a straight line parallel to the reference chord at the
+// target width plus the correction along the direction of advance, turned by the block's angles
+// (on the first seam laid from the chord's far end when that lies farther from the line), or,
+// when the block follows string-sail scripts, from the chord's middle along the direction that
+// the fibre guides ahead and behind give. Targets: evolving, fixed, or the panel count's share of
+// the last panel rescaled by a trial seam that is measured and taken out again (straightened
+// first when the block asks; pv_coutureRedresseOk false when that failed). Nil when one panel is
+// left, when the line misses, or when the seam would be too short.
+std::unique_ptr<t_couture>
+Script_RechercherCoutureParallele(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                  t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
+                                  int32_t p_NbCouturesPoseesDansBloc,
+                                  const t_polygone_2d& p_contourInterneRestant,
+                                  const t_polygone_2d& p_coinsInterneRestant, bool& pv_coutureRedresseOk);
+
+// The direction of a seam through p_start among the fibre guides (2-point polylines): where the
+// line through p_start along p_shift crosses them, the nearest guide ahead (positive position
+// along p_shift) and the nearest behind give directions, interpolated by position; one side alone
+// gives its own direction; none leaves p_dir.
+t_vect2 ScriptGuidedDirection(const t_liste_polygone_2d& p_guides, t_vect2 p_start, t_vect2 p_shift,
+                              t_vect2 p_dir);
+
+// How the searches with a trial pass report their failed measures and treat their trial seam.
+struct ScriptTrialPassSettings {
+    const char* countFailure; // the last panel could not be measured
+    const char* trialFailure; // the trial panel could not be measured
+    bool straightenTrial;     // the trial seam is straightened when the block asks
+};
+
+// The target of a parallel or distributed seam and its passes: the evolving width (mode 1), the
+// block width (other modes), or, in the panel-count mode with more than one panel left, the last
+// panel's grain width shared equally or in geometric progression, then rescaled by T^2 / m with
+// m the measured width of the panel that the first pass's seam closes (that trial seam is put in
+// the zone, measured and taken out and freed on every way out). p_seamAt makes a pass's seam for a
+// target; the last pass's seam is the result. Nil when one panel is left.
+std::unique_ptr<t_couture>
+ScriptSeamByTrialPasses(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                        T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                        const ScriptTrialPassSettings& p_settings, bool& pv_coutureRedresseOk,
+                        const std::function<std::unique_ptr<t_couture>(float)>& p_seamAt);
 
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
