@@ -20,8 +20,6 @@ namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Below this squared length the head stands right above the tack.
 constexpr double kMinSquaredOffset = 1e-8;
-// The raked front line of a support that the forestay cannot reach.
-constexpr float kUnreachableRoot = 100000.0f;
 
 t_vect2 moins(t_vect2 a, t_vect2 b) {
     return {a[0] - b[0], a[1] - b[1]};
@@ -318,7 +316,6 @@ bool t_tri_Cordes::PlacerSurSupport() {
     if (support == nullptr)
         return false;
     f_positionnementGlobal = true;
-    const t_cotesSupport c = support->GetpSupportTriangu().cotes;
     const std::string type = ascii_upper(p.f_RefTypeVoile);
     const t_vect2 ta{f_ancragesTri.amure[0], f_ancragesTri.amure[1]};
     const t_vect2 ha{f_ancragesTri.drisse[0], f_ancragesTri.drisse[1]};
@@ -331,22 +328,7 @@ bool t_tri_Cordes::PlacerSurSupport() {
         return true;
     }
     if (type == "GENOA") {
-        const float d = p.f_Gu + p.f_marge_Amure + p.f_marge_Drisse;
-        const t_polygone_2d avant = support->GetpolygoneAvantMat();
-        t_vect2 S{0, 0};
-        if (!avant.FirstCircleCrossing(ta, d, S)) {
-            // The point at d from the forestay tack on the raked front line of the mast.
-            const double sinQ = std::sin(double(c.quete));
-            const double cosQ = std::cos(double(c.quete));
-            const double j = c.J;
-            const double discriminant = j * sinQ * j * sinQ - (j * j - double(d) * d);
-            const double x =
-                discriminant < 0 ? double(kUnreachableRoot) : -j * sinQ + std::sqrt(discriminant);
-            S = {static_cast<float>(-j - x * sinQ), static_cast<float>(x * cosQ)};
-        }
-        const float angle = vect2_angle(moins(ha, ta), moins(S, ta));
-        f_scene->trouve_chgt_repere_elem(support, mat44_identity(), repere);
-        repere = mat44_multiply(repere, mat44_axis_angle({0, 0, 1}, angle));
+        PlacementGenoisSurSupport(*support, ta, ha, p.f_Gu + p.f_marge_Amure + p.f_marge_Drisse, repere);
         t_vect3 guindant = vect3_sub(f_tri.amure, f_tri.drisse);
         vect3_normalize(guindant);
         f_position = mat44_multiply(repere, mat44_axis_angle(guindant, f_angleBo));

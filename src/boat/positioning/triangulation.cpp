@@ -19,6 +19,9 @@ namespace {
 // Degrees and radians in double precision.
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
+// Where the forestay meets a raked front line it can never reach.
+constexpr double kForestayUnreachableRoot = 100000.0;
+
 bool is_finite(t_vect3 p_point) {
     return std::isfinite(p_point[0]) && std::isfinite(p_point[1]) && std::isfinite(p_point[2]);
 }
@@ -153,6 +156,26 @@ t_mat44 t_triangulation::PlacementGrandVoileSurSupport(t_SupportTriangu& p_suppo
     repere = mat44_multiply(repere, mat44_translation({R[0], R[1], 0}));
     return mat44_multiply(repere, mat44_axis_angle({0, 0, 1}, std::atan2(face[1], face[0]) -
                                                                   std::atan2(guindant[1], guindant[0])));
+}
+
+bool t_triangulation::PlacementGenoisSurSupport(t_SupportTriangu& p_support, t_vect2 p_ancrage,
+                                                t_vect2 p_tete, float p_longueur, t_mat44& pv_placement) {
+    const t_cotesSupport c = p_support.GetpSupportTriangu().cotes;
+    t_vect2 S{0, 0};
+    if (!p_support.GetpolygoneAvantMat().FirstCircleCrossing(p_ancrage, p_longueur, S)) {
+        // The point at that length from the forestay's fitting on the raked front line of the mast.
+        const double sinQ = std::sin(double(c.quete));
+        const double cosQ = std::cos(double(c.quete));
+        const double j = c.J;
+        const double discriminant = j * sinQ * j * sinQ - (j * j - double(p_longueur) * p_longueur);
+        const double x = discriminant < 0 ? kForestayUnreachableRoot : -j * sinQ + std::sqrt(discriminant);
+        S = {static_cast<float>(-j - x * sinQ), static_cast<float>(x * cosQ)};
+    }
+    const float angle = vect2_angle(vect2_sub(p_ancrage, p_tete), vect2_sub(p_ancrage, S));
+    pv_placement = mat44_identity();
+    const bool trouve = f_scene->trouve_chgt_repere_elem(&p_support, mat44_identity(), pv_placement);
+    pv_placement = mat44_multiply(pv_placement, mat44_axis_angle({0, 0, 1}, angle));
+    return trouve;
 }
 
 // ---- the kinds' parameter accessors ---------------------------------------------------------------

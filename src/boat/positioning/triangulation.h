@@ -142,6 +142,13 @@ protected:
     // turned so that the attachment luff runs from there to where a circle of its length first
     // meets the aft face (to the face's last point when it never does).
     t_mat44 PlacementGrandVoileSurSupport(t_SupportTriangu& p_support);
+    // A headsail on the support: the support's frame, turned about z through the forestay's tack
+    // fitting (the origin of the kind's plane) so that the forestay, from p_ancrage towards
+    // p_tete and p_longueur long, reaches the mast's front face, or the raked front line of the
+    // mast when the circle of that length misses the face. False when the support's frame is not
+    // found in the scene (the placement still holds the turn).
+    bool PlacementGenoisSurSupport(t_SupportTriangu& p_support, t_vect2 p_ancrage, t_vect2 p_tete,
+                                   float p_longueur, t_mat44& pv_placement);
     // The support reference of the kind's parameters; nil for kinds without one.
     virtual std::string* RefSupport() const { return nullptr; }
     // The kind's code and its "description=(...)" line.
