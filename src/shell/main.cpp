@@ -12,6 +12,7 @@
 #include "shell/visu_skeleton_view.h"
 #include "view/gl_surface_format.h"
 #include "view/window3d/form_visu_skeleton.h"
+#include "view/window3d/form_visu_skeleton_windows.h"
 
 #include <QApplication>
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         mainWindow->PostCreate();
         mainWindow->show();
         status = QApplication::exec();
+        // The secondary windows store their placement before the settings are written.
+        tv::destroy_secondary_windows();
         // The 3D view window was docked into the main window and goes with it.
         mainWindow.reset();
     }
