@@ -1,4 +1,5 @@
 #include "platform/codecs.h"
+#include "platform/text_case.h"
 
 namespace tv {
 
@@ -339,20 +340,31 @@ char32_t unicode_to_upper(char32_t c) {
     return c;
 }
 
-std::string text_to_upper(std::string_view utf8) {
+namespace {
+// Every code point changed by p_map; code points it leaves alone (and malformed bytes) are copied.
+std::string map_code_points(std::string_view utf8, char32_t (*p_map)(char32_t)) {
     std::string out;
     out.reserve(utf8.size());
     size_t pos = 0;
     while (pos < utf8.size()) {
         const size_t start = pos;
         const char32_t c = utf8_next(utf8, pos);
-        const char32_t upper = unicode_to_upper(c);
-        if (upper == c)
+        const char32_t mapped = p_map(c);
+        if (mapped == c)
             out.append(utf8.substr(start, pos - start));
         else
-            utf8_append(out, upper);
+            utf8_append(out, mapped);
     }
     return out;
+}
+} // namespace
+
+std::string text_to_upper(std::string_view utf8) {
+    return map_code_points(utf8, unicode_to_upper);
+}
+
+std::string text_to_lower(std::string_view utf8) {
+    return map_code_points(utf8, unicode_to_lower);
 }
 
 int compare_text_ignore_case(std::string_view a, std::string_view b) {

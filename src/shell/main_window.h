@@ -5,6 +5,7 @@
 #pragma once
 
 #include "boat/project/mobile_project.h"
+#include "measurement/sail_spec.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "shell/close_dialog.h"
@@ -62,17 +63,6 @@ struct SubProject {
     std::unique_ptr<RgbaPicture> picture;
     std::unique_ptr<TStringList> text;
     bool rigStructure = false;
-};
-
-// What the main window reads of its sail-order library. This edition starts with an empty
-// library, as a new one is: no logo, background or message of its own, and the logo and background
-// left to the user and the project.
-struct SailOrderLibrary {
-    std::string f_LogoFileName;
-    std::string f_BackgroundFileName;
-    bool f_LogoUserChoice = true;
-    bool f_BackgroundUserChoice = true;
-    std::string f_DisplayedMessage;
 };
 
 // The load results.
@@ -274,7 +264,10 @@ private:
     bool f_agentModeAtStart = false;
     bool f_postCreated = false;
     bool f_sleepModeRunning = false;
-    SailOrderLibrary f_library;
+    // The sail specification library and its resource stream. This edition starts with both
+    // empty, as a new library is: no logo, background or message of its own, and the logo and
+    // background left to the user and the project.
+    t_ListeSailSpec f_library{true};
     TMemoryStream f_libraryStream;
     t_AppProject f_mobileProject;
     float f_aspectRatio = -1.0f;

@@ -3,6 +3,7 @@
 #include "boat/positioning/boat_kinds.h"
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "layout_scripts/operations/zone_surface_operations.h"
+#include "measurement/measurement_registration.h"
 #include "panels/panel_operations.h"
 #include "rig/rig_kinds.h"
 #include "scene/element_kinds.h"
@@ -18,6 +19,7 @@ void register_program_services() {
     register_panel_operations();
     register_layout_script_operations();
     register_dxf2005_writer();
+    register_measurement_classes();
 }
 
 } // namespace tv

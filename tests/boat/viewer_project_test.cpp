@@ -52,7 +52,7 @@ public:
         copy->f_identificateur = f_identificateur;
         return copy;
     }
-    void InitWithListeSailSpec(const t_ListeSailSpec*, bool) override {}
+    void InitWithListeSailSpec(const ISailSpecList*, bool) override {}
     Kind GetKind() const override { return K; }
 };
 using BoatSheet = FakeSheet<IMeasurementSheet::Kind::Boat>;

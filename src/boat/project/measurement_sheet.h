@@ -17,18 +17,18 @@ namespace tv {
 
 class TStream;
 
-// The sail data list of a project, read and written as one block.
-class t_ListeSailSpec {
+// The sail specification list of a project, read and written as one block.
+class ISailSpecList {
 public:
-    virtual ~t_ListeSailSpec() = default;
-    // The block's own stamp is at its head.
-    virtual void LoadFromStream(TStream& p_stream) = 0;
+    virtual ~ISailSpecList() = default;
+    // The block's own stamp is at its head. Returns the opaque 32-bit value stored with it.
+    virtual int32_t LoadFromStream(TStream& p_stream) = 0;
     // Written with its stamp; p_reservedValue is the project's opaque 32-bit value.
     virtual void SaveToStream(TStream& p_stream, const t_chaine8& p_stamp, int32_t p_reservedValue) const = 0;
 };
 
 // The list a project reads its sail data into; nil while no module installed one.
-using SailSpecListFactory = std::function<std::unique_ptr<t_ListeSailSpec>()>;
+using SailSpecListFactory = std::function<std::unique_ptr<ISailSpecList>()>;
 // Installs the factory and returns the one it replaces.
 SailSpecListFactory set_sail_spec_list_factory(SailSpecListFactory p_factory);
 const SailSpecListFactory& sail_spec_list_factory();
@@ -44,7 +44,7 @@ public:
     virtual void LoadFromStream(TStream& p_stream) = 0;
     virtual void SaveToStream(TStream& p_stream) const = 0;
     virtual std::unique_ptr<IMeasurementSheet> GetCopie() const = 0;
-    virtual void InitWithListeSailSpec(const t_ListeSailSpec* p_sailSpecs, bool p_force) = 0;
+    virtual void InitWithListeSailSpec(const ISailSpecList* p_sailSpecs, bool p_force) = 0;
     // Subclasses answer their base's kind.
     virtual Kind GetKind() const = 0;
 
@@ -73,7 +73,7 @@ public:
     void LoadFromStream(TStream& p_stream) override;
     void SaveToStream(TStream& p_stream) const override;
     std::unique_ptr<IMeasurementSheet> GetCopie() const override;
-    void InitWithListeSailSpec(const t_ListeSailSpec* /*p_sailSpecs*/, bool /*p_force*/) override {}
+    void InitWithListeSailSpec(const ISailSpecList* /*p_sailSpecs*/, bool /*p_force*/) override {}
     Kind GetKind() const override { return Kind::Other; }
     const std::vector<uint8_t>& GetBytes() const { return f_bytes; }
 

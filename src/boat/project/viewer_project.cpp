@@ -379,12 +379,21 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
             bloc.SetPosition(0);
             f_sailSpecs = sail_spec_list_factory()();
             f_sailSpecs->LoadFromStream(bloc);
-            f_sailSpecBytes.clear();
         }
     }
-    if (f_sailSpecs)
+    if (f_sailSpecs) {
         for (int32_t i = 0; i < f_sheets.GetCount(); ++i)
             f_sheets.get_PriseCotesOD(i)->InitWithListeSailSpec(f_sailSpecs.get(), false);
+        // What the list writes of what it read: while it still writes that, the block goes out
+        // as it was read (whatever wrote it: an older stamp, bytes after a short string's text).
+        f_sailSpecWrittenForm = SailSpecBlock();
+    }
+}
+
+std::vector<uint8_t> t_TarvanoViewerProject::SailSpecBlock() const {
+    TMemoryStream bloc;
+    f_sailSpecs->SaveToStream(bloc, stamp_de(kSailSpecStamp), f_reservedValue);
+    return bloc.Bytes();
 }
 
 void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_AjouterDansNouveauRepere,
@@ -458,6 +467,7 @@ void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_Ajou
     swap(f_resourceNames, p_lu.f_resourceNames);
     swap(f_resourceStreams, p_lu.f_resourceStreams);
     swap(f_sailSpecBytes, p_lu.f_sailSpecBytes);
+    swap(f_sailSpecWrittenForm, p_lu.f_sailSpecWrittenForm);
     if (bateauxLus)
         f_boats.echanger(p_lu.f_boats);
     if (p_lu.f_vueLue)
@@ -596,9 +606,9 @@ void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& 
     }
     if (apres(S, VersionDate("31082011"))) {
         if (f_sailSpecs) {
-            TMemoryStream bloc;
-            f_sailSpecs->SaveToStream(bloc, stamp_de(kSailSpecStamp), f_reservedValue);
-            ecrire_octets(p_stream, bloc.Bytes());
+            const std::vector<uint8_t> bloc = SailSpecBlock();
+            const bool inchange = !f_sailSpecBytes.empty() && bloc == f_sailSpecWrittenForm;
+            ecrire_octets(p_stream, inchange ? f_sailSpecBytes : bloc);
         } else {
             ecrire_octets(p_stream, f_sailSpecBytes);
         }

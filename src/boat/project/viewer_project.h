@@ -89,7 +89,8 @@ public:
     void SetDisplayFlag(int32_t p_index, bool p_value);
     // Boat 0; nil when the project has no boat.
     t_bateau* GetBoat0() const { return f_boats.GetCount() > 0 ? f_boats.get_bateau(0) : nullptr; }
-    // Kept unread while no factory of the sail data list is installed.
+    // The sail specification block as read (kept unread while no factory of the list is
+    // installed); written again unchanged while the list writes what it wrote when it was read.
     const std::vector<uint8_t>& GetSailSpecBytes() const { return f_sailSpecBytes; }
 
     std::string f_reservedText1;
@@ -135,7 +136,7 @@ public:
     t_ListePriseCotesOD f_sheets;
     t_liste_indice f_reservedIndexes;
     t_liste_indice f_sheetSailIndexes;
-    std::unique_ptr<t_ListeSailSpec> f_sailSpecs;
+    std::unique_ptr<ISailSpecList> f_sailSpecs;
     std::unique_ptr<t_SailChart> f_sailChart;
     uint8_t f_showPicture = 0;
     RgbaPicture f_picture;
@@ -146,6 +147,8 @@ public:
 
 private:
     IMeasurementSheet* PremiereFeuille(IMeasurementSheet::Kind p_kind) const;
+    // The list's block as the project writes it.
+    std::vector<uint8_t> SailSpecBlock() const;
     // The sections after the stamp, gated by p_stamp (which the chart's own stamp replaces).
     void LireSections(TStream& p_stream, t_chaine8 p_stamp, bool p_AjouterDansNouveauRepere,
                       const std::string& sourceFileName);
@@ -159,6 +162,8 @@ private:
     // The file read held the stored view and camera.
     bool f_vueLue = false;
     std::vector<uint8_t> f_sailSpecBytes;
+    // What the list wrote right after it was read and its sheets bound.
+    std::vector<uint8_t> f_sailSpecWrittenForm;
 };
 
 } // namespace tv

@@ -46,6 +46,7 @@ void t_TarvanoViewerProject::Reset(bool p_emptyBoats, bool p_resetBoats) {
     f_sheetSailIndexes.vider();
     f_sailSpecs.reset();
     f_sailSpecBytes.clear();
+    f_sailSpecWrittenForm.clear();
     f_sailChart.reset();
     f_showPicture = 0;
     f_picture = RgbaPicture{};
