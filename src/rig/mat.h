@@ -100,6 +100,8 @@ public:
     const t_liste_polygone_3d& GetlistePolysGeneratrices3DPourIQ() const {
         return f_listePolysGeneratrices3DPourIQ;
     }
+    // Whether a rig-tuning result (a deformed rig) was handed to the mast.
+    bool HasDeformedRig() const { return f_rigDeforme.f_ListeObjRigDeforme != nullptr; }
 
     // The report: identity, bend, structural settings, sections and internal points.
     void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;

@@ -8,6 +8,7 @@
 #include "platform/text_utils.h"
 #include "rig/mast_export.h"
 #include "rig/mast_node_chain.h"
+#include "rig/mast_track.h"
 #include "rig/mat.h"
 #include "rig/structural_attachment.h"
 #include "rig/structural_export_routines.h"
@@ -441,17 +442,35 @@ bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
     liste->ajouter_element(std::move(separateur));
     t_CST_PT* attache = FindCSTAttachmentNode(suivi, this, p.f_RefPt1, p.f_RefInternePt1);
     t_TubeNodeChain chaine(id, p, suivi, *liste, std::move(set.stations), set.lowerStart, iSail);
-    chaine.BuildTubeNodeChain(attache);
+    t_CST_PT* attacheIQ = chaine.BuildTubeNodeChain(attache);
     if (!iq)
         chaine.ExportTubeInducedAnchors(ancres, p_ListeObjResultDockTune);
     if (!(iq && rigide))
         chaine.BuildTubeSectionsAndBeams();
+    // The mass and centre of a rigid IQ tube, for its rigid body.
+    float masse = 0.0f;
+    t_vect3 centre{0, 0, 0};
+    if (iq && rigide) {
+        t_polygone_3d axe;
+        t_listeSectionProperties proprietes;
+        for (const t_TubeStationFrame& station : chaine.Stations()) {
+            axe.ajouter(station.S);
+            proprietes.ajouter(station.P);
+        }
+        ComputePolylineMassAndCentre(axe, &proprietes, 0.0f, masse, centre);
+    }
     if (iq && !rigide)
         chaine.CreateTubeBeamReleases();
     if (iq)
         chaine.ExportTubeInducedAnchors(ancres, nullptr);
-    // The track line, the membrane, the reference points and the IQ rigid body are left for
-    // the build that writes them.
+
+    // What the sails and the fluid solvers need of the tube.
+    const t_TubeTrackContext contexte{chaine, p, suivi, *liste, set.front, set.aft, set.custom};
+    CreateTubeTrackLine(contexte);
+    BuildTubeAeroMembrane(contexte);
+    CreateTubeReferencePoints(contexte);
+    if (iq && rigide)
+        BuildTubeIQRigidBody(contexte, attacheIQ, f_listePolysGeneratrices3DPourIQ, masse, centre);
     return true;
 }
 
