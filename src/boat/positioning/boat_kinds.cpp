@@ -4,6 +4,7 @@
 #include "boat/positioning/support_triangu.h"
 #include "boat/positioning/tri_cordes.h"
 #include "boat/positioning/tri_genois3.h"
+#include "boat/positioning/tri_genois4.h"
 #include "boat/positioning/tri_gv3.h"
 #include "boat/positioning/tri_gv4.h"
 #include "boat/positioning/tri_windsurf.h"
@@ -16,6 +17,7 @@ void register_boat_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_tri_gv3, t_ptri_gV3>(p_registry, kDesKindTriGv3);
     register_kind_from<t_tri_gv4, t_ptri_gV4>(p_registry, kDesKindTriGv4);
     register_kind_from<t_tri_genois3, t_ptri_genois3>(p_registry, kDesKindTriGenois3);
+    register_kind_from<t_tri_genois4, t_ptri_genois4>(p_registry, kDesKindTriGenois4);
     register_kind_from<t_tri_windsurf, t_ptri_windsurf>(p_registry, kDesKindTriWindsurf);
     register_kind_from<t_SupportTriangu, t_pSupportTriangu>(p_registry, kDesKindSupportTriangu);
     register_kind_from<t_Rig, t_pRig>(p_registry, kDesKindRig);

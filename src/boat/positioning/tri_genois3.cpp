@@ -1,5 +1,6 @@
 #include "boat/positioning/tri_genois3.h"
 
+#include "boat/positioning/headsail_plane.h"
 #include "boat/positioning/support_triangu.h"
 #include "foundation/intersections.h"
 #include "foundation/mat44.h"
@@ -18,33 +19,6 @@ namespace {
 
 // Below this length the two track ends are one point.
 constexpr float kLongueurRailNulleGenois3 = 1e-5f;
-
-t_vect2 genois3_unit(t_vect2 p_vecteur) {
-    vect2_normalize(p_vecteur);
-    return p_vecteur;
-}
-
-// a - b.
-t_vect2 genois3_moins(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
-
-// A quarter turn clockwise.
-t_vect2 genois3_horaire(t_vect2 p_vecteur) {
-    return {p_vecteur[1], -p_vecteur[0]};
-}
-
-// A quarter turn counter-clockwise.
-t_vect2 genois3_trigo(t_vect2 p_vecteur) {
-    return {-p_vecteur[1], p_vecteur[0]};
-}
-
-// The height over the side p_base of a triangle of sides p_base, p_b, p_c (Heron); not a number
-// when there is no such triangle.
-double genois3_hauteur(double p_base, double p_b, double p_c) {
-    const double s = (p_base + p_b + p_c) / 2;
-    return 2 * std::sqrt(s * (s - p_base) * (s - p_b) * (s - p_c)) / p_base;
-}
 
 } // namespace
 
@@ -248,12 +222,12 @@ void t_tri_genois3::calculer_triangulation() {
     try {
         // The forestay triangle: the swivel over the deck line.
         const double E = p.f_longueur_etais;
-        const double g = genois3_hauteur(p.f_Amure_RailAvant, E, p.f_EmerillonDrisse_RailAvant);
+        const double g = plan_hauteur_heron(p.f_Amure_RailAvant, E, p.f_EmerillonDrisse_RailAvant);
         const double h = std::sqrt(E * E - g * g);
         f_AncEtai = {0, 0};
         f_EmerillonDrisse = {static_cast<float>(-h), static_cast<float>(g)};
-        const t_vect2 u = genois3_unit(genois3_moins(f_EmerillonDrisse, f_AncEtai));
-        const t_vect2 n = genois3_trigo(u);
+        const t_vect2 u = plan_unit(plan_moins(f_EmerillonDrisse, f_AncEtai));
+        const t_vect2 n = plan_trigo(u);
         const t_vect2 T2 = vect2_add_scaled(f_AncEtai, u, p.f_marge_Amure);
         const t_vect2 H2 = vect2_add_scaled(f_EmerillonDrisse, u, -p.f_marge_Drisse);
         const t_vect2 L1 = vect2_add_scaled(f_AncEtai, n, p.f_Lp);
@@ -262,23 +236,23 @@ void t_tri_genois3::calculer_triangulation() {
         // The track triangle: the aft end from the swivel and the front end.
         f_rail_avant = {-p.f_Amure_RailAvant, 0};
         const double S2 = p.f_EmerillonDrisse_RailArriere;
-        const double w = genois3_hauteur(p.f_EmerillonDrisse_RailAvant, S2,
-                                         double(p.f_Amure_RailArriere) - p.f_Amure_RailAvant);
+        const double w = plan_hauteur_heron(p.f_EmerillonDrisse_RailAvant, S2,
+                                            double(p.f_Amure_RailArriere) - p.f_Amure_RailAvant);
         const double along = std::sqrt(S2 * S2 - w * w);
-        const t_vect2 v = genois3_unit(genois3_moins(f_rail_avant, f_EmerillonDrisse));
+        const t_vect2 v = plan_unit(plan_moins(f_rail_avant, f_EmerillonDrisse));
         f_rail_arriere = vect2_add_scaled(vect2_add_scaled(f_EmerillonDrisse, v, static_cast<float>(along)),
-                                          genois3_horaire(v), static_cast<float>(w));
+                                          plan_horaire(v), static_cast<float>(w));
 
         const float Lt = vect2_distance(f_rail_arriere, f_rail_avant);
         const t_vect2 t =
-            genois3_unit(Lt < kLongueurRailNulleGenois3 ? genois3_moins(f_rail_arriere, f_AncEtai)
-                                                        : genois3_moins(f_rail_arriere, f_rail_avant));
+            plan_unit(Lt < kLongueurRailNulleGenois3 ? plan_moins(f_rail_arriere, f_AncEtai)
+                                                     : plan_moins(f_rail_arriere, f_rail_avant));
 
         // The clew where the sheeting line, hs above the track, meets the LP line.
         t_vect2 C2{0, 0};
         float s = 0;
         float r = 0;
-        const t_vect2 depart = vect2_add_scaled(f_rail_avant, genois3_horaire(t), p.f_hauteur_ecoute);
+        const t_vect2 depart = vect2_add_scaled(f_rail_avant, plan_horaire(t), p.f_hauteur_ecoute);
         if (vect2_line_segment_intersection(depart, L1, L2, t, C2, s, r) == kLineSegParallel)
             // A track parallel to the forestay gives no clew: no sail is fitted at the origin.
             f_valide = false;
@@ -289,11 +263,11 @@ void t_tri_genois3::calculer_triangulation() {
                 : p.f_longueur_etais * p.f_AngleTire;
         f_clewDirSurLuff = vect2_add_scaled(f_AncEtai, u, a);
         t_vect2 traveller{0, 0};
-        if (vect2_line_vectors_intersection(f_clewDirSurLuff, genois3_moins(C2, f_clewDirSurLuff),
-                                            f_rail_avant, t, traveller))
+        if (vect2_line_vectors_intersection(f_clewDirSurLuff, plan_moins(C2, f_clewDirSurLuff), f_rail_avant,
+                                            t, traveller))
             f_posClewSurRail = traveller;
         f_PosEcouteSurRail = Lt >= kLongueurRailNulleGenois3
-                                 ? vect2_dot(t, genois3_moins(f_posClewSurRail, f_rail_avant)) / Lt
+                                 ? vect2_dot(t, plan_moins(f_posClewSurRail, f_rail_avant)) / Lt
                                  : 0.0f;
 
         T = vect2_to_vect3(T2, 0);
@@ -310,11 +284,11 @@ void t_tri_genois3::calculer_triangulation() {
     InvaliderSiCoinsNonFinis();
     f_calcul_ok = true;
     f_cadenes = {-p.f_Amure_BasHaubans, 0};
-    const t_vect2 chute = genois3_moins(vect3_to_vect2(H), vect3_to_vect2(C));
+    const t_vect2 chute = plan_moins(vect3_to_vect2(H), vect3_to_vect2(C));
     constexpr double kDegresParRadian = 180.0 / std::numbers::pi;
-    f_AnglChRar = static_cast<float>(vect2_angle(chute, genois3_moins(vect3_to_vect2(C), f_rail_arriere)) *
+    f_AnglChRar = static_cast<float>(vect2_angle(chute, plan_moins(vect3_to_vect2(C), f_rail_arriere)) *
                                      kDegresParRadian);
-    f_AnglChRav = static_cast<float>(vect2_angle(chute, genois3_moins(vect3_to_vect2(C), f_rail_avant)) *
+    f_AnglChRav = static_cast<float>(vect2_angle(chute, plan_moins(vect3_to_vect2(C), f_rail_avant)) *
                                      kDegresParRadian);
 }
 
@@ -350,8 +324,8 @@ void t_tri_genois3::BuildMesh() {
     const float F = p.f_longueur_etais;
     const t_vect2 C2 = vect3_to_vect2(t.ecoute);
     const float q = std::min(vect2_distance(C2, f_rail_avant), vect2_distance(C2, f_rail_arriere));
-    const t_vect2 u = genois3_unit(genois3_moins(f_EmerillonDrisse, f_AncEtai));
-    const t_vect2 n = genois3_trigo(u);
+    const t_vect2 u = plan_unit(plan_moins(f_EmerillonDrisse, f_AncEtai));
+    const t_vect2 n = plan_trigo(u);
 
     const int32_t clew = AjouterNoeudPlace(t.ecoute);
     const int32_t corne = AjouterNoeudPlace(t.corne);
@@ -362,13 +336,13 @@ void t_tri_genois3::BuildMesh() {
     const int32_t railArriere = AjouterNoeudPlace(f_rail_arriere);
     const int32_t railAvant = AjouterNoeudPlace(f_rail_avant);
     AjouterNoeudPlace(f_cadenes);
-    AjouterNoeudPlace(vect2_add_scaled(f_cadenes, genois3_moins(f_EmerillonDrisse, f_cadenes), 0.05f));
+    AjouterNoeudPlace(vect2_add_scaled(f_cadenes, plan_moins(f_EmerillonDrisse, f_cadenes), 0.05f));
     const int32_t traveller = AjouterNoeudPlace(f_posClewSurRail);
     AjouterNoeudPlace(f_clewDirSurLuff);
-    const int32_t versArriere = AjouterNoeudPlace(
-        vect2_add_scaled(f_rail_arriere, genois3_unit(genois3_moins(C2, f_rail_arriere)), q / 3));
-    const int32_t versAvant = AjouterNoeudPlace(
-        vect2_add_scaled(f_rail_avant, genois3_unit(genois3_moins(C2, f_rail_avant)), q / 3));
+    const int32_t versArriere =
+        AjouterNoeudPlace(vect2_add_scaled(f_rail_arriere, plan_unit(plan_moins(C2, f_rail_arriere)), q / 3));
+    const int32_t versAvant =
+        AjouterNoeudPlace(vect2_add_scaled(f_rail_avant, plan_unit(plan_moins(C2, f_rail_avant)), q / 3));
     const int32_t pont = AjouterNoeudPlace(vect2_add(f_AncEtai, {-F / 10, 0}));
     for (const auto& [de, vers] :
          {std::pair{drisse, emerillon}, std::pair{amure, ancEtai}, std::pair{railArriere, railAvant},
@@ -383,7 +357,7 @@ void t_tri_genois3::BuildMesh() {
 
     // The chainplates line, dashes shrinking towards the swivel.
     if (vect2_distance_sq(f_cadenes, f_AncEtai) > 1e-10f) {
-        const t_vect2 V = genois3_moins(f_EmerillonDrisse, f_cadenes);
+        const t_vect2 V = plan_moins(f_EmerillonDrisse, f_cadenes);
         t_vect2 tiret = vect2_scale(V, 0.05f);
         const t_vect2 espace = vect2_scale(V, 0.01f);
         t_vect2 P = f_cadenes;

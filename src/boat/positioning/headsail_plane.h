@@ -1,0 +1,39 @@
+// Small vector steps of the headsail constructions, which all happen in the plane of the
+// fore-triangle (x forward, y up).
+#pragma once
+
+#include "foundation/types.h"
+#include "foundation/vect_math.h"
+
+#include <cmath>
+
+namespace tv {
+
+// a - b (vect2_sub takes the other order).
+inline t_vect2 plan_moins(t_vect2 p_a, t_vect2 p_b) {
+    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
+}
+
+inline t_vect2 plan_unit(t_vect2 p_vecteur) {
+    vect2_normalize(p_vecteur);
+    return p_vecteur;
+}
+
+// A quarter turn clockwise.
+inline t_vect2 plan_horaire(t_vect2 p_vecteur) {
+    return {p_vecteur[1], -p_vecteur[0]};
+}
+
+// A quarter turn counter-clockwise.
+inline t_vect2 plan_trigo(t_vect2 p_vecteur) {
+    return {-p_vecteur[1], p_vecteur[0]};
+}
+
+// The height over the side p_base of the triangle of sides p_base, p_b and p_c (Heron); not a
+// number when there is no such triangle.
+inline double plan_hauteur_heron(double p_base, double p_b, double p_c) {
+    const double s = (p_base + p_b + p_c) / 2;
+    return 2 * std::sqrt(s * (s - p_base) * (s - p_b) * (s - p_c)) / p_base;
+}
+
+} // namespace tv
