@@ -42,6 +42,20 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(
     T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
     const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant);
 
+// The first two seams of an advanced cross-cut block: the far seam (pv_cout2) parallel to the
+// reference chord at an offset from the sail's lower corners (half their extent along the
+// direction of advance plus the block width across the foot; times the block's coefficient when
+// that is positive), and the diagonal seam (pv_cout1) between it and the foot, placed by the
+// block's method and position coefficient (at most 0.95). With a negative coefficient the pair is
+// narrowed pass by pass (at most 71) until the two panels it cuts, developed flat and nested head
+// to tail, fit across the block width less 0.002; the found coefficient is kept in the block,
+// negative. Neither seam is in the zone on return; either may be nil; pv_coutureRedresseOk false
+// when a straightening failed. The correction starts again from 0.
+void Script_RechercherPremieresCouturesAdvancedCrossCut(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+    std::unique_ptr<t_couture>& pv_cout1, std::unique_ptr<t_couture>& pv_cout2, bool& pv_coutureRedresseOk);
+
 // The two crossings of the line through p_point along p_dir with p_poly, ordered along p_dir;
 // false unless there are two. A line without direction crosses nothing.
 bool ScriptLineCrossings(const t_polygone_2d& p_poly, t_vect2 p_point, t_vect2 p_dir, t_res_idpoly& pv_res);
