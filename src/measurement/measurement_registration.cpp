@@ -1,12 +1,17 @@
 #include "measurement/measurement_registration.h"
 
 #include "boat/project/measurement_sheet.h"
+#include "foundation/class_registry.h"
+#include "measurement/boat_sheet.h"
 #include "measurement/sail_spec.h"
 
 namespace tv {
 
 void register_measurement_classes() {
     set_sail_spec_list_factory([] { return std::make_unique<t_ListeSailSpec>(true); });
+    // The sheet kinds by the names projects store them under, in this order as they exist:
+    // t_GvLmvOD, t_GeLmvOD, t_BoatGenOD, t_AsyLmvOD, t_SpiGenOD, t_GaffGenOD, t_SpiLmvOD.
+    ClassRegistry<IMeasurementSheet>::Instance().RegisterClass<t_BoatGenOD>("t_BoatGenOD");
 }
 
 } // namespace tv

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/types.h"
+#include "platform/exceptions.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,13 @@ using SailSpecListFactory = std::function<std::unique_ptr<ISailSpecList>()>;
 SailSpecListFactory set_sail_spec_list_factory(SailSpecListFactory p_factory);
 const SailSpecListFactory& sail_spec_list_factory();
 
+// A stored sheet whose text its class cannot read (no well-formed XML, a value that does not
+// convert). Raised after the sheet's bytes were read: the project keeps them as an opaque sheet.
+class EStoredSheetUnreadable : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class IMeasurementSheet {
 public:
     enum class Kind { Boat, Mainsail, Genoa, Gaff, Other };
@@ -43,10 +51,15 @@ public:
     // The sheet's own stream form.
     virtual void LoadFromStream(TStream& p_stream) = 0;
     virtual void SaveToStream(TStream& p_stream) const = 0;
+    // Called when the project has read and bound its sheets: from then on the sheet writes the
+    // bytes it was read from while its own writer still gives the text it gives now.
+    virtual void KeepStoredForm() {}
     virtual std::unique_ptr<IMeasurementSheet> GetCopie() const = 0;
     virtual void InitWithListeSailSpec(const ISailSpecList* p_sailSpecs, bool p_force) = 0;
     // Subclasses answer their base's kind.
     virtual Kind GetKind() const = 0;
+    // Of a mainsail sheet: its maximum luff (a hoist a boat sheet may take); 0 for others.
+    virtual float MaximumLuff() const { return 0; }
 
     // The sail of boat 0 the sheet describes, and its name.
     int32_t f_idVoile = -1;
@@ -89,6 +102,7 @@ public:
     int32_t Ajouter(std::unique_ptr<IMeasurementSheet> p_sheet);
     // Nil outside the list.
     IMeasurementSheet* get_PriseCotesOD(int32_t p_indice) const;
+    IMeasurementSheet* PriseCotesOD(int32_t p_indice) const { return get_PriseCotesOD(p_indice); }
     // Frees the sheet; nothing outside the list.
     void Supprimer(int32_t p_indice);
     void vider();

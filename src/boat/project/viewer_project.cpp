@@ -6,6 +6,7 @@
 #include "platform/bmp_codec.h"
 #include "platform/exceptions.h"
 #include "platform/jpeg_codec.h"
+#include "platform/notifier.h"
 
 #include <algorithm>
 #include <cstring>
@@ -345,12 +346,23 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
             } catch (const EClassNotFound&) {
                 feuille = std::make_unique<t_OpaqueSheet>(classe);
             }
-            feuille->LoadFromStream(p_stream);
+            const int64_t debut = p_stream.GetPosition();
+            try {
+                feuille->LoadFromStream(p_stream);
+            } catch (const EStoredSheetUnreadable& e) {
+                // Kept as its bytes, so that the project still opens and loses nothing.
+                Log(e.Message() + " It is kept as it was stored.");
+                p_stream.SetPosition(debut);
+                feuille = std::make_unique<t_OpaqueSheet>(classe);
+                feuille->LoadFromStream(p_stream);
+            }
             f_sheets.Ajouter(std::move(feuille));
         }
         lire_entiers(p_stream, f_reservedIndexes);
         lire_entiers(p_stream, f_sheetSailIndexes);
     }
+    // The boat sheet that takes values its stored form does not hold is written anew.
+    const IMeasurementSheet* feuilleCompletee = nullptr;
     if (!apres(S, VersionDate("07112013"))) {
         IMeasurementSheet* bateau = nullptr;
         IMeasurementSheet* grandVoile = nullptr;
@@ -365,6 +377,7 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
             bateau->f_MainMaxLuffToTopMast = grandVoile->f_B_MAXLUFFTOTOPMAST;
             bateau->f_TackToBackStay = grandVoile->f_B_TACKBACKSTAY;
             bateau->f_CraneLength = grandVoile->f_B_CRANE;
+            feuilleCompletee = bateau;
         }
     }
     LinkBoatSheetToSailSheets(GetBoatSheet(), nullptr);
@@ -388,6 +401,9 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
         // as it was read (whatever wrote it: an older stamp, bytes after a short string's text).
         f_sailSpecWrittenForm = SailSpecBlock();
     }
+    for (int32_t i = 0; i < f_sheets.GetCount(); ++i)
+        if (f_sheets.get_PriseCotesOD(i) != feuilleCompletee)
+            f_sheets.get_PriseCotesOD(i)->KeepStoredForm();
 }
 
 std::vector<uint8_t> t_TarvanoViewerProject::SailSpecBlock() const {

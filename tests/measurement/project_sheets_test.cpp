@@ -1,0 +1,157 @@
+#include "boat/project/viewer_project.h"
+#include "boat/sail/lmv_cipher.h"
+#include "foundation/class_registry.h"
+#include "foundation/version_stream.h"
+#include "measurement/boat_sheet.h"
+#include "measurement/measurement_registration.h"
+#include "sheet_fixtures.h"
+#include "spec_fixtures.h"
+#include "support/byte_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+using SheetBytes = std::vector<uint8_t>;
+
+// A mainsail sheet of the tests' own that stores the three mast values older boat sheets lack.
+class t_TestMainSheet : public IMeasurementSheet {
+public:
+    std::string GetClassName() const override { return "t_TestMainSheet"; }
+    void LoadFromStream(TStream& p_stream) override {
+        f_B_MAXLUFFTOTOPMAST = p_stream.ReadSingle();
+        f_B_TACKBACKSTAY = p_stream.ReadSingle();
+        f_B_CRANE = p_stream.ReadSingle();
+    }
+    void SaveToStream(TStream& p_stream) const override {
+        p_stream.WriteSingle(f_B_MAXLUFFTOTOPMAST);
+        p_stream.WriteSingle(f_B_TACKBACKSTAY);
+        p_stream.WriteSingle(f_B_CRANE);
+    }
+    std::unique_ptr<IMeasurementSheet> GetCopie() const override {
+        return std::make_unique<t_TestMainSheet>();
+    }
+    void InitWithListeSailSpec(const ISailSpecList*, bool) override {}
+    Kind GetKind() const override { return Kind::Mainsail; }
+};
+
+class ProjectSheets : public ::testing::Test {
+protected:
+    ProjectSheets() {
+        register_measurement_classes();
+        ClassRegistry<IMeasurementSheet>::Instance().RegisterClass<t_TestMainSheet>("t_TestMainSheet");
+    }
+
+    static SheetBytes file_of(t_TarvanoViewerProject& p_project, std::string_view p_stamp = "03052024") {
+        TMemoryStream out;
+        p_project.SaveToStream(out, test::stamp_of(p_stamp), true, "03052024", "");
+        return out.Bytes();
+    }
+    static SheetBytes body_of(const SheetBytes& p_file) {
+        auto file = test::bytes_stream(p_file);
+        const LmvCipherKeys keys = viewer_project_cipher_keys();
+        T_LmvCipher(keys.xor_key).DecodeStream(keys.key, *file);
+        file->SetPosition(9);
+        TMemoryStream body;
+        body.CopyFrom(*file, file->Remaining());
+        decompress_stream_in_place(body);
+        return body.Bytes();
+    }
+    static SheetBytes file_of_body(const SheetBytes& p_body) {
+        auto body = test::bytes_stream(p_body);
+        compress_stream_in_place(*body);
+        TMemoryStream file;
+        file.WriteBuffer(test::stamp_of("03052024").data(), 9);
+        body->SetPosition(0);
+        file.CopyFrom(*body, body->GetSize());
+        file.SetPosition(0);
+        const LmvCipherKeys keys = viewer_project_cipher_keys();
+        T_LmvCipher(keys.xor_key).EncodeStream(keys.key, file);
+        return file.Bytes();
+    }
+    static void open(t_TarvanoViewerProject& p_project, const SheetBytes& p_file) {
+        auto in = test::bytes_stream(p_file);
+        std::string version;
+        ASSERT_EQ(p_project.LoadFromStream(*in, false, false, "01012000", "/p/project.xvk", version), 0);
+    }
+};
+
+const std::string kHandWritten =
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Project>\r\n"
+    "  <info name=\"I\" data=\"11.5\"/>\r\n  <info name=\"NOMBATEAU\" data=\"Aria\"/>\r\n"
+    "  <info name=\"Rating\" data=\"IRC\"/>\r\n</Project>\r\n";
+
+TEST_F(ProjectSheets, StoredSheetsAreKeptAndChangedOnesWrittenAnew) {
+    t_BoatGenOD ours;
+    ours.f_I = 12;
+    ours.f_COMMENT = "Two\r\nlines";
+    test::ByteBuilder sheets;
+    sheets.i32(3);
+    const SheetBytes written = test::stored_sheet(ours);
+    sheets.short_string("t_BoatGenOD").raw(std::string(written.begin(), written.end()));
+    const SheetBytes hand = test::stored_text(kHandWritten);
+    sheets.short_string("t_BoatGenOD").raw(std::string(hand.begin(), hand.end()));
+    const SheetBytes broken = test::stored_text("<Project><info name=\"I\" data=\"1\"></Project>");
+    sheets.short_string("t_BoatGenOD").raw(std::string(broken.begin(), broken.end()));
+    sheets.i32(0).i32(3).i32(-1).i32(-1).i32(-1).i64(0);
+
+    t_TarvanoViewerProject empty;
+    SheetBytes body = body_of(file_of(empty));
+    body.resize(body.size() - 20);
+    body.insert(body.end(), sheets.data().begin(), sheets.data().end());
+
+    t_TarvanoViewerProject project;
+    open(project, file_of_body(body));
+    ASSERT_EQ(project.f_sheets.GetCount(), 3);
+    auto* first = dynamic_cast<t_BoatGenOD*>(project.f_sheets.get_PriseCotesOD(0));
+    auto* second = dynamic_cast<t_BoatGenOD*>(project.f_sheets.get_PriseCotesOD(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->f_I, 12.0f);
+    EXPECT_EQ(first->f_COMMENT, "Two\r\nlines");
+    EXPECT_EQ(second->f_I, 11.5f);
+    EXPECT_EQ(second->f_nomBateau, "Aria");
+    EXPECT_EQ(project.GetBoatSheet(), first);
+    const IMeasurementSheet* third = project.f_sheets.get_PriseCotesOD(2);
+    EXPECT_NE(dynamic_cast<const t_OpaqueSheet*>(third), nullptr);
+    EXPECT_EQ(third->GetClassName(), "t_BoatGenOD");
+    EXPECT_EQ(body_of(file_of(project)), body);
+
+    second->f_I = 9;
+    const SheetBytes changed = file_of(project);
+    EXPECT_NE(body_of(changed), body);
+    t_TarvanoViewerProject again;
+    open(again, changed);
+    EXPECT_EQ(dynamic_cast<t_BoatGenOD*>(again.f_sheets.get_PriseCotesOD(1))->f_I, 9.0f);
+    EXPECT_EQ(dynamic_cast<t_BoatGenOD*>(again.f_sheets.get_PriseCotesOD(0))->f_COMMENT, "Two\r\nlines");
+    EXPECT_EQ(test::stored_sheet(*again.f_sheets.get_PriseCotesOD(2)), broken);
+}
+
+TEST_F(ProjectSheets, OlderFilesGiveTheBoatSheetTheMainsailMastValues) {
+    t_TarvanoViewerProject old;
+    auto main = std::make_unique<t_TestMainSheet>();
+    main->f_B_MAXLUFFTOTOPMAST = 0.5f;
+    main->f_B_TACKBACKSTAY = 4;
+    main->f_B_CRANE = 0.25f;
+    old.AddMeasurementSheet(std::move(main), -1);
+    auto boat = std::make_unique<t_BoatGenOD>();
+    boat->f_P = 11;
+    old.AddMeasurementSheet(std::move(boat), -1);
+
+    t_TarvanoViewerProject project;
+    open(project, file_of(old, "01042012"));
+    auto* sheet = dynamic_cast<t_BoatGenOD*>(project.GetBoatSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->f_MainMaxLuffToTopMast, 0.5f);
+    EXPECT_EQ(sheet->f_CraneLength, 0.25f);
+    // Saved in the newest form, the boat sheet keeps what it took.
+    t_TarvanoViewerProject again;
+    open(again, file_of(project));
+    const auto* kept = dynamic_cast<const t_BoatGenOD*>(again.GetBoatSheet());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->f_TackToBackStay, 4.0f);
+    EXPECT_EQ(kept->f_P, 11.0f);
+}
+
+} // namespace
+} // namespace tv
