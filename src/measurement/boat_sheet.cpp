@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string_view>
 #include <type_traits>
@@ -613,8 +614,12 @@ void t_BoatGenOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm
         const float hoist = reference_hoist(*this);
         if (std::fabs(hoist) <= 0.001f) {
             f_MastRakeDegre = 0;
-        } else if (number("Boat_MastRakeEvaluationDist", f_MastRakeDegre)) {
-            f_MastRakeDegre = static_cast<float>(f_MastRakeDegre / hoist / std::numbers::pi * 180.0);
+        } else {
+            // Only a distance that was answered as a number becomes the rake.
+            float distance = std::numeric_limits<float>::quiet_NaN();
+            number("Boat_MastRakeEvaluationDist", distance);
+            if (!std::isnan(distance))
+                f_MastRakeDegre = static_cast<float>(distance / hoist / std::numbers::pi * 180.0);
         }
         number("Boat_MastWidth", f_MastWidth);
         number("Boat_MastThickness", f_MastThickness);

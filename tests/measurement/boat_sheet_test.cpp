@@ -281,6 +281,14 @@ TEST(BoatSheet, MobileProjectImport) {
     EXPECT_EQ(sheet.f_Spreader1height, 0);
     EXPECT_EQ(sheet.f_HullType, 0);
 
+    // A distance that is no number leaves the rake as it was.
+    auto typo = test::mobile_project(
+        {{"Boat", "Boat_P|mm", "12000"}, {"Boat", "Boat_MastRakeEvaluationDist|mm", "x"}});
+    t_BoatGenOD kept;
+    kept.f_MastRakeDegre = 2.5f;
+    kept.FillWithAppProject(typo.get(), nullptr, nullptr);
+    EXPECT_EQ(kept.f_MastRakeDegre, 2.5f);
+
     t_BoatGenOD none;
     none.f_I = 10;
     none.f_RoofMaxWidth = 1.5f;
