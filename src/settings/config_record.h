@@ -643,6 +643,10 @@ struct ConfigParam3DScreenShotOptionsGroup {
     std::string WebLogoFilename{};
     std::string WebNotes{};
     int32_t JpegQuality{};
+    // The maker's web site that serves the presentations' background and scripts (host and path,
+    // without scheme), and whether it is reached over HTTPS.
+    std::string WebSite{};
+    bool WebSiteUseSSL{};
     friend bool operator==(const ConfigParam3DScreenShotOptionsGroup&,
                            const ConfigParam3DScreenShotOptionsGroup&) = default;
 };

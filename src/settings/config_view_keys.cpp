@@ -183,6 +183,8 @@ ConfigTable<t_configRecord> screenshot_keys() {
         SCREENSHOT(Str, WebLogoFilename, ""),
         SCREENSHOT(Str, WebNotes, "Notes:\r\n<i>Enter some information</i>\r\n<b>Using HTML code</b>"),
         SCREENSHOT(Int, JpegQuality, 80),
+        SCREENSHOT(Str, WebSite, ""),
+        SCREENSHOT(Bool, WebSiteUseSSL, true),
     };
 }
 

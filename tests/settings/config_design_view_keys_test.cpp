@@ -207,6 +207,8 @@ TEST_P(ConfigKeysTest, AnEmptyStoreGivesTheViewDefaults) {
     EXPECT_EQ(s.BackgroundColorG, 0);
     EXPECT_EQ(s.BackgroundColorB, 200);
     EXPECT_EQ(s.JpegQuality, 80);
+    EXPECT_EQ(s.WebSite, "");
+    EXPECT_TRUE(s.WebSiteUseSSL);
     EXPECT_TRUE(s.ExportAnimatedGIF);
     EXPECT_EQ(s.WebNotes, "Notes:\r\n<i>Enter some information</i>\r\n<b>Using HTML code</b>");
 

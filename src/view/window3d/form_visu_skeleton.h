@@ -31,6 +31,7 @@ namespace tv {
 
 class t_Camera;
 class TForm3DScreenshotOptions;
+class TFormWebPresentation;
 
 class TFormVisuSkeleton : public QMainWindow {
 public:
@@ -182,8 +183,10 @@ public:
                          uint8_t p_backgroundB, int32_t p_imageWidth, int32_t p_imageHeight,
                          bool& pv_singleScreenShot, int32_t& pv_height, int32_t& pv_width,
                          int32_t& pv_nbFrames);
-    // The screenshot options window, made on first use and kept until this window goes.
+    // The screenshot options and web presentation windows, made on first use and kept until this
+    // window goes. The web presentation takes its screenshots here.
     TForm3DScreenshotOptions& GetForm3DScreenshotOptions();
+    TFormWebPresentation& GetFormWebPresentation();
 
 protected:
     void showEvent(QShowEvent* p_event) override;
@@ -301,6 +304,7 @@ private:
 
     // Secondary windows: windows of their own, children of this one, deleted with it.
     TForm3DScreenshotOptions* f_form3DScreenshotOptions = nullptr;
+    TFormWebPresentation* f_formWebPresentation = nullptr;
     // One frame of a screenshot series (form_visu_skeleton_screenshots.cpp).
     void SaveScreenShotFrame(const std::string& p_filename, const std::string& p_ext, int32_t p_jpegQuality,
                              int32_t p_screenShotMode, int32_t p_frame);

@@ -8,6 +8,7 @@
 #include "platform/stream.h"
 #include "settings/tarvano_software.h"
 #include "view/window3d/form_3d_screenshot_options.h"
+#include "view/windows/form_web_presentation.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -67,6 +68,25 @@ TForm3DScreenshotOptions& TFormVisuSkeleton::GetForm3DScreenshotOptions() {
         f_form3DScreenshotOptions->setWindowFlag(Qt::Window, true);
     }
     return *f_form3DScreenshotOptions;
+}
+
+TFormWebPresentation& TFormVisuSkeleton::GetFormWebPresentation() {
+    if (f_formWebPresentation == nullptr) {
+        f_formWebPresentation = new TFormWebPresentation(this);
+        f_formWebPresentation->f_form3DScreenshotOptions = &GetForm3DScreenshotOptions();
+        f_formWebPresentation->f_SaveScreenShots =
+            [this](const std::string& p_filename, const std::string& p_ext, int32_t p_jpegQuality,
+                   int32_t p_screenShotMode, int32_t p_nbFramesPerViewPointSwitch,
+                   double p_rotationStepDegree, uint8_t p_backgroundR, uint8_t p_backgroundG,
+                   uint8_t p_backgroundB, int32_t p_imageWidth, int32_t p_imageHeight,
+                   bool& pv_singleScreenShot, int32_t& pv_height, int32_t& pv_width, int32_t& pv_nbFrames) {
+                SaveScreenShots(p_filename, p_ext, p_jpegQuality, p_screenShotMode,
+                                p_nbFramesPerViewPointSwitch, p_rotationStepDegree, p_backgroundR,
+                                p_backgroundG, p_backgroundB, p_imageWidth, p_imageHeight,
+                                pv_singleScreenShot, pv_height, pv_width, pv_nbFrames);
+            };
+    }
+    return *f_formWebPresentation;
 }
 
 void TFormVisuSkeleton::SaveScreenShotFrame(const std::string& p_filename, const std::string& p_ext,

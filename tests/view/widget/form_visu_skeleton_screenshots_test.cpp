@@ -3,6 +3,7 @@
 // fails), the refused turn step; and the screenshot options window.
 #include "view/window3d/form_3d_screenshot_options.h"
 #include "view/window3d/form_visu_skeleton.h"
+#include "view/windows/form_web_presentation.h"
 
 #include "view/view_boat.h"
 
@@ -286,6 +287,22 @@ TEST_F(ScreenshotsTest, ADockedWindowGoesBackIntoItsPlace) {
     EXPECT_EQ(container.layout()->indexOf(window), 0);
     EXPECT_EQ(window->geometry(), geometry);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ScreenshotsTest, TheWebPresentationTakesItsScreenshotsHere) {
+    TFormVisuSkeleton window;
+    ShowBoat(window);
+    TFormWebPresentation& web = window.GetFormWebPresentation();
+    EXPECT_EQ(&web, &window.GetFormWebPresentation());
+    EXPECT_EQ(web.windowTitle().toStdString(), "Web presentation");
+    EXPECT_EQ(web.f_form3DScreenshotOptions, &window.GetForm3DScreenshotOptions());
+    ASSERT_TRUE(web.f_SaveScreenShots);
+    Series s;
+    web.f_SaveScreenShots(f_temp.file("w/config.htm"), "jpg", 60, 0, 1, 5, 1, 2, 3, 160, 120, s.single,
+                          s.height, s.width, s.frames);
+    EXPECT_TRUE(s.single);
+    EXPECT_EQ(s.frames, 1);
+    EXPECT_EQ(decoded(f_temp.file("w/config.jpg")).width, 160);
 }
 
 // ---- the options window ----
