@@ -27,6 +27,11 @@ std::string rail_next_value(std::string& pv_ligne) {
     return trim_text(read_line_token(pv_ligne, false, false, false));
 }
 
+// Whether anything but blanks and the closing bracket is left to read.
+bool rail_values_left(const std::string& p_ligne) {
+    return p_ligne.find_first_not_of(" \t\r\n)") != std::string::npos;
+}
+
 t_vect3 rail_unit(t_vect3 p_v) {
     vect3_normalize(p_v);
     return p_v;
@@ -86,7 +91,8 @@ void t_pRailCustom::DES_InitFromLigneDescription(std::string_view p_ligne) {
     const int32_t n = text_to_int(rail_next_value(ligne), 0);
     listeNomsTubes.Clear();
     listeOrientationsTubes.Clear();
-    for (int32_t i = 0; i < n; ++i) {
+    // A count beyond the values the line holds reads no further than its end.
+    for (int32_t i = 0; i < n && rail_values_left(ligne); ++i) {
         listeNomsTubes.Add(ascii_upper(trim_text(read_list_text(ligne))));
         listeOrientationsTubes.ajouter(text_to_int(rail_next_value(ligne), 0) == 1);
     }

@@ -266,6 +266,11 @@ TEST(RailCustomBlock, ShortDescriptionKeepsTheDefaults) {
     EXPECT_FLOAT_EQ(p.f_CustomLength, -1.0f);
     EXPECT_FLOAT_EQ(p.f_SectionOffsetY, 0.0f);
     EXPECT_FLOAT_EQ(p.f_SectionOffsetZ, 0.0f);
+    // A count beyond the line's values reads what is there.
+    p.DES_InitFromLigneDescription("description=(0,-1,2000000000,mast,1)");
+    EXPECT_EQ(p.listeNomsTubes.GetCount(), 1);
+    EXPECT_EQ(p.listeOrientationsTubes.GetCount(), 1);
+    p.DES_InitFromLigneDescription("description=(0,2,1,mast,1)");
     // A copy keeps everything.
     auto copie = p.get_copy();
     EXPECT_EQ(dynamic_cast<const t_pRailCustom&>(*copie).listeNomsTubes[0], "MAST");
