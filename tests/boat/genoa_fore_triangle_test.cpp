@@ -197,15 +197,16 @@ TEST(GenoaForeTrianglePositioning, ImpossibleTrackGivesNoNumbersAndNoMessage) {
 }
 
 TEST(GenoaForeTriangleBlocks, RoundTripAndShortLines) {
-    const ForeTriangleLines lines{"[GEOGENOA4",
-                                  "nom=G4",
-                                  "visible=1",
-                                  "couleur=(10,20,30,255)",
-                                  "position=(1,2,3)",
-                                  "angles=(0,5,0)",
-                                  "description=(11,3.5,11.5,1.5,0.05,0.1,0.25,4.5,6.5,10.8,11.2,0.35,5.2,45,"
-                                  "2,0.03,4,5,6,sup,0.2,1,0.4,0,1,0.01)",
-                                  "]"};
+    const ForeTriangleLines lines{
+        "[GEOGENOA4",
+        "nom=G4",
+        "visible=1",
+        "couleur=(10,20,30,255)",
+        "position=(1,2,3)",
+        "angles=(0,5,0)",
+        std::string("description=(11,3.5,11.5,1.5,0.05,0.1,0.25,4.5,6.5,10.8,11.2,0.35,5.2,45,") +
+            "2,0.03,4,5,6,sup,0.2,1,0.4,0,1,0.01)",
+        "]"};
     t_elt3d_complexe first;
     fore_triangle_read_scene(lines, first);
     ASSERT_EQ(first.Getelements().GetCount(), 1);

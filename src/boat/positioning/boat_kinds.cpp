@@ -2,6 +2,7 @@
 
 #include "boat/positioning/rig_group.h"
 #include "boat/positioning/support_triangu.h"
+#include "boat/positioning/tri_ancrages.h"
 #include "boat/positioning/tri_cordes.h"
 #include "boat/positioning/tri_genois3.h"
 #include "boat/positioning/tri_genois4.h"
@@ -9,6 +10,9 @@
 #include "boat/positioning/tri_gv4.h"
 #include "boat/positioning/tri_windsurf.h"
 #include "scene/element_kinds.h"
+
+#include <memory>
+#include <utility>
 
 namespace tv {
 
@@ -18,6 +22,16 @@ void register_boat_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_tri_gv4, t_ptri_gV4>(p_registry, kDesKindTriGv4);
     register_kind_from<t_tri_genois3, t_ptri_genois3>(p_registry, kDesKindTriGenois3);
     register_kind_from<t_tri_genois4, t_ptri_genois4>(p_registry, kDesKindTriGenois4);
+    // The attachment positioning computes once it is placed: its placement comes from the
+    // elements it hangs on.
+    ElementKindEntry ancrages;
+    ancrages.create_params = [] { return std::make_unique<t_ptri_ancrages>(); };
+    ancrages.create_element = create_element_from<t_tri_ancrages, t_ptri_ancrages>;
+    ancrages.after_place = [](t_element3D& p_element) {
+        if (auto* tri = dynamic_cast<t_tri_ancrages*>(&p_element))
+            tri->calculer_triangulation();
+    };
+    p_registry.Register(kDesKindTriAncrages, std::move(ancrages));
     register_kind_from<t_tri_windsurf, t_ptri_windsurf>(p_registry, kDesKindTriWindsurf);
     register_kind_from<t_SupportTriangu, t_pSupportTriangu>(p_registry, kDesKindSupportTriangu);
     register_kind_from<t_Rig, t_pRig>(p_registry, kDesKindRig);

@@ -258,9 +258,13 @@ void t_triangulation::Ecrire_DansStringList(TStringList& p_liste, const std::str
     write_positioning_block(p_liste, GetKindCode(), DesBaseLines(), *f_pTri, LigneDescription());
 }
 
-void t_triangulation::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
+void t_triangulation::ScaleMaillageEtParametres(float p_facteur, t_element3D* p_elementFixe) {
     t_ElementRig::ScaleElem(p_facteur, p_elementFixe);
     ScaleParametres(p_facteur);
+}
+
+void t_triangulation::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
+    ScaleMaillageEtParametres(p_facteur, p_elementFixe);
     if (p_elementFixe != this)
         f_pTri->posi = vect3_scale(f_pTri->posi, p_facteur);
     ReInitFromParams(true);

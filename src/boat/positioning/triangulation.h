@@ -156,6 +156,8 @@ protected:
     virtual std::string LigneDescription() const = 0;
     // Multiplies the kind's lengths by the factor.
     virtual void ScaleParametres(float p_facteur) = 0;
+    // The mesh's scaling and the kind's lengths, without the position nor a re-initialisation.
+    void ScaleMaillageEtParametres(float p_facteur, t_element3D* p_elementFixe);
 
     t_triangle f_tri;
     t_triangle f_ancragesTri;
