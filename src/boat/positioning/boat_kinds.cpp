@@ -3,7 +3,9 @@
 #include "boat/positioning/rig_group.h"
 #include "boat/positioning/support_triangu.h"
 #include "boat/positioning/tri_ancrages.h"
+#include "boat/positioning/tri_asy2.h"
 #include "boat/positioning/tri_cordes.h"
+#include "boat/positioning/tri_cordes_asy.h"
 #include "boat/positioning/tri_genois3.h"
 #include "boat/positioning/tri_genois4.h"
 #include "boat/positioning/tri_gv3.h"
@@ -22,6 +24,8 @@ void register_boat_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_tri_gv4, t_ptri_gV4>(p_registry, kDesKindTriGv4);
     register_kind_from<t_tri_genois3, t_ptri_genois3>(p_registry, kDesKindTriGenois3);
     register_kind_from<t_tri_genois4, t_ptri_genois4>(p_registry, kDesKindTriGenois4);
+    register_kind_from<t_tri_Asy2, t_ptri_Asy2>(p_registry, kDesKindTriAsy2);
+    register_kind_from<t_tri_CordesAsy, t_ptri_cordesAsy>(p_registry, kDesKindTriCordesAsy);
     // The attachment positioning computes once it is placed: its placement comes from the
     // elements it hangs on.
     ElementKindEntry ancrages;

@@ -85,12 +85,17 @@ std::string t_ptri_cordes::GetLigneDescription() const {
          des_degrees(f_twistEcoute), std::to_string(f_ModeCalculCorne)});
 }
 
-std::string chord_failure_message(const t_ptri_cordes& p) {
+std::string chord_failure_text(std::string_view p_titre, const ChordFailureValues& v) {
     const auto n = [](float p_valeur) { return fixed_number_text(p_valeur, 5); };
-    return "Chord geometry calculation error; invalid input.\r\n(Lu=" + n(p.f_Gu) + ", Le=" + n(p.f_Ch) +
-           ", F=" + n(p.f_Bo) + ")\r\n(Tm=" + n(p.f_marge_Amure) + ", Hm=" + n(p.f_marge_Drisse) +
-           ", Cm=" + n(p.f_marge_Ecoute) + ", Cd=" + n(p.f_dirEcoute) + ")\r\n(Ha=" + n(p.f_angle_corne) +
-           ", Hl=" + n(p.f_longueur_corne) + ", Ht=" + n(p.f_twist_corne) + ")";
+    return std::string(p_titre) + "\r\n(Lu=" + n(v.Lu) + ", Le=" + n(v.Le) + ", F=" + n(v.F) +
+           ")\r\n(Tm=" + n(v.Tm) + ", Hm=" + n(v.Hm) + ", Cm=" + n(v.Cm) + ", Cd=" + n(v.Cd) +
+           ")\r\n(Ha=" + n(v.Ha) + ", Hl=" + n(v.Hl) + ", Ht=" + n(v.Ht) + ")";
+}
+
+std::string chord_failure_message(const t_ptri_cordes& p) {
+    return chord_failure_text("Chord geometry calculation error; invalid input.",
+                              {p.f_Gu, p.f_Ch, p.f_Bo, p.f_marge_Amure, p.f_marge_Drisse, p.f_marge_Ecoute,
+                               p.f_dirEcoute, p.f_angle_corne, p.f_longueur_corne, p.f_twist_corne});
 }
 
 // ---- element ----------------------------------------------------------------------------------------

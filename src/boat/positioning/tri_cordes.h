@@ -114,7 +114,13 @@ protected:
     void ScaleParametres(float p_facteur) override;
 };
 
-// The message of a computation that failed: the words and every input, "%0.5f" each.
+// The inputs a failed chord computation names.
+struct ChordFailureValues {
+    float Lu, Le, F, Tm, Hm, Cm, Cd, Ha, Hl, Ht;
+};
+// The words, then the inputs on three lines, "%0.5f" each.
+std::string chord_failure_text(std::string_view p_titre, const ChordFailureValues& p_valeurs);
+// The message of a computation that failed: the words and every input.
 std::string chord_failure_message(const t_ptri_cordes& p_params);
 
 } // namespace tv
