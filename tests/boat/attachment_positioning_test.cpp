@@ -87,6 +87,10 @@ TEST(AttachmentPositioning, CornersOnTheAttachmentsAndAFrameAtTheClew) {
     EXPECT_EQ(tri.GetMailles().GetCount(), 11);
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_FALSE(tri.PlacerSurSupport());
+    // Placed again, the element keeps its frame at the clew.
+    tri.ReInitFromParams(true);
+    EXPECT_THAT(mat44_transform_point(tri.Getposition(), tri.GetDrisse()),
+                test::NearVec(t_vect3{0, 10, 0}, 1e-5));
 }
 
 TEST(AttachmentPositioning, CoincidingAttachmentsOrAMissingNameLeaveItInvalid) {

@@ -433,6 +433,11 @@ void t_tri_ancrages::RechercherAncrages(t_vect3& pv_AncEc, t_vect3& pv_AncAm, t_
     pv_AncDr = FindAttachmentPoint(p.f_RefDr, p.f_RefInterneDr, f_scene, f_position);
 }
 
+void t_tri_ancrages::ReInitFromParams(bool p_recurse) {
+    f_calcul_ok = false;
+    t_triangulation::ReInitFromParams(p_recurse);
+}
+
 void t_tri_ancrages::calculer_triangulation() {
     if (f_calcul_ok)
         return;

@@ -175,6 +175,9 @@ public:
     // points that coincide, a missing clew, tack or head name, and a computation that raises (its
     // message shown once) all leave the positioning invalid and computed.
     void calculer_triangulation() override;
+    // The placement is the frame at the clew that the computation sets: it is computed again, so
+    // that placing the element anew never leaves it at its parameters' position.
+    void ReInitFromParams(bool p_recurse) override;
     bool PlacerSurSupport() override { return false; }
     void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
     void UpdateAngleBordure(float p_AngleBordureDegre) override;
