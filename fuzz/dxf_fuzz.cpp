@@ -1,9 +1,14 @@
-// DXF text files read into a drawing, which is then extracted both ways and written back.
+// DXF text files read into a drawing, which is then extracted both ways and written back; and
+// read as the loose entities of a flat panel, chained into paths in every loading mode.
 #include "fuzz_support.h"
 
 #include "curves/listes_polygones.h"
+#include "flat_panels/dxf_entities.h"
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "platform/stream.h"
+#include "platform/string_list.h"
+
+#include <string_view>
 
 #include <memory>
 
@@ -73,7 +78,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
              "230\n-1\n0\nARC\n40\n1\n50\n10\n51\n200\n0\nELLIPSE\n11\n2\n40\n0.5\n0\nENDBLK\n0\nENDSEC\n"
              "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nOUT\n8\nA\n0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n"
              "1\n10\n2\n20\n0\n42\n-0.5\n0\n3DFACE\n10\n0\n11\n1\n12\n1\n21\n1\n0\nPOLYLINE\n70\n1\n0\n"
-             "VERTEX\n10\n1\n42\n1\n0\nVERTEX\n10\n3\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n")});
+             "VERTEX\n10\n1\n42\n1\n0\nVERTEX\n10\n3\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n"),
+         // A panel: a closed outline with a bulge, a line that joins it, an inner circle, texts.
+         tv::fuzz::bytes_of(
+             "0\nLWPOLYLINE\n8\n0\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n42\n0.5\n10\n10\n20\n"
+             "10\n10\n0\n20\n10\n0\nLINE\n8\n0\n10\n0\n20\n10\n11\n-5\n21\n5\n0\nCIRCLE\n8\n11\n"
+             "10\n5\n20\n5\n40\n1\n0\nARC\n10\n-5\n20\n0\n40\n5\n50\n90\n51\n180\n0\nELLIPSE\n"
+             "10\n5\n20\n5\n11\n2\n21\n0\n40\n0.5\n41\n0\n42\n3\n0\nPOINT\n10\n1\n20\n1\n0\nTEXT\n"
+             "10\n2\n20\n2\n40\n1\n1\nA1\n0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n1\n20\n1\n42\n-1\n0\n"
+             "VERTEX\n10\n2\n20\n2\n0\nSEQEND\n0\nEOF\n")});
     return 0;
 }
 
@@ -97,5 +110,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dessin.SaveToDXFStringList(written, false, false, 6);
     tv::TStringList blocks;
     dessin.SaveToDXFStringList(blocks, true, true, 6);
+
+    tv::TStringList lines;
+    lines.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (const int32_t mode : {tv::kDxfOutlineFromLeftmost, tv::kDxfOutlineFromFirst, tv::kDxfNoOutline}) {
+        const std::unique_ptr<tv::t_liste_dxf> entities = tv::ReadAsciiDxfEntitiesFromLines(lines);
+        std::unique_ptr<tv::t_bezier> contour;
+        std::unique_ptr<tv::t_liste_bezier> cuts;
+        std::unique_ptr<tv::t_liste_bezier> traces;
+        tv::t_liste_ecriture marks;
+        entities->extraire(contour, cuts, traces, 1, &marks, mode);
+    }
     return 0;
 }

@@ -324,6 +324,10 @@ public:
     virtual void AjoutNumero(const std::string& /*p_simbol*/, t_Numeros& /*p_Numeros*/, t_vect2 /*p_pt1*/,
                              t_vect2 /*p_pt2*/, bool /*sens*/, bool /*p_affinepos*/,
                              bool /*p_isTextEntity*/) {}
+    // Reads a 2D DXF drawing into the shape. Shapes with curves read it as paths; the plain
+    // shape does not read drawings yet and stays as it is.
+    virtual void LireFicDXF(const std::string& /*p_nomFic*/, bool /*p_vectoriseTexte*/,
+                            int32_t /*p_loadingMode*/, bool /*p_IgnoreElementsLayer7*/) {}
     virtual void remplirListePointsASuivre(t_liste_vect2& /*p_liste*/) {}
     virtual void recupererListePointsASuivre(const t_liste_vect2& /*p_liste*/) {}
 

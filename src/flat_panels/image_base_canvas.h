@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace tv {
 
@@ -73,6 +74,34 @@ public:
     // node nearest its point (-1 for one naming no point), and the points are deleted. A single
     // point gives a zero-length outline and stays.
     void LireFromTypePoint(bool p_supDoublons, bool p_fusionneElementsConsecutifs);
+
+    // ---- lettering ----------------------------------------------------------------------------
+
+    // Lays p_simbol out as strokes of the font from p_pt1 towards p_pt2: each stroke one straight
+    // element of a new internal cut (the font's Outil not 0) or trace, the strokes of one
+    // character in one path when the font is at full density (but "+" and "^"). The base line
+    // lies DecY to the left of the direction (sens) or 2T + DecY to its right, the text starts
+    // DecX along it. With p_affinepos the text is first moved by whole sizes along (up to 40) and
+    // fifths of a size across (up to 20) until its box crosses no side of the outline and its
+    // centre lies inside. With p_isTextEntity a text mark 2T high is added instead of strokes.
+    void AjoutNumero(const std::string& p_simbol, t_Numeros& p_Numeros, t_vect2 p_pt1, t_vect2 p_pt2,
+                     bool sens, bool p_affinepos, bool p_isTextEntity) override;
+    // The length of the text: (characters - 0.7 x each "." and ",") x 2 x Taille; sens has no
+    // effect.
+    static float TailleMarquage(const std::string& simbol, const t_Numeros& p_Numeros, bool sens);
+    // Draws the text marks (all of them for a negative p_idEcriture, else that one) as strokes of a
+    // font of half the mark's height, cut with p_outil, along the mark's base line; then removes
+    // the marks drawn when asked. A mark number beyond the list changes nothing.
+    void VectoriserEcritures(int32_t p_outil, bool p_deleteEcritures, bool p_AutoAdjustPos,
+                             int32_t p_idEcriture);
+
+    // ---- DXF drawing -------------------------------------------------------------------------
+
+    // Replaces the outline, cuts, traces and text marks by those a 2D DXF drawing holds (entries
+    // of layer "7" left out when asked), the texts then drawn as strokes when asked. A file that
+    // cannot be read raises the file error and changes nothing.
+    void LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
+                    bool p_IgnoreElementsLayer7) override;
 
     // ---- measures -----------------------------------------------------------------------------
 

@@ -1,0 +1,806 @@
+#include "flat_panels/dxf_entities.h"
+
+#include "curves/arc_polylines.h"
+#include "curves/bezier_builders.h"
+#include "curves/polygone_3d.h"
+#include "platform/notifier.h"
+#include "platform/number_text.h"
+#include "platform/string_list.h"
+#include "platform/text_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace tv {
+
+namespace {
+
+// ---- extents of one record ----------------------------------------------------------------------
+
+struct DxfExtent {
+    float left;
+    float right;
+    float lower;
+    float upper;
+};
+
+// The extent of a record as the start search and the extremes see it; none for a text.
+std::optional<DxfExtent> dxf_extent(const t_element_dxf& e) {
+    switch (e.fonction) {
+    case t_fonction::F_LINE:
+        return DxfExtent{std::min(e.pt1[0], e.pt2[0]), std::max(e.pt1[0], e.pt2[0]),
+                         std::min(e.pt1[1], e.pt2[1]), std::max(e.pt1[1], e.pt2[1])};
+    case t_fonction::F_POINT:
+        return DxfExtent{e.pt1[0], e.pt1[0], e.pt1[1], e.pt1[1]};
+    case t_fonction::F_CIRCLE:
+        return DxfExtent{e.pt2[0], e.pt3[0], std::min(e.pt2[1], e.pt3[1]), std::max(e.pt2[1], e.pt3[1])};
+    case t_fonction::F_ARC: {
+        const t_vect2 C = e.pt1;
+        const t_vect2 S = e.pt2;
+        const t_vect2 E = e.pt3;
+        const float r = std::hypot(S[0] - C[0], S[1] - C[1]);
+        DxfExtent x{};
+        if (E[0] > S[0]) {
+            x.left = S[1] < C[1] ? S[0] : C[0] - r;
+            x.right = E[1] < C[1] ? E[0] : C[0] + r;
+        } else {
+            x.left = E[1] > C[1] ? E[0] : C[0] - r;
+            x.right = S[1] > C[1] ? S[0] : C[0] + r;
+        }
+        x.lower = std::min(S[1], E[1]);
+        x.upper = std::max(S[1], E[1]);
+        return x;
+    }
+    case t_fonction::F_ELLIPSE: {
+        const std::unique_ptr<t_polygone_3d> poly =
+            PolyEllipseArc3d({e.pt1[0], e.pt1[1], 0.0f}, {e.pt2[0], e.pt2[1], 0.0f}, {0.0f, 0.0f, 1.0f},
+                             e.param1, e.param2, e.param3);
+        DxfExtent x{1e10f, -1e10f, 1e10f, -1e10f};
+        for (int32_t i = 0; i < poly->GetCount(); ++i) {
+            const t_vect3 p = poly->Items(i);
+            x.left = std::min(x.left, p[0]);
+            x.right = std::max(x.right, p[0]);
+            x.lower = std::min(x.lower, p[1]);
+            x.upper = std::max(x.upper, p[1]);
+        }
+        return x;
+    }
+    case t_fonction::F_TEXT:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool is_vertical(const t_element_dxf& e) {
+    return e.pt1[0] == e.pt2[0];
+}
+
+float abs_slope(const t_element_dxf& e) {
+    return std::fabs((e.pt2[1] - e.pt1[1]) / (e.pt2[0] - e.pt1[0]));
+}
+
+std::string dxf_key(const std::string& p_text) {
+    return ascii_lower(trim_text(p_text));
+}
+
+} // namespace
+
+// ---- the list -------------------------------------------------------------------------------------
+
+t_liste_dxf::t_liste_dxf() = default;
+t_liste_dxf::~t_liste_dxf() = default;
+
+void t_liste_dxf::get_element(int32_t i, t_element_dxf& pv_element) const {
+    if (i < 0 || i >= GetCount()) {
+        ShowMessage(kDxfListReadIndexMessage);
+        return;
+    }
+    pv_element = *f_elements[static_cast<size_t>(i)];
+}
+
+void t_liste_dxf::set_element(int32_t i, const t_element_dxf& p_element) {
+    if (i >= 0 && i < GetCount())
+        *f_elements[static_cast<size_t>(i)] = p_element;
+    else
+        ajoute(p_element);
+}
+
+void t_liste_dxf::ajoute(const t_element_dxf& p_element) {
+    f_elements.push_back(std::make_unique<t_element_dxf>(p_element));
+}
+
+void t_liste_dxf::supprime(int32_t i) {
+    if (i < 0 || i >= GetCount()) {
+        ShowMessage(kDxfListDeleteIndexMessage);
+        return;
+    }
+    f_elements.erase(f_elements.begin() + i);
+}
+
+template <class Extreme, class Better>
+int32_t t_liste_dxf::extreme(float p_start, float& pv_valeur, Extreme p_extreme, Better p_better) const {
+    pv_valeur = p_start;
+    int32_t best = -1;
+    float previous = p_start;
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        const std::optional<DxfExtent> x = dxf_extent(*f_elements[static_cast<size_t>(i)]);
+        const float value = x ? p_extreme(*x) : previous;
+        previous = value;
+        if (p_better(value, pv_valeur)) {
+            pv_valeur = value;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int32_t t_liste_dxf::MinX(float& pv_valeur) const {
+    return extreme(
+        1e10f, pv_valeur, [](const DxfExtent& x) { return x.left; }, [](float v, float b) { return v <= b; });
+}
+
+int32_t t_liste_dxf::MinY(float& pv_valeur) const {
+    return extreme(
+        1e10f, pv_valeur, [](const DxfExtent& x) { return x.lower; },
+        [](float v, float b) { return v <= b; });
+}
+
+int32_t t_liste_dxf::MaxX(float& pv_valeur) const {
+    return extreme(
+        -1e10f, pv_valeur, [](const DxfExtent& x) { return x.right; },
+        [](float v, float b) { return v > b; });
+}
+
+int32_t t_liste_dxf::MaxY(float& pv_valeur) const {
+    return extreme(
+        -1e10f, pv_valeur, [](const DxfExtent& x) { return x.upper; },
+        [](float v, float b) { return v > b; });
+}
+
+int32_t t_liste_dxf::IndiceElementDepart() const {
+    float left = 0.0f;
+    float right = 0.0f;
+    MinX(left);
+    MaxX(right);
+    const float tolerance = (right - left) / 8000.0f;
+    for (const bool withPoints : {false, true}) {
+        float best = 1e10f;
+        int32_t bestIndex = -1;
+        for (int32_t i = 0; i < GetCount(); ++i) {
+            const t_element_dxf& e = *f_elements[static_cast<size_t>(i)];
+            if (e.fonction == t_fonction::F_TEXT || (e.fonction == t_fonction::F_POINT && !withPoints))
+                continue;
+            const float lx = dxf_extent(e)->left;
+            if (lx > best + tolerance)
+                continue;
+            if (bestIndex >= 0 && !(lx < best - tolerance)) {
+                const t_element_dxf& b = *f_elements[static_cast<size_t>(bestIndex)];
+                if (b.fonction == t_fonction::F_LINE &&
+                    (is_vertical(b) || !(is_vertical(e) || abs_slope(e) >= abs_slope(b))))
+                    continue;
+            }
+            bestIndex = i;
+            best = std::min(best, lx);
+        }
+        if (bestIndex >= 0)
+            return bestIndex;
+    }
+    return -1;
+}
+
+t_ecriture t_liste_dxf::ElementTexteVersEcriture(const t_element_dxf& p_element) {
+    t_ecriture mark;
+    if (p_element.fonction != t_fonction::F_TEXT)
+        return mark;
+    mark.E_texte = p_element.texte;
+    mark.E_position = p_element.pt1;
+    mark.E_angleRad = p_element.angle * std::numbers::pi_v<float> / 180.0f;
+    mark.E_hauteur = p_element.taille;
+    mark.E_facteur_largeur = 0.5f;
+    mark.E_centreSurPosition = false;
+    return mark;
+}
+
+void t_liste_dxf::ConvertColorToLayerIfNoLayer() {
+    if (GetCount() < 2)
+        return;
+    const std::string layer0 = dxf_key(f_elements.front()->layer);
+    const std::string colour0 = dxf_key(f_elements.front()->couleur);
+    for (size_t i = 1; i < f_elements.size(); ++i)
+        if (dxf_key(f_elements[i]->layer) != layer0 && dxf_key(f_elements[i]->couleur) != colour0)
+            return;
+    const t_element_dxf& last = *f_elements.back();
+    if (dxf_key(last.layer) != layer0 || dxf_key(last.couleur) == colour0)
+        return;
+    for (const std::unique_ptr<t_element_dxf>& e : f_elements)
+        e->layer = e->couleur;
+}
+
+namespace {
+
+// One chain of the extraction: the path it grows and its two free ends.
+struct DxfChain {
+    t_bezier* path = nullptr;
+    t_vect2 start{0.0f, 0.0f};
+    t_vect2 end{0.0f, 0.0f};
+};
+
+void insert_segment_in_front(t_vect2 p_debut, t_vect2 p_fin, t_bezier& p_path) {
+    t_bezier piece;
+    BezierAddSegment(p_debut, p_fin, piece, 0, 0, 0, 0);
+    p_path.InsereBezierAuDebut(piece, false);
+}
+
+} // namespace
+
+void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
+                           std::unique_ptr<t_liste_bezier>& pv_decoupes,
+                           std::unique_ptr<t_liste_bezier>& pv_traces, int32_t p_facteurTolerance,
+                           t_liste_ecriture* p_ecritures, int32_t p_loadingMode) {
+    if (f_elements.empty()) {
+        pv_contour = std::make_unique<t_bezier>();
+        pv_decoupes = std::make_unique<t_liste_bezier>();
+        pv_traces = std::make_unique<t_liste_bezier>();
+        pv_contour->ajoute(std::make_unique<t_element_bezier>());
+        ShowMessage(kDxfListEmptyMessage);
+        return;
+    }
+    if (p_ecritures != nullptr)
+        p_ecritures->vider();
+    ConvertColorToLayerIfNoLayer();
+    pv_contour = std::make_unique<t_bezier>();
+    pv_decoupes = std::make_unique<t_liste_bezier>();
+    pv_traces = std::make_unique<t_liste_bezier>();
+    std::vector<t_element_dxf*> travail;
+    for (const std::unique_ptr<t_element_dxf>& e : f_elements)
+        travail.push_back(e.get());
+
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    MinX(minX);
+    MaxX(maxX);
+    MinY(minY);
+    MaxY(maxY);
+    const float D = std::max(maxX - minX, maxY - minY);
+    const float epsilon = D / 1000000.0f * static_cast<float>(p_facteurTolerance);
+    const auto PointsProches = [epsilon](t_vect2 a, t_vect2 b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1]) < epsilon;
+    };
+
+    size_t depart = 0;
+    if (p_loadingMode == kDxfOutlineFromLeftmost)
+        depart = static_cast<size_t>(std::max(IndiceElementDepart(), 0));
+    // The match kind of the last search; a first arc, before any search, runs from pt3 to pt2.
+    int32_t typeMatch = -1;
+    bool outline = p_loadingMode != kDxfNoOutline;
+    std::string outlineLayer;
+
+    while (!travail.empty()) {
+        const bool isOutline = outline;
+        outline = false;
+        const size_t taken = isOutline ? depart : 0;
+        const t_element_dxf& first = *travail[taken];
+        travail.erase(travail.begin() + static_cast<std::ptrdiff_t>(taken));
+        DxfChain chain;
+        if (isOutline) {
+            outlineLayer = first.layer;
+            chain.path = pv_contour.get();
+        } else if (first.fonction != t_fonction::F_TEXT) {
+            t_liste_bezier& list = trim_text(first.layer) == "11" ? *pv_decoupes : *pv_traces;
+            chain.path = list.get_element(list.ajouter_element(std::make_unique<t_bezier>()));
+        }
+        bool grows = false;
+        switch (first.fonction) {
+        case t_fonction::F_LINE:
+            BezierAddSegment(first.pt1, first.pt2, *chain.path, 0, 0, 0, 0);
+            chain.start = first.pt1;
+            chain.end = first.pt2;
+            grows = true;
+            break;
+        case t_fonction::F_ARC: {
+            const bool forward = typeMatch == 2;
+            BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, *chain.path);
+            chain.start = forward ? first.pt2 : first.pt3;
+            chain.end = forward ? first.pt3 : first.pt2;
+            grows = true;
+            break;
+        }
+        case t_fonction::F_POINT:
+            BezierAddSegment(first.pt1, first.pt1, *chain.path, 0, 0, 0, 0);
+            break;
+        case t_fonction::F_CIRCLE:
+            BezierCircle(first.pt1, first.pt2, *chain.path);
+            break;
+        case t_fonction::F_ELLIPSE:
+            BezierFromEllipseArc(first.pt1, first.pt2, first.elev, first.param1, first.param2, first.param3,
+                                 *chain.path);
+            break;
+        case t_fonction::F_TEXT:
+            if (p_ecritures != nullptr)
+                p_ecritures->Ajouter(ElementTexteVersEcriture(first));
+            break;
+        }
+
+        while (grows && !travail.empty()) {
+            size_t found = travail.size();
+            for (size_t k = 0; k < travail.size(); ++k) {
+                const t_element_dxf& e = *travail[k];
+                typeMatch = -1;
+                if (e.fonction == t_fonction::F_LINE) {
+                    if (PointsProches(e.pt1, chain.end))
+                        typeMatch = 1;
+                    else if (PointsProches(e.pt2, chain.end))
+                        typeMatch = 2;
+                    else if (PointsProches(e.pt1, chain.start))
+                        typeMatch = 11;
+                    else if (PointsProches(e.pt2, chain.start))
+                        typeMatch = 12;
+                } else if (e.fonction == t_fonction::F_ARC) {
+                    if (PointsProches(e.pt2, chain.end))
+                        typeMatch = 2;
+                    else if (PointsProches(e.pt3, chain.end))
+                        typeMatch = 3;
+                    else if (PointsProches(e.pt2, chain.start))
+                        typeMatch = 12;
+                    else if (PointsProches(e.pt3, chain.start))
+                        typeMatch = 13;
+                }
+                if (typeMatch >= 0 && isOutline && e.layer != outlineLayer)
+                    typeMatch = -1;
+                if (typeMatch >= 0) {
+                    found = k;
+                    break;
+                }
+            }
+            if (found == travail.size())
+                break;
+            const t_element_dxf& e = *travail[found];
+            travail.erase(travail.begin() + static_cast<std::ptrdiff_t>(found));
+            // Kinds above 10 join at the chain's start; the kind kept is the one of its end.
+            const bool atStart = typeMatch > 10;
+            if (atStart)
+                typeMatch -= 10;
+            if (e.fonction == t_fonction::F_LINE) {
+                const t_vect2 near = typeMatch == 1 ? e.pt1 : e.pt2;
+                const t_vect2 far = typeMatch == 1 ? e.pt2 : e.pt1;
+                if (atStart) {
+                    insert_segment_in_front(far, near, *chain.path);
+                    chain.start = far;
+                } else {
+                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
+                    chain.end = far;
+                }
+            } else {
+                const bool fromPt2 = typeMatch == 2;
+                const t_vect2 far = fromPt2 ? e.pt3 : e.pt2;
+                if (atStart) {
+                    // Inserted so that it ends on the chain's start: forward when pt3 touches it.
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, !fromPt2, false, *chain.path);
+                    chain.start = far;
+                } else {
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, fromPt2, true, *chain.path);
+                    chain.end = far;
+                }
+            }
+            bool closed = PointsProches(chain.end, chain.start);
+            if (closed && e.fonction == t_fonction::F_LINE && found < travail.size()) {
+                const t_element_dxf& next = *travail[found];
+                if (next.fonction == t_fonction::F_LINE && next.idPolylineRef >= 0 &&
+                    next.idPolylineRef == e.idPolylineRef && PointsProches(next.pt1, chain.end))
+                    closed = false;
+            }
+            if (closed) {
+                chain.path->Setferme(true);
+                break;
+            }
+        }
+        if (chain.path != nullptr)
+            chain.path->invalider_courbe();
+    }
+    if (p_loadingMode == kDxfNoOutline)
+        BezierAddSegment({0.0f, 0.0f}, {0.0f, 0.0f}, *pv_contour, 0, 0, 0, 0);
+}
+
+// ---- the text reader ----------------------------------------------------------------------------
+
+namespace {
+
+enum class DxfEntityKind { Line, Polyline, Circle, Arc, LwPolyline, Point, Text, Ellipse };
+
+std::optional<DxfEntityKind> dxf_entity_kind(std::string_view p_name) {
+    static constexpr std::pair<std::string_view, DxfEntityKind> kKinds[] = {
+        {"LINE", DxfEntityKind::Line},
+        {"POLYLINE", DxfEntityKind::Polyline},
+        {"CIRCLE", DxfEntityKind::Circle},
+        {"ARC", DxfEntityKind::Arc},
+        {"LWPOLYLINE", DxfEntityKind::LwPolyline},
+        {"POINT", DxfEntityKind::Point},
+        {"TEXT", DxfEntityKind::Text},
+        {"ELLIPSE", DxfEntityKind::Ellipse}};
+    for (const auto& [name, kind] : kKinds)
+        if (name == p_name)
+            return kind;
+    return std::nullopt;
+}
+
+std::string_view first_token(std::string_view p_line) {
+    p_line = trim_view(p_line);
+    const size_t blank = p_line.find_first_of(" \t");
+    return blank == std::string_view::npos ? p_line : p_line.substr(0, blank);
+}
+
+// Reads the entities of the lines, one line pair at a time.
+class DxfEntityReader {
+public:
+    explicit DxfEntityReader(const TStringList& p_lignes) : f_lignes(p_lignes) {}
+
+    std::unique_ptr<t_liste_dxf> read() {
+        bool have = next_pair();
+        int64_t entities = 0;
+        while (have) {
+            const std::optional<DxfEntityKind> kind = f_code == "0" ? dxf_entity_kind(f_value) : std::nullopt;
+            if (!kind) {
+                have = next_pair();
+                continue;
+            }
+            if (++entities > kDxfMaxEntities)
+                break;
+            have = read_entity(*kind);
+        }
+        if (f_badNumbers > 0)
+            Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");
+        return std::move(f_liste);
+    }
+
+private:
+    bool next_pair() {
+        if (f_ligne + 1 >= f_lignes.GetCount())
+            return false;
+        f_code = std::string(first_token(f_lignes[f_ligne]));
+        f_valueLine = f_lignes[f_ligne + 1];
+        f_value = std::string(first_token(f_valueLine));
+        f_ligne += 2;
+        return true;
+    }
+
+    float number() {
+        double value = 0.0;
+        if (read_decimal_text(f_value, value) != 0 || !fits_float(value)) {
+            ++f_badNumbers;
+            return 0.0f;
+        }
+        return static_cast<float>(value);
+    }
+
+    int32_t integer() {
+        const float value = number();
+        return std::fabs(value) < 2e9f ? static_cast<int32_t>(value) : 0;
+    }
+
+    t_element_dxf blank_element(t_fonction p_fonction) const {
+        t_element_dxf e;
+        e.fonction = p_fonction;
+        e.layer = f_layer;
+        e.couleur = f_couleur;
+        return e;
+    }
+
+    // The arc from Q to P of the bulge b.
+    t_element_dxf arc_from_bulge(t_vect2 Q, t_vect2 P, float b) const {
+        const float theta = 2.0f * std::atan(b);
+        const float dx = P[0] - Q[0];
+        const float dy = P[1] - Q[1];
+        const float c = std::hypot(dx, dy);
+        const float rho = std::fabs(c / 2.0f / std::sin(theta));
+        t_vect2 n{0.0f, 0.0f};
+        if (c > 0.0f)
+            n = b > 0.0f ? t_vect2{-dy / c, dx / c} : t_vect2{dy / c, -dx / c};
+        const float k = rho * std::cos(theta);
+        t_element_dxf e = blank_element(t_fonction::F_ARC);
+        e.pt1 = {(Q[0] + P[0]) / 2.0f + k * n[0], (Q[1] + P[1]) / 2.0f + k * n[1]};
+        e.pt2 = b > 0.0f ? Q : P;
+        e.pt3 = b > 0.0f ? P : Q;
+        return e;
+    }
+
+    void add_polyline_segment(t_vect2 Q, t_vect2 P, float p_bulge, bool p_withBulge, int32_t p_arcRef) {
+        if (!p_withBulge || std::fabs(p_bulge) <= 0.0001f) {
+            t_element_dxf e = blank_element(t_fonction::F_LINE);
+            e.pt1 = Q;
+            e.pt2 = P;
+            e.idPolylineRef = f_polyline;
+            f_liste->ajoute(e);
+            f_lastEndIsPt3 = false;
+        } else {
+            t_element_dxf e = arc_from_bulge(Q, P, p_bulge);
+            e.idPolylineRef = p_arcRef;
+            f_liste->ajoute(e);
+            f_lastEndIsPt3 = p_bulge > 0.0f;
+        }
+        f_entriesOfPolyline = true;
+    }
+
+    // Closes a closed polyline from its last point back to its first.
+    void close_polyline(bool p_bulgeClosing) {
+        if (!f_closed || f_points < 2)
+            return;
+        const t_vect2 Q = f_previous;
+        const t_vect2 F = f_firstPoint;
+        const float w = f_boxMax[0] - f_boxMin[0];
+        const float h = f_boxMax[1] - f_boxMin[1];
+        const float dx = Q[0] - F[0];
+        const float dy = Q[1] - F[1];
+        if (dx * dx + dy * dy <= (w * w + h * h) / 1e12f) {
+            if (f_entriesOfPolyline) {
+                // The end of the last segment meets the first point: pt3 of an arc of positive
+                // bulge, else pt2.
+                t_element_dxf last;
+                const int32_t i = f_liste->GetCount() - 1;
+                f_liste->get_element(i, last);
+                (f_lastEndIsPt3 ? last.pt3 : last.pt2) = F;
+                f_liste->set_element(i, last);
+            }
+        } else {
+            const bool arc = p_bulgeClosing && f_hasBulge && f_bulge > 0.0001f;
+            add_polyline_segment(Q, F, f_bulge, arc, f_polyline);
+        }
+        f_closed = false;
+    }
+
+    void point(DxfEntityKind p_kind, bool& pv_ends) {
+        const t_vect2 P{f_x, f_y};
+        if (p_kind == DxfEntityKind::Polyline && !f_vertex)
+            return;
+        if (f_points == 0) {
+            f_firstPoint = P;
+            f_boxMin = P;
+            f_boxMax = P;
+        }
+        f_boxMin = {std::min(f_boxMin[0], P[0]), std::min(f_boxMin[1], P[1])};
+        f_boxMax = {std::max(f_boxMax[0], P[0]), std::max(f_boxMax[1], P[1])};
+        switch (p_kind) {
+        case DxfEntityKind::Line:
+            if (f_points >= 1) {
+                t_element_dxf e = blank_element(t_fonction::F_LINE);
+                e.pt1 = f_previous;
+                e.pt2 = P;
+                f_liste->ajoute(e);
+                pv_ends = true;
+            }
+            break;
+        case DxfEntityKind::Polyline:
+        case DxfEntityKind::LwPolyline:
+            if (f_points >= 1) {
+                add_polyline_segment(f_previous, P, f_bulge, f_hasBulge, -1);
+                if (f_hasBulge && std::fabs(f_bulge) > 0.0001f) {
+                    f_hasBulge = false;
+                    f_bulge = 0.0f;
+                }
+            }
+            break;
+        case DxfEntityKind::Point: {
+            t_element_dxf e = blank_element(t_fonction::F_POINT);
+            e.pt1 = P;
+            e.pt2 = P;
+            f_liste->ajoute(e);
+            pv_ends = true;
+            break;
+        }
+        default:
+            break;
+        }
+        f_previous = P;
+        ++f_points;
+    }
+
+    // Reads the pairs of one entity; returns whether a pair is waiting (the code-0 pair that ended
+    // a TEXT, ELLIPSE or LWPOLYLINE, which starts the next entity).
+    bool read_entity(DxfEntityKind p_kind) {
+        f_layer = "0";
+        f_couleur = "1";
+        f_texte.clear();
+        f_x = f_y = 0.0f;
+        f_majorX = f_majorY = 0.0f;
+        f_extrusion = {0.0f, 0.0f, 1.0f};
+        f_value40 = f_value50 = 0.0f;
+        f_bulge = 0.0f;
+        f_hasBulge = false;
+        f_closed = false;
+        f_vertex = false;
+        f_points = 0;
+        f_entriesOfPolyline = false;
+        f_lastEndIsPt3 = false;
+        if (p_kind == DxfEntityKind::Polyline || p_kind == DxfEntityKind::LwPolyline)
+            ++f_polyline;
+        const bool isLine = p_kind == DxfEntityKind::Line;
+        const bool isEllipse = p_kind == DxfEntityKind::Ellipse;
+        const bool isPoly = p_kind == DxfEntityKind::Polyline || p_kind == DxfEntityKind::LwPolyline;
+        int64_t pairs = 0;
+        while (next_pair()) {
+            if (++pairs > kDxfMaxPairsPerEntity)
+                return true;
+            bool ends = false;
+            const int32_t code = group_code();
+            switch (code) {
+            case 0:
+                if (p_kind == DxfEntityKind::Text) {
+                    t_element_dxf e = blank_element(t_fonction::F_TEXT);
+                    e.pt1 = f_previous;
+                    e.taille = f_value40;
+                    e.texte = f_texte;
+                    e.angle = f_value50;
+                    f_liste->ajoute(e);
+                    return true;
+                }
+                if (p_kind == DxfEntityKind::Ellipse)
+                    return true;
+                if (p_kind == DxfEntityKind::LwPolyline) {
+                    close_polyline(false);
+                    return true;
+                }
+                if (p_kind == DxfEntityKind::Polyline) {
+                    if (f_value == "VERTEX")
+                        f_vertex = true;
+                    else if (f_value == "SEQEND" || f_value == "ENDSEC") {
+                        close_polyline(true);
+                        // A section's end ends the polyline too: nothing after it belongs to it.
+                        return next_pair();
+                    }
+                }
+                break;
+            case 62:
+                f_couleur = f_value;
+                break;
+            case 70:
+                if (!f_vertex)
+                    f_closed = (integer() & 1) != 0;
+                break;
+            case 8:
+                f_layer = f_value;
+                break;
+            case 1:
+                f_texte = f_valueLine;
+                break;
+            case 10:
+                f_x = number();
+                break;
+            case 20:
+                f_y = number();
+                point(p_kind, ends);
+                break;
+            case 11:
+                if (isLine)
+                    f_x = number();
+                else if (isEllipse)
+                    f_majorX = number();
+                break;
+            case 21:
+                if (isLine) {
+                    f_y = number();
+                    point(p_kind, ends);
+                } else if (isEllipse)
+                    f_majorY = number();
+                break;
+            case 210:
+            case 220:
+            case 230:
+                if (isPoly || isEllipse)
+                    f_extrusion[static_cast<size_t>((code - 210) / 10)] = number();
+                break;
+            case 40:
+                f_value40 = number();
+                if (p_kind == DxfEntityKind::Circle) {
+                    t_element_dxf e = blank_element(t_fonction::F_CIRCLE);
+                    e.pt1 = f_previous;
+                    e.pt2 = {f_previous[0] - f_value40, f_previous[1]};
+                    e.pt3 = {f_previous[0] + f_value40, f_previous[1]};
+                    f_liste->ajoute(e);
+                    ends = true;
+                } else if (isEllipse) {
+                    t_element_dxf e = blank_element(t_fonction::F_ELLIPSE);
+                    e.pt1 = f_previous;
+                    e.pt2 = {f_previous[0] + f_majorX, f_previous[1] + f_majorY};
+                    e.elev = f_extrusion;
+                    e.param1 = f_value40;
+                    e.param2 = 0.0f;
+                    e.param3 = 6.2831855f;
+                    f_liste->ajoute(e);
+                }
+                break;
+            case 41:
+            case 42:
+                if (isEllipse && f_liste->GetCount() > 0) {
+                    t_element_dxf last;
+                    const int32_t i = f_liste->GetCount() - 1;
+                    f_liste->get_element(i, last);
+                    (code == 41 ? last.param2 : last.param3) = number();
+                    f_liste->set_element(i, last);
+                } else if (code == 42 && isPoly) {
+                    f_bulge = number();
+                    f_hasBulge = true;
+                }
+                break;
+            case 50:
+                f_value50 = number();
+                break;
+            case 51:
+                if (p_kind == DxfEntityKind::Arc) {
+                    constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+                    const float a1 = f_value50 * kDeg;
+                    const float a2 = number() * kDeg;
+                    t_element_dxf e = blank_element(t_fonction::F_ARC);
+                    e.pt1 = f_previous;
+                    e.pt2 = {f_previous[0] + f_value40 * std::cos(a1),
+                             f_previous[1] + f_value40 * std::sin(a1)};
+                    e.pt3 = {f_previous[0] + f_value40 * std::cos(a2),
+                             f_previous[1] + f_value40 * std::sin(a2)};
+                    f_liste->ajoute(e);
+                    ends = true;
+                }
+                break;
+            default:
+                break;
+            }
+            if (ends)
+                return next_pair();
+        }
+        return false;
+    }
+
+    // The group code as a number; codes that are not numbers match none of the table's.
+    int32_t group_code() const {
+        double value = 0.0;
+        if (read_decimal_text(f_code, value) != 0 || value != std::floor(value) || std::fabs(value) > 1e6)
+            return -1;
+        return static_cast<int32_t>(value);
+    }
+
+    const TStringList& f_lignes;
+    int32_t f_ligne = 0;
+    std::string f_code;
+    std::string f_value;
+    std::string f_valueLine;
+    std::unique_ptr<t_liste_dxf> f_liste = std::make_unique<t_liste_dxf>();
+    int64_t f_badNumbers = 0;
+
+    std::string f_layer = "0";
+    std::string f_couleur = "1";
+    std::string f_texte;
+    float f_x = 0.0f;
+    float f_y = 0.0f;
+    float f_majorX = 0.0f;
+    float f_majorY = 0.0f;
+    t_vect3 f_extrusion{0.0f, 0.0f, 1.0f};
+    float f_value40 = 0.0f;
+    float f_value50 = 0.0f;
+    t_vect2 f_previous{-999.0f, -999.0f};
+    int32_t f_polyline = 0;
+    t_vect2 f_firstPoint{0.0f, 0.0f};
+    t_vect2 f_boxMin{0.0f, 0.0f};
+    t_vect2 f_boxMax{0.0f, 0.0f};
+    float f_bulge = 0.0f;
+    bool f_hasBulge = false;
+    bool f_closed = false;
+    bool f_vertex = false;
+    int32_t f_points = 0;
+    bool f_entriesOfPolyline = false;
+    bool f_lastEndIsPt3 = false;
+};
+
+} // namespace
+
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes) {
+    return DxfEntityReader(p_lignes).read();
+}
+
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
+    TStringList lignes;
+    lignes.LoadFromFile(p_nomFic);
+    return ReadAsciiDxfEntitiesFromLines(lignes);
+}
+
+} // namespace tv

@@ -1,0 +1,431 @@
+#include "flat_panels/dxf_entities.h"
+#include "flat_panels/image_base_canvas.h"
+
+#include "platform/exceptions.h"
+#include "platform/string_list.h"
+#include "support/float_matchers.h"
+#include "support/recording_notifier.h"
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::NearVec;
+using ::testing::ElementsAre;
+
+t_element_dxf dxf_line(t_vect2 a, t_vect2 b, const std::string& p_layer = "0", int32_t p_polyline = -1) {
+    t_element_dxf e;
+    e.fonction = t_fonction::F_LINE;
+    e.layer = p_layer;
+    e.couleur = "1";
+    e.pt1 = a;
+    e.pt2 = b;
+    e.idPolylineRef = p_polyline;
+    return e;
+}
+
+t_element_dxf dxf_circle(t_vect2 c, float r, const std::string& p_layer) {
+    t_element_dxf e;
+    e.fonction = t_fonction::F_CIRCLE;
+    e.layer = p_layer;
+    e.couleur = "1";
+    e.pt1 = c;
+    e.pt2 = {c[0] - r, c[1]};
+    e.pt3 = {c[0] + r, c[1]};
+    return e;
+}
+
+std::unique_ptr<t_liste_dxf> list_of(std::initializer_list<t_element_dxf> p_elements) {
+    auto l = std::make_unique<t_liste_dxf>();
+    for (const t_element_dxf& e : p_elements)
+        l->ajoute(e);
+    return l;
+}
+
+struct Extracted {
+    std::unique_ptr<t_bezier> contour;
+    std::unique_ptr<t_liste_bezier> cuts;
+    std::unique_ptr<t_liste_bezier> traces;
+    t_liste_ecriture marks;
+};
+
+Extracted extract(t_liste_dxf& p_list, int32_t p_mode, int32_t p_factor = 1) {
+    Extracted x;
+    p_list.extraire(x.contour, x.cuts, x.traces, p_factor, &x.marks, p_mode);
+    return x;
+}
+
+// Every element's start, then the path's end.
+std::vector<t_vect2> path_nodes(const t_bezier& p_path) {
+    std::vector<t_vect2> out;
+    for (int32_t i = 0; i < p_path.GetCount(); ++i)
+        out.push_back(p_path.get_element(i)->get_point_controle(0));
+    if (p_path.GetCount() > 0)
+        out.push_back(p_path.get_element(p_path.GetCount() - 1)->get_point_controle(3));
+    return out;
+}
+
+// The elements of a path join end to start.
+void expect_continuous(const t_bezier& p_path) {
+    for (int32_t i = 1; i < p_path.GetCount(); ++i)
+        EXPECT_THAT(p_path.get_element(i)->get_point_controle(0),
+                    NearVec(p_path.get_element(i - 1)->get_point_controle(3), 1e-4))
+            << "element " << i;
+}
+
+TEST(DxfEntityList, SquareInAnyOrderWithAnInnerCircle) {
+    for (const char* circleLayer : {"0", "11"}) {
+        SCOPED_TRACE(circleLayer);
+        auto l = list_of({dxf_line({10, 10}, {10, 0}), dxf_circle({5, 5}, 2, circleLayer),
+                          dxf_line({0, 0}, {10, 0}), dxf_line({0, 10}, {0, 0}), dxf_line({0, 10}, {10, 10})});
+        const Extracted x = extract(*l, kDxfOutlineFromLeftmost);
+        ASSERT_EQ(x.contour->GetCount(), 4);
+        expect_continuous(*x.contour);
+        EXPECT_TRUE(x.contour->Getferme());
+        const std::vector<t_vect2> n = path_nodes(*x.contour);
+        EXPECT_THAT(n.back(), NearVec(n.front(), 1e-5));
+        const bool cut = std::string(circleLayer) == "11";
+        const t_liste_bezier& inner = cut ? *x.cuts : *x.traces;
+        EXPECT_EQ((cut ? x.traces : x.cuts)->GetCount(), 0);
+        ASSERT_EQ(inner.GetCount(), 1);
+        EXPECT_EQ(inner.get_element(0)->GetCount(), 4);
+        EXPECT_THAT(inner.get_element(0)->get_point_controle(0), NearVec(t_vect2{3, 5}, 1e-5));
+    }
+}
+
+TEST(DxfEntityList, OutlineStartsLeftmostPreferringTheSteeperLine) {
+    // Equal left x: a horizontal line gives way to a vertical one, never the other way.
+    auto a = list_of({dxf_line({0, 0}, {10, 0}), dxf_line({0, 10}, {0, 0})});
+    EXPECT_EQ(a->IndiceElementDepart(), 1);
+    auto b = list_of({dxf_line({0, 10}, {0, 0}), dxf_line({0, 0}, {10, 0})});
+    EXPECT_EQ(b->IndiceElementDepart(), 0);
+    // Texts never; points only without anything else.
+    t_element_dxf text;
+    text.fonction = t_fonction::F_TEXT;
+    t_element_dxf point;
+    point.fonction = t_fonction::F_POINT;
+    point.pt1 = {-5, 0};
+    auto c = list_of({dxf_line({3, 0}, {4, 0}), point, text});
+    EXPECT_EQ(c->IndiceElementDepart(), 0);
+    c->supprime(0);
+    EXPECT_EQ(c->IndiceElementDepart(), 0);
+    c->supprime(0);
+    EXPECT_EQ(c->IndiceElementDepart(), -1);
+    // A text takes the extreme of the record before it.
+    auto d = list_of({dxf_line({3, 1}, {4, 2}), text});
+    float v = 0;
+    EXPECT_EQ(d->MinX(v), 1);
+    EXPECT_EQ(v, 3.0f);
+    EXPECT_EQ(d->MaxY(v), 0);
+    EXPECT_EQ(v, 2.0f);
+    t_liste_dxf empty;
+    EXPECT_EQ(empty.MaxX(v), -1);
+    EXPECT_EQ(v, -1e10f);
+}
+
+TEST(DxfEntityList, OutlineKeepsToItsLayer) {
+    // The line of layer "5" touches the corner (10, 10) and is tried first there.
+    auto l = list_of({dxf_line({0, 0}, {10, 0}), dxf_line({10, 10}, {20, 20}, "5"),
+                      dxf_line({10, 0}, {10, 10}), dxf_line({10, 10}, {0, 10}), dxf_line({0, 10}, {0, 0})});
+    const Extracted x = extract(*l, kDxfOutlineFromFirst);
+    EXPECT_EQ(x.contour->GetCount(), 4);
+    ASSERT_EQ(x.traces->GetCount(), 1);
+    EXPECT_THAT(path_nodes(*x.traces->get_element(0)), ElementsAre(t_vect2{10, 10}, t_vect2{20, 20}));
+}
+
+TEST(DxfEntityList, PolylineThroughItsStartIsNotClosedEarly) {
+    // A figure of eight through the origin, one polyline.
+    auto l = list_of({dxf_line({0, 0}, {10, 0}, "0", 1), dxf_line({10, 0}, {10, 10}, "0", 1),
+                      dxf_line({10, 10}, {0, 0}, "0", 1), dxf_line({0, 0}, {-10, 0}, "0", 1),
+                      dxf_line({-10, 0}, {-10, -10}, "0", 1), dxf_line({-10, -10}, {0, 0}, "0", 1)});
+    const Extracted x = extract(*l, kDxfOutlineFromFirst);
+    EXPECT_EQ(x.contour->GetCount(), 6);
+    EXPECT_EQ(x.traces->GetCount(), 0);
+    // Loose lines are closed at once.
+    auto loose =
+        list_of({dxf_line({0, 0}, {10, 0}), dxf_line({10, 0}, {10, 10}), dxf_line({10, 10}, {0, 0}),
+                 dxf_line({0, 0}, {-10, 0}), dxf_line({-10, 0}, {-10, -10}), dxf_line({-10, -10}, {0, 0})});
+    const Extracted y = extract(*loose, kDxfOutlineFromFirst);
+    EXPECT_EQ(y.contour->GetCount(), 3);
+    ASSERT_EQ(y.traces->GetCount(), 1);
+    EXPECT_EQ(y.traces->get_element(0)->GetCount(), 3);
+}
+
+TEST(DxfEntityList, EndsJoinWithinAMillionthOfTheExtent) {
+    for (const float gap : {0.0009f, 0.0011f}) {
+        SCOPED_TRACE(gap);
+        auto l = list_of({dxf_line({0, 0}, {1000, 0}), dxf_line({1000, gap}, {1000, 1000})});
+        const Extracted x = extract(*l, kDxfOutlineFromFirst);
+        EXPECT_EQ(x.contour->GetCount(), gap < 0.001f ? 2 : 1);
+        EXPECT_EQ(x.traces->GetCount(), gap < 0.001f ? 0 : 1);
+    }
+}
+
+TEST(DxfEntityList, ArcsJoinInTheirDirection) {
+    // A D shape: a line up the y axis and a half circle from its top back to its foot. The arc
+    // runs counter-clockwise from (0, -1) to (0, 1): it is taken from its end.
+    t_element_dxf arc;
+    arc.fonction = t_fonction::F_ARC;
+    arc.layer = "0";
+    arc.couleur = "1";
+    arc.pt1 = {0, 0};
+    arc.pt2 = {0, -1};
+    arc.pt3 = {0, 1};
+    auto l = list_of({dxf_line({0, -1}, {0, 1}), arc});
+    const Extracted x = extract(*l, kDxfOutlineFromFirst);
+    ASSERT_GT(x.contour->GetCount(), 2);
+    expect_continuous(*x.contour);
+    EXPECT_TRUE(x.contour->Getferme());
+    // The arc bulges to the right, out to x = 1.
+    float maxX = 0.0f;
+    for (const t_vect2& p : path_nodes(*x.contour)) {
+        EXPECT_GE(p[0], -1e-4f);
+        maxX = std::max(maxX, p[0]);
+    }
+    EXPECT_NEAR(maxX, 1.0f, 0.01);
+}
+
+TEST(DxfEntityList, NoOutlineModeAndTexts) {
+    t_element_dxf text;
+    text.fonction = t_fonction::F_TEXT;
+    text.layer = "0";
+    text.texte = "N1";
+    text.pt1 = {2, 3};
+    text.angle = 90;
+    text.taille = 4;
+    auto l =
+        list_of({dxf_line({0, 0}, {10, 0}), dxf_line({10, 0}, {10, 10}), text, dxf_line({10, 10}, {0, 0})});
+    const Extracted x = extract(*l, kDxfNoOutline);
+    ASSERT_EQ(x.contour->GetCount(), 1);
+    EXPECT_THAT(path_nodes(*x.contour), ElementsAre(t_vect2{0, 0}, t_vect2{0, 0}));
+    ASSERT_EQ(x.traces->GetCount(), 1);
+    EXPECT_EQ(x.traces->get_element(0)->GetCount(), 3);
+    ASSERT_EQ(x.marks.GetCount(), 1);
+    const t_ecriture mark = x.marks.get_ecriture(0);
+    EXPECT_EQ(mark.E_texte, "N1");
+    EXPECT_THAT(mark.E_position, NearVec(t_vect2{2, 3}, 0));
+    EXPECT_NEAR(mark.E_angleRad, 1.5707964f, 1e-6);
+    EXPECT_EQ(mark.E_hauteur, 4.0f);
+    EXPECT_EQ(mark.E_facteur_largeur, 0.5f);
+}
+
+TEST(DxfEntityList, ColoursBecomeLayersOnlyWithoutLayers) {
+    const auto layers_after = [](std::initializer_list<const char*> p_colours) {
+        t_liste_dxf l;
+        for (const char* c : p_colours) {
+            t_element_dxf e = dxf_line({0, 0}, {1, 1});
+            e.couleur = c;
+            l.ajoute(e);
+        }
+        l.ConvertColorToLayerIfNoLayer();
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < l.GetCount(); ++i) {
+            t_element_dxf e;
+            l.get_element(i, e);
+            out.push_back(e.layer);
+        }
+        return out;
+    };
+    EXPECT_THAT(layers_after({"1", "3", "1"}), ElementsAre("0", "0", "0"));
+    EXPECT_THAT(layers_after({"1", "1", "3"}), ElementsAre("1", "1", "3"));
+    EXPECT_THAT(layers_after({"3"}), ElementsAre("0"));
+}
+
+TEST(DxfEntityList, IndexErrorsAndEmptyListAreReported) {
+    test::RecordingNotifier notifier;
+    auto l = list_of({dxf_line({0, 0}, {1, 0})});
+    t_element_dxf e = dxf_line({5, 5}, {6, 6});
+    l->get_element(1, e);
+    l->supprime(-1);
+    EXPECT_EQ(e.pt1, (t_vect2{5, 5}));
+    EXPECT_EQ(l->GetCount(), 1);
+    l->set_element(7, e);
+    EXPECT_EQ(l->GetCount(), 2);
+    t_liste_dxf empty;
+    Extracted x;
+    x.marks.AjouterEcriture("kept", {0, 0}, 0, 1, 1, false);
+    empty.extraire(x.contour, x.cuts, x.traces, 1, &x.marks, kDxfOutlineFromLeftmost);
+    EXPECT_THAT(notifier.messages,
+                ElementsAre(kDxfListReadIndexMessage, kDxfListDeleteIndexMessage, kDxfListEmptyMessage));
+    EXPECT_EQ(x.contour->GetCount(), 1);
+    EXPECT_EQ(x.cuts->GetCount(), 0);
+    EXPECT_EQ(x.traces->GetCount(), 0);
+    EXPECT_EQ(x.marks.GetCount(), 1);
+}
+
+// ---- the text reader --------------------------------------------------------------------------
+
+// Line pairs written as "code value" items.
+std::unique_ptr<t_liste_dxf> read_dxf(const std::vector<std::string>& p_pairs) {
+    TStringList lines;
+    for (const std::string& pair : p_pairs) {
+        const size_t blank = pair.find(' ');
+        lines.Add(pair.substr(0, blank));
+        lines.Add(blank == std::string::npos ? std::string() : pair.substr(blank + 1));
+    }
+    return ReadAsciiDxfEntitiesFromLines(lines);
+}
+
+std::vector<t_element_dxf> elements_of(const t_liste_dxf& p_list) {
+    std::vector<t_element_dxf> out(static_cast<size_t>(p_list.GetCount()));
+    for (int32_t i = 0; i < p_list.GetCount(); ++i)
+        p_list.get_element(i, out[static_cast<size_t>(i)]);
+    return out;
+}
+
+std::vector<std::string> lwpolyline(const std::vector<std::string>& p_vertices) {
+    std::vector<std::string> pairs{"0 SECTION", "2 ENTITIES", "0 LWPOLYLINE", "8 PANEL", "90 4", "70 1"};
+    pairs.insert(pairs.end(), p_vertices.begin(), p_vertices.end());
+    pairs.insert(pairs.end(), {"0 ENDSEC", "0 EOF"});
+    return pairs;
+}
+
+TEST(DxfTextReader, ClosedLightPolylines) {
+    const std::vector<t_element_dxf> open =
+        elements_of(*read_dxf(lwpolyline({"10 0", "20 0", "10 4", "20 0", "10 4", "20 3", "10 0", "20 3"})));
+    ASSERT_EQ(open.size(), 4u);
+    for (const t_element_dxf& e : open) {
+        EXPECT_EQ(e.fonction, t_fonction::F_LINE);
+        EXPECT_EQ(e.idPolylineRef, 1);
+        EXPECT_EQ(e.layer, "PANEL");
+    }
+    EXPECT_EQ(open[3].pt1, (t_vect2{0, 3}));
+    EXPECT_EQ(open[3].pt2, (t_vect2{0, 0}));
+
+    // The last vertex repeats the first within the tolerance: no closing entry, the third ends
+    // exactly on the first vertex.
+    const std::vector<t_element_dxf> repeated = elements_of(
+        *read_dxf(lwpolyline({"10 1", "20 1", "10 4", "20 1", "10 4", "20 3", "10 1.000001", "20 1"})));
+    ASSERT_EQ(repeated.size(), 3u);
+    EXPECT_EQ(repeated[2].pt2, (t_vect2{1, 1}));
+
+    // The same with a bulge on the last segment: the arc keeps its start and ends on the first
+    // vertex.
+    const std::vector<t_element_dxf> arc = elements_of(*read_dxf(
+        lwpolyline({"10 1", "20 1", "10 4", "20 1", "10 4", "20 3", "42 0.5", "10 1.000001", "20 1"})));
+    ASSERT_EQ(arc.size(), 3u);
+    EXPECT_EQ(arc[2].fonction, t_fonction::F_ARC);
+    EXPECT_EQ(arc[2].idPolylineRef, -1);
+    EXPECT_EQ(arc[2].pt2, (t_vect2{4, 3}));
+    EXPECT_EQ(arc[2].pt3, (t_vect2{1, 1}));
+}
+
+TEST(DxfTextReader, ArcsFromBulgesAndArcEntities) {
+    const std::vector<t_element_dxf> bulge =
+        elements_of(*read_dxf({"0 LWPOLYLINE", "10 0", "20 0",  "42 1", "10 2", "20 0",  "0 LWPOLYLINE",
+                               "10 0",         "20 0", "42 -1", "10 2", "20 0", "0 ARC", "8 A",
+                               "62 5",         "10 0", "20 0",  "40 2", "50 0", "51 90", "0 EOF"}));
+    ASSERT_EQ(bulge.size(), 3u);
+    EXPECT_EQ(bulge[0].fonction, t_fonction::F_ARC);
+    EXPECT_THAT(bulge[0].pt1, NearVec(t_vect2{1, 0}, 1e-6));
+    EXPECT_EQ(bulge[0].pt2, (t_vect2{0, 0}));
+    EXPECT_EQ(bulge[0].pt3, (t_vect2{2, 0}));
+    // A negative bulge runs the other way: its arc goes counter-clockwise from P back to Q.
+    EXPECT_THAT(bulge[1].pt1, NearVec(t_vect2{1, 0}, 1e-6));
+    EXPECT_EQ(bulge[1].pt2, (t_vect2{2, 0}));
+    EXPECT_EQ(bulge[1].pt3, (t_vect2{0, 0}));
+    EXPECT_EQ(bulge[2].fonction, t_fonction::F_ARC);
+    EXPECT_EQ(bulge[2].layer, "A");
+    EXPECT_EQ(bulge[2].couleur, "5");
+    EXPECT_THAT(bulge[2].pt2, NearVec(t_vect2{2, 0}, 1e-6));
+    EXPECT_THAT(bulge[2].pt3, NearVec(t_vect2{0, 2}, 1e-6));
+}
+
+TEST(DxfTextReader, PolylinesCirclesEllipsesPointsAndTexts) {
+    test::RecordingNotifier notifier;
+    const std::vector<t_element_dxf> e = elements_of(*read_dxf(
+        {"0 POLYLINE", "8 P",       "66 1",     "10 0", "20 0",   "70 1",     "0 VERTEX",   "10 0",
+         "20 0",       "0 VERTEX",  "10 2",     "20 0", "42 1",   "0 VERTEX", "10 2",       "20 2",
+         "42 1",       "0 SEQEND",  "0 CIRCLE", "10 5", "20 5",   "40 2",     "0 POINT",    "10 7",
+         "20 8",       "0 ELLIPSE", "10 1",     "20 1", "11 3",   "21 0",     "40 0.5",     "41 0.1",
+         "42 3",       "0 TEXT",    "10 4",     "20 4", "40 2.5", "50 30",    "1 PANEL 12", "0 LINE",
+         "10 0",       "20 0",      "11 1",     "21 x", "0 TEXT", "1 lost"}));
+    ASSERT_EQ(e.size(), 8u);
+    // Two segments, then the closing arc of the pending bulge, with the polyline's number.
+    EXPECT_EQ(e[0].fonction, t_fonction::F_LINE);
+    EXPECT_EQ(e[0].idPolylineRef, 1);
+    EXPECT_EQ(e[1].fonction, t_fonction::F_ARC);
+    EXPECT_EQ(e[2].fonction, t_fonction::F_ARC);
+    EXPECT_EQ(e[2].idPolylineRef, 1);
+    EXPECT_EQ(e[2].pt2, (t_vect2{2, 2}));
+    EXPECT_EQ(e[2].pt3, (t_vect2{0, 0}));
+    EXPECT_EQ(e[3].fonction, t_fonction::F_CIRCLE);
+    EXPECT_EQ(e[3].pt2, (t_vect2{3, 5}));
+    EXPECT_EQ(e[3].pt3, (t_vect2{7, 5}));
+    EXPECT_EQ(e[4].fonction, t_fonction::F_POINT);
+    EXPECT_EQ(e[4].pt2, (t_vect2{7, 8}));
+    EXPECT_EQ(e[5].fonction, t_fonction::F_ELLIPSE);
+    EXPECT_EQ(e[5].pt2, (t_vect2{4, 1}));
+    EXPECT_EQ(e[5].elev, (t_vect3{0, 0, 1}));
+    EXPECT_FLOAT_EQ(e[5].param1, 0.5f);
+    EXPECT_FLOAT_EQ(e[5].param2, 0.1f);
+    EXPECT_FLOAT_EQ(e[5].param3, 3.0f);
+    EXPECT_EQ(e[6].fonction, t_fonction::F_TEXT);
+    EXPECT_EQ(e[6].texte, "PANEL 12");
+    EXPECT_EQ(e[6].pt1, (t_vect2{4, 4}));
+    EXPECT_EQ(e[6].taille, 2.5f);
+    EXPECT_EQ(e[6].angle, 30.0f);
+    // A value that is not a number reads as 0; the last TEXT, at the file's end, is lost.
+    EXPECT_EQ(e[7].pt2, (t_vect2{1, 0}));
+    EXPECT_EQ(notifier.logs.size(), 1u);
+}
+
+class DxfPanelReading : public test::TempDirTest {
+protected:
+    std::string write(const std::vector<std::string>& p_pairs) {
+        TStringList lines;
+        for (const std::string& pair : p_pairs) {
+            const size_t blank = pair.find(' ');
+            lines.Add("  " + pair.substr(0, blank));
+            lines.Add(pair.substr(blank + 1));
+        }
+        const std::string name = temp.file("panel.dxf");
+        lines.SaveToFile(name);
+        return name;
+    }
+};
+
+TEST_F(DxfPanelReading, SquareFileGivesAClosedOutline) {
+    const std::string name = write(
+        {"0 SECTION", "2 ENTITIES", "0 LWPOLYLINE", "8 0",   "70 1",   "10 0", "20 0", "10 10",    "20 0",
+         "10 10",     "20 10",      "10 0",         "20 10", "0 LINE", "8 7",  "10 1", "20 1",     "11 2",
+         "21 2",      "0 TEXT",     "8 0",          "10 5",  "20 5",   "40 2", "1 L",  "0 ENDSEC", "0 EOF"});
+    t_ImageBase_canvas canvas;
+    canvas.LireFicDXF(name, false, kDxfOutlineFromLeftmost, true);
+    ASSERT_NE(canvas.Getcontour(), nullptr);
+    EXPECT_EQ(canvas.Getcontour()->GetCount(), 4);
+    EXPECT_TRUE(canvas.Getcontour()->Getferme());
+    EXPECT_EQ(canvas.Gettraces_internes()->GetCount(), 0);
+    EXPECT_EQ(canvas.Getliste_ecriture().GetCount(), 1);
+
+    // Layer "7" kept; the text drawn as strokes and its mark removed.
+    canvas.LireFicDXF(name, true, kDxfOutlineFromLeftmost, false);
+    EXPECT_EQ(canvas.Getcontour()->GetCount(), 4);
+    ASSERT_EQ(canvas.Gettraces_internes()->GetCount(), 2);
+    EXPECT_EQ(canvas.Gettraces_internes()->get_element(0)->get_point_controle(0), (t_vect2{1, 1}));
+    // The pen-path L of size 1 from (5, 7) down to the base line.
+    EXPECT_THAT(canvas.Gettraces_internes()->get_element(1)->get_point_controle(0),
+                NearVec(t_vect2{5, 7}, 1e-5));
+    EXPECT_EQ(canvas.Getliste_ecriture().GetCount(), 0);
+}
+
+TEST_F(DxfPanelReading, MissingFileRaisesAndChangesNothing) {
+    t_ImageBase_canvas canvas;
+    canvas.initialiseLaize();
+    const int32_t before = canvas.Getcontour()->GetCount();
+    EXPECT_THROW(canvas.LireFicDXF(temp.file("none.dxf"), false, 0, false), EFOpenError);
+    EXPECT_EQ(canvas.Getcontour()->GetCount(), before);
+}
+
+} // namespace
+} // namespace tv
