@@ -54,13 +54,16 @@
 #include "foundation/listes.h"
 #include "foundation/types.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
 
+class TDXFwriter;
 class TStream;
 class t_Numeros;
 template <class T> struct StreamRow;
@@ -150,6 +153,24 @@ public:
     virtual ~t_editeur_2d() = default;
     // Shows the frame and keeps it as the view.
     virtual void ShowFrame(float p_minX, float p_maxX, float p_minY, float p_maxY) = 0;
+};
+
+// The lines of a text the caller opened, read one after the other: a byte-order mark selects
+// UTF-8 or UTF-16, else Windows-1252; lines end at CR LF, CR or LF.
+class t_lignes_texte {
+public:
+    explicit t_lignes_texte(std::string_view p_bytes);
+    bool Eof() const { return f_suivante >= f_lignes.size(); }
+    int32_t LinesLeft() const { return static_cast<int32_t>(f_lignes.size() - f_suivante); }
+    // The next line; past the last one EReadError.
+    std::string ReadLn();
+    // The '(' of the lines not read yet.
+    int64_t ParenthesesAfter() const;
+
+private:
+    std::vector<std::string> f_lignes;
+    std::vector<int64_t> f_parentheses;
+    size_t f_suivante = 0;
 };
 
 class t_ImageBase : protected TOwnedList<t_pointQuorsel> {
@@ -324,12 +345,55 @@ public:
     virtual void AjoutNumero(const std::string& /*p_simbol*/, t_Numeros& /*p_Numeros*/, t_vect2 /*p_pt1*/,
                              t_vect2 /*p_pt2*/, bool /*sens*/, bool /*p_affinepos*/,
                              bool /*p_isTextEntity*/) {}
-    // Reads a 2D DXF drawing into the shape. Shapes with curves read it as paths; the plain
-    // shape does not read drawings yet and stays as it is.
-    virtual void LireFicDXF(const std::string& /*p_nomFic*/, bool /*p_vectoriseTexte*/,
-                            int32_t /*p_loadingMode*/, bool /*p_IgnoreElementsLayer7*/) {}
     virtual void remplirListePointsASuivre(t_liste_vect2& /*p_liste*/) {}
     virtual void recupererListePointsASuivre(const t_liste_vect2& /*p_liste*/) {}
+
+    // ---- panel files (image_base_cutter_files.cpp, image_base_dxf_files.cpp, ...) ---------------
+    // Writers write the whole file under a temporary name in the target folder and give it its
+    // name once complete: a failure leaves no file and raises. Readers read the whole file before
+    // they append anything: a file that cannot be opened, ends early or holds a count beyond what
+    // it holds raises and leaves the shape as it was. Each reader appends typed points, then
+    // removes consecutive duplicates (1e-5) and normalises (Verifi).
+
+    // The Lectra FLI layout: header, index ring of the outline and internal points, the point
+    // groups in units of f_unite / 10000 (f_unite chosen here by Calcul_Unite). The layout holds
+    // at most 200 index entries and 801 data words: a larger panel raises EWriteError, no file.
+    virtual void EcrireLectraFLI(const std::string& p_nomFic);
+    // The Lectra FOR layout: the panel centred on its frame (in the file only), the outline block,
+    // and with internal points the mark block, one block per element end and the block of Tipe 7.
+    virtual void EcrireLectraFOR(const std::string& p_nomFic);
+    // A 2D DXF drawing: marks as POINTs, trace arc chains and straight trace runs as polylines,
+    // the outline's straight runs as one last polyline; cuts and Tipe 7 are left out.
+    virtual void EcrireDXF_(const std::string& p_nomFic);
+    // Opens the writer on the file with the extents and refreshes the view frame.
+    void OpenDXF(const std::string& p_FileName, float p_ExtXMin, float p_ExtYMin, float p_ExtXMax,
+                 float p_ExtYMax, std::unique_ptr<TDXFwriter>& pv_DXFWriter);
+    void WriteDXF(TDXFwriter& pv_DXFWriter) const;
+    // Ends the file and frees the writer; raises the write error (no file) on failure.
+    void CloseDXF(std::unique_ptr<TDXFwriter>& pv_DXFWriter);
+    // The ISO layout is not available: says so and writes nothing.
+    virtual void EcrireISO(const std::string& p_nomFic);
+
+    // The Vostrel layout (lengths in inches of 0.025399): outline, internal and mark sections and
+    // the outline-only section; a negative mode reads only the last. Gives back the reference
+    // point and the angle (degrees) of its second line; a full reading then turns the shape
+    // clockwise by that angle.
+    virtual void LireLaizeVostrel(t_lignes_texte& F, int32_t mode, float& angle, float& refX, float& refY);
+    // The NTV layout (inches): the header (identifier, origin, angle; "0" first marks an empty
+    // panel, pv_vide, and nothing more is read), then outline, trace and cut records, marks (as
+    // crosses with p_vectorMarks) and the marking text, up to a line starting with "0". Neither
+    // duplicates nor the check.
+    virtual void lire_Laizes_ntv(t_lignes_texte& F, int32_t p_inutilise, bool p_vectorMarks, bool& pv_vide,
+                                 int32_t p_inutilise2);
+    // The Lectra file: the FLI layout when the extension is ".FLI" (any case), else FOR.
+    virtual void LireLectra(const std::string& p_nomFic, const std::string& p_Ext);
+    // One outline point per line from the first two of three numbers.
+    virtual void LireFic3DP(const std::string& p_nomFic);
+    // The LINE, POLYLINE, CIRCLE and ARC entities of a DXF file: colour "11" outline, "7" traces;
+    // circles as ten trace points, arcs as five outline points; each entity's last point Mode 5.
+    // The last three arguments serve shapes with curves.
+    virtual void LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
+                            bool p_IgnoreElementsLayer7);
 
     // ---- normalisation -----------------------------------------------------------------------
 
@@ -608,6 +672,11 @@ private:
     // The rows of the stream block before the text marks.
     static const std::vector<StreamRow<t_ImageBase>>& block_rows();
 };
+
+// The three words of the Lectra name code of the first nine characters of a name: digits c - 18,
+// other characters c mod 32 (0 above 26), three to a word (x 1600, x 40, +), 65536 off above
+// 32767; past the end of the name code 0.
+std::array<uint16_t, 3> LectraNameWords(const std::string& p_name);
 
 // Panels owned by the list, in order.
 class t_liste_ImageBase : private TOwnedList<t_ImageBase> {

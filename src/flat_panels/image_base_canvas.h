@@ -103,6 +103,18 @@ public:
     void LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
                     bool p_IgnoreElementsLayer7) override;
 
+    // The plain readings, then the paths from their points.
+    void LireLectra(const std::string& p_nomFic, const std::string& p_Ext) override;
+    void LireFic3DP(const std::string& p_nomFic) override;
+    // The plain reading; an empty panel gets the default outline, any other its paths from the
+    // points (duplicates removed, touching paths merged); with p_vectorMarks the text marks are
+    // then drawn as strokes and removed.
+    void lire_Laizes_ntv(t_lignes_texte& F, int32_t p_inutilise, bool p_vectorMarks, bool& pv_vide,
+                         int32_t p_inutilise2) override;
+    void LireLaizeVostrel(t_lignes_texte& F, int32_t mode, float& angle, float& refX, float& refY) override;
+    // Not available: a notice, no file.
+    void EcrireISO(const std::string& p_nomFic) override;
+
     // ---- measures -----------------------------------------------------------------------------
 
     // The frame of the outline's polygon; without outline the start values (minima 1e10, maxima

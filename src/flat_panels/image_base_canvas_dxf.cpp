@@ -2,6 +2,7 @@
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base_canvas.h"
 
+#include "platform/notifier.h"
 #include "platform/text_utils.h"
 
 #include <memory>
@@ -25,6 +26,41 @@ void t_ImageBase_canvas::LireFicDXF(const std::string& p_nomFic, bool p_vectoris
     if (p_vectoriseTexte)
         VectoriserEcritures(0, true, false, -1);
     InitCadreVue();
+}
+
+} // namespace tv
+
+namespace tv {
+
+void t_ImageBase_canvas::LireLectra(const std::string& p_nomFic, const std::string& p_Ext) {
+    t_ImageBase::LireLectra(p_nomFic, p_Ext);
+    LireFromTypePoint(false, false);
+}
+
+void t_ImageBase_canvas::LireFic3DP(const std::string& p_nomFic) {
+    t_ImageBase::LireFic3DP(p_nomFic);
+    LireFromTypePoint(false, false);
+}
+
+void t_ImageBase_canvas::LireLaizeVostrel(t_lignes_texte& F, int32_t mode, float& angle, float& refX,
+                                          float& refY) {
+    t_ImageBase::LireLaizeVostrel(F, mode, angle, refX, refY);
+    LireFromTypePoint(false, false);
+}
+
+void t_ImageBase_canvas::lire_Laizes_ntv(t_lignes_texte& F, int32_t p_inutilise, bool p_vectorMarks,
+                                         bool& pv_vide, int32_t p_inutilise2) {
+    t_ImageBase::lire_Laizes_ntv(F, p_inutilise, p_vectorMarks, pv_vide, p_inutilise2);
+    if (pv_vide)
+        initialiseLaize();
+    else
+        LireFromTypePoint(true, true);
+    if (p_vectorMarks)
+        VectoriserEcritures(0, true, false, -1);
+}
+
+void t_ImageBase_canvas::EcrireISO(const std::string& /*p_nomFic*/) {
+    Notice("Fonction non disponible");
 }
 
 } // namespace tv
