@@ -2,8 +2,7 @@
 // panels by 29 seams across it, meshed panel by panel into a fresh mesh, and the first read of
 // the zone's panel display element after its meshes were dropped (the meshing and the element
 // together). The panel contours stay built between runs. Each run also gives the time per panel.
-#include "surface/sail_surface_fixtures.h"
-#include "zones/zone_fixtures.h"
+#include "cambered_sail_zone.h"
 
 #include "curves/polygone_2d.h"
 #include "scene/elt3d_complexe.h"
@@ -25,21 +24,10 @@ using namespace tv;
 
 constexpr int32_t kPanels = 30;
 
-// The default sail with its foot and three sections cambered, and its panels plan's root zone
-// over all of it, cut by seams across at even heights of the zone's plane.
-struct Sail {
+// The cambered sail's panels-plan root zone cut by seams across at even heights of the zone's
+// plane.
+struct Sail : tv::bench::CamberedSailZone {
     Sail() {
-        sail.Prendre(test::skeleton_from(test::cambered_spec(true), &sail));
-        t_surface_coons& s = sail.surface();
-        const t_polygone_3d& outline = *s.GetContour3D();
-        std::vector<t_vect3> points;
-        for (int32_t i = 0; i + 1 < outline.GetCount(); ++i)
-            points.push_back(outline.Items(i));
-        std::vector<int32_t> corners;
-        const t_liste_indice& indices = *s.Getindices_coins();
-        for (int32_t k = 0; k + 1 < indices.GetCount(); ++k)
-            corners.push_back(indices.Items(k));
-        plan.f_arbre_zones = test::polygon_zone(&plan, points, corners);
         t_arbre_zones& z = zone();
         const t_polygone_2d& projected = z.Getcontour_zone()->Getpolygone_projete();
         float low = projected.Items(0)[1];
@@ -51,10 +39,6 @@ struct Sail {
         for (int32_t k = 1; k < kPanels; ++k)
             z.ajouter_couture(test::seam_across(z, low + (high - low) * float(k) / float(kPanels)));
     }
-    t_arbre_zones& zone() { return *plan.f_arbre_zones; }
-
-    test::SailWithSurface sail;
-    t_plan_de_coupe plan{&sail, kPlanKindPanels};
 };
 
 Sail& sail() {
