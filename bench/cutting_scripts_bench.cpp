@@ -138,18 +138,18 @@ float luff_twentieth() {
 void BM_RebuildCrossCut(benchmark::State& state) {
     run_rebuilds(state, cutting_block(T_TypeDecoupe::TD_CrossCut, 1, luff_twentieth()));
 }
-BENCHMARK(BM_RebuildCrossCut)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RebuildCrossCut)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildRadial(benchmark::State& state) {
     const t_triangle& t = cutting_sail().corners();
     run_rebuilds(state,
                  cutting_block(T_TypeDecoupe::TD_RadialHG, 1, vect3_distance(t.ecoute, t.drisse) / 12.0f));
 }
-BENCHMARK(BM_RebuildRadial)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RebuildRadial)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildCrossCutOneTry(benchmark::State& state) {
     run_rebuilds(state, cutting_block(T_TypeDecoupe::TD_CrossCut, 0, luff_twentieth()));
 }
-BENCHMARK(BM_RebuildCrossCutOneTry)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RebuildCrossCutOneTry)->Unit(benchmark::kMillisecond);
 
 } // namespace
