@@ -8,6 +8,7 @@
 #include "flat_panels/image_base.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
+#include "seams/couture_geo.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
 #include "zones/script_decoupe.h"
@@ -165,6 +166,26 @@ TEST(ScriptSearchAdvancedCrossCut, AMissedFarSeamGivesNoSeams) {
                                                        far, straightOk);
     EXPECT_EQ(far, nullptr);
     EXPECT_EQ(diagonal, nullptr);
+}
+
+TEST(ScriptSearchAdvancedCrossCut, StraightEdgesStraightenThePairAndTakeItOutAgain) {
+    test::FlatSailZone z = advanced_test_rectangle();
+    t_reference_decoupe reference;
+    advanced_test_reference(z.zone(), reference);
+    auto bloc = advanced_test_block(1.1f, 0.5f);
+    bloc->f_OneStraightEdge = 1;
+    t_correction_decoupe correction;
+    std::unique_ptr<t_couture> diagonal;
+    std::unique_ptr<t_couture> far;
+    bool straightOk = false;
+    Script_RechercherPremieresCouturesAdvancedCrossCut(z.zone(), reference, correction, *bloc, 0, diagonal,
+                                                       far, straightOk);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(diagonal, nullptr);
+    EXPECT_EQ(z.zone().NbCoutures(), 0);
+    EXPECT_EQ(dynamic_cast<t_couture_Geo*>(far.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<t_couture_Geo*>(diagonal.get()), nullptr);
+    advanced_test_expect_level(*far, 1.55f, 1.55f);
 }
 
 } // namespace
