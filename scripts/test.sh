@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering of the includes and the format, builds the ci
 # preset once (the program at -O1 so that the optimiser's warnings of null dereferences and
-# uninitialised values stop the build, the test code at -O0; with the sanitizers and the fuzz
+# uninitialised values stop the build, the test code at -O0 -g0; with the sanitizers and the fuzz
 # programs' plain driver) and runs every test, the fuzz programs' seed replays among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
