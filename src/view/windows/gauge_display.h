@@ -10,6 +10,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "foundation/units.h"
 #include "platform/string_list.h"
 
 #include <cstdint>
@@ -21,15 +22,31 @@ namespace tv {
 class t_plan_de_coupe;
 
 // A named curve of the engine, or a value-only rule when it has no polyline. A copy shares the
-// polyline with the record it was read from.
+// polyline and the associated-point list with the record it was read from.
 struct t_markageCourbe {
     std::shared_ptr<t_polygone_3d> Polygone;
+    // The value of a formula or an angle, in the internal unit of its measure type.
+    float FormulaValue = 0.0f;
+    // The result of a formula that gives text instead of a number.
+    std::string FormulaValueText;
+    std::string FormulaUnit;
+    t_TypeMesure FormulaTypeMesure = TM_SANSUNITE;
     std::string Nom;
+    std::string NomPointDep;
+    std::string NomPointArr;
+    // The names of the points that lie on the curve.
+    std::shared_ptr<TStringList> NomsPointsAssocies;
+    // The curve this one is a piece of; empty for a whole curve.
+    std::string NomCourbeParent;
     bool Dessiner = false;
     bool AfficherNomCourbe = false;
     // Red in the low byte.
     int32_t Color = 0;
+    // The formula text for formulas.
     std::string Comment;
+    // Why the computation is doubtful; empty when it is not.
+    std::string Warning;
+    bool IsCourbeSurMoule = false;
 };
 
 // A named point of the engine, in the coordinates of the sail's skeleton and surfaces.

@@ -1,0 +1,278 @@
+// The measurement-rule engine of one sail. A rule set is a small construction program: a list of
+// actions, each of which takes named points and curves that exist already and adds new named
+// points, curves or values. Bound to a sail, the engine first makes the sail's base points and
+// edge curves, then runs every action in order; rule values are then read by name.
+//
+// Rule text (lines): two header lines, the action count, two lines per action (a label, then
+// "code{inputs}{outputs}" with names separated by "<", "\<" standing for "<"), a label and the
+// rule names, a label and the point names, the default adjustment configuration, a label, the
+// alert count and three lines per alert (rule name, minimum, maximum).
+#pragma once
+
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/types.h"
+#include "foundation/units.h"
+#include "measurement/mrules_ajustement.h"
+#include "platform/string_list.h"
+#include "view/windows/gauge_display.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class t_VoileSk;
+class t_plan_de_coupe;
+class ScriptCompiler;
+
+// The sail parameters that adjustment configurations name.
+inline constexpr const char* kGaugeCoefNames[] = {
+    kMRuleCoefCamber,      kMRuleCoefPosition, kMRuleCoefFront,   kMRuleCoefBack,      kMRuleCoefBottomCamber,
+    kMRuleCoefUpperCamber, kMRuleCoefFwdTgt,   kMRuleCoefAftTgt,  kMRuleCoefBottomTgt, kMRuleCoefUpperTgt,
+    kMRuleCoefRoach,       kMRuleCoefTwist,    kMRuleCoefProfiles};
+
+enum t_typeActionGauge : uint8_t {
+    GEODESIC_BETWEEN_POINT = 0,
+    POSITION_POINT_ON_CURVE = 1,
+    GEODESIC_BETWEEN_POINT_AND_CURVE = 2,
+    PROJECTION_POINT_ON_CURVE = 3,
+    SMW = 4,
+    FORMULA = 5,
+    POSITION_POINT_ON_CURVE_DIST_POINT = 6,
+    LONGEST_GEODESIK = 7,
+    ANGLE = 8,
+    INTERSECTION_CURVE = 9,
+    STRAIGHT_LINE = 10,
+    EXTEND_CURVE = 11,
+};
+inline constexpr int32_t kGaugeActionTypeCount = 12;
+
+// Which inputs and outputs of an action are points and which are curves, as 1-based positions.
+// The maximum-width action's fixed outputs and the curves a formula names are not listed here.
+struct t_gaugeActionRoles {
+    std::vector<int32_t> inputPoints;
+    std::vector<int32_t> inputCurves;
+    std::vector<int32_t> outputPoints;
+    std::vector<int32_t> outputCurves;
+};
+const t_gaugeActionRoles& GaugeActionRoles(t_typeActionGauge p_type);
+
+struct t_actionGauge {
+    t_typeActionGauge TypesAction = GEODESIC_BETWEEN_POINT;
+    TStringList Liste_input;
+    TStringList Liste_output;
+};
+
+// Named points; lookups find the first entry of a name.
+class t_liste_markagesPoints {
+public:
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
+    // Replaces entry i, or appends when i is past the end.
+    void SET_valeur(int32_t p_indice, const t_markagePoint& p_point);
+    // A copy; the empty record outside the list.
+    t_markagePoint GET_valeur(int32_t p_indice) const;
+    // Nil outside the list.
+    const t_markagePoint* Get(int32_t p_indice) const;
+    // The first entry of exactly that name; the empty record and pv_erreur true when none.
+    t_markagePoint GetMarkagePoint(const std::string& p_nom, bool& pv_erreur) const;
+    int32_t Get_indexPoint(const std::string& p_nom) const;
+    void vider() { f_items.clear(); }
+
+private:
+    std::vector<t_markagePoint> f_items;
+};
+
+// Named curves and value-only rules. A copy read from the list shares the entry's polyline and
+// associated-point list; replacing an entry lets go of both.
+class t_liste_markagesCourbes {
+public:
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
+    void SET_valeur(int32_t p_indice, const t_markageCourbe& p_courbe);
+    t_markageCourbe GET_valeur(int32_t p_indice) const;
+    const t_markageCourbe* Get(int32_t p_indice) const;
+    // The first entry of that name in any letter case.
+    t_markageCourbe GetMarkageCourbe(const std::string& p_nom, bool& pv_erreur) const;
+    // The first entry of exactly that name; -1 when none.
+    int32_t Get_indexCourbe(const std::string& p_nom) const;
+    // The whole curve the named one is a piece of (itself when it is whole); empty when unknown.
+    std::string getNomCourbeParent(const std::string& p_nom) const;
+    // The names of the curves that hold the point among their associated points, each once.
+    std::unique_ptr<TStringList> getListNomCourbeAssociesAuPoint(const std::string& p_point) const;
+    void vider() { f_items.clear(); }
+
+private:
+    std::vector<t_markageCourbe> f_items;
+};
+
+class t_liste_actions {
+public:
+    t_liste_actions() = default;
+    // The copy constructor: a copy of every action.
+    t_liste_actions(const t_liste_actions& p_source) = default;
+    t_liste_actions& operator=(const t_liste_actions&) = delete;
+
+    int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
+    void AddAction(t_typeActionGauge p_type, const std::vector<std::string>& p_inputs,
+                   const std::vector<std::string>& p_outputs);
+    void ReplaceAction(int32_t p_indice, t_typeActionGauge p_type, const std::vector<std::string>& p_inputs,
+                       const std::vector<std::string>& p_outputs);
+    t_actionGauge GetActionCopy(int32_t p_indice) const;
+    const t_actionGauge& Get(int32_t p_indice) const { return f_items.at(static_cast<size_t>(p_indice)); }
+    std::vector<std::string> getInputTab(int32_t p_indice) const;
+    std::vector<std::string> getOutputTab(int32_t p_indice) const;
+    t_typeActionGauge getType(int32_t p_indice) const;
+    void supprimer_action(int32_t p_indice);
+    void vider();
+
+private:
+    std::vector<t_actionGauge> f_items;
+};
+
+// What a rule gives: its value and how to show it.
+struct t_gaugeValue {
+    float value = 0.0f;
+    std::string valueText;
+    std::string comment;
+    std::string warning;
+    std::string unit;
+    t_TypeMesure typeMesure = TM_LONGUEUR;
+};
+
+// The warning of a formula that did not compile, load or run to its end.
+inline constexpr const char* kGaugeFormulaErrorWarning = "Error, the formula could not be evaluated.";
+
+class t_gaugeParameters : public IGaugeDisplay {
+public:
+    // Binds to the sail at once; nil gives an unbound engine.
+    explicit t_gaugeParameters(t_VoileSk* p_voileSk);
+    // A reduced engine: bound like the above, then holding the given actions, which the next
+    // binding evaluates.
+    t_gaugeParameters(t_VoileSk* p_voileSk, std::unique_ptr<t_liste_actions> p_actions);
+    ~t_gaugeParameters() override;
+    t_gaugeParameters(const t_gaugeParameters&) = delete;
+    t_gaugeParameters& operator=(const t_gaugeParameters&) = delete;
+
+    // Reads a rule text: replaces the actions, rule names and alerts, appends to the point names
+    // and the default configuration. Computes nothing; never raises (a bad target-value line ends
+    // the reading there, keeping what was read, with one log line).
+    void LoadGaugeFromStringList(const TStringList& p_lines);
+    void viderGauge();
+    void viderActionsList();
+
+    // Binds to the sail and evaluates every action.
+    void updateWithVoileSk(t_VoileSk* p_voileSk);
+    // Runs the action list again on the current binding.
+    void loadActionList();
+
+    // The value of a rule: the given record, else a built-in quantity or the first curve of the
+    // name (any letter case). False, value 0 and no unit for an unknown name.
+    bool RetourneValeurGauge(const t_markageCourbe* p_courbe, const std::string& p_nom,
+                             t_gaugeValue& pv_valeur);
+    bool RetourneValeurGauge(const std::string& p_nom, float& pv_valeur, std::string& pv_unite,
+                             t_TypeMesure& pv_typeMesure);
+    // The position of the given record, else of the first point of that exact name; the zero
+    // vector and pv_erreur true when there is none.
+    t_vect3 RetournePoint(const t_markagePoint* p_point, const std::string& p_nom, bool& pv_erreur) const;
+    // Appends "Value out of range [...]" to the warning when the value lies outside the rule's
+    // alert bounds.
+    void CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_typeMesure, float p_valeur,
+                              std::string& pv_warning);
+
+    // Selects the named rules for display, with the construction they depend on when asked.
+    void makeDisplayMarkeFromSelectedList(const TStringList& p_noms, bool p_avecSousActions);
+    void setListIndexJaugeSelectedForView(const t_liste_indice& p_indices, bool p_avecSousActions) override;
+    // Copies of the actions the rule needs, in list order.
+    std::unique_ptr<t_liste_actions> GetActionsListeCopyForAMRU(const std::string& p_nom);
+
+    // ---- formulas ----
+    // Evaluates one formula, appends its value-only record and records the action.
+    void AjouterFormule(const std::string& p_nomFormule, const std::string& p_formule,
+                        const std::string& p_outputUnit, t_TypeMesure p_outputTypeMesure,
+                        const std::string& p_sMin, const std::string& p_sMax);
+    // The formula with every bracketed rule reference replaced by the rule's value.
+    std::string SubstituteRuleValues(const std::string& p_texte);
+    // The host functions of formulas: the condition runs as a program of its own.
+    float IfCond(const std::string& p_cond, float p_valIfTrue, float p_valIfFalse);
+    std::string IfCondString(const std::string& p_cond, const std::string& p_valIfTrue,
+                             const std::string& p_valIfFalse);
+
+    // ---- published properties ----
+    const TStringList& nomsPolygoneUsedForGauge() const { return f_nomsPolygoneUsedForGauge; }
+    const TStringList& nomsPointsUsedForGauge() const { return f_nomsPointsUsedForGauge; }
+    const t_liste_markagesPoints& MarkagePoints() const { return f_markagesPoints; }
+    const t_liste_markagesCourbes& MarkageCourbes() const { return f_markagesCourbes; }
+    const t_liste_actions& Actions() const { return *f_actions; }
+    const std::string& GaugeFileName() const { return f_filePathGauge; }
+    void SetGaugeFileName(const std::string& p_value) { f_filePathGauge = p_value; }
+    t_plan_de_coupe* planDeCoupeTempRef() const { return f_planDeCoupeTempRef.get(); }
+    const t_liste_indice& indicesPointsSelectionnes() const { return f_indicesPointsSelectionnes; }
+    const t_liste_indice& indicesCourbesSelectionnes() const { return f_indicesCourbesSelectionnes; }
+    const t_liste_indice& indicesActionsSelectionnes() const { return f_indicesActionsSelectionnes; }
+    t_MRulesAjustementList& defaultMRulesAjustementList() { return f_defaultMRulesAjustementList; }
+    const TStringList& alertsMeasurements() const { return f_alertsMeasurements; }
+    const TStringList& alertsMin() const { return f_alertsMin; }
+    const TStringList& alertsMax() const { return f_alertsMax; }
+    t_VoileSk* VoileSk() const { return f_voileSk; }
+    const std::string& GetCurrentVariableName() const { return FCurrentVariableName; }
+    const std::string& GetCurrentVariableNameCond() const { return FCurrentVariableNameCond; }
+
+    // ---- what the views read ----
+    const t_markageCourbe* GetmarkageCourbe(int32_t p_indice) const override {
+        return f_markagesCourbes.Get(p_indice);
+    }
+    const t_markagePoint* GetmarkagePoint(int32_t p_indice) const override {
+        return f_markagesPoints.Get(p_indice);
+    }
+    const t_liste_indice& GetindicesCourbesSelectionnes() const override {
+        return f_indicesCourbesSelectionnes;
+    }
+    const t_liste_indice& GetindicesPointsSelectionnes() const override {
+        return f_indicesPointsSelectionnes;
+    }
+    const TStringList& GetnomsPolygoneUsedForGauge() const override { return f_nomsPolygoneUsedForGauge; }
+    t_plan_de_coupe* GetplanDeCoupeTempRef() const override { return f_planDeCoupeTempRef.get(); }
+    std::string GetfilePathGauge() const override { return f_filePathGauge; }
+
+private:
+    void EvaluerAction(const t_actionGauge& p_action);
+    void AjouterResultatsEchoues(const t_actionGauge& p_action);
+    void CreerPointsEtCourbesDeBase();
+    // The built-in quantity of that name (bracketed or not, any case); false when it is none.
+    bool ValeurPredefinie(const std::string& p_nom, float& pv_valeur, t_TypeMesure& pv_type) const;
+    float AireMoule() const;
+    float AireVoile() const;
+    void AnglesTetiere(float& pv_angle, float& pv_twist) const;
+    bool DeclareSystemUnit(ScriptCompiler& p_compiler, const std::string& p_unit, bool p_formule);
+
+    t_VoileSk* f_voileSk = nullptr;
+    std::unique_ptr<t_plan_de_coupe> f_planDeCoupeTempRef;
+    std::string f_filePathGauge;
+    std::string FCurrentVariableName;
+    std::string FCurrentVariableNameCond;
+    t_MRulesAjustementList f_defaultMRulesAjustementList;
+    std::unique_ptr<t_liste_actions> f_actions;
+    // Working state of the distance search of the point-at-distance action.
+    t_vect3 f_DichoCalculeDistancePointCourbe_PtOrigine{};
+    const t_polygone_3d* f_DichoCalculeDistancePointCourbe_CourbeRef = nullptr;
+    t_vect3 f_DichoCalculeDistancePointCourbe_BaryCourbeRef{};
+    t_liste_markagesPoints f_markagesPoints;
+    t_liste_markagesCourbes f_markagesCourbes;
+    t_liste_indice f_indicesPointsSelectionnes;
+    t_liste_indice f_indicesCourbesSelectionnes;
+    t_liste_indice f_indicesActionsSelectionnes;
+    TStringList f_nomsPolygoneUsedForGauge;
+    TStringList f_nomsPointsUsedForGauge;
+    TStringList f_alertsMeasurements;
+    TStringList f_alertsMin;
+    TStringList f_alertsMax;
+};
+
+// Splits one group of a rule text into names at every "<" not preceded by "\" (a "<" at the start
+// always separates) and turns "\<" into "<". An empty group gives no name and a separator at the
+// end adds none; other empty names stay.
+std::vector<std::string> SplitGaugeNames(const std::string& p_groupe);
+
+} // namespace tv
