@@ -443,7 +443,7 @@ void TFormTarvanoProjectViewer::InstallHooks() {
                                       t_liste_elements_3d&) {};
     application.OnWindowMessage = [this](TMessage& p_message) { WMDropFiles(p_message); };
     application.OnSettingsChanged = [this] { SettingsChanged(); };
-    application.OnGetGaugeParameters = [] { return static_cast<t_gaugeParameters*>(nullptr); };
+    application.OnGetGaugeParameters = [this] { return &f_gaugeParameters; };
     application.OnGetCurrentSail = [this] { return f_currentSail; };
     application.OnGetCurrentBoat = [this] { return GetCurrentBoat(); };
     application.OnIsElementSelectable = [](const std::string&) { return true; };

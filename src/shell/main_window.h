@@ -5,6 +5,7 @@
 #pragma once
 
 #include "boat/project/mobile_project.h"
+#include "measurement/gauge_parameters.h"
 #include "measurement/sail_spec.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -177,6 +178,8 @@ public:
     bool GetForAsianCountries() const { return f_forAsianCountries; }
     const std::string& GetDisplayDate() const { return f_displayDate; }
     const std::string& GetMeasurementRulesFile() const { return f_measurementRulesFile; }
+    // The measurement rules of the current sail.
+    t_gaugeParameters& GetGaugeParameters() { return f_gaugeParameters; }
     int GetWrongPasswordInterval() const { return f_timerWrongPass.interval(); }
     // The first wrong password blocks loading twice this long; tests shorten it.
     void SetWrongPasswordBaseInterval(int p_milliseconds);
@@ -287,6 +290,7 @@ private:
     bool f_forAsianCountries = false;
     std::string f_lastMobileLogin;
     std::string f_measurementRulesFile;
+    t_gaugeParameters f_gaugeParameters{nullptr};
     int f_wrongPassBase = 1000;
 
     // ---- timers ----

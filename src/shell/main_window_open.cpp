@@ -340,11 +340,12 @@ void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fil
 }
 
 void TFormTarvanoProjectViewer::LoadMeasurementRules(const std::string& p_fileName) {
-    // The gauge engine that would take the rules comes with later work: the rules are found, and
-    // only their file is kept.
     f_measurementRulesFile = p_fileName;
+    f_gaugeParameters.viderGauge();
+    f_gaugeParameters.SetGaugeFileName(p_fileName);
     TStringList lines;
     find_measurement_rule_lines(f_project.get(), p_fileName, lines);
+    f_gaugeParameters.LoadGaugeFromStringList(lines);
 }
 
 void TFormTarvanoProjectViewer::ShowProjectBackground() {

@@ -230,6 +230,21 @@ TEST_F(MainWindowTest, DroppedFilesByExtensionInOrder) {
     EXPECT_EQ(window->GetCurrentFileName(), project_files().other);
 }
 
+TEST_F(MainWindowTest, DroppedRuleFileFillsTheGaugeEngine) {
+    auto window = make_window();
+    ASSERT_EQ(tarvano_software().GetCurrentGaugeParameters(), &window->GetGaugeParameters());
+    const std::string rules = temp.file("rules.mru");
+    write_text(rules, "Rules\r\nv1\r\n1\r\n#A\r\n5{2*3}{Six}\r\n#R\r\nSix\r\n#P\r\n\r\n");
+    window->DropFiles({rules});
+    t_gaugeParameters& gauge = window->GetGaugeParameters();
+    EXPECT_EQ(gauge.GaugeFileName(), rules);
+    EXPECT_EQ(gauge.Actions().GetCount(), 1);
+    EXPECT_EQ(gauge.nomsPolygoneUsedForGauge().GetCount(), 1);
+    // Loading again empties the engine first.
+    window->DropFiles({rules});
+    EXPECT_EQ(gauge.nomsPolygoneUsedForGauge().GetCount(), 1);
+}
+
 TEST_F(MainWindowTest, StartFileAndCommandLine) {
     // A second parameter "batch" skips the association; the first is still opened.
     auto quiet = make_window({project_files().other, "batch"});
