@@ -1,0 +1,609 @@
+#include "measurement/mainsail_sheet.h"
+
+#include "boat/project/mobile_project.h"
+#include "curves/polygone_2d.h"
+#include "foundation/units.h"
+#include "measurement/sail_spec.h"
+#include "measurement/sheet_fields.h"
+#include "measurement/sheet_geometry.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace tv {
+
+namespace {
+
+using GvField = SheetField<t_GvLmvOD>;
+using GvText = std::string t_GvLmvOD::*;
+using GvFloat = float t_GvLmvOD::*;
+
+// The stored fields in the order the XML form is written.
+const std::vector<GvField>& mainsail_fields() {
+    using G = t_GvLmvOD;
+    static const std::vector<GvField> fields = {
+        {"ISBOATMEASUREMENT", &G::f_ISBOATMEASUREMENT},
+        {"ISMEASUREDSAIL", &G::f_ISMEASUREDSAIL},
+        {"COMMENT", &G::f_COMMENT},
+        {"ModeIJPE", &G::f_ModeIJPE},
+        {"identificateur", GvText(&G::f_identificateur)},
+        {"B_P", &G::f_B_MAXLUFF},
+        {"B_E", &G::f_B_MAXFOOT},
+        {"B_MAXLEECH", &G::f_B_MAXLEECH},
+        {"B_BOOMANGLE", &G::f_B_BOOMANGLE},
+        {"B_MeasurementMethod", &G::f_B_MeasurementMethod},
+        {"B_CLEWMARGIN", &G::f_B_CLEWMARGIN},
+        {"B_HEADMARGIN", &G::f_B_HEADMARGIN},
+        {"B_SLIDESOFFSET", &G::f_B_SLIDESOFFSET},
+        {"B_CRANE", GvFloat(&G::f_B_CRANE)},
+        {"B_TACKBACKSTAY", GvFloat(&G::f_B_TACKBACKSTAY)},
+        {"B_DISTPTOTOPMAST", GvFloat(&G::f_B_MAXLUFFTOTOPMAST)},
+        {"B_HEAD", &G::f_B_HEAD},
+        {"B_SHEETINGANGLE", &G::f_B_SHEETINGANGLE},
+        {"S_LUFF", &G::f_S_LUFF},
+        {"S_LEECH", &G::f_S_LEECH},
+        {"S_FOOT", &G::f_S_FOOT},
+        {"S_HEAD", &G::f_S_HEAD},
+        {"S_LEECHROACHCAMBER", &G::f_BS_LEECHROACHCAMBER},
+        {"S_LEECHROACHCAMBERPOS", &G::f_BS_LEECHROACHCAMBERPOS},
+        {"M_88", &G::f_M_88},
+        {"M_78", &G::f_M_78},
+        {"M_34", &G::f_M_34},
+        {"M_12", &G::f_M_12},
+        {"M_14", &G::f_M_14},
+        {"M_P", &G::f_M_P},
+        {"M_E", &G::f_M_E},
+        {"NomJauge", &G::f_NomJauge},
+    };
+    return fields;
+}
+
+constexpr std::string_view kMainsailVariables[] = {
+    "Comment",
+    "MeasurementID",
+    "IsBoatMeasurement",
+    "IsSailMeasurement",
+    "ModeIJPE",
+    "BoatMeasurement_P",
+    "BoatMeasurement_E",
+    "BoatMeasurement_MaxLeech",
+    "BoatMeasurement_BoomAngle",
+    "BoatMeasurement_MeasurementMethod",
+    "BoatMeasurement_ClewMargin",
+    "BoatMeasurement_HeadMargin",
+    "BoatMeasurement_SlidesOffset",
+    "BoatMeasurement_CraneLength",
+    "BoatMeasurement_DistanceTackBackStay",
+    "BoatMeasurement_DistancePMarkToTopMast",
+    "BoatMeasurement_HeadLength",
+    "BoatMeasurement_Sheetingangle",
+    "SailMeasurement_Luff",
+    "SailMeasurement_Leech",
+    "SailMeasurement_Foot",
+    "SailMeasurement_Head",
+    "Measurement_LeechRoachCamber",
+    "Measurement_LeechRoachCamberPos",
+    "MeasurementRules_Type",
+    "MeasurementRules_Head",
+    "MeasurementRules_Girth7/8",
+    "MeasurementRules_Girth3/4",
+    "MeasurementRules_Girth1/2",
+    "MeasurementRules_Girth1/4",
+    "MeasurementRules_P",
+    "MeasurementRules_E",
+};
+
+std::string mainsail_summary_number(float p_value) {
+    return format_number(3, true, 0, static_cast<double>(p_value), 0.0f, 0.0f, false, false);
+}
+
+} // namespace
+
+t_GvLmvOD::t_GvLmvOD() {
+    f_typeVoile = "Mainsail";
+    raz();
+}
+
+void t_GvLmvOD::raz() {
+    f_poly3dFaceArriereMat.reset();
+    f_COMMENT.clear();
+    f_identificateur.clear();
+    f_ISBOATMEASUREMENT = 1;
+    f_ISMEASUREDSAIL = 0;
+    f_ModeIJPE = 0;
+    f_B_MAXLUFF = 0;
+    f_B_MAXFOOT = 0;
+    f_B_MAXLEECH = -1;
+    f_B_BOOMANGLE = 90;
+    f_B_MeasurementMethod = 0;
+    for (float* v : {&f_B_CLEWMARGIN,
+                     &f_B_HEADMARGIN,
+                     &f_B_SLIDESOFFSET,
+                     &f_B_CRANE,
+                     &f_B_TACKBACKSTAY,
+                     &f_B_MAXLUFFTOTOPMAST,
+                     &f_B_HEAD,
+                     &f_B_SHEETINGANGLE,
+                     &f_S_LUFF,
+                     &f_S_LEECH,
+                     &f_S_FOOT,
+                     &f_S_HEAD,
+                     &f_BS_LEECHROACHCAMBER,
+                     &f_BS_LEECHROACHCAMBERPOS,
+                     &f_M_88,
+                     &f_M_78,
+                     &f_M_34,
+                     &f_M_12,
+                     &f_M_14,
+                     &f_M_P,
+                     &f_M_E,
+                     &f_BASRoof,
+                     &f_RoofHeight,
+                     &f_MastRakeDegre,
+                     &f_MastWidth,
+                     &f_WaterlineToDeckAtMastPos,
+                     &f_WaterlineToDeckAtStern,
+                     &f_MastBend,
+                     &f_MastBendPos,
+                     &f_TetiereAngle,
+                     &f_TetiereTwist})
+        *v = 0;
+    f_NomJauge.clear();
+}
+
+// ---- XML form -------------------------------------------------------------------------------------
+
+void t_GvLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    for (const pugi::xml_node& info : p_Node.children()) {
+        const std::string name = info.attribute("name").value();
+        const std::string data = info.attribute("data").value();
+        if (!read_sheet_field(*this, mainsail_fields(), name, data))
+            LoadSailSpecValue(name, data);
+    }
+}
+
+void t_GvLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+    while (p_Node.first_child())
+        p_Node.remove_child(p_Node.first_child());
+    write_sheet_fields(*this, mainsail_fields(), p_Node);
+    SaveSailSpecValuesToNodeXML(p_Node);
+}
+
+// ---- overrides ------------------------------------------------------------------------------------
+
+void t_GvLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+    t_PriseCotesOD::TransfererFrom(p_source);
+    const auto* source = dynamic_cast<const t_GvLmvOD*>(&p_source);
+    if (!source || source == this)
+        return;
+    copy_sheet_fields(*this, *source, mainsail_fields());
+    f_BASRoof = source->f_BASRoof;
+    f_RoofHeight = source->f_RoofHeight;
+    f_MastRakeDegre = source->f_MastRakeDegre;
+    f_MastWidth = source->f_MastWidth;
+    f_poly3dFaceArriereMat = source->f_poly3dFaceArriereMat
+                                 ? std::make_unique<t_polygone_3d>(*source->f_poly3dFaceArriereMat)
+                                 : nullptr;
+    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = source->f_WaterlineToDeckAtStern;
+    f_MastBend = source->f_MastBend;
+    f_MastBendPos = source->f_MastBendPos;
+    f_TetiereAngle = source->f_TetiereAngle;
+    f_TetiereTwist = source->f_TetiereTwist;
+}
+
+void t_GvLmvOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) {
+    t_PriseCotesOD::InitWithListeSailSpec(p_ListeSailSpec, p_newPC);
+    const auto* liste = dynamic_cast<const t_ListeSailSpec*>(p_ListeSailSpec);
+    if (p_newPC && liste && liste->f_MainsailMeasurementMethod >= 0)
+        f_B_MeasurementMethod = liste->f_MainsailMeasurementMethod;
+}
+
+void t_GvLmvOD::MAJInfoPositionnementGeometry(
+    float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float /*p_I*/, float /*p_J*/,
+    float p_MastWidth, float /*p_I2*/, float /*p_J2*/, const t_polygone_3d& /*p_poly3dFaceAvantMat*/,
+    const t_polygone_3d& p_poly3dFaceArriereMat, float /*p_I1*/, float /*p_J1*/,
+    float p_WaterlineToDeckAtMastPos, float /*p_WaterlineToDeckAtForestayPos*/,
+    float /*p_WaterlineToDeckAtInnerstayPos*/, float /*p_WaterlineToDeckAtBowspritPos*/,
+    float p_WaterlineToDeckAtStern, float p_MastBend, float p_MastBendPos, float /*p_ChainPlatesDistance*/) {
+    f_BASRoof = p_BASRoof;
+    f_RoofHeight = p_RoofHeight;
+    f_MastRakeDegre = p_MastRakeDegre;
+    f_MastWidth = p_MastWidth;
+    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
+    f_MastBend = p_MastBend;
+    f_MastBendPos = p_MastBendPos;
+    f_poly3dFaceArriereMat = p_poly3dFaceArriereMat.GetCount() > 0
+                                 ? std::make_unique<t_polygone_3d>(p_poly3dFaceArriereMat)
+                                 : nullptr;
+}
+
+void t_GvLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
+    f_TetiereAngle = p_angleDeg;
+    f_TetiereTwist = p_twistDeg;
+}
+
+void t_GvLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
+}
+
+t_sailEdgesMeasurements t_GvLmvOD::getSailEdgesMeasurements() const {
+    t_sailEdgesMeasurements m = DefaultSailEdgesMeasurements;
+    if (f_ISBOATMEASUREMENT == 0) {
+        m.mode = 0;
+        m.luffGeo = false;
+        m.headGeo = false;
+        m.footMode = 1;
+        m.leechMode = 2;
+        m.luffLength = f_S_LUFF;
+        m.leechLength = f_S_LEECH;
+        m.footLength = f_S_FOOT;
+        m.clewThroatLength = 0;
+        m.headLength = f_S_HEAD;
+        m.headAngle = 0;
+        m.headTwist = 18;
+    }
+    // A position at or below 0.001 leaves the roach undefined, as the variables treat it.
+    m.leechRoachCamberDefined = f_BS_LEECHROACHCAMBERPOS > 0.001f;
+    m.leechRoachCamber = f_BS_LEECHROACHCAMBER;
+    m.leechRoachCamberPosition = f_BS_LEECHROACHCAMBERPOS;
+    return m;
+}
+
+bool t_GvLmvOD::IsValid(std::string& p_errors) const {
+    std::string errors;
+    if (f_ISBOATMEASUREMENT == 1) {
+        if (f_B_MAXLUFF < 0.1f)
+            AddErrorMessage(errors, "P");
+        if (f_B_MAXFOOT < 0.1f)
+            AddErrorMessage(errors, "E");
+        if (!(f_B_MAXLEECH >= 0.1f || f_B_MAXLEECH <= -0.5f))
+            AddErrorMessage(errors, "Max leech");
+        if (f_B_HEAD < 0.0005f)
+            AddErrorMessage(errors, "Head");
+        if (f_B_MeasurementMethod == 1) {
+            if (std::fabs(f_B_HEADMARGIN - f_B_MAXLUFF) < 0.0005f)
+                AddErrorMessage(errors, "Final luff");
+            if (std::fabs(f_B_CLEWMARGIN - f_B_MAXFOOT) < 0.0005f)
+                AddErrorMessage(errors, "Final foot");
+        }
+    } else {
+        if (f_S_LUFF < 0.1f)
+            AddErrorMessage(errors, "Luff");
+        if (f_S_LEECH < 0.1f)
+            AddErrorMessage(errors, "Leech");
+        if (f_S_FOOT < 0.1f)
+            AddErrorMessage(errors, "Foot");
+        if (f_S_HEAD < 0.0005f)
+            AddErrorMessage(errors, "Head");
+        if (f_S_LEECH / 2 < std::fabs(f_BS_LEECHROACHCAMBER))
+            AddErrorMessage(errors, "Leech roach camber");
+        if (f_S_LEECH < f_BS_LEECHROACHCAMBERPOS)
+            AddErrorMessage(errors, "Leech roach camber pos.");
+    }
+    bool valid = errors.empty();
+    if (valid)
+        valid = SailSpecValuesValid(errors);
+    if (!errors.empty())
+        AddErrorMessage(p_errors, errors);
+    return valid;
+}
+
+void t_GvLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
+    p_dest.Clear();
+    p_dest.Add("Comment: " + f_COMMENT);
+    p_dest.Add("ModeIJPE: " + std::to_string(f_ModeIJPE));
+    p_dest.Add("identificateur: " + f_identificateur);
+    if (f_ISBOATMEASUREMENT != 1) {
+        p_dest.Add("Sails measurements - Luff: " + mainsail_summary_number(f_S_LUFF));
+        p_dest.Add("Sails measurements - Leech: " + mainsail_summary_number(f_S_LEECH));
+        p_dest.Add("Sails measurements - Foot: " + mainsail_summary_number(f_S_FOOT));
+        p_dest.Add("Sails measurements - Head: " + mainsail_summary_number(f_S_HEAD));
+    }
+    if (f_ISMEASUREDSAIL == 1) {
+        p_dest.Add("Measurement rules - Head width: " + mainsail_summary_number(f_M_88));
+        p_dest.Add("Measurement rules - Width 7/8: " + mainsail_summary_number(f_M_78));
+        p_dest.Add("Measurement rules - Width 3/4: " + mainsail_summary_number(f_M_34));
+        p_dest.Add("Measurement rules - Width 1/2: " + mainsail_summary_number(f_M_12));
+        p_dest.Add("Measurement rules - Width 1/4: " + mainsail_summary_number(f_M_14));
+        p_dest.Add("Measurement rules - P: " + mainsail_summary_number(f_M_P));
+        p_dest.Add("Measurement rules - E: " + mainsail_summary_number(f_M_E));
+    }
+}
+
+// ---- spreadsheet variables ------------------------------------------------------------------------
+
+void t_GvLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+    for (std::string_view name : kMainsailVariables)
+        p_stringList.Add(std::string(name));
+}
+
+SheetVariableValue t_GvLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+    const bool boat = f_ISBOATMEASUREMENT == 1;
+    const bool sail = f_ISBOATMEASUREMENT == 0;
+    const bool roach = f_BS_LEECHROACHCAMBERPOS > 0.001f;
+    const bool rules = f_ISMEASUREDSAIL == 1;
+    const auto number = [](bool p_given, float p_value) {
+        return p_given ? SheetVariableValue::Number(static_cast<double>(p_value)) : SheetVariableValue{};
+    };
+    switch (p_indexVar) {
+    case 0:
+        return SheetVariableValue::Text(f_COMMENT);
+    case 1:
+        return SheetVariableValue::Text(f_identificateur, true);
+    case 2:
+        return SheetVariableValue::Integer(f_ISBOATMEASUREMENT);
+    case 3:
+        return SheetVariableValue::Integer(f_ISMEASUREDSAIL);
+    case 4:
+        return SheetVariableValue::Integer(f_ModeIJPE);
+    case 5:
+        return number(boat, f_B_MAXLUFF);
+    case 6:
+        return number(boat, f_B_MAXFOOT);
+    case 7:
+        return number(boat && f_B_MAXLEECH >= 0, f_B_MAXLEECH);
+    case 8:
+        return number(boat && f_B_MAXLEECH < 0, f_B_BOOMANGLE);
+    case 9:
+        return boat ? SheetVariableValue::Integer(f_B_MeasurementMethod) : SheetVariableValue{};
+    case 10:
+        return number(boat, f_B_CLEWMARGIN);
+    case 11:
+        return number(boat, f_B_HEADMARGIN);
+    case 12:
+        return number(boat, f_B_SLIDESOFFSET);
+    case 13:
+        return number(boat, f_B_CRANE);
+    case 14:
+        return number(boat, f_B_TACKBACKSTAY);
+    case 15:
+        return number(boat, f_B_MAXLUFFTOTOPMAST);
+    case 16:
+        return number(boat, f_B_HEAD);
+    case 17:
+        return number(boat, f_B_SHEETINGANGLE);
+    case 18:
+        return number(sail, f_S_LUFF);
+    case 19:
+        return number(sail, f_S_LEECH);
+    case 20:
+        return number(sail, f_S_FOOT);
+    case 21:
+        return number(sail, f_S_HEAD);
+    case 22:
+        return number(roach, f_BS_LEECHROACHCAMBER);
+    case 23:
+        return number(roach, f_BS_LEECHROACHCAMBERPOS);
+    case 24:
+        return rules ? SheetVariableValue::Text(f_NomJauge) : SheetVariableValue{};
+    case 25:
+        return number(rules, f_M_88);
+    case 26:
+        return number(rules, f_M_78);
+    case 27:
+        return number(rules, f_M_34);
+    case 28:
+        return number(rules, f_M_12);
+    case 29:
+        return number(rules, f_M_14);
+    case 30:
+        return number(rules, f_M_P);
+    case 31:
+        return number(rules, f_M_E);
+    default:
+        return {};
+    }
+}
+
+// ---- mobile measurement projects ------------------------------------------------------------------
+
+void t_GvLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
+                                   const t_AppForm* p_AppForm2) {
+    t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+    f_ISBOATMEASUREMENT = 1;
+    f_ISMEASUREDSAIL = 0;
+    f_ModeIJPE = 0;
+    if (p_AppProject) {
+        t_AppReponseList& answers = p_AppProject->f_AppReponseList;
+        int32_t code = 0;
+        // Stores the answer when there is one; true when found.
+        const auto number = [&](const char* p_form, const char* p_question, float& pv_value) {
+            answers.FillWithReponseAsFloat(p_form, p_question, code, p_AppForm, p_AppForm2, pv_value);
+            return code == 0;
+        };
+        const auto mainsail = [&](const char* p_question, float& pv_value) {
+            return number("Mainsail", p_question, pv_value);
+        };
+        f_COMMENT = answers.FindReponseAsText("Mainsail", "Mainsail_Comments", code, p_AppForm, p_AppForm2);
+        if (!mainsail("Mainsail_P", f_B_MAXLUFF) && !mainsail("Mainsail_MaxLuff", f_B_MAXLUFF))
+            number("Boat", "Boat_P", f_B_MAXLUFF);
+        if (!mainsail("Mainsail_E", f_B_MAXFOOT) && !mainsail("Mainsail_MaxFoot", f_B_MAXFOOT))
+            number("Boat", "Boat_E", f_B_MAXFOOT);
+        mainsail("Mainsail_MaxLeech", f_B_MAXLEECH);
+        // The answer arrives in radians; only an answer that is a number becomes the angle.
+        float boomAngle = std::numeric_limits<float>::quiet_NaN();
+        mainsail("Mainsail_BoomAngle", boomAngle);
+        if (!std::isnan(boomAngle))
+            f_B_BOOMANGLE = static_cast<float>(boomAngle * 180.0 / std::numbers::pi);
+        mainsail("Mainsail_LuffSlidesOffset", f_B_SLIDESOFFSET);
+        mainsail("Mainsail_CraneLength", f_B_CRANE);
+        mainsail("Mainsail_TackToBackstay", f_B_TACKBACKSTAY);
+        mainsail("Mainsail_MaxLuffToTopMast", f_B_MAXLUFFTOTOPMAST);
+        mainsail("Mainsail_HeadLength", f_B_HEAD);
+    } else {
+        f_COMMENT.clear();
+        for (float* v : {&f_B_MAXLUFF, &f_B_MAXFOOT, &f_B_MAXLEECH, &f_B_BOOMANGLE, &f_B_SLIDESOFFSET,
+                         &f_B_CRANE, &f_B_TACKBACKSTAY, &f_B_MAXLUFFTOTOPMAST, &f_B_HEAD})
+            *v = 0;
+    }
+    f_S_LUFF = 0;
+    f_S_LEECH = 0;
+    f_S_FOOT = 0;
+    f_S_HEAD = 0;
+}
+
+// ---- attachment points ----------------------------------------------------------------------------
+
+float t_GvLmvOD::TriangleAngleFromSides(float a, float b, float c) {
+    if (b <= 0.001f || c <= 0.001f)
+        return 90.0f;
+    const double cosinus =
+        (static_cast<double>(c) * c + static_cast<double>(b) * b - static_cast<double>(a) * a) /
+        (2.0 * static_cast<double>(b) * c);
+    if (!(cosinus >= -1.0 && cosinus <= 1.0))
+        return 90.0f;
+    return static_cast<float>(std::acos(cosinus) * 180.0 / std::numbers::pi);
+}
+
+float t_GvLmvOD::TriangleSideFromAngle(float p_angleDeg, float b, float c) {
+    const double carre = static_cast<double>(b) * b + static_cast<double>(c) * c -
+                         2.0 * static_cast<double>(b) * c * std::cos(p_angleDeg * std::numbers::pi / 180.0);
+    if (!(carre > 0.0))
+        return 0.0f;
+    return static_cast<float>(std::sqrt(carre));
+}
+
+void t_GvLmvOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, t_vect3& pv_AncEcoute,
+                                   t_vect3& pv_BasePotence, t_vect3& pv_Extpotence, t_vect3& pv_BasePataras,
+                                   bool p_WithSheetingAngle) const {
+    using sheet_geometry::Vec2;
+    const double rake = f_MastRakeDegre * std::numbers::pi / 180.0;
+    const Vec2 u{-std::sin(rake), std::cos(rake)};
+    const Vec2 n = sheet_geometry::ccw(u);
+    const double deck = f_WaterlineToDeckAtMastPos;
+
+    // The back face as a polyline of the side plane.
+    t_polygone_2d face;
+    const bool avecFace = f_poly3dFaceArriereMat && f_poly3dFaceArriereMat->GetCount() >= 2;
+    if (avecFace)
+        for (int32_t i = 0; i < f_poly3dFaceArriereMat->GetCount(); ++i) {
+            const t_vect3 p = f_poly3dFaceArriereMat->get_element(i);
+            face.Ajouter(t_vect2{p[0], p[1]});
+        }
+
+    // 1. The tack on the back face at BAS from the roof point, else by the rake.
+    Vec2 T{std::sin(-rake) * f_BASRoof - f_MastWidth, f_BASRoof + f_RoofHeight + deck};
+    bool surFace = false;
+    if (avecFace) {
+        t_vect2 croisement{};
+        if (face.FirstCircleCrossing(t_vect2{-f_MastWidth, static_cast<float>(f_RoofHeight + deck)},
+                                     f_BASRoof, croisement)) {
+            T = sheet_geometry::vec(croisement);
+            surFace = true;
+        }
+    }
+    const auto surLaFace = [&](double p_distance, int32_t& pv_indice) {
+        return sheet_geometry::vec(face.PointaAbs(static_cast<float>(p_distance), pv_indice));
+    };
+
+    Vec2 H;
+    Vec2 baseGrue;
+    Vec2 boutGrue;
+    Vec2 B;
+    Vec2 K;
+    const bool bateau = f_ISBOATMEASUREMENT == 1;
+    if (bateau) {
+        double L = f_B_MAXLUFF;
+        Vec2 e = u;
+        if (surFace) {
+            // 2. Along the face from the tack.
+            const double d0 = face.PositionLongueurDevPoint(sheet_geometry::point(T));
+            int32_t indice = 0;
+            H = surLaFace(d0 + f_B_MAXLUFF, indice);
+            baseGrue = surLaFace(d0 + f_B_MAXLUFF + f_B_MAXLUFFTOTOPMAST, indice);
+            const Vec2 tangente =
+                sheet_geometry::vec(face.GetTangenteLocale(std::max(indice, 0), false, false));
+            boutGrue = baseGrue + sheet_geometry::ccw(sheet_geometry::unit(tangente)) * f_B_CRANE;
+            B = surLaFace(d0 + f_B_MAXLUFF - f_B_HEADMARGIN, indice);
+            L = sheet_geometry::norm(H - T);
+            e = sheet_geometry::unit(H - T);
+        } else {
+            // 3. Straight up the mast direction.
+            H = T + u * f_B_MAXLUFF;
+            baseGrue = T + u * (f_B_MAXLUFF + f_B_MAXLUFFTOTOPMAST);
+            boutGrue = baseGrue + n * f_B_CRANE;
+            B = H - u * f_B_HEADMARGIN;
+        }
+        // 4. The leech given, or from the boom angle.
+        const double D = f_B_MAXLEECH >= 0
+                             ? f_B_MAXLEECH
+                             : TriangleSideFromAngle(f_B_BOOMANGLE, f_B_MAXFOOT, static_cast<float>(L));
+        // 5. The clew by Heron.
+        K = sheet_geometry::clew_from_sides(H, e, L, f_B_MAXFOOT, D);
+    } else {
+        // 7. Sail measurements: the luff along the face from the tack.
+        H = T + u * f_S_LUFF;
+        if (avecFace) {
+            t_vect2 croisement{};
+            if (face.FirstCircleCrossing(sheet_geometry::point(T), f_S_LUFF, croisement))
+                H = sheet_geometry::vec(croisement);
+        }
+        const Vec2 e = sheet_geometry::norm(H - T) > 0 ? sheet_geometry::unit(H - T) : u;
+        K = sheet_geometry::clew_from_sides(H, e, f_S_LUFF, f_S_FOOT, f_S_LEECH);
+        baseGrue = H;
+        boutGrue = H;
+        B = H;
+    }
+
+    // 6. The backstay base: the line from the crane end through the point at the backstay distance
+    // aft of the tack, at the stern deck height.
+    const Vec2 Q{T.x - f_B_TACKBACKSTAY, T.y};
+    Vec2 pataras{Q.x, static_cast<double>(f_WaterlineToDeckAtStern)};
+    if (std::fabs(Q.y - boutGrue.y) > 1e-12) {
+        const double t = (f_WaterlineToDeckAtStern - boutGrue.y) / (Q.y - boutGrue.y);
+        pataras = boutGrue + (Q - boutGrue) * t;
+    }
+
+    // 8. In the side plane; the clew of boat measurements turned about T->B by the sheeting angle.
+    pv_AncAmure = sheet_geometry::point3(T);
+    pv_AncDrisse = sheet_geometry::point3(H);
+    pv_BasePotence = sheet_geometry::point3(baseGrue);
+    pv_Extpotence = sheet_geometry::point3(boutGrue);
+    pv_BasePataras = sheet_geometry::point3(pataras);
+    sheet_geometry::Vec3 clew{K.x, K.y, 0};
+    if (bateau && p_WithSheetingAngle)
+        clew = sheet_geometry::rotate_about_axis(clew, {T.x, T.y, 0}, {B.x - T.x, B.y - T.y, 0},
+                                                 f_B_SHEETINGANGLE * std::numbers::pi / 180.0);
+    pv_AncEcoute = sheet_geometry::point3(clew);
+}
+
+void t_GvLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
+    t_vect3 amure{};
+    t_vect3 drisse{};
+    t_vect3 ecoute{};
+    t_vect3 basePotence{};
+    t_vect3 extPotence{};
+    t_vect3 basePataras{};
+    CalculateAncPoints(amure, drisse, ecoute, basePotence, extPotence, basePataras, true);
+    const bool bateau = f_ISBOATMEASUREMENT == 1;
+    const float tetiere = bateau ? f_B_HEAD : f_S_HEAD;
+    const float margeDrisse = bateau ? f_B_HEADMARGIN : 0.0f;
+    const float margeEcoute = bateau ? f_B_CLEWMARGIN : 0.0f;
+    const float slides = bateau ? f_B_SLIDESOFFSET : 0.0f;
+    sheet_geometry::add_frame_start(p_stringList, "REF_" + p_ident);
+    sheet_geometry::add_anchor(p_stringList, "MAST_TackAnc", amure);
+    sheet_geometry::add_anchor(p_stringList, "MAST_HeadAnc", drisse);
+    sheet_geometry::add_anchor(p_stringList, "BOOM_ClewAnc", ecoute);
+    const auto f = [](float p_value) { return float_to_text(static_cast<double>(p_value)); };
+    const std::string zero = float_to_text(0.0);
+    sheet_geometry::add_positioning_start(p_stringList, p_ident);
+    p_stringList.Add("description=(MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc," + f(tetiere) + "," +
+                     f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," + zero + "," + f(margeDrisse) + "," +
+                     f(margeEcoute) + "," + zero + "," + zero + ", , , " + "," + zero + ", " + "," + zero +
+                     "," + zero + "," + zero + "," + zero + ", , " + "," + zero + "," + zero + "," + zero +
+                     "," + f(slides) + ",1" + ")");
+    p_stringList.Add("]");
+    p_stringList.Add("}");
+    p_stringList.Add("");
+}
+
+} // namespace tv

@@ -1,0 +1,495 @@
+#include "measurement/spinnaker_sheets.h"
+
+#include "curves/polygone_2d.h"
+#include "foundation/units.h"
+#include "measurement/sheet_fields.h"
+#include "measurement/sheet_geometry.h"
+#include "rig/mat.h"
+#include "rig/pmat.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace tv {
+
+namespace {
+
+using SpiField = SheetField<t_SpiLmvOD>;
+using SpiText = std::string t_SpiLmvOD::*;
+
+// The stored fields in the order the XML form is written.
+const std::vector<SpiField>& spinnaker_fields() {
+    using S = t_SpiLmvOD;
+    static const std::vector<SpiField> fields = {
+        {"ISBOATMEASUREMENT", &S::f_ISBOATMEASUREMENT},
+        {"ISMEASUREDSAIL", &S::f_ISMEASUREDSAIL},
+        {"COMMENT", &S::f_COMMENT},
+        {"ModeIJPE", &S::f_ModeIJPE},
+        {"identificateur", SpiText(&S::f_identificateur)},
+        {"B_I", &S::f_SpiLmv_I},
+        {"B_J", &S::f_SpiLmv_J},
+        {"B_TACKMARGIN", &S::f_SpiLmv_TackMargin},
+        {"B_HEADMARGIN", &S::f_SpiLmv_HeadMargin},
+        {"B_POLELENGTH", &S::f_SpiLmv_PoleLength},
+        {"B_POLEHEIGHT", &S::f_SpiLmv_PoleHeight},
+        {"B_POLEANGLE", &S::f_SpiLmv_PoleAngle},
+        {"SL", &S::f_SpiLmv_SL},
+        {"SF", &S::f_SpiLmv_SF},
+        {"SMG", &S::f_SpiLmv_SMG},
+        {"SURFACE", &S::f_SpiLmv_Surface},
+        {"SIZEPARAMETER", &S::f_SpiLmv_SizeParameter},
+    };
+    return fields;
+}
+
+constexpr std::string_view kSpinnakerVariables[] = {
+    "Comment",
+    "MeasurementID",
+    "IsBoatMeasurement",
+    "IsSailMeasurement",
+    "ModeIJPE",
+    "BoatMeasurement_I",
+    "BoatMeasurement_J",
+    "BoatMeasurement_TackMargin",
+    "BoatMeasurement_HeadMargin",
+    "BoatMeasurement_PoleLength",
+    "BoatMeasurement_PoleHeight",
+    "BoatMeasurement_PoleAngle",
+    "SailMeasurement_SL",
+    "SailMeasurement_SF",
+    "SailMeasurement_SMG",
+    "SailMeasurement_SailArea",
+};
+
+// Stored values are floats and reach here exactly; constants are written as they are.
+std::string spinnaker_number(double p_value) {
+    return float_to_text(p_value);
+}
+
+// The first crossing of a mast face (its x, y) with the circle; false without face or crossing.
+bool spinnaker_face_crossing(const t_polygone_3d* p_face, const sheet_geometry::Vec2& p_centre,
+                             double p_radius, sheet_geometry::Vec2& pv_point) {
+    if (p_face == nullptr || p_face->GetCount() < 2)
+        return false;
+    t_polygone_2d face;
+    for (int32_t i = 0; i < p_face->GetCount(); ++i) {
+        const t_vect3 p = p_face->get_element(i);
+        face.Ajouter(t_vect2{p[0], p[1]});
+    }
+    t_vect2 croisement{};
+    if (!face.FirstCircleCrossing(sheet_geometry::point(p_centre), static_cast<float>(p_radius), croisement))
+        return false;
+    pv_point = sheet_geometry::vec(croisement);
+    return true;
+}
+
+// The point of the circle (centre W, radius, in the plane normal to t) on the plane through Q
+// with normal N that p_better prefers of the two; false when the circle does not reach the plane.
+template <class Better>
+bool spinnaker_circle_on_plane(const sheet_geometry::Vec3& W, double p_rayon, const sheet_geometry::Vec3& t,
+                               const sheet_geometry::Vec3& Q, const sheet_geometry::Vec3& N, Better p_better,
+                               sheet_geometry::Vec3& pv_point) {
+    using namespace sheet_geometry;
+    // e1: N's part in the circle's plane; the circle is W + r (cos a e1 + sin a e2).
+    const Vec3 nPerp = N - t * dot(N, t);
+    const double longueur = norm(nPerp);
+    if (longueur < 1e-12 || p_rayon <= 0)
+        return false;
+    const Vec3 e1 = nPerp * (1.0 / longueur);
+    const Vec3 e2 = cross(t, e1);
+    const double cosA = -dot(W - Q, N) / (p_rayon * longueur);
+    if (cosA < -1.0 || cosA > 1.0)
+        return false;
+    const double sinA = sqrt_clamped(1 - cosA * cosA);
+    const Vec3 a = W + (e1 * cosA + e2 * sinA) * p_rayon;
+    const Vec3 b = W + (e1 * cosA - e2 * sinA) * p_rayon;
+    pv_point = p_better(a, b) ? a : b;
+    return true;
+}
+
+} // namespace
+
+// ---- the symmetric spinnaker sheet ------------------------------------------------------------------
+
+t_SpiLmvOD::t_SpiLmvOD() {
+    f_typeVoile = "Spi";
+    raz();
+}
+
+void t_SpiLmvOD::raz() {
+    f_COMMENT.clear();
+    for (float* v : {&f_SpiLmv_I, &f_SpiLmv_J, &f_SpiLmv_SL, &f_SpiLmv_SF, &f_SpiLmv_SMG, &f_SpiLmv_Surface,
+                     &f_SpiLmv_PoleLength, &f_SpiLmv_PoleHeight, &f_TetiereAngle, &f_TetiereTwist,
+                     &f_MastRakeDegre, &f_WaterlineToDeckAtMastPos, &f_RoofHeight})
+        *v = 0;
+    f_SpiLmv_SizeParameter = 0;
+    f_SpiLmv_TackMargin = 0.05f;
+    f_SpiLmv_HeadMargin = 0.15f;
+    f_SpiLmv_PoleAngle = 40;
+    f_poly3dFaceAvantMat.reset();
+}
+
+void t_SpiLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    bool angleLu = false;
+    for (const pugi::xml_node& info : p_Node.children()) {
+        const std::string name = info.attribute("name").value();
+        const std::string data = info.attribute("data").value();
+        if (!read_sheet_field(*this, spinnaker_fields(), name, data))
+            LoadSailSpecValue(name, data);
+        angleLu = angleLu || name == "B_POLEANGLE";
+    }
+    // Sheets stored before the pole angle existed had their pole at 60 degrees.
+    if (!angleLu)
+        f_SpiLmv_PoleAngle = 60;
+}
+
+void t_SpiLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+    while (p_Node.first_child())
+        p_Node.remove_child(p_Node.first_child());
+    write_sheet_fields(*this, spinnaker_fields(), p_Node);
+    SaveSailSpecValuesToNodeXML(p_Node);
+}
+
+void t_SpiLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+    t_PriseCotesOD::TransfererFrom(p_source);
+    const auto* source = dynamic_cast<const t_SpiLmvOD*>(&p_source);
+    if (!source || source == this)
+        return;
+    copy_sheet_fields(*this, *source, spinnaker_fields());
+    f_TetiereAngle = source->f_TetiereAngle;
+    f_TetiereTwist = source->f_TetiereTwist;
+    f_MastRakeDegre = source->f_MastRakeDegre;
+    f_poly3dFaceAvantMat = source->f_poly3dFaceAvantMat
+                               ? std::make_unique<t_polygone_3d>(*source->f_poly3dFaceAvantMat)
+                               : nullptr;
+    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
+    f_RoofHeight = source->f_RoofHeight;
+}
+
+void t_SpiLmvOD::MAJInfoPositionnementGeometry(
+    float /*p_BASRoof*/, float p_RoofHeight, float p_MastRakeDegre, float /*p_I*/, float /*p_J*/,
+    float /*p_MastWidth*/, float /*p_I2*/, float /*p_J2*/, const t_polygone_3d& p_poly3dFaceAvantMat,
+    const t_polygone_3d& /*p_poly3dFaceArriereMat*/, float /*p_I1*/, float /*p_J1*/,
+    float p_WaterlineToDeckAtMastPos, float /*p_WaterlineToDeckAtForestayPos*/,
+    float /*p_WaterlineToDeckAtInnerstayPos*/, float /*p_WaterlineToDeckAtBowspritPos*/,
+    float /*p_WaterlineToDeckAtStern*/, float /*p_MastBend*/, float /*p_MastBendPos*/,
+    float /*p_ChainPlatesDistance*/) {
+    f_MastRakeDegre = p_MastRakeDegre;
+    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
+    f_RoofHeight = p_RoofHeight;
+    f_poly3dFaceAvantMat =
+        p_poly3dFaceAvantMat.GetCount() > 0 ? std::make_unique<t_polygone_3d>(p_poly3dFaceAvantMat) : nullptr;
+}
+
+void t_SpiLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
+    f_TetiereAngle = p_angleDeg;
+    f_TetiereTwist = p_twistDeg;
+}
+
+void t_SpiLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
+}
+
+t_sailEdgesMeasurements t_SpiLmvOD::getSailEdgesMeasurements() const {
+    t_sailEdgesMeasurements m = DefaultSailEdgesMeasurements;
+    m.mode = 0;
+    m.luffGeo = false;
+    m.headGeo = false;
+    m.footMode = 1;
+    m.leechMode = 0;
+    m.luffLength = f_SpiLmv_SL;
+    m.leechLength = f_SpiLmv_SL;
+    m.footLength = f_SpiLmv_SF;
+    m.clewThroatLength = 0;
+    m.headLength = 0.01f;
+    m.headAngle = 0;
+    m.headTwist = 0;
+    m.SymetricalSail = true;
+    if (f_SpiLmv_SizeParameter != 0) {
+        m.WidthAdjustementMode = 2;
+        m.WidthTarget = f_SpiLmv_Surface;
+    } else {
+        m.WidthAdjustementMode = 1;
+        m.WidthTarget = f_SpiLmv_SMG;
+    }
+    return m;
+}
+
+bool t_SpiLmvOD::IsValid(std::string& p_errors) const {
+    std::string errors;
+    if (f_SpiLmv_SL < 0.1f)
+        AddErrorMessage(errors, "SL");
+    if (f_SpiLmv_SF < 0.1f)
+        AddErrorMessage(errors, "SF");
+    if (f_SpiLmv_SizeParameter != 0) {
+        if (f_SpiLmv_Surface < 0.1f)
+            AddErrorMessage(errors, "Surface");
+    } else if (f_SpiLmv_SMG < 0.1f) {
+        AddErrorMessage(errors, "SMG");
+    }
+    bool valid = errors.empty();
+    if (valid)
+        valid = SailSpecValuesValid(errors);
+    if (!errors.empty())
+        AddErrorMessage(p_errors, errors);
+    return valid;
+}
+
+void t_SpiLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
+    p_dest.Clear();
+    p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
+    p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+    p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
+    p_dest.Add("MeasurementID : " + f_identificateur);
+}
+
+void t_SpiLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+    for (std::string_view name : kSpinnakerVariables)
+        p_stringList.Add(std::string(name));
+}
+
+SheetVariableValue t_SpiLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+    const auto number = [](float p_value) {
+        return SheetVariableValue::Number(static_cast<double>(p_value));
+    };
+    switch (p_indexVar) {
+    case 0:
+        return SheetVariableValue::Text(f_COMMENT);
+    case 1:
+        return SheetVariableValue::Text(f_identificateur, true);
+    case 2:
+        return SheetVariableValue::Integer(f_ISBOATMEASUREMENT);
+    case 3:
+        return SheetVariableValue::Integer(f_ISMEASUREDSAIL);
+    case 4:
+        return SheetVariableValue::Integer(f_ModeIJPE);
+    case 5:
+        return number(f_SpiLmv_I);
+    case 6:
+        return number(f_SpiLmv_J);
+    case 7:
+        return number(f_SpiLmv_TackMargin);
+    case 8:
+        return number(f_SpiLmv_HeadMargin);
+    case 9:
+        return number(f_SpiLmv_PoleLength);
+    case 10:
+        return number(f_SpiLmv_PoleHeight);
+    case 11:
+        return number(f_SpiLmv_PoleAngle);
+    case 12:
+        return number(f_SpiLmv_SL);
+    case 13:
+        return number(f_SpiLmv_SF);
+    case 14:
+        return f_SpiLmv_SizeParameter == 0 ? number(f_SpiLmv_SMG) : SheetVariableValue{};
+    case 15:
+        return f_SpiLmv_SizeParameter != 0 ? number(f_SpiLmv_Surface) : SheetVariableValue{};
+    default:
+        return {};
+    }
+}
+
+void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
+    using namespace sheet_geometry;
+    const double rake = f_MastRakeDegre * std::numbers::pi / 180.0;
+    const Vec2 u{-std::sin(rake), std::cos(rake)};
+    const double deck = f_WaterlineToDeckAtMastPos;
+    const double hauteur = f_SpiLmv_PoleHeight;
+
+    // 1. The pole length, else J, else from the foot.
+    double r = f_SpiLmv_PoleLength;
+    if (r < 0.1) {
+        r = f_SpiLmv_J;
+        if (r < 0.1)
+            r = f_SpiLmv_SF / 1.8;
+    }
+    // 2. The pole fitting on the mast.
+    Vec2 P2{std::sin(-rake) * hauteur, hauteur + f_RoofHeight + deck};
+    spinnaker_face_crossing(f_poly3dFaceAvantMat.get(), {0, f_RoofHeight + deck}, hauteur, P2);
+    // 3. The hound at the halyard height.
+    double I = f_SpiLmv_I;
+    if (I < 0.1) {
+        const double J = f_SpiLmv_J < 0.1 ? r : f_SpiLmv_J;
+        const double luff = f_SpiLmv_SL / 0.95;
+        I = sqrt_clamped(luff * luff - J * J);
+    }
+    Vec2 Q2 = Vec2{0, deck} + u * I;
+    spinnaker_face_crossing(f_poly3dFaceAvantMat.get(), {0, deck}, I, Q2);
+    const Vec3 P{P2.x, P2.y, 0};
+    const Vec3 Q{Q2.x, Q2.y, 0};
+
+    // 4. The pole turned about the vertical by the pole angle.
+    const double gamma = f_SpiLmv_PoleAngle * std::numbers::pi / 180.0;
+    Vec3 v{r * std::cos(gamma), 0, -r * std::sin(gamma)};
+    Vec3 T = P + v;
+    const double alpha = 50.0;
+    double beta = 90.0;
+    const double marge = f_SpiLmv_HeadMargin;
+
+    // 5. With the sail's triangle, the tack where the luff reaches from the hound.
+    double Fb = 0;
+    if (f_UseTriangleVoileForCalculation) {
+        const t_triangle& t = f_TriangleVoile;
+        const double Lb =
+            norm(Vec3{t.amure[0], t.amure[1], t.amure[2]} - Vec3{t.drisse[0], t.drisse[1], t.drisse[2]});
+        Fb = norm(Vec3{t.amure[0], t.amure[1], t.amure[2]} - Vec3{t.ecoute[0], t.ecoute[1], t.ecoute[2]});
+        if (Lb > 0.001) {
+            const double hs = marge * std::sin(alpha * std::numbers::pi / 180.0);
+            const double horsMarge = sqrt_clamped(marge * marge - hs * hs);
+            const double Lp = sqrt_clamped(Lb * Lb - hs * hs) + f_SpiLmv_TackMargin + horsMarge;
+            const Vec3 m = unit(Q - P);
+            const Vec3 w = unit(cross(m, cross(v, m)));
+            const double base = norm(Q - P);
+            const double abscisse = base > 0 ? (r * r - Lp * Lp + base * base) / (2 * base) : 0.0;
+            const double hauteurApex = sqrt_clamped(r * r - abscisse * abscisse);
+            T = P + m * abscisse + w * hauteurApex;
+            v = T - P;
+            const Vec3 axe = unit(T - Q);
+            const Vec3 W = Q + axe * horsMarge;
+            Vec3 C1;
+            Vec3 C2;
+            const bool avecC1 = spinnaker_circle_on_plane(
+                W, hs, axe, Q, Vec3{0, 0, 1}, [](const Vec3& a, const Vec3& b) { return a.x >= b.x; }, C1);
+            const bool avecC2 = spinnaker_circle_on_plane(
+                W, hs, axe, Q, unit(cross(axe, Vec3{0, 0, 1})),
+                [](const Vec3& a, const Vec3& b) { return std::fabs(a.z) >= std::fabs(b.z); }, C2);
+            // Without both points (a degenerate triangle) the head angle stays a right angle.
+            if (avecC1 && avecC2) {
+                const Vec3 a = unit(C1 - W);
+                const Vec3 b = unit(C2 - W);
+                beta = std::acos(std::clamp(dot(a, b), -1.0, 1.0)) * 180.0 / std::numbers::pi;
+            }
+        }
+    }
+    // 6. The clew across the boat from the tack.
+    double zClew = -T.z;
+    if (Fb > 0.001)
+        zClew = T.z > 0 ? T.z - Fb : T.z + Fb;
+    const Vec3 K{T.x, T.y, zClew};
+
+    // 7. The lines.
+    add_frame_start(p_stringList, "REF_" + p_ident);
+    add_anchor(p_stringList, "MAST_PoleAnc", point3(P));
+    add_anchor(p_stringList, "MAST_Hound", point3(Q));
+    const double longueur = norm(v);
+    auto pole = std::make_unique<t_pMat>();
+    pole->nom = "Pole";
+    pole->teinte = {50, 50, 50};
+    pole->f_RefPt1 = "MAST_PoleAnc";
+    pole->posi = point3(P);
+    // The spar runs along its own vertical: these angles turn it from P towards T.
+    const Vec3 d = longueur > 0 ? v * (1.0 / longueur) : Vec3{1, 0, 0};
+    const double e = std::asin(std::clamp(d.y, -1.0, 1.0));
+    const double phi = std::atan2(d.z, d.x);
+    pole->angles = {0.0f, static_cast<float>(-phi), static_cast<float>(e - std::numbers::pi / 2)};
+    const float section = static_cast<float>(longueur / 75.0);
+    pole->f_sectionsTube.ajouter(t_vect3{section, section, 0.0f});
+    pole->f_sectionsTube.ajouter(t_vect3{section, section, static_cast<float>(longueur)});
+    pole->setSquareSections();
+    t_Mat mat(std::move(pole));
+    mat.Ecrire_DansStringList(p_stringList, "", nullptr, false, false);
+    add_anchor(p_stringList, "Clew", point3(K));
+    add_positioning_start(p_stringList, p_ident);
+    p_stringList.Add("description=(Pole, MAST_Hound, Clew," + spinnaker_number(0.01) + "," +
+                     spinnaker_number(f_TetiereAngle) + "," + spinnaker_number(f_TetiereTwist) + "," +
+                     spinnaker_number(f_SpiLmv_TackMargin) + "," + spinnaker_number(marge) + "," +
+                     spinnaker_number(0) + "," + spinnaker_number(0) + "," + spinnaker_number(0) + "," +
+                     "Anc_1, , ,0.0, ," + spinnaker_number(-alpha) + "," + spinnaker_number(beta) + ")");
+    p_stringList.Add("]");
+    p_stringList.Add("}");
+    p_stringList.Add("");
+}
+
+// ---- the generic spinnaker sheet --------------------------------------------------------------------
+
+void t_SpiGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+    // The sheet has no writer of its own: a stored one goes out as the bytes it was read from, and
+    // one never read as an empty document.
+    while (p_Node.first_child())
+        p_Node.remove_child(p_Node.first_child());
+}
+
+void t_SpiGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+    t_PriseCotesOD::TransfererFrom(p_source);
+    const auto* source = dynamic_cast<const t_SpiGenOD*>(&p_source);
+    if (!source || source == this)
+        return;
+    f_Spigen_distamuredrisse = source->f_Spigen_distamuredrisse;
+    f_Spigen_distpouliedrisse = source->f_Spigen_distpouliedrisse;
+    f_Spigen_distpoulieamure = source->f_Spigen_distpoulieamure;
+    f_Spigen_marqueenmagasineur = source->f_Spigen_marqueenmagasineur;
+    f_Spigen_model = source->f_Spigen_model;
+    f_Spigen_TetiereLongueur = source->f_Spigen_TetiereLongueur;
+    f_Spigen_TetiereAngle = source->f_Spigen_TetiereAngle;
+    f_Spigen_TetiereTwist = source->f_Spigen_TetiereTwist;
+    f_Spigen_Commentaire = source->f_Spigen_Commentaire;
+    f_Spigen_MargeAmure = source->f_Spigen_MargeAmure;
+    f_Spigen_MargeDrisse = source->f_Spigen_MargeDrisse;
+    f_Spigen_MargeEcoute = source->f_Spigen_MargeEcoute;
+    f_S_LUFF = source->f_S_LUFF;
+    f_S_LEECH = source->f_S_LEECH;
+    f_S_FOOT = source->f_S_FOOT;
+    f_ISBOATMEASUREMENT = source->f_ISBOATMEASUREMENT;
+    f_ISMEASUREDSAIL = source->f_ISMEASUREDSAIL;
+}
+
+t_sailEdgesMeasurements t_SpiGenOD::getSailEdgesMeasurements() const {
+    t_sailEdgesMeasurements m = DefaultSailEdgesMeasurements;
+    if (f_ISBOATMEASUREMENT != 0)
+        return m;
+    m.mode = 0;
+    m.luffGeo = false;
+    m.headGeo = false;
+    m.footMode = 1;
+    m.leechMode = 0;
+    m.luffLength = f_S_LUFF;
+    m.leechLength = f_S_LEECH;
+    m.footLength = f_S_FOOT;
+    m.clewThroatLength = 0;
+    m.headLength = 0.01f;
+    m.headAngle = 0;
+    m.headTwist = 18;
+    return m;
+}
+
+void t_SpiGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
+    p_dest.Clear();
+    p_dest.Add("Commentaire : " + f_Spigen_Commentaire);
+    p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
+    p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+}
+
+void t_SpiGenOD::SaveToDES(const std::string& /*p_ident*/, TStringList& p_stringList) const {
+    using namespace sheet_geometry;
+    const double a = f_Spigen_distamuredrisse;
+    const double b = f_Spigen_distpoulieamure;
+    const double c = f_Spigen_distpouliedrisse;
+    const double s = (a + b + c) / 2;
+    const double h = b > 0 ? 2 * sqrt_clamped(s * (s - a) * (s - b) * (s - c)) / b : 0.0;
+    const double d = sqrt_clamped(a * a - h * h);
+    add_frame_start(p_stringList, "REF_Spigen");
+    add_frame_start(p_stringList, "REF_Spigen_elements");
+    add_anchor(p_stringList, "Tack", t_vect3{0, 0, 0});
+    add_anchor(p_stringList, "Head", point3(Vec2{-d, h}));
+    add_anchor(p_stringList, "Clew", point3(Vec2{-b, 0}));
+    p_stringList.Add("}");
+    p_stringList.Add("");
+    p_stringList.Add("}");
+    p_stringList.Add("");
+    add_positioning_start(p_stringList, "TRIANCRAGES_SpiGEN");
+    p_stringList.Add("description=(Tack, Head, Clew, " + spinnaker_number(f_Spigen_TetiereLongueur) + "," +
+                     spinnaker_number(f_Spigen_TetiereAngle) + "," + spinnaker_number(f_Spigen_TetiereTwist) +
+                     "," + spinnaker_number(f_Spigen_MargeAmure) + "," +
+                     spinnaker_number(f_Spigen_MargeDrisse) + "," + spinnaker_number(f_Spigen_MargeEcoute) +
+                     "," + spinnaker_number(0.5) + "," + spinnaker_number(30) + ", , , )");
+    p_stringList.Add("]");
+}
+
+} // namespace tv
