@@ -1,5 +1,5 @@
-// Small vector steps of the headsail constructions, which all happen in the plane of the
-// fore-triangle (x forward, y up).
+// Small vector steps of the headsail constructions, most of which happen in the plane of the
+// fore-triangle (x forward, y up); the kinds measured on the boat work in space.
 #pragma once
 
 #include "foundation/types.h"
@@ -34,6 +34,16 @@ inline t_vect2 plan_trigo(t_vect2 p_vecteur) {
 inline double plan_hauteur_heron(double p_base, double p_b, double p_c) {
     const double s = (p_base + p_b + p_c) / 2;
     return 2 * std::sqrt(s * (s - p_base) * (s - p_b) * (s - p_c)) / p_base;
+}
+
+// a - b in space.
+inline t_vect3 espace_moins(t_vect3 p_a, t_vect3 p_b) {
+    return {p_a[0] - p_b[0], p_a[1] - p_b[1], p_a[2] - p_b[2]};
+}
+
+inline t_vect3 espace_unit(t_vect3 p_vecteur) {
+    vect3_normalize(p_vecteur);
+    return p_vecteur;
 }
 
 } // namespace tv

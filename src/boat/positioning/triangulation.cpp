@@ -333,11 +333,17 @@ std::string des_description_line(const std::vector<std::string>& p_valeurs) {
 }
 
 t_vect3 head_point_converting_once(t_vect3 p_A, t_vect3 p_B, t_vect3 p_C, float p_longueurCorne,
-                                   float& pv_angleCorne, float& pv_twistCorne, int32_t& pv_mode) {
+                                   float& pv_angleCorne, float& pv_twistCorne, int32_t& pv_mode,
+                                   int32_t p_conventionLue) {
     if (pv_mode == 0) {
         float angle = 0;
         float twist = 0;
-        TriangleAnglesFromMode0(p_A, p_B, p_C, p_longueurCorne, pv_angleCorne, pv_twistCorne, angle, twist);
+        if (p_conventionLue == 2)
+            TriangleAnglesFromMode2(p_A, p_B, p_C, p_longueurCorne, pv_angleCorne, pv_twistCorne, angle,
+                                    twist);
+        else
+            TriangleAnglesFromMode0(p_A, p_B, p_C, p_longueurCorne, pv_angleCorne, pv_twistCorne, angle,
+                                    twist);
         pv_angleCorne = angle;
         pv_twistCorne = twist;
         pv_mode = 1;

@@ -209,9 +209,11 @@ std::string des_degrees(float p_radians);
 std::string des_description_line(const std::vector<std::string>& p_valeurs);
 // The aft head point on the corners (A tack, B head, C clew) from the head length, angle and
 // twist in the convention of the mode; mode 0 first converts the angle and twist (stored back)
-// and sets the mode to 1, so that it happens once.
+// from the given convention (0, or 2 for the kinds measured in 3D) and sets the mode to 1, so that
+// it happens once.
 t_vect3 head_point_converting_once(t_vect3 p_A, t_vect3 p_B, t_vect3 p_C, float p_longueurCorne,
-                                   float& pv_angleCorne, float& pv_twistCorne, int32_t& pv_mode);
+                                   float& pv_angleCorne, float& pv_twistCorne, int32_t& pv_mode,
+                                   int32_t p_conventionLue = 0);
 
 // The block of a positioning, support or group kind: "[" and the keyword, the base lines, the
 // appearance lines (the mirror code too), the description line, "]".
