@@ -191,20 +191,15 @@ void t_tri_genois5::UpdateAngleBordure(float p_AngleBordureDegre) {
     f_angleBo = static_cast<float>(double(p_AngleBordureDegre) / 180 * std::numbers::pi);
 }
 
-void t_tri_genois5::GetRefElementDependants(TStringList& pv_noms, bool p_recurse, bool p_seulementSiVisible,
-                                            TStringList* pv_nomsElementsCorrespondants) {
-    t_element3D::GetRefElementDependants(pv_noms, p_recurse, p_seulementSiVisible,
-                                         pv_nomsElementsCorrespondants);
-}
+// As an element of the scene without references: nothing to list or rename.
+void t_tri_genois5::GetRefElementDependants(TStringList& /*pv_noms*/, bool /*p_recurse*/,
+                                            bool /*p_seulementSiVisible*/,
+                                            TStringList* /*pv_nomsElementsCorrespondants*/) {}
 
-void t_tri_genois5::GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
-                                                   bool p_seulementSiVisible) {
-    t_element3D::GetRefInterneElementDependants(pv_noms, p_recurse, p_seulementSiVisible);
-}
+void t_tri_genois5::GetRefInterneElementDependants(TStringList& /*pv_noms*/, bool /*p_recurse*/,
+                                                   bool /*p_seulementSiVisible*/) {}
 
-void t_tri_genois5::SetNomRefElementDependant(int32_t p_indice, const std::string& p_nouveauNom) {
-    t_element3D::SetNomRefElementDependant(p_indice, p_nouveauNom);
-}
+void t_tri_genois5::SetNomRefElementDependant(int32_t /*p_indice*/, const std::string& /*p_nouveauNom*/) {}
 
 // ---- the computation ----------------------------------------------------------------------------------
 
