@@ -9,6 +9,7 @@
 #include "boat/positioning/tri_genois3.h"
 #include "boat/positioning/tri_genois4.h"
 #include "boat/positioning/tri_genois5.h"
+#include "boat/positioning/tri_genois6.h"
 #include "boat/positioning/tri_gv3.h"
 #include "boat/positioning/tri_gv4.h"
 #include "boat/positioning/tri_windsurf.h"
@@ -26,6 +27,7 @@ void register_boat_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_tri_genois3, t_ptri_genois3>(p_registry, kDesKindTriGenois3);
     register_kind_from<t_tri_genois4, t_ptri_genois4>(p_registry, kDesKindTriGenois4);
     register_kind_from<t_tri_genois5, t_ptri_genois5>(p_registry, kDesKindTriGenois5);
+    register_kind_from<t_tri_genois6, t_ptri_genois6>(p_registry, kDesKindTriGenois6);
     register_kind_from<t_tri_Asy2, t_ptri_Asy2>(p_registry, kDesKindTriAsy2);
     register_kind_from<t_tri_CordesAsy, t_ptri_cordesAsy>(p_registry, kDesKindTriCordesAsy);
     // The attachment positioning computes once it is placed: its placement comes from the
