@@ -150,6 +150,17 @@ TEST(GenoaFurlingPositioning, DefaultsRebuildTheRigAtTheSheer) {
     EXPECT_TRUE(notifier.messages.empty());
 }
 
+TEST(GenoaFurlingPositioning, UnequalSheerHeightsTiltTheRig) {
+    auto tri = furling_with([](t_ptri_genois6& p) {
+        p.c_SheerAtStem = 0.8f;
+        p.c_SheerAtCapShroud = 1.1f;
+    });
+    EXPECT_THAT(furling_node(*tri, kFurlingStem), test::NearVec(t_vect3{0, 0.8f, 0}, 1e-6));
+    EXPECT_NEAR(furling_node(*tri, kFurlingCapShroud)[1], 1.1f, 1e-5f);
+    EXPECT_NEAR(vect3_distance(furling_node(*tri, kFurlingCapShroud), furling_node(*tri, kFurlingStem)), 3.6f,
+                1e-4f);
+}
+
 TEST(GenoaFurlingPositioning, SpreaderCountShapesTheShrouds) {
     auto none = furling_with([](t_ptri_genois6& p) { p.c_nbSpreaders = 0; });
     EXPECT_EQ(none->GetNomAncragesInduits().GetCount(), 9);
