@@ -1,6 +1,13 @@
+#include "boat/positioning/boat_kinds.h"
+#include "foundation/mat44.h"
 #include "measurement/mainsail_sheet.h"
 #include "measurement/sail_spec.h"
 #include "platform/text_case.h"
+#include "rig/rig_kinds.h"
+#include "scene/des_reader.h"
+#include "scene/element_kinds.h"
+#include "scene/elt3d_complexe.h"
+#include "scene_objects/scene_object_kinds.h"
 #include "sheet_fixtures.h"
 #include "support/string_lists.h"
 
@@ -242,6 +249,26 @@ TEST(MainsailSheet, RigLinesAndTheirReading) {
                                                "}",
                                                ""};
     EXPECT_EQ(test::lines_of(lines), expected);
+
+    ElementKindRegistry registry;
+    register_scene_object_kinds(registry);
+    register_rig_kinds(registry);
+    register_boat_kinds(registry);
+    ScopedElementKindRegistry scoped(registry);
+    t_elt3d_complexe scene;
+    ReadDesScene("", &lines, scene, nullptr, nullptr, nullptr, "");
+    t_element3D* frame = scene.trouve_element("REF_Main", false);
+    ASSERT_NE(frame, nullptr);
+    const std::pair<const char*, t_vect3> anchors[] = {{"MAST_TackAnc", {-0.25f, 2.5f, 0}},
+                                                       {"MAST_HeadAnc", {-0.25f, 6.5f, 0}},
+                                                       {"BOOM_ClewAnc", {-3.25f, 2.5f, 0}}};
+    for (const auto& [name, position] : anchors) {
+        t_element3D* anchor = scene.trouve_element(name, false);
+        ASSERT_NE(anchor, nullptr) << name;
+        t_vect3 read{};
+        mat44_get_translation(anchor->Getposition(), read);
+        EXPECT_EQ(read, position) << name;
+    }
 }
 
 TEST(MainsailSheet, XmlFormRoundTripAndKeyOrder) {

@@ -3,7 +3,9 @@
 #include "foundation/class_registry.h"
 #include "foundation/version_stream.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/mainsail_sheet.h"
 #include "measurement/measurement_registration.h"
+#include "measurement/spinnaker_sheets.h"
 #include "sheet_fixtures.h"
 #include "spec_fixtures.h"
 #include "support/byte_builder.h"
@@ -125,6 +127,31 @@ TEST_F(ProjectSheets, StoredSheetsAreKeptAndChangedOnesWrittenAnew) {
     EXPECT_EQ(dynamic_cast<t_BoatGenOD*>(again.f_sheets.get_PriseCotesOD(1))->f_I, 9.0f);
     EXPECT_EQ(dynamic_cast<t_BoatGenOD*>(again.f_sheets.get_PriseCotesOD(0))->f_COMMENT, "Two\r\nlines");
     EXPECT_EQ(test::stored_sheet(*again.f_sheets.get_PriseCotesOD(2)), broken);
+}
+
+TEST_F(ProjectSheets, MainsailAndSpinnakerSheetsAreReadAndKeptByteForByte) {
+    t_TarvanoViewerProject first;
+    auto main = std::make_unique<t_GvLmvOD>();
+    main->f_B_MAXLUFF = 11;
+    main->f_COMMENT = "Main\r\nsail";
+    first.AddMeasurementSheet(std::move(main), -1);
+    auto spinnaker = std::make_unique<t_SpiLmvOD>();
+    spinnaker->f_SpiLmv_SL = 9;
+    first.AddMeasurementSheet(std::move(spinnaker), -1);
+    first.AddMeasurementSheet(std::make_unique<t_SpiGenOD>(), -1);
+    const SheetBytes written = file_of(first);
+
+    t_TarvanoViewerProject project;
+    open(project, written);
+    ASSERT_EQ(project.f_sheets.GetCount(), 3);
+    const auto* read = dynamic_cast<const t_GvLmvOD*>(project.f_sheets.get_PriseCotesOD(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->f_B_MAXLUFF, 11.0f);
+    EXPECT_EQ(read->f_COMMENT, "Main\r\nsail");
+    EXPECT_EQ(project.GetMainsailSheet(), project.f_sheets.get_PriseCotesOD(0));
+    EXPECT_EQ(dynamic_cast<const t_SpiLmvOD&>(*project.f_sheets.get_PriseCotesOD(1)).f_SpiLmv_SL, 9.0f);
+    EXPECT_NE(dynamic_cast<const t_SpiGenOD*>(project.f_sheets.get_PriseCotesOD(2)), nullptr);
+    EXPECT_EQ(body_of(file_of(project)), body_of(written));
 }
 
 TEST_F(ProjectSheets, OlderFilesGiveTheBoatSheetTheMainsailMastValues) {
