@@ -103,11 +103,11 @@ void t_arbre_zones::calculer_maillage_tapes(t_elt3d_complexe& pv_maillage, int32
                                             t_vect3 p_explodeVect) {
     if (EstCoupee()) {
         if (p_type == kPlanKindFibres)
-            f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
+            f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explode, p_explodeVect);
         f_branche_a->calculer_maillage_tapes(pv_maillage, p_type, p_explode, p_explodeVect);
         f_branche_b->calculer_maillage_tapes(pv_maillage, p_type, p_explode, p_explodeVect);
     } else {
-        f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
+        f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explode, p_explodeVect);
     }
     for (int32_t i = 0; i < f_layers->GetCount(); ++i)
         f_layers->get_element(i)->calculer_maillage_tapes(pv_maillage, p_type, p_explode, p_explodeVect);
