@@ -139,6 +139,11 @@ private:
 void compute_tape_centre_lines(t_liste_tape& p_tapes, bool p_flatVoileSk, ISailContext* p_voile,
                                ISeamZone& p_zone);
 
+// Removes from the tape's centre line, with their normals, the points next to either end (within
+// a fiftieth of the end-to-end distance) where the line turns by more than ten degrees, as long as
+// more than two points remain.
+void clean_tape_centre_line_ends(t_tape& p_tape);
+
 // Staggers the ends of the script's tapes that converge on p_pointConvergence on one side (the
 // start when p_startSide, else the end): the tapes whose end lies within the script's tape width
 // of the point are cut back along their centre lines by lengths spread from 0 to the script's
