@@ -1,0 +1,191 @@
+#include "layout_scripts/tape_scarf_cutting.h"
+
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/listes.h"
+#include "foundation/vect_math.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// Half the width of the strip developed along a tape piece: narrow, so that it follows the line.
+constexpr float kDevelopedStripHalfWidth = 0.005f;
+
+t_vect3 strip_difference(t_vect3 a, t_vect3 b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+// The apex of the triangle on the base from p_a to p_b whose other sides from p_a and from p_b
+// are p_da and p_db long, on the side where the base turned by +90 degrees points; false when
+// the lengths make no triangle.
+bool strip_apex(t_vect2 p_a, t_vect2 p_b, float p_da, float p_db, t_vect2& pv_apex) {
+    const double ux = static_cast<double>(p_b[0]) - p_a[0];
+    const double uy = static_cast<double>(p_b[1]) - p_a[1];
+    const double c = std::sqrt(ux * ux + uy * uy);
+    if (c <= 0)
+        return false;
+    const double da = p_da;
+    const double db = p_db;
+    const double along = (da * da - db * db + c * c) / (2 * c);
+    const double across2 = da * da - along * along;
+    if (across2 < 0)
+        return false;
+    const double across = std::sqrt(across2);
+    const double ex = ux / c;
+    const double ey = uy / c;
+    pv_apex = {static_cast<float>(p_a[0] + along * ex - across * ey),
+               static_cast<float>(p_a[1] + along * ey + across * ex)};
+    return true;
+}
+
+// Unsigned angle between two plane directions.
+double plane_angle(t_vect2 a, t_vect2 b) {
+    const double cross = static_cast<double>(a[0]) * b[1] - static_cast<double>(a[1]) * b[0];
+    const double dot = static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1];
+    return std::atan2(std::fabs(cross), dot);
+}
+
+t_vect2 plane_difference(t_vect2 a, t_vect2 b) {
+    return {a[0] - b[0], a[1] - b[1]};
+}
+
+// Length along the polyline from point p_from to point p_to.
+float length_between(const t_polygone_2d& p_line, int32_t p_from, int32_t p_to) {
+    float length = 0;
+    for (int32_t i = p_from; i < p_to; ++i)
+        length += vect2_distance(p_line.Items(i), p_line.Items(i + 1));
+    return length;
+}
+
+// Thinning by the sag, then the segments checked against the minimum length.
+void straighten_by_sag(const t_polygone_2d& p_piece, const t_polygone_2d& p_developed,
+                       const TapeStraightening& p_rules, std::vector<t_vect2>& pv_kept, t_vect2& pv_ext) {
+    t_polygone_3d developed;
+    for (int32_t i = 0; i < p_developed.GetCount(); ++i)
+        developed.ajouter({p_developed.Items(i)[0], p_developed.Items(i)[1], 0});
+    t_polygone_3d thinned;
+    t_liste_indice indices;
+    DouglasPeucker3d(developed, thinned, &indices, p_rules.sag, 0.0f, false);
+    for (int32_t k = 0; k < indices.GetCount(); ++k)
+        pv_kept.push_back(p_piece.Items(indices.Items(k)));
+
+    const float lmin = p_rules.minLength;
+    size_t seg = 0;
+    while (pv_kept.size() >= 2 && seg + 1 < pv_kept.size()) {
+        const float length = vect2_distance(pv_kept[seg], pv_kept[seg + 1]);
+        if (pv_kept.size() == 2) {
+            const float total = length + pv_ext[0] + pv_ext[1];
+            if (total < lmin) {
+                pv_ext[0] += (lmin - total) / 2;
+                pv_ext[1] += (lmin - total) / 2;
+            }
+            break;
+        }
+        if (seg == 0) {
+            if (length + pv_ext[0] < lmin)
+                pv_ext[0] += lmin - (length + pv_ext[0]);
+            ++seg;
+        } else if (seg + 2 == pv_kept.size()) {
+            if (length + pv_ext[1] < lmin)
+                pv_ext[1] += lmin - (length + pv_ext[1]);
+            ++seg;
+        } else if (length < lmin) {
+            // The short middle segment gives up the point whose other neighbour is nearer.
+            const float toNext = vect2_distance_sq(pv_kept[seg + 1], pv_kept[seg + 2]);
+            const float toPrevious = vect2_distance_sq(pv_kept[seg], pv_kept[seg - 1]);
+            pv_kept.erase(pv_kept.begin() + static_cast<std::ptrdiff_t>(toNext > toPrevious ? seg : seg + 1));
+        } else {
+            ++seg;
+        }
+    }
+}
+
+// A new tape where the developed piece bends past the end angle.
+void straighten_by_bends(const t_polygone_2d& p_piece, const t_polygone_2d& p_developed,
+                         const TapeStraightening& p_rules, std::vector<t_vect2>& pv_kept, t_vect2 p_ext) {
+    const int32_t m = p_piece.GetCount();
+    std::vector<int32_t> kept{0};
+    t_vect2 reference = plane_difference(p_developed.Items(1), p_developed.Items(0));
+    for (int32_t j = 1; j + 2 < m; ++j) {
+        const t_vect2 direction = plane_difference(p_developed.Items(j + 1), p_developed.Items(j));
+        if (plane_angle(reference, direction) > p_rules.endAngle &&
+            length_between(p_developed, kept.back(), j) >= p_rules.minLength) {
+            reference = plane_difference(p_developed.Items(j), p_developed.Items(kept.back()));
+            kept.push_back(j);
+        }
+    }
+    kept.push_back(m - 1);
+    if (kept.size() > 2 &&
+        length_between(p_developed, kept[kept.size() - 2], kept.back()) + p_ext[1] < p_rules.minLength)
+        kept.erase(kept.end() - 2);
+    for (const int32_t k : kept)
+        pv_kept.push_back(p_piece.Items(k));
+}
+
+} // namespace
+
+void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p_normals,
+                           t_polygone_2d& pv_developed) {
+    pv_developed.vider();
+    const int32_t n = p_points.GetCount();
+    if (n == 0)
+        return;
+    std::vector<t_vect3> left;
+    std::vector<t_vect3> right;
+    for (int32_t i = 0; i < n; ++i) {
+        t_vect3 tangent{};
+        if (i == 0)
+            tangent = strip_difference(
+                p_points.Items(p_points.IndicePointSuivantNonConfondu(0, false, false)), p_points.Items(0));
+        else if (i == n - 1)
+            tangent = strip_difference(
+                p_points.Items(n - 1),
+                p_points.Items(p_points.IndicePointPrecedentNonConfondu(n - 1, false, false)));
+        else
+            tangent = p_points.GetTangenteLocale(i, false, false, 0);
+        const t_vect3 normal = i < p_normals.GetCount() ? p_normals.Items(i) : t_vect3{0, 0, 1};
+        t_vect3 side = vect3_cross(tangent, normal);
+        vect3_normalize(side);
+        side = vect3_scale(side, kDevelopedStripHalfWidth);
+        left.push_back(vect3_add(p_points.Items(i), side));
+        right.push_back(strip_difference(p_points.Items(i), side));
+    }
+    const float h = vect3_distance(left[0], right[0]);
+    t_vect2 l{0, h / 2};
+    t_vect2 r{0, -h / 2};
+    pv_developed.Ajouter(vect2_middle(l, r));
+    for (size_t i = 1; i < left.size(); ++i) {
+        t_vect2 newLeft = r; // the point placed last, when no triangle is made
+        strip_apex(l, r, vect3_distance(left[i], left[i - 1]), vect3_distance(left[i], right[i - 1]),
+                   newLeft);
+        t_vect2 newRight = newLeft;
+        strip_apex(newLeft, r, vect3_distance(right[i], left[i]), vect3_distance(right[i], right[i - 1]),
+                   newRight);
+        l = newLeft;
+        r = newRight;
+        pv_developed.Ajouter(vect2_middle(l, r));
+    }
+}
+
+void straighten_tape_piece(t_polygone_2d& pv_piece, const t_polygone_2d& p_developed,
+                           const TapeStraightening& p_rules, t_vect2& pv_extensions) {
+    if (pv_piece.GetCount() < 2)
+        return;
+    // A development that does not match the piece point for point is not used: the piece serves.
+    const t_polygone_2d& developed = p_developed.GetCount() == pv_piece.GetCount() ? p_developed : pv_piece;
+    std::vector<t_vect2> kept;
+    if (p_rules.sag > 0)
+        straighten_by_sag(pv_piece, developed, p_rules, kept, pv_extensions);
+    else
+        straighten_by_bends(pv_piece, developed, p_rules, kept, pv_extensions);
+    pv_piece.vider();
+    for (const t_vect2& p : kept)
+        pv_piece.Ajouter(p);
+}
+
+} // namespace tv

@@ -1,0 +1,38 @@
+// Steps of the tape layout that turn one piece of a tape path into straight tapes: the flat
+// development of a line laid on the surface, and the division of a piece into straight stretches
+// with the extensions that bring short tapes up to the script's minimum length.
+#pragma once
+
+#include "foundation/types.h"
+
+namespace tv {
+
+class t_polygone_2d;
+class t_polygone_3d;
+
+// Develops flat the narrow strip (half-width 0.005) along a polyline laid on the surface, p_normals
+// holding one unit surface normal per point: each side point of the strip is placed in the plane
+// at its 3D distances from the two side points placed before it. pv_developed (emptied first)
+// receives the strip's centre, one point per polyline point, starting at the origin and running
+// along +x. A side point whose distances make no triangle repeats the point placed last.
+void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p_normals,
+                           t_polygone_2d& pv_developed);
+
+// How a piece is divided into straight tapes.
+struct TapeStraightening {
+    float sag = 0.0f;       // above 0: thinning tolerance on the developed piece; else bend angles
+    float minLength = 0.0f; // the shortest tape
+    float endAngle = 0.0f;  // radians: a bend past this starts a new tape
+};
+
+// Reduces pv_piece (points in the zone's plane) to the points where its tapes begin and end,
+// p_developed being its flat development (one point per piece point). With a sag the developed
+// piece is thinned by it, then segments are checked against the minimum length: the end segments
+// lengthen their extensions (pv_extensions: past the start, past the end), a lone segment both,
+// and a short middle segment loses a point. Without a sag a point is kept where the piece bends
+// by more than the end angle at least the minimum length after the point kept before, and a last
+// stretch shorter than the minimum length with the end extension joins the one before.
+void straighten_tape_piece(t_polygone_2d& pv_piece, const t_polygone_2d& p_developed,
+                           const TapeStraightening& p_rules, t_vect2& pv_extensions);
+
+} // namespace tv

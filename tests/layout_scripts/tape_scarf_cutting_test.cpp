@@ -1,0 +1,116 @@
+#include "layout_scripts/tape_scarf_cutting.h"
+
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
+#include "foundation/vect_math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace tv {
+namespace {
+
+t_polygone_2d plane_piece(const std::vector<t_vect2>& p_points) {
+    t_polygone_2d piece;
+    for (const t_vect2& p : p_points)
+        piece.Ajouter(p);
+    return piece;
+}
+
+void expect_piece(const t_polygone_2d& p_piece, const std::vector<t_vect2>& p_expected) {
+    ASSERT_EQ(p_piece.GetCount(), static_cast<int32_t>(p_expected.size()));
+    for (int32_t i = 0; i < p_piece.GetCount(); ++i) {
+        EXPECT_NEAR(p_piece.Items(i)[0], p_expected[static_cast<size_t>(i)][0], 1e-5f) << "point " << i;
+        EXPECT_NEAR(p_piece.Items(i)[1], p_expected[static_cast<size_t>(i)][1], 1e-5f) << "point " << i;
+    }
+}
+
+TEST(TapeDevelopment, KeepsSegmentLengthsOfStraightAndArcLines) {
+    // A straight line in space and a circular arc in the plane z = 0 (normals +z).
+    t_polygone_3d straight;
+    t_polygone_3d arc;
+    t_polygone_3d normals;
+    for (int32_t i = 0; i < 6; ++i) {
+        const float s = 0.2f * static_cast<float>(i) * static_cast<float>(i);
+        straight.ajouter({s, 2 * s, -s});
+        const double a = 0.25 * i;
+        arc.ajouter({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0});
+        normals.ajouter({0, 0, 1});
+    }
+    t_polygone_3d straightNormals;
+    for (int32_t i = 0; i < 6; ++i)
+        straightNormals.ajouter({2, -1, 0}); // across the line
+    for (const auto* line : {&straight, &arc}) {
+        t_polygone_2d developed;
+        develop_tape_polyline(*line, line == &arc ? normals : straightNormals, developed);
+        ASSERT_EQ(developed.GetCount(), line->GetCount());
+        EXPECT_NEAR(developed.Items(0)[0], 0.0f, 1e-6f);
+        EXPECT_NEAR(developed.Items(0)[1], 0.0f, 1e-6f);
+        for (int32_t i = 1; i < line->GetCount(); ++i) {
+            EXPECT_NEAR(vect2_distance(developed.Items(i - 1), developed.Items(i)),
+                        vect3_distance(line->Items(i - 1), line->Items(i)), 2e-4f)
+                << "segment " << i;
+            EXPECT_GT(developed.Items(i)[0], developed.Items(i - 1)[0]);
+        }
+    }
+}
+
+TEST(TapeStraightening, SagKeepsAStraightEnoughPieceWhole) {
+    t_polygone_2d piece = plane_piece({{0, 0}, {0.5f, 0.001f}, {1, 0.0015f}, {1.5f, 0}});
+    t_vect2 ext{0, 0};
+    straighten_tape_piece(piece, piece, {0.002f, 0.1f, 0.3f}, ext);
+    expect_piece(piece, {{0, 0}, {1.5f, 0}});
+    EXPECT_EQ(ext, (t_vect2{0, 0}));
+}
+
+TEST(TapeStraightening, ShortPiecesAndSegmentsReachTheMinimumLength) {
+    // A lone short stretch: both extensions take half the deficit.
+    t_polygone_2d lone = plane_piece({{0, 0}, {0.15f, 0.0005f}, {0.3f, 0}});
+    t_vect2 ext{0, 0};
+    straighten_tape_piece(lone, lone, {0.002f, 0.5f, 0.3f}, ext);
+    expect_piece(lone, {{0, 0}, {0.3f, 0}});
+    EXPECT_NEAR(ext[0], 0.1f, 1e-6f);
+    EXPECT_NEAR(ext[1], 0.1f, 1e-6f);
+
+    // End segments lengthen their own extension; a short middle segment loses the point whose
+    // other neighbour is nearer (here its second point: 1.0 on to the next, 1.1 back to the previous).
+    t_polygone_2d bent =
+        plane_piece({{0, 0}, {0.2f, 0.3f}, {1.3f, 0.3f}, {1.4f, 0.4f}, {2.4f, 0.4f}, {2.6f, 0}});
+    ext = {0.05f, 0};
+    straighten_tape_piece(bent, bent, {0.01f, 0.5f, 0.3f}, ext);
+    expect_piece(bent, {{0, 0}, {0.2f, 0.3f}, {1.3f, 0.3f}, {2.4f, 0.4f}, {2.6f, 0}});
+    EXPECT_NEAR(ext[0], 0.5f - std::sqrt(0.13f), 1e-5f);
+    EXPECT_NEAR(ext[1], 0.5f - std::sqrt(0.2f), 1e-5f);
+}
+
+TEST(TapeStraightening, BendAngleSplitsWhereThePieceTurns) {
+    const float c = std::cos(std::numbers::pi_v<float> / 6);
+    const float s = std::sin(std::numbers::pi_v<float> / 6);
+    // Straight along x to (2, 0), then turning by 30 degrees, going on 2 more.
+    std::vector<t_vect2> points{{0, 0}, {1, 0}, {2, 0}, {2 + c, s}, {2 + 2 * c, 2 * s}};
+    const struct {
+        float endAngle, minLength, endExtension;
+        std::vector<t_vect2> expected;
+    } bendCases[] = {
+        {0.3f, 1.0f, 0, {{0, 0}, {2, 0}, {2 + 2 * c, 2 * s}}},
+        // 30 degrees is below an end angle of 0.6 rad.
+        {0.6f, 1.0f, 0, {{0, 0}, {2 + 2 * c, 2 * s}}},
+        // Too close to the start for the minimum length.
+        {0.3f, 2.5f, 0, {{0, 0}, {2 + 2 * c, 2 * s}}},
+        // The last stretch with the end extension is under the minimum length: it joins.
+        {0.3f, 2.0f, -0.5f, {{0, 0}, {2 + 2 * c, 2 * s}}},
+    };
+    for (const auto& k : bendCases) {
+        t_polygone_2d piece = plane_piece(points);
+        t_vect2 ext{0, k.endExtension};
+        straighten_tape_piece(piece, piece, {0.0f, k.minLength, k.endAngle}, ext);
+        expect_piece(piece, k.expected);
+    }
+}
+
+} // namespace
+} // namespace tv
