@@ -1,5 +1,6 @@
 #include "layout_scripts/tape_scarf_cutting.h"
 
+#include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
@@ -170,6 +171,51 @@ void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p
         r = newRight;
         pv_developed.Ajouter(vect2_middle(l, r));
     }
+}
+
+float tape_end_extension(const t_polygone_2d& p_piece, bool p_atStart, const t_polygone_2d& p_outline,
+                         float p_tolerance, float p_width, const t_polygone_2d* p_rightBoundaryBefore,
+                         const t_polygone_2d* p_leftBoundaryAfter, const t_polygone_2d& p_zoneMargin) {
+    if (p_piece.GetCount() < 2)
+        return 0.0f;
+    const t_vect2 end = p_atStart ? p_piece.premier() : p_piece.dernier();
+    int32_t segment = -1;
+    if (!p_outline.PointIsOnPolygone(end, p_tolerance, segment) || segment < 0)
+        return 0.0f;
+    // Outward: away from the piece.
+    t_vect2 outward = vect2_scale(p_piece.GetTangenteExtremite(p_atStart), -1.0f);
+    t_vect2 normal = p_outline.GetPerpLocalePolyFerme(segment, false);
+    if (vect2_normalize(outward) <= 0 || vect2_normalize(normal) <= 0)
+        return 0.0f;
+    if (vect2_dot(normal, outward) < 0)
+        normal = vect2_scale(normal, -1.0f);
+    const double angle = plane_angle(normal, outward);
+    t_vect2 far = vect2_add(end, vect2_scale(outward, static_cast<float>(std::tan(angle) * p_width / 2)));
+
+    auto crossing = [&](const t_polygone_2d& p_line, t_vect2& pv_point) {
+        int32_t id = -1;
+        bool found = false;
+        SegmentCrossingWithPolyline(p_line, end, far, id, pv_point, found);
+        return found;
+    };
+    t_vect2 hit{};
+    if (p_rightBoundaryBefore != nullptr && p_rightBoundaryBefore->GetCount() >= 2) {
+        if (crossing(*p_rightBoundaryBefore, hit))
+            far = hit;
+        else if (p_rightBoundaryBefore->est_a_droite(far))
+            far = end;
+    }
+    if (p_leftBoundaryAfter != nullptr && p_leftBoundaryAfter->GetCount() >= 2) {
+        if (crossing(*p_leftBoundaryAfter, hit))
+            far = hit;
+        else if (!p_leftBoundaryAfter->est_a_droite(far))
+            far = end;
+    }
+    if (p_zoneMargin.est_interieur(far))
+        return vect2_distance(end, far);
+    if (p_zoneMargin.GetCount() >= 2 && crossing(p_zoneMargin, hit))
+        return vect2_distance(end, hit);
+    return 0.0f;
 }
 
 void straighten_tape_piece(t_polygone_2d& pv_piece, const t_polygone_2d& p_developed,

@@ -18,6 +18,17 @@ class t_polygone_3d;
 void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p_normals,
                            t_polygone_2d& pv_developed);
 
+// The length by which one end of a piece (points in the zone's plane) is extended so that the
+// tape's full width p_width reaches the zone's outline: 0 unless the end lies on p_outline
+// (closed, within p_tolerance); else tan of the angle between the outline's normal there and the
+// piece's outward direction, times half the width. The extended end stays left of
+// p_rightBoundaryBefore and right of p_leftBoundaryAfter (the scarf boundaries around the piece's
+// section, either may be null): a crossing shortens the extension, an end beyond one drops it.
+// Last, it is cut at the zone's margin polygon, and dropped when it is outside without crossing it.
+float tape_end_extension(const t_polygone_2d& p_piece, bool p_atStart, const t_polygone_2d& p_outline,
+                         float p_tolerance, float p_width, const t_polygone_2d* p_rightBoundaryBefore,
+                         const t_polygone_2d* p_leftBoundaryAfter, const t_polygone_2d& p_zoneMargin);
+
 // How a piece is divided into straight tapes.
 struct TapeStraightening {
     float sag = 0.0f;       // above 0: thinning tolerance on the developed piece; else bend angles

@@ -59,6 +59,52 @@ TEST(TapeDevelopment, KeepsSegmentLengthsOfStraightAndArcLines) {
     }
 }
 
+// The zone's outline: the square 0..10 closed by repetition, its margin one further out.
+struct SquareOutline {
+    t_polygone_2d outline = plane_piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    t_polygone_2d margin = plane_piece({{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}});
+};
+
+TEST(TapeEndExtension, FollowsTheAngleToTheOutlineWithinBoundaries) {
+    const SquareOutline square;
+    const float w = 0.2f;
+    // Square on the top edge: nothing; at 45 degrees: half the width; away from it: nothing.
+    const t_polygone_2d square_end = plane_piece({{5, 5}, {5, 10}});
+    const t_polygone_2d slanted = plane_piece({{0, 5}, {5, 10}});
+    const t_polygone_2d inside = plane_piece({{2, 2}, {5, 5}});
+    EXPECT_NEAR(
+        tape_end_extension(square_end, false, square.outline, 1e-3f, w, nullptr, nullptr, square.margin),
+        0.0f, 1e-6f);
+    EXPECT_NEAR(tape_end_extension(slanted, false, square.outline, 1e-3f, w, nullptr, nullptr, square.margin),
+                0.1f, 1e-5f);
+    EXPECT_NEAR(tape_end_extension(inside, false, square.outline, 1e-3f, w, nullptr, nullptr, square.margin),
+                0.0f, 1e-6f);
+    // At the start the outward direction is the other way: (5, 10) back to (0, 5) meets the left
+    // edge at 45 degrees too.
+    const t_polygone_2d reversed = plane_piece({{0, 5}, {5, 10}});
+    EXPECT_NEAR(tape_end_extension(reversed, true, square.outline, 1e-3f, w, nullptr, nullptr, square.margin),
+                0.1f, 1e-5f);
+
+    // A boundary going down x = 5.05: the end lies right (west) of it, the extension would
+    // cross it and stops there.
+    const t_polygone_2d boundary = plane_piece({{5.05f, 11}, {5.05f, -1}});
+    EXPECT_NEAR(
+        tape_end_extension(slanted, false, square.outline, 1e-3f, w, nullptr, &boundary, square.margin),
+        0.05f * std::sqrt(2.0f), 1e-4f);
+    // Before the section, a crossing limits it the same way; an extension wholly right of such a
+    // boundary (going up x = 4.9, right being east) is dropped.
+    EXPECT_NEAR(
+        tape_end_extension(slanted, false, square.outline, 1e-3f, w, &boundary, nullptr, square.margin),
+        0.05f * std::sqrt(2.0f), 1e-4f);
+    const t_polygone_2d passed = plane_piece({{4.9f, -1}, {4.9f, 11}});
+    EXPECT_NEAR(tape_end_extension(slanted, false, square.outline, 1e-3f, w, &passed, nullptr, square.margin),
+                0.0f, 1e-6f);
+    // A margin polygon closer than the extension cuts it.
+    const t_polygone_2d tight = plane_piece({{-1, -1}, {11, -1}, {11, 10.05f}, {-1, 10.05f}, {-1, -1}});
+    EXPECT_NEAR(tape_end_extension(slanted, false, square.outline, 1e-3f, w, nullptr, nullptr, tight),
+                0.05f * std::sqrt(2.0f), 1e-4f);
+}
+
 TEST(TapeStraightening, SagKeepsAStraightEnoughPieceWhole) {
     t_polygone_2d piece = plane_piece({{0, 0}, {0.5f, 0.001f}, {1, 0.0015f}, {1.5f, 0}});
     t_vect2 ext{0, 0};
