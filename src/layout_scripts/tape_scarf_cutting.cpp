@@ -128,7 +128,126 @@ void straighten_by_bends(const t_polygone_2d& p_piece, const t_polygone_2d& p_de
         pv_kept.push_back(p_piece.Items(k));
 }
 
+// The cut-back tolerance at the root margin.
+constexpr float kRootMarginCut = 0.001f;
+// Below this overlap the scarf lines do not cut.
+constexpr float kScarfOverlapMin = 0.001f;
+
+void cut_back_to_margin(t_polygone_2d& pv_piece, const t_polygone_2d& p_rootMargin) {
+    if (p_rootMargin.GetCount() > 0)
+        pv_piece.LimiterAuContourSansProlonger(p_rootMargin, kRootMarginCut, true, true);
+}
+
+// The points of the piece outside the margin before its first inside point, and after its last,
+// all but the one next to it; everything when no point is inside.
+void trim_to_margin(t_polygone_2d& pv_piece, const t_polygone_2d& p_rootMargin) {
+    if (p_rootMargin.GetCount() < 3)
+        return;
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t i = 0; i < pv_piece.GetCount(); ++i)
+        if (p_rootMargin.est_interieur(pv_piece.Items(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0) {
+        pv_piece.vider();
+        return;
+    }
+    for (int32_t i = pv_piece.GetCount() - 1; i > last + 1; --i)
+        pv_piece.supprimer_element(i);
+    for (int32_t i = first - 2; i >= 0; --i)
+        pv_piece.supprimer_element(i);
+}
+
+// The sub-pieces of p_piece between its crossings (at the given points, on the given segments).
+std::vector<std::unique_ptr<t_polygone_2d>> split_at_crossings(const t_polygone_2d& p_piece,
+                                                               const t_liste_indice& p_segments,
+                                                               const t_liste_vect2& p_points) {
+    std::vector<std::unique_ptr<t_polygone_2d>> parts;
+    const int32_t c = p_points.GetCount();
+    for (int32_t j = 0; j <= c; ++j) {
+        auto part = std::make_unique<t_polygone_2d>();
+        const int32_t from = j == 0 ? 0 : p_segments.Items(j - 1) + 1;
+        const int32_t to = j == c ? p_piece.GetCount() - 1 : p_segments.Items(j);
+        if (j > 0)
+            part->Ajouter(p_points.Items(j - 1));
+        for (int32_t i = from; i <= to; ++i)
+            part->Ajouter(p_piece.Items(i));
+        if (j < c)
+            part->Ajouter(p_points.Items(j));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
 } // namespace
+
+std::vector<TapePathPiece> cut_tape_path_at_scarf_lines(const t_polygone_2d& p_path,
+                                                        const std::vector<TapeScarfLine>& p_lines,
+                                                        const t_polygone_2d& p_rootMargin,
+                                                        float p_scarfOverlap, int32_t p_scarfMode) {
+    std::vector<TapePathPiece> pieces;
+    std::vector<std::unique_ptr<t_polygone_2d>> current;
+    current.push_back(std::make_unique<t_polygone_2d>(p_path));
+    const auto nbLines = static_cast<int32_t>(p_lines.size());
+    if (nbLines > 0 && p_scarfOverlap > kScarfOverlapMin) {
+        for (int32_t l = 0; l < nbLines; ++l) {
+            const TapeScarfLine& scarf = p_lines[static_cast<size_t>(l)];
+            if (scarf.line == nullptr)
+                continue;
+            std::vector<std::unique_ptr<t_polygone_2d>> staying;
+            for (auto& piece : current) {
+                t_liste_indice onLine;
+                t_liste_indice onPiece;
+                t_liste_vect2 points;
+                if (p_scarfMode == 0)
+                    PolylineCrossingsWithPolygon(*scarf.line, *piece, onLine, onPiece, points);
+                if (points.GetCount() == 0) {
+                    if (scarf.line->est_a_droite(piece->PointIndiceMilieu()))
+                        pieces.push_back({std::move(piece), l});
+                    else
+                        staying.push_back(std::move(piece));
+                    continue;
+                }
+                std::vector<std::unique_ptr<t_polygone_2d>> parts =
+                    split_at_crossings(*piece, onPiece, points);
+                const auto last = static_cast<int32_t>(parts.size()) - 1;
+                for (int32_t j = 0; j <= last; ++j) {
+                    std::unique_ptr<t_polygone_2d>& part = parts[static_cast<size_t>(j)];
+                    const bool right = scarf.line->est_a_droite(part->PointIndiceMilieu());
+                    const t_polygone_2d* boundary = right ? scarf.leftBoundary : scarf.rightBoundary;
+                    if (boundary != nullptr) {
+                        if (j > 0)
+                            part->ProlongerJusquAuContour(true, *boundary, true);
+                        if (j < last)
+                            part->ProlongerJusquAuContour(false, *boundary, true);
+                    }
+                    cut_back_to_margin(*part, p_rootMargin);
+                    if (right)
+                        pieces.push_back({std::move(part), l});
+                    else
+                        staying.push_back(std::move(part));
+                }
+            }
+            current = std::move(staying);
+        }
+    } else if (nbLines == 0) {
+        for (auto& piece : current)
+            cut_back_to_margin(*piece, p_rootMargin);
+    }
+    for (auto& piece : current)
+        pieces.push_back({std::move(piece), nbLines});
+
+    std::vector<TapePathPiece> kept;
+    for (TapePathPiece& entry : pieces) {
+        trim_to_margin(*entry.piece, p_rootMargin);
+        if (entry.piece->GetCount() >= 2)
+            kept.push_back(std::move(entry));
+    }
+    return kept;
+}
 
 void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p_normals,
                            t_polygone_2d& pv_developed) {

@@ -5,6 +5,10 @@
 
 #include "foundation/types.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace tv {
 
 class t_polygone_2d;
@@ -17,6 +21,33 @@ class t_polygone_3d;
 // along +x. A side point whose distances make no triangle repeats the point placed last.
 void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p_normals,
                            t_polygone_2d& pv_developed);
+
+// A scarf line beside a panel seam, with the boundaries the pieces cut at it are extended to: the
+// pieces right of the line reach its left boundary, those left of it its right boundary.
+struct TapeScarfLine {
+    const t_polygone_2d* line = nullptr;
+    const t_polygone_2d* rightBoundary = nullptr;
+    const t_polygone_2d* leftBoundary = nullptr;
+};
+
+// One piece of a tape path with its section: the index of the scarf line it lies right of, or the
+// number of scarf lines for the part left of all of them.
+struct TapePathPiece {
+    std::unique_ptr<t_polygone_2d> piece;
+    int32_t section = 0;
+};
+
+// Cuts a tape path (in the zone's plane) where it crosses the scarf lines, in their order, when
+// there is one and the overlap exceeds 0.001: the two sides of a crossing are extended to the
+// boundaries, so that they overlap across the line, and cut back to p_rootMargin (when not empty).
+// With p_scarfMode other than 0 nothing is cut, pieces only take the section of their side.
+// Pieces are then trimmed to the root margin: the points outside it before the first inside
+// point, and after the last, go but the one next to it; pieces left with fewer than two points
+// go. A path wholly outside the margin gives no piece.
+std::vector<TapePathPiece> cut_tape_path_at_scarf_lines(const t_polygone_2d& p_path,
+                                                        const std::vector<TapeScarfLine>& p_lines,
+                                                        const t_polygone_2d& p_rootMargin,
+                                                        float p_scarfOverlap, int32_t p_scarfMode);
 
 // The length by which one end of a piece (points in the zone's plane) is extended so that the
 // tape's full width p_width reaches the zone's outline: 0 unless the end lies on p_outline

@@ -59,6 +59,61 @@ TEST(TapeDevelopment, KeepsSegmentLengthsOfStraightAndArcLines) {
     }
 }
 
+// Two scarf lines going down x = 3 and x = 7 (right of them is west), their boundaries half the
+// overlap 0.1 to either side.
+struct TwoScarfLines {
+    t_polygone_2d lines[2] = {plane_piece({{3, 11}, {3, -1}}), plane_piece({{7, 11}, {7, -1}})};
+    t_polygone_2d rights[2] = {plane_piece({{2.95f, 11}, {2.95f, -1}}),
+                               plane_piece({{6.95f, 11}, {6.95f, -1}})};
+    t_polygone_2d lefts[2] = {plane_piece({{3.05f, 11}, {3.05f, -1}}),
+                              plane_piece({{7.05f, 11}, {7.05f, -1}})};
+    t_polygone_2d margin = plane_piece({{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}});
+    std::vector<TapeScarfLine> list() const {
+        return {{&lines[0], &rights[0], &lefts[0]}, {&lines[1], &rights[1], &lefts[1]}};
+    }
+};
+
+void expect_piece_span(const TapePathPiece& p_piece, int32_t p_section, float p_from, float p_to) {
+    EXPECT_EQ(p_piece.section, p_section);
+    EXPECT_NEAR(p_piece.piece->premier()[0], p_from, 1e-4f);
+    EXPECT_NEAR(p_piece.piece->dernier()[0], p_to, 1e-4f);
+}
+
+TEST(TapeScarfCutting, PathAcrossTwoLinesGivesThreeOverlappingSections) {
+    const TwoScarfLines scarf;
+    const t_polygone_2d path = plane_piece({{0, 5}, {2, 5}, {4, 5}, {6, 5}, {8, 5}, {10, 5}});
+    const std::vector<TapePathPiece> pieces =
+        cut_tape_path_at_scarf_lines(path, scarf.list(), scarf.margin, 0.1f, 0);
+    ASSERT_EQ(pieces.size(), 3u);
+    expect_piece_span(pieces[0], 0, 0, 3.05f);
+    expect_piece_span(pieces[1], 1, 2.95f, 7.05f);
+    expect_piece_span(pieces[2], 2, 6.95f, 10);
+
+    // Another mode cuts nothing but still sorts by side: the whole path lies west of x = 7.
+    const std::vector<TapePathPiece> whole =
+        cut_tape_path_at_scarf_lines(path, scarf.list(), scarf.margin, 0.1f, 1);
+    ASSERT_EQ(whole.size(), 1u);
+    expect_piece_span(whole[0], 1, 0, 10);
+
+    // No overlap: no cut, the section after every line.
+    const std::vector<TapePathPiece> flush =
+        cut_tape_path_at_scarf_lines(path, scarf.list(), scarf.margin, 0.0f, 0);
+    ASSERT_EQ(flush.size(), 1u);
+    expect_piece_span(flush[0], 2, 0, 10);
+}
+
+TEST(TapeScarfCutting, WithoutLinesThePathIsCutToTheRootMargin) {
+    const TwoScarfLines scarf;
+    const t_polygone_2d path = plane_piece({{-3, 5}, {-2, 5}, {5, 5}, {13, 5}});
+    const std::vector<TapePathPiece> pieces = cut_tape_path_at_scarf_lines(path, {}, scarf.margin, 0.1f, 0);
+    ASSERT_EQ(pieces.size(), 1u);
+    expect_piece_span(pieces[0], 0, -1, 11);
+
+    const t_polygone_2d outside = plane_piece({{-5, 5}, {-3, 5}, {-2, 5}});
+    EXPECT_TRUE(cut_tape_path_at_scarf_lines(outside, {}, scarf.margin, 0.1f, 0).empty());
+    EXPECT_TRUE(cut_tape_path_at_scarf_lines(outside, scarf.list(), scarf.margin, 0.1f, 0).empty());
+}
+
 // The zone's outline: the square 0..10 closed by repetition, its margin one further out.
 struct SquareOutline {
     t_polygone_2d outline = plane_piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
