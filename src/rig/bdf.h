@@ -80,6 +80,27 @@ public:
     // The spreader's row of the rig's spreader table, after the header row when asked.
     void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
 
+    // ---- the structural model (bdf_export.cpp) ----------------------------------------------------
+    // Per arm a chain of nodes hung on the node of the reference anchor (directly, through a joint
+    // or through two connection axes, per the rotation mode), its sections and beams (one physical
+    // beam per arm in MT_EF), its windage; then a node for each induced anchor, between two
+    // separators. False when already exported, for an IQ model without IQ system, or when the
+    // framework's walk refuses the spreader.
+    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
+                                      bool p_forceExport, bool p_recurse,
+                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
+                                      t_element3D* p_singleElemToExport,
+                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    // The arms' physical beams of a throw-away MT_EF model summed segment by segment (length times
+    // linear mass), the barycentre in p_repere (the identity for a globally positioned spreader).
+    // Hidden, or excluded from the trimming pre-process while p_modeInclusion is set: 0 kg at the
+    // origin.
+    void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
+                                  t_elt3d_complexe* p_racine, float& pv_masse,
+                                  t_vect3& pv_barycentre) override;
+
     // Hangs the spreader on its reference's anchor: posi, and angles with the orientation flag,
     // in the frame of the composite holding it. False, and nothing changed, without a reference,
     // when the element is not found or the scene does not give its frame. An anchor the element
@@ -121,5 +142,10 @@ private:
     int32_t f_NbSecGlob = 0;
     int32_t f_NptsPerSec = 0;
 };
+
+// The name an IQ model gives an arm: an identifier "spreader..." (letter case ignored) of at least
+// three characters ending with a digit keeps the digit last, after the side word
+// ("Spreader1", "outbabor" -> "Spreaderoutbabor1"); any other identifier is followed by the word.
+std::string NomIQBras(const std::string& p_ident, const std::string& p_cote);
 
 } // namespace tv
