@@ -215,7 +215,9 @@ std::vector<std::string> cst_tree_lines(const t_CST_listeObject& p_liste) {
 
 ::testing::AssertionResult matches_cst_listing(const std::vector<std::string>& p_listing,
                                                const std::string& p_fichier) {
-    const std::string chemin = std::string(TV_RIG_TEST_DATA) + "/" + p_fichier;
+    const std::string chemin = !p_fichier.empty() && p_fichier[0] == '/'
+                                   ? p_fichier
+                                   : std::string(TV_RIG_TEST_DATA) + "/" + p_fichier;
     std::ifstream entree(chemin);
     if (!entree)
         return ::testing::AssertionFailure() << "cannot read " << chemin;

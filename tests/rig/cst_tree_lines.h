@@ -22,9 +22,9 @@ namespace tv::test {
 // empty, joined by ";", a linked object named by its first structural name.
 std::vector<std::string> cst_tree_lines(const t_CST_listeObject& p_liste);
 
-// Whether the listing is the one of the reference file p_fichier of tests/rig/data: one line
-// each, lines starting with "#" are comments. On a difference, the first line that differs (its
-// number in the file) with both texts.
+// Whether the listing is the one of the reference file p_fichier of tests/rig/data (or at the
+// absolute path p_fichier): one line each, lines starting with "#" are comments. On a difference,
+// the first line that differs (its number in the file) with both texts.
 ::testing::AssertionResult matches_cst_listing(const std::vector<std::string>& p_listing,
                                                const std::string& p_fichier);
 
