@@ -52,8 +52,11 @@ public:
         const std::string J = NodeIdent(p_q);
         if (t_CST_PT* noeud = f_liste.RecherchePTDPTSByIdent(J, true, true, true))
             return noeud;
-        t_CST_PTS& position = Append(J, t_NaturePTS::NPTS_Pos, 0,
-                                     mat44_transform_point(f_placement, f_p.f_listePts.Items(p_q)), -1);
+        // A point the build did not make (no reference there) stands at the origin, as the build
+        // puts a reference it cannot find.
+        const t_vect3 point = p_q < f_p.f_listePts.GetCount() ? f_p.f_listePts.Items(p_q) : t_vect3{0, 0, 0};
+        t_CST_PTS& position =
+            Append(J, t_NaturePTS::NPTS_Pos, 0, mat44_transform_point(f_placement, point), -1);
         position.lienPAssoc = &Append({}, t_NaturePTS::NPTS_Rot, 1, {0, 0, 0}, -1);
         return &position;
     }
