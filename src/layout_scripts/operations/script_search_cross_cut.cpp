@@ -440,6 +440,7 @@ void register_script_seam_searches() {
     searches.Script_RechercherCoutureRepartie = &Script_RechercherCoutureRepartie;
     searches.Script_RechercherCoutureParallele = &Script_RechercherCoutureParallele;
     searches.Script_RechercherCouturesEtoiles_old = &Script_RechercherCouturesEtoiles_old;
+    searches.Script_RechercherCoutureShapeCurve = &Script_RechercherCoutureShapeCurve;
     searches.Script_RechercherPremieresCouturesAdvancedCrossCut =
         &Script_RechercherPremieresCouturesAdvancedCrossCut;
     SetScriptSeamSearches(std::move(searches));

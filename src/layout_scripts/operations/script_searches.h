@@ -168,6 +168,17 @@ ScriptSeamByTrialPasses(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                         const ScriptTrialPassSettings& p_settings, bool& pv_coutureRedresseOk,
                         const std::function<std::unique_ptr<t_couture>(float)>& p_seamAt);
 
+// The next seam of a shape-curve block (separation mode 0 only; nil otherwise): along the first
+// fibre path of the sail's fibre plan, from the block's next path index on, whose script the block
+// lists and which, projected on the zone's plane and prolonged a little at both ends, crosses the
+// zone's outline exactly twice, the crossings apart by more than a few millimetres. The index
+// restarts at 0 on the block's first seam and moves past the path used; -1 when none is left or
+// the sail has no fibre plan. The seam is geodesic with the block's overlap.
+std::unique_ptr<t_couture> Script_RechercherCoutureShapeCurve(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+    const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant);
+
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
 
