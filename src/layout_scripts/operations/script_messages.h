@@ -18,6 +18,7 @@ inline constexpr const char* kMsgPanelCalcErrorCustomRest = "Panel calc. error. 
 inline constexpr const char* kMsgPanelCalcErrorRest = "Panel calc. error. (-11.SPCSRS) - ";
 inline constexpr const char* kMsgPanelCalcErrorStopBloc = "Panel calc. error. - stop bloc - ";
 // The cross-cut search could not measure the zone's last panel; the block width stands in.
+inline constexpr const char* kMsgPanelCalcErrorCustom = "Panel calc. error. (-5.SRCC) - ";
 inline constexpr const char* kMsgPanelCalcErrorCrossCut = "Panel calc. error. (-6.SRCCC) - ";
 // The distributed search could not measure the zone's last panel (the block width stands in) or
 // its trial panel (the target stays).

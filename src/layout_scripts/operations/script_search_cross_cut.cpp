@@ -441,6 +441,7 @@ void register_script_seam_searches() {
     searches.Script_RechercherCoutureParallele = &Script_RechercherCoutureParallele;
     searches.Script_RechercherCouturesEtoiles_old = &Script_RechercherCouturesEtoiles_old;
     searches.Script_RechercherCoutureShapeCurve = &Script_RechercherCoutureShapeCurve;
+    searches.Script_RechercherCoutureCustom = &Script_RechercherCoutureCustom;
     searches.Script_RechercherPremieresCouturesAdvancedCrossCut =
         &Script_RechercherPremieresCouturesAdvancedCrossCut;
     SetScriptSeamSearches(std::move(searches));

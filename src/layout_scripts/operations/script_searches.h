@@ -168,6 +168,22 @@ ScriptSeamByTrialPasses(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                         const ScriptTrialPassSettings& p_settings, bool& pv_coutureRedresseOk,
                         const std::function<std::unique_ptr<t_couture>(float)>& p_seamAt);
 
+// The next seam of a custom block, between its two tracks (each from a start corner to an end
+// corner of the zone, both ends moved along the corner directions by their offsets; a track whose
+// ends meet is one point where every seam ends). The seam line runs parallel to the last one at
+// the target width plus the correction along the direction of advance (evolving width, block
+// width, or the panel count's share of the last panel); its ends are brought to the same fraction
+// of both tracks' remaining lengths, an exhausted track giving its start. With
+// p_poseDerniereCouture or p_testLimiteRangeParams the seam joins the tracks' moved ends. Nil with
+// p_outOfParamsRange false when a track runs parallel to the reference chord, with it true when
+// the tracks give no valid ends. End corners out of the zone's corner list are brought into it.
+// Always geodesic, with the block's overlap.
+std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+    const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant,
+    bool p_poseDerniereCouture, bool p_testLimiteRangeParams, bool& p_outOfParamsRange);
+
 // The next seam of a shape-curve block (separation mode 0 only; nil otherwise): along the first
 // fibre path of the sail's fibre plan, from the block's next path index on, whose script the block
 // lists and which, projected on the zone's plane and prolonged a little at both ends, crosses the
