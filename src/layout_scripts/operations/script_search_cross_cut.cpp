@@ -442,6 +442,7 @@ void register_script_seam_searches() {
     searches.Script_RechercherCouturesEtoiles_old = &Script_RechercherCouturesEtoiles_old;
     searches.Script_RechercherCoutureShapeCurve = &Script_RechercherCoutureShapeCurve;
     searches.Script_RechercherCoutureCustom = &Script_RechercherCoutureCustom;
+    searches.Script_RechercherCouturesDoigts = &Script_RechercherCouturesDoigts;
     searches.Script_RechercherPremieresCouturesAdvancedCrossCut =
         &Script_RechercherPremieresCouturesAdvancedCrossCut;
     SetScriptSeamSearches(std::move(searches));

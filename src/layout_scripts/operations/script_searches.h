@@ -195,6 +195,19 @@ std::unique_ptr<t_couture> Script_RechercherCoutureShapeCurve(
     T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
     const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d& p_coinsInterneRestant);
 
+// The next finger of a finger patch: two seams either side of the convergence point P (the
+// reference point moved by the block's centre offsets), each along a line from near P to past
+// the reference's far end L that touches the circle of half the finger width (plus the
+// correction) around P; their bases lie at the block's finger ratio of the way to the tangent
+// points. pv_cout2, the mirror image about P, is kept only when its line meets the outline first
+// near its base. On a zone without seams only pv_cout2 is made and the convergence points take P.
+// Nil seams when L is too close or the half width not below its distance. Kinds BD and HG swap
+// their seams' ends. Geodesic, without overlap; the width used in pv_largeurPanneauCible.
+void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                     t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
+                                     int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
+                                     std::unique_ptr<t_couture>& pv_cout2, float& pv_largeurPanneauCible);
+
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
 
