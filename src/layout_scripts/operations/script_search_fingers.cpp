@@ -2,12 +2,18 @@
 
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
+#include "layout_scripts/operations/script_rebuild.h"
+#include "layout_scripts/operations/script_reference.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
+#include "surface/zone_enums.h"
 #include "zones/arbre_zones.h"
+#include "zones/info_panneau.h"
 #include "zones/script_decoupe.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -53,6 +59,84 @@ std::unique_ptr<t_couture> finger_seam(t_arbre_zones& p_zone, const T_BlocScript
 t_vect2 patch_convergence_point(const t_reference_decoupe& p_reference, const T_BlocScriptDecoupe& p_bloc) {
     const t_vect2 c = p_reference.GetPoint();
     return {c[0] + p_bloc.f_CenterHorizontalOffset, c[1] + p_bloc.f_CenterVerticalOffset};
+}
+
+// The count search: at most this many passes of at most this many pairs.
+constexpr int32_t kFingerMaxPasses = 100;
+constexpr int32_t kFingerMaxPairs = 101;
+// A last panel wider than this times the width (or narrower than the lower factor) is off.
+constexpr float kFingerWideFactor = 1.1f;
+constexpr float kFingerNarrowFactor = 0.9f;
+// Bounds this close give the exact width; this close, the final pass.
+constexpr float kFingerBoundsDone = 0.0001f;
+constexpr float kFingerBoundsMet = 1e-6f;
+
+void finger_invalidate(t_arbre_zones& p_zone) {
+    p_zone.invaliderZone(t_type_invalidation::INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr,
+                         t_propagation_invalidation::PI_ALL);
+}
+
+void finger_apply_block_to_panel(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_bloc, int32_t p_panel) {
+    t_listeInfoPanneau& infos = p_zone.Getliste_infosPanneaux();
+    if (p_panel >= 0 && p_panel < infos.GetCount() && infos.get_InfoPanneau(p_panel) != nullptr)
+        AppliquerBlocScriptSurInfoPanneau(*infos.get_InfoPanneau(p_panel), p_bloc, p_zone.NbCoutures() - 1,
+                                          p_zone);
+}
+
+// The grain width of panel p_panel, or p_fallback when it cannot be developed.
+float finger_measure(t_arbre_zones& p_zone, int32_t p_panel, const t_reference_decoupe& p_reference,
+                     float p_fallback) {
+    try {
+        finger_invalidate(p_zone);
+        return p_zone.LargeurPanneau(p_panel, &p_reference, 0);
+    } catch (const std::exception&) {
+        return p_fallback;
+    }
+}
+
+void finger_remove_all_seams(t_arbre_zones& p_zone) {
+    while (p_zone.NbCoutures() > 0)
+        p_zone.retirer_couture(p_zone.NbCoutures() - 1, true);
+    finger_invalidate(p_zone);
+}
+
+// One pass of the count search: pairs laid from a copy of the reference until a pair has no
+// second seam. pv_previous holds the reference before the last advance (nil without one).
+int32_t finger_lay_pass(t_arbre_zones& p_zone, const t_reference_decoupe& p_reference,
+                        T_BlocScriptDecoupe& p_bloc, int32_t& pv_count,
+                        std::unique_ptr<t_reference_decoupe>& pv_previous) {
+    t_reference_decoupe reference(p_reference);
+    t_correction_decoupe correction;
+    pv_previous.reset();
+    int32_t result = 1;
+    for (int32_t pair = 0; pair < kFingerMaxPairs; ++pair) {
+        std::unique_ptr<t_couture> first;
+        std::unique_ptr<t_couture> second;
+        float width = 0.0f;
+        Script_RechercherCouturesDoigts(p_zone, reference, correction, p_bloc, pv_count, first, second,
+                                        width);
+        if (second != nullptr && p_bloc.f_nombrePanneauDansZone == 2 &&
+            pv_count + (first != nullptr ? 1 : 0) == 1)
+            second.reset(); // it would be the block's second seam
+        const bool hasSecond = second != nullptr;
+        int32_t added = 0;
+        for (std::unique_ptr<t_couture>* seam : {&first, &second}) {
+            if (*seam == nullptr)
+                continue;
+            AppliquerBlocScriptSurCouture(**seam, p_bloc);
+            p_zone.ajouter_couture(std::move(*seam));
+            ++pv_count;
+            ++added;
+        }
+        finger_invalidate(p_zone);
+        finger_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures() - (added == 2 ? 1 : 0));
+        result = hasSecond ? 0 : 1;
+        if (!hasSecond)
+            break;
+        pv_previous = std::make_unique<t_reference_decoupe>(reference);
+        Script_RechercherReference(p_zone, reference, p_bloc);
+    }
+    return result;
 }
 
 } // namespace
@@ -132,6 +216,113 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
     const float second = vect2_distance(crossings.point[1], B2);
     if (first < second || (first == second && finger_swaps_ends(p_BlocScript.f_typeDecoupe)))
         pv_cout2 = finger_seam(p_zone, p_BlocScript, crossings);
+}
+
+int32_t Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                            T_BlocScriptDecoupe& p_BlocScript,
+                                            int32_t& p_NbCouturesPoseesDansBloc) {
+    T_BlocScriptDecoupe& bloc = p_BlocScript;
+    const int32_t savedMode = bloc.f_typeSeparationZone;
+    const t_positionDroitFil savedPosition = bloc.f_positionDroitFil;
+    const int32_t savedDirection = bloc.f_directionDroitFil;
+    const float savedOffset = bloc.f_offsetAngleDroitFil;
+    bloc.f_positionDroitFil = t_positionDroitFil::PDF_DEBUT;
+    bloc.f_directionDroitFil = 0;
+    bloc.f_offsetAngleDroitFil = 0.0f;
+    const int32_t first = p_zone.NbCoutures() == 0 ? 0 : p_zone.GetNbPanneaux();
+
+    finger_apply_block_to_panel(p_zone, bloc, 0);
+    const int32_t n = bloc.f_nombrePanneauDansZone;
+    float width = bloc.f_largeurPanneau;
+    if (n > 0)
+        width = finger_measure(p_zone, 0, p_reference, bloc.f_largeurPanneau * static_cast<float>(n)) /
+                    static_cast<float>(n) +
+                bloc.f_recouvrement;
+    bloc.f_largeurPanneau = width;
+    bloc.f_typeSeparationZone = 1;
+
+    int32_t result = 1;
+    if (n > 1) {
+        bool hasLow = false;
+        bool hasHigh = false;
+        float low = 0.0f;
+        float high = 0.0f;
+        float exact = -1.0f;
+        float offCount = -1.0f;
+        bool finalPass = false;
+        for (int32_t pass = 0; pass < kFingerMaxPasses; ++pass) {
+            bloc.f_largeurPanneau = width;
+            std::unique_ptr<t_reference_decoupe> previous;
+            result = finger_lay_pass(p_zone, p_reference, bloc, p_NbCouturesPoseesDansBloc, previous);
+            const int32_t a = p_zone.GetNbPanneaux();
+            bool done = finalPass;
+            if (!done && a == n) {
+                exact = width;
+                if (hasLow && hasHigh && std::fabs(high - low) < kFingerBoundsDone) {
+                    done = true;
+                } else {
+                    const float last = finger_measure(p_zone, a - 1, p_reference, width);
+                    if (last > kFingerWideFactor * width) {
+                        hasLow = true;
+                        low = width;
+                        width = hasHigh ? (low + high) / 2.0f : width * (1.0f + 0.1f / static_cast<float>(n));
+                    } else if (last < kFingerNarrowFactor * width) {
+                        hasHigh = true;
+                        high = width;
+                        width = hasLow ? (low + high) / 2.0f : width * (1.0f - 0.1f / static_cast<float>(n));
+                    } else {
+                        done = true;
+                    }
+                }
+            } else if (!done && a > n) {
+                offCount = width;
+                hasLow = true;
+                low = width;
+                if (hasHigh) {
+                    width = (width + high) / 2.0f;
+                } else if (a == n + 1 && p_zone.NbCoutures() > 2 && previous != nullptr) {
+                    p_zone.retirer_couture(p_zone.NbCoutures() - 1, true);
+                    p_zone.retirer_couture(p_zone.NbCoutures() - 1, true);
+                    const float measured = finger_measure(p_zone, a - 2, *previous, 2.0f * width);
+                    width = measured < width + width / 10.0f
+                                ? width + width / (10.0f * static_cast<float>(n))
+                                : width * static_cast<float>(2 * a - n) / static_cast<float>(a);
+                } else {
+                    width = width * static_cast<float>(2 * a - n) / static_cast<float>(a);
+                }
+            } else if (!done) {
+                offCount = width;
+                hasHigh = true;
+                high = width;
+                width = hasLow
+                            ? (width + low) / 2.0f
+                            : width * static_cast<float>(a - std::min(a - 1, n - a)) / static_cast<float>(a);
+            }
+            if (done || pass + 1 == kFingerMaxPasses)
+                break;
+            finger_remove_all_seams(p_zone);
+            p_NbCouturesPoseesDansBloc = 0;
+            if (hasLow && hasHigh && std::fabs(high - low) < kFingerBoundsMet) {
+                width = exact > 0.0f ? exact : offCount > 0.0f ? offCount : width;
+                finalPass = true;
+            }
+        }
+    }
+
+    bloc.f_typeSeparationZone = savedMode;
+    bloc.f_positionDroitFil = savedPosition;
+    bloc.f_directionDroitFil = savedDirection;
+    bloc.f_offsetAngleDroitFil = savedOffset;
+    t_listeInfoPanneau& infos = p_zone.Getliste_infosPanneaux();
+    for (int32_t i = first; i < infos.GetCount(); ++i) {
+        if (t_infoPanneau* info = infos.get_InfoPanneau(i); info != nullptr) {
+            info->f_positionDroitFil = savedPosition;
+            info->f_directionDroitFil = savedDirection;
+            info->f_offsetAngleDroitFil = savedOffset;
+        }
+    }
+    bloc.f_largeurPanneau = width;
+    return result;
 }
 
 } // namespace tv

@@ -208,6 +208,17 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
                                      int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
                                      std::unique_ptr<t_couture>& pv_cout2, float& pv_largeurPanneauCible);
 
+// Lays a whole finger block of the block's panel count into the zone: the finger width starts
+// from the first panel's grain width shared by the count (plus the overlap) and is adjusted pass
+// by pass (at most 100, each of at most 101 pairs, all seams taken out and freed between passes)
+// until the pairs make the count and the last panel is close to the width, or the bounds found
+// meet. The block's mode and grain settings are restored afterwards (the panels from the first
+// new one take the saved grain settings); the block keeps the width found. 0 when the last pair
+// had a second seam, else 1.
+int32_t Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                            T_BlocScriptDecoupe& p_BlocScript,
+                                            int32_t& p_NbCouturesPoseesDansBloc);
+
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
 

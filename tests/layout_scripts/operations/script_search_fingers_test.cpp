@@ -1,5 +1,7 @@
 #include "layout_scripts/operations/script_searches.h"
 
+#include "layout_scripts/operations/script_reference.h"
+
 #include "surface_zone_fixtures.h"
 
 #include "zones/zone_fixtures.h"
@@ -9,6 +11,7 @@
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
+#include "zones/info_panneau.h"
 #include "zones/script_decoupe.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +106,35 @@ TEST(ScriptSearchFingers, AHalfWidthReachingTheFarEndGivesNoSeam) {
     f.search();
     EXPECT_EQ(f.seam1, nullptr);
     EXPECT_EQ(f.seam2, nullptr);
+}
+
+TEST(ScriptSearchFingers, TheCountSearchLaysTheBlockAndKeepsTheWidthFound) {
+    test::ScopedLayoutScriptOperations operations;
+    FingerRectangle f(T_TypeDecoupe::TD_PatchDoigtsBG);
+    f.bloc.f_typeSeparationZone = 2;
+    f.bloc.f_nombrePanneauDansZone = 3;
+    f.bloc.f_positionDroitFil = t_positionDroitFil::PDF_FIN;
+    f.bloc.f_directionDroitFil = 1;
+    f.bloc.f_offsetAngleDroitFil = 0.25f;
+    // The block's own reference: from the lower left corner up the left side, advancing right
+    // across the 4 m wide zone.
+    t_reference_decoupe reference;
+    Script_RechercherReference(f.zone(), reference, f.bloc);
+    int32_t count = 0;
+    (void)Script_PoserCouturesDoigtsReparties(f.zone(), reference, f.bloc, count);
+    EXPECT_EQ(f.bloc.f_typeSeparationZone, 2);
+    EXPECT_EQ(f.bloc.f_positionDroitFil, t_positionDroitFil::PDF_FIN);
+    EXPECT_EQ(f.zone().GetNbPanneaux(), 3);
+    EXPECT_EQ(count, f.zone().NbCoutures());
+    // The zone's 4 m shared by 3 give 4/3, whose pass makes 4 panels: widened by (2A - N)/A = 5/4,
+    // the next pass makes 3 with a last panel close to the width.
+    EXPECT_NEAR(f.bloc.f_largeurPanneau, 4.0f / 3.0f * 5.0f / 4.0f, 1e-3f);
+    const t_listeInfoPanneau& infos = f.zone().Getliste_infosPanneaux();
+    for (int32_t i = 0; i < infos.GetCount(); ++i) {
+        EXPECT_EQ(infos.get_InfoPanneau(i)->f_positionDroitFil, t_positionDroitFil::PDF_FIN) << i;
+        EXPECT_EQ(infos.get_InfoPanneau(i)->f_directionDroitFil, 1) << i;
+        EXPECT_FLOAT_EQ(infos.get_InfoPanneau(i)->f_offsetAngleDroitFil, 0.25f) << i;
+    }
 }
 
 } // namespace
