@@ -82,8 +82,8 @@ std::string RecordedRequest::Header(const std::string& name) const {
 }
 
 std::string RecordedRequest::Query(const std::string& key) const {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query_values.find(key);
+    return found == query_values.end() ? std::string() : found->second;
 }
 
 RecordedFormField RecordedRequest::Field(const std::string& name) const {
@@ -112,7 +112,7 @@ struct LocalHttpServer::Impl {
             recorded.headers.emplace(lower_text(name), value);
         }
         for (const auto& [key, value] : request.params) {
-            recorded.query.emplace(key, value);
+            recorded.query_values.emplace(key, value);
         }
         for (const auto& [name, file] : request.files) {
             recorded.fields.push_back({file.name, file.content, file.filename, file.content_type});

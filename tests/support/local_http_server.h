@@ -24,7 +24,7 @@ struct RecordedRequest {
     std::string method;
     std::string path; // without the query
     std::multimap<std::string, std::string> headers;
-    std::multimap<std::string, std::string> query;
+    std::multimap<std::string, std::string> query_values;
     std::vector<RecordedFormField> fields;
 
     std::string Header(const std::string& name) const;
