@@ -194,6 +194,14 @@ private:
 
 } // namespace
 
+uint64_t random_uint64() {
+    RandomSource random;
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | random.next_byte();
+    return value;
+}
+
 std::string random_alnum_text(int32_t length) {
     RandomSource random;
     std::string out;

@@ -50,6 +50,8 @@ void parse_int_list(std::string_view text, std::string_view separator, t_liste_i
 // a-z, 0-9 with equal chance, then a character of it. Raise Exception when no random bytes come.
 std::string random_alnum_text(int32_t length);
 std::string random_digit_text(int32_t length);
+// A number of 64 random bits from the same source.
+uint64_t random_uint64();
 
 // 1 gives "A", 27 "AA", 703 "AAA"; 0 or less the empty text.
 std::string column_number_to_letters(int32_t column);

@@ -178,14 +178,16 @@ std::string http_make_url(bool secure, const std::string& site, const std::strin
         http_url_part(url.get(), CURLUPART_HOST).empty()) {
         throw refuse();
     }
-    std::string folder = http_url_part(url.get(), CURLUPART_PATH);
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
-    const std::string_view relative = std::string_view(path).substr(path.starts_with('/') ? 1 : 0);
-    if (curl_url_set(url.get(), CURLUPART_PATH, (folder + std::string(relative)).c_str(), CURLU_URLENCODE) !=
-        CURLUE_OK) {
-        throw refuse();
+    if (!path.empty()) {
+        std::string folder = http_url_part(url.get(), CURLUPART_PATH);
+        if (folder.empty() || folder.back() != '/') {
+            folder += '/';
+        }
+        const std::string_view relative = std::string_view(path).substr(path.starts_with('/') ? 1 : 0);
+        if (curl_url_set(url.get(), CURLUPART_PATH, (folder + std::string(relative)).c_str(),
+                         CURLU_URLENCODE) != CURLUE_OK) {
+            throw refuse();
+        }
     }
     for (const auto& [key, value] : query) {
         if (curl_url_set(url.get(), CURLUPART_QUERY, (key + "=" + value).c_str(),

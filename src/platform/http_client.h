@@ -57,9 +57,9 @@ HttpAnswer http_post_form(const std::string& url, const std::vector<HttpFormPart
                           const HttpOptions& options);
 
 // The address made of the scheme ("https" when secure, else "http"), the site (a host with an
-// optional port and folder, such as "example.com/viewer/") and a path inside that site's folder,
-// with query (key, value) pairs URL-encoded. Raises EHttpError when the site does not make a valid
-// web address.
+// optional port and path, such as "example.com/viewer/") and a path inside that site's folder
+// (none: the site's own path is the address's), with query (key, value) pairs URL-encoded. Raises EHttpError
+// when the site does not make a valid web address.
 std::string http_make_url(bool secure, const std::string& site, const std::string& path,
                           const std::vector<std::pair<std::string, std::string>>& query = {});
 

@@ -135,6 +135,7 @@ ConfigTable<t_configRecord> misc_keys() {
         bool_key("ShowSailMeasurementsChangedWarningIn3DView", "Value", true,
                  TV_CONFIG_FIELD(Misc.ShowSailMeasurementsChangedWarningIn3DView)),
         str_key("SailIdentSeparator", "Value", "/", TV_CONFIG_FIELD(Misc.SailIdentSeparator)),
+        str_key("InstallationNumber", "Value", "", TV_CONFIG_FIELD(Misc.InstallationNumber)),
     };
 }
 

@@ -602,6 +602,8 @@ struct ConfigMiscGroup {
     bool ShowSailMeasurementsChangedWarningIn3DView{};
     std::string SailIdentSeparator{};
     float PrimaryMonitorScaleFactor{};
+    // The installation's own number, 16 hexadecimal digits, drawn at random on first use.
+    std::string InstallationNumber{};
     friend bool operator==(const ConfigMiscGroup&, const ConfigMiscGroup&) = default;
 };
 

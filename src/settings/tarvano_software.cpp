@@ -3,6 +3,7 @@
 #include "foundation/files.h"
 #include "foundation/listes.h"
 #include "foundation/numeric.h"
+#include "foundation/text_helpers.h"
 #include "platform/exceptions.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
@@ -262,6 +263,19 @@ void t_TarvanoSoftware::ReportSaveFailure(const std::string& reason) {
         return;
     f_saveFailureReported = true;
     MessageDlg(format_message("The settings could not be saved: %s", {reason}), mtWarning, {mbOK});
+}
+
+uint64_t t_TarvanoSoftware::GetInstallationNumber() {
+    std::string& stored = f_settings->f_config.Misc.InstallationNumber;
+    const bool valid =
+        stored.size() == 16 && stored.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+    if (valid)
+        return std::stoull(stored, nullptr, 16);
+    const uint64_t number = random_uint64();
+    char text[17] = {};
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(number));
+    stored = text;
+    return number;
 }
 
 void t_TarvanoSoftware::ResetSettings(const std::string& root) {

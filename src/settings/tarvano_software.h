@@ -86,6 +86,11 @@ public:
     bool GetIsTarvanoViewer() const { return f_IsTarvanoViewer; }
     void SetIsTarvanoViewer(bool value) { f_IsTarvanoViewer = value; }
 
+    // The installation's identification number: drawn from the kernel's random source the first
+    // time it is asked for and kept in the settings (Misc.InstallationNumber, 16 hexadecimal
+    // digits), so every later run that loads them gives the same one.
+    uint64_t GetInstallationNumber();
+
     // Replaces the clock (tests fix the date of the backup copies).
     void SetClock(Clock clock) { f_clock = std::move(clock); }
 

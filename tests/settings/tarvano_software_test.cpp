@@ -98,6 +98,24 @@ TEST_F(TarvanoSoftwareTest, FirstStartTakesDefaultsAndSavingCreatesThePrivateSet
     EXPECT_EQ(from_registry.f_config.Units.DigitsSmall, 4) << "the registry copy is written too";
 }
 
+TEST_F(TarvanoSoftwareTest, TheInstallationNumberIsDrawnOnceAndKeptInTheSettings) {
+    software.LoadSettings(kConfigRoot);
+    const uint64_t number = software.GetInstallationNumber();
+    EXPECT_EQ(software.GetInstallationNumber(), number);
+    const std::string stored = software.GetSettings().f_config.Misc.InstallationNumber;
+    EXPECT_EQ(stored.size(), 16U);
+    EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos) << stored;
+    software.SaveSettings(kConfigRoot);
+
+    t_TarvanoSoftware next;
+    next.LoadSettings(kConfigRoot);
+    EXPECT_EQ(next.GetInstallationNumber(), number);
+    // A stored text that is not 16 hexadecimal digits is replaced by a new number.
+    next.GetSettings().f_config.Misc.InstallationNumber = "12345";
+    next.GetInstallationNumber();
+    EXPECT_EQ(next.GetSettings().f_config.Misc.InstallationNumber.size(), 16U);
+}
+
 TEST_F(TarvanoSoftwareTest, AFileBesideTheExecutableServesUntilTheDocumentsFileExists) {
     write_settings(folders.executable + "/cnfViewer.xml", 5);
     software.LoadSettings(kConfigRoot);

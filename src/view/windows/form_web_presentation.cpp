@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -204,8 +207,6 @@ void TFormWebPresentation::BuildControls() {
     auto* buttons = new QHBoxLayout;
     f_buttonSave = web_button(this, "ButtonSave", "Save");
     f_buttonPublish = web_button(this, "ButtonPublish", "Save && Publish");
-    // Publishing to the maker's server is not part of this window yet.
-    f_buttonPublish->setEnabled(false);
     f_buttonClose = web_button(this, "ButtonClose", "Close");
     buttons->addStretch(1);
     buttons->addWidget(f_buttonSave);
@@ -222,6 +223,11 @@ void TFormWebPresentation::BuildControls() {
     f_buttonGoToUrl = web_button(this, "BitBtnGoToUrl", "Open");
     link->addWidget(f_buttonCopyLink);
     link->addWidget(f_buttonGoToUrl);
+    // Takes the place of the link and its buttons while publishing.
+    f_progressPublish = new QProgressBar(this);
+    f_progressPublish->setObjectName("ProgressBarPublish");
+    f_progressPublish->hide();
+    link->addWidget(f_progressPublish, 1);
     layout->addLayout(link, row++, 1, 1, 2);
     layout->setColumnStretch(1, 1);
 
@@ -274,6 +280,8 @@ void TFormWebPresentation::BuildControls() {
                 f_memoNotes->toPlainText().toStdString();
     });
     QObject::connect(f_buttonSave, &QPushButton::clicked, this, on("saving", [this] { ButtonSaveClick(); }));
+    QObject::connect(f_buttonPublish, &QPushButton::clicked, this,
+                     on("publishing", [this] { ButtonPublishClick(); }));
     QObject::connect(f_buttonClose, &QPushButton::clicked, this, [this] { close(); });
     QObject::connect(f_buttonCopyLink, &QPushButton::clicked, this,
                      on("copying the link", [this] { BitBtnCopyLinkClick(); }));
@@ -609,6 +617,126 @@ void TFormWebPresentation::BitBtnGoToUrlClick() {
     }
     if (f_urlOpener)
         f_urlOpener(url);
+}
+
+// ---- publishing ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kNoWebSite = "No web site is set for publishing presentations.";
+constexpr const char* kOverwriteQuestion =
+    "Do you want to overwrite the last published presentation or publish to a new one?";
+constexpr const char* kPublishWarning = "Warning: the publish process can take more than one minute!";
+constexpr const char* kPublished = "Presentation published!";
+// A server that keeps answering "error" is not asked for ever.
+constexpr int kFolderRequestAttempts = 10;
+
+// The site as the base of the scripts' addresses: with a trailing "/".
+std::string publish_site(const std::string& p_site) {
+    std::string site = trim_text(p_site);
+    if (!site.empty() && site.back() != '/')
+        site += '/';
+    return site;
+}
+
+} // namespace
+
+void TFormWebPresentation::ButtonPublishClick() {
+    const std::string site = publish_site(web_settings().WebSite);
+    if (site.empty()) {
+        ShowMessage(kNoWebSite);
+        return;
+    }
+    // 1: save with the pages (the save tells what stops it).
+    if (!SavePresentation(false))
+        return;
+    const std::string file = GetPresentationFilename();
+    const std::string folder = fs::path(file).parent_path().string();
+
+    // 3: the known remote folder, only when it has the form publishing gives it: a folder read
+    // from a description file must not point the upload anywhere else on the server.
+    std::string remoteFolder = f_presentation.f_remoteRootFolder;
+    bool newFolder = true;
+    if (f_presentation.f_projectName == f_projectNameIni && is_remote_folder_name(remoteFolder)) {
+        const TModalResult answer = MessageDlgCaptions(kOverwriteQuestion, mtConfirmation, {mbYes, mbNo},
+                                                       {"Overwrite", "Publish to new presentation"}, mbYes);
+        if (answer == mrYes)
+            newFolder = false;
+        else if (answer != mrNo)
+            return;
+    }
+
+    const bool secure = f_UseSSL;
+    try {
+        // 4, 5: a new folder, named again while the server answers "error".
+        if (newFolder) {
+            std::string answer = "error";
+            for (int attempt = 0; attempt < kFolderRequestAttempts && answer == "error"; ++attempt) {
+                remoteFolder = make_remote_folder_name(tarvano_software().GetInstallationNumber());
+                const HttpAnswer reply = HttpUploadFolderRequest(remoteFolder, site + kCreateFolderScript,
+                                                                 secure, f_folderRequestOptions);
+                answer = http_status_ok(reply.status) ? ascii_lower(trim_text(reply.body)) : std::string();
+            }
+            if (answer != "ok") {
+                ShowMessage("Error: Impossible to connect to " + web_settings().WebSite + " server!");
+                return;
+            }
+        }
+        ShowMessage(kPublishWarning);
+        const ScopedBusy busy;
+
+        // 2, 7: the index page, its description file and the logo copy, then the configurations.
+        std::vector<std::string> files = {file, description_file_name(file)};
+        std::vector<std::string> subFolders = {"", ""};
+        const std::string logo = logo_copy_file_name(f_presentation, file);
+        if (!logo.empty()) {
+            files.push_back(logo);
+            subFolders.emplace_back();
+        }
+        const std::string root = folder.empty() ? std::string(".") : folder;
+        for (int32_t i = 0; i < f_presentation.GetCount(); ++i) {
+            const std::string configFolder = f_presentation.ConfigFolder(i);
+            if (!configFolder.empty())
+                ListFilesRecursive(root, root + "/" + configFolder, files, subFolders);
+        }
+
+        // 8-10: the progress bar in place of the link while sending; the window comes back
+        // whatever ends the sending.
+        struct RestoreAfterPublishing {
+            TFormWebPresentation& window;
+            ~RestoreAfterPublishing() {
+                window.f_progressPublish->hide();
+                window.f_editWebLink->show();
+                window.f_buttonCopyLink->show();
+                window.f_buttonGoToUrl->show();
+            }
+        } restore{*this};
+        f_editWebLink->hide();
+        f_buttonCopyLink->hide();
+        f_buttonGoToUrl->hide();
+        f_progressPublish->setRange(0, static_cast<int>(files.size()));
+        f_progressPublish->setValue(0);
+        f_progressPublish->show();
+        for (size_t i = 0; i < files.size(); ++i) {
+            HttpUploadFile(files[i], site + kUploadScript, subFolders[i], secure, remoteFolder,
+                           f_uploadOptions);
+            f_progressPublish->setValue(static_cast<int>(i + 1));
+            f_progressPublish->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+        return;
+    }
+
+    // 11, 12: every file was taken; the public address is the presentation's now.
+    f_presentation.f_urlPublish = http_make_url(secure, site,
+                                                std::string(kPublishedFolder) + remoteFolder + "/" +
+                                                    fs::path(file).filename().string());
+    f_presentation.f_remoteRootFolder = remoteFolder;
+    f_editWebLink->setText(QString::fromStdString(f_presentation.f_urlPublish));
+    if (SavePresentation(true))
+        ShowMessage(kPublished);
 }
 
 } // namespace tv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "view/windows/web_presentation.h"
+#include "view/windows/web_presentation_publish.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QToolBar;
 class QAction;
@@ -54,6 +56,9 @@ public:
     // The save dialog of the presentation file and the open dialog of pictures; Qt's by default.
     TFileChooser f_presentationFileChooser;
     TFileChooser f_pictureFileChooser;
+    // The requests of publishing: the folder request's and each file upload's.
+    HttpOptions f_folderRequestOptions = publish_http_options(false);
+    HttpOptions f_uploadOptions = publish_http_options(true);
 
     const t_webPresentation& GetPresentation() const { return f_presentation; }
     const std::string& GetProjectNameIni() const { return f_projectNameIni; }
@@ -85,6 +90,10 @@ public:
     void ListBoxConfigurationsClick();
     void EditConfigurationNameChange();
     void ButtonSaveClick() { SavePresentation(false); }
+    // "Save && Publish": saves, makes or reuses the remote folder, sends every file of the
+    // presentation and stores its public address. Whatever ends it, the window comes back as it
+    // was (web link shown, progress bar hidden, cursor restored).
+    void ButtonPublishClick();
     void BitBtnCopyLinkClick();
     void BitBtnGoToUrlClick();
     void ButtonSelectProjectLogoFilenameClick();
@@ -108,6 +117,9 @@ public:
     QPushButton* GetButtonSave() const { return f_buttonSave; }
     QPushButton* GetButtonPublish() const { return f_buttonPublish; }
     QLineEdit* GetEditWebLink() const { return f_editWebLink; }
+    QPushButton* GetBitBtnCopyLink() const { return f_buttonCopyLink; }
+    QPushButton* GetBitBtnGoToUrl() const { return f_buttonGoToUrl; }
+    QProgressBar* GetProgressBarPublish() const { return f_progressPublish; }
 
 protected:
     void showEvent(QShowEvent* p_event) override;
@@ -153,6 +165,7 @@ private:
     QPushButton* f_buttonCopyLink = nullptr;
     QPushButton* f_buttonGoToUrl = nullptr;
     QPushButton* f_buttonUseSailChart = nullptr;
+    QProgressBar* f_progressPublish = nullptr;
 };
 
 } // namespace tv

@@ -430,11 +430,18 @@ std::string index_page_text(const t_webPresentation& p_presentation, const std::
     return page_file_text(lines);
 }
 
+std::string logo_copy_file_name(const t_webPresentation& p_presentation,
+                                const std::string& p_presentationFile) {
+    const std::string& logo = p_presentation.f_projectLogoFilename;
+    return is_usable_picture(logo) ? presentation_folder(p_presentationFile) + stored_file_name(logo)
+                                   : std::string();
+}
+
 void write_index_page(const t_webPresentation& p_presentation, const std::string& p_presentationFile,
                       const std::string& p_siteAddress) {
-    const std::string& logo = p_presentation.f_projectLogoFilename;
-    if (is_usable_picture(logo))
-        copy_picture(logo, presentation_folder(p_presentationFile) + stored_file_name(logo));
+    const std::string copy = logo_copy_file_name(p_presentation, p_presentationFile);
+    if (!copy.empty())
+        copy_picture(p_presentation.f_projectLogoFilename, copy);
     const std::string text = index_page_text(p_presentation, p_siteAddress);
     write_file_atomically(p_presentationFile, text.data(), text.size());
 }

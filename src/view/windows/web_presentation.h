@@ -86,6 +86,10 @@ bool is_usable_picture(const std::string& p_fileName);
 std::string index_page_text(const t_webPresentation& p_presentation, const std::string& p_siteAddress);
 void write_index_page(const t_webPresentation& p_presentation, const std::string& p_presentationFile,
                       const std::string& p_siteAddress);
+// The copy of the project logo that write_index_page puts beside the presentation file; empty when
+// the logo is not a usable picture.
+std::string logo_copy_file_name(const t_webPresentation& p_presentation,
+                                const std::string& p_presentationFile);
 // Nothing for an index out of range.
 void write_configuration_page(const t_webPresentation& p_presentation, const std::string& p_presentationFile,
                               int32_t p_index, const std::string& p_siteAddress);
