@@ -10,13 +10,16 @@
 #include "support/text_files.h"
 #include "view/windows/form_web_presentation.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -298,6 +301,20 @@ TEST_F(PublishWindow, AStoppedServerOrNoSiteStopsWithItsMessage) {
     f_window->ButtonPublishClick();
     EXPECT_EQ(f_notifier.messages,
               std::vector<std::string>{"No web site is set for publishing presentations."});
+}
+
+TEST_F(PublishWindow, PictureForALookWhilePublishing) {
+    const char* out = std::getenv("TV_TEST_OUTPUT");
+    if (out == nullptr)
+        GTEST_SKIP() << "TV_TEST_OUTPUT names the folder of the pictures";
+    f_window->show();
+    QApplication::processEvents();
+    // Taken between two files, when the progress bar stands in for the web link.
+    QTimer::singleShot(0, f_window.get(), [this, out] {
+        f_window->grab().save(QString::fromStdString(std::string(out) + "/web_presentation_publishing.png"));
+    });
+    f_window->ButtonPublishClick();
+    f_window->grab().save(QString::fromStdString(std::string(out) + "/web_presentation_published.png"));
 }
 
 } // namespace
