@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   shared-mime-info desktop-file-utils # the caches the program refreshes after registering its files
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
+  tzdata # the zone files the date/tz library reads
   libsecret-1-dev unixodbc-dev libicu-dev fonts-dejavu-core
   libfreetype-dev libfontconfig-dev fonts-liberation2
   clang-format clang-tidy

@@ -1048,6 +1048,11 @@ struct ConfigSunPosParamsGroup {
     std::string ObsLongitude{};
     std::string ObsDateTime{};
     int32_t ObsUTCOffsetIndex{};
+    // The geographic web service of the time-zone look-up: host (and path), the program's account
+    // name there, and whether it is reached over HTTPS.
+    std::string TimeZoneService{};
+    std::string TimeZoneServiceUser{};
+    bool TimeZoneServiceUseSSL{};
     friend bool operator==(const ConfigSunPosParamsGroup&, const ConfigSunPosParamsGroup&) = default;
 };
 

@@ -230,6 +230,9 @@ ConfigTable<t_configRecord> sun_position_keys() {
         TV_VALUE_KEY(Str, SunPosParams, ObsLongitude, ""),
         TV_VALUE_KEY(Str, SunPosParams, ObsDateTime, ""),
         TV_VALUE_KEY(Int, SunPosParams, ObsUTCOffsetIndex, -1),
+        TV_VALUE_KEY(Str, SunPosParams, TimeZoneService, ""),
+        TV_VALUE_KEY(Str, SunPosParams, TimeZoneServiceUser, ""),
+        TV_VALUE_KEY(Bool, SunPosParams, TimeZoneServiceUseSSL, true),
     };
 }
 

@@ -220,6 +220,10 @@ TEST_P(ConfigKeysTest, AnEmptyStoreGivesTheViewDefaults) {
     EXPECT_EQ(r.GPSScene.BoatTimeOffset, "00:00:00");
     EXPECT_EQ(r.GPSScene.CameraDayOffset, "0");
     EXPECT_EQ(r.SunPosParams.ObsUTCOffsetIndex, -1);
+    // No built-in service or account: the look-up is set up by the user, over HTTPS by default.
+    EXPECT_EQ(r.SunPosParams.TimeZoneService, "");
+    EXPECT_EQ(r.SunPosParams.TimeZoneServiceUser, "");
+    EXPECT_TRUE(r.SunPosParams.TimeZoneServiceUseSSL);
     EXPECT_EQ(r.PositionnementCamAdvanced.ViewScaleFactor, 0.5f);
 }
 
