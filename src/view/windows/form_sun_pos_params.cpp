@@ -1,0 +1,361 @@
+#include "view/windows/form_sun_pos_params.h"
+
+#include "foundation/date_text.h"
+#include "foundation/sun_position.h"
+#include "platform/notifier.h"
+#include "platform/text_utils.h"
+#include "settings/tarvano_software.h"
+#include "view/guarded.h"
+#include "view/viewer_renderer.h"
+#include "view/window_placement.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimeEdit>
+
+#include <cmath>
+#include <thread>
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kSunPosRecordName = "confFormSunPosParams";
+constexpr int kSunPosWidth = 430;
+constexpr int kSunPosHeight = 300;
+constexpr double kSunMsPerDay = 86400000.0;
+
+ConfigSunPosParamsGroup& sun_settings() {
+    return tarvano_software().GetSettings().f_config.SunPosParams;
+}
+
+const QDate& sun_date_origin() {
+    static const QDate origin(1899, 12, 30);
+    return origin;
+}
+
+// The current local date and time as a date-time value.
+double sun_now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return static_cast<double>(sun_date_origin().daysTo(now.date())) +
+           static_cast<double>(now.time().msecsSinceStartOfDay()) / kSunMsPerDay;
+}
+
+QPushButton* sun_button(QWidget* p_parent, const char* p_name, const char* p_caption, const char* p_hint) {
+    auto* button = new QPushButton(p_caption, p_parent);
+    button->setObjectName(p_name);
+    if (p_hint != nullptr)
+        button->setToolTip(p_hint);
+    return button;
+}
+
+} // namespace
+
+TFormSunPosParams::TFormSunPosParams(QWidget* p_parent)
+    : QWidget(p_parent, Qt::Tool), f_FormWorldPosition(std::make_unique<TFormWorldPosition>()) {
+    setObjectName("FormSunPosParams");
+    setWindowTitle("Sun position parameters");
+    f_interfaceConnected = false;
+    BuildControls();
+    f_timeZoneHttpOptions.headers = {{"User-Agent", "JEDI-VCL"}};
+    f_timeZoneHttpOptions.max_answer_bytes = kTimeZoneAnswerCap;
+
+    const WindowBounds bounds =
+        window_bounds_from_record(tarvano_software().GetSettings().f_config.confWindows.confFormSunPosParams,
+                                  {300, 100, kSunPosWidth, kSunPosHeight});
+    resize(kSunPosWidth, kSunPosHeight);
+    move(bounds.left, bounds.top);
+
+    const ConfigSunPosParamsGroup& settings = sun_settings();
+    f_editLatitude->setText(QString::fromStdString(settings.ObsLatitude));
+    f_editLongitude->setText(QString::fromStdString(settings.ObsLongitude));
+    int32_t error = 0;
+    const double stored =
+        settings.ObsDateTime.empty() ? 0 : text_to_datetime_checked(settings.ObsDateTime, error);
+    WriteObservationDateTime(settings.ObsDateTime.empty() || error != 0 ? sun_now() : stored);
+    for (const std::string& name : time_zone_names()) {
+        f_comboTimeZone->addItem(QString::fromStdString(name));
+        f_ListTimeZonesUpperCase.push_back(ascii_upper(trim_text(name)));
+    }
+    const int32_t index = settings.ObsUTCOffsetIndex;
+    f_comboTimeZone->setCurrentIndex(index >= 0 && index < f_comboTimeZone->count() ? index : -1);
+    f_trackBarTime->setValue(time_slider_position(ReadObservationDateTime()));
+    f_interfaceConnected = true;
+}
+
+TFormSunPosParams::~TFormSunPosParams() {
+    run_guarded("sun position: ", "storing the settings", [this] {
+        tarvano_software().GetSettings().SetConfigWindow(kSunPosRecordName, width(), height(), y(), x(),
+                                                         isVisible());
+        ConfigSunPosParamsGroup& settings = sun_settings();
+        settings.ObsLatitude =
+            degrees_to_dms_text(true, dms_text_to_degrees(f_editLatitude->text().toStdString()));
+        settings.ObsLongitude =
+            degrees_to_dms_text(false, dms_text_to_degrees(f_editLongitude->text().toStdString()));
+        settings.ObsDateTime = datetime_to_text(true, ReadObservationDateTime());
+        settings.ObsUTCOffsetIndex = f_comboTimeZone->currentIndex();
+    });
+}
+
+void TFormSunPosParams::BuildControls() {
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    const auto label = [this, layout, &row](const char* p_caption) {
+        layout->addWidget(new QLabel(p_caption, this), row, 0);
+    };
+    label("Latitude");
+    f_editLatitude = new QLineEdit(this);
+    f_editLatitude->setObjectName("EditLatitude");
+    layout->addWidget(f_editLatitude, row, 1);
+    f_buttonSelectPos = sun_button(this, "ButtonSelectPos", "Map...", "Select position on world map");
+    layout->addWidget(f_buttonSelectPos, row++, 2);
+    label("Longitude");
+    f_editLongitude = new QLineEdit(this);
+    f_editLongitude->setObjectName("EditLongitude");
+    layout->addWidget(f_editLongitude, row++, 1);
+    label("Local date");
+    f_pickerDate = new QDateEdit(this);
+    f_pickerDate->setObjectName("DateTimePickerDate");
+    f_pickerDate->setDisplayFormat("dd/MM/yyyy");
+    f_pickerDate->setCalendarPopup(true);
+    layout->addWidget(f_pickerDate, row++, 1);
+    label("Local time");
+    f_pickerTime = new QTimeEdit(this);
+    f_pickerTime->setObjectName("DateTimePickerTime");
+    f_pickerTime->setDisplayFormat("HH:mm:ss");
+    layout->addWidget(f_pickerTime, row++, 1);
+    f_trackBarTime = new QSlider(Qt::Horizontal, this);
+    f_trackBarTime->setObjectName("TrackBarTime");
+    f_trackBarTime->setRange(kTimeSliderMin, kTimeSliderMax);
+    f_trackBarTime->setTickInterval(kTimeSliderTick);
+    f_trackBarTime->setTickPosition(QSlider::TicksBelow);
+    layout->addWidget(f_trackBarTime, row++, 0, 1, 3);
+    label("Time zone");
+    f_comboTimeZone = new QComboBox(this);
+    f_comboTimeZone->setObjectName("ComboBoxTimeZone");
+    layout->addWidget(f_comboTimeZone, row, 1);
+    f_buttonGetTimeZone = sun_button(this, "ButtonGetTimeZone", "Get...", "Get time zone from geolocation");
+    layout->addWidget(f_buttonGetTimeZone, row++, 2);
+    auto* south = new QLabel("The global Z axis is directed southwards.", this);
+    south->setObjectName("LabelOrientationZ");
+    layout->addWidget(south, row++, 0, 1, 3);
+    auto* east = new QLabel("The global X axis is directed eastward.", this);
+    east->setObjectName("LabelOrientationX");
+    layout->addWidget(east, row++, 0, 1, 3);
+    f_buttonApply = sun_button(this, "ButtonApply", "Apply", nullptr);
+    layout->addWidget(f_buttonApply, row++, 2);
+    f_status = new QLabel(this);
+    f_status->setObjectName("StatusBar");
+    f_status->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(f_status, row++, 0, 1, 3);
+    layout->setColumnStretch(1, 1);
+
+    const auto guarded = [](const char* p_what, std::function<void()> p_work) {
+        return [p_what, work = std::move(p_work)] { run_guarded("sun position: ", p_what, work); };
+    };
+    connect(f_buttonApply, &QPushButton::clicked, this, guarded("applying", [this] { Apply(); }));
+    connect(f_buttonSelectPos, &QPushButton::clicked, this,
+            guarded("showing the map", [this] { ButtonSelectPosClick(); }));
+    connect(f_buttonGetTimeZone, &QPushButton::clicked, this,
+            guarded("asking the time zone", [this] { ButtonGetTimeZoneClick(); }));
+    connect(f_pickerDate, &QDateEdit::dateChanged, this, guarded("applying", [this] {
+                if (f_interfaceConnected)
+                    Apply();
+            }));
+    connect(f_pickerTime, &QTimeEdit::timeChanged, this,
+            guarded("applying", [this] { TimePickerChanged(); }));
+    connect(f_trackBarTime, &QSlider::valueChanged, this, guarded("applying", [this] { TrackBarChanged(); }));
+    connect(f_comboTimeZone, &QComboBox::currentIndexChanged, this, guarded("applying", [this] {
+                if (f_interfaceConnected)
+                    Apply();
+            }));
+}
+
+void TFormSunPosParams::SetParams(const std::string& p_ObsLatitude, const std::string& p_ObsLongitude,
+                                  const std::string& p_ObsUTCOffset, const std::string& p_ObsDateTime) {
+    f_interfaceConnected = false;
+    f_editLatitude->setText(QString::fromStdString(p_ObsLatitude));
+    f_editLongitude->setText(QString::fromStdString(p_ObsLongitude));
+    int32_t error = 0;
+    const double value = text_to_datetime_checked(p_ObsDateTime, error);
+    if (error == 0)
+        WriteObservationDateTime(value);
+    f_trackBarTime->setValue(time_slider_position(ReadObservationDateTime()));
+    f_comboTimeZone->setCurrentIndex(
+        find_time_zone(f_ListTimeZonesUpperCase, ascii_upper(trim_text(p_ObsUTCOffset))));
+    f_interfaceConnected = true;
+    if (isVisible())
+        Apply();
+}
+
+double TFormSunPosParams::ReadObservationDateTime() const {
+    const auto days = static_cast<double>(sun_date_origin().daysTo(f_pickerDate->date()));
+    const double fraction = static_cast<double>(f_pickerTime->time().msecsSinceStartOfDay()) / kSunMsPerDay;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+void TFormSunPosParams::WriteObservationDateTime(double p_dateTime) {
+    const bool connected = f_interfaceConnected;
+    f_interfaceConnected = false;
+    const double whole = std::trunc(p_dateTime);
+    const auto ms = static_cast<int>(std::llround(std::fabs(p_dateTime - whole) * kSunMsPerDay));
+    f_pickerDate->setDate(sun_date_origin().addDays(static_cast<qint64>(whole)));
+    f_pickerTime->setTime(QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999)));
+    f_interfaceConnected = connected;
+}
+
+void TFormSunPosParams::TimePickerChanged() {
+    if (!f_interfaceConnected)
+        return;
+    f_interfaceConnected = false;
+    f_trackBarTime->setValue(time_slider_position(ReadObservationDateTime()));
+    f_interfaceConnected = true;
+    Apply();
+}
+
+void TFormSunPosParams::TrackBarChanged() {
+    if (!f_interfaceConnected)
+        return;
+    f_interfaceConnected = false;
+    f_pickerTime->setTime(QTime::fromMSecsSinceStartOfDay(
+        static_cast<int>(std::llround(time_of_slider_position(f_trackBarTime->value()) * kSunMsPerDay))));
+    f_pickerTime->repaint();
+    f_interfaceConnected = true;
+    Apply();
+}
+
+void TFormSunPosParams::Apply() {
+    const float latitude = dms_text_to_degrees(f_editLatitude->text().toStdString());
+    const float longitude = dms_text_to_degrees(f_editLongitude->text().toStdString());
+    const double local = ReadObservationDateTime();
+    double universal = local;
+    const int index = f_comboTimeZone->currentIndex();
+    if (index >= 0) {
+        try {
+            universal = local_to_universal_time(f_comboTimeZone->itemText(index).toStdString(), local);
+        } catch (const std::exception& e) {
+            // A local time the zone skips: told, nothing applied.
+            ShowMessage(e.what());
+            return;
+        }
+    }
+    float azimuth = 0;
+    float height = 0;
+    sun_position(azimuth, height, latitude, longitude, universal);
+    f_status->setText(QString::fromStdString(sun_status_text(universal, azimuth, height)));
+    if (f_viewer != nullptr)
+        f_viewer->SetVecteurShadows(sun_direction(azimuth, height));
+    if (f_OnRebuildScene)
+        f_OnRebuildScene();
+    if (f_FormWorldPosition->isVisible()) {
+        f_FormWorldPosition->f_GPSPosition = {longitude, latitude};
+        f_FormWorldPosition->MAJ(false);
+    }
+}
+
+void TFormSunPosParams::UpdatePositionFromMap(TFormWorldPosition& p_sender) {
+    f_editLatitude->setText(QString::fromStdString(degrees_to_dms_text(true, p_sender.f_GPSPosition[1])));
+    f_editLongitude->setText(QString::fromStdString(degrees_to_dms_text(false, p_sender.f_GPSPosition[0])));
+    Apply();
+}
+
+void TFormSunPosParams::ButtonSelectPosClick() {
+    TFormWorldPosition& map = *f_FormWorldPosition;
+    map.f_GPSPosition = {dms_text_to_degrees(f_editLongitude->text().toStdString()),
+                         dms_text_to_degrees(f_editLatitude->text().toStdString())};
+    map.f_OnUpdatePosition = [this](TFormWorldPosition& p_sender) {
+        run_guarded("sun position: ", "taking the picked place", [&] { UpdatePositionFromMap(p_sender); });
+    };
+    map.show();
+    map.raise();
+}
+
+void TFormSunPosParams::ButtonGetTimeZoneClick() {
+    if (f_lookupRunning)
+        return;
+    const ConfigSunPosParamsGroup& settings = sun_settings();
+    const TimeZoneService service{trim_text(settings.TimeZoneService), settings.TimeZoneServiceUser,
+                                  settings.TimeZoneServiceUseSSL};
+    std::string url;
+    try {
+        url = time_zone_lookup_url(service, dms_text_to_degrees(f_editLatitude->text().toStdString()),
+                                   dms_text_to_degrees(f_editLongitude->text().toStdString()));
+    } catch (const std::exception&) {
+        // No service set, or one that makes no web address.
+        ShowMessage(kTimeZoneLookupError);
+        return;
+    }
+    f_lookupRunning = true;
+    // The answer comes back to the user-interface thread, and only to a window that still exists.
+    QPointer<TFormSunPosParams> guard(this);
+    std::thread([guard, url, options = f_timeZoneHttpOptions] {
+        bool ok = false;
+        std::string body;
+        try {
+            HttpAnswer answer = http_get(url, options);
+            ok = http_status_ok(answer.status);
+            body = std::move(answer.body);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application,
+                [guard, ok, body] {
+                    if (TFormSunPosParams* window = guard.data())
+                        window->TimeZoneLookupDone(ok, body);
+                },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+void TFormSunPosParams::TimeZoneLookupDone(bool p_ok, const std::string& p_answer) {
+    f_lookupRunning = false;
+    if (!p_ok) {
+        ShowMessage(kTimeZoneLookupError);
+        return;
+    }
+    std::string name;
+    try {
+        name = time_zone_id_of_answer(p_answer);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+        return;
+    }
+    const int32_t index = find_time_zone(f_ListTimeZonesUpperCase, name);
+    if (index < 0) {
+        ShowMessage(kTimeZoneLookupError);
+        return;
+    }
+    f_interfaceConnected = false;
+    f_comboTimeZone->setCurrentIndex(index);
+    f_interfaceConnected = true;
+    Apply();
+}
+
+void TFormSunPosParams::showEvent(QShowEvent* p_event) {
+    QWidget::showEvent(p_event);
+    run_guarded("sun position: ", "showing the shadows", [this] {
+        if (f_viewer != nullptr)
+            f_viewer->SetDrawShadows(true);
+        Apply();
+    });
+}
+
+void TFormSunPosParams::hideEvent(QHideEvent* p_event) {
+    if (f_viewer != nullptr)
+        f_viewer->SetDrawShadows(false);
+    QWidget::hideEvent(p_event);
+}
+
+} // namespace tv

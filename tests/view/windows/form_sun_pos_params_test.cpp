@@ -1,0 +1,236 @@
+// The sun position window: the time slider and picker, applying with and without a zone, the
+// skipped hour, shadows switched with the window, the settings kept at destruction, and the
+// time-zone look-up against a scripted server on the loopback.
+#include "view/windows/form_sun_pos_params.h"
+
+#include "foundation/date_text.h"
+#include "settings/tarvano_software.h"
+#include "support/local_http_server.h"
+#include "support/recording_notifier.h"
+#include "view/viewer_renderer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTime>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::LocalHttpServer;
+using test::RecordedRequest;
+using test::ScriptedAnswer;
+
+class SunPosWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f_saved = config();
+        tarvano_software().ResetSettings("Software\\TarvanoViewerTests\\");
+        config().SunPosParams.ObsLatitude = degrees_to_dms_text(true, 48.4f);
+        config().SunPosParams.ObsLongitude = degrees_to_dms_text(false, -4.5f);
+        config().SunPosParams.ObsDateTime = "05/06/2024 14:00:00";
+        config().SunPosParams.TimeZoneService = f_server.Site();
+        config().SunPosParams.TimeZoneServiceUser = "our app&co";
+        config().SunPosParams.TimeZoneServiceUseSSL = false;
+        Create();
+    }
+    void TearDown() override {
+        f_window.reset();
+        config() = f_saved;
+    }
+    void Create() {
+        f_window = std::make_unique<TFormSunPosParams>();
+        f_window->f_viewer = &f_viewer;
+        f_window->f_OnRebuildScene = [this] { ++f_rebuilds; };
+        f_window->f_timeZoneHttpOptions.timeout_ms = 5000;
+    }
+    static t_configRecord& config() { return tarvano_software().GetSettings().f_config; }
+    std::string Status() const { return f_window->GetStatusBar()->text().toStdString(); }
+    void SelectZone(const std::string& p_name) {
+        f_window->GetComboBoxTimeZone()->setCurrentText(QString::fromStdString(p_name));
+    }
+    void SetLocal(const std::string& p_date, const std::string& p_time) {
+        f_window->WriteObservationDateTime(text_to_datetime(p_date + " " + p_time));
+    }
+    // The look-up's answer comes back through the event loop.
+    void WaitForLookUp() {
+        for (int i = 0; i < 1000 && f_window->IsLookupRunning(); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(f_window->IsLookupRunning());
+    }
+
+    LocalHttpServer f_server;
+    test::RecordingNotifier f_notifier;
+    ViewerRenderer f_viewer;
+    std::unique_ptr<TFormSunPosParams> f_window;
+    int f_rebuilds = 0;
+
+private:
+    t_configRecord f_saved;
+};
+
+TEST_F(SunPosWindow, TheSliderAndThePickedTimeFollowEachOther) {
+    EXPECT_EQ(f_window->GetTrackBarTime()->value(), 14 * 60);
+    f_window->GetTrackBarTime()->setValue(780);
+    EXPECT_EQ(f_window->GetDateTimePickerTime()->time(), QTime(13, 0, 0));
+    f_window->GetDateTimePickerTime()->setTime(QTime(9, 0, 0));
+    EXPECT_EQ(f_window->GetTrackBarTime()->value(), 600);
+    EXPECT_EQ(f_window->GetDateTimePickerTime()->time(), QTime(9, 0, 0));
+    f_window->GetDateTimePickerTime()->setTime(QTime(20, 0, 0));
+    EXPECT_EQ(f_window->GetTrackBarTime()->value(), 1140);
+    EXPECT_EQ(f_window->GetDateTimePickerTime()->time(), QTime(20, 0, 0));
+    EXPECT_GE(f_rebuilds, 3) << "each change applies";
+}
+
+TEST_F(SunPosWindow, ApplyingTurnsTheLocalTimeIntoUniversalTime) {
+    // No zone: the local time is taken as universal time.
+    f_window->GetComboBoxTimeZone()->setCurrentIndex(-1);
+    f_window->Apply();
+    EXPECT_EQ(Status().substr(0, 38), "UTC Date/Time: 05/06/2024 14:00:00.000");
+    EXPECT_NE(Status().find("  / Sun azimut & height: "), std::string::npos);
+
+    SelectZone("Europe/Paris");
+    SetLocal("27/10/2024", "02:30:00");
+    f_window->Apply();
+    EXPECT_EQ(Status().substr(0, 38), "UTC Date/Time: 27/10/2024 01:30:00.000");
+    const t_vect3 direction = f_viewer.GetVecteurShadows();
+
+    // The skipped hour: the database's message, nothing applied.
+    const int rebuilds = f_rebuilds;
+    SetLocal("31/03/2024", "02:30:00");
+    f_window->Apply();
+    ASSERT_EQ(f_notifier.messages.size(), 1U);
+    EXPECT_FALSE(f_notifier.messages[0].empty());
+    EXPECT_EQ(Status().substr(0, 38), "UTC Date/Time: 27/10/2024 01:30:00.000");
+    EXPECT_EQ(f_viewer.GetVecteurShadows(), direction);
+    EXPECT_EQ(f_rebuilds, rebuilds);
+}
+
+TEST_F(SunPosWindow, ShadowsAreDrawnWhileTheWindowIsShown) {
+    f_window->show();
+    EXPECT_TRUE(f_viewer.GetDrawShadows());
+    const t_vect3 direction = f_viewer.GetVecteurShadows();
+    EXPECT_NE(direction, (t_vect3{0, 1, 0}));
+    f_window->hide();
+    EXPECT_FALSE(f_viewer.GetDrawShadows());
+    f_viewer.SetVecteurShadows({0, 1, 0});
+    f_window->show();
+    EXPECT_TRUE(f_viewer.GetDrawShadows());
+    EXPECT_EQ(f_viewer.GetVecteurShadows(), direction) << "showing again computes the direction again";
+}
+
+TEST_F(SunPosWindow, TheSettingsWrittenAtDestructionGiveTheSameWindowBack) {
+    f_window->GetEditLatitude()->setText(QString::fromStdString(degrees_to_dms_text(true, -33.9f)));
+    f_window->GetEditLongitude()->setText(QString::fromStdString(degrees_to_dms_text(false, 151.2f)));
+    SelectZone("Australia/Sydney");
+    SetLocal("24/12/2024", "00:00:00");
+    const int zone = f_window->GetComboBoxTimeZone()->currentIndex();
+    f_window.reset();
+    EXPECT_EQ(config().SunPosParams.ObsDateTime, "24/12/2024") << "no time at midnight";
+    EXPECT_EQ(config().SunPosParams.ObsUTCOffsetIndex, zone);
+
+    Create();
+    EXPECT_EQ(f_window->GetComboBoxTimeZone()->currentText().toStdString(), "Australia/Sydney");
+    EXPECT_NEAR(dms_text_to_degrees(f_window->GetEditLatitude()->text().toStdString()), -33.9f, 1e-3);
+    EXPECT_NEAR(dms_text_to_degrees(f_window->GetEditLongitude()->text().toStdString()), 151.2f, 1e-3);
+    EXPECT_EQ(datetime_to_text(true, f_window->ReadObservationDateTime()), "24/12/2024");
+}
+
+TEST_F(SunPosWindow, TheLookUpSelectsTheAnsweredZone) {
+    f_server.SetScript([](const RecordedRequest&) {
+        return ScriptedAnswer{
+            200, "<geonames><timezone><timezoneId>  europe/paris </timezoneId></timezone></geonames>"};
+    });
+    f_window->GetComboBoxTimeZone()->setCurrentIndex(-1);
+    f_window->ButtonGetTimeZoneClick();
+    f_window->ButtonGetTimeZoneClick(); // ignored while the first runs
+    WaitForLookUp();
+    EXPECT_EQ(f_window->GetComboBoxTimeZone()->currentText().toStdString(), "Europe/Paris");
+    EXPECT_EQ(Status().substr(0, 38), "UTC Date/Time: 05/06/2024 12:00:00.000");
+    EXPECT_TRUE(f_notifier.messages.empty());
+
+    const auto requests = f_server.Requests();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].path, "/timezone");
+    EXPECT_EQ(requests[0].Query("lat"),
+              time_zone_query_number(dms_text_to_degrees(f_window->GetEditLatitude()->text().toStdString())));
+    EXPECT_EQ(requests[0].Query("lng"), time_zone_query_number(dms_text_to_degrees(
+                                            f_window->GetEditLongitude()->text().toStdString())));
+    EXPECT_EQ(requests[0].Query("username"), "our app&co");
+    EXPECT_EQ(requests[0].Header("User-Agent"), "JEDI-VCL");
+}
+
+TEST_F(SunPosWindow, ALookUpThatGivesNoKnownZoneSaysSo) {
+    struct SunLookUpCase {
+        const char* what;
+        ScriptedAnswer answer;
+        bool parserMessage;
+    };
+    const std::vector<SunLookUpCase> cases = {
+        {"no timezoneId",
+         {200, "<geonames><timezone><countryCode>FR</countryCode></timezone></geonames>"},
+         false},
+        {"unknown zone",
+         {200, "<geonames><timezone><timezoneId>Europe/Atlantis</timezoneId></timezone></geonames>"},
+         false},
+        {"server error",
+         {500, "<geonames><timezone><timezoneId>Europe/Paris</timezoneId></timezone></geonames>"},
+         false},
+        {"too large", {200, "<geonames>" + std::string(100 * 1024, ' ') + "</geonames>"}, false},
+        {"unparsable", {200, "<geonames><timezone>"}, true},
+    };
+    for (const SunLookUpCase& c : cases) {
+        f_notifier.messages.clear();
+        f_server.SetScript([c](const RecordedRequest&) { return c.answer; });
+        f_window->ButtonGetTimeZoneClick();
+        WaitForLookUp();
+        ASSERT_EQ(f_notifier.messages.size(), 1U) << c.what;
+        if (c.parserMessage) {
+            EXPECT_NE(f_notifier.messages[0], kTimeZoneLookupError) << c.what;
+            EXPECT_FALSE(f_notifier.messages[0].empty()) << c.what;
+        } else {
+            EXPECT_EQ(f_notifier.messages[0], kTimeZoneLookupError) << c.what;
+        }
+    }
+
+    f_notifier.messages.clear();
+    f_server.Stop();
+    f_window->ButtonGetTimeZoneClick();
+    WaitForLookUp();
+    EXPECT_EQ(f_notifier.messages, std::vector<std::string>{kTimeZoneLookupError});
+
+    // No service set: the message at once, nothing asked.
+    f_notifier.messages.clear();
+    config().SunPosParams.TimeZoneService = "";
+    f_window->ButtonGetTimeZoneClick();
+    EXPECT_FALSE(f_window->IsLookupRunning());
+    EXPECT_EQ(f_notifier.messages, std::vector<std::string>{kTimeZoneLookupError});
+}
+
+TEST_F(SunPosWindow, PictureForALook) {
+    const char* out = std::getenv("TV_TEST_OUTPUT");
+    if (out == nullptr)
+        GTEST_SKIP() << "TV_TEST_OUTPUT names the folder of the pictures";
+    SelectZone("Europe/Paris");
+    f_window->show();
+    QApplication::processEvents();
+    f_window->grab().save(QString::fromStdString(std::string(out) + "/sun_position.png"));
+}
+
+} // namespace
+} // namespace tv
