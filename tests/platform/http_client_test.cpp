@@ -132,7 +132,8 @@ TEST(HttpClientTest, MakesAddressesFromSiteAndPath) {
     EXPECT_EQ(http_make_url(true, "example.com", "CreateRF.php"), "https://example.com/CreateRF.php");
     EXPECT_EQ(http_make_url(false, "example.com/viewer/", "upload/AB_c/My boat.htm"),
               "http://example.com/viewer/upload/AB_c/My%20boat.htm");
-    EXPECT_EQ(http_make_url(true, "example.com/viewer/CreateRF.php", ""), "https://example.com/viewer/CreateRF.php");
+    EXPECT_EQ(http_make_url(true, "example.com/viewer/CreateRF.php", ""),
+              "https://example.com/viewer/CreateRF.php");
     EXPECT_EQ(http_make_url(true, "127.0.0.1:8080/", "timezone", {{"lat", "1.5"}, {"username", "a b&c=d"}}),
               "https://127.0.0.1:8080/timezone?lat=1.5&username=a+b%26c%3dd");
     for (const char* site : {"", "https://example.com", "user:pw@example.com", "example.com/?q=1", "a b"}) {
