@@ -7,6 +7,8 @@ namespace tv {
 inline constexpr const char* kMakerName = "Tarvano";
 inline constexpr const char* kSupportAddress = "support@tarvano.example";
 inline constexpr const char* kMakerSite = "https://www.tarvano.example/";
+// The maker's postal address as the about box shows it; none is shown while it is empty.
+inline constexpr const char* kMakerPostalAddress = "";
 // Where the updater downloads the setup program from.
 inline constexpr const char* kUpdateSetupAddress = "https://www.tarvano.example/download/";
 

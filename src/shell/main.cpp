@@ -3,10 +3,12 @@
 #include "platform/notifier.h"
 #include "settings/screen_provider.h"
 #include "settings/tarvano_software.h"
+#include "shell/associated_panel.h"
 #include "shell/batch_mode.h"
 #include "shell/installation.h"
 #include "shell/main_window.h"
 #include "shell/qt_screen_provider.h"
+#include "shell/splash.h"
 #include "shell/start_options.h"
 #include "shell/start_up.h"
 #include "shell/visu_skeleton_view.h"
@@ -15,6 +17,7 @@
 #include "view/window3d/form_visu_skeleton_windows.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <clocale>
 #include <memory>
@@ -51,9 +54,19 @@ int main(int argc, char** argv) {
         auto* visuSkeleton = new tv::TFormVisuSkeleton();
         tv::VisuSkeletonView view(*visuSkeleton);
         mainWindow->SetView3DWindow(&view);
+        // The main window may later take the panel inside; whichever goes first frees it.
+        QPointer<tv::TFormTNViewerAssociatedInformationPanel> associatedPanel =
+            new tv::TFormTNViewerAssociatedInformationPanel();
+        mainWindow->SetAssociatedInformationPanel(associatedPanel);
+        auto aboutBox = std::make_unique<tv::TFormTNViewerAPropos>(mainWindow.get());
+        mainWindow->SetAboutBox(aboutBox.get());
         mainWindow->PostCreate();
         mainWindow->show();
         status = QApplication::exec();
+        mainWindow->SetAssociatedInformationPanel(nullptr);
+        delete associatedPanel.data();
+        mainWindow->SetAboutBox(nullptr);
+        aboutBox.reset();
         // The secondary windows store their placement before the settings are written.
         tv::destroy_secondary_windows();
         // The 3D view window was docked into the main window and goes with it.

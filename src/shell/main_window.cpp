@@ -12,6 +12,7 @@
 #include "shell/installation.h"
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
+#include "shell/splash.h"
 #include "shell/start_options.h"
 #include "shell/view3d_window.h"
 #include "shell/window_sizing.h"
@@ -116,6 +117,17 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_agentMode = f_agentModeAtStart;
     SetCommandVisible("TBXSubmenuProjects", false);
     ApplyAgentMode();
+
+    // The splash over this window until it frees itself; this edition is not the agent one.
+    auto* splash = new TFormSplashTNViewer(this);
+    splash->f_repaintView = [this] {
+        if (f_view != nullptr && f_postCreated)
+            f_view->RefreshViews();
+    };
+    splash->SetModeAgent(false);
+    splash->show();
+    splash->repaint();
+    f_splash = splash;
 
     if (f_batchState != 1)
         RegisterFileAssociation("xvk", 0);
@@ -358,7 +370,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     });
     QMenu* helpMenu = nullptr;
     AddMenuButton(help, "Help", "TBXSubmenuHelp", helpMenu);
-    AddMenuItem(*helpMenu, "About...", "TBXItemAbout");
+    AddMenuItem(*helpMenu, "About...", "TBXItemAbout", [this] { TBXItemAboutClick(); });
     AddMenuItem(*helpMenu, "News...", "TBXItemNews");
     AddMenuItem(*helpMenu, "Update...", "TBXItemUpdate");
     QMenu* advanced = helpMenu->addMenu("Advanced");

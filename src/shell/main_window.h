@@ -13,6 +13,7 @@
 #include "shell/file_association.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -30,6 +31,9 @@ class QToolButton;
 
 namespace tv {
 
+class TFormSplashTNViewer;
+class TFormTNViewerAPropos;
+class TFormTNViewerAssociatedInformationPanel;
 class View3DWindow;
 class t_SailChart;
 class t_TarvanoViewerProject;
@@ -83,6 +87,17 @@ public:
     TFormTarvanoProjectViewer(const TFormTarvanoProjectViewer&) = delete;
     TFormTarvanoProjectViewer& operator=(const TFormTarvanoProjectViewer&) = delete;
 
+    // The windows the entry point creates beside this one; the caller keeps them alive.
+    void SetAboutBox(TFormTNViewerAPropos* p_about) { f_aboutBox = p_about; }
+    TFormTNViewerAPropos* GetAboutBox() const { return f_aboutBox; }
+    void SetAssociatedInformationPanel(TFormTNViewerAssociatedInformationPanel* p_panel) {
+        f_associatedPanel = p_panel;
+    }
+    TFormTNViewerAssociatedInformationPanel* GetAssociatedInformationPanel() const {
+        return f_associatedPanel;
+    }
+    // The splash shown at creation, until it frees itself.
+    TFormSplashTNViewer* GetSplash() const;
     // The 3D view the window drives, set before PostCreate; the caller keeps it alive.
     void SetView3DWindow(View3DWindow* p_view) { f_view = p_view; }
     View3DWindow* GetView3DWindow() const { return f_view; }
@@ -124,6 +139,11 @@ public:
     void SelectSubProject(int p_index);
     void ShowProjectDetails();
     void ResetSoftwareSettings();
+    // "About...": the about box told the mode, its version text filled, shown modally.
+    void TBXItemAboutClick();
+    // The about box's version text: the display date and the file version, and in agent mode the
+    // latest version date and the library's version.
+    std::string AboutVersionText(bool p_agentMode) const;
 
     // ---- the window's own events ----
     // The first display: border deltas, logo and background.
@@ -254,6 +274,9 @@ private:
 
     MainWindowOptions f_options;
     View3DWindow* f_view = nullptr;
+    TFormTNViewerAPropos* f_aboutBox = nullptr;
+    TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
+    QPointer<TFormSplashTNViewer> f_splash;
 
     // ---- state ----
     std::unique_ptr<t_TarvanoViewerProject> f_project;

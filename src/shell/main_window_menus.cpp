@@ -11,6 +11,7 @@
 #include "platform/rgba_picture.h"
 #include "scene/elt3d_complexe.h"
 #include "shell/installation.h"
+#include "shell/splash.h"
 #include "shell/view3d_window.h"
 #include "surface/skeleton.h"
 
@@ -273,6 +274,40 @@ void TFormTarvanoProjectViewer::ApplyAgentMode() {
     }
     SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
     SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode && f_postCreated);
+}
+
+namespace {
+
+// "yyyymmdd" or "ddmmyyyy" written as day-month-year.
+std::string day_month_year(const std::string& p_date, bool p_yearFirst) {
+    if (p_date.size() != 8)
+        return p_date;
+    if (p_yearFirst)
+        return p_date.substr(6, 2) + "-" + p_date.substr(4, 2) + "-" + p_date.substr(0, 4);
+    return p_date.substr(0, 2) + "-" + p_date.substr(2, 2) + "-" + p_date.substr(4, 4);
+}
+
+} // namespace
+
+std::string TFormTarvanoProjectViewer::AboutVersionText(bool p_agentMode) const {
+    std::string text =
+        "Version: " + f_displayDate + "\r\nFile version: " + day_month_year(kFileVersion, false);
+    if (p_agentMode)
+        text += "\r\nInstall version: " + day_month_year(f_latestVersionDate, true) +
+                "\r\nLibrary: " + f_library.f_LibraryVersion;
+    return text;
+}
+
+void TFormTarvanoProjectViewer::TBXItemAboutClick() {
+    if (f_aboutBox == nullptr)
+        return;
+    f_aboutBox->SetModeAgent(f_agentMode);
+    f_aboutBox->SetVersionText(AboutVersionText(f_agentMode));
+    f_aboutBox->exec();
+}
+
+TFormSplashTNViewer* TFormTarvanoProjectViewer::GetSplash() const {
+    return f_splash.data();
 }
 
 void TFormTarvanoProjectViewer::ShowProjectDetails() {

@@ -1,0 +1,361 @@
+#include "shell_fixtures.h"
+
+#include "settings/tarvano_software.h"
+#include "shell/associated_panel.h"
+#include "shell/custom_message.h"
+#include "shell/splash.h"
+#include "shell/tools_tn.h"
+#include "shell/work_progress.h"
+#include "view/drawing2d/graphic_editor32.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tv::test {
+namespace {
+
+// One run of text read back from the rendered document.
+struct MarkupRun {
+    std::string text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor colour = Qt::black;
+    bool centred = false;
+    friend bool operator==(const MarkupRun&, const MarkupRun&) = default;
+};
+
+std::ostream& operator<<(std::ostream& p_out, const MarkupRun& p_run) {
+    return p_out << '"' << p_run.text << "\" b" << p_run.bold << " i" << p_run.italic << " u"
+                 << p_run.underline << ' ' << p_run.colour.name().toStdString() << " c" << p_run.centred;
+}
+
+// The runs of the document, a block break read as a run "\n".
+std::vector<MarkupRun> markup_runs(const QTextEdit& p_edit) {
+    std::vector<MarkupRun> runs;
+    for (QTextBlock block = p_edit.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != p_edit.document()->begin())
+            runs.push_back({"\n"});
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            runs.push_back({fragment.text().toStdString(), format.fontWeight() >= QFont::Bold,
+                            format.fontItalic(), format.fontUnderline(), format.foreground().color(),
+                            block.blockFormat().alignment().testFlag(Qt::AlignHCenter)});
+        }
+    }
+    return runs;
+}
+
+TEST(CustomMarkup, RendersRunsWithTheirAttributes) {
+    struct MarkupCase {
+        std::string markup;
+        std::vector<MarkupRun> runs;
+    };
+    const QColor red(255, 0, 0);
+    const std::vector<MarkupCase> cases = {
+        {"a<b>b</b>c", {{"a"}, {"b", true}, {"c"}}},
+        {"x &lt;y&gt;", {{"x <y>"}}},
+        // An unknown tag is shown as written, in the colour that runs.
+        {"<red>warn<zzz>z", {{"warn<zzz>z", false, false, false, red}}},
+        {"<br><center><b>T", {{"\n"}, {"T", true, false, false, Qt::black, true}}},
+        {"<i>a</i><u>b</u><green>c",
+         {{"a", false, true}, {"b", false, false, true}, {"c", false, false, false, QColor(0, 128, 0)}}},
+        // A "<" inside a tag is shown with what comes before it.
+        {"a<q<b>c", {{"a<q"}, {"c", true}}},
+        // CR LF pairs are dropped: lines break only at "br".
+        {"a\r\nb", {{"ab"}}},
+        // A "<" without a ">" ends the text as it stands.
+        {"a<b", {{"a<b"}}},
+        {"<b>x</b>y<z", {{"x", true}, {"y<z"}}},
+    };
+    for (const MarkupCase& c : cases) {
+        QTextEdit edit;
+        render_custom_markup(edit, c.markup);
+        EXPECT_EQ(markup_runs(edit), c.runs) << c.markup;
+    }
+}
+
+TEST(CustomMarkup, FontTagAndDefaults) {
+    QTextEdit edit;
+    render_custom_markup(edit, "a<font face=\"Arial\" size=\"12\">b<font size=\"big\">c");
+    const QTextBlock block = edit.document()->begin();
+    std::vector<QTextCharFormat> formats;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        formats.push_back(it.fragment().charFormat());
+    ASSERT_EQ(formats.size(), 2u) << "b and c share their font";
+    EXPECT_EQ(formats[0].fontPointSize(), 8);
+    EXPECT_EQ(formats[0].fontFamilies().toStringList().value(0), QApplication::font().family());
+    EXPECT_EQ(formats[1].fontFamilies().toStringList().value(0), "Arial");
+    // A size that is not a whole number keeps the size.
+    EXPECT_EQ(formats[1].fontPointSize(), 12);
+    // Rendering again starts from the defaults.
+    render_custom_markup(edit, "z");
+    EXPECT_EQ(edit.document()->begin().begin().fragment().charFormat().fontPointSize(), 8);
+}
+
+TEST(CustomMessage, HeightFollowsTheTextAndWidthIsKept) {
+    std::vector<int> heights;
+    for (const std::string& markup :
+         {std::string("One line"), std::string("One<br>two<br>three<br>four<br>five<br>six")}) {
+        TFormCustomMessage message;
+        message.Prepare("Measure", markup, 300, 0);
+        message.show();
+        QApplication::processEvents();
+        EXPECT_EQ(message.width(), 300);
+        EXPECT_EQ(message.windowTitle(), "Measure");
+        EXPECT_TRUE(message.f_enableResizeRequestEvent);
+        EXPECT_TRUE(message.GetButtonOk()->hasFocus());
+        EXPECT_TRUE(message.GetTextArea()->toPlainText().endsWith('\n')) << "a line break follows the text";
+        heights.push_back(message.height());
+    }
+    EXPECT_GT(heights[1], heights[0] + 40);
+    TFormCustomMessage fixed;
+    fixed.Prepare("Fixed", "One<br>two<br>three<br>four<br>five<br>six", 280, 90);
+    fixed.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fixed.size(), QSize(280, 90));
+    EXPECT_FALSE(fixed.f_enableResizeRequestEvent);
+}
+
+TEST(CustomMessage, EscapeAndEnterClose) {
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        TFormCustomMessage message;
+        message.Prepare("Message", "text", 200, 100);
+        QTimer::singleShot(0, [&] { QTest::keyClick(&message, key); });
+        message.exec();
+        EXPECT_FALSE(message.isVisible());
+    }
+}
+
+TEST(WorkProgress, RangeAndPosition) {
+    TFormWorkProgressStatus progress;
+    EXPECT_EQ(progress.textInfo(), "--");
+    progress.initialize(0, 10, "Download");
+    EXPECT_EQ(progress.windowTitle(), "Download");
+    progress.setPosition(4);
+    progress.setPosition(11);
+    progress.setPosition(-1);
+    EXPECT_EQ(progress.position(), 4);
+    progress.setPositionTextAndUpdate(10, "file 2");
+    EXPECT_EQ(progress.position(), 10);
+    EXPECT_EQ(progress.textInfo(), "file 2");
+    progress.initialize(5, 20, "Again");
+    EXPECT_EQ(progress.position(), 5);
+    progress.setMin(2);
+    progress.setMax(30);
+    EXPECT_EQ(progress.min(), 2);
+    EXPECT_EQ(progress.max(), 30);
+    EXPECT_FALSE(progress.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST(Splash, ClosesAndFreesItselfAndRepaintsTheView) {
+    QWidget owner;
+    QPointer<TFormSplashTNViewer> splash = new TFormSplashTNViewer(&owner);
+    EXPECT_EQ(splash->GetCloseTimer().interval(), 2000);
+    EXPECT_TRUE(splash->GetCloseTimer().isActive());
+    EXPECT_EQ(splash->size(), QSize(400, 134));
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QImage standard = splash->GetPicture()->pixmap().toImage();
+    splash->SetModeAgent(true);
+    EXPECT_NE(splash->GetPicture()->pixmap().toImage(), standard);
+    int repaints = 0;
+    splash->f_repaintView = [&] { ++repaints; };
+    splash->GetCloseTimer().setInterval(5);
+    splash->GetCloseTimer().start();
+    splash->show();
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 2000);
+    EXPECT_EQ(repaints, 1);
+}
+
+TEST_F(MainWindowTest, SplashAtCreationAndAboutBox) {
+    auto window = make_window();
+    ASSERT_NE(window->GetSplash(), nullptr);
+    EXPECT_TRUE(window->GetSplash()->isVisible());
+    EXPECT_FALSE(window->GetSplash()->GetModeAgent());
+
+    EXPECT_EQ(window->AboutVersionText(false), "Version: 06 / May / 2024\r\nFile version: 03-05-2024");
+    EXPECT_EQ(window->AboutVersionText(true), "Version: 06 / May / 2024\r\nFile version: 03-05-2024\r\n"
+                                              "Install version: 06-05-2024\r\nLibrary: ");
+
+    TFormTNViewerAPropos about(window.get());
+    std::vector<std::string> opened;
+    about.f_openUrl = [&](const std::string& p_url) {
+        opened.push_back(p_url);
+        return true;
+    };
+    window->SetAboutBox(&about);
+    QAction* command = window->GetCommand("TBXItemAbout");
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(about.isVisible());
+        emit about.GetSiteLink()->linkActivated("https://www.tarvano.example/");
+        emit about.GetMailLink()->linkActivated("mailto:support@tarvano.example");
+        QTest::keyClick(&about, Qt::Key_Escape);
+    });
+    command->trigger();
+    EXPECT_EQ(about.windowTitle(), "About...");
+    EXPECT_EQ(about.GetVersionLabel()->text(), "Version: 06 / May / 2024\nFile version: 03-05-2024");
+    EXPECT_FALSE(about.GetAddressLabel()->isVisibleTo(&about)) << "no postal address is set";
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://www.tarvano.example/", "mailto:support@tarvano.example"}));
+    window->SetAboutBox(nullptr);
+}
+
+TEST(OpenUrl, OnlyWebPagesAndMail) {
+    for (const char* url : {"file:///etc/passwd", "http://www.tarvano.example/", "javascript:alert(1)", ""})
+        EXPECT_FALSE(open_url_with_desktop(url)) << url;
+}
+
+class AssociatedPanelTest : public MainWindowTest {};
+
+TEST_F(AssociatedPanelTest, PlacementReadAndStored) {
+    auto& windows = tarvano_software().GetSettings().f_config.confWindows;
+    windows.confFormTNViewerAssociatedInformationPanel.width = -1;
+    {
+        TFormTNViewerAssociatedInformationPanel panel;
+        EXPECT_EQ(panel.pos(), QPoint(300, 100));
+        EXPECT_EQ(panel.windowTitle(), "Associated information");
+        panel.setGeometry(320, 140, 250, 410);
+    }
+    const t_configWindow stored = windows.confFormTNViewerAssociatedInformationPanel;
+    EXPECT_EQ(stored.width, 250);
+    EXPECT_EQ(stored.height, 410);
+    EXPECT_EQ(stored.left, 320);
+    EXPECT_EQ(stored.top, 140);
+    EXPECT_FALSE(stored.visible);
+    TFormTNViewerAssociatedInformationPanel again;
+    EXPECT_EQ(again.geometry(), QRect(320, 140, 250, 410));
+}
+
+TEST_F(AssociatedPanelTest, ReadOnlyModeAndRefresh) {
+    TFormTNViewerAssociatedInformationPanel panel;
+    EXPECT_FALSE(panel.GetButtonClose()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.GetPages()->tabText(0), "Picture");
+    EXPECT_EQ(panel.GetPages()->tabText(1), "Text");
+    panel.SetModeLectureSeule();
+    EXPECT_TRUE(panel.GetButtonClose()->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.GetPages()->tabBar()->isVisibleTo(&panel));
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    panel.GetBitmap() = QImage(120, 450, QImage::Format_ARGB32);
+    panel.GetBitmap().fill(Qt::blue);
+    panel.GetHTMLStringList().Add("<p>Hello</p>");
+    panel.GetHTMLStringList().Add("<p>world</p>");
+    panel.show();
+    TGraphicEditor32& picture = *panel.GetPictureControl();
+    EXPECT_EQ(picture.GetBitmapFond().size(), QSize(120, 450));
+    EXPECT_TRUE(picture.GetUseBitmapFond());
+    EXPECT_EQ(picture.GetminXminY()[0], 0.0f);
+    EXPECT_EQ(picture.GetmaxXmaxY()[0], 300.0f);
+    EXPECT_EQ(picture.GetmaxXmaxY()[1], 450.0f);
+    EXPECT_EQ(panel.GetTextBrowser()->toPlainText().simplified(), "Hello world");
+
+    // Without new framing the view's window stays.
+    picture.SetmaxXmaxY({500.0f, 500.0f});
+    panel.RefreshContent(false);
+    EXPECT_EQ(picture.GetmaxXmaxY()[0], 500.0f);
+    panel.GetButtonClose()->click();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(AssociatedPanelTest, TextLoadsNothingFromOutside) {
+    TFormTNViewerAssociatedInformationPanel panel;
+    panel.GetHTMLStringList().Add(
+        "<p><img src=\"http://127.0.0.1:9/x.png\"><a href=\"file:///etc/passwd\">f</a>"
+        "<img src=\"file:///etc/hostname\"></p>");
+    panel.GetPages()->setCurrentIndex(1);
+    panel.show();
+    QApplication::processEvents();
+    AssociatedTextBrowser& browser = *panel.GetTextBrowser();
+    EXPECT_FALSE(browser.GetRequested().isEmpty());
+    for (const QUrl& url : browser.GetRequested()) {
+        const QVariant loaded = browser.document()->resource(QTextDocument::ImageResource, url);
+        EXPECT_TRUE(qvariant_cast<QImage>(loaded).isNull() && loaded.toByteArray().isEmpty())
+            << url.toString().toStdString();
+    }
+    // A picture embedded in the text is shown.
+    const QUrl embedded(
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/"
+        "pLvAAAAAElFTkSuQmCC");
+    EXPECT_EQ(
+        qvariant_cast<QImage>(browser.document()->resource(QTextDocument::ImageResource, embedded)).size(),
+        QSize(1, 1));
+    // A link opens nothing: the text stays where it is.
+    const QUrl before = browser.source();
+    emit browser.anchorClicked(QUrl("file:///etc/passwd"));
+    EXPECT_EQ(browser.source(), before);
+    EXPECT_TRUE(browser.toPlainText().contains("f"));
+}
+
+TEST_F(AssociatedPanelTest, PasteFromClipboard) {
+    TFormTNViewerAssociatedInformationPanel panel;
+    QApplication::clipboard()->clear();
+    panel.PasteFromClipboard();
+    EXPECT_EQ(notifier.messages, std::vector<std::string>{"Error loading picture from clipboard!"});
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QApplication::clipboard()->setImage(picture);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QTest::keyClick(panel.GetPages(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(panel.GetBitmap().size(), QSize(40, 30));
+    EXPECT_EQ(panel.GetPictureControl()->GetBitmapFond().size(), QSize(40, 30));
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    QApplication::clipboard()->clear();
+}
+
+TEST(ToolsTN, DeleteSubmenuItemsFromTheMiddle) {
+    QMenu menu;
+    for (const char* caption : {"a", "b", "c", "d"})
+        menu.addAction(caption);
+    QPointer<QMenu> sub = menu.addMenu("e");
+    QPointer<QAction> c = menu.actions()[2];
+    DeleteSubmenuItemsFrom(menu, 2);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[1]->text(), "b");
+    EXPECT_TRUE(c.isNull());
+    EXPECT_TRUE(sub.isNull());
+}
+
+TEST(ToolsTN, FitComboDropDownWidth) {
+    QComboBox combo;
+    combo.resize(200, 24);
+    combo.addItems({"a", "bb"});
+    EXPECT_EQ(FitComboDropDownWidth(combo), 200) << "never narrower than the combo";
+    const QString longText(80, 'W');
+    combo.addItem(longText);
+    const int text = combo.view()->fontMetrics().horizontalAdvance(longText);
+    const int frame = combo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &combo);
+    EXPECT_EQ(FitComboDropDownWidth(combo), text + 10 + frame);
+    EXPECT_EQ(combo.view()->minimumWidth(), text + 10 + frame);
+    combo.setMaxVisibleItems(2);
+    const int bar = combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo);
+    EXPECT_EQ(FitComboDropDownWidth(combo), text + 10 + frame + bar);
+}
+
+} // namespace
+} // namespace tv::test
