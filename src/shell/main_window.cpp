@@ -339,6 +339,13 @@ void TFormTarvanoProjectViewer::BuildCommands() {
              MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
+    // The associated picture and text show in the associated-information panel.
+    for (const auto& [name, kind] :
+         {std::pair{"TBXItemAssociatedPicture", 1}, std::pair{"TBXItemAssociatedText", 2}}) {
+        QAction* command = GetCommand(name);
+        command->setEnabled(true);
+        connect(command, &QAction::triggered, this, [this, kind] { ShowInfoPanel(kind); });
+    }
     for (const char* name : {"TBXItemShadows", "TBXItemRigStructure", "TBXItemSailChart",
                              "TBXItemAssociatedPicture", "TBXItemAssociatedText"})
         SetCommandVisible(name, false);
@@ -556,6 +563,9 @@ void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     QMainWindow::resizeEvent(p_event);
     PlaceOverlayPanels();
+    if (f_associatedPanel != nullptr && f_associatedPanel->parentWidget() == this &&
+        f_associatedPanel->isVisible())
+        PlaceInfoPanel(*f_associatedPanel);
     MainWindowProc(p_event->oldSize(), size());
 }
 

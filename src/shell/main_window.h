@@ -139,6 +139,9 @@ public:
     void SelectSubProject(int p_index);
     void ShowProjectDetails();
     void ResetSoftwareSettings();
+    // The information window of p_kind (0 sail chart, 1 associated picture, 2 associated text)
+    // placed along the right of the view, read-only, with the current sub-project's content.
+    void ShowInfoPanel(int p_kind);
     // "About...": the about box told the mode, its version text filled, shown modally.
     void TBXItemAboutClick();
     // The about box's version text: the display date and the file version, and in agent mode the
@@ -258,6 +261,8 @@ private:
     void SetCommandEnabled(const char* p_name, bool p_enabled);
     // The panels over the view: the message panel centred 2 pixels above the content's bottom.
     void PlaceOverlayPanels();
+    // The associated-information panel kept along the right edge, as tall as the view allows.
+    void PlaceInfoPanel(QWidget& p_panel);
     // The loader's steps after a successful read (13 to 20) and the ones that always run (21 to 24).
     void ShowLoadedProject(bool p_adding, const std::string& p_fileName);
     void FinishLoad(int p_result, const std::string& p_fileName);
@@ -277,6 +282,8 @@ private:
     TFormTNViewerAPropos* f_aboutBox = nullptr;
     TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
     QPointer<TFormSplashTNViewer> f_splash;
+    // Whether the sail chart and the associated-information windows were displayed once.
+    bool f_infoPanelDisplayed[2] = {false, false};
 
     // ---- state ----
     std::unique_ptr<t_TarvanoViewerProject> f_project;

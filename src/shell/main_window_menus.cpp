@@ -10,6 +10,7 @@
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
 #include "scene/elt3d_complexe.h"
+#include "shell/associated_panel.h"
 #include "shell/installation.h"
 #include "shell/splash.h"
 #include "shell/view3d_window.h"
@@ -19,9 +20,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <string>
 
 namespace tv {
@@ -200,6 +203,50 @@ void TFormTarvanoProjectViewer::SelectSubProject(int p_index) {
     for (int i = 0; i < items.size(); ++i)
         items[i]->setChecked(i == p_index);
     UpdateProjectMenuCaption();
+    // The picture of the sub-project now current replaces the one shown.
+    if (f_associatedPanel != nullptr && f_associatedPanel->isVisible())
+        ShowInfoPanel(1);
+}
+
+void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
+    // The sail chart window comes with later work; its command stays disabled.
+    if (f_associatedPanel == nullptr || p_kind < 1 || p_kind > 2)
+        return;
+    TFormTNViewerAssociatedInformationPanel& panel = *f_associatedPanel;
+    panel.hide();
+    if (panel.parentWidget() != this)
+        panel.setParent(this, Qt::Widget);
+    const int width = f_infoPanelDisplayed[1] ? panel.width() : this->width() / 3;
+    f_infoPanelDisplayed[1] = true;
+    panel.resize(width, panel.height());
+    panel.SetModeLectureSeule();
+    const SubProject* current =
+        f_currentSubProject >= 0 && f_currentSubProject < static_cast<int>(f_subProjects.size())
+            ? &f_subProjects[static_cast<size_t>(f_currentSubProject)]
+            : nullptr;
+    if (p_kind == 1) {
+        panel.GetBitmap() = current != nullptr && current->picture && !current->picture->Empty()
+                                ? QImage(current->picture->pixels.data(), current->picture->width,
+                                         current->picture->height, QImage::Format_RGBA8888)
+                                      .convertToFormat(QImage::Format_ARGB32)
+                                : QImage();
+    } else {
+        panel.GetHTMLStringList().Clear();
+        if (current != nullptr && current->text)
+            for (int i = 0; i < current->text->GetCount(); ++i)
+                panel.GetHTMLStringList().Add((*current->text)[i]);
+    }
+    panel.GetPages()->setCurrentIndex(p_kind - 1);
+    PlaceInfoPanel(panel);
+    panel.show();
+    panel.raise();
+}
+
+void TFormTarvanoProjectViewer::PlaceInfoPanel(QWidget& p_panel) {
+    const int bar = f_view != nullptr ? f_view->GetOptionsBarHeight() : 0;
+    const int top = f_contentPanel->mapTo(this, QPoint(0, 0)).y() + bar + 2;
+    const int height = f_contentPanel->height() - 2 * bar - 4;
+    p_panel.setGeometry(this->width() - p_panel.width(), top, p_panel.width(), std::max(height, 0));
 }
 
 void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::string& p_fileName) {

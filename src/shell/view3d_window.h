@@ -58,6 +58,8 @@ public:
     // The view's size in pixels (0, 0 before it is shown).
     virtual int GetViewWidth() const = 0;
     virtual int GetViewHeight() const = 0;
+    // The height of the view's options bar along its top.
+    virtual int GetOptionsBarHeight() const = 0;
 };
 
 } // namespace tv

@@ -169,4 +169,9 @@ int VisuSkeletonView::GetViewHeight() const {
     return f_window.height();
 }
 
+int VisuSkeletonView::GetOptionsBarHeight() const {
+    const QToolBar* bar = f_window.GetTBXToolbarOptions();
+    return bar != nullptr ? bar->height() : 0;
+}
+
 } // namespace tv

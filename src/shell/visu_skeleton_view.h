@@ -35,6 +35,7 @@ public:
     void Wheel(QWheelEvent& p_event) override;
     int GetViewWidth() const override;
     int GetViewHeight() const override;
+    int GetOptionsBarHeight() const override;
 
 private:
     // Loads a background texture from the picture bytes, or from the file without them, once the

@@ -34,6 +34,7 @@ public:
     void Wheel(QWheelEvent&) override {}
     int GetViewWidth() const override { return 800; }
     int GetViewHeight() const override { return 480; }
+    int GetOptionsBarHeight() const override { return 26; }
 
     bool docked = false;
     t_bateau* boat = nullptr;

@@ -1,5 +1,6 @@
 #include "shell_fixtures.h"
 
+#include "boat/project/viewer_project.h"
 #include "settings/tarvano_software.h"
 #include "shell/associated_panel.h"
 #include "shell/custom_message.h"
@@ -355,6 +356,54 @@ TEST(ToolsTN, FitComboDropDownWidth) {
     combo.setMaxVisibleItems(2);
     const int bar = combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo);
     EXPECT_EQ(FitComboDropDownWidth(combo), text + 10 + frame + bar);
+}
+
+} // namespace
+} // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST_F(MainWindowTest, AssociatedPictureAndTextShownInThePanel) {
+    auto window = make_window();
+    TFormTNViewerAssociatedInformationPanel panel;
+    window->SetAssociatedInformationPanel(&panel);
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    t_TarvanoViewerProject& project = *window->GetProject();
+    project.f_showPicture = 1;
+    project.f_picture.width = 2;
+    project.f_picture.height = 1;
+    project.f_picture.pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+    project.f_showHTML = 1;
+    project.f_html.Clear();
+    project.f_html.Add("<p>Rig notes</p>");
+    window->RegisterLoadedProject(false, "first.xvk");
+    window->resize(900, 600);
+    window->show();
+    QApplication::processEvents();
+
+    QAction* picture = window->GetCommand("TBXItemAssociatedPicture");
+    ASSERT_TRUE(picture->isEnabled());
+    picture->trigger();
+    QWidget& content = *window->GetContentPanel();
+    const int top = content.mapTo(window.get(), QPoint(0, 0)).y() + view.GetOptionsBarHeight() + 2;
+    const int height = content.height() - 2 * view.GetOptionsBarHeight() - 4;
+    EXPECT_EQ(panel.parentWidget(), window.get());
+    EXPECT_EQ(panel.geometry(), QRect(window->width() - 300, top, 300, height));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(panel.GetPages()->tabBar()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.GetPages()->currentIndex(), 0);
+    ASSERT_EQ(panel.GetBitmap().size(), QSize(2, 1));
+    EXPECT_EQ(panel.GetBitmap().pixelColor(1, 0), QColor(0, 0, 255));
+
+    // Later displays keep the width the panel has.
+    panel.resize(250, panel.height());
+    window->GetCommand("TBXItemAssociatedText")->trigger();
+    EXPECT_EQ(panel.geometry(), QRect(window->width() - 250, top, 250, height));
+    EXPECT_EQ(panel.GetPages()->currentIndex(), 1);
+    EXPECT_EQ(panel.GetTextBrowser()->toPlainText().trimmed(), "Rig notes");
+    window->SetAssociatedInformationPanel(nullptr);
+    panel.setParent(nullptr);
 }
 
 } // namespace
