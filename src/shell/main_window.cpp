@@ -8,6 +8,7 @@
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
 #include "settings/tarvano_software.h"
+#include "shell/associated_panel.h"
 #include "shell/command_icons.h"
 #include "shell/installation.h"
 #include "shell/os_info.h"
@@ -47,6 +48,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace tv {
 
@@ -340,11 +342,12 @@ void TFormTarvanoProjectViewer::BuildCommands() {
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
     // The associated picture and text show in the associated-information panel.
-    for (const auto& [name, kind] :
+    for (const std::pair<const char*, int>& command :
          {std::pair{"TBXItemAssociatedPicture", 1}, std::pair{"TBXItemAssociatedText", 2}}) {
-        QAction* command = GetCommand(name);
-        command->setEnabled(true);
-        connect(command, &QAction::triggered, this, [this, kind] { ShowInfoPanel(kind); });
+        QAction* action = GetCommand(command.first);
+        action->setEnabled(true);
+        const int kind = command.second;
+        connect(action, &QAction::triggered, this, [this, kind] { ShowInfoPanel(kind); });
     }
     for (const char* name : {"TBXItemShadows", "TBXItemRigStructure", "TBXItemSailChart",
                              "TBXItemAssociatedPicture", "TBXItemAssociatedText"})
