@@ -364,7 +364,8 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     AddMenuItem(*tools, "Setup", "TBXItemSetup");
     AddMenuItem(*tools, "Project details", "TBXItemProjectDetails", [this] { ShowProjectDetails(); });
     AddMenuItem(*tools, "Print out", "TBXItemPrintOut")->setVisible(false);
-    QAction* sleep = AddMenuItem(*tools, "Sleep mode/screen saver", "TBXItemSleepMode");
+    QAction* sleep =
+        AddMenuItem(*tools, "Sleep mode/screen saver", "TBXItemSleepMode", [this] { ToggleSleepMode(); });
     sleep->setCheckable(true);
     QAction* tablet = AddMenuItem(*tools, "Tablet mode", "TBXItemTabletMode", [this] {
         if (f_view != nullptr)
@@ -375,7 +376,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     AddMenuItem(*tools, "Reset software settings", "TBXItemResetSettings",
                 [this] { ResetSoftwareSettings(); });
     connect(tools, &QMenu::aboutToShow, this, [this, sleep, tablet] {
-        sleep->setChecked(f_sleepModeRunning);
+        sleep->setChecked(f_smThread.IsRunning());
         tablet->setChecked(f_view != nullptr && f_view->IsPanRotateBarVisible());
     });
     QMenu* helpMenu = nullptr;
@@ -508,6 +509,10 @@ void TFormTarvanoProjectViewer::PostCreate() {
     f_postCreated = true;
     if (f_view != nullptr) {
         f_view->DockInto(*f_viewHost);
+        f_smThread.OnGoNextStep = [this] {
+            if (f_view != nullptr)
+                f_view->SleepModeStep();
+        };
         if (QMenu* configurations = f_view->GetConfigurationsMenu()) {
             f_viewSettingsButton->setMenu(configurations);
             f_viewSettingsMenu = configurations;
@@ -627,17 +632,20 @@ bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event)
 }
 
 void TFormTarvanoProjectViewer::ToggleSleepMode() {
-    // The screen saver's animation comes with later work: sleep mode never starts yet, and the
-    // viewer keeps the user's continuous selection.
-    f_sleepModeRunning = false;
+    if (f_smThread.IsRunning())
+        f_smThread.Arrete();
+    else
+        f_smThread.Demarre();
+    // Picking under a turning camera would flicker the highlight: it is off while the view turns.
     if (f_view != nullptr)
-        f_view->SetContinuousSelection(tarvano_software().GetSettings().f_config.View3D.Selection3DActive);
+        f_view->SetContinuousSelection(!f_smThread.IsRunning() &&
+                                       tarvano_software().GetSettings().f_config.View3D.Selection3DActive);
 }
 
 void TFormTarvanoProjectViewer::StopSleepMode() {
-    if (!f_sleepModeRunning)
+    if (!f_smThread.IsRunning())
         return;
-    f_sleepModeRunning = false;
+    f_smThread.Arrete();
     if (f_view != nullptr)
         f_view->SetContinuousSelection(tarvano_software().GetSettings().f_config.View3D.Selection3DActive);
 }

@@ -11,6 +11,7 @@
 #include "platform/string_list.h"
 #include "shell/close_dialog.h"
 #include "shell/file_association.h"
+#include "view/window3d/sm_thread.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -296,7 +297,8 @@ private:
     bool f_agentMode = false;
     bool f_agentModeAtStart = false;
     bool f_postCreated = false;
-    bool f_sleepModeRunning = false;
+    // Sleep mode: off at creation; its step turns the docked view.
+    t_SMThread f_smThread;
     // The sail specification library and its resource stream. This edition starts with both
     // empty, as a new library is: no logo, background or message of its own, and the logo and
     // background left to the user and the project.

@@ -13,6 +13,7 @@ class QWheelEvent;
 
 namespace tv {
 
+struct t_configVisu;
 class t_VoileSk;
 class t_bateau;
 struct RgbaPicture;
@@ -53,6 +54,10 @@ public:
     virtual void SetPanRotateBarVisible(bool p_visible) = 0;
     virtual bool IsPanRotateBarVisible() const = 0;
     virtual void SetContinuousSelection(bool p_on) = 0;
+    // One step of the sleep-mode animation: a small turn of the camera about the vertical.
+    virtual void SleepModeStep() = 0;
+    // A named set of the view's display switches, then the scene rebuilt.
+    virtual void ApplyViewConfig(const t_configVisu& p_config) = 0;
     // A wheel event of the main window, handed to the view.
     virtual void Wheel(QWheelEvent& p_event) = 0;
     // The view's size in pixels (0, 0 before it is shown).

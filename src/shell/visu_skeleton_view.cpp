@@ -156,6 +156,15 @@ void VisuSkeletonView::SetContinuousSelection(bool p_on) {
     f_window.GetViewer().GetRenderer().SetSelectionContinue(p_on);
 }
 
+void VisuSkeletonView::SleepModeStep() {
+    f_window.SleepModeStep();
+}
+
+void VisuSkeletonView::ApplyViewConfig(const t_configVisu& p_config) {
+    f_window.ApplyViewConfig(p_config);
+    f_window.RequestRebuildScene();
+}
+
 void VisuSkeletonView::Wheel(QWheelEvent& p_event) {
     std::unique_ptr<QWheelEvent> copy(p_event.clone());
     QCoreApplication::sendEvent(&f_window.GetViewer(), copy.get());

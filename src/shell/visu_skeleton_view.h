@@ -32,6 +32,8 @@ public:
     void SetPanRotateBarVisible(bool p_visible) override;
     bool IsPanRotateBarVisible() const override;
     void SetContinuousSelection(bool p_on) override;
+    void SleepModeStep() override;
+    void ApplyViewConfig(const t_configVisu& p_config) override;
     void Wheel(QWheelEvent& p_event) override;
     int GetViewWidth() const override;
     int GetViewHeight() const override;

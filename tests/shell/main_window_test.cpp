@@ -3,6 +3,7 @@
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "shell/start_file.h"
@@ -10,8 +11,11 @@
 #include "surface/skeleton.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -385,6 +389,70 @@ TEST_F(MainWindowTest, ProjectDetails) {
                                     " - Main  (Associated to geometry 1/2 : MAIN)\r\n"
                                     " - Genoa  (Associated to geometry 2/2 : GENOA)\r\n"
                                     "\r\nGeometries:\r\n - 1/2 MAIN\r\n - 2/2 GENOA\r\n");
+}
+
+// Lets the event loop run until the view has taken p_steps more sleep-mode steps (false after 5 s).
+bool sleep_steps_taken(RecordingView& p_view, int p_steps) {
+    const int target = p_view.sleepSteps + p_steps;
+    QElapsedTimer clock;
+    clock.start();
+    while (p_view.sleepSteps < target && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return p_view.sleepSteps >= target;
+}
+
+TEST_F(MainWindowTest, SleepModeTurnsTheViewUntilStopped) {
+    tarvano_software().GetSettings().f_config.View3D.Selection3DActive = true;
+    auto window = make_window();
+    QAction* command = window->GetCommand("TBXItemSleepMode");
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_TRUE(sleep_steps_taken(view, 3));
+    EXPECT_FALSE(view.continuousSelection);
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(view.continuousSelection);
+    const int stoppedAt = view.sleepSteps;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(view.sleepSteps, stoppedAt);
+
+    // "s" starts it again, "S" stops it; with the setting off, selection stays off after it.
+    tarvano_software().GetSettings().f_config.View3D.Selection3DActive = false;
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::NoModifier);
+    EXPECT_TRUE(sleep_steps_taken(view, 1));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ShiftModifier);
+    EXPECT_FALSE(view.continuousSelection);
+    const int toggledOffAt = view.sleepSteps;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(view.sleepSteps, toggledOffAt);
+}
+
+TEST_F(MainWindowTest, DesignersStoredConfigurationApplied) {
+    auto write_with = [this](const char* p_name, bool p_published, uint8_t p_apply) {
+        std::unique_ptr<t_TarvanoViewerProject> project = make_sample_project();
+        project->SetDisplayFlag(100, p_published);
+        project->SetDisplayFlag(3, true);
+        project->SetDisplayFlag(38, true);
+        project->SetDisplayFlag(39, true);
+        project->f_applyStoredConfiguration = p_apply;
+        const std::string file = temp.file(p_name);
+        project->SaveToFile(file, t_chaine8{'0', '3', '0', '5', '2', '0', '2', '4', '\0'}, false, "03052024");
+        return file;
+    };
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(write_with("designer.xvk", true, 1), nullptr, true), 0);
+    ASSERT_EQ(view.appliedConfigs.size(), 1u);
+    const t_configVisu& applied = view.appliedConfigs[0];
+    EXPECT_EQ(applied.nom, "Designer");
+    EXPECT_TRUE(applied.configFlags[3]);
+    EXPECT_TRUE(applied.configFlags[38]);
+    EXPECT_FALSE(applied.configFlags[4]);
+    // Only switches 0 to 38 are the configuration's.
+    EXPECT_FALSE(applied.configFlags[39]);
+
+    ASSERT_EQ(window->LoadProjectFile(write_with("not_applied.xvk", true, 0), nullptr, true), 0);
+    ASSERT_EQ(window->LoadProjectFile(write_with("not_published.xvk", false, 1), nullptr, true), 0);
+    EXPECT_EQ(view.appliedConfigs.size(), 1u);
 }
 
 } // namespace

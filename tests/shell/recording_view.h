@@ -1,6 +1,7 @@
 // A 3D view for the main window's tests: it records what the window asks of it.
 #pragma once
 
+#include "settings/config_record.h"
 #include "shell/view3d_window.h"
 
 #include <string>
@@ -30,7 +31,9 @@ public:
     void SetMeasurementRulesShown(bool p_shown) override { rulesShown = p_shown; }
     void SetPanRotateBarVisible(bool p_visible) override { panRotate = p_visible; }
     bool IsPanRotateBarVisible() const override { return panRotate; }
-    void SetContinuousSelection(bool) override {}
+    void SetContinuousSelection(bool p_on) override { continuousSelection = p_on; }
+    void SleepModeStep() override { ++sleepSteps; }
+    void ApplyViewConfig(const t_configVisu& p_config) override { appliedConfigs.push_back(p_config); }
     void Wheel(QWheelEvent&) override {}
     int GetViewWidth() const override { return 800; }
     int GetViewHeight() const override { return 480; }
@@ -46,6 +49,9 @@ public:
     bool rulesShown = false;
     bool panRotate = false;
     std::vector<std::string> calls;
+    bool continuousSelection = true;
+    int sleepSteps = 0;
+    std::vector<t_configVisu> appliedConfigs;
 };
 
 } // namespace tv::test
