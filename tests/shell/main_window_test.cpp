@@ -7,6 +7,7 @@
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "shell/start_file.h"
+#include "shell/start_up.h"
 #include "support/text_files.h"
 #include "surface/skeleton.h"
 
@@ -428,6 +429,7 @@ TEST_F(MainWindowTest, SleepModeTurnsTheViewUntilStopped) {
 }
 
 TEST_F(MainWindowTest, DesignersStoredConfigurationApplied) {
+    register_program_services();
     auto write_with = [this](const char* p_name, bool p_published, uint8_t p_apply) {
         std::unique_ptr<t_TarvanoViewerProject> project = make_sample_project();
         project->SetDisplayFlag(100, p_published);
