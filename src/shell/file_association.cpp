@@ -4,11 +4,14 @@
 #include "platform/process.h"
 #include "platform/stream.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace tv {
 
@@ -70,11 +73,18 @@ std::string xml_escaped(const std::string& p_text) {
 }
 
 bool same_content(const std::string& p_file, std::string_view p_content) {
-    std::ifstream in(p_file, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(p_file, error) ||
+        std::filesystem::file_size(p_file, error) != p_content.size() || error)
         return false;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return stored == p_content;
+    try {
+        const std::vector<uint8_t> stored = read_file_bytes(p_file);
+        return std::equal(stored.begin(), stored.end(), p_content.begin(), p_content.end(),
+                          [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+    } catch (const std::exception&) {
+        // Unreadable: written again.
+        return false;
+    }
 }
 
 // Writes the file when its content differs; true when it was written.
