@@ -7,20 +7,26 @@
 #include "curves/listes_polygones.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "layout_scripts/operations/zone_surface_operations.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
+#include "scene/cube_marker.h"
 #include "scene/des_reader.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "scene_objects/cone.h"
 #include "scene_objects/cube.h"
+#include "seams/script_string_sail.h"
 #include "settings/tarvano_software.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 #include "view/guarded.h"
+#include "view/window3d/form_visu_skeleton_windows.h"
+#include "view/window3d/visu_measurements.h"
+#include "view/windows/gauge_display.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
@@ -161,6 +167,9 @@ void VisuSkeletonScene::RebuildScene() {
     const VisuSkeletonToggles& t = f_toggles;
     const bool measures = f_measurePoints.GetCount() > 0 || f_measureSubPoints.GetCount() > 0;
 
+    if (OnBuildStarting)
+        build_step("panel check", OnBuildStarting);
+    build_step("current sail settings", [&] { PrepareCurrentSail(); });
     build_step("rig preparation", [&] { PrepareRig(); });
     auto add_current = [&](bool p_inRigOrder) {
         if (f_currentBoat == nullptr || f_currentSail == nullptr)
@@ -295,7 +304,66 @@ void VisuSkeletonScene::AddRigCopy() {
     scene.ajouter_element(std::move(composite));
 }
 
-bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool /*p_isCurrent*/, t_elt3d_complexe& p_target) {
+void VisuSkeletonScene::PrepareCurrentSail() {
+    bool warning = false;
+    if (f_currentSail != nullptr) {
+        if (t_plan_de_coupe* cut = f_currentSail->GetPlanDeCoupe())
+            cut->SetdistMouldPanelMax(f_panelCheckThreshold);
+        if (t_plan_de_coupe* strings = f_currentSail->GetPlanFibres()) {
+            strings->SetFactEclatementTapes(f_tapeSpreadingFactor);
+            strings->SetEclatementTapes(f_tapeSpreadingOn);
+            // Only the string-script window hides scripts: without it there is nothing to tell.
+            if (ExistingFormShowHideStringScripts() != nullptr && strings->Getarbre_zones() != nullptr) {
+                t_liste_ScriptStringSail scripts(t_liste_ScriptStringSail::Ownership::Gathers);
+                FillList_ScriptStringSailRecurse(*strings->Getarbre_zones(), scripts, nullptr);
+                for (int32_t i = 0; i < scripts.GetCount(); ++i)
+                    if (!scripts.get_ScriptStringSail(i)->GetscriptVisible3D())
+                        warning = true;
+            }
+        }
+    }
+    if (OnYarnScriptWarning)
+        OnYarnScriptWarning(warning);
+}
+
+void VisuSkeletonScene::AddMeasurementRulePoints(t_VoileSk& p_sail, t_elt3d_complexe& p_target) {
+    IGaugeDisplay* gauge = OnGetGaugeDisplay ? OnGetGaugeDisplay() : nullptr;
+    if (gauge == nullptr)
+        return;
+    const ConfigView3DGroup& settings = view_settings();
+    const t_mat44 M = p_sail.GetPositionMaillage3dSansReCalcul();
+    const TStringList& names = gauge->GetnomsPointsUsedForGauge();
+    for (int i = 0; i < names.GetCount(); ++i) {
+        t_vect3 point{0, 0, 0};
+        if (!gauge->RetournePoint(names[i], point))
+            continue;
+        if (settings.DrawMrulesPointsTwice) {
+            const double edge =
+                distance(f_viewer.GetPositionOeil().Getxyz(), f_viewer.GetPositionVisee().Getxyz()) / 500;
+            if (std::unique_ptr<t_element3D> cube = CreateCubeMarker(
+                    point, "Mes Rule Pt", false, static_cast<float>(edge), {255, 0, 0}, "")) {
+                cube->Setposition(mat44_multiply(M, cube->Getposition()));
+                p_target.ajouter_element(std::move(cube));
+            }
+        }
+        const auto rule_point = [&](float p_size, t_coul4 p_colour) {
+            auto element = std::make_unique<t_3dFilaire>();
+            element->Allouer_PointInt(point);
+            element->SetPointSize(p_size);
+            element->SetUseTransparency(false);
+            element->Setgenre("Mes Rule Pt");
+            element->Setidentificateur("Mes. Rule Pt: " + names[i]);
+            element->SetMatiere(p_colour, p_colour, p_colour, t_coul4{0, 0, 0, 0});
+            element->Setposition(mat44_multiply(M, element->Getposition()));
+            p_target.ajouter_element(std::move(element));
+        };
+        rule_point(settings.PointSize, {0, 0.5f, 0, 1});
+        // The white half-size point is drawn over the green one.
+        rule_point(settings.PointSize / 2, {1, 1, 1, 1});
+    }
+}
+
+bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_complexe& p_target) {
     const VisuSkeletonToggles& t = f_toggles;
     const ConfigView3DGroup& settings = view_settings();
     p_sail.Setvisu_maillage_axe(false);
@@ -355,7 +423,8 @@ bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool /*p_isCurrent*/, t_elt3d
         }
     }
     p_target.ajouter_element(std::move(copy));
-    // The measurement-rule points of the current sail come with the rules overlay.
+    if (p_isCurrent && !hidden && !f_mRulesHidden)
+        build_step("measurement-rule points", [&] { AddMeasurementRulePoints(p_sail, p_target); });
     return hidden;
 }
 
@@ -494,7 +563,8 @@ void VisuSkeletonScene::AddReferencePlane() {
 }
 
 void VisuSkeletonScene::AddMeasurementElements() {
-    // The measurement elements come with the measurement overlay.
+    add_measurement_elements(f_viewer.GetScene(), f_measurePoints, f_measureSubPoints, f_measureKind,
+                             f_measurePointSize, view_settings().PointSize);
 }
 
 void VisuSkeletonScene::ApplyDrawingOptions() {

@@ -18,6 +18,7 @@
 
 namespace tv {
 
+class IGaugeDisplay;
 class t_bateau;
 class t_Camera;
 class t_VoileSk;
@@ -146,6 +147,13 @@ public:
     void RebuildScene();
     // Fired after the scene is built and its camera applied, before the redraw.
     std::function<void()> OnSceneBuilt;
+    // Fired first in every build: the window shows its panel-check legend and sets the threshold.
+    std::function<void()> OnBuildStarting;
+    // Fired in every build with whether some yarn script of the current sail is hidden while the
+    // string-script window exists (the window shows its warning then).
+    std::function<void(bool p_show)> OnYarnScriptWarning;
+    // The measurement-rule engine, for the points of the rules overlay; nil (or unset): no point.
+    std::function<IGaugeDisplay*()> OnGetGaugeDisplay;
 
     // ---- the camera ----
     // In front of the current sail, or of the whole rig when p_preferRig finds a usable rig frame
@@ -192,6 +200,8 @@ public:
     t_polygone_3d& GetMeasureSubPoints() { return f_measureSubPoints; }
     int32_t GetMeasureKind() const { return f_measureKind; }
     void SetMeasureKind(int32_t p_value) { f_measureKind = p_value; }
+    // Their point size; below 0 the setting PointSize applies.
+    float f_measurePointSize = -1;
 
     t_elt3d_complexe* GetRigCopy() const { return f_rigCopy; }
 
@@ -205,6 +215,8 @@ public:
     bool f_mRulesHidden = true;
     float f_tapeSpreadingFactor = 1.0f;
     bool f_tapeSpreadingOn = false;
+    // The largest mould-to-panel distance of the panel check, in metres.
+    float f_panelCheckThreshold = 0.015f;
     std::string f_cameraName;
 
 private:
@@ -215,6 +227,10 @@ private:
     // The square "RefPlan" at the settings' height, its horizon rings and its grids.
     void AddReferencePlane();
     void AddMeasurementElements();
+    // The current sail's panel-check threshold and tape spreading, and the yarn-script warning.
+    void PrepareCurrentSail();
+    // The points that the measurement rules use, green under white, on the current sail.
+    void AddMeasurementRulePoints(t_VoileSk& p_sail, t_elt3d_complexe& p_target);
     // Adds the sail's copy into p_target; true when it counts as hidden.
     bool AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_complexe& p_target);
     void PlaceSailInRigOrder(t_VoileSk& p_sail, bool p_isCurrent);

@@ -20,6 +20,7 @@
 namespace tv {
 
 class t_plan_de_coupe;
+class t_VoileSk;
 
 // A named curve of the engine, or a value-only rule when it has no polyline. A copy shares the
 // polyline and the associated-point list with the record it was read from.
@@ -57,6 +58,20 @@ struct t_markagePoint {
     int32_t Color = 0;
 };
 
+// The full value of a rule as the engine computes it.
+struct t_valeurGauge {
+    // A text the rule gives in place of a number; empty for a number.
+    std::string valueText;
+    // The rule's comment; "-" asks for the name alone in lists.
+    std::string comment;
+    std::string warning;
+    // The unit symbol that the rule's formula names; empty: the display unit's.
+    std::string formulaUnit;
+    t_TypeMesure typeMesure = TM_UNDEFINED;
+    // In the internal unit of the measure type.
+    double value = 0;
+};
+
 // The outline curves that the views always draw: "[Luff]", "[Leech]", "[Foot]" and "[Head]".
 inline constexpr int32_t kGaugeOutlineCurves[] = {0, 1, 4, 7};
 
@@ -72,14 +87,26 @@ public:
     virtual const t_liste_indice& GetindicesPointsSelectionnes() const = 0;
     // The names of the rules offered to the user, in display order (f_nomsPolygoneUsedForGauge).
     virtual const TStringList& GetnomsPolygoneUsedForGauge() const = 0;
+    // The names of the points the rules use (f_nomsPointsUsedForGauge).
+    virtual const TStringList& GetnomsPointsUsedForGauge() const = 0;
     // The temporary reference cutting plan of the bound sail; nil when there is none.
     virtual t_plan_de_coupe* GetplanDeCoupeTempRef() const = 0;
-    // The path of the loaded measurement-rules file.
+    // The path of the loaded measurement-rules file (f_filePathGauge).
     virtual std::string GetfilePathGauge() const = 0;
     // Selects for display the rules at those indices of the rule names (with the actions they
     // depend on when p_avecSousActions), which fills the selected curve and point indices.
     virtual void setListIndexJaugeSelectedForView(const t_liste_indice& p_indices,
                                                   bool p_avecSousActions) = 0;
+    // Binds the engine to the sail (nil: none), on which its rules are then computed.
+    virtual void updateWithVoileSk(t_VoileSk* p_voileSk) = 0;
+    // The position of the named point in the coordinates of the sail's skeleton; false when the
+    // engine does not know the name.
+    virtual bool RetournePoint(const std::string& p_nom, t_vect3& pv_point) = 0;
+    // The full value of the named rule; false when it cannot be computed.
+    virtual bool RetourneValeurGauge(const std::string& p_nom, t_valeurGauge& pv_valeur) = 0;
+    // Appends to pv_warning what the rule's bounds say of the value (nothing within them).
+    virtual void CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_typeMesure,
+                                      std::string& pv_warning, double p_value) = 0;
 };
 
 } // namespace tv

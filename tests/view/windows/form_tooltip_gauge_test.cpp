@@ -42,6 +42,11 @@ public:
     const t_liste_indice& GetindicesCourbesSelectionnes() const override { return f_selectedCurves; }
     const t_liste_indice& GetindicesPointsSelectionnes() const override { return f_selectedPoints; }
     const TStringList& GetnomsPolygoneUsedForGauge() const override { return f_names; }
+    const TStringList& GetnomsPointsUsedForGauge() const override { return f_pointNames; }
+    void updateWithVoileSk(t_VoileSk*) override {}
+    bool RetournePoint(const std::string&, t_vect3&) override { return false; }
+    bool RetourneValeurGauge(const std::string&, t_valeurGauge&) override { return false; }
+    void CheckIfMRuleInBounds(const std::string&, t_TypeMesure, std::string&, double) override {}
     t_plan_de_coupe* GetplanDeCoupeTempRef() const override { return f_plan; }
     std::string GetfilePathGauge() const override { return f_path; }
     void setListIndexJaugeSelectedForView(const t_liste_indice& p_indices, bool p_avecSousActions) override {
@@ -83,6 +88,7 @@ public:
     t_liste_indice f_selectedCurves;
     t_liste_indice f_selectedPoints;
     TStringList f_names;
+    TStringList f_pointNames;
     t_plan_de_coupe* f_plan = nullptr;
     std::string f_path = "/home/loft/rules/Main rules.mrl";
 };
