@@ -6,6 +6,7 @@
 #include "view/guarded.h"
 #include "view/toolbar_layout.h"
 #include "view/window_placement.h"
+#include "view/windows/form_visu_section.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -90,6 +91,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
     f_scene->f_rebuildOnShow = true;
     BuildMenu();
     BuildCameraCommands();
+    ConnectOverlayCommands();
 
     PlaceWindow();
     if (!application.GetSettings().f_config.confWindows.isreset)
@@ -111,10 +113,16 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
     renderer.SetCouleurElementsVisu({0.5f, 0.5f, 0.1f});
 
     f_scene->f_mRulesHidden = true;
+    f_ruleWarnings.Clear();
     GetToggles().QuickConfigMenu = view.ShowQuickBar;
     f_quickBar->setVisible(view.ShowQuickBar);
     FillViewConfigMenu();
     UpdateChecksFromToggles();
+    UpdateMRulesCheck();
+    f_panelCheckPanels->setVisible(GetToggles().PanelCheck);
+    PlaceBottomPanels();
+    UpdatePanelCheckLegend();
+    DrawPanelCheckColourMap();
     PlaceOverlayPanels();
 
     f_viewer->onOpenGLInit = [this](TOpenGLControl&) {
@@ -139,6 +147,12 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
 
 TFormVisuSkeleton::~TFormVisuSkeleton() {
     Guarded("storing the settings", [this] { StoreSettings(); });
+    if (TFormVisuSection* section = f_sectionWindow.data())
+        section->OnRebuildScene = nullptr;
+    // The overlay controls go with the viewer's panel; the filter no longer looks at them.
+    f_labelMRules = nullptr;
+    f_listBoxGaugeVS = nullptr;
+    f_tooltipList = nullptr;
     // The viewer goes before the scene that names its textures and the host it calls.
     f_viewer->onOpenGLInit = nullptr;
     f_viewer->onOpenGLFree = nullptr;
@@ -225,6 +239,8 @@ void TFormVisuSkeleton::BuildControls() {
     f_imagePan->setObjectName("ImagePan");
     f_imagePan->setGeometry(0, kPanRotateSide, kPanRotateSide, kPanRotateSide);
     f_panelPanRotate->hide();
+
+    BuildOverlayControls();
 }
 
 QLabel* TFormVisuSkeleton::GetStatusPanel(int p_index) const {
@@ -526,10 +542,16 @@ void TFormVisuSkeleton::ToggleChanged(Toggle p_toggle) {
     } else if (p_toggle == &T::MoveEyeAroundTarget) {
         viewer.SetModeRotation(t.MoveEyeAroundTarget ? t_modeRotation::MRPhotoModeler
                                                      : t_modeRotation::MRBougePointVise);
-    } else if (p_toggle == &T::MRules || p_toggle == &T::TapeLayersSpreading) {
-        // The camera and overlay commands act on these.
+    } else if (p_toggle == &T::MRules) {
+        MRulesClick();
+    } else if (p_toggle == &T::TapeLayersSpreading) {
+        TapeLayersSpreadingClick();
     } else {
+        // "Yarns" opens the string-script window as it becomes checked.
+        if (p_toggle == &T::Yarns && t.Yarns)
+            DisplayHideScriptsClick();
         // The shared handler of the display toggles.
+        RefreshSectionWindow(false, true);
         RebuildScene();
     }
 }
@@ -610,6 +632,7 @@ void TFormVisuSkeleton::ShowSteps() {
 void TFormVisuSkeleton::showEvent(QShowEvent* p_event) {
     QMainWindow::showEvent(p_event);
     PlaceOverlayPanels();
+    PlaceBottomPanels();
     // The background and the scene's textures need the viewer's context, made at its first paint.
     if (f_viewer->Getinitialise())
         Guarded("showing the window", [this] { ShowSteps(); });
@@ -620,6 +643,9 @@ void TFormVisuSkeleton::showEvent(QShowEvent* p_event) {
 void TFormVisuSkeleton::resizeEvent(QResizeEvent* p_event) {
     QMainWindow::resizeEvent(p_event);
     PlaceOverlayPanels();
+    PlaceBottomPanels();
+    CentreWarningPanels();
+    PlaceWarningPanels();
     if (OnAfterResize)
         Guarded("resizing", OnAfterResize);
 }

@@ -5,11 +5,13 @@
 // menu's check marks both ways.
 #pragma once
 
+#include "platform/string_list.h"
 #include "view/visionneuse3d.h"
 #include "view/window3d/visu_lists.h"
 #include "view/window3d/visu_skeleton_scene.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -20,15 +22,21 @@
 class QAction;
 class QActionGroup;
 class QLabel;
+class QListWidget;
 class QMenu;
+class QSlider;
 class QStatusBar;
 class QString;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidgetAction;
 
 namespace tv {
 
+class IGaugeDisplay;
+class TFormToolTipGauge;
+class TFormVisuSection;
 class t_Camera;
 class TForm3DScreenshotOptions;
 class TFormWebPresentation;
@@ -51,7 +59,8 @@ public:
     VisuSkeletonScene& GetScene() { return *f_scene; }
     VisuSkeletonToggles& GetToggles() { return f_scene->GetToggles(); }
 
-    void SetCurrentBoat(t_bateau* p_boat) { f_scene->SetCurrentBoat(p_boat); }
+    // Also hands the boat's sails to the section window.
+    void SetCurrentBoat(t_bateau* p_boat);
     t_bateau* GetCurrentBoat() const { return f_scene->GetCurrentBoat(); }
     void SetCurrentSail(t_VoileSk* p_sail) { f_scene->SetCurrentSail(p_sail); }
     t_VoileSk* GetCurrentSail() const { return f_scene->GetCurrentSail(); }
@@ -166,8 +175,82 @@ public:
     void OpenViewPointOptions(int32_t p_tag) { f_menuViewPoint = p_tag; }
     void DeleteViewPoint();
     void RenameViewPoint();
-    // The section window follows the mould switches; it does not exist yet, so nothing happens.
-    void RefreshSectionWindow(bool p_reopenParameters);
+
+    // ---- the section and tooltip windows (the shell's; not owned, nil: nothing happens) ----
+    // The section window rebuilds this window's scene through its hook and takes the boat's sails.
+    void SetSectionWindow(TFormVisuSection* p_window);
+    void SetToolTipGaugeWindow(TFormToolTipGauge* p_window);
+    // Marks the section window invalid, opens the parameters of the shown mould overlay when
+    // asked, and refreshes it (with p_globalRefresh) when it or the overlay is shown.
+    void RefreshSectionWindow(bool p_globalRefresh, bool p_reopenParameters);
+    // "Verticals" or "Sections" is checked.
+    bool IsSectionOverlayOn() const;
+    // A "Parameters" item: the section window in the mode of p_mode (Verticals, Sections,
+    // Curvatures or LmvCurv), shown.
+    void ParametersClick(Toggle p_mode);
+
+    // ---- measurements and overlays ----
+    // Empties both measurement point lists; p_kind 1 is a distance and angles, 0 clears.
+    void ClearMeasurePoints(int32_t p_kind);
+    t_polygone_3d& GetMeasurePoints() { return f_scene->GetMeasurePoints(); }
+    t_polygone_3d& GetMeasureSubPoints() { return f_scene->GetMeasureSubPoints(); }
+    // Point size of the measurement points; below 0 the setting PointSize applies.
+    float GetMeasurePointSize() const { return f_scene->f_measurePointSize; }
+    void SetMeasurePointSize(float p_value) { f_scene->f_measurePointSize = p_value; }
+    // The measurement-rule engine; nil (or unset) while there is none: no rule ("--"), no point.
+    std::function<IGaugeDisplay*()> OnGetGaugeDisplay;
+    // "M.Rules" (and a double click on the rules title): shows or hides the rules overlay; the
+    // scene is rebuilt when the rules use points or the overlay went.
+    void MRulesClick();
+    bool IsMRulesHidden() const { return f_scene->f_mRulesHidden; }
+    // Fills the rules list of the current sail; true when the rules use points.
+    bool RefreshMeasurementRulesList();
+    // The rules panel is shown with the overlay, a current sail and a rules file of its skeleton.
+    void UpdateMRulesPanelVisibility();
+    void UpdateMRulesCheck();
+    void EditMeasurementRulesClick();
+    // One warning text per line of the rules list (empty when none).
+    const TStringList& GetRuleWarnings() const { return f_ruleWarnings; }
+    // The rules tooltip: placed at the press, shown for the selected line after the timer,
+    // hidden at the release.
+    void ListBoxGaugeVSMouseDown(QPoint p_globalPos);
+    void TimerToolTipTimer();
+    void ListBoxGaugeVSMouseUp();
+    // The panel check's threshold (the track bar's millimetres) in metres, its legend and colours.
+    float GetPanelCheckThreshold() const;
+    void UpdatePanelCheckLegend();
+    void DrawPanelCheckColourMap();
+    void PlaceBottomPanels();
+    void PlaceWarningPanels();
+    // "Tape layers spreading param" asks for the spreading in the small length unit;
+    // ApplyTapeSpreadingText takes an answer (false, nothing changed, when it is no length).
+    void TapeLayersSpreadingParamClick();
+    bool ApplyTapeSpreadingText(const std::string& p_text);
+    void TapeLayersSpreadingClick();
+    float GetTapeSpreadingFactor() const { return f_scene->f_tapeSpreadingFactor; }
+    bool GetTapeSpreadingOn() const { return f_scene->f_tapeSpreadingOn; }
+    // "Display / hide scripts": the string-script window for the current sail.
+    void DisplayHideScriptsClick();
+    // The last step of a click in the view: after the window was deactivated, a string-script
+    // window that is shown but not kept on top comes to the front, then no control keeps the focus.
+    void FinishViewMouseUp();
+    bool f_deactivated = true;
+
+    // ---- overlay controls, by their names ----
+    QWidget* GetTBXAlignmentPanelMRules() const { return f_panelMRules; }
+    QLabel* GetTBXLabelMRules() const { return f_labelMRules; }
+    QListWidget* GetListBoxGaugeVS() const { return f_listBoxGaugeVS; }
+    QWidget* GetPanelCheckPanels() const { return f_panelCheckPanels; }
+    QLabel* GetImageColorMap() const { return f_imageColorMap; }
+    QLabel* GetLabelMax() const { return f_labelMax; }
+    QLabel* GetLabelMiddle() const { return f_labelMiddle; }
+    QLabel* GetLabelMin() const { return f_labelMin; }
+    QLabel* GetLabelValueDistThreshold() const { return f_labelValueDistThreshold; }
+    QLabel* GetLabelUniteDistThreshold() const { return f_labelUniteDistThreshold; }
+    QSlider* GetJvTrackBarMaxDistThreshold() const { return f_trackBarMaxDistThreshold; }
+    QLabel* GetPanelWarningYarnScriptHidden() const { return f_panelWarningYarnScriptHidden; }
+    QLabel* GetPanelWarningSailEdgeMeasurements() const { return f_panelWarningSailEdgeMeasurements; }
+    QTimer* GetTimerToolTip() const { return f_timerToolTip; }
 
     // ---- screenshots and the web presentation (form_visu_skeleton_screenshots.cpp) ----
     // Writes JPEG pictures of the view at p_imageWidth x p_imageHeight on a flat background: one
@@ -193,6 +276,7 @@ protected:
     void resizeEvent(QResizeEvent* p_event) override;
     void wheelEvent(QWheelEvent* p_event) override;
     void keyPressEvent(QKeyEvent* p_event) override;
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:
     class Host;
@@ -249,6 +333,14 @@ private:
                      const std::function<void(int32_t)>& p_click,
                      const std::function<void(int32_t)>& p_popup);
     static void CheckEntry(const std::vector<QWidgetAction*>& p_entries, int32_t p_tag);
+
+    // The overlays (form_visu_skeleton_overlays.cpp).
+    void BuildOverlayControls();
+    void ConnectOverlayCommands();
+    // Scene build step: the legend shown with "Panel check", its unit, the threshold to the scene.
+    void PreparePanelCheck();
+    void CentreWarningPanels();
+    void SetTapeSpreadingCheck();
 
     std::unique_ptr<Host> f_host;
     TVisionneuse3D* f_viewer = nullptr;
@@ -308,6 +400,28 @@ private:
     // One frame of a screenshot series (form_visu_skeleton_screenshots.cpp).
     void SaveScreenShotFrame(const std::string& p_filename, const std::string& p_ext, int32_t p_jpegQuality,
                              int32_t p_screenShotMode, int32_t p_frame);
+
+    // The overlays.
+    QPointer<TFormVisuSection> f_sectionWindow;
+    QPointer<TFormToolTipGauge> f_toolTipGauge;
+    TStringList f_ruleWarnings;
+    // The rules list under the mouse, or nil.
+    QListWidget* f_tooltipList = nullptr;
+    QWidget* f_panelMRules = nullptr;
+    QLabel* f_labelMRules = nullptr;
+    QMenu* f_popupMRules = nullptr;
+    QListWidget* f_listBoxGaugeVS = nullptr;
+    QTimer* f_timerToolTip = nullptr;
+    QWidget* f_panelCheckPanels = nullptr;
+    QLabel* f_imageColorMap = nullptr;
+    QLabel* f_labelMax = nullptr;
+    QLabel* f_labelMiddle = nullptr;
+    QLabel* f_labelMin = nullptr;
+    QLabel* f_labelValueDistThreshold = nullptr;
+    QLabel* f_labelUniteDistThreshold = nullptr;
+    QSlider* f_trackBarMaxDistThreshold = nullptr;
+    QLabel* f_panelWarningYarnScriptHidden = nullptr;
+    QLabel* f_panelWarningSailEdgeMeasurements = nullptr;
 };
 
 } // namespace tv

@@ -381,7 +381,7 @@ void TFormVisuSkeleton::ApplyViewConfig(const t_configVisu& p_config) {
     UpdateChecksFromToggles();
     f_projectionGuard = true;
     if (GetToggles().Verticals || GetToggles().Sections)
-        RefreshSectionWindow(true);
+        RefreshSectionWindow(false, true);
 }
 
 void TFormVisuSkeleton::LoadViewConfigList() {
@@ -608,10 +608,6 @@ void TFormVisuSkeleton::RenameViewPoint() {
     vp.nom = input_query_text("View Point", "New name", vp.nom, 180);
     f_viewPoints.set_element(f_menuViewPoint, vp);
     FillViewPointMenu();
-}
-
-void TFormVisuSkeleton::RefreshSectionWindow(bool /*p_reopenParameters*/) {
-    // The section window is not built yet: nothing to refresh.
 }
 
 } // namespace tv
