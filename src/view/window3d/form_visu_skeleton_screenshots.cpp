@@ -143,8 +143,8 @@ void TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const std
         bool visible;
     };
     std::vector<PanelState> panels;
-    for (QWidget* panel :
-         {static_cast<QWidget*>(f_quickBar), static_cast<QWidget*>(f_toolbarOptions), f_panelLogo})
+    for (QWidget* panel : {f_panelMRules, static_cast<QWidget*>(f_quickBar),
+                           static_cast<QWidget*>(f_toolbarOptions), f_panelLogo})
         if (panel != nullptr)
             panels.push_back({panel, !panel->isHidden()});
 
