@@ -640,6 +640,31 @@ bool t_gaugeParameters::RetourneValeurGauge(const std::string& p_nom, float& pv_
     return ok;
 }
 
+bool t_gaugeParameters::RetourneValeurGauge(const std::string& p_nom, t_valeurGauge& pv_valeur) {
+    t_gaugeValue valeur;
+    const bool ok = RetourneValeurGauge(nullptr, p_nom, valeur);
+    pv_valeur.valueText = valeur.valueText;
+    pv_valeur.comment = valeur.comment;
+    pv_valeur.warning = valeur.warning;
+    pv_valeur.formulaUnit = valeur.unit;
+    pv_valeur.typeMesure = valeur.typeMesure;
+    pv_valeur.value = valeur.value;
+    return ok;
+}
+
+bool t_gaugeParameters::RetournePoint(const std::string& p_nom, t_vect3& pv_point) {
+    bool erreur = false;
+    const t_vect3 point = RetournePoint(nullptr, p_nom, erreur);
+    if (!erreur)
+        pv_point = point;
+    return !erreur;
+}
+
+void t_gaugeParameters::CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_typeMesure,
+                                             std::string& pv_warning, double p_value) {
+    CheckIfMRuleInBounds(p_nom, p_typeMesure, static_cast<float>(p_value), pv_warning);
+}
+
 t_vect3 t_gaugeParameters::RetournePoint(const t_markagePoint* p_point, const std::string& p_nom,
                                          bool& pv_erreur) const {
     if (p_point != nullptr) {

@@ -163,7 +163,7 @@ public:
     void viderActionsList();
 
     // Binds to the sail and evaluates every action.
-    void updateWithVoileSk(t_VoileSk* p_voileSk);
+    void updateWithVoileSk(t_VoileSk* p_voileSk) override;
     // Runs the action list again on the current binding.
     void loadActionList();
 
@@ -180,6 +180,13 @@ public:
     // alert bounds.
     void CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_typeMesure, float p_valeur,
                               std::string& pv_warning);
+    // The same, as the views ask for them: the full value of a named rule, the position of a named
+    // point (false when unknown) and the bounds warning of a value.
+    bool RetourneValeurGauge(const std::string& p_nom, t_valeurGauge& pv_valeur) override;
+    bool RetournePoint(const std::string& p_nom, t_vect3& pv_point) override;
+    void CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_typeMesure, std::string& pv_warning,
+                              double p_value) override;
+    const TStringList& GetnomsPointsUsedForGauge() const override { return f_nomsPointsUsedForGauge; }
 
     // Selects the named rules for display, with the construction they depend on when asked.
     void makeDisplayMarkeFromSelectedList(const TStringList& p_noms, bool p_avecSousActions);

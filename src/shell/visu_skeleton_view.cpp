@@ -1,9 +1,11 @@
 #include "shell/visu_skeleton_view.h"
 
+#include "measurement/gauge_parameters.h"
 #include "platform/bmp_codec.h"
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
 #include "platform/stream.h"
+#include "settings/tarvano_software.h"
 #include "view/guarded.h"
 #include "view/window3d/form_visu_skeleton.h"
 
@@ -40,6 +42,10 @@ void VisuSkeletonView::DockInto(QWidget& p_container) {
     f_window.GetToggles().QuickConfigMenu = true;
     f_window.GetTBXAlignmentPanelQuickBar()->show();
     f_window.UpdateChecksFromToggles();
+    // The rules list and points of the view come from the main window's measurement-rule engine.
+    f_window.OnGetGaugeDisplay = []() -> IGaugeDisplay* {
+        return tarvano_software().GetCurrentGaugeParameters();
+    };
 }
 
 QMenu* VisuSkeletonView::GetConfigurationsMenu() {
