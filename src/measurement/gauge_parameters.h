@@ -242,17 +242,6 @@ public:
     const TStringList& GetnomsPolygoneUsedForGauge() const override { return f_nomsPolygoneUsedForGauge; }
     t_plan_de_coupe* GetplanDeCoupeTempRef() const override { return f_planDeCoupeTempRef.get(); }
     std::string GetfilePathGauge() const override { return f_filePathGauge; }
-    const TStringList& GetnomsPointsUsedForGauge() const { return f_nomsPointsUsedForGauge; }
-    // The position of the named point; false when there is none.
-    bool RetournePoint(const std::string& p_nom, t_vect3& pv_point) {
-        bool erreur = false;
-        pv_point = RetournePoint(nullptr, p_nom, erreur);
-        return !erreur;
-    }
-    void CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_typeMesure, std::string& pv_warning,
-                              double p_value) {
-        CheckIfMRuleInBounds(p_nom, p_typeMesure, static_cast<float>(p_value), pv_warning);
-    }
 
 private:
     void EvaluerAction(const t_actionGauge& p_action);
