@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,7 +29,13 @@ bool run_file(const fs::path& p_path) {
         std::fprintf(stderr, "cannot read %s\n", p_path.string().c_str());
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code error;
+    const auto size = static_cast<std::streamsize>(fs::file_size(p_path, error));
+    std::vector<char> bytes(error ? 0 : static_cast<size_t>(size));
+    if (!bytes.empty() && !in.read(bytes.data(), size)) {
+        std::fprintf(stderr, "cannot read %s\n", p_path.string().c_str());
+        return false;
+    }
     // An empty vector's data() may be null; readers are given a valid pointer as libFuzzer does.
     const uint8_t none = 0;
     const auto* data = bytes.empty() ? &none : reinterpret_cast<const uint8_t*>(bytes.data());

@@ -5,9 +5,6 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 std::unique_ptr<tv::t_SailChart> sample_chart() {
@@ -36,9 +33,9 @@ tv::fuzz::Bytes binary(const char* p_date) {
 tv::fuzz::Bytes xml() {
     const std::string file = tv::fuzz::scratch_file({});
     sample_chart()->SaveToXMLFile(file);
-    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> saved = tv::read_file_bytes(file);
     tv::fuzz::Bytes bytes{1};
-    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), {});
+    bytes.insert(bytes.end(), saved.begin(), saved.end());
     return bytes;
 }
 

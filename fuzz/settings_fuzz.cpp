@@ -3,11 +3,9 @@
 #include "fuzz_support.h"
 
 #include "platform/exceptions.h"
+#include "platform/stream.h"
 #include "platform/string_list.h"
 #include "settings/ini_store.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -22,8 +20,8 @@ tv::fuzz::Bytes saved(bool p_utf8) {
     store.WriteInteger("Software\\zqh\\Tarv2KViewer\\Misc\\Undo", "Level", 10);
     store.WriteBool("Software\\zqh\\Tarv2KViewer\\Misc\\Undo", "Active", true);
     store.SaveData();
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    const std::vector<uint8_t> saved = tv::read_file_bytes(file);
+    return {saved.begin(), saved.end()};
 }
 
 void read_all(tv::t_LmvXMLIniFile& p_store, const std::string& p_key, int p_depth) {

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -369,8 +367,12 @@ bool is_usable_picture(const std::string& p_fileName) {
         decoder = decode_bmp;
     if (decoder == nullptr)
         return false;
-    std::ifstream in(p_fileName, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = read_file_bytes(p_fileName);
+    } catch (const std::exception&) {
+        return false;
+    }
     RgbaPicture picture;
     return !bytes.empty() && decoder(bytes.data(), bytes.size(), picture, nullptr);
 }

@@ -33,8 +33,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,8 +99,7 @@ std::vector<std::string> files_under(const std::string& p_folder) {
 }
 
 RgbaPicture decoded(const std::string& p_path) {
-    std::ifstream in(p_path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = read_file_bytes(p_path);
     RgbaPicture picture;
     std::string error;
     EXPECT_TRUE(decode_jpeg(bytes.data(), bytes.size(), picture, &error)) << p_path << ": " << error;

@@ -104,8 +104,8 @@ void sc_answer_file_dialog(const QString& p_file) {
 }
 
 std::string sc_read_text(const std::string& p_file) {
-    std::ifstream in(p_file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes = read_file_bytes(p_file);
+    return {bytes.begin(), bytes.end()};
 }
 
 class FormSailChartTest : public testing::Test {
