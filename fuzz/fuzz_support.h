@@ -4,7 +4,9 @@
 
 #include "foundation/types.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,15 @@
 namespace tv::fuzz {
 
 using Bytes = std::vector<uint8_t>;
+
+// A seed: the byte that picks the reader, then the input. Sized once and copied into, since gcc -O2
+// sees an overflow where a one-byte vector grows by insertion.
+template <typename Range> Bytes with_first_byte(uint8_t p_first, const Range& p_rest) {
+    Bytes out(1 + static_cast<size_t>(std::size(p_rest)));
+    out[0] = p_first;
+    std::copy(std::begin(p_rest), std::end(p_rest), out.begin() + 1);
+    return out;
+}
 
 // Installs a notifier that drops every message, and, when the first folder on the command line
 // is missing or empty, writes the seeds into it (seed-0, seed-1, ...) for libFuzzer to start from.

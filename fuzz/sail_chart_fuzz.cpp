@@ -33,10 +33,7 @@ tv::fuzz::Bytes binary(const char* p_date) {
 tv::fuzz::Bytes xml() {
     const std::string file = tv::fuzz::scratch_file({});
     sample_chart()->SaveToXMLFile(file);
-    const std::vector<uint8_t> saved = tv::read_file_bytes(file);
-    tv::fuzz::Bytes bytes{1};
-    bytes.insert(bytes.end(), saved.begin(), saved.end());
-    return bytes;
+    return tv::fuzz::with_first_byte(1, tv::read_file_bytes(file));
 }
 
 } // namespace

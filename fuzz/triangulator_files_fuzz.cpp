@@ -53,9 +53,7 @@ const std::vector<TriangulatorKind>& kinds() {
 }
 
 tv::fuzz::Bytes picked(uint8_t p_kind, std::string_view p_text) {
-    tv::fuzz::Bytes seed{p_kind};
-    seed.insert(seed.end(), p_text.begin(), p_text.end());
-    return seed;
+    return tv::fuzz::with_first_byte(p_kind, p_text);
 }
 
 } // namespace

@@ -79,9 +79,7 @@ tv::fuzz::Bytes body_of(const tv::fuzz::Bytes& p_file) {
 }
 
 tv::fuzz::Bytes picked(uint8_t p_mode, const tv::fuzz::Bytes& p_bytes) {
-    tv::fuzz::Bytes seed{p_mode};
-    seed.insert(seed.end(), p_bytes.begin(), p_bytes.end());
-    return seed;
+    return tv::fuzz::with_first_byte(p_mode, p_bytes);
 }
 
 } // namespace

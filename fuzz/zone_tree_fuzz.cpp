@@ -35,9 +35,7 @@ tv::fuzz::Bytes zone_written(tv::t_arbre_zones& p_zone, const tv::t_chaine8& p_s
 }
 
 tv::fuzz::Bytes with_pick(size_t p_stamp, const tv::fuzz::Bytes& p_record) {
-    tv::fuzz::Bytes seed{static_cast<uint8_t>(p_stamp)};
-    seed.insert(seed.end(), p_record.begin(), p_record.end());
-    return seed;
+    return tv::fuzz::with_first_byte(static_cast<uint8_t>(p_stamp), p_record);
 }
 
 // The square cut along x = 2, a seam across branch A and a layer on branch B.

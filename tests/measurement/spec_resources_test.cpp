@@ -71,7 +71,7 @@ TEST(SpecResources, HostileStreamsFailAtOnce) {
     const auto patched = [&](size_t p_at, int64_t p_value, size_t p_width) {
         std::vector<uint8_t> bytes = good;
         for (size_t i = 0; i < p_width; ++i)
-            bytes[p_at + i] = static_cast<uint8_t>(static_cast<uint64_t>(p_value) >> (8 * i));
+            bytes.at(p_at + i) = static_cast<uint8_t>(static_cast<uint64_t>(p_value) >> (8 * i));
         return bytes;
     };
     const size_t table = 25;
