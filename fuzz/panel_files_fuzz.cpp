@@ -18,9 +18,7 @@ namespace {
 constexpr uint8_t kPanelFileKinds = 6;
 
 tv::fuzz::Bytes picked_panel_file(uint8_t p_kind, const tv::fuzz::Bytes& p_bytes) {
-    tv::fuzz::Bytes seed{p_kind};
-    seed.insert(seed.end(), p_bytes.begin(), p_bytes.end());
-    return seed;
+    return tv::fuzz::with_first_byte(p_kind, p_bytes);
 }
 
 // A panel with every kind of point the writers write: outline corners and an arc, a trace arc, a

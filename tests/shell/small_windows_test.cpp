@@ -173,19 +173,21 @@ TEST(WorkProgress, RangeAndPosition) {
 
 TEST(Splash, ClosesAndFreesItselfAndRepaintsTheView) {
     QWidget owner;
-    QPointer<TFormSplashTNViewer> splash = new TFormSplashTNViewer(&owner);
-    EXPECT_EQ(splash->GetCloseTimer().interval(), 2000);
-    EXPECT_TRUE(splash->GetCloseTimer().isActive());
-    EXPECT_EQ(splash->size(), QSize(400, 134));
-    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    const QImage standard = splash->GetPicture()->pixmap().toImage();
-    splash->SetModeAgent(true);
-    EXPECT_NE(splash->GetPicture()->pixmap().toImage(), standard);
+    // Called through the plain pointer: gcc -O2 sees a possible null behind the guarded one.
+    auto* created = new TFormSplashTNViewer(&owner);
+    QPointer<TFormSplashTNViewer> splash = created;
+    EXPECT_EQ(created->GetCloseTimer().interval(), 2000);
+    EXPECT_TRUE(created->GetCloseTimer().isActive());
+    EXPECT_EQ(created->size(), QSize(400, 134));
+    EXPECT_TRUE(created->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QImage standard = created->GetPicture()->pixmap().toImage();
+    created->SetModeAgent(true);
+    EXPECT_NE(created->GetPicture()->pixmap().toImage(), standard);
     int repaints = 0;
-    splash->f_repaintView = [&] { ++repaints; };
-    splash->GetCloseTimer().setInterval(5);
-    splash->GetCloseTimer().start();
-    splash->show();
+    created->f_repaintView = [&] { ++repaints; };
+    created->GetCloseTimer().setInterval(5);
+    created->GetCloseTimer().start();
+    created->show();
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 2000);
     EXPECT_EQ(repaints, 1);
 }
