@@ -1,4 +1,4 @@
-// The sail specification block of projects: read, written at the project's stamp, read and
+// The sail order form block of projects: read, written at the project's stamp, read and
 // written again; the two writes must agree.
 #include "fuzz_support.h"
 #include "stream_round_trip.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tv::fuzz::check_stream_round_trip(data, size, "sail specification list", [](tv::TStream& p_stream) {
+    tv::fuzz::check_stream_round_trip(data, size, "sail order form list", [](tv::TStream& p_stream) {
         tv::t_ListeSailSpec list(true);
         const int32_t value = list.LoadFromStream(p_stream);
         return tv::test::spec_list_bytes(list, "25042024", value);

@@ -1,5 +1,5 @@
 // What the measurement library installs before a project is read: the factory of the projects'
-// sail specification lists, and the measurement-sheet classes the project re-creates by name.
+// sail order form lists, and the measurement-sheet classes the project re-creates by name.
 // The program, batch mode and the tests call it at start-up.
 #pragma once
 

@@ -184,7 +184,7 @@ void t_PriseCotesOD::KeepStoredForm() {
         f_storedForm = GetXMLText();
 }
 
-// ---- specification values -------------------------------------------------------------------------
+// ---- order-form values -------------------------------------------------------------------------
 
 void t_PriseCotesOD::AddErrorMessage(std::string& p_errors, const std::string& p_errorMsg) {
     if (!p_errors.empty())
@@ -210,7 +210,7 @@ void t_PriseCotesOD::LoadSailSpecValue(const std::string& p_nomAttribut,
     int32_t error = 0;
     text_to_int_checked(indexText, index, error);
     if (error != 0 || index < 0 || index > kMaxSailSpecValueIndex)
-        throw EConvertError("'" + indexText + "' is not a valid index of a specification value");
+        throw EConvertError("'" + indexText + "' is not a valid index of an order-form value");
     while (f_SailSpecValues.GetCount() <= index)
         AddSailSpecValue(std::string());
     while (f_SailSpecParamsVisible.GetCount() <= index)

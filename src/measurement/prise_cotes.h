@@ -1,5 +1,5 @@
 // The measurement-sheet base: what every sheet kind (boat, mainsail, genoa, spinnakers,
-// asymmetric, gaff sail) shares: its sail-specification values, its stored XML form inside the
+// asymmetric, gaff sail) shares: its sail order-form values, its stored XML form inside the
 // project, and the spreadsheet-variable protocol.
 //
 // Stored form: an Int64 byte count and a string list (Windows-1252, CR LF) holding an XML document
@@ -56,8 +56,8 @@ double sheet_today();
 
 // The date of a sheet's text that is no date.
 inline constexpr std::string_view kSheetFallbackDate = "31/12/1999";
-// A specification-value index above this makes a stored sheet unreadable: no real
-// specification comes near it, and a hostile file must not grow the value lists without bound.
+// An order-form value index above this makes a stored sheet unreadable: no real
+// order form comes near it, and a hostile file must not grow the value lists without bound.
 inline constexpr int64_t kMaxSailSpecValueIndex = 100000;
 
 class t_PriseCotesOD : public IMeasurementSheet {
@@ -86,7 +86,7 @@ public:
     virtual void SaveInfoComplementaires(TStringList& p_dest) const = 0;
     virtual bool getIsBoatMeasurement() const = 0;
     virtual t_sailEdgesMeasurements getSailEdgesMeasurements() const = 0;
-    // The specification of the list (a t_ListeSailSpec behind the seam) whose name equals the
+    // The order form of the list (a t_ListeSailSpec behind the seam) whose name equals the
     // sail-type text exactly; nil when there is none.
     void InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) override;
     virtual void MAJInfoPositionnementGeometry(
@@ -128,7 +128,7 @@ public:
     static int32_t GetExcelVarsGeneralNb() { return 4; }
     SheetVariableValue GetExcelVarsGeneralValue(int32_t p_indexVar) const;
     int32_t GetExcelVarsPriseCotesNb() const;
-    // The general variables, the kind's own, then the specification values.
+    // The general variables, the kind's own, then the order-form values.
     SheetVariableValue GetExcelVarsValue(int32_t p_indexVar) const;
     static pugi::xml_node AddInfoNodeXML(pugi::xml_node& p_Node, const std::string& p_name);
 

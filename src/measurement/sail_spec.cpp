@@ -92,7 +92,7 @@ void t_SailSpecPicture::Clear() {
     SetBitmap(RgbaPicture{});
 }
 
-// ---- specifications -----------------------------------------------------------------------------
+// ---- order forms -----------------------------------------------------------------------------
 
 void t_SailSpec::Reset() {
     f_Name.clear();

@@ -1,7 +1,7 @@
-// Sail specifications: the configurable order form of each sail type (parameters on pages and in
+// Sail order forms: the configurable order form of each sail type (parameters on pages and in
 // categories, with conditions, options, pictures and hints), the rules that pick library elements
 // from the chosen values, and the spreadsheet export definitions. A library, and every project,
-// holds its specifications in a t_ListeSailSpec, read and written as one stream block.
+// holds its order forms in a t_ListeSailSpec, read and written as one stream block.
 //
 // Texts are UTF-8 in memory. On the stream most texts are 256-byte short strings in Windows-1252
 // (cut at 255 characters); option comments and option picture names are counted UTF-16.
@@ -63,7 +63,7 @@ protected:
     bool f_owns;
 };
 
-// A picture of a specification: the bitmap, and the file bytes and kind it was read with, which
+// A picture of an order form: the bitmap, and the file bytes and kind it was read with, which
 // are written again unchanged. A picture known only as a bitmap is encoded once (JPEG at quality
 // 90, or a BMP file for streams that store no kind).
 class t_SailSpecPicture {
@@ -99,20 +99,20 @@ public:
 class t_sailSpecCategory {
 public:
     std::string f_Name;
-    // A page of the same specification, or nil.
+    // A page of the same order form, or nil.
     t_sailSpecPage* f_Page = nullptr;
     // Kept for the stream; -1 for none.
     int32_t f_PageIndex = -1;
 };
 
-// A named option list shared by all specifications of a list.
+// A named option list shared by all order forms of a list.
 class t_SailSpecListeOptions {
 public:
     std::string f_Name;
     TStringList f_Values;
 };
 
-// One parameter of a specification.
+// One parameter of an order form.
 class t_SailSpecParam {
 public:
     t_SailSpecParam() { Reset(); }
@@ -184,7 +184,7 @@ public:
     int32_t f_ElementType = -3;
     // The parameters whose values select the element, in key order (not owned).
     t_ListeSailSpecParam f_KeyParams{false};
-    // Their indices in the specification's parameters, kept for the stream.
+    // Their indices in the order form's parameters, kept for the stream.
     t_liste_indice f_KeyParamIndexes;
     // One element name per combination of key values, in enumeration order; empty: none.
     TStringList f_ElementNames;
@@ -217,7 +217,7 @@ public:
     t_SailSpecExcelExport* FindByName(const std::string& p_name) const;
 };
 
-// What a stream writer of the specifications is asked for.
+// What a stream writer of the order forms is asked for.
 struct SailSpecWriteOptions {
     t_chaine8 stamp{};
     // The folder file names are made absolute against when files are read again.
@@ -226,7 +226,7 @@ struct SailSpecWriteOptions {
     bool keepLoaded = true;
 };
 
-// One specification.
+// One order form.
 class t_SailSpec {
 public:
     t_SailSpec() { Reset(); }
@@ -253,7 +253,7 @@ public:
     t_ListeSailSpecExcelExport f_ExcelExports{true};
 };
 
-// The specifications of a library or a project, with the library's shared data and settings.
+// The order forms of a library or a project, with the library's shared data and settings.
 class t_ListeSailSpec : public ISailSpecList, public t_SailSpecPointerList<t_SailSpec> {
 public:
     explicit t_ListeSailSpec(bool p_owns = true);
@@ -262,10 +262,10 @@ public:
         return std::make_unique<t_ListeSailSpec>(p_owns);
     }
 
-    // Frees the specifications (when owning) and empties everything: both user-choice flags
+    // Frees the order forms (when owning) and empties everything: both user-choice flags
     // false, the settings at their new-list values.
     void Clear() override;
-    // The first specification of exactly that name, or nil.
+    // The first order form of exactly that name, or nil.
     t_SailSpec* FindByName(const std::string& p_name) const;
 
     void SaveToStream(TStream& p_stream, const t_chaine8& p_stamp, int32_t p_value,

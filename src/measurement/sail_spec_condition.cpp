@@ -43,13 +43,13 @@ bool EvalSailSpecCondition(const std::string& p_condition, const t_ListeSailSpec
     ScriptCompiler compiler;
     compiler.SetOnUses(condition_uses);
     if (!compiler.Compile(program)) {
-        Log("Sail specification condition not compiled: " + p_condition + ": " + compiler.GetMessagesText());
+        Log("Sail order form condition not compiled: " + p_condition + ": " + compiler.GetMessagesText());
         return false;
     }
     ScriptExecutor executor;
     executor.SetStepLimit(kConditionStepLimit);
     if (!executor.LoadProgram(compiler.GetOutput()) || !executor.RunScript()) {
-        Log("Sail specification condition not run: " + p_condition + ": " + executor.GetLastError());
+        Log("Sail order form condition not run: " + p_condition + ": " + executor.GetLastError());
         return false;
     }
     const ScriptVariable* result = executor.FindVariable(kConditionResult);

@@ -1,4 +1,4 @@
-// The stream form of the specification list: a 9-byte stamp, then groups each present when the
+// The stream form of the order-form list: a 9-byte stamp, then groups each present when the
 // stamp is later than the date the group was introduced; the same stamp gates every nested part.
 #include "measurement/sail_spec.h"
 
@@ -129,7 +129,7 @@ void write_attached(TStream& p_stream, const TMemoryStream& p_bytes, const std::
 void read_attached(TStream& p_stream, TMemoryStream& pv_bytes) {
     const int64_t count = p_stream.ReadInt64();
     if (count < 0)
-        throw EReadError("A file stored with the sail specifications has a negative length.");
+        throw EReadError("A file stored with the sail order forms has a negative length.");
     pv_bytes.Clear();
     if (count > 0) {
         const std::vector<uint8_t> bytes = p_stream.ReadBytes(count);
@@ -150,7 +150,7 @@ void write_bool(TStream& p_stream, bool p_value) {
     p_stream.WriteUInt8(p_value ? 1 : 0);
 }
 
-// ---- the picture table of a specification -------------------------------------------------------
+// ---- the picture table of an order form -------------------------------------------------------
 
 struct PictureEntry {
     std::string name;
@@ -286,7 +286,7 @@ std::unique_ptr<t_SailSpecExcelExport> default_export() {
     return definition;
 }
 
-// ---- a whole specification ----------------------------------------------------------------------
+// ---- a whole order form ----------------------------------------------------------------------
 
 std::unique_ptr<t_SailSpec> read_spec(TStream& p_stream, const VersionStamp& S) {
     auto spec = std::make_unique<t_SailSpec>();
@@ -353,7 +353,7 @@ std::unique_ptr<t_SailSpec> read_spec(TStream& p_stream, const VersionStamp& S) 
         spec->f_ExcelExports.Add(default_export());
     }
 
-    // References are stored as indices: resolve them into this specification.
+    // References are stored as indices: resolve them into this order form.
     for (int32_t i = 0; i < spec->f_Categories.GetCount(); ++i) {
         t_sailSpecCategory& category = *spec->f_Categories.get_element(i);
         if (!pictures)
@@ -455,13 +455,13 @@ void t_SailSpecPicture::ReadFromStream(TStream& p_stream, bool p_withKind) {
     const int32_t kind = p_withKind ? p_stream.ReadInt32() : kPictureBlobBmp;
     const int64_t count = p_stream.ReadInt64();
     if (count < 0)
-        throw EReadError("A picture of the sail specifications has a negative length.");
+        throw EReadError("A picture of the sail order forms has a negative length.");
     RgbaPicture bitmap;
     std::vector<uint8_t> bytes = p_stream.ReadBytes(count);
     if (!bytes.empty()) {
         std::string reason;
         if (!decode_picture_file(bytes.data(), bytes.size(), bitmap, reason))
-            Log("A picture of the sail specifications does not decode (" + reason + "); its bytes are kept.");
+            Log("A picture of the sail order forms does not decode (" + reason + "); its bytes are kept.");
     }
     f_bitmap = std::move(bitmap);
     f_bytes = std::move(bytes);
@@ -491,7 +491,7 @@ void t_SailSpecPicture::WriteToStream(TStream& p_stream, bool p_withKind) const 
     write_bytes(p_stream, bmp.data(), static_cast<int64_t>(bmp.size()));
 }
 
-// ---- specifications -----------------------------------------------------------------------------
+// ---- order forms -----------------------------------------------------------------------------
 
 void t_SailSpec::SaveToStream(TStream& p_stream, const SailSpecWriteOptions& p_options) const {
     write_spec(p_stream, *this, VersionStamp(p_options.stamp), p_options);

@@ -299,7 +299,7 @@ private:
     bool f_postCreated = false;
     // Sleep mode: off at creation; its step turns the docked view.
     t_SMThread f_smThread;
-    // The sail specification library and its resource stream. This edition starts with both
+    // The sail order form library and its resource stream. This edition starts with both
     // empty, as a new library is: no logo, background or message of its own, and the logo and
     // background left to the user and the project.
     t_ListeSailSpec f_library{true};

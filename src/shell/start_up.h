@@ -1,7 +1,7 @@
 // What the program registers before it reads anything: the element kinds the scene-description
 // reader re-creates (rig, scene objects, boat positionings) and the operation tables the sail's
 // zones call (panels, layout scripts), the DXF writer of the 3D polyline lists, and the sail
-// specification list and measurement-sheet classes of projects. The program, batch mode and the
+// order-form list and measurement-sheet classes of projects. The program, batch mode and the
 // tests call it first.
 #pragma once
 

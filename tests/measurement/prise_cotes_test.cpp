@@ -24,7 +24,7 @@ struct SpecValueName {
     int32_t values; // -1: the sheet becomes unreadable
 };
 
-TEST(SheetBase, SpecificationValuesByName) {
+TEST(SheetBase, OrderFormValuesByName) {
     const SpecValueName cases[] = {
         {"SailSpecValue_3_Cloth", 4},
         {"SailSpecValue_0_", 1},
@@ -54,7 +54,7 @@ TEST(SheetBase, SpecificationValuesByName) {
     }
 }
 
-TEST(SheetBase, SpecificationBindingValidationAndVariables) {
+TEST(SheetBase, OrderFormBindingValidationAndVariables) {
     t_ListeSailSpec list(true);
     test::fill_spec_list(list);
     t_TestKindSheet sheet;
@@ -86,7 +86,7 @@ TEST(SheetBase, SpecificationBindingValidationAndVariables) {
     // Single-byte texts: what the code page has stays, the rest becomes its substitute.
     EXPECT_EQ(sheet.GetExcelVarsValue(3).GetText().substr(0, 4), "m\xC3\xA9t");
 
-    // The specification is found by its exact name.
+    // The order form is found by its exact name.
     t_ListeSailSpec lower(true);
     lower.Add(t_SailSpec::create());
     lower.get_element(0)->f_Name = "mainsail";

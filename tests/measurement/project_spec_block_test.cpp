@@ -47,7 +47,7 @@ SpecBytes project_of_body(const SpecBytes& p_body) {
     return file.Bytes();
 }
 
-// The specification block a project file ends with.
+// The order-form block a project file ends with.
 SpecBytes spec_block_of(const SpecBytes& p_file, size_t p_size) {
     const SpecBytes body = project_body(p_file);
     return SpecBytes(body.end() - static_cast<long>(p_size), body.end());

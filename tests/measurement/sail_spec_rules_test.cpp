@@ -50,7 +50,7 @@ TEST(SailSpecCondition, ConditionsOverQuotedValues) {
     EXPECT_TRUE(EvalSailSpecCondition("[Reef] = ''", spec.f_Params, nullptr));
 }
 
-// A rule over the first key parameters of a specification of options a1 a2 and b1 b2 b3.
+// A rule over the first key parameters of an order form of options a1 a2 and b1 b2 b3.
 class LoadingRuleTest : public ::testing::Test {
 protected:
     LoadingRuleTest() {

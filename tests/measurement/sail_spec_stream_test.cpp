@@ -175,7 +175,7 @@ TEST(SailSpecStream, ParametersWithoutNameTakeTheirLabel) {
     EXPECT_EQ(param.f_Label, "");
 }
 
-// The 32-bit count of picture-table entries of the first specification, right after its name
+// The 32-bit count of picture-table entries of the first order form, right after its name
 // and two flags, in a list of no option lists.
 int32_t picture_entries(const std::vector<uint8_t>& p_bytes) {
     const size_t at = 9 + 4 + 256 + 4 + 4 + 256 + 2;
@@ -222,7 +222,7 @@ TEST(SailSpecStream, HostileBlocksFailWithoutChangingTheList) {
     std::vector<std::vector<uint8_t>> hostile;
     hostile.push_back(header(std::numeric_limits<int32_t>::max()).data());
     hostile.push_back(header(-1).data());
-    // A specification whose picture table claims 2^31-1 entries.
+    // An order form whose picture table claims 2^31-1 entries.
     hostile.push_back(
         header(1).short_string("S").u8(0).u8(0).i32(std::numeric_limits<int32_t>::max()).data());
     // A picture whose length runs past the end.

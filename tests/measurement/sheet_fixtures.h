@@ -15,7 +15,7 @@
 
 namespace tv::test {
 
-// A mainsail kind with one measurement "X" and the specification values.
+// A mainsail kind with one measurement "X" and the order-form values.
 class t_TestKindSheet : public t_PriseCotesOD {
 public:
     t_TestKindSheet() { f_typeVoile = "Mainsail"; }

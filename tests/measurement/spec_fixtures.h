@@ -1,4 +1,4 @@
-// Specification lists built in code for the measurement tests.
+// Order form lists built in code for the measurement tests.
 #pragma once
 
 #include "measurement/sail_spec.h"
@@ -42,7 +42,7 @@ inline void add_export(t_SailSpec& p_spec, const std::string& p_name, std::strin
     p_spec.f_ExcelExports.Add(std::move(definition));
 }
 
-// Two specifications: a mainsail one with pages, categories, a parameter of each kind, options
+// Two order forms: a mainsail one with pages, categories, a parameter of each kind, options
 // with conditions, comments and pictures, a rule of two key parameters and two export
 // definitions; a genoa one with one parameter and no definition. The list carries a shared
 // option list, logo, background, workbook, message and the five settings.

@@ -18,7 +18,7 @@ namespace tv {
 
 class TStream;
 
-// The sail specification list of a project, read and written as one block.
+// The sail order form list of a project, read and written as one block.
 class ISailSpecList {
 public:
     virtual ~ISailSpecList() = default;

@@ -89,7 +89,7 @@ public:
     void SetDisplayFlag(int32_t p_index, bool p_value);
     // Boat 0; nil when the project has no boat.
     t_bateau* GetBoat0() const { return f_boats.GetCount() > 0 ? f_boats.get_bateau(0) : nullptr; }
-    // The sail specification block as read (kept unread while no factory of the list is
+    // The sail order form block as read (kept unread while no factory of the list is
     // installed); written again unchanged while the list writes what it wrote when it was read.
     const std::vector<uint8_t>& GetSailSpecBytes() const { return f_sailSpecBytes; }
 
