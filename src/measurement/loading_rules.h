@@ -2,7 +2,7 @@
 // of the library element it loads, and the element name for a sheet's current values.
 #pragma once
 
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 
 #include <cstdint>
 #include <string>

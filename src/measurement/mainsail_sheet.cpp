@@ -3,7 +3,7 @@
 #include "boat/project/mobile_project.h"
 #include "curves/polygone_2d.h"
 #include "foundation/units.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
 

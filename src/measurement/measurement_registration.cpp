@@ -4,7 +4,7 @@
 #include "foundation/class_registry.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/mainsail_sheet.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 #include "measurement/spinnaker_sheets.h"
 
 namespace tv {

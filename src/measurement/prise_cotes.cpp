@@ -3,7 +3,7 @@
 #include "foundation/date_text.h"
 #include "foundation/units.h"
 #include "foundation/version_stream.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
 #include "platform/text_utils.h"

@@ -6,7 +6,7 @@
 
 #include "boat/project/mobile_project.h"
 #include "measurement/gauge_parameters.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "shell/close_dialog.h"

@@ -1,7 +1,7 @@
 #include "boat/positioning/boat_kinds.h"
 #include "foundation/mat44.h"
 #include "measurement/mainsail_sheet.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 #include "platform/text_case.h"
 #include "rig/rig_kinds.h"
 #include "scene/des_reader.h"

@@ -1,9 +1,9 @@
 #include "foundation/date_text.h"
 #include "measurement/prise_cotes.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
+#include "order_fixtures.h"
 #include "platform/exceptions.h"
 #include "sheet_fixtures.h"
-#include "spec_fixtures.h"
 
 #include <gtest/gtest.h>
 

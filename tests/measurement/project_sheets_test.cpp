@@ -6,8 +6,8 @@
 #include "measurement/mainsail_sheet.h"
 #include "measurement/measurement_registration.h"
 #include "measurement/spinnaker_sheets.h"
+#include "order_fixtures.h"
 #include "sheet_fixtures.h"
-#include "spec_fixtures.h"
 #include "support/byte_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
+#include "order_fixtures.h"
 #include "platform/bmp_codec.h"
-#include "spec_fixtures.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
-#include "measurement/spec_resources.h"
+#include "measurement/order_resources.h"
+#include "order_fixtures.h"
 #include "platform/exceptions.h"
-#include "spec_fixtures.h"
 #include "support/byte_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "measurement/loading_rules.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
+#include "order_fixtures.h"
 #include "platform/exceptions.h"
-#include "spec_fixtures.h"
 #include "support/byte_builder.h"
 
 #include <gtest/gtest.h>

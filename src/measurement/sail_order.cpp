@@ -1,4 +1,4 @@
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 
 #include "measurement/loading_rules.h"
 #include "platform/codecs.h"

@@ -2,7 +2,7 @@
 #include "fuzz_support.h"
 
 #include "foundation/version_stream.h"
-#include "measurement/spec_resources.h"
+#include "measurement/order_resources.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 

@@ -1,4 +1,4 @@
-#include "measurement/spec_resources.h"
+#include "measurement/order_resources.h"
 
 #include "foundation/version_stream.h"
 #include "platform/codecs.h"

@@ -1,6 +1,6 @@
 // The stream form of the order-form list: a 9-byte stamp, then groups each present when the
 // stamp is later than the date the group was introduced; the same stamp gates every nested part.
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 
 #include "foundation/files.h"
 #include "foundation/picture_blob.h"

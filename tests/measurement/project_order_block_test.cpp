@@ -2,9 +2,9 @@
 #include "boat/sail/lmv_cipher.h"
 #include "foundation/version_stream.h"
 #include "measurement/measurement_registration.h"
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
+#include "order_fixtures.h"
 #include "platform/exceptions.h"
-#include "spec_fixtures.h"
 #include "support/byte_builder.h"
 
 #include <gtest/gtest.h>

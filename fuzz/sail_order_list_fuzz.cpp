@@ -3,8 +3,8 @@
 #include "fuzz_support.h"
 #include "stream_round_trip.h"
 
-#include "measurement/sail_spec.h"
-#include "measurement/spec_fixtures.h"
+#include "measurement/order_fixtures.h"
+#include "measurement/sail_order.h"
 
 namespace {
 

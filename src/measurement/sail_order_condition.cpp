@@ -1,4 +1,4 @@
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 
 #include "platform/codecs.h"
 #include "platform/exceptions.h"

@@ -1,7 +1,7 @@
 // Order form lists built in code for the measurement tests.
 #pragma once
 
-#include "measurement/sail_spec.h"
+#include "measurement/sail_order.h"
 #include "platform/stream.h"
 #include "support/stamps.h"
 
