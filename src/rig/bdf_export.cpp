@@ -41,8 +41,6 @@ constexpr float kBdfSameNodeSq = 1e-10f;
 constexpr float kBdfSearchDistSq = 1e10f;
 // An anchor closer than this to its node is that node in an IQ model.
 constexpr float kBdfSameAnchor = 1e-6f;
-// Below this mass the spreader has no barycentre.
-constexpr double kBdfNegligibleMass = 1e-6;
 // Node counts of an arm when the sub-element count is automatic.
 constexpr int32_t kBdfBentArmNodes = 5;
 constexpr int32_t kBdfStraightArmNodes = 2;
@@ -880,35 +878,8 @@ void t_Bdf::CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeIncl
     pv_barycentre = {0, 0, 0};
     if (!f_aDessiner || (p_modeInclusion != 0 && GetExcludedFromTrimmingPreProcess()))
         return;
-    const t_mat44 F = f_positionnementGlobal ? mat44_identity() : p_repere;
-    t_SuiviModelFile suivi(t_modelType::MT_EF, 1, false);
-    TStringList exportes;
-    t_CST_listeObject& racine = suivi.GetListeObjRoot();
-    CompleterListeElementCSTFile(mat44_identity(), mat44_identity(), &suivi, &racine, true, nullptr, true,
-                                 false, &exportes, p_racine, nullptr, nullptr, false);
-    const std::string ident = Getidentificateur();
-    double masse = 0.0;
-    double moment[3] = {0, 0, 0};
-    for (int32_t e = 0; e < racine.Getelements().GetCount(); ++e) {
-        const auto* poutre = dynamic_cast<const t_CST_PhysicalBeam*>(racine.Getelements().get_element(e));
-        if (poutre == nullptr || !same_text_ascii(poutre->source, ident))
-            continue;
-        for (size_t k = 0; k < poutre->listeSections.size() && k + 1 < poutre->listeNodes.size(); ++k) {
-            const t_vect3 B = GetCSTPointAbsolutePos(poutre->listeNodes[k]);
-            const t_vect3 C = GetCSTPointAbsolutePos(poutre->listeNodes[k + 1]);
-            const double mk = double(vect3_distance(B, C)) * double(poutre->listeSections[k]->Ml);
-            masse += mk;
-            for (size_t c = 0; c < 3; ++c)
-                moment[c] += mk * (double(B[c]) + double(C[c])) / 2;
-        }
-    }
-    t_vect3 barycentre{0, 0, 0};
-    if (masse > kBdfNegligibleMass)
-        for (size_t c = 0; c < 3; ++c)
-            barycentre[c] = static_cast<float>(moment[c] / masse);
-    barycentre = mat44_transform_point(GetCSTInversePlacementMatrix(t_modelType::MT_EF, false), barycentre);
-    pv_masse = static_cast<float>(masse);
-    pv_barycentre = mat44_transform_point(F, barycentre);
+    MassOfExportedPhysicalBeams(*this, f_positionnementGlobal ? mat44_identity() : p_repere, p_racine,
+                                pv_masse, pv_barycentre);
 }
 
 } // namespace tv

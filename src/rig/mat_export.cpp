@@ -26,8 +26,6 @@ namespace {
 
 // Heights are sought from beyond any tube.
 constexpr float kTubeHeightBound = 1e10f;
-// The mass below which a tube has no barycentre.
-constexpr float kTubeNegligibleMass = 1e-6f;
 
 // The index of the first named point of that name, letter case ignored; -1 when none.
 int32_t named_point(const t_pMat& p_params, const std::string& p_nom) {
@@ -481,35 +479,8 @@ void t_Mat::CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeIncl
     pv_barycentre = {0, 0, 0};
     if (!f_aDessiner || (p_modeInclusion != 0 && GetExcludedFromTrimmingPreProcess()))
         return;
-    const t_mat44 R = f_positionnementGlobal ? mat44_identity() : p_repere;
-    t_SuiviModelFile suivi(t_modelType::MT_EF, 1, false);
-    TStringList exportes;
-    t_CST_listeObject& racine = suivi.GetListeObjRoot();
-    CompleterListeElementCSTFile(mat44_identity(), mat44_identity(), &suivi, &racine, true, nullptr, true,
-                                 false, &exportes, p_racine, nullptr, nullptr, false);
-    const std::string id = Getidentificateur();
-    double masse = 0.0;
-    double somme[3] = {0, 0, 0};
-    for (int32_t e = 0; e < racine.Getelements().GetCount(); ++e) {
-        const auto* poutre = dynamic_cast<const t_CST_PhysicalBeam*>(racine.Getelements().get_element(e));
-        if (poutre == nullptr || !same_text_ascii(poutre->source, id))
-            continue;
-        for (size_t k = 0; k < poutre->listeSections.size() && k + 1 < poutre->listeNodes.size(); ++k) {
-            const t_vect3 B = GetCSTPointAbsolutePos(poutre->listeNodes[k]);
-            const t_vect3 C = GetCSTPointAbsolutePos(poutre->listeNodes[k + 1]);
-            const double m = double(vect3_distance(B, C)) * double(poutre->listeSections[k]->Ml);
-            masse += m;
-            for (size_t c = 0; c < 3; ++c)
-                somme[c] += m * (double(B[c]) + double(C[c])) / 2;
-        }
-    }
-    t_vect3 barycentre{0, 0, 0};
-    if (masse > kTubeNegligibleMass)
-        for (size_t c = 0; c < 3; ++c)
-            barycentre[c] = static_cast<float>(somme[c] / masse);
-    barycentre = mat44_transform_point(GetCSTInversePlacementMatrix(t_modelType::MT_EF, false), barycentre);
-    pv_masse = static_cast<float>(masse);
-    pv_barycentre = mat44_transform_point(R, barycentre);
+    MassOfExportedPhysicalBeams(*this, f_positionnementGlobal ? mat44_identity() : p_repere, p_racine,
+                                pv_masse, pv_barycentre);
 }
 
 } // namespace tv

@@ -4,13 +4,53 @@
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
+#include "platform/string_list.h"
+#include "platform/text_utils.h"
 #include "rig/repere_mat.h"
 #include "rig/structural_attachment.h"
+#include "scene/elt3d_complexe.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace tv {
+
+namespace {
+// Below it a spar has no mass to take a centre from.
+constexpr double kNegligibleSparMass = 1e-6;
+} // namespace
+
+void MassOfExportedPhysicalBeams(t_element3D& p_spar, const t_mat44& p_repere, t_elt3d_complexe* p_racine,
+                                 float& pv_masse, t_vect3& pv_barycentre) {
+    t_SuiviModelFile suivi(t_modelType::MT_EF, 1, false);
+    TStringList exportes;
+    t_CST_listeObject& racine = suivi.GetListeObjRoot();
+    p_spar.CompleterListeElementCSTFile(mat44_identity(), mat44_identity(), &suivi, &racine, true, nullptr,
+                                        true, false, &exportes, p_racine, nullptr, nullptr, false);
+    const std::string ident = p_spar.Getidentificateur();
+    double masse = 0.0;
+    double moment[3] = {0, 0, 0};
+    for (int32_t e = 0; e < racine.Getelements().GetCount(); ++e) {
+        const auto* poutre = dynamic_cast<const t_CST_PhysicalBeam*>(racine.Getelements().get_element(e));
+        if (poutre == nullptr || !same_text_ascii(poutre->source, ident))
+            continue;
+        for (size_t k = 0; k < poutre->listeSections.size() && k + 1 < poutre->listeNodes.size(); ++k) {
+            const t_vect3 B = GetCSTPointAbsolutePos(poutre->listeNodes[k]);
+            const t_vect3 C = GetCSTPointAbsolutePos(poutre->listeNodes[k + 1]);
+            const double mk = double(vect3_distance(B, C)) * double(poutre->listeSections[k]->Ml);
+            masse += mk;
+            for (size_t c = 0; c < 3; ++c)
+                moment[c] += mk * (double(B[c]) + double(C[c])) / 2;
+        }
+    }
+    t_vect3 barycentre{0, 0, 0};
+    if (masse > kNegligibleSparMass)
+        for (size_t c = 0; c < 3; ++c)
+            barycentre[c] = static_cast<float>(moment[c] / masse);
+    barycentre = mat44_transform_point(GetCSTInversePlacementMatrix(t_modelType::MT_EF, false), barycentre);
+    pv_masse = static_cast<float>(masse);
+    pv_barycentre = mat44_transform_point(p_repere, barycentre);
+}
 
 t_CST_PT* FindCSTAttachmentNode(t_SuiviModelFile& p_suivi, t_element3D* p_spar,
                                 const std::string& p_nomElement, const std::string& p_nomPoint) {

@@ -20,6 +20,13 @@ namespace tv {
 // the node of the spar's mast frame (its reference's node in reference mode, its "MovePt" in
 // rotation mode), nil without a frame. In MT_IQ models a relative node lying on its parent
 // (offset below kIQMergedNodeOffsetSq) stands for its parent, and the "iq_" names are accepted.
+// The mass and centre of a spar from the physical beams it exports into a finite-element model of
+// its own: each beam segment weighs its length times its section's linear mass and sits at its
+// middle. The centre comes back in the spar's frame and is then carried by p_repere. Nothing
+// (mass 0, centre at the origin) when the spar exports no beam.
+void MassOfExportedPhysicalBeams(t_element3D& p_spar, const t_mat44& p_repere, t_elt3d_complexe* p_racine,
+                                 float& pv_masse, t_vect3& pv_barycentre);
+
 t_CST_PT* FindCSTAttachmentNode(t_SuiviModelFile& p_suivi, t_element3D* p_spar,
                                 const std::string& p_nomElement, const std::string& p_nomPoint);
 
