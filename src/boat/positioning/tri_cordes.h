@@ -10,6 +10,7 @@
 #pragma once
 
 #include "boat/positioning/triangulation.h"
+#include "foundation/tokenisers.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,40 @@ namespace tv {
 
 // The keyword "[GEOCHORD".
 inline constexpr DesElementKind kDesKindTriCordes = 39;
+
+// The fifteen values both chord positionings keep in their description line, in its order: the
+// three chords, the head (length, then angle and twist in degrees), the incidence in degrees, the
+// support and sail-type names, the three margins, the sheeting direction, its twist in degrees and
+// the head mode (0 when missing).
+template <class ChordParams> void read_chord_description_values(ChordParams& p, std::string_view p_ligne) {
+    std::string ligne(p_ligne);
+    if (!skip_to_open_bracket(ligne))
+        ligne.clear();
+    p.f_Gu = des_next_float(ligne);
+    p.f_Ch = des_next_float(ligne);
+    p.f_Bo = des_next_float(ligne);
+    p.f_longueur_corne = des_next_float(ligne);
+    p.f_angle_corne = des_next_degrees(ligne);
+    p.f_twist_corne = des_next_degrees(ligne);
+    p.f_incidence = des_next_degrees(ligne);
+    p.f_RefSupport = des_next_name(ligne);
+    p.f_RefTypeVoile = des_next_name(ligne);
+    p.f_marge_Amure = des_next_float(ligne);
+    p.f_marge_Drisse = des_next_float(ligne);
+    p.f_marge_Ecoute = des_next_float(ligne);
+    p.f_dirEcoute = des_next_float(ligne);
+    p.f_twistEcoute = des_next_degrees(ligne);
+    p.f_ModeCalculCorne = des_next_int(ligne, 0);
+}
+
+template <class ChordParams> std::string chord_description_line(const ChordParams& p) {
+    return des_description_line(
+        {des_number(p.f_Gu), des_number(p.f_Ch), des_number(p.f_Bo), des_number(p.f_longueur_corne),
+         des_degrees(p.f_angle_corne), des_degrees(p.f_twist_corne), des_degrees(p.f_incidence),
+         escape_list_text(p.f_RefSupport), escape_list_text(p.f_RefTypeVoile), des_number(p.f_marge_Amure),
+         des_number(p.f_marge_Drisse), des_number(p.f_marge_Ecoute), des_number(p.f_dirEcoute),
+         des_degrees(p.f_twistEcoute), std::to_string(p.f_ModeCalculCorne)});
+}
 
 class t_ptri_cordes : public t_pElt {
 public:

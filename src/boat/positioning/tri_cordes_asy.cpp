@@ -33,33 +33,11 @@ std::unique_ptr<t_pElt> t_ptri_cordesAsy::get_copy() const {
 }
 
 void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string_view p_ligne) {
-    std::string ligne(p_ligne);
-    if (!skip_to_open_bracket(ligne))
-        ligne.clear();
-    f_Gu = des_next_float(ligne);
-    f_Ch = des_next_float(ligne);
-    f_Bo = des_next_float(ligne);
-    f_longueur_corne = des_next_float(ligne);
-    f_angle_corne = des_next_degrees(ligne);
-    f_twist_corne = des_next_degrees(ligne);
-    f_incidence = des_next_degrees(ligne);
-    f_RefSupport = des_next_name(ligne);
-    f_RefTypeVoile = des_next_name(ligne);
-    f_marge_Amure = des_next_float(ligne);
-    f_marge_Drisse = des_next_float(ligne);
-    f_marge_Ecoute = des_next_float(ligne);
-    f_dirEcoute = des_next_float(ligne);
-    f_twistEcoute = des_next_degrees(ligne);
-    f_ModeCalculCorne = des_next_int(ligne, 0);
+    read_chord_description_values(*this, p_ligne);
 }
 
 std::string t_ptri_cordesAsy::GetLigneDescription() const {
-    return des_description_line(
-        {des_number(f_Gu), des_number(f_Ch), des_number(f_Bo), des_number(f_longueur_corne),
-         des_degrees(f_angle_corne), des_degrees(f_twist_corne), des_degrees(f_incidence),
-         escape_list_text(f_RefSupport), escape_list_text(f_RefTypeVoile), des_number(f_marge_Amure),
-         des_number(f_marge_Drisse), des_number(f_marge_Ecoute), des_number(f_dirEcoute),
-         des_degrees(f_twistEcoute), std::to_string(f_ModeCalculCorne)});
+    return chord_description_line(*this);
 }
 
 // ---- element ----------------------------------------------------------------------------------------
