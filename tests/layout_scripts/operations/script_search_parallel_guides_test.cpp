@@ -29,65 +29,13 @@
 namespace tv {
 namespace {
 
-// The flat sail with a plan of fibres.
-class GuidesFibreSail : public test::FlatSail {
-public:
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        return p_kind == kPlanKindFibres ? fibres : nullptr;
-    }
-    t_plan_de_coupe* fibres = nullptr;
-};
-
-// The 4 x 2 rectangle x in [-4, 0], y in [1, 3] in the panels plan and in the fibres plan, whose
-// layout lays the paths given, each with the script named.
-struct GuidesZones {
-    explicit GuidesZones(std::vector<std::pair<std::vector<t_vect3>, std::string>> p_paths)
-        : paths(std::move(p_paths)) {
-        const std::vector<t_vect3> rectangle{{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}};
-        panels.f_arbre_zones = test::polygon_zone(&panels, rectangle);
-        fibres.f_arbre_zones = test::polygon_zone(&fibres, rectangle);
-        sail.fibres = &fibres;
-        for (const std::string name : {"S1", "S2"}) {
-            auto script = std::make_unique<t_ScriptStringSail>();
-            script->SetIdentificateur(name);
-            fibres.f_arbre_zones->f_ListeScriptStringSail->ajouter(std::move(script));
-        }
-    }
-    t_arbre_zones& zone() { return *panels.f_arbre_zones; }
-    t_ScriptStringSail* script(const std::string& p_name) {
-        t_liste_ScriptStringSail& list = *fibres.f_arbre_zones->f_ListeScriptStringSail;
-        return list.get_ScriptStringSail(p_name == "S1" ? 0 : 1);
-    }
-
-    GuidesFibreSail sail;
-    t_plan_de_coupe panels{&sail, kPlanKindPanels};
-    t_plan_de_coupe fibres{&sail, kPlanKindFibres};
-    std::vector<std::pair<std::vector<t_vect3>, std::string>> paths;
-    test::ScopedZoneOperations operations{
-        ZonePanelOperations{}, [this] {
-            ZoneScriptOperations ops;
-            ops.PoserCoutures_StringSail = [this](t_arbre_zones&, bool, const StringSailPathOutputs& out) {
-                for (const auto& [points, name] : paths) {
-                    auto path = std::make_unique<t_polygone_3d>();
-                    for (const t_vect3 p : points)
-                        path->ajouter(p);
-                    out.paths->ajouter(std::move(path));
-                    out.normals->ajouter(std::make_unique<t_polygone_3d>());
-                    out.layerIds->Add(name);
-                    out.scripts->push_back(script(name));
-                }
-            };
-            return ops;
-        }()};
-};
-
 TEST(ScriptSearchParallelGuides, TheSeamFollowsTheListedFibresCrossingTheZone) {
     const float tilt = 0.2f;
     const t_vect3 along{std::cos(tilt), std::sin(tilt), 0.0f};
     // Ahead of the line from the chord's middle, a fibre at 0.2 rad through (-2, 2.9). Behind it,
     // a fibre that clips the lower right corner (its crossings 0.003 apart) and a fibre of a
     // script the block does not follow: neither guides.
-    GuidesZones z(
+    test::FibrePathZones z(
         {{{vect3_add_scaled({-2, 2.9f, 0}, along, -3.0f), vect3_add_scaled({-2, 2.9f, 0}, along, 3.0f)},
           "S1"},
          {{{-0.012f, 0.99f, 0}, {0.01f, 1.012f, 0}}, "S1"},

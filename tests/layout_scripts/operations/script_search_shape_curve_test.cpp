@@ -29,56 +29,6 @@
 namespace tv {
 namespace {
 
-class ShapeCurveFibreSail : public test::FlatSail {
-public:
-    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
-        return p_kind == kPlanKindFibres ? fibres : nullptr;
-    }
-    t_plan_de_coupe* fibres = nullptr;
-};
-
-// The 4 x 2 rectangle x in [-4, 0], y in [1, 3] in the panels plan and the fibres plan, whose
-// layout lays the given straight paths, each with the script named.
-struct ShapeCurveZones {
-    explicit ShapeCurveZones(std::vector<std::pair<std::vector<t_vect3>, std::string>> p_paths)
-        : paths(std::move(p_paths)) {
-        const std::vector<t_vect3> rectangle{{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}};
-        panels.f_arbre_zones = test::polygon_zone(&panels, rectangle);
-        fibres.f_arbre_zones = test::polygon_zone(&fibres, rectangle);
-        sail.fibres = &fibres;
-        for (const std::string name : {"S1", "S2"}) {
-            auto script = std::make_unique<t_ScriptStringSail>();
-            script->SetIdentificateur(name);
-            fibres.f_arbre_zones->f_ListeScriptStringSail->ajouter(std::move(script));
-        }
-    }
-    t_arbre_zones& zone() { return *panels.f_arbre_zones; }
-    t_ScriptStringSail* script(const std::string& p_name) {
-        return fibres.f_arbre_zones->f_ListeScriptStringSail->get_ScriptStringSail(p_name == "S1" ? 0 : 1);
-    }
-
-    ShapeCurveFibreSail sail;
-    t_plan_de_coupe panels{&sail, kPlanKindPanels};
-    t_plan_de_coupe fibres{&sail, kPlanKindFibres};
-    std::vector<std::pair<std::vector<t_vect3>, std::string>> paths;
-    test::ScopedZoneOperations operations{
-        ZonePanelOperations{}, [this] {
-            ZoneScriptOperations ops;
-            ops.PoserCoutures_StringSail = [this](t_arbre_zones&, bool, const StringSailPathOutputs& out) {
-                for (const auto& [points, name] : paths) {
-                    auto path = std::make_unique<t_polygone_3d>();
-                    for (const t_vect3 p : points)
-                        path->ajouter(p);
-                    out.paths->ajouter(std::move(path));
-                    out.normals->ajouter(std::make_unique<t_polygone_3d>());
-                    out.layerIds->Add(name);
-                    out.scripts->push_back(script(name));
-                }
-            };
-            return ops;
-        }()};
-};
-
 std::unique_ptr<t_couture> shape_curve_search(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_bloc,
                                               int32_t p_count) {
     t_reference_decoupe reference;
@@ -91,11 +41,11 @@ std::unique_ptr<t_couture> shape_curve_search(t_arbre_zones& p_zone, T_BlocScrip
 TEST(ScriptSearchShapeCurve, ListedPathsCrossingTheOutlineGiveOneSeamEachThenNone) {
     // Three listed paths across the zone at y = 1.5, 2 and 2.5 with, between them, a path of a
     // script the block does not follow and one that only grazes a corner (crossings 3 mm apart).
-    ShapeCurveZones z({{{{-5, 1.5f, 0}, {1, 1.5f, 0}}, "S1"},
-                       {{{-5, 1.8f, 0}, {1, 1.8f, 0}}, "S2"},
-                       {{{-0.002f, 0.998f, 0}, {0.0f, 1.0f, 0}}, "S1"},
-                       {{{-5, 2.0f, 0}, {1, 2.0f, 0}}, "S1"},
-                       {{{-5, 2.5f, 0}, {1, 2.5f, 0}}, "S1"}});
+    test::FibrePathZones z({{{{-5, 1.5f, 0}, {1, 1.5f, 0}}, "S1"},
+                            {{{-5, 1.8f, 0}, {1, 1.8f, 0}}, "S2"},
+                            {{{-0.002f, 0.998f, 0}, {0.0f, 1.0f, 0}}, "S1"},
+                            {{{-5, 2.0f, 0}, {1, 2.0f, 0}}, "S1"},
+                            {{{-5, 2.5f, 0}, {1, 2.5f, 0}}, "S1"}});
     T_BlocScriptDecoupe bloc;
     bloc.f_typeDecoupe = T_TypeDecoupe::TD_ShapeCurveScript;
     bloc.f_typeSeparationZone = 0;
@@ -118,7 +68,7 @@ TEST(ScriptSearchShapeCurve, ListedPathsCrossingTheOutlineGiveOneSeamEachThenNon
 }
 
 TEST(ScriptSearchShapeCurve, OtherModesAndSailsWithoutFibresLayNothing) {
-    ShapeCurveZones z({{{{-5, 1.5f, 0}, {1, 1.5f, 0}}, "S1"}});
+    test::FibrePathZones z({{{{-5, 1.5f, 0}, {1, 1.5f, 0}}, "S1"}});
     T_BlocScriptDecoupe bloc;
     bloc.f_listeScriptStringSailsUsed.Add("S1");
     bloc.f_typeSeparationZone = 1;

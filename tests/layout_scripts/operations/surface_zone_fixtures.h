@@ -10,6 +10,7 @@
 #include "foundation/listes.h"
 #include "layout_scripts/operations/script_seam_searches.h"
 #include "layout_scripts/operations/zone_surface_operations.h"
+#include "seams/script_string_sail.h"
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
@@ -99,6 +100,57 @@ struct FlatSailZone {
 
     FlatSail sail;
     t_plan_de_coupe plan;
+};
+
+// The flat sail with a plan of fibres.
+class FibrePlanSail : public FlatSail {
+public:
+    t_plan_de_coupe* GetPlanOfKind(int32_t p_kind) const override {
+        return p_kind == kPlanKindFibres ? fibres : nullptr;
+    }
+    t_plan_de_coupe* fibres = nullptr;
+};
+
+// The 4 x 2 rectangle x in [-4, 0], y in [1, 3] in the panels plan and in the fibres plan, whose
+// fibre layout lays the given paths, each with the script named ("S1" or "S2").
+struct FibrePathZones {
+    explicit FibrePathZones(std::vector<std::pair<std::vector<t_vect3>, std::string>> p_paths)
+        : paths(std::move(p_paths)) {
+        const std::vector<t_vect3> rectangle{{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}};
+        panels.f_arbre_zones = polygon_zone(&panels, rectangle);
+        fibres.f_arbre_zones = polygon_zone(&fibres, rectangle);
+        sail.fibres = &fibres;
+        for (const std::string name : {"S1", "S2"}) {
+            auto script = std::make_unique<t_ScriptStringSail>();
+            script->SetIdentificateur(name);
+            fibres.f_arbre_zones->f_ListeScriptStringSail->ajouter(std::move(script));
+        }
+    }
+    t_arbre_zones& zone() { return *panels.f_arbre_zones; }
+    t_ScriptStringSail* script(const std::string& p_name) {
+        return fibres.f_arbre_zones->f_ListeScriptStringSail->get_ScriptStringSail(p_name == "S1" ? 0 : 1);
+    }
+
+    FibrePlanSail sail;
+    t_plan_de_coupe panels{&sail, kPlanKindPanels};
+    t_plan_de_coupe fibres{&sail, kPlanKindFibres};
+    std::vector<std::pair<std::vector<t_vect3>, std::string>> paths;
+    ScopedZoneOperations operations{ZonePanelOperations{}, [this] {
+                                        ZoneScriptOperations ops;
+                                        ops.PoserCoutures_StringSail =
+                                            [this](t_arbre_zones&, bool, const StringSailPathOutputs& out) {
+                                                for (const auto& [points, name] : paths) {
+                                                    auto path = std::make_unique<t_polygone_3d>();
+                                                    for (const t_vect3 p : points)
+                                                        path->ajouter(p);
+                                                    out.paths->ajouter(std::move(path));
+                                                    out.normals->ajouter(std::make_unique<t_polygone_3d>());
+                                                    out.layerIds->Add(name);
+                                                    out.scripts->push_back(script(name));
+                                                }
+                                            };
+                                        return ops;
+                                    }()};
 };
 
 } // namespace tv::test
