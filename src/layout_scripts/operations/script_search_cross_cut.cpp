@@ -444,6 +444,7 @@ void register_script_seam_searches() {
     searches.Script_RechercherCoutureCustom = &Script_RechercherCoutureCustom;
     searches.Script_RechercherCouturesDoigts = &Script_RechercherCouturesDoigts;
     searches.Script_PoserCouturesDoigtsReparties = &Script_PoserCouturesDoigtsReparties;
+    searches.Script_RechercherCouturePatchBloc = &Script_RechercherCouturePatchBloc;
     searches.Script_RechercherPremieresCouturesAdvancedCrossCut =
         &Script_RechercherPremieresCouturesAdvancedCrossCut;
     SetScriptSeamSearches(std::move(searches));

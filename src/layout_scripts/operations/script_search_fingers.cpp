@@ -1,10 +1,15 @@
 #include "layout_scripts/operations/script_searches.h"
 
+#include "curves/courbe_bezier.h"
+#include "curves/courbe_spolaire.h"
+#include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/operations/script_rebuild.h"
 #include "layout_scripts/operations/script_reference.h"
+#include "panels/panel_contour.h"
 #include "seams/couture.h"
+#include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "surface/zone_enums.h"
 #include "zones/arbre_zones.h"
@@ -137,6 +142,105 @@ int32_t finger_lay_pass(t_arbre_zones& p_zone, const t_reference_decoupe& p_refe
         Script_RechercherReference(p_zone, reference, p_bloc);
     }
     return result;
+}
+
+// Patch-block layers shrink by at most this progression: 1 would lay every layer on the first.
+constexpr float kPatchBlockMaxProgression = 0.99999f;
+// A reference turning more than this at an inner point gives a polyline seam, not a spline.
+constexpr float kPatchBlockPolylineTurn = 0.39f;
+// Block thicknesses up to this are no thickness.
+constexpr float kPatchBlockMinThickness = 0.0001f;
+
+// The chord frame's depth direction of a curve from p_start to p_end, as seams give their curves.
+t_vect3 patch_block_depth_direction(t_vect2 p_start, t_vect2 p_end) {
+    const t_vect2 d = finger_minus(p_end, p_start);
+    return {-d[1], d[0], 0.0f};
+}
+
+bool patch_block_reference_turns(const t_polygone_2d& p_reference) {
+    for (int32_t i = 1; i + 1 < p_reference.GetCount(); ++i) {
+        const t_vect2 before = finger_minus(p_reference.get_element(i), p_reference.get_element(i - 1));
+        const t_vect2 after = finger_minus(p_reference.get_element(i + 1), p_reference.get_element(i));
+        if (std::fabs(vect2_angle(before, after)) > kPatchBlockPolylineTurn)
+            return true;
+    }
+    return false;
+}
+
+// The outline crossings of the lines through the polyline's ends along its end tangents
+// (pointing out of it); false unless both lines cross.
+bool patch_block_ends(t_arbre_zones& p_zone, t_vect2 p_start, t_vect2 p_afterStart, t_vect2 p_beforeEnd,
+                      t_vect2 p_end, t_res_idpoly& pv_ends) {
+    FarthestOutlineCrossingsOfTwoLines(p_zone, p_start, p_end, finger_minus(p_start, p_afterStart),
+                                       finger_minus(p_end, p_beforeEnd), pv_ends);
+    return pv_ends.inter_Ok;
+}
+
+// A plain patch-block seam between p_ends, made from a script, without overlap, parametrised,
+// with the block's grain flags, overlap variable and linear mass.
+std::unique_ptr<t_couture> patch_block_seam(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_bloc,
+                                            const t_res_idpoly& p_ends, bool p_polyline) {
+    auto seam = std::make_unique<t_couture>(
+        &p_zone, p_ends, 0.0f, p_polyline ? t_type_courbe::bezier : t_type_courbe::spolaire,
+        kDispoContraintesDefaut, true, false, false, kScriptNoSpecificPrecision);
+    if (t_courbe* curve = seam->Getcourbe()) {
+        curve->SetCourbeParametree(true);
+        if (p_polyline)
+            curve->SetIsPolyline(true);
+    }
+    seam->SetDroitFilAvant(p_bloc.f_DroitFilAvantCouture);
+    seam->SetDroitFilApres(p_bloc.f_DroitFilApresCouture);
+    seam->SetVariableRecouvrement(p_bloc.f_VariableRecouvrement);
+    seam->SetLinearMass(p_bloc.f_SeamsLinearMassKGpM);
+    return seam;
+}
+
+// Gives the Bezier polyline seam one pole per inner point of p_chordPoints, a polyline in the
+// frame of its own first and last points.
+void patch_block_set_poles(t_couture& p_seam, const t_polygone_2d& p_chordPoints) {
+    if (auto* curve = dynamic_cast<t_courbe_bezier*>(p_seam.Getcourbe()))
+        curve->InitFromPolyAdim(p_chordPoints);
+    p_seam.invaliderCouture();
+}
+
+// The seam laid against the block's thickness offset instead of running across it: its part on
+// the far side of the offset portion (the part towards the reef end of the reference when
+// p_startOnReef), the crossing, then the portion back to its start; nil unless the seam crosses
+// the portion exactly once and the new ends are found.
+std::unique_ptr<t_couture> patch_block_along_offset(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_bloc,
+                                                    t_couture& p_seam, const t_polygone_2d& p_portion,
+                                                    bool p_startOnReef) {
+    const t_polygone_2d& S = p_seam.Getpolygone2d_projection();
+    t_res_idpoly onSeam;
+    t_res_idpoly onPortion;
+    IntersectPolylinesBoth(S, p_portion, onSeam, onPortion);
+    if (onSeam.nombre != 1)
+        return nullptr;
+    const int32_t i = onSeam.indice[0];
+    const int32_t j = onPortion.indice[0];
+    t_polygone_2d Q;
+    if (p_startOnReef)
+        for (int32_t k = S.GetCount() - 1; k > i; --k)
+            Q.Ajouter(S.get_element(k));
+    else
+        for (int32_t k = 0; k <= i; ++k)
+            Q.Ajouter(S.get_element(k));
+    Q.Ajouter(onSeam.point[0]);
+    for (int32_t k = std::min(j, p_portion.GetCount() - 1); k >= 0; --k)
+        Q.Ajouter(p_portion.get_element(k));
+    if (p_startOnReef)
+        Q.inverser();
+    if (Q.GetCount() < 2)
+        return nullptr;
+    t_res_idpoly ends;
+    if (!patch_block_ends(p_zone, Q.premier(), Q.get_element(1), Q.get_element(Q.GetCount() - 2), Q.dernier(),
+                          ends))
+        return nullptr;
+    std::unique_ptr<t_couture> seam = patch_block_seam(p_zone, p_bloc, ends, true);
+    Q.set_element(0, ends.point[0]);
+    Q.set_element(Q.GetCount() - 1, ends.point[1]);
+    patch_block_set_poles(*seam, Q);
+    return seam;
 }
 
 } // namespace
@@ -323,6 +427,76 @@ int32_t Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone, t_reference_d
     }
     bloc.f_largeurPanneau = width;
     return result;
+}
+
+std::unique_ptr<t_couture> Script_RechercherCouturePatchBloc(t_arbre_zones& p_zone,
+                                                             t_reference_decoupe& p_reference,
+                                                             t_correction_decoupe& /*p_correction*/,
+                                                             T_BlocScriptDecoupe& p_BlocScript,
+                                                             int32_t /*p_NbCouturesPoseesDansBloc*/) {
+    const t_vect2 P = patch_convergence_point(p_reference, p_BlocScript);
+    const int32_t n = p_zone.NbCoutures();
+    if (n == 0) {
+        p_BlocScript.f_PtConvergenceScript = P;
+        p_BlocScript.f_PtConvergenceScript2 = p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2;
+    }
+    const t_polygone_2d& R = p_reference.GetPolygone();
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (p_BlocScript.f_nombrePanneauDansZone < 2 || contour == nullptr || R.GetCount() < 2)
+        return nullptr;
+
+    // Each layer is the reference shrunk towards the convergence point.
+    const float cp = std::min(p_BlocScript.f_CoeffProgressionPatchBloc, kPatchBlockMaxProgression);
+    const float s = p_BlocScript.f_ModePatchBloc != 0 ? std::pow(cp, static_cast<float>(n + 1))
+                                                      : 2.0f * cp / static_cast<float>(n + 2);
+    const int32_t last = R.GetCount() - 1;
+    const t_vect2 R0 = R.premier();
+    const t_vect2 RL = R.dernier();
+    const t_vect2 E0 = finger_plus(P, finger_minus(R0, P), s);
+    const t_vect2 E1 = finger_plus(P, finger_minus(RL, P), s);
+    t_res_idpoly ends;
+    FarthestOutlineCrossingsOfTwoLines(p_zone, E0, E1, finger_minus(R0, R.get_element(1)),
+                                       finger_minus(RL, R.get_element(last - 1)), ends);
+
+    bool startOnReef = false;
+    t_polygone_2d portion;
+    const bool withOffset = p_BlocScript.f_PatchDoigtsOuBlockThicknessOffset > kPatchBlockMinThickness;
+    if (withOffset) {
+        t_vect2 offset{};
+        Script_GetInfosOffsetPatchBloc(p_zone, p_reference, p_BlocScript, n, startOnReef, offset, &portion);
+    }
+    if (!ends.inter_Ok)
+        return nullptr;
+
+    // The reference's shape in its own chord frame, one pole per inner point.
+    const bool polyline = patch_block_reference_turns(R);
+    t_courbe_spolaire spline({R0[0], R0[1], 0.0f}, {RL[0], RL[1], 0.0f}, patch_block_depth_direction(R0, RL));
+    spline.SetCourbeParametree(true);
+    for (int32_t i = 1; i < last; ++i)
+        spline.InsererPoint(R.get_element(i), i);
+    std::unique_ptr<t_couture> seam = patch_block_seam(p_zone, p_BlocScript, ends, polyline);
+    if (polyline) {
+        t_polygone_2d chordPoints;
+        for (int32_t i = 0; i < spline.GetListePoles().GetCount(); ++i)
+            chordPoints.Ajouter(spline.GetListePoles().node(i));
+        patch_block_set_poles(*seam, chordPoints);
+    } else {
+        seam->Getcourbe()->recopierValeurs(spline);
+        seam->invaliderCouture();
+    }
+
+    if (withOffset)
+        if (std::unique_ptr<t_couture> along =
+                patch_block_along_offset(p_zone, p_BlocScript, *seam, portion, startOnReef))
+            seam = std::move(along);
+
+    const t_polygone_2d& O = contour->Getpolygone_projete();
+    const int32_t facing = FindContourIndexFacingSeamMiddle(
+        O, *seam, p_zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2);
+    p_BlocScript.f_PtConvergenceScript2 = facing >= 0 && facing < O.GetCount()
+                                              ? O.get_element(facing)
+                                              : p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2;
+    return seam;
 }
 
 } // namespace tv

@@ -219,6 +219,22 @@ int32_t Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone, t_reference_d
                                             T_BlocScriptDecoupe& p_BlocScript,
                                             int32_t& p_NbCouturesPoseesDansBloc);
 
+// The next layer's seam of a block patch: the reference polyline shrunk towards the convergence
+// point (the reference point moved by the block's centre offsets) by the block's progression,
+// geometric (cp^(n+1)) or linear (2 cp / (n + 2)) in the zone's seam count n, cp at most just
+// under 1; its ends where the lines along the reference's end tangents through the shrunk end
+// points leave the outline. The seam keeps the reference's shape in its chord frame: a polar
+// spline, or a Bezier polyline when the reference turns sharply at an inner point. With a block
+// thickness, a seam that crosses the offset reef portion once is laid along that portion instead.
+// Nil below two panels or when an end line misses the outline. On a zone without seams the
+// convergence points start at the patch's centre and the zone's panel reference point; the second
+// then follows the outline point facing the seam's middle. Without overlap.
+std::unique_ptr<t_couture> Script_RechercherCouturePatchBloc(t_arbre_zones& p_zone,
+                                                             t_reference_decoupe& p_reference,
+                                                             t_correction_decoupe& p_correction,
+                                                             T_BlocScriptDecoupe& p_BlocScript,
+                                                             int32_t p_NbCouturesPoseesDansBloc);
+
 // Installs the searches above in the search table, keeping the other entries.
 void register_script_seam_searches();
 
