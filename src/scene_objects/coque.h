@@ -194,9 +194,9 @@ private:
 // The anchors of a hull publishing the anchorages: mode 0 one anchor named as stored at the first
 // point; other modes nb anchors on the straight row from the first to the second point, named
 // after the anchorage (or p_nomElement when that is blank) and their index; each with a marker of
-// half-width p_diago.
+// half-width p_diago and, with p_pointParAncre, one more isolated point at the anchor after it.
 void publish_hull_anchors(t_ElementRig& p_coque, const t_liste_param_ancrage_induit& p_liste,
-                          const std::string& p_nomElement, float p_diago);
+                          const std::string& p_nomElement, float p_diago, bool p_pointParAncre = false);
 // The names publish_hull_anchors gives.
 void hull_anchor_names(const t_liste_param_ancrage_induit& p_liste, const std::string& p_nomElement,
                        TStringList& pv_noms);

@@ -98,12 +98,14 @@ std::string base_name(const t_param_ancrage_induit& p_param, const std::string& 
 } // namespace
 
 void publish_hull_anchors(t_ElementRig& p_coque, const t_liste_param_ancrage_induit& p_liste,
-                          const std::string& p_nomElement, float p_diago) {
+                          const std::string& p_nomElement, float p_diago, bool p_pointParAncre) {
     p_coque.ViderAncragesInduits();
     for (int32_t i = 0; i < p_liste.GetCount(); ++i) {
         const t_param_ancrage_induit& a = *p_liste.get_param_ancrage_induit(i);
         if (a.modeAncrageInduit == 0) {
             p_coque.AjouterMaillageAncrage(a.PtRail1, p_diago, {0, 0, 0, 0}, false);
+            if (p_pointParAncre)
+                p_coque.Allouer_PointInt(a.PtRail1);
             p_coque.AjouterAncrageInduit(a.nom, a.PtRail1, mat44_identity());
             continue;
         }
@@ -112,6 +114,8 @@ void publish_hull_anchors(t_ElementRig& p_coque, const t_liste_param_ancrage_ind
             const float t = a.nb >= 2 ? static_cast<float>(k) / static_cast<float>(a.nb - 1) : 0.0f;
             const t_vect3 P = vect3_add_scaled(a.PtRail1, vect3_sub(a.PtRail1, a.PtRail2), t);
             p_coque.AjouterMaillageAncrage(P, p_diago, {0, 0, 0, 0}, false);
+            if (p_pointParAncre)
+                p_coque.Allouer_PointInt(P);
             p_coque.AjouterAncrageInduit(base + std::to_string(k), P, mat44_identity());
         }
     }
