@@ -10,6 +10,7 @@
 #include "layout_scripts/operations/script_rebuild.h"
 #include "layout_scripts/operations/script_reference.h"
 #include "layout_scripts/operations/script_searches.h"
+#include "layout_scripts/operations/tape_layout.h"
 #include "layout_scripts/operations/zone_seam_creation.h"
 #include "platform/exceptions.h"
 #include "scene/filaire_3d.h"
@@ -482,6 +483,7 @@ void register_layout_script_operations() {
     operations.Script_GetInfosOffsetPatchBloc = &Script_GetInfosOffsetPatchBloc;
     operations.Script_RechercherReference = &Script_RechercherReference;
     operations.Script_reconstruire_selon_script = &Script_reconstruire_selon_script;
+    operations.PoserTapes_StringSail = &PoserTapes_StringSail_ForZone;
     SetZoneScriptOperations(std::move(operations));
     register_script_seam_searches();
 }
