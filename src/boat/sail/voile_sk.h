@@ -728,9 +728,9 @@ public:
     void Setdirection_eclatement(t_vect3 p_value);
     float Getamplitude_ecla() const { return f_display.f_amplitude_ecla; }
     void Setamplitude_ecla(float p_value) { f_display.f_amplitude_ecla = p_value; }
-    float Getratio_fibreRepresentation() const { return f_display.f_ratio_fibreRepresentation; }
+    float Getratio_fibreRepresentation() const override { return f_display.f_ratio_fibreRepresentation; }
     void Setratio_fibreRepresentation(float p_value) { f_display.f_ratio_fibreRepresentation = p_value; }
-    int32_t GetmaxNumberDisplayedPasses() const { return f_display.f_maxNumberDisplayedPasses; }
+    int32_t GetmaxNumberDisplayedPasses() const override { return f_display.f_maxNumberDisplayedPasses; }
     void SetmaxNumberDisplayedPasses(int32_t p_value) { f_display.f_maxNumberDisplayedPasses = p_value; }
     // The switches store their value; the three that the plans' meshes read invalidate the 3D
     // representations when their value changes.

@@ -25,6 +25,10 @@ ScopedScriptMessages::~ScopedScriptMessages() {
     current_script_messages = f_previous;
 }
 
+bool ScriptMessagesReporterOpen() {
+    return current_script_messages != nullptr;
+}
+
 void ReportScriptMessage(const std::string& p_text) {
     if (current_script_messages != nullptr)
         current_script_messages->Report(p_text);

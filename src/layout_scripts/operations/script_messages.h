@@ -53,6 +53,8 @@ private:
     ScriptMessages* f_previous;
 };
 
+// Whether a rebuild's reporter is open on this thread.
+bool ScriptMessagesReporterOpen();
 // Through the reporter of the rebuild in progress on this thread; outside a rebuild every text is
 // a notice.
 void ReportScriptMessage(const std::string& p_text);
