@@ -3,6 +3,7 @@
 
 #include "rig/bdf.h"
 #include "rig/mat.h"
+#include "rig/mesh.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
 #include "scene/element_kinds.h"
@@ -27,6 +28,7 @@ void register_rig_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_Mat, t_pMat>(p_registry, kDesKindMat);
     register_kind_from<t_Bdf, t_pBdf>(p_registry, kDesKindBdf);
     register_kind_from<t_RailCustom, t_pRailCustom>(p_registry, kDesKindRailCustom);
+    register_kind_from<t_Mesh, t_pMesh>(p_registry, kDesKindMesh);
 }
 
 } // namespace tv
