@@ -1,65 +1,16 @@
 #include "scene_objects/fichier.h"
 
-#include "foundation/tokenisers.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
-#include "platform/stream.h"
 #include "platform/string_list.h"
 #include "scene/des_reader.h"
 #include "scene_objects/element_block.h"
+#include "scene_objects/point_files.h"
 
 #include <functional>
 #include <vector>
 
 namespace tv {
-
-namespace {
-
-// The lines of a text file; an empty file is one empty line, and a final line break starts no
-// further one. False when the file cannot be read.
-bool for_each_line(const std::string& p_fichier, const std::function<void(std::string_view)>& p_ligne) {
-    std::vector<uint8_t> octets;
-    try {
-        octets = read_file_bytes(p_fichier);
-    } catch (const std::exception&) {
-        return false;
-    }
-    int32_t lignes = 0;
-    ForEachTextLine(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()),
-                    [&](std::string_view p_texte) {
-                        ++lignes;
-                        p_ligne(p_texte);
-                        return true;
-                    });
-    if (lignes == 0)
-        p_ligne({});
-    return true;
-}
-
-// The tokens of a line of a shape file: separated by blanks, commas, semicolons, tabs or ')', one
-// leading separator skipped before each.
-void for_each_token(std::string_view p_ligne, const std::function<bool(std::string_view)>& p_token) {
-    while (!p_ligne.empty()) {
-        const size_t avant = p_ligne.size();
-        const std::string_view token = next_token_ex(p_ligne, true, false, false);
-        if (!token.empty() && !p_token(token))
-            return;
-        // A separator that starts no token (a second ';') must not stop the walk.
-        if (p_ligne.size() == avant)
-            p_ligne.remove_prefix(1);
-    }
-}
-
-// The name without the extension of its last component.
-std::string sans_extension(const std::string& p_nom) {
-    const size_t separateur = p_nom.find_last_of("/\\");
-    const size_t point = p_nom.rfind('.');
-    if (point == std::string::npos || (separateur != std::string::npos && point < separateur))
-        return p_nom;
-    return p_nom.substr(0, point);
-}
-
-} // namespace
 
 std::unique_ptr<t_pElt> t_pFichier::get_copy() const {
     return std::make_unique<t_pFichier>(*this);
@@ -109,34 +60,24 @@ void t_fichier::BuildMesh() {
     std::string projet = p.f_dossierProjet;
     if (projet.empty() && f_scene != nullptr)
         projet = des_folder_of(f_scene->Getchemin());
-    const std::string base = sans_extension(p.nom);
+    const std::string base = name_without_extension(p.nom);
     bool refuse = false;
     bool refuseIci = false;
 
     const std::string noeuds = find_element_file(p.chemin, base + ".3DP", projet, &refuseIci);
     refuse = refuse || refuseIci;
     if (!noeuds.empty())
-        for_each_line(noeuds, [this](std::string_view p_ligne) {
-            t_vect3 noeud{0, 0, 0};
-            int32_t k = 0;
-            for_each_token(p_ligne, [&](std::string_view p_token) {
-                double valeur = 0;
-                noeud[static_cast<size_t>(k)] = read_plain_real(p_token, valeur) && fits_float(valeur)
-                                                    ? static_cast<float>(valeur)
-                                                    : 0.0f;
-                return ++k < 3;
-            });
+        for (const t_vect3& noeud : read_point_file(noeuds, -1))
             Allouer_Noeud(noeud);
-        });
 
     const std::string mailles = find_element_file(p.chemin, base + ".3DM", projet, &refuseIci);
     refuse = refuse || refuseIci;
     if (!mailles.empty())
-        for_each_line(mailles, [this](std::string_view p_ligne) {
+        for_each_file_line(mailles, [this](std::string_view p_ligne) {
             const int32_t count = f_Noeuds.GetCount();
             std::vector<int32_t> indices;
             int32_t pris = 0;
-            for_each_token(p_ligne, [&](std::string_view p_token) {
+            for_each_point_token(p_ligne, [&](std::string_view p_token) {
                 int32_t numero = 0;
                 if (!read_plain_integer(p_token, numero))
                     return true;

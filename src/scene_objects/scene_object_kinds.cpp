@@ -13,6 +13,7 @@
 #include "scene_objects/cube.h"
 #include "scene_objects/elt_note.h"
 #include "scene_objects/fichier.h"
+#include "scene_objects/generat.h"
 #include "scene_objects/glissement.h"
 #include "scene_objects/rail.h"
 #include "scene_objects/tube.h"
@@ -62,6 +63,19 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
             params->f_dossierProjet = p_projectFolder;
     };
     p_registry.Register(kDesKindFichier, std::move(fichier));
+
+    ElementKindEntry generat;
+    generat.create_params = [] { return std::make_unique<t_pGenerat>(); };
+    generat.create_element = create_element_from<t_Generat, t_pGenerat>;
+    // The folder as the reader gives it, and the project folder that bounds what opens.
+    generat.set_chemin = [](t_pElt& p_params, const std::string& p_chemin,
+                            const std::string& p_projectFolder) {
+        if (auto* params = dynamic_cast<t_pGenerat*>(&p_params)) {
+            params->chemin = p_chemin;
+            params->f_dossierProjet = p_projectFolder;
+        }
+    };
+    p_registry.Register(kDesKindGenerat, std::move(generat));
 
     SetCubeMarkerFactory([](t_vect3 p_centre, const std::string& p_genre, bool p_dessinerCentre,
                             float p_arete, t_coulRGB p_couleur,
