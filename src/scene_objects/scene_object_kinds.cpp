@@ -15,6 +15,7 @@
 #include "scene_objects/fichier.h"
 #include "scene_objects/generat.h"
 #include "scene_objects/glissement.h"
+#include "scene_objects/picture_mapping.h"
 #include "scene_objects/rail.h"
 #include "scene_objects/tube.h"
 
@@ -76,6 +77,18 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
         }
     };
     p_registry.Register(kDesKindGenerat, std::move(generat));
+
+    ElementKindEntry mapping;
+    mapping.create_params = [] { return std::make_unique<t_pPictureMapping>(); };
+    mapping.create_element = create_element_from<t_PictureMapping, t_pPictureMapping>;
+    mapping.set_chemin = [](t_pElt& p_params, const std::string& p_chemin,
+                            const std::string& p_projectFolder) {
+        if (auto* params = dynamic_cast<t_pPictureMapping*>(&p_params)) {
+            params->chemin = p_chemin;
+            params->f_dossierProjet = p_projectFolder;
+        }
+    };
+    p_registry.Register(kDesKindPictureMapping, std::move(mapping));
 
     SetCubeMarkerFactory([](t_vect3 p_centre, const std::string& p_genre, bool p_dessinerCentre,
                             float p_arete, t_coulRGB p_couleur,

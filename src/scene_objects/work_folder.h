@@ -1,0 +1,12 @@
+// The folder in which scene objects let helper programs (the triangulator) work.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+// The path settings' temporary folder; without one (no settings loaded), the documents folder's
+// "TarvanoViewer/Temp", made for the user alone when missing.
+std::string scene_objects_work_folder();
+
+} // namespace tv
