@@ -1,14 +1,33 @@
 #include "scene/texture_picture.h"
 
+#include "curves/polygone_2d.h"
 #include "foundation/picture_blob.h"
 #include "platform/bmp_codec.h"
 #include "platform/rgba_picture.h"
 #include "platform/stream.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <vector>
 
 namespace tv {
+
+namespace {
+
+constexpr std::array<t_vect2, 4> kDefaultPictureCorners{{{0, 0}, {640, 0}, {0, 480}, {640, 480}}};
+
+} // namespace
+
+void SetDefaultPictureFrame(t_polygone_2d& pv_cadre) {
+    pv_cadre.vider();
+    for (const t_vect2& coin : kDefaultPictureCorners)
+        pv_cadre.Ajouter(coin);
+}
+
+t_vect2 DefaultPictureCorner(int32_t p_indice) {
+    return kDefaultPictureCorners[static_cast<size_t>(std::clamp(p_indice, 0, 3))];
+}
 
 void load_texture_picture(const uint8_t* p_data, size_t p_size, TMemoryStream& pv_stream) {
     pv_stream.Clear();

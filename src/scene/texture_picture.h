@@ -2,6 +2,8 @@
 // BMP file, positioned at its start.
 #pragma once
 
+#include "foundation/types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,13 @@
 namespace tv {
 
 class TMemoryStream;
+class t_polygone_2d;
+
+// The corners of a picture of 640 x 480 pixels onto which an element lays its picture until told
+// otherwise: (0, 0), (640, 0), (0, 480), (640, 480).
+void SetDefaultPictureFrame(t_polygone_2d& pv_cadre);
+// Corner p_indice (0 to 3) of that frame.
+t_vect2 DefaultPictureCorner(int32_t p_indice);
 
 // Decodes the picture file by its content (BMP, JPEG, PNG or the first frame of a GIF) into the
 // stream as a 32-bit BMP file, rewound. The stream is emptied first and stays empty for a missing

@@ -35,11 +35,6 @@ std::string with_trailing_delimiter(const std::string& p_dossier) {
     return p_dossier + "/";
 }
 
-const std::vector<t_vect2>& default_picture_corners() {
-    static const std::vector<t_vect2> coins{{0, 0}, {640, 0}, {0, 480}, {640, 480}};
-    return coins;
-}
-
 // Whether values are left in a list before its closing bracket.
 bool mapping_list_has_value(std::string_view p_reste) {
     const size_t debut = p_reste.find_first_not_of(" ,\t");
@@ -75,12 +70,6 @@ void remove_shape(std::vector<const t_polygone_2d*>& pv_shapes, const t_polygone
 
 } // namespace
 
-void SetDefaultPictureFrame(t_polygone_2d& pv_cadre) {
-    pv_cadre.vider();
-    for (const t_vect2& coin : default_picture_corners())
-        pv_cadre.Ajouter(coin);
-}
-
 // ---- t_pPictureMapping ----------------------------------------------------------------------------
 
 t_pPictureMapping::t_pPictureMapping() {
@@ -103,9 +92,8 @@ void t_pPictureMapping::DES_InitFromLigneDescription(std::string_view p_ligne) {
         CadreMappedOnPicture.Ajouter({x, y});
     }
     // The projection takes four corners: the ones not given keep their default.
-    for (size_t i = static_cast<size_t>(CadreMappedOnPicture.GetCount());
-         i < default_picture_corners().size(); ++i)
-        CadreMappedOnPicture.Ajouter(default_picture_corners()[i]);
+    for (int32_t i = CadreMappedOnPicture.GetCount(); i < 4; ++i)
+        CadreMappedOnPicture.Ajouter(DefaultPictureCorner(i));
 
     // Only the name joins the folder: a folder part of the name is not followed.
     const std::string fichier = mapping_file_name(trim_text(read_list_text(p_ligne)));
@@ -301,7 +289,7 @@ void t_PictureMapping::UpdateTextureProjection() {
     }
     const auto coin = [&p](int32_t i) {
         return i < p.CadreMappedOnPicture.GetCount() ? p.CadreMappedOnPicture.Items(i)
-                                                     : default_picture_corners()[static_cast<size_t>(i)];
+                                                     : DefaultPictureCorner(i);
     };
     projection.ProjectiveDef_DstPt0 = coin(0);
     projection.ProjectiveDef_DstPt1 = coin(1);

@@ -60,9 +60,6 @@ public:
     std::string f_dossierProjet;
 };
 
-// The default frame on the picture: (0, 0), (640, 0), (0, 480), (640, 480).
-void SetDefaultPictureFrame(t_polygone_2d& pv_cadre);
-
 class t_PictureMapping : public t_ElementRig {
 public:
     // Takes the parameters (empty ones when nil) and applies them; genre "PICTUREMAPPING"; an
