@@ -44,8 +44,8 @@ bool t_pGenerat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::str
     if (p_param != t_parametre::pa_sections)
         return false;
     pv_continuation = des_line_continues(pv_ligne);
+    // The name's reader takes the group's bracket, so that an empty name stays empty.
     while (skip_to_open_bracket(pv_ligne)) {
-        pv_ligne.remove_prefix(1);
         f_listeRefSections.Add(text_to_upper(trim_text(next_expression_token(pv_ligne))));
         f_listeEchelles.Ajouter(read_line_float(pv_ligne, false, 0.0f));
     }
