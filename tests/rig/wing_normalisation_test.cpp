@@ -156,6 +156,14 @@ TEST(WingOutlines, FreeOutlineEdges) {
     EXPECT_TRUE(ring.Items(71) == (t_vect2{0, 1}) || ring.Items(71) == (t_vect2{0, -1}));
     EXPECT_NE(ring.Items(1), ring.Items(71));
 
+    // A mast part keeps the corners of its upper side that turn left, and its far end, on the ring.
+    const t_polygone_2d mast = wing_outline({{0, -1}, {10, -1}, {10, 1}, {6.3f, 1}, {6.3f, 1.5f}, {0, 1.5f}});
+    ResampleSection(mast, law, true, 30, true, ring);
+    ASSERT_EQ(ring.GetCount(), 73);
+    EXPECT_TRUE(ring_holds(ring, {10, 1}));
+    EXPECT_TRUE(ring_holds(ring, {6.3f, 1.5f}));
+    EXPECT_TRUE(ring_holds(ring, {10, -1}));
+
     // Edge flags per part: none for symmetric sections.
     t_WingSectionList sections;
     sections.f_LevelHeights.Ajouter(0);
