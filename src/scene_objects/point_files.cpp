@@ -3,6 +3,7 @@
 #include "foundation/tokenisers.h"
 #include "platform/number_text.h"
 #include "platform/stream.h"
+#include "platform/string_list.h"
 
 namespace tv {
 
