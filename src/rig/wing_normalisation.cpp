@@ -184,7 +184,10 @@ void BuildSpacingLaw(int32_t p_n, t_liste_reels& pv_law) {
 void BuildPartsSpacingLaws(int32_t p_nbParts, int32_t p_a, bool p_sectionsSym, t_liste_liste_reels& pv_laws,
                            const t_liste_Boolean& p_edgeFlags) {
     pv_laws.vider();
-    const auto b = static_cast<int32_t>(Round(double(p_a + p_a % 2) / 2.0));
+    // The point count the rings are made with, so that a free ring has as many points as a
+    // symmetric one.
+    const int32_t a = WingRingPointCount(p_a - 1) + 1;
+    const auto b = static_cast<int32_t>(Round(double(a + a % 2) / 2.0));
     for (int32_t i = 0; i < p_nbParts; ++i) {
         auto law = std::make_unique<t_liste_reels>();
         if (!p_sectionsSym) {

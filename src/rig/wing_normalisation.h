@@ -32,8 +32,9 @@ void FindSectionEdgeAndChord(t_polygone_2d& pv_outline, t_vect2& pv_E, t_vect2& 
 // n relative segment lengths summing to 1: Round(0.3 n) equal ones at the end, the others
 // shrinking by 0.85 toward the start.
 void BuildSpacingLaw(int32_t p_n, t_liste_reels& pv_law);
-// Per part, the law of a half outline of b = Round((a + a mod 2) / 2) points (a = N + 1), one
-// segment fewer for a part with the edge flag; empty laws for symmetric sections.
+// Per part, the law of a half outline of b = Round((a + a mod 2) / 2) points (a = N + 1, N taken
+// as WingRingPointCount), one segment fewer for a part with the edge flag; empty laws for
+// symmetric sections.
 void BuildPartsSpacingLaws(int32_t p_nbParts, int32_t p_a, bool p_sectionsSym, t_liste_liste_reels& pv_laws,
                            const t_liste_Boolean& p_edgeFlags);
 // Per part, the edge flag of its level-0 outline; false for symmetric sections and for a part

@@ -54,6 +54,9 @@ TEST(WingLaws, SpacingLawsAndTheirAdaptation) {
     BuildPartsSpacingLaws(2, 73, false, laws, flags);
     EXPECT_EQ(laws.get_liste_reels(0)->GetCount(), 35);
     EXPECT_EQ(laws.get_liste_reels(1)->GetCount(), 36);
+    // N = 71 is taken as 72.
+    BuildPartsSpacingLaws(2, 72, false, laws, flags);
+    EXPECT_EQ(laws.get_liste_reels(1)->GetCount(), 36);
     BuildPartsSpacingLaws(2, 73, true, laws, flags);
     EXPECT_EQ(laws.get_liste_reels(1)->GetCount(), 0);
 
