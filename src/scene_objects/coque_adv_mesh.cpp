@@ -2,17 +2,12 @@
 // the facet bands between them, the two end caps triangulated by the triangulator program, and
 // the anchors.
 #include "foundation/mat44.h"
-#include "platform/folders.h"
-#include "platform/text_utils.h"
 #include "scene_objects/coque.h"
 #include "scene_objects/coque_adv.h"
-#include "settings/tarvano_software.h"
+#include "scene_objects/work_folder.h"
 #include "surface/delaunay_ext.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -30,21 +25,6 @@ constexpr float kCapMinFill = 0.001f;
 constexpr float kHullSmoothingAngle = 20.0f * std::numbers::pi_v<float> / 180.0f;
 // Steiner points removal mode given to the triangulator.
 constexpr int32_t kCapSteinerMode = 1;
-
-// Where the triangulator works: the settings' temporary folder, else the documents folder's one,
-// made for the user alone when missing.
-std::string cap_work_folder() {
-    const std::string reglage = tarvano_software().GetSettings().f_config.Paths.TempFolder;
-    if (!trim_text(reglage).empty())
-        return reglage;
-    const std::string dossier = join_path(documents_folder(), "TarvanoViewer/Temp");
-    std::error_code erreur;
-    if (!std::filesystem::is_directory(dossier, erreur)) {
-        std::filesystem::create_directories(std::filesystem::path(dossier).parent_path(), erreur);
-        ::mkdir(dossier.c_str(), 0700);
-    }
-    return dossier + "/";
-}
 
 } // namespace
 
@@ -86,8 +66,8 @@ void t_CoqueAdv::BuildCap(const t_sectionCoque& p_section, int32_t p_premierNoeu
         return;
     t_delaunay_ext triangulateur;
     triangulateur.InitialiseListePoint(contour, 0, 0, true);
-    if (!triangulateur.TriangulerV2({}, cap_work_folder(), true, kCapSteinerMode, true, 0.0f, 1.0f, 0.0f,
-                                    0.0f, -1.0f, "", false, false, 0, {}, "", false, true))
+    if (!triangulateur.TriangulerV2({}, scene_objects_work_folder(), true, kCapSteinerMode, true, 0.0f, 1.0f,
+                                    0.0f, 0.0f, -1.0f, "", false, false, 0, {}, "", false, true))
         return;
     const int32_t noeuds = f_Noeuds.GetCount();
     for (const TNoeudTriang* t = triangulateur.ListeTriang.LireTete(); t != nullptr; t = t->LireSuivant()) {

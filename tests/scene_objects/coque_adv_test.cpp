@@ -16,6 +16,7 @@
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "surface/delaunay_ext.h"
+#include "triangulator_beside.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +29,6 @@ namespace tv {
 namespace {
 
 using AdvLines = std::vector<std::string>;
-
-// The triangulator program beside the "executable", and the documents folder, in a temporary
-// folder for the test's lifetime.
-class HullTriangulatorBeside {
-public:
-    HullTriangulatorBeside() {
-        std::filesystem::create_directories(f_temp.file("bin"));
-        std::filesystem::create_directories(f_temp.file("docs"));
-        std::filesystem::create_symlink(TV_TRIANGULATOR_PROGRAM,
-                                        f_temp.file("bin") + "/" + kTriangulatorProgram);
-        FolderOverrides overrides;
-        overrides.executable = f_temp.file("bin");
-        overrides.documents = f_temp.file("docs");
-        overrides.home = f_temp.file("docs");
-        set_folder_overrides(overrides);
-    }
-    HullTriangulatorBeside(const HullTriangulatorBeside&) = delete;
-    HullTriangulatorBeside& operator=(const HullTriangulatorBeside&) = delete;
-    ~HullTriangulatorBeside() { clear_folder_overrides(); }
-
-private:
-    test::TempDir f_temp;
-};
 
 std::unique_ptr<t_param_ancrage_induit> adv_anchorage(const std::string& p_nom, t_vect3 p_p1) {
     auto a = std::make_unique<t_param_ancrage_induit>();
@@ -184,7 +162,7 @@ t_vect3 centre_of(t_CoqueAdv& p_hull) {
 }
 
 TEST(SectionHull, MeshOfTheDhowWithItsCaps) {
-    const HullTriangulatorBeside triangulator;
+    const test::TriangulatorBeside triangulator;
     const std::unique_ptr<t_CoqueAdv> hull = dhow_hull();
     hull->GetpCoqueAdv().listeParamsAncragesInduits.ajouter(adv_anchorage("MainMastAnc", {-6.4f, -0.5f, 0}));
     // 15 sections of 27 points, then the anchor's marker.
@@ -228,7 +206,7 @@ TEST(SectionHull, MeshOfTheDhowWithItsCaps) {
 }
 
 TEST(SectionHull, WithoutFacetsSkeletonAndTurnedSections) {
-    const HullTriangulatorBeside triangulator;
+    const test::TriangulatorBeside triangulator;
     const std::unique_ptr<t_CoqueAdv> sans = dhow_hull();
     sans->f_creerFacettes = false;
     sans->f_representeSkeleton = true;

@@ -3,7 +3,6 @@
 // description or from the project's resources, the projection record and the block.
 #include "foundation/units.h"
 #include "platform/bmp_codec.h"
-#include "platform/folders.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "scene/des_reader.h"
@@ -15,7 +14,7 @@
 #include "support/string_lists.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
-#include "surface/delaunay_ext.h"
+#include "triangulator_beside.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +54,6 @@ RgbaPicture small_picture() {
 
 class PictureMappingTest : public test::TempDirTest {
 protected:
-    PictureMappingTest() {
-        std::filesystem::create_directories(temp.file("bin"));
-        std::filesystem::create_symlink(TV_TRIANGULATOR_PROGRAM,
-                                        temp.file("bin") + "/" + kTriangulatorProgram);
-        FolderOverrides overrides;
-        overrides.executable = temp.file("bin");
-        overrides.documents = temp.file("docs");
-        set_folder_overrides(overrides);
-    }
-    ~PictureMappingTest() override { clear_folder_overrides(); }
-
     t_PictureMapping& Read(const MappingLines& p_block) {
         std::string text;
         for (const std::string& line : p_block)
@@ -89,6 +77,7 @@ protected:
     }
     std::string Project(const std::string& p_name) const { return temp.file("project/" + p_name); }
 
+    test::TriangulatorBeside triangulator;
     t_elt3d_complexe scene;
     test::RecordingNotifier notifier;
 };
@@ -160,7 +149,7 @@ TEST_F(PictureMappingTest, NoShapeGivesAnEmptyMeshAndTheUnitSource) {
     // A missing picture: an empty stream, still a texture.
     EXPECT_TRUE(empty.HasTexture());
     EXPECT_EQ(empty.GetStreamTexture()->GetSize(), 0);
-    EXPECT_FALSE(std::filesystem::exists(temp.file("docs/TarvanoViewer/Temp")));
+    EXPECT_FALSE(std::filesystem::exists(triangulator.Documents() + "/TarvanoViewer/Temp"));
 }
 
 TEST_F(PictureMappingTest, PictureBesideTheDescriptionAndItsProjection) {
@@ -224,7 +213,7 @@ TEST_F(PictureMappingTest, PictureFromTheProjectResourcesWritesNoFile) {
         Read({"[PICTUREMAPPING", "nom=PM", "chemin=", "description=(4,0,0,1,0,0,1,1,1,pic.bmp)", "]"});
     mapping.GetNoeuds();
     EXPECT_EQ(dynamic_cast<TMemoryStream&>(*mapping.GetStreamTexture()).Bytes(), bmp);
-    EXPECT_FALSE(std::filesystem::exists(temp.file("docs")));
+    EXPECT_FALSE(std::filesystem::exists(triangulator.Documents() + "/TarvanoViewer"));
     EXPECT_FALSE(std::filesystem::exists(Project("pic.bmp")));
 }
 
