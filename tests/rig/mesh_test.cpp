@@ -35,23 +35,23 @@ t_Mesh& read_mesh_block(const std::vector<std::string>& p_lines, t_elt3d_complex
 }
 
 // A triangle of three nodes, one open polyline through them.
-const std::vector<std::string> kTriangleBlock{"[MESH",
-                                              "nom=Tri",
-                                              "visible=1",
-                                              "couleur=(10,20,30,255,0.5,0.25,0.125,1)",
-                                              "position=(1,2,3)",
-                                              "angles=(0,0,0)",
-                                              "distorsion=(1,1,1)",
-                                              "description=(3,1,1,0,0,0,0)/",
-                                              "(0,0,0)/",
-                                              "(1,0,0)/",
-                                              "(0,1,0)/",
-                                              "(3,0,1,2)/",
-                                              "(3,0,1,2)/",
-                                              "(end)",
-                                              "]"};
+const std::vector<std::string> kRigMeshTriangleBlock{"[MESH",
+                                                     "nom=Tri",
+                                                     "visible=1",
+                                                     "couleur=(10,20,30,255,0.5,0.25,0.125,1)",
+                                                     "position=(1,2,3)",
+                                                     "angles=(0,0,0)",
+                                                     "distorsion=(1,1,1)",
+                                                     "description=(3,1,1,0,0,0,0)/",
+                                                     "(0,0,0)/",
+                                                     "(1,0,0)/",
+                                                     "(0,1,0)/",
+                                                     "(3,0,1,2)/",
+                                                     "(3,0,1,2)/",
+                                                     "(end)",
+                                                     "]"};
 
-std::vector<std::string> mesh_lines(t_Mesh& p_mesh) {
+std::vector<std::string> rig_mesh_lines(t_Mesh& p_mesh) {
     TStringList text;
     p_mesh.Ecrire_DansStringList(text, "", nullptr, false, false);
     return test::lines_of(text);
@@ -59,7 +59,7 @@ std::vector<std::string> mesh_lines(t_Mesh& p_mesh) {
 
 TEST(RigMesh, TriangleBlockReadsAndWritesBackTheSameLines) {
     t_elt3d_complexe scene;
-    t_Mesh& mesh = read_mesh_block(kTriangleBlock, scene);
+    t_Mesh& mesh = read_mesh_block(kRigMeshTriangleBlock, scene);
     EXPECT_EQ(mesh.Getgenre(), "MESH");
     ASSERT_EQ(mesh.GetNoeuds().GetCount(), 3);
     ASSERT_EQ(mesh.GetMailles().GetCount(), 1);
@@ -67,7 +67,7 @@ TEST(RigMesh, TriangleBlockReadsAndWritesBackTheSameLines) {
     ASSERT_EQ(mesh.Getfacettes().GetCount(), 1);
     EXPECT_EQ(mesh.Getfacettes().GET_count(0), 6);
     EXPECT_EQ(mesh.GetpMesh().coulSpec[1], 0.25f);
-    EXPECT_EQ(mesh_lines(mesh), kTriangleBlock);
+    EXPECT_EQ(rig_mesh_lines(mesh), kRigMeshTriangleBlock);
 }
 
 TEST(RigMesh, RowsShapeTheMesh) {
@@ -92,12 +92,12 @@ TEST(RigMesh, RowsShapeTheMesh) {
     EXPECT_EQ(mesh.GetListeCoulSpeculairesFacettes().GetCount(), 0);
 
     // Written with 8 values per node colour and 4 per facet colour; read back the same.
-    const std::vector<std::string> lines = mesh_lines(mesh);
+    const std::vector<std::string> lines = rig_mesh_lines(mesh);
     t_elt3d_complexe scene;
     t_Mesh& lu = read_mesh_block(lines, scene);
     EXPECT_EQ(lu.GetListeCoulSpeculairesNoeuds().get_element(1), (t_coul4Byte{13, 14, 15, 16}));
     EXPECT_EQ(lu.GetListeCoulAmbiantesFacettes().get_element(0), (t_coul4Byte{44, 2, 3, 4}));
-    EXPECT_EQ(mesh_lines(lu), lines);
+    EXPECT_EQ(rig_mesh_lines(lu), lines);
 }
 
 TEST(RigMesh, DeclaredCountsAllocateNothingAndBadIndicesAreDropped) {
@@ -124,7 +124,7 @@ TEST(RigMesh, DeclaredCountsAllocateNothingAndBadIndicesAreDropped) {
 
 TEST(RigMesh, NodeAnchors) {
     t_elt3d_complexe scene;
-    std::vector<std::string> block = kTriangleBlock;
+    std::vector<std::string> block = kRigMeshTriangleBlock;
     block[7] = "description=(3,1,1,0,0,1,0)/";
     t_Mesh& mesh = read_mesh_block(block, scene);
     const TStringList& noms = mesh.GetNomAncragesInduits();
@@ -132,12 +132,12 @@ TEST(RigMesh, NodeAnchors) {
     EXPECT_VECT(mesh.GetAncragesInduits().get_element(1), {1, 0, 0});
     // Without the flag, none.
     t_elt3d_complexe autre;
-    EXPECT_EQ(read_mesh_block(kTriangleBlock, autre).GetNomAncragesInduits().GetCount(), 0);
+    EXPECT_EQ(read_mesh_block(kRigMeshTriangleBlock, autre).GetNomAncragesInduits().GetCount(), 0);
 }
 
 TEST(RigMesh, Scaling) {
     t_elt3d_complexe scene;
-    t_Mesh& mesh = read_mesh_block(kTriangleBlock, scene);
+    t_Mesh& mesh = read_mesh_block(kRigMeshTriangleBlock, scene);
     t_Mesh other(std::make_unique<t_pMesh>());
     mesh.ScaleElem(2, &other);
     EXPECT_VECT(mesh.GetNoeuds().get_element(1), {2, 0, 0});
@@ -176,7 +176,7 @@ TEST(RigMesh, MeshFilledDirectlyGoesIntoTheParametersAndCopies) {
     EXPECT_EQ(c.GetNoeuds().GetCount(), 4);
     EXPECT_EQ(c.Getfacettes().GetCount(), 2);
     EXPECT_EQ(c.GetListeCoulAmbiantesFacettes().get_element(0), (t_coul4Byte{1, 2, 3, 255}));
-    EXPECT_EQ(mesh_lines(c), mesh_lines(mesh));
+    EXPECT_EQ(rig_mesh_lines(c), rig_mesh_lines(mesh));
 }
 
 } // namespace

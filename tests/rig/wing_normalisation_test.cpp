@@ -19,7 +19,7 @@ t_polygone_2d wing_outline(const std::vector<t_vect2>& p_points) {
     return outline;
 }
 
-bool ring_holds(const t_polygone_2d& p_ring, t_vect2 p_point) {
+bool wing_ring_holds(const t_polygone_2d& p_ring, t_vect2 p_point) {
     for (const t_vect2& q : p_ring.Elements())
         if (std::fabs(q[0] - p_point[0]) < 1e-5f && std::fabs(q[1] - p_point[1]) < 1e-5f)
             return true;
@@ -117,9 +117,9 @@ TEST(WingOutlines, SymmetricRingsWhateverTheDirection) {
                                               {10, 0.5f}});
     ResampleSymmetricSection(notch, 72, ring);
     EXPECT_EQ(ring.GetCount(), 73);
-    EXPECT_TRUE(ring_holds(ring, {4.1f, 2.0f}));
-    EXPECT_TRUE(ring_holds(ring, {4.1f, 2.6f}));
-    EXPECT_TRUE(ring_holds(ring, {4.1f, -2.0f}));
+    EXPECT_TRUE(wing_ring_holds(ring, {4.1f, 2.0f}));
+    EXPECT_TRUE(wing_ring_holds(ring, {4.1f, 2.6f}));
+    EXPECT_TRUE(wing_ring_holds(ring, {4.1f, -2.0f}));
 
     // An odd N is taken as the next even one.
     ResampleSymmetricSection(ccw, 71, ring);
@@ -150,7 +150,7 @@ TEST(WingOutlines, FreeOutlineEdges) {
     FindSectionEdgeAndChord(copy, E, D, edge);
     EXPECT_TRUE(edge);
     expect_wing_point(E, {0, 0});
-    EXPECT_TRUE(ring_holds(copy, {0, 0}));
+    EXPECT_TRUE(wing_ring_holds(copy, {0, 0}));
     BuildSpacingLaw(35, law);
     ResampleSection(square, law, true, 0, false, ring);
     ASSERT_EQ(ring.GetCount(), 73);
@@ -163,9 +163,9 @@ TEST(WingOutlines, FreeOutlineEdges) {
     const t_polygone_2d mast = wing_outline({{0, -1}, {10, -1}, {10, 1}, {6.3f, 1}, {6.3f, 1.5f}, {0, 1.5f}});
     ResampleSection(mast, law, true, 30, true, ring);
     ASSERT_EQ(ring.GetCount(), 73);
-    EXPECT_TRUE(ring_holds(ring, {10, 1}));
-    EXPECT_TRUE(ring_holds(ring, {6.3f, 1.5f}));
-    EXPECT_TRUE(ring_holds(ring, {10, -1}));
+    EXPECT_TRUE(wing_ring_holds(ring, {10, 1}));
+    EXPECT_TRUE(wing_ring_holds(ring, {6.3f, 1.5f}));
+    EXPECT_TRUE(wing_ring_holds(ring, {10, -1}));
 
     // Edge flags per part: none for symmetric sections.
     t_WingSectionList sections;

@@ -28,7 +28,7 @@ namespace {
 
 using MappingLines = std::vector<std::string>;
 
-std::string square(float p_x0, float p_y0, float p_side) {
+std::string mapping_square(float p_x0, float p_y0, float p_side) {
     const auto t = [](float v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);
@@ -42,7 +42,7 @@ std::string square(float p_x0, float p_y0, float p_side) {
            t(p_x0) + "," + t(y1) + "," + t(p_x0) + "," + t(p_y0) + ")";
 }
 
-RgbaPicture small_picture() {
+RgbaPicture mapping_picture() {
     RgbaPicture picture;
     picture.width = 3;
     picture.height = 2;
@@ -82,15 +82,16 @@ protected:
     test::RecordingNotifier notifier;
 };
 
-struct MeshAreas {
+struct MappingAreas {
     double total = 0;
     double largest = 0;
     int32_t facets = 0;
 };
 
 // The facets' areas, and a check that no facet's centre lies in the given box.
-MeshAreas mesh_areas(t_PictureMapping& p_mapping, t_vect2 p_emptyMin = {1, 1}, t_vect2 p_emptyMax = {0, 0}) {
-    MeshAreas areas;
+MappingAreas mapping_areas(t_PictureMapping& p_mapping, t_vect2 p_emptyMin = {1, 1},
+                           t_vect2 p_emptyMax = {0, 0}) {
+    MappingAreas areas;
     t_liste_vect3& nodes = p_mapping.GetNoeuds();
     const t_Mat_entiers& facets = p_mapping.Getfacettes();
     for (int32_t i = 0; i < facets.GetCount(); ++i) {
@@ -114,26 +115,27 @@ MeshAreas mesh_areas(t_PictureMapping& p_mapping, t_vect2 p_emptyMin = {1, 1}, t
 
 TEST_F(PictureMappingTest, OutlinesHolesAndIslands) {
     {
-        t_PictureMapping& one = ReadShapes(square(0, 0, 10));
-        const MeshAreas areas = mesh_areas(one);
+        t_PictureMapping& one = ReadShapes(mapping_square(0, 0, 10));
+        const MappingAreas areas = mapping_areas(one);
         EXPECT_NEAR(areas.total, 100, 1e-3);
         // Every triangle within the bound of the frame's area / 500.
         EXPECT_LE(areas.largest, 100.0 / 500 + 1e-4);
         EXPECT_EQ(one.GetMailles().GetCount(), 0);
     }
     {
-        t_PictureMapping& ring = ReadShapes(square(0, 0, 10) + square(2, 2, 6));
-        EXPECT_NEAR(mesh_areas(ring, {2, 2}, {8, 8}).total, 64, 1e-3);
+        t_PictureMapping& ring = ReadShapes(mapping_square(0, 0, 10) + mapping_square(2, 2, 6));
+        EXPECT_NEAR(mapping_areas(ring, {2, 2}, {8, 8}).total, 64, 1e-3);
     }
     {
         // The island inside the hole is an outline of its own pass.
-        t_PictureMapping& island = ReadShapes(square(0, 0, 10) + square(2, 2, 6) + square(4, 4, 2));
-        EXPECT_NEAR(mesh_areas(island).total, 68, 1e-3);
+        t_PictureMapping& island =
+            ReadShapes(mapping_square(0, 0, 10) + mapping_square(2, 2, 6) + mapping_square(4, 4, 2));
+        EXPECT_NEAR(mapping_areas(island).total, 68, 1e-3);
     }
     {
         // Two disjoint squares, the leftmost triangulated first.
-        t_PictureMapping& two = ReadShapes(square(20, 0, 4) + square(0, 0, 4));
-        EXPECT_NEAR(mesh_areas(two).total, 32, 1e-3);
+        t_PictureMapping& two = ReadShapes(mapping_square(20, 0, 4) + mapping_square(0, 0, 4));
+        EXPECT_NEAR(mapping_areas(two).total, 32, 1e-3);
         EXPECT_LE(two.GetNoeuds().get_element(0)[0], 4.0f);
         EXPECT_GE(two.GetNoeuds().get_element(two.GetNoeuds().GetCount() - 1)[0], 20.0f);
     }
@@ -153,11 +155,11 @@ TEST_F(PictureMappingTest, NoShapeGivesAnEmptyMeshAndTheUnitSource) {
 }
 
 TEST_F(PictureMappingTest, PictureBesideTheDescriptionAndItsProjection) {
-    const std::vector<uint8_t> bmp = encode_bmp(small_picture());
+    const std::vector<uint8_t> bmp = encode_bmp(mapping_picture());
     std::filesystem::create_directories(temp.file("project"));
     write_file_atomically(Project("pic.bmp"), bmp.data(), bmp.size());
     t_PictureMapping& mapping =
-        Read({"[PICTUREMAPPING", "nom=PM", "chemin=", "sectionscustom=" + square(1, 2, 4),
+        Read({"[PICTUREMAPPING", "nom=PM", "chemin=", "sectionscustom=" + mapping_square(1, 2, 4),
               "description=(4,1,2,30,2,1,20,30,20,pic.bmp,255,0,0,1,0,0,255,0,300,40)", "]"});
     mapping.GetNoeuds();
     const t_pPictureMapping& p = mapping.GetpPictureMapping();
@@ -203,7 +205,7 @@ TEST_F(PictureMappingTest, PictureBesideTheDescriptionAndItsProjection) {
 }
 
 TEST_F(PictureMappingTest, PictureFromTheProjectResourcesWritesNoFile) {
-    const std::vector<uint8_t> bmp = encode_bmp(small_picture());
+    const std::vector<uint8_t> bmp = encode_bmp(mapping_picture());
     auto resources = std::make_shared<ResourceSet>();
     auto stream = std::make_unique<TMemoryStream>();
     stream->Write(bmp.data(), static_cast<int64_t>(bmp.size()));
