@@ -11,6 +11,7 @@
 #include "shell/associated_panel.h"
 #include "shell/command_icons.h"
 #include "shell/installation.h"
+#include "shell/materials_panel.h"
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
 #include "shell/splash.h"
@@ -171,6 +172,17 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
             return std::string();
         return dialog.selectedFiles().front().toStdString();
     };
+    f_materialFileChooser = [this](bool p_save, const std::string& p_title, const std::string& p_folder,
+                                   const std::string& p_filter) {
+        QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
+                           QString::fromStdString(p_filter));
+        dialog.setDefaultSuffix("xvm");
+        dialog.setAcceptMode(p_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(p_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return dialog.selectedFiles().front().toStdString();
+    };
 }
 
 TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
@@ -232,6 +244,7 @@ void TFormTarvanoProjectViewer::BuildLayout() {
     f_messagePanel->setObjectName("PanelDisplayedMessage");
     f_messagePanel->setAutoFillBackground(true);
     f_messagePanel->hide();
+    f_materialsPanel = new MaterialsPanel(f_contentPanel);
 
     resize(kDesignedWidth, kDesignedHeight + kTopBarHeight);
 }
@@ -341,6 +354,18 @@ void TFormTarvanoProjectViewer::BuildCommands() {
              MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
+    // Materials mode: enabled by the project that offers it.
+    QAction* materials = GetCommand("TBXItemMaterials");
+    materials->setCheckable(true);
+    connect(materials, &QAction::triggered, this, [this] { TBXItemMaterialsClick(); });
+    connect(f_materialsPanel->GetLoadLink(), &QLabel::linkActivated, this,
+            [this] { TBXLinkLoadMaterialSelectionClick(); });
+    connect(f_materialsPanel->GetSaveLink(), &QLabel::linkActivated, this,
+            [this] { TBXLinkSaveMaterialSelectionClick(); });
+    connect(f_materialsPanel->GetSaveCommand(), &QAction::triggered, this,
+            [this] { TBXLinkSaveMaterialSelectionClick(); });
+    connect(f_materialsPanel->GetEmailCommand(), &QAction::triggered, this,
+            [this] { TBXItemEmailMaterialClick(); });
     // The associated picture and text show in the associated-information panel.
     for (const std::pair<const char*, int>& command :
          {std::pair{"TBXItemAssociatedPicture", 1}, std::pair{"TBXItemAssociatedText", 2}}) {
@@ -458,18 +483,32 @@ void TFormTarvanoProjectViewer::ReadTextFiles() {
 
 void TFormTarvanoProjectViewer::InstallHooks() {
     t_TarvanoSoftware& application = tarvano_software();
-    // Picking assigns materials, which come with the materials panel; until then it does nothing
-    // and every element may be picked.
-    application.OnElementPicked = [](const std::string&, const std::string&, const std::string&, bool,
-                                     int32_t, int32_t, t_element3D&) {};
-    application.OnElementsPicked = [](const TStringList&, const TStringList&, bool, int32_t, int32_t,
-                                      t_liste_elements_3d&) {};
+    // Picking gives panels their materials in materials mode. What a hook raises is shown here: it
+    // must not leave through the view's event handling.
+    application.OnElementPicked = [this](const std::string& p_ident, const std::string&, const std::string&,
+                                         bool p_redraw, int32_t, int32_t, t_element3D&) {
+        try {
+            OnElementPicked(p_ident, p_redraw);
+        } catch (const std::exception& e) {
+            ShowMessage(e.what());
+        }
+    };
+    application.OnElementsPicked = [this](const TStringList& p_idents, const TStringList&, bool p_redraw,
+                                          int32_t, int32_t, t_liste_elements_3d&) {
+        try {
+            OnElementsPicked(p_idents, p_redraw);
+        } catch (const std::exception& e) {
+            ShowMessage(e.what());
+        }
+    };
     application.OnWindowMessage = [this](TMessage& p_message) { WMDropFiles(p_message); };
     application.OnSettingsChanged = [this] { SettingsChanged(); };
     application.OnGetGaugeParameters = [this] { return &f_gaugeParameters; };
     application.OnGetCurrentSail = [this] { return f_currentSail; };
     application.OnGetCurrentBoat = [this] { return GetCurrentBoat(); };
-    application.OnIsElementSelectable = [](const std::string&) { return true; };
+    application.OnIsElementSelectable = [this](const std::string& p_ident) {
+        return IsElementSelectable(p_ident);
+    };
     application.OnRedrawRequest = [this](int32_t) { RefreshViews(); };
 }
 

@@ -35,6 +35,7 @@ namespace tv {
 class TFormSplashTNViewer;
 class TFormTNViewerAPropos;
 class TFormTNViewerAssociatedInformationPanel;
+class MaterialsPanel;
 class View3DWindow;
 class t_SailChart;
 class t_TarvanoViewerProject;
@@ -164,8 +165,34 @@ public:
     void MapSheetsOntoLibrary();
     // The measurement panel's point lists (the panel comes with later work).
     void RefreshMeasurePointLists(bool p_reset);
-    // Materials mode (the materials panel comes with later work).
+
+    // ---- materials ----
+    // The "Materials" command: the panel shown or hidden with its check mark; entering remembers
+    // the sails' draw flags, leaving gives them back.
+    void TBXItemMaterialsClick();
+    // The command enabled or not, material editing allowed or not, and materials mode left.
     void EnableMaterials(bool p_enabled, bool p_editing);
+    // The list of the current sail's material groups, filtered by the project's offer.
+    void FillMaterialList();
+    // Picking hooks: the picked panels or internal patches of the current sail take the material of
+    // the selected line, then the internal patches follow their panels.
+    void OnElementPicked(const std::string& p_ident, bool p_redraw);
+    void OnElementsPicked(const TStringList& p_idents, bool p_redraw);
+    bool IsElementSelectable(const std::string& p_ident) const;
+    // Every internal patch of the current sail's cutting plan takes its supporting panel's group.
+    void UpdateInternalPatchMaterials();
+    // One mapping per sail of boat 0 written to the file, replacing it; the name becomes the last
+    // opened file.
+    void SaveMaterialMappingFile(const std::string& p_fileName);
+    void TBXLinkLoadMaterialSelectionClick();
+    void TBXLinkSaveMaterialSelectionClick();
+    // Sends the choice to the project's designer as "mmf.xvm" in the temporary folder.
+    void TBXItemEmailMaterialClick();
+    bool GetMaterialsMode() const { return f_materialsMode; }
+    bool GetMaterialEditing() const { return f_materialEditing; }
+    MaterialsPanel* GetMaterialsPanel() const { return f_materialsPanel; }
+    // The group index of each line of the material list.
+    const std::vector<int32_t>& GetMaterialIndexes() const { return f_materialIndexes; }
 
     // ---- settings, modes and the rest ----
     void SettingsChanged();
@@ -234,6 +261,10 @@ public:
     std::function<std::string(const std::string& p_title, const std::string& p_folder,
                               const std::string& p_filter)>
         f_openFileChooser;
+    // The material file chosen to load (p_save false) or to save (empty when cancelled).
+    std::function<std::string(bool p_save, const std::string& p_title, const std::string& p_folder,
+                              const std::string& p_filter)>
+        f_materialFileChooser;
 
 protected:
     void closeEvent(QCloseEvent* p_event) override;
@@ -276,6 +307,11 @@ private:
     void LoadDroppedPicture(const std::string& p_fileName);
     void MeasureBorderDeltas();
     void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
+    void PlaceMaterialsPanel();
+    // The mapping of every sail of boat 0, written to the file; false without a project and boat.
+    bool WriteMaterialMapping(const std::string& p_fileName);
+    // Picks one element without the patch update; true when it was a panel of the current sail.
+    bool AssignPickedMaterial(const std::string& p_ident);
     void CloseSail(t_VoileSk& p_sail);
 
     MainWindowOptions f_options;
@@ -324,6 +360,13 @@ private:
     std::string f_measurementRulesFile;
     t_gaugeParameters f_gaugeParameters{nullptr};
     int f_wrongPassBase = 1000;
+    // Materials mode, the sails' draw flags remembered on entering it, and the group index of
+    // each line of the material list.
+    bool f_materialsMode = false;
+    bool f_materialEditing = true;
+    bool f_refreshSuspended = false;
+    std::vector<bool> f_rememberedDrawFlags;
+    std::vector<int32_t> f_materialIndexes;
 
     // ---- timers ----
     QTimer f_timerTablet;
@@ -346,6 +389,7 @@ private:
     QMenu* f_toolsMenu = nullptr;
     QMenu* f_viewSettingsMenu = nullptr;
     QToolButton* f_viewSettingsButton = nullptr;
+    MaterialsPanel* f_materialsPanel = nullptr;
 };
 
 } // namespace tv

@@ -91,8 +91,15 @@ void TFormTarvanoProjectViewer::SetCurrentSail(t_VoileSk* p_sail, bool p_keepCam
 }
 
 void TFormTarvanoProjectViewer::RefreshViews() {
+    // In materials mode only the current sail is drawn.
+    if (f_materialsMode)
+        if (t_bateau* boat = GetCurrentBoat())
+            for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)
+                if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i))
+                    sail->SetaDessiner(sail == f_currentSail);
     if (f_view != nullptr)
         f_view->RefreshViews();
+    FillMaterialList();
     UpdateSailMenuCaption();
 }
 
@@ -321,6 +328,8 @@ void TFormTarvanoProjectViewer::ApplyAgentMode() {
     }
     SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
     SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode && f_postCreated);
+    if (f_agentMode)
+        EnableMaterials(true, true);
 }
 
 namespace {

@@ -393,8 +393,4 @@ void TFormTarvanoProjectViewer::RefreshMeasurePointLists(bool /*p_reset*/) {
     // The measurement panel comes with later work.
 }
 
-void TFormTarvanoProjectViewer::EnableMaterials(bool /*p_enabled*/, bool /*p_editing*/) {
-    // Materials mode needs the materials panel of later work: its command stays disabled.
-}
-
 } // namespace tv

@@ -65,6 +65,9 @@ public:
     virtual int GetViewHeight() const = 0;
     // The height of the view's options bar along its top.
     virtual int GetOptionsBarHeight() const = 0;
+    // Where a panel placed below the measurement-rule list begins, in the view's coordinates: the
+    // list's top, plus its height and 4 pixels when it is shown.
+    virtual int GetMeasurementRulesListBottom() const = 0;
 };
 
 } // namespace tv

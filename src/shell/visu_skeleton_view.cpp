@@ -189,4 +189,12 @@ int VisuSkeletonView::GetOptionsBarHeight() const {
     return bar != nullptr ? bar->height() : 0;
 }
 
+int VisuSkeletonView::GetMeasurementRulesListBottom() const {
+    const QWidget* list = f_window.GetTBXAlignmentPanelMRules();
+    if (list == nullptr)
+        return 0;
+    const int top = list->mapTo(&f_window, QPoint(0, 0)).y();
+    return list->isVisible() ? top + list->height() + 4 : top;
+}
+
 } // namespace tv

@@ -38,6 +38,7 @@ public:
     int GetViewWidth() const override;
     int GetViewHeight() const override;
     int GetOptionsBarHeight() const override;
+    int GetMeasurementRulesListBottom() const override;
 
 private:
     // Loads a background texture from the picture bytes, or from the file without them, once the

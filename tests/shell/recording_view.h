@@ -38,6 +38,7 @@ public:
     int GetViewWidth() const override { return 800; }
     int GetViewHeight() const override { return 480; }
     int GetOptionsBarHeight() const override { return 26; }
+    int GetMeasurementRulesListBottom() const override { return rulesListBottom; }
 
     bool docked = false;
     t_bateau* boat = nullptr;
@@ -51,6 +52,7 @@ public:
     std::vector<std::string> calls;
     bool continuousSelection = true;
     int sleepSteps = 0;
+    int rulesListBottom = 30;
     std::vector<t_configVisu> appliedConfigs;
 };
 
