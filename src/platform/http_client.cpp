@@ -157,6 +157,18 @@ HttpAnswer http_post_form(const std::string& url, const std::vector<HttpFormPart
     return http_perform(curl.get(), url, options);
 }
 
+HttpAnswer http_post_raw(const std::string& url, const std::string& body, const std::string& content_type,
+                         const HttpOptions& options) {
+    HttpEasyHandle curl = http_new_handle();
+    http_check_setup(curl_easy_setopt(curl.get(), CURLOPT_POST, 1L));
+    http_check_setup(curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data()));
+    http_check_setup(
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
+    HttpOptions withType = options;
+    withType.headers.emplace_back("Content-Type", content_type);
+    return http_perform(curl.get(), url, withType);
+}
+
 std::string http_make_url(bool secure, const std::string& site, const std::string& path,
                           const std::vector<std::pair<std::string, std::string>>& query) {
     const std::string scheme = secure ? "https" : "http";

@@ -55,6 +55,9 @@ inline bool http_status_ok(long status) {
 HttpAnswer http_get(const std::string& url, const HttpOptions& options);
 HttpAnswer http_post_form(const std::string& url, const std::vector<HttpFormPart>& parts,
                           const HttpOptions& options);
+// A POST of the body as given, sent with the content type (the options' headers go with it).
+HttpAnswer http_post_raw(const std::string& url, const std::string& body, const std::string& content_type,
+                         const HttpOptions& options);
 
 // The address made of the scheme ("https" when secure, else "http"), the site (a host with an
 // optional port and path, such as "example.com/viewer/") and a path inside that site's folder

@@ -114,6 +114,9 @@ struct LocalHttpServer::Impl {
         for (const auto& [key, value] : request.params) {
             recorded.query_values.emplace(key, value);
         }
+        if (request.files.empty()) {
+            recorded.body = request.body;
+        }
         for (const auto& [name, file] : request.files) {
             recorded.fields.push_back({file.name, file.content, file.filename, file.content_type});
         }

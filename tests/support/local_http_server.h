@@ -26,6 +26,8 @@ struct RecordedRequest {
     std::multimap<std::string, std::string> headers;
     std::multimap<std::string, std::string> query_values;
     std::vector<RecordedFormField> fields;
+    // The request's body as received (empty for a multipart form, whose parts are in fields).
+    std::string body;
 
     std::string Header(const std::string& name) const;
     std::string Query(const std::string& key) const;
