@@ -28,7 +28,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 constexpr const char* kKey = "7b3e";
-const std::string kProjectBytes = std::string("XVK\0project\xFF bytes", 19);
+const std::string kProjectBytes = std::string("XVK\0project\xFF bytes", 18);
 
 class PublisherTest : public test::TempDirTest {
 protected:
