@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 
@@ -142,6 +143,10 @@ TEST_F(MaterialsTest, OfferedMaterialsArePickedForAPanelAndItsInternalPatch) {
 
     EnterMaterialsMode();
     EXPECT_TRUE(window->GetMaterialsPanel()->isVisibleTo(window.get()));
+    // Below the view's measurement-rule list and the boat number panel.
+    const QLabel& boatNumber = *window->GetBoatNumberPanel();
+    EXPECT_EQ(window->GetMaterialsPanel()->y(),
+              view.rulesListBottom + (boatNumber.isVisibleTo(window.get()) ? boatNumber.height() + 4 : 0));
     EXPECT_TRUE(tarvano_software().GetSettings().f_config.View3D.Selection3DActive);
     ASSERT_EQ(List().count(), 2);
     EXPECT_EQ(List().item(0)->text(), "A");
