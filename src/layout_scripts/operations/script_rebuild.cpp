@@ -907,23 +907,4 @@ void Script_reconstruire_selon_script(t_arbre_zones& p_zone, bool p_recupManual_
         p_zone.get_couture(i)->SetCurveID(curveIds[i]);
 }
 
-bool Script_ReaffinerLargeurDernierBloc(t_arbre_zones& /*p_zone*/,
-                                        int32_t& /*p_NbCouturesPoseesDansDernierBloc*/,
-                                        t_reference_decoupe& /*p_ReferenceDebutBloc*/,
-                                        t_reference_decoupe& /*p_LastReferenceUsed*/,
-                                        T_BlocScriptDecoupe& /*p_DernierBloc*/, bool /*p_EnCours*/,
-                                        bool& /*pv_coutureRedresseOk*/) {
-    // Not run again yet: the block's last panel stays as laid.
-    return false;
-}
-
-void Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& /*p_zone*/,
-                                              t_reference_decoupe& /*p_LastReferenceUsed*/) {
-    // The finger seams are not rerouted yet: they stay as laid.
-}
-
-void Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& /*p_zone*/) {
-    // The panels are not turned yet: they keep their rotations.
-}
-
 } // namespace tv

@@ -160,13 +160,39 @@ void AppliquerBlocScriptSurCouture(t_couture& p_couture, const T_BlocScriptDecou
 void AppliquerBlocScriptSurInfoPanneau(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript,
                                        int32_t p_indiceCouture, t_arbre_zones& p_zone);
 
-// The refinement of a block's last panel and the readjustments after the last block: they change
-// nothing yet (the refinement answers false).
+// Removes the last p_NbCouturesPoseesDansDernierBloc seams of the zone (those of the block just
+// laid), the last first, freeing each and invalidating the zone after each.
+void RetirerCouturesDernierBloc(t_arbre_zones& p_zone, int32_t p_NbCouturesPoseesDansDernierBloc);
+// Lays the block once more from p_reference with the rebuild's per-block loop (fresh corrections,
+// no refinement).
+ScriptBlockRun RePoserDernierBloc(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                  T_BlocScriptDecoupe& p_DernierBloc);
+
+// Spreads a block's narrow last panel over its panels: when the block asks for it (evolving width,
+// no stop criterion, plain or pair-delimited panels) and its last panel, measured with
+// p_LastReferenceUsed, is narrower than the block's threshold fraction of the width, the block is
+// laid again from p_ReferenceDebutBloc: pair-delimited panels with the width narrowed step by step
+// (a tenth of the width over the panel count, at most 200 passes) until a panel more comes out,
+// then with the last width that did not add one; plain panels once, with the width averaged with
+// the last panel's and no more seams than before. p_NbCouturesPoseesDansDernierBloc receives the
+// seams of the last run. Symmetrical finger blocks then have their seams mirrored. The block's
+// stored settings are always restored; pv_coutureRedresseOk false when a re-run failed to
+// straighten a seam. True when the block was laid again.
 bool Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone, int32_t& p_NbCouturesPoseesDansDernierBloc,
                                         t_reference_decoupe& p_ReferenceDebutBloc,
                                         t_reference_decoupe& p_LastReferenceUsed,
                                         T_BlocScriptDecoupe& p_DernierBloc, bool p_EnCours,
                                         bool& pv_coutureRedresseOk);
+
+// Makes a finger patch symmetrical about the sail's axis (the perpendicular to the foot through
+// the foot's middle, or the head's when the zone lies nearer it): with an even panel count the
+// middle seam ends on the axis, half the block's overlap off it; with an even seam count the
+// second half of the seams become the mirror images of the first half. Nothing on a sail whose
+// axis leans from the foot's perpendicular by a degree or more, nor on a zone not centred on the
+// axis.
+void Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_Bloc);
+
+// The readjustments after the last block: they change nothing yet.
 void Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zone,
                                               t_reference_decoupe& p_LastReferenceUsed);
 void Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& p_zone);
