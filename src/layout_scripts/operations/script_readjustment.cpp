@@ -1,18 +1,27 @@
 #include "layout_scripts/operations/script_rebuild.h"
 
+#include "curves/bezier.h"
+#include "curves/courbe_bezier.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "curves/triangle_tools.h"
+#include "flat_panels/image_base_canvas.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "layout_scripts/operations/script_searches.h"
 #include "seams/couture.h"
+#include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 #include "surface/zone_enums.h"
 #include "zones/arbre_zones.h"
+#include "zones/info_panneau.h"
 #include "zones/script_decoupe.h"
+#include "zones/zone_operations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -31,6 +40,21 @@ constexpr float kSymmetryAxisTolerance = 0.017453292f;
 // thousandth of that reach is not on the axis.
 constexpr float kSymmetryAxisLengthFraction = 0.1f;
 constexpr float kSymmetryCentreTolerance = 0.001f;
+
+// Finger seams follow the reference edge only for a thickness above this.
+constexpr float kFingerEdgeMinThickness = 1e-4f;
+// The corners of the last panel and of the reference edge turn by more than this.
+constexpr float kFingerEdgeCornerAngle = 0.17453292f;
+// Points of the offset edge closer than this are one.
+constexpr float kFingerEdgeRepeatedPoint = 0.00001f;
+// Rotations and adjustments within this of 0 are none.
+constexpr float kRotationNone = 1e-6f;
+// The corners of a developed panel turn by more than this.
+constexpr float kRotationCornerAngle = 0.34906584f;
+// A corner list whose ends lie farther apart than this is closed.
+constexpr float kRotationClosedCorners = 1e-8f;
+// Larger than any edge's angle.
+constexpr float kRotationNoEdge = 1e10f;
 
 void readjust_invalidate(t_arbre_zones& p_zone) {
     p_zone.invaliderZone(t_type_invalidation::INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr,
@@ -51,6 +75,23 @@ bool readjust_last_panel_width(t_arbre_zones& p_zone, const t_reference_decoupe&
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Where the line through p_end along the polyline's end tangent (from p_inner to p_end) meets
+// the outline: of two crossings the one nearer p_end.
+bool readjust_end_on_outline(const t_polygone_2d& p_outline, t_vect2 p_end, t_vect2 p_inner,
+                             t_vect2& pv_point, int32_t& pv_segment) {
+    t_res_idpoly res;
+    IntersectLineWithPolylineNearPoint(p_outline, p_end, vect2_sub(p_inner, p_end), res);
+    if (res.nombre < 1)
+        return false;
+    const int32_t k =
+        res.nombre >= 2 && vect2_distance_sq(res.point[1], p_end) < vect2_distance_sq(res.point[0], p_end)
+            ? 1
+            : 0;
+    pv_point = res.point[k];
+    pv_segment = res.indice[k];
+    return true;
 }
 
 } // namespace
@@ -214,13 +255,186 @@ void Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p_zone, T_BlocSc
     readjust_invalidate(p_zone);
 }
 
-void Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& /*p_zone*/,
-                                              t_reference_decoupe& /*p_LastReferenceUsed*/) {
-    // The finger seams are not rerouted yet: they stay as laid.
+void Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zone,
+                                              t_reference_decoupe& p_LastReferenceUsed) {
+    T_ScriptDecoupe& script = p_zone.GetscriptDecoupe();
+    const T_BlocScriptDecoupe* bloc =
+        script.GetCount() > 0 ? script.get_element(script.GetCount() - 1) : nullptr;
+    if (bloc == nullptr || !IsFingerKind(bloc->f_typeDecoupe) ||
+        !(bloc->f_PatchDoigtsOuBlockThicknessOffset > kFingerEdgeMinThickness))
+        return;
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (contour == nullptr || p_zone.GetNbPanneaux() < 1)
+        return;
+    // The last panel's contour, copied: the seams it was made from are about to change.
+    const t_polygone_2d P(p_zone.get_contour_interne(p_zone.GetNbPanneaux() - 1));
+    t_polygone_2d corners;
+    P.RechercherCoinsPoly(&corners, nullptr, kFingerEdgeCornerAngle, true, true, nullptr);
+    if (P.GetCount() < 3 || corners.GetCount() < 1)
+        return;
+    const t_vect2 C =
+        corners.get_element(corners.trouveIndicePointPlusProche(p_LastReferenceUsed.GetPoint()));
+    const int32_t k = P.trouveIndicePointPlusProche(C);
+
+    // The reference edge: from C along the contour towards the side nearer the x axis, up to the
+    // next corner.
+    const auto towards_x = [&](int32_t p_next) {
+        t_vect2 d = vect2_sub(C, P.get_element(p_next));
+        if (d[0] < 0.0f)
+            d = vect2_scale(d, -1.0f);
+        return std::fabs(std::atan2(d[1], d[0]));
+    };
+    const bool forwards = towards_x(P.IndicePointSuivantNonConfondu(k, true, true)) <
+                          towards_x(P.IndicePointPrecedentNonConfondu(k, true, true));
+    t_polygone_2d E;
+    E.Ajouter(P.get_element(k));
+    for (int32_t v = k; E.GetCount() < P.GetCount();) {
+        v = forwards ? P.IndicePointSuivantNonConfondu(v, true, true)
+                     : P.IndicePointPrecedentNonConfondu(v, true, true);
+        if (v < 0 || v == k)
+            break;
+        E.Ajouter(P.get_element(v));
+        if (std::fabs(P.AngleAuPoint(v, true, true)) > kFingerEdgeCornerAngle)
+            break;
+    }
+    if (E.GetCount() < 2)
+        return;
+    const bool left = vect2_sub(E.premier(), E.dernier())[0] > 0.0f;
+    int32_t count = 0;
+    for (int32_t i = 1; p_zone.NbCoutures() - 2 * i >= 0; ++i) {
+        // Copied: replacing a seam rebuilds the zone's projected outline.
+        const t_polygone_2d outline(contour->Getpolygone_projete());
+        const int32_t j = p_zone.NbCoutures() - 2 * i;
+        const int32_t limit = bloc->f_PatchDoigtsOuBlockThicknessOffsetPanelCount;
+        if (limit < 1 || i <= limit)
+            ++count;
+        t_couture* seam = p_zone.get_couture(j);
+        if (seam == nullptr)
+            continue;
+        const t_polygone_2d S(seam->Getpolygone2d_projection());
+        if (S.GetCount() < 3)
+            continue;
+        const bool startNearEdge = vect2_distance(S.premier(), ProjectPointOnPolyline(S.premier(), E)) <
+                                   vect2_distance(S.dernier(), ProjectPointOnPolyline(S.dernier(), E));
+        std::unique_ptr<t_polygone_2d> offset =
+            E.get_polygone_marge2(static_cast<float>(count) * bloc->f_PatchDoigtsOuBlockThicknessOffset, left,
+                                  false, false, false, 0.0f, 0.0f, 0.0f, 0.0f);
+        if (offset == nullptr)
+            continue;
+        t_polygone_2d R;
+        for (int32_t q = 0; q < offset->GetCount(); ++q)
+            if (R.GetCount() == 0 ||
+                vect2_distance(R.dernier(), offset->get_element(q)) >= kFingerEdgeRepeatedPoint)
+                R.Ajouter(offset->get_element(q));
+        R.LimiterAuContourSansProlonger(outline, kFingerEdgeRepeatedPoint, true, true);
+        if (R.GetCount() < 2)
+            continue;
+
+        // The seam turned along the offset edge where it crosses it, once.
+        t_res_idpoly onSeam;
+        t_res_idpoly onEdge;
+        IntersectPolylinesBoth(S, R, onSeam, onEdge);
+        if (onSeam.nombre != 1)
+            continue;
+        const int32_t a = onSeam.indice[0];
+        const int32_t b = std::min(onEdge.indice[0], R.GetCount() - 1);
+        t_polygone_2d N;
+        if (startNearEdge) {
+            for (int32_t q = 0; q <= b; ++q)
+                N.Ajouter(R.get_element(q));
+            N.Ajouter(onSeam.point[0]);
+            for (int32_t q = a + 1; q < S.GetCount(); ++q)
+                N.Ajouter(S.get_element(q));
+        } else {
+            for (int32_t q = 0; q <= a; ++q)
+                N.Ajouter(S.get_element(q));
+            N.Ajouter(onSeam.point[0]);
+            for (int32_t q = b; q >= 0; --q)
+                N.Ajouter(R.get_element(q));
+        }
+        if (N.GetCount() < 2)
+            continue;
+        t_res_idpoly ends;
+        if (!readjust_end_on_outline(outline, N.premier(), N.get_element(1), ends.point[0], ends.indice[0]) ||
+            !readjust_end_on_outline(outline, N.dernier(), N.get_element(N.GetCount() - 2), ends.point[1],
+                                     ends.indice[1]))
+            continue;
+        ends.nombre = 2;
+        ends.inter_Ok = true;
+        auto owned = std::make_unique<t_couture>(&p_zone, ends, seam->Getrecouvrement(),
+                                                 t_type_courbe::bezier, kDispoContraintesDefaut, true, false,
+                                                 false, kScriptNoSpecificPrecision);
+        t_couture& replacement = *owned;
+        if (t_courbe* curve = replacement.Getcourbe()) {
+            curve->SetIsPolyline(true);
+            curve->SetCourbeParametree(true);
+        }
+        AppliquerBlocScriptSurCouture(replacement, *bloc);
+        replacement.SetDroitFilAvant(bloc->f_DroitFilAvantCouture);
+        replacement.SetDroitFilApres(bloc->f_DroitFilApresCouture);
+        std::unique_ptr<t_couture> former = p_zone.RemplacerCouture(seam, std::move(owned));
+        if (former == nullptr)
+            continue;
+        N.set_element(0, ends.point[0]);
+        N.set_element(N.GetCount() - 1, ends.point[1]);
+        if (auto* curve = dynamic_cast<t_courbe_bezier*>(replacement.Getcourbe()))
+            curve->InitFromPolyAdim(N);
+        replacement.invaliderCouture();
+        replacement.reconstruireCouture(contour);
+        readjust_invalidate(p_zone);
+    }
 }
 
-void Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& /*p_zone*/) {
-    // The panels are not turned yet: they keep their rotations.
+void Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& p_zone) {
+    if (p_zone.GetscriptDecoupe().GetCount() == 0)
+        return;
+    t_listeInfoPanneau& infos = p_zone.Getliste_infosPanneaux();
+    for (int32_t k = 0; k < infos.GetCount(); ++k) {
+        t_infoPanneau* info = infos.get_InfoPanneau(k);
+        if (info == nullptr || info->f_scriptSource == nullptr)
+            continue;
+        const float adjustment = info->f_scriptSource->f_RotatePanelsAdjustement;
+        if (std::fabs(adjustment) <= kRotationNone)
+            continue;
+        std::unique_ptr<t_ImageBase> flat;
+        try {
+            flat = p_zone.PanneauDeveloppe(k, nullptr, nullptr, false, false, false, false, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, false, nullptr, kSeamEndCornerAngle,
+                                           false, false, t_forcageElementsInternes{}, false, false, false);
+        } catch (const std::exception&) {
+            continue; // a panel that does not develop keeps its rotation
+        }
+        if (flat == nullptr)
+            continue;
+        std::unique_ptr<t_ImageBase_canvas> canvas = t_ImageBase_canvas::copie(*flat, false);
+        canvas->LireFromTypePoint(true, false);
+        if (canvas->Getcontour() == nullptr)
+            continue;
+        t_polygone_2d outline;
+        for (t_vect2 point : canvas->Getcontour()->GetPolygone()) {
+            if (std::fabs(info->f_RotatePanel) > kRotationNone)
+                point = vect2_rotate(point, info->f_RotatePanel);
+            if (info->f_FlipPanel)
+                point[1] = -point[1];
+            outline.Ajouter(point);
+        }
+        t_polygone_2d corners;
+        outline.RechercherCoinsPoly(&corners, nullptr, kRotationCornerAngle, true, true, nullptr);
+        if (corners.GetCount() > 1 &&
+            vect2_distance(corners.premier(), corners.dernier()) > kRotationClosedCorners)
+            corners.Ajouter(corners.premier());
+        float best = kRotationNoEdge;
+        for (int32_t i = 0; i + 1 < corners.GetCount(); ++i) {
+            t_vect2 edge = vect2_sub(corners.get_element(i), corners.get_element(i + 1));
+            if (edge[0] < 0.0f)
+                edge = vect2_scale(edge, -1.0f);
+            const float angle = std::atan2(edge[1], edge[0]);
+            if (std::fabs(angle) < std::fabs(best))
+                best = angle;
+        }
+        if (std::fabs(adjustment) > std::fabs(best))
+            info->f_RotatePanel += info->f_FlipPanel ? -best : best;
+    }
 }
 
 } // namespace tv

@@ -192,9 +192,18 @@ bool Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone, int32_t& p_NbCout
 // axis.
 void Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_Bloc);
 
-// The readjustments after the last block: they change nothing yet.
+// After the last block, when it is a finger block with a thickness offset: the reference edge is
+// the last panel's contour from its corner nearest the last reference point towards the side
+// nearer the x axis, up to the next corner; every second seam from the last is laid along that
+// edge moved into the zone by the block's thickness once per finger (up to the block's thickness
+// count) where it crosses it once, its ends carried on to the outline along their tangents, as a
+// Bezier polyline that replaces it.
 void Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zone,
                                               t_reference_decoupe& p_LastReferenceUsed);
+// Turns the panels whose block allows a rotation adjustment: the panel developed flat, turned and
+// flipped as its record says, has its corner-to-corner edge nearest the horizontal found; when
+// that edge lies within the adjustment of the horizontal the panel's rotation grows by its angle
+// (less it when the panel is flipped). A panel that does not develop keeps its rotation.
 void Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& p_zone);
 
 } // namespace tv

@@ -4,10 +4,13 @@
 
 #include "zones/zone_fixtures.h"
 
+#include "curves/courbe.h"
 #include "curves/triangle_tools.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
+#include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
+#include "zones/info_panneau.h"
 #include "zones/script_decoupe.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +171,88 @@ TEST(ScriptReadjustment, ASailWithoutSymmetryOrAZoneOffItsAxisKeepsItsSeams) {
         Script_MoveSeamsToGetSymmetricalPatchDoigts(f->z.zone(), *f->bloc);
         f->expect_seam(0, {-3.8f, 1, 0}, {-3.8f, 3, 0});
         f->expect_seam(1, {-1.5f, 1, 0}, {-1.5f, 3, 0});
+    }
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// The 4 x 2 rectangle x in [-4, 0], y in [1, 3] with a finger block of thickness p_thickness (two
+// thicknesses at most) in its script and five seams from the bottom edge leaning left up to the
+// top; its last panel is the strip between the last two, its base the bottom edge from x = -3.5
+// to -3.
+struct FingerEdge {
+    explicit FingerEdge(float p_thickness) {
+        auto owned = std::make_unique<T_BlocScriptDecoupe>();
+        owned->f_typeDecoupe = T_TypeDecoupe::TD_PatchDoigtsBG;
+        owned->f_PatchDoigtsOuBlockThicknessOffset = p_thickness;
+        owned->f_PatchDoigtsOuBlockThicknessOffsetPanelCount = 2;
+        zone().GetscriptDecoupe().Ajouter(std::move(owned));
+        for (float x : {-1.0f, -2.0f, -2.5f, -3.0f, -3.5f})
+            zone().ajouter_couture(test::seam_between(zone(), {x, 1, 0}, {x - 0.3f, 3, 0}));
+    }
+    t_arbre_zones& zone() { return z.zone(); }
+    void readjust() {
+        t_reference_decoupe reference;
+        reference.SetPoint(zone().Getcontour_zone()->Projeter_Point3d_Sur_PlanRef({-3.5f, 1, 0}));
+        Script_ReAjusterCouturesApresPoseScripts(zone(), reference);
+    }
+    void expect_seam(int32_t p_index, t_vect3 p_start, t_vect3 p_end) {
+        SCOPED_TRACE(p_index);
+        t_couture& s = *zone().get_couture(p_index);
+        EXPECT_NEAR(vect3_distance(s.GetPDebut(), p_start), 0.0f, 2e-3f);
+        EXPECT_NEAR(vect3_distance(s.GetPFin(), p_end), 0.0f, 2e-3f);
+    }
+
+    test::FlatSailZone z{{{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}}};
+};
+
+TEST(ScriptReadjustment, FingerSeamsCrossingTheThickenedEdgeFollowIt) {
+    FingerEdge f(0.01f);
+    f.readjust();
+    // Seam 3 crosses the base moved up by one thickness: it now runs along it from the left side
+    // to the crossing, then up as it did. Seam 1, two thicknesses up, does not cross that base.
+    f.expect_seam(3, {-4, 1.01f, 0}, {-3.3f, 3, 0});
+    EXPECT_EQ(f.zone().get_couture(3)->Getcourbe()->GetType_courbe(), t_type_courbe::bezier);
+    EXPECT_TRUE(f.zone().get_couture(3)->Getcourbe()->GetIsPolyline());
+    f.expect_seam(1, {-2, 1, 0}, {-2.3f, 3, 0});
+    f.expect_seam(4, {-3.5f, 1, 0}, {-3.8f, 3, 0});
+
+    // A thickness of 1e-4 or less changes nothing.
+    FingerEdge thin(1e-4f);
+    thin.readjust();
+    thin.expect_seam(3, {-3, 1, 0}, {-3.3f, 3, 0});
+}
+
+TEST(ScriptReadjustment, APanelNearlyLevelIsTurnedLevel) {
+    // The rectangle develops level: turned by r its edges lie r off the horizontal; within the
+    // adjustment of 0.1 the rotation grows by that angle (flipped, by its negative).
+    const test::ScopedLayoutScriptOperations operations;
+    const struct {
+        float rotation;
+        bool flip;
+        float expected;
+    } cases[] = {{0.05f, false, 0.1f}, {0.05f, true, 0.1f}, {0.15f, false, 0.15f}, {0.0f, false, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        SCOPED_TRACE(c.flip);
+        test::FlatSailZone z({{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}});
+        auto owned = std::make_unique<T_BlocScriptDecoupe>();
+        owned->f_RotatePanelsAdjustement = 0.1f;
+        t_infoPanneau& info = *z.zone().Getliste_infosPanneaux().get_InfoPanneau(0);
+        info.f_scriptSource = owned.get();
+        info.f_RotatePanel = c.rotation;
+        info.f_FlipPanel = c.flip;
+        z.zone().GetscriptDecoupe().Ajouter(std::move(owned));
+        Script_ReAjusterRotationPanneauxApresPoseScripts(z.zone());
+        EXPECT_NEAR(info.f_RotatePanel, c.expected, 1e-4f);
+        // Without a source block nothing turns.
+        info.f_scriptSource = nullptr;
+        Script_ReAjusterRotationPanneauxApresPoseScripts(z.zone());
+        EXPECT_NEAR(info.f_RotatePanel, c.expected, 1e-4f);
     }
 }
 
