@@ -176,6 +176,24 @@ public:
     // outline cannot hold the margin, nothing changes.
     void LimiterTracesEtDecoupesAuContourFin(float p_marge, bool p_ExcludeYarnLayers);
 
+    // ---- seam-end take-ups ----------------------------------------------------------------------
+
+    // The four take-ups in the order bottom start, top start, bottom end, top end: a positive one
+    // (any one with p_forcePositive) pulls the seam's corner back along the adjacent side, a
+    // negative one adds a tapered trace along the seam side. pv_takeUpMax becomes the largest of
+    // itself and the positive take-ups applied; with p_limiterAuContour the traces and cuts are then
+    // kept inside the changed contour.
+    void ApplyTakeUps(bool p_limiterAuContour, float& pv_takeUpMax, bool p_forcePositive);
+    // One positive take-up at the start or end (p_end) corner of the bottom or top (p_bottom) seam:
+    // the corner moves p_value back along the adjacent side, the seam side bends after it over
+    // p_distance, and the contour becomes straight elements. False (nothing done) for a value or a
+    // distance within 1e-6 of 0.
+    bool ApplyPositiveTakeUp(bool p_end, bool p_bottom, float p_value, float p_distance);
+    // One negative take-up: a trace along the seam side from the corner over p_distance, offset
+    // outwards from p_initialOverlap + |p_value| at the corner down to p_initialOverlap, appended to
+    // the internal traces; the contour is kept. Always false.
+    bool AddTakeUpTrace(bool p_end, bool p_bottom, float p_value, float p_distance, float p_initialOverlap);
+
     // ---- followed points ---------------------------------------------------------------------
 
     // Appends the 14 points the references name on the outline (seam corners, grain, marking),
