@@ -11,6 +11,7 @@
 #include "scene_objects/coque.h"
 #include "scene_objects/coque_adv.h"
 #include "scene_objects/cube.h"
+#include "scene_objects/dhow_rig.h"
 #include "scene_objects/elt_note.h"
 #include "scene_objects/fichier.h"
 #include "scene_objects/generat.h"
@@ -34,6 +35,7 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_Camera, t_pCamera>(p_registry, kDesKindCamera);
     register_kind_from<t_Coque, t_pCoque>(p_registry, kDesKindCoque);
     register_kind_from<t_CoqueAdv, t_pCoqueAdv>(p_registry, kDesKindCoqueAdv);
+    register_kind_from<t_DhowRig, t_pDhowRig>(p_registry, kDesKindDhowRig);
 
     ElementKindEntry cone;
     cone.create_params = [] { return std::make_unique<t_pCone>(); };
