@@ -10,6 +10,7 @@
 #include "layout_scripts/operations/script_rebuild.h"
 #include "layout_scripts/operations/script_reference.h"
 #include "layout_scripts/operations/script_searches.h"
+#include "layout_scripts/operations/string_sail_passes.h"
 #include "layout_scripts/operations/tape_layout.h"
 #include "layout_scripts/operations/zone_seam_creation.h"
 #include "platform/exceptions.h"
@@ -486,6 +487,7 @@ void register_layout_script_operations() {
     operations.PoserTapes_StringSail = &PoserTapes_StringSail_ForZone;
     SetZoneScriptOperations(std::move(operations));
     register_script_seam_searches();
+    register_string_sail_operations();
 }
 
 } // namespace tv

@@ -6,6 +6,8 @@
 #include "surface_zone_fixtures.h"
 #include "zones/zone_fixtures.h"
 
+#include "curves/courbe_polyline3d.h"
+#include "curves/courbe_spolaire.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "platform/string_list.h"
@@ -53,6 +55,19 @@ inline t_RefCurveStringSailScript string_sail_curve(int32_t p_type, int32_t p_id
     curve.RefObjectType = p_type;
     curve.RefObjectId = p_id;
     return curve;
+}
+
+// Two straight support curves along y at x = p_x1 and p_x2 (plane coordinates), from y 0 to 4,
+// of five control points each.
+inline void add_straight_support(t_ListeCourbes& pv_curves, float p_x1, float p_x2) {
+    for (float x : {p_x1, p_x2}) {
+        auto curve =
+            std::make_unique<t_courbe_spolaire>(t_vect3{x, 0, 0}, t_vect3{x, 4, 0}, t_vect3{-4, 0, 0});
+        curve->SetCourbeParametree(true);
+        for (int32_t w = 1; w < 4; ++w)
+            curve->diviser(static_cast<float>(w) / 4.0f);
+        pv_curves.ajouter(std::move(curve));
+    }
 }
 
 struct StringSailZone {

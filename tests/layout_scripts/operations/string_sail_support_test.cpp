@@ -179,6 +179,29 @@ TEST(StringSailSupportCurves, OutlineSidesRunBetweenTheirCornersAndDegenerateSid
     expect_point(degenerate.middles.Items(0), z.plane({-4, 0, 0}));
 }
 
+TEST(StringSailSupportCurves, ASideEndingPastTheClosingPointIsWalkedAcrossIt) {
+    test::StringSailZone z;
+    // The corners start at the top right: side 1 runs from outline point 3 down to point 0.
+    t_plan_de_coupe plan(&z.sail, kPlanKindFibres);
+    plan.f_arbre_zones =
+        test::polygon_zone(&plan, {{-4, 0, 0}, {0, 0, 0}, {0, 10, 0}, {-4, 10, 0}}, {2, 3, 0, 1});
+    t_arbre_zones& zone = *plan.f_arbre_zones;
+    t_ScriptStringSail script;
+    script.f_StartPointA = script.f_EndPointA = test::string_sail_ref(0, 0, 2);
+    script.f_StartPointB = script.f_EndPointB = test::string_sail_ref(0, 0, 1);
+    script.f_liste_RefCurveStringSailScript.ajouter(test::string_sail_curve(0, 1));
+    t_ListeCourbes curves;
+    t_liste_Boolean outline;
+    t_liste_vect2 middles;
+    ASSERT_TRUE(RecupereCourbesSupport_StringSail(zone, script, curves, outline, middles, nullptr));
+    ASSERT_EQ(curves.GetCount(), 2);
+    t_contour_zone& contour = *zone.Getcontour();
+    const std::vector<t_vect2> points = control_points(curves.get_Courbe(0));
+    expect_point(points.front(), contour.Projeter_Point3d_Sur_PlanRef({-4, 0, 0}));
+    expect_point(points.back(), contour.Projeter_Point3d_Sur_PlanRef({-4, 10, 0}));
+    expect_point(middles.Items(0), contour.Projeter_Point3d_Sur_PlanRef({-4, 5, 0}));
+}
+
 TEST(StringSailSupportCurves, ReferencesNamingNothingAppendNothing) {
     test::StringSailZone z;
     t_ScriptStringSail& script = z.add_script();
@@ -194,18 +217,6 @@ TEST(StringSailSupportCurves, ReferencesNamingNothingAppendNothing) {
     const SupportCurves none = support_curves(bare, onCorners);
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.curves.GetCount(), 0);
-}
-
-// Two straight curves along y at x = p_x1 and p_x2 (plane coordinates), from y 0 to 4.
-void add_straight(t_ListeCourbes& pv_curves, float p_x1, float p_x2) {
-    for (float x : {p_x1, p_x2}) {
-        auto curve =
-            std::make_unique<t_courbe_spolaire>(t_vect3{x, 0, 0}, t_vect3{x, 4, 0}, t_vect3{-4, 0, 0});
-        curve->SetCourbeParametree(true);
-        for (int32_t w = 1; w < 4; ++w)
-            curve->diviser(static_cast<float>(w) / 4.0f);
-        pv_curves.ajouter(std::move(curve));
-    }
 }
 
 TEST(StringSailSupportCurves, TooCloseOrCrossedCurvesAreSetApartAboutTheirMidline) {
@@ -225,7 +236,7 @@ TEST(StringSailSupportCurves, TooCloseOrCrossedCurvesAreSetApartAboutTheirMidlin
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2 << " " << c.distMin);
         t_ListeCourbes curves;
-        add_straight(curves, c.x1, c.x2);
+        test::add_straight_support(curves, c.x1, c.x2);
         if (c.x2 < c.x1) {
             // Uncrossed at its widest place (the middle), crossed towards its ends.
             curves.get_Courbe(1).set_point_controle(20, {0.5f, 2.0f});
