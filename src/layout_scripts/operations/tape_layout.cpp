@@ -4,6 +4,7 @@
 // their marks and exports.
 #include "layout_scripts/operations/tape_layout.h"
 
+#include "curves/courbe_polyline3d.h"
 #include "curves/crossings2d.h"
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
@@ -11,6 +12,7 @@
 #include "foundation/colours.h"
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
+#include "layout_scripts/operations/string_sail_support.h"
 #include "layout_scripts/operations/zone_surface_operations.h"
 #include "layout_scripts/tapes.h"
 #include "platform/string_list.h"
@@ -349,8 +351,8 @@ void count_tape_ends(t_arbre_zones& p_zone, bool p_flat, const std::vector<std::
 
 // The paths of one script by its mode.
 void lay_script_paths(t_arbre_zones& p_zone, ISailContext* p_sail, const TapeLayoutSetup& p_setup,
-                      t_ScriptStringSail& pv_script, int32_t p_scriptIndex, const TapeScarfLines& p_scarf,
-                      bool p_onlyReferences, t_polygone_3d& pv_refPoints,
+                      t_ScriptStringSail& pv_script, int32_t p_scriptIndex, const t_courbe* p_support,
+                      const TapeScarfLines& p_scarf, bool p_onlyReferences, t_polygone_3d& pv_refPoints,
                       std::vector<std::string>& pv_refNames, std::vector<TapeLayoutPath>& pv_paths) {
     const int32_t mode = pv_script.f_tapeScriptMode;
     const bool attaches = pv_script.f_tapeAttachToType == 0 || pv_script.f_tapeAttachToType == 1;
@@ -359,8 +361,7 @@ void lay_script_paths(t_arbre_zones& p_zone, ISailContext* p_sail, const TapeLay
             return;
         const TapeAttachment attachment =
             find_attachment(p_zone, p_sail, pv_script, p_scriptIndex, true, pv_refPoints, pv_refNames);
-        if (!p_onlyReferences && pv_script.f_liste_RefCurveStringSailScript.GetCount() > 0 &&
-            attachment.found && attachment.onBatten)
+        if (!p_onlyReferences && p_support != nullptr && attachment.found && attachment.onBatten)
             pv_script.f_tapeRosetteLongueurLatteRef = attachment.battenLength;
         // The rosette's own paths come with the rosette layout.
         return;
@@ -371,12 +372,12 @@ void lay_script_paths(t_arbre_zones& p_zone, ISailContext* p_sail, const TapeLay
         if (attaches)
             attachment =
                 find_attachment(p_zone, p_sail, pv_script, p_scriptIndex, false, pv_refPoints, pv_refNames);
-        if (p_onlyReferences || pv_script.f_liste_RefCurveStringSailScript.GetCount() == 0 ||
-            !attachment.found)
+        if (p_onlyReferences || p_support == nullptr)
             return;
         ParallelPassesOptions options;
-        options.useTwoPoints = true;
-        // The passes' base runs from point2 to point1: from the first attachment to the second.
+        // Between two attachment points the passes' base runs from point2 to point1: from the
+        // first attachment to the second. Without them the first support curve is the base.
+        options.useTwoPoints = attachment.found;
         options.point2 = attachment.first;
         options.point1 = attachment.second;
         options.noRetry = false;
@@ -392,7 +393,8 @@ void lay_script_paths(t_arbre_zones& p_zone, ISailContext* p_sail, const TapeLay
         for (const TapeScarfLine& line : p_scarf.lines)
             scarfPolylines.Ajouter(t_polygone_2d::copie(*line.line));
         t_liste_polygone_2d passes;
-        BuildParallelPasses(p_zone, passes, nullptr, options, nullptr, &scarfPolylines);
+        BuildParallelPasses(p_zone, passes, attachment.found ? nullptr : p_support, options, nullptr,
+                            &scarfPolylines);
         while (passes.GetCount() > 0) {
             std::unique_ptr<t_polygone_2d> pass = passes.RetirerElementSansDetruire(0);
             if (pass == nullptr)
@@ -543,13 +545,27 @@ void PoserTapes_StringSail(t_arbre_zones& p_zone, bool p_modeRepresentation,
         script.f_OutputTapePtConvergenceCote100Percent = {0, 0, 0};
         if (!is_valid_tape_script(script) || p_zone.Getcontour() == nullptr)
             continue;
-        if (p_modeRepresentation)
-            script.f_NbPassesRepresentation = std::max(1, script.f_NbPassesReel);
+        if (p_modeRepresentation) {
+            int32_t shown = std::max(1, script.f_NbPassesReel);
+            const int32_t limit = sail != nullptr ? sail->GetmaxNumberDisplayedPasses() : -1;
+            if (limit > 0)
+                shown = std::min(shown, limit);
+            script.f_NbPassesRepresentation = shown;
+        }
+        // The support curves, those from the outline moved off it, kept apart by the minimum width.
+        t_ListeCourbes supports;
+        t_liste_Boolean supportsOnOutline;
+        t_liste_vect2 supportMiddles;
+        if (RecupereCourbesSupport_StringSail(p_zone, script, supports, supportsOnOutline, supportMiddles,
+                                              nullptr))
+            AdjustCourbesSupportTropProchesOuCroises_StringSail(p_zone, supports, supportsOnOutline,
+                                                                script.f_MinimumWidth, true);
+        const t_courbe* firstSupport = supports.GetCount() > 0 ? &supports.get_Courbe(0) : nullptr;
         TapeScarfLines scarf;
         build_scarf_lines(setup, script, scarf);
         std::vector<TapeLayoutPath> paths;
-        lay_script_paths(p_zone, sail, setup, script, h, scarf, p_plotOnlyPtsReferences, refPoints, refNames,
-                         paths);
+        lay_script_paths(p_zone, sail, setup, script, h, firstSupport, scarf, p_plotOnlyPtsReferences,
+                         refPoints, refNames, paths);
         if (!laysTapes)
             continue;
         std::vector<std::unique_ptr<t_tape>> tapes;

@@ -52,9 +52,9 @@ struct BattenAttachmentZone {
     // A valid tape script of mode p_mode attached to element p_index of kind p_type at p_pos.
     t_ScriptStringSail& attached_script(int32_t p_mode, int32_t p_type, int32_t p_index, float p_pos) {
         auto script = std::make_unique<t_ScriptStringSail>();
-        for (t_RefPointStringSailScript* ref :
-             {&script->f_StartPointA, &script->f_StartPointB, &script->f_EndPointA, &script->f_EndPointB})
-            *ref = {0, 0, 0};
+        // Support curves along the foot, from corner 0 to corner 1.
+        script->f_StartPointA = script->f_EndPointA = {0, 0, 0};
+        script->f_StartPointB = script->f_EndPointB = {0, 1, 0};
         script->f_liste_RefCurveStringSailScript.ajouter(t_RefCurveStringSailScript{});
         script->f_tapeScriptMode = p_mode;
         script->f_tapeWidth = 0.05f;

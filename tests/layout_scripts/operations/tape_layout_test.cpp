@@ -67,12 +67,9 @@ struct TapeLayoutZone {
     // A valid tape script of mode p_mode appended to the zone.
     t_ScriptStringSail& add_script(int32_t p_mode) {
         auto script = std::make_unique<t_ScriptStringSail>();
-        for (t_RefPointStringSailScript* ref :
-             {&script->f_StartPointA, &script->f_StartPointB, &script->f_EndPointA, &script->f_EndPointB}) {
-            ref->RefObjetType = 0;
-            ref->RefObjectId = 0;
-            ref->PointIdOnRefObject = 0;
-        }
+        // Both support curves run along the foot, from corner 0 (the tack) to corner 1.
+        script->f_StartPointA = script->f_EndPointA = {0, 0, 0};
+        script->f_StartPointB = script->f_EndPointB = {0, 1, 0};
         script->f_liste_RefCurveStringSailScript.ajouter(t_RefCurveStringSailScript{});
         script->f_tapeScriptMode = p_mode;
         zone().f_ListeScriptStringSail->ajouter(std::move(script));
@@ -288,6 +285,21 @@ TEST(TapeLayout, ParallelScriptLaysPiecesPerScarfSectionAndExportsEachTape) {
     lay_tapes(z.zone(), false, nullptr, false, false);
     ASSERT_EQ(z.zone().GetListe_tape().GetCount(), 9);
     EXPECT_EQ(z.zone().GetListe_tape().get_tape(0)->f_idSection, -1);
+}
+
+TEST(TapeLayout, ParallelScriptWithoutAttachmentFollowsItsSupportCurve) {
+    TapeLayoutZone z({4, 7});
+    t_ScriptStringSail& script = parallel_script(z);
+    script.f_tapeAttachToType = -1;
+    lay_tapes(z.zone(), true, nullptr, false, false);
+    const t_liste_tape& tapes = z.zone().GetListe_tape();
+    ASSERT_GT(tapes.GetCount(), 0);
+    // Along the foot, so across the sail and never cut at the seams across it.
+    for (int32_t i = 0; i < tapes.GetCount(); ++i) {
+        const t_tape& tape = *tapes.get_tape(i);
+        EXPECT_NEAR(tape.f_Pt1[1], tape.f_Pt2[1], 1e-3f) << i;
+        EXPECT_NEAR(std::fabs(tape.f_Pt1[0] - tape.f_Pt2[0]), 5.0f, 1e-2f) << i;
+    }
 }
 
 TEST(TapeLayout, PanelPlanOfOneSeamGivesUncutPathsAndMarksOneRowPerTape) {
