@@ -4,6 +4,7 @@
 #include "foundation/date_text.h"
 #include "foundation/expression.h"
 #include "foundation/units.h"
+#include "measurement/sheet_fields.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
 #include "platform/text_case.h"
@@ -320,78 +321,13 @@ constexpr std::string_view kVariables[] = {
     "BoatNumber",
 };
 
-// The boat and rig data two sheets must share to be the same boat.
-constexpr std::string_view kIdentityKeys[] = {
-    "NOMBATEAU",
-    "TYPEBATEAU",
-    "GREEMENT",
-    "BOATNUMBER",
-    "MASTCINTREMAXUNLOADEDMAST",
-    "MASTCINTREMAXPOSUNLOADEDMAST",
-    "MASTCINTREMAXLOADEDMAST",
-    "MASTCINTREMAXPOSLOADEDMAST",
-    "MASTSTIFFNESS",
-    "MASTMOUNTING",
-    "MASTBEND",
-    "MASTNBBDF",
-    "MASTTYPEBDF",
-    "CHAINPLATESDISTANCE",
-    "CHAINPLATESPOSVSBACKMAST",
-    "CHAINPLATESDISTANCED1",
-    "CHAINPLATESPOSVSBACKMASTD1",
-    "BASTAQUES",
-    "GUIGNOL",
-    "ETAICINTREMAX",
-    "ETAICINTREMAXPOS",
-    "ETAIDESCRIPTION",
-    "JAUGE",
-    "I",
-    "J",
-    "P",
-    "E",
-    "LP",
-    "I1",
-    "J1",
-    "LP1",
-    "I2",
-    "J2",
-    "BASROOF",
-    "MASTRAKE",
-    "MASTWIDTH",
-    "MastThickness",
-    "Spreader1height",
-    "Spreader2height",
-    "Spreader3height",
-    "Spreader4height",
-    "Spreader5height",
-    "Spreader6height",
-    "Spreader1Length",
-    "Spreader2Length",
-    "Spreader3Length",
-    "Spreader4Length",
-    "Spreader5Length",
-    "Spreader6Length",
-    "WaterlineToDeckAtMastPos",
-    "WaterlineToDeckAtForestayPos",
-    "WaterlineToDeckAtInnerstayPos",
-    "WaterlineToDeckAtBowspritPos",
-    "WaterlineToDeckAtStern",
-    "RoofToDeckAtMastPos",
-    "RoofFrontToMastFront",
-    "RoofBackToMastBack",
-    "RoofMaxWidth",
-    "HullType",
-    "HullLengthOverAll",
-    "HullMaxBeam",
-    "HullForestayToBow",
-    "ModeIJPE",
-    "COMMENT",
-    "PMarkToTopMast",
-    "TackToBackStay",
-    "CraneLength",
-    "BSContactMesPtPosOnMast",
-    "HullCataFrontBeamHeight",
-    "HullCataSeagullStrikerHeight",
+// The stored fields two sheets need not share to be the same boat: the customer and order data,
+// the delivery date, the mast step and the measurement flag.
+constexpr std::string_view kNotIdentityKeys[] = {
+    "CustomerName",    "CustomerAddress1",  "CustomerAddress2", "CustomerAddress3", "CustomerCity",
+    "CustomerZipCode", "CustomerState",     "CustomerCountry",  "CustomerEmail",    "CustomerPhone",
+    "AgentName",       "OrderRef",          "OrderState",       "OrderComment",     "RequiredDeliveryDate",
+    "MASTSTEP",        "ISBOATMEASUREMENT",
 };
 
 // Spreader length factors by pair count (rows 1..6) and pair (columns 1..6).
@@ -521,11 +457,7 @@ void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
 
 void t_BoatGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
     t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-    for (int32_t i = 0; i < p_commentairesAdditionnels.GetCount(); ++i) {
-        if (!f_COMMENT.empty())
-            f_COMMENT += "\r\n";
-        f_COMMENT += p_commentairesAdditionnels[i];
-    }
+    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
 }
 
 // ---- spreadsheet variables ------------------------------------------------------------------------
@@ -770,9 +702,12 @@ void t_BoatGenOD::EvaluateSpreaderHeightAndLength(bool p_forced) {
 }
 
 bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
-    for (std::string_view key : kIdentityKeys) {
-        const bool same = std::visit([&](auto member) { return this->*member == p_PCBoat.*member; },
-                                     field_of_key(key).member);
+    for (const BoatField& field : boat_fields()) {
+        if (std::find(std::begin(kNotIdentityKeys), std::end(kNotIdentityKeys), field.key) !=
+            std::end(kNotIdentityKeys))
+            continue;
+        const bool same =
+            std::visit([&](auto member) { return this->*member == p_PCBoat.*member; }, field.member);
         if (!same)
             return false;
     }

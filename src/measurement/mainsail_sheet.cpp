@@ -100,10 +100,6 @@ constexpr std::string_view kMainsailVariables[] = {
     "MeasurementRules_E",
 };
 
-std::string mainsail_summary_number(float p_value) {
-    return format_number(3, true, 0, static_cast<double>(p_value), 0.0f, 0.0f, false, false);
-}
-
 } // namespace
 
 t_GvLmvOD::t_GvLmvOD() {
@@ -161,19 +157,11 @@ void t_GvLmvOD::raz() {
 // ---- XML form -------------------------------------------------------------------------------------
 
 void t_GvLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    for (const pugi::xml_node& info : p_Node.children()) {
-        const std::string name = info.attribute("name").value();
-        const std::string data = info.attribute("data").value();
-        if (!read_sheet_field(*this, mainsail_fields(), name, data))
-            LoadSailSpecValue(name, data);
-    }
+    load_sheet_xml(*this, mainsail_fields(), p_Node);
 }
 
 void t_GvLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    while (p_Node.first_child())
-        p_Node.remove_child(p_Node.first_child());
-    write_sheet_fields(*this, mainsail_fields(), p_Node);
-    SaveSailSpecValuesToNodeXML(p_Node);
+    save_sheet_xml(*this, mainsail_fields(), p_Node);
 }
 
 // ---- overrides ------------------------------------------------------------------------------------
@@ -188,9 +176,7 @@ void t_GvLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     f_RoofHeight = source->f_RoofHeight;
     f_MastRakeDegre = source->f_MastRakeDegre;
     f_MastWidth = source->f_MastWidth;
-    f_poly3dFaceArriereMat = source->f_poly3dFaceArriereMat
-                                 ? std::make_unique<t_polygone_3d>(*source->f_poly3dFaceArriereMat)
-                                 : nullptr;
+    f_poly3dFaceArriereMat = copy_mast_face(source->f_poly3dFaceArriereMat.get());
     f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
     f_WaterlineToDeckAtStern = source->f_WaterlineToDeckAtStern;
     f_MastBend = source->f_MastBend;
@@ -221,9 +207,7 @@ void t_GvLmvOD::MAJInfoPositionnementGeometry(
     f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
     f_MastBend = p_MastBend;
     f_MastBendPos = p_MastBendPos;
-    f_poly3dFaceArriereMat = p_poly3dFaceArriereMat.GetCount() > 0
-                                 ? std::make_unique<t_polygone_3d>(p_poly3dFaceArriereMat)
-                                 : nullptr;
+    f_poly3dFaceArriereMat = copy_mast_face(&p_poly3dFaceArriereMat);
 }
 
 void t_GvLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -236,25 +220,10 @@ void t_GvLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnel
 }
 
 t_sailEdgesMeasurements t_GvLmvOD::getSailEdgesMeasurements() const {
-    t_sailEdgesMeasurements m = DefaultSailEdgesMeasurements;
-    if (f_ISBOATMEASUREMENT == 0) {
-        m.mode = 0;
-        m.luffGeo = false;
-        m.headGeo = false;
-        m.footMode = 1;
-        m.leechMode = 2;
-        m.luffLength = f_S_LUFF;
-        m.leechLength = f_S_LEECH;
-        m.footLength = f_S_FOOT;
-        m.clewThroatLength = 0;
-        m.headLength = f_S_HEAD;
-        m.headAngle = 0;
-        m.headTwist = 18;
-    }
-    // A position at or below 0.001 leaves the roach undefined, as the variables treat it.
-    m.leechRoachCamberDefined = f_BS_LEECHROACHCAMBERPOS > 0.001f;
-    m.leechRoachCamber = f_BS_LEECHROACHCAMBER;
-    m.leechRoachCamberPosition = f_BS_LEECHROACHCAMBERPOS;
+    t_sailEdgesMeasurements m = f_ISBOATMEASUREMENT == 0
+                                    ? measured_sail_edges(f_S_LUFF, f_S_LEECH, f_S_FOOT, 1, 2, f_S_HEAD, 18)
+                                    : DefaultSailEdgesMeasurements;
+    set_leech_roach(m, f_BS_LEECHROACHCAMBER, f_BS_LEECHROACHCAMBERPOS);
     return m;
 }
 
@@ -284,38 +253,27 @@ bool t_GvLmvOD::IsValid(std::string& p_errors) const {
             AddErrorMessage(errors, "Foot");
         if (f_S_HEAD < 0.0005f)
             AddErrorMessage(errors, "Head");
-        if (f_S_LEECH / 2 < std::fabs(f_BS_LEECHROACHCAMBER))
-            AddErrorMessage(errors, "Leech roach camber");
-        if (f_S_LEECH < f_BS_LEECHROACHCAMBERPOS)
-            AddErrorMessage(errors, "Leech roach camber pos.");
+        check_leech_roach(errors, f_S_LEECH, f_BS_LEECHROACHCAMBER, f_BS_LEECHROACHCAMBERPOS);
     }
-    bool valid = errors.empty();
-    if (valid)
-        valid = SailSpecValuesValid(errors);
-    if (!errors.empty())
-        AddErrorMessage(p_errors, errors);
-    return valid;
+    return ConcludeValidity(errors, p_errors);
 }
 
 void t_GvLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
-    p_dest.Clear();
-    p_dest.Add("Comment: " + f_COMMENT);
-    p_dest.Add("ModeIJPE: " + std::to_string(f_ModeIJPE));
-    p_dest.Add("identificateur: " + f_identificateur);
+    add_summary_head(p_dest, f_COMMENT, f_ModeIJPE, f_identificateur);
     if (f_ISBOATMEASUREMENT != 1) {
-        p_dest.Add("Sails measurements - Luff: " + mainsail_summary_number(f_S_LUFF));
-        p_dest.Add("Sails measurements - Leech: " + mainsail_summary_number(f_S_LEECH));
-        p_dest.Add("Sails measurements - Foot: " + mainsail_summary_number(f_S_FOOT));
-        p_dest.Add("Sails measurements - Head: " + mainsail_summary_number(f_S_HEAD));
+        p_dest.Add("Sails measurements - Luff: " + sheet_summary_number(f_S_LUFF));
+        p_dest.Add("Sails measurements - Leech: " + sheet_summary_number(f_S_LEECH));
+        p_dest.Add("Sails measurements - Foot: " + sheet_summary_number(f_S_FOOT));
+        p_dest.Add("Sails measurements - Head: " + sheet_summary_number(f_S_HEAD));
     }
     if (f_ISMEASUREDSAIL == 1) {
-        p_dest.Add("Measurement rules - Head width: " + mainsail_summary_number(f_M_88));
-        p_dest.Add("Measurement rules - Width 7/8: " + mainsail_summary_number(f_M_78));
-        p_dest.Add("Measurement rules - Width 3/4: " + mainsail_summary_number(f_M_34));
-        p_dest.Add("Measurement rules - Width 1/2: " + mainsail_summary_number(f_M_12));
-        p_dest.Add("Measurement rules - Width 1/4: " + mainsail_summary_number(f_M_14));
-        p_dest.Add("Measurement rules - P: " + mainsail_summary_number(f_M_P));
-        p_dest.Add("Measurement rules - E: " + mainsail_summary_number(f_M_E));
+        p_dest.Add("Measurement rules - Head width: " + sheet_summary_number(f_M_88));
+        p_dest.Add("Measurement rules - Width 7/8: " + sheet_summary_number(f_M_78));
+        p_dest.Add("Measurement rules - Width 3/4: " + sheet_summary_number(f_M_34));
+        p_dest.Add("Measurement rules - Width 1/2: " + sheet_summary_number(f_M_12));
+        p_dest.Add("Measurement rules - Width 1/4: " + sheet_summary_number(f_M_14));
+        p_dest.Add("Measurement rules - P: " + sheet_summary_number(f_M_P));
+        p_dest.Add("Measurement rules - E: " + sheet_summary_number(f_M_E));
     }
 }
 
@@ -482,13 +440,9 @@ void t_GvLmvOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, 
     const double deck = f_WaterlineToDeckAtMastPos;
 
     // The back face as a polyline of the side plane.
-    t_polygone_2d face;
     const bool avecFace = f_poly3dFaceArriereMat && f_poly3dFaceArriereMat->GetCount() >= 2;
-    if (avecFace)
-        for (int32_t i = 0; i < f_poly3dFaceArriereMat->GetCount(); ++i) {
-            const t_vect3 p = f_poly3dFaceArriereMat->get_element(i);
-            face.Ajouter(t_vect2{p[0], p[1]});
-        }
+    const t_polygone_2d face =
+        avecFace ? sheet_geometry::side_polyline(*f_poly3dFaceArriereMat) : t_polygone_2d();
 
     // 1. The tack on the back face at BAS from the roof point, else by the rake.
     Vec2 T{std::sin(-rake) * f_BASRoof - f_MastWidth, f_BASRoof + f_RoofHeight + deck};

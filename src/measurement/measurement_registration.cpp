@@ -3,6 +3,7 @@
 #include "boat/project/measurement_sheet.h"
 #include "foundation/class_registry.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/genoa_sheet.h"
 #include "measurement/mainsail_sheet.h"
 #include "measurement/sail_order.h"
 #include "measurement/spinnaker_sheets.h"
@@ -15,6 +16,7 @@ void register_measurement_classes() {
     // t_GvLmvOD, t_GeLmvOD, t_BoatGenOD, t_AsyLmvOD, t_SpiGenOD, t_GaffGenOD, t_SpiLmvOD.
     ClassRegistry<IMeasurementSheet>& registry = ClassRegistry<IMeasurementSheet>::Instance();
     registry.RegisterClass<t_GvLmvOD>("t_GvLmvOD");
+    registry.RegisterClass<t_GeLmvOD>("t_GeLmvOD");
     registry.RegisterClass<t_BoatGenOD>("t_BoatGenOD");
     registry.RegisterClass<t_SpiGenOD>("t_SpiGenOD");
     registry.RegisterClass<t_SpiLmvOD>("t_SpiLmvOD");

@@ -230,6 +230,15 @@ void t_PriseCotesOD::SaveSailSpecValuesToNodeXML(pugi::xml_node& p_Node) const {
     }
 }
 
+bool t_PriseCotesOD::ConcludeValidity(std::string p_ownErrors, std::string& p_errors) const {
+    bool valid = p_ownErrors.empty();
+    if (valid)
+        valid = SailSpecValuesValid(p_ownErrors);
+    if (!p_ownErrors.empty())
+        AddErrorMessage(p_errors, p_ownErrors);
+    return valid;
+}
+
 bool t_PriseCotesOD::SailSpecValuesValid(std::string& p_errors) const {
     bool valid = true;
     if (!f_SailSpec)

@@ -170,6 +170,11 @@ public:
     t_triangle f_TriangleVoile;
 
 protected:
+    // The end of every kind's IsValid: when the kind's own checks passed (p_ownErrors empty) the
+    // order-form values are checked too; what failed is appended to p_errors as one message.
+    // True only when everything passed.
+    bool ConcludeValidity(std::string p_ownErrors, std::string& p_errors) const;
+
     // Set by each kind's constructor.
     std::string f_typeVoile;
 

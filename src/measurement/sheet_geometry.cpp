@@ -1,9 +1,14 @@
 #include "measurement/sheet_geometry.h"
 
 #include "foundation/units.h"
+#include "rig/mat.h"
+#include "rig/pmat.h"
 #include "scene/des_vocabulary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numbers>
 
 namespace tv::sheet_geometry {
 
@@ -65,6 +70,26 @@ Vec3 rotate_about_axis(const Vec3& P, const Vec3& C, const Vec3& p_direction, do
     return C + v * c + cross(k, v) * s + k * (dot(k, v) * (1 - c));
 }
 
+t_polygone_2d side_polyline(const t_polygone_3d& p_face) {
+    t_polygone_2d face;
+    for (int32_t i = 0; i < p_face.GetCount(); ++i) {
+        const t_vect3 p = p_face.get_element(i);
+        face.Ajouter(t_vect2{p[0], p[1]});
+    }
+    return face;
+}
+
+bool face_crossing(const t_polygone_3d* p_face, const Vec2& p_centre, double p_radius, Vec2& pv_point) {
+    if (p_face == nullptr || p_face->GetCount() < 2)
+        return false;
+    t_vect2 croisement{};
+    if (!side_polyline(*p_face).FirstCircleCrossing(point(p_centre), static_cast<float>(p_radius),
+                                                    croisement))
+        return false;
+    pv_point = vec(croisement);
+    return true;
+}
+
 void add_frame_start(TStringList& p_lines, const std::string& p_name) {
     p_lines.Add("{REPEREMAT");
     p_lines.Add("nom=" + p_name);
@@ -74,14 +99,53 @@ void add_frame_start(TStringList& p_lines, const std::string& p_name) {
 }
 
 void add_anchor(TStringList& p_lines, const std::string& p_name, const t_vect3& p_position) {
+    add_anchor(p_lines, p_name, p_position, "0.04", "255,0,0");
+}
+
+void add_anchor(TStringList& p_lines, const std::string& p_name, const t_vect3& p_position,
+                const std::string& p_size, const std::string& p_colour, bool p_visible) {
     p_lines.Add("[ANCRAGE");
     p_lines.Add("nom=" + p_name);
-    p_lines.Add("longueur=(0.04)");
-    p_lines.Add("couleur=(255,0,0)");
+    p_lines.Add("longueur=(" + p_size + ")");
+    p_lines.Add("couleur=(" + p_colour + ")");
     p_lines.Add("position=" + sheet_position_text(p_position));
     p_lines.Add("angles=(0,0,0)");
+    if (!p_visible)
+        p_lines.Add("visible=0");
     p_lines.Add("]");
     p_lines.Add("");
+}
+
+void add_tube(TStringList& p_lines, const SheetTube& p_tube) {
+    const Vec3 d = p_tube.end - p_tube.start;
+    const double longueur = norm(d);
+    auto tube = std::make_unique<t_pMat>();
+    tube->nom = p_tube.name;
+    tube->teinte = {50, 50, 50};
+    tube->f_RefPt1 = p_tube.reference;
+    tube->posi = point3(p_tube.start);
+    // The spar runs along its own vertical: these angles turn it from the start towards the end.
+    const Vec3 axe = longueur > 0 ? d * (1.0 / longueur) : Vec3{1, 0, 0};
+    const double e = std::asin(std::clamp(axe.y, -1.0, 1.0));
+    const double c = std::atan2(-axe.z, axe.x);
+    tube->angles = {0.0f, static_cast<float>(c), static_cast<float>(e - std::numbers::pi / 2)};
+    const auto section = static_cast<float>(p_tube.radius > 0 ? p_tube.radius : longueur / 75.0);
+    tube->f_sectionsTube.ajouter(t_vect3{section, section, 0.0f});
+    tube->f_sectionsTube.ajouter(t_vect3{section, section, static_cast<float>(longueur)});
+    if (p_tube.withOffsets) {
+        tube->f_OffsetSectionsTube.Ajouter(point(p_tube.offset));
+        tube->f_OffsetSectionsTube.Ajouter(point(p_tube.offset));
+    }
+    if (!p_tube.endPointName.empty()) {
+        tube->listePoints.ajouter(t_vect3{0.0f, 0.0f, static_cast<float>(longueur)});
+        tube->listeNoms.Add(p_tube.endPointName);
+        tube->listeCouleurs.ajouter(t_coul4Byte{50, 50, 50, 255});
+        tube->listeCouleursDefault.ajouter(true);
+    }
+    if (p_tube.square)
+        tube->setSquareSections();
+    t_Mat mat(std::move(tube));
+    mat.Ecrire_DansStringList(p_lines, "", nullptr, false, false);
 }
 
 void add_positioning_start(TStringList& p_lines, const std::string& p_name) {

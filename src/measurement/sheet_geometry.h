@@ -3,6 +3,8 @@
 // frame, anchors and positioning element they write.
 #pragma once
 
+#include "curves/polygone_2d.h"
+#include "curves/polygone_3d.h"
 #include "foundation/types.h"
 #include "platform/string_list.h"
 
@@ -63,10 +65,38 @@ Vec2 clew_from_sides(const Vec2& H, const Vec2& e, double L, double E, double D)
 // P turned about the axis through C along the direction by the angle (radians, right-hand rule).
 Vec3 rotate_about_axis(const Vec3& P, const Vec3& C, const Vec3& p_direction, double p_angle);
 
+// A mast face (its x, y) as a polyline of the side plane.
+t_polygone_2d side_polyline(const t_polygone_3d& p_face);
+// The first crossing of the face's polyline with the circle; false without face (or with fewer
+// than two points) or crossing, pv_point then left alone.
+bool face_crossing(const t_polygone_3d* p_face, const Vec2& p_centre, double p_radius, Vec2& pv_point);
+
 // "{REPEREMAT", "nom=" + name, and its null translation, rotation and description.
 void add_frame_start(TStringList& p_lines, const std::string& p_name);
-// An anchor block at the position, then an empty line.
+// An anchor block at the position, then an empty line: size 0.04, red, visible.
 void add_anchor(TStringList& p_lines, const std::string& p_name, const t_vect3& p_position);
+// The same with its size text, colour text ("r,g,b") and, hidden, the line "visible=0".
+void add_anchor(TStringList& p_lines, const std::string& p_name, const t_vect3& p_position,
+                const std::string& p_size, const std::string& p_colour, bool p_visible = true);
+
+// A spar from start to end written as a mast element: grey, placed at the start, its axis (the
+// local vertical) turned onto end - start, a section at each end.
+struct SheetTube {
+    std::string name;
+    Vec3 start;
+    Vec3 end;
+    // The sections' half sizes; 0 takes the length / 75.
+    double radius = 0;
+    // Rectangular sections instead of ellipses.
+    bool square = false;
+    // Both sections' offset, when given.
+    bool withOffsets = false;
+    Vec2 offset;
+    // The element its foot is referred to, and a named point at its far end.
+    std::string reference;
+    std::string endPointName;
+};
+void add_tube(TStringList& p_lines, const SheetTube& p_tube);
 // The head of the sail's positioning element (up to its description line).
 void add_positioning_start(TStringList& p_lines, const std::string& p_name);
 

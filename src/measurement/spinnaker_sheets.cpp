@@ -1,11 +1,8 @@
 #include "measurement/spinnaker_sheets.h"
 
-#include "curves/polygone_2d.h"
 #include "foundation/units.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
-#include "rig/mat.h"
-#include "rig/pmat.h"
 
 #include <pugixml.hpp>
 
@@ -72,23 +69,6 @@ std::string spinnaker_number(double p_value) {
     return float_to_text(p_value);
 }
 
-// The first crossing of a mast face (its x, y) with the circle; false without face or crossing.
-bool spinnaker_face_crossing(const t_polygone_3d* p_face, const sheet_geometry::Vec2& p_centre,
-                             double p_radius, sheet_geometry::Vec2& pv_point) {
-    if (p_face == nullptr || p_face->GetCount() < 2)
-        return false;
-    t_polygone_2d face;
-    for (int32_t i = 0; i < p_face->GetCount(); ++i) {
-        const t_vect3 p = p_face->get_element(i);
-        face.Ajouter(t_vect2{p[0], p[1]});
-    }
-    t_vect2 croisement{};
-    if (!face.FirstCircleCrossing(sheet_geometry::point(p_centre), static_cast<float>(p_radius), croisement))
-        return false;
-    pv_point = sheet_geometry::vec(croisement);
-    return true;
-}
-
 // The point of the circle (centre W, radius, in the plane normal to t) on the plane through Q
 // with normal N that p_better prefers of the two; false when the circle does not reach the plane.
 template <class Better>
@@ -136,24 +116,14 @@ void t_SpiLmvOD::raz() {
 }
 
 void t_SpiLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    bool angleLu = false;
-    for (const pugi::xml_node& info : p_Node.children()) {
-        const std::string name = info.attribute("name").value();
-        const std::string data = info.attribute("data").value();
-        if (!read_sheet_field(*this, spinnaker_fields(), name, data))
-            LoadSailSpecValue(name, data);
-        angleLu = angleLu || name == "B_POLEANGLE";
-    }
+    load_sheet_xml(*this, spinnaker_fields(), p_Node);
     // Sheets stored before the pole angle existed had their pole at 60 degrees.
-    if (!angleLu)
+    if (!p_Node.find_child_by_attribute("info", "name", "B_POLEANGLE"))
         f_SpiLmv_PoleAngle = 60;
 }
 
 void t_SpiLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    while (p_Node.first_child())
-        p_Node.remove_child(p_Node.first_child());
-    write_sheet_fields(*this, spinnaker_fields(), p_Node);
-    SaveSailSpecValuesToNodeXML(p_Node);
+    save_sheet_xml(*this, spinnaker_fields(), p_Node);
 }
 
 void t_SpiLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
@@ -165,9 +135,7 @@ void t_SpiLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     f_TetiereAngle = source->f_TetiereAngle;
     f_TetiereTwist = source->f_TetiereTwist;
     f_MastRakeDegre = source->f_MastRakeDegre;
-    f_poly3dFaceAvantMat = source->f_poly3dFaceAvantMat
-                               ? std::make_unique<t_polygone_3d>(*source->f_poly3dFaceAvantMat)
-                               : nullptr;
+    f_poly3dFaceAvantMat = copy_mast_face(source->f_poly3dFaceAvantMat.get());
     f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
     f_RoofHeight = source->f_RoofHeight;
 }
@@ -183,8 +151,7 @@ void t_SpiLmvOD::MAJInfoPositionnementGeometry(
     f_MastRakeDegre = p_MastRakeDegre;
     f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
     f_RoofHeight = p_RoofHeight;
-    f_poly3dFaceAvantMat =
-        p_poly3dFaceAvantMat.GetCount() > 0 ? std::make_unique<t_polygone_3d>(p_poly3dFaceAvantMat) : nullptr;
+    f_poly3dFaceAvantMat = copy_mast_face(&p_poly3dFaceAvantMat);
 }
 
 void t_SpiLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -197,19 +164,7 @@ void t_SpiLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionne
 }
 
 t_sailEdgesMeasurements t_SpiLmvOD::getSailEdgesMeasurements() const {
-    t_sailEdgesMeasurements m = DefaultSailEdgesMeasurements;
-    m.mode = 0;
-    m.luffGeo = false;
-    m.headGeo = false;
-    m.footMode = 1;
-    m.leechMode = 0;
-    m.luffLength = f_SpiLmv_SL;
-    m.leechLength = f_SpiLmv_SL;
-    m.footLength = f_SpiLmv_SF;
-    m.clewThroatLength = 0;
-    m.headLength = 0.01f;
-    m.headAngle = 0;
-    m.headTwist = 0;
+    t_sailEdgesMeasurements m = measured_sail_edges(f_SpiLmv_SL, f_SpiLmv_SL, f_SpiLmv_SF, 1, 0, 0.01f, 0);
     m.SymetricalSail = true;
     if (f_SpiLmv_SizeParameter != 0) {
         m.WidthAdjustementMode = 2;
@@ -233,12 +188,7 @@ bool t_SpiLmvOD::IsValid(std::string& p_errors) const {
     } else if (f_SpiLmv_SMG < 0.1f) {
         AddErrorMessage(errors, "SMG");
     }
-    bool valid = errors.empty();
-    if (valid)
-        valid = SailSpecValuesValid(errors);
-    if (!errors.empty())
-        AddErrorMessage(p_errors, errors);
-    return valid;
+    return ConcludeValidity(errors, p_errors);
 }
 
 void t_SpiLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
@@ -312,7 +262,7 @@ void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList
     }
     // 2. The pole fitting on the mast.
     Vec2 P2{std::sin(-rake) * hauteur, hauteur + f_RoofHeight + deck};
-    spinnaker_face_crossing(f_poly3dFaceAvantMat.get(), {0, f_RoofHeight + deck}, hauteur, P2);
+    face_crossing(f_poly3dFaceAvantMat.get(), {0, f_RoofHeight + deck}, hauteur, P2);
     // 3. The hound at the halyard height.
     double I = f_SpiLmv_I;
     if (I < 0.1) {
@@ -321,7 +271,7 @@ void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList
         I = sqrt_clamped(luff * luff - J * J);
     }
     Vec2 Q2 = Vec2{0, deck} + u * I;
-    spinnaker_face_crossing(f_poly3dFaceAvantMat.get(), {0, deck}, I, Q2);
+    face_crossing(f_poly3dFaceAvantMat.get(), {0, deck}, I, Q2);
     const Vec3 P{P2.x, P2.y, 0};
     const Vec3 Q{Q2.x, Q2.y, 0};
 
@@ -378,23 +328,13 @@ void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList
     add_frame_start(p_stringList, "REF_" + p_ident);
     add_anchor(p_stringList, "MAST_PoleAnc", point3(P));
     add_anchor(p_stringList, "MAST_Hound", point3(Q));
-    const double longueur = norm(v);
-    auto pole = std::make_unique<t_pMat>();
-    pole->nom = "Pole";
-    pole->teinte = {50, 50, 50};
-    pole->f_RefPt1 = "MAST_PoleAnc";
-    pole->posi = point3(P);
-    // The spar runs along its own vertical: these angles turn it from P towards T.
-    const Vec3 d = longueur > 0 ? v * (1.0 / longueur) : Vec3{1, 0, 0};
-    const double e = std::asin(std::clamp(d.y, -1.0, 1.0));
-    const double phi = std::atan2(d.z, d.x);
-    pole->angles = {0.0f, static_cast<float>(-phi), static_cast<float>(e - std::numbers::pi / 2)};
-    const float section = static_cast<float>(longueur / 75.0);
-    pole->f_sectionsTube.ajouter(t_vect3{section, section, 0.0f});
-    pole->f_sectionsTube.ajouter(t_vect3{section, section, static_cast<float>(longueur)});
-    pole->setSquareSections();
-    t_Mat mat(std::move(pole));
-    mat.Ecrire_DansStringList(p_stringList, "", nullptr, false, false);
+    SheetTube pole;
+    pole.name = "Pole";
+    pole.start = P;
+    pole.end = P + v;
+    pole.square = true;
+    pole.reference = "MAST_PoleAnc";
+    add_tube(p_stringList, pole);
     add_anchor(p_stringList, "Clew", point3(K));
     add_positioning_start(p_stringList, p_ident);
     p_stringList.Add("description=(Pole, MAST_Hound, Clew," + spinnaker_number(0.01) + "," +
@@ -441,22 +381,9 @@ void t_SpiGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
 }
 
 t_sailEdgesMeasurements t_SpiGenOD::getSailEdgesMeasurements() const {
-    t_sailEdgesMeasurements m = DefaultSailEdgesMeasurements;
     if (f_ISBOATMEASUREMENT != 0)
-        return m;
-    m.mode = 0;
-    m.luffGeo = false;
-    m.headGeo = false;
-    m.footMode = 1;
-    m.leechMode = 0;
-    m.luffLength = f_S_LUFF;
-    m.leechLength = f_S_LEECH;
-    m.footLength = f_S_FOOT;
-    m.clewThroatLength = 0;
-    m.headLength = 0.01f;
-    m.headAngle = 0;
-    m.headTwist = 18;
-    return m;
+        return DefaultSailEdgesMeasurements;
+    return measured_sail_edges(f_S_LUFF, f_S_LEECH, f_S_FOOT, 1, 0, 0.01f, 18);
 }
 
 void t_SpiGenOD::SaveInfoComplementaires(TStringList& p_dest) const {

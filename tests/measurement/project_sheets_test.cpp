@@ -3,6 +3,7 @@
 #include "foundation/class_registry.h"
 #include "foundation/version_stream.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/genoa_sheet.h"
 #include "measurement/mainsail_sheet.h"
 #include "measurement/measurement_registration.h"
 #include "measurement/spinnaker_sheets.h"
@@ -151,6 +152,34 @@ TEST_F(ProjectSheets, MainsailAndSpinnakerSheetsAreReadAndKeptByteForByte) {
     EXPECT_EQ(project.GetMainsailSheet(), project.f_sheets.get_PriseCotesOD(0));
     EXPECT_EQ(dynamic_cast<const t_SpiLmvOD&>(*project.f_sheets.get_PriseCotesOD(1)).f_SpiLmv_SL, 9.0f);
     EXPECT_NE(dynamic_cast<const t_SpiGenOD*>(project.f_sheets.get_PriseCotesOD(2)), nullptr);
+    EXPECT_EQ(body_of(file_of(project)), body_of(written));
+}
+
+TEST_F(ProjectSheets, SailSheetsOfEachKindOpenAsThemselvesAndAreKeptByteForByte) {
+    t_TarvanoViewerProject first;
+    auto genoa = std::make_unique<t_GeLmvOD>();
+    genoa->f_B_TopToTackPtLuffMax = 11.5f;
+    genoa->f_B_BarberAndInHauler = true;
+    genoa->f_COMMENT = "Jib\r\ntwo";
+    first.AddMeasurementSheet(std::move(genoa), -1);
+    // A class no one registered stays its bytes.
+    auto unknown = std::make_unique<t_OpaqueSheet>("t_FutureSheetOD");
+    auto bytes = test::bytes_stream(test::stored_text("<TNViewerProject/>"));
+    unknown->LoadFromStream(*bytes);
+    first.AddMeasurementSheet(std::move(unknown), -1);
+    const SheetBytes written = file_of(first);
+
+    t_TarvanoViewerProject project;
+    open(project, written);
+    ASSERT_EQ(project.f_sheets.GetCount(), 2);
+    const auto* read = dynamic_cast<const t_GeLmvOD*>(project.f_sheets.get_PriseCotesOD(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->f_B_TopToTackPtLuffMax, 11.5f);
+    EXPECT_TRUE(read->f_B_BarberAndInHauler);
+    EXPECT_EQ(read->f_COMMENT, "Jib\r\ntwo");
+    const IMeasurementSheet* other = project.f_sheets.get_PriseCotesOD(1);
+    EXPECT_NE(dynamic_cast<const t_OpaqueSheet*>(other), nullptr);
+    EXPECT_EQ(other->GetClassName(), "t_FutureSheetOD");
     EXPECT_EQ(body_of(file_of(project)), body_of(written));
 }
 
