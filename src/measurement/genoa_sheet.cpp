@@ -8,6 +8,7 @@
 #include "measurement/sail_order.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
+#include "measurement/sheet_variables.h"
 #include "platform/number_text.h"
 
 #include <pugixml.hpp>
@@ -102,86 +103,92 @@ const std::vector<GeField>& genoa_fields() {
     return fields;
 }
 
-// When a spreadsheet variable of the sheet has a value.
-enum class GenoaWhen {
-    Always,
-    Boat,
-    BoatClewMode0,
-    BoatClewMode13,
-    BoatClewMode2,
-    BoatClewModeNot0,
-    Sail,
-    SailNotNegative,
-    SailOverlap,
-    Roach
-};
+bool genoa_boat(const t_GeLmvOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 1;
+}
 
-struct GenoaVariable {
-    std::string_view name;
-    GenoaWhen when;
-    std::variant<std::string t_GeLmvOD::*, float t_GeLmvOD::*, int32_t t_GeLmvOD::*, bool t_GeLmvOD::*>
-        member;
-};
+bool genoa_sail(const t_GeLmvOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 0;
+}
 
-const std::vector<GenoaVariable>& genoa_variables() {
+bool genoa_roach(const t_GeLmvOD& p_sheet) {
+    return p_sheet.f_BS_LEECHROACHCAMBERPOS > 0.001f;
+}
+
+const std::vector<SheetVariable<t_GeLmvOD>>& genoa_variables() {
     using G = t_GeLmvOD;
-    using W = GenoaWhen;
-    static const std::vector<GenoaVariable> variables = {
-        {"Comment", W::Always, &G::f_COMMENT},
-        {"MeasurementID", W::Always, GeText(&G::f_identificateur)},
-        {"IsBoatMeasurement", W::Always, &G::f_ISBOATMEASUREMENT},
-        {"IsSailMeasurement", W::Always, &G::f_ISMEASUREDSAIL},
-        {"ModeIJPE", W::Always, &G::f_ModeIJPE},
-        {"BoatMeasurement_DistanceMaxHoistToTackPt", W::Boat, &G::f_B_TopToTackPtLuffMax},
-        {"BoatMeasurement_DistanceTackPtToForestayDeckInt", W::Boat, &G::f_B_TackPtToForestayDeckInter},
-        {"BoatMeasurement_TackMargin", W::Boat, &G::f_B_TACKMARGIN},
-        {"BoatMeasurement_HeadMargin", W::Boat, &G::f_B_HEADMARGIN},
-        {"BoatMeasurement_DistanceTopFrontTrack", W::Boat, &G::f_B_TOPROLLERFWD},
-        {"BoatMeasurement_DistanceTopAftTrack", W::Boat, &G::f_B_TOPROLLERAFT},
-        {"BoatMeasurement_DistanceTopToChainplates", W::Boat, &G::f_B_TOPCHAINPLATES},
-        {"BoatMeasurement_DistanceTopToMastStepRoof", W::Boat, &G::f_B_TOPMASTSTEPROOF},
-        {"BoatMeasurement_TackRefMode", W::Boat, &G::f_B_TACKREFMODE},
-        {"BoatMeasurement_DistanceTackFrontTrack", W::Boat, &G::f_B_TACKROLLERFWD},
-        {"BoatMeasurement_DistanceTackAftTrack", W::Boat, &G::f_B_TACKROLLERAFT},
-        {"BoatMeasurement_DistanceTackToMastFwd", W::Boat, &G::f_B_TACKTOMASTFWD},
-        {"BoatMeasurement_DistanceTackToChainplates", W::Boat, &G::f_B_TACKCHAINPLATES},
-        {"BoatMeasurement_DistanceBoatAxisFrontTrack", W::Boat, &G::f_B_CENTERLINEROLLERFWD},
-        {"BoatMeasurement_DistanceBoatAxisAftTrack", W::Boat, &G::f_B_CENTERLINEROLLERAFT},
-        {"BoatMeasurement_HoundTopDistance", W::Boat, &G::f_B_HOUNDTOPDISTANCE},
-        {"BoatMeasurement_BarberAndInHauler", W::Boat, &G::f_B_BarberAndInHauler},
-        {"BoatMeasurement_ClewDefinition_Mode", W::Boat, &G::f_B_ClewDefMode},
-        {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack", W::BoatClewMode0,
-         &G::f_B_ClewDefDistanceRollerToRollerFwd},
-        {"BoatMeasurement_ClewDefinition_ClewMargin", W::BoatClewMode0, &G::f_B_ClewDefClewMargin},
-        {"BoatMeasurement_ClewDefinition_Foot", W::BoatClewMode13, &G::f_B_ClewDefFoot},
-        {"BoatMeasurement_ClewDefinition_LP", W::BoatClewMode2, &G::f_B_ClewDefLP},
-        {"BoatMeasurement_ClewDefinition_ClewHeight", W::BoatClewModeNot0, &G::f_B_ClewDefClewHeight},
-        {"BoatMeasurement_ClewDefinition_SheetDir", W::Boat, &G::f_B_ClewDefSheetDir},
-        {"BoatMeasurement_ClewDefinition_SheetDirLat", W::Boat, &G::f_B_ClewDefSheetDirLatDeg},
-        {"BoatMeasurement_ClewAttachmentType", W::Boat, &G::f_B_ClewAttachmentType},
-        {"BoatMeasurement_Head", W::Boat, &G::f_B_HEAD},
-        {"BoatMeasurement_BarberBlockPosL", W::Boat, &G::f_B_BarberBlockPosL},
-        {"BoatMeasurement_BarberBlockPosV", W::Boat, &G::f_B_BarberBlockPosV},
-        {"BoatMeasurement_BarberBlockPosS", W::Boat, &G::f_B_BarberBlockPosS},
-        {"BoatMeasurement_InhaulerAncPosL", W::Boat, &G::f_B_InhaulerAncPosL},
-        {"BoatMeasurement_InhaulerAncPosV", W::Boat, &G::f_B_InhaulerAncPosV},
-        {"BoatMeasurement_InhaulerAncPosS", W::Boat, &G::f_B_InhaulerAncPosS},
-        {"BoatMeasurement_WinchPosL", W::Boat, &G::f_B_WinchPosL},
-        {"BoatMeasurement_WinchPosV", W::Boat, &G::f_B_WinchPosV},
-        {"BoatMeasurement_WinchPosS", W::Boat, &G::f_B_WinchPosS},
-        {"BoatMeasurement_BarberCarPos", W::Boat, &G::f_B_BarberCarPos},
-        {"SailMeasurement_Luff", W::Sail, &G::f_S_LUFF},
-        {"SailMeasurement_Leech", W::Sail, &G::f_S_LEECH},
-        {"SailMeasurement_Foot", W::SailNotNegative, &G::f_S_FOOT},
-        {"SailMeasurement_LP", W::SailNotNegative, &G::f_S_LPSAIL},
-        {"SailMeasurement_OVERLAP", W::SailOverlap, &G::f_S_OVERLAP},
-        {"SailMeasurement_TACKSET", W::Sail, &G::f_S_TACKSET},
-        {"SailMeasurement_Head", W::Sail, &G::f_S_HEAD},
-        {"SailMeasurement_FootAngle", W::Sail, &G::f_S_FOOTANGLE},
-        {"Measurement_LeechRoachCamber", W::Roach, &G::f_BS_LEECHROACHCAMBER},
-        {"Measurement_LeechRoachCamberPos", W::Roach, &G::f_BS_LEECHROACHCAMBERPOS},
-        {"SailAttachments", W::Always, &G::f_GenoaAttachments},
-        {"UseBoatMeasurementsForSailAttachmentsPosition", W::Always,
+    const auto boat = &genoa_boat;
+    const auto sail = &genoa_sail;
+    const auto roach = &genoa_roach;
+    const auto clewMode0 = [](const G& p_sheet) {
+        return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 0;
+    };
+    static const std::vector<SheetVariable<G>> variables = {
+        {"Comment", &G::f_COMMENT},
+        {"MeasurementID", GeText(&G::f_identificateur), nullptr, nullptr, true},
+        {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
+        {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
+        {"ModeIJPE", &G::f_ModeIJPE},
+        {"BoatMeasurement_DistanceMaxHoistToTackPt", &G::f_B_TopToTackPtLuffMax, boat},
+        {"BoatMeasurement_DistanceTackPtToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter, boat},
+        {"BoatMeasurement_TackMargin", &G::f_B_TACKMARGIN, boat},
+        {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
+        {"BoatMeasurement_DistanceTopFrontTrack", &G::f_B_TOPROLLERFWD, boat},
+        {"BoatMeasurement_DistanceTopAftTrack", &G::f_B_TOPROLLERAFT, boat},
+        {"BoatMeasurement_DistanceTopToChainplates", &G::f_B_TOPCHAINPLATES, boat},
+        {"BoatMeasurement_DistanceTopToMastStepRoof", &G::f_B_TOPMASTSTEPROOF, boat},
+        {"BoatMeasurement_TackRefMode", &G::f_B_TACKREFMODE, boat},
+        {"BoatMeasurement_DistanceTackFrontTrack", &G::f_B_TACKROLLERFWD, boat},
+        {"BoatMeasurement_DistanceTackAftTrack", &G::f_B_TACKROLLERAFT, boat},
+        {"BoatMeasurement_DistanceTackToMastFwd", &G::f_B_TACKTOMASTFWD, boat},
+        {"BoatMeasurement_DistanceTackToChainplates", &G::f_B_TACKCHAINPLATES, boat},
+        {"BoatMeasurement_DistanceBoatAxisFrontTrack", &G::f_B_CENTERLINEROLLERFWD, boat},
+        {"BoatMeasurement_DistanceBoatAxisAftTrack", &G::f_B_CENTERLINEROLLERAFT, boat},
+        {"BoatMeasurement_HoundTopDistance", &G::f_B_HOUNDTOPDISTANCE, boat},
+        {"BoatMeasurement_BarberAndInHauler", &G::f_B_BarberAndInHauler, boat},
+        {"BoatMeasurement_ClewDefinition_Mode", &G::f_B_ClewDefMode, boat},
+        {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack",
+         &G::f_B_ClewDefDistanceRollerToRollerFwd, clewMode0},
+        {"BoatMeasurement_ClewDefinition_ClewMargin", &G::f_B_ClewDefClewMargin, clewMode0},
+        {"BoatMeasurement_ClewDefinition_Foot", &G::f_B_ClewDefFoot,
+         [](const G& p_sheet) {
+             return genoa_boat(p_sheet) && (p_sheet.f_B_ClewDefMode == 1 || p_sheet.f_B_ClewDefMode == 3);
+         }},
+        {"BoatMeasurement_ClewDefinition_LP", &G::f_B_ClewDefLP,
+         [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 2; }},
+        {"BoatMeasurement_ClewDefinition_ClewHeight", &G::f_B_ClewDefClewHeight,
+         [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode != 0; }},
+        {"BoatMeasurement_ClewDefinition_SheetDir", &G::f_B_ClewDefSheetDir, boat},
+        {"BoatMeasurement_ClewDefinition_SheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, boat},
+        {"BoatMeasurement_ClewAttachmentType", &G::f_B_ClewAttachmentType, boat},
+        {"BoatMeasurement_Head", &G::f_B_HEAD, boat},
+        {"BoatMeasurement_BarberBlockPosL", &G::f_B_BarberBlockPosL, boat},
+        {"BoatMeasurement_BarberBlockPosV", &G::f_B_BarberBlockPosV, boat},
+        {"BoatMeasurement_BarberBlockPosS", &G::f_B_BarberBlockPosS, boat},
+        {"BoatMeasurement_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, boat},
+        {"BoatMeasurement_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, boat},
+        {"BoatMeasurement_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, boat},
+        {"BoatMeasurement_WinchPosL", &G::f_B_WinchPosL, boat},
+        {"BoatMeasurement_WinchPosV", &G::f_B_WinchPosV, boat},
+        {"BoatMeasurement_WinchPosS", &G::f_B_WinchPosS, boat},
+        {"BoatMeasurement_BarberCarPos", &G::f_B_BarberCarPos, boat},
+        {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+        {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+        {"SailMeasurement_Foot", &G::f_S_FOOT,
+         [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_FOOT >= 0; }},
+        {"SailMeasurement_LP", &G::f_S_LPSAIL,
+         [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_LPSAIL >= 0; }},
+        // The overlap is kept in per cent of J and given as a ratio.
+        {"SailMeasurement_OVERLAP", &G::f_S_OVERLAP,
+         [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_OVERLAP >= 0; },
+         [](double p_percent) { return p_percent / 100; }},
+        {"SailMeasurement_TACKSET", &G::f_S_TACKSET, sail},
+        {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+        {"SailMeasurement_FootAngle", &G::f_S_FOOTANGLE, sail},
+        {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
+        {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
+        {"SailAttachments", &G::f_GenoaAttachments},
+        {"UseBoatMeasurementsForSailAttachmentsPosition",
          &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
     };
     return variables;
@@ -518,68 +525,11 @@ void t_GeLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
 // ---- spreadsheet variables ------------------------------------------------------------------------
 
 void t_GeLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    for (const GenoaVariable& variable : genoa_variables())
-        p_stringList.Add(std::string(variable.name));
+    fill_sheet_variable_names(genoa_variables(), p_stringList);
 }
 
 SheetVariableValue t_GeLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    const std::vector<GenoaVariable>& variables = genoa_variables();
-    if (p_indexVar < 0 || p_indexVar >= static_cast<int32_t>(variables.size()))
-        return {};
-    const GenoaVariable& variable = variables[static_cast<size_t>(p_indexVar)];
-    const bool boat = f_ISBOATMEASUREMENT == 1;
-    const bool sail = f_ISBOATMEASUREMENT == 0;
-    const int32_t mode = f_B_ClewDefMode;
-    bool given = true;
-    switch (variable.when) {
-    case GenoaWhen::Always:
-        break;
-    case GenoaWhen::Boat:
-        given = boat;
-        break;
-    case GenoaWhen::BoatClewMode0:
-        given = boat && mode == 0;
-        break;
-    case GenoaWhen::BoatClewMode13:
-        given = boat && (mode == 1 || mode == 3);
-        break;
-    case GenoaWhen::BoatClewMode2:
-        given = boat && mode == 2;
-        break;
-    case GenoaWhen::BoatClewModeNot0:
-        given = boat && mode != 0;
-        break;
-    case GenoaWhen::Sail:
-        given = sail;
-        break;
-    case GenoaWhen::SailNotNegative:
-        given = sail && this->*std::get<float t_GeLmvOD::*>(variable.member) >= 0;
-        break;
-    case GenoaWhen::SailOverlap:
-        // The overlap is kept in per cent of J and given as a ratio.
-        if (!sail || f_S_OVERLAP < 0)
-            return {};
-        return SheetVariableValue::Number(static_cast<double>(f_S_OVERLAP) / 100);
-    case GenoaWhen::Roach:
-        given = f_BS_LEECHROACHCAMBERPOS > 0.001f;
-        break;
-    }
-    if (!given)
-        return {};
-    return std::visit(
-        [&](auto member) -> SheetVariableValue {
-            using T = std::remove_cvref_t<decltype(this->*member)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                return SheetVariableValue::Text(this->*member,
-                                                member == GeText(&t_GeLmvOD::f_identificateur));
-            else if constexpr (std::is_same_v<T, float>)
-                return SheetVariableValue::Number(static_cast<double>(this->*member));
-            else if constexpr (std::is_same_v<T, bool>)
-                return SheetVariableValue::Integer(this->*member ? 1 : 0);
-            else
-                return SheetVariableValue::Integer(this->*member);
-        },
-        variable.member);
+    return sheet_variable_value(*this, genoa_variables(), p_indexVar);
 }
 
 // ---- mobile measurement projects ------------------------------------------------------------------
@@ -767,13 +717,9 @@ void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList)
         }
         const double d = deckTack - deckMast;
         F = {sqrt_clamped(c * c - d * d), d};
-        t_vect2 gauche{};
-        t_vect2 droite{};
         Vec2 T;
-        if (vect2_circle_circle_intersection(t_vect2{0, 0}, point(F), static_cast<float>(a),
-                                             static_cast<float>(N), gauche, droite) != 0)
-            T = vec(gauche);
-        else
+        Vec2 droite;
+        if (!circles_meet(Vec2{0, 0}, F, a, N, T, droite))
             // Circles that do not meet: the top towards the point straight above the chain plates.
             T = F + unit(Vec2{0, a} - F) * N;
         o = unit(T - F);

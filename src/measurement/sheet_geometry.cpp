@@ -1,5 +1,6 @@
 #include "measurement/sheet_geometry.h"
 
+#include "foundation/circles.h"
 #include "foundation/units.h"
 #include "rig/mat.h"
 #include "rig/pmat.h"
@@ -59,6 +60,20 @@ Vec2 clew_from_sides(const Vec2& H, const Vec2& e, double L, double E, double D)
     const double h = L > 0 ? 2 * aire / L : 0.0;
     const double w = sqrt_clamped(D * D - h * h);
     return H - e * w + ccw(e) * h;
+}
+
+bool circles_meet(const Vec2& P, const Vec2& Q, double rP, double rQ, Vec2& pv_left, Vec2& pv_right) {
+    const double d = norm(Q - P);
+    if (d > rP + rQ || d < std::fabs(rP - rQ) || d <= 0)
+        return false;
+    t_vect2 gauche{};
+    t_vect2 droite{};
+    if (vect2_circle_circle_intersection(point(P), point(Q), static_cast<float>(rP), static_cast<float>(rQ),
+                                         gauche, droite) == 0)
+        return false;
+    pv_left = vec(gauche);
+    pv_right = vec(droite);
+    return true;
 }
 
 Vec3 rotate_about_axis(const Vec3& P, const Vec3& C, const Vec3& p_direction, double p_angle) {

@@ -62,6 +62,10 @@ double sqrt_clamped(double p_square);
 // put it on the luff line.
 Vec2 clew_from_sides(const Vec2& H, const Vec2& e, double L, double E, double D);
 
+// The two points where the circles (P, rP) and (Q, rQ) meet, the first left of P->Q; false when
+// they do not (too far apart, or one inside the other).
+bool circles_meet(const Vec2& P, const Vec2& Q, double rP, double rQ, Vec2& pv_left, Vec2& pv_right);
+
 // P turned about the axis through C along the direction by the angle (radians, right-hand rule).
 Vec3 rotate_about_axis(const Vec3& P, const Vec3& C, const Vec3& p_direction, double p_angle);
 

@@ -469,8 +469,9 @@ TEST(GenoaSheet, CheckPointsAndImpossibleDistances) {
             if (out[i].rfind("position=", 0) != 0 && out[i].rfind("ancragesinduits=", 0) != 0 &&
                 out[i].rfind("description=", 0) != 0)
                 continue;
-            for (double v : genoa_numbers(out[i]))
+            for (double v : genoa_numbers(out[i])) {
                 EXPECT_LT(std::fabs(v), 1e6) << out[i];
+            }
         }
         EXPECT_EQ(text_to_lower(out.GetText()).find("nan"), std::string::npos);
     }
