@@ -2,7 +2,9 @@
 #include "boat/sail/lmv_cipher.h"
 #include "foundation/class_registry.h"
 #include "foundation/version_stream.h"
+#include "measurement/asymmetric_sheet.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/gaff_sheet.h"
 #include "measurement/genoa_sheet.h"
 #include "measurement/mainsail_sheet.h"
 #include "measurement/measurement_registration.h"
@@ -155,13 +157,30 @@ TEST_F(ProjectSheets, MainsailAndSpinnakerSheetsAreReadAndKeptByteForByte) {
     EXPECT_EQ(body_of(file_of(project)), body_of(written));
 }
 
-TEST_F(ProjectSheets, SailSheetsOfEachKindOpenAsThemselvesAndAreKeptByteForByte) {
+TEST_F(ProjectSheets, SheetsOfTheSevenKindsOpenAsThemselvesAndAreKeptByteForByte) {
+    // The seven registered names, each re-creating its own class.
+    const std::vector<std::string> names = {"t_GvLmvOD",  "t_GeLmvOD",   "t_BoatGenOD", "t_AsyLmvOD",
+                                            "t_SpiGenOD", "t_GaffGenOD", "t_SpiLmvOD"};
+    for (const std::string& name : names)
+        EXPECT_EQ(ClassRegistry<IMeasurementSheet>::Instance().FindClass(name).Create()->GetClassName(),
+                  name);
+
     t_TarvanoViewerProject first;
     auto genoa = std::make_unique<t_GeLmvOD>();
     genoa->f_B_TopToTackPtLuffMax = 11.5f;
     genoa->f_B_BarberAndInHauler = true;
     genoa->f_COMMENT = "Jib\r\ntwo";
+    first.AddMeasurementSheet(std::make_unique<t_GvLmvOD>(), -1);
     first.AddMeasurementSheet(std::move(genoa), -1);
+    first.AddMeasurementSheet(std::make_unique<t_BoatGenOD>(), -1);
+    auto asymmetric = std::make_unique<t_AsyLmvOD>();
+    asymmetric->f_distamuredrisse = 14;
+    first.AddMeasurementSheet(std::move(asymmetric), -1);
+    first.AddMeasurementSheet(std::make_unique<t_SpiGenOD>(), -1);
+    auto gaff = std::make_unique<t_GaffGenOD>();
+    gaff->f_B_HeadAngleVsVertDeg = 30;
+    first.AddMeasurementSheet(std::move(gaff), -1);
+    first.AddMeasurementSheet(std::make_unique<t_SpiLmvOD>(), -1);
     // A class no one registered stays its bytes.
     auto unknown = std::make_unique<t_OpaqueSheet>("t_FutureSheetOD");
     auto bytes = test::bytes_stream(test::stored_text("<TNViewerProject/>"));
@@ -171,16 +190,42 @@ TEST_F(ProjectSheets, SailSheetsOfEachKindOpenAsThemselvesAndAreKeptByteForByte)
 
     t_TarvanoViewerProject project;
     open(project, written);
-    ASSERT_EQ(project.f_sheets.GetCount(), 2);
-    const auto* read = dynamic_cast<const t_GeLmvOD*>(project.f_sheets.get_PriseCotesOD(0));
+    ASSERT_EQ(project.f_sheets.GetCount(), 8);
+    for (int32_t i = 0; i < 7; ++i) {
+        const IMeasurementSheet* sheet = project.f_sheets.get_PriseCotesOD(i);
+        EXPECT_EQ(sheet->GetClassName(), names[static_cast<size_t>(i)]);
+        EXPECT_EQ(dynamic_cast<const t_OpaqueSheet*>(sheet), nullptr) << i;
+    }
+    const auto* read = dynamic_cast<const t_GeLmvOD*>(project.f_sheets.get_PriseCotesOD(1));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->f_B_TopToTackPtLuffMax, 11.5f);
     EXPECT_TRUE(read->f_B_BarberAndInHauler);
     EXPECT_EQ(read->f_COMMENT, "Jib\r\ntwo");
-    const IMeasurementSheet* other = project.f_sheets.get_PriseCotesOD(1);
+    EXPECT_EQ(dynamic_cast<const t_AsyLmvOD&>(*project.f_sheets.get_PriseCotesOD(3)).f_distamuredrisse,
+              14.0f);
+    EXPECT_EQ(dynamic_cast<const t_GaffGenOD&>(*project.f_sheets.get_PriseCotesOD(5)).f_B_HeadAngleVsVertDeg,
+              30.0f);
+    const IMeasurementSheet* other = project.f_sheets.get_PriseCotesOD(7);
     EXPECT_NE(dynamic_cast<const t_OpaqueSheet*>(other), nullptr);
     EXPECT_EQ(other->GetClassName(), "t_FutureSheetOD");
     EXPECT_EQ(body_of(file_of(project)), body_of(written));
+
+    // A gaff sheet whose numbers do not read is kept as its bytes.
+    test::ByteBuilder sheets;
+    sheets.i32(1);
+    const SheetBytes bad =
+        test::stored_text("<TNViewerProject><info name=\"S_LUFF\" data=\"six\"/></TNViewerProject>");
+    sheets.short_string("t_GaffGenOD").raw(std::string(bad.begin(), bad.end()));
+    sheets.i32(0).i32(3).i32(-1).i32(-1).i32(-1).i64(0);
+    t_TarvanoViewerProject empty;
+    SheetBytes body = body_of(file_of(empty));
+    body.resize(body.size() - 20);
+    body.insert(body.end(), sheets.data().begin(), sheets.data().end());
+    t_TarvanoViewerProject opaque;
+    open(opaque, file_of_body(body));
+    ASSERT_EQ(opaque.f_sheets.GetCount(), 1);
+    EXPECT_NE(dynamic_cast<const t_OpaqueSheet*>(opaque.f_sheets.get_PriseCotesOD(0)), nullptr);
+    EXPECT_EQ(test::stored_sheet(*opaque.f_sheets.get_PriseCotesOD(0)), bad);
 }
 
 TEST_F(ProjectSheets, OlderFilesGiveTheBoatSheetTheMainsailMastValues) {

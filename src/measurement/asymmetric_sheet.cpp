@@ -1,0 +1,436 @@
+#include "measurement/asymmetric_sheet.h"
+
+#include "boat/project/mobile_project.h"
+#include "foundation/circles.h"
+#include "foundation/units.h"
+#include "measurement/sheet_fields.h"
+#include "measurement/sheet_geometry.h"
+#include "measurement/sheet_variables.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+using AsyField = SheetField<t_AsyLmvOD>;
+using AsyText = std::string t_AsyLmvOD::*;
+
+// The stored fields in the order the XML form is written; the two angles in radians.
+const std::vector<AsyField>& asymmetric_fields() {
+    using A = t_AsyLmvOD;
+    static const std::vector<AsyField> fields = {
+        {"ISBOATMEASUREMENT", &A::f_ISBOATMEASUREMENT},
+        {"ISMEASUREDSAIL", &A::f_ISMEASUREDSAIL},
+        {"COMMENT", &A::f_COMMENT},
+        {"ModeIJPE", &A::f_ModeIJPE},
+        {"identificateur", AsyText(&A::f_identificateur)},
+        {"B_HEADREFTOMASTBASE", &A::f_headRefToMastBase},
+        {"B_TACKREFTOMASTBASE", &A::f_tackRefToMastBase},
+        {"B_TACKHEADDIST", &A::f_distamuredrisse},
+        {"B_CLEWHEADDIST", &A::f_distpouliedrisse},
+        {"B_CLEWTACKDIST", &A::f_distpoulieamure},
+        {"B_CLEWBOATCENTERLINEDIST", &A::f_distpoulieBoatCenterLine},
+        {"B_HEADLENGTH", &A::f_TetiereLongueur, 0.03},
+        {"B_HEADANGLE", &A::f_TetiereAngle},
+        {"B_HEADTWIST", &A::f_TetiereTwist},
+        {"B_TACKMARGIN", &A::f_MargeAmure},
+        {"B_HEADMARGIN", &A::f_MargeDrisse},
+        {"B_CLEWMARGIN", &A::f_MargeEcoute},
+        {"B_CLEWDEFINITIONMODE", &A::f_ClewDefinitionMode},
+        {"B_CLEWDEFINITIONSAILAREA", &A::f_ClewDefinitionSurface},
+        {"B_CLEWDEFINITIONFOOTLENGTH", &A::f_ClewDefinitionFootLength},
+        {"B_CLEWDIR", &A::f_directionEcoute},
+        {"B_CLEWANGLE", &A::f_angleEcouteRad},
+        {"B_TACKREFOFFSET", &A::f_TackRefOffset},
+        {"B_HEADREFOFFSET", &A::f_HeadRefOffset},
+        {"LUFF", &A::f_S_LUFF},
+        {"LEECH", &A::f_S_LEECH},
+        {"FOOT", &A::f_S_FOOT},
+        {"SHEETINGANGLE", &A::f_S_SheetingAngleRad},
+        {"SAILATTACHMENTS", &A::f_AsyAttachments},
+        {"SAILATTACHMENTSHEAD", &A::f_AsyAttachmentsHead},
+    };
+    return fields;
+}
+
+bool asymmetric_boat(const t_AsyLmvOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 1;
+}
+
+bool asymmetric_sail(const t_AsyLmvOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 0;
+}
+
+const std::vector<SheetVariable<t_AsyLmvOD>>& asymmetric_variables() {
+    using A = t_AsyLmvOD;
+    const auto boat = &asymmetric_boat;
+    const auto sail = &asymmetric_sail;
+    static const std::vector<SheetVariable<A>> variables = {
+        {"Comment", &A::f_COMMENT},
+        {"MeasurementID", AsyText(&A::f_identificateur), nullptr, nullptr, true},
+        {"IsBoatMeasurement", &A::f_ISBOATMEASUREMENT},
+        {"IsSailMeasurement", &A::f_ISMEASUREDSAIL},
+        {"ModeIJPE", &A::f_ModeIJPE},
+        {"SailAttachments", &A::f_AsyAttachments},
+        {"SailAttachmentsHead", &A::f_AsyAttachmentsHead},
+        {"BoatMeasurement_HeadRefToMastBase", &A::f_headRefToMastBase, boat},
+        {"BoatMeasurement_TackRefToMastBase", &A::f_tackRefToMastBase, boat},
+        {"BoatMeasurement_DistanceTackTop", &A::f_distamuredrisse, boat},
+        {"BoatMeasurement_DistanceClewBlockTop", &A::f_distpouliedrisse, boat},
+        {"BoatMeasurement_DistanceclewBlockTack", &A::f_distpoulieamure, boat},
+        {"BoatMeasurement_DistanceclewBlockBoatCenterLine", &A::f_distpoulieBoatCenterLine, boat},
+        {"BoatMeasurement_HeadLength", &A::f_TetiereLongueur},
+        {"BoatMeasurement_HeadAngle", &A::f_TetiereAngle},
+        {"BoatMeasurement_HeadTwist", &A::f_TetiereTwist},
+        {"BoatMeasurement_TackMargin", &A::f_MargeAmure, boat},
+        {"BoatMeasurement_HeadMargin", &A::f_MargeDrisse, boat},
+        {"BoatMeasurement_ClewMargin", &A::f_MargeEcoute, boat},
+        {"BoatMeasurement_ClewDefinitionMode", &A::f_ClewDefinitionMode, boat},
+        {"BoatMeasurement_ClewDefinitionSailArea", &A::f_ClewDefinitionSurface,
+         [](const A& p_sheet) { return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 0; }},
+        {"BoatMeasurement_ClewDefinitionFootLength", &A::f_ClewDefinitionFootLength,
+         [](const A& p_sheet) { return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 1; }},
+        {"BoatMeasurement_ClewVerticalDirection", &A::f_directionEcoute, boat},
+        {"BoatMeasurement_ClewLateralAngle", &A::f_angleEcouteRad, boat, &sheet_degrees},
+        {"BoatMeasurement_TackRefOffset", &A::f_TackRefOffset, boat},
+        {"BoatMeasurement_HeadRefOffset", &A::f_HeadRefOffset, boat},
+        {"SailMeasurement_Luff", &A::f_S_LUFF, sail},
+        {"SailMeasurement_Leech", &A::f_S_LEECH, sail},
+        {"SailMeasurement_Foot", &A::f_S_FOOT, sail},
+        {"SailMeasurement_SheetingAngle", &A::f_S_SheetingAngleRad, sail, &sheet_degrees},
+    };
+    return variables;
+}
+
+std::string asymmetric_number(double p_value) {
+    return float_to_text(p_value);
+}
+
+} // namespace
+
+t_AsyLmvOD::t_AsyLmvOD() {
+    f_typeVoile = "Asy";
+    raz();
+}
+
+void t_AsyLmvOD::raz() {
+    f_poly3dFaceAvantMat.reset();
+    for (float* v : {&f_headRefToMastBase,
+                     &f_tackRefToMastBase,
+                     &f_distamuredrisse,
+                     &f_distpouliedrisse,
+                     &f_distpoulieamure,
+                     &f_distpoulieBoatCenterLine,
+                     &f_TetiereAngle,
+                     &f_TetiereTwist,
+                     &f_MargeAmure,
+                     &f_MargeDrisse,
+                     &f_ClewDefinitionSurface,
+                     &f_ClewDefinitionFootLength,
+                     &f_TackRefOffset,
+                     &f_HeadRefOffset,
+                     &f_S_LUFF,
+                     &f_S_LEECH,
+                     &f_S_FOOT,
+                     &f_MastRakeDegre,
+                     &f_MastWidth,
+                     &f_J,
+                     &f_I2,
+                     &f_J2,
+                     &f_WaterlineToDeckAtMastPos,
+                     &f_WaterlineToDeckAtForestayPos,
+                     &f_WaterlineToDeckAtTackAttachment,
+                     &f_RoofHeight})
+        *v = 0;
+    f_TetiereLongueur = 0.03f;
+    f_MargeEcoute = 3.8f;
+    f_ClewDefinitionMode = 0;
+    f_directionEcoute = 0.3f;
+    f_angleEcouteRad = static_cast<float>(std::numbers::pi / 6);
+    f_S_SheetingAngleRad = 0.3490658f;
+    f_COMMENT.clear();
+    f_identificateur.clear();
+    f_ISBOATMEASUREMENT = 1;
+    f_ISMEASUREDSAIL = 1;
+    f_ModeIJPE = 0;
+    f_AsyAttachments = 2;
+    f_AsyAttachmentsHead = 2;
+}
+
+// ---- XML form -------------------------------------------------------------------------------------
+
+void t_AsyLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    load_sheet_xml(*this, asymmetric_fields(), p_Node);
+}
+
+void t_AsyLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+    save_sheet_xml(*this, asymmetric_fields(), p_Node);
+}
+
+// ---- overrides ------------------------------------------------------------------------------------
+
+void t_AsyLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+    t_PriseCotesOD::TransfererFrom(p_source);
+    const auto* source = dynamic_cast<const t_AsyLmvOD*>(&p_source);
+    if (!source || source == this)
+        return;
+    copy_sheet_fields(*this, *source, asymmetric_fields());
+    f_MastRakeDegre = source->f_MastRakeDegre;
+    f_MastWidth = source->f_MastWidth;
+    f_J = source->f_J;
+    f_I2 = source->f_I2;
+    f_J2 = source->f_J2;
+    f_poly3dFaceAvantMat = copy_mast_face(source->f_poly3dFaceAvantMat.get());
+    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtForestayPos = source->f_WaterlineToDeckAtForestayPos;
+    f_WaterlineToDeckAtTackAttachment = source->f_WaterlineToDeckAtTackAttachment;
+    f_RoofHeight = source->f_RoofHeight;
+}
+
+void t_AsyLmvOD::MAJInfoPositionnementGeometry(
+    float /*p_BASRoof*/, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float p_MastWidth,
+    float p_I2, float p_J2, const t_polygone_3d& p_poly3dFaceAvantMat,
+    const t_polygone_3d& /*p_poly3dFaceArriereMat*/, float p_I1, float p_J1, float p_WaterlineToDeckAtMastPos,
+    float p_WaterlineToDeckAtForestayPos, float p_WaterlineToDeckAtInnerstayPos,
+    float p_WaterlineToDeckAtBowspritPos, float /*p_WaterlineToDeckAtStern*/, float /*p_MastBend*/,
+    float /*p_MastBendPos*/, float /*p_ChainPlatesDistance*/) {
+    f_MastRakeDegre = p_MastRakeDegre;
+    f_MastWidth = p_MastWidth;
+    f_J = p_J;
+    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtForestayPos = p_WaterlineToDeckAtForestayPos;
+    f_RoofHeight = p_RoofHeight;
+    switch (f_AsyAttachments) {
+    case 0:
+        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+        f_J2 = p_J;
+        break;
+    case 1:
+        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtInnerstayPos;
+        f_J2 = p_J1;
+        break;
+    default:
+        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtBowspritPos;
+        f_J2 = p_J2;
+        break;
+    }
+    f_I2 = f_AsyAttachmentsHead == 0 ? p_I : f_AsyAttachmentsHead == 1 ? p_I1 : p_I2;
+    if (f_I2 < 0.001f && p_I > 0.001f)
+        f_I2 = p_I;
+    if (f_J2 < 0.001f && p_J > 0.001f) {
+        f_J2 = p_J;
+        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+    }
+    f_poly3dFaceAvantMat = copy_mast_face(&p_poly3dFaceAvantMat);
+}
+
+void t_AsyLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
+    t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
+    f_TetiereAngle = p_angleDeg;
+    f_TetiereTwist = p_twistDeg;
+}
+
+void t_AsyLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+    t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
+    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
+}
+
+float t_AsyLmvOD::GetTargetParameterValue() const {
+    if (f_ClewDefinitionMode == 0)
+        return f_ClewDefinitionSurface;
+    if (f_ClewDefinitionMode == 1)
+        return f_ClewDefinitionFootLength;
+    return 0;
+}
+
+t_sailEdgesMeasurements t_AsyLmvOD::getSailEdgesMeasurements() const {
+    if (f_ISBOATMEASUREMENT != 0)
+        return DefaultSailEdgesMeasurements;
+    return measured_sail_edges(f_S_LUFF, f_S_LEECH, f_S_FOOT, 1, 0, 0.01f, 18);
+}
+
+void t_AsyLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
+    p_dest.Clear();
+    p_dest.Add("Commentaire : " + f_COMMENT);
+    p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
+    p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+    p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
+    p_dest.Add("MeasurementID : " + f_identificateur);
+}
+
+void t_AsyLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+    fill_sheet_variable_names(asymmetric_variables(), p_stringList);
+}
+
+SheetVariableValue t_AsyLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+    return sheet_variable_value(*this, asymmetric_variables(), p_indexVar);
+}
+
+void t_AsyLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
+                                    const t_AppForm* p_AppForm2) {
+    t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+    if (!p_AppProject)
+        return;
+    f_ISBOATMEASUREMENT = 1;
+    f_ISMEASUREDSAIL = 0;
+    f_ModeIJPE = 0;
+    t_AppReponseList& answers = p_AppProject->f_AppReponseList;
+    int32_t code = 0;
+    const auto asy = [&](const char* p_question, float& pv_value) {
+        answers.FillWithReponseAsFloat("Asy", p_question, code, p_AppForm, p_AppForm2, pv_value);
+    };
+    f_COMMENT = answers.FindReponseAsText("Asy", "Asy_Comments", code, p_AppForm, p_AppForm2);
+    asy("Asy_HeadRefToMastBase", f_headRefToMastBase);
+    asy("Asy_TackRefToMastBase", f_tackRefToMastBase);
+    asy("Asy_TackAttachToHeadAttach", f_distamuredrisse);
+    asy("Asy_HeadAttachToClewAttach", f_distpouliedrisse);
+    asy("Asy_TackAttachToClewAttach", f_distpoulieamure);
+    asy("Asy_ClewAttachToCenterLine", f_distpoulieBoatCenterLine);
+    f_TetiereLongueur = 0.03f;
+    asy("Asy_TackRefOffset", f_TackRefOffset);
+    asy("Asy_HeadRefOffset", f_HeadRefOffset);
+    f_ClewDefinitionMode = 0;
+    f_ClewDefinitionSurface = 0;
+    f_ClewDefinitionFootLength = 0;
+    f_directionEcoute = 0.3f;
+    f_angleEcouteRad = static_cast<float>(std::numbers::pi / 6);
+    f_MargeAmure = 0;
+    f_MargeDrisse = 0;
+    f_MargeEcoute = 0;
+    f_AsyAttachments = 0;
+    f_AsyAttachmentsHead = 0;
+    f_S_LUFF = 0;
+    f_S_LEECH = 0;
+    f_S_FOOT = 0;
+    f_S_SheetingAngleRad = 0;
+}
+
+// ---- rig lines ------------------------------------------------------------------------------------
+
+void t_AsyLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
+    using namespace sheet_geometry;
+    const double rake = f_MastRakeDegre * std::numbers::pi / 180.0;
+    const Vec2 D{-std::sin(rake), std::cos(rake)};
+    const double deckMast = f_WaterlineToDeckAtMastPos;
+    const double deckTack = f_WaterlineToDeckAtTackAttachment;
+    const auto n = [](double p_value) { return asymmetric_number(p_value); };
+    // The bowsprit from the forestay's deck point to the tack, when the tack lies forward of J.
+    const auto bowsprit = [&](const Vec2& T) {
+        if (f_J >= T.x)
+            return;
+        SheetTube tube;
+        tube.name = "BowSprit";
+        tube.start = {f_J, f_WaterlineToDeckAtForestayPos, 0};
+        tube.end = {T.x, T.y, 0};
+        tube.radius = std::max(0.01, f_MastWidth / 8.0);
+        add_tube(p_stringList, tube);
+    };
+    const auto positioning = [&](const std::string& p_head, const std::string& p_numbers) {
+        add_positioning_start(p_stringList, p_ident);
+        p_stringList.Add("description=(AsyTackAnc, " + p_head + ", AsyClewAnc, " + p_numbers + ", , , )");
+        p_stringList.Add("]");
+        p_stringList.Add("}");
+        p_stringList.Add("");
+    };
+
+    if (f_ISBOATMEASUREMENT != 1) {
+        if (f_I2 <= 0.001f || f_J2 <= 0.001f)
+            return;
+        const Vec2 T{f_J2, deckTack};
+        Vec2 H = Vec2{0, deckMast} + D * f_I2;
+        face_crossing(f_poly3dFaceAvantMat.get(), {0, deckMast}, f_I2, H);
+        const Vec3 K{0, deckMast, std::tan(f_S_SheetingAngleRad) * f_J2};
+        add_frame_start(p_stringList, "REF_" + p_ident);
+        add_anchor(p_stringList, "AsyTackAnc", point3(T));
+        add_anchor(p_stringList, "MAST_Head", point3(H));
+        add_anchor(p_stringList, "AsyClewAnc", point3(K));
+        bowsprit(T);
+        positioning("MAST_Head", n(0.01) + "," + n(f_TetiereAngle) + "," + n(f_TetiereTwist) + "," + n(0) +
+                                     "," + n(0) + "," + n(0) + "," + n(0) + "," + n(20));
+        return;
+    }
+
+    // 1. and 2. The mast base and the tack.
+    const Vec2 M{0, deckMast + f_RoofHeight};
+    double tx = f_J2;
+    if (f_tackRefToMastBase > 0.001f) {
+        const double dy = deckMast + f_RoofHeight - deckTack;
+        tx = sqrt_clamped(static_cast<double>(f_tackRefToMastBase) * f_tackRefToMastBase - dy * dy);
+    }
+    const Vec2 T{tx, deckTack};
+    // 3. The block's distances in the centre plane.
+    const double lateral = f_distpoulieBoatCenterLine;
+    double a = f_distpoulieamure;
+    double b = f_distpouliedrisse;
+    if (lateral >= 0.000001) {
+        a = sqrt_clamped(a * a - lateral * lateral);
+        b = sqrt_clamped(b * b - lateral * lateral);
+    }
+    const double L = f_distamuredrisse;
+    // 4. The tack-head-block triangle (Heron's product at 0 when the sides form none) and the
+    // first head estimate.
+    const double s = (L + a + b) / 2;
+    const double aire = sqrt_clamped(s * (s - L) * (s - a) * (s - b));
+    const double h = a > 0 ? 2 * aire / a : 0.0;
+    Vec2 H = T + Vec2{-sqrt_clamped(L * L - h * h), h};
+    // 5. The head from the mast base, else on the mast line or the front face.
+    if (tx > 0.001) {
+        Vec2 gauche;
+        Vec2 droite;
+        if (f_headRefToMastBase > 0.001f && circles_meet(M, T, f_headRefToMastBase, L, gauche, droite)) {
+            H = gauche;
+        } else {
+            const bool avecI2 = f_I2 > 0.001f;
+            const double r = avecI2 ? static_cast<double>(f_I2) : L;
+            const Vec2 C = avecI2 ? Vec2{0, deckMast} : T;
+            t_vect2 x1{};
+            t_vect2 x2{};
+            if (vect2_line_circle_intersection(point(C), point(M), point(D), static_cast<float>(r), x1, x2))
+                // x2 lies further along D than x1.
+                H = x1[1] > x2[1] ? vec(x1) : vec(x2);
+            face_crossing(f_poly3dFaceAvantMat.get(), C, r, H);
+        }
+    }
+    // 6. to 8. The luff's frame, the reference points and the clew block.
+    const Vec2 u = unit(H - T);
+    const Vec2 nu = ccw(u);
+    const Vec2 TR = T + u * f_TackRefOffset;
+    const Vec2 HR = T + u * (L - f_HeadRefOffset);
+    const Vec2 HE = T + u * L;
+    const double k = L > 0 ? 2 * aire / L : 0.0;
+    const Vec2 B = T + u * sqrt_clamped(a * a - k * k) + nu * k;
+
+    // 9. The lines.
+    add_frame_start(p_stringList, "REF_" + p_ident);
+    add_anchor(p_stringList, "AsyTackAnc", point3(T));
+    add_anchor(p_stringList, "MAST_Hound", point3(H));
+    add_anchor(p_stringList, "MAST_HoundEstimated", point3(HE));
+    add_anchor(p_stringList, "AsyClewAnc", point3(Vec3{B.x, B.y, lateral}));
+    bowsprit(T);
+    const auto offsetTube = [&](const char* p_name, const Vec2& p_start, const Vec2& p_end) {
+        SheetTube tube;
+        tube.name = p_name;
+        tube.start = {p_start.x, p_start.y, 0};
+        tube.end = {p_end.x, p_end.y, 0};
+        tube.radius = 0.01;
+        add_tube(p_stringList, tube);
+    };
+    if (f_TackRefOffset > 0.001f)
+        offsetTube("TackRefOffset", T, TR);
+    if (f_HeadRefOffset > 0.001f)
+        offsetTube("HeadRefOffset", HE, HR);
+    const Vec2 HmoinsHR = H - HR;
+    positioning("MAST_Hound", n(f_TetiereLongueur) + "," + n(f_TetiereAngle) + "," + n(f_TetiereTwist) + "," +
+                                  n(norm(TR - T) + f_MargeAmure) + "," +
+                                  n(HmoinsHR.x * u.x + HmoinsHR.y * u.y + f_MargeDrisse) + "," +
+                                  n(f_MargeEcoute) + "," + n(f_directionEcoute) + "," +
+                                  n(f_angleEcouteRad * 180.0 / std::numbers::pi));
+}
+
+} // namespace tv

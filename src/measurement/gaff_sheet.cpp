@@ -1,0 +1,396 @@
+#include "measurement/gaff_sheet.h"
+
+#include "foundation/circles.h"
+#include "foundation/units.h"
+#include "measurement/sheet_fields.h"
+#include "measurement/sheet_geometry.h"
+#include "measurement/sheet_variables.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+using GaffField = SheetField<t_GaffGenOD>;
+using GaffText = std::string t_GaffGenOD::*;
+
+constexpr SheetFieldRead kGaffStrict = SheetFieldRead::Strict;
+
+// The stored fields in the order the XML form is written; every number but the estimate mode
+// is read strictly.
+const std::vector<GaffField>& gaff_fields() {
+    using G = t_GaffGenOD;
+    static const std::vector<GaffField> fields = {
+        {"ISBOATMEASUREMENT", &G::f_ISBOATMEASUREMENT, 0, kGaffStrict},
+        {"ISMEASUREDSAIL", &G::f_ISMEASUREDSAIL, 0, kGaffStrict},
+        {"COMMENT", &G::f_COMMENT},
+        {"ModeIJPE", &G::f_ModeIJPE},
+        {"identificateur", GaffText(&G::f_identificateur)},
+        {"B_LuffStraightLength", &G::f_B_LuffStraightLength, 0, kGaffStrict},
+        {"B_FootStraightLength", &G::f_B_FootStraightLength, 0, kGaffStrict},
+        {"B_BoomAngleVsHoriz", &G::f_B_BoomAngleVsVertDeg, 0, kGaffStrict},
+        {"B_ClewThroatStraightLength", &G::f_B_ClewThroatStraightLength, 0, kGaffStrict},
+        {"B_HeadTwist", &G::f_B_HeadTwistDeg, 0, kGaffStrict},
+        {"B_HeadStraightLength", &G::f_B_HeadStraightLength, 0, kGaffStrict},
+        {"B_HeadAngle", &G::f_B_HeadAngleVsVertDeg, 0, kGaffStrict},
+        {"B_LeechStraightLength", &G::f_B_LeechStraightLength, 0, kGaffStrict},
+        {"B_TackToPeakStraightLength", &G::f_B_TackToPeakStraightLength, 0, kGaffStrict},
+        {"S_LUFF", &G::f_S_LUFF, 0, kGaffStrict},
+        {"S_FOOT", &G::f_S_FOOT, 0, kGaffStrict},
+        {"S_CLEWTHROAT", &G::f_S_CLEWTHROAT, 0, kGaffStrict},
+        {"S_LEECH", &G::f_S_LEECH, 0, kGaffStrict},
+        {"S_HEAD", &G::f_S_HEAD, 0, kGaffStrict},
+        {"S_HEADTWIST", &G::f_S_HEADTWIST, 0, kGaffStrict},
+    };
+    return fields;
+}
+
+bool gaff_boat(const t_GaffGenOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 1;
+}
+
+bool gaff_sail(const t_GaffGenOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 0;
+}
+
+bool gaff_given(float p_length) {
+    return p_length > 0.000001f;
+}
+
+bool gaff_angle_given(float p_angle) {
+    return std::fabs(p_angle) <= kGaffAngleLimit;
+}
+
+const std::vector<SheetVariable<t_GaffGenOD>>& gaff_variables() {
+    using G = t_GaffGenOD;
+    const auto boat = &gaff_boat;
+    const auto sail = &gaff_sail;
+    static const std::vector<SheetVariable<G>> variables = {
+        {"Comment", &G::f_COMMENT},
+        {"MeasurementID", GaffText(&G::f_identificateur), nullptr, nullptr, true},
+        {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
+        {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
+        {"ModeIJPE", &G::f_ModeIJPE},
+        {"BoatMeasurement_TackToThroat", &G::f_B_LuffStraightLength, boat},
+        {"BoatMeasurement_TackToClew", &G::f_B_FootStraightLength, boat},
+        {"BoatMeasurement_BoomAngle", &G::f_B_BoomAngleVsVertDeg,
+         [](const G& p_sheet) {
+             return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_ClewThroatStraightLength);
+         }},
+        {"BoatMeasurement_ClewToThroat", &G::f_B_ClewThroatStraightLength,
+         [](const G& p_sheet) {
+             return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_ClewThroatStraightLength);
+         }},
+        {"BoatMeasurement_GaffTwist", &G::f_B_HeadTwistDeg, boat},
+        {"BoatMeasurement_ThroatToPeak", &G::f_B_HeadStraightLength, boat},
+        {"BoatMeasurement_GaffAngle", &G::f_B_HeadAngleVsVertDeg,
+         [](const G& p_sheet) {
+             return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_LeechStraightLength) &&
+                    !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+         }},
+        {"BoatMeasurement_ClewToPeak", &G::f_B_LeechStraightLength,
+         [](const G& p_sheet) {
+             return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_LeechStraightLength) &&
+                    !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+         }},
+        {"BoatMeasurement_TackToPeak", &G::f_B_TackToPeakStraightLength,
+         [](const G& p_sheet) {
+             return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+         }},
+        {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+        {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
+        {"SailMeasurement_ClewThroat", &G::f_S_CLEWTHROAT, sail},
+        {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+        {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+        {"SailMeasurement_HeadTwist", &G::f_S_HEADTWIST, sail},
+    };
+    return variables;
+}
+
+std::string gaff_summary_number(float p_value) {
+    return format_number(3, true, 0, static_cast<double>(p_value), 0.0f, 0.0f, false, true);
+}
+
+// The point of the circle of the two spheres (around p_centre, radius p_radius, and around the
+// throat, radius h) in the gaff's plane (through the throat, normal N) with the smaller x.
+bool gaff_peak_on_spheres(const t_vect3& p_centre, float p_radius, const t_vect3& p_throat, float h,
+                          const t_vect3& N, t_vect3& pv_peak) {
+    // Spheres one inside the other have no common point either.
+    const double d = sheet_geometry::norm(sheet_geometry::Vec3{p_throat[0], p_throat[1], p_throat[2]} -
+                                          sheet_geometry::Vec3{p_centre[0], p_centre[1], p_centre[2]});
+    if (d > static_cast<double>(p_radius) + h || d < std::fabs(static_cast<double>(p_radius) - h))
+        return false;
+    t_vect3 centre{};
+    float rayon = 0;
+    t_vect3 axe{};
+    if (!vect3_sphere_sphere_intersection(p_centre, p_throat, p_radius, h, centre, rayon, axe))
+        return false;
+    t_vect3 x1{};
+    t_vect3 x2{};
+    if (!vect3_circle_plane_intersection(centre, axe, p_throat, rayon, N, x1, x2))
+        return false;
+    pv_peak = x2[0] < x1[0] ? x2 : x1;
+    return true;
+}
+
+} // namespace
+
+t_GaffGenOD::t_GaffGenOD() {
+    f_typeVoile = "Gaff sail";
+    raz();
+}
+
+void t_GaffGenOD::raz() {
+    f_poly3dFaceArriereMat.reset();
+    f_COMMENT.clear();
+    f_identificateur.clear();
+    f_ISBOATMEASUREMENT = 1;
+    f_ISMEASUREDSAIL = 0;
+    f_ModeIJPE = 0;
+    for (float* v : {&f_B_LuffStraightLength,
+                     &f_B_FootStraightLength,
+                     &f_B_ClewThroatStraightLength,
+                     &f_B_HeadTwistDeg,
+                     &f_B_HeadStraightLength,
+                     &f_B_LeechStraightLength,
+                     &f_B_TackToPeakStraightLength,
+                     &f_S_LUFF,
+                     &f_S_FOOT,
+                     &f_S_CLEWTHROAT,
+                     &f_S_LEECH,
+                     &f_S_HEAD,
+                     &f_S_HEADTWIST,
+                     &f_BASRoof,
+                     &f_RoofHeight,
+                     &f_MastRakeDegre,
+                     &f_MastWidth,
+                     &f_WaterlineToDeckAtMastPos,
+                     &f_WaterlineToDeckAtStern,
+                     &f_MastBend,
+                     &f_MastBendPos})
+        *v = 0;
+    f_B_BoomAngleVsVertDeg = 100000;
+    f_B_HeadAngleVsVertDeg = 100000;
+}
+
+// ---- XML form -------------------------------------------------------------------------------------
+
+void t_GaffGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    load_sheet_xml(*this, gaff_fields(), p_Node);
+}
+
+void t_GaffGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+    save_sheet_xml(*this, gaff_fields(), p_Node);
+}
+
+// ---- overrides ------------------------------------------------------------------------------------
+
+void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+    t_PriseCotesOD::TransfererFrom(p_source);
+    const auto* source = dynamic_cast<const t_GaffGenOD*>(&p_source);
+    if (!source || source == this)
+        return;
+    copy_sheet_fields(*this, *source, gaff_fields());
+    f_BASRoof = source->f_BASRoof;
+    f_RoofHeight = source->f_RoofHeight;
+    f_MastRakeDegre = source->f_MastRakeDegre;
+    f_MastWidth = source->f_MastWidth;
+    f_poly3dFaceArriereMat = copy_mast_face(source->f_poly3dFaceArriereMat.get());
+    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = source->f_WaterlineToDeckAtStern;
+    f_MastBend = source->f_MastBend;
+    f_MastBendPos = source->f_MastBendPos;
+}
+
+void t_GaffGenOD::MAJInfoPositionnementGeometry(
+    float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float /*p_I*/, float /*p_J*/,
+    float p_MastWidth, float /*p_I2*/, float /*p_J2*/, const t_polygone_3d& /*p_poly3dFaceAvantMat*/,
+    const t_polygone_3d& p_poly3dFaceArriereMat, float /*p_I1*/, float /*p_J1*/,
+    float p_WaterlineToDeckAtMastPos, float /*p_WaterlineToDeckAtForestayPos*/,
+    float /*p_WaterlineToDeckAtInnerstayPos*/, float /*p_WaterlineToDeckAtBowspritPos*/,
+    float p_WaterlineToDeckAtStern, float p_MastBend, float p_MastBendPos, float /*p_ChainPlatesDistance*/) {
+    f_BASRoof = p_BASRoof;
+    f_RoofHeight = p_RoofHeight;
+    f_MastRakeDegre = p_MastRakeDegre;
+    f_MastWidth = p_MastWidth;
+    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
+    f_MastBend = p_MastBend;
+    f_MastBendPos = p_MastBendPos;
+    f_poly3dFaceArriereMat = copy_mast_face(&p_poly3dFaceArriereMat);
+}
+
+void t_GaffGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+    t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
+    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
+}
+
+t_sailEdgesMeasurements t_GaffGenOD::getSailEdgesMeasurements() const {
+    if (f_ISBOATMEASUREMENT != 0)
+        return DefaultSailEdgesMeasurements;
+    t_sailEdgesMeasurements m =
+        measured_sail_edges(f_S_LUFF, f_S_LEECH, f_S_FOOT, 1, 0, f_S_HEAD, f_S_HEADTWIST);
+    // The four-cornered sail keeps its luff and head as built and its clew-throat length.
+    m.mode = 1;
+    m.luffGeo = true;
+    m.headGeo = true;
+    m.clewThroatLength = f_S_CLEWTHROAT;
+    return m;
+}
+
+bool t_GaffGenOD::IsValid(std::string& p_errors) const {
+    std::string errors;
+    if (f_ISBOATMEASUREMENT == 1) {
+        if (f_B_LuffStraightLength < 0.1f)
+            AddErrorMessage(errors, "Tack to throat");
+        if (f_B_FootStraightLength < 0.1f)
+            AddErrorMessage(errors, "Tack to clew");
+        if (!gaff_angle_given(f_B_BoomAngleVsVertDeg) && f_B_ClewThroatStraightLength < 0.1f)
+            AddErrorMessage(errors, "Clew to throat or boom angle");
+        if (!gaff_angle_given(f_B_HeadTwistDeg))
+            AddErrorMessage(errors, "Gaff twist");
+        if (f_B_HeadStraightLength < 0.1f)
+            AddErrorMessage(errors, "Throat to peak");
+        if (!gaff_angle_given(f_B_HeadAngleVsVertDeg) && f_B_LeechStraightLength < 0.1f &&
+            f_B_TackToPeakStraightLength < 0.1f)
+            AddErrorMessage(errors, "Gaff angle or clew to peak or tack to peak");
+    } else {
+        if (f_S_LUFF < 0.1f)
+            AddErrorMessage(errors, "Luff");
+        if (f_S_FOOT < 0.1f)
+            AddErrorMessage(errors, "Foot");
+        if (f_S_CLEWTHROAT < 0.1f)
+            AddErrorMessage(errors, "Clew-Throat");
+        if (f_S_LEECH < 0.1f)
+            AddErrorMessage(errors, "Leech");
+        if (f_S_HEAD < 0.0005f)
+            AddErrorMessage(errors, "Head");
+    }
+    return ConcludeValidity(errors, p_errors);
+}
+
+void t_GaffGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
+    p_dest.Clear();
+    p_dest.Add("Comment: " + f_COMMENT);
+    if (f_ISBOATMEASUREMENT != 1) {
+        p_dest.Add("Sails measurements - Luff: " + gaff_summary_number(f_S_LUFF));
+        p_dest.Add("Sails measurements - Foot: " + gaff_summary_number(f_S_FOOT));
+        p_dest.Add("Sails measurements - Clew-Throat: " + gaff_summary_number(f_S_CLEWTHROAT));
+        p_dest.Add("Sails measurements - Leech: " + gaff_summary_number(f_S_LEECH));
+        p_dest.Add("Sails measurements - Head: " + gaff_summary_number(f_S_HEAD));
+    }
+}
+
+void t_GaffGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+    fill_sheet_variable_names(gaff_variables(), p_stringList);
+}
+
+SheetVariableValue t_GaffGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+    return sheet_variable_value(*this, gaff_variables(), p_indexVar);
+}
+
+void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
+                                     const t_AppForm* p_AppForm2) {
+    t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+    f_ISBOATMEASUREMENT = 1;
+    f_ISMEASUREDSAIL = 0;
+    f_ModeIJPE = 0;
+}
+
+// ---- corners and rig lines ------------------------------------------------------------------------
+
+void t_GaffGenOD::CalculateAncPoints(t_vect3& pv_tack, t_vect3& pv_throat, bool /*p_WithSheetingAngle*/,
+                                     t_vect3& pv_peak, t_vect3& pv_clew) const {
+    using namespace sheet_geometry;
+    const bool bateau = f_ISBOATMEASUREMENT == 1;
+    const double r = f_MastRakeDegre * std::numbers::pi / 180.0;
+    const Vec2 D{-std::sin(r), std::cos(r)};
+    const t_polygone_3d* P = f_poly3dFaceArriereMat && f_poly3dFaceArriereMat->GetCount() > 0
+                                 ? f_poly3dFaceArriereMat.get()
+                                 : nullptr;
+    const double roof = static_cast<double>(f_RoofHeight) + f_WaterlineToDeckAtMastPos;
+
+    // 1. The tack on the back face at the boom height, else by the rake.
+    Vec2 T{-std::sin(r) * f_BASRoof - f_MastWidth, f_BASRoof + roof};
+    face_crossing(P, {-static_cast<double>(f_MastWidth), roof}, f_BASRoof, T);
+    // 2. The throat on the face, along it, or along the mast.
+    const double Lf = bateau ? f_B_LuffStraightLength : f_S_LUFF;
+    Vec2 Q = T + D * Lf;
+    if (!face_crossing(P, T, Lf, Q) && P) {
+        const t_vect3 dernier = P->get_element(P->GetCount() - 1);
+        Q = T + unit(Vec2{dernier[0], dernier[1]} - T) * Lf;
+    }
+    // 3. The clew by the two circles, else by the boom angle.
+    const double c = bateau ? f_B_ClewThroatStraightLength : f_S_CLEWTHROAT;
+    const double f = bateau ? f_B_FootStraightLength : f_S_FOOT;
+    const double beta = bateau ? f_B_BoomAngleVsVertDeg * std::numbers::pi / 180.0 : std::numbers::pi / 2;
+    Vec2 C = T + Vec2{-std::sin(beta), std::cos(beta)} * f;
+    Vec2 x1;
+    Vec2 x2;
+    if (c > 0.000001 && circles_meet(T, Q, f, c, x1, x2))
+        C = x1.x < x2.x ? x1 : x2;
+    // 4. In the side plane.
+    pv_tack = point3(T);
+    pv_throat = point3(Q);
+    pv_clew = point3(C);
+
+    // 5. The peak: by the tack sphere, else the leech sphere, in the gaff's plane; else along the
+    // gaff turned by its angle.
+    const double tau =
+        bateau ? f_B_HeadTwistDeg * std::numbers::pi / 180.0 : static_cast<double>(f_S_HEADTWIST);
+    const double p = bateau ? f_B_TackToPeakStraightLength : 0.0;
+    const double h = bateau ? f_B_HeadStraightLength : f_S_HEAD;
+    const double l = bateau ? f_B_LeechStraightLength : f_S_LEECH;
+    const double gamma = bateau ? f_B_HeadAngleVsVertDeg * std::numbers::pi / 180.0 : std::numbers::pi / 2;
+    const Vec3 G{-std::cos(tau), 0, std::sin(tau)};
+    const Vec3 N = cross(Vec3{0, 1, 0}, G);
+    bool trouve = p > 0.000001 && gaff_peak_on_spheres(pv_tack, static_cast<float>(p), pv_throat,
+                                                       static_cast<float>(h), point3(N), pv_peak);
+    if (!trouve)
+        trouve = l > 0.000001 && gaff_peak_on_spheres(pv_clew, static_cast<float>(l), pv_throat,
+                                                      static_cast<float>(h), point3(N), pv_peak);
+    if (!trouve) {
+        const Vec3 direction = rotate_about_axis(G, Vec3{}, N, gamma - std::numbers::pi / 2);
+        pv_peak = point3(Vec3{Q.x, Q.y, 0} + direction * h);
+    }
+}
+
+void t_GaffGenOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
+    using namespace sheet_geometry;
+    t_vect3 tack{};
+    t_vect3 throat{};
+    t_vect3 peak{};
+    t_vect3 clew{};
+    CalculateAncPoints(tack, throat, false, peak, clew);
+    const float H = f_ISBOATMEASUREMENT == 1 ? f_B_HeadStraightLength : f_S_HEAD;
+    add_frame_start(p_stringList, "REF_" + p_ident);
+    add_anchor(p_stringList, "MAST_TackAnc", tack);
+    add_anchor(p_stringList, "MAST_GaffAnc", throat);
+    add_anchor(p_stringList, "BOOM_ClewAnc", clew);
+    SheetTube gaff;
+    gaff.name = "Gaff";
+    gaff.start = {throat[0], throat[1], throat[2]};
+    gaff.end = {peak[0], peak[1], peak[2]};
+    const double R = norm(gaff.end - gaff.start) / 75;
+    gaff.radius = R;
+    gaff.withOffsets = true;
+    gaff.offset = {-R, 0};
+    gaff.reference = "MAST_GaffAnc";
+    gaff.endPointName = "PeakAnc";
+    add_tube(p_stringList, gaff);
+    const std::string z = "," + float_to_text(0.0);
+    add_positioning_start(p_stringList, p_ident);
+    p_stringList.Add("description=(MAST_TackAnc, MAST_GaffAnc, BOOM_ClewAnc," + float_to_text(H) + z + z + z +
+                     z + z + z + z + ", , , " + z + ", " + z + z + z + z + ", " + "Gaff" + ", PeakAnc" + z +
+                     z + z + z + ",1" + ")");
+    p_stringList.Add("]");
+    p_stringList.Add("}");
+    p_stringList.Add("");
+}
+
+} // namespace tv
