@@ -449,8 +449,10 @@ int32_t pass_count(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, bool p_r
     const ISailContext* sail = p_zone.GetVoile();
     const float ratio = sail != nullptr ? sail->Getratio_fibreRepresentation() : 100.0f;
     const int32_t maximum = sail != nullptr ? sail->GetmaxNumberDisplayedPasses() : -1;
-    // Halves go to the even neighbour, as the default rounding mode does.
-    const float share = static_cast<float>(p_script.f_NbPassesReel) / 100.0f * ratio;
+    // Halves go to the even neighbour, as the default rounding mode does; a share that is not a
+    // count (a wild or unset ratio) is held within the integers.
+    float share = static_cast<float>(p_script.f_NbPassesReel) / 100.0f * ratio;
+    share = share > 0.0f ? std::min(share, 2.0e9f) : 0.0f;
     int32_t P = std::max(1, static_cast<int32_t>(std::nearbyint(share)));
     if (maximum >= 1)
         P = std::min(P, maximum);

@@ -11,6 +11,7 @@
 #include "layout_scripts/operations/script_messages.h"
 #include "layout_scripts/operations/string_sail_support.h"
 #include "layout_scripts/tapes.h"
+#include "seams/a_developper.h"
 #include "seams/seam_dispositions.h"
 #include "zones/info_panneau.h"
 #include "zones/zone_operations.h"
@@ -103,6 +104,23 @@ TEST(StringSailPasses, ProductionHandsOutEveryPassAndLeavesTheZoneSeams) {
     }
     EXPECT_EQ(z.zone().NbCoutures(), 1);
     EXPECT_EQ(script.f_NbPassesRepresentation, 10);
+}
+
+TEST(StringSailPasses, ProductionMarksTheMeshesWithTheLayerOfEachPass) {
+    test::StringSailZone z;
+    z.add_script(4);
+    t_3dAdevelopper mesh;
+    t_liste_3dAdevelopper meshes;
+    meshes.ajouter(&mesh);
+    PoserCoutures_StringSail(z.zone(), false, &meshes, false, kPlanKindFibres, kPlanKindFibres, false, false,
+                             false, false, false, 0.005f, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, false, false, 0, false);
+    const int32_t rows = mesh.Getmailles_internes().GetCount();
+    ASSERT_GE(rows, 4);
+    for (int32_t r = 0; r < rows; ++r)
+        EXPECT_EQ(mesh.GetIdent_Mailles_internes()[r], "Yarn_Z3_layout0") << r;
+    // The production seams went with the layout.
+    EXPECT_EQ(z.zone().NbCoutures(), 0);
 }
 
 TEST(StringSailPasses, OddEvenAndDroppedEndPassesKeepTheCount) {
