@@ -14,6 +14,7 @@
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
+#include "zones/zone_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,15 @@ TEST(TapeLayout, ParallelScriptLaysPiecesPerScarfSectionAndExportsEachTape) {
     // Laid again for the 3D view, without flat panels: no sections, the list replaced.
     lay_tapes(z.zone(), false, nullptr, false, false);
     ASSERT_EQ(z.zone().GetListe_tape().GetCount(), 9);
+    EXPECT_EQ(z.zone().GetListe_tape().get_tape(0)->f_idSection, -1);
+}
+
+TEST(TapeLayout, StringSailRebuildLaysTheTapesForTheView) {
+    TapeLayoutZone z({4, 7});
+    parallel_script(z);
+    ASSERT_TRUE(GetZoneScriptOperations().Reconstruire_StringSail);
+    GetZoneScriptOperations().Reconstruire_StringSail(z.zone(), false);
+    EXPECT_EQ(z.zone().GetListe_tape().GetCount(), 9);
     EXPECT_EQ(z.zone().GetListe_tape().get_tape(0)->f_idSection, -1);
 }
 
