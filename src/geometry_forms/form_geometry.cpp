@@ -1,6 +1,7 @@
 #include "geometry_forms/form_geometry.h"
 
 #include "foundation/picture_blob.h"
+#include "geometry_forms/form_controls.h"
 #include "geometry_forms/form_text.h"
 #include "measurement/prise_cotes.h"
 #include "measurement/sail_order.h"
@@ -115,26 +116,6 @@ RgbaPicture spec_picture(const t_SailSpecPicture& picture) {
     std::string error;
     decode_picture_file(picture.GetBytes().data(), picture.GetBytes().size(), decoded, error);
     return decoded;
-}
-
-// Memo text with CR LF line ends, as the sheets keep it.
-std::string memo_text(const QPlainTextEdit* memo) {
-    std::string text = memo->toPlainText().toStdString();
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n')
-            out += "\r\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
-void set_memo_text(QPlainTextEdit* memo, const std::string& text) {
-    QString shown = form_text(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memo->setPlainText(shown);
 }
 
 QScrollArea* enclosing_scroll_area(QWidget* widget) {
@@ -294,7 +275,7 @@ void TFormGeometry::FillSailSpecValues(TStringList& p_listeValues,
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
             text = edit->text().toStdString();
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-            text = memo_text(memo);
+            text = memo_sheet_text(memo);
         p_listeValues.Add(text);
         if (p_listeParamsVisible)
             p_listeParamsVisible->ajouter(control && !control->isHidden());
@@ -583,7 +564,7 @@ void TFormGeometry::BuildSpecParamRow(BuildState& p_state, int32_t p_paramIndex)
             memo_editor->setGeometry(Scaled(198 - 80), 0, width + Scaled(80), Scaled(3 * 24) - 6);
             memo_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             memo_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            set_memo_text(memo_editor, stored);
+            set_memo_sheet_text(memo_editor, stored);
             editor = memo_editor;
         }
         editor->setObjectName(form_text("SailSpec_" + param->f_Name));
@@ -865,6 +846,12 @@ bool TFormGeometry::JvScrollBoxMouseWheel(QScrollArea* p_box, int p_delta,
     return true;
 }
 
+void TFormGeometry::UseScrollBoxWheel(QScrollArea* p_box) {
+    p_box->setFocusPolicy(Qt::StrongFocus);
+    p_box->viewport()->installEventFilter(this);
+    f_ownScrollBoxes.push_back(p_box);
+}
+
 bool TFormGeometry::eventFilter(QObject* p_watched, QEvent* p_event) {
     auto* widget = qobject_cast<QWidget*>(p_watched);
     if (!widget)
@@ -889,17 +876,21 @@ bool TFormGeometry::eventFilter(QObject* p_watched, QEvent* p_event) {
         if (auto* label = qobject_cast<QLabel*>(widget); label && tag_of(label) >= 0)
             ProcOnMouseUpLabel(label, static_cast<QMouseEvent*>(p_event)->modifiers());
         break;
-    case QEvent::Wheel:
-        for (QScrollArea* box : f_listeScrollBoxes) {
-            if (box->viewport() == widget) {
-                const auto* wheel = static_cast<QWheelEvent*>(p_event);
-                const int delta =
-                    wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
-                if (JvScrollBoxMouseWheel(box, delta, wheel->modifiers()))
-                    return true;
-            }
+    case QEvent::Wheel: {
+        QScrollArea* box = nullptr;
+        for (const std::vector<QScrollArea*>* boxes : {&f_ownScrollBoxes, &f_listeScrollBoxes})
+            for (QScrollArea* candidate : *boxes)
+                if (candidate->viewport() == widget)
+                    box = candidate;
+        if (box) {
+            const auto* wheel = static_cast<QWheelEvent*>(p_event);
+            const int delta =
+                wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+            if (JvScrollBoxMouseWheel(box, delta, wheel->modifiers()))
+                return true;
         }
         break;
+    }
     default:
         break;
     }

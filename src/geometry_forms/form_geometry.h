@@ -174,6 +174,8 @@ public:
 
 protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+    // A scroll box of the form's own page: the wheel goes through JvScrollBoxMouseWheel.
+    void UseScrollBoxWheel(QScrollArea* p_box);
     // Pixels scaled by f_scale and rounded.
     int32_t Scaled(double p_pixels) const;
 
@@ -192,6 +194,7 @@ private:
     std::vector<int> f_scrollPositions;
     size_t f_scrollStep = 0;
     QComboBox* f_droppedCombo = nullptr;
+    std::vector<QScrollArea*> f_ownScrollBoxes;
 };
 
 } // namespace tv

@@ -1,0 +1,135 @@
+// The mainsail entry form: the mainsail described by rig measurements (the room on mast and boom,
+// the leech or boom angle, head, margins or final lengths, crane and backstay) or by the finished
+// sail's measurements, with an optional custom leech roach and the measurement-rule girths for
+// information; the sail order-form pages follow its own page.
+#pragma once
+
+#include "geometry_forms/form_controls.h"
+#include "geometry_forms/form_geometry.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tv {
+
+class t_GvLmvOD;
+
+class TFormGeometryGvLmv : public TFormGeometry {
+    Q_OBJECT
+public:
+    explicit TFormGeometryGvLmv(QWidget* p_parent = nullptr);
+
+    void ApplyHints() override;
+    void FillInterfaceWithGeometry(std::string& p_errors) override;
+    void FillGeometryWithInterface() override;
+    void GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
+    void InitValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
+    bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
+    void LaunchActionsModeAuto(int32_t p_param) override;
+    void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
+                                    const TStringList* p_infosTNListeParamValue,
+                                    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
+                                    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) override;
+    void initSize(int32_t p_height) override;
+
+    // Writes every control into the sheet, then the order-form values.
+    void FillGeometryObjWithInterface(t_GvLmvOD& p_sheet);
+    // Enabling, visibility and order of the panels for the method, and the method's picture.
+    void UpdateLayout();
+    // The max leech from the boom angle, or the boom angle from the max leech, by the radio chosen.
+    void UpdateMaxLeechBoomAngle();
+    void EstimateMeasurements();
+    void EstimateMeasurementsEVCorne();
+    void UsePClick();
+    void UseEClick();
+    void CustomLeechRoachClick();
+    void MeasurementModeClick();
+    void EstimateMaxCamberClick();
+    // The girth captions of the rule named in the rules box.
+    void ComboBoxJaugeChange();
+    void UpdateUnitCaptions();
+    // The sample values of a Shift + Ctrl click on the control.
+    void FillSampleValues(QWidget* p_control);
+
+    // Fields added to the base.
+    bool f_interfaceConnected = true;
+    const t_BoatGenOD* f_PCBoat = nullptr;
+
+    // Own page and controls.
+    QTabWidget* PageControl = nullptr;
+    QScrollArea* ScrollBoxMainsail = nullptr;
+    QWidget* PanelColumn = nullptr;
+    QWidget* PanelIdentifier = nullptr;
+    QWidget* PanelMethod = nullptr;
+    QWidget* PanelEstimate = nullptr;
+    QWidget* PanelRig1 = nullptr;
+    QWidget* PanelRig2 = nullptr;
+    QWidget* PanelRig3 = nullptr;
+    QWidget* PanelRig4 = nullptr;
+    QWidget* PanelSail = nullptr;
+    QWidget* PanelLeechRoach = nullptr;
+    QWidget* PanelLeechRoachValues = nullptr;
+    QWidget* PanelRulesRequired = nullptr;
+    QWidget* PanelRules = nullptr;
+    QWidget* PanelComments = nullptr;
+    QWidget* PanelSpacer = nullptr;
+    QLabel* ImageMainsailMeasurementBoat = nullptr;
+    QLabel* ImageMainsailMeasurementFloor = nullptr;
+
+    TLabeledEdit* LabeledEditMeasurementID = nullptr;
+    QRadioButton* RadioButtonBoatMeasurements = nullptr;
+    QRadioButton* RadioButtonSailMeasurements = nullptr;
+    QPushButton* ButtonEstimateMeasurements = nullptr;
+    QPushButton* ButtonEVCorne = nullptr;
+    QRadioButton* RadioButtonModeIJPE = nullptr;
+    QRadioButton* RadioButtonMeasurementMode = nullptr;
+    TLabeledEdit* LabeledEditMaxLuff = nullptr;
+    TLabeledEdit* LabeledEditMaxFoot = nullptr;
+    QRadioButton* RadioButtonMaxLeech = nullptr;
+    TLabeledEdit* LabeledEditMaxLeech = nullptr;
+    QRadioButton* RadioButtonBoomAngle = nullptr;
+    TLabeledEdit* LabeledEditBoomAngle = nullptr;
+    TLabeledEdit* LabeledEditHead_b = nullptr;
+    QComboBox* ComboBoxMeasurementMethod = nullptr;
+    TLabeledEdit* LabeledEditCrane = nullptr;
+    TLabeledEdit* LabeledEditTackToBackstay = nullptr;
+    TLabeledEdit* LabeledEditMaxLuffTopMast = nullptr;
+    TLabeledEdit* LabeledEditFinalLuff = nullptr;
+    TLabeledEdit* LabeledEditFinalFoot = nullptr;
+    QPushButton* ButtonUseP = nullptr;
+    QPushButton* ButtonUseE = nullptr;
+    TLabeledEdit* LabeledEditHeadMargin = nullptr;
+    TLabeledEdit* LabeledEditClewMargin = nullptr;
+    TLabeledEdit* LabeledEditSheetingAngle = nullptr;
+    TLabeledEdit* LabeledEditSlidesOffset = nullptr;
+    TLabeledEdit* LabeledEditLuff = nullptr;
+    TLabeledEdit* LabeledEditLeech = nullptr;
+    TLabeledEdit* LabeledEditFoot = nullptr;
+    TLabeledEdit* LabeledEditHead = nullptr;
+    QCheckBox* CheckBoxCustomLeechRoach = nullptr;
+    QPushButton* ButtonEstimateMaxCamber = nullptr;
+    TLabeledEdit* LabeledEditLeechRoachMaxCamberValue = nullptr;
+    TLabeledEdit* LabeledEditLeechRoachMaxCamberPosition = nullptr;
+    QCheckBox* CheckBoxMeasurementRules = nullptr;
+    QComboBox* ComboBoxJauge = nullptr;
+    TLabeledEdit* LabeledEditM_78 = nullptr;
+    TLabeledEdit* LabeledEditM_34 = nullptr;
+    TLabeledEdit* LabeledEditM_12 = nullptr;
+    TLabeledEdit* LabeledEditM_14 = nullptr;
+    TLabeledEdit* LabeledEditM_P = nullptr;
+    TLabeledEdit* LabeledEditM_E = nullptr;
+    QPlainTextEdit* MemoComment = nullptr;
+
+protected:
+    void showEvent(QShowEvent* p_event) override;
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+
+private:
+    void EstimateFromBoat(bool p_headFromE);
+};
+
+} // namespace tv

@@ -1,0 +1,138 @@
+#include "geometry_forms/measuring_pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tv {
+
+namespace {
+
+const QColor kSailColour(225, 236, 248);
+const QColor kRigColour(70, 70, 70);
+const QColor kMeasureColour(200, 40, 40);
+
+QPixmap blank_picture(int width, int height) {
+    QPixmap picture(width, height);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+// A measured distance: a thin line with a mark beside its middle.
+void measure(QPainter& painter, QPointF from, QPointF to, const QString& mark, QPointF offset) {
+    painter.setPen(QPen(kMeasureColour, 1, Qt::DashLine));
+    painter.drawLine(from, to);
+    painter.setPen(kMeasureColour);
+    painter.drawText((from + to) / 2 + offset, mark);
+}
+
+void rig_line(QPainter& painter, QPointF from, QPointF to, qreal width) {
+    painter.setPen(QPen(kRigColour, width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(from, to);
+}
+
+// Antialiased lines, marks in bold.
+void prepare(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+}
+
+// A mainsail outline: luff, head, the roach curve through its control point, and the foot.
+void draw_mainsail(QPainter& painter, QPointF tack, QPointF luff_top, QPointF head_aft, QPointF roach,
+                   QPointF clew) {
+    QPainterPath sail(tack);
+    sail.lineTo(luff_top);
+    sail.lineTo(head_aft);
+    sail.quadTo(roach, clew);
+    sail.closeSubpath();
+    painter.setPen(QPen(kRigColour, 1));
+    painter.setBrush(kSailColour);
+    painter.drawPath(sail);
+    painter.setBrush(Qt::NoBrush);
+}
+
+} // namespace
+
+QPixmap mainsail_rig_picture() {
+    QPixmap picture = blank_picture(240, 380);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF tack(70, 320);
+    const QPointF clew(200, 315);
+    const QPointF mast_top(70, 25);
+    const QPointF crane_end(100, 25);
+    // Mast, boom, crane and backstay.
+    rig_line(painter, QPointF(70, 360), mast_top, 4);
+    rig_line(painter, tack, QPointF(215, 320), 3);
+    rig_line(painter, mast_top, crane_end, 2);
+    rig_line(painter, crane_end, QPointF(225, 360), 1);
+    // The sail with its roach.
+    draw_mainsail(painter, tack, QPointF(70, 62), QPointF(88, 60), QPointF(175, 170), clew);
+    measure(painter, QPointF(58, 320), QPointF(58, 50), QStringLiteral("MLu"), QPointF(-44, 0));
+    measure(painter, QPointF(70, 338), QPointF(215, 338), QStringLiteral("MF"), QPointF(-8, 16));
+    measure(painter, QPointF(88, 60), clew, QStringLiteral("MLe"), QPointF(-34, 10));
+    measure(painter, QPointF(80, 50), QPointF(80, 62), QStringLiteral("HM"), QPointF(14, 4));
+    measure(painter, clew, QPointF(215, 315), QStringLiteral("CM"), QPointF(-6, -8));
+    measure(painter, mast_top, crane_end, QStringLiteral("(4)"), QPointF(-8, -6));
+    measure(painter, tack, QPointF(225, 360), QStringLiteral("(5)"), QPointF(-4, 24));
+    measure(painter, QPointF(40, 50), QPointF(40, 25), QStringLiteral("(6)"), QPointF(-30, 4));
+    measure(painter, QPointF(128, 188), QPointF(144, 178), QStringLiteral("LR1"), QPointF(8, 0));
+    measure(painter, clew, QPointF(128, 188), QStringLiteral("LR2"), QPointF(10, 14));
+    return picture;
+}
+
+QPixmap mainsail_floor_picture() {
+    QPixmap picture = blank_picture(240, 380);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF tack(50, 330);
+    const QPointF head(60, 40);
+    const QPointF clew(200, 320);
+    draw_mainsail(painter, tack, head, QPointF(80, 40), QPointF(170, 160), clew);
+    measure(painter, tack, head, QStringLiteral("Lu"), QPointF(-30, 0));
+    measure(painter, QPointF(80, 40), clew, QStringLiteral("Le"), QPointF(-24, 10));
+    measure(painter, tack, clew, QStringLiteral("Fo"), QPointF(-8, 22));
+    measure(painter, QPointF(120, 170), QPointF(136, 160), QStringLiteral("LR1"), QPointF(8, 0));
+    measure(painter, clew, QPointF(120, 170), QStringLiteral("LR2"), QPointF(10, 14));
+    return picture;
+}
+
+QPixmap spinnaker_boat_picture() {
+    QPixmap picture = blank_picture(260, 300);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF mast_foot(170, 250);
+    const QPointF hound(170, 40);
+    const QPointF bow(40, 250);
+    // Hull, mast, forestay and the pole.
+    rig_line(painter, QPointF(20, 250), QPointF(240, 250), 3);
+    rig_line(painter, mast_foot, QPointF(170, 30), 4);
+    rig_line(painter, hound, bow, 1);
+    rig_line(painter, QPointF(170, 200), QPointF(80, 190), 2);
+    measure(painter, QPointF(185, 250), QPointF(185, 40), QStringLiteral("(1) I"), QPointF(6, 0));
+    measure(painter, QPointF(40, 268), QPointF(170, 268), QStringLiteral("(2) J"), QPointF(-14, 16));
+    painter.setPen(kRigColour);
+    painter.drawText(QPointF(76, 182), QStringLiteral("pole"));
+    return picture;
+}
+
+QPixmap spinnaker_formulas_picture() {
+    QPixmap picture = blank_picture(260, 150);
+    QPainter painter(&picture);
+    prepare(painter);
+    painter.setPen(kRigColour);
+    painter.drawText(QPointF(10, 24), QStringLiteral("Standard measurements:"));
+    painter.setFont(QFont());
+    const char* const lines[] = {"SL = 0.95 \xc3\x97 \xe2\x88\x9a(I\xc2\xb2 + J\xc2\xb2)",
+                                 "SF = 1.8 \xc3\x97 J", "SMG = 1.8 \xc3\x97 J",
+                                 "Surface = 0.95 \xc3\x97 I \xc3\x97 1.8 \xc3\x97 J"};
+    qreal y = 52;
+    for (const char* line : lines) {
+        painter.drawText(QPointF(20, y), QString::fromUtf8(line));
+        y += 24;
+    }
+    return picture;
+}
+
+} // namespace tv

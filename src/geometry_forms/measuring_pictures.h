@@ -1,0 +1,21 @@
+// The pictures beside the sail forms that show where each measurement is taken: outlines drawn in
+// code with the marks of the form's edits beside the measured lines.
+#pragma once
+
+#include <QPixmap>
+
+namespace tv {
+
+// The mainsail on its mast and boom: max luff (MLu), max foot (MF), max leech (MLe), head and clew
+// margins (HM, CM), crane (4), tack to backstay (5), max luff to top mast (6) and the roach (LR1,
+// LR2).
+QPixmap mainsail_rig_picture();
+// The finished mainsail laid on the floor: luff (Lu), leech (Le), foot (Fo) and the roach (LR1,
+// LR2).
+QPixmap mainsail_floor_picture();
+// The boat's foretriangle for the spinnaker: I (1) and J (2), with the pole.
+QPixmap spinnaker_boat_picture();
+// The standard spinnaker measurements from I and J, as formulas.
+QPixmap spinnaker_formulas_picture();
+
+} // namespace tv
