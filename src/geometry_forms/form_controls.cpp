@@ -62,7 +62,7 @@ QScrollArea* new_form_column(QWidget* p_page, QVBoxLayout*& p_column, QVBoxLayou
     row->setContentsMargins(4, 4, 4, 4);
     auto* column = new QWidget(content);
     column->setObjectName(QStringLiteral("Column"));
-    column->setFixedWidth(340);
+    column->setFixedWidth(380);
     p_column = new QVBoxLayout(column);
     p_column->setContentsMargins(0, 0, 0, 0);
     p_column->setSpacing(2);
