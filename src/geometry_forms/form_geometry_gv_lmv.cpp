@@ -14,15 +14,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -54,22 +49,9 @@ QPushButton* new_button(const QString& caption, QWidget* parent) {
 
 } // namespace
 
-TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent) : TFormGeometry(p_parent) {
-    setWindowTitle(QStringLiteral("Mainsail information"));
-    f_identificateurGeo = "Mainsail";
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(this);
-    layout->addWidget(PageControl);
-    auto* page = new QWidget;
-    PageControl->addTab(page, QStringLiteral("Mainsail measurements"));
-    QVBoxLayout* column = nullptr;
-    QVBoxLayout* pictures = nullptr;
-    ScrollBoxMainsail = new_form_column(page, column, pictures);
-    PanelColumn = column->parentWidget();
-    UseScrollBoxWheel(ScrollBoxMainsail);
-    ScrollBoxMainsail->widget()->installEventFilter(this);
-
+TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent)
+    : SailFormBase(QStringLiteral("Mainsail information"), "Mainsail",
+                   QStringLiteral("Mainsail measurements"), p_parent) {
     QGridLayout* grid = nullptr;
     PanelIdentifier = new_form_panel(PanelColumn, QString(), grid);
     LabeledEditMeasurementID = new TLabeledEdit(QStringLiteral("Sail ID"), QString(), PanelIdentifier);
@@ -222,19 +204,15 @@ TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent) : TFormGeometry(p_pare
     MemoComment->setFixedHeight(90);
     grid->addWidget(MemoComment, 1, 0, 1, 4);
 
-    PanelSpacer = new QWidget(PanelColumn);
-    for (QWidget* panel :
-         {PanelIdentifier, PanelMethod, PanelEstimate, PanelRig1, PanelRig2, PanelRig3, PanelRig4, PanelSail,
-          PanelLeechRoach, PanelLeechRoachValues, PanelRulesRequired, PanelRules, PanelComments, PanelSpacer})
-        column->addWidget(panel);
-
-    ImageMainsailMeasurementBoat = new QLabel(ScrollBoxMainsail->widget());
+    ImageMainsailMeasurementBoat = new QLabel(ScrollBoxMeasurements->widget());
     ImageMainsailMeasurementBoat->setPixmap(mainsail_rig_picture());
-    ImageMainsailMeasurementFloor = new QLabel(ScrollBoxMainsail->widget());
+    ImageMainsailMeasurementFloor = new QLabel(ScrollBoxMeasurements->widget());
     ImageMainsailMeasurementFloor->setPixmap(mainsail_floor_picture());
-    pictures->addWidget(ImageMainsailMeasurementBoat);
-    pictures->addWidget(ImageMainsailMeasurementFloor);
-    pictures->addStretch(1);
+    AddPicture(ImageMainsailMeasurementBoat);
+    AddPicture(ImageMainsailMeasurementFloor);
+    FinishColumn({PanelIdentifier, PanelMethod, PanelEstimate, PanelRig1, PanelRig2, PanelRig3, PanelRig4,
+                  PanelSail, PanelLeechRoach, PanelLeechRoachValues, PanelRulesRequired, PanelRules,
+                  PanelComments});
 
     connect(RadioButtonBoatMeasurements, &QRadioButton::clicked, this, [this] {
         if (f_interfaceConnected)
@@ -425,12 +403,8 @@ void TFormGeometryGvLmv::FillGeometryObjWithInterface(t_GvLmvOD& p_sheet) {
 }
 
 bool TFormGeometryGvLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    t_GvLmvOD sheet;
-    sheet.f_SailSpec = f_geometry ? f_geometry->f_SailSpec : nullptr;
-    FillGeometryObjWithInterface(sheet);
-    const bool valid = sheet.IsValid(p_errors);
-    p_PCIdent = sheet.f_identificateur;
-    return valid;
+    return check_through_temporary_sheet<t_GvLmvOD>(
+        f_geometry, p_errors, p_PCIdent, [this](t_GvLmvOD& sheet) { FillGeometryObjWithInterface(sheet); });
 }
 
 void TFormGeometryGvLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
@@ -444,10 +418,6 @@ void TFormGeometryGvLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC)
         ComboBoxJauge->setEditText(form_text(p_BoatPC->f_jauge));
         ComboBoxJaugeChange();
     }
-}
-
-void TFormGeometryGvLmv::InitValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
-    f_PCBoat = p_BoatPC;
 }
 
 void TFormGeometryGvLmv::LaunchActionsModeAuto(int32_t p_param) {
@@ -482,10 +452,6 @@ void TFormGeometryGvLmv::InitFromInfosTNParamValues(
     }
 }
 
-void TFormGeometryGvLmv::initSize(int32_t p_height) {
-    fit_column_spacer(PanelColumn, PanelSpacer, p_height);
-}
-
 void TFormGeometryGvLmv::UpdateLayout() {
     const bool rig = RadioButtonBoatMeasurements->isChecked();
     for (QWidget* panel : {PanelRig1, PanelRig2, PanelRig3, PanelRig4})
@@ -506,7 +472,7 @@ void TFormGeometryGvLmv::UpdateLayout() {
     ButtonEstimateMaxCamber->setVisible(rig);
     ImageMainsailMeasurementBoat->setVisible(rig);
     ImageMainsailMeasurementFloor->setVisible(!rig);
-    initSize(ScrollBoxMainsail->viewport()->height());
+    FitToPage();
 }
 
 void TFormGeometryGvLmv::UpdateMaxLeechBoomAngle() {
@@ -645,25 +611,14 @@ void TFormGeometryGvLmv::FillSampleValues(QWidget* p_control) {
     }
 }
 
-void TFormGeometryGvLmv::showEvent(QShowEvent* p_event) {
-    TFormGeometry::showEvent(p_event);
-    UpdateUnitCaptions();
-}
-
 bool TFormGeometryGvLmv::eventFilter(QObject* p_watched, QEvent* p_event) {
     if (p_event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(p_event);
-        if (p_watched == ScrollBoxMainsail->widget()) {
-            initSize(ScrollBoxMainsail->viewport()->height());
-        } else if (p_watched == LabeledEditMaxLeech) {
+        if (p_watched == LabeledEditMaxLeech)
             RadioButtonMaxLeech->setChecked(true);
-        } else if (p_watched == LabeledEditBoomAngle) {
+        else if (p_watched == LabeledEditBoomAngle)
             RadioButtonBoomAngle->setChecked(true);
-        }
-        if ((mouse->modifiers() & Qt::ShiftModifier) && (mouse->modifiers() & Qt::ControlModifier))
-            FillSampleValues(qobject_cast<QWidget*>(p_watched));
     }
-    return TFormGeometry::eventFilter(p_watched, p_event);
+    return SailFormBase::eventFilter(p_watched, p_event);
 }
 
 } // namespace tv

@@ -4,8 +4,7 @@
 // information; the sail order-form pages follow its own page.
 #pragma once
 
-#include "geometry_forms/form_controls.h"
-#include "geometry_forms/form_geometry.h"
+#include "geometry_forms/sail_form_base.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +17,7 @@ namespace tv {
 
 class t_GvLmvOD;
 
-class TFormGeometryGvLmv : public TFormGeometry {
+class TFormGeometryGvLmv : public SailFormBase {
     Q_OBJECT
 public:
     explicit TFormGeometryGvLmv(QWidget* p_parent = nullptr);
@@ -27,14 +26,12 @@ public:
     void FillInterfaceWithGeometry(std::string& p_errors) override;
     void FillGeometryWithInterface() override;
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
-    void InitValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
     bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
     void LaunchActionsModeAuto(int32_t p_param) override;
     void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
                                     const TStringList* p_infosTNListeParamValue,
                                     const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
                                     const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) override;
-    void initSize(int32_t p_height) override;
 
     // Writes every control into the sheet, then the order-form values.
     void FillGeometryObjWithInterface(t_GvLmvOD& p_sheet);
@@ -51,18 +48,10 @@ public:
     void EstimateMaxCamberClick();
     // The girth captions of the rule named in the rules box.
     void ComboBoxJaugeChange();
-    void UpdateUnitCaptions();
-    // The sample values of a Shift + Ctrl click on the control.
-    void FillSampleValues(QWidget* p_control);
+    void UpdateUnitCaptions() override;
+    void FillSampleValues(QWidget* p_control) override;
 
-    // Fields added to the base.
-    bool f_interfaceConnected = true;
-    const t_BoatGenOD* f_PCBoat = nullptr;
-
-    // Own page and controls.
-    QTabWidget* PageControl = nullptr;
-    QScrollArea* ScrollBoxMainsail = nullptr;
-    QWidget* PanelColumn = nullptr;
+    // Own controls.
     QWidget* PanelIdentifier = nullptr;
     QWidget* PanelMethod = nullptr;
     QWidget* PanelEstimate = nullptr;
@@ -76,7 +65,6 @@ public:
     QWidget* PanelRulesRequired = nullptr;
     QWidget* PanelRules = nullptr;
     QWidget* PanelComments = nullptr;
-    QWidget* PanelSpacer = nullptr;
     QLabel* ImageMainsailMeasurementBoat = nullptr;
     QLabel* ImageMainsailMeasurementFloor = nullptr;
 
@@ -125,7 +113,6 @@ public:
     QPlainTextEdit* MemoComment = nullptr;
 
 protected:
-    void showEvent(QShowEvent* p_event) override;
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:

@@ -9,34 +9,18 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace tv {
 
-TFormGeometrySpiLmv::TFormGeometrySpiLmv(QWidget* p_parent) : TFormGeometry(p_parent) {
-    setWindowTitle(QStringLiteral("Spi measurement"));
-    f_identificateurGeo = "Spi";
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(this);
-    layout->addWidget(PageControl);
-    auto* page = new QWidget;
-    PageControl->addTab(page, QStringLiteral("Spinnaker measurements"));
-    QVBoxLayout* column = nullptr;
-    QVBoxLayout* pictures = nullptr;
-    ScrollBoxSpi = new_form_column(page, column, pictures);
-    PanelColumn = column->parentWidget();
-    UseScrollBoxWheel(ScrollBoxSpi);
-    ScrollBoxSpi->widget()->installEventFilter(this);
-
+TFormGeometrySpiLmv::TFormGeometrySpiLmv(QWidget* p_parent)
+    : SailFormBase(QStringLiteral("Spi measurement"), "Spi", QStringLiteral("Spinnaker measurements"),
+                   p_parent) {
     QGridLayout* grid = nullptr;
     PanelMeasurements = new_form_panel(PanelColumn, QString(), grid);
     int row = 1;
@@ -89,19 +73,15 @@ TFormGeometrySpiLmv::TFormGeometrySpiLmv(QWidget* p_parent) : TFormGeometry(p_pa
     MemoComment = new QPlainTextEdit(PanelComments);
     MemoComment->setFixedHeight(90);
     grid->addWidget(MemoComment, 1, 0, 1, 4);
-    PanelSpacer = new QWidget(PanelColumn);
-    for (QWidget* panel : {PanelMeasurements, PanelComments, PanelSpacer})
-        column->addWidget(panel);
-
-    ImageSpiBoat = new QLabel(ScrollBoxSpi->widget());
+    ImageSpiBoat = new QLabel(ScrollBoxMeasurements->widget());
     ImageSpiBoat->setPixmap(spinnaker_boat_picture());
     ImageSpiBoat->hide();
-    ImageSpiFormulas = new QLabel(ScrollBoxSpi->widget());
+    ImageSpiFormulas = new QLabel(ScrollBoxMeasurements->widget());
     ImageSpiFormulas->setPixmap(spinnaker_formulas_picture());
     ImageSpiFormulas->hide();
-    pictures->addWidget(ImageSpiBoat);
-    pictures->addWidget(ImageSpiFormulas);
-    pictures->addStretch(1);
+    AddPicture(ImageSpiBoat);
+    AddPicture(ImageSpiFormulas);
+    FinishColumn({PanelMeasurements, PanelComments});
 
     connect(ButtonCalculateStandardMeasurements, &QPushButton::clicked, this,
             [this] { CalculateStandardMeasurements(); });
@@ -154,7 +134,7 @@ void TFormGeometrySpiLmv::FillInterfaceWithGeometry(std::string& p_errors) {
         f_interfaceConnected = true;
     }
     CreateAndFillSailSpecInterface(PageControl, 0, p_errors, nullptr, false, 8);
-    initSize(ScrollBoxSpi->viewport()->height());
+    FitToPage();
 }
 
 void TFormGeometrySpiLmv::FillGeometryWithInterface() {
@@ -183,12 +163,8 @@ void TFormGeometrySpiLmv::FillGeometryObjWithInterface(t_SpiLmvOD& p_sheet) {
 }
 
 bool TFormGeometrySpiLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    t_SpiLmvOD sheet;
-    sheet.f_SailSpec = f_geometry ? f_geometry->f_SailSpec : nullptr;
-    FillGeometryObjWithInterface(sheet);
-    const bool valid = sheet.IsValid(p_errors);
-    p_PCIdent = sheet.f_identificateur;
-    return valid;
+    return check_through_temporary_sheet<t_SpiLmvOD>(
+        f_geometry, p_errors, p_PCIdent, [this](t_SpiLmvOD& sheet) { FillGeometryObjWithInterface(sheet); });
 }
 
 void TFormGeometrySpiLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
@@ -201,10 +177,6 @@ void TFormGeometrySpiLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC
     for (const auto& [edit, value] : defaults)
         if (read_large_length(edit, -1) <= 0.01f)
             edit->setText(large_length_text(value));
-}
-
-void TFormGeometrySpiLmv::InitValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
-    f_PCBoat = p_BoatPC;
 }
 
 void TFormGeometrySpiLmv::LaunchActionsModeAuto(int32_t /*p_param*/) {
@@ -234,10 +206,6 @@ void TFormGeometrySpiLmv::InitFromInfosTNParamValues(
         EditSurface->setText(large_area_text(value));
         RadioButtonSurface->setChecked(true);
     }
-}
-
-void TFormGeometrySpiLmv::initSize(int32_t p_height) {
-    fit_column_spacer(PanelColumn, PanelSpacer, p_height);
 }
 
 void TFormGeometrySpiLmv::CalculateStandardMeasurements() {
@@ -281,14 +249,8 @@ void TFormGeometrySpiLmv::FillSampleValues(QWidget* p_control) {
     LabeledEditPoleAngle->setText(QStringLiteral("40.0"));
 }
 
-void TFormGeometrySpiLmv::showEvent(QShowEvent* p_event) {
-    TFormGeometry::showEvent(p_event);
-    UpdateUnitCaptions();
-}
-
 bool TFormGeometrySpiLmv::eventFilter(QObject* p_watched, QEvent* p_event) {
-    switch (p_event->type()) {
-    case QEvent::Enter:
+    if (p_event->type() == QEvent::Enter) {
         if (p_watched == ButtonCalculateStandardMeasurements) {
             ImageSpiFormulas->show();
             ImageSpiBoat->hide();
@@ -300,23 +262,13 @@ bool TFormGeometrySpiLmv::eventFilter(QObject* p_watched, QEvent* p_event) {
             ImageSpiBoat->hide();
             ImageSpiFormulas->hide();
         }
-        break;
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(p_event);
-        if (p_watched == ScrollBoxSpi->widget())
-            initSize(ScrollBoxSpi->viewport()->height());
-        else if (p_watched == EditSMG)
+    } else if (p_event->type() == QEvent::MouseButtonPress) {
+        if (p_watched == EditSMG)
             RadioButtonSMG->setChecked(true);
         else if (p_watched == EditSurface)
             RadioButtonSurface->setChecked(true);
-        if ((mouse->modifiers() & Qt::ShiftModifier) && (mouse->modifiers() & Qt::ControlModifier))
-            FillSampleValues(qobject_cast<QWidget*>(p_watched));
-        break;
     }
-    default:
-        break;
-    }
-    return TFormGeometry::eventFilter(p_watched, p_event);
+    return SailFormBase::eventFilter(p_watched, p_event);
 }
 
 } // namespace tv

@@ -3,8 +3,7 @@
 // and J; the sail order-form pages follow its own page.
 #pragma once
 
-#include "geometry_forms/form_controls.h"
-#include "geometry_forms/form_geometry.h"
+#include "geometry_forms/sail_form_base.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -15,7 +14,7 @@ namespace tv {
 
 class t_SpiLmvOD;
 
-class TFormGeometrySpiLmv : public TFormGeometry {
+class TFormGeometrySpiLmv : public SailFormBase {
     Q_OBJECT
 public:
     explicit TFormGeometrySpiLmv(QWidget* p_parent = nullptr);
@@ -24,32 +23,22 @@ public:
     void FillInterfaceWithGeometry(std::string& p_errors) override;
     void FillGeometryWithInterface() override;
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
-    void InitValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
     bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
     void LaunchActionsModeAuto(int32_t p_param) override;
     void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
                                     const TStringList* p_infosTNListeParamValue,
                                     const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
                                     const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) override;
-    void initSize(int32_t p_height) override;
 
     // Writes every control into the sheet (a sail measurement), then the order-form values.
     void FillGeometryObjWithInterface(t_SpiLmvOD& p_sheet);
     // SL, SF, SMG and the surface from I and J; nothing while I or J is not above 0.
     void CalculateStandardMeasurements();
-    void UpdateUnitCaptions();
-    void FillSampleValues(QWidget* p_control);
+    void UpdateUnitCaptions() override;
+    void FillSampleValues(QWidget* p_control) override;
 
-    // Fields added to the base.
-    bool f_interfaceConnected = true;
-    const t_BoatGenOD* f_PCBoat = nullptr;
-
-    QTabWidget* PageControl = nullptr;
-    QScrollArea* ScrollBoxSpi = nullptr;
-    QWidget* PanelColumn = nullptr;
     QWidget* PanelMeasurements = nullptr;
     QWidget* PanelComments = nullptr;
-    QWidget* PanelSpacer = nullptr;
     QLabel* ImageSpiBoat = nullptr;
     QLabel* ImageSpiFormulas = nullptr;
 
@@ -71,7 +60,6 @@ public:
     QPlainTextEdit* MemoComment = nullptr;
 
 protected:
-    void showEvent(QShowEvent* p_event) override;
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 };
 
