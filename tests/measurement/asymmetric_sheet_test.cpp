@@ -1,5 +1,6 @@
 #include "measurement/asymmetric_sheet.h"
 #include "platform/text_case.h"
+#include "rig_line_fixtures.h"
 #include "sheet_fixtures.h"
 #include "support/string_lists.h"
 
@@ -12,40 +13,8 @@
 namespace tv {
 namespace {
 
-// The numbers of the first "(...)" group of a line, names and empty fields skipped.
-std::vector<double> asy_numbers(const std::string& p_line) {
-    std::vector<double> numbers;
-    const size_t open = p_line.find('(');
-    const size_t close = p_line.find(')', open);
-    std::string field;
-    for (char c : p_line.substr(open + 1, close - open - 1) + ",") {
-        if (c != ',') {
-            if (c != ' ')
-                field += c;
-            continue;
-        }
-        if (!field.empty() && std::isdigit(static_cast<unsigned char>(field.back())) != 0)
-            numbers.push_back(std::stod(field));
-        field.clear();
-    }
-    return numbers;
-}
-
-std::vector<double> asy_anchor(const TStringList& p_lines, const std::string& p_name) {
-    const int i = p_lines.IndexOf("nom=" + p_name);
-    EXPECT_GE(i, 0) << p_name;
-    return i < 0 ? std::vector<double>{0, 0, 0} : asy_numbers(p_lines[i + 3]);
-}
-
 double asy_distance(const std::vector<double>& a, const std::vector<double>& b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]));
-}
-
-std::string asy_line(const TStringList& p_lines, const std::string& p_prefix) {
-    for (int i = 0; i < p_lines.GetCount(); ++i)
-        if (p_lines[i].rfind(p_prefix, 0) == 0)
-            return p_lines[i];
-    return {};
 }
 
 // A boat sheet: mast deck 1, roof 0.3, the tack 6 forward of the mast at freeboard 1.1, J 4.
@@ -225,9 +194,9 @@ TEST(AsymmetricSheet, BoatGeometryMeetsTheMeasuredDistances) {
     TStringList lines;
     sheet->SaveToDES("Asy", lines);
     const std::vector<double> M{0, 1.3, 0};
-    const std::vector<double> T = asy_anchor(lines, "AsyTackAnc");
-    const std::vector<double> H = asy_anchor(lines, "MAST_Hound");
-    const std::vector<double> B = asy_anchor(lines, "AsyClewAnc");
+    const std::vector<double> T = test::rig_anchor(lines, "AsyTackAnc");
+    const std::vector<double> H = test::rig_anchor(lines, "MAST_Hound");
+    const std::vector<double> B = test::rig_anchor(lines, "AsyClewAnc");
     EXPECT_NEAR(T[1], 1.1, 1e-6);
     EXPECT_NEAR(asy_distance(T, M), 6.1, 1e-4);
     EXPECT_NEAR(asy_distance(H, M), 13.5, 1e-4);
@@ -235,13 +204,13 @@ TEST(AsymmetricSheet, BoatGeometryMeetsTheMeasuredDistances) {
     EXPECT_NEAR(asy_distance(B, T), std::sqrt(64 - 2.25), 1e-4);
     EXPECT_NEAR(asy_distance(B, H), std::sqrt(144 - 2.25), 1e-4);
     EXPECT_NEAR(B[2], 1.5, 1e-6);
-    EXPECT_NEAR(asy_distance(asy_anchor(lines, "MAST_HoundEstimated"), H), 0, 1e-4);
+    EXPECT_NEAR(asy_distance(test::rig_anchor(lines, "MAST_HoundEstimated"), H), 0, 1e-4);
     // A tack forward of J: the bowsprit, its radius at least 0.01; the tack offset's tube; no
     // head offset tube for 0.001, yet the head margin counts from L - 0.001.
     EXPECT_GE(lines.IndexOf("nom=BowSprit"), 0);
     EXPECT_GE(lines.IndexOf("nom=TackRefOffset"), 0);
     EXPECT_EQ(lines.IndexOf("nom=HeadRefOffset"), -1);
-    const std::vector<double> d = asy_numbers(asy_line(lines, "description=(AsyTackAnc"));
+    const std::vector<double> d = test::rig_numbers(test::rig_line(lines, "description=(AsyTackAnc"));
     ASSERT_EQ(d.size(), 8u);
     EXPECT_NEAR(d[3], 0.3 + 0.05, 1e-6);
     EXPECT_NEAR(d[4], 0.001 + 0.1, 1e-5);
@@ -263,7 +232,7 @@ TEST(AsymmetricSheet, HeadFallbacksAndImpossibleDistances) {
     sheet->f_headRefToMastBase = 30;
     TStringList lines;
     sheet->SaveToDES("Asy", lines);
-    const std::vector<double> H = asy_anchor(lines, "MAST_Hound");
+    const std::vector<double> H = test::rig_anchor(lines, "MAST_Hound");
     EXPECT_NEAR(H[0], 0, 1e-6);
     EXPECT_NEAR(H[1], 14, 1e-5);
 
@@ -277,8 +246,8 @@ TEST(AsymmetricSheet, HeadFallbacksAndImpossibleDistances) {
     short_luff->f_distpoulieBoatCenterLine = 0;
     TStringList first;
     short_luff->SaveToDES("Asy", first);
-    const std::vector<double> T = asy_anchor(first, "AsyTackAnc");
-    const std::vector<double> E = asy_anchor(first, "MAST_Hound");
+    const std::vector<double> T = test::rig_anchor(first, "AsyTackAnc");
+    const std::vector<double> E = test::rig_anchor(first, "MAST_Hound");
     // The 3-4-5 triangle: h = 2 x 6 / 4 = 3 above the tack, 4 aft of it.
     EXPECT_NEAR(E[0], T[0] - 4, 1e-5);
     EXPECT_NEAR(E[1], T[1] + 3, 1e-5);
@@ -296,7 +265,7 @@ TEST(AsymmetricSheet, HeadFallbacksAndImpossibleDistances) {
     for (int i = 0; i < out.GetCount(); ++i) {
         if (out[i].rfind("position=", 0) != 0 && out[i].rfind("description=(Asy", 0) != 0)
             continue;
-        for (double v : asy_numbers(out[i])) {
+        for (double v : test::rig_numbers(out[i])) {
             EXPECT_LT(std::fabs(v), 1e6) << out[i];
         }
     }
@@ -316,15 +285,12 @@ TEST(AsymmetricSheet, SailMeasurementLines) {
     sheet.f_S_SheetingAngleRad = static_cast<float>(std::numbers::pi / 4);
     TStringList lines;
     sheet.SaveToDES("Asy", lines);
-    std::vector<std::string> names;
-    for (int i = 0; i < lines.GetCount(); ++i)
-        if (lines[i].rfind("nom=", 0) == 0)
-            names.push_back(lines[i]);
-    EXPECT_EQ(names, (std::vector<std::string>{"nom=REF_Asy", "nom=AsyTackAnc", "nom=MAST_Head",
-                                               "nom=AsyClewAnc", "nom=BowSprit", "nom=Asy"}));
-    EXPECT_NEAR(asy_anchor(lines, "MAST_Head")[1], 15, 1e-5);
-    EXPECT_NEAR(asy_anchor(lines, "AsyClewAnc")[2], 6, 1e-5);
-    EXPECT_EQ(asy_line(lines, "description=(AsyTackAnc"),
+    EXPECT_EQ(test::rig_names(lines),
+              (std::vector<std::string>{"nom=REF_Asy", "nom=AsyTackAnc", "nom=MAST_Head", "nom=AsyClewAnc",
+                                        "nom=BowSprit", "nom=Asy"}));
+    EXPECT_NEAR(test::rig_anchor(lines, "MAST_Head")[1], 15, 1e-5);
+    EXPECT_NEAR(test::rig_anchor(lines, "AsyClewAnc")[2], 6, 1e-5);
+    EXPECT_EQ(test::rig_line(lines, "description=(AsyTackAnc"),
               "description=(AsyTackAnc, MAST_Head, AsyClewAnc, 0.01,0,0,0,0,0,0,20, , , )");
     // The bowsprit from the forestay's deck point, its radius the 0.01 floor.
     const int tube = lines.IndexOf("nom=BowSprit");

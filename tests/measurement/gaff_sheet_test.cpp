@@ -2,6 +2,7 @@
 #include "rig/mat.h"
 #include "rig/pmat.h"
 #include "rig/rig_kinds.h"
+#include "rig_line_fixtures.h"
 #include "scene/des_reader.h"
 #include "scene/element_kinds.h"
 #include "scene_objects/scene_object_kinds.h"
@@ -202,12 +203,9 @@ TEST(GaffSheet, RigLinesAndTheGaffReadBack) {
     auto sheet = gaff_boat();
     TStringList lines;
     sheet->SaveToDES("Gaff", lines);
-    std::vector<std::string> names;
-    for (int i = 0; i < lines.GetCount(); ++i)
-        if (lines[i].rfind("nom=", 0) == 0)
-            names.push_back(lines[i]);
-    EXPECT_EQ(names, (std::vector<std::string>{"nom=REF_Gaff", "nom=MAST_TackAnc", "nom=MAST_GaffAnc",
-                                               "nom=BOOM_ClewAnc", "nom=Gaff", "nom=Gaff"}));
+    EXPECT_EQ(test::rig_names(lines),
+              (std::vector<std::string>{"nom=REF_Gaff", "nom=MAST_TackAnc", "nom=MAST_GaffAnc",
+                                        "nom=BOOM_ClewAnc", "nom=Gaff", "nom=Gaff"}));
     EXPECT_EQ(
         lines[lines.IndexOf("[GEOATTACH") + 5],
         "description=(MAST_TackAnc, MAST_GaffAnc, BOOM_ClewAnc,4,0,0,0,0,0,0,0, , , ,0, ,0,0,0,0, Gaff, "

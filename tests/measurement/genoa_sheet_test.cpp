@@ -1,13 +1,21 @@
+#include "boat/positioning/boat_kinds.h"
 #include "boat/positioning/tri_ancrages.h"
 #include "foundation/vect_math.h"
 #include "measurement/genoa_sheet.h"
 #include "measurement/sail_order.h"
 #include "platform/text_case.h"
+#include "rig/rig_kinds.h"
+#include "rig_line_fixtures.h"
+#include "scene/des_reader.h"
+#include "scene/element_kinds.h"
+#include "scene/elt3d_complexe.h"
+#include "scene_objects/scene_object_kinds.h"
 #include "sheet_fixtures.h"
 #include "support/string_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -15,44 +23,11 @@
 namespace tv {
 namespace {
 
-// The numbers of the first "(...)" group of a line, blanks and empty fields skipped.
-std::vector<double> genoa_numbers(const std::string& p_line) {
-    std::vector<double> numbers;
-    const size_t open = p_line.find('(');
-    const size_t close = p_line.find(')', open);
-    std::string field;
-    for (char c : p_line.substr(open + 1, close - open - 1) + ",") {
-        if (c != ',') {
-            if (c != ' ')
-                field += c;
-            continue;
-        }
-        if (!field.empty() && (std::isdigit(static_cast<unsigned char>(field.back())) != 0))
-            numbers.push_back(std::stod(field));
-        field.clear();
-    }
-    return numbers;
-}
-
-int genoa_index(const TStringList& p_lines, const std::string& p_line) {
-    return p_lines.IndexOf(p_line);
-}
-
 // The position of the named anchor.
 t_vect3 genoa_anchor(const TStringList& p_lines, const std::string& p_name) {
-    const int i = genoa_index(p_lines, "nom=" + p_name);
-    EXPECT_GE(i, 0) << p_name;
-    if (i < 0)
-        return {0, 0, 0};
-    const std::vector<double> p = genoa_numbers(p_lines[i + 3]);
+    EXPECT_GE(p_lines.IndexOf("nom=" + p_name), 0) << p_name;
+    const std::vector<double> p = test::rig_anchor(p_lines, p_name);
     return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
-}
-
-std::string genoa_line(const TStringList& p_lines, const std::string& p_prefix) {
-    for (int i = 0; i < p_lines.GetCount(); ++i)
-        if (p_lines[i].rfind(p_prefix, 0) == 0)
-            return p_lines[i];
-    return {};
 }
 
 float dist(const t_vect3& a, const t_vect3& b) {
@@ -278,7 +253,7 @@ TEST(GenoaSheet, ForestayFromIAndJ) {
     // The hound on the mast line, I above the deck at the mast.
     EXPECT_NEAR(f.hound[0], 0, 1e-5);
     EXPECT_NEAR(f.hound[1], 13, 1e-4);
-    const std::vector<double> rail = genoa_numbers(genoa_line(lines, "ancragesinduits=(,1,10,"));
+    const std::vector<double> rail = test::rig_numbers(test::rig_line(lines, "ancragesinduits=(,1,10,"));
     ASSERT_EQ(rail.size(), 12u);
     const t_vect3 RF{static_cast<float>(rail[2]), static_cast<float>(rail[3]), static_cast<float>(rail[4])};
     const t_vect3 RR{static_cast<float>(rail[5]), static_cast<float>(rail[6]), static_cast<float>(rail[7])};
@@ -290,15 +265,15 @@ TEST(GenoaSheet, ForestayFromIAndJ) {
     // Clew mode 0: the traveller at the car position.
     EXPECT_NEAR(rail[11], 0.4, 1e-6);
     EXPECT_EQ(
-        genoa_line(lines, "description=(ForestayAnc, Forestay,"),
+        test::rig_line(lines, "description=(ForestayAnc, Forestay,"),
         "description=(ForestayAnc, Forestay, GenoaClewTrack,0.00999999977648258,0,0,0.600000023841858,"
         "0.200000002980232,0.300000011920929,0.400000005960464,15, ,GenoaTopRef,GenoaClewTrack_Traveler)");
-    EXPECT_EQ(genoa_line(lines, "ancragesinduits=(GenoaHound"),
+    EXPECT_EQ(test::rig_line(lines, "ancragesinduits=(GenoaHound"),
               "ancragesinduits=(GenoaHound-Estimated,11.800000,0,0,0)(GenoaTopRef,11.500000,0,0,0)");
     // The size of the anchors: round(11 x 0.2) / 100.
-    EXPECT_EQ(lines[genoa_index(lines, "nom=ForestayAnc") + 1], "longueur=(0.020)");
+    EXPECT_EQ(lines[lines.IndexOf("nom=ForestayAnc") + 1], "longueur=(0.020)");
     EXPECT_EQ(lines[lines.GetCount() - 2], "}");
-    EXPECT_EQ(genoa_index(lines, "nom=MeasuredTackRefForCheck"), -1);
+    EXPECT_EQ(lines.IndexOf("nom=MeasuredTackRefForCheck"), -1);
 }
 
 TEST(GenoaSheet, ForestayFromTheChainPlates) {
@@ -321,7 +296,7 @@ TEST(GenoaSheet, ForestayFromTheChainPlates) {
         // The mast front at roof level at x = 0, the tack reference's measured distance from it.
         EXPECT_NEAR(dist(reference, t_vect3{0, 1.3f, 0}), 4.2, 5e-4) << mode;
         EXPECT_NEAR(f.F[1], 1.2, 1e-5);
-        EXPECT_EQ(genoa_index(lines, "nom=MeasuredTackRefForCheck"), -1);
+        EXPECT_EQ(lines.IndexOf("nom=MeasuredTackRefForCheck"), -1);
     }
 }
 
@@ -339,14 +314,15 @@ TEST(GenoaSheet, SolvedClewMeetsItsTarget) {
         TStringList lines;
         sheet->SaveToDES("Genoa", lines);
         const GenoaForestay f = genoa_forestay(lines, *sheet);
-        const std::vector<double> rail = genoa_numbers(genoa_line(lines, "ancragesinduits=(,1,10,"));
+        const std::vector<double> rail = test::rig_numbers(test::rig_line(lines, "ancragesinduits=(,1,10,"));
         const t_vect3 RF{static_cast<float>(rail[2]), static_cast<float>(rail[3]),
                          static_cast<float>(rail[4])};
         const t_vect3 RR{static_cast<float>(rail[5]), static_cast<float>(rail[6]),
                          static_cast<float>(rail[7])};
         const t_vect3 traveller = along(RF, RR, static_cast<float>(rail[11]));
         // The description's tack margin counts from the forestay's foot, its head is the top.
-        const std::vector<double> d = genoa_numbers(genoa_line(lines, "description=(ForestayAnc, Forestay,"));
+        const std::vector<double> d =
+            test::rig_numbers(test::rig_line(lines, "description=(ForestayAnc, Forestay,"));
         ASSERT_EQ(d.size(), 8u);
         t_ptri_ancrages p;
         p.f_marge_Amure = static_cast<float>(d[3]);
@@ -379,23 +355,20 @@ TEST(GenoaSheet, BarberRingOnALongitudinalTrack) {
     sheet->f_B_BarberCarPos = 0.5f;
     TStringList lines;
     sheet->SaveToDES("Genoa", lines);
-    std::vector<std::string> names;
-    for (int i = 0; i < lines.GetCount(); ++i)
-        if (lines[i].rfind("nom=", 0) == 0)
-            names.push_back(lines[i]);
-    EXPECT_EQ(names, (std::vector<std::string>{"nom=REF_Genoa", "nom=ForestayAnc", "nom=MAST_Hound",
-                                               "nom=Forestay", "nom=GenoaBarberRing", "nom=GenoaInhaulerAnc",
-                                               "nom=GenoaSheetWinch", "nom=GenoaClewTrack", "nom=GenoaBarber",
-                                               "nom=GenoaInhauler", "nom=GenoaSheetEnd", "nom=Genoa"}));
-    EXPECT_EQ(lines[genoa_index(lines, "nom=GenoaBarberRing") + 2], "couleur=(146,0,255)");
-    EXPECT_EQ(lines[genoa_index(lines, "nom=GenoaBarber") + 4], "tailleancragesinduits=0.02");
-    EXPECT_EQ(lines[genoa_index(lines, "nom=GenoaBarber") + 5],
+    EXPECT_EQ(test::rig_names(lines),
+              (std::vector<std::string>{"nom=REF_Genoa", "nom=ForestayAnc", "nom=MAST_Hound", "nom=Forestay",
+                                        "nom=GenoaBarberRing", "nom=GenoaInhaulerAnc", "nom=GenoaSheetWinch",
+                                        "nom=GenoaClewTrack", "nom=GenoaBarber", "nom=GenoaInhauler",
+                                        "nom=GenoaSheetEnd", "nom=Genoa"}));
+    EXPECT_EQ(lines[lines.IndexOf("nom=GenoaBarberRing") + 2], "couleur=(146,0,255)");
+    EXPECT_EQ(lines[lines.IndexOf("nom=GenoaBarber") + 4], "tailleancragesinduits=0.02");
+    EXPECT_EQ(lines[lines.IndexOf("nom=GenoaBarber") + 5],
               "description=(GenoaBarberRing, GenoaClewTrack, , GenoaClewTrack_Traveler)");
-    EXPECT_EQ(lines[genoa_index(lines, "nom=GenoaSheetEnd") + 5],
+    EXPECT_EQ(lines[lines.IndexOf("nom=GenoaSheetEnd") + 5],
               "description=(GenoaBarberRing, GenoaSheetWinch, , )");
     // The ring hangs the default length (tack to front track / 10) from the car, turned by pi/4
     // about z.
-    const std::vector<double> rail = genoa_numbers(genoa_line(lines, "ancragesinduits=(,1,10,"));
+    const std::vector<double> rail = test::rig_numbers(test::rig_line(lines, "ancragesinduits=(,1,10,"));
     const t_vect3 RF{static_cast<float>(rail[2]), static_cast<float>(rail[3]), static_cast<float>(rail[4])};
     const t_vect3 RR{static_cast<float>(rail[5]), static_cast<float>(rail[6]), static_cast<float>(rail[7])};
     EXPECT_NEAR(rail[11], 0.5, 1e-6);
@@ -404,7 +377,7 @@ TEST(GenoaSheet, BarberRingOnALongitudinalTrack) {
     EXPECT_NEAR(ring[0] - car[0], -0.45 * std::sin(std::numbers::pi / 4), 1e-5);
     EXPECT_NEAR(ring[1] - car[1], 0.45 * std::cos(std::numbers::pi / 4), 1e-5);
     EXPECT_NEAR(ring[2], car[2], 1e-6);
-    EXPECT_EQ(genoa_line(lines, "description=(ForestayAnc, Forestay,"),
+    EXPECT_EQ(test::rig_line(lines, "description=(ForestayAnc, Forestay,"),
               "description=(ForestayAnc, Forestay, GenoaBarberRing,0.00999999977648258,0,0,0.600000023841858,"
               "0.200000002980232,0.300000011920929,0.400000005960464,15, ,GenoaTopRef,)");
 }
@@ -414,8 +387,8 @@ TEST(GenoaSheet, CurvedTrackAndFixedClewPoint) {
     sheet->f_B_ClewAttachmentType = 2;
     TStringList curved;
     sheet->SaveToDES("Genoa", curved);
-    const std::string line = genoa_line(curved, "ancragesinduits=(,3,20, ");
-    const std::vector<double> arc = genoa_numbers(line);
+    const std::string line = test::rig_line(curved, "ancragesinduits=(,3,20, ");
+    const std::vector<double> arc = test::rig_numbers(line);
     ASSERT_EQ(arc.size(), 12u);
     EXPECT_EQ(arc[4], 0.800000011920929);
     EXPECT_EQ(arc[5], arc[2]);
@@ -426,9 +399,9 @@ TEST(GenoaSheet, CurvedTrackAndFixedClewPoint) {
     sheet->f_B_ClewAttachmentType = 3;
     TStringList fixed;
     sheet->SaveToDES("Genoa", fixed);
-    EXPECT_EQ(genoa_index(fixed, "[RAIL"), -1);
-    EXPECT_EQ(fixed[genoa_index(fixed, "nom=GenoaClewAnc") + 2], "couleur=(50,50,50)");
-    EXPECT_NE(genoa_line(fixed, "description=(ForestayAnc, Forestay, GenoaClewAnc,"), "");
+    EXPECT_EQ(fixed.IndexOf("[RAIL"), -1);
+    EXPECT_EQ(fixed[fixed.IndexOf("nom=GenoaClewAnc") + 2], "couleur=(50,50,50)");
+    EXPECT_NE(test::rig_line(fixed, "description=(ForestayAnc, Forestay, GenoaClewAnc,"), "");
     EXPECT_EQ(sheet->f_AncRailAv, sheet->f_AncRailArr);
 }
 
@@ -469,7 +442,7 @@ TEST(GenoaSheet, CheckPointsAndImpossibleDistances) {
             if (out[i].rfind("position=", 0) != 0 && out[i].rfind("ancragesinduits=", 0) != 0 &&
                 out[i].rfind("description=", 0) != 0)
                 continue;
-            for (double v : genoa_numbers(out[i])) {
+            for (double v : test::rig_numbers(out[i])) {
                 EXPECT_LT(std::fabs(v), 1e6) << out[i];
             }
         }
@@ -498,13 +471,13 @@ TEST(GenoaSheet, SailMeasurementLines) {
     sheet.SaveToDES("Genoa", lines);
     const t_vect3 hound = genoa_anchor(lines, "MAST_Hound");
     EXPECT_NEAR(hound[1], 13, 1e-5);
-    const int clew = genoa_index(lines, "nom=GenoaClewAnc");
+    const int clew = lines.IndexOf("nom=GenoaClewAnc");
     EXPECT_EQ(lines[clew + 5], "visible=0");
     EXPECT_NEAR(genoa_anchor(lines, "GenoaClewAnc")[2], 4, 1e-5);
-    EXPECT_EQ(lines[genoa_index(lines, "nom=GenoaTackAnc") + 1], "longueur=(0.010)");
-    EXPECT_EQ(lines[genoa_index(lines, "nom=GenoaForestay") + 4], "tailleancragesinduits=0.01");
+    EXPECT_EQ(lines[lines.IndexOf("nom=GenoaTackAnc") + 1], "longueur=(0.010)");
+    EXPECT_EQ(lines[lines.IndexOf("nom=GenoaForestay") + 4], "tailleancragesinduits=0.01");
     EXPECT_EQ(
-        genoa_line(lines, "description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc"),
+        test::rig_line(lines, "description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc"),
         "description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc,0.00999999977648258,0,0,0.25,0,0,0,15, , , )");
 }
 
@@ -628,6 +601,31 @@ TEST(GenoaSheet, MobileProjectImport) {
     untouched.f_ISBOATMEASUREMENT = 0;
     untouched.FillWithAppProject(nullptr, nullptr, nullptr);
     EXPECT_EQ(untouched.f_ISBOATMEASUREMENT, 0);
+}
+
+TEST(GenoaSheet, LinesReadBackAsARigFrame) {
+    auto sheet = genoa_boat();
+    sheet->f_B_BarberAndInHauler = true;
+    TStringList lines;
+    sheet->SaveToDES("Genoa", lines);
+    ElementKindRegistry registry;
+    register_scene_object_kinds(registry);
+    register_rig_kinds(registry);
+    register_boat_kinds(registry);
+    ScopedElementKindRegistry scoped(registry);
+    t_elt3d_complexe scene;
+    ReadDesScene("", &lines, scene, nullptr, nullptr, nullptr, "");
+    ASSERT_GE(scene.Getelements().GetCount(), 1);
+    auto* frame = dynamic_cast<t_elt3d_complexe*>(scene.Getelements().get_element(0));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Getidentificateur(), "REF_Genoa");
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < frame->Getelements().GetCount(); ++i)
+        names.push_back(frame->Getelements().get_element(i)->Getidentificateur());
+    for (const char* name : {"ForestayAnc", "MAST_Hound", "Forestay", "GenoaBarberRing", "GenoaInhaulerAnc",
+                             "GenoaSheetWinch", "GenoaBarber", "GenoaInhauler", "GenoaSheetEnd"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+            << name << " in " << testing::PrintToString(names);
 }
 
 } // namespace

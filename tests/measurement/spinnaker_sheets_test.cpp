@@ -1,5 +1,6 @@
 #include "measurement/spinnaker_sheets.h"
 #include "platform/text_case.h"
+#include "rig_line_fixtures.h"
 #include "sheet_fixtures.h"
 #include "support/string_lists.h"
 
@@ -10,30 +11,6 @@
 
 namespace tv {
 namespace {
-
-// The value of "key=(...)" in the lines, from the first such line.
-std::string spinnaker_line(const TStringList& p_lines, const std::string& p_prefix, int p_occurrence = 0) {
-    for (int i = 0; i < p_lines.GetCount(); ++i)
-        if (p_lines[i].rfind(p_prefix, 0) == 0 && p_occurrence-- == 0)
-            return p_lines[i];
-    return {};
-}
-
-// The numbers of a "(a,b,c)" text.
-std::vector<double> spinnaker_numbers(const std::string& p_line) {
-    std::vector<double> numbers;
-    const size_t open = p_line.find('(');
-    std::string rest = p_line.substr(open + 1, p_line.rfind(')') - open - 1);
-    size_t start = 0;
-    while (start <= rest.size()) {
-        const size_t comma = rest.find(',', start);
-        numbers.push_back(std::stod(rest.substr(start, comma - start)));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return numbers;
-}
 
 // A sheet without mast face: rake 0, deck and roof 0, the pole fitting at the deck.
 std::unique_ptr<t_SpiLmvOD> spinnaker_sheet() {
@@ -122,27 +99,27 @@ TEST(SpinnakerSheet, RigLinesWithoutTriangle) {
     EXPECT_EQ(lines[1], "nom=REF_Spi");
     // Without pole length and J the pole is SF / 1.8 = 3; without I the halyard rises
     // sqrt((SL / 0.95)^2 - 3^2) = sqrt(91) above the deck.
-    EXPECT_EQ(spinnaker_line(lines, "nom=", 1), "nom=MAST_PoleAnc");
-    EXPECT_EQ(spinnaker_line(lines, "position=", 0), "position=(0,0,0)");
-    const std::vector<double> hound = spinnaker_numbers(spinnaker_line(lines, "position=", 1));
+    EXPECT_EQ(test::rig_line(lines, "nom=", 1), "nom=MAST_PoleAnc");
+    EXPECT_EQ(test::rig_line(lines, "position=", 0), "position=(0,0,0)");
+    const std::vector<double> hound = test::rig_numbers(test::rig_line(lines, "position=", 1));
     EXPECT_NEAR(hound[1], std::sqrt(91.0), 1e-5);
     EXPECT_EQ(hound[0], 0);
     // The pole's angles (0, gamma, -pi/2); the element lines hold degrees, the second negated.
     const int pole = lines.IndexOf("nom=Pole");
     ASSERT_GT(pole, 0);
     EXPECT_EQ(lines[pole - 1], "[MAT");
-    const std::vector<double> angles = spinnaker_numbers(spinnaker_line(lines, "angles=", 2));
+    const std::vector<double> angles = test::rig_numbers(test::rig_line(lines, "angles=", 2));
     EXPECT_NEAR(angles[0], 0, 1e-4);
     EXPECT_NEAR(angles[1], -30, 1e-4);
     EXPECT_NEAR(angles[2], -90, 1e-4);
     // The clew mirrors the tack (3 cos 30, 0, -3 sin 30) across the centre plane.
     const int clew = lines.IndexOf("nom=Clew");
     ASSERT_GT(clew, pole);
-    const std::vector<double> k = spinnaker_numbers(lines[clew + 3]);
+    const std::vector<double> k = test::rig_numbers(lines[clew + 3]);
     EXPECT_NEAR(k[0], 3 * std::cos(std::numbers::pi / 6), 1e-5);
     EXPECT_NEAR(k[2], 1.5, 1e-5);
     EXPECT_EQ(
-        spinnaker_line(lines, "description=(Pole"),
+        test::rig_line(lines, "description=(Pole"),
         "description=(Pole, MAST_Hound, Clew,0.01,0,0,0.0500000007450581,0.150000005960464,0,0,0,Anc_1, , "
         ",0.0, ,-50,90)");
     EXPECT_EQ(lines[lines.GetCount() - 2], "}");
@@ -152,7 +129,7 @@ TEST(SpinnakerSheet, RigLinesWithoutTriangle) {
     sheet->f_SpiLmv_PoleAngle = 0;
     TStringList straight;
     sheet->SaveToDES("Spi", straight);
-    const std::vector<double> zero = spinnaker_numbers(spinnaker_line(straight, "angles=", 2));
+    const std::vector<double> zero = test::rig_numbers(test::rig_line(straight, "angles=", 2));
     EXPECT_NEAR(zero[1], 0, 1e-4);
     EXPECT_NEAR(zero[2], -90, 1e-4);
 }
@@ -174,11 +151,11 @@ TEST(SpinnakerSheet, HeadMarginAngleFromTheSailTriangle) {
     sheet->f_TriangleVoile.ecoute = {3, 0, 0};
     TStringList lines;
     sheet->SaveToDES("Spi", lines);
-    const std::string text = spinnaker_line(lines, "description=(Pole");
+    const std::string text = test::rig_line(lines, "description=(Pole");
     const double beta = std::stod(text.substr(text.rfind(',') + 1));
     EXPECT_NEAR(beta, 118.7385, 1e-3);
     const int clew = lines.IndexOf("nom=Clew");
-    const std::vector<double> k = spinnaker_numbers(lines[clew + 3]);
+    const std::vector<double> k = test::rig_numbers(lines[clew + 3]);
     EXPECT_NEAR(k[1], 2.932466, 1e-4);
     // The tack lies to port (z < 0): the clew is the foot's length to starboard of it.
     EXPECT_NEAR(k[2], -4.049771 + 3, 1e-4);
