@@ -6,6 +6,8 @@
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
 #include "boat/voile_sk_fixtures.h"
+#include "measurement/mainsail_sheet.h"
+#include "measurement/sail_order.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
@@ -131,6 +133,8 @@ protected:
         ASSERT_TRUE(window->GetMaterialsMode());
     }
 
+    // An order form for the sheets a test adds; it outlives the window that points at it.
+    t_SailSpec orderForm;
     std::unique_ptr<TFormTarvanoProjectViewer> window;
 };
 
@@ -180,6 +184,19 @@ TEST_F(MaterialsTest, OfferedMaterialsArePickedForAPanelAndItsInternalPatch) {
         EXPECT_EQ(GroupOf(PanelName(i)), "A") << i;
     for (int32_t k = 0; k < CutZone().Getliste_infosPatchesInternes().GetCount(); ++k)
         EXPECT_EQ(GroupOf(PatchName(k)), "A") << k;
+}
+
+TEST_F(MaterialsTest, AnOrderFormThatHidesMaterialsEmptiesTheList) {
+    auto sheet = std::make_unique<t_GvLmvOD>();
+    sheet->f_SailSpec = &orderForm;
+    window->GetProject()->AddMeasurementSheet(std::move(sheet), 0);
+    orderForm.f_ShowMaterials = false;
+    EnterMaterialsMode();
+    EXPECT_EQ(List().count(), 0);
+    EXPECT_EQ(List().height(), 5);
+    orderForm.f_ShowMaterials = true;
+    window->RefreshViews();
+    EXPECT_EQ(List().count(), 2);
 }
 
 TEST_F(MaterialsTest, PickingWithoutASelectedLineChangesNothingButRedraws) {
