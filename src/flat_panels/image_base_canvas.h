@@ -194,6 +194,26 @@ public:
     // the internal traces; the contour is kept. Always false.
     bool AddTakeUpTrace(bool p_end, bool p_bottom, float p_value, float p_distance, float p_initialOverlap);
 
+    // ---- double overlaps and overlaps ----------------------------------------------------------
+
+    // The double overlaps of the top seam: at its start, then at its end.
+    void PlaceDoubleOverlaps();
+    // An overlap p_width wide along p_length of the top seam side from its start or end corner,
+    // with the former line kept as a trace and a straight run-out back to the seam three widths
+    // further on. Nothing for a width below 0.001 or a length below 0.01.
+    void PlaceDoubleOverlap(bool p_end, float p_width, float p_length);
+    // The overlap of the contour stretch between the control points p_i1 and p_i2 (the path end, 1,
+    // after every node; both 0 or both 1: the whole contour): the stretch moves Recou to its left
+    // (p_param 1, 2) or right (3, 4; 2 and 4 take the ends the other way), its end nodes joined to
+    // where they were by new straight elements and, with p_conserveAlignementCoteAdjacent, slid
+    // along an adjacent side within 60 degrees (81 with the wider threshold) of the offset; inner
+    // nodes go where the offset tangents meet. With p_ajoutTrace the former line is kept as a
+    // trace on layer p_layerTraceRecou. p_coinsRecou has no effect. p_param must be 1 to 4.
+    void PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t p_param,
+                    bool p_ajoutTrace, bool p_conserveAlignementCoteAdjacent,
+                    bool p_seuilConserveAlignementCoteAdjacentAugmente, const std::string& p_layerTraceRecou,
+                    bool p_retirerBoucleAuxExtremites) override;
+
     // ---- followed points ---------------------------------------------------------------------
 
     // Appends the 14 points the references name on the outline (seam corners, grain, marking),

@@ -5,17 +5,30 @@
 #include "curves/polygone_2d.h"
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
+#include "platform/contracts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace tv {
 
 namespace {
 
+// Double overlaps narrower or shorter than these are none; their run-out is this many widths.
+constexpr float kDoubleOverlapMinWidth = 0.001f;
+constexpr float kDoubleOverlapMinLength = 0.01f;
+constexpr float kDoubleOverlapRunOutWidths = 3.0f;
+// An overlap's end slides along the adjacent side when its offset lies within this angle of it
+// (or the wider one when asked).
+constexpr float kOverlapAlignAngle = 1.0471976f;
+constexpr float kOverlapAlignAngleWide = 1.4137167f;
+// Points this close are one; tangents this nearly parallel have no crossing.
+constexpr float kOverlapSamePoint = 1e-8f;
+constexpr float kOverlapParallel = 1e-5f;
 // Take-ups whose value or distance is within this of 0 are none.
 constexpr float kTakeUpNone = 1e-6f;
 // The seam corners are refined to the nearest vertex turning by more than this, within this
@@ -52,7 +65,50 @@ struct TakeUpStretch {
     int32_t node = 0;   // the split node, else the far corner's vertex
     bool split = false; // a node was inserted
     t_vect2 splitPoint{};
+    t_vect2 farPoint{};
 };
+
+// Where a walk along the closed polygon from vertex p_start (by increasing indices or not; the
+// closing vertex is vertex 0) stops: at the far vertex p_far or at the first step whose end lies
+// p_length or more along. pv_at is the vertex before the last step, pv_next its end.
+void take_up_walk(const t_polygone_2d& p_poly, int32_t p_start, int32_t p_far, bool p_increasing,
+                  float p_length, int32_t& pv_at, int32_t& pv_next, float& pv_walked, float& pv_step) {
+    const int32_t n = p_poly.GetCount();
+    pv_at = p_start;
+    pv_next = p_start;
+    pv_walked = 0.0f;
+    pv_step = 0.0f;
+    for (int32_t guard = 0; guard < n; ++guard) {
+        pv_next = p_increasing ? pv_at + 1 : pv_at - 1;
+        if (pv_next >= n - 1)
+            pv_next = 0;
+        if (pv_next < 0)
+            pv_next = n - 2;
+        pv_step = vect2_distance(p_poly.get_element(pv_at), p_poly.get_element(pv_next));
+        pv_walked += pv_step;
+        if (pv_next == p_far || pv_walked >= p_length)
+            return;
+        pv_at = pv_next;
+    }
+}
+
+// Splits the contour on the segment from vertex p_at to p_next at p_length along a walk that had
+// covered pv_walked with that step: a straight element is inserted and its node moved there (on
+// the segment's line past its end when the walk fell short). The new node's index.
+int32_t take_up_split(t_bezier& p_contour, const t_polygone_2d& p_poly, bool p_increasing, int32_t p_at,
+                      int32_t p_next, float p_walked, float p_step, float p_length, t_vect2& pv_point) {
+    const int32_t n = p_poly.GetCount();
+    const float along = p_step > 0.0f ? (p_length - (p_walked - p_step)) / p_step : 0.0f;
+    pv_point = vect2_add(p_poly.get_element(p_at),
+                         vect2_scale(vect2_sub(p_poly.get_element(p_at), p_poly.get_element(p_next)), along));
+    const int32_t k = p_increasing ? (p_next == 0 ? n - 1 : p_next) : p_next + 1;
+    auto element = std::make_unique<t_element_bezier>();
+    element->SetSegment(true);
+    p_contour.insere(k, std::move(element));
+    p_contour.set_point_controle(10 * k, pv_point);
+    p_contour.invalider_courbe();
+    return k;
+}
 
 // Finds the stretch of the bottom or top seam from its start or end corner (refined to the nearest
 // angular vertex with p_angularCorners) towards the other, restarts the contour at the working
@@ -91,35 +147,18 @@ bool take_up_stretch(t_ImageBase_canvas& p_panel, bool p_end, bool p_bottom, flo
     if (n < 3)
         return false;
     const int32_t f = take_up_open_index(W, W.trouveIndicePointPlusProche(farPoint));
+    stretch.farPoint = farPoint;
     int32_t at = 0;
     int32_t next = 0;
     float walked = 0.0f;
     float step = 0.0f;
-    for (int32_t guard = 0; guard < n; ++guard) {
-        next = stretch.increasing ? at + 1 : at - 1;
-        if (next >= n - 1)
-            next = 0;
-        if (next < 0)
-            next = n - 2;
-        step = vect2_distance(W.get_element(at), W.get_element(next));
-        walked += step;
-        if (next == f || walked >= p_length)
-            break;
-        at = next;
-    }
+    take_up_walk(W, 0, f, stretch.increasing, p_length, at, next, walked, step);
     stretch.node = f;
     if (!(p_length <= walked))
         return true;
     // The point at the wanted length on the last segment becomes a node.
-    const float along = step > 0.0f ? (p_length - (walked - step)) / step : 0.0f;
-    stretch.splitPoint =
-        vect2_add(W.get_element(at), vect2_scale(vect2_sub(W.get_element(at), W.get_element(next)), along));
-    const int32_t k = stretch.increasing ? (next == 0 ? n - 1 : next) : next + 1;
-    auto element = std::make_unique<t_element_bezier>();
-    element->SetSegment(true);
-    contour->insere(k, std::move(element));
-    contour->set_point_controle(10 * k, stretch.splitPoint);
-    contour->invalider_courbe();
+    const int32_t k =
+        take_up_split(*contour, W, stretch.increasing, at, next, walked, step, p_length, stretch.splitPoint);
     stretch.node = k;
     stretch.split = true;
     return true;
@@ -267,6 +306,194 @@ void t_ImageBase_canvas::ApplyTakeUps(bool p_limiterAuContour, float& pv_takeUpM
     }
     if (p_limiterAuContour && changed)
         LimiterTracesEtDecoupesAuContourFin(kTakeUpClipMargin, true);
+}
+
+namespace {
+
+t_vect2 overlap_left(t_vect2 p_direction) {
+    t_vect2 n{-p_direction[1], p_direction[0]};
+    vect2_normalize(n);
+    return n;
+}
+
+// The offset of an overlap's end node along p_offset, slid along the adjacent side (from p_adjacent
+// to the node) when that side lies within the threshold angle of the offset: the end then keeps
+// its distance from the stretch.
+t_vect2 overlap_end_offset(t_vect2 p_node, t_vect2 p_adjacent, t_vect2 p_offset, float p_threshold) {
+    t_vect2 u = vect2_sub(p_adjacent, p_node);
+    if (vect2_normalize(u) <= 0.0f)
+        return p_offset;
+    const float cosine = std::clamp(vect2_dot(u, p_offset), -1.0f, 1.0f);
+    if (std::acos(cosine) < p_threshold && cosine > 0.0f)
+        return vect2_scale(u, 1.0f / cosine);
+    return p_offset;
+}
+
+// The node id two steps from p_id (one more when that lands on p_id's own point).
+int32_t overlap_adjacent(const t_bezier& p_path, int32_t p_id, bool p_before) {
+    const auto step = [&](int32_t id) {
+        return p_before ? p_path.IndicePtPrecedent(id, true) : p_path.IndicePtSuivant(id, true);
+    };
+    int32_t id = step(step(p_id));
+    if (vect2_distance(p_path.get_point_controle(id), p_path.get_point_controle(p_id)) < kOverlapSamePoint)
+        id = step(id);
+    return id;
+}
+
+} // namespace
+
+void t_ImageBase_canvas::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool /*p_coinsRecou*/,
+                                    int32_t p_param, bool p_ajoutTrace, bool p_conserveAlignementCoteAdjacent,
+                                    bool p_seuilConserveAlignementCoteAdjacentAugmente,
+                                    const std::string& p_layerTraceRecou, bool p_retirerBoucleAuxExtremites) {
+    TV_EXPECTS(p_param >= 1 && p_param <= 4);
+    t_bezier* contour = Getcontour();
+    if (contour == nullptr || contour->GetCount() < 1)
+        return;
+    // The ends in order, the path end (1) after every node.
+    int32_t s = p_i1;
+    int32_t e = p_i2;
+    if (p_i1 == 1 || (p_i1 > p_i2 && p_i2 != 1))
+        std::swap(s, e);
+    if (s == e && (s == 0 || s == 1)) {
+        s = 0;
+        e = 1;
+    }
+    if (s == 1)
+        s = 0;
+    if (e == 0)
+        e = 1;
+    const float r = p_param <= 2 ? 1.0f : -1.0f;
+    if (p_param == 2 || p_param == 4)
+        std::swap(s, e);
+    if (s == 1 && e == 0)
+        std::swap(s, e);
+    if (s == 1)
+        s = 0;
+    if (e == 0)
+        e = 1;
+
+    // The trace keeps the stretch's former line.
+    const int32_t m = contour->GetCount();
+    const int32_t i = s / 10;
+    const int32_t j = e == 1 ? m : e / 10;
+    const bool wraps = i >= j;
+    auto trace = std::make_unique<t_bezier>();
+    trace->SetBezierLayerIdent(p_layerTraceRecou);
+    const int32_t stretchCount = wraps ? m - i + j : j - i;
+    for (int32_t q = 0; q < stretchCount; ++q)
+        trace->ajoute(t_element_bezier::copie(*contour->get_element((i + q) % m)));
+    const int32_t elements = trace->GetCount();
+
+    // Zero-length straight elements at both ends of the stretch.
+    for (int32_t at : {std::max(i, j), std::min(i, j)}) {
+        auto element = std::make_unique<t_element_bezier>();
+        element->SetSegment(true);
+        contour->insere(at, std::move(element));
+    }
+    const int32_t n1 = wraps ? i + 2 : i + 1;
+    const int32_t n2 = wraps ? j : j + 1;
+    const float threshold =
+        p_seuilConserveAlignementCoteAdjacentAugmente ? kOverlapAlignAngleWide : kOverlapAlignAngle;
+
+    const t_vect2 N1 = contour->get_point_controle(10 * n1);
+    t_vect2 out1 = vect2_scale(overlap_left(vect2_sub(N1, contour->get_point_controle(10 * n1 + 2))), r);
+    if (p_conserveAlignementCoteAdjacent)
+        out1 = overlap_end_offset(N1, contour->get_point_controle(overlap_adjacent(*contour, 10 * n1, true)),
+                                  out1, threshold);
+    const t_vect2 N2 = contour->get_point_controle(10 * n2);
+    t_vect2 out2 = vect2_scale(overlap_left(vect2_sub(contour->get_point_controle(10 * n2 + 1), N2)), r);
+    if (p_conserveAlignementCoteAdjacent)
+        out2 = overlap_end_offset(N2, contour->get_point_controle(overlap_adjacent(*contour, 10 * n2, false)),
+                                  out2, threshold);
+    contour->set_point_controle(10 * n1, vect2_add(N1, vect2_scale(out1, Recou)));
+    contour->set_point_controle(10 * n2, vect2_add(N2, vect2_scale(out2, Recou)));
+
+    // Inner nodes: where the two offset tangent lines meet.
+    const int32_t count = contour->GetCount();
+    for (int32_t q = 1; q < elements; ++q) {
+        const t_vect2 X = trace->get_point_controle(10 * q);
+        const t_vect2 dIn = vect2_sub(trace->get_point_controle(10 * q + 1), X);
+        const t_vect2 dOut = vect2_sub(X, trace->get_point_controle(10 * q + 2));
+        const t_vect2 A = vect2_add(X, vect2_scale(overlap_left(dIn), r * Recou));
+        const t_vect2 B = vect2_add(X, vect2_scale(overlap_left(dOut), r * Recou));
+        t_vect2 Y = A;
+        const float cross = vect2_cross(dIn, dOut);
+        if (std::fabs(cross) >= kOverlapParallel) {
+            const float t = vect2_cross(vect2_sub(A, B), dOut) / cross;
+            Y = vect2_add(A, vect2_scale(dIn, t));
+        }
+        const int32_t node = (n1 + q) % count;
+        if (node == 0) {
+            contour->set_point_controle(0, Y);
+            contour->set_point_controle(1, Y);
+        } else {
+            contour->set_point_controle(10 * node, Y);
+        }
+    }
+
+    // Nodes that the offset turned back past the moved ends go.
+    if (p_conserveAlignementCoteAdjacent && p_retirerBoucleAuxExtremites && elements > 1 && !wraps) {
+        const t_vect2 a = vect2_sub(trace->get_point_controle(0), trace->get_point_controle(1));
+        int32_t last = n2;
+        const t_vect2 M1 = contour->get_point_controle(10 * n1);
+        while (n1 + 1 < last &&
+               vect2_dot(vect2_sub(M1, contour->get_point_controle(10 * (n1 + 1))), a) < 0.0f) {
+            contour->supprimer_point(10 * (n1 + 1));
+            --last;
+        }
+        const t_vect2 M2 = contour->get_point_controle(10 * last);
+        while (last - 1 > n1 &&
+               vect2_dot(vect2_sub(M2, contour->get_point_controle(10 * (last - 1))), a) > 0.0f) {
+            contour->supprimer_point(10 * (last - 1));
+            --last;
+        }
+    }
+    contour->invalider_courbe();
+    if (p_ajoutTrace) {
+        if (Gettraces_internes() == nullptr)
+            Settraces_internes(std::make_unique<t_liste_bezier>());
+        Gettraces_internes()->ajouter_element(std::move(trace));
+    }
+}
+
+void t_ImageBase_canvas::PlaceDoubleOverlap(bool p_end, float p_width, float p_length) {
+    if (p_width < kDoubleOverlapMinWidth || p_length < kDoubleOverlapMinLength)
+        return;
+    TakeUpStretch stretch;
+    if (!take_up_stretch(*this, p_end, false, p_length, true, stretch))
+        return;
+    t_bezier* contour = Getcontour();
+    const bool counterClockwise = contour->GetPolygone().SensRotationIsTrigo();
+    const int32_t node = 10 * stretch.node;
+    PoserRecou(p_width, stretch.increasing ? 0 : node, stretch.increasing ? node : 1, true,
+               counterClockwise ? 3 : 1, true, true, false, "", true);
+
+    // The run-out: a straight element from the overlap's end back to the seam three widths on.
+    if (stretch.split) {
+        const t_polygone_2d W(contour->GetPolygone());
+        const int32_t from = take_up_open_index(W, W.trouveIndicePointPlusProche(stretch.splitPoint));
+        const int32_t f = take_up_open_index(W, W.trouveIndicePointPlusProche(stretch.farPoint));
+        int32_t at = 0;
+        int32_t next = 0;
+        float walked = 0.0f;
+        float step = 0.0f;
+        const float runOut = kDoubleOverlapRunOutWidths * p_width;
+        take_up_walk(W, from, f, stretch.increasing, runOut, at, next, walked, step);
+        t_vect2 end{};
+        const int32_t k = take_up_split(*contour, W, stretch.increasing, at, next, walked, step, runOut, end);
+        const int32_t first = stretch.increasing ? from : k + 1;
+        const int32_t removed = stretch.increasing ? k - from : from + 1 - k;
+        for (int32_t q = 0; q < removed && first > 0; ++q)
+            contour->supprimer_point(10 * first);
+        contour->invalider_courbe();
+    }
+    recupererListePointsASuivre(stretch.followed);
+}
+
+void t_ImageBase_canvas::PlaceDoubleOverlaps() {
+    PlaceDoubleOverlap(false, GetDoubleRecouLargeur(), GetDoubleRecouLongueur());
+    PlaceDoubleOverlap(true, GetDoubleRecou2Largeur(), GetDoubleRecou2Longueur());
 }
 
 } // namespace tv

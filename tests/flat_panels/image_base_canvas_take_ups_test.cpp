@@ -107,5 +107,52 @@ TEST(ImageBaseCanvasTakeUps, TakeUpsNearZeroChangeNothing) {
     EXPECT_TRUE(take_up_has_point(*panel, {10, 5}));
 }
 
+TEST(ImageBaseCanvasOverlaps, DoubleOverlapsWidenTheTopSeamAtBothEndsWithARunOut) {
+    std::unique_ptr<t_ImageBase_canvas> panel = take_up_rectangle();
+    panel->SetDoubleRecouLargeur(0.02f);
+    panel->SetDoubleRecouLongueur(0.5f);
+    panel->SetDoubleRecou2Largeur(0.02f);
+    panel->SetDoubleRecou2Longueur(0.5f);
+    panel->PlaceDoubleOverlaps();
+    // 0.02 out over 0.5 from each corner, the sides prolonged to it, straight back to the seam
+    // 0.06 further on; the seam line there is kept as traces.
+    for (const t_vect2 p :
+         std::vector<t_vect2>{{0, 5.02f}, {0.5f, 5.02f}, {0.56f, 5}, {10, 5.02f}, {9.5f, 5.02f}, {9.44f, 5}})
+        EXPECT_TRUE(take_up_has_point(*panel, p)) << p[0] << " " << p[1];
+    EXPECT_FALSE(take_up_has_point(*panel, {0.5f, 5}));
+    EXPECT_FALSE(take_up_has_point(*panel, {9.5f, 5}));
+    ASSERT_NE(panel->Gettraces_internes(), nullptr);
+    ASSERT_EQ(panel->Gettraces_internes()->GetCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const t_bezier& trace = *panel->Gettraces_internes()->get_element(i);
+        EXPECT_EQ(trace.GetBezierLayerIdent(), "");
+        EXPECT_NEAR(trace.GetLdev(), 0.5f, 1e-4f);
+    }
+
+    // Too narrow or too short: nothing.
+    for (const t_vect2 size : std::vector<t_vect2>{{0.0005f, 0.5f}, {0.02f, 0.005f}}) {
+        std::unique_ptr<t_ImageBase_canvas> same = take_up_rectangle();
+        same->PlaceDoubleOverlap(false, size[0], size[1]);
+        EXPECT_EQ(same->Getcontour()->GetPolygone().GetCount(), 31);
+        EXPECT_TRUE(same->Gettraces_internes() == nullptr || same->Gettraces_internes()->GetCount() == 0);
+    }
+}
+
+TEST(ImageBaseCanvasOverlaps, AnOverlapFromTheStartToTheStartCoversTheWholeContour) {
+    std::unique_ptr<t_ImageBase_canvas> panel = take_up_rectangle();
+    panel->PoserRecou(0.02f, 0, 0, false, 3, true, true, false, "Seam", true);
+    for (const t_vect2 p :
+         std::vector<t_vect2>{{10.02f, -0.02f}, {10.02f, 5.02f}, {-0.02f, 5.02f}, {5, -0.02f}})
+        EXPECT_TRUE(take_up_has_point(*panel, p)) << p[0] << " " << p[1];
+    // Nothing is left inside the former outline, which the trace keeps.
+    for (const t_vect2& q : panel->Getcontour()->GetPolygone())
+        EXPECT_FALSE(q[0] > 1e-4f && q[0] < 10 - 1e-4f && q[1] > 1e-4f && q[1] < 5 - 1e-4f)
+            << q[0] << " " << q[1];
+    ASSERT_NE(panel->Gettraces_internes(), nullptr);
+    const t_bezier& trace = *panel->Gettraces_internes()->get_element(0);
+    EXPECT_EQ(trace.GetBezierLayerIdent(), "Seam");
+    EXPECT_NEAR(trace.GetLdev(), 30.0f, 1e-3f);
+}
+
 } // namespace
 } // namespace tv
