@@ -119,6 +119,20 @@ bool take_up_stretch(t_ImageBase_canvas& p_panel, bool p_end, bool p_bottom, flo
     t_bezier* contour = p_panel.Getcontour();
     if (contour == nullptr || contour->GetCount() < 2)
         return false;
+    // Vertices stand for elements only on straight elements: a curved contour is first rebuilt
+    // straight from its own polygon, the followed points carried over.
+    bool curved = false;
+    for (int32_t i = 0; i < contour->GetCount(); ++i)
+        curved = curved || !contour->get_element(i)->GetSegment();
+    if (curved) {
+        t_liste_vect2 followed;
+        p_panel.remplirListePointsASuivre(followed);
+        const bool closed = contour->Getferme();
+        contour->initialise_from_poly(t_polygone_2d(contour->GetPolygone()));
+        contour->Setferme(closed);
+        contour->invalider_courbe();
+        p_panel.recupererListePointsASuivre(followed);
+    }
     p_panel.remplirListePointsASuivre(stretch.followed);
     const t_indice_points_coutures& corners = p_panel.Getpoints_coutures();
     const t_vect2 A = contour->get_point_controle(p_bottom ? corners.point1_bas : corners.point1_haut);

@@ -59,6 +59,33 @@ TEST(ImageBaseCanvasTakeUps, APositiveTakeUpPullsTheCornerAndBendsTheSeamSide) {
         EXPECT_TRUE(contour.get_element(i)->GetSegment()) << i;
 }
 
+TEST(ImageBaseCanvasTakeUps, ACurvedContourIsTakenUpAsStraightElements) {
+    // The left side bulges out through (-1, 2.5): an arc element.
+    const std::unique_ptr<t_ImageBase> flat = test::panel_of({{kTipeOutline, kModeOrdinary, 0, 0},
+                                                              {kTipeOutline, kModeOrdinary, 5, 0},
+                                                              {kTipeOutline, kModeOrdinary, 10, 0},
+                                                              {kTipeOutline, kModeOrdinary, 10, 5},
+                                                              {kTipeOutline, kModeOrdinary, 0, 5},
+                                                              {kTipeOutlineArc, kModeOrdinary, -1, 2.5f}});
+    std::unique_ptr<t_ImageBase_canvas> panel = t_ImageBase_canvas::copie(*flat, false);
+    panel->Setpoints_coutures({0, 2, 4, 3, 1, 1});
+    panel->LireFromTypePoint(false, false);
+    bool curved = false;
+    for (int32_t i = 0; i < panel->Getcontour()->GetCount(); ++i)
+        curved = curved || !panel->Getcontour()->get_element(i)->GetSegment();
+    ASSERT_TRUE(curved);
+    panel->SetTakeUpValue_Bas_EndPt(0.5f);
+    panel->SetTakeUpDistance_Bas_EndPt(4.5f);
+    float largest = 0.0f;
+    panel->ApplyTakeUps(false, largest, false);
+    EXPECT_FLOAT_EQ(largest, 0.5f);
+    // The end corner pulled 0.5 up the right side.
+    EXPECT_TRUE(take_up_has_point(*panel, {10, 0.5f}));
+    EXPECT_FALSE(take_up_has_point(*panel, {10, 0}));
+    for (int32_t i = 0; i < panel->Getcontour()->GetCount(); ++i)
+        EXPECT_TRUE(panel->Getcontour()->get_element(i)->GetSegment()) << i;
+}
+
 TEST(ImageBaseCanvasTakeUps, ANegativeTakeUpAddsATaperedTraceOnly) {
     for (bool force : {false, true}) {
         SCOPED_TRACE(force);
