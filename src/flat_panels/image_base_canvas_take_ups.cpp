@@ -24,11 +24,11 @@ constexpr float kDoubleOverlapMinLength = 0.01f;
 constexpr float kDoubleOverlapRunOutWidths = 3.0f;
 // An overlap's end slides along the adjacent side when its offset lies within this angle of it
 // (or the wider one when asked).
-constexpr float kOverlapAlignAngle = 1.0471976f;
-constexpr float kOverlapAlignAngleWide = 1.4137167f;
+constexpr float kCanvasOverlapAlignAngle = 1.0471976f;
+constexpr float kCanvasOverlapAlignAngleWide = 1.4137167f;
 // Points this close are one; tangents this nearly parallel have no crossing.
-constexpr float kOverlapSamePoint = 1e-8f;
-constexpr float kOverlapParallel = 1e-5f;
+constexpr float kCanvasOverlapSamePoint = 1e-8f;
+constexpr float kCanvasOverlapParallel = 1e-5f;
 // Take-ups whose value or distance is within this of 0 are none.
 constexpr float kTakeUpNone = 1e-6f;
 // The seam corners are refined to the nearest vertex turning by more than this, within this
@@ -349,7 +349,8 @@ int32_t overlap_adjacent(const t_bezier& p_path, int32_t p_id, bool p_before) {
         return p_before ? p_path.IndicePtPrecedent(id, true) : p_path.IndicePtSuivant(id, true);
     };
     int32_t id = step(step(p_id));
-    if (vect2_distance(p_path.get_point_controle(id), p_path.get_point_controle(p_id)) < kOverlapSamePoint)
+    if (vect2_distance(p_path.get_point_controle(id), p_path.get_point_controle(p_id)) <
+        kCanvasOverlapSamePoint)
         id = step(id);
     return id;
 }
@@ -407,8 +408,8 @@ void t_ImageBase_canvas::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, boo
     }
     const int32_t n1 = wraps ? i + 2 : i + 1;
     const int32_t n2 = wraps ? j : j + 1;
-    const float threshold =
-        p_seuilConserveAlignementCoteAdjacentAugmente ? kOverlapAlignAngleWide : kOverlapAlignAngle;
+    const float threshold = p_seuilConserveAlignementCoteAdjacentAugmente ? kCanvasOverlapAlignAngleWide
+                                                                          : kCanvasOverlapAlignAngle;
 
     const t_vect2 N1 = contour->get_point_controle(10 * n1);
     t_vect2 out1 = vect2_scale(overlap_left(vect2_sub(N1, contour->get_point_controle(10 * n1 + 2))), r);
@@ -433,7 +434,7 @@ void t_ImageBase_canvas::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, boo
         const t_vect2 B = vect2_add(X, vect2_scale(overlap_left(dOut), r * Recou));
         t_vect2 Y = A;
         const float cross = vect2_cross(dIn, dOut);
-        if (std::fabs(cross) >= kOverlapParallel) {
+        if (std::fabs(cross) >= kCanvasOverlapParallel) {
             const float t = vect2_cross(vect2_sub(A, B), dOut) / cross;
             Y = vect2_add(A, vect2_scale(dIn, t));
         }
