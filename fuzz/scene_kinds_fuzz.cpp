@@ -44,6 +44,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
              "[Coque\r\nnom=H\r\nsections=(1, 2, 3, 4)\r\nancragesinduits=(MastStep,1,2,1,2,3,4,5,6)/\r\n"
              "(B,0,1,1,1,1,2,2,2,7,7,7,3)\r\ndescription=(9.12,0.4,0.92,5.4,3,4,0.82,0.1,0.68,21.5,-0.3,"
              "0.91,12,0,0,0,0,1.5,4.5,5.9,0,0.35,0.35,1.6,1.6,0.4,5.6,1,1,0.5,1.05,0.8,1)\r\n]\r\n"),
+         tv::fuzz::bytes_of("[ANCRAGE\r\nnom=A\r\n]\r\n[ANCRAGE\r\nnom=B\r\nposition=(1,0,0)\r\n]\r\n"
+                            "[SURF4P\r\ndescription=(5,50,0,5,50,0,5,50,90,5,50,90,10,40,0,50,50,3,7)\r\n"
+                            "installation=(A, B, A, B, , , , )\r\n]\r\n"
+                            "[CATENOIDE\r\ndescription=(1,90,0,0.5,4,5,A,)\r\nchargement=(0,1,0)\r\nsections="
+                            "(0,45)/\r\n(90)\r\n"
+                            "Contour=(A, , 10, 50, 0, 50, 50)/\r\n(B, , 10, 100, 30, 150, 50)\r\n]\r\n"),
          tv::fuzz::bytes_of(
              "[MESH\r\nnom=M\r\ncouleur=(1,2,3,255,0.5,0.5,0.5,1)\r\n"
              "description=(3,1,1,1,1,1,0)/\r\n(0,0,0)/\r\n(1,0,0)/\r\n(0,1,0)/\r\n"

@@ -7,6 +7,7 @@
 #include "scene_objects/ancrage.h"
 #include "scene_objects/cable.h"
 #include "scene_objects/camera.h"
+#include "scene_objects/catenoide.h"
 #include "scene_objects/cone.h"
 #include "scene_objects/coque.h"
 #include "scene_objects/coque_adv.h"
@@ -18,6 +19,7 @@
 #include "scene_objects/glissement.h"
 #include "scene_objects/picture_mapping.h"
 #include "scene_objects/rail.h"
+#include "scene_objects/surf4p.h"
 #include "scene_objects/tube.h"
 
 namespace tv {
@@ -36,6 +38,8 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_Coque, t_pCoque>(p_registry, kDesKindCoque);
     register_kind_from<t_CoqueAdv, t_pCoqueAdv>(p_registry, kDesKindCoqueAdv);
     register_kind_from<t_DhowRig, t_pDhowRig>(p_registry, kDesKindDhowRig);
+    register_kind_from<t_Surf4P, t_pSurf4P>(p_registry, kDesKindSurf4P);
+    register_kind_from<t_Catenoide, t_pCatenoide>(p_registry, kDesKindCatenoide);
 
     ElementKindEntry cone;
     cone.create_params = [] { return std::make_unique<t_pCone>(); };
