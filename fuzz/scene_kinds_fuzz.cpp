@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                             "(0,45)/\r\n(90)\r\n"
                             "Contour=(A, , 10, 50, 0, 50, 50)/\r\n(B, , 10, 100, 30, 150, 50)\r\n]\r\n"),
          tv::fuzz::bytes_of(
+             "{FSIBATCH\r\nnom=F\r\nchemin=runs/\r\ndescription=(b.fsi)\r\n[ANCRAGE\r\nnom=P\r\n]\r\n}\r\n"
+             "[ELEMIQCONTACTLINETOPOLYLINE\r\ndescription=(1, 7, 2, main, 3, 2, st, trk, 0.05, "
+             "2500)\r\n]\r\n"),
+         tv::fuzz::bytes_of(
              "[MESH\r\nnom=M\r\ncouleur=(1,2,3,255,0.5,0.5,0.5,1)\r\n"
              "description=(3,1,1,1,1,1,0)/\r\n(0,0,0)/\r\n(1,0,0)/\r\n(0,1,0)/\r\n"
              "(4,0,1,7,2)/\r\n(3,0,1,2)/\r\n(8,1,2,3,4,5,6,7,8)/\r\n(4,9,9,9,9)/\r\n(end)\r\n]\r\n"

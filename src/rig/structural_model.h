@@ -257,8 +257,8 @@ public:
     // Batten start nodes and their identifiers; the nodes belong to the tree.
     ElementRefs f_listePTSPTD_BattenStartPos;
     TStringList f_listePTSPTD_BattenStartPosIdent;
-    // Per sail, its batten nodes; the nodes belong to the tree.
-    std::vector<ElementRefs> f_listePTSPTD_Battens_ParVoile;
+    // Per sail, the node list of each of its battens; the nodes belong to the tree.
+    std::vector<std::vector<ElementRefs>> f_listePTSPTD_Battens_ParVoile;
     t_liste_indice f_listePTSPTD_FullBattenStartOffset_Luff;
     t_liste_indice f_listePTSPTD_FullBattenStartOffset_Head;
     t_liste_indice f_listePTSPTD_FullBattenStartOffset_Leech;

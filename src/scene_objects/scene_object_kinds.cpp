@@ -15,8 +15,10 @@
 #include "scene_objects/dhow_rig.h"
 #include "scene_objects/elt_note.h"
 #include "scene_objects/fichier.h"
+#include "scene_objects/fsi_batch.h"
 #include "scene_objects/generat.h"
 #include "scene_objects/glissement.h"
+#include "scene_objects/iq_contact.h"
 #include "scene_objects/picture_mapping.h"
 #include "scene_objects/rail.h"
 #include "scene_objects/surf4p.h"
@@ -40,6 +42,8 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_DhowRig, t_pDhowRig>(p_registry, kDesKindDhowRig);
     register_kind_from<t_Surf4P, t_pSurf4P>(p_registry, kDesKindSurf4P);
     register_kind_from<t_Catenoide, t_pCatenoide>(p_registry, kDesKindCatenoide);
+    register_kind_from<t_ElemIQContactLineToPolyline, t_pElemIQContactLineToPolyline>(p_registry,
+                                                                                      kDesKindElemIQContact);
 
     ElementKindEntry cone;
     cone.create_params = [] { return std::make_unique<t_pCone>(); };
@@ -95,6 +99,17 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
         }
     };
     p_registry.Register(kDesKindPictureMapping, std::move(mapping));
+
+    ElementKindEntry fsiBatch;
+    fsiBatch.create_params = [] { return std::make_unique<t_pFSIBatchResultsSet>(); };
+    fsiBatch.create_element = create_element_from<t_FSIBatchResultsSet, t_pFSIBatchResultsSet>;
+    // The batch file is never opened: its folder is kept as read.
+    fsiBatch.set_chemin = [](t_pElt& p_params, const std::string& p_chemin,
+                             const std::string& /*p_projectFolder*/) {
+        if (auto* params = dynamic_cast<t_pFSIBatchResultsSet*>(&p_params))
+            params->chemin = p_chemin;
+    };
+    p_registry.Register(kDesKindFsiBatch, std::move(fsiBatch));
 
     SetCubeMarkerFactory([](t_vect3 p_centre, const std::string& p_genre, bool p_dessinerCentre,
                             float p_arete, t_coulRGB p_couleur,

@@ -112,7 +112,7 @@ void fill(t_SuiviModelFile& p_suivi) {
     p_suivi.f_ListeObjAEcrireALaFin.push_back(raw);
     p_suivi.f_IQ_listePTSPTD_LuffSpline1Points.push_back(raw);
     p_suivi.f_IQ_listePTSPTD_InTheMastPoints.push_back(raw);
-    p_suivi.f_listePTSPTD_Battens_ParVoile.push_back({raw});
+    p_suivi.f_listePTSPTD_Battens_ParVoile.push_back({ElementRefs{raw}});
     auto sail = std::make_unique<t_SuiviModelSail>();
     sail->f_ListePTSPTDGuindant.push_back(raw);
     p_suivi.f_SailsInfos.ajouter(std::move(sail));
