@@ -66,7 +66,6 @@ QScrollArea* new_form_column(QWidget* p_page, QVBoxLayout*& p_column, QVBoxLayou
     p_column = new QVBoxLayout(column);
     p_column->setContentsMargins(0, 0, 0, 0);
     p_column->setSpacing(2);
-    p_column->setSizeConstraint(QLayout::SetMinAndMaxSize);
     row->addWidget(column, 0, Qt::AlignTop);
     p_pictures = new QVBoxLayout;
     row->addLayout(p_pictures);
