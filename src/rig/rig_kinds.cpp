@@ -6,6 +6,7 @@
 #include "rig/mesh.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
+#include "rig/wing.h"
 #include "scene/element_kinds.h"
 
 #include <memory>
@@ -29,6 +30,17 @@ void register_rig_kinds(ElementKindRegistry& p_registry) {
     register_kind_from<t_Bdf, t_pBdf>(p_registry, kDesKindBdf);
     register_kind_from<t_RailCustom, t_pRailCustom>(p_registry, kDesKindRailCustom);
     register_kind_from<t_Mesh, t_pMesh>(p_registry, kDesKindMesh);
+
+    ElementKindEntry wing;
+    wing.create_params = [] { return std::make_unique<t_pWing>(); };
+    wing.create_element = create_element_from<t_Wing, t_pWing>;
+    // The picture is named relative to this folder.
+    wing.set_chemin = [](t_pElt& p_params, const std::string& p_chemin,
+                         const std::string& /*p_projectFolder*/) {
+        if (auto* params = dynamic_cast<t_pWing*>(&p_params))
+            params->chemin = p_chemin;
+    };
+    p_registry.Register(kDesKindWing, std::move(wing));
 }
 
 } // namespace tv
