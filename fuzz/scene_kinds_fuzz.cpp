@@ -58,7 +58,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
              "[MESH\r\nnom=M\r\ncouleur=(1,2,3,255,0.5,0.5,0.5,1)\r\n"
              "description=(3,1,1,1,1,1,0)/\r\n(0,0,0)/\r\n(1,0,0)/\r\n(0,1,0)/\r\n"
              "(4,0,1,7,2)/\r\n(3,0,1,2)/\r\n(8,1,2,3,4,5,6,7,8)/\r\n(4,9,9,9,9)/\r\n(end)\r\n]\r\n"
-             "[MESH\r\ndescription=(1000000,1,0,0,0,0,0)/\r\n(0,0,0)/\r\n(end)\r\n]\r\n")});
+             "[MESH\r\ndescription=(1000000,1,0,0,0,0,0)/\r\n(0,0,0)/\r\n(end)\r\n]\r\n"),
+         tv::fuzz::bytes_of(
+             "[WING\r\nnom=W\r\ncintre=(0.05,0.4)\r\nsections=(0)(1.5)(3)\r\n"
+             "sectionscustom=(4,0,0,0.1,0.08,0.4,0.1,1,0,0,0,0,0,-1,,0,0,-1,,0,0)"
+             "(4,0,0,0.1,0.08,0.4,0.1,1,0,0,0,1,0,-1,,0,0,-1,,0,0)"
+             "(4,0,0,0.3,0.2,1.2,0.3,3,0,0,0,2,0,-1,,0,0,-1,,0,0)\r\n"
+             "ancragesinduits=(BLSEG1,0.1,0,4)\r\n"
+             "description=(0,0,0,0,0,0,0,0,,,,,1,4,0,0,640,0,0,480,640,480,,0,2,0,12,6)\r\n]\r\n")});
     return 0;
 }
 

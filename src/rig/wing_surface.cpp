@@ -53,8 +53,8 @@ struct WingSmoothValues {
     float uBas = 0, uj = 0, uj1 = 0, uHaut = 0;
 };
 
-float interpolate_smooth(const WingSmoothValues& p_n, float p_vBas, float p_vj, float p_vj1, float p_vHaut,
-                         float p_u, float p_t) {
+float InterpolateSmooth(const WingSmoothValues& p_n, float p_vBas, float p_vj, float p_vj1, float p_vHaut,
+                        float p_u, float p_t) {
     const float q1 = p_n.bas ? LagrangeQuadratic(p_n.uBas, p_vBas, p_n.uj, p_vj, p_n.uj1, p_vj1, p_u) : 0.0f;
     const float q2 =
         p_n.haut ? LagrangeQuadratic(p_n.uj, p_vj, p_n.uj1, p_vj1, p_n.uHaut, p_vHaut, p_u) : 0.0f;
@@ -421,7 +421,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_points, int32_t& p
                                   bord, Lref, mat, morphe);
                 if (!morph && w.SmoothSections) {
                     for (size_t c = 0; c < 3; ++c)
-                        C[c] = interpolate_smooth(voisins, Cbas[c], Cj[c], Cj1[c], Chaut[c], uu, t);
+                        C[c] = InterpolateSmooth(voisins, Cbas[c], Cj[c], Cj1[c], Chaut[c], uu, t);
                 } else {
                     C = vect3_add(Cj, vect3_scale(point3d_sub(Cj1, Cj), t));
                 }
@@ -436,7 +436,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_points, int32_t& p
                             const t_vect2 vb = wing_outline_point(Lbas, k);
                             const t_vect2 vh = wing_outline_point(Lhaut, k);
                             for (size_t c = 0; c < 2; ++c)
-                                point[c] = interpolate_smooth(voisins, vb[c], a[c], b[c], vh[c], uu, t);
+                                point[c] = InterpolateSmooth(voisins, vb[c], a[c], b[c], vh[c], uu, t);
                         } else {
                             point = vect2_add(a, vect2_scale(vect2_sub(a, b), t));
                         }
