@@ -7,6 +7,7 @@
 #include "curves/courbe.h"
 #include "curves/triangle_tools.h"
 #include "foundation/vect_math.h"
+#include "layout_scripts/operations/script_seam_searches.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
 #include "zones/arbre_zones.h"
@@ -55,6 +56,45 @@ TEST(ScriptReadjustment, ANarrowLastPanelIsSharedAmongTheBlocksPanels) {
     }
     EXPECT_GT(w, 0.18f);
     EXPECT_LT(w, 0.36f);
+}
+
+TEST(ScriptReadjustment, TheBlockKeepsItsSettingsWhenARerunFailsToStraighten) {
+    // A stand-in parallel search that lays a seam the target width above the last one (none past
+    // the top) and reports every straightening as failed.
+    test::FlatSailZone z({{-4, 1, 0}, {0, 1, 0}, {0, 3, 0}, {-4, 3, 0}});
+    bool capSeen = false;
+    ScriptSeamSearches fake;
+    fake.Script_RechercherCoutureParallele =
+        [&capSeen](t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe& p_correction,
+                   T_BlocScriptDecoupe& p_bloc, int32_t p_count, const t_polygone_2d&, const t_polygone_2d&,
+                   bool& pv_straightOk) -> std::unique_ptr<t_couture> {
+        pv_straightOk = false;
+        capSeen = capSeen || p_bloc.f_critereMaxNombrePanneauDansBlocUtilise;
+        const float last =
+            p_zone.NbCoutures() == 0 ? 1.0f : p_zone.get_couture(p_zone.NbCoutures() - 1)->GetPDebut()[1];
+        const float y =
+            last + p_bloc.GetLargeurEvolutivePanneau(p_count) + p_correction.GetDecallageCorrection();
+        if (!(y < 2.99f))
+            return nullptr;
+        return test::seam_between(p_zone, {-1, y, 0}, {-3, y, 0});
+    };
+    const ScopedScriptSeamSearches searches(std::move(fake));
+    auto owned = std::make_unique<T_BlocScriptDecoupe>();
+    T_BlocScriptDecoupe& bloc = *owned;
+    bloc.f_typeDecoupe = T_TypeDecoupe::TD_HorizontalBH;
+    bloc.f_typeSeparationZone = 1;
+    bloc.f_largeurPanneau = 0.6f;
+    bloc.f_panelWidthEvolution = 1.0f;
+    bloc.f_RepartitionLargeurActive = true;
+    bloc.f_SeuilRepartition_PourcentageLargeurPanneau = 0.9f;
+    bloc.f_critereMaxNombrePanneauDansBloc = 7; // not in use
+    z.zone().GetscriptDecoupe().Ajouter(std::move(owned));
+    Script_reconstruire_selon_script(z.zone(), false, nullptr);
+    // The block was laid again under a panel cap, and still has its own settings afterwards.
+    EXPECT_TRUE(capSeen);
+    EXPECT_FLOAT_EQ(bloc.f_largeurPanneau, 0.6f);
+    EXPECT_FALSE(bloc.f_critereMaxNombrePanneauDansBlocUtilise);
+    EXPECT_EQ(bloc.f_critereMaxNombrePanneauDansBloc, 7);
 }
 
 // A finger block of width p_width laid on the 4 x 2 rectangle, spread when its last panel is below
