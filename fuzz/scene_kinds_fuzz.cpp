@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                             "[CATENOIDE\r\ndescription=(1,90,0,0.5,4,5,A,)\r\nchargement=(0,1,0)\r\nsections="
                             "(0,45)/\r\n(90)\r\n"
                             "Contour=(A, , 10, 50, 0, 50, 50)/\r\n(B, , 10, 100, 30, 150, 50)\r\n]\r\n"),
+         tv::fuzz::bytes_of("[DXFMESH\r\nnom=Deck.dxf\r\nchemin=\r\ndossier=(A,B,C,D,E,F)\r\n"
+                            "distorsion=(2,1,1)\r\n]\r\n"),
          tv::fuzz::bytes_of(
              "{FSIBATCH\r\nnom=F\r\nchemin=runs/\r\ndescription=(b.fsi)\r\n[ANCRAGE\r\nnom=P\r\n]\r\n}\r\n"
              "[ELEMIQCONTACTLINETOPOLYLINE\r\ndescription=(1, 7, 2, main, 3, 2, st, trk, 0.05, "

@@ -24,11 +24,7 @@ std::string generat_number(float p_valeur) {
 // neither holds it.
 std::string generat_point_file(const t_pGenerat& p_params, const std::string& p_projet,
                                const std::string& p_nom) {
-    const std::string nom = p_nom + ".3DP";
-    std::string fichier = find_element_file(p_params.chemin, nom, p_projet);
-    if (fichier.empty() && !p_projet.empty())
-        fichier = find_element_file(p_projet, nom, p_projet);
-    return fichier;
+    return find_element_file_or_in_project(p_params.chemin, p_nom + ".3DP", p_projet);
 }
 
 } // namespace

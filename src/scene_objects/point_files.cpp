@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "scene/des_reader.h"
 
 namespace tv {
 
@@ -64,6 +65,14 @@ std::string name_without_extension(const std::string& p_nom) {
     if (point == std::string::npos || (separateur != std::string::npos && point < separateur))
         return p_nom;
     return p_nom.substr(0, point);
+}
+
+std::string find_element_file_or_in_project(const std::string& p_dossier, const std::string& p_nom,
+                                            const std::string& p_projet) {
+    std::string fichier = find_element_file(p_dossier, p_nom, p_projet);
+    if (fichier.empty() && !p_projet.empty())
+        fichier = find_element_file(p_projet, p_nom, p_projet);
+    return fichier;
 }
 
 } // namespace tv

@@ -30,4 +30,9 @@ std::vector<t_vect3> read_point_file(const std::string& p_fichier, int32_t p_max
 // The name without the extension of its last component.
 std::string name_without_extension(const std::string& p_nom);
 
+// The file an element opens (find_element_file): in its folder p_dossier, else in the project
+// folder; empty when neither holds it.
+std::string find_element_file_or_in_project(const std::string& p_dossier, const std::string& p_nom,
+                                            const std::string& p_projet);
+
 } // namespace tv

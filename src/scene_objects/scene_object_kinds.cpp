@@ -13,6 +13,7 @@
 #include "scene_objects/coque_adv.h"
 #include "scene_objects/cube.h"
 #include "scene_objects/dhow_rig.h"
+#include "scene_objects/dxf_mesh.h"
 #include "scene_objects/elt_note.h"
 #include "scene_objects/fichier.h"
 #include "scene_objects/fsi_batch.h"
@@ -99,6 +100,18 @@ void register_scene_object_kinds(ElementKindRegistry& p_registry) {
         }
     };
     p_registry.Register(kDesKindPictureMapping, std::move(mapping));
+
+    ElementKindEntry dxfMesh;
+    dxfMesh.create_params = [] { return std::make_unique<t_pDXFMesh>(); };
+    dxfMesh.create_element = create_element_from<t_DXFMesh, t_pDXFMesh>;
+    dxfMesh.set_chemin = [](t_pElt& p_params, const std::string& p_chemin,
+                            const std::string& p_projectFolder) {
+        if (auto* params = dynamic_cast<t_pDXFMesh*>(&p_params)) {
+            params->chemin = p_chemin;
+            params->f_dossierProjet = p_projectFolder;
+        }
+    };
+    p_registry.Register(kDesKindDxfMesh, std::move(dxfMesh));
 
     ElementKindEntry fsiBatch;
     fsiBatch.create_params = [] { return std::make_unique<t_pFSIBatchResultsSet>(); };
