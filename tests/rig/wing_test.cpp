@@ -140,6 +140,28 @@ TEST(WingRings, LinearRingsLieBetweenTheLevels) {
     EXPECT_LT(zMin, -0.02f);
 }
 
+TEST(WingRings, SmoothRingsPassThroughEveryLevel) {
+    // Three levels of different chords: the smooth rings meet each level's outline, as the linear
+    // ones do, and bow between them where the linear ones run straight.
+    auto smoothParams = wing_params({0, 5, 10}, {1, 1.6f, 1});
+    auto linearParams = wing_params({0, 5, 10}, {1, 1.6f, 1});
+    linearParams->SmoothSections = false;
+    t_Wing smooth(std::move(smoothParams));
+    t_Wing linear(std::move(linearParams));
+    const WingRings a = wing_rings(smooth);
+    const WingRings b = wing_rings(linear);
+    ASSERT_EQ(a.points.size(), 31u);
+    ASSERT_EQ(b.points.size(), 31u);
+    for (const size_t r : {size_t(0), size_t(15), size_t(30)})
+        for (size_t k = 0; k < a.points[r][0].size(); ++k)
+            expect_wing_vect(a.points[r][0][k], b.points[r][0][k]);
+    // Ring point 0 lies at the far end of the chord: on the quadratic through the three levels
+    // (1, 1.6, 1 at 0, 5, 10) a quarter of the way up, above the straight line's 1.3.
+    EXPECT_NEAR(b.points[7][0][0][0], 1.0f + 0.6f * 7.0f / 15.0f, 1e-4f);
+    const float h = 10.0f * 7.0f / 30.0f;
+    EXPECT_NEAR(a.points[7][0][0][0], 1.0f + 0.6f * (1 - (h - 5) * (h - 5) / 25), 1e-3f);
+}
+
 TEST(WingRings, MissingPartGivesRingsAtTheOrigin) {
     auto params = wing_params({0, 10}, {1, 1});
     auto hung = wing_test_section(0, 1, 0.5f);
