@@ -496,34 +496,49 @@ void t_gaugeParameters::EvaluerAction(const t_actionGauge& p_action) {
                        trim_text(gauge_at(sorties, 3)), trim_text(gauge_at(sorties, 4)));
         return;
     }
-    // The geometric actions are not computed yet: each gives the records of a computation that
-    // failed, so that later actions and the rule lists still find every name.
-    AjouterResultatsEchoues(p_action);
-}
-
-void t_gaugeParameters::AjouterResultatsEchoues(const t_actionGauge& p_action) {
-    if (p_action.TypesAction == SMW) {
-        f_actions->AddAction(SMW, {}, {"SMW1", "SMW2", "[SMW]"});
-        return;
+    const TStringList& e = p_action.Liste_input;
+    const TStringList& o = p_action.Liste_output;
+    const auto in = [&](int p_i) { return gauge_at(e, p_i); };
+    const auto out = [&](int p_i) { return gauge_at(o, p_i); };
+    switch (p_action.TypesAction) {
+    case GEODESIC_BETWEEN_POINT:
+        calculGeodesicCurveBetweenPoints(in(0), in(1), out(0));
+        break;
+    case POSITION_POINT_ON_CURVE:
+        positionnerPointSurCourbe(in(0), in(1), in(2), in(3), in(4), e.GetCount() > 5 ? in(5) : "0",
+                                  e.GetCount() > 6 ? in(6) : "0", out(0), out(1), out(2));
+        break;
+    case GEODESIC_BETWEEN_POINT_AND_CURVE:
+        positionnerMinimumGeoSurCourbe(in(0), in(1), e.GetCount() > 2 ? in(2) : "0", out(0), out(1), out(2),
+                                       out(3));
+        break;
+    case PROJECTION_POINT_ON_CURVE:
+        projeterPointSurCourbe(in(0), in(1), in(2), out(0), out(1), out(2), out(3));
+        break;
+    case SMW:
+        getSMW("[SMW]", "SMW1", "[Tack SMW1]", "[SMW1 HeadFwd]", "SMW2", "[Clew SMW2]", "[SMW2 HeadAft]");
+        break;
+    case POSITION_POINT_ON_CURVE_DIST_POINT:
+        positionnerPointSurCourbeDistantAutrePoint(in(0), in(1), in(2), in(3), in(4), out(0));
+        break;
+    case LONGEST_GEODESIK:
+        calculLongestGeodesic(in(0), in(1), out(0), out(1), out(2));
+        break;
+    case ANGLE:
+        calculAngle(in(0), in(1), in(2), in(3), in(4), out(0));
+        break;
+    case INTERSECTION_CURVE:
+        findIntersection(in(0), in(1), out(0));
+        break;
+    case STRAIGHT_LINE:
+        calculStraightLineBetweenPoints(in(0), in(1), out(0));
+        break;
+    case EXTEND_CURVE:
+        extendCurve(in(0), in(1), in(2), in(3), in(4), in(5), out(0), out(1));
+        break;
+    case FORMULA:
+        break;
     }
-    const t_gaugeActionRoles& roles = GaugeActionRoles(p_action.TypesAction);
-    const TStringList& sorties = p_action.Liste_output;
-    for (int32_t position = 1; position <= sorties.GetCount(); ++position) {
-        const std::string& nom = sorties[position - 1];
-        if (std::find(roles.outputPoints.begin(), roles.outputPoints.end(), position) !=
-            roles.outputPoints.end()) {
-            t_markagePoint point;
-            point.Nom = nom;
-            f_markagesPoints.SET_valeur(f_markagesPoints.GetCount(), point);
-        } else if (std::find(roles.outputCurves.begin(), roles.outputCurves.end(), position) !=
-                   roles.outputCurves.end()) {
-            t_markageCourbe courbe;
-            courbe.Nom = nom;
-            courbe.NomsPointsAssocies = std::make_shared<TStringList>();
-            f_markagesCourbes.SET_valeur(f_markagesCourbes.GetCount(), courbe);
-        }
-    }
-    f_actions->AddAction(p_action.TypesAction, gauge_tab(p_action.Liste_input), gauge_tab(sorties));
 }
 
 // ---- values ----------------------------------------------------------------------------------

@@ -26,6 +26,8 @@ namespace tv {
 
 class t_VoileSk;
 class t_plan_de_coupe;
+class t_surface_tarv;
+class ISeamZone;
 class ScriptCompiler;
 
 // The sail parameters that adjustment configurations name.
@@ -194,6 +196,68 @@ public:
     // Copies of the actions the rule needs, in list order.
     std::unique_ptr<t_liste_actions> GetActionsListeCopyForAMRU(const std::string& p_nom);
 
+    // ---- geometric actions ----
+    // Each appends its result records, whatever happens, then records itself in the action list.
+    void calculGeodesicCurveBetweenPoints(const std::string& p_nomPointDep, const std::string& p_nomPointArr,
+                                          const std::string& p_nomNouvelleCourbe);
+    void calculStraightLineBetweenPoints(const std::string& p_nomPointDep, const std::string& p_nomPointArr,
+                                         const std::string& p_nomNouvelleCourbe);
+    void positionnerPointSurCourbe(const std::string& p_nomCourbeRef, const std::string& p_valueStr,
+                                   const std::string& p_modeStr, const std::string& p_uniteRefStr,
+                                   const std::string& p_uniteDestStr,
+                                   const std::string& p_adjustPointPosition,
+                                   const std::string& p_findCornerPointAngleThresholdDeg,
+                                   const std::string& p_nomNouveauPoint,
+                                   const std::string& p_nomNouvelleCourbeSub1,
+                                   const std::string& p_nomNouvelleCourbeSub2);
+    void positionnerPointSurCourbeDistantAutrePoint(const std::string& p_nomCourbeRef,
+                                                    const std::string& p_valueStr,
+                                                    const std::string& p_nomPointRef,
+                                                    const std::string& p_uniteRefStr,
+                                                    const std::string& p_uniteDestStr,
+                                                    const std::string& p_nomNouveauPoint);
+    void positionnerMinimumGeoSurCourbe(const std::string& p_nomCourbeRef, const std::string& p_nomPointDep,
+                                        const std::string& p_HighAccuracy,
+                                        const std::string& p_nomNouvelleCourbe,
+                                        const std::string& p_nomNouveauPointArrivee,
+                                        const std::string& p_nomNouvelleCourbeSub1,
+                                        const std::string& p_nomNouvelleCourbeSub2);
+    void projeterPointSurCourbe(const std::string& p_nomCourbeToJoin, const std::string& p_nomPointRef,
+                                const std::string& p_nomCourbeRef, const std::string& p_nomNouveauPoint,
+                                const std::string& p_nomNouvelleCourbe,
+                                const std::string& p_nomNouvelleCourbeSub1,
+                                const std::string& p_nomNouvelleCourbeSub2);
+    void extendCurve(const std::string& p_nomCourbeRef, const std::string& p_valueStr,
+                     const std::string& p_modeStr, const std::string& p_extremiteStr,
+                     const std::string& p_uniteRefStr, const std::string& p_uniteDestStr,
+                     const std::string& p_nomNouvelleCourbe, const std::string& p_NomNouveauPointExt);
+    void getSMW(const std::string& p_nomCourbeSMW, const std::string& p_nomPointLuff,
+                const std::string& p_nomNouvelleCourbeSub1Luff,
+                const std::string& p_nomNouvelleCourbeSub2Luff, const std::string& p_nomPointLeech,
+                const std::string& p_nomNouvelleCourbeSub1Leech,
+                const std::string& p_nomNouvelleCourbeSub2Leech);
+    void calculLongestGeodesic(const std::string& p_nomCourbeStart, const std::string& p_nomCourbeDest,
+                               const std::string& p_nomNouvelleGeo, const std::string& p_NomPointFrom,
+                               const std::string& p_NomPointDest);
+    void calculAngle(const std::string& p_nomU1, const std::string& p_nomU2, const std::string& p_nomV1,
+                     const std::string& p_nomV2, const std::string& p_developped,
+                     const std::string& p_nomAngle);
+    void findIntersection(const std::string& p_nomCourbe1, const std::string& p_nomCourbe2,
+                          const std::string& p_nomPointIntersection);
+
+    // The geodesic on the bound sail's mould between two points (30 iterations at most), when it
+    // is accepted within the squared tolerance (|A - B|^2 / 10000 when negative); nil otherwise.
+    std::unique_ptr<t_polygone_3d> GeodesiqueAcceptee(t_vect3 p_depart, t_vect3 p_arrivee, float p_precision,
+                                                      float p_toleranceCarre = -1.0f) const;
+    // The same, solved the other way and reversed when the first way is not accepted.
+    std::unique_ptr<t_polygone_3d> GeodesiqueDansLesDeuxSens(t_vect3 p_depart, t_vect3 p_arrivee,
+                                                             float p_precision,
+                                                             float p_toleranceCarre = -1.0f) const;
+    // Whether the vertical through the point misses the mould.
+    bool PointHorsVoile(t_vect3 p_point) const;
+    // Whether the geodesic seems to leave the sail at a quarter, half or three quarters of it.
+    bool GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) const;
+
     // ---- formulas ----
     // Evaluates one formula, appends its value-only record and records the action.
     void AjouterFormule(const std::string& p_nomFormule, const std::string& p_formule,
@@ -245,7 +309,28 @@ public:
 
 private:
     void EvaluerAction(const t_actionGauge& p_action);
-    void AjouterResultatsEchoues(const t_actionGauge& p_action);
+    // Result records.
+    void AjouterPoint(const std::string& p_nom, t_vect3 p_position, bool p_dessiner, int32_t p_couleur);
+    // A curve from p_depart to p_arrivee, both listed as its associated points; nil polyline
+    // allowed.
+    t_markageCourbe NouvelleCourbe(const std::string& p_nom, std::unique_ptr<t_polygone_3d> p_poly,
+                                   const std::string& p_depart, const std::string& p_arrivee, bool p_dessiner,
+                                   bool p_nommer, int32_t p_couleur, bool p_surMoule) const;
+    void AjouterCourbe(t_markageCourbe p_courbe);
+    // The two pieces of a parent curve split at a point lying after vertex p_indice (-1: before
+    // the first), each a piece of the parent; without a parent polyline they have none.
+    void AjouterMorceaux(const t_markageCourbe& p_parent, const std::string& p_nomParent, t_vect3 p_point,
+                         const std::string& p_nomPoint, int32_t p_indice, const std::string& p_nomSub1,
+                         const std::string& p_nomSub2, int32_t p_couleur, const std::string& p_warning);
+    // A length given by its text: a number in the reference unit converted to the wanted unit, or
+    // the value of the rule of that name. False for units that are no unit identifiers or a text
+    // that is neither.
+    bool LongueurDuTexte(const std::string& p_texte, const std::string& p_uniteRef,
+                         const std::string& p_uniteDest, float& pv_valeur);
+    // A number, else the value of the rule of that name; false when it is neither.
+    bool NombreOuRegle(const std::string& p_texte, float& pv_valeur);
+    ISeamZone* ArbreReference() const;
+    t_surface_tarv* SurfaceMoule() const;
     void CreerPointsEtCourbesDeBase();
     // The built-in quantity of that name (bracketed or not, any case); false when it is none.
     bool ValeurPredefinie(const std::string& p_nom, float& pv_valeur, t_TypeMesure& pv_type) const;

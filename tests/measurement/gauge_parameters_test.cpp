@@ -361,24 +361,5 @@ TEST_F(GaugeOnSail, SelectionWithSubActionsAndReducedEngines) {
     EXPECT_EQ(reduced.MarkageCourbes().Get_indexCourbe("Unused"), -1);
 }
 
-TEST_F(GaugeOnSail, GeometricActionsLeaveTheirNames) {
-    t_gaugeParameters gauge(nullptr);
-    gauge.LoadGaugeFromStringList(
-        gauge_text({"1{[Luff]<0.5<0<m<m}{P<[L1]<[L2]}", "4{}{}", "5{[L1]+1}{F}"}, "F", "P"));
-    gauge.updateWithVoileSk(sail.get());
-    bool error = true;
-    EXPECT_EQ(gauge.RetournePoint(nullptr, "P", error), (t_vect3{0, 0, 0}));
-    EXPECT_FALSE(error);
-    const int32_t l1 = gauge.MarkageCourbes().Get_indexCourbe("[L1]");
-    ASSERT_GE(l1, 0);
-    EXPECT_FALSE(gauge.MarkageCourbes().Get(l1)->Polygone);
-    EXPECT_EQ(gauge.MarkageCourbes().Get_indexCourbe("[SMW]"), -1);
-    t_gaugeValue f;
-    gauge.RetourneValeurGauge(nullptr, "F", f);
-    EXPECT_FLOAT_EQ(f.value, 1.0f);
-    ASSERT_EQ(gauge.Actions().GetCount(), 3);
-    EXPECT_EQ(gauge.Actions().getOutputTab(1), (std::vector<std::string>{"SMW1", "SMW2", "[SMW]"}));
-}
-
 } // namespace
 } // namespace tv
