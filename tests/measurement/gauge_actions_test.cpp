@@ -1,6 +1,10 @@
 #include "boat/voile_sk_fixtures.h"
 #include "measurement/gauge_parameters.h"
+#include "seams/couture.h"
 #include "surface/skeleton.h"
+#include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
+#include "zones/zone_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,18 @@ TEST_F(GaugeActions, PointOnCurveTable) {
     EXPECT_EQ(curve(*before, "[A]").Polygone->GetCount(), 1);
 }
 
+TEST_F(GaugeActions, PointSnappedToABattenEnd) {
+    const std::vector<std::string> rules = {"1{[Leech]<52<1<TU_M<TU_M<2}{P<[A]<[B]}"};
+    // Without battens nothing snaps: the point stays at 52 % of the leech.
+    EXPECT_NEAR(point(*bound(rules), "P")[1], 6.24f, 1e-3f);
+    // A batten across at height 6 ends on the leech, within the tolerance of the curve.
+    t_arbre_zones& zone = *sail->GetPlanDeLattes()->Getarbre_zones();
+    auto batten = test::seam_between(zone, {-6, 6, 0}, {1, 6, 0});
+    batten->SetTypeCouture(t_TypeCouture::H_Batten);
+    zone.ajouter_couture(std::move(batten));
+    expect_near(point(*bound(rules), "P"), {-5, 6, 0}, 1e-3f, "snapped");
+}
+
 TEST_F(GaugeActions, PointAtGeodesicDistanceFromAPoint) {
     auto gauge = bound({"6{[Leech]<6<Tack<TU_M<TU_M}{Q}", "6{[Leech]<6<Nowhere<TU_M<TU_M}{Zero}"});
     const t_vect3 q = point(*gauge, "Q");
@@ -284,10 +300,12 @@ TEST_F(GaugeActions, Angles) {
 }
 
 TEST_F(GaugeActions, IntersectionBeyondTheEnds) {
-    // Two short pieces inside the sail whose lines cross at (-2, 3) without touching.
+    // Two lines inside the sail crossing at a sixth of the first and two thirds of the second;
+    // the curves intersected are their first tenth and first 40 %, which do not reach the crossing.
     auto gauge = bound({"1{[Foot]<40<1<TU_M<TU_M}{F40<[Fa]<[Fb]}", "1{[Luff]<80<1<TU_M<TU_M}{L80<[La]<[Lb]}",
                         "1{[Luff]<20<1<TU_M<TU_M}{L20<[Lc]<[Ld]}", "10{F40<L80}{Diag}", "10{Clew<L20}{Other}",
-                        "9{Diag<Other}{X}", "9{Diag<Nowhere}{None}"});
+                        "1{Diag<10<1<TU_M<TU_M}{D10<[Da]<[Db]}", "1{Other<40<1<TU_M<TU_M}{O40<[Oa]<[Ob]}",
+                        "9{[Da]<[Oa]}{X}", "9{[Da]<Nowhere}{None}"});
     const t_vect3 x = point(*gauge, "X");
     // The crossing of the two straight lines, found in the plane.
     const t_vect3 a = point(*gauge, "F40");
