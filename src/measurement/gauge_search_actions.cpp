@@ -121,10 +121,11 @@ void t_gaugeParameters::getSMW(const std::string& p_nomCourbeSMW, const std::str
         const t_vect3 F = srch_unit(srch_sub(leech.premier(), luff.premier()));
         t_vect3 debut = luff.premier();
         t_vect3 L = srch_sub(luff.dernier(), luff.premier());
-        float meilleureLongueur = -1.0f;
         for (int32_t passe = 0; passe < kSmwPasses; ++passe) {
+            // Each pass keeps its own longest; the last pass's is the width.
             std::array<t_vect3, kSmwSamples> S{};
             int32_t meilleurK = -1;
+            float meilleureLongueur = -1.0f;
             for (int32_t k = 0; k < kSmwSamples; ++k) {
                 S[static_cast<size_t>(k)] = vect3_add_scaled(debut, L, static_cast<float>(k) / 10.0f);
                 t_res_idpoly3d surLuff;

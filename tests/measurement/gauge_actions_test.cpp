@@ -115,14 +115,13 @@ TEST_F(GaugeActions, GeodesicsAndStraightLines) {
 }
 
 TEST_F(GaugeActions, GeodesicStartOffTheSail) {
-    auto gauge =
-        bound({"10{Tack<Clew}{Foot2}", "11{Foot2<20<0<1<TU_M<TU_M}{Ext<Far}", "0{Far<HeadAft}{FromFar}"});
-    EXPECT_NEAR(point(*gauge, "Far")[0], -6.0f, 1e-4f);
-    const t_markageCourbe geo = curve(*gauge, "FromFar");
-    if (geo.Polygone)
-        EXPECT_EQ(geo.Warning, "Warning, the geodesik start point may be out of the sail.");
-    else
-        EXPECT_EQ(geo.Warning, "Error, problem with the geodesik curve calculation.");
+    // The foot extended by 1 % ends 0.05 beyond the clew, where the mould still carries a geodesic.
+    auto gauge = bound({"10{Tack<Clew}{Foot2}", "11{Foot2<1<0<1<TU_M<TU_M}{Ext<Far}",
+                        "0{Far<HeadAft}{FromFar}", "0{HeadAft<Far}{ToFar}"});
+    EXPECT_NEAR(point(*gauge, "Far")[0], -5.05f, 1e-4f);
+    const t_markageCourbe from = curve(*gauge, "FromFar");
+    ASSERT_TRUE(from.Polygone);
+    EXPECT_EQ(from.Warning, "Warning, the geodesik start point may be out of the sail.");
 }
 
 TEST_F(GaugeActions, HollowLuffPieceOrGeodesic) {
