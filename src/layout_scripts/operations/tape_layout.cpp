@@ -13,6 +13,7 @@
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/operations/string_sail_support.h"
+#include "layout_scripts/operations/tape_paths.h"
 #include "layout_scripts/operations/zone_surface_operations.h"
 #include "layout_scripts/tapes.h"
 #include "platform/string_list.h"
@@ -66,12 +67,6 @@ constexpr float kRosetteSecondPointOffset = 0.1f;
 constexpr int32_t kModeDensityKeepPasses = 1;
 constexpr int32_t kModeParallel = 2;
 constexpr int32_t kModeRosette = 3;
-
-// A path of the script's layout and its end code.
-struct TapeLayoutPath {
-    std::unique_ptr<t_polygone_2d> points;
-    int32_t endCode = -1;
-};
 
 // The scarf lines of one script and the polylines they point at.
 struct TapeScarfLines {
@@ -352,18 +347,23 @@ void count_tape_ends(t_arbre_zones& p_zone, bool p_flat, const std::vector<std::
 // The paths of one script by its mode.
 void lay_script_paths(t_arbre_zones& p_zone, ISailContext* p_sail, const TapeLayoutSetup& p_setup,
                       t_ScriptStringSail& pv_script, int32_t p_scriptIndex, const t_courbe* p_support,
-                      const TapeScarfLines& p_scarf, bool p_onlyReferences, t_polygone_3d& pv_refPoints,
-                      std::vector<std::string>& pv_refNames, std::vector<TapeLayoutPath>& pv_paths) {
+                      const t_courbe* p_lastSupport, const TapeScarfLines& p_scarf, bool p_onlyReferences,
+                      t_polygone_3d& pv_refPoints, std::vector<std::string>& pv_refNames,
+                      std::vector<TapeLayoutPath>& pv_paths) {
     const int32_t mode = pv_script.f_tapeScriptMode;
     const bool attaches = pv_script.f_tapeAttachToType == 0 || pv_script.f_tapeAttachToType == 1;
     if (mode == kModeRosette) {
-        if (!attaches)
-            return;
-        const TapeAttachment attachment =
-            find_attachment(p_zone, p_sail, pv_script, p_scriptIndex, true, pv_refPoints, pv_refNames);
+        // Without an attachment the rosette sits on its support curve.
+        TapeAttachment attachment;
+        if (attaches)
+            attachment =
+                find_attachment(p_zone, p_sail, pv_script, p_scriptIndex, true, pv_refPoints, pv_refNames);
         if (!p_onlyReferences && p_support != nullptr && attachment.found && attachment.onBatten)
             pv_script.f_tapeRosetteLongueurLatteRef = attachment.battenLength;
-        // The rosette's own paths come with the rosette layout.
+        if (!p_onlyReferences && p_support != nullptr)
+            lay_rosette_tape_paths(p_zone, pv_script, *p_support,
+                                   {attachment.found, attachment.first, attachment.second},
+                                   mean_tape_density(pv_script), p_setup.flat, pv_paths);
         return;
     }
     if (mode == kModeParallel) {
@@ -402,8 +402,10 @@ void lay_script_paths(t_arbre_zones& p_zone, ISailContext* p_sail, const TapeLay
             pass->RetirerPointsTropProchesLimites(kParallelEndPointsShare);
             pv_paths.push_back({std::move(pass), 2});
         }
+        return;
     }
-    // Density paths come with the density layout.
+    if (!p_onlyReferences && p_support != nullptr && p_lastSupport != nullptr)
+        lay_density_tape_paths(p_zone, pv_script, *p_support, *p_lastSupport, p_setup.flat, pv_paths);
 }
 
 // The pieces and tapes of one script's paths; the tapes go to pv_tapes in order.
@@ -561,11 +563,13 @@ void PoserTapes_StringSail(t_arbre_zones& p_zone, bool p_modeRepresentation,
             AdjustCourbesSupportTropProchesOuCroises_StringSail(p_zone, supports, supportsOnOutline,
                                                                 script.f_MinimumWidth, true);
         const t_courbe* firstSupport = supports.GetCount() > 0 ? &supports.get_Courbe(0) : nullptr;
+        const t_courbe* lastSupport =
+            supports.GetCount() > 0 ? &supports.get_Courbe(supports.GetCount() - 1) : nullptr;
         TapeScarfLines scarf;
         build_scarf_lines(setup, script, scarf);
         std::vector<TapeLayoutPath> paths;
-        lay_script_paths(p_zone, sail, setup, script, h, firstSupport, scarf, p_plotOnlyPtsReferences,
-                         refPoints, refNames, paths);
+        lay_script_paths(p_zone, sail, setup, script, h, firstSupport, lastSupport, scarf,
+                         p_plotOnlyPtsReferences, refPoints, refNames, paths);
         if (!laysTapes)
             continue;
         std::vector<std::unique_ptr<t_tape>> tapes;
