@@ -389,7 +389,9 @@ void DensityLayout::place_positions(DensityCut& pv_cut, int32_t p_index) {
             r = pv_cut.plane->PositionLongueurDevPoint(f_contour.Projeter_Point3d_Sur_PlanRef(P)) /
                 pv_cut.length2d;
         const t_vect3 V = tape_direction(p_index, r);
-        const float phi = std::max(vect3_angle(V, T), kTapeMinCutAngle);
+        float phi = vect3_angle(V, T);
+        if (!(phi >= kTapeMinCutAngle)) // also a direction that could not be taken
+            phi = kTapeMinCutAngle;
         x += w / std::fabs(std::sin(phi)) / density;
         pv_cut.positions.push_back(x / length);
     }

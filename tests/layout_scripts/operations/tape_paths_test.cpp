@@ -320,6 +320,16 @@ TEST(TapeRosette, AnglesStepByTheTapeWidthSeenAtTheRim) {
     EXPECT_LT(std::fabs(gap), kOneDegree / 10);
     EXPECT_NEAR(adjusted.back(), kTapePathsPi / 2, kOneDegree / 10);
     EXPECT_EQ(adjusted.size(), 17u);
+
+    // Where the rim is narrower than the tape, the tape is seen under a half turn: the steps stay
+    // finite and the list still ends before the end angle.
+    const TapeRosetteRim thin(1.0f, 0.01f, 0.0f);
+    const std::vector<float> thinAngles =
+        tape_rosette_angles(thin, 0.1f, 4.0f, 0.0f, kTapePathsPi / 2, false, nullptr);
+    ASSERT_GE(thinAngles.size(), 2u);
+    for (float angle : thinAngles)
+        EXPECT_TRUE(std::isfinite(angle));
+    EXPECT_LT(thinAngles.back(), kTapePathsPi / 2 + kOneDegree);
 }
 
 TEST(TapeRosette, FullTurnEggMirrorsItsQuarter) {
