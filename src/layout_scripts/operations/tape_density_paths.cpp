@@ -34,7 +34,7 @@ constexpr float kCornerMatchDistance = 1e-6f;
 // Consecutive cut points closer than this are merged before resampling.
 constexpr float kCutMergeDistance = 1e-6f;
 // Margins above this move a support.
-constexpr float kMarginMin = 1e-5f;
+constexpr float kDensityMarginMin = 1e-5f;
 // A moved support loses the points after its new end that turn more than this (22.5 degrees).
 constexpr float kMarginTurnMax = 0.39269908f;
 // Cuts and chords shorter than this share of the longer support count as points.
@@ -42,9 +42,9 @@ constexpr float kShortCutShare = 1.0f / 50.0f;
 // The angle between tape and cut is taken as at least this (6 degrees).
 constexpr float kTapeMinCutAngle = 0.10471975511965978f;
 // The along step of the tape direction, and the across step of the cut direction.
-constexpr float kDirectionStep = 0.05f;
+constexpr float kTapeDirectionStep = 0.05f;
 // Densities are taken as at least this, so that the spacing stays finite.
-constexpr float kMinDensity = 0.01f;
+constexpr float kTapeMinDensity = 0.01f;
 // The most tape positions on one cut.
 constexpr int32_t kMaxCutPositions = 100000;
 // The connection threshold of an end interval whose cut copies its neighbour's positions.
@@ -65,26 +65,26 @@ constexpr int32_t kMinPieceSamples = 10;
 // The sections of a computed cut.
 constexpr int32_t kTapeCutSections = 50;
 // Two lines whose directions' cross product is below this do not cross.
-constexpr float kParallelLines = 1e-12f;
+constexpr float kDensityParallelLines = 1e-12f;
 
 // The sample index of a staggered start or end.
-int32_t stagger_index(double p_share, int32_t p_samples) {
+int32_t tape_stagger_index(double p_share, int32_t p_samples) {
     return static_cast<int32_t>(Round(p_share * static_cast<double>(p_samples)));
 }
 
-t_vect2 unit2(t_vect2 p_v) {
+t_vect2 density_unit2(t_vect2 p_v) {
     vect2_normalize(p_v);
     return p_v;
 }
 
-t_vect3 unit3(t_vect3 p_v) {
+t_vect3 density_unit3(t_vect3 p_v) {
     vect3_normalize(p_v);
     return p_v;
 }
 
-bool cross_lines(t_vect2 p_P, t_vect2 p_D, t_vect2 p_Q, t_vect2 p_E, t_vect2& pv_X) {
+bool density_cross_lines(t_vect2 p_P, t_vect2 p_D, t_vect2 p_Q, t_vect2 p_E, t_vect2& pv_X) {
     const float det = vect2_cross(p_D, p_E);
-    if (std::fabs(det) < kParallelLines)
+    if (std::fabs(det) < kDensityParallelLines)
         return false;
     const float t = vect2_cross(vect2_sub(p_P, p_Q), p_E) / det;
     pv_X = vect2_add(p_P, vect2_scale(p_D, t));
@@ -92,7 +92,7 @@ bool cross_lines(t_vect2 p_P, t_vect2 p_D, t_vect2 p_Q, t_vect2 p_E, t_vect2& pv
 }
 
 // The polyline without consecutive points closer than p_distance, in p_sections equal sections.
-std::unique_ptr<t_polygone_2d> resampled(const t_polygone_2d& p_poly, int32_t p_sections) {
+std::unique_ptr<t_polygone_2d> resampled_cut(const t_polygone_2d& p_poly, int32_t p_sections) {
     auto result = std::make_unique<t_polygone_2d>();
     for (int32_t i = 0; i < p_poly.GetCount(); ++i)
         if (result->GetCount() == 0 ||
@@ -103,7 +103,7 @@ std::unique_ptr<t_polygone_2d> resampled(const t_polygone_2d& p_poly, int32_t p_
     return result;
 }
 
-std::unique_ptr<t_polygone_2d> straight_cut(t_vect2 p_P, t_vect2 p_Q, int32_t p_sections) {
+std::unique_ptr<t_polygone_2d> straight_density_cut(t_vect2 p_P, t_vect2 p_Q, int32_t p_sections) {
     auto cut = std::make_unique<t_polygone_2d>();
     for (int32_t k = 0; k <= p_sections; ++k)
         cut->Ajouter(vect2_add(
@@ -113,8 +113,8 @@ std::unique_ptr<t_polygone_2d> straight_cut(t_vect2 p_P, t_vect2 p_Q, int32_t p_
 
 // The zone's outline from the corner at P to the corner at Q when both are corners with overlap
 // next to each other; nil otherwise.
-std::unique_ptr<t_polygone_2d> outline_cut(t_contour_zone& p_contour, t_vect2 p_P, t_vect2 p_Q,
-                                           int32_t p_sections) {
+std::unique_ptr<t_polygone_2d> outline_density_cut(t_contour_zone& p_contour, t_vect2 p_P, t_vect2 p_Q,
+                                                   int32_t p_sections) {
     const t_polygone_2d& corners = p_contour.GetcoinsAvecRecou_projete();
     const t_liste_indice* indices = p_contour.Getindices_coinsAvecRecou();
     const int32_t count = corners.GetCount() - 1; // the closing corner repeats the first
@@ -157,30 +157,31 @@ std::unique_ptr<t_polygone_2d> outline_cut(t_contour_zone& p_contour, t_vect2 p_
         k = (k + step + n) % n;
         stretch.Ajouter(outline.Items(k));
     }
-    auto cut = resampled(stretch, p_sections);
+    auto cut = resampled_cut(stretch, p_sections);
     return cut->GetCount() >= 2 ? std::move(cut) : nullptr;
 }
 
 // The start (or end) cut between the first (or last) points of the two supports.
-std::unique_ptr<t_polygone_2d> edge_cut(t_contour_zone* p_contour, const t_polygone_2d& p_support1,
-                                        const t_polygone_2d& p_support2, bool p_start, int32_t p_sections,
-                                        bool p_bezier, float p_factor1, float p_factor2) {
+std::unique_ptr<t_polygone_2d> edge_density_cut(t_contour_zone* p_contour, const t_polygone_2d& p_support1,
+                                                const t_polygone_2d& p_support2, bool p_start,
+                                                int32_t p_sections, bool p_bezier, float p_factor1,
+                                                float p_factor2) {
     const int32_t i1 = p_start ? 0 : p_support1.GetCount() - 1;
     const int32_t i2 = p_start ? 0 : p_support2.GetCount() - 1;
     const t_vect2 P = p_support1.Items(i1);
     const t_vect2 Q = p_support2.Items(i2);
     if (p_contour != nullptr)
-        if (auto cut = outline_cut(*p_contour, P, Q, p_sections))
+        if (auto cut = outline_density_cut(*p_contour, P, Q, p_sections))
             return cut;
     if (p_bezier)
         return tape_bezier_cut(P, p_support1.GetTangenteLocale(i1, false, false), Q,
                                p_support2.GetTangenteLocale(i2, false, false), p_factor1, p_factor2,
                                p_sections);
-    return straight_cut(P, Q, p_sections);
+    return straight_density_cut(P, Q, p_sections);
 }
 
 // Makes the cut begin (p_atStart) or end at p_end: the cut's points beyond it are dropped.
-void end_cut_at(t_polygone_2d& pv_cut, t_vect2 p_end, bool p_atStart) {
+void end_density_cut_at(t_polygone_2d& pv_cut, t_vect2 p_end, bool p_atStart) {
     if (!p_atStart)
         pv_cut.inverser();
     if (pv_cut.GetCount() >= 2) {
@@ -202,12 +203,12 @@ void end_cut_at(t_polygone_2d& pv_cut, t_vect2 p_end, bool p_atStart) {
 
 // Support p_index (0 or 1) moved by p_margin towards p_towards, its ends brought onto the lines
 // of the start and end cuts, and the cuts ending on it.
-void move_support(t_polygone_2d& pv_support, int32_t p_index, float p_margin, t_vect2 p_towards,
-                  t_polygone_2d& pv_startCut, t_polygone_2d& pv_endCut, float p_shortLength) {
+void move_density_support(t_polygone_2d& pv_support, int32_t p_index, float p_margin, t_vect2 p_towards,
+                          t_polygone_2d& pv_startCut, t_polygone_2d& pv_endCut, float p_shortLength) {
     if (pv_support.GetCount() < 2)
         return;
     const int32_t nearest = pv_support.trouveIndicePointPlusProche(p_towards);
-    const t_vect2 perp = unit2(pv_support.GetPerpLocale(nearest, false, false));
+    const t_vect2 perp = density_unit2(pv_support.GetPerpLocale(nearest, false, false));
     const bool left = vect2_dot(perp, vect2_sub(pv_support.Items(nearest), p_towards)) > 0;
     t_polygone_2d moved;
     pv_support.RecupererPolyRecouvrement(p_margin, left, &moved);
@@ -219,11 +220,11 @@ void move_support(t_polygone_2d& pv_support, int32_t p_index, float p_margin, t_
         if (cut.GetCount() >= 2 && cut.longueur_dev() >= p_shortLength) {
             // The cut's end on this support and its direction there.
             const int32_t c = firstSupport ? 0 : cut.GetCount() - 1;
-            const t_vect2 cutDirection = unit2(cut.GetTangenteLocale(c, false, false));
+            const t_vect2 cutDirection = density_unit2(cut.GetTangenteLocale(c, false, false));
             const int32_t e = start ? 0 : moved.GetCount() - 1;
-            const t_vect2 supportDirection = unit2(moved.GetTangenteLocale(e, false, false));
+            const t_vect2 supportDirection = density_unit2(moved.GetTangenteLocale(e, false, false));
             t_vect2 crossing;
-            if (cross_lines(moved.Items(e), supportDirection, cut.Items(c), cutDirection, crossing)) {
+            if (density_cross_lines(moved.Items(e), supportDirection, cut.Items(c), cutDirection, crossing)) {
                 if (start) {
                     moved.inserer(crossing, 0);
                     while (moved.GetCount() > 2 &&
@@ -238,17 +239,17 @@ void move_support(t_polygone_2d& pv_support, int32_t p_index, float p_margin, t_
             }
         }
         if (cut.GetCount() >= 1)
-            end_cut_at(cut, start ? moved.Items(0) : moved.Items(moved.GetCount() - 1), firstSupport);
+            end_density_cut_at(cut, start ? moved.Items(0) : moved.Items(moved.GetCount() - 1), firstSupport);
     }
     pv_support.transfererFrom(moved);
 }
 
 // The normalised shape of an edge cut and its developed length.
-std::unique_ptr<t_polygone_2d> normalised_shape(const t_polygone_2d& p_cut, float p_shortLength,
-                                                int32_t p_sections, float& pv_length) {
+std::unique_ptr<t_polygone_2d> normalised_cut_shape(const t_polygone_2d& p_cut, float p_shortLength,
+                                                    int32_t p_sections, float& pv_length) {
     std::unique_ptr<t_polygone_2d> shape;
     if (p_cut.longueur_corde() < p_shortLength) {
-        shape = straight_cut({0, 0}, {1, 0}, p_sections);
+        shape = straight_density_cut({0, 0}, {1, 0}, p_sections);
         pv_length = 1.0f;
     } else {
         shape = t_polygone_2d::copie(p_cut);
@@ -274,12 +275,12 @@ struct DensityCut {
     float density_at(float p_position) const {
         if (densities == nullptr)
             return 1.0f;
-        return std::max(Get_Valeur_interpo_lineaire(*densities, p_position), kMinDensity);
+        return std::max(Get_Valeur_interpo_lineaire(*densities, p_position), kTapeMinDensity);
     }
     t_vect2 plane_point(float p_position) const { return plane->PointaRel(p_position, length2d, true); }
 };
 
-float mean_of(const t_liste_reels& p_values) {
+float density_mean_of(const t_liste_reels& p_values) {
     double sum = 0;
     for (int32_t i = 0; i < p_values.GetCount(); ++i)
         sum += p_values.GET_valeur(i);
@@ -334,26 +335,26 @@ t_vect3 DensityLayout::tape_direction(int32_t p_cut, float p_s) {
     if (!f_script.f_tapeLightSkin) {
         const float u = f_cuts[static_cast<size_t>(p_cut)].along;
         first = f_band.point(p_s, u);
-        second = f_band.point(p_s, u < kDirectionStep ? u + kDirectionStep : u - kDirectionStep);
+        second = f_band.point(p_s, u < kTapeDirectionStep ? u + kTapeDirectionStep : u - kTapeDirectionStep);
     } else if (p_cut == 0) {
         first = interpolated(0, 1, p_s, 0.0f);
-        second = interpolated(0, 1, p_s, kDirectionStep);
+        second = interpolated(0, 1, p_s, kTapeDirectionStep);
     } else if (p_cut == n - 1) {
-        first = interpolated(p_cut - 1, p_cut, p_s, 1.0f - kDirectionStep);
+        first = interpolated(p_cut - 1, p_cut, p_s, 1.0f - kTapeDirectionStep);
         second = interpolated(p_cut - 1, p_cut, p_s, 1.0f);
     } else {
         const auto length = [&](int32_t p_i) { return f_cuts[static_cast<size_t>(p_i)].length2d; };
         const int32_t a = length(p_cut - 1) > length(p_cut) ? p_cut - 1 : p_cut;
         const int32_t b = length(p_cut + 1) > length(p_cut) ? p_cut + 1 : p_cut;
         if (a == p_cut && b == p_cut) {
-            first = interpolated(p_cut - 1, p_cut, p_s, 1.0f - kDirectionStep);
-            second = interpolated(p_cut, p_cut + 1, p_s, kDirectionStep);
+            first = interpolated(p_cut - 1, p_cut, p_s, 1.0f - kTapeDirectionStep);
+            second = interpolated(p_cut, p_cut + 1, p_s, kTapeDirectionStep);
         } else {
-            first = interpolated(a, b, p_s, a == p_cut ? 0.0f : 1.0f - kDirectionStep);
-            second = interpolated(a, b, p_s, b == p_cut ? 1.0f : kDirectionStep);
+            first = interpolated(a, b, p_s, a == p_cut ? 0.0f : 1.0f - kTapeDirectionStep);
+            second = interpolated(a, b, p_s, b == p_cut ? 1.0f : kTapeDirectionStep);
         }
     }
-    return unit3(vect3_sub(on_surface(first), on_surface(second)));
+    return density_unit3(vect3_sub(on_surface(first), on_surface(second)));
 }
 
 void DensityLayout::place_positions(DensityCut& pv_cut, int32_t p_index) {
@@ -440,10 +441,11 @@ void DensityLayout::lengthen_staggered(t_polygone_2d& pv_path, bool p_atStart, f
     if (pv_path.GetCount() < 2)
         return;
     const t_vect2 cutDirection =
-        vect2_sub(f_band.point(p_s - kDirectionStep, p_u), f_band.point(p_s + kDirectionStep, p_u));
+        vect2_sub(f_band.point(p_s - kTapeDirectionStep, p_u), f_band.point(p_s + kTapeDirectionStep, p_u));
     const int32_t last = pv_path.GetCount() - 1;
-    const t_vect2 tangent = p_atStart ? unit2(vect2_sub(pv_path.Items(0), pv_path.Items(1)))
-                                      : unit2(vect2_sub(pv_path.Items(last - 1), pv_path.Items(last)));
+    const t_vect2 tangent = p_atStart
+                                ? density_unit2(vect2_sub(pv_path.Items(0), pv_path.Items(1)))
+                                : density_unit2(vect2_sub(pv_path.Items(last - 1), pv_path.Items(last)));
     t_vect2 normal = vect2_perpendicular(tangent, true);
     if (vect2_dot(normal, cutDirection) < 0)
         normal = vect2_scale(normal, -1.0f);
@@ -509,7 +511,7 @@ void DensityLayout::ordinary_paths(std::vector<TapeLayoutPath>& pv_paths) {
                 path.endCode = m == n - 1 ? 1 : -1;
                 const int32_t K = samples(m - 1);
                 const int32_t first =
-                    stagger_index(startRank % 2 == 1 ? kStartStaggerOdd : kStartStaggerEven, K);
+                    tape_stagger_index(startRank % 2 == 1 ? kStartStaggerOdd : kStartStaggerEven, K);
                 append_piece(m - 1, startAcross, startAcross, first, K - 1, points);
                 staggeredStart = true;
                 const float ua = f_cuts[static_cast<size_t>(m) - 1].along;
@@ -532,7 +534,7 @@ void DensityLayout::ordinary_paths(std::vector<TapeLayoutPath>& pv_paths) {
                     continue;
                 }
                 const int32_t rank = endRank[static_cast<size_t>(a)][p];
-                const int32_t last = stagger_index(rank % 2 == 1 ? kEndStaggerOdd : kEndStaggerEven, K);
+                const int32_t last = tape_stagger_index(rank % 2 == 1 ? kEndStaggerOdd : kEndStaggerEven, K);
                 append_piece(a, s0, s0, from, last, points);
                 const float ua = f_cuts[static_cast<size_t>(a)].along;
                 const float ub = f_cuts[static_cast<size_t>(a) + 1].along;
@@ -572,7 +574,7 @@ void DensityLayout::light_skin_paths(std::vector<TapeLayoutPath>& pv_paths) {
                 const t_vect2 end = start ? points.Items(0) : points.Items(points.GetCount() - 1);
                 const t_vect2 cutTangent =
                     cut.GetTangenteLocale(cut.trouveIndicePointPlusProche(end), false, false);
-                const t_vect2 tangent = unit2(vect2_sub(a, b));
+                const t_vect2 tangent = density_unit2(vect2_sub(a, b));
                 t_vect2 normal = vect2_perpendicular(tangent, true);
                 if (vect2_dot(normal, cutTangent) < 0)
                     normal = vect2_scale(normal, -1.0f);
@@ -622,7 +624,7 @@ void DensityLayout::lay(const t_courbe& p_first, const t_courbe& p_last,
             m < f_script.f_tapeDensities.GetCount() ? f_script.f_tapeDensities.get_liste_reels(m) : nullptr;
         if (densities != nullptr && densities->GetCount() > 0) {
             cut.densities = densities;
-            cut.mean = mean_of(*densities);
+            cut.mean = density_mean_of(*densities);
         }
     }
     for (int32_t m = 0; m < n; ++m)
@@ -668,10 +670,10 @@ std::unique_ptr<t_polygone_2d> tape_bezier_cut(t_vect2 p_P, t_vect2 p_tangent1, 
     const float h = vect2_length(PQ);
     t_polygone_2d fine;
     if (p_factor1 >= kFactorMin || p_factor2 >= kFactorMin) {
-        t_vect2 N1 = unit2(vect2_perpendicular(p_tangent1, true));
+        t_vect2 N1 = density_unit2(vect2_perpendicular(p_tangent1, true));
         if (vect2_dot(N1, PQ) < 0)
             N1 = vect2_scale(N1, -1.0f);
-        t_vect2 N2 = unit2(vect2_perpendicular(p_tangent2, true));
+        t_vect2 N2 = density_unit2(vect2_perpendicular(p_tangent2, true));
         if (vect2_dot(N2, PQ) > 0)
             N2 = vect2_scale(N2, -1.0f);
         t_element_bezier element;
@@ -684,7 +686,7 @@ std::unique_ptr<t_polygone_2d> tape_bezier_cut(t_vect2 p_P, t_vect2 p_tangent1, 
             fine.Ajouter(element.coordonnees(static_cast<float>(k) / static_cast<float>(intervals)));
     } else {
         t_vect2 centre;
-        if (cross_lines(p_P, p_tangent1, p_Q, p_tangent2, centre)) {
+        if (density_cross_lines(p_P, p_tangent1, p_Q, p_tangent2, centre)) {
             const t_vect2 CP = vect2_sub(centre, p_P);
             const float sweep = vect2_angle(CP, vect2_sub(centre, p_Q));
             for (int32_t k = 0; k <= p_precision; ++k)
@@ -695,7 +697,7 @@ std::unique_ptr<t_polygone_2d> tape_bezier_cut(t_vect2 p_P, t_vect2 p_tangent1, 
             fine.Ajouter(p_Q);
         }
     }
-    return resampled(fine, p_precision);
+    return resampled_cut(fine, p_precision);
 }
 
 void CalculerCourbesCoupeDefinitionDensiteTapes(
@@ -710,29 +712,31 @@ void CalculerCourbesCoupeDefinitionDensiteTapes(
         return;
     const float shortLength = std::max(p_LDev1, p_LDev2) * kShortCutShare;
     t_contour_zone* contour = p_zone.Getcontour();
-    auto startCut = edge_cut(contour, p_polySupport1, p_polySupport2, true, sections, p_coupesCourbeBezier,
-                             p_coupesCourbeBezierFactor1, p_coupesCourbeBezierFactor2);
-    auto endCut = edge_cut(contour, p_polySupport1, p_polySupport2, false, sections, p_coupesCourbeBezier,
-                           p_coupesCourbeBezierFactor1, p_coupesCourbeBezierFactor2);
+    auto startCut =
+        edge_density_cut(contour, p_polySupport1, p_polySupport2, true, sections, p_coupesCourbeBezier,
+                         p_coupesCourbeBezierFactor1, p_coupesCourbeBezierFactor2);
+    auto endCut =
+        edge_density_cut(contour, p_polySupport1, p_polySupport2, false, sections, p_coupesCourbeBezier,
+                         p_coupesCourbeBezierFactor1, p_coupesCourbeBezierFactor2);
 
     // Both margins move their supports towards the middle of the band.
     const t_vect2 middle = vect2_mean(p_polySupport1.PointaRel(0.5f, p_LDev1, false),
                                       p_polySupport2.PointaRel(0.5f, p_LDev2, false));
     for (int32_t k = 0; k < 2; ++k) {
         const float margin = p_OutlineMargins[static_cast<size_t>(k)];
-        if (margin <= kMarginMin)
+        if (margin <= kDensityMarginMin)
             continue;
         t_polygone_2d& support = k == 0 ? p_polySupport1 : p_polySupport2;
-        move_support(support, k, margin, middle, *startCut, *endCut, shortLength);
+        move_density_support(support, k, margin, middle, *startCut, *endCut, shortLength);
         (k == 0 ? p_LDev1 : p_LDev2) = support.longueur_dev();
     }
 
     for (std::unique_ptr<t_polygone_2d>* cut : {&startCut, &endCut})
         if ((*cut)->GetCount() >= 1 && (*cut)->longueur_dev() < shortLength)
-            *cut = straight_cut((*cut)->Items(0), (*cut)->Items((*cut)->GetCount() - 1), sections);
+            *cut = straight_density_cut((*cut)->Items(0), (*cut)->Items((*cut)->GetCount() - 1), sections);
 
-    p_poly2dCoupeAdim0 = normalised_shape(*startCut, shortLength, sections, p_LDevPoly2dCoupeAdim0);
-    p_poly2dCoupeAdim100 = normalised_shape(*endCut, shortLength, sections, p_LDevPoly2dCoupeAdim100);
+    p_poly2dCoupeAdim0 = normalised_cut_shape(*startCut, shortLength, sections, p_LDevPoly2dCoupeAdim0);
+    p_poly2dCoupeAdim100 = normalised_cut_shape(*endCut, shortLength, sections, p_LDevPoly2dCoupeAdim100);
     p_polySupport1.CalculerLongueursDevAuxPoints();
     p_polySupport2.CalculerLongueursDevAuxPoints();
     const TapeDensityBand band{&p_polySupport1,

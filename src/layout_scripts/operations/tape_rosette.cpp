@@ -24,7 +24,7 @@ namespace tv {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kRosettePi = std::numbers::pi_v<float>;
 // Offsets above this shape the rim as an egg.
 constexpr float kEggOffsetMin = 1e-4f;
 constexpr int32_t kEggSections = 200;
@@ -36,7 +36,7 @@ constexpr float kEggRetryAngle = 1e-6f;
 // The eccentricity stays below 1 so that the rim keeps a width.
 constexpr float kMaxEccentricity = 0.999999f;
 // Angles closer than this (1 degree) to an end count as reaching it.
-constexpr float kAngleTolerance = 0.017453292f;
+constexpr float kRosetteAngleTolerance = 0.017453292f;
 // A span within this of a whole turn is a full turn.
 constexpr float kFullTurnTolerance = 0.01f;
 // The full-turn egg quarter is squeezed by this factor per try, at most this many times.
@@ -57,8 +57,8 @@ constexpr float kRadiusMin = 0.001f;
 constexpr float kGeodesicShare = 0.1f;
 
 // The angle under which a tape width is seen at the rim, divided by the density and multiplier.
-float angular_step(const TapeRosetteRim& p_rim, float p_angle, float p_width, float p_density,
-                   float p_multiplier) {
+float rosette_angular_step(const TapeRosetteRim& p_rim, float p_angle, float p_width, float p_density,
+                           float p_multiplier) {
     const float r = p_rim.radius(p_angle);
     // A rim narrower than the tape sees it under a half turn.
     const float sine = r > 0 ? std::min(p_width / 2 / r, 1.0f) : 1.0f;
@@ -67,16 +67,17 @@ float angular_step(const TapeRosetteRim& p_rim, float p_angle, float p_width, fl
 
 // Angles from p_start, each the previous one plus its step, while below p_end + tolerance and
 // farther than the tolerance from p_wrap, at most p_limit of them; p_exact ignores both ends.
-std::vector<float> walk_angles(const TapeRosetteRim& p_rim, float p_width, float p_density,
-                               float p_multiplier, float p_start, float p_end, float p_wrap, int32_t p_limit,
-                               bool p_exact) {
+std::vector<float> walk_rosette_angles(const TapeRosetteRim& p_rim, float p_width, float p_density,
+                                       float p_multiplier, float p_start, float p_end, float p_wrap,
+                                       int32_t p_limit, bool p_exact) {
     std::vector<float> angles{p_start};
     while (static_cast<int32_t>(angles.size()) < p_limit) {
-        const float step = angular_step(p_rim, angles.back(), p_width, p_density, p_multiplier);
+        const float step = rosette_angular_step(p_rim, angles.back(), p_width, p_density, p_multiplier);
         if (!(step > 0))
             break;
         const float next = angles.back() + step;
-        if (!p_exact && (next >= p_end + kAngleTolerance || std::fabs(next - p_wrap) <= kAngleTolerance))
+        if (!p_exact &&
+            (next >= p_end + kRosetteAngleTolerance || std::fabs(next - p_wrap) <= kRosetteAngleTolerance))
             break;
         angles.push_back(next);
     }
@@ -84,12 +85,12 @@ std::vector<float> walk_angles(const TapeRosetteRim& p_rim, float p_width, float
 }
 
 // The quarter of a full-turn egg rosette and its mirror about the rim's axis.
-std::vector<float> egg_full_turn(const TapeRosetteRim& p_rim, float p_width, float p_density, float p_start,
-                                 float* pv_gap) {
-    const float quarterEnd = p_start + kPi / 2;
+std::vector<float> rosette_egg_full_turn(const TapeRosetteRim& p_rim, float p_width, float p_density,
+                                         float p_start, float* pv_gap) {
+    const float quarterEnd = p_start + kRosettePi / 2;
     std::vector<float> quarter{p_start};
     while (static_cast<int32_t>(quarter.size()) < kMaxRosetteAngles) {
-        const float step = angular_step(p_rim, quarter.back(), p_width, p_density, 1.0f);
+        const float step = rosette_angular_step(p_rim, quarter.back(), p_width, p_density, 1.0f);
         if (!(step > 0))
             break;
         quarter.push_back(quarter.back() + step);
@@ -103,19 +104,19 @@ std::vector<float> egg_full_turn(const TapeRosetteRim& p_rim, float p_width, flo
         quarter.assign(1, p_start);
         for (int32_t k = 0; k < steps; ++k)
             quarter.push_back(quarter.back() +
-                              factor * angular_step(p_rim, quarter.back(), p_width, p_density, 1.0f));
-        if (quarter.back() < quarterEnd + kAngleTolerance)
+                              factor * rosette_angular_step(p_rim, quarter.back(), p_width, p_density, 1.0f));
+        if (quarter.back() < quarterEnd + kRosetteAngleTolerance)
             break;
     }
     if (pv_gap != nullptr)
         *pv_gap = quarterEnd - quarter.back();
     std::vector<float> angles = quarter;
     for (auto k = static_cast<int32_t>(quarter.size()) - 2; k >= 1; --k)
-        angles.push_back(kPi - quarter[static_cast<size_t>(k)]);
+        angles.push_back(kRosettePi - quarter[static_cast<size_t>(k)]);
     return angles;
 }
 
-t_vect3 unit(t_vect3 p_v) {
+t_vect3 rosette_unit(t_vect3 p_v) {
     vect3_normalize(p_v);
     return p_v;
 }
@@ -126,7 +127,7 @@ bool rosette_centre(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script, c
                     float& pv_reference) {
     if (p_attachment.found) {
         pv_centre = p_attachment.first;
-        pv_tangent = unit(vect3_sub(p_attachment.first, p_attachment.second));
+        pv_tangent = rosette_unit(vect3_sub(p_attachment.first, p_attachment.second));
         pv_reference = p_script.f_tapeRosetteLongueurLatteRef;
         return true;
     }
@@ -140,15 +141,16 @@ bool rosette_centre(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script, c
         relative ? p_script.f_tapeRosettePositionSurCourbe * length : p_script.f_tapeRosettePositionSurCourbe;
     int32_t before = 0;
     pv_centre = line.PointaDev(distance, before, true, true);
-    pv_tangent = unit(line.TrouveTgteAtIndice(std::clamp(before, 0, line.GetCount() - 1), kTangentNeighbour));
+    pv_tangent =
+        rosette_unit(line.TrouveTgteAtIndice(std::clamp(before, 0, line.GetCount() - 1), kTangentNeighbour));
     pv_reference = relative ? length : 0.0f;
     return true;
 }
 
 // Turns the angle range by the directions of the sail outline on both sides of its vertex
 // nearest the centre, on the root zone of the zone's own plan.
-void align_on_outline(t_arbre_zones& p_zone, t_vect3 p_centre, t_vect3 p_tangent, t_vect3 p_normal, float p_a,
-                      float& pv_angleIni, float& pv_angleFin) {
+void align_rosette_on_outline(t_arbre_zones& p_zone, t_vect3 p_centre, t_vect3 p_tangent, t_vect3 p_normal,
+                              float p_a, float& pv_angleIni, float& pv_angleFin) {
     const t_plan_de_coupe* plan = p_zone.Getparent();
     t_arbre_zones* root = plan != nullptr ? plan->Getarbre_zones() : nullptr;
     t_contour_zone* contour = root != nullptr ? root->Getcontour() : nullptr;
@@ -182,7 +184,7 @@ TapeRosetteRim::TapeRosetteRim(float p_b, float p_a, float p_offset) : f_b(p_b),
         return;
     f_egg = std::make_shared<t_polygone_2d>();
     for (int32_t i = 0; i <= kEggSections; ++i) {
-        const float theta = 2 * kPi * static_cast<float>(i) / static_cast<float>(kEggSections);
+        const float theta = 2 * kRosettePi * static_cast<float>(i) / static_cast<float>(kEggSections);
         const float c = std::cos(theta);
         const float stretch = c >= 0 ? 1 + p_offset : 1 - p_offset;
         f_egg->Ajouter({p_b * stretch * c, p_a * std::sin(theta)});
@@ -209,20 +211,20 @@ float TapeRosetteRim::radius(float p_angle) const {
 std::vector<float> tape_rosette_angles(const TapeRosetteRim& p_rim, float p_width, float p_density,
                                        float p_angleIni, float p_angleFin, bool p_adjustDensity,
                                        float* pv_gap) {
-    const bool fullTurn = std::fabs(std::fabs(p_angleFin - p_angleIni) - 2 * kPi) < kFullTurnTolerance;
+    const bool fullTurn = std::fabs(std::fabs(p_angleFin - p_angleIni) - 2 * kRosettePi) < kFullTurnTolerance;
     float gap = 0.0f;
     std::vector<float> angles;
     if (fullTurn && p_rim.egg()) {
-        angles = egg_full_turn(p_rim, p_width, p_density, p_angleIni, &gap);
+        angles = rosette_egg_full_turn(p_rim, p_width, p_density, p_angleIni, &gap);
         if (pv_gap != nullptr)
             *pv_gap = gap;
         return angles;
     }
-    const float end = fullTurn ? p_angleIni + kPi : p_angleFin;
-    const float wrap = fullTurn ? p_angleIni + kPi : p_angleIni + 2 * kPi;
+    const float end = fullTurn ? p_angleIni + kRosettePi : p_angleFin;
+    const float wrap = fullTurn ? p_angleIni + kRosettePi : p_angleIni + 2 * kRosettePi;
     float multiplier = 1.0f;
-    angles =
-        walk_angles(p_rim, p_width, p_density, multiplier, p_angleIni, end, wrap, kMaxRosetteAngles, false);
+    angles = walk_rosette_angles(p_rim, p_width, p_density, multiplier, p_angleIni, end, wrap,
+                                 kMaxRosetteAngles, false);
     gap = end - angles.back();
 
     if (p_adjustDensity && !p_rim.egg()) {
@@ -232,10 +234,11 @@ std::vector<float> tape_rosette_angles(const TapeRosetteRim& p_rim, float p_widt
             gap = -gap;
         }
         float step = kAdjustStep;
-        for (int32_t iteration = 0; iteration < kAdjustIterations && std::fabs(gap) >= kAngleTolerance / 10;
-             ++iteration) {
+        for (int32_t iteration = 0;
+             iteration < kAdjustIterations && std::fabs(gap) >= kRosetteAngleTolerance / 10; ++iteration) {
             multiplier += step;
-            angles = walk_angles(p_rim, p_width, p_density, multiplier, p_angleIni, end, wrap, count, true);
+            angles = walk_rosette_angles(p_rim, p_width, p_density, multiplier, p_angleIni, end, wrap, count,
+                                         true);
             const float newGap = end - angles.back();
             if ((newGap > 0) != (gap > 0))
                 step = -step / 2;
@@ -245,9 +248,9 @@ std::vector<float> tape_rosette_angles(const TapeRosetteRim& p_rim, float p_widt
         }
         if (fullTurn && angles.size() > 1) {
             float folded = std::fabs(angles.front() - angles.back());
-            if (folded > kPi / 2)
-                folded = kPi - folded;
-            if (folded < angular_step(p_rim, 0.0f, p_width, p_density, multiplier) / 2)
+            if (folded > kRosettePi / 2)
+                folded = kRosettePi - folded;
+            if (folded < rosette_angular_step(p_rim, 0.0f, p_width, p_density, multiplier) / 2)
                 angles.pop_back();
         }
     }
@@ -286,8 +289,8 @@ void lay_rosette_tape_paths(t_arbre_zones& p_zone, const t_ScriptStringSail& p_s
         if (triangle != nullptr)
             normal = triangle->normal;
     }
-    const t_vect3 across = unit(vect3_cross(normal, tangent));
-    const t_vect3 along = unit(vect3_cross(across, normal));
+    const t_vect3 across = rosette_unit(vect3_cross(normal, tangent));
+    const t_vect3 along = rosette_unit(vect3_cross(across, normal));
 
     const float factor = p_script.f_tapeRosetteRayonFctLongueurLatte;
     const float product = factor * reference;
@@ -307,15 +310,15 @@ void lay_rosette_tape_paths(t_arbre_zones& p_zone, const t_ScriptStringSail& p_s
     float angleIni = p_script.f_tapeRosetteAngleIni;
     float angleFin = p_script.f_tapeRosetteAngleFin;
     if (p_script.f_tapeRosetteAutoAlignOnSailOutline)
-        align_on_outline(p_zone, centre, tangent, normal, a, angleIni, angleFin);
-    const bool fullTurn = std::fabs(std::fabs(angleFin - angleIni) - 2 * kPi) < kFullTurnTolerance;
+        align_rosette_on_outline(p_zone, centre, tangent, normal, a, angleIni, angleFin);
+    const bool fullTurn = std::fabs(std::fabs(angleFin - angleIni) - 2 * kRosettePi) < kFullTurnTolerance;
     const std::vector<float> angles = tape_rosette_angles(rim, w, p_density, angleIni, angleFin,
                                                           p_script.f_tapeRosetteAutoAdjustDensity, nullptr);
 
     for (const float theta : angles) {
         const t_vect3 u = vect3_rotate_axis({0, 0, 0}, normal, along, theta);
         const float forward = rim.radius(theta);
-        const float backward = fullTurn ? rim.radius(theta + kPi) : w / 2;
+        const float backward = fullTurn ? rim.radius(theta + kRosettePi) : w / 2;
         t_vect3 from = vect3_add_scaled(centre, u, -backward);
         t_vect3 to = vect3_add_scaled(centre, u, forward);
         if (!out) {

@@ -26,10 +26,10 @@ namespace tv {
 namespace {
 
 constexpr float kTapePathsPi = std::numbers::pi_v<float>;
-constexpr float kOneDegree = 0.017453292f;
+constexpr float kTapePathsOneDegree = 0.017453292f;
 
-void set_densities(t_ScriptStringSail& pv_script, const std::vector<float>& p_positions,
-                   const std::vector<std::vector<float>>& p_lists) {
+void set_tape_densities(t_ScriptStringSail& pv_script, const std::vector<float>& p_positions,
+                        const std::vector<std::vector<float>>& p_lists) {
     pv_script.f_tapeDensitiesPos.vider();
     for (float p : p_positions)
         pv_script.f_tapeDensitiesPos.Ajouter(p);
@@ -52,7 +52,7 @@ struct DensityBandZone {
         script.f_tapeConnexionThreshold = 0.05f;
         script.f_IncludePathAtBeginningOfGroup = true;
         script.f_IncludePathAtEndOfGroup = true;
-        set_densities(script, {0, 1}, {{1, 1}, {1, 1}});
+        set_tape_densities(script, {0, 1}, {{1, 1}, {1, 1}});
     }
     void supports(t_ListeCourbes& pv_supports) {
         t_liste_Boolean onOutline;
@@ -141,7 +141,7 @@ TEST(TapeDensityPaths, WithoutConnectionsTapesEndAndStartStaggeredInTheInterval)
 TEST(TapeDensityPaths, CutShorterThanTwoTapeWidthsCarriesTheRoundedMeanEvenlySpaced) {
     DensityBandZone band;
     band.script.f_tapeWidth = 2.0f; // the band is 3 across
-    set_densities(band.script, {0, 1}, {{2.0f, 3.2f}, {2.6f}});
+    set_tape_densities(band.script, {0, 1}, {{2.0f, 3.2f}, {2.6f}});
     const std::vector<TapeLayoutPath> paths = band.paths();
     ASSERT_EQ(paths.size(), 3u);
     const float expected[] = {-3.5f, -2.0f, -0.5f};
@@ -154,7 +154,7 @@ TEST(TapeDensityPaths, CutShorterThanTwoTapeWidthsCarriesTheRoundedMeanEvenlySpa
 TEST(TapeDensityPaths, ZeroAndNegativeDensitiesFinish) {
     // A density of 0 on the first cut spaces its tapes as a density of 0.01 would.
     DensityBandZone zero;
-    set_densities(zero.script, {0, 1}, {{0.0f}, {1, 1}});
+    set_tape_densities(zero.script, {0, 1}, {{0.0f}, {1, 1}});
     int32_t fromFirstCut = 0;
     for (const TapeLayoutPath& path : zero.paths())
         fromFirstCut += path.endCode == 0 || path.endCode == 2 ? 1 : 0;
@@ -162,7 +162,7 @@ TEST(TapeDensityPaths, ZeroAndNegativeDensitiesFinish) {
 
     // An inner cut of negative mean carries nothing: the tapes before it end, those after start.
     DensityBandZone inner;
-    set_densities(inner.script, {0, 0.5f, 1}, {{1}, {-1, -1}, {1}});
+    set_tape_densities(inner.script, {0, 0.5f, 1}, {{1}, {-1, -1}, {1}});
     const std::vector<TapeLayoutPath> paths = inner.paths();
     ASSERT_FALSE(paths.empty());
     for (const TapeLayoutPath& path : paths) {
@@ -173,7 +173,7 @@ TEST(TapeDensityPaths, ZeroAndNegativeDensitiesFinish) {
     // A first cut of negative mean lays the second cut's tapes, connected within 0.1.
     DensityBandZone edge;
     edge.script.f_tapeConnexionThreshold = 0.0f;
-    set_densities(edge.script, {0, 1}, {{-1}, {1}});
+    set_tape_densities(edge.script, {0, 1}, {{-1}, {1}});
     const std::vector<TapeLayoutPath> edgePaths = edge.paths();
     ASSERT_FALSE(edgePaths.empty());
     for (const TapeLayoutPath& path : edgePaths)
@@ -185,7 +185,7 @@ TEST(TapeDensityPaths, LightSkinLaysIndependentPathsPerInterval) {
     band.script.f_tapeLightSkin = true;
     band.script.f_tapeLightSkinFactor1 = 0.3f;
     band.script.f_tapeLightSkinFactor2 = 0.3f;
-    set_densities(band.script, {0, 0.5f, 1}, {{1}, {1}, {1}});
+    set_tape_densities(band.script, {0, 0.5f, 1}, {{1}, {1}, {1}});
     const std::vector<TapeLayoutPath> paths = band.paths();
     ASSERT_FALSE(paths.empty());
     ASSERT_EQ(paths.size() % 2, 0u);
@@ -201,7 +201,7 @@ TEST(TapeDensityPaths, LightSkinLaysIndependentPathsPerInterval) {
     }
 
     // A single interval runs from the first edge to the last.
-    set_densities(band.script, {0, 1}, {{1}, {1}});
+    set_tape_densities(band.script, {0, 1}, {{1}, {1}});
     for (const TapeLayoutPath& path : band.paths())
         EXPECT_EQ(path.endCode, 2);
 }
@@ -317,8 +317,8 @@ TEST(TapeRosette, AnglesStepByTheTapeWidthSeenAtTheRim) {
     // The adjustment brings the last angle within a tenth of a degree of the end.
     const std::vector<float> adjusted =
         tape_rosette_angles(circle, 0.1f, 1.0f, 0.0f, kTapePathsPi / 2, true, &gap);
-    EXPECT_LT(std::fabs(gap), kOneDegree / 10);
-    EXPECT_NEAR(adjusted.back(), kTapePathsPi / 2, kOneDegree / 10);
+    EXPECT_LT(std::fabs(gap), kTapePathsOneDegree / 10);
+    EXPECT_NEAR(adjusted.back(), kTapePathsPi / 2, kTapePathsOneDegree / 10);
     EXPECT_EQ(adjusted.size(), 17u);
 
     // Where the rim is narrower than the tape, the tape is seen under a half turn: the steps stay
@@ -329,7 +329,7 @@ TEST(TapeRosette, AnglesStepByTheTapeWidthSeenAtTheRim) {
     ASSERT_GE(thinAngles.size(), 2u);
     for (float angle : thinAngles)
         EXPECT_TRUE(std::isfinite(angle));
-    EXPECT_LT(thinAngles.back(), kTapePathsPi / 2 + kOneDegree);
+    EXPECT_LT(thinAngles.back(), kTapePathsPi / 2 + kTapePathsOneDegree);
 }
 
 TEST(TapeRosette, FullTurnEggMirrorsItsQuarter) {
@@ -341,15 +341,15 @@ TEST(TapeRosette, FullTurnEggMirrorsItsQuarter) {
     // The quarter ends below a right angle plus a degree; its inner angles come back mirrored.
     ASSERT_EQ(angles.size() % 2, 0u);
     const size_t quarter = (angles.size() + 2) / 2;
-    EXPECT_LT(angles[quarter - 1], kTapePathsPi / 2 + kOneDegree);
+    EXPECT_LT(angles[quarter - 1], kTapePathsPi / 2 + kTapePathsOneDegree);
     EXPECT_GT(angles[quarter - 1], kTapePathsPi / 2 - 0.2f);
     EXPECT_NEAR(gap, kTapePathsPi / 2 - angles[quarter - 1], 1e-6);
     for (size_t k = 1; k + 1 < quarter; ++k)
         EXPECT_NEAR(angles[quarter - 1 + k], kTapePathsPi - angles[quarter - 1 - k], 1e-6);
 }
 
-struct RosetteZone {
-    RosetteZone() : script(z.add_script()) {
+struct TapeRosetteZone {
+    TapeRosetteZone() : script(z.add_script()) {
         script.f_tapeScriptMode = 3;
         script.f_tapeWidth = 0.1f;
         script.f_tapeRosetteRadius = 1.0f;
@@ -371,7 +371,7 @@ struct RosetteZone {
 };
 
 TEST(TapeRosette, FullTurnOnAnEllipseLaysRaysThroughTheCentreOverHalfATurn) {
-    RosetteZone rosette;
+    TapeRosetteZone rosette;
     rosette.script.f_tapeRosetteAngleIni = 0.0f;
     rosette.script.f_tapeRosetteAngleFin = 2 * kTapePathsPi;
     rosette.script.f_tapeRosetteExcentricity = 0.6f;
@@ -409,7 +409,7 @@ TEST(TapeRosette, FullTurnOnAnEllipseLaysRaysThroughTheCentreOverHalfATurn) {
 }
 
 TEST(TapeRosette, EggRayReachesFartherForwardAndAttachmentSetsTheCentre) {
-    RosetteZone rosette;
+    TapeRosetteZone rosette;
     rosette.script.f_tapeRosetteOffset = 0.2f;
     rosette.script.f_tapeRosetteAngleIni = 0.0f;
     rosette.script.f_tapeRosetteAngleFin = 0.0f;
@@ -424,7 +424,7 @@ TEST(TapeRosette, EggRayReachesFartherForwardAndAttachmentSetsTheCentre) {
 }
 
 TEST(TapeRosette, UnsupportedSettingsLayNothing) {
-    RosetteZone rosette;
+    TapeRosetteZone rosette;
     rosette.script.f_tapeRosetteRadius = 0.05f; // half the tape width
     EXPECT_TRUE(rosette.paths().empty());
     rosette.script.f_tapeRosetteRadius = 1.0f;
