@@ -25,6 +25,7 @@ set(TV_UNITY_ALONE
   src/scene/iges_writer.cpp
   src/scene_objects/rail.cpp
   src/seams/couture_geo.cpp
+  src/shell/mouse_service.cpp
   src/seams/couture_reconstruction.cpp
   src/seams/couture_uv.cpp
   src/seams/mizaplat_finishing.cpp

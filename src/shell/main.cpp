@@ -8,6 +8,7 @@
 #include "shell/installation.h"
 #include "shell/main_window.h"
 #include "shell/qt_screen_provider.h"
+#include "shell/setup_window.h"
 #include "shell/splash.h"
 #include "shell/start_options.h"
 #include "shell/start_up.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         QPointer<tv::TFormTNViewerAssociatedInformationPanel> associatedPanel =
             new tv::TFormTNViewerAssociatedInformationPanel();
         mainWindow->SetAssociatedInformationPanel(associatedPanel);
+        auto setupWindow = std::make_unique<tv::TFormSetupTarvano>(mainWindow.get());
+        mainWindow->SetSetupWindow(setupWindow.get());
         auto aboutBox = std::make_unique<tv::TFormTNViewerAPropos>(mainWindow.get());
         mainWindow->SetAboutBox(aboutBox.get());
         mainWindow->PostCreate();
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
         delete associatedPanel.data();
         mainWindow->SetAboutBox(nullptr);
         aboutBox.reset();
+        mainWindow->SetSetupWindow(nullptr);
+        setupWindow.reset();
         // The secondary windows store their placement before the settings are written.
         tv::destroy_secondary_windows();
         // The 3D view window was docked into the main window and goes with it.

@@ -14,6 +14,7 @@
 #include "shell/materials_panel.h"
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
+#include "shell/setup_window.h"
 #include "shell/splash.h"
 #include "shell/start_options.h"
 #include "shell/view3d_window.h"
@@ -386,7 +387,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     QMenu* tools = nullptr;
     AddMenuButton(help, "Tools", "TBXSubmenuTools", tools);
     f_toolsMenu = tools;
-    AddMenuItem(*tools, "Setup", "TBXItemSetup");
+    AddMenuItem(*tools, "Setup", "TBXItemSetup", [this] { TBXItemSetupClick(); });
     AddMenuItem(*tools, "Project details", "TBXItemProjectDetails", [this] { ShowProjectDetails(); });
     AddMenuItem(*tools, "Print out", "TBXItemPrintOut")->setVisible(false);
     QAction* sleep =
@@ -743,7 +744,16 @@ bool TFormTarvanoProjectViewer::SaveProject() {
     return false;
 }
 
+void TFormTarvanoProjectViewer::TBXItemSetupClick() {
+    if (f_setupWindow == nullptr)
+        return;
+    f_setupWindow->Initialise(tarvano_software().GetSettings().f_config);
+    f_setupWindow->exec();
+}
+
 void TFormTarvanoProjectViewer::SettingsChanged() {
+    if (f_setupWindow != nullptr && f_setupWindow->f_valide)
+        tarvano_software().GetSettings().f_config = f_setupWindow->f_config;
     if (f_project != nullptr)
         if (t_bateau* boat = f_project->GetBoat0())
             for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)

@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace tv {
 
+class TFormSetupTarvano;
 class TFormSplashTNViewer;
 class TFormTNViewerAPropos;
 class TFormTNViewerAssociatedInformationPanel;
@@ -92,6 +93,8 @@ public:
     // The windows the entry point creates beside this one; the caller keeps them alive.
     void SetAboutBox(TFormTNViewerAPropos* p_about) { f_aboutBox = p_about; }
     TFormTNViewerAPropos* GetAboutBox() const { return f_aboutBox; }
+    void SetSetupWindow(TFormSetupTarvano* p_setup) { f_setupWindow = p_setup; }
+    TFormSetupTarvano* GetSetupWindow() const { return f_setupWindow; }
     void SetAssociatedInformationPanel(TFormTNViewerAssociatedInformationPanel* p_panel) {
         f_associatedPanel = p_panel;
     }
@@ -195,7 +198,11 @@ public:
     const std::vector<int32_t>& GetMaterialIndexes() const { return f_materialIndexes; }
 
     // ---- settings, modes and the rest ----
+    // The settings hook: what the settings window applied becomes the program's settings, which
+    // every sail and the view then follow.
     void SettingsChanged();
+    // "Setup": the settings window filled from the program's settings and shown modally.
+    void TBXItemSetupClick();
     void ToggleSleepMode();
     void StopSleepMode();
     const std::string& GetVersionDate() const { return f_latestVersionDate; }
@@ -317,6 +324,7 @@ private:
     MainWindowOptions f_options;
     View3DWindow* f_view = nullptr;
     TFormTNViewerAPropos* f_aboutBox = nullptr;
+    TFormSetupTarvano* f_setupWindow = nullptr;
     TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
     QPointer<TFormSplashTNViewer> f_splash;
     // Whether the sail chart and the associated-information windows were displayed once.
