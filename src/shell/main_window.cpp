@@ -173,6 +173,17 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
             return std::string();
         return dialog.selectedFiles().front().toStdString();
     };
+    f_saveFileChooser = [this](const std::string& p_title, const std::string& p_folder,
+                               const std::string& p_filter) {
+        QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
+                           QString::fromStdString(p_filter));
+        dialog.setDefaultSuffix("xvk");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return dialog.selectedFiles().front().toStdString();
+    };
     f_materialFileChooser = [this](bool p_save, const std::string& p_title, const std::string& p_folder,
                                    const std::string& p_filter) {
         QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
@@ -309,7 +320,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     AddCommand(files, "Open mobile project", "TBXItemOpenMobileProject");
     QMenu* save = nullptr;
     AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
-    AddMenuItem(*save, "Save...", "TBXItemSave");
+    AddMenuItem(*save, "Save...", "TBXItemSave", [this] { TBXItemSaveClick(); });
     AddCommand(files, "Publish...", "TBXItemPublish");
     AddCommand(files, "Export web presentation", "TBXItemExportWebPresentation");
     files.addSeparator()->setObjectName("TBXSeparatorSaveForRavn");
@@ -741,6 +752,47 @@ bool TFormTarvanoProjectViewer::FormCloseQuery() {
 }
 
 bool TFormTarvanoProjectViewer::SaveProject() {
+    if (!f_project)
+        return false;
+    ConfigPathsGroup& paths = tarvano_software().GetSettings().f_config.Paths;
+    const std::string& start = paths.LastSavedFile.empty() ? paths.LastOpenedFile : paths.LastSavedFile;
+    std::string fileName =
+        f_saveFileChooser("Save project...", std::filesystem::path(start).parent_path().string(),
+                          "Tarvano project (*.XVK) (*.xvk)");
+    if (fileName.empty())
+        return false;
+    if (QString::fromStdString(std::filesystem::path(fileName).extension().string()).toLower() != ".xvk")
+        fileName += ".xvk";
+    try {
+        constexpr t_chaine8 stamp{'0', '3', '0', '5', '2', '0', '2', '4', '\0'};
+        f_project->SaveToFile(fileName, stamp, true, "03052024");
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Error saving the project: ") + e.what(), mtError, {mbOK});
+        return false;
+    }
+    f_modified = false;
+    paths.LastSavedFile = fileName;
+    return true;
+}
+
+bool TFormTarvanoProjectViewer::CheckServerUrl() {
+    const auto valid = [] {
+        const QString address =
+            QString::fromStdString(tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL)
+                .toLower();
+        return address.startsWith("http://") || address.startsWith("https://");
+    };
+    if (!valid() &&
+        MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want define it "
+                   "now?",
+                   mtConfirmation, {mbYes, mbNo}) == mrYes &&
+        f_setupWindow != nullptr) {
+        f_setupWindow->Initialise(tarvano_software().GetSettings().f_config);
+        f_setupWindow->ShowOnPage(kSetupPageConnection);
+    }
+    if (valid())
+        return true;
+    MessageDlg("Error: your server URL is not valid.", mtError, {mbOK});
     return false;
 }
 

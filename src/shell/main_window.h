@@ -212,8 +212,13 @@ public:
     void FitWindowToAspectRatio(int p_width, int p_height);
     // A background picture of width/height p_ratio is shown: the view keeps that ratio.
     void OnViewAspectRatio(float p_ratio);
-    // Saving is not available in this edition: nothing is written and false is returned.
+    // Writes the project to a file the user chooses; true once written, which clears "modified".
+    // Cancelling, or a file that cannot be written (the user is told why), gives false.
     bool SaveProject();
+    void TBXItemSaveClick() { SaveProject(); }
+    // Whether the server address of the settings is usable; an unusable one is offered for
+    // correction on the settings window's connection page first.
+    bool CheckServerUrl();
 
     // ---- state, read by the hooks and by tests ----
     t_TarvanoViewerProject* GetProject() const { return f_project.get(); }
@@ -268,6 +273,10 @@ public:
     std::function<std::string(const std::string& p_title, const std::string& p_folder,
                               const std::string& p_filter)>
         f_openFileChooser;
+    // The project file chosen to save to (empty when cancelled).
+    std::function<std::string(const std::string& p_title, const std::string& p_folder,
+                              const std::string& p_filter)>
+        f_saveFileChooser;
     // The material file chosen to load (p_save false) or to save (empty when cancelled).
     std::function<std::string(bool p_save, const std::string& p_title, const std::string& p_folder,
                               const std::string& p_filter)>

@@ -357,7 +357,10 @@ TEST_F(MainWindowTest, CloseQuestionForAModifiedProject) {
     window->show();
     window->SetModified(true);
     answers = {kCloseAnswerSave, kCloseAnswerCancel, kCloseAnswerWithoutSaving};
-    // Saving leaves the project modified (there is no saving in this edition): the window stays.
+    // A cancelled save leaves the project modified: the window stays.
+    window->f_saveFileChooser = [](const std::string&, const std::string&, const std::string&) {
+        return std::string();
+    };
     EXPECT_FALSE(window->close());
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->close());
