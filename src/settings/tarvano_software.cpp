@@ -7,12 +7,14 @@
 #include "platform/exceptions.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "platform/secrets.h"
 #include "platform/string_list.h"
 #include "settings/config_secrets.h"
 #include "settings/ini_store.h"
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -263,6 +265,16 @@ void t_TarvanoSoftware::ReportSaveFailure(const std::string& reason) {
         return;
     f_saveFailureReported = true;
     MessageDlg(format_message("The settings could not be saved: %s", {reason}), mtWarning, {mbOK});
+}
+
+int64_t t_TarvanoSoftware::GetUserKey() const {
+    const std::optional<std::string> text = current_secret_store().Lookup("MorvelConnection/UserKey");
+    if (!text)
+        return -1;
+    int64_t key = -1;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, key);
+    return error == std::errc() && stop == end ? key : -1;
 }
 
 uint64_t t_TarvanoSoftware::GetInstallationNumber() {

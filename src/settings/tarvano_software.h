@@ -90,6 +90,9 @@ public:
     // time it is asked for and kept in the settings (Misc.InstallationNumber, 16 hexadecimal
     // digits), so every later run that loads them gives the same one.
     uint64_t GetInstallationNumber();
+    // The user's key of the order web service: the whole number kept in the secret store under
+    // "MorvelConnection/UserKey", else -1. It is never written to the settings or a log.
+    int64_t GetUserKey() const;
 
     // Replaces the clock (tests fix the date of the backup copies).
     void SetClock(Clock clock) { f_clock = std::move(clock); }

@@ -4,6 +4,7 @@
 #include "boat/project/sail_chart.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "online/ui/publisher.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
@@ -48,8 +49,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace tv {
@@ -316,7 +319,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     AddMenuButton(files, "New sail", "TBXSubmenuNewSail", newSail);
     files.addSeparator()->setObjectName("TBXSeparatorNewSail");
     AddCommand(files, "Open...", "TBXItemOpenProject", [this] { TBXItemOpenProjectClick(); });
-    AddCommand(files, "Open online...", "TBXItemOpenOnline");
+    AddCommand(files, "Open online...", "TBXItemOpenOnline", [this] { TBXItemOpenProjectOnlineClick(); });
     AddCommand(files, "Open mobile project", "TBXItemOpenMobileProject");
     QMenu* save = nullptr;
     AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
@@ -773,6 +776,52 @@ bool TFormTarvanoProjectViewer::SaveProject() {
     f_modified = false;
     paths.LastSavedFile = fileName;
     return true;
+}
+
+std::string TFormTarvanoProjectViewer::UserKeyText() {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04llx",
+                  static_cast<unsigned long long>(static_cast<uint64_t>(tarvano_software().GetUserKey())));
+    return text;
+}
+
+std::string TFormTarvanoProjectViewer::ExchangeFolder() {
+    const std::filesystem::path folder = std::filesystem::path(documents_folder()) / "TarvanoViewer" / "tmp";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    return folder.string() + "/";
+}
+
+void TFormTarvanoProjectViewer::TBXItemOpenProjectOnlineClick() {
+    if (!CheckServerUrl())
+        return;
+    TFormPublisher publisher(this);
+    if (!publisher.initDialog(UserKeyText(), "open",
+                              tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL,
+                              ExchangeFolder()))
+        return;
+    const bool received = publisher.executeOpen();
+    if (publisher.f_NomFichierCommande.empty())
+        return;
+    if (!received) {
+        MessageDlg("Error opening file from server.", mtError, {mbOK});
+        return;
+    }
+    TMemoryStream& content = publisher.f_StreamfichierCommande;
+    const auto size = static_cast<size_t>(content.GetSize());
+    if (size < 1000 &&
+        std::string_view(reinterpret_cast<const char*>(content.Memory()), size)
+                .find("failed to open stream: No such file or directory") != std::string_view::npos) {
+        MessageDlg("Error. The file was not found on the server!", mtError, {mbOK});
+        return;
+    }
+    // A name from the server is only a name: it never points into a folder, nor becomes the last
+    // opened file.
+    content.SetPosition(0);
+    LoadProjectFile(std::filesystem::path(publisher.f_NomFichierCommande).filename().string(), &content,
+                    false);
 }
 
 bool TFormTarvanoProjectViewer::CheckServerUrl() {

@@ -219,6 +219,12 @@ public:
     // Whether the server address of the settings is usable; an unusable one is offered for
     // correction on the settings window's connection page first.
     bool CheckServerUrl();
+    // "Open online...": an order chosen in the publisher window is downloaded and loaded.
+    void TBXItemOpenProjectOnlineClick();
+    // The user key as the order service wants it: hexadecimal, at least four digits.
+    static std::string UserKeyText();
+    // The folder files are exchanged with the order service through, created private.
+    static std::string ExchangeFolder();
 
     // ---- state, read by the hooks and by tests ----
     t_TarvanoViewerProject* GetProject() const { return f_project.get(); }

@@ -1,12 +1,20 @@
 #include "shell_fixtures.h"
 #include "support/ui/when_modal.h"
 
+#include "support/fake_order_service.h"
+
 #include "boat/project/viewer_project.h"
+#include "online/ui/publisher.h"
+#include "platform/secrets.h"
 #include "settings/tarvano_software.h"
 #include "shell/setup_window.h"
+#include "support/text_files.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +118,77 @@ TEST_F(SaveProjectTest, ServerUrlCheck) {
     EXPECT_TRUE(window->CheckServerUrl());
     EXPECT_EQ(url, "http://orders.example");
     window->SetSetupWindow(nullptr);
+}
+
+// The order service on loopback, the user's key in a private secret store.
+class OpenOnlineTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        secrets.f_secrets["MorvelConnection/UserKey"] = "31550"; // 7b3e
+        service.AddUser("7b3e", "3", "Ann");
+        tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL = service.Base();
+    }
+    // Opens the order of the reference from the publisher window.
+    static void open_order(const char* p_reference) {
+        when_modal([p_reference](QWidget* p_modal) {
+            auto* publisher = dynamic_cast<TFormPublisher*>(p_modal);
+            ASSERT_NE(publisher, nullptr);
+            QTreeWidget& list = *publisher->GetOrderList();
+            for (int i = 0; i < list.topLevelItemCount(); ++i)
+                if (list.topLevelItem(i)->text(0) == p_reference)
+                    list.setCurrentItem(list.topLevelItem(i));
+            QTest::mouseClick(publisher->GetOpenButton(), Qt::LeftButton);
+        });
+    }
+
+    MemorySecretStore secrets;
+    ScopedSecretStore useSecrets{secrets};
+    FakeOrderService service;
+};
+
+TEST_F(OpenOnlineTest, AnOrderFileOpensWithoutBecomingTheLastOpenedFile) {
+    FakeOrder order;
+    order.CommandeRef = "A-1";
+    order.idUserCommande = "3";
+    service.AddOrder(order, "boat.xvk", read_text(project_files().other));
+    auto window = make_window();
+    std::string& last = tarvano_software().GetSettings().f_config.Paths.LastOpenedFile;
+    last = "/somewhere/else.xvk";
+    open_order("A-1");
+    window->GetCommand("TBXItemOpenOnline")->trigger();
+    ASSERT_NE(window->GetProject(), nullptr);
+    EXPECT_EQ(window->GetProject()->f_comment, "Another boat");
+    EXPECT_EQ(last, "/somewhere/else.xvk");
+    EXPECT_TRUE(notifier.dialogs.empty());
+    EXPECT_EQ(std::filesystem::status(temp.file("docs/TarvanoViewer/tmp")).permissions(),
+              std::filesystem::perms::owner_all);
+}
+
+TEST_F(OpenOnlineTest, TheServersMissingFileTextIsToldAndNothingLoads) {
+    FakeOrder order;
+    order.CommandeRef = "A-1";
+    order.idUserCommande = "3";
+    service.AddOrder(order, "gone.xvk", "unused");
+    service.downloadMissing = true;
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    const std::string comment = window->GetProject()->f_comment;
+    open_order("A-1");
+    window->TBXItemOpenProjectOnlineClick();
+    ASSERT_EQ(notifier.dialogs.size(), 1u);
+    EXPECT_EQ(notifier.dialogs[0].message, "Error. The file was not found on the server!");
+    EXPECT_EQ(window->GetProject()->f_comment, comment);
+}
+
+TEST(UserKeyText, HexadecimalOfAtLeastFourDigits) {
+    MemorySecretStore secrets;
+    ScopedSecretStore useSecrets(secrets);
+    EXPECT_EQ(TFormTarvanoProjectViewer::UserKeyText(), "ffffffffffffffff"); // none kept: -1
+    secrets.f_secrets["MorvelConnection/UserKey"] = "10";
+    EXPECT_EQ(TFormTarvanoProjectViewer::UserKeyText(), "000a");
+    secrets.f_secrets["MorvelConnection/UserKey"] = "12 ";
+    EXPECT_EQ(TFormTarvanoProjectViewer::UserKeyText(), "ffffffffffffffff");
 }
 
 } // namespace
