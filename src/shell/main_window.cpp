@@ -839,8 +839,17 @@ bool TFormTarvanoProjectViewer::CheckServerUrl() {
         f_setupWindow->Initialise(tarvano_software().GetSettings().f_config);
         f_setupWindow->ShowOnPage(kSetupPageConnection);
     }
-    if (valid())
+    if (valid()) {
+        // The address is the user's choice, but a plain one sends the key and the files unprotected.
+        if (!f_plainServerNoticed &&
+            QString::fromStdString(tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL)
+                .toLower()
+                .startsWith("http://")) {
+            f_plainServerNoticed = true;
+            Notice("Your server address does not use https: your key and your files travel unprotected.");
+        }
         return true;
+    }
     MessageDlg("Error: your server URL is not valid.", mtError, {mbOK});
     return false;
 }

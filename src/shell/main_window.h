@@ -340,6 +340,8 @@ private:
     View3DWindow* f_view = nullptr;
     TFormTNViewerAPropos* f_aboutBox = nullptr;
     TFormSetupTarvano* f_setupWindow = nullptr;
+    // The window lives as long as the run: a plain server address is told about once.
+    bool f_plainServerNoticed = false;
     TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
     QPointer<TFormSplashTNViewer> f_splash;
     // Whether the sail chart and the associated-information windows were displayed once.

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -117,6 +118,12 @@ TEST_F(SaveProjectTest, ServerUrlCheck) {
     });
     EXPECT_TRUE(window->CheckServerUrl());
     EXPECT_EQ(url, "http://orders.example");
+    // A plain address is told about once per run.
+    EXPECT_TRUE(window->CheckServerUrl());
+    EXPECT_EQ(
+        std::count(notifier.notices.begin(), notifier.notices.end(),
+                   "Your server address does not use https: your key and your files travel unprotected."),
+        1);
     window->SetSetupWindow(nullptr);
 }
 
