@@ -235,13 +235,13 @@ TEST_F(FittingTest, CurrentPositioningBecomesTheNativeOne) {
     boat.SetCurrentTrianguAsDefaultTriangu(&sail());
     t_tri_Cordes& native = *entry().TriNative;
     EXPECT_EQ(native.Getposition(), positioning().Getposition());
-    EXPECT_NEAR(native.GetChordParam(t_tri_Cordes::CordeGu), 10, 1e-4f);
-    EXPECT_NEAR(native.GetChordParam(t_tri_Cordes::CordeBo), 3.4f, 1e-4f);
+    EXPECT_NEAR(native.GetByIndex(t_tri_Cordes::CordeGu), 10, 1e-4f);
+    EXPECT_NEAR(native.GetByIndex(t_tri_Cordes::CordeBo), 3.4f, 1e-4f);
     EXPECT_NEAR3(native.GetpTri()->posi, 1e-6, {1, 2, 3});
     // And back from the sail's own triangle.
     sail().Getskeleton()->Settriangle(kAngleDroit);
     boat.UpdateNativeSupportOfSail(0);
-    EXPECT_NEAR(native.GetChordParam(t_tri_Cordes::CordeCh), 5, 1e-4f);
+    EXPECT_NEAR(native.GetByIndex(t_tri_Cordes::CordeCh), 5, 1e-4f);
 }
 
 } // namespace

@@ -173,13 +173,13 @@ TEST(ChordPositioning, LazyComputationAndParameters) {
 
     // By index and by exact name.
     tri->SetChordParam(t_tri_Cordes::CordeCh, 9);
-    EXPECT_EQ(tri->GetChordParam(t_tri_Cordes::CordeCh), 9.0f);
-    EXPECT_EQ(tri->GetChordParam(8), 0.0f);
+    EXPECT_EQ(tri->GetByIndex(t_tri_Cordes::CordeCh), 9.0f);
+    EXPECT_EQ(tri->GetByIndex(8), 0.0f);
     EXPECT_EQ(tri->valeurParam("BO"), 4.0f);
     EXPECT_EQ(tri->valeurParam("bo"), 0.0f);
     const t_vect3 avant = tri->GetEcoute();
     tri->modifParam("GU", 11);
-    EXPECT_EQ(tri->GetChordParam(t_tri_Cordes::CordeGu), 11.0f);
+    EXPECT_EQ(tri->GetByIndex(t_tri_Cordes::CordeGu), 11.0f);
     EXPECT_EQ(tri->GetEcoute(), avant);
     tri->UpdateAngleTetiere(90);
     float longueur = 0, angle = 1, twist = 0;
@@ -189,14 +189,14 @@ TEST(ChordPositioning, LazyComputationAndParameters) {
     EXPECT_EQ(angle, 0.0f);
     tri->UpdateAngleBordure(45);
     EXPECT_FLOAT_EQ(tri->GetangleBo(), float(std::numbers::pi / 4));
-    EXPECT_EQ(tri->GetChordParam(t_tri_Cordes::Incidence), tri->GetangleBo());
+    EXPECT_EQ(tri->GetByIndex(t_tri_Cordes::Incidence), tri->GetangleBo());
 
     // A copy computes again from its own parameters.
     const auto copy = tri->get_copy();
     auto& c = dynamic_cast<t_tri_Cordes&>(*copy);
     EXPECT_FALSE(c.GetinitOk());
     EXPECT_NE(&c.GetpTriCordes(), &tri->GetpTriCordes());
-    EXPECT_EQ(c.GetChordParam(t_tri_Cordes::CordeGu), 11.0f);
+    EXPECT_EQ(c.GetByIndex(t_tri_Cordes::CordeGu), 11.0f);
     EXPECT_EQ(c.GetNomTypeTriangulation(), "Chord geometry");
     EXPECT_TRUE(c.GetpositionnementGlobal());
 }
@@ -485,7 +485,7 @@ TEST(PositioningList, FindsByNameAndFreesNothing) {
     EXPECT_EQ(liste.GetCount(), 0);
     // The elements are still whole: the list never owned them.
     EXPECT_EQ(a->Getidentificateur(), "Genoa");
-    EXPECT_EQ(b->GetChordParam(t_tri_Cordes::CordeGu), 10.0f);
+    EXPECT_EQ(b->GetByIndex(t_tri_Cordes::CordeGu), 10.0f);
 }
 
 } // namespace

@@ -152,7 +152,7 @@ float* named_field(t_ptri_cordes& p, const std::string& p_param) {
 
 } // namespace
 
-float t_tri_Cordes::GetChordParam(int32_t p_indice) const {
+float t_tri_Cordes::GetByIndex(int32_t p_indice) const {
     const float* champ = chord_field(GetpTriCordes(), p_indice);
     return champ != nullptr ? *champ : 0.0f;
 }

@@ -112,7 +112,7 @@ public:
     t_ptri_cordes& GetpTriCordes() const;
 
     // The chord values by index (t_indiceCorde); 0 for any other index.
-    float GetChordParam(int32_t p_indice) const;
+    float GetByIndex(int32_t p_indice) const;
     // Stores the value at a known index, then the corners become stale (whatever the index).
     void SetChordParam(int32_t p_indice, float p_valeur);
     // The three chords, the head and the foot angle; then the corners become stale.
