@@ -318,14 +318,32 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     QMenu* newSail = nullptr;
     AddMenuButton(files, "New sail", "TBXSubmenuNewSail", newSail);
     files.addSeparator()->setObjectName("TBXSeparatorNewSail");
-    AddCommand(files, "Open...", "TBXItemOpenProject", [this] { TBXItemOpenProjectClick(); });
-    AddCommand(files, "Open online...", "TBXItemOpenOnline", [this] { TBXItemOpenProjectOnlineClick(); });
+    // The open and save buttons run the local or the online command, as ConfigureOpenSaveCommands
+    // sets them; in agent mode their drop-downs list both.
+    AddCommand(files, "Open...", "TBXSubmenuOpen", [this] {
+        if (f_openSaveOnline)
+            TBXItemOpenProjectOnlineClick();
+        else
+            TBXItemOpenProjectClick();
+    });
+    f_openMenu = new QMenu(this);
+    f_openMenu->setObjectName("TBXSubmenuOpenMenu");
+    AddMenuItem(*f_openMenu, "Open...", "TBXItemOpenProject", [this] { TBXItemOpenProjectClick(); });
+    AddMenuItem(*f_openMenu, "Open online...", "TBXItemOpenOnline",
+                [this] { TBXItemOpenProjectOnlineClick(); });
+    files.addSeparator()->setObjectName("TBXSeparatorOpen");
     AddCommand(files, "Open mobile project", "TBXItemOpenMobileProject");
     QMenu* save = nullptr;
-    AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
+    f_saveButton = AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
     AddMenuItem(*save, "Save...", "TBXItemSave", [this] { TBXItemSaveClick(); });
-    AddCommand(files, "Publish...", "TBXItemPublish");
-    AddCommand(files, "Export web presentation", "TBXItemExportWebPresentation");
+    AddMenuItem(*save, "Publish...", "TBXItemPublish")->setEnabled(false);
+    AddMenuItem(*save, "Export web presentation", "TBXItemExportWebPresentation")->setEnabled(false);
+    f_saveDefault = new QAction("Save...", this);
+    f_saveDefault->setObjectName("TBXSubmenuSaveDefault");
+    connect(f_saveDefault, &QAction::triggered, this, [this] {
+        if (!f_openSaveOnline)
+            TBXItemSaveClick();
+    });
     files.addSeparator()->setObjectName("TBXSeparatorSaveForRavn");
     AddCommand(files, "Save for Ravn", "TBXItemSaveForRavn");
     SetCommandVisible("TBXItemSaveForRavn", false);
@@ -578,7 +596,27 @@ void TFormTarvanoProjectViewer::PostCreate() {
     SetCommandVisible("TBXSubmenuAdvanced", false);
     SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
     SetCommandEnabled("TBXItemOpenMobileProject", false);
+    ConfigureOpenSaveCommands();
     f_timerFileLoading.start();
+}
+
+void TFormTarvanoProjectViewer::ConfigureOpenSaveCommands() {
+    f_openSaveOnline =
+        f_agentMode && tarvano_software().GetSettings().f_config.MorvelConnection.DefaultModeIsOnline;
+    QAction* open = GetCommand("TBXSubmenuOpen");
+    auto* openButton = qobject_cast<QToolButton*>(f_toolbars[0]->widgetForAction(open));
+    open->setText(f_openSaveOnline ? "Open online..." : "Open...");
+    open->setIconText(open->text());
+    if (openButton != nullptr) {
+        openButton->setMenu(f_agentMode ? f_openMenu : nullptr);
+        openButton->setPopupMode(f_agentMode ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+    SetCommandVisible("TBXItemOpenOnline", f_agentMode);
+    SetCommandVisible("TBXSeparatorOpen", open->isVisible());
+    f_saveDefault->setText(f_openSaveOnline ? "Publish..." : "Save...");
+    f_saveButton->setDefaultAction(f_saveDefault);
+    f_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    f_saveButton->setText(f_saveDefault->text());
 }
 
 void TFormTarvanoProjectViewer::showEvent(QShowEvent* p_event) {
@@ -864,6 +902,8 @@ void TFormTarvanoProjectViewer::TBXItemSetupClick() {
 void TFormTarvanoProjectViewer::SettingsChanged() {
     if (f_setupWindow != nullptr && f_setupWindow->f_valide)
         tarvano_software().GetSettings().f_config = f_setupWindow->f_config;
+    if (f_postCreated)
+        ConfigureOpenSaveCommands();
     if (f_project != nullptr)
         if (t_bateau* boat = f_project->GetBoat0())
             for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i)

@@ -219,6 +219,15 @@ public:
     // Whether the server address of the settings is usable; an unusable one is offered for
     // correction on the settings window's connection page first.
     bool CheckServerUrl();
+    // The open and save buttons: in agent mode drop-downs of the local and the online commands,
+    // the buttons themselves running the online ones with "DefaultModeIsOnline"; otherwise a plain
+    // "Open..." with "Open online..." hidden.
+    void ConfigureOpenSaveCommands();
+    // Agent mode set from outside (tests); the program sets it at start and when loading.
+    void SetAgentMode(bool p_agentMode) {
+        f_agentMode = p_agentMode;
+        ApplyAgentMode();
+    }
     // "Open online...": an order chosen in the publisher window is downloaded and loaded.
     void TBXItemOpenProjectOnlineClick();
     // The user key as the order service wants it: hexadecimal, at least four digits.
@@ -342,6 +351,11 @@ private:
     TFormSetupTarvano* f_setupWindow = nullptr;
     // The window lives as long as the run: a plain server address is told about once.
     bool f_plainServerNoticed = false;
+    // Whether the open and save buttons run the online commands.
+    bool f_openSaveOnline = false;
+    QMenu* f_openMenu = nullptr;
+    QToolButton* f_saveButton = nullptr;
+    QAction* f_saveDefault = nullptr;
     TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
     QPointer<TFormSplashTNViewer> f_splash;
     // Whether the sail chart and the associated-information windows were displayed once.

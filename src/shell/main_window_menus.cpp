@@ -330,6 +330,8 @@ void TFormTarvanoProjectViewer::ApplyAgentMode() {
     SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode && f_postCreated);
     if (f_agentMode)
         EnableMaterials(true, true);
+    if (f_postCreated)
+        ConfigureOpenSaveCommands();
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,48 @@ TEST_F(OpenOnlineTest, TheServersMissingFileTextIsToldAndNothingLoads) {
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].message, "Error. The file was not found on the server!");
     EXPECT_EQ(window->GetProject()->f_comment, comment);
+}
+
+struct OpenSaveButtonsCase {
+    bool agent;
+    bool online;
+    const char* openCaption;
+    const char* saveCaption;
+};
+
+TEST_F(SaveProjectTest, OpenAndSaveButtonsFollowAgentModeAndTheDefaultMode) {
+    const OpenSaveButtonsCase cases[] = {
+        {false, false, "Open...", "Save..."},
+        {false, true, "Open...", "Save..."},
+        {true, false, "Open...", "Save..."},
+        {true, true, "Open online...", "Publish..."},
+    };
+    auto window = make_window();
+    window->show();
+    for (const OpenSaveButtonsCase& item : cases) {
+        SCOPED_TRACE(std::to_string(item.agent) + std::to_string(item.online));
+        tarvano_software().GetSettings().f_config.MorvelConnection.DefaultModeIsOnline = item.online;
+        window->SetAgentMode(item.agent);
+        QAction* open = window->GetCommand("TBXSubmenuOpen");
+        auto* openButton = qobject_cast<QToolButton*>(window->GetToolbars()[0]->widgetForAction(open));
+        ASSERT_NE(openButton, nullptr);
+        EXPECT_EQ(open->text().toStdString(), item.openCaption);
+        EXPECT_EQ(openButton->menu() != nullptr, item.agent);
+        EXPECT_EQ(window->GetCommand("TBXItemOpenOnline")->isVisible(), item.agent);
+        EXPECT_TRUE(window->GetCommand("TBXSeparatorOpen")->isVisible());
+        auto* saveButton = window->findChild<QToolButton*>("TBXSubmenuSaveButton");
+        ASSERT_NE(saveButton, nullptr);
+        EXPECT_EQ(saveButton->text().toStdString(), item.saveCaption);
+        EXPECT_EQ(window->GetCommand("TBXSubmenuSave")->isVisible(), item.agent);
+        ASSERT_NE(saveButton->menu(), nullptr);
+        EXPECT_EQ(saveButton->menu()->actions().size(), 3);
+    }
+    // The button runs the command its caption names: the server check of "Open online...".
+    tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL.clear();
+    notifier.Answer(mrNo);
+    window->GetCommand("TBXSubmenuOpen")->trigger();
+    ASSERT_FALSE(notifier.dialogs.empty());
+    EXPECT_EQ(notifier.dialogs.back().message, "Error: your server URL is not valid.");
 }
 
 TEST(UserKeyText, HexadecimalOfAtLeastFourDigits) {
