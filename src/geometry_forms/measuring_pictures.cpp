@@ -135,4 +135,98 @@ QPixmap spinnaker_formulas_picture() {
     return picture;
 }
 
+QPixmap genoa_picture(GenoaTip p_tip) {
+    QPixmap picture = blank_picture(260, 300);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF mast_foot(70, 270);
+    const QPointF mast_top(70, 20);
+    const QPointF forestay_deck(210, 270);
+    const QPointF tack(200, 258);
+    const QPointF head(82, 40);
+    const QPointF clew(95, 235);
+    const QPointF car(80, 262);
+    rig_line(painter, QPointF(20, 270), QPointF(245, 270), 2);
+    rig_line(painter, mast_foot, mast_top, 4);
+    rig_line(painter, mast_top, forestay_deck, 1);
+    QPainterPath sail(tack);
+    sail.lineTo(head);
+    sail.lineTo(clew);
+    sail.closeSubpath();
+    painter.setPen(QPen(kRigColour, 1));
+    painter.setBrush(kSailColour);
+    painter.drawPath(sail);
+    painter.setBrush(Qt::NoBrush);
+    rig_line(painter, clew, car, 1);
+    rig_line(painter, QPointF(60, 262), QPointF(120, 262), 3);
+    painter.setPen(kRigColour);
+    switch (p_tip) {
+    case GenoaTip::TackRefIsTack:
+        measure(painter, mast_top, tack, QStringLiteral("top to tack"), QPointF(8, 0));
+        measure(painter, tack, QPointF(70, 258), QStringLiteral("tack to mast"), QPointF(-30, -6));
+        break;
+    case GenoaTip::TackRefIsForestayDeck:
+        measure(painter, mast_top, forestay_deck, QStringLiteral("top to deck att."), QPointF(8, 0));
+        measure(painter, forestay_deck, mast_foot, QStringLiteral("deck att. to mast"), QPointF(-40, 14));
+        break;
+    case GenoaTip::ClewCarPosition:
+        measure(painter, QPointF(120, 262), car, QStringLiteral("car"), QPointF(-8, 14));
+        measure(painter, car, clew, QStringLiteral("clew margin"), QPointF(8, 0));
+        break;
+    case GenoaTip::ClewRingPosition:
+        painter.drawEllipse(QPointF(88, 250), 4, 4);
+        measure(painter, QPointF(88, 250), clew, QStringLiteral("ring to clew"), QPointF(10, 4));
+        measure(painter, QPointF(88, 250), QPointF(88, 270), QStringLiteral("V"), QPointF(-14, 6));
+        break;
+    case GenoaTip::ClewTackRefDistanceA:
+        measure(painter, tack, clew, QStringLiteral("tack to clew"), QPointF(-30, 16));
+        break;
+    case GenoaTip::ClewTackRefDistanceB:
+        measure(painter, forestay_deck, clew, QStringLiteral("deck att. to clew"), QPointF(-40, 20));
+        break;
+    case GenoaTip::ClewLP: {
+        // The foot of the perpendicular from the clew onto the luff.
+        const QPointF luff = head - tack;
+        const QPointF to_clew = clew - tack;
+        const qreal t = QPointF::dotProduct(to_clew, luff) / QPointF::dotProduct(luff, luff);
+        measure(painter, clew, tack + t * luff, QStringLiteral("LP"), QPointF(-6, -8));
+        break;
+    }
+    case GenoaTip::ClewFoot:
+        measure(painter, tack, clew, QStringLiteral("Foot"), QPointF(-10, 16));
+        break;
+    }
+    return picture;
+}
+
+QPixmap asymmetric_boat_picture() {
+    QPixmap picture = blank_picture(300, 320);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF mast_foot(60, 290);
+    const QPointF head(66, 30);
+    const QPointF tack(270, 280);
+    const QPointF block(95, 282);
+    const QPointF clew(120, 230);
+    rig_line(painter, QPointF(20, 290), QPointF(240, 290), 2);
+    rig_line(painter, QPointF(200, 288), QPointF(285, 280), 3);
+    rig_line(painter, mast_foot, QPointF(60, 20), 4);
+    QPainterPath sail(tack);
+    sail.quadTo(QPointF(250, 90), head);
+    sail.quadTo(QPointF(90, 150), clew);
+    sail.closeSubpath();
+    painter.setPen(QPen(kRigColour, 1));
+    painter.setBrush(kSailColour);
+    painter.drawPath(sail);
+    painter.setBrush(Qt::NoBrush);
+    rig_line(painter, clew, block, 1);
+    painter.drawEllipse(block, 3, 3);
+    measure(painter, head, tack, QStringLiteral("max luff chord"), QPointF(0, -8));
+    measure(painter, block, head, QStringLiteral("block to head"), QPointF(-20, 0));
+    measure(painter, block, tack, QStringLiteral("block to tack"), QPointF(-20, 18));
+    measure(painter, head, mast_foot, QStringLiteral("head to mast base"), QPointF(-4, -40));
+    measure(painter, tack, mast_foot, QStringLiteral("tack to mast base"), QPointF(20, 28));
+    return picture;
+}
+
 } // namespace tv

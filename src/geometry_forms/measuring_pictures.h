@@ -18,4 +18,20 @@ QPixmap spinnaker_boat_picture();
 // The standard spinnaker measurements from I and J, as formulas.
 QPixmap spinnaker_formulas_picture();
 
+// What a genoa picture shows: the rig seen from the side with the measurement it names.
+enum class GenoaTip {
+    TackRefIsTack,         // top and tracks measured from the tack attachment
+    TackRefIsForestayDeck, // ... from the forestay's deck attachment
+    ClewCarPosition,       // the sheet car on its track and the clew margin
+    ClewRingPosition,      // the barber block or ring and the distance to the clew
+    ClewTackRefDistanceA,  // tack attachment to clew
+    ClewTackRefDistanceB,  // forestay deck attachment to clew
+    ClewLP,                // the perpendicular from the clew to the luff
+    ClewFoot,              // tack to clew along the foot
+};
+QPixmap genoa_picture(GenoaTip p_tip);
+// The asymmetric sail on its rig: head and tack points, max luff chord, the clew block's
+// distances to head, tack and boat axis.
+QPixmap asymmetric_boat_picture();
+
 } // namespace tv
