@@ -263,6 +263,8 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
         QWidget* panel = clew_panel();
         for (int i = 0; i < 3; ++i) {
             labels[i] = new QLabel(panel);
+            // As wide as the edits below, so that each heading stands over its column.
+            labels[i]->setFixedWidth(70);
             grid->addWidget(labels[i], 0, i + 1);
         }
         return panel;
