@@ -930,6 +930,7 @@ void TFormGeometryGeLmv::EstimateFromIJ(bool p_messages) {
     LabeledEditHead_s->setText(large_length_text(0.01f));
     EstimateLeech(p_messages, luff);
     CheckBoxCustomLeechRoach->setChecked(false);
+    PanelLeechRoachValues->setVisible(false);
 }
 
 void TFormGeometryGeLmv::EstimateLeech(bool p_messages, float p_luff) {

@@ -284,13 +284,15 @@ TEST_F(GenoaEstimateTest, TheoreticalLuffAndEstimatesFromIJ) {
 
     form.RadioButtonFoot->setChecked(true);
     form.LabeledEditFootOrLP->setText("4");
-    form.CheckBoxCustomLeechRoach->setChecked(true);
+    form.CheckBoxCustomLeechRoach->click();
+    ASSERT_FALSE(form.PanelLeechRoachValues->isHidden());
     form.ButtonEstimateMeasurements->click();
     EXPECT_TRUE(form.RadioButtonModeIJPE->isChecked());
     EXPECT_EQ(form.LabeledEditLuff->text(), "10.232"); // 0.95 × √116
     EXPECT_EQ(form.LabeledEditLeech->text(), "9.502");
     EXPECT_EQ(form.LabeledEditHead_s->text(), "0.010");
     EXPECT_FALSE(form.CheckBoxCustomLeechRoach->isChecked());
+    EXPECT_TRUE(form.PanelLeechRoachValues->isHidden());
     EXPECT_TRUE(notifier.messages.empty());
 
     // The bowsprit's I2 and J2.
