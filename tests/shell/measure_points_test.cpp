@@ -1,5 +1,7 @@
 #include "shell/measure_points.h"
 
+#include "shell/measure_panel.h"
+
 #include "boat/bateau.h"
 #include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
@@ -10,6 +12,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <cmath>
 #include <string>
@@ -104,6 +110,81 @@ TEST_F(MeasurePointsTest, PositionsFollowTheElementFrames) {
     ExpectNear3(GetMeasurePointPosition(&boat, "NOTHERE", "TOP"), {0, 0, 0});
     ExpectNear3(GetMeasurePointPosition(&boat, "", "TOP"), {0, 0, 0});
     ExpectNear3(GetMeasurePointPosition(nullptr, "MAST", "TOP"), {0, 0, 0});
+}
+
+class MeasurePanelTest : public MeasurePointsTest {
+protected:
+    void Choose(int p_point, const char* p_element) {
+        panel.CbPoint[p_point]->setCurrentIndex(panel.CbPoint[p_point]->findText(p_element));
+        panel.CbPointChange(p_point);
+    }
+    std::vector<std::string> Elements() const {
+        std::vector<std::string> texts;
+        for (const QComboBox* combo : panel.CbPoint)
+            texts.push_back(combo->currentText().toStdString());
+        return texts;
+    }
+
+    t_bateau* shown = &boat;
+    MeasurePanel panel{[this] { return shown; }};
+};
+
+TEST_F(MeasurePanelTest, TheFirstChoiceFillsTheEmptyPointsAndPointThreeFollowsPointOne) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "MAST");
+    EXPECT_THAT(Elements(), ::testing::ElementsAre("MAST", "MAST", "MAST", "MAST"));
+    EXPECT_GE(panel.CBPointInterne[3]->findText("TOP"), 0);
+    // Point 3 held point 1's former element: it follows.
+    Choose(0, "STAY");
+    EXPECT_THAT(Elements(), ::testing::ElementsAre("STAY", "MAST", "STAY", "MAST"));
+    EXPECT_GE(panel.CBPointInterne[2]->findText("MAST - TOP"), 0);
+    // Now it holds something else: it stays.
+    Choose(2, "BOW");
+    Choose(0, "MAST");
+    EXPECT_THAT(Elements(), ::testing::ElementsAre("MAST", "MAST", "BOW", "MAST"));
+}
+
+TEST_F(MeasurePanelTest, DistanceWithTwoPointsAngleOnlyWithFour) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "BOW");
+    Choose(1, "DECK");
+    panel.CbPoint[2]->setCurrentIndex(-1);
+    panel.UpdateMeasurePanel();
+    EXPECT_FALSE(panel.DistP1P2->text().isEmpty());
+    EXPECT_TRUE(panel.Xp[2]->text().isEmpty());
+    for (const QLabel* label : {panel.LabelAngle, panel.aX, panel.aY, panel.aZ})
+        EXPECT_TRUE(label->text().isEmpty());
+    Choose(2, "BOW");
+    panel.CbPoint[3]->setCurrentIndex(panel.CbPoint[3]->findText("MAST"));
+    panel.CbPointChange(3);
+    EXPECT_THAT(panel.LabelAngle->text().toStdString(), ::testing::EndsWith("°"));
+}
+
+TEST_F(MeasurePanelTest, RefreshingEmptiesPointsNoLongerInTheBoat) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "MAST");
+    t_bateau other;
+    shown = &other;
+    panel.RefreshMeasurePointLists(true);
+    EXPECT_THAT(Elements(), ::testing::Each(""));
+    EXPECT_TRUE(panel.DistP1P2->text().isEmpty());
+    EXPECT_EQ(panel.CBPointInterne[0]->count(), 0);
+}
+
+TEST_F(MeasurePanelTest, MeasureKinds) {
+    panel.SetMeasureMode(kMeasureAngle);
+    EXPECT_EQ(panel.height(), 120);
+    EXPECT_EQ(panel.LabelP[0]->text(), "U1");
+    EXPECT_EQ(panel.LabelP[3]->text(), "V2");
+    EXPECT_TRUE(panel.TBXLinkAngle->font().bold());
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "MAST");
+    panel.SetMeasureMode(kMeasureReset);
+    EXPECT_EQ(panel.height(), 65);
+    EXPECT_EQ(panel.LabelP[0]->text(), "Between");
+    EXPECT_EQ(panel.LabelP[1]->text(), "... and");
+    EXPECT_TRUE(panel.TBXLinkDistance->font().bold());
+    EXPECT_THAT(Elements(), ::testing::Each(""));
 }
 
 TEST(MeasureAngles, UnsignedAngleBetweenTwoLines) {

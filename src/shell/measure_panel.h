@@ -1,0 +1,82 @@
+// The measurement panel over the 3D view: four points picked by element and named point, their
+// coordinates, the distance between the first two and the angle between the lines P1P2 and P3P4.
+// The panel reads the current boat through the provider it is given.
+#pragma once
+
+#include "foundation/types.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tv {
+
+class t_bateau;
+
+// The measurement kinds: a distance, an angle, and a request to reset to a distance with empty
+// points.
+inline constexpr int kMeasureDistance = 0;
+inline constexpr int kMeasureAngle = 1;
+inline constexpr int kMeasureReset = 2;
+
+class MeasurePanel : public QWidget {
+public:
+    explicit MeasurePanel(std::function<t_bateau*()> p_boat, QWidget* p_parent = nullptr);
+
+    // Refills the element list of the combo from the current boat; with p_keepSelection the item
+    // equal to the former text is selected again (none when it is gone).
+    void FillMeasureElementList(QComboBox& p_combo, bool p_keepSelection);
+    // Refills the four element lists; with p_reset, points no longer listed are emptied (their
+    // change handlers run) and the results cleared.
+    void RefreshMeasurePointLists(bool p_reset);
+    // Refills the named points of one point (0..3), keeping the selected one when still listed.
+    void FillMeasureSubPointList(int p_point);
+    void UpdateMeasurePanel();
+    void SetMeasureMode(int p_kind);
+    int GetMeasureMode() const { return f_kind; }
+    // The panel's top within a content panel of that height.
+    void PlaceInContent(int p_contentHeight);
+
+    void CbPointDropDown(int p_point);
+    void CbPointChange(int p_point);
+    void CBPointInterneChange(int p_point);
+    t_vect3 PointPosition(int p_point) const;
+
+    // Controls (the tests drive them as a user would).
+    std::array<QLabel*, 4> LabelP{};
+    std::array<QComboBox*, 4> CbPoint{};
+    std::array<QComboBox*, 4> CBPointInterne{};
+    std::array<QLabel*, 4> Xp{};
+    std::array<QLabel*, 4> Yp{};
+    std::array<QLabel*, 4> Zp{};
+    QLabel* DistP1P2 = nullptr;
+    QLabel* dX = nullptr;
+    QLabel* dY = nullptr;
+    QLabel* dZ = nullptr;
+    QLabel* LabelAngle = nullptr;
+    QLabel* aX = nullptr;
+    QLabel* aY = nullptr;
+    QLabel* aZ = nullptr;
+    QPushButton* TBXLinkDistance = nullptr;
+    QPushButton* TBXLinkAngle = nullptr;
+    QWidget* TBXAlignmentPanelShape = nullptr;
+    QToolButton* ImageCheckMesure = nullptr;
+    QTimer TimerDisplayMesure;
+
+private:
+    // Selects the item of that text (none when it is not listed).
+    static void SelectText(QComboBox& p_combo, const QString& p_text);
+    void CopyElementInto(int p_from, int p_to);
+
+    std::function<t_bateau*()> f_boat;
+    int f_kind = kMeasureDistance;
+};
+
+} // namespace tv
