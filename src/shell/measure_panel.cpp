@@ -94,23 +94,24 @@ MeasurePanel::MeasurePanel(std::function<t_bateau*()> p_boat, QWidget* p_parent)
         p_value->setMinimumWidth(80);
         grid->addWidget(p_value, p_row, p_column + 1);
     };
+    // Two rows each, so that the distance fits the shorter panel.
     addResult("Dist:", DistP1P2, 1, 6);
     addResult("dX:", dX, 2, 6);
-    addResult("dY:", dY, 3, 6);
-    addResult("dZ:", dZ, 4, 6);
-    addResult("3D Angle", LabelAngle, 1, 8);
-    addResult("aX:", aX, 2, 8);
-    addResult("aY:", aY, 3, 8);
-    addResult("aZ:", aZ, 4, 8);
+    addResult("dY:", dY, 1, 8);
+    addResult("dZ:", dZ, 2, 8);
+    addResult("3D Angle", LabelAngle, 1, 10);
+    addResult("aX:", aX, 2, 10);
+    addResult("aY:", aY, 1, 12);
+    addResult("aZ:", aZ, 2, 12);
     TBXAlignmentPanelShape = new QFrame(this);
     TBXAlignmentPanelShape->setFixedSize(40, 40);
-    grid->addWidget(TBXAlignmentPanelShape, 1, 10, 3, 1);
+    grid->addWidget(TBXAlignmentPanelShape, 1, 14, 3, 1);
     ImageCheckMesure = new QToolButton(this);
     ImageCheckMesure->setText(QStringLiteral("3D"));
     ImageCheckMesure->setToolTip(QStringLiteral("Display distance/angle in the 3D view"));
     // The 3D view cannot show measurement points yet.
     ImageCheckMesure->setEnabled(false);
-    grid->addWidget(ImageCheckMesure, 0, 10);
+    grid->addWidget(ImageCheckMesure, 0, 14);
     TimerDisplayMesure.setInterval(5000);
     TimerDisplayMesure.setSingleShot(true);
     connect(TBXLinkDistance, &QPushButton::clicked, this, [this] { SetMeasureMode(kMeasureDistance); });
