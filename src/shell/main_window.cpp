@@ -13,6 +13,7 @@
 #include "shell/command_icons.h"
 #include "shell/installation.h"
 #include "shell/materials_panel.h"
+#include "shell/measure_panel.h"
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
 #include "shell/setup_window.h"
@@ -260,6 +261,8 @@ void TFormTarvanoProjectViewer::BuildLayout() {
     f_messagePanel->setAutoFillBackground(true);
     f_messagePanel->hide();
     f_materialsPanel = new MaterialsPanel(f_contentPanel);
+    f_measurePanel = new MeasurePanel([this] { return GetCurrentBoat(); }, f_contentPanel);
+    f_measurePanel->hide();
 
     resize(kDesignedWidth, kDesignedHeight + kTopBarHeight);
 }
@@ -379,14 +382,18 @@ void TFormTarvanoProjectViewer::BuildCommands() {
              MiscCommand{"Shadows", "TBXItemShadows", CommandIcon::Shadows, nullptr},
              MiscCommand{"Copy to clipboard", "TBXItemCopyToClipboard", CommandIcon::Clipboard,
                          "Save a screenshot of the 3D view to the clipboard"},
-             MiscCommand{"Mesure 3D", "TBXItemMesure3D", CommandIcon::Measure3D, nullptr},
-             MiscCommand{"Mesure 2D", "TBXItemMesure2D", CommandIcon::Measure2D, nullptr},
+             MiscCommand{"Mesure 3D", "TBXItemMesure3D", CommandIcon::Measure3D,
+                         "Measure 3D distances between rig points"},
+             MiscCommand{"Mesure 2D", "TBXItemMesure2D", CommandIcon::Measure2D, "Measure 2D distances"},
              MiscCommand{"Project/rig structure", "TBXItemRigStructure", CommandIcon::RigStructure, nullptr},
              MiscCommand{"Sail chart", "TBXItemSailChart", CommandIcon::SailChart, nullptr},
              MiscCommand{"Associated picture", "TBXItemAssociatedPicture", CommandIcon::Picture, nullptr},
              MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
+    QAction* measure3D = GetCommand("TBXItemMesure3D");
+    measure3D->setCheckable(true);
+    connect(measure3D, &QAction::triggered, this, [this] { TBXItemMesure3DClick(); });
     // Materials mode: enabled by the project that offers it.
     QAction* materials = GetCommand("TBXItemMaterials");
     materials->setCheckable(true);
@@ -653,11 +660,24 @@ void TFormTarvanoProjectViewer::MeasureBorderDeltas() {
 }
 
 void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
+    f_measurePanel->setGeometry(0, 0, f_contentPanel->width(), f_measurePanel->height());
+    f_measurePanel->PlaceInContent(f_contentPanel->height());
     if (f_messagePanel->isVisible()) {
         f_messagePanel->adjustSize();
         f_messagePanel->move((f_contentPanel->width() - f_messagePanel->width()) / 2,
                              f_contentPanel->height() - f_messagePanel->height() - 2);
     }
+}
+
+void TFormTarvanoProjectViewer::TBXItemMesure3DClick() {
+    QAction* measure3D = GetCommand("TBXItemMesure3D");
+    const bool shown = measure3D != nullptr && measure3D->isChecked();
+    f_measurePanel->setVisible(shown);
+    if (!shown)
+        return;
+    PlaceOverlayPanels();
+    f_measurePanel->raise();
+    f_measurePanel->UpdateMeasurePanel();
 }
 
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {

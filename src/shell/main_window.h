@@ -37,6 +37,7 @@ class TFormSplashTNViewer;
 class TFormTNViewerAPropos;
 class TFormTNViewerAssociatedInformationPanel;
 class MaterialsPanel;
+class MeasurePanel;
 class View3DWindow;
 class t_SailChart;
 class t_TarvanoViewerProject;
@@ -166,8 +167,11 @@ public:
     // The measurement sheets are matched to the library's order forms (nothing to match with an
     // empty library).
     void MapSheetsOntoLibrary();
-    // The measurement panel's point lists (the panel comes with later work).
+    // The measurement panel's point lists, refilled from the current boat.
     void RefreshMeasurePointLists(bool p_reset);
+    // "Mesure 3D": the measurement panel shows, in front and up to date, while the item is checked.
+    void TBXItemMesure3DClick();
+    MeasurePanel* GetMeasurePanel() const { return f_measurePanel; }
 
     // ---- materials ----
     // The "Materials" command: the panel shown or hidden with its check mark; entering remembers
@@ -418,6 +422,7 @@ private:
     QLabel* f_logo = nullptr;
     QLabel* f_commentLabel = nullptr;
     QWidget* f_contentPanel = nullptr;
+    MeasurePanel* f_measurePanel = nullptr;
     QWidget* f_viewHost = nullptr;
     QLabel* f_boatNumberPanel = nullptr;
     QLabel* f_messagePanel = nullptr;

@@ -12,6 +12,7 @@
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "shell/installation.h"
+#include "shell/measure_panel.h"
 #include "shell/project_files.h"
 #include "shell/start_file.h"
 #include "shell/view3d_window.h"
@@ -222,6 +223,8 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
             if (QAction* command = GetCommand(name))
                 command->setChecked(false);
     }
+    if (!tools)
+        TBXItemMesure3DClick();
 
     ConfigView3DGroup& view = tarvano_software().GetSettings().f_config.View3D;
     view.BackGroundColor = project.f_backGroundColor;
@@ -389,8 +392,8 @@ void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
     // library has nothing to map the sheets onto.
 }
 
-void TFormTarvanoProjectViewer::RefreshMeasurePointLists(bool /*p_reset*/) {
-    // The measurement panel comes with later work.
+void TFormTarvanoProjectViewer::RefreshMeasurePointLists(bool p_reset) {
+    f_measurePanel->RefreshMeasurePointLists(p_reset);
 }
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #include "shell/measure_points.h"
 
 #include "shell/measure_panel.h"
+#include "shell_fixtures.h"
 
 #include "boat/bateau.h"
 #include "scene/element_kinds.h"
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -185,6 +187,25 @@ TEST_F(MeasurePanelTest, MeasureKinds) {
     EXPECT_EQ(panel.LabelP[1]->text(), "... and");
     EXPECT_TRUE(panel.TBXLinkDistance->font().bold());
     EXPECT_THAT(Elements(), ::testing::Each(""));
+}
+
+class MeasureWindowTest : public test::MainWindowTest {};
+
+TEST_F(MeasureWindowTest, LoadingFillsThePointListsAndMesure3DShowsThePanel) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(test::project_files().plain, nullptr, false), kLoadSuccess);
+    MeasurePanel& panel = *window->GetMeasurePanel();
+    ASSERT_GT(panel.CbPoint[0]->count(), 0);
+    EXPECT_EQ(panel.CbPoint[3]->count(), panel.CbPoint[0]->count());
+    QAction* measure = window->GetCommand("TBXItemMesure3D");
+    ASSERT_NE(measure, nullptr);
+    measure->setChecked(true);
+    window->TBXItemMesure3DClick();
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.y(), window->GetContentPanel()->height() - panel.height() - 8);
+    measure->setChecked(false);
+    window->TBXItemMesure3DClick();
+    EXPECT_TRUE(panel.isHidden());
 }
 
 TEST(MeasureAngles, UnsignedAngleBetweenTwoLines) {
