@@ -114,8 +114,8 @@ MeasurePanel::MeasurePanel(std::function<t_bateau*()> p_boat, QWidget* p_parent)
     grid->addWidget(ImageCheckMesure, 0, 14);
     TimerDisplayMesure.setInterval(5000);
     TimerDisplayMesure.setSingleShot(true);
-    connect(TBXLinkDistance, &QPushButton::clicked, this, [this] { SetMeasureMode(kMeasureDistance); });
-    connect(TBXLinkAngle, &QPushButton::clicked, this, [this] { SetMeasureMode(kMeasureAngle); });
+    connect(TBXLinkDistance, &QPushButton::clicked, this, [this] { TBXLinkDistanceClick(); });
+    connect(TBXLinkAngle, &QPushButton::clicked, this, [this] { TBXLinkAngleClick(); });
     SetMeasureMode(kMeasureDistance);
 }
 

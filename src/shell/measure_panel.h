@@ -48,6 +48,17 @@ public:
     void CbPointChange(int p_point);
     void CBPointInterneChange(int p_point);
     t_vect3 PointPosition(int p_point) const;
+    // The controls' own handlers, by point.
+    void CbPoint1Change() { CbPointChange(0); }
+    void CbPoint2Change() { CbPointChange(1); }
+    void CbPoint3Change() { CbPointChange(2); }
+    void CbPoint4Change() { CbPointChange(3); }
+    void CBPointInterne1Change() { CBPointInterneChange(0); }
+    void CBPointInterne2Change() { CBPointInterneChange(1); }
+    void CBPointInterne3Change() { CBPointInterneChange(2); }
+    void CBPointInterne4Change() { CBPointInterneChange(3); }
+    void TBXLinkDistanceClick() { SetMeasureMode(kMeasureDistance); }
+    void TBXLinkAngleClick() { SetMeasureMode(kMeasureAngle); }
 
     // Controls (the tests drive them as a user would).
     std::array<QLabel*, 4> LabelP{};
