@@ -101,6 +101,8 @@ void TFormTarvanoProjectViewer::RefreshViews() {
         f_view->RefreshViews();
     FillMaterialList();
     UpdateSailMenuCaption();
+    // The measurement points follow the boat as it is now.
+    RefreshMeasurePointLists(false);
 }
 
 void TFormTarvanoProjectViewer::UpdateSailMenuCaption() {
