@@ -10,6 +10,7 @@
 #include "scene/elt3d_complexe.h"
 #include "view/gl_control_setup.h"
 #include "view/opengl_values.h"
+#include "view/viewer_geometry.h"
 
 #include <GL/gl.h>
 
@@ -151,6 +152,18 @@ private:
     std::vector<std::unique_ptr<TLumiere>> f_items;
 };
 
+// The cursor as the viewer's rotations use it: hidden during the drag, put back on the drag's
+// anchor, then restored. The widget fills it.
+class t_curseurVisionneuse {
+public:
+    virtual ~t_curseurVisionneuse() = default;
+    virtual void HideCursor() = 0;
+    virtual void RestoreCursor() = 0;
+    // Puts the cursor on a pixel of the view; false when the platform does not let a program move
+    // the cursor (the rotation then carries on from the last position).
+    virtual bool MoveCursor(int32_t p_x, int32_t p_y) = 0;
+};
+
 class ViewerRenderer {
 public:
     using Event = std::function<void()>;
@@ -224,6 +237,29 @@ public:
     // follows the cursor (pixels of the last frame); eye and target move together.
     void StartPanScene(int32_t p_PosX, int32_t p_PosY);
     void PanScene(int32_t p_PosX, int32_t p_PosY);
+    // A camera rotation drag (the PhotoModeler mode): the pixel distance from the anchor, taken as
+    // degrees times FactRotation and p_sensivity, turns the camera about the target, a horizontal
+    // move about the screen's up direction and a vertical one about its right direction. With
+    // p_recalleSouris the cursor is hidden and put back on the anchor, so every move counts from
+    // there; otherwise (or when the cursor cannot be moved) the anchor follows the cursor.
+    void StartRotationScene(int32_t p_PosX, int32_t p_PosY);
+    void RotationScene(int32_t p_PosX, int32_t p_PosY, bool p_recalleSouris, float p_sensivity);
+    // ---- the mouse, in pixels of the last frame ----
+    // Who hides and moves the cursor; none: it is never moved.
+    void SetCurseur(t_curseurVisionneuse* p_curseur) { f_curseur = p_curseur; }
+    // A button went down and starts a drag; the first of Ctrl (zoom), Shift (roll), Alt (rubber
+    // band), the right button (pan) and the rotation mode decides it for the whole drag.
+    void MouseDown(bool p_right, bool p_ctrl, bool p_shift, bool p_alt, int32_t X, int32_t Y);
+    // Carries the drag on. False when the move is to be ignored (the viewer is moving the cursor
+    // itself, or the position did not change): the caller then fires no event.
+    bool MouseMove(int32_t X, int32_t Y);
+    // Ends the drag and hides the rubber band.
+    void MouseUp(int32_t X, int32_t Y);
+    bool GetDeplacementEnCours() const { return f_deplacement_en_cours; }
+    // The last eye-ray contacts with the rotation sphere.
+    const t_resultat_contact_sphere_droite& GetContacts() const { return f_contacts; }
+    int32_t GetXFinFenSelect() const { return f_xFinFenSelect; }
+    int32_t GetYFinFenSelect() const { return f_yFinFenSelect; }
     bool WheelZoomIn(TPoint p_MousePos) { return WheelZoom(p_MousePos, -100); }
     bool WheelZoomOut(TPoint p_MousePos) { return WheelZoom(p_MousePos, 100); }
     // The size of the last frame in device pixels (1 x 1 before the first).
@@ -367,6 +403,19 @@ private:
     // The point of the target's plane under the pixel, for the pan; pv_point is left as it was
     // when the line of sight runs along the plane.
     void PanPlanePoint(int32_t p_PosX, int32_t p_PosY, t_vect3& pv_point);
+    // The point of the rotation sphere grabbed under the pixel (the contact nearer to the eye).
+    t_vect3 SpherePoint(int32_t X, int32_t Y);
+    void SphereRotation(int32_t X, int32_t Y);
+    void LookAround(int32_t X, int32_t Y);
+    void ZoomDrag(int32_t X, int32_t Y);
+    void RollDrag(int32_t X, int32_t Y);
+    // The axis of a mouse move from the anchor to (X, Y): the screen's up direction for a
+    // horizontal move, its right direction for a vertical one.
+    t_vect3 ScreenAxis(int32_t X, int32_t Y) const;
+    // Turns eye, target and up by p_angle about the axis through p_centre (a null axis leaves them).
+    void TurnCamera(t_vect3 p_centre, t_vect3 p_axe, double p_angle);
+    // Puts the cursor back on the anchor while moves are ignored; false when it could not.
+    bool CursorBackOnAnchor();
     template <typename T> void Store(T& p_field, const T& p_value) {
         p_field = p_value;
         Invalidate();
@@ -453,6 +502,18 @@ private:
     double f_z = 0;
     t_vect3 f_depart{};
     t_vect3 f_arrivee{};
+    t_resultat_contact_sphere_droite f_contacts;
+    // The drag under way and the modifiers captured at its start.
+    bool f_deplacement_en_cours = false;
+    bool f_right_enfonce = false;
+    bool f_ctrl_enfonce = false;
+    bool f_shift_enfonce = false;
+    bool f_alt_enfonce = false;
+    // Set while the viewer moves the cursor itself.
+    bool f_desactiveMouvement = false;
+    int32_t f_oldX = -1;
+    int32_t f_oldY = -1;
+    t_curseurVisionneuse* f_curseur = nullptr;
 };
 
 } // namespace tv
