@@ -424,9 +424,9 @@ void t_TarvanoSoftware::NotifyViewActivated(void* view) {
         OnViewActivated(view);
 }
 
-void t_TarvanoSoftware::NotifyViewMouseUp(int32_t value) {
+void t_TarvanoSoftware::NotifyViewMouseUp(void* sender) {
     if (OnViewMouseUp)
-        OnViewMouseUp(value);
+        OnViewMouseUp(sender);
 }
 
 // ---- the one instance -----------------------------------------------------------------------

@@ -45,7 +45,8 @@ public:
     std::function<void(const std::string& ident, const std::string& genre, const std::string& caption,
                        bool flag, int32_t y, int32_t x, t_element3D& element)>
         OnElementPicked;
-    std::function<void(int32_t value)> OnViewMouseUp;
+    // The sender is the 3D view window whose viewer was clicked.
+    std::function<void(void* sender)> OnViewMouseUp;
     std::function<void(const TStringList& idents, const TStringList& genres, bool flag, int32_t y, int32_t x,
                        t_liste_elements_3d& elements)>
         OnElementsPicked;
@@ -133,7 +134,7 @@ public:
     void NotifySettingsChanged();
     void RequestRedraw(int32_t value);
     void NotifyViewActivated(void* view);
-    void NotifyViewMouseUp(int32_t value);
+    void NotifyViewMouseUp(void* sender);
 
     // The catalogue of the variables the spreadsheet export knows: names, each with a category
     // and an identifier within it, built once on first use (export_catalogue.cpp).

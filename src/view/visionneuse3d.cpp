@@ -2,6 +2,8 @@
 
 #include "platform/number_text.h"
 
+#include <QGuiApplication>
+
 #include <cmath>
 
 namespace tv {
@@ -20,6 +22,39 @@ TVisionneuse3D::TVisionneuse3D(QWidget* p_parent) : TOpenGLControl(p_parent) {
         if (onOpenGLPaint)
             onOpenGLPaint(*this);
     };
+    f_renderer.SetCurseur(&f_cursor);
+    // The status bar and continuous selection follow the cursor without a button held.
+    setMouseTracking(true);
+    EnableGesture(true);
+}
+
+void TVisionneuse3D::EnableGesture(bool) {
+    f_ownMouseHandling = true;
+}
+
+void TVisionneuse3D::WidgetCursor::HideCursor() {
+    if (f_hidden)
+        return;
+    f_saved = f_viewer.cursor();
+    f_viewer.setCursor(Qt::BlankCursor);
+    f_hidden = true;
+}
+
+void TVisionneuse3D::WidgetCursor::RestoreCursor() {
+    if (!f_hidden)
+        return;
+    f_viewer.setCursor(f_saved);
+    f_hidden = false;
+}
+
+bool TVisionneuse3D::WidgetCursor::MoveCursor(int32_t p_x, int32_t p_y) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    const double ratio = f_viewer.devicePixelRatioF();
+    const QPoint local(static_cast<int>(round_half_away(p_x / ratio)),
+                       static_cast<int>(round_half_away(p_y / ratio)));
+    QCursor::setPos(f_viewer.mapToGlobal(local));
+    return true;
 }
 
 void TVisionneuse3D::OpenGLPaint() {
@@ -86,24 +121,44 @@ void TVisionneuse3D::RenderPortionToBMP(RgbaPicture& BMP, int32_t p_x, int32_t p
     f_renderer.RenderPortionToBMP(BMP, p_x, p_y, p_width, p_height);
 }
 
+TPoint TVisionneuse3D::DevicePoint(const QMouseEvent& p_mouse) const {
+    const double ratio = devicePixelRatioF();
+    const QPointF p = p_mouse.position();
+    return {static_cast<int32_t>(round_half_away(p.x() * ratio)),
+            static_cast<int32_t>(round_half_away(p.y() * ratio))};
+}
+
 void TVisionneuse3D::Fire(const MouseEvent& p_event, const QMouseEvent& p_mouse) {
     if (!p_event)
         return;
-    const double ratio = devicePixelRatioF();
-    const QPointF p = p_mouse.position();
-    p_event(*this, p_mouse, static_cast<int32_t>(round_half_away(p.x() * ratio)),
-            static_cast<int32_t>(round_half_away(p.y() * ratio)));
+    const TPoint p = DevicePoint(p_mouse);
+    p_event(*this, p_mouse, p.x, p.y);
 }
 
 void TVisionneuse3D::mousePressEvent(QMouseEvent* p_event) {
+    if (f_ownMouseHandling) {
+        const Qt::KeyboardModifiers keys = p_event->modifiers();
+        const TPoint p = DevicePoint(*p_event);
+        f_renderer.MouseDown(p_event->button() == Qt::RightButton, keys.testFlag(Qt::ControlModifier),
+                             keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::AltModifier), p.x, p.y);
+    }
     Fire(onMouseDown, *p_event);
 }
 
 void TVisionneuse3D::mouseMoveEvent(QMouseEvent* p_event) {
+    if (f_ownMouseHandling) {
+        const TPoint p = DevicePoint(*p_event);
+        if (!f_renderer.MouseMove(p.x, p.y))
+            return;
+    }
     Fire(onMouseMove, *p_event);
 }
 
 void TVisionneuse3D::mouseReleaseEvent(QMouseEvent* p_event) {
+    if (f_ownMouseHandling) {
+        const TPoint p = DevicePoint(*p_event);
+        f_renderer.MouseUp(p.x, p.y);
+    }
     Fire(onMouseUp, *p_event);
 }
 

@@ -5,6 +5,7 @@
 #include "view/opengl_control.h"
 #include "view/viewer_renderer.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
 
     // The control's onOpenGLInit, onOpenGLPaint and onOpenGLFree fire from within the renderer's
     // handling of those steps.
+    // Attaches the viewer's own mouse handling (the drags) to the control's mouse events; the
+    // argument changes nothing: the handling stays attached either way.
+    void EnableGesture(bool p_enable);
+
     MouseEvent onMouseDown;
     MouseEvent onMouseMove;
     MouseEvent onMouseUp;
@@ -63,9 +68,28 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* p_event) override;
 
 private:
+    // Hides and moves the widget's cursor for the rotations.
+    class WidgetCursor : public t_curseurVisionneuse {
+    public:
+        explicit WidgetCursor(TVisionneuse3D& p_viewer) : f_viewer(p_viewer) {}
+        void HideCursor() override;
+        void RestoreCursor() override;
+        // False on a Wayland session, where a program cannot move the cursor.
+        bool MoveCursor(int32_t p_x, int32_t p_y) override;
+
+    private:
+        TVisionneuse3D& f_viewer;
+        bool f_hidden = false;
+        QCursor f_saved;
+    };
+
     void Fire(const MouseEvent& p_event, const QMouseEvent& p_mouse);
+    // The event's position in device pixels.
+    TPoint DevicePoint(const QMouseEvent& p_mouse) const;
 
     ViewerRenderer f_renderer;
+    WidgetCursor f_cursor{*this};
+    bool f_ownMouseHandling = false;
 };
 
 } // namespace tv

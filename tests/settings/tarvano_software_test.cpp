@@ -296,7 +296,7 @@ TEST(TarvanoSoftwareHooks, WithoutHooksTheCallsGiveTheirDefaults) {
     software.NotifySettingsChanged();
     software.RequestRedraw(1);
     software.NotifyViewActivated(nullptr);
-    software.NotifyViewMouseUp(3);
+    software.NotifyViewMouseUp(nullptr);
     TStringList idents;
     software.NotifyElementsPicked(idents, idents, true, 1, 2,
                                   *reinterpret_cast<t_liste_elements_3d*>(&idents));
@@ -330,7 +330,7 @@ TEST(TarvanoSoftwareHooks, InstalledHooksReceiveTheirArguments) {
     software.OnSettingsChanged = [&] { calls.push_back("settings"); };
     software.OnRedrawRequest = [&](int32_t v) { calls.push_back("redraw " + std::to_string(v)); };
     software.OnViewActivated = [&](void* view) { calls.push_back(view ? "view" : "no view"); };
-    software.OnViewMouseUp = [&](int32_t v) { calls.push_back("up " + std::to_string(v)); };
+    software.OnViewMouseUp = [&](void* sender) { calls.push_back(sender ? "up from a window" : "up"); };
 
     int window = 0;
     software.ShowStatusMessage("Loading 3D view w.");
@@ -349,11 +349,11 @@ TEST(TarvanoSoftwareHooks, InstalledHooksReceiveTheirArguments) {
     software.NotifySettingsChanged();
     software.RequestRedraw(1);
     software.NotifyViewActivated(&window);
-    software.NotifyViewMouseUp(7);
+    software.NotifyViewMouseUp(&window);
 
     EXPECT_EQ(calls, (std::vector<std::string>{"status Loading 3D view w.", "picked MAST RIG Mast 1 10 20",
                                                "many A,B SAIL,RIG 3 4", "key from a window", "settings",
-                                               "redraw 1", "view", "up 7"}));
+                                               "redraw 1", "view", "up from a window"}));
     EXPECT_EQ(key, u'X');
     EXPECT_TRUE(software.IsElementSelectable("MAST"));
     EXPECT_FALSE(software.IsElementSelectable("HULL"));

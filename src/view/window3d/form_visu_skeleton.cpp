@@ -133,8 +133,17 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
         });
     };
     f_viewer->onOpenGLFree = [this](TOpenGLControl&) { f_scene->ForgetTextures(); };
-    f_viewer->onMouseDown = [this](TVisionneuse3D&, const QMouseEvent& p_mouse, int32_t, int32_t) {
+    f_viewer->onMouseDown = [this](TVisionneuse3D&, const QMouseEvent& p_mouse, int32_t p_x, int32_t p_y) {
         f_ctrlAtMouseDown = (p_mouse.modifiers() & Qt::ControlModifier) != 0;
+        Guarded("a press in the view",
+                [&] { ViewMouseDown(p_mouse.button(), p_mouse.modifiers(), p_x, p_y); });
+    };
+    f_viewer->onMouseMove = [this](TVisionneuse3D&, const QMouseEvent& p_mouse, int32_t p_x, int32_t p_y) {
+        Guarded("a move in the view", [&] { ViewMouseMove(p_mouse.modifiers(), p_x, p_y); });
+    };
+    f_viewer->onMouseUp = [this](TVisionneuse3D&, const QMouseEvent& p_mouse, int32_t p_x, int32_t p_y) {
+        Guarded("a release in the view",
+                [&] { ViewMouseUp(p_mouse.button(), p_mouse.modifiers(), p_x, p_y); });
     };
     f_viewer->onDblClick = [this](TVisionneuse3D&) {
         Guarded("reframing", [this] {
@@ -156,6 +165,9 @@ TFormVisuSkeleton::~TFormVisuSkeleton() {
     // The viewer goes before the scene that names its textures and the host it calls.
     f_viewer->onOpenGLInit = nullptr;
     f_viewer->onOpenGLFree = nullptr;
+    f_viewer->onMouseDown = nullptr;
+    f_viewer->onMouseMove = nullptr;
+    f_viewer->onMouseUp = nullptr;
     delete f_panelGesture;
     f_panelGesture = nullptr;
 }

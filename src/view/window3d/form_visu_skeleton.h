@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,11 @@ class QToolButton;
 class QWidgetAction;
 
 namespace tv {
+
+// Where the magnifier panel goes over a viewer of p_width x p_height for the cursor at (p_x, p_y):
+// a square of a third of the smaller side, in the corner away from the cursor (left when the
+// cursor is in the right half, top when it is in the lower half). Viewer coordinates.
+QRect magnifier_panel_rect(int32_t p_width, int32_t p_height, int32_t p_x, int32_t p_y);
 
 class IGaugeDisplay;
 class TFormToolTipGauge;
@@ -130,6 +136,33 @@ public:
     std::function<void(TFormVisuSkeleton&, float)> f_OnWindowRatioChange;
 
     // ---- input ----
+    // A mouse ray of the viewer: the point under the cursor on the near plane and its direction.
+    struct t_rayonSouris {
+        t_vect3 origine{};
+        t_vect3 direction{};
+    };
+    // The viewer's mouse events, in viewer pixels from the top-left corner. A press remembers
+    // where it was; a move refreshes the status bar, the scene camera, the move ray and the
+    // magnifier; a release keeps the click ray and what the viewer picked, tells the application
+    // object and the callback, and leaves no control with the focus.
+    void ViewMouseDown(Qt::MouseButton p_button, Qt::KeyboardModifiers p_shift, int32_t p_x, int32_t p_y);
+    void ViewMouseMove(Qt::KeyboardModifiers p_shift, int32_t p_x, int32_t p_y);
+    void ViewMouseUp(Qt::MouseButton p_button, Qt::KeyboardModifiers p_shift, int32_t p_x, int32_t p_y);
+    // A button went down in the viewer and the mouse was not dragged since (or only with Alt).
+    bool f_mouseDownInView = false;
+    int32_t f_lastMouseX = 0;
+    int32_t f_lastMouseY = 0;
+    Qt::KeyboardModifiers f_mouseDownShift;
+    TPoint f_mouseDownPos{};
+    // The viewer's mouse ray at the last release and at the last move (read by the main window's
+    // measurement tools).
+    t_rayonSouris f_clickRay;
+    t_rayonSouris f_moveRay;
+    // Every element the viewer had picked at the last release; they stay the scene's.
+    t_liste_elements_3d f_pickedElements;
+    std::function<void(TFormVisuSkeleton&, Qt::MouseButton, Qt::KeyboardModifiers, int32_t, int32_t)>
+        f_OnViewMouseUp;
+    std::function<void(TFormVisuSkeleton&, Qt::KeyboardModifiers, int32_t, int32_t)> f_OnViewMouseMove;
     // Turns the camera by p_angle radians (a tenth of it while a scene camera is selected) about
     // the view direction through the eye, or with p_aboutCursorRay about the mouse ray at
     // p_mousePos (viewer pixels from the top-left corner), which turns the target too; redraws.

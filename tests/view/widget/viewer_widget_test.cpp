@@ -7,13 +7,18 @@
 #include "support/picture_compare.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 namespace tv {
@@ -112,6 +117,57 @@ TEST(ViewerWidget, PictureMatchesTheOffscreenRendering) {
     // of its own.
     EXPECT_TRUE(test::matches_reference(picture, std::string(TV_VIEW_TEST_DATA) + "/viewer_scene_widget.png",
                                         "widget_scene", 8));
+}
+
+void send_viewer_mouse(QWidget& p_widget, QEvent::Type p_type, QPoint p_at, Qt::MouseButton p_button,
+                       Qt::KeyboardModifiers p_keys = Qt::NoModifier) {
+    const Qt::MouseButtons held =
+        p_type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(p_button);
+    QMouseEvent event(p_type, QPointF(p_at), QPointF(p_widget.mapToGlobal(p_at)), p_button, held, p_keys);
+    QApplication::sendEvent(&p_widget, &event);
+}
+
+TEST(ViewerWidget, ARotationDragHidesTheCursorPutsItBackAndRestoresItOnRelease) {
+    TVisionneuse3D viewer;
+    viewer.resize(320, 240);
+    viewer.show();
+    viewer.grabFramebuffer();
+    ViewerRenderer& renderer = viewer.GetRenderer();
+    renderer.SetModeRotation(t_modeRotation::MRPhotoModeler);
+    renderer.SetHideMouseOn3DViewRotation(true);
+    renderer.GetPositionOeil().Setxyz({10, 0, 0});
+    renderer.GetPositionVisee().Setxyz({0, 0, 0});
+    renderer.GetPositionHaut().Setxyz({0, 0, 1});
+    viewer.setCursor(Qt::CrossCursor);
+    int moves = 0;
+    int releases = 0;
+    viewer.onMouseMove = [&](TVisionneuse3D&, const QMouseEvent&, int32_t, int32_t) { ++moves; };
+    viewer.onMouseUp = [&](TVisionneuse3D&, const QMouseEvent&, int32_t, int32_t) { ++releases; };
+
+    send_viewer_mouse(viewer, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    send_viewer_mouse(viewer, QEvent::MouseMove, {145, 100}, Qt::LeftButton);
+    EXPECT_EQ(viewer.cursor().shape(), Qt::BlankCursor);
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        EXPECT_EQ(QCursor::pos(), viewer.mapToGlobal(QPoint(100, 100)));
+    }
+    // 45 pixels: an eighth of a turn about the screen's up direction.
+    const t_vect3 eye = renderer.GetPositionOeil().Getxyz();
+    EXPECT_NEAR(eye[2], 0, 1e-4);
+    EXPECT_NEAR(std::atan2(std::abs(eye[1]), eye[0]) * 180 / std::numbers::pi, 45, 1e-3);
+    // The same position again is no move at all.
+    send_viewer_mouse(viewer, QEvent::MouseMove, {145, 100}, Qt::LeftButton);
+    EXPECT_EQ(moves, 1);
+    send_viewer_mouse(viewer, QEvent::MouseButtonRelease, {145, 100}, Qt::LeftButton);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(viewer.cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(renderer.GetDeplacementEnCours());
+    // Turning the handling off is not possible: it stays attached.
+    viewer.EnableGesture(false);
+    send_viewer_mouse(viewer, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::AltModifier);
+    send_viewer_mouse(viewer, QEvent::MouseMove, {150, 120}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(renderer.GetDrawFenSelect());
+    send_viewer_mouse(viewer, QEvent::MouseButtonRelease, {150, 120}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_FALSE(renderer.GetDrawFenSelect());
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// The 3D view window's mouse over the viewer: the press flag and its end by a drag (not with
+// Alt), the move and click rays, the elements kept at a release, the callbacks and the hook, and
+// where the magnifier goes.
+#include "view/window3d/form_visu_skeleton.h"
+
+#include "scene/elt3d_complexe.h"
+#include "settings/tarvano_software.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+void send_window_mouse(QWidget& p_widget, QEvent::Type p_type, QPoint p_at, Qt::MouseButton p_button,
+                       Qt::KeyboardModifiers p_keys = Qt::NoModifier) {
+    const Qt::MouseButtons held =
+        p_type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(p_button);
+    QMouseEvent event(p_type, QPointF(p_at), QPointF(p_widget.mapToGlobal(p_at)), p_button, held, p_keys);
+    QApplication::sendEvent(&p_widget, &event);
+}
+
+class FormVisuMouseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        f_saved = config();
+        tarvano_software().ResetSettings("Software\\TarvanoViewerTests\\");
+        config().confWindows.confFormVisuSkeleton = {false, 40, 53, 480, 400, 0};
+        config().confWindows.isreset = true;
+        config().View3D.SoftViewpointMovement = false;
+    }
+    void TearDown() override {
+        config() = f_saved;
+        tarvano_software().OnViewMouseUp = nullptr;
+    }
+    static t_configRecord& config() { return tarvano_software().GetSettings().f_config; }
+
+    static void ShowAt400x300(TFormVisuSkeleton& p_window) {
+        p_window.show();
+        p_window.SetClientSizeForView(400, 300);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        p_window.GetViewer().grabFramebuffer();
+    }
+
+private:
+    t_configRecord f_saved;
+};
+
+TEST_F(FormVisuMouseTest, AReleaseKeepsWhatWasPickedOnlyWhenTheMouseWasNotDraggedWithoutAlt) {
+    TFormVisuSkeleton window;
+    ShowAt400x300(window);
+    TVisionneuse3D& viewer = window.GetViewer();
+    ViewerRenderer& renderer = viewer.GetRenderer();
+    renderer.SetRotationAllowed(false);
+    auto element = std::make_unique<t_elt3d_complexe>();
+    std::vector<void*> senders;
+    tarvano_software().OnViewMouseUp = [&](void* p_sender) { senders.push_back(p_sender); };
+    std::vector<std::string> calls;
+    window.f_OnViewMouseUp = [&](TFormVisuSkeleton&, Qt::MouseButton p_button, Qt::KeyboardModifiers,
+                                 int32_t p_x, int32_t p_y) {
+        calls.push_back("up " + std::to_string(p_button == Qt::RightButton) + " " + std::to_string(p_x) +
+                        " " + std::to_string(p_y));
+    };
+    window.f_OnViewMouseMove = [&](TFormVisuSkeleton&, Qt::KeyboardModifiers, int32_t p_x, int32_t p_y) {
+        calls.push_back("move " + std::to_string(p_x) + " " + std::to_string(p_y));
+    };
+
+    struct MousePickCase {
+        const char* name;
+        Qt::KeyboardModifiers keys;
+        bool dragged;
+        int kept;
+        int32_t releaseX; // each case ends somewhere else: a move to the last position is none
+    };
+    const MousePickCase cases[] = {
+        {"click", Qt::NoModifier, false, 1, 120},
+        {"drag", Qt::NoModifier, true, 0, 160},
+        {"drag with Alt", Qt::AltModifier, true, 1, 170},
+    };
+    for (const MousePickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        renderer.GetElemsSelect().assign({element.get()});
+        send_window_mouse(viewer, QEvent::MouseButtonPress, {120, 80}, Qt::LeftButton, c.keys);
+        EXPECT_TRUE(window.f_mouseDownInView);
+        if (c.dragged)
+            send_window_mouse(viewer, QEvent::MouseMove, {c.releaseX, 90}, Qt::LeftButton, c.keys);
+        send_window_mouse(viewer, QEvent::MouseButtonRelease, {c.releaseX, 90}, Qt::LeftButton, c.keys);
+        EXPECT_EQ(window.f_pickedElements.GetCount(), c.kept);
+        EXPECT_FALSE(window.f_mouseDownInView);
+        EXPECT_EQ(calls.back(), "up 0 " + std::to_string(c.releaseX) + " 90");
+        EXPECT_EQ(calls.size(), c.dragged ? 2u : 1u);
+    }
+    EXPECT_EQ(senders, std::vector<void*>(3, &window));
+    renderer.GetElemsSelect().clear();
+    window.f_pickedElements.vider();
+
+    // The rays are the viewer's own at the last move and the last release.
+    t_vect3 origin{}, direction{};
+    send_window_mouse(viewer, QEvent::MouseMove, {30, 40}, Qt::NoButton);
+    renderer.GetRayonSouris({30, 40}, origin, direction);
+    EXPECT_EQ(window.f_moveRay.origine, origin);
+    EXPECT_EQ(window.f_moveRay.direction, direction);
+    send_window_mouse(viewer, QEvent::MouseButtonPress, {250, 200}, Qt::RightButton);
+    send_window_mouse(viewer, QEvent::MouseButtonRelease, {250, 200}, Qt::RightButton);
+    renderer.GetRayonSouris({250, 200}, origin, direction);
+    EXPECT_EQ(window.f_clickRay.origine, origin);
+    EXPECT_EQ(window.f_clickRay.direction, direction);
+    EXPECT_EQ(calls.back(), "up 1 250 200");
+}
+
+TEST(MagnifierPanel, GoesToTheCornerAwayFromTheCursor) {
+    struct MagnifierCornerCase {
+        int32_t x, y;
+        QRect expected;
+    };
+    const MagnifierCornerCase cases[] = {
+        {10, 10, {300, 200, 100, 100}},   // upper left: lower right corner
+        {390, 10, {0, 200, 100, 100}},    // upper right: lower left
+        {10, 290, {300, 0, 100, 100}},    // lower left: upper right
+        {390, 290, {0, 0, 100, 100}},     // lower right: upper left
+        {200, 150, {300, 200, 100, 100}}, // the exact middle counts as the upper left half
+    };
+    for (const MagnifierCornerCase& c : cases)
+        EXPECT_EQ(magnifier_panel_rect(400, 300, c.x, c.y), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(magnifier_panel_rect(301, 302, 0, 0).width(), 100);
+    EXPECT_EQ(magnifier_panel_rect(302, 305, 0, 0).width(), 101);
+}
+
+} // namespace
+} // namespace tv
