@@ -81,13 +81,15 @@ bool ViewerRenderer::MouseMove(int32_t X, int32_t Y) {
                 break;
             }
         }
+    } else if (!ignored && f_SelectionContinue && f_Selection3DActive) {
+        PickAtPoint(X, Y, false);
     }
     f_oldX = X;
     f_oldY = Y;
     return !ignored;
 }
 
-void ViewerRenderer::MouseUp(int32_t X, int32_t Y) {
+void ViewerRenderer::MouseUp(bool p_ctrl, int32_t X, int32_t Y) {
     if (f_deplacement_en_cours && f_curseur != nullptr)
         f_curseur->RestoreCursor();
     f_deplacement_en_cours = false;
@@ -99,7 +101,17 @@ void ViewerRenderer::MouseUp(int32_t X, int32_t Y) {
         f_xFinFenSelect = X;
         f_yFinFenSelect = Y;
         Store(f_DrawFenSelect, false);
+        PickByRayInRectangle(f_xSouris, f_ySouris, X, Y);
+        Invalidate();
+    } else if (f_Selection3DActive) {
+        PickAtPoint(X, Y, p_ctrl);
     }
+}
+
+void ViewerRenderer::PickAtPoint(int32_t X, int32_t Y, bool p_lockedSelectable) {
+    // Drawing the scene in OpenGL selection mode is not available yet: the ray pick serves
+    // whichever way Selection3DOpenGL is set.
+    PickByRayAtPoint(X, Y, p_lockedSelectable);
 }
 
 t_vect3 ViewerRenderer::SpherePoint(int32_t X, int32_t Y) {

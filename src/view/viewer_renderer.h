@@ -152,6 +152,20 @@ private:
     std::vector<std::unique_ptr<TLumiere>> f_items;
 };
 
+// The state of the viewer's picks.
+struct TSelectionVisionneuse3D {
+    bool en_cours = false;
+    // Side of the pick square in pixels.
+    int32_t largeur = 1;
+    std::array<int32_t, 200> element{};
+    std::array<GLuint, 1000> buffer{};
+    int32_t nombre = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    // Whether the last pick drew the scene in selection mode (else it met rays with the scene).
+    bool modeOpenGL = false;
+};
+
 // The cursor as the viewer's rotations use it: hidden during the drag, put back on the drag's
 // anchor, then restored. The widget fills it.
 class t_curseurVisionneuse {
@@ -253,8 +267,21 @@ public:
     // Carries the drag on. False when the move is to be ignored (the viewer is moving the cursor
     // itself, or the position did not change): the caller then fires no event.
     bool MouseMove(int32_t X, int32_t Y);
-    // Ends the drag and hides the rubber band.
-    void MouseUp(int32_t X, int32_t Y);
+    // Ends the drag. A rubber band shown is hidden and the elements inside it are picked;
+    // otherwise, with Selection3DActive, the element under (X, Y) is (locked ones only with Ctrl).
+    void MouseUp(bool p_ctrl, int32_t X, int32_t Y);
+    // ---- picking, into ElemsSelect (pixels of the last frame) ----
+    // The selectable elements the mouse ray meets within two pixels, in the order the scene gives
+    // them; f_ZClic becomes the nearest one's distance from the near plane. Nothing hit: the list
+    // is empty and f_ZClic stays.
+    void PickByRayAtPoint(int32_t p_x, int32_t p_y, bool p_lockedSelectable);
+    // The selectable, unlocked elements inside the four-sided cone of the rectangle's corner rays
+    // (its corners in any order).
+    void PickByRayInRectangle(int32_t p_x1, int32_t p_y1, int32_t p_x2, int32_t p_y2);
+    // Moves the target along the view axis to the last picked depth from the near plane's centre.
+    void UpdatePositionViseeApresClickSouris();
+    double GetZClic() const { return f_ZClic; }
+    const TSelectionVisionneuse3D& GetSelectionV3D() const { return f_selectionV3D; }
     bool GetDeplacementEnCours() const { return f_deplacement_en_cours; }
     // The last eye-ray contacts with the rotation sphere.
     const t_resultat_contact_sphere_droite& GetContacts() const { return f_contacts; }
@@ -324,10 +351,10 @@ public:
         f_LightOn = p_value;
     }
     int32_t GetLargeurSelection() const {
-        return f_LargeurSelection;
+        return f_selectionV3D.largeur;
     }
     void SetLargeurSelection(int32_t p_value) {
-        f_LargeurSelection = p_value;
+        f_selectionV3D.largeur = p_value;
     }
     std::string GetVersion() const {
         return f_Version;
@@ -416,6 +443,10 @@ private:
     void TurnCamera(t_vect3 p_centre, t_vect3 p_axe, double p_angle);
     // Puts the cursor back on the anchor while moves are ignored; false when it could not.
     bool CursorBackOnAnchor();
+    // The clip distances and the drawing switches a ray pick uses.
+    void PickClipDistances(float& pv_near, float& pv_far) const;
+    PickSwitches GetPickSwitches() const;
+    void PickAtPoint(int32_t X, int32_t Y, bool p_lockedSelectable);
     template <typename T> void Store(T& p_field, const T& p_value) {
         p_field = p_value;
         Invalidate();
@@ -478,7 +509,9 @@ private:
     double f_FarClipPlanDist = 500;
     std::unique_ptr<t_elt3d_complexe> f_scene;
     int32_t f_fonteBitmapListIndex = -1;
-    int32_t f_LargeurSelection = 1;
+    TSelectionVisionneuse3D f_selectionV3D;
+    // The distance from the near plane of the last thing picked.
+    double f_ZClic = 0;
     // The picked elements; they belong to the scene.
     std::vector<t_element3D*> f_ElemsSelect;
     int32_t f_indiceTextureFond = -1;

@@ -157,7 +157,7 @@ void TVisionneuse3D::mouseMoveEvent(QMouseEvent* p_event) {
 void TVisionneuse3D::mouseReleaseEvent(QMouseEvent* p_event) {
     if (f_ownMouseHandling) {
         const TPoint p = DevicePoint(*p_event);
-        f_renderer.MouseUp(p.x, p.y);
+        f_renderer.MouseUp(p_event->modifiers().testFlag(Qt::ControlModifier), p.x, p.y);
     }
     Fire(onMouseUp, *p_event);
 }

@@ -56,7 +56,7 @@ protected:
     void TearDown() override { viewer.FreeGL(); }
     // Back to the first camera, no drag, a fresh cursor.
     void Restart() {
-        viewer.MouseUp(0, 0);
+        viewer.MouseUp(false, 0, 0);
         viewer.SetViewPoint(start);
         viewer.SetRayonSphere(4);
         viewer.SetFactRotation(1);
@@ -101,7 +101,7 @@ TEST_F(ViewerDragTest, TheFirstModifierDecidesTheDrag) {
         EXPECT_EQ(c.rolled, after.posOeil == before.posOeil && after.posHaut != before.posHaut);
         EXPECT_EQ(viewer.GetDrawFenSelect(), c.band);
         EXPECT_EQ(after.posOeil != before.posOeil, c.eyeMoved);
-        viewer.MouseUp(230, 170);
+        viewer.MouseUp(false, 230, 170);
         EXPECT_FALSE(viewer.GetDeplacementEnCours());
         EXPECT_FALSE(viewer.GetDrawFenSelect());
     }
@@ -119,7 +119,7 @@ TEST_F(ViewerDragTest, MovesAreIgnoredWhenThePositionDidNotChange) {
     EXPECT_FALSE(viewer.MouseMove(70, 60));
     EXPECT_EQ(viewer.GetViewPoint(), turned);
     // Without the rotation allowed a plain drag does nothing.
-    viewer.MouseUp(70, 60);
+    viewer.MouseUp(false, 70, 60);
     viewer.SetRotationAllowed(false);
     viewer.MouseDown(false, false, false, false, 70, 60);
     viewer.MouseMove(150, 10);
@@ -209,7 +209,7 @@ TEST_F(ViewerDragTest, LookAroundKeepsTheEyeAndPutsTheCursorBack) {
     EXPECT_EQ(cursor.hidden, 1);
     ASSERT_EQ(cursor.moves.size(), 1u);
     EXPECT_EQ(cursor.moves[0], (TPoint{200, 150}));
-    viewer.MouseUp(200, 150);
+    viewer.MouseUp(false, 200, 150);
     EXPECT_EQ(cursor.restored, 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(ViewerDragTest, ZoomAndRollDragsFollowTheLargerMove) {
     EXPECT_NEAR(viewer.GetLargeurChampOrtho(), 10 * std::pow(1.05, 2), 1e-4);
     viewer.MouseMove(105, 125 - 25); // counted from the last position: back
     EXPECT_NEAR(viewer.GetLargeurChampOrtho(), 10, 1e-4);
-    viewer.MouseUp(105, 100);
+    viewer.MouseUp(false, 105, 100);
 
     // Up across the view axis, so that its turn is the roll angle itself.
     viewer.GetPositionOeil().Setxyz({10, 0, 0});
@@ -240,7 +240,7 @@ TEST_F(ViewerDragTest, TheRubberBandFollowsTheCursorUntilRelease) {
     EXPECT_TRUE(viewer.GetDrawFenSelect());
     EXPECT_EQ(viewer.GetXFinFenSelect(), 90);
     EXPECT_EQ(viewer.GetYFinFenSelect(), 20);
-    viewer.MouseUp(95, 25);
+    viewer.MouseUp(false, 95, 25);
     EXPECT_FALSE(viewer.GetDrawFenSelect());
     EXPECT_EQ(viewer.GetXFinFenSelect(), 95);
 }

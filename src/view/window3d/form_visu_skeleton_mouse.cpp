@@ -88,6 +88,11 @@ void TFormVisuSkeleton::ViewMouseUp(Qt::MouseButton p_button, Qt::KeyboardModifi
     f_lastMouseY = p_y;
     if (f_OnViewMouseUp)
         f_OnViewMouseUp(*this, p_button, p_shift, p_x, p_y);
+    // Ctrl-click: the target comes to the depth of what was clicked.
+    if (p_shift.testFlag(Qt::ControlModifier)) {
+        renderer.UpdatePositionViseeApresClickSouris();
+        f_scene->UpdateCameraFromView();
+    }
     FinishViewMouseUp();
 }
 
