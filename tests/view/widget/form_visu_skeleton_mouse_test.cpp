@@ -5,6 +5,7 @@
 
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
+#include "support/hand_mesh.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -60,7 +61,17 @@ TEST_F(FormVisuMouseTest, AReleaseKeepsWhatWasPickedOnlyWhenTheMouseWasNotDragge
     TVisionneuse3D& viewer = window.GetViewer();
     ViewerRenderer& renderer = viewer.GetRenderer();
     renderer.SetRotationAllowed(false);
-    auto element = std::make_unique<t_elt3d_complexe>();
+    // A fine mesh across the whole view, seen from above: a rubber band meets its edges too.
+    t_viewPoint vp = renderer.GetViewPoint();
+    vp.modeProjection = t_modeProjection::MPPerspective;
+    vp.posOeil = {0, 0, 10};
+    vp.posVisee = {0, 0, 0};
+    vp.posHaut = {0, 1, 0};
+    renderer.SetViewPoint(vp);
+    auto facet = std::make_unique<test::HandMesh>("facet");
+    facet->grid(-6, 6, -6, 6, 60, [](float, float) { return 0.0f; });
+    const t_element3D* element = facet.get();
+    renderer.GetScene().ajouter_element(std::move(facet));
     std::vector<void*> senders;
     tarvano_software().OnViewMouseUp = [&](void* p_sender) { senders.push_back(p_sender); };
     std::vector<std::string> calls;
@@ -88,20 +99,20 @@ TEST_F(FormVisuMouseTest, AReleaseKeepsWhatWasPickedOnlyWhenTheMouseWasNotDragge
     for (const MousePickCase& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        renderer.GetElemsSelect().assign({element.get()});
         send_window_mouse(viewer, QEvent::MouseButtonPress, {120, 80}, Qt::LeftButton, c.keys);
         EXPECT_TRUE(window.f_mouseDownInView);
         if (c.dragged)
             send_window_mouse(viewer, QEvent::MouseMove, {c.releaseX, 90}, Qt::LeftButton, c.keys);
         send_window_mouse(viewer, QEvent::MouseButtonRelease, {c.releaseX, 90}, Qt::LeftButton, c.keys);
-        EXPECT_EQ(window.f_pickedElements.GetCount(), c.kept);
+        ASSERT_EQ(window.f_pickedElements.GetCount(), c.kept);
+        if (c.kept == 1) {
+            EXPECT_EQ(window.f_pickedElements.get_element(0), element);
+        }
         EXPECT_FALSE(window.f_mouseDownInView);
         EXPECT_EQ(calls.back(), "up 0 " + std::to_string(c.releaseX) + " 90");
         EXPECT_EQ(calls.size(), c.dragged ? 2u : 1u);
     }
     EXPECT_EQ(senders, std::vector<void*>(3, &window));
-    renderer.GetElemsSelect().clear();
-    window.f_pickedElements.vider();
 
     // The rays are the viewer's own at the last move and the last release.
     t_vect3 origin{}, direction{};
