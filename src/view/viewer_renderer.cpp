@@ -353,6 +353,31 @@ void ViewerRenderer::GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_
     p_vect = ortho ? vect3_sub(eye, target) : vect3_sub(eye, point);
 }
 
+void ViewerRenderer::GetPositionPtProj(t_vect3 p_point3d, t_vect2& p_pointProj) const {
+    const t_vect3 eye = f_positionOeil.Getxyz();
+    const double w = std::max(f_width, 1), h = std::max(f_height, 1);
+    t_vect3 forward = vect3_sub(eye, f_positionVisee.Getxyz());
+    vect3_normalize(forward);
+    t_vect3 right = vect3_cross(forward, f_positionHaut.Getxyz());
+    vect3_normalize(right);
+    const t_vect3 up = vect3_cross(right, forward);
+    const t_vect3 v = vect3_sub(eye, p_point3d);
+    double halfW = 0, halfH = 0, scale = 1;
+    if (f_ModeProjection == t_modeProjection::MPOrtho) {
+        halfW = f_largeurChampOrtho / 2;
+        halfH = halfW * h / w;
+    } else {
+        // Half the view's size at unit distance, the point scaled back to that distance.
+        halfH = std::tan(f_anglePerspectiveY * std::numbers::pi / 360);
+        halfW = halfH * w / h;
+        const double depth = vect3_dot(v, forward);
+        scale = depth == 0 ? 0 : 1 / depth;
+    }
+    const double nx = vect3_dot(v, right) * scale / halfW;
+    const double ny = vect3_dot(v, up) * scale / halfH;
+    p_pointProj = {static_cast<float>((nx + 1) * w / 2), static_cast<float>((1 - ny) * h / 2)};
+}
+
 void ViewerRenderer::ZoomVue3D(float p_delta, bool p_CenterOnMousePos, int32_t p_MousePosX,
                                int32_t p_MousePosY) {
     const double f = std::pow(1.05, p_delta / 25.0);

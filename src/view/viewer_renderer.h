@@ -237,6 +237,9 @@ public:
     // orthographic projection, that point - eye in perspective. Worked out from the camera and the
     // projection the frame uses, so it needs no context.
     void GetRayonSouris(TPoint p_MousePos, t_vect3& p_MousePos3d, t_vect3& p_vect) const;
+    // The window point (pixels of the last frame, top-left origin) where a scene point shows; a
+    // point in the eye's plane in perspective gives the view's centre.
+    void GetPositionPtProj(t_vect3 p_point3d, t_vect2& p_pointProj) const;
     // ---- navigation ----
     // Zooms by f = 1.05^(p_delta / 25) (above 1 away, below 1 closer): the orthographic width and
     // the sphere radius scale by f. In MRBougePointVise the perspective angle scales instead, within

@@ -233,6 +233,23 @@ TEST_F(ViewerDragTest, ZoomAndRollDragsFollowTheLargerMove) {
     EXPECT_NEAR(vect3_length(Up()), 1, 1e-5);
 }
 
+TEST_F(ViewerDragTest, AScenePointProjectsBackToThePixelOfItsRayInBothProjections) {
+    for (const t_modeProjection projection : {t_modeProjection::MPPerspective, t_modeProjection::MPOrtho}) {
+        SCOPED_TRACE(static_cast<int>(projection));
+        viewer.SetModeProjection(projection);
+        for (const TPoint pixel : {TPoint{0, 0}, TPoint{200, 150}, TPoint{371, 42}}) {
+            t_vect3 origin{}, direction{};
+            Ray(pixel, origin, direction);
+            for (const float along : {0.0f, 3.0f, 40.0f}) {
+                t_vect2 projected{};
+                viewer.GetPositionPtProj(vect3_add_scaled(origin, direction, along), projected);
+                EXPECT_NEAR(projected[0], pixel.x, 1e-2);
+                EXPECT_NEAR(projected[1], pixel.y, 1e-2);
+            }
+        }
+    }
+}
+
 TEST_F(ViewerDragTest, TheRubberBandFollowsTheCursorUntilRelease) {
     viewer.MouseDown(false, false, false, true, 40, 50);
     EXPECT_FALSE(viewer.GetDrawFenSelect());
