@@ -67,8 +67,9 @@ private:
 };
 
 // A description of about p_lines lines in Windows-1252: frames of eight anchors and cones, each
-// with its name, placement, colour, flags and a list of displaced nodes continued over two lines.
-std::string description(int64_t p_lines) {
+// with its name, placement, colour, flags and a list of displaced nodes continued over two lines
+// and p_nodeLines more.
+std::string description(int64_t p_lines, int p_nodeLines = 0) {
     std::string text;
     char line[160];
     int64_t count = 0;
@@ -100,6 +101,8 @@ std::string description(int64_t p_lines) {
             add(std::snprintf(line, sizeof line, "# node %d", e));
             add(std::snprintf(line, sizeof line, "deplaPoints=(%d,0.1,-0.25,%.4g)(%d,0.5,0.75,-1)/", e, x,
                               e + 1));
+            for (int q = 0; q < p_nodeLines; ++q)
+                add(std::snprintf(line, sizeof line, "(%d,%.5g,2.5,%.5g)/", e + 3 + q, x * q, x - q));
             add(std::snprintf(line, sizeof line, "(%d,1.5,2.5,3.5)", e + 2));
             add(std::snprintf(line, sizeof line, "]"));
         }
@@ -111,7 +114,7 @@ std::string description(int64_t p_lines) {
 // The description written once into a temporary file, and the kinds the reader creates.
 class BenchScene {
 public:
-    explicit BenchScene(int64_t p_lines) : f_scope(f_registry) {
+    explicit BenchScene(int64_t p_lines, int p_nodeLines = 0) : f_scope(f_registry) {
         ElementKindEntry entry;
         entry.create_params = [] { return std::make_unique<BenchParams>(); };
         entry.create_element = [](std::unique_ptr<t_pElt> p) {
@@ -124,7 +127,7 @@ public:
         if (!mkdtemp(pattern.data()))
             std::abort();
         f_folder = pattern;
-        f_text = description(p_lines);
+        f_text = description(p_lines, p_nodeLines);
         std::ofstream(file(), std::ios::binary)
             .write(f_text.data(), static_cast<std::streamsize>(f_text.size()));
     }
@@ -206,16 +209,20 @@ void BM_DesTokenise(benchmark::State& state) {
 }
 
 // The description's lines for a file of about p_bytes.
-int64_t lines_for_bytes(int64_t p_bytes) {
+int64_t lines_for_bytes(int64_t p_bytes, int p_nodeLines) {
     constexpr int64_t kSample = 10'000;
-    return p_bytes * kSample / static_cast<int64_t>(description(kSample).size());
+    return p_bytes * kSample / static_cast<int64_t>(description(kSample, p_nodeLines).size());
 }
 
 // The reader and the tokeniser over the same file of the size the outside measure read (13 MB),
 // alternating in the same iterations after one warm-up round of each; the scene read is freed
-// outside the timed parts.
+// outside the timed parts. The ratio depends on what the description holds: the argument adds
+// node lines to every element. The reader's time follows the lines more than the elements, the
+// tokeniser's the numbers, so a description heavy in node lists reads nearer the tokeniser
+// (2.3 to 2.5 times with 16 more lines an element, against 3.1 to 3.6 without, on this machine).
 void BM_DesReaderBesideTokenise(benchmark::State& state) {
-    BenchScene scene(lines_for_bytes(13'000'000));
+    const int nodeLines = static_cast<int>(state.range(0));
+    BenchScene scene(lines_for_bytes(13'000'000, nodeLines), nodeLines);
     auto read = [&] {
         auto target = std::make_unique<t_elt3d_complexe>();
         ReadDesScene(scene.file(), nullptr, *target, nullptr, nullptr, nullptr, scene.project());
@@ -247,6 +254,6 @@ void BM_DesReaderBesideTokenise(benchmark::State& state) {
 
 BENCHMARK(BM_DesReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesTokenise)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DesReaderBesideTokenise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesReaderBesideTokenise)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
