@@ -32,7 +32,8 @@ void write_file(const std::filesystem::path& p_path, const Bytes& p_bytes) {
 
 } // namespace
 
-void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds) {
+void set_up_with_regressions(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds,
+                             const char* p_regressions) {
     static SilentNotifier silent;
     set_notifier(&silent);
     namespace fs = std::filesystem;
@@ -46,6 +47,12 @@ void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds) {
         fs::create_directories(arg, error);
         for (size_t k = 0; k < p_seeds.size(); ++k)
             write_file(fs::path(arg) / ("seed-" + std::to_string(k)), p_seeds[k]);
+        if (p_regressions[0] != '\0' && fs::is_directory(p_regressions, error))
+            for (const auto& entry : fs::directory_iterator(p_regressions, error))
+                if (entry.is_regular_file(error))
+                    fs::copy_file(entry.path(),
+                                  fs::path(arg) / ("regression-" + entry.path().filename().string()),
+                                  fs::copy_options::overwrite_existing, error);
         return;
     }
 }

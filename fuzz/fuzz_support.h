@@ -25,8 +25,19 @@ template <typename Range> Bytes with_first_byte(uint8_t p_first, const Range& p_
 }
 
 // Installs a notifier that drops every message, and, when the first folder on the command line
-// is missing or empty, writes the seeds into it (seed-0, seed-1, ...) for libFuzzer to start from.
-void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds);
+// is missing or empty, writes the seeds into it (seed-0, seed-1, ...) for libFuzzer to start from,
+// then the inputs kept in fuzz/regressions/<program> (each under its own name): inputs a long run
+// once found at fault, replayed with the seeds ever since.
+void set_up_with_regressions(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds,
+                             const char* p_regressions);
+
+#ifndef TV_FUZZ_REGRESSIONS
+#define TV_FUZZ_REGRESSIONS ""
+#endif
+
+inline void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seeds) {
+    set_up_with_regressions(p_argc, p_argv, p_seeds, TV_FUZZ_REGRESSIONS);
+}
 
 Bytes bytes_of(std::string_view p_text);
 

@@ -147,7 +147,7 @@ t_couture::t_couture(const t_couture& p_couture)
       f_PrintedTextAngle(p_couture.f_PrintedTextAngle), f_PrintedTextHeight(p_couture.f_PrintedTextHeight),
       f_PrintedTextCustom(p_couture.f_PrintedTextCustom), f_refendu(p_couture.f_refendu),
       f_type_couture_patch_interne(p_couture.f_type_couture_patch_interne), f_pointDeb(p_couture.f_pointDeb),
-      f_pointFin(p_couture.f_pointFin),
+      f_pointFin(p_couture.f_pointFin), f_extremitesLues(p_couture.f_extremitesLues),
       f_precision_polygone_specifique(p_couture.f_precision_polygone_specifique),
       f_couleurMaillage(p_couture.f_couleurMaillage), f_CurveID(p_couture.f_CurveID),
       f_ref_fuseau_maillage(p_couture.f_ref_fuseau_maillage),

@@ -19,6 +19,7 @@
 #include "seams/seam_records.h"
 #include "surface/surface_records.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -435,7 +436,29 @@ protected:
         float posFromFin[2] = {0.0f, 0.0f};
         float angle[2] = {0.0f, 0.0f};
     };
-    MesureExtremites MesurerExtremites(const t_liste_vect3* p_listePts, const TStringList* p_listeNoms);
+    // With p_memoriser false the corners before the ends are found but neither stored nor kept.
+    MesureExtremites MesurerExtremites(const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
+                                       bool p_memoriser = true);
+    // An end's stored value (its ratio or distance by its mode), angle and point as read, with
+    // what the end measured where reading placed it. Placing and measuring again do not give back the
+    // last bits of a float, so while the end still measures the same the values are written as
+    // read: a file saved again unchanged keeps its bytes.
+    struct ExtremiteLue {
+        bool gardee = false;
+        uint8_t mode = 0;
+        float valeur = 0.0f;
+        float angle = 0.0f;
+        // The end as stored, when the stamp stores it.
+        bool pointLu = false;
+        t_vect3 point{};
+        std::array<float, 5> mesure{};
+    };
+    // Keeps each end's values as read with what it measures now; true when end p_extremite
+    // measures as it did then, under the same mode.
+    void GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues, const t_liste_vect3* p_listePts,
+                              const TStringList* p_listeNoms);
+    bool ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const;
+    static std::array<float, 5> MesureDeLExtremite(const MesureExtremites& p_mesure, int p_extremite);
     // The ratio of end p_extremite (0 or 1) by its mode's inverse; false when its side or
     // reference length is nothing, so that the end keeps the ratio it holds.
     bool RatioSelonPosition(int p_extremite, const MesureExtremites& p_mesure, float& pv_ratio) const;
@@ -935,6 +958,7 @@ protected:
     int8_t f_type_couture_patch_interne = 0;
     t_vect3 f_pointDeb{};
     t_vect3 f_pointFin{};
+    std::array<ExtremiteLue, 2> f_extremitesLues{};
     int32_t f_precision_polygone_specifique = 0;
     t_coulRGB f_couleurMaillage = kCouleurCoutureDefaut;
     std::string f_CurveID;

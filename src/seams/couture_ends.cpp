@@ -399,7 +399,7 @@ void t_couture::AppliquerTangentesBezier() {
 // ---------------------------------------------------------------------------------------------
 
 t_couture::MesureExtremites t_couture::MesurerExtremites(const t_liste_vect3* p_listePts,
-                                                         const TStringList* p_listeNoms) {
+                                                         const TStringList* p_listeNoms, bool p_memoriser) {
     MesureExtremites m;
     int32_t avant1 = -1;
     int32_t avant2 = -1;
@@ -409,9 +409,11 @@ t_couture::MesureExtremites t_couture::MesurerExtremites(const t_liste_vect3* p_
     get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
         m.position[0], m.longueurCote[0], m.position[1], m.longueurCote[1], avant1, avant2, apres2, apres1);
     get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, m.angle[0], m.angle[1]);
-    f_indiceCoinAv1 = avant1;
-    f_indiceCoinAv2 = avant2;
-    MemoriserCoinsZonePrec();
+    if (p_memoriser) {
+        f_indiceCoinAv1 = avant1;
+        f_indiceCoinAv2 = avant2;
+        MemoriserCoinsZonePrec();
+    }
 
     // The offsets of each end's reference element on its side.
     t_contour_zone* contour = Get_ContourParent();
@@ -419,7 +421,7 @@ t_couture::MesureExtremites t_couture::MesurerExtremites(const t_liste_vect3* p_
     const t_polygone_3d* polygone = contour != nullptr ? contour->Getpolygone() : nullptr;
     if (coins == nullptr || polygone == nullptr)
         return m;
-    const int32_t avant[2] = {f_indiceCoinAv1, f_indiceCoinAv2};
+    const int32_t avant[2] = {avant1, avant2};
     for (int e = 0; e < 2; ++e) {
         if (avant[e] < 0 || avant[e] + 1 >= coins->GetCount())
             continue;

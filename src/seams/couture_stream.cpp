@@ -17,7 +17,9 @@
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -721,14 +723,21 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         bool avertissement[2] = {false, false};
         ExtremitePlacee e[2];
         bool place[2] = {false, false};
+        std::array<ExtremiteLue, 2> lues{};
+        for (int k = 0; k < 2; ++k) {
+            lues[k].pointLu = extremitesStockees;
+            lues[k].point = k == 0 ? debutStocke : finStocke;
+        }
+        bool auxCroisements = false;
         for (int k = 0; k < 2; ++k) {
             const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
+            lues[k].mode = mode;
             if (mode == 1 || mode == 2)
-                (k == 0 ? d.longDevToP1 : d.longDevToP2) = s.ReadSingle();
+                lues[k].valeur = (k == 0 ? d.longDevToP1 : d.longDevToP2) = s.ReadSingle();
             else if (mode <= kModeDernierValide)
-                (k == 0 ? d.ratioP1 : d.ratioP2) = s.ReadSingle();
+                lues[k].valeur = (k == 0 ? d.ratioP1 : d.ratioP2) = s.ReadSingle();
             if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
-                (k == 0 ? d.AngleP1 : d.AngleP2) = s.ReadSingle();
+                lues[k].angle = (k == 0 ? d.AngleP1 : d.AngleP2) = s.ReadSingle();
             int32_t& coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
             if (coinsRetrouves) {
                 int32_t coinApres = -1;
@@ -758,6 +767,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         // A corner moved back onto the list: the ends go where the stored ends' line crosses
         // the outline, when it does.
         if ((avertissement[0] || avertissement[1]) && extremitesStockees && croiserLigneStockee()) {
+            auxCroisements = true;
             p1 = croisement[0];
             f_ip1 = segmentCroise[0];
             p2 = croisement[1];
@@ -874,6 +884,12 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         if (kTypesLatte.Contains(f_TypeCouture) || f_TypeCouture == t_TypeCouture::H_Slide ||
             f_TypeCouture == t_TypeCouture::H_BandeVisu)
             MAJLongueurLatte();
+        // Ends found again on changed corners or on the stored ends' line stand where their
+        // values did not place them: those are measured again.
+        if (!coinsChanges && !auxCroisements)
+            GarderExtremitesLues(lues, pts, noms);
+        else
+            f_extremitesLues = {};
 
         if (avertissement[0] || avertissement[1]) {
             std::string texte;
@@ -897,6 +913,30 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
     MemoriserCoinsZonePrec();
     NettoyerProprietesCoutureSelonType();
     p_ErrorCode = borne ? 1 : 0;
+}
+
+std::array<float, 5> t_couture::MesureDeLExtremite(const MesureExtremites& p_mesure, int p_extremite) {
+    return {p_mesure.position[p_extremite], p_mesure.longueurCote[p_extremite],
+            p_mesure.posFromDeb[p_extremite], p_mesure.posFromFin[p_extremite], p_mesure.angle[p_extremite]};
+}
+
+void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues,
+                                     const t_liste_vect3* p_listePts, const TStringList* p_listeNoms) {
+    const MesureExtremites m = MesurerExtremites(p_listePts, p_listeNoms, false);
+    for (int k = 0; k < 2; ++k) {
+        f_extremitesLues[k] = p_lues[k];
+        f_extremitesLues[k].gardee = true;
+        f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
+    }
+}
+
+bool t_couture::ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const {
+    const ExtremiteLue& lue = f_extremitesLues[p_extremite];
+    const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
+    const std::array<float, 5> mesure = MesureDeLExtremite(p_mesure, p_extremite);
+    // Compared bit for bit: a NaN measures as itself, and -0 is not 0.
+    return lue.gardee && lue.mode == mode &&
+           std::memcmp(mesure.data(), lue.mesure.data(), sizeof(mesure)) == 0;
 }
 
 void t_couture::CheckListeReefEyeletProp(bool p_createMemeSiVide) {
@@ -936,12 +976,16 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         s.WriteBoolean(d.AngleCstP2);
     }
 
-    // ---- the ends measured where they lie; the ratios refreshed from there ----
+    // ---- the ends measured where they lie; the ratios refreshed from there, unless an end
+    // still lies where reading placed it ----
     const MesureExtremites m = MesurerExtremites(p_listePtsReferenceSource, p_listePtsReferenceIDSource);
+    const std::array<bool, 2> commeLues = {ExtremiteCommeLue(0, m), ExtremiteCommeLue(1, m)};
     for (int k = 0; k < 2; ++k) {
         float& ratio = k == 0 ? d.ratioP1 : d.ratioP2;
         float nouveau = ratio;
-        if (RatioSelonPosition(k, m, nouveau))
+        if (commeLues[k])
+            nouveau = f_extremitesLues[k].valeur;
+        if (commeLues[k] || RatioSelonPosition(k, m, nouveau))
             ratio = nouveau;
     }
 
@@ -961,8 +1005,10 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         s.WriteInt32(d.P2_idElemRefInterne);
     }
     if (apres("20092022")) {
-        EcrireVect3(s, f_pointDeb);
-        EcrireVect3(s, f_pointFin);
+        for (int k = 0; k < 2; ++k) {
+            const ExtremiteLue& lue = f_extremitesLues[k];
+            EcrireVect3(s, commeLues[k] && lue.pointLu ? lue.point : k == 0 ? f_pointDeb : f_pointFin);
+        }
         s.WriteInt32(Nc);
     }
 
@@ -970,12 +1016,13 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     for (int k = 0; k < 2; ++k) {
         const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
         if (mode == 1 || mode == 2)
-            s.WriteSingle(seam_end_measured_distance(mode, m.longueurCote[k], m.position[k], m.posFromDeb[k],
-                                                     m.posFromFin[k]));
+            s.WriteSingle(commeLues[k] ? f_extremitesLues[k].valeur
+                                       : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
+                                                                    m.posFromDeb[k], m.posFromFin[k]));
         else if (mode <= kModeDernierValide)
             s.WriteSingle(k == 0 ? d.ratioP1 : d.ratioP2);
         if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
-            s.WriteSingle(m.angle[k]);
+            s.WriteSingle(commeLues[k] ? f_extremitesLues[k].angle : m.angle[k]);
     }
 
     // ---- rows 34 to 48 ----
