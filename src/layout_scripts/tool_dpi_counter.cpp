@@ -5,6 +5,8 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
+#include <cstring>
+
 namespace tv {
 
 namespace {
@@ -16,6 +18,12 @@ constexpr VersionDate kAutoUpdateDate("21102015");
 constexpr int32_t kStoredControlPoints[] = {0, 2, 1};
 
 constexpr int32_t kControlCurvePrecision = 20;
+constexpr int32_t kDepthControlPoint = 1;
+
+// Bit for bit: a NaN equals itself, -0 is not 0.
+bool same_bits(const t_vect2& p_a, const t_vect2& p_b) {
+    return std::memcmp(&p_a, &p_b, sizeof(t_vect2)) == 0;
+}
 
 // Three points, the tolerance, the flag and the title; the method after its own date.
 int64_t tool_record_bytes(const VersionStamp& p_stamp) {
@@ -46,7 +54,11 @@ void t_toolDPICounter::LoadFromStream(TStream& p_stream, const t_chaine8& p_vers
             point[0] = p_stream.ReadSingle();
             point[1] = p_stream.ReadSingle();
             f_courbeControl->set_point_controle(id, point);
+            if (id == kDepthControlPoint)
+                f_depthRead = point;
         }
+        f_depthPlaced = f_courbeControl->get_point_controle(kDepthControlPoint);
+        f_depthKept = true;
         f_toleranceAngulaireOuSeuilDistance = p_stream.ReadSingle();
         f_useToleranceAngulaire = p_stream.ReadBoolean();
         f_title = read_short_string(p_stream);
@@ -58,7 +70,9 @@ void t_toolDPICounter::EcrireSurStream(TStream& p_stream, const t_chaine8& p_ver
     const VersionStamp stamp(p_version);
     if (stamp.IsAfter(kFirstToolsDate)) {
         for (int32_t id : kStoredControlPoints) {
-            const t_vect2 point = f_courbeControl->get_point_controle(id);
+            t_vect2 point = f_courbeControl->get_point_controle(id);
+            if (id == kDepthControlPoint && f_depthKept && same_bits(point, f_depthPlaced))
+                point = f_depthRead;
             p_stream.WriteSingle(point[0]);
             p_stream.WriteSingle(point[1]);
         }

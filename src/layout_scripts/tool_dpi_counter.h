@@ -72,6 +72,12 @@ private:
     std::unique_ptr<TStringList> f_listeResultNames;
     std::unique_ptr<t_liste_reels> f_listeResultValues;
     std::unique_ptr<t_liste_indice> f_listeResultValueTypes;
+    // The depth point as read, and the point the curve gave for it once set: the curve keeps the
+    // depth as its own values, and the point computed back from them differs from the stored one
+    // in the last bits. While the curve still gives the same point, the stored one is written.
+    bool f_depthKept = false;
+    t_vect2 f_depthRead{};
+    t_vect2 f_depthPlaced{};
 };
 
 // The tools of a zone, owned, in order.

@@ -128,6 +128,33 @@ TEST(ToolDPICounter, RecordReadsBackAsWritten) {
     EXPECT_EQ(older.Gettitle(), "Leech DPI");
 }
 
+TEST(ToolDPICounter, StoredDepthPointIsWrittenAsReadUntilTheCurveMoves) {
+    // The curve keeps the depth as its own values; the point computed back from them misses the
+    // stored one in the last bits for depths like these.
+    const t_vect2 depths[] = {{0.1f, 0.3f}, {1.0e-17f, 2.0e-17f}, {-0.7f, 1.3e-7f}, {0.33333334f, 0.1f}};
+    for (const t_vect2& depth : depths) {
+        SCOPED_TRACE(depth[1]);
+        ByteBuilder b;
+        b.i32(1).single(-1.0f).single(0.1f).single(1.3f).single(-0.2f).single(depth[0]).single(depth[1]);
+        b.single(8.0f).boolean(true).short_string("Tool name...").i32(-1);
+        auto s = b.stream();
+        t_listeTools read;
+        read.LoadFromStream(*s, stamp_of("03052024"));
+        ASSERT_EQ(read.GetCount(), 1);
+        EXPECT_EQ(written(read, "03052024"), b.str());
+
+        // An end moved: the depth point is the curve's again, not the stale stored one.
+        t_courbe& curve = read.get_element(0)->GetcourbeControl();
+        curve.set_point_controle(2, {2.0f, -0.2f});
+        const t_vect2 now = curve.get_point_controle(1);
+        TMemoryStream out;
+        read.EcrireSurStream(out, stamp_of("03052024"));
+        out.SetPosition(4 + 2 * 8);
+        EXPECT_EQ(out.ReadSingle(), now[0]);
+        EXPECT_EQ(out.ReadSingle(), now[1]);
+    }
+}
+
 TEST(ToolDPICounter, ListOperationsAndDamagedLists) {
     t_listeTools list;
     list.Ajouter(distinct_tool());
