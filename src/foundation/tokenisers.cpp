@@ -297,17 +297,26 @@ bool beyond_double(std::string_view token) {
 
 } // namespace
 
-float read_line_float(std::string_view& line, bool skip, float default_value) {
+double read_line_float_unrounded(std::string_view& line, bool skip, double default_value) {
     if (skip)
         drop_through_equals(line);
     const std::string_view token = next_token(line);
     int32_t error = 0;
     const double value = text_to_float_checked(token, default_value, error);
     if (error == 0 && fits_float(value))
-        return static_cast<float>(value);
+        return value;
     if (error == 0 || beyond_double(token))
         ++t_refused_floats;
     return default_value;
+}
+
+double read_line_float_unrounded(std::string& line, bool skip, double default_value) {
+    return on_view(line,
+                   [&](std::string_view& v) { return read_line_float_unrounded(v, skip, default_value); });
+}
+
+float read_line_float(std::string_view& line, bool skip, float default_value) {
+    return static_cast<float>(read_line_float_unrounded(line, skip, default_value));
 }
 
 int64_t refused_float_count() {

@@ -61,6 +61,11 @@ double read_line_real(std::string& line);
 // refused_float_count() goes up by one.
 float read_line_float(std::string& line, bool skip, float default_value);
 float read_line_float(std::string_view& line, bool skip, float default_value);
+// The same number before it is rounded to a float, for a value the reader converts first (an
+// angle in degrees kept in radians): rounded once after the conversion, a value written from a
+// float reads back as that float.
+double read_line_float_unrounded(std::string& line, bool skip, double default_value);
+double read_line_float_unrounded(std::string_view& line, bool skip, double default_value);
 // How many numbers read_line_float has refused on this thread so far: a reader compares the
 // count before and after a line to say which lines lost a number.
 int64_t refused_float_count();

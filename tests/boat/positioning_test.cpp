@@ -313,6 +313,27 @@ TEST(PositioningBlocks, NamesHoldingTheListsSeparatorsComeBack) {
     EXPECT_EQ(test::lines_of(groupRead.f_listeRefElts), (Lines{"MAST,2", "BOOM"}));
 }
 
+TEST(PositioningBlocks, AnglesReadBackAsTheRadiansTheyWereWrittenFrom) {
+    // Angles are kept in radians and written in degrees; a degree text rounded to a float
+    // before converting lost a last bit at each save.
+    const float angles[] = {2.8957567e-6f, -4.0952e-6f, 0.1f, 1.2345678f, -3.1415927f, 1e-30f};
+    for (const float angle : angles) {
+        SCOPED_TRACE(angle);
+        t_ptri_cordes chords;
+        chords.f_angle_corne = angle;
+        chords.f_twist_corne = -angle;
+        chords.f_incidence = angle / 3;
+        chords.f_twistEcoute = angle * 7;
+        t_ptri_cordes read;
+        read.DES_InitFromLigneDescription(chords.GetLigneDescription());
+        EXPECT_EQ(read.f_angle_corne, chords.f_angle_corne);
+        EXPECT_EQ(read.f_twist_corne, chords.f_twist_corne);
+        EXPECT_EQ(read.f_incidence, chords.f_incidence);
+        EXPECT_EQ(read.f_twistEcoute, chords.f_twistEcoute);
+        EXPECT_EQ(read.GetLigneDescription(), chords.GetLigneDescription());
+    }
+}
+
 TEST(PositioningBlocks, ChordLineWithoutItsModeConvertsOnce) {
     t_elt3d_complexe scene;
     read_scene({"[GEOCHORD", "description=(10,9.5,3.4,0.01,0,0,0,,,0,0,0,0,0)", "]"}, scene);

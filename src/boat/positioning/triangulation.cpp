@@ -314,7 +314,8 @@ std::string des_next_name(std::string& pv_ligne) {
 }
 
 float des_next_degrees(std::string& pv_ligne) {
-    return static_cast<float>(double(des_next_float(pv_ligne)) * kRadiansPerDegree);
+    // Converted before rounding: the degrees written from an angle read back as that angle.
+    return static_cast<float>(read_line_float_unrounded(pv_ligne, false, 0.0) * kRadiansPerDegree);
 }
 
 std::string des_number(double p_valeur) {
