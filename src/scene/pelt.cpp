@@ -1,9 +1,12 @@
 #include "scene/pelt.h"
 
 #include "foundation/tokenisers.h"
+#include "platform/text_utils.h"
 
 #include <cstddef>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace tv {
 
@@ -107,9 +110,14 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_
         read_colour(*this, pv_ligne);
         return true;
     case t_parametre::pa_nom:
-    case t_parametre::pa_ref:
-        nom = read_des_text(pv_ligne, false);
+    case t_parametre::pa_ref: {
+        // The element lines never write a blank name, so a blank one read leaves the name the
+        // parameters hold: kept, it would come back as that name at the next reading.
+        std::string lu = read_des_text(pv_ligne, false);
+        if (!trim_text(lu).empty())
+            nom = std::move(lu);
         return true;
+    }
     case t_parametre::pa_code:
         read_code(*this, pv_ligne);
         return true;

@@ -215,6 +215,11 @@ TEST(PEltTest, DefaultsAndCopyKeepEveryCommonParameter) {
     read_line(params, "dossier=(A,B,C,D,E,F)");
     const std::unique_ptr<t_pElt> copy = params.get_copy();
     EXPECT_EQ(copy->nom, "Mast top");
+    // A blank name is never written: read, it leaves the name held, as the next reading would.
+    for (const char* blank : {"nom=", "nom=   ", "ref= "}) {
+        read_line(params, blank);
+        EXPECT_EQ(params.nom, "Mast top") << blank;
+    }
     EXPECT_EQ(copy->deplaPoints, params.deplaPoints);
     ASSERT_EQ(copy->PansCoupes.size(), 1u);
     EXPECT_EQ(copy->PansCoupes, params.PansCoupes);
