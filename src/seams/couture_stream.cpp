@@ -922,6 +922,9 @@ std::array<float, 5> t_couture::MesureDeLExtremite(const MesureExtremites& p_mes
 
 void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues,
                                      const t_liste_vect3* p_listePts, const TStringList* p_listeNoms) {
+    // A seam without a zone has no ends to measure.
+    if (Get_ContourParent() == nullptr)
+        return;
     const MesureExtremites m = MesurerExtremites(p_listePts, p_listeNoms, false);
     for (int k = 0; k < 2; ++k) {
         f_extremitesLues[k] = p_lues[k];
