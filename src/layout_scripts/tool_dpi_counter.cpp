@@ -5,7 +5,8 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace tv {
 
@@ -22,7 +23,8 @@ constexpr int32_t kDepthControlPoint = 1;
 
 // Bit for bit: a NaN equals itself, -0 is not 0.
 bool same_bits(const t_vect2& p_a, const t_vect2& p_b) {
-    return std::memcmp(&p_a, &p_b, sizeof(t_vect2)) == 0;
+    return std::bit_cast<uint32_t>(p_a[0]) == std::bit_cast<uint32_t>(p_b[0]) &&
+           std::bit_cast<uint32_t>(p_a[1]) == std::bit_cast<uint32_t>(p_b[1]);
 }
 
 // Three points, the tolerance, the flag and the title; the method after its own date.

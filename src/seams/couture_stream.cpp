@@ -17,9 +17,11 @@
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -938,8 +940,11 @@ bool t_couture::ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mes
     const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
     const std::array<float, 5> mesure = MesureDeLExtremite(p_mesure, p_extremite);
     // Compared bit for bit: a NaN measures as itself, and -0 is not 0.
+    const auto memesBits = [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    };
     return lue.gardee && lue.mode == mode &&
-           std::memcmp(mesure.data(), lue.mesure.data(), sizeof(mesure)) == 0;
+           std::equal(mesure.begin(), mesure.end(), lue.mesure.begin(), memesBits);
 }
 
 void t_couture::CheckListeReefEyeletProp(bool p_createMemeSiVide) {
