@@ -73,8 +73,8 @@ std::string folder_of(const std::string& p_fileName) {
     return std::filesystem::path(p_fileName).parent_path().string();
 }
 
-// Whether the specification of the sail's measurement sheet lets the customer choose materials
-// (a sail without sheet or specification does).
+// Whether the order form of the sail's measurement sheet lets the customer choose materials
+// (a sail without sheet or order form does).
 bool sail_shows_materials(const t_TarvanoViewerProject& p_project, int32_t p_sailIndex) {
     const int32_t sheet = p_project.IndexOfSheetForSail(p_sailIndex);
     if (sheet < 0)
