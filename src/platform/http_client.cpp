@@ -1,5 +1,7 @@
 #include "platform/http_client.h"
 
+#include "platform/text_utils.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -31,6 +33,14 @@ size_t http_write_body(char* data, size_t size, size_t count, void* user) {
     }
     sink->body.append(data, length);
     return length;
+}
+
+int http_progress(void* user, curl_off_t expected, curl_off_t received, curl_off_t /*ul_total*/,
+                  curl_off_t /*ul_now*/) {
+    const auto* options = static_cast<const HttpOptions*>(user);
+    options->on_progress(static_cast<std::uint64_t>(received < 0 ? 0 : received),
+                         static_cast<std::uint64_t>(expected < 0 ? 0 : expected));
+    return 0;
 }
 
 using HttpEasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -73,6 +83,15 @@ HttpAnswer http_perform(CURL* curl, const std::string& url, const HttpOptions& o
     http_check_setup(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeout_ms));
     http_check_setup(
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_answer_bytes)));
+    http_check_setup(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, options.stall_timeout_s > 0 ? 1L : 0L));
+    http_check_setup(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.stall_timeout_s));
+    if (options.on_progress) {
+        http_check_setup(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &http_progress));
+        http_check_setup(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options));
+        http_check_setup(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+    } else {
+        http_check_setup(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L));
+    }
 
     HttpHeaderList headers(nullptr, &curl_slist_free_all);
     const auto add_header = [&headers](const std::string& line) {
@@ -99,6 +118,12 @@ HttpAnswer http_perform(CURL* curl, const std::string& url, const HttpOptions& o
     http_check_setup(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text));
 
     const CURLcode code = curl_easy_perform(curl);
+    // A kept handle must not point at this call's buffers, lists or options afterwards.
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
         throw EHttpError(format_message("The server's answer is larger than %d bytes",
                                         {std::to_string(options.max_answer_bytes)}));
@@ -157,16 +182,48 @@ HttpAnswer http_post_form(const std::string& url, const std::vector<HttpFormPart
     return http_perform(curl.get(), url, options);
 }
 
+namespace {
+
+HttpAnswer http_perform_post_raw(CURL* curl, const std::string& url, const std::string& body,
+                                 const std::string& content_type, const HttpOptions& options) {
+    http_check_setup(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+    http_check_setup(
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
+    http_check_setup(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
+    HttpOptions withType = options;
+    std::erase_if(withType.headers,
+                  [](const auto& header) { return same_text_ascii(header.first, "Content-Type"); });
+    withType.headers.emplace_back("Content-Type", content_type);
+    HttpAnswer answer = http_perform(curl, url, withType);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+    return answer;
+}
+
+} // namespace
+
 HttpAnswer http_post_raw(const std::string& url, const std::string& body, const std::string& content_type,
                          const HttpOptions& options) {
     HttpEasyHandle curl = http_new_handle();
-    http_check_setup(curl_easy_setopt(curl.get(), CURLOPT_POST, 1L));
-    http_check_setup(curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data()));
-    http_check_setup(
-        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
-    HttpOptions withType = options;
-    withType.headers.emplace_back("Content-Type", content_type);
-    return http_perform(curl.get(), url, withType);
+    return http_perform_post_raw(curl.get(), url, body, content_type, options);
+}
+
+struct HttpSession::Handle {
+    HttpEasyHandle curl = http_new_handle();
+};
+
+HttpSession::HttpSession(HttpOptions p_options)
+    : f_handle(std::make_unique<Handle>()), f_options(std::move(p_options)) {}
+
+HttpSession::~HttpSession() = default;
+
+HttpAnswer HttpSession::Get(const std::string& p_url) {
+    http_check_setup(curl_easy_setopt(f_handle->curl.get(), CURLOPT_HTTPGET, 1L));
+    return http_perform(f_handle->curl.get(), p_url, f_options);
+}
+
+HttpAnswer HttpSession::PostRaw(const std::string& p_url, const std::string& p_body,
+                                const std::string& p_contentType) {
+    return http_perform_post_raw(f_handle->curl.get(), p_url, p_body, p_contentType, f_options);
 }
 
 std::string http_make_url(bool secure, const std::string& site, const std::string& path,

@@ -1,13 +1,17 @@
-// Plain HTTP(S) requests on libcurl: a GET and a POST of multipart form data, each answering the
-// HTTP status and the body. Every request gets a new handle and a cookie store of its own in
-// memory; HTTPS checks the server's certificate and host name; only http and https are spoken,
-// also after a redirect; no authentication is ever offered. A connect time-out, a whole-request
+// Plain HTTP(S) requests on libcurl: a GET, a POST of multipart form data and a POST of a raw body,
+// each answering the HTTP status and the body. Every request gets a new handle and a cookie store
+// of its own in memory, except those of an HttpSession, which keeps one handle (its connection and
+// its cookies) for all its requests; HTTPS checks the server's certificate and host name; only http and https
+// are spoken, also after a redirect; no authentication is ever offered. A connect time-out, a whole-request
 // time-out and a cap on the answer's size keep a dead or hostile server from hanging the caller.
 #pragma once
 
 #include "platform/exceptions.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +34,12 @@ struct HttpOptions {
     std::size_t max_answer_bytes = std::size_t{1} << 20;
     // A file of certificate authorities to trust instead of the system's (tests).
     std::string ca_file;
+    // When more than 0: a transfer that receives nothing for this many seconds ends as an error,
+    // whatever timeout_ms says (long downloads that still progress go on).
+    long stall_timeout_s = 0;
+    // Told the bytes received so far and the expected total (0 while unknown) as the answer
+    // arrives; called on the thread that runs the request.
+    std::function<void(std::uint64_t p_received, std::uint64_t p_expected)> on_progress;
 };
 
 // One part of a multipart form: a text field, or a file part when file_path is set (its content
@@ -58,6 +68,28 @@ HttpAnswer http_post_form(const std::string& url, const std::vector<HttpFormPart
 // A POST of the body as given, sent with the content type (the options' headers go with it).
 HttpAnswer http_post_raw(const std::string& url, const std::string& body, const std::string& content_type,
                          const HttpOptions& options);
+
+// A client that keeps one connection and its cookies between its requests, and sends its standing
+// headers with each. Not for use by two threads at once.
+class HttpSession {
+public:
+    explicit HttpSession(HttpOptions p_options = {});
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // The standing options: headers sent with every request, time-outs, size cap.
+    HttpOptions& Options() { return f_options; }
+    const HttpOptions& Options() const { return f_options; }
+
+    HttpAnswer Get(const std::string& p_url);
+    HttpAnswer PostRaw(const std::string& p_url, const std::string& p_body, const std::string& p_contentType);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> f_handle;
+    HttpOptions f_options;
+};
 
 // The address made of the scheme ("https" when secure, else "http"), the site (a host with an
 // optional port and path, such as "example.com/viewer/") and a path inside that site's folder

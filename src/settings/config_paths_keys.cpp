@@ -277,7 +277,9 @@ void add_path_config_groups(std::vector<ConfigGroup>& groups) {
     groups.push_back(config_group("MorvelDefaultValues", "MorvelDefaultValues",
                                   {TV_VALUE_KEY(Int, MorvelDefaultValues, GenoaTackRef, -1)}));
     groups.push_back(
-        config_group("MorvelMobile", "MorvelMobile", {TV_VALUE_KEY(Str, MorvelMobile, LastLoginUsed, "")}));
+        config_group("MorvelMobile", "MorvelMobile",
+                     {TV_VALUE_KEY(Str, MorvelMobile, LastLoginUsed, ""),
+                      TV_VALUE_KEY(Str, MorvelMobile, AdminAccessHeader, "%vkrHullMarkers77?@")}));
     groups.push_back(
         with_hooks(config_group("TarvanoRemoteDataBase", "TarvanoRemoteDataBase", remote_database_keys()),
                    remote_database_inactive, nullptr));

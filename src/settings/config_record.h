@@ -1099,6 +1099,8 @@ struct ConfigMorvelDefaultValuesGroup {
 
 struct ConfigMorvelMobileGroup {
     std::string LastLoginUsed{};
+    // The administrator access header the mobile web API is sent.
+    std::string AdminAccessHeader{"%vkrHullMarkers77?@"};
     friend bool operator==(const ConfigMorvelMobileGroup&, const ConfigMorvelMobileGroup&) = default;
 };
 

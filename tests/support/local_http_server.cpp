@@ -134,6 +134,9 @@ struct LocalHttpServer::Impl {
         if (!answer.location.empty()) {
             response.set_header("Location", answer.location);
         }
+        for (const auto& [name, value] : answer.headers) {
+            response.set_header(name, value);
+        }
         response.set_content(answer.body, answer.content_type);
     }
 };

@@ -45,6 +45,8 @@ struct ScriptedAnswer {
     std::string content_type = "text/html";
     int delay_ms = 0;     // waits this long before answering
     std::string location; // a Location header when not empty
+    // Further answer headers as (name, value), such as "Set-Cookie".
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 class LocalHttpServer {
