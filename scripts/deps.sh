@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev
   libpugixml-dev libeigen3-dev libpolyclipping-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev
+  libxlsxwriter-dev # the spreadsheet export writes its workbooks with it
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeos-dev # the clipping benchmark's yardstick, a common geometry engine
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri

@@ -1,0 +1,261 @@
+#include "shell/spreadsheet/tableur.h"
+#include "shell/spreadsheet/xlsx_reader.h"
+#include "shell/spreadsheet/xlsx_writer.h"
+
+#include "platform/stream.h"
+#include "support/recording_notifier.h"
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A template as a spreadsheet program would save it: a bold red label in A1 over a merged A1:C1,
+// a value in B3 named "Luff", a formula with its value, a sized column and row, a second sheet.
+std::string write_template(const std::string& p_path) {
+    lxw_workbook* workbook = workbook_new(p_path.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sail data");
+    lxw_worksheet* second = workbook_add_worksheet(workbook, "Notes");
+    lxw_format* label = workbook_add_format(workbook);
+    format_set_bold(label);
+    format_set_font_color(label, 0xFF0000);
+    lxw_format* filled = workbook_add_format(workbook);
+    format_set_italic(filled);
+    format_set_pattern(filled, LXW_PATTERN_SOLID);
+    format_set_bg_color(filled, 0x00FF00);
+    worksheet_merge_range(sheet, 0, 0, 0, 2, "Measurements", label);
+    worksheet_write_string(sheet, 2, 0, "Luff", nullptr);
+    worksheet_write_number(sheet, 2, 1, 12.5, filled);
+    worksheet_write_formula_num(sheet, 3, 1, "=B3*2", nullptr, 25);
+    worksheet_set_column(sheet, 0, 0, 30, nullptr);
+    worksheet_set_row(sheet, 2, 40, nullptr);
+    worksheet_write_string(second, 0, 0, "second sheet", nullptr);
+    workbook_define_name(workbook, "Luff", "='Sail data'!$B$3");
+    EXPECT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    return p_path;
+}
+
+TEST(SpreadsheetFunctions, AddressesUrlsColoursAndExtensions) {
+    struct ShiftRow {
+        const char* address;
+        bool row;
+        bool column;
+        const char* shifted;
+    };
+    for (const ShiftRow& c :
+         {ShiftRow{"Z9", false, true, "AA9"}, ShiftRow{"AZ9", false, true, "BA9"},
+          ShiftRow{"B3", true, false, "B4"}, ShiftRow{"b3", false, true, "C3"},
+          ShiftRow{"=Sheet1!$B$3", true, false, "=SHEET1!$B$4"}, ShiftRow{"$ZZ$1", true, true, "$AAA$2"}})
+        EXPECT_EQ(ShiftCellReference(c.address, c.row, c.column), c.shifted) << c.address;
+    EXPECT_THROW(ShiftCellReference("Luff", true, false), ECellAddressError);
+    EXPECT_THROW(ShiftCellReference("12", true, false), ECellAddressError);
+
+    EXPECT_EQ(SplitCellReference("B3"), std::make_pair(1, 2));
+    EXPECT_EQ(SplitCellReference("$AA$10"), std::make_pair(26, 9));
+
+    EXPECT_EQ(FileNameToUrl("C:\\exports\\a.ods"), "file:///C:/exports/a.ods");
+    EXPECT_EQ(FileNameToUrl("FILE:///x"), "FILE:///x");
+
+    EXPECT_EQ(ColorToOfficeRGB(0x000000FFu), 0x00FF0000u);
+    EXPECT_EQ(ColorToOfficeRGB(0x00123456u), 0x00563412u);
+
+    EXPECT_TRUE(IsOdsFile("Template.ODS"));
+    EXPECT_FALSE(IsOdsFile("template.xlsx"));
+    EXPECT_FALSE(IsOdsFile("ods"));
+}
+
+TEST(Tableur, SheetsAreCountedSelectedRenamedAndDeleted) {
+    t_Tableur tableur("", "Export", false, kTableurXlsx);
+    ASSERT_EQ(tableur.GetSheetsCount(), 1);
+    tableur.selectWorksheetByIndex(1);
+    tableur.RenameActiveWorksheet("Summary");
+    tableur.f_document->AddSheet("summary_1");
+    EXPECT_TRUE(tableur.SheetNameExists("SUMMARY"));
+    EXPECT_EQ(tableur.FindUniqueSheetName("Summary"), "Summary_2");
+    EXPECT_EQ(tableur.FindUniqueSheetName("Other"), "Other");
+
+    tableur.f_document->AddSheet("Third");
+    tableur.DeleteAllSheetsExceptFirst();
+    ASSERT_EQ(tableur.GetSheetsCount(), 1);
+    EXPECT_EQ(tableur.f_document->GetSheet(0)->GetName(), "Third");
+    EXPECT_EQ(tableur.f_ActiveSheet, nullptr);
+
+    tableur.f_document->AddSheet("Fourth");
+    tableur.selectWorksheetByName("fourth");
+    tableur.DeleteSheetByIndex(1);
+    EXPECT_EQ(tableur.f_ActiveSheet, nullptr);
+    EXPECT_EQ(tableur.f_document->GetSheet(0)->GetName(), "Fourth");
+    EXPECT_THROW(tableur.DeleteSheetByIndex(1), ETableurError);
+    EXPECT_THROW(tableur.selectWorksheetByIndex(2), ETableurError);
+    EXPECT_THROW(tableur.selectWorksheetByName("Third"), ETableurError);
+}
+
+TEST(Tableur, AnUnknownTypeHasNoWorkbook) {
+    test::RecordingNotifier notifier;
+    ScopedNotifier use(notifier);
+    t_Tableur tableur("", "", false, 2);
+    EXPECT_EQ(tableur.f_document, nullptr);
+    EXPECT_EQ(tableur.GetSheetsCount(), 0);
+    tableur.setValue("A1", "x", 0, false, "", "");
+    EXPECT_EQ(tableur.getValue("A1", ""), "");
+    EXPECT_THAT(notifier.messages,
+                ElementsAre("err", "Error worksheet selection", "err : unknown document type ",
+                            "err : unknown document type "));
+}
+
+TEST(Tableur, RowIncrementWalksPastFilledCellsBelowANamedCell) {
+    for (int32_t type : {kTableurXlsx, kTableurOds}) {
+        t_Tableur tableur("", "", false, type);
+        Worksheet& sheet = *tableur.f_document->GetSheet(0);
+        tableur.f_document->Names().push_back({"Luff", &sheet, {{2, 1}, {2, 1}}, false});
+        for (int32_t row : {2, 3, 4})
+            sheet.SetText({row, 1}, "filled");
+        tableur.setValue("luff", "12.5", 0x000000FF, true, "r+", "");
+        const Cell* written = sheet.FindCell({5, 1});
+        ASSERT_NE(written, nullptr) << type;
+        EXPECT_EQ(written->kind, Cell::Kind::Number);
+        EXPECT_EQ(written->number, 12.5);
+        EXPECT_EQ(written->style.fontColour, 0xFF0000u);
+        EXPECT_EQ(tableur.getValue("B6", ""), "12.5");
+        EXPECT_EQ(tableur.FindCorrespondingField("Luff"), type == kTableurXlsx ? "=Sheet1!$B$3" : "B3");
+        EXPECT_EQ(tableur.FindCorrespondingField("B9"), "B9");
+    }
+}
+
+TEST(Tableur, CellsThatDoNotExistAreReportedAndNothingIsWritten) {
+    test::RecordingNotifier notifier;
+    ScopedNotifier use(notifier);
+    t_Tableur tableur("", "", false, kTableurXlsx);
+    tableur.setValue("Nowhere", "x", 0, false, "", "");
+    EXPECT_EQ(tableur.getValue("=Other!A1", ""), "");
+    EXPECT_THAT(notifier.messages, ElementsAre("setValueExcel Error: field \"Nowhere\" not found.",
+                                               "Error: field \"=Other!A1\" not found."));
+    EXPECT_TRUE(tableur.f_document->GetSheet(0)->GetCells().empty());
+
+    // The other kind falls back to the column and row read from the address.
+    t_Tableur ods("", "", false, kTableurOds);
+    ods.setValue("C_2", "v", 0, false, "", "");
+    EXPECT_EQ(ods.getValue("C2", ""), "v");
+}
+
+TEST(Tableur, WrittenTextsNeverBecomeFormulas) {
+    Worksheet sheet("S");
+    struct TextCase {
+        const char* text;
+        Cell::Kind kind;
+    };
+    for (const TextCase& c : {TextCase{"=1+1", Cell::Kind::Text}, TextCase{"-1.5e3", Cell::Kind::Number},
+                              TextCase{"12,5", Cell::Kind::Text}, TextCase{"1.", Cell::Kind::Number},
+                              TextCase{" 3", Cell::Kind::Text}, TextCase{"inf", Cell::Kind::Text},
+                              TextCase{"", Cell::Kind::Text}}) {
+        sheet.SetText({0, 0}, c.text);
+        EXPECT_EQ(sheet.FindCell({0, 0})->kind, c.kind) << c.text;
+        EXPECT_TRUE(sheet.FindCell({0, 0})->formula.empty());
+    }
+}
+
+class TableurFiles : public test::TempDirTest {};
+
+TEST_F(TableurFiles, ATemplateSheetKeepsItsLayoutThroughImportWritingAndReading) {
+    const std::string path = write_template(temp.file("template.xlsx"));
+    t_Tableur tableur("", "Export", false, kTableurXlsx);
+    tableur.f_document->GetSheet(0)->SetName("Sail data");
+    tableur.ImportFirstSheetFromOtherFile(path);
+    ASSERT_EQ(tableur.GetSheetsCount(), 2);
+    EXPECT_EQ(tableur.f_ActiveSheet->GetName(), "Sail data_1");
+    EXPECT_EQ(tableur.FindCorrespondingField("Luff"), "='Sail data_1'!$B$3");
+    tableur.setValue(tableur.FindCorrespondingField("Luff"), "=1+1", 0, false, "", "");
+
+    std::vector<std::string> opened;
+    tableur.SetOpener([&](const std::string& p) { opened.push_back(p); });
+    const std::string written = tableur.SaveAndShow(temp.file("exports"));
+    EXPECT_EQ(written, temp.file("exports") + "/Export.xlsx");
+    EXPECT_THAT(opened, ElementsAre(written));
+
+    const Workbook back = read_xlsx_file(written);
+    ASSERT_EQ(back.GetSheetCount(), 2);
+    const Worksheet& sheet = *back.GetSheet(1);
+    EXPECT_EQ(sheet.GetName(), "Sail data_1");
+    const Cell* label = sheet.FindCell({0, 0});
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Measurements");
+    EXPECT_TRUE(label->style.bold);
+    EXPECT_EQ(label->style.fontColour, 0xFF0000u);
+    EXPECT_THAT(sheet.Merges(), ElementsAre(CellRange{{0, 0}, {0, 2}}));
+    const Cell* luff = sheet.FindCell({2, 1});
+    ASSERT_NE(luff, nullptr);
+    EXPECT_EQ(luff->kind, Cell::Kind::Text);
+    EXPECT_EQ(luff->text, "=1+1");
+    EXPECT_TRUE(luff->formula.empty());
+    EXPECT_TRUE(luff->style.italic);
+    EXPECT_EQ(luff->style.fillColour, 0x00FF00u);
+    const Cell* formula = sheet.FindCell({3, 1});
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->formula, "B3*2");
+    EXPECT_EQ(formula->number, 25);
+    EXPECT_EQ(sheet.ColumnWidths(), read_xlsx_file(path).GetSheet(0)->ColumnWidths());
+    ASSERT_EQ(sheet.ColumnWidths().size(), 1u);
+    EXPECT_NEAR(sheet.ColumnWidths()[0].width, 30.71, 0.01);
+    EXPECT_EQ(sheet.RowHeights().at(2), 40);
+    const DefinedName* name = back.FindName("LUFF", &sheet);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->sheet, &sheet);
+    EXPECT_EQ(name->range, (CellRange{{2, 1}, {2, 1}}));
+
+    // The same template imported again: its name is local to the new sheet.
+    t_Tableur again(written, "Export", false, kTableurXlsx);
+    again.ImportFirstSheetFromOtherFile(path);
+    EXPECT_EQ(again.f_ActiveSheet->GetName(), "Sail data_2");
+    EXPECT_EQ(again.FindCorrespondingField("Luff"), "='Sail data_2'!$B$3");
+    again.selectWorksheetByIndex(1);
+    EXPECT_EQ(again.FindCorrespondingField("Luff"), "='Sail data_1'!$B$3");
+}
+
+TEST_F(TableurFiles, AWrittenWorkbookNeverReplacesAFile) {
+    t_Tableur tableur("", "Boat_export", false, kTableurXlsx);
+    tableur.SetOpener({});
+    write_file_atomically(temp.file("Boat_export.xlsx"), "keep", 4);
+    EXPECT_EQ(tableur.SaveAndShow(temp.path()), temp.file("Boat_export_1.xlsx"));
+    EXPECT_EQ(tableur.SaveAndShow(temp.path()), temp.file("Boat_export_2.xlsx"));
+    EXPECT_EQ(read_file_bytes(temp.file("Boat_export.xlsx")).size(), 4u);
+}
+
+TEST_F(TableurFiles, AnUnreadableWorkbookIsAClearError) {
+    write_file_atomically(temp.file("bad.xlsx"), "not a workbook", 14);
+    t_Tableur tableur("", "", false, kTableurXlsx);
+    EXPECT_THROW(tableur.ImportFirstSheetFromOtherFile(temp.file("bad.xlsx")), ETableurError);
+    EXPECT_THROW(tableur.ImportFirstSheetFromOtherFile(temp.file("missing.xlsx")), ETableurError);
+    EXPECT_EQ(tableur.GetSheetsCount(), 1);
+
+    test::RecordingNotifier notifier;
+    ScopedNotifier use(notifier);
+    t_Tableur opened(temp.file("bad.xlsx"), "", false, kTableurXlsx);
+    EXPECT_EQ(opened.GetSheetsCount(), 1);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_THAT(notifier.messages[0], ::testing::StartsWith("Error! The workbook "));
+}
+
+TEST_F(TableurFiles, OdsFilesGoThroughTheOfficeSuite) {
+    if (office_converter_program().empty())
+        GTEST_SKIP() << "soffice is not installed";
+    const std::string path = write_template(temp.file("template.xlsx"));
+    t_Tableur tableur(path, "Export", false, kTableurOds);
+    tableur.SetOpener({});
+    const std::string written = tableur.SaveAndShow(temp.file("out"));
+    EXPECT_TRUE(IsOdsFile(written));
+    t_Tableur back("", "", false, kTableurOds);
+    back.ImportFirstSheetFromOtherFile(written);
+    EXPECT_EQ(back.getValue("B3", "Sail data"), "12.5");
+}
+
+} // namespace
+} // namespace tv
