@@ -269,7 +269,7 @@ void t_Tableur::setValue(const std::string& p_dest, const std::string& p_value, 
         // it stands.
         try {
             for (;;) {
-                const auto [sheet, position] = ResolveCell(address);
+                const auto [sheet, position] = LocateCell(address);
                 if (sheet->GetText(position).empty())
                     break;
                 address = ShiftCellReference(address, increment == "R+", increment == "C+");
@@ -295,20 +295,23 @@ void t_Tableur::setValueExcel(const std::string& p_address, const std::string& p
     }
 }
 
-void t_Tableur::setValueLibreOffice(const std::string& p_address, const std::string& p_value,
-                                    uint32_t p_FontColor, bool p_setFontColor) {
-    Worksheet* sheet = nullptr;
-    CellPosition position;
+std::pair<Worksheet*, CellPosition> t_Tableur::LocateCell(const std::string& p_address) const {
     try {
-        std::tie(sheet, position) = ResolveCell(p_address);
+        return ResolveCell(p_address);
     } catch (const ECellAddressError&) {
+        if (f_typeFichier != kTableurOds)
+            throw;
         // No range of that name: the column and row read from the address.
         const auto [column, row] = SplitCellReference(p_address);
         if (!f_ActiveSheet || column < 0 || row < 0 || column >= kWorksheetColumns || row >= kWorksheetRows)
-            throw ECellAddressError("Error: field \"" + p_address + "\" not found.");
-        sheet = f_ActiveSheet;
-        position = {row, column};
+            throw;
+        return {f_ActiveSheet, CellPosition{row, column}};
     }
+}
+
+void t_Tableur::setValueLibreOffice(const std::string& p_address, const std::string& p_value,
+                                    uint32_t p_FontColor, bool p_setFontColor) {
+    const auto [sheet, position] = LocateCell(p_address);
     sheet->SetText(position, p_value);
     if (p_setFontColor)
         sheet->GetCell(position).style.fontColour = ColorToOfficeRGB(p_FontColor) & 0xFFFFFFu;
@@ -334,15 +337,24 @@ std::string t_Tableur::getValueExcel(const std::string& p_address) {
 }
 
 std::string t_Tableur::getValueLibreOffice(const std::string& p_address) {
-    try {
-        const auto [sheet, position] = ResolveCell(p_address);
-        return sheet->GetText(position);
-    } catch (const ECellAddressError&) {
-        const auto [column, row] = SplitCellReference(p_address);
-        if (!f_ActiveSheet || column < 0 || row < 0 || column >= kWorksheetColumns || row >= kWorksheetRows)
-            throw ECellAddressError("Error: field \"" + p_address + "\" not found.");
-        return f_ActiveSheet->GetText({row, column});
-    }
+    const auto [sheet, position] = LocateCell(p_address);
+    return sheet->GetText(position);
+}
+
+std::string t_Tableur::GetCellText(const std::string& p_address) {
+    if (!f_document)
+        throw ECellAddressError("no workbook");
+    SelectSheetForAccess("");
+    const auto [sheet, position] = LocateCell(p_address);
+    return sheet->GetText(position);
+}
+
+void t_Tableur::SetCellText(const std::string& p_address, const std::string& p_text) {
+    if (!f_document)
+        throw ECellAddressError("no workbook");
+    SelectSheetForAccess("");
+    const auto [sheet, position] = LocateCell(p_address);
+    sheet->SetText(position, p_text);
 }
 
 std::string t_Tableur::FindCorrespondingField(const std::string& p_field) {

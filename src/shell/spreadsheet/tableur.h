@@ -72,6 +72,12 @@ public:
     // letters and row for type 1; anything else unchanged.
     std::string FindCorrespondingField(const std::string& p_field);
 
+    // The text of a cell of the active sheet (sheet 1 when none is), by address or defined name,
+    // and writing it, for callers that report failures themselves: an address that names no
+    // cell raises ECellAddressError instead of showing a message.
+    std::string GetCellText(const std::string& p_address);
+    void SetCellText(const std::string& p_address, const std::string& p_text);
+
     // Writes the workbook into p_folder (created when missing) as the workbook name + ".xlsx"
     // (".ods" for type 1 when the converter is installed), never replacing a file: "_1", "_2", ...
     // are appended. Then hands the file to the opener (the desktop's default program unless
@@ -99,6 +105,8 @@ private:
     std::string getValueLibreOffice(const std::string& p_address);
     // The cell an address or a defined name gives, seen from the active sheet.
     std::pair<Worksheet*, CellPosition> ResolveCell(const std::string& p_address) const;
+    // ResolveCell, then for type 1 the column and row read from the address on the active sheet.
+    std::pair<Worksheet*, CellPosition> LocateCell(const std::string& p_address) const;
     // True, after "Error worksheet selection", when there is no workbook.
     bool NoWorkbook() const;
     Worksheet& SheetAt(int32_t p_index) const;
