@@ -391,6 +391,9 @@ void TFormTarvanoProjectViewer::BuildCommands() {
              MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
+    QAction* spreadsheet = GetCommand("TBXItemSpreadsheetExport");
+    spreadsheet->setEnabled(true);
+    connect(spreadsheet, &QAction::triggered, this, [this] { TBXItemExcelExportClick(); });
     QAction* measure3D = GetCommand("TBXItemMesure3D");
     measure3D->setCheckable(true);
     connect(measure3D, &QAction::triggered, this, [this] { TBXItemMesure3DClick(); });

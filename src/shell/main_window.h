@@ -220,6 +220,9 @@ public:
     // Cancelling, or a file that cannot be written (the user is told why), gives false.
     bool SaveProject();
     void TBXItemSaveClick() { SaveProject(); }
+    // Agent mode: the project's measurement sheets into a spreadsheet workbook made from their
+    // specifications' templates, written into the export folder and opened.
+    void TBXItemExcelExportClick();
     // Whether the server address of the settings is usable; an unusable one is offered for
     // correction on the settings window's connection page first.
     bool CheckServerUrl();
