@@ -144,24 +144,11 @@ std::pair<Worksheet*, CellPosition> Workbook::ResolveAddress(std::string_view p_
     if (!rest.empty() && rest.front() == '=')
         rest.remove_prefix(1);
     Worksheet* sheet = p_default;
-    const size_t bang = rest.rfind('!');
-    if (bang != std::string_view::npos) {
-        std::string_view sheet_text = rest.substr(0, bang);
-        std::string name;
-        if (sheet_text.size() >= 2 && sheet_text.front() == '\'' && sheet_text.back() == '\'') {
-            sheet_text = sheet_text.substr(1, sheet_text.size() - 2);
-            for (size_t i = 0; i < sheet_text.size(); ++i) {
-                name += sheet_text[i];
-                if (sheet_text[i] == '\'' && i + 1 < sheet_text.size() && sheet_text[i + 1] == '\'')
-                    ++i;
-            }
-        } else {
-            name = std::string(sheet_text);
-        }
-        sheet = FindSheet(name);
+    if (const auto reference = split_sheet_reference(rest)) {
+        sheet = FindSheet(reference->first);
         if (!sheet)
-            throw ECellAddressError("no worksheet \"" + name + "\"");
-        rest = rest.substr(bang + 1);
+            throw ECellAddressError("no worksheet \"" + reference->first + "\"");
+        rest = reference->second;
     }
     const std::optional<CellRange> range = parse_cell_range(rest);
     if (!range)
@@ -220,6 +207,25 @@ std::string absolute_range_text(const CellRange& p_range) {
     if (p_range.last != p_range.first)
         text += ":" + absolute(p_range.last);
     return text;
+}
+
+std::optional<std::pair<std::string, std::string_view>> split_sheet_reference(std::string_view p_text) {
+    const size_t bang = p_text.rfind('!');
+    if (bang == std::string_view::npos || bang == 0)
+        return std::nullopt;
+    std::string_view sheet = p_text.substr(0, bang);
+    std::string name;
+    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
+        sheet = sheet.substr(1, sheet.size() - 2);
+        for (size_t i = 0; i < sheet.size(); ++i) {
+            name += sheet[i];
+            if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'')
+                ++i;
+        }
+    } else {
+        name = std::string(sheet);
+    }
+    return std::pair{name, p_text.substr(bang + 1)};
 }
 
 std::string quoted_sheet_name(std::string_view p_name) {

@@ -163,6 +163,9 @@ std::optional<CellRange> parse_cell_range(std::string_view p_text);
 std::string cell_position_text(CellPosition p_position);
 // "$B$3" for row 2, column 1; "$B$3:$C$4" for a range of more than one cell.
 std::string absolute_range_text(const CellRange& p_range);
+// "Sheet1!B3" or "'It''s'!B3": the sheet name, unquoted, and what follows the "!"; nullopt when
+// the text names no sheet.
+std::optional<std::pair<std::string, std::string_view>> split_sheet_reference(std::string_view p_text);
 // The sheet name as a reference writes it: quoted ('it''s') when it holds anything but letters,
 // digits, "_" and ".", or begins with a digit.
 std::string quoted_sheet_name(std::string_view p_name);

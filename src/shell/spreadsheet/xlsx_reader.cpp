@@ -474,27 +474,15 @@ void read_sheet(const std::string& p_text, const std::string& p_name,
 // "Sheet1!$B$3" or "'My sheet'!$B$3:$C$4": the sheet name and the range; nullopt for anything
 // else (constants, formulas, several areas, references to other files).
 std::optional<std::pair<std::string, CellRange>> defined_name_target(std::string_view p_text) {
-    const size_t bang = p_text.rfind('!');
-    if (bang == std::string_view::npos || bang == 0)
+    const auto reference = split_sheet_reference(p_text);
+    if (!reference)
         return std::nullopt;
-    std::string_view sheet = p_text.substr(0, bang);
-    std::string name;
-    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
-        sheet = sheet.substr(1, sheet.size() - 2);
-        for (size_t i = 0; i < sheet.size(); ++i) {
-            name += sheet[i];
-            if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'')
-                ++i;
-        }
-    } else {
-        if (sheet.find_first_of("'[(,") != std::string_view::npos)
-            return std::nullopt;
-        name = std::string(sheet);
-    }
-    const std::optional<CellRange> range = parse_cell_range(p_text.substr(bang + 1));
+    if (p_text.front() != '\'' && reference->first.find_first_of("'[(,") != std::string::npos)
+        return std::nullopt;
+    const std::optional<CellRange> range = parse_cell_range(reference->second);
     if (!range)
         return std::nullopt;
-    return std::pair{name, *range};
+    return std::pair{reference->first, *range};
 }
 
 } // namespace
