@@ -164,6 +164,14 @@ public:
     void viderGauge();
     void viderActionsList();
 
+    // Appends an action, which the next binding evaluates.
+    void AddAction(t_typeActionGauge p_type, const std::vector<std::string>& p_inputs,
+                   const std::vector<std::string>& p_outputs) {
+        f_actions->AddAction(p_type, p_inputs, p_outputs);
+    }
+    // Appends a name to the rules the engine computes.
+    void AddRuleName(const std::string& p_nom) { f_nomsPolygoneUsedForGauge.Add(p_nom); }
+
     // Binds to the sail and evaluates every action.
     void updateWithVoileSk(t_VoileSk* p_voileSk) override;
     // Runs the action list again on the current binding.
