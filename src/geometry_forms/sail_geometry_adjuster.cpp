@@ -271,6 +271,9 @@ t_coefsCubikAjustableVoile read_sail_cubic_coefficients(const t_skeleton& p_skel
 }
 
 void write_sail_cubic_coefficients(t_skeleton& p_skeleton, const t_coefsCubikAjustableVoile& p_coefs) {
+    // Profiles added or removed since: the saved set no longer describes this sail.
+    if (static_cast<int32_t>(p_coefs.CoefsProfiles.size()) != p_skeleton.GetNbSectionsDeControle())
+        return;
     const t_Contour& c = p_skeleton.Getcontour();
     sga_write_coefs(c.Getbordure().Getrond(), p_coefs.CoefBordureRond);
     sga_write_coefs(c.Getbordure().Getdevers(), p_coefs.CoefBordureDevers);
@@ -280,9 +283,6 @@ void write_sail_cubic_coefficients(t_skeleton& p_skeleton, const t_coefsCubikAju
     sga_write_coefs(c.Getchute().Getdevers(), p_coefs.CoefChuteDevers);
     sga_write_coefs(c.Getcorne().Getrond(), p_coefs.CoefCorneRond);
     sga_write_coefs(c.Getcorne().Getdevers(), p_coefs.CoefCorneDevers);
-    // Profiles added or removed since: their coefficients no longer belong to them.
-    if (static_cast<int32_t>(p_coefs.CoefsProfiles.size()) != p_skeleton.GetNbSectionsDeControle())
-        return;
     for (int32_t i = 0; i < p_skeleton.GetNbSectionsDeControle(); ++i)
         sga_write_coefs(*p_skeleton.get_sectionDeControle(i), p_coefs.CoefsProfiles[static_cast<size_t>(i)]);
 }

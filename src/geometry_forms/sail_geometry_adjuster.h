@@ -103,7 +103,7 @@ inline constexpr const char* kAdjustNoSolution = "No solution found!";
 // The corners and cubic coefficients of a sail's skeleton as the adjustment saves and restores
 // them; a curve that is not cubic reads as zeros and is never written.
 t_coefsCubikAjustableVoile read_sail_cubic_coefficients(const t_skeleton& p_skeleton);
-// Puts the coefficients back; the profiles only when their count matches the skeleton's.
+// Puts the coefficients back; none when the profile count differs from the skeleton's.
 void write_sail_cubic_coefficients(t_skeleton& p_skeleton, const t_coefsCubikAjustableVoile& p_coefs);
 
 // The edge measures of an automatic adjustment of a sail with a head board.
