@@ -165,20 +165,34 @@ TEST_F(SailAdjusterTest, SymmetricSailIsRebuiltSymmetric) {
 }
 
 TEST_F(SailAdjusterTest, AFailedAdjustmentPutsCornersAndCoefficientsBack) {
-    // The luff changes first, then a roach on a luff whose leech law is not cubic cannot move.
-    use({test::adjust_head_board_corners(), false, 0.0f, 0.0f, true});
+    // The luff changes first, then the luff roach searches its whole range for an area it cannot
+    // give.
+    use({test::adjust_head_board_corners()});
     rules({"[Luff]", "Sail-area"});
     const t_triangle before = corners();
     const t_coefsCubikAjustableVoile coefs = read_sail_cubic_coefficients(*sail->Getskeleton());
-    const float area = value("Sail-area");
     add(1, "[Luff]", value("[Luff]") + 0.5f, kAdjustPartLuff, kAdjustPointTack);
-    add(0, "Sail-area", area + 2.0f, std::string(kAdjustPartLuff) + " " + kMRuleCoefRoach, kMRuleCoefCamber);
+    add(0, "Sail-area", value("Sail-area") + 100.0f, std::string(kAdjustPartLuff) + " " + kMRuleCoefRoach,
+        kMRuleCoefCamber);
     adjuster.GoUpdateSail(false);
     EXPECT_EQ(adjuster.GetresAjustement(), 0);
     EXPECT_EQ(adjuster.GetStatusText(), kAdjustNoSolution);
+    bool failedLoop = false;
+    for (const std::string& s : statuses)
+        failedLoop = failedLoop || s.ends_with(": Failed. No solution found!");
+    EXPECT_TRUE(failedLoop);
     EXPECT_EQ(corners(), before);
     EXPECT_EQ(read_sail_cubic_coefficients(*sail->Getskeleton()), coefs);
     EXPECT_FALSE(adjuster.GetRestoreEnabled());
+
+    // A luff roach whose leech law is not cubic moves nothing and fails at once.
+    use({test::adjust_head_board_corners(), false, 0.0f, 0.0f, true});
+    rules({"Sail-area"});
+    add(0, "Sail-area", value("Sail-area") + 2.0f, std::string(kAdjustPartLuff) + " " + kMRuleCoefRoach,
+        kMRuleCoefCamber);
+    adjuster.GoUpdateSail(false);
+    EXPECT_EQ(adjuster.GetresAjustement(), 0);
+    EXPECT_EQ(corners(), test::adjust_head_board_corners());
 }
 
 TEST_F(SailAdjusterTest, RoachCamberReachesAWidth) {
