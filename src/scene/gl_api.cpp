@@ -259,6 +259,27 @@ void GlApi::NormalPointer(GLenum p_type, GLsizei p_stride, const GLvoid* p_point
 void GlApi::DrawElements(GLenum p_mode, GLsizei p_count, GLenum p_type, const GLvoid* p_indices) {
     glDrawElements(p_mode, p_count, p_type, p_indices);
 }
+void GlApi::SelectBuffer(GLsizei p_size, GLuint* pv_buffer) {
+    glSelectBuffer(p_size, pv_buffer);
+}
+GLint GlApi::RenderMode(GLenum p_mode) {
+    return glRenderMode(p_mode);
+}
+void GlApi::InitNames() {
+    glInitNames();
+}
+void GlApi::PushName(GLuint p_name) {
+    glPushName(p_name);
+}
+void GlApi::PopName() {
+    glPopName();
+}
+void GlApi::PickMatrix(GLdouble p_x, GLdouble p_y, GLdouble p_width, GLdouble p_height,
+                       const GLint p_viewport[4]) {
+    // The utility library takes a non-const viewport pointer.
+    GLint viewport[4]{p_viewport[0], p_viewport[1], p_viewport[2], p_viewport[3]};
+    gluPickMatrix(p_x, p_y, p_width, p_height, viewport);
+}
 
 GlApi& gl_api() {
     return *g_current.load(std::memory_order_acquire);

@@ -89,6 +89,13 @@ public:
     virtual void VertexPointer(GLint p_size, GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer);
     virtual void NormalPointer(GLenum p_type, GLsizei p_stride, const GLvoid* p_pointer);
     virtual void DrawElements(GLenum p_mode, GLsizei p_count, GLenum p_type, const GLvoid* p_indices);
+    // Selection mode (OpenGL 1.x): the hit buffer, the render mode (the hit count when leaving
+    // GL_SELECT, negative after an overflow of the buffer) and the name stack.
+    virtual void SelectBuffer(GLsizei p_size, GLuint* pv_buffer);
+    virtual GLint RenderMode(GLenum p_mode);
+    virtual void InitNames();
+    virtual void PushName(GLuint p_name);
+    virtual void PopName();
 
     // ---- the utility library ----
     virtual void Perspective(GLdouble p_fovy, GLdouble p_aspect, GLdouble p_near, GLdouble p_far);
@@ -96,6 +103,10 @@ public:
                         GLdouble p_centre_y, GLdouble p_centre_z, GLdouble p_up_x, GLdouble p_up_y,
                         GLdouble p_up_z);
     virtual void Ortho2D(GLdouble p_left, GLdouble p_right, GLdouble p_bottom, GLdouble p_top);
+    // Restricts drawing to a p_width x p_height region centred on (p_x, p_y) of the viewport, for
+    // selection mode.
+    virtual void PickMatrix(GLdouble p_x, GLdouble p_y, GLdouble p_width, GLdouble p_height,
+                            const GLint p_viewport[4]);
     // Window coordinates of an object point through the given matrices; false when they are singular.
     virtual bool Project(const GLdouble p_object[3], const GLdouble p_model[16],
                          const GLdouble p_projection[16], const GLint p_viewport[4], GLdouble pv_window[3]);

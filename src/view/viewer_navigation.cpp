@@ -101,7 +101,7 @@ void ViewerRenderer::MouseUp(bool p_ctrl, int32_t X, int32_t Y) {
         f_xFinFenSelect = X;
         f_yFinFenSelect = Y;
         Store(f_DrawFenSelect, false);
-        PickByRayInRectangle(f_xSouris, f_ySouris, X, Y);
+        PickInRectangle(f_xSouris, f_ySouris, X, Y);
         Invalidate();
     } else if (f_Selection3DActive) {
         PickAtPoint(X, Y, p_ctrl);
@@ -109,9 +109,17 @@ void ViewerRenderer::MouseUp(bool p_ctrl, int32_t X, int32_t Y) {
 }
 
 void ViewerRenderer::PickAtPoint(int32_t X, int32_t Y, bool p_lockedSelectable) {
-    // Drawing the scene in OpenGL selection mode is not available yet: the ray pick serves
-    // whichever way Selection3DOpenGL is set.
-    PickByRayAtPoint(X, Y, p_lockedSelectable);
+    if (f_Selection3DOpenGL)
+        PickOpenGLAtPoint(X, Y, p_lockedSelectable);
+    else
+        PickByRayAtPoint(X, Y, p_lockedSelectable);
+}
+
+void ViewerRenderer::PickInRectangle(int32_t p_x1, int32_t p_y1, int32_t p_x2, int32_t p_y2) {
+    if (f_Selection3DOpenGL)
+        PickOpenGLInRectangle(p_x1, p_y1, p_x2, p_y2);
+    else
+        PickByRayInRectangle(p_x1, p_y1, p_x2, p_y2);
 }
 
 t_vect3 ViewerRenderer::SpherePoint(int32_t X, int32_t Y) {

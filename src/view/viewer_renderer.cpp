@@ -561,7 +561,8 @@ void ViewerRenderer::DrawScene(bool p_selection, bool p_lockedSelectable, bool p
         if (f_TriedreVisible)
             gl_draw_axis_arrows();
     }
-    // Numbering the elements for picking comes with the selection mode.
+    if (p_selection)
+        NumberSceneElements();
     if (f_scene) {
         t_elt3d_complexe& scene = *f_scene;
         const t_mat44 repere = mat44_identity();
@@ -622,7 +623,8 @@ void ViewerRenderer::DrawScene(bool p_selection, bool p_lockedSelectable, bool p
             });
         }
     }
-    // Popping the name stack comes with the selection mode.
+    if (p_selection)
+        gl.PopName();
 }
 
 void ViewerRenderer::DrawShadowVolumes() {

@@ -281,6 +281,22 @@ public:
     // The selectable, unlocked elements inside the four-sided cone of the rectangle's corner rays
     // (its corners in any order).
     void PickByRayInRectangle(int32_t p_x1, int32_t p_y1, int32_t p_x2, int32_t p_y2);
+    // The selectable elements drawn within the LargeurSelection square centred on the pixel, by
+    // drawing the scene again in OpenGL selection mode: in the order of their first hit, each
+    // once; f_ZClic becomes the depth of the nearest hit, selectable or not. Nothing hit: the list
+    // is empty and f_ZClic stays.
+    void PickOpenGLAtPoint(int32_t p_x, int32_t p_y, bool p_lockedSelectable);
+    // The same over the rectangle (its corners in any order), locked elements not selectable.
+    void PickOpenGLInRectangle(int32_t p_x1, int32_t p_y1, int32_t p_x2, int32_t p_y2);
+    // Numbers the scene's elements for selection mode: depth first, a composite before its
+    // children, children in list order, the scene root 1.
+    void NumberSceneElements();
+    // The scene's element of that number (the first one, depth first), or nil.
+    t_element3D* FindElementByNumber(int32_t p_number);
+    // Who makes a context current around the picks that draw (the widget): the answer to true is
+    // whether one is current, and only a true answer is matched by a call with false. None: the
+    // caller's context is current.
+    void SetMakeCurrent(std::function<bool(bool)> p_makeCurrent) { f_makeCurrent = std::move(p_makeCurrent); }
     // Moves the target along the view axis to the last picked depth from the near plane's centre.
     void UpdatePositionViseeApresClickSouris();
     double GetZClic() const { return f_ZClic; }
@@ -450,6 +466,12 @@ private:
     void PickClipDistances(float& pv_near, float& pv_far) const;
     PickSwitches GetPickSwitches() const;
     void PickAtPoint(int32_t X, int32_t Y, bool p_lockedSelectable);
+    void PickInRectangle(int32_t p_x1, int32_t p_y1, int32_t p_x2, int32_t p_y2);
+    // An OpenGL pick of a p_width x p_height square centred on the pixel (p_x, p_y); false, nothing
+    // done, when no context could be made current.
+    bool PickOpenGL(int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height, bool p_lockedSelectable);
+    // Reads the hit records after a selection-mode drawing into ElemsSelect and f_ZClic.
+    void ProcessHits();
     template <typename T> void Store(T& p_field, const T& p_value) {
         p_field = p_value;
         Invalidate();
@@ -550,6 +572,7 @@ private:
     int32_t f_oldX = -1;
     int32_t f_oldY = -1;
     t_curseurVisionneuse* f_curseur = nullptr;
+    std::function<bool(bool)> f_makeCurrent;
 };
 
 } // namespace tv

@@ -23,6 +23,18 @@ TVisionneuse3D::TVisionneuse3D(QWidget* p_parent) : TOpenGLControl(p_parent) {
             onOpenGLPaint(*this);
     };
     f_renderer.SetCurseur(&f_cursor);
+    f_renderer.SetMakeCurrent([this](bool p_current) {
+        if (!p_current) {
+            makeCurrent(false);
+            return true;
+        }
+        // Before the first set-up, or on a context without the fixed-function pipeline, there is
+        // nothing to draw a pick into.
+        if (!Getinitialise() || !GetUsable())
+            return false;
+        makeCurrent(true);
+        return true;
+    });
     // The status bar and continuous selection follow the cursor without a button held.
     setMouseTracking(true);
     EnableGesture(true);

@@ -5,6 +5,7 @@
 
 #include "foundation/vect_math.h"
 #include "platform/offscreen_context.h"
+#include "scene/gl_api.h"
 #include "support/hand_mesh.h"
 #include "view/gl_control_setup.h"
 
@@ -108,6 +109,105 @@ TEST_F(ViewerPickTest, TheReleaseOfADragPicksAndTheRubberBandPicksInside) {
     viewer.MouseDown(false, false, false, false, 5, 5);
     viewer.MouseUp(false, 5, 5);
     EXPECT_EQ(Picked().size(), 2u);
+}
+
+// ---- OpenGL selection ----
+
+TEST_F(ViewerPickTest, SelectionModeListsEachElementOnceInFirstHitOrderWithTheNearestDepth) {
+    viewer.PickOpenGLAtPoint(200, 150, false);
+    // Facets, edges and points each leave a hit record of the same element.
+    EXPECT_GT(viewer.GetSelectionV3D().nombre, 2);
+    EXPECT_TRUE(viewer.GetSelectionV3D().modeOpenGL);
+    EXPECT_EQ(Picked(), (std::vector<t_element3D*>{nearMesh, farMesh}));
+    EXPECT_NEAR(viewer.GetZClic(), 15, 1e-2);
+
+    // A non-selectable element is left out, but it is what the click met first.
+    nearMesh->SetestSelectionnable(false);
+    viewer.PickOpenGLAtPoint(200, 150, false);
+    EXPECT_EQ(Picked(), std::vector<t_element3D*>{farMesh});
+    EXPECT_NEAR(viewer.GetZClic(), 15, 1e-2);
+
+    // Nothing under the cursor: the list empties, the depth stays.
+    viewer.PickOpenGLAtPoint(2, 2, false);
+    EXPECT_EQ(viewer.GetSelectionV3D().nombre, 0);
+    EXPECT_TRUE(Picked().empty());
+    EXPECT_NEAR(viewer.GetZClic(), 15, 1e-2);
+}
+
+TEST_F(ViewerPickTest, SelectionModeDepthInOrthographicProjection) {
+    viewer.SetModeProjection(t_modeProjection::MPOrtho);
+    viewer.SetLargeurChampOrtho(20);
+    viewer.Paint(400, 300);
+    viewer.PickOpenGLAtPoint(200, 150, false);
+    EXPECT_EQ(Picked(), (std::vector<t_element3D*>{nearMesh, farMesh}));
+    EXPECT_NEAR(viewer.GetZClic(), 15, 1e-2);
+}
+
+TEST_F(ViewerPickTest, SelectionModeRectanglesEitherWayAndAsThinAsALine) {
+    viewer.PickOpenGLInRectangle(150, 100, 250, 200);
+    EXPECT_EQ(Picked(), (std::vector<t_element3D*>{nearMesh, farMesh}));
+    EXPECT_EQ(viewer.GetSelectionV3D().x, 200);
+    viewer.PickOpenGLInRectangle(250, 200, 150, 100);
+    EXPECT_EQ(Picked(), (std::vector<t_element3D*>{nearMesh, farMesh}));
+    // The centre's halves go to the even neighbour.
+    viewer.PickOpenGLInRectangle(150, 100, 251, 203);
+    EXPECT_EQ(viewer.GetSelectionV3D().x, 200);
+    EXPECT_EQ(viewer.GetSelectionV3D().y, 152);
+    // A rectangle of no height in a corner meets nothing (not the whole view).
+    viewer.PickOpenGLInRectangle(0, 2, 30, 2);
+    EXPECT_TRUE(Picked().empty());
+}
+
+TEST_F(ViewerPickTest, TheSelectionSwitchChoosesHowAClickPicks) {
+    for (const bool openGL : {true, false}) {
+        viewer.SetSelection3DOpenGL(openGL);
+        viewer.MouseDown(false, false, false, false, 200, 150);
+        viewer.MouseUp(false, 200, 150);
+        EXPECT_EQ(viewer.GetSelectionV3D().modeOpenGL, openGL);
+        EXPECT_EQ(Picked().size(), 2u);
+        viewer.MouseDown(false, false, false, true, 190, 140);
+        viewer.MouseMove(210, 160);
+        viewer.MouseUp(false, 210, 160);
+        EXPECT_EQ(viewer.GetSelectionV3D().modeOpenGL, openGL);
+        EXPECT_EQ(Picked().size(), 2u);
+    }
+}
+
+// Reports an overflow of the selection buffer when selection mode ends.
+class OverflowingSelection : public GlApi {
+public:
+    GLint RenderMode(GLenum p_mode) override {
+        const GLint hits = GlApi::RenderMode(p_mode);
+        return p_mode == GL_RENDER ? -1 : hits;
+    }
+};
+
+TEST_F(ViewerPickTest, AnOverflowOfTheSelectionBufferLeavesNoHit) {
+    viewer.PickOpenGLAtPoint(200, 150, false);
+    const double depth = viewer.GetZClic();
+    OverflowingSelection overflow;
+    const ScopedGlApi installed(overflow);
+    viewer.PickOpenGLAtPoint(205, 148, false);
+    EXPECT_EQ(viewer.GetSelectionV3D().nombre, 0);
+    EXPECT_TRUE(Picked().empty());
+    EXPECT_EQ(viewer.GetZClic(), depth);
+}
+
+TEST_F(ViewerPickTest, ElementsAreNumberedDepthFirstFromTheRoot) {
+    auto group = std::make_unique<t_elt3d_complexe>();
+    auto inner = std::make_unique<test::HandMesh>("inner");
+    t_element3D* innerMesh = inner.get();
+    group->ajouter_element(std::move(inner));
+    t_element3D* groupElement = group.get();
+    viewer.GetScene().ajouter_element(std::move(group));
+    viewer.NumberSceneElements();
+    EXPECT_EQ(viewer.GetScene().Getnumero(), 1);
+    EXPECT_EQ(nearMesh->Getnumero(), 2);
+    EXPECT_EQ(farMesh->Getnumero(), 3);
+    EXPECT_EQ(groupElement->Getnumero(), 4);
+    EXPECT_EQ(viewer.FindElementByNumber(5), innerMesh);
+    EXPECT_EQ(viewer.FindElementByNumber(1), &viewer.GetScene());
+    EXPECT_EQ(viewer.FindElementByNumber(6), nullptr);
 }
 
 } // namespace
