@@ -55,11 +55,6 @@ float boat_dimension(const t_BoatGenOD& boat, int index) {
     return *boat_dimension(const_cast<t_BoatGenOD&>(boat), index);
 }
 
-// A dimension as the file holds it: 3 decimals at most, trailing zeros dropped, no exponent.
-std::string library_number(float value) {
-    return format_number(3, false, 0, value, 0, 0, true, true);
-}
-
 // A numeric column: empty is 0; anything else must be a number.
 float library_value(const std::string& text, int line, int column) {
     if (text.empty())
@@ -86,6 +81,10 @@ private:
 };
 
 } // namespace
+
+std::string boat_library_number(float p_metres) {
+    return format_number(3, false, 0, p_metres, 0, 0, true, true);
+}
 
 std::string boat_library_path() {
     std::string documents;
@@ -378,7 +377,8 @@ void TFormBaseBateau::ShowSelectedBoat() {
     EditRules->setText(boat ? form_text(boat->f_jauge) : QString());
     EditComment->setText(boat ? form_text(boat->f_COMMENT) : QString());
     for (int d = 0; d < 9; ++d)
-        EditDimensions[d]->setText(boat ? form_text(library_number(boat_dimension(*boat, d))) : QString());
+        EditDimensions[d]->setText(boat ? form_text(boat_library_number(boat_dimension(*boat, d)))
+                                        : QString());
     EditMorvelFile->setText(boat ? form_text(boat->f_MorvelModelFilename) : QString());
 }
 
@@ -434,7 +434,7 @@ std::string TFormBaseBateau::BoatLine(const t_BoatGenOD& p_boat) const {
     }
     for (int d = 0; d < 9; ++d) {
         line += separator;
-        add(library_number(boat_dimension(p_boat, d)));
+        add(boat_library_number(boat_dimension(p_boat, d)));
     }
     line += separator;
     add(p_boat.f_MorvelModelFilename);

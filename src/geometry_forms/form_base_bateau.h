@@ -33,6 +33,9 @@ inline constexpr int kBoatLibraryColumns = 15;
 // The library file's path ("Morvel/boat.csv" in the documents folder); when it is missing and the
 // program's shared folder holds "boatinicsv.dat", that file is copied there first.
 std::string boat_library_path();
+// A dimension as the library file holds it: metres, 3 decimals at most, trailing zeros dropped,
+// no exponent.
+std::string boat_library_number(float p_metres);
 
 class TFormBaseBateau : public QDialog {
     Q_OBJECT

@@ -123,6 +123,15 @@ float read_large_area(const QLineEdit* p_edit, float p_former) {
     return parse_measure(edit_text(p_edit), TU_M, large_unit(), TM_SURFACE, p_former);
 }
 
+QString small_length_text(float p_metres) {
+    return number_text(format_measure(TU_M, tarvano_software().GetUnitSmall(), TM_LONGUEUR, p_metres,
+                                      tarvano_software().GetDigitsSmall(), false));
+}
+
+float read_small_length(const QLineEdit* p_edit, float p_former) {
+    return parse_measure(edit_text(p_edit), TU_M, tarvano_software().GetUnitSmall(), TM_LONGUEUR, p_former);
+}
+
 QString angle_text(float p_degrees) {
     return number_text(format_measure(TU_DEGRE, tarvano_software().GetUnitAngle(), TM_ANGLE, p_degrees,
                                       tarvano_software().GetDigitsAngle(), false));
@@ -148,6 +157,12 @@ QString large_unit_caption(const char* p_caption) {
 
 QString large_area_caption(const char* p_caption) {
     return QString::fromUtf8(p_caption) + number_text(unit_symbol(large_unit(), TM_SURFACE, true, false)) +
+           QStringLiteral(")");
+}
+
+QString small_unit_caption(const char* p_caption) {
+    return QString::fromUtf8(p_caption) +
+           number_text(unit_symbol(tarvano_software().GetUnitSmall(), TM_LONGUEUR, true, false)) +
            QStringLiteral(")");
 }
 

@@ -44,6 +44,9 @@ QString large_length_text(float p_metres);
 float read_large_length(const QLineEdit* p_edit, float p_former);
 QString large_area_text(float p_squareMetres);
 float read_large_area(const QLineEdit* p_edit, float p_former);
+// Short lengths (sections, bends, rake) in the small length unit with its digits.
+QString small_length_text(float p_metres);
+float read_small_length(const QLineEdit* p_edit, float p_former);
 QString angle_text(float p_degrees);
 float read_angle(const QLineEdit* p_edit, float p_former);
 QString angle_text_from_radians(float p_radians);
@@ -52,6 +55,7 @@ float read_angle_radians(const QLineEdit* p_edit, float p_former);
 // "<caption>(<symbol>)" with the large unit's length or area symbol, or the angle unit's symbol.
 QString large_unit_caption(const char* p_caption);
 QString large_area_caption(const char* p_caption);
+QString small_unit_caption(const char* p_caption);
 QString angle_unit_caption(const char* p_caption);
 
 // A memo's text with CR LF line ends, as the sheets keep it, and back.

@@ -229,4 +229,108 @@ QPixmap asymmetric_boat_picture() {
     return picture;
 }
 
+QPixmap boat_dimensions_picture() {
+    QPixmap picture = blank_picture(300, 360);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF mast_foot(170, 300);
+    const QPointF mast_top(170, 30);
+    const QPointF hound(170, 70);
+    const QPointF inner_hound(170, 120);
+    const QPointF bow(40, 300);
+    const QPointF inner_deck(100, 300);
+    const QPointF sprit_end(10, 296);
+    const QPointF boom_end(270, 270);
+    // Hull, mast, boom, stays and bowsprit.
+    rig_line(painter, QPointF(30, 300), QPointF(285, 300), 3);
+    rig_line(painter, mast_foot, mast_top, 4);
+    rig_line(painter, QPointF(170, 270), boom_end, 3);
+    rig_line(painter, hound, bow, 1);
+    rig_line(painter, inner_hound, inner_deck, 1);
+    rig_line(painter, bow, sprit_end, 2);
+    rig_line(painter, mast_top, sprit_end, 1);
+    measure(painter, QPointF(185, 270), QPointF(185, 40), QStringLiteral("P"), QPointF(4, 0));
+    measure(painter, QPointF(170, 258), QPointF(270, 258), QStringLiteral("E"), QPointF(-4, -4));
+    measure(painter, QPointF(155, 300), QPointF(155, 70), QStringLiteral("I"), QPointF(-12, -30));
+    measure(painter, QPointF(40, 318), QPointF(170, 318), QStringLiteral("J"), QPointF(-4, 16));
+    measure(painter, QPointF(140, 300), QPointF(140, 120), QStringLiteral("I1"), QPointF(4, 0));
+    measure(painter, QPointF(100, 308), QPointF(170, 308), QStringLiteral("J1"), QPointF(-6, -12));
+    measure(painter, QPointF(200, 300), QPointF(200, 30), QStringLiteral("I2"), QPointF(4, 60));
+    measure(painter, QPointF(10, 340), QPointF(170, 340), QStringLiteral("J2"), QPointF(-6, 16));
+    measure(painter, QPointF(120, 290), QPointF(96, 185), QStringLiteral("LP"), QPointF(6, 0));
+    return picture;
+}
+
+QPixmap rig_measurements_picture() {
+    QPixmap picture = blank_picture(260, 480);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QPointF mast_foot(140, 440);
+    const QPointF mast_top(150, 30);
+    const QPointF bow(30, 420);
+    const QPointF stern(245, 420);
+    // Deck, roof, raked mast, boom, forestay with its sag, backstay, crane and shrouds.
+    rig_line(painter, QPointF(20, 420), QPointF(250, 420), 3);
+    rig_line(painter, QPointF(110, 420), QPointF(110, 405), 2);
+    rig_line(painter, QPointF(110, 405), QPointF(185, 405), 2);
+    rig_line(painter, QPointF(185, 405), QPointF(185, 420), 2);
+    rig_line(painter, mast_foot, mast_top, 4);
+    rig_line(painter, QPointF(141, 380), QPointF(240, 385), 3);
+    painter.setPen(QPen(kRigColour, 1));
+    QPainterPath forestay(QPointF(149, 70));
+    forestay.quadTo(QPointF(75, 260), bow);
+    painter.drawPath(forestay);
+    rig_line(painter, mast_top, QPointF(175, 30), 2);
+    rig_line(painter, QPointF(175, 30), stern, 1);
+    rig_line(painter, QPointF(148, 110), QPointF(168, 420), 1);
+    rig_line(painter, QPointF(145, 240), QPointF(125, 240), 2);
+    rig_line(painter, QPointF(143, 320), QPointF(120, 320), 2);
+    // The vertical through the masthead shows the rake at the gooseneck.
+    painter.setPen(QPen(kRigColour, 1, Qt::DotLine));
+    painter.drawLine(mast_top, QPointF(150, 380));
+    measure(painter, QPointF(141, 372), QPointF(150, 372), QStringLiteral("Rake"), QPointF(10, 4));
+    measure(painter, QPointF(100, 166), QPointF(112, 260), QStringLiteral("FC"), QPointF(-28, 0));
+    measure(painter, QPointF(130, 405), QPointF(130, 380), QStringLiteral("BAS"), QPointF(-34, 4));
+    measure(painter, QPointF(142, 428), QPointF(168, 428), QStringLiteral("CP"), QPointF(-8, 16));
+    measure(painter, QPointF(120, 420), QPointF(120, 320), QStringLiteral("H1"), QPointF(-26, -4));
+    measure(painter, QPointF(105, 420), QPointF(105, 240), QStringLiteral("H2"), QPointF(-26, -10));
+    measure(painter, QPointF(125, 232), QPointF(145, 232), QStringLiteral("L"), QPointF(-4, -4));
+    measure(painter, mast_top, QPointF(175, 30), QStringLiteral("Cr"), QPointF(-8, -8));
+    measure(painter, QPointF(141, 380), stern, QStringLiteral("TB"), QPointF(0, 18));
+    measure(painter, QPointF(165, 60), QPointF(165, 30), QStringLiteral("ML"), QPointF(6, 14));
+    return picture;
+}
+
+QPixmap hull_measurements_picture() {
+    QPixmap picture = blank_picture(300, 260);
+    QPainter painter(&picture);
+    prepare(painter);
+    const qreal waterline = 200;
+    // Waterline, the hull's sheerline from bow to stern, roof, mast, stays and bowsprit.
+    painter.setPen(QPen(QColor(60, 110, 200), 1, Qt::DashLine));
+    painter.drawLine(QPointF(5, waterline), QPointF(295, waterline));
+    QPainterPath hull(QPointF(60, 140));
+    hull.quadTo(QPointF(160, 155), QPointF(270, 150));
+    hull.lineTo(QPointF(260, 215));
+    hull.quadTo(QPointF(140, 240), QPointF(60, 140));
+    painter.setPen(QPen(kRigColour, 2));
+    painter.setBrush(kSailColour);
+    painter.drawPath(hull);
+    painter.setBrush(Qt::NoBrush);
+    rig_line(painter, QPointF(130, 150), QPointF(130, 135), 2);
+    rig_line(painter, QPointF(130, 135), QPointF(200, 135), 2);
+    rig_line(painter, QPointF(200, 135), QPointF(200, 153), 2);
+    rig_line(painter, QPointF(160, 135), QPointF(160, 10), 4);
+    rig_line(painter, QPointF(160, 30), QPointF(70, 143), 1);
+    rig_line(painter, QPointF(160, 60), QPointF(100, 150), 1);
+    rig_line(painter, QPointF(60, 140), QPointF(20, 138), 2);
+    measure(painter, QPointF(150, 154), QPointF(150, waterline), QStringLiteral("(1)"), QPointF(-28, 4));
+    measure(painter, QPointF(70, 143), QPointF(70, waterline), QStringLiteral("(2)"), QPointF(-26, 10));
+    measure(painter, QPointF(100, 150), QPointF(100, waterline), QStringLiteral("(3)"), QPointF(2, 14));
+    measure(painter, QPointF(20, 138), QPointF(20, waterline), QStringLiteral("(4)"), QPointF(4, 0));
+    measure(painter, QPointF(268, 150), QPointF(268, waterline), QStringLiteral("(5)"), QPointF(4, 0));
+    measure(painter, QPointF(185, 153), QPointF(185, 135), QStringLiteral("(6)"), QPointF(6, 4));
+    return picture;
+}
+
 } // namespace tv

@@ -34,4 +34,16 @@ QPixmap genoa_picture(GenoaTip p_tip);
 // distances to head, tack and boat axis.
 QPixmap asymmetric_boat_picture();
 
+// The boat from the side with the theoretical measurements: P and E of the mainsail, I, J and LP
+// of the genoa, I1 and J1 of the staysail, I2 and J2 of the asymmetric.
+QPixmap boat_dimensions_picture();
+// The rig from the side: forestay camber, mast rake, the mainsail tack above the roof (BAS), the
+// chain plates with D1, the spreader heights (H) and lengths (L), crane (Cr), tack to backstay
+// (TB) and max luff to top mast (ML).
+QPixmap rig_measurements_picture();
+// The hull from the side: waterline to sheerline at the mast (1), to the forestay attachment (2),
+// the innerstay attachment (3), the bowsprit end (4), the sheerline at the stern (5) and the roof
+// above the sheerline at the mast (6).
+QPixmap hull_measurements_picture();
+
 } // namespace tv

@@ -1,5 +1,5 @@
-// The units of the sail forms for a test: the large length unit and the angle unit with their
-// digits, put back as they were afterwards.
+// The units of the measurement forms for a test: the large length unit and the angle unit with
+// their digits (and the small length unit when asked), put back as they were afterwards.
 #pragma once
 
 #include "settings/config_record.h"
@@ -17,6 +17,11 @@ public:
         units().DigitsAngle = p_digitsAngle;
     }
     ~FormUnits() { units() = f_saved; }
+    // The small length unit with its digits too.
+    void SetSmall(t_Unite p_small, int32_t p_digitsSmall) {
+        units().Small = p_small;
+        units().DigitsSmall = p_digitsSmall;
+    }
     FormUnits(const FormUnits&) = delete;
     FormUnits& operator=(const FormUnits&) = delete;
 
