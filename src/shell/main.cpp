@@ -7,6 +7,7 @@
 #include "shell/batch_mode.h"
 #include "shell/installation.h"
 #include "shell/main_window.h"
+#include "shell/presentation_properties.h"
 #include "shell/qt_screen_provider.h"
 #include "shell/setup_window.h"
 #include "shell/splash.h"
@@ -63,11 +64,15 @@ int main(int argc, char** argv) {
         mainWindow->SetSetupWindow(setupWindow.get());
         auto aboutBox = std::make_unique<tv::TFormTNViewerAPropos>(mainWindow.get());
         mainWindow->SetAboutBox(aboutBox.get());
+        auto presentation = std::make_unique<tv::TFormPresentationProperties>(mainWindow.get());
+        mainWindow->SetPresentationWindow(presentation.get());
         mainWindow->PostCreate();
         mainWindow->show();
         status = QApplication::exec();
         mainWindow->SetAssociatedInformationPanel(nullptr);
         delete associatedPanel.data();
+        mainWindow->SetPresentationWindow(nullptr);
+        presentation.reset();
         mainWindow->SetAboutBox(nullptr);
         aboutBox.reset();
         mainWindow->SetSetupWindow(nullptr);

@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace tv {
 
+class TFormPresentationProperties;
 class TFormSetupTarvano;
 class TFormSplashTNViewer;
 class TFormTNViewerAPropos;
@@ -96,6 +97,8 @@ public:
     TFormTNViewerAPropos* GetAboutBox() const { return f_aboutBox; }
     void SetSetupWindow(TFormSetupTarvano* p_setup) { f_setupWindow = p_setup; }
     TFormSetupTarvano* GetSetupWindow() const { return f_setupWindow; }
+    void SetPresentationWindow(TFormPresentationProperties* p_window) { f_presentationWindow = p_window; }
+    TFormPresentationProperties* GetPresentationWindow() const { return f_presentationWindow; }
     void SetAssociatedInformationPanel(TFormTNViewerAssociatedInformationPanel* p_panel) {
         f_associatedPanel = p_panel;
     }
@@ -356,6 +359,7 @@ private:
     View3DWindow* f_view = nullptr;
     TFormTNViewerAPropos* f_aboutBox = nullptr;
     TFormSetupTarvano* f_setupWindow = nullptr;
+    TFormPresentationProperties* f_presentationWindow = nullptr;
     // The window lives as long as the run: a plain server address is told about once.
     bool f_plainServerNoticed = false;
     // Whether the open and save buttons run the online commands.

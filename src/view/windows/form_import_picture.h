@@ -28,6 +28,11 @@ public:
 
     // The picture taken (32-bit ARGB); the window keeps it.
     const QImage& GetBitmap() const { return f_Bitmap; }
+    // A picture handed in to be edited; shown at the next showing.
+    void SetBitmap(const QImage& p_picture) {
+        f_Bitmap = p_picture.isNull() ? QImage(0, 0, QImage::Format_ARGB32)
+                                      : p_picture.convertToFormat(QImage::Format_ARGB32);
+    }
     // Reads the picture file; one that does not read is told to the user and the previous picture
     // stays. True when it was read.
     bool LoadPicture(const std::string& p_fileName);
