@@ -339,16 +339,19 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     QMenu* save = nullptr;
     f_saveButton = AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
     AddMenuItem(*save, "Save...", "TBXItemSave", [this] { TBXItemSaveClick(); });
-    AddMenuItem(*save, "Publish...", "TBXItemPublish")->setEnabled(false);
-    AddMenuItem(*save, "Export web presentation", "TBXItemExportWebPresentation")->setEnabled(false);
+    AddMenuItem(*save, "Publish...", "TBXItemPublish", [this] { TBXItemSaveOnlineClick(); });
+    AddMenuItem(*save, "Export web presentation", "TBXItemExportWebPresentation",
+                [this] { TBXItemSaveWebPresentationClick(); });
     f_saveDefault = new QAction("Save...", this);
     f_saveDefault->setObjectName("TBXSubmenuSaveDefault");
     connect(f_saveDefault, &QAction::triggered, this, [this] {
-        if (!f_openSaveOnline)
+        if (f_openSaveOnline)
+            TBXItemSaveOnlineClick();
+        else
             TBXItemSaveClick();
     });
     files.addSeparator()->setObjectName("TBXSeparatorSaveForRavn");
-    AddCommand(files, "Save for Ravn", "TBXItemSaveForRavn");
+    AddCommand(files, "Save for Ravn", "TBXItemSaveForRavn", [this] { TBXItemRavnExportClick(); });
     SetCommandVisible("TBXItemSaveForRavn", false);
     SetCommandVisible("TBXSeparatorSaveForRavn", false);
 
@@ -409,6 +412,10 @@ void TFormTarvanoProjectViewer::BuildCommands() {
             [this] { TBXLinkSaveMaterialSelectionClick(); });
     connect(f_materialsPanel->GetEmailCommand(), &QAction::triggered, this,
             [this] { TBXItemEmailMaterialClick(); });
+    // The copy of the 3D view to the clipboard.
+    QAction* copy = GetCommand("TBXItemCopyToClipboard");
+    copy->setEnabled(true);
+    connect(copy, &QAction::triggered, this, [this] { TBXItemCopyToClipboardClick(); });
     // The associated picture and text show in the associated-information panel.
     for (const std::pair<const char*, int>& command :
          {std::pair{"TBXItemAssociatedPicture", 1}, std::pair{"TBXItemAssociatedText", 2}}) {

@@ -240,6 +240,27 @@ public:
     }
     // "Open online...": an order chosen in the publisher window is downloaded and loaded.
     void TBXItemOpenProjectOnlineClick();
+    // "Publish...": the project, its presentation confirmed in the presentation window and stamped
+    // as published, is uploaded as the order of its boat sheet's reference. The project counts as
+    // saved only when the service registered the order.
+    void PublishProject();
+    void TBXItemSaveOnlineClick() { PublishProject(); }
+    // The presentation window made ready for the project: personal information asked for when
+    // there is none, the sails and the project's values, the author and e-mail defaults, and the
+    // library's choice of logo and background.
+    void PreparePresentationWindow();
+    // What a published project carries: its owner, published in agent mode, rules and tools shown,
+    // the rig structure off, the background settings, the view's switches and camera.
+    void StampProjectForPublishing();
+    // The copy of the 3D view: asks whether the shown rule list goes with it, hides the view's bars
+    // while the frame is taken and puts everything back.
+    void TBXItemCopyToClipboardClick();
+    // The view's frame, with the rule list when asked, onto the clipboard.
+    void CopyViewToClipboard(bool p_withMeasurements);
+    // "Export web presentation": the 3D view's web presentation window.
+    void TBXItemSaveWebPresentationClick();
+    // "Save for Ravn" has no export in this program; its command stays hidden.
+    void TBXItemRavnExportClick() {}
     // The user key as the order service wants it: hexadecimal, at least four digits.
     static std::string UserKeyText();
     // The folder files are exchanged with the order service through, created private.

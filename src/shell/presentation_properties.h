@@ -79,6 +79,9 @@ public:
     // The five switches into the settings, f_sortieOk set, closed.
     void ButtonOkClick();
     void ButtonCancelClick();
+    // The "Select..." buttons, the password edit and the materials follow their boxes and the
+    // input mode.
+    void UpdateEnabledControls();
     // A material node goes 1 <-> 2; sail nodes do not change.
     void ToggleMaterial(QTreeWidgetItem* p_item);
     // The state of a node (kMaterialNoState for a sail).
@@ -135,7 +138,6 @@ private:
     // The picture into p_target from the stream or the file; p_preview shows what was read.
     void LoadImage(const std::string& p_filename, TStream* p_stream, RgbaPicture& p_target,
                    QLabel& p_preview);
-    void UpdateEnabledControls();
 
     QLineEdit* f_editAuthor = nullptr;
     QLineEdit* f_editDesignerEmail = nullptr;

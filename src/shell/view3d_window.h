@@ -7,6 +7,7 @@
 
 #include <string>
 
+class QImage;
 class QMenu;
 class QWidget;
 class QWheelEvent;
@@ -68,6 +69,24 @@ public:
     // Where a panel placed below the measurement-rule list begins, in the view's coordinates: the
     // list's top, plus its height and 4 pixels when it is shown.
     virtual int GetMeasurementRulesListBottom() const = 0;
+
+    // ---- what publishing and the screenshot take ----
+    // The display switches as they stand, and the viewer's camera.
+    virtual void GetViewConfig(t_configVisu& pv_config) const = 0;
+    virtual t_viewPoint GetViewPoint() const = 0;
+    // Whether the measurement-rule list shows over the view.
+    virtual bool IsMeasurementRulesListVisible() const = 0;
+    // For a screenshot: the quick bar and the options bar hidden, and the rule list too unless
+    // p_keepRulesList; RestoreAfterScreenshot shows again what was shown.
+    virtual void PrepareScreenshot(bool p_keepRulesList) = 0;
+    virtual void RestoreAfterScreenshot() = 0;
+    // Draws the view now.
+    virtual void RepaintView() = 0;
+    // The viewer's current frame at the viewer's size; with p_withRulesList the rule list's area is
+    // taken from the window's own picture at the same place.
+    virtual QImage GrabViewFrame(bool p_withRulesList) = 0;
+    // The web presentation window, made on first use, shown in front.
+    virtual void ShowWebPresentation() = 0;
 };
 
 } // namespace tv

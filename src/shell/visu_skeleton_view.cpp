@@ -8,11 +8,13 @@
 #include "settings/tarvano_software.h"
 #include "view/guarded.h"
 #include "view/window3d/form_visu_skeleton.h"
+#include "view/windows/form_web_presentation.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
@@ -187,6 +189,73 @@ int VisuSkeletonView::GetViewHeight() const {
 int VisuSkeletonView::GetOptionsBarHeight() const {
     const QToolBar* bar = f_window.GetTBXToolbarOptions();
     return bar != nullptr ? bar->height() : 0;
+}
+
+void VisuSkeletonView::GetViewConfig(t_configVisu& pv_config) const {
+    f_window.GetViewConfig(pv_config);
+}
+
+t_viewPoint VisuSkeletonView::GetViewPoint() const {
+    return f_window.GetViewer().GetViewPoint();
+}
+
+bool VisuSkeletonView::IsMeasurementRulesListVisible() const {
+    const QWidget* list = f_window.GetTBXAlignmentPanelMRules();
+    return list != nullptr && list->isVisible();
+}
+
+void VisuSkeletonView::PrepareScreenshot(bool p_keepRulesList) {
+    QWidget* quickBar = f_window.GetTBXAlignmentPanelQuickBar();
+    QWidget* optionsBar = f_window.GetTBXToolbarOptions();
+    QWidget* rules = f_window.GetTBXAlignmentPanelMRules();
+    f_quickBarWasVisible = quickBar != nullptr && quickBar->isVisible();
+    f_optionsBarWasVisible = optionsBar != nullptr && optionsBar->isVisible();
+    f_rulesListWasVisible = rules != nullptr && rules->isVisible();
+    if (f_quickBarWasVisible)
+        quickBar->hide();
+    if (f_optionsBarWasVisible)
+        optionsBar->hide();
+    if (f_rulesListWasVisible && !p_keepRulesList)
+        rules->hide();
+}
+
+void VisuSkeletonView::RestoreAfterScreenshot() {
+    if (f_quickBarWasVisible)
+        f_window.GetTBXAlignmentPanelQuickBar()->show();
+    if (f_optionsBarWasVisible)
+        f_window.GetTBXToolbarOptions()->show();
+    if (f_rulesListWasVisible)
+        f_window.GetTBXAlignmentPanelMRules()->show();
+    f_quickBarWasVisible = f_optionsBarWasVisible = f_rulesListWasVisible = false;
+    f_window.GetViewer().update();
+}
+
+void VisuSkeletonView::RepaintView() {
+    f_window.GetViewer().repaint();
+}
+
+QImage VisuSkeletonView::GrabViewFrame(bool p_withRulesList) {
+    TVisionneuse3D& viewer = f_window.GetViewer();
+    QImage frame = viewer.grabFramebuffer();
+    QWidget* rules = f_window.GetTBXAlignmentPanelMRules();
+    if (p_withRulesList && rules != nullptr && rules->isVisible() && !frame.isNull()) {
+        // The list is a widget over the viewer, not part of its frame: its own picture goes where
+        // it shows.
+        const qreal ratio = frame.devicePixelRatio();
+        const QPoint place = viewer.mapFromGlobal(rules->mapToGlobal(QPoint(0, 0)));
+        QImage list = rules->grab().toImage();
+        list.setDevicePixelRatio(ratio);
+        QPainter painter(&frame);
+        painter.drawImage(QPointF(place), list);
+    }
+    return frame;
+}
+
+void VisuSkeletonView::ShowWebPresentation() {
+    TFormWebPresentation& window = f_window.GetFormWebPresentation();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 int VisuSkeletonView::GetMeasurementRulesListBottom() const {

@@ -39,6 +39,14 @@ public:
     int GetViewHeight() const override;
     int GetOptionsBarHeight() const override;
     int GetMeasurementRulesListBottom() const override;
+    void GetViewConfig(t_configVisu& pv_config) const override;
+    t_viewPoint GetViewPoint() const override;
+    bool IsMeasurementRulesListVisible() const override;
+    void PrepareScreenshot(bool p_keepRulesList) override;
+    void RestoreAfterScreenshot() override;
+    void RepaintView() override;
+    QImage GrabViewFrame(bool p_withRulesList) override;
+    void ShowWebPresentation() override;
 
 private:
     // Loads a background texture from the picture bytes, or from the file without them, once the
@@ -47,6 +55,10 @@ private:
                         int p_attempts);
 
     TFormVisuSkeleton& f_window;
+    // What a screenshot hid, shown again after it.
+    bool f_quickBarWasVisible = false;
+    bool f_optionsBarWasVisible = false;
+    bool f_rulesListWasVisible = false;
 };
 
 } // namespace tv

@@ -4,6 +4,8 @@
 #include "settings/config_record.h"
 #include "shell/view3d_window.h"
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,21 @@ public:
     int GetViewHeight() const override { return 480; }
     int GetOptionsBarHeight() const override { return 26; }
     int GetMeasurementRulesListBottom() const override { return rulesListBottom; }
+    void GetViewConfig(t_configVisu& pv_config) const override { pv_config = viewConfig; }
+    t_viewPoint GetViewPoint() const override { return viewPoint; }
+    bool IsMeasurementRulesListVisible() const override { return rulesListVisible; }
+    void PrepareScreenshot(bool p_keepRulesList) override {
+        calls.push_back(p_keepRulesList ? "screenshot with rules" : "screenshot without rules");
+    }
+    void RestoreAfterScreenshot() override { calls.emplace_back("after screenshot"); }
+    void RepaintView() override { calls.emplace_back("repaint"); }
+    QImage GrabViewFrame(bool p_withRulesList) override {
+        calls.push_back(p_withRulesList ? "frame with rules" : "frame");
+        QImage frame(GetViewWidth(), GetViewHeight(), QImage::Format_RGB32);
+        frame.fill(p_withRulesList ? Qt::green : Qt::blue);
+        return frame;
+    }
+    void ShowWebPresentation() override { calls.emplace_back("web presentation"); }
 
     bool docked = false;
     t_bateau* boat = nullptr;
@@ -54,6 +71,9 @@ public:
     int sleepSteps = 0;
     int rulesListBottom = 30;
     std::vector<t_configVisu> appliedConfigs;
+    t_configVisu viewConfig;
+    t_viewPoint viewPoint;
+    bool rulesListVisible = false;
 };
 
 } // namespace tv::test

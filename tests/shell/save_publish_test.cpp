@@ -4,13 +4,18 @@
 #include "support/fake_order_service.h"
 
 #include "boat/project/viewer_project.h"
+#include "foundation/date_text.h"
+#include "measurement/boat_sheet.h"
 #include "online/ui/publisher.h"
 #include "platform/secrets.h"
 #include "settings/tarvano_software.h"
+#include "shell/presentation_properties.h"
 #include "shell/setup_window.h"
 #include "support/text_files.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -189,6 +194,154 @@ TEST_F(OpenOnlineTest, TheServersMissingFileTextIsToldAndNothingLoads) {
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].message, "Error. The file was not found on the server!");
     EXPECT_EQ(window->GetProject()->f_comment, comment);
+}
+
+// A project of the order's boat sheet, published through the presentation window.
+class PublishTest : public OpenOnlineTest {
+protected:
+    void SetUp() override {
+        OpenOnlineTest::SetUp();
+        window = make_window();
+        ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+        window->SetAgentMode(true);
+        presentation = std::make_unique<TFormPresentationProperties>();
+        window->SetPresentationWindow(presentation.get());
+        ConfigPersonalInformationGroup& person =
+            tarvano_software().GetSettings().f_config.PersonalInformation;
+        person.AgentName = "Ann";
+        person.AgentEmail = "ann@example.org";
+    }
+    void TearDown() override {
+        window->SetPresentationWindow(nullptr);
+        presentation.reset();
+        window.reset();
+        OpenOnlineTest::TearDown();
+    }
+    t_BoatGenOD& add_boat_sheet(const std::string& p_reference) {
+        auto sheet = std::make_unique<t_BoatGenOD>();
+        sheet->f_OrderRef = p_reference;
+        sheet->f_OrderState = "quote";
+        sheet->f_OrderComment = "two sails";
+        sheet->f_RequiredDeliveryDate = 45400.5;
+        t_BoatGenOD& added = *sheet;
+        window->GetProject()->AddMeasurementSheet(std::move(sheet), -1);
+        return added;
+    }
+    // The presentation window answered with Ok, or cancelled.
+    static void answer_presentation(bool p_ok) {
+        when_modal([p_ok](QWidget* p_modal) {
+            auto* form = dynamic_cast<TFormPresentationProperties*>(p_modal);
+            ASSERT_NE(form, nullptr);
+            (p_ok ? form->GetButtonOk() : form->GetButtonCancel())->click();
+        });
+    }
+
+    std::unique_ptr<TFormTarvanoProjectViewer> window;
+    std::unique_ptr<TFormPresentationProperties> presentation;
+};
+
+TEST_F(PublishTest, TheStampedProjectIsUploadedUnderTheOrderReference) {
+    add_boat_sheet("A-1");
+    window->GetProject()->f_sailChart = std::make_unique<t_SailChart>();
+    view.viewConfig.configFlags[3] = true;
+    view.viewPoint.posOeil = {1, 2, 3};
+    view.viewPoint.largeurChampOrtho = 7;
+    window->SetModified(true);
+    answer_presentation(true);
+    window->GetCommand("TBXItemPublish")->trigger();
+    EXPECT_FALSE(window->GetModified());
+
+    const std::map<std::string, std::string> uploads = service.Uploads();
+    ASSERT_EQ(uploads.count("A-1.xvka"), 1u);
+    const std::string& bytes = uploads.at("A-1.xvka");
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    t_TarvanoViewerProject published;
+    std::string version;
+    ASSERT_EQ(published.LoadFromStream(stream, false, false, "01012000", "", version), 0);
+    EXPECT_EQ(published.f_companionMarker, 0);
+    EXPECT_EQ(published.f_reservedText1, "7b3e");
+    EXPECT_EQ(published.f_reservedValue, 0);
+    EXPECT_EQ(published.f_showMeasurementRules, 1);
+    EXPECT_EQ(published.f_showMeasurementTools, 1);
+    EXPECT_EQ(published.f_allowRigEdition, 0);
+    EXPECT_EQ(published.f_propertiesSet, 1);
+    EXPECT_EQ(published.f_sailChart, nullptr);
+    EXPECT_TRUE(published.GetDisplayFlag(3));
+    EXPECT_FALSE(published.GetDisplayFlag(4));
+    EXPECT_TRUE(published.GetDisplayFlag(100));
+    EXPECT_EQ(published.f_viewPointStored, 1);
+    EXPECT_EQ(published.f_viewPoint, view.viewPoint);
+    EXPECT_EQ(published.f_author, "Viewer: Ann");
+    EXPECT_EQ(published.f_designerEmail, "ann@example.org");
+
+    const std::vector<FakeOrder> orders = service.Orders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].CommandeRef, "A-1");
+    EXPECT_EQ(orders[0].EtatCommande, "quote");
+    int32_t error = 0;
+    EXPECT_EQ(orders[0].dateLivraison, datetime_to_iso_text(error, true, false, 45400.5));
+}
+
+TEST_F(PublishTest, NothingIsPublishedWithoutAReferenceOrWhenTheWindowIsCancelled) {
+    window->SetModified(true);
+    window->PublishProject();
+    EXPECT_EQ(notifier.messages, std::vector<std::string>{"An order ref is required."});
+
+    // Without personal information the user is offered the settings first.
+    add_boat_sheet("A-2");
+    tarvano_software().GetSettings().f_config.PersonalInformation = {};
+    notifier.Answer(mrNo);
+    answer_presentation(false);
+    window->PublishProject();
+    ASSERT_EQ(notifier.dialogs.size(), 1u);
+    EXPECT_EQ(notifier.dialogs[0].message,
+              "Your personal information is not defined in the setup.\rDo you want define it now?");
+    EXPECT_EQ(presentation->GetEditAuthor()->text(), "Viewer: ");
+    EXPECT_TRUE(service.Uploads().empty());
+    EXPECT_TRUE(window->GetModified());
+}
+
+TEST_F(PublishTest, ARefusedOverwriteLeavesTheProjectModified) {
+    add_boat_sheet("A-3");
+    service.overwriteForbidden = true;
+    window->SetModified(true);
+    answer_presentation(true);
+    window->PublishProject();
+    EXPECT_TRUE(window->GetModified());
+    EXPECT_TRUE(service.Orders().empty());
+}
+
+TEST_F(SaveProjectTest, CopyToClipboardAsksForTheRuleListWhenItShows) {
+    auto window = make_window();
+    QAction* copy = window->GetCommand("TBXItemCopyToClipboard");
+    ASSERT_TRUE(copy->isEnabled());
+    // Other commands leave it as it is: one copy per click.
+    window->TBXItemMesure3DClick();
+    copy->trigger();
+    EXPECT_TRUE(notifier.dialogs.empty());
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"screenshot without rules", "repaint", "repaint", "frame",
+                                                    "after screenshot", "repaint"}));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(800, 480));
+    EXPECT_EQ(copied.pixelColor(0, 0), QColor(Qt::blue));
+
+    view.calls.clear();
+    view.rulesListVisible = true;
+    notifier.Answer(mrYes);
+    copy->trigger();
+    ASSERT_EQ(notifier.dialogs.size(), 1u);
+    EXPECT_EQ(notifier.dialogs[0].message, "Take a screenshot with the measurement list visible?");
+    EXPECT_EQ(view.calls.front(), "screenshot with rules");
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixelColor(0, 0), QColor(Qt::green));
+
+    // The web presentation is the view's window; "Save for Ravn" stays hidden.
+    view.calls.clear();
+    window->SetAgentMode(true);
+    window->GetCommand("TBXItemExportWebPresentation")->trigger();
+    EXPECT_EQ(view.calls, std::vector<std::string>{"web presentation"});
+    EXPECT_FALSE(window->GetCommand("TBXItemSaveForRavn")->isVisible());
 }
 
 struct OpenSaveButtonsCase {

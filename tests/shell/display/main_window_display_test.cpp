@@ -8,8 +8,12 @@
 #include "support/temp_dir.h"
 #include "view/window3d/form_visu_skeleton.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -68,6 +72,22 @@ TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
         EXPECT_GT(picture.width, 600);
         EXPECT_TRUE(test::matches_reference(
             picture, std::string(TV_SHELL_TEST_DATA) + "/main_window_sample.png", "main_window_sample", 8));
+        // The copy command puts the view's frame on the clipboard, taken with the view's bars
+        // hidden (the view is taller then), and gives the bars back.
+        ASSERT_FALSE(view.IsMeasurementRulesListVisible());
+        ASSERT_TRUE(visu->GetTBXAlignmentPanelQuickBar()->isVisible());
+        view.PrepareScreenshot(false);
+        QTest::qWait(100);
+        const QImage frame = visu->GetViewer().grabFramebuffer();
+        EXPECT_EQ(frame.size(), visu->GetViewer().size() * visu->GetViewer().devicePixelRatio());
+        view.RestoreAfterScreenshot();
+        QTest::qWait(100);
+        window->GetCommand("TBXItemCopyToClipboard")->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        EXPECT_EQ(copied.size(), frame.size());
+        EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
+        EXPECT_TRUE(visu->GetTBXAlignmentPanelQuickBar()->isVisible());
+        EXPECT_TRUE(visu->GetTBXToolbarOptions()->isVisible());
         // The window lets go of the view it drives before the view goes.
         window.reset();
     }

@@ -1,0 +1,211 @@
+// The main window's commands that pass the project or the view on: publishing to the order
+// service, the copy of the 3D view and the web presentation.
+#include "boat/bateau.h"
+#include "boat/project/viewer_project.h"
+#include "foundation/date_text.h"
+#include "measurement/boat_sheet.h"
+#include "online/ui/publisher.h"
+#include "platform/bmp_codec.h"
+#include "platform/notifier.h"
+#include "platform/stream.h"
+#include "settings/tarvano_software.h"
+#include "shell/main_window.h"
+#include "shell/presentation_properties.h"
+#include "shell/setup_window.h"
+#include "shell/view3d_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QThread>
+
+#include <filesystem>
+
+namespace tv {
+
+namespace {
+
+constexpr t_chaine8 kPublishStamp{'0', '3', '0', '5', '2', '0', '2', '4', '\0'};
+constexpr int kScreenshotPauseMilliseconds = 250;
+// The view's display switches a published project carries, and the switch that says it does.
+constexpr int32_t kPublishedSwitchCount = 39;
+constexpr int32_t kPublishedConfigurationSwitch = 100;
+
+// The hourglass for as long as the command runs, however it ends.
+class ShellWaitCursor {
+public:
+    ShellWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ShellWaitCursor() { QApplication::restoreOverrideCursor(); }
+    ShellWaitCursor(const ShellWaitCursor&) = delete;
+    ShellWaitCursor& operator=(const ShellWaitCursor&) = delete;
+};
+
+// The order of the project's last boat sheet; an empty record without one.
+t_commande order_of_project(const t_TarvanoViewerProject& p_project) {
+    const t_BoatGenOD* sheet = nullptr;
+    for (int32_t i = 0; i < p_project.f_sheets.GetCount(); ++i)
+        if (const auto* boat = dynamic_cast<const t_BoatGenOD*>(p_project.f_sheets.get_PriseCotesOD(i)))
+            sheet = boat;
+    t_commande order;
+    if (sheet == nullptr)
+        return order;
+    int32_t error = 0;
+    order.dateLivraison = datetime_to_iso_text(error, true, false, sheet->f_RequiredDeliveryDate);
+    order.dateLivraisonComfirme = order.dateLivraison;
+    order.EtatCommande = sheet->f_OrderState;
+    order.CommandeRef = sheet->f_OrderRef;
+    order.Comment = sheet->f_OrderComment;
+    return order;
+}
+
+} // namespace
+
+void TFormTarvanoProjectViewer::PublishProject() {
+    if (!f_project || f_presentationWindow == nullptr)
+        return;
+    if (!CheckServerUrl())
+        return;
+    ShellWaitCursor wait;
+    const t_commande order = order_of_project(*f_project);
+    if (order.CommandeRef.empty()) {
+        // The measurement forms, where the reference is entered, come with the agent's editing.
+        ShowMessage("An order ref is required.");
+        return;
+    }
+    PreparePresentationWindow();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    f_presentationWindow->exec();
+    QApplication::restoreOverrideCursor();
+    if (!f_presentationWindow->f_sortieOk)
+        return;
+    f_presentationWindow->FillTNProjetFromInterface(*f_project, f_project->GetBoat0());
+    StampProjectForPublishing();
+
+    TMemoryStream stream;
+    const std::filesystem::path folder = std::filesystem::path(f_currentFileName).parent_path();
+    f_project->SaveToStream(stream, kPublishStamp, true, "03052024",
+                            folder.empty() ? std::string() : folder.string() + "/");
+    const std::string name = std::filesystem::path(order.CommandeRef).replace_extension(".xvka").string();
+    TFormPublisher publisher(this);
+    if (publisher.SaveOnline(stream, name, order, UserKeyText(),
+                             tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL,
+                             ExchangeFolder()))
+        f_modified = false;
+}
+
+void TFormTarvanoProjectViewer::PreparePresentationWindow() {
+    t_configRecord& config = tarvano_software().GetSettings().f_config;
+    if (config.PersonalInformation.AgentName.empty() && config.PersonalInformation.AgentEmail.empty() &&
+        MessageDlg("Your personal information is not defined in the setup.\rDo you want define it now?",
+                   mtConfirmation, {mbYes, mbNo}) == mrYes &&
+        f_setupWindow != nullptr) {
+        f_setupWindow->Initialise(config);
+        f_setupWindow->ShowOnPage(kSetupPagePersonal);
+    }
+    TFormPresentationProperties& window = *f_presentationWindow;
+    if (window.isVisible())
+        window.close();
+    window.SetInputMode(1);
+    t_bateau* boat = f_project->GetBoat0();
+    if (boat != nullptr)
+        window.InitMaterials(boat->Getliste_voiles());
+    window.FillInterfaceFromTNProjet(*f_project, boat);
+    const ConfigPersonalInformationGroup& person =
+        tarvano_software().GetSettings().f_config.PersonalInformation;
+    if (window.GetEditAuthor()->text().isEmpty())
+        window.GetEditAuthor()->setText(QString::fromStdString("Viewer: " + person.AgentName));
+    if (window.GetEditDesignerEmail()->text().isEmpty())
+        window.GetEditDesignerEmail()->setText(QString::fromStdString(person.AgentEmail));
+
+    // The library decides whether logo and background are the user's or its own.
+    const auto library_choice = [&window](bool p_userChoice, QCheckBox& p_box, const std::string& p_name,
+                                          const RgbaPicture& p_picture, bool p_logo) {
+        p_box.setEnabled(p_userChoice);
+        if (p_userChoice)
+            return;
+        p_box.setChecked(!p_name.empty());
+        if (p_picture.Empty())
+            return;
+        const std::vector<uint8_t> bytes = encode_bmp(p_picture);
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream.SetPosition(0);
+        if (p_logo)
+            window.LoadLogoImage(std::string(), &stream);
+        else
+            window.LoadBackgroundImage(std::string(), &stream);
+    };
+    library_choice(f_library.f_LogoUserChoice, *window.GetCheckBoxDisplayLogo(), f_library.f_LogoFileName,
+                   f_library.f_Logo.GetBitmap(), true);
+    library_choice(f_library.f_BackgroundUserChoice, *window.GetCheckBoxDisplayBackground(),
+                   f_library.f_BackgroundFileName, f_library.f_Background.GetBitmap(), false);
+    window.UpdateEnabledControls();
+}
+
+void TFormTarvanoProjectViewer::StampProjectForPublishing() {
+    t_TarvanoViewerProject& project = *f_project;
+    // The owner: the user's key and group number 0.
+    project.f_reservedText1 = UserKeyText();
+    project.f_reservedValue = 0;
+    project.f_companionMarker = 0;
+    project.f_showMeasurementRules = 1;
+    project.f_showMeasurementTools = 1;
+    project.f_allowRigEdition = 0;
+    const ConfigView3DGroup& view = tarvano_software().GetSettings().f_config.View3D;
+    project.f_backGroundColor = view.BackGroundColor;
+    project.f_backGroundShadingOff = view.BackGroundShadingOff ? 1 : 0;
+    project.f_backGroundColorShadingOff = view.BackGroundColorShadingOff;
+    if (f_view == nullptr)
+        return;
+    t_configVisu configuration;
+    f_view->GetViewConfig(configuration);
+    for (int32_t i = 0; i < kPublishedSwitchCount; ++i)
+        project.SetDisplayFlag(i, configuration.configFlags[static_cast<size_t>(i)]);
+    project.SetDisplayFlag(kPublishedConfigurationSwitch, true);
+    project.f_viewPoint = f_view->GetViewPoint();
+    project.f_viewPointStored = 1;
+}
+
+void TFormTarvanoProjectViewer::TBXItemCopyToClipboardClick() {
+    if (f_view == nullptr)
+        return;
+    bool withMeasurements = false;
+    if (f_view->IsMeasurementRulesListVisible())
+        withMeasurements =
+            MessageDlgCaptions("Take a screenshot with the measurement list visible?", mtConfirmation,
+                               {mbYes, mbNo},
+                               {"Screenshot with measurements", "Screenshot without measurements"}) == mrYes;
+    {
+        ShellWaitCursor wait;
+        f_view->PrepareScreenshot(withMeasurements);
+        // The view is docked in this window: this window comes to the front.
+        raise();
+        activateWindow();
+        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 2; ++pass) {
+            f_view->RepaintView();
+            QThread::msleep(kScreenshotPauseMilliseconds);
+        }
+        CopyViewToClipboard(withMeasurements);
+        f_view->RestoreAfterScreenshot();
+    }
+    f_view->RepaintView();
+}
+
+void TFormTarvanoProjectViewer::CopyViewToClipboard(bool p_withMeasurements) {
+    if (f_view == nullptr)
+        return;
+    const QImage frame = f_view->GrabViewFrame(p_withMeasurements);
+    if (!frame.isNull())
+        QGuiApplication::clipboard()->setImage(frame);
+}
+
+void TFormTarvanoProjectViewer::TBXItemSaveWebPresentationClick() {
+    if (f_view != nullptr)
+        f_view->ShowWebPresentation();
+}
+
+} // namespace tv
