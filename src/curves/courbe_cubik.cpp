@@ -120,7 +120,9 @@ void t_courbe_cubik::SetVa(float p_value) {
 void t_courbe_cubik::SetPo(float p_value) {
     const float old = f_Po;
     f_Po = p_value;
-    if (f_PtsControlCourbeCustomAjouteAdim) {
+    // Scaling by new / old = 1 in floats can still move a point's last bit: the same Po moves
+    // nothing.
+    if (f_PtsControlCourbeCustomAjouteAdim && p_value != old) {
         t_polygone_2d& points = *f_PtsControlCourbeCustomAjouteAdim;
         for (int32_t i = 0; i < points.GetCount(); ++i) {
             t_vect2 p = points.get_element(i);

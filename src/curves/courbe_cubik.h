@@ -46,7 +46,7 @@ public:
     float GetPo() const { return f_Po; }
     // Also moves the custom points' x so that they keep their place relative to Po: x <= old
     // scales by new / old, x > old keeps its relative place between Po and 1. A divisor of 0
-    // (old Po 0 or 1) leaves that point's x as it is.
+    // (old Po 0 or 1) leaves that point's x as it is, and so does a Po equal to the old one.
     void SetPo(float p_value);
     float GetC1() const { return f_c1; }
     void SetC1(float p_value);

@@ -242,10 +242,12 @@ void scan_po(t_courbe_cubik& p_curve, const t_polygone_2d& W, DirectFit p_fit) {
 void fit_cubik(t_courbe_cubik& p_curve, const t_polygone_2d& p_poly, const DirectFit& p_fit,
                bool p_customResidual, bool p_smooth, bool p_scanPo) {
     p_curve.SetMode(p_fit.mode);
-    if (!p_customResidual) {
+    // The residual replaces an added profile already present, so that one is dropped before the
+    // fit: measured against it, the fit and the residual would follow the section less the old
+    // profile, and every fit again (each reading of an edge-adapted seam) would give another curve.
+    if (!p_customResidual)
         p_curve.SetTypeCourbeCustomAjouteAdim(0);
-        p_curve.DefineCustomData(nullptr);
-    }
+    p_curve.DefineCustomData(nullptr);
     std::unique_ptr<t_polygone_2d> smooth;
     const int32_t n = p_poly.GetCount();
     if (p_smooth && n >= 3 && n <= kSmoothMaxPoints) {

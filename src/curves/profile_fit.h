@@ -43,8 +43,9 @@ float FitErrorProfile(const t_polygone_2d& p_poly, const t_courbe& p_courbe);
 //   section's depth at a sixth of the way from the end to the maximum depth (at most 1000 steps).
 //   With p_scanPo (and no custom residual) Po is chosen among 0.10, 0.11 .. 0.90 by the least
 //   FitErrorProfile, each candidate fitted with the tangent iteration.
-// - p_customResidual: what the curve misses of the dimensionless section is kept as its custom
-//   profile.
+// - p_customResidual: the custom profile present is dropped (its kind kept, 0 for a negative one),
+//   and what the fitted curve misses of the dimensionless section becomes its custom profile, so
+//   that fitting again to the same section gives the same curve.
 // Bezier pole curve: its poles become the points of the dimensionless section.
 void FitCourbeToProfilePoly(t_courbe& p_courbe, const t_polygone_2d& p_poly, bool p_tangentIter,
                             bool p_keepPo, float p_toleranceKeepPo, bool p_clampFactors, bool p_clampTangents,

@@ -164,6 +164,14 @@ TEST(CourbeCubik, PoMovesTheCustomPoints) {
     c.SetPo(0.5f);
     EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(0)[0], 0.0f);
     EXPECT_NEAR(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(1)[0], 0.6f, 1e-6);
+    // Po set again to the value it holds moves no point, not even by a last bit (scaled there and
+    // back, 0.4 would come back as 0.39999998).
+    const t_polygone_2d behind = poly({{0.4f, 0.01f}, {0.56f, -0.01f}});
+    c.SetPo(0.37f);
+    c.DefineCustomData(&behind);
+    c.SetPo(0.37f);
+    EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(0)[0], 0.4f);
+    EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(1)[0], 0.56f);
 }
 
 TEST(CourbeCubik, AddedProfileAddsItsDepthInModesZeroAndFour) {

@@ -226,16 +226,37 @@ TEST(FitCourbeToProfilePoly, ScanChoosesADraftInHundredths) {
 TEST(FitCourbeToProfilePoly, CustomResidualMakesTheCurvePassThroughTheSection) {
     const t_polygone_2d section =
         poly({{0, 0}, {0.2f, 0.12f}, {0.5f, 0.2f}, {0.8f, 0.23f}, {1.2f, 0.2f}, {1.6f, 0.14f}, {2, 0}});
-    t_courbe_cubik c = cubik();
-    c.SetTypeCourbeCustomAjouteAdim(-1);
+    // Without an added profile, and with one from an earlier fit to another section: the fit
+    // replaces it and does not measure against it.
+    t_courbe_cubik bare = cubik();
+    t_courbe_cubik earlier = cubik();
+    const t_polygone_2d added = poly({{0, 0}, {0.3f, 0.05f}, {0.6f, -0.04f}, {1, 0}});
+    earlier.DefineCustomData(&added);
+    for (t_courbe_cubik* c : {&bare, &earlier}) {
+        c->SetTypeCourbeCustomAjouteAdim(-1);
+        Flags f;
+        f.customResidual = true;
+        fit(*c, section, f);
+        ASSERT_NE(c->GetPtsControlCourbeCustomAjouteAdim(), nullptr);
+        EXPECT_EQ(c->GetTypeCourbeCustomAjouteAdim(), 0);
+        for (int32_t i = 1; i + 1 < section.GetCount(); ++i) {
+            const t_vect2 p = section.Items(i);
+            EXPECT_NEAR(c->Creux_a(p[0] / 2), p[1] / 2, 2e-3) << i;
+        }
+    }
+    // Fitted again to the same section, the curve keeps its values to the last bit.
+    t_courbe_cubik again(bare);
     Flags f;
     f.customResidual = true;
-    fit(c, section, f);
-    ASSERT_NE(c.GetPtsControlCourbeCustomAjouteAdim(), nullptr);
-    EXPECT_EQ(c.GetTypeCourbeCustomAjouteAdim(), 0);
-    for (int32_t i = 1; i + 1 < section.GetCount(); ++i) {
-        const t_vect2 p = section.Items(i);
-        EXPECT_NEAR(c.Creux_a(p[0] / 2), p[1] / 2, 2e-3) << i;
+    fit(again, section, f);
+    EXPECT_EQ(again.GetPo(), bare.GetPo());
+    EXPECT_EQ(again.GetTav(), bare.GetTav());
+    const t_polygone_2d& kept = *bare.GetPtsControlCourbeCustomAjouteAdim();
+    const t_polygone_2d& refitted = *again.GetPtsControlCourbeCustomAjouteAdim();
+    ASSERT_EQ(refitted.GetCount(), kept.GetCount());
+    for (int32_t i = 0; i < kept.GetCount(); ++i) {
+        EXPECT_EQ(refitted.Items(i)[0], kept.Items(i)[0]) << i;
+        EXPECT_EQ(refitted.Items(i)[1], kept.Items(i)[1]) << i;
     }
 }
 
