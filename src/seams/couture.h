@@ -451,6 +451,10 @@ protected:
         // The end as stored, when the stamp stores it.
         bool pointLu = false;
         t_vect3 point{};
+        // The corner before the end as reading settled it. A corner patch end is built from the
+        // corners and may come to lie on another side; measured again, its corner would build
+        // another patch at the next reading.
+        int32_t coin = -1;
         std::array<float, 5> mesure{};
     };
     // Keeps each end's values as read with what it measures now; true when end p_extremite

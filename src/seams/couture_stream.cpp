@@ -931,6 +931,7 @@ void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues,
     for (int k = 0; k < 2; ++k) {
         f_extremitesLues[k] = p_lues[k];
         f_extremitesLues[k].gardee = true;
+        f_extremitesLues[k].coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
         f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
     }
 }
@@ -984,10 +985,14 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         s.WriteBoolean(d.AngleCstP2);
     }
 
-    // ---- the ends measured where they lie; the ratios refreshed from there, unless an end
-    // still lies where reading placed it ----
+    // ---- the ends measured where they lie; the ratios and corners refreshed from there, unless
+    // an end still lies where reading placed it ----
     const MesureExtremites m = MesurerExtremites(p_listePtsReferenceSource, p_listePtsReferenceIDSource);
     const std::array<bool, 2> commeLues = {ExtremiteCommeLue(0, m), ExtremiteCommeLue(1, m)};
+    if (commeLues[0])
+        f_indiceCoinAv1 = f_extremitesLues[0].coin;
+    if (commeLues[1])
+        f_indiceCoinAv2 = f_extremitesLues[1].coin;
     for (int k = 0; k < 2; ++k) {
         float& ratio = k == 0 ? d.ratioP1 : d.ratioP2;
         float nouveau = ratio;
