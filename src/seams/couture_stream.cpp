@@ -849,9 +849,10 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         if (apres("23062003"))
             f_type_couture_patch_interne = LireInt8Sur32(s);
 
-        // Old battens plans held battens of no kind.
+        // Old battens plans held battens of no kind: one without a length (negative, or no number,
+        // which the batten's length also takes for none) runs the whole seam.
         if (!apres("15062006") && f_parent != nullptr && f_parent->GetType_Plan() == kTypePlanLattes) {
-            if (f_ParamLongueurLatte < 0.0f)
+            if (!(f_ParamLongueurLatte >= 0.0f))
                 SetTypeCouture(t_TypeCouture::H_FullBatten);
             if (f_TypeCouture == t_TypeCouture::H_Null)
                 SetTypeCouture(t_TypeCouture::H_Batten);
