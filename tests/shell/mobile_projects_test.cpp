@@ -1,0 +1,206 @@
+#include "shell/mobile_projects_dialog.h"
+
+#include "platform/notifier.h"
+#include "shell/work_progress.h"
+#include "support/local_http_server.h"
+#include "support/recording_notifier.h"
+#include "support/temp_dir.h"
+#include "support/text_files.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tv {
+namespace {
+
+using test::LocalHttpServer;
+using test::RecordedRequest;
+using test::ScriptedAnswer;
+
+std::string mobile_fake_user(int p_id, const std::string& p_first, const std::string& p_role,
+                             int p_projects) {
+    return R"({"id": )" + std::to_string(p_id) + R"(, "firstname": ")" + p_first + R"(", "lastname": "Smith",
+               "role": ")" +
+           p_role + R"(", "nbProjects": )" + std::to_string(p_projects) +
+           R"(, "lastProjectDate": "1700000039600"})";
+}
+
+// The third answer carries twelve media.
+std::string mobile_fake_project() {
+    std::string media;
+    for (int i = 1; i <= 12; ++i)
+        media += std::string(i > 1 ? "," : "") + R"({"id": )" + std::to_string(i) + R"(, "path": "media/p)" +
+                 std::to_string(i) + R"(.JPG"})";
+    return R"js({"id": 17, "name": "Full", "projectForms": [{"id": 1, "sailmakerForm": {"form": {"morvelData": "boat",
+        "questions": [{"id": 5, "morvelData": "Luff (mm)"}]}}}],
+        "responses": [{"id": 1, "medias": [{"id": 1, "path": "media/a.png"}]}, {"id": 2, "comments": "c"},
+                      {"id": 3, "medias": [)js" +
+           media + "]}]}";
+}
+
+// The service as the dialog sees it: a log-in ("admin" logs in as an administrator), the users
+// (as many as the test sets), three projects per user and their media.
+class MobileProjectsDialogTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        server.SetScript([this](const RecordedRequest& request) {
+            if (request.path == "/api/lmv-login")
+                return ScriptedAnswer{200, request.body.find("\"admin\"") != std::string::npos
+                                               ? mobile_fake_user(1, "Boss", "Admin", 0)
+                                               : mobile_fake_user(7, "Ann", "user", 3)};
+            if (request.path == "/api/users")
+                return ScriptedAnswer{200, users};
+            if (request.path.starts_with("/api/users/"))
+                return ScriptedAnswer{200, R"([{"id": 15, "name": "Old", "updatedDate": "1000"},
+                                              {"id": 17, "name": "New", "updatedDate": "3000"},
+                                              {"id": 16, "name": "Mid", "updatedDate": "2000"}])"};
+            if (request.path == "/api/projects/17")
+                return ScriptedAnswer{200, mobile_fake_project()};
+            if (request.path.starts_with("/api/media/"))
+                return ScriptedAnswer{200, "bytes of " + request.path};
+            return ScriptedAnswer{404, "none"};
+        });
+        dialog = std::make_unique<TFormMorvelAppProjects>(nullptr, server.Url() + "api");
+        dialog->GetSslBox()->setChecked(false);
+        dialog->f_completeDelayMs = 0;
+    }
+
+    std::vector<std::string> project_names() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < dialog->GetProjectList()->topLevelItemCount(); ++i)
+            names.push_back(dialog->GetProjectList()->topLevelItem(i)->text(0).toStdString());
+        return names;
+    }
+
+    std::vector<std::string> combo_texts() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < dialog->GetUserCombo()->count(); ++i)
+            texts.push_back(dialog->GetUserCombo()->itemText(i).toStdString());
+        return texts;
+    }
+
+    LocalHttpServer server;
+    std::string users = "[" + mobile_fake_user(3, "Eve", "user", 1) + "]";
+    test::RecordingNotifier notifier;
+    std::unique_ptr<TFormMorvelAppProjects> dialog;
+};
+
+TEST_F(MobileProjectsDialogTest, AdministratorWithOneUserSeesItSelectedAndItsProjectsByDate) {
+    dialog->ToggleLog();
+    dialog->GetUserEdit()->setText("admin");
+    dialog->GetPasswordEdit()->setText("Secr3t!");
+    dialog->Login();
+
+    EXPECT_TRUE(dialog->GetLoginPanel()->isHidden());
+    EXPECT_EQ(dialog->GetWelcomeLabel()->text().toStdString(), "Welcome Boss Smith");
+    EXPECT_EQ(dialog->GetProjectsCaption()->text().toStdString(), "Projects of:");
+    EXPECT_EQ(combo_texts(), (std::vector<std::string>{"Select a user...",
+                                                       "Eve Smith  [1 project, latest: 2023-11-14 22:14]"}));
+    EXPECT_EQ(dialog->GetUserCombo()->currentIndex(), 1);
+    EXPECT_EQ(dialog->f_selectedUserId, 3);
+    EXPECT_EQ(project_names(), (std::vector<std::string>{"New", "Mid", "Old"}));
+    EXPECT_EQ(server.Requests().back().path, "/api/users/3/projects");
+
+    const std::string log = dialog->GetLogMemo()->toPlainText().toStdString();
+    EXPECT_EQ(log.find("Secr3t!"), std::string::npos);
+    EXPECT_NE(log.find(mobile_digest_for_log(mobile_password_digest("Secr3t!"))), std::string::npos);
+    EXPECT_EQ(log.find(mobile_password_digest("Secr3t!")), std::string::npos);
+    EXPECT_NE(log.find("JSON Object: "), std::string::npos);
+
+    dialog->Logout();
+    EXPECT_FALSE(dialog->GetLoginPanel()->isHidden());
+    EXPECT_EQ(dialog->GetProjectList()->topLevelItemCount(), 0);
+    EXPECT_EQ(server.Requests().size(), 3U); // logging out asks nothing
+}
+
+TEST_F(MobileProjectsDialogTest, StoredLogInListsTheSelectedUsersProjectsAndOkLoadsTheChosenOne) {
+    users = "[" + mobile_fake_user(3, "Eve", "user", 1) + "," + mobile_fake_user(4, "Max", "user", 2) + "]";
+    int32_t userId = 1;
+    int32_t selected = 4;
+    std::string first = "Boss", last = "Smith", role = "ADMIN", login = "admin";
+    bool onlyPictures = false;
+    t_AppProject project;
+    dialog->f_showModal = [&](TFormMorvelAppProjects& p_dialog) {
+        EXPECT_EQ(combo_texts().size(), 3U);
+        EXPECT_EQ(combo_texts()[2], "Max Smith  [2 projects, latest: 2023-11-14 22:14]");
+        EXPECT_EQ(p_dialog.GetUserCombo()->currentIndex(), 2);
+        EXPECT_TRUE(p_dialog.GetOnlyPicturesBox()->isHidden());
+        p_dialog.GetProjectList()->setCurrentItem(p_dialog.GetProjectList()->topLevelItem(0));
+        p_dialog.GetUserEdit()->setText("admin2");
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(dialog->Execute(userId, first, last, role, selected, project, login, false, onlyPictures));
+    EXPECT_EQ(login, "admin2");
+    EXPECT_EQ(selected, 4);
+    EXPECT_EQ(project.f_projectId, 17);
+    EXPECT_EQ(project.f_projectName, "Full");
+    EXPECT_EQ(project.f_AppFormList.GetCount(), 1);
+    EXPECT_EQ(dialog->GetMediaCount(project), 13);
+    EXPECT_EQ(server.Requests().back().path, "/api/projects/17");
+}
+
+TEST_F(MobileProjectsDialogTest, UnreachableServerWithAStoredLogInStillOpensTheDialog) {
+    server.Stop();
+    int32_t userId = 7;
+    int32_t selected = -1;
+    std::string first = "Ann", last = "Smith", role = "user", login = "ann";
+    bool onlyPictures = false;
+    t_AppProject project;
+    bool shown = false;
+    dialog->f_showModal = [&](TFormMorvelAppProjects& p_dialog) {
+        shown = true;
+        EXPECT_FALSE(p_dialog.GetLoginPanel()->isHidden());
+        EXPECT_FALSE(p_dialog.GetLoginError()->isHidden());
+        EXPECT_FALSE(p_dialog.GetLoginError()->text().isEmpty());
+        EXPECT_FALSE(p_dialog.GetLogMemo()->toPlainText().isEmpty());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_FALSE(dialog->Execute(userId, first, last, role, selected, project, login, true, onlyPictures));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(login, "ann");
+    EXPECT_TRUE(notifier.dialogs.empty());
+}
+
+TEST_F(MobileProjectsDialogTest, MediaAreDownloadedUnderTheirAnswerAndMediumNumbers) {
+    namespace fs = std::filesystem;
+    t_AppProject project;
+    ASSERT_TRUE(mobile_read_project(mobile_fake_project(), project));
+    const std::string tmp = temp.file("Morvel/tmp/");
+    fs::create_directories(tmp + "17");
+    test::write_text(tmp + "17/stale.jpg", "old");
+    test::write_text(tmp + "other.jpg", "kept");
+
+    dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project);
+    const std::string twelfth = tmp + "17/TempMedia_003_012.jpg";
+    EXPECT_EQ(test::read_text(twelfth), "bytes of /api/media/p12.JPG");
+    EXPECT_EQ(project.f_AppReponseList.GetReponse(2)->f_listeMedias.GetMedia(11)->f_LocalFilename, twelfth);
+    EXPECT_TRUE(fs::exists(tmp + "17/TempMedia_001_001.png"));
+    EXPECT_FALSE(fs::exists(tmp + "17/stale.jpg"));
+    EXPECT_EQ(dialog->f_FormWorkProgressStatus->textInfo(), "Download complete! (13 files)");
+
+    // A project without an id goes into the folder itself, which is never emptied.
+    project.f_projectId = -1;
+    dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project);
+    EXPECT_TRUE(fs::exists(tmp + "TempMedia_003_012.jpg"));
+    EXPECT_TRUE(fs::exists(tmp + "other.jpg"));
+    EXPECT_TRUE(fs::exists(tmp + "17/TempMedia_003_012.jpg"));
+
+    const std::string single = temp.file("one.png");
+    dialog->DownloadMedia(dialog->GetBaseAddress() + "/media/one.png", single, true);
+    EXPECT_EQ(test::read_text(single), "bytes of /api/media/one.png");
+    EXPECT_EQ(dialog->f_FormWorkProgressStatus->textInfo(), "Download complete!");
+    EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
+    EXPECT_THROW(dialog->DownloadMedia(dialog->GetBaseAddress() + "/missing", single, true), EMobileApiError);
+    EXPECT_FALSE(fs::exists(single));
+}
+
+} // namespace
+} // namespace tv
