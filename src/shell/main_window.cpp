@@ -335,7 +335,9 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     AddMenuItem(*f_openMenu, "Open online...", "TBXItemOpenOnline",
                 [this] { TBXItemOpenProjectOnlineClick(); });
     files.addSeparator()->setObjectName("TBXSeparatorOpen");
-    AddCommand(files, "Open mobile project", "TBXItemOpenMobileProject");
+    AddCommand(
+        files, "Open mobile project", "TBXItemOpenMobileProject", [this] { TBXItemOpenMobileProjectClick(); },
+        "Open Morvel-Mobile project");
     QMenu* save = nullptr;
     f_saveButton = AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
     AddMenuItem(*save, "Save...", "TBXItemSave", [this] { TBXItemSaveClick(); });
@@ -361,8 +363,8 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     f_sailsButton = AddMenuButton(sails, "Sails", "TBXSubmenuSails", f_sailsMenu);
     connect(f_sailsMenu, &QMenu::aboutToShow, this, [this] { BuildSailsMenu(); });
     AddCommand(sails, "Edit...", "TBXItemEditCurrentSail");
-    QMenu* pictures = nullptr;
-    AddMenuButton(sails, "Mobile pictures", "TBXSubmenuMobilePictures", pictures);
+    AddMenuButton(sails, "Mobile pictures", "TBXSubmenuMobilePictures", f_appPicturesMenu);
+    connect(f_appPicturesMenu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemAppPicturesPopup(); });
     f_commentLabel = new QLabel(&sails);
     f_commentLabel->setObjectName("LabelComment");
     f_commentLabel->setContentsMargins(6, 0, 6, 0);

@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace tv {
 
+class TFormMorvelAppProjects;
 class TFormPresentationProperties;
 class TFormSetupTarvano;
 class TFormSplashTNViewer;
@@ -41,6 +42,7 @@ class MaterialsPanel;
 class MeasurePanel;
 class View3DWindow;
 class t_SailChart;
+class t_PriseCotesOD;
 class t_TarvanoViewerProject;
 class t_VoileSk;
 class t_bateau;
@@ -204,6 +206,26 @@ public:
     // The group index of each line of the material list.
     const std::vector<int32_t>& GetMaterialIndexes() const { return f_materialIndexes; }
 
+    // ---- projects of the mobile measurement application ----
+    // "Open mobile project": the project chosen in the mobile-project dialog becomes the
+    // measurement sheets of a new project (a boat sheet and one per sail form), whose pictures
+    // and videos may then be downloaded.
+    void TBXItemOpenMobileProjectClick();
+    // The mobile-pictures menu rebuilt from the current mobile project: per answer with media or a
+    // comment, its comment and its pictures.
+    void TBXSubmenuItemAppPicturesPopup();
+    // A comment item (tag: answer index x 10000) shows the comment; a picture item (tag: answer
+    // index x 10000 + medium index) downloads a medium not downloaded yet, then opens it. Tags
+    // outside the lists are ignored.
+    void AppCommentItemClick(int p_tag);
+    void AppPictureItemClick(int p_tag);
+    // The mobile-project dialog, made on first use and kept.
+    TFormMorvelAppProjects* GetMobileProjectsDialog();
+    t_AppProject& GetMobileProject() { return f_mobileProject; }
+    QMenu* GetAppPicturesMenu() const { return f_appPicturesMenu; }
+    // Where the media of mobile projects are downloaded: the documents folder's "Morvel/tmp/".
+    static std::string MobileMediaFolder();
+
     // ---- settings, modes and the rest ----
     // The settings hook: what the settings window applied becomes the program's settings, which
     // every sail and the view then follow.
@@ -323,6 +345,15 @@ public:
     std::function<std::string(const std::string& p_title, const std::string& p_folder,
                               const std::string& p_filter)>
         f_saveFileChooser;
+    // The mobile-project dialog run with the stored log-in state: true on OK with the project
+    // filled. By default the dialog's Execute.
+    std::function<bool(t_AppProject& pv_project)> f_runMobileDialog;
+    // The measurement-entry windows of a sheet made from a mobile project; true when they changed
+    // it. None in this edition yet: the sheets are kept as the answers filled them.
+    std::function<bool(int32_t p_sailType, t_PriseCotesOD& p_sheet)> f_editMobileSheet;
+    // Hands a file to the desktop to open; a box with a caption and a text.
+    std::function<bool(const std::string& p_fileName)> f_openDocument;
+    std::function<void(const std::string& p_caption, const std::string& p_text)> f_messageBox;
     // The material file chosen to load (p_save false) or to save (empty when cancelled).
     std::function<std::string(bool p_save, const std::string& p_title, const std::string& p_folder,
                               const std::string& p_filter)>
@@ -428,6 +459,14 @@ private:
     std::string f_libraryFolderSuffix;
     bool f_forAsianCountries = false;
     std::string f_lastMobileLogin;
+    // The log-in state of the mobile-project dialog, kept between its runs.
+    TFormMorvelAppProjects* f_mobileDialog = nullptr;
+    int32_t f_mobileUserId = -1;
+    std::string f_mobileFirstName;
+    std::string f_mobileLastName;
+    std::string f_mobileRole;
+    int32_t f_mobileSelectedUserId = -1;
+    QMenu* f_appPicturesMenu = nullptr;
     std::string f_measurementRulesFile;
     t_gaugeParameters f_gaugeParameters{nullptr};
     int f_wrongPassBase = 1000;
