@@ -363,7 +363,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     f_sailsButton = AddMenuButton(sails, "Sails", "TBXSubmenuSails", f_sailsMenu);
     connect(f_sailsMenu, &QMenu::aboutToShow, this, [this] { BuildSailsMenu(); });
     AddCommand(sails, "Edit...", "TBXItemEditCurrentSail");
-    AddMenuButton(sails, "Mobile pictures", "TBXSubmenuMobilePictures", f_appPicturesMenu);
+    AddMenuButton(sails, "Mobile pictures", "TBXSubmenuItemAppPictures", f_appPicturesMenu);
     connect(f_appPicturesMenu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemAppPicturesPopup(); });
     f_commentLabel = new QLabel(&sails);
     f_commentLabel->setObjectName("LabelComment");

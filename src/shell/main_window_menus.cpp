@@ -318,7 +318,7 @@ void TFormTarvanoProjectViewer::ApplyAgentMode() {
     setWindowTitle(kProgramTitle);
     QApplication::setApplicationDisplayName(kProgramTitle);
     for (const char* name :
-         {"TBXSubmenuNewSail", "TBXSeparatorNewSail", "TBXItemSpreadsheetExport", "TBXSubmenuMobilePictures",
+         {"TBXSubmenuNewSail", "TBXSeparatorNewSail", "TBXItemSpreadsheetExport", "TBXSubmenuItemAppPictures",
           "TBXSubmenuSave", "TBXItemExportWebPresentation", "TBXItemEditCurrentSail"})
         SetCommandVisible(name, f_agentMode);
     // The commands of agent mode that this edition has no place for stay hidden in both modes.

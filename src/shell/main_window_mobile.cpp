@@ -23,6 +23,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -83,10 +84,12 @@ void TFormTarvanoProjectViewer::TBXItemOpenMobileProjectClick() {
                                                         f_lastMobileLogin, false, onlyPicturesAndComments);
         }
     } catch (const std::exception& error) {
-        f_mobileProject.Reset();
+        // The dialog reset the project before its request failed.
+        chosen = false;
         MessageDlg(error.what(), mtError, {mbOK});
     }
-    if (chosen && f_mobileProject.f_AppFormList.GetCount() == 0) {
+    const bool withForms = chosen && f_mobileProject.f_AppFormList.GetCount() > 0;
+    if (chosen && !withForms) {
         // 2.
         ShowMessage("Empty project!");
     } else if (chosen) {
@@ -124,20 +127,25 @@ void TFormTarvanoProjectViewer::TBXItemOpenMobileProjectClick() {
                 MessageDlg(error.what(), mtError, {mbOK});
             }
         }
-    } else {
-        f_mobileProject.Reset();
     }
-    // 8.
+    // 8. Nothing to list after Cancel or an empty project.
     bool withItems = false;
-    for (int32_t i = 0; i < f_mobileProject.f_AppReponseList.GetCount() && !withItems; ++i)
+    for (int32_t i = 0; withForms && i < f_mobileProject.f_AppReponseList.GetCount() && !withItems; ++i)
         if (const t_AppReponse* answer = f_mobileProject.f_AppReponseList.GetReponse(i))
             withItems = app_answer_has_items(*answer);
-    SetCommandEnabled("TBXSubmenuMobilePictures", withItems);
+    SetCommandEnabled("TBXSubmenuItemAppPictures", withItems);
 }
 
 void TFormTarvanoProjectViewer::TBXSubmenuItemAppPicturesPopup() {
     QMenu& menu = *f_appPicturesMenu;
+    // The submenus are widgets of their own, which clearing the actions would leave behind.
+    std::vector<QMenu*> submenus;
+    for (QAction* action : menu.actions())
+        if (QMenu* submenu = action->menu())
+            submenus.push_back(submenu);
     menu.clear();
+    for (QMenu* submenu : submenus)
+        delete submenu;
     const t_AppReponseList& answers = f_mobileProject.f_AppReponseList;
     for (int32_t a = 0; a < answers.GetCount(); ++a) {
         const t_AppReponse* answer = answers.GetReponse(a);

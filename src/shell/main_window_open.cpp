@@ -280,7 +280,7 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
             SetCurrentSail(candidate, keepCamera);
         else
             RefreshViews();
-        SetCommandEnabled("TBXSubmenuMobilePictures", false);
+        SetCommandEnabled("TBXSubmenuItemAppPictures", false);
     }
     ShowLibraryMessage();
     RefreshMeasurePointLists(true);

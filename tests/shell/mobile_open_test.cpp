@@ -104,7 +104,7 @@ TEST_F(MobileOpenTest, OnlyABoatFormGivesTheBoatSheetAndTheNoSailMessage) {
     EXPECT_EQ(GetSheetSailType(window->GetProject()->f_sheets.PriseCotesOD(0)), kSailTypeBoat);
     EXPECT_TRUE(Said("This project does not contain any sail form!"));
     EXPECT_TRUE(edited.empty());
-    EXPECT_FALSE(window->GetCommand("TBXSubmenuMobilePictures")->isEnabled());
+    EXPECT_FALSE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
 }
 
 TEST_F(MobileOpenTest, SailFormsInAnyCaseBecomeNamedSheetsWithTheUnusedAnswers) {
@@ -135,17 +135,26 @@ TEST_F(MobileOpenTest, MediaAreOfferedWithTheirCountAndAnEmptyProjectIsTold) {
     notifier.Answer(mrNo);
     window->TBXItemOpenMobileProjectClick();
     EXPECT_TRUE(Said("Download all the pictures/videos associated to this project? (1 file)"));
-    EXPECT_TRUE(window->GetCommand("TBXSubmenuMobilePictures")->isEnabled());
+    EXPECT_TRUE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
 
     built.AddAnswer(boat, "y", "", 2);
     notifier.Answer(mrNo);
     window->TBXItemOpenMobileProjectClick();
     EXPECT_TRUE(Said("Download all the pictures/videos associated to this project? (3 files)"));
 
+    // Cancel leaves nothing to list.
+    window->f_runMobileDialog = [](t_AppProject&) { return false; };
+    window->TBXItemOpenMobileProjectClick();
+    EXPECT_FALSE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+
+    window->f_runMobileDialog = [this](t_AppProject& pv_project) {
+        pv_project.TransfererFrom(built.project);
+        return true;
+    };
     built.project.Reset();
     window->TBXItemOpenMobileProjectClick();
     EXPECT_TRUE(Said("Empty project!"));
-    EXPECT_FALSE(window->GetCommand("TBXSubmenuMobilePictures")->isEnabled());
+    EXPECT_FALSE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
 }
 
 TEST_F(MobileOpenTest, PicturesMenuListsCommentsAndPicturesAndOpensOnlyExistingMedia) {
