@@ -6,6 +6,7 @@
 #include "measurement/gaff_sheet.h"
 #include "measurement/genoa_sheet.h"
 #include "measurement/mainsail_sheet.h"
+#include "measurement/sail_measurement_adjuster.h"
 #include "measurement/spinnaker_sheets.h"
 #include "platform/string_list.h"
 #include "settings/tarvano_software.h"
@@ -74,6 +75,12 @@ void FillSailTypeLists(TStringList* p_shortNames, TStringList* p_captions, t_lis
         if (p_enabledFlags != nullptr)
             p_enabledFlags->ajouter(true);
     }
+}
+
+void AdjustSailToMeasurements(t_bateau& p_boat, t_elt_listeVoiles& p_sailEntry, t_PriseCotesOD& p_sheet,
+                              bool p_reloadLayouts, ISailEdgeAdjuster* p_adjustmentForm) {
+    t_CotesVoilesAjusteur adjuster;
+    adjuster.AjusteCotesVoiles(p_boat, p_sailEntry, p_reloadLayouts, p_adjustmentForm, p_sheet);
 }
 
 } // namespace tv
