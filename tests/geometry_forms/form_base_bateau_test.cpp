@@ -2,7 +2,7 @@
 // editing and writing one line back, the model file of a boat and the seed file.
 #include "geometry_forms/form_base_bateau.h"
 
-#include "platform/folders.h"
+#include "form_folders.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
@@ -28,16 +28,6 @@ const std::string kHeadings = "Boat type;Version;Rig;Rules;Comment;I;J;P;E;LP;I1
 
 class BoatLibraryTest : public test::TempDirTest {
 protected:
-    void SetUp() override {
-        FolderOverrides overrides;
-        overrides.documents = temp.file("docs");
-        overrides.executable = temp.file("prog");
-        std::filesystem::create_directories(temp.file("docs"));
-        std::filesystem::create_directories(temp.file("prog"));
-        set_folder_overrides(overrides);
-    }
-    void TearDown() override { clear_folder_overrides(); }
-
     std::string library() const { return temp.file("docs/Morvel/boat.csv"); }
     void write_library(const std::string& bytes) const {
         std::filesystem::create_directories(temp.file("docs/Morvel"));
@@ -57,6 +47,7 @@ protected:
         return types;
     }
 
+    test::FormFolders folders{temp};
     test::RecordingNotifier notifier;
 };
 

@@ -3,6 +3,7 @@
 // library (picking and appending), the web search, the rake evaluation and the placement.
 #include "geometry_forms/form_geometry_boat_lmv.h"
 
+#include "form_folders.h"
 #include "form_units.h"
 #include "geometry_forms/form_base_bateau.h"
 #include "measurement/boat_sheet.h"
@@ -73,19 +74,8 @@ class BoatFormTest : public test::TempDirTest {
 protected:
     BoatFormTest() : units(TU_M, 3, TU_DEGRE, 1) { units.SetSmall(TU_M, 3); }
 
-    void SetUp() override {
-        FolderOverrides overrides;
-        overrides.documents = temp.file("docs");
-        overrides.executable = temp.file("prog");
-        std::filesystem::create_directories(temp.file("docs"));
-        std::filesystem::create_directories(temp.file("prog"));
-        set_folder_overrides(overrides);
-        form = std::make_unique<TFormGeometryBoatLmv>();
-    }
-    void TearDown() override {
-        form.reset();
-        clear_folder_overrides();
-    }
+    void SetUp() override { form = std::make_unique<TFormGeometryBoatLmv>(); }
+    void TearDown() override { form.reset(); }
 
     // Shows the sheet in the form.
     void open() {
@@ -108,6 +98,7 @@ protected:
     }
     std::string library() const { return temp.file("docs/Morvel/boat.csv"); }
 
+    test::FormFolders folders{temp};
     test::RecordingNotifier notifier;
     test::FormUnits units;
     t_BoatGenOD sheet;
