@@ -248,6 +248,11 @@ public:
     // Agent mode: the project's measurement sheets into a spreadsheet workbook made from their
     // specifications' templates, written into the export folder and opened.
     void TBXItemExcelExportClick();
+    // What the spreadsheet export opens its workbook with; the desktop's default program unless set
+    // (tests).
+    void SetSpreadsheetOpener(std::function<void(const std::string&)> p_opener) {
+        f_spreadsheetOpener = std::move(p_opener);
+    }
     // Whether the server address of the settings is usable; an unusable one is offered for
     // correction on the settings window's connection page first.
     bool CheckServerUrl();
@@ -434,6 +439,7 @@ private:
     int f_batchState = -1;
     bool f_agentMode = false;
     bool f_agentModeAtStart = false;
+    std::function<void(const std::string&)> f_spreadsheetOpener;
     bool f_postCreated = false;
     // Sleep mode: off at creation; its step turns the docked view.
     t_SMThread f_smThread;

@@ -31,6 +31,7 @@ void TFormTarvanoProjectViewer::TBXItemExcelExportClick() {
                                 ? join_path(join_path(documents_folder(), "TarvanoViewer"), "exports")
                                 : config.Paths.ExportPath;
     settings.projectBaseName = std::filesystem::path(f_currentFileName).stem().string();
+    settings.opener = f_spreadsheetOpener;
     ScopedBusy busy;
     SpreadsheetExport(sheets, std::move(settings)).Run();
 }
