@@ -107,8 +107,11 @@ bool act_meme_point(t_vect3 a, t_vect3 b) {
            std::fabs(a[2] - b[2]) <= kActSameCoordinate;
 }
 
-// The piece of a curve between two points lying on it; nil when either cannot be placed.
-std::unique_ptr<t_polygone_3d> act_morceau_commun(const t_polygone_3d& p_poly, t_vect3 p_dep, t_vect3 p_arr) {
+// The piece of a curve between two points lying on it; nil when either cannot be placed. Points
+// that lie on the curve in the other order than it runs are placed on the curve walked backwards
+// (p_inverse): placed forwards, no vertex lies between them and the piece would measure nothing.
+std::unique_ptr<t_polygone_3d> act_morceau_commun(const t_polygone_3d& p_poly, t_vect3 p_dep, t_vect3 p_arr,
+                                                  bool p_inverse = false) {
     const int32_t n = p_poly.GetCount();
     if (n == 0)
         return nullptr;
@@ -133,6 +136,14 @@ std::unique_ptr<t_polygone_3d> act_morceau_commun(const t_polygone_3d& p_poly, t
         dernier = surSommet(p_arr, false);
     if (premier < 0 || dernier < 0)
         return nullptr;
+    if (dernier < premier) {
+        if (p_inverse)
+            return nullptr;
+        t_polygone_3d inverse;
+        for (int32_t i = n - 1; i >= 0; --i)
+            inverse.ajouter(p_poly.Items(i));
+        return act_morceau_commun(inverse, p_dep, p_arr, true);
+    }
     auto morceau = std::make_unique<t_polygone_3d>();
     if (premier > n - 1 || !act_meme_point(p_dep, p_poly.Items(std::min(premier, n - 1))))
         morceau->ajouter(p_dep);

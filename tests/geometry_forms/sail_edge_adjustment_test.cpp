@@ -143,9 +143,9 @@ TEST_F(EdgeAdjustmentTest, GaugeSetUpForEachChoice) {
         for (int32_t i = 0; i < gauge.Actions().GetCount(); ++i)
             actions.push_back(edge_action_text(gauge.Actions(), i));
         EXPECT_EQ(actions, c.actions);
-        // Bound to the sail: every rule is known to the engine.
+        // Bound to the sail: every rule measures something.
         for (const std::string& rule : c.rules)
-            value(rule);
+            EXPECT_GT(value(rule), 0.0f) << rule;
     }
     // Without a sail nothing changes.
     adjuster.SetupSailEdgeGaugeActions(nullptr, &gauge, false, false, 0, 0, 0, false);
@@ -214,6 +214,22 @@ TEST_F(EdgeAdjustmentTest, SimpleSailReachesItsEdges) {
     EXPECT_EQ(corners(), after);
     EXPECT_FALSE(sail->GetVoileModified());
     expect_left_as_found(3);
+}
+
+TEST_F(EdgeAdjustmentTest, SimpleSailReachesStraightEdges) {
+    // The measures of a mainsail sheet: straight foot, leech to the head forward.
+    use({test::adjust_head_board_corners()});
+    float angle = 0.0f;
+    float twist = 0.0f;
+    head_angles(angle, twist);
+    EXPECT_GE(adjuster.SimpleGeometryAdjustement(sail.get(), &gauge, true, true, 1, 2, 12.6f, 12.3f, 4.6f,
+                                                 0.45f, angle, twist, 0, 0.0f, false, false),
+              1);
+    adjuster.SetupSailEdgeGaugeActions(sail.get(), &gauge, true, true, 1, 2, 0, false);
+    EXPECT_NEAR(value("LuffGeo"), 12.6f, kAdjustTolerance);
+    EXPECT_NEAR(value("LeechGeoHeadFwd"), 12.3f, kAdjustTolerance);
+    EXPECT_NEAR(value("FootGeo"), 4.6f, kAdjustTolerance);
+    EXPECT_NEAR(value("HeadGeo"), 0.45f, kAdjustTolerance);
 }
 
 TEST_F(EdgeAdjustmentTest, SymmetricSailGetsNoLeechAdjustment) {

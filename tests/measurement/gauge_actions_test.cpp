@@ -114,6 +114,18 @@ TEST_F(GaugeActions, GeodesicsAndStraightLines) {
     EXPECT_EQ(gauge->Actions().getOutputTab(0), std::vector<std::string>{"LuffGeo"});
 }
 
+TEST_F(GaugeActions, GeodesicBetweenPointsTakenAgainstTheirCurve) {
+    // Clew and tack lie on the foot in the other order than it runs: the measure is still the foot.
+    auto gauge = bound({"0{Clew<Tack}{FootGeo}", "0{Tack<Clew}{FootForward}", "0{HeadAft<Clew}{LeechDown}"});
+    EXPECT_NEAR(length(*gauge, "FootGeo"), 5.0f, 1e-3f);
+    EXPECT_NEAR(length(*gauge, "FootForward"), 5.0f, 1e-3f);
+    EXPECT_NEAR(length(*gauge, "LeechDown"), 12.0f, 1e-3f);
+    const t_markageCourbe foot = curve(*gauge, "FootGeo");
+    ASSERT_TRUE(foot.Polygone);
+    expect_near(foot.Polygone->premier(), {-5, 0, 0}, 1e-5f, "start");
+    expect_near(foot.Polygone->dernier(), {0, 0, 0}, 1e-5f, "end");
+}
+
 TEST_F(GaugeActions, GeodesicStartOffTheSail) {
     // The foot extended by 1 % ends 0.05 beyond the clew, where the mould still carries a geodesic.
     auto gauge = bound({"10{Tack<Clew}{Foot2}", "11{Foot2<1<0<1<TU_M<TU_M}{Ext<Far}",
