@@ -3,14 +3,20 @@
 #include "measurement/genoa_sheet.h"
 #include "measurement/measurement_taking.h"
 #include "measurement/sail_order.h"
+#include "online/mobile_api.h"
 #include "platform/string_list.h"
 #include "shell/mobile_project_sheets.h"
+#include "shell/mobile_projects_dialog.h"
 #include "shell_fixtures.h"
+#include "support/local_http_server.h"
 #include "support/text_files.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -207,6 +213,60 @@ TEST_F(MobileOpenTest, PicturesMenuListsCommentsAndPicturesAndOpensOnlyExistingM
     // The preview replaces the picture of a downloaded medium.
     window->TBXSubmenuItemAppPicturesPopup();
     EXPECT_FALSE(menu->actions()[1]->menu()->actions()[0]->icon().isNull());
+}
+
+TEST_F(MobileOpenTest, AProjectOfTheServiceIsListedLoadedDownloadedAndTurnedIntoSheets) {
+    test::LocalHttpServer server;
+    server.SetScript([](const test::RecordedRequest& p_request) {
+        if (p_request.path == "/api/lmv-login")
+            return test::ScriptedAnswer{
+                200, R"({"id": 7, "firstname": "Ann", "lastname": "Lee", "role": "user"})"};
+        if (p_request.path == "/api/users/7/projects")
+            return test::ScriptedAnswer{200,
+                                        R"([{"id": 21, "name": "Regatta", "updatedDate": "1700000039600"}])"};
+        if (p_request.path == "/api/projects/21")
+            return test::ScriptedAnswer{200, R"js({"id": 21, "name": "Regatta", "projectForms": [
+                {"id": 1, "sailmakerForm": {"form": {"id": 8, "name": "Boat", "morvelData": "boat",
+                  "questions": [{"id": 2, "name": "Hull colour", "morvelData": "HullColour"}]}}},
+                {"id": 3, "sailmakerForm": {"form": {"id": 9, "name": "Main", "morvelData": "Mainsail",
+                  "questions": [{"id": 4, "name": "Luff", "morvelData": "Luff (mm)"}]}}}],
+              "responses": [{"id": 5, "projectForm": {"id": 1}, "question": {"id": 2}, "jsonValue": "white",
+                             "medias": [{"id": 6, "name": "hull", "path": "media/hull.png"}]}]})js"};
+        if (p_request.path == "/api/media/hull.png")
+            return test::ScriptedAnswer{200, "not really a picture"};
+        return test::ScriptedAnswer{404, "none"};
+    });
+    const std::string savedUrl = mobile_api_base_url();
+    mobile_api_base_url() = server.Url() + "api";
+    window->f_runMobileDialog = nullptr;
+    TFormMorvelAppProjects* dialog = window->GetMobileProjectsDialog();
+    mobile_api_base_url() = savedUrl;
+    dialog->GetSslBox()->setChecked(false);
+    dialog->f_completeDelayMs = 0;
+    dialog->f_showModal = [](TFormMorvelAppProjects& p_dialog) {
+        p_dialog.GetUserEdit()->setText("ann");
+        p_dialog.GetPasswordEdit()->setText("pw");
+        p_dialog.Login();
+        EXPECT_EQ(p_dialog.GetProjectList()->topLevelItemCount(), 1);
+        p_dialog.GetProjectList()->setCurrentItem(p_dialog.GetProjectList()->topLevelItem(0));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    notifier.Answer(mrYes);
+    window->TBXItemOpenMobileProjectClick();
+
+    ASSERT_EQ(window->GetProject()->f_sheets.GetCount(), 2);
+    EXPECT_EQ(GetSheetSailType(window->GetProject()->f_sheets.PriseCotesOD(1)), kSailTypeMainsail);
+    EXPECT_TRUE(Said("Download all the pictures/videos associated to this project? (1 file)"));
+    const std::string file = TFormTarvanoProjectViewer::MobileMediaFolder() + "21/TempMedia_001_001.png";
+    EXPECT_EQ(test::read_text(file), "not really a picture");
+    EXPECT_EQ(
+        window->GetMobileProject().f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(0)->f_LocalFilename,
+        file);
+    EXPECT_TRUE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+    // Its content is no picture: it is not handed to the desktop.
+    window->AppPictureItemClick(0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Said("Error! This file cannot be opened: " + file));
 }
 
 TEST(MobileSheetsTest, SpecValuesTakeTheTrimmedAnswersOfTheirFormsOnly) {
