@@ -4,6 +4,7 @@
 #include "boat/project/sail_chart.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "foundation/ui/dialogs.h"
 #include "online/ui/publisher.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -198,6 +200,17 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::string();
         return dialog.selectedFiles().front().toStdString();
+    };
+    f_colorChooser = [this](const QColor& p_start, QColor& pv_chosen) {
+        const QColor chosen = QColorDialog::getColor(p_start, this);
+        if (!chosen.isValid())
+            return false;
+        pv_chosen = chosen;
+        return true;
+    };
+    f_textPrompt = [](const std::string& p_caption, const std::string& p_prompt,
+                      const std::string& p_default) {
+        return input_query_text(p_caption, p_prompt, p_default, 180);
     };
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QAction;
+class QColor;
 class QEventLoop;
 class QLabel;
 class QMenu;
@@ -148,6 +149,14 @@ public:
     void BuildProjectsMenu();
     // Makes sub-project p_index current.
     void SelectSubProject(int p_index);
+    // The sub-items of a sub-project's frame: its colour, its sails' colour, its height and its
+    // visibility, each followed by the rig recomputed and the views refreshed.
+    void ChangeSubProjectRigColor(t_repere_cplx& p_frame);
+    void ChangeSubProjectSailsColor(t_repere_cplx& p_frame);
+    void SetSubProjectPosition(t_repere_cplx& p_frame);
+    void ToggleSubProjectVisible(t_repere_cplx& p_frame);
+    // The sails of boat 0 whose positioning lies in the frame.
+    std::vector<t_VoileSk*> SailsInFrame(t_repere_cplx& p_frame) const;
     void ShowProjectDetails();
     void ResetSoftwareSettings();
     // The information window of p_kind (0 sail chart, 1 associated picture, 2 associated text)
@@ -359,6 +368,12 @@ public:
     // Hands a file to the desktop to open; a box with a caption and a text.
     std::function<bool(const std::string& p_fileName)> f_openDocument;
     std::function<void(const std::string& p_caption, const std::string& p_text)> f_messageBox;
+    // A colour chosen starting at p_start (false when cancelled), and the line of text typed into
+    // an entry started with p_default (the default when cancelled).
+    std::function<bool(const QColor& p_start, QColor& pv_chosen)> f_colorChooser;
+    std::function<std::string(const std::string& p_caption, const std::string& p_prompt,
+                              const std::string& p_default)>
+        f_textPrompt;
     // The material file chosen to load (p_save false) or to save (empty when cancelled).
     std::function<std::string(bool p_save, const std::string& p_title, const std::string& p_folder,
                               const std::string& p_filter)>
@@ -411,6 +426,8 @@ private:
     // Picks one element without the patch update; true when it was a panel of the current sail.
     bool AssignPickedMaterial(const std::string& p_ident);
     void CloseSail(t_VoileSk& p_sail);
+    // Boat 0's rig invalidated and recomputed.
+    void RecomputeRig();
 
     MainWindowOptions f_options;
     View3DWindow* f_view = nullptr;

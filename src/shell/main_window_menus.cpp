@@ -7,19 +7,25 @@
 #include "boat/project/sail_chart.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "foundation/units.h"
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
 #include "scene/elt3d_complexe.h"
+#include "settings/tarvano_software.h"
 #include "shell/associated_panel.h"
 #include "shell/installation.h"
+#include "shell/measure_points.h"
 #include "shell/splash.h"
 #include "shell/view3d_window.h"
 #include "surface/skeleton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -69,6 +75,13 @@ QAction* add_sub_item(QMenu& p_menu, const char* p_caption, const char* p_hint,
     if (p_click)
         QObject::connect(item, &QAction::triggered, &p_menu, p_click);
     return item;
+}
+
+// A small square of the colour, for the colour items.
+QIcon colour_swatch(t_coulRGB p_colour) {
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(p_colour.R, p_colour.G, p_colour.B));
+    return QIcon(swatch);
 }
 
 bool has_non_blank_line(const TStringList& p_lines) {
@@ -194,16 +207,116 @@ std::vector<t_repere_cplx*> TFormTarvanoProjectViewer::CollectSubProjects() cons
 
 void TFormTarvanoProjectViewer::BuildProjectsMenu() {
     f_projectsMenu->clear();
+    for (QMenu* old : f_projectsMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
     const std::vector<t_repere_cplx*> frames = CollectSubProjects();
     for (size_t i = 0; i < frames.size(); ++i) {
-        const QString caption = QString::fromStdString(frames[i]->Getidentificateur());
-        QAction* item = f_projectsMenu->addAction(caption);
-        item->setToolTip(caption);
-        item->setCheckable(true);
-        item->setChecked(static_cast<int>(i) == f_currentSubProject);
+        t_repere_cplx* frame = frames[i];
         const int index = static_cast<int>(i);
-        connect(item, &QAction::triggered, this, [this, index] { SelectSubProject(index); });
+        QMenu* items =
+            add_split_item(*f_projectsMenu, QString::fromStdString(frame->Getidentificateur()),
+                           index == f_currentSubProject, [this, index] { SelectSubProject(index); });
+        items->setObjectName(QString("TBXSubmenuProject%1").arg(index));
+        add_sub_item(*items, "Rig color", "Change rig color", [this, frame] {
+            ChangeSubProjectRigColor(*frame);
+        })->setIcon(colour_swatch(frame->Getcouleur()));
+        const std::vector<t_VoileSk*> sails = SailsInFrame(*frame);
+        QAction* sailsColor = add_sub_item(*items, "Sails color", "Change sails color",
+                                           [this, frame] { ChangeSubProjectSailsColor(*frame); });
+        sailsColor->setVisible(!sails.empty());
+        if (!sails.empty() && sails.back()->Getskeleton() != nullptr)
+            sailsColor->setIcon(colour_swatch(sails.back()->Getskeleton()->Getcouleur_Squelette()));
+        const std::string position =
+            "Set position (Z=" + FormatMeasureLength(frame->GetTranslation()[2]) + ")";
+        add_sub_item(*items, position.c_str(), "Translate project (Sideways)",
+                     [this, frame] { SetSubProjectPosition(*frame); });
+        QAction* visible = add_sub_item(*items, "Visible", "Hide/Show project",
+                                        [this, frame] { ToggleSubProjectVisible(*frame); });
+        visible->setCheckable(true);
+        visible->setChecked(frame->GetaDessiner());
     }
+}
+
+std::vector<t_VoileSk*> TFormTarvanoProjectViewer::SailsInFrame(t_repere_cplx& p_frame) const {
+    std::vector<t_VoileSk*> sails;
+    t_bateau* boat = GetCurrentBoat();
+    if (boat == nullptr)
+        return sails;
+    const std::vector<t_triangulation*> inFrame = triangulations_sous(p_frame);
+    t_liste_triangu& positionings = boat->Getliste_triangu();
+    for (int32_t i = 0; i < boat->Getliste_voiles().GetCount(); ++i) {
+        t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i);
+        const int32_t position = boat->Getliste_voiles().get_indiceTriBateau(i);
+        if (sail == nullptr || position < 0 || position >= positionings.GetCount())
+            continue;
+        if (std::find(inFrame.begin(), inFrame.end(), positionings.get_element(position)) != inFrame.end())
+            sails.push_back(sail);
+    }
+    return sails;
+}
+
+void TFormTarvanoProjectViewer::RecomputeRig() {
+    if (t_bateau* boat = GetCurrentBoat()) {
+        boat->Getrig().invalider3D();
+        boat->Getrig().Recalculer3D();
+    }
+}
+
+void TFormTarvanoProjectViewer::ChangeSubProjectRigColor(t_repere_cplx& p_frame) {
+    const t_coulRGB current = p_frame.Getcouleur();
+    QColor chosen;
+    if (!f_colorChooser || !f_colorChooser(QColor(current.R, current.G, current.B), chosen))
+        return;
+    const t_coulRGB colour{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                           static_cast<uint8_t>(chosen.blue())};
+    p_frame.UpdateCouleur(colour, 255, t_coul4{0.99f, 0.95f, 0.95f, 0.95f}, true);
+    p_frame.ReInitFromParams(true);
+    RecomputeRig();
+    RefreshViews();
+}
+
+void TFormTarvanoProjectViewer::ChangeSubProjectSailsColor(t_repere_cplx& p_frame) {
+    QColor chosen;
+    if (!f_colorChooser || !f_colorChooser(QColor(0, 0, 0), chosen))
+        return;
+    const t_coulRGB colour{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                           static_cast<uint8_t>(chosen.blue())};
+    for (t_VoileSk* sail : SailsInFrame(p_frame))
+        if (sail->Getskeleton() != nullptr)
+            sail->Getskeleton()->Setcouleur_Squelette(colour);
+    RefreshViews();
+}
+
+void TFormTarvanoProjectViewer::SetSubProjectPosition(t_repere_cplx& p_frame) {
+    if (!f_textPrompt)
+        return;
+    const t_TarvanoSoftware& application = tarvano_software();
+    const t_Unite internal = internal_unit_of_measure(TM_LONGUEUR);
+    const t_Unite unit = application.GetUnitForMeasureType(TM_LONGUEUR, true);
+    const std::string symbol = unit_symbol(unit, TM_LONGUEUR, true, false);
+    const std::string current = format_measure(internal, unit, TM_LONGUEUR, p_frame.GetTranslation()[2],
+                                               application.GetDigitsForMeasureType(TM_LONGUEUR, true), false);
+    const std::string typed =
+        f_textPrompt("Translate project", "Enter the translation (" + symbol + ")", current);
+    int32_t error = 0;
+    const float z = parse_measure_checked(typed, internal, unit, TM_LONGUEUR, 0.0f, error);
+    if (error != 0) {
+        // A typing error moves nothing.
+        ShowMessage("\"" + typed + "\" is not a valid length.");
+        return;
+    }
+    p_frame.SetTranslation(t_vect3{0.0f, 0.0f, z});
+    p_frame.ReInitFromParams(true);
+    RecomputeRig();
+    if (t_bateau* boat = GetCurrentBoat())
+        boat->AjusterToutesVoilesSurPropreTriangu();
+    RefreshViews();
+}
+
+void TFormTarvanoProjectViewer::ToggleSubProjectVisible(t_repere_cplx& p_frame) {
+    p_frame.SetaDessiner(!p_frame.GetaDessiner());
+    RecomputeRig();
+    RefreshViews();
 }
 
 void TFormTarvanoProjectViewer::SelectSubProject(int p_index) {

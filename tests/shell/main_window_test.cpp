@@ -12,6 +12,7 @@
 #include "surface/skeleton.h"
 
 #include <QAction>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -382,6 +385,102 @@ TEST_F(MainWindowTest, ReplacingAModifiedProjectAsksFirst) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->GetProject(), project);
     EXPECT_TRUE(window->GetModified());
+}
+
+// The sub-item of the frame's submenu with that caption's start.
+QAction* project_sub_item(TFormTarvanoProjectViewer& p_window, int p_project, const QString& p_caption) {
+    auto* items =
+        p_window.GetProjectsMenu()->findChild<QMenu*>(QString("TBXSubmenuProject%1").arg(p_project));
+    if (items == nullptr)
+        return nullptr;
+    for (QAction* item : items->actions())
+        if (item->text().startsWith(p_caption))
+            return item;
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    notifier.Answer(mrYes); // "Add project"
+    ASSERT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), 0);
+    t_bateau& boat = *window->GetCurrentBoat();
+    // A third frame that holds no positioning, hence no sail.
+    auto empty = std::make_unique<t_repere_cplx>();
+    empty->Setidentificateur("Empty");
+    boat.Getrig().ajouter_element(std::move(empty));
+    const std::vector<t_repere_cplx*> frames = window->CollectSubProjects();
+    ASSERT_EQ(frames.size(), 3u);
+    t_repere_cplx& first = *frames[0];
+    first.SetTranslation(t_vect3{1, 2, 3});
+    tarvano_software().GetSettings().f_config.Units.Large = TU_M;
+
+    QColor answer(10, 20, 30);
+    std::vector<QColor> starts;
+    window->f_colorChooser = [&](const QColor& p_start, QColor& pv_chosen) {
+        starts.push_back(p_start);
+        pv_chosen = answer;
+        return true;
+    };
+    std::vector<std::string> prompts;
+    std::string typed = "5";
+    window->f_textPrompt = [&](const std::string& p_caption, const std::string& p_prompt,
+                               const std::string&) {
+        prompts.push_back(p_caption + "|" + p_prompt);
+        return typed;
+    };
+    window->BuildProjectsMenu();
+
+    // Set position, in the large unit: (1, 2, 3) given 5 becomes (0, 0, 5).
+    QAction* position = project_sub_item(*window, 0, "Set position (Z=");
+    ASSERT_NE(position, nullptr);
+    EXPECT_THAT(position->text().toStdString(), testing::MatchesRegex("Set position \\(Z=3[.0]* m\\)"));
+    EXPECT_EQ(position->toolTip(), "Translate project (Sideways)");
+    position->trigger();
+    EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "Translate project|Enter the translation (m)");
+    // Text that is no length moves nothing and says so.
+    typed = "five";
+    position->trigger();
+    EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
+    ASSERT_FALSE(notifier.messages.empty());
+    EXPECT_THAT(notifier.messages.back(), HasSubstr("\"five\""));
+
+    // Visible toggles the frame's draw flag.
+    QAction* visible = project_sub_item(*window, 0, "Visible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_TRUE(visible->isChecked());
+    visible->trigger();
+    EXPECT_FALSE(first.GetaDessiner());
+    visible->trigger();
+    EXPECT_TRUE(first.GetaDessiner());
+
+    // Rig color starts at the frame's colour and gives alpha 255 and the fixed specular colour.
+    first.UpdateCouleur(t_coulRGB{1, 2, 3}, 100, t_coul4{0, 0, 0, 0}, true);
+    project_sub_item(*window, 0, "Rig color")->trigger();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], QColor(1, 2, 3));
+    EXPECT_EQ(first.Getcouleur(), (t_coulRGB{10, 20, 30}));
+    EXPECT_EQ(first.GetcouleurAlpha(), 255);
+    EXPECT_EQ(first.GetcouleurSpec(), (t_coul4{0.99f, 0.95f, 0.95f, 0.95f}));
+
+    // Sails color, from black, colours the first project's sails and only them.
+    const std::vector<t_VoileSk*> own = window->SailsInFrame(first);
+    ASSERT_EQ(own.size(), 2u);
+    QAction* sailsColor = project_sub_item(*window, 0, "Sails color");
+    ASSERT_NE(sailsColor, nullptr);
+    EXPECT_TRUE(sailsColor->isVisible());
+    answer = QColor(200, 100, 50);
+    sailsColor->trigger();
+    EXPECT_EQ(starts.back(), QColor(0, 0, 0));
+    for (int32_t i = 0; i < boat.Getliste_voiles().GetCount(); ++i) {
+        t_VoileSk* sail = boat.Getliste_voiles().get_voileSk(i);
+        const bool inFirst = std::find(own.begin(), own.end(), sail) != own.end();
+        EXPECT_EQ(sail->Getskeleton()->Getcouleur_Squelette() == (t_coulRGB{200, 100, 50}), inFirst) << i;
+    }
+    // A frame without sails has no "Sails color".
+    EXPECT_FALSE(project_sub_item(*window, 2, "Sails color")->isVisible());
 }
 
 TEST_F(MainWindowTest, ProjectDetails) {
