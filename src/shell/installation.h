@@ -2,6 +2,9 @@
 // the web site and the updates.
 #pragma once
 
+#include <string>
+#include <utility>
+
 namespace tv {
 
 inline constexpr const char* kMakerName = "Tarvano";
@@ -22,5 +25,31 @@ inline constexpr const char* kVersionDate = "20240506";
 inline constexpr int kVersionDateNumber = 20240506;
 inline constexpr const char* kDisplayDate = "06 / May / 2024";
 inline constexpr const char* kOnlinePageName = "TarvanoViewerOnline.php";
+
+// The site the online page and the version check are fetched from; while it is empty no online
+// request is made. Tests point it at a server of their own.
+inline std::string& online_site_storage() {
+    static std::string site = kMakerSite;
+    return site;
+}
+inline const std::string& online_site() {
+    return online_site_storage();
+}
+inline void set_online_site(std::string p_site) {
+    online_site_storage() = std::move(p_site);
+}
+
+// The host of the support team that remote help connects the screen to; none by default, which
+// leaves remote help off.
+inline std::string& support_host_storage() {
+    static std::string host;
+    return host;
+}
+inline const std::string& support_host() {
+    return support_host_storage();
+}
+inline void set_support_host(std::string p_host) {
+    support_host_storage() = std::move(p_host);
+}
 
 } // namespace tv

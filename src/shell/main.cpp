@@ -7,6 +7,7 @@
 #include "shell/batch_mode.h"
 #include "shell/installation.h"
 #include "shell/main_window.h"
+#include "shell/online_page.h"
 #include "shell/presentation_properties.h"
 #include "shell/qt_screen_provider.h"
 #include "shell/setup_window.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
         mainWindow->SetSetupWindow(setupWindow.get());
         auto aboutBox = std::make_unique<tv::TFormTNViewerAPropos>(mainWindow.get());
         mainWindow->SetAboutBox(aboutBox.get());
+        auto onlineWindow = std::make_unique<tv::TFormTarvanoViewerOnline>(*mainWindow);
+        mainWindow->SetOnlineWindow(onlineWindow.get());
         auto presentation = std::make_unique<tv::TFormPresentationProperties>(mainWindow.get());
         mainWindow->SetPresentationWindow(presentation.get());
         mainWindow->PostCreate();
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
         delete associatedPanel.data();
         mainWindow->SetPresentationWindow(nullptr);
         presentation.reset();
+        mainWindow->SetOnlineWindow(nullptr);
+        onlineWindow.reset();
         mainWindow->SetAboutBox(nullptr);
         aboutBox.reset();
         mainWindow->SetSetupWindow(nullptr);

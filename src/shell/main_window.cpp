@@ -4,6 +4,7 @@
 #include "boat/project/sail_chart.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "foundation/system_tools.h"
 #include "foundation/ui/dialogs.h"
 #include "online/ui/publisher.h"
 #include "platform/folders.h"
@@ -15,8 +16,10 @@
 #include "shell/installation.h"
 #include "shell/materials_panel.h"
 #include "shell/measure_panel.h"
+#include "shell/online_page.h"
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
+#include "shell/remote_help.h"
 #include "shell/setup_window.h"
 #include "shell/splash.h"
 #include "shell/start_options.h"
@@ -200,6 +203,10 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::string();
         return dialog.selectedFiles().front().toStdString();
+    };
+    f_internetConnected = [] {
+        uint32_t flags = 0;
+        return internet_connected(flags);
     };
     f_colorChooser = [this](const QColor& p_start, QColor& pv_chosen) {
         const QColor chosen = QColorDialog::getColor(p_start, this);
@@ -444,7 +451,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
         SetCommandVisible(name, false);
 
     // Help.
-    AddCommand(help, "New version available...", "TBXItemNewVersion", [] {});
+    AddCommand(help, "New version available...", "TBXItemNewVersion", [this] { TBXItemUpdateClick(); });
     SetCommandVisible("TBXItemNewVersion", false);
     f_viewSettingsButton =
         AddMenuButton(help, "3D view settings", "TBXSubmenuViewSettings", f_viewSettingsMenu);
@@ -472,14 +479,15 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     QMenu* helpMenu = nullptr;
     AddMenuButton(help, "Help", "TBXSubmenuHelp", helpMenu);
     AddMenuItem(*helpMenu, "About...", "TBXItemAbout", [this] { TBXItemAboutClick(); });
-    AddMenuItem(*helpMenu, "News...", "TBXItemNews");
-    AddMenuItem(*helpMenu, "Update...", "TBXItemUpdate");
+    AddMenuItem(*helpMenu, "News...", "TBXItemNews", [this] { ShowOnlinePage(true); });
+    AddMenuItem(*helpMenu, "Update...", "TBXItemUpdate", [this] { TBXItemUpdateClick(); });
     QMenu* advanced = helpMenu->addMenu("Advanced");
     advanced->setObjectName("TBXSubmenuAdvanced");
     advanced->menuAction()->setObjectName("TBXSubmenuAdvanced");
-    AddMenuItem(*advanced, "Run VNC", "TBXItemRunVNC");
-    AddMenuItem(*advanced, "Run VNC (Secondary)", "TBXItemRunVNCSecondary");
-    AddMenuItem(*advanced, "Close VNC", "TBXItemCloseVNC");
+    AddMenuItem(*advanced, "Run VNC", "TBXItemRunVNC", [this] { TBXItemRunVNCClick(false); });
+    AddMenuItem(*advanced, "Run VNC (Secondary)", "TBXItemRunVNCSecondary",
+                [this] { TBXItemRunVNCClick(true); });
+    AddMenuItem(*advanced, "Close VNC", "TBXItemCloseVNC", [] { CloseVNC(); });
     AddMenuItem(*advanced, "Show adjustment progress", "TBXItemShowAdjustmentProgress");
 
     // The logo at the bar's right edge: the last toolbar of the row takes the rest of it.
@@ -629,7 +637,33 @@ void TFormTarvanoProjectViewer::PostCreate() {
     SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
     SetCommandEnabled("TBXItemOpenMobileProject", false);
     ConfigureOpenSaveCommands();
+    ShowOnlinePage(false);
     f_timerFileLoading.start();
+}
+
+void TFormTarvanoProjectViewer::ShowOnlinePage(bool p_display) {
+    if (f_onlineWindow != nullptr && f_internetConnected && f_internetConnected())
+        f_onlineWindow->Afficher(p_display, windowTitle().toStdString(), f_onlinePageName,
+                                 f_forAsianCountries);
+}
+
+void TFormTarvanoProjectViewer::TBXItemUpdateClick() {
+    // No updater is fetched, copied or started: the update itself comes through the system's
+    // packages, and the page tells what is new.
+    ShowOnlinePage(true);
+}
+
+void TFormTarvanoProjectViewer::TBXItemRunVNCClick(bool p_secondary) {
+    const std::string& host = support_host();
+    if (host.empty()) {
+        ShowMessage("No remote-help host is configured.");
+        return;
+    }
+    RunVNCAndConnect(host, p_secondary ? "5501" : "", "TarvanoViewer/", f_vncServerStarted);
+}
+
+void TFormTarvanoProjectViewer::ShowNewVersionCommand() {
+    SetCommandVisible("TBXItemNewVersion", true);
 }
 
 void TFormTarvanoProjectViewer::ConfigureOpenSaveCommands() {

@@ -38,6 +38,7 @@ class TFormPresentationProperties;
 class TFormSetupTarvano;
 class TFormSplashTNViewer;
 class TFormTNViewerAPropos;
+class TFormTarvanoViewerOnline;
 class TFormTNViewerAssociatedInformationPanel;
 class MaterialsPanel;
 class MeasurePanel;
@@ -108,6 +109,8 @@ public:
     TFormTNViewerAssociatedInformationPanel* GetAssociatedInformationPanel() const {
         return f_associatedPanel;
     }
+    void SetOnlineWindow(TFormTarvanoViewerOnline* p_window) { f_onlineWindow = p_window; }
+    TFormTarvanoViewerOnline* GetOnlineWindow() const { return f_onlineWindow; }
     // The splash shown at creation, until it frees itself.
     TFormSplashTNViewer* GetSplash() const;
     // The 3D view the window drives, set before PostCreate; the caller keeps it alive.
@@ -162,6 +165,20 @@ public:
     // The information window of p_kind (0 sail chart, 1 associated picture, 2 associated text)
     // placed along the right of the view, read-only, with the current sub-project's content.
     void ShowInfoPanel(int p_kind);
+    // The online page (p_display) or, without showing anything, the version check, when the
+    // desktop reports a connection and the online window exists.
+    void ShowOnlinePage(bool p_display);
+    // "Update..." and "New version available...": the program is updated through the system's
+    // packages, so both show the online page.
+    void TBXItemUpdateClick();
+    // What the version check found: the newer version's date as users read it, and the command
+    // that announces it.
+    // "Run VNC" and "Run VNC (Secondary)": remote help towards the support host, the secondary one
+    // on port 5501; nothing without a configured host.
+    void TBXItemRunVNCClick(bool p_secondary);
+    bool GetVNCServerStarted() const { return f_vncServerStarted; }
+    void SetDisplayDate(const std::string& p_date) { f_displayDate = p_date; }
+    void ShowNewVersionCommand();
     // "About...": the about box told the mode, its version text filled, shown modally.
     void TBXItemAboutClick();
     // The about box's version text: the display date and the file version, and in agent mode the
@@ -368,6 +385,8 @@ public:
     // Hands a file to the desktop to open; a box with a caption and a text.
     std::function<bool(const std::string& p_fileName)> f_openDocument;
     std::function<void(const std::string& p_caption, const std::string& p_text)> f_messageBox;
+    // Whether the desktop reports an internet connection.
+    std::function<bool()> f_internetConnected;
     // A colour chosen starting at p_start (false when cancelled), and the line of text typed into
     // an entry started with p_default (the default when cancelled).
     std::function<bool(const QColor& p_start, QColor& pv_chosen)> f_colorChooser;
@@ -434,6 +453,8 @@ private:
     TFormTNViewerAPropos* f_aboutBox = nullptr;
     TFormSetupTarvano* f_setupWindow = nullptr;
     TFormPresentationProperties* f_presentationWindow = nullptr;
+    TFormTarvanoViewerOnline* f_onlineWindow = nullptr;
+    bool f_vncServerStarted = false;
     // The window lives as long as the run: a plain server address is told about once.
     bool f_plainServerNoticed = false;
     // Whether the open and save buttons run the online commands.

@@ -287,6 +287,8 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
     ShowBoatNumber();
     WaitWhileLoadingBlocked();
     WriteFileToLoadAtStart(p_result == kLoadTooNew ? p_fileName : std::string());
+    if (p_result == kLoadTooNew)
+        TBXItemUpdateClick();
 }
 
 void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {

@@ -1,0 +1,228 @@
+#include "shell/online_page.h"
+
+#include "foundation/text_helpers.h"
+#include "platform/http_client.h"
+#include "platform/notifier.h"
+#include "platform/text_utils.h"
+#include "settings/tarvano_software.h"
+#include "shell/installation.h"
+#include "shell/main_window.h"
+#include "shell/splash.h"
+#include "view/window_placement.h"
+
+#include <QMetaObject>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kOnlineWindowRecord = "confFormTNO";
+constexpr WindowBounds kOnlineWindowDefaultBounds{300, 200, 420, 185};
+constexpr const char* kTitlePrefix = "Tarvano-Viewer Online";
+// A page that takes longer than this is given up.
+constexpr long kFetchTimeoutMs = 10000;
+
+// The whole text as a number, or none.
+std::optional<int64_t> whole_number(std::string_view p_text) {
+    if (!p_text.empty() && p_text.front() == '+')
+        p_text.remove_prefix(1);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+    if (p_text.empty() || error != std::errc() || end != p_text.data() + p_text.size())
+        return std::nullopt;
+    return value;
+}
+
+void append_utf8(std::string& pv_text, uint32_t p_code) {
+    if (p_code == 0 || p_code > 0x10FFFF || (p_code >= 0xD800 && p_code <= 0xDFFF))
+        p_code = 0xFFFD;
+    if (p_code < 0x80) {
+        pv_text += static_cast<char>(p_code);
+    } else if (p_code < 0x800) {
+        pv_text += static_cast<char>(0xC0 | (p_code >> 6));
+        pv_text += static_cast<char>(0x80 | (p_code & 0x3F));
+    } else if (p_code < 0x10000) {
+        pv_text += static_cast<char>(0xE0 | (p_code >> 12));
+        pv_text += static_cast<char>(0x80 | ((p_code >> 6) & 0x3F));
+        pv_text += static_cast<char>(0x80 | (p_code & 0x3F));
+    } else {
+        pv_text += static_cast<char>(0xF0 | (p_code >> 18));
+        pv_text += static_cast<char>(0x80 | ((p_code >> 12) & 0x3F));
+        pv_text += static_cast<char>(0x80 | ((p_code >> 6) & 0x3F));
+        pv_text += static_cast<char>(0x80 | (p_code & 0x3F));
+    }
+}
+
+// The character references of the text replaced by their characters; an unknown one stays.
+std::string decode_references(std::string_view p_text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNamed{
+        {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}}};
+    std::string result;
+    size_t i = 0;
+    while (i < p_text.size()) {
+        const size_t end = p_text[i] == '&' ? p_text.find(';', i) : std::string_view::npos;
+        if (end == std::string_view::npos || end - i > 10) {
+            result += p_text[i++];
+            continue;
+        }
+        const std::string_view name = p_text.substr(i + 1, end - i - 1);
+        bool decoded = false;
+        if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            uint32_t code = 0;
+            const auto [last, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (!digits.empty() && error == std::errc() && last == digits.data() + digits.size()) {
+                append_utf8(result, code);
+                decoded = true;
+            }
+        } else {
+            for (const auto& [entity, text] : kNamed)
+                if (name == entity) {
+                    result += text;
+                    decoded = true;
+                }
+        }
+        if (decoded)
+            i = end + 1;
+        else
+            result += p_text[i++];
+    }
+    return result;
+}
+
+std::string lower_ascii(std::string_view p_text) {
+    std::string result(p_text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+} // namespace
+
+std::string html_page_title(const std::string& p_page) {
+    const std::string lower = lower_ascii(p_page);
+    const size_t open = lower.find("<title");
+    if (open == std::string::npos)
+        return {};
+    const size_t start = lower.find('>', open);
+    if (start == std::string::npos)
+        return {};
+    const size_t end = lower.find("</title", start);
+    const std::string decoded = decode_references(std::string_view(p_page).substr(
+        start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
+    // Blanks collapse to one, and none remain at either end.
+    std::string title;
+    for (char c : decoded) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+        if (!blank)
+            title += c;
+        else if (!title.empty() && title.back() != ' ')
+            title += ' ';
+    }
+    if (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    return title;
+}
+
+std::string display_date_from_digits(const std::string& p_digits) {
+    static constexpr std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
+                                                         "May",       "June",     "July",     "August",
+                                                         "September", "October",  "November", "December"};
+    std::string year = p_digits.size() >= 4 ? p_digits.substr(0, 4) : std::string();
+    std::string month = p_digits.size() >= 6 ? p_digits.substr(4, 2) : std::string();
+    const std::string day = p_digits.size() >= 8 ? p_digits.substr(6, 2) : std::string();
+    const std::optional<int64_t> number = whole_number(month);
+    if (number && *number >= 1 && *number <= 12)
+        month = kMonths[static_cast<size_t>(*number - 1)];
+    return day + " / " + month + " / " + year;
+}
+
+TFormTarvanoViewerOnline::TFormTarvanoViewerOnline(TFormTarvanoProjectViewer& p_mainWindow)
+    : QWidget(nullptr), f_mainWindow(p_mainWindow) {
+    setObjectName("FormTarvanoViewerOnline");
+    setWindowTitle("Tarvano-Viewer Online");
+    const WindowBounds bounds = window_bounds_from_record(
+        tarvano_software().GetSettings().f_config.confWindows.ConfFormTNO, kOnlineWindowDefaultBounds);
+    resize(bounds.width, bounds.height);
+    move(bounds.left, bounds.top);
+    f_storedVisible = tarvano_software().GetSettings().f_config.confWindows.ConfFormTNO.visible;
+    f_openUrl = open_url_with_desktop;
+}
+
+TFormTarvanoViewerOnline::~TFormTarvanoViewerOnline() {
+    // The answers still on their way are dropped with the window.
+    for (std::thread& fetch : f_fetches)
+        if (fetch.joinable())
+            fetch.join();
+    // The window itself never shows: its entry goes back as it was read.
+    try {
+        tarvano_software().GetSettings().SetConfigWindow(kOnlineWindowRecord, width(), height(), y(), x(),
+                                                         f_storedVisible);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
+}
+
+void TFormTarvanoViewerOnline::Afficher(bool p_afficher, const std::string& p_caption,
+                                        const std::string& p_URLOnline, bool p_ForAsianCountries) {
+    setWindowTitle(QString::fromStdString(p_caption));
+    const std::string digits = random_digit_text(9);
+    std::string address = online_site() + p_URLOnline + "?alea=" + digits;
+    // The identification tells the program and its version only, nothing of the machine or user.
+    if (!p_afficher)
+        address +=
+            "&Infos=TarvanoViewer-" + f_mainWindow.GetVersionDate() + (p_ForAsianCountries ? "-asia" : "");
+    f_pageAddress = address;
+    f_afficher = p_afficher;
+    if (online_site().empty())
+        return;
+    f_fetches.emplace_back([this, address] {
+        std::string title;
+        try {
+            HttpOptions options;
+            options.connect_timeout_ms = kFetchTimeoutMs;
+            options.timeout_ms = kFetchTimeoutMs;
+            const HttpAnswer answer = http_get(address, options);
+            if (http_status_ok(answer.status))
+                title = html_page_title(answer.body);
+        } catch (const std::exception&) {
+            // An unreachable page has no title: nothing changes.
+        }
+        QMetaObject::invokeMethod(
+            this, [this, title] { PageReturned(title); }, Qt::QueuedConnection);
+    });
+}
+
+void TFormTarvanoViewerOnline::PageReturned(const std::string& p_title) {
+    ++f_pagesReturned;
+    if (!p_title.empty())
+        TitleChanged(p_title);
+}
+
+void TFormTarvanoViewerOnline::TitleChanged(const std::string& p_title) {
+    const std::string prefix = kTitlePrefix;
+    if (p_title.compare(0, prefix.size(), prefix) != 0)
+        return;
+    const std::string digits =
+        trim_text(p_title.size() > prefix.size() + 1 ? p_title.substr(prefix.size() + 1, 8) : std::string());
+    const std::optional<int64_t> date = whole_number(digits);
+    const std::optional<int64_t> ours = whole_number(f_mainWindow.GetVersionDate());
+    // A date that cannot be read announces nothing, like one that is not newer.
+    if (date && ours && *ours < *date) {
+        f_mainWindow.SetDisplayDate(display_date_from_digits(digits));
+        f_mainWindow.ShowNewVersionCommand();
+    }
+    if (f_afficher && f_openUrl)
+        f_openUrl(f_pageAddress);
+}
+
+} // namespace tv

@@ -1,0 +1,64 @@
+// The online page window: the maker's news page and the version check. No page is displayed
+// inside the program: each page is fetched in the background for its title, which tells whether a
+// newer program exists, and "showing" the window opens the page in the desktop's browser.
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tv {
+
+class TFormTarvanoViewerOnline;
+class TFormTarvanoProjectViewer;
+
+// The text of a page's first <title> element (any letter case), its character references decoded
+// and its blanks collapsed as a browser shows it; empty when the page has none.
+std::string html_page_title(const std::string& p_page);
+
+// The display date of an eight-digit yyyymmdd text: "dd / Month / yyyy" with the English month
+// name; the parts a shorter text lacks stay out.
+std::string display_date_from_digits(const std::string& p_digits);
+
+class TFormTarvanoViewerOnline : public QWidget {
+public:
+    // Reads its placement from the "confFormTNO" settings entry.
+    explicit TFormTarvanoViewerOnline(TFormTarvanoProjectViewer& p_mainWindow);
+    // Waits for the pages still being fetched, then stores its placement under "confFormTNO".
+    ~TFormTarvanoViewerOnline() override;
+    TFormTarvanoViewerOnline(const TFormTarvanoViewerOnline&) = delete;
+    TFormTarvanoViewerOnline& operator=(const TFormTarvanoViewerOnline&) = delete;
+
+    // Fetches the online page p_URLOnline (p_afficher) or its version page, which carries the
+    // program's identification; with p_afficher the page opens once its title has been read.
+    // Nothing is requested while the site address is empty.
+    void Afficher(bool p_afficher, const std::string& p_caption, const std::string& p_URLOnline,
+                  bool p_ForAsianCountries);
+    // A fetched page's title: a title made of "Tarvano-Viewer Online", one character and a later
+    // yyyymmdd date announces the new version; then the page opens when asked for.
+    void TitleChanged(const std::string& p_title);
+
+    bool GetAfficher() const { return f_afficher; }
+    // The address of the page last asked for.
+    const std::string& GetPageAddress() const { return f_pageAddress; }
+    // How many fetched pages have come back (answered or failed) so far.
+    int GetPagesReturned() const { return f_pagesReturned; }
+    // Opens a page's address; the desktop's browser by default.
+    std::function<bool(const std::string& p_url)> f_openUrl;
+
+private:
+    void PageReturned(const std::string& p_title);
+
+    TFormTarvanoProjectViewer& f_mainWindow;
+    bool f_afficher = false;
+    bool f_storedVisible = true;
+    std::string f_pageAddress;
+    int f_pagesReturned = 0;
+    std::vector<std::thread> f_fetches;
+};
+
+} // namespace tv
