@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
         mainWindow->SetOnlineWindow(onlineWindow.get());
         auto presentation = std::make_unique<tv::TFormPresentationProperties>(mainWindow.get());
         mainWindow->SetPresentationWindow(presentation.get());
+        mainWindow->SetSailChartWindow(tv::GetFormSailChart());
         mainWindow->PostCreate();
         mainWindow->show();
         status = QApplication::exec();
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         aboutBox.reset();
         mainWindow->SetSetupWindow(nullptr);
         setupWindow.reset();
+        mainWindow->SetSailChartWindow(nullptr);
         // The secondary windows store their placement before the settings are written.
         tv::destroy_secondary_windows();
         // The 3D view window was docked into the main window and goes with it.

@@ -26,6 +26,7 @@
 #include "shell/view3d_window.h"
 #include "shell/window_sizing.h"
 #include "view/toolbar_layout.h"
+#include "view/windows/form_sail_chart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -416,6 +417,9 @@ void TFormTarvanoProjectViewer::BuildCommands() {
              MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
+    QAction* shadows = GetCommand("TBXItemShadows");
+    shadows->setEnabled(true);
+    connect(shadows, &QAction::triggered, this, [this] { TBXItemShadowsClick(); });
     QAction* spreadsheet = GetCommand("TBXItemSpreadsheetExport");
     spreadsheet->setEnabled(true);
     connect(spreadsheet, &QAction::triggered, this, [this] { TBXItemExcelExportClick(); });
@@ -440,7 +444,8 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     connect(copy, &QAction::triggered, this, [this] { TBXItemCopyToClipboardClick(); });
     // The associated picture and text show in the associated-information panel.
     for (const std::pair<const char*, int>& command :
-         {std::pair{"TBXItemAssociatedPicture", 1}, std::pair{"TBXItemAssociatedText", 2}}) {
+         {std::pair{"TBXItemSailChart", 0}, std::pair{"TBXItemAssociatedPicture", 1},
+          std::pair{"TBXItemAssociatedText", 2}}) {
         QAction* action = GetCommand(command.first);
         action->setEnabled(true);
         const int kind = command.second;
@@ -662,6 +667,12 @@ void TFormTarvanoProjectViewer::TBXItemRunVNCClick(bool p_secondary) {
     RunVNCAndConnect(host, p_secondary ? "5501" : "", "TarvanoViewer/", f_vncServerStarted);
 }
 
+void TFormTarvanoProjectViewer::TBXItemShadowsClick() {
+    if (f_view != nullptr && f_project)
+        f_view->ShowSunPosition(f_project->f_obsLatitude, f_project->f_obsLongitude,
+                                f_project->f_obsUTCOffset, f_project->f_obsDateTime);
+}
+
 void TFormTarvanoProjectViewer::ShowNewVersionCommand() {
     SetCommandVisible("TBXItemNewVersion", true);
 }
@@ -742,9 +753,10 @@ void TFormTarvanoProjectViewer::TBXItemMesure3DClick() {
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     QMainWindow::resizeEvent(p_event);
     PlaceOverlayPanels();
-    if (f_associatedPanel != nullptr && f_associatedPanel->parentWidget() == this &&
-        f_associatedPanel->isVisible())
-        PlaceInfoPanel(*f_associatedPanel);
+    for (QWidget* window :
+         {static_cast<QWidget*>(f_associatedPanel), static_cast<QWidget*>(f_sailChartWindow)})
+        if (window != nullptr && window->parentWidget() == this && window->isVisible())
+            PlaceInfoPanel(*window);
     MainWindowProc(p_event->oldSize(), size());
 }
 

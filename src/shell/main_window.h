@@ -39,6 +39,7 @@ class TFormSetupTarvano;
 class TFormSplashTNViewer;
 class TFormTNViewerAPropos;
 class TFormTarvanoViewerOnline;
+class TFormSailChart;
 class TFormTNViewerAssociatedInformationPanel;
 class MaterialsPanel;
 class MeasurePanel;
@@ -109,6 +110,9 @@ public:
     TFormTNViewerAssociatedInformationPanel* GetAssociatedInformationPanel() const {
         return f_associatedPanel;
     }
+    // The sail chart window, which the sail chart command shows inside this window.
+    void SetSailChartWindow(TFormSailChart* p_window) { f_sailChartWindow = p_window; }
+    TFormSailChart* GetSailChartWindow() const { return f_sailChartWindow; }
     void SetOnlineWindow(TFormTarvanoViewerOnline* p_window) { f_onlineWindow = p_window; }
     TFormTarvanoViewerOnline* GetOnlineWindow() const { return f_onlineWindow; }
     // The splash shown at creation, until it frees itself.
@@ -176,6 +180,8 @@ public:
     // "Run VNC" and "Run VNC (Secondary)": remote help towards the support host, the secondary one
     // on port 5501; nothing without a configured host.
     void TBXItemRunVNCClick(bool p_secondary);
+    // "Shadows": the sun-position window with the project's four observer values.
+    void TBXItemShadowsClick();
     bool GetVNCServerStarted() const { return f_vncServerStarted; }
     void SetDisplayDate(const std::string& p_date) { f_displayDate = p_date; }
     void ShowNewVersionCommand();
@@ -454,6 +460,7 @@ private:
     TFormSetupTarvano* f_setupWindow = nullptr;
     TFormPresentationProperties* f_presentationWindow = nullptr;
     TFormTarvanoViewerOnline* f_onlineWindow = nullptr;
+    TFormSailChart* f_sailChartWindow = nullptr;
     bool f_vncServerStarted = false;
     // The window lives as long as the run: a plain server address is told about once.
     bool f_plainServerNoticed = false;

@@ -18,6 +18,7 @@
 #include "shell/splash.h"
 #include "shell/view3d_window.h"
 #include "surface/skeleton.h"
+#include "view/windows/form_sail_chart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -325,43 +326,61 @@ void TFormTarvanoProjectViewer::SelectSubProject(int p_index) {
     for (int i = 0; i < items.size(); ++i)
         items[i]->setChecked(i == p_index);
     UpdateProjectMenuCaption();
-    // The picture of the sub-project now current replaces the one shown.
-    if (f_associatedPanel != nullptr && f_associatedPanel->isVisible())
+    // The chart or the picture of the sub-project now current replaces the one shown.
+    if (f_sailChartWindow != nullptr && f_sailChartWindow->isVisible())
+        ShowInfoPanel(0);
+    else if (f_associatedPanel != nullptr && f_associatedPanel->isVisible())
         ShowInfoPanel(1);
 }
 
 void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
-    // The sail chart window comes with later work; its command stays disabled.
-    if (f_associatedPanel == nullptr || p_kind < 1 || p_kind > 2)
+    if (p_kind < 0 || p_kind > 2)
         return;
-    TFormTNViewerAssociatedInformationPanel& panel = *f_associatedPanel;
-    panel.hide();
-    if (panel.parentWidget() != this)
-        panel.setParent(this, Qt::Widget);
-    const int width = f_infoPanelDisplayed[1] ? panel.width() : this->width() / 3;
-    f_infoPanelDisplayed[1] = true;
-    panel.resize(width, panel.height());
-    panel.SetModeLectureSeule();
+    // One information window at a time.
+    if (f_sailChartWindow != nullptr)
+        f_sailChartWindow->hide();
+    if (f_associatedPanel != nullptr)
+        f_associatedPanel->hide();
+    QWidget* window = p_kind == 0 ? static_cast<QWidget*>(f_sailChartWindow) : f_associatedPanel;
+    if (window == nullptr)
+        return;
+    if (window->parentWidget() != this)
+        window->setParent(this, Qt::Widget);
+    const size_t first = p_kind == 0 ? 0 : 1;
+    const int width = f_infoPanelDisplayed[first] ? window->width() : this->width() / 3;
+    f_infoPanelDisplayed[first] = true;
+    window->resize(width, window->height());
     const SubProject* current =
         f_currentSubProject >= 0 && f_currentSubProject < static_cast<int>(f_subProjects.size())
             ? &f_subProjects[static_cast<size_t>(f_currentSubProject)]
             : nullptr;
-    if (p_kind == 1) {
-        panel.GetBitmap() = current != nullptr && current->picture && !current->picture->Empty()
-                                ? QImage(current->picture->pixels.data(), current->picture->width,
-                                         current->picture->height, QImage::Format_RGBA8888)
-                                      .convertToFormat(QImage::Format_ARGB32)
-                                : QImage();
+    if (p_kind == 0) {
+        TFormSailChart& chart = *f_sailChartWindow;
+        chart.SetModeLectureSeule();
+        chart.f_SailChart = current != nullptr && current->chart ? t_SailChart::copie(*current->chart)
+                                                                 : std::make_unique<t_SailChart>();
     } else {
-        panel.GetHTMLStringList().Clear();
-        if (current != nullptr && current->text)
-            for (int i = 0; i < current->text->GetCount(); ++i)
-                panel.GetHTMLStringList().Add((*current->text)[i]);
+        TFormTNViewerAssociatedInformationPanel& panel = *f_associatedPanel;
+        panel.SetModeLectureSeule();
+        if (p_kind == 1) {
+            panel.GetBitmap() = current != nullptr && current->picture && !current->picture->Empty()
+                                    ? QImage(current->picture->pixels.data(), current->picture->width,
+                                             current->picture->height, QImage::Format_RGBA8888)
+                                          .convertToFormat(QImage::Format_ARGB32)
+                                    : QImage();
+        } else {
+            panel.GetHTMLStringList().Clear();
+            if (current != nullptr && current->text)
+                for (int i = 0; i < current->text->GetCount(); ++i)
+                    panel.GetHTMLStringList().Add((*current->text)[i]);
+        }
+        panel.GetPages()->setCurrentIndex(p_kind - 1);
     }
-    panel.GetPages()->setCurrentIndex(p_kind - 1);
-    PlaceInfoPanel(panel);
-    panel.show();
-    panel.raise();
+    PlaceInfoPanel(*window);
+    window->show();
+    window->raise();
+    if (p_kind == 0)
+        f_sailChartWindow->Dessiner();
 }
 
 void TFormTarvanoProjectViewer::PlaceInfoPanel(QWidget& p_panel) {

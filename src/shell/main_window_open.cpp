@@ -276,6 +276,10 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
             keepCamera = true;
         }
         SetCommandVisible("TBXItemShadows", f_project->f_includeShadows != 0);
+        if (f_project->f_includeShadows != 0)
+            TBXItemShadowsClick();
+        else if (f_view != nullptr)
+            f_view->CloseSunPosition();
         if (candidate != nullptr)
             SetCurrentSail(candidate, keepCamera);
         else

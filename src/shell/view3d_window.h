@@ -87,6 +87,11 @@ public:
     virtual QImage GrabViewFrame(bool p_withRulesList) = 0;
     // The web presentation window, made on first use, shown in front.
     virtual void ShowWebPresentation() = 0;
+    // The sun-position window, made on first use, given the project's observer values and shown;
+    // CloseSunPosition hides it when it exists.
+    virtual void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
+                                 const std::string& p_utcOffset, const std::string& p_dateTime) = 0;
+    virtual void CloseSunPosition() = 0;
 };
 
 } // namespace tv

@@ -8,6 +8,8 @@
 #include "settings/tarvano_software.h"
 #include "view/guarded.h"
 #include "view/window3d/form_visu_skeleton.h"
+#include "view/window3d/form_visu_skeleton_windows.h"
+#include "view/windows/form_sun_pos_params.h"
 #include "view/windows/form_web_presentation.h"
 
 #include <QCoreApplication>
@@ -154,6 +156,7 @@ void VisuSkeletonView::SetMeasurementRulesShown(bool p_shown) {
 
 void VisuSkeletonView::SetPanRotateBarVisible(bool p_visible) {
     f_window.GetTBXAlignmentPanelPanRotate()->setVisible(p_visible);
+    f_window.GetViewer().EnableGesture(p_visible);
 }
 
 bool VisuSkeletonView::IsPanRotateBarVisible() const {
@@ -249,6 +252,24 @@ QImage VisuSkeletonView::GrabViewFrame(bool p_withRulesList) {
         painter.drawImage(QPointF(place), list);
     }
     return frame;
+}
+
+void VisuSkeletonView::ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
+                                       const std::string& p_utcOffset, const std::string& p_dateTime) {
+    if (f_sunWindow == nullptr) {
+        f_sunWindow = new TFormSunPosParams();
+        f_sunWindow->f_viewer = &f_window.GetViewer().GetRenderer();
+        f_sunWindow->f_OnRebuildScene = [this] { f_window.RequestRebuildScene(); };
+        secondary_windows::keep(f_sunWindow, [this] { f_sunWindow = nullptr; });
+    }
+    f_sunWindow->SetParams(p_latitude, p_longitude, p_utcOffset, p_dateTime);
+    f_sunWindow->show();
+    f_sunWindow->raise();
+}
+
+void VisuSkeletonView::CloseSunPosition() {
+    if (f_sunWindow != nullptr)
+        f_sunWindow->hide();
 }
 
 void VisuSkeletonView::ShowWebPresentation() {

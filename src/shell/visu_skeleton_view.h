@@ -7,6 +7,8 @@
 
 namespace tv {
 
+class TFormSunPosParams;
+
 class TFormVisuSkeleton;
 class TMemoryStream;
 
@@ -47,6 +49,9 @@ public:
     void RepaintView() override;
     QImage GrabViewFrame(bool p_withRulesList) override;
     void ShowWebPresentation() override;
+    void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
+                         const std::string& p_utcOffset, const std::string& p_dateTime) override;
+    void CloseSunPosition() override;
 
 private:
     // Loads a background texture from the picture bytes, or from the file without them, once the
@@ -55,6 +60,8 @@ private:
                         int p_attempts);
 
     TFormVisuSkeleton& f_window;
+    // Kept with the 3D view's secondary windows, which go before the viewer does.
+    TFormSunPosParams* f_sunWindow = nullptr;
     // What a screenshot hid, shown again after it.
     bool f_quickBarWasVisible = false;
     bool f_optionsBarWasVisible = false;

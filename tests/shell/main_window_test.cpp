@@ -483,6 +483,19 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     EXPECT_FALSE(project_sub_item(*window, 2, "Sails color")->isVisible());
 }
 
+TEST_F(MainWindowTest, ShadowsShowTheProjectsSunPosition) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    t_TarvanoViewerProject& project = *window->GetProject();
+    project.f_obsLatitude = "47.5";
+    project.f_obsLongitude = "-3.1";
+    project.f_obsUTCOffset = "Europe/Paris";
+    project.f_obsDateTime = "45000.5";
+    view.calls.clear();
+    window->GetCommand("TBXItemShadows")->trigger();
+    EXPECT_THAT(view.calls, ElementsAre("sun 47.5|-3.1|Europe/Paris|45000.5"));
+}
+
 TEST_F(MainWindowTest, ProjectDetails) {
     auto window = make_window();
     ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);

@@ -56,6 +56,11 @@ public:
         return frame;
     }
     void ShowWebPresentation() override { calls.emplace_back("web presentation"); }
+    void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
+                         const std::string& p_utcOffset, const std::string& p_dateTime) override {
+        calls.push_back("sun " + p_latitude + "|" + p_longitude + "|" + p_utcOffset + "|" + p_dateTime);
+    }
+    void CloseSunPosition() override { calls.emplace_back("sun closed"); }
 
     bool docked = false;
     t_bateau* boat = nullptr;

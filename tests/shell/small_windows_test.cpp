@@ -1,5 +1,6 @@
 #include "shell_fixtures.h"
 
+#include "boat/project/sail_chart.h"
 #include "boat/project/viewer_project.h"
 #include "settings/tarvano_software.h"
 #include "shell/associated_panel.h"
@@ -8,6 +9,7 @@
 #include "shell/tools_tn.h"
 #include "shell/work_progress.h"
 #include "view/drawing2d/graphic_editor32.h"
+#include "view/windows/form_sail_chart.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -406,6 +408,63 @@ TEST_F(MainWindowTest, AssociatedPictureAndTextShownInThePanel) {
     EXPECT_EQ(panel.GetTextBrowser()->toPlainText().trimmed(), "Rig notes");
     window->SetAssociatedInformationPanel(nullptr);
     panel.setParent(nullptr);
+}
+
+TEST_F(MainWindowTest, SailChartShownReadOnlyInPlaceOfThePanel) {
+    auto window = make_window();
+    TFormTNViewerAssociatedInformationPanel panel;
+    TFormSailChart chartWindow;
+    window->SetAssociatedInformationPanel(&panel);
+    window->SetSailChartWindow(&chartWindow);
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    t_TarvanoViewerProject& project = *window->GetProject();
+    project.f_sailChart = std::make_unique<t_SailChart>();
+    project.f_sailChart->ajouter(std::make_unique<t_ZoneSailChart>());
+    project.f_showPicture = 1;
+    project.f_picture.width = 1;
+    project.f_picture.height = 1;
+    project.f_picture.pixels = {255, 0, 0, 255};
+    window->RegisterLoadedProject(false, "first.xvk");
+    window->resize(900, 600);
+    window->show();
+    QApplication::processEvents();
+
+    QAction* command = window->GetCommand("TBXItemSailChart");
+    ASSERT_TRUE(command->isVisible());
+    ASSERT_TRUE(command->isEnabled());
+    window->GetCommand("TBXItemAssociatedPicture")->trigger();
+    command->trigger();
+    QWidget& content = *window->GetContentPanel();
+    const int top = content.mapTo(window.get(), QPoint(0, 0)).y() + view.GetOptionsBarHeight() + 2;
+    const int height = content.height() - 2 * view.GetOptionsBarHeight() - 4;
+    EXPECT_EQ(chartWindow.parentWidget(), window.get());
+    EXPECT_EQ(chartWindow.geometry(), QRect(window->width() - 300, top, 300, height));
+    EXPECT_TRUE(chartWindow.isVisible());
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(chartWindow.f_locked);
+    ASSERT_NE(chartWindow.f_SailChart, nullptr);
+    EXPECT_NE(chartWindow.f_SailChart.get(), window->GetSubProjects()[0].chart.get());
+    EXPECT_EQ(chartWindow.f_SailChart->GetCount(), 1);
+
+    // A sub-project without a chart shows an empty one; the chart stays shown on a click.
+    project.f_sailChart.reset();
+    notifier.Answer(mrYes); // "Add project"
+    ASSERT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), 0);
+    window->BuildProjectsMenu();
+    window->GetProjectsMenu()->actions()[1]->trigger();
+    EXPECT_TRUE(chartWindow.isVisible());
+    EXPECT_EQ(chartWindow.f_SailChart->GetCount(), 0);
+    // The first sub-project's chart and picture stay reachable.
+    window->GetProjectsMenu()->actions()[0]->trigger();
+    EXPECT_EQ(chartWindow.f_SailChart->GetCount(), 1);
+    window->GetCommand("TBXItemAssociatedPicture")->trigger();
+    EXPECT_FALSE(chartWindow.isVisible());
+    EXPECT_EQ(panel.GetBitmap().size(), QSize(1, 1));
+
+    window->SetAssociatedInformationPanel(nullptr);
+    window->SetSailChartWindow(nullptr);
+    panel.setParent(nullptr);
+    chartWindow.setParent(nullptr);
 }
 
 } // namespace
