@@ -1019,6 +1019,8 @@ void TFormTarvanoProjectViewer::ResetSoftwareSettings() {
     if (MessageDlg("Reset all software settings?", mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
     tarvano_software().ResetSettings(kRegistryRoot);
+    if (f_view != nullptr)
+        f_view->ReloadViewConfigurations();
 }
 
 void TFormTarvanoProjectViewer::dragEnterEvent(QDragEnterEvent* p_event) {

@@ -92,6 +92,9 @@ public:
     virtual void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
                                  const std::string& p_utcOffset, const std::string& p_dateTime) = 0;
     virtual void CloseSunPosition() = 0;
+    // The view configurations read again from the settings, and the configuration and viewpoint
+    // menus rebuilt from them.
+    virtual void ReloadViewConfigurations() = 0;
 };
 
 } // namespace tv

@@ -272,6 +272,12 @@ void VisuSkeletonView::CloseSunPosition() {
         f_sunWindow->hide();
 }
 
+void VisuSkeletonView::ReloadViewConfigurations() {
+    f_window.LoadViewConfigList();
+    f_window.FillViewConfigMenu();
+    f_window.FillViewPointMenu();
+}
+
 void VisuSkeletonView::ShowWebPresentation() {
     TFormWebPresentation& window = f_window.GetFormWebPresentation();
     window.show();

@@ -52,6 +52,7 @@ public:
     void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
                          const std::string& p_utcOffset, const std::string& p_dateTime) override;
     void CloseSunPosition() override;
+    void ReloadViewConfigurations() override;
 
 private:
     // Loads a background texture from the picture bytes, or from the file without them, once the

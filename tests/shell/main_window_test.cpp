@@ -496,6 +496,23 @@ TEST_F(MainWindowTest, ShadowsShowTheProjectsSunPosition) {
     EXPECT_THAT(view.calls, ElementsAre("sun 47.5|-3.1|Europe/Paris|45000.5"));
 }
 
+TEST_F(MainWindowTest, ResetSettingsOnlyAfterYes) {
+    auto window = make_window();
+    t_configRecord& config = tarvano_software().GetSettings().f_config;
+    config.Units.Large = TU_FOOT;
+    view.calls.clear();
+    notifier.Answer(mrNo);
+    window->GetCommand("TBXItemResetSettings")->trigger();
+    ASSERT_EQ(notifier.dialogs.size(), 1u);
+    EXPECT_EQ(notifier.dialogs[0].message, "Reset all software settings?");
+    EXPECT_EQ(config.Units.Large, TU_FOOT);
+    EXPECT_TRUE(view.calls.empty());
+    notifier.Answer(mrYes);
+    window->GetCommand("TBXItemResetSettings")->trigger();
+    EXPECT_NE(config.Units.Large, TU_FOOT);
+    EXPECT_THAT(view.calls, ElementsAre("reload configurations"));
+}
+
 TEST_F(MainWindowTest, ProjectDetails) {
     auto window = make_window();
     ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);

@@ -61,6 +61,7 @@ public:
         calls.push_back("sun " + p_latitude + "|" + p_longitude + "|" + p_utcOffset + "|" + p_dateTime);
     }
     void CloseSunPosition() override { calls.emplace_back("sun closed"); }
+    void ReloadViewConfigurations() override { calls.emplace_back("reload configurations"); }
 
     bool docked = false;
     t_bateau* boat = nullptr;
