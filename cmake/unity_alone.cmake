@@ -37,49 +37,4 @@ set(TV_UNITY_ALONE
   src/zones/fourreau_lines.cpp
   src/zones/fourreau_mast.cpp
   src/zones/info_panneau.cpp
-  tests/curves/bezier_test.cpp
-  tests/curves/courbe_spolaire_test.cpp
-  tests/curves/listes_polygones_writers_test.cpp
-  tests/curves/polygone_2d_navigation_test.cpp
-  tests/curves/polygone_2d_profile_test.cpp
-  tests/curves/polygone_2d_resampling_test.cpp
-  tests/curves/polygone_3d_positions_test.cpp
-  tests/curves/polygone_3d_resampling_test.cpp
-  tests/curves/polygone_3d_test.cpp
-  tests/curves/triangle_tools_test.cpp
-  tests/flat_panels/image_base_test.cpp
-  tests/flat_panels/image_base_traces_test.cpp
-  tests/flat_panels/nesting_preview_test.cpp
-  tests/foundation/intersections_test.cpp
-  tests/foundation/listes_test.cpp
-  tests/foundation/planar_mapping_test.cpp
-  tests/foundation/vect_math_test.cpp
-  tests/panels/dart_plan_chain_test.cpp
-  tests/panels/panel_internal_contours_test.cpp
-  tests/rig/element_rig_test.cpp
-  tests/rig/mat_test.cpp
-  tests/scene/des_vocabulary_test.cpp
-  tests/scene/element3d_test.cpp
-  tests/scene/element_drawing_test.cpp
-  tests/scene/filaire_3d_test.cpp
-  tests/scene_objects/coque_test.cpp
-  tests/scene_objects/hull_picture_test.cpp
-  tests/scene_objects/shapes_test.cpp
-  tests/seams/couture_geo_test.cpp
-  tests/seams/couture_lengths_test.cpp
-  tests/seams/couture_services_test.cpp
-  tests/seams/couture_stream_test.cpp
-  tests/seams/couture_surface_test.cpp
-  tests/seams/couture_test.cpp
-  tests/seams/script_string_sail_test.cpp
-  tests/settings/config_io_test.cpp
-  tests/settings/config_lists_test.cpp
-  tests/settings/config_panel_export_test.cpp
-  tests/settings/config_paths_solver_keys_test.cpp
-  tests/surface/coons_test.cpp
-  tests/surface/courbes_jointes_test.cpp
-  tests/surface/surface_intersection_test.cpp
-  tests/surface/surface_slices_test.cpp
-  tests/zones/arbre_zones_refente_test.cpp
-  tests/zones/groupe_laize_test.cpp
 )

@@ -40,7 +40,7 @@ std::unique_ptr<t_bezier> three_elements() {
     return b;
 }
 
-std::unique_ptr<t_bezier> polyline_path(std::initializer_list<t_vect2> points) {
+std::unique_ptr<t_bezier> polyline_path_bezier(std::initializer_list<t_vect2> points) {
     t_polygone_2d poly;
     for (const t_vect2& p : points)
         poly.Ajouter(p);
@@ -286,7 +286,7 @@ TEST(BezierPath, ParametersAndSplitting) {
     auto whole = element({t_vect2{0, 0}, {0, 3}, {3, 3}, {3, 0}});
     EXPECT_THAT(one->get_element(0)->coordonnees(0.5f), NearVec(whole->coordonnees(0.4995f), 1e-5));
 
-    auto straight = polyline_path({{0, 0}, {6, 0}});
+    auto straight = polyline_path_bezier({{0, 0}, {6, 0}});
     EXPECT_EQ(straight->diviser(0.5f), 10);
     EXPECT_TRUE(straight->get_element(0)->GetSegment());
     EXPECT_TRUE(straight->get_element(1)->GetSegment());
@@ -311,7 +311,7 @@ TEST(BezierPath, DeletingNodesAndDegenerateElements) {
     EXPECT_EQ(c->GetCount(), 2);
 
     // A lone point stays.
-    auto lone = polyline_path({{1, 1}});
+    auto lone = polyline_path_bezier({{1, 1}});
     lone->SupprimerDoublons();
     EXPECT_EQ(lone->GetCount(), 1);
     // A zero-length straight element merges with the curve after it.
@@ -322,14 +322,14 @@ TEST(BezierPath, DeletingNodesAndDegenerateElements) {
     ASSERT_EQ(d->GetCount(), 1);
     EXPECT_EQ(d->get_element(0)->GetP(), (t_4_points{t_vect2{1, 1}, {1, 1}, {4, 3}, {5, 1}}));
     // A point at the end merges into its predecessor.
-    auto e = polyline_path({{0, 0}, {5, 0}, {5, 0}});
+    auto e = polyline_path_bezier({{0, 0}, {5, 0}, {5, 0}});
     e->SupprimerDoublons();
     ASSERT_EQ(e->GetCount(), 1);
     EXPECT_THAT(e->get_point_controle(1), NearVec(t_vect2{5, 0}, 0));
 }
 
 TEST(BezierPath, ClosingStartingAtAnElementAndJoiningPaths) {
-    auto b = polyline_path({{0, 0}, {1000, 0}, {1000, 500}, {0, 0.5f}});
+    auto b = polyline_path_bezier({{0, 0}, {1000, 0}, {1000, 500}, {0, 0.5f}});
     EXPECT_TRUE(b->isFerme());
     b->set_point_controle(8, {0, 2});
     EXPECT_FALSE(b->isFerme());
@@ -345,35 +345,35 @@ TEST(BezierPath, ClosingStartingAtAnElementAndJoiningPaths) {
     b->StartBezierWithElem(6);
     EXPECT_THAT(b->get_point_controle(0), NearVec(t_vect2{0, 0}, 0));
 
-    auto a = polyline_path({{0, 0}, {1, 0}});
-    auto c = polyline_path({{5, 0}, {3, 0}, {1, 0}});
+    auto a = polyline_path_bezier({{0, 0}, {1, 0}});
+    auto c = polyline_path_bezier({{5, 0}, {3, 0}, {1, 0}});
     a->AjouteBezier(*c, true);
     ASSERT_EQ(a->GetCount(), 3);
     EXPECT_THAT(a->get_point_controle(10), NearVec(t_vect2{1, 0}, 0));
     EXPECT_THAT(a->get_point_controle(1), NearVec(t_vect2{5, 0}, 0));
-    a->InsereBezierAuDebut(*polyline_path({{-3, 0}, {-1, 0}, {0, 0}}), false);
+    a->InsereBezierAuDebut(*polyline_path_bezier({{-3, 0}, {-1, 0}, {0, 0}}), false);
     EXPECT_THAT(a->get_point_controle(0), NearVec(t_vect2{-3, 0}, 0));
     EXPECT_EQ(a->GetCount(), 5);
-    a->InsereBezierAuDebut(*polyline_path({{-3, 0}, {-4, 0}}), true);
+    a->InsereBezierAuDebut(*polyline_path_bezier({{-3, 0}, {-4, 0}}), true);
     EXPECT_THAT(a->get_point_controle(0), NearVec(t_vect2{-4, 0}, 0));
     EXPECT_THAT(a->get_point_controle(10), NearVec(t_vect2{-3, 0}, 0));
     a->AjouteBezier(*a, false); // a path appended to itself doubles
     EXPECT_EQ(a->GetCount(), 12);
 
     t_polygone_2d nodes;
-    polyline_path({{0, 0}, {1, 0}, {1, 1}})->FillPolyWithControlPoints(nodes);
+    polyline_path_bezier({{0, 0}, {1, 0}, {1, 1}})->FillPolyWithControlPoints(nodes);
     ASSERT_EQ(nodes.GetCount(), 3);
     EXPECT_THAT(nodes.dernier(), NearVec(t_vect2{1, 1}, 0));
 }
 
 TEST(BezierPath, IsFermeMeasuresTheGapAgainstTheFrame) {
     // L = 1000: a gap of 0.5 is closed, 2 is not.
-    EXPECT_TRUE(polyline_path({{0, 0}, {1000, 0}, {1000, 10}, {0.5f, 0}})->isFerme());
-    EXPECT_FALSE(polyline_path({{0, 0}, {1000, 0}, {1000, 10}, {2, 0}})->isFerme());
+    EXPECT_TRUE(polyline_path_bezier({{0, 0}, {1000, 0}, {1000, 10}, {0.5f, 0}})->isFerme());
+    EXPECT_FALSE(polyline_path_bezier({{0, 0}, {1000, 0}, {1000, 10}, {2, 0}})->isFerme());
 }
 
 TEST(BezierPath, MeasuresOfThePolygon) {
-    auto square = polyline_path({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+    auto square = polyline_path_bezier({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
     EXPECT_FLOAT_EQ(square->GetLdev(), 8);
     EXPECT_FLOAT_EQ(square->Getsurface(), 4);
     EXPECT_THAT(square->Getcentre(), NearVec(t_vect2{1, 1}, 1e-6));
@@ -388,7 +388,7 @@ TEST(BezierPath, MeasuresOfThePolygon) {
     EXPECT_EQ(empty.GetPolygone().GetCount(), 0);
 
     // A half-unit-deep arch over a chord of 2: depth 0.25 of the chord at the middle, left side.
-    auto arch = polyline_path({{0, 0}, {1, 0.5f}, {2, 0}});
+    auto arch = polyline_path_bezier({{0, 0}, {1, 0.5f}, {2, 0}});
     EXPECT_NEAR(arch->Creux_at(0.5f), 0.25f, 1e-5);
     EXPECT_NEAR(arch->Creux_at(0.25f), 0.125f, 1e-5);
 }
@@ -431,7 +431,7 @@ TEST(BezierPath, TransformsMoveEveryPointOnce) {
     EXPECT_THAT(e->get_point_controle(3), NearVec(t_vect2{1, 1}, 1e-5));
 
     // Straight elements stay straight.
-    auto f = polyline_path({{0, 0}, {3, 0}});
+    auto f = polyline_path_bezier({{0, 0}, {3, 0}});
     f->Translation(-1, 0);
     EXPECT_THAT(f->get_point_controle(3), NearVec(t_vect2{2.5f, 0}, 1e-6));
 }
@@ -454,7 +454,7 @@ TEST(BezierPath, CopiesAndTransfer) {
     EXPECT_EQ(t_bezier::copie(*b, false)->Getind_pt_select().GetCount(), 0);
     EXPECT_NE(c->get_element(0), b->get_element(0));
 
-    auto small = polyline_path({{0, 0}, {1, 1}});
+    auto small = polyline_path_bezier({{0, 0}, {1, 1}});
     c->transferer(*small, false, false);
     EXPECT_EQ(c->GetCount(), 1);
     EXPECT_FALSE(c->Getferme());
@@ -467,9 +467,9 @@ TEST(BezierPath, CopiesAndTransfer) {
 TEST(BezierList, MergingTouchingPaths) {
     // A ends where B ends, B starts where C starts: B turned is appended to A, then C.
     t_liste_bezier list;
-    list.ajouter_element(polyline_path({{0, 0}, {1, 0}}));
-    list.ajouter_element(polyline_path({{2, 0}, {1, 0}}));
-    list.ajouter_element(polyline_path({{2, 0}, {3, 0}}));
+    list.ajouter_element(polyline_path_bezier({{0, 0}, {1, 0}}));
+    list.ajouter_element(polyline_path_bezier({{2, 0}, {1, 0}}));
+    list.ajouter_element(polyline_path_bezier({{2, 0}, {3, 0}}));
     list.FusionnerElementsJointifsConsecutifs();
     ASSERT_EQ(list.GetCount(), 1);
     const t_bezier& m = *list.get_element(0);
@@ -480,10 +480,10 @@ TEST(BezierList, MergingTouchingPaths) {
 
     // Starts meeting: the other path turned goes in front; closed and far paths stay apart.
     t_liste_bezier other;
-    other.ajouter_element(polyline_path({{0, 0}, {1, 0}}));
-    other.ajouter_element(polyline_path({{0, 0}, {-1, 0}}));
-    other.ajouter_element(polyline_path({{-1, 0}, {-1, 1}, {-1, 0}}));
-    other.ajouter_element(polyline_path({{7, 7}, {8, 8}}));
+    other.ajouter_element(polyline_path_bezier({{0, 0}, {1, 0}}));
+    other.ajouter_element(polyline_path_bezier({{0, 0}, {-1, 0}}));
+    other.ajouter_element(polyline_path_bezier({{-1, 0}, {-1, 1}, {-1, 0}}));
+    other.ajouter_element(polyline_path_bezier({{7, 7}, {8, 8}}));
     other.FusionnerElementsJointifsConsecutifs();
     ASSERT_EQ(other.GetCount(), 3);
     EXPECT_THAT(other.get_element(0)->get_point_controle(0), NearVec(t_vect2{-1, 0}, 0));

@@ -17,7 +17,7 @@ namespace {
 
 using test::NearVec;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolCourbeSpolaire = 1e-5f;
 
 using test::stamp_of;
 
@@ -41,11 +41,11 @@ TEST(CourbeSpolaire, NewCurveIsFlatAndDividesBeforeTheFirstPoleBeyond) {
     auto c = curve();
     EXPECT_EQ(c.GetType_courbe(), t_type_courbe::spolaire);
     for (float t : {0.0f, 0.3f, 0.5f, 1.0f})
-        EXPECT_NEAR(c.Creux_a(t), 0.0f, kTol);
+        EXPECT_NEAR(c.Creux_a(t), 0.0f, kTolCourbeSpolaire);
     EXPECT_EQ(c.diviser(0.4f), 10);
-    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.4f, 0.0f}, kTol));
+    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.4f, 0.0f}, kTolCourbeSpolaire));
     EXPECT_EQ(c.diviser(0.7f), 20);
-    EXPECT_THAT(c.GetListePoles().node(2), NearVec(t_vect2{0.7f, 0.0f}, kTol));
+    EXPECT_THAT(c.GetListePoles().node(2), NearVec(t_vect2{0.7f, 0.0f}, kTolCourbeSpolaire));
     EXPECT_EQ(c.GetNbPointsControle(), 4);
 }
 
@@ -55,9 +55,9 @@ TEST(CourbeSpolaire, ConvertirTakesTheDeepestPointOrBuildsTheDefaultCurve) {
     const auto c = t_courbe_spolaire::convertir(parabolic);
     const std::vector<t_vect2> got = nodes(*c);
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_THAT(got[0], NearVec(t_vect2{0, 0}, kTol));
-    EXPECT_THAT(got[1], NearVec(t_vect2{0.4f, 0.1f}, kTol));
-    EXPECT_THAT(got[2], NearVec(t_vect2{1, 0}, kTol));
+    EXPECT_THAT(got[0], NearVec(t_vect2{0, 0}, kTolCourbeSpolaire));
+    EXPECT_THAT(got[1], NearVec(t_vect2{0.4f, 0.1f}, kTolCourbeSpolaire));
+    EXPECT_THAT(got[2], NearVec(t_vect2{1, 0}, kTolCourbeSpolaire));
     // The depth function passes through its poles.
     EXPECT_NEAR(c->Creux_a(0.4f), 0.1f, 1e-4f);
 
@@ -143,27 +143,27 @@ TEST(CourbeSpolaire, IdentifiersAndTheirConversions) {
     t_liste_indice none;
     c.FillListIdPointDeControleGlobalFromIdPoleCourbe(7, none);
     EXPECT_EQ(none.GetCount(), 0);
-    EXPECT_THAT(c.get_point_controle(10), NearVec(t_vect2{3.0f, 1.0f}, kTol));
-    EXPECT_THAT(c.get_point_controle_adim(20), NearVec(t_vect2{0.6f, 0.1f}, kTol));
+    EXPECT_THAT(c.get_point_controle(10), NearVec(t_vect2{3.0f, 1.0f}, kTolCourbeSpolaire));
+    EXPECT_THAT(c.get_point_controle_adim(20), NearVec(t_vect2{0.6f, 0.1f}, kTolCourbeSpolaire));
 }
 
 TEST(CourbeSpolaire, MovesInPlanAndChordCoordinates) {
     auto c = curve({{0.3f, 0.1f}});
     c.set_point_controle(10, {4.0f, 2.0f});
-    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.4f, 0.2f}, kTol));
+    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.4f, 0.2f}, kTolCourbeSpolaire));
     EXPECT_NEAR(c.Creux_a(0.4f), 0.2f, 1e-4f);
     c.set_point_controle_adim(10, {0.5f, -0.1f});
-    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.5f, -0.1f}, kTol));
+    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.5f, -0.1f}, kTolCourbeSpolaire));
     // Ends are not moved in chord coordinates.
     c.set_point_controle_adim(0, {0.5f, 0.5f});
     c.set_point_controle_adim(20, {0.5f, 0.5f});
     EXPECT_THAT(c.GetListePoles().node(0), NearVec(t_vect2{0, 0}, 0));
     // The end pole moves the end point and recomputes the depth direction.
     c.set_point_controle(20, {0.0f, 10.0f});
-    EXPECT_THAT(c.GetPoint2(), NearVec(t_vect3{0, 10, 0}, kTol));
-    EXPECT_THAT(c.Getvectdir(), NearVec(t_vect3{-10, 0, 0}, kTol));
+    EXPECT_THAT(c.GetPoint2(), NearVec(t_vect3{0, 10, 0}, kTolCourbeSpolaire));
+    EXPECT_THAT(c.Getvectdir(), NearVec(t_vect3{-10, 0, 0}, kTolCourbeSpolaire));
     c.set_point_controle(1, {0.0f, 2.5f});
-    EXPECT_NEAR(c.Gettemps_actif(), 0.25f, kTol);
+    EXPECT_NEAR(c.Gettemps_actif(), 0.25f, kTolCourbeSpolaire);
 }
 
 TEST(CourbeSpolaire, SuppressionKeepsTheEnds) {
@@ -178,15 +178,15 @@ TEST(CourbeSpolaire, SuppressionKeepsTheEnds) {
 TEST(CourbeSpolaire, InverserAndStretch) {
     auto c = curve({{0.3f, 0.1f}});
     c.inverser();
-    EXPECT_THAT(c.GetPoint1(), NearVec(t_vect3{10, 0, 0}, kTol));
-    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.7f, -0.1f}, kTol));
+    EXPECT_THAT(c.GetPoint1(), NearVec(t_vect3{10, 0, 0}, kTolCourbeSpolaire));
+    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.7f, -0.1f}, kTolCourbeSpolaire));
     // The same plan position: the curve is unchanged in the plane.
     EXPECT_THAT(c.get_point_controle(10), NearVec(t_vect2{3.0f, 1.0f}, 1e-4f));
     c.inverser();
-    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.3f, 0.1f}, kTol));
+    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.3f, 0.1f}, kTolCourbeSpolaire));
 
     c.etirer({0, 0, 0}, {20, 0, 0});
-    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.3f, 0.05f}, kTol));
+    EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.3f, 0.05f}, kTolCourbeSpolaire));
     EXPECT_THAT(c.get_point_controle(10), NearVec(t_vect2{6.0f, 1.0f}, 1e-4f));
 }
 
@@ -260,7 +260,7 @@ TEST(CourbeSpolaireStream, HandMadeBlocksByStamp) {
     auto& c = dynamic_cast<t_courbe_spolaire&>(*old);
     EXPECT_EQ(c.GetListePoles().GetCount(), 2);
     EXPECT_EQ(c.GetPoint2()[0], 10.0f);
-    EXPECT_NEAR(c.Creux_a(0.5f), 0.0f, kTol);
+    EXPECT_NEAR(c.Creux_a(0.5f), 0.0f, kTolCourbeSpolaire);
 }
 
 TEST(CourbeSpolaireStream, RoundTripAndRefusedCounts) {
@@ -273,7 +273,7 @@ TEST(CourbeSpolaireStream, RoundTripAndRefusedCounts) {
     auto read = t_courbe_spolaire::loadfromStream_pse(stream, {0, 0, 0}, {10, 0, 0}, stamp_of("03052024"));
     EXPECT_EQ(nodes(*read), nodes(c));
     EXPECT_EQ(read->GetoptionCourbe(), 1);
-    EXPECT_THAT(read->Point_a(0.5f), NearVec(c.Point_a(0.5f), kTol));
+    EXPECT_THAT(read->Point_a(0.5f), NearVec(c.Point_a(0.5f), kTolCourbeSpolaire));
 
     TMemoryStream legacy;
     c.ecrire_sur_disque(legacy);

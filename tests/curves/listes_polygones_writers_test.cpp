@@ -51,7 +51,7 @@ Lines concat(std::initializer_list<Lines> parts) {
     return all;
 }
 
-std::unique_ptr<t_polygone_3d> poly3(std::initializer_list<t_vect3> pts) {
+std::unique_ptr<t_polygone_3d> poly3_listes_polygones_writers(std::initializer_list<t_vect3> pts) {
     auto p = std::make_unique<t_polygone_3d>();
     for (const t_vect3& q : pts)
         p->ajouter(q);
@@ -86,11 +86,11 @@ TEST_F(PolygonListWriters, Dxf2dOfAnEmptyListAndOfOnePolygon) {
 
 TEST_F(PolygonListWriters, Dxf3dPointsEmptyPolylinesColoursAndLayers) {
     t_liste_polygone_3d list;
-    list.ajouter(poly3({{1, 2, 3}}));
-    list.ajouter(poly3({}));
-    list.ajouter(poly3({{0, 0, 0}, {1, 0, 0.25f}}));
-    list.ajouter(poly3({}));
-    list.ajouter(poly3({}));
+    list.ajouter(poly3_listes_polygones_writers({{1, 2, 3}}));
+    list.ajouter(poly3_listes_polygones_writers({}));
+    list.ajouter(poly3_listes_polygones_writers({{0, 0, 0}, {1, 0, 0.25f}}));
+    list.ajouter(poly3_listes_polygones_writers({}));
+    list.ajouter(poly3_listes_polygones_writers({}));
     t_liste_CoulRGB colours;
     colours.ajouter({255, 255, 255});
     colours.ajouter({0, 0, 0});
@@ -120,7 +120,7 @@ TEST_F(PolygonListWriters, Dxf3dPointsEmptyPolylinesColoursAndLayers) {
 
 TEST_F(PolygonListWriters, Dxf3dInABlockWritesTheEntitiesOnceAndInsertsTheBlock) {
     t_liste_polygone_3d list;
-    list.ajouter(poly3({{1, 2, 3}}));
+    list.ajouter(poly3_listes_polygones_writers({{1, 2, 3}}));
     const std::string file = temp.file("c.dxf");
     list.EcrireDansFichierDXF(file, true, "sail", false, nullptr, 1, nullptr);
     const Lines point = {"  0",        "POINT", "  8",        "sail", " 10",
@@ -182,8 +182,8 @@ TEST_F(PolygonListWriters, AFailedWriteRaisesAndLeavesNoFile) {
 
 TEST_F(PolygonListWriters, SaveToDxfFileGoesThroughTheInstalledWriter) {
     t_liste_polygone_3d list;
-    list.ajouter(poly3({{1, 2, 3}, {4, 5, 6}}));
-    list.ajouter(poly3({{7, 8, 9}}));
+    list.ajouter(poly3_listes_polygones_writers({{1, 2, 3}, {4, 5, 6}}));
+    list.ajouter(poly3_listes_polygones_writers({{7, 8, 9}}));
     const std::string file = temp.file("d.dxf");
 
     SetDxf2005PolylineWriter({});

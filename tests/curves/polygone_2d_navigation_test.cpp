@@ -19,7 +19,7 @@ using test::poly;
 
 using test::NearVec;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiPolygone2dNavigation = std::numbers::pi_v<float>;
 constexpr float kR2 = std::numbers::sqrt2_v<float> / 2.0f;
 
 // Closed by repetition: index 4 repeats index 0.
@@ -271,13 +271,14 @@ TEST(Polygone2dNearest, DevelopedPositionOfAPoint) {
 
 TEST(Polygone2dDirections, TurningAngleAndTangents) {
     const t_polygone_2d gauche = poly({{0, 0}, {1, 0}, {1, 0}, {1, 1}});
-    EXPECT_FLOAT_EQ(gauche.AngleAuPoint(1, false, false), kPi / 2);
+    EXPECT_FLOAT_EQ(gauche.AngleAuPoint(1, false, false), kPiPolygone2dNavigation / 2);
     EXPECT_FLOAT_EQ(gauche.AngleAuPoint(0, false, false), 0.0f); // open end
     EXPECT_FLOAT_EQ(gauche.AngleAuPoint(3, false, false), 0.0f);
-    EXPECT_FLOAT_EQ(poly({{0, 0}, {1, 0}, {1, -1}}).AngleAuPoint(1, false, false), -kPi / 2);
+    EXPECT_FLOAT_EQ(poly({{0, 0}, {1, 0}, {1, -1}}).AngleAuPoint(1, false, false),
+                    -kPiPolygone2dNavigation / 2);
     // The corner of a closed square, across the closing point.
-    EXPECT_FLOAT_EQ(carre_ferme().AngleAuPoint(0, true, true), kPi / 2);
-    EXPECT_FLOAT_EQ(carre_ferme().AngleAuPoint(0, false, true), kPi / 2);
+    EXPECT_FLOAT_EQ(carre_ferme().AngleAuPoint(0, true, true), kPiPolygone2dNavigation / 2);
+    EXPECT_FLOAT_EQ(carre_ferme().AngleAuPoint(0, false, true), kPiPolygone2dNavigation / 2);
 
     EXPECT_THAT(gauche.GetTangenteLocale(1, false, false), NearVec(t_vect2{kR2, kR2}, 1e-6));
     EXPECT_THAT(gauche.GetTangenteLocale(0, false, false), NearVec(t_vect2{1, 0}, 1e-6));

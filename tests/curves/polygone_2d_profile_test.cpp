@@ -18,7 +18,7 @@ using test::poly;
 
 using test::NearVec;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiPolygone2dProfile = std::numbers::pi_v<float>;
 
 struct Valeurs {
     float front = -9, draft = -9, camber = -9, back = -9, entry = -9, exit = -9, camber50 = -9, front2 = -9,
@@ -152,14 +152,14 @@ TEST(PolygonShape, DiagonalDimensionsAndLongestSegment) {
 
 TEST(PolygonShape, TotalRotationAndPrincipalDirection) {
     t_polygone_2d carre = poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    EXPECT_NEAR(carre.GetAngleRotationTotal({0.5f, 0.5f}), 2 * kPi, 1e-5);
+    EXPECT_NEAR(carre.GetAngleRotationTotal({0.5f, 0.5f}), 2 * kPiPolygone2dProfile, 1e-5);
     EXPECT_NEAR(carre.GetAngleRotationTotal({3, 0.5f}), 0, 1e-5);
     carre.inverser();
-    EXPECT_NEAR(carre.GetAngleRotationTotal({0.5f, 0.5f}), -2 * kPi, 1e-5);
+    EXPECT_NEAR(carre.GetAngleRotationTotal({0.5f, 0.5f}), -2 * kPiPolygone2dProfile, 1e-5);
     EXPECT_FLOAT_EQ(poly({{1, 1}}).GetAngleRotationTotal({0, 0}), 0);
 
     // A small square far out along 30 degrees is seen along that direction.
-    const float a = kPi / 6;
+    const float a = kPiPolygone2dProfile / 6;
     const t_vect2 c{10 * std::cos(a), 10 * std::sin(a)};
     const t_polygone_2d loin = poly({{c[0] - 0.1f, c[1] - 0.1f},
                                      {c[0] + 0.1f, c[1] - 0.1f},
@@ -213,14 +213,14 @@ TEST(PolygonEnds, TangentsWithCurvatureContinuity) {
 
     // On a circular arc each end tangent lies halfway between the chord to the neighbour and the
     // circle's tangent.
-    const float pas = kPi / 6;
+    const float pas = kPiPolygone2dProfile / 6;
     const t_polygone_2d arc = poly({{1, 0},
                                     {std::cos(pas), std::sin(pas)},
                                     {std::cos(2 * pas), std::sin(2 * pas)},
                                     {std::cos(3 * pas), std::sin(3 * pas)}});
     arc.CalculateExtremityTangentsWithCurvatureContinuity(debut, fin);
-    const float aDebut = kPi / 2 + pas / 4; // chord at 105 degrees, tangent at 90
-    const float aFin = -pas / 4;            // chord at -15 degrees, tangent at 0
+    const float aDebut = kPiPolygone2dProfile / 2 + pas / 4; // chord at 105 degrees, tangent at 90
+    const float aFin = -pas / 4;                             // chord at -15 degrees, tangent at 0
     EXPECT_THAT(debut, NearVec(t_vect2{std::cos(aDebut), std::sin(aDebut)}, 1e-5));
     EXPECT_THAT(fin, NearVec(t_vect2{std::cos(aFin), std::sin(aFin)}, 1e-5));
 

@@ -17,7 +17,7 @@ using test::poly;
 
 using test::NearVec;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiPolygone2dResampling = std::numbers::pi_v<float>;
 
 void expect_points(const t_polygone_2d& p, const std::vector<t_vect2>& attendus, const char* quoi,
                    double tol = 1e-5) {

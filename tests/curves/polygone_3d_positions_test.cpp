@@ -16,7 +16,7 @@ using test::NearVec;
 using test::poly3;
 using test::square3;
 
-const t_vect3 kOrigin{0, 0, 0};
+const t_vect3 kOriginPolygone3dPositions{0, 0, 0};
 
 // (0,0,0) -> (10,0,0) -> (10,10,0): 20 long.
 t_polygone_3d elbow() {
@@ -57,7 +57,7 @@ TEST(Polygone3dPositions, PointAtDevelopedLength) {
         EXPECT_EQ(indice, c.indice) << c.what;
     }
     int32_t indice = -7;
-    EXPECT_THAT(t_polygone_3d().PointaDev(3, indice, false, false), NearVec(kOrigin, 0));
+    EXPECT_THAT(t_polygone_3d().PointaDev(3, indice, false, false), NearVec(kOriginPolygone3dPositions, 0));
     EXPECT_EQ(indice, 0);
     EXPECT_THAT(poly3({{1, 2, 3}}).PointaDev(3, false, false), NearVec(t_vect3{1, 2, 3}, 0));
 }
@@ -90,7 +90,7 @@ TEST(Polygone3dPositions, PointAtRelativePosition) {
     int32_t indice = -7;
     EXPECT_THAT(poly3({{1, 2, 3}}).PointaRel(0.5f, 1, indice, true), NearVec(t_vect3{1, 2, 3}, 0));
     EXPECT_EQ(indice, 0);
-    EXPECT_THAT(t_polygone_3d().PointaRel(0.5f, 1, indice, true), NearVec(kOrigin, 0));
+    EXPECT_THAT(t_polygone_3d().PointaRel(0.5f, 1, indice, true), NearVec(kOriginPolygone3dPositions, 0));
     EXPECT_EQ(indice, -1);
 }
 
@@ -135,7 +135,8 @@ TEST(Polygone3dPositions, IncrementalWalkForwardAndBackward) {
     EXPECT_THAT(l.calculerPointIntermediaireSurPoly(idx, -1, 5, cur), NearVec(t_vect3{10, 5, 0}, 1e-5));
     EXPECT_THAT(l.calculerPointIntermediaireSurPoly(idx, -1, 12, cur), NearVec(t_vect3{8, 0, 0}, 1e-5));
     EXPECT_EQ(idx, 1);
-    EXPECT_THAT(l.calculerPointIntermediaireSurPoly(idx, -1, 25, cur), NearVec(kOrigin, 0));
+    EXPECT_THAT(l.calculerPointIntermediaireSurPoly(idx, -1, 25, cur),
+                NearVec(kOriginPolygone3dPositions, 0));
 }
 
 TEST(Polygone3dPositions, PointAtChordPosition) {
@@ -157,7 +158,7 @@ TEST(Polygone3dPositions, PointAtChordPosition) {
     EXPECT_THAT(poly3({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}}).PointaPos(12, false),
                 NearVec(t_vect3{10, 0, 0}, 0));
     EXPECT_THAT(poly3({{1, 2, 3}}).PointaPos(0.3f, true), NearVec(t_vect3{1, 2, 3}, 0));
-    EXPECT_THAT(t_polygone_3d().PointaPos(0.3f, true), NearVec(kOrigin, 0));
+    EXPECT_THAT(t_polygone_3d().PointaPos(0.3f, true), NearVec(kOriginPolygone3dPositions, 0));
 }
 
 TEST(Polygone3dLength, LimitToDevelopedLength) {

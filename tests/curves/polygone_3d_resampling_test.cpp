@@ -20,13 +20,14 @@ using test::NearVec;
 using test::poly3;
 using test::square3;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiPolygone3dResampling = std::numbers::pi;
 
-t_polygone_3d elbow() {
+t_polygone_3d elbow_polygone_3d_resampling() {
     return poly3({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
 }
 
-void expect_points(const t_liste_vect3& p, const std::vector<t_vect3>& expected, float tol = 1e-4f) {
+void expect_points_polygone_3d_resampling(const t_liste_vect3& p, const std::vector<t_vect3>& expected,
+                                          float tol = 1e-4f) {
     ASSERT_EQ(p.GetCount(), int32_t(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_THAT(p.get_element(int32_t(i)), NearVec(expected[i], tol)) << "point " << i;
@@ -44,7 +45,8 @@ bool contains(const t_liste_vect3& p, t_vect3 v) {
 t_polygone_3d regular3(int sides, int perSide, float r) {
     t_polygone_3d p;
     for (int s = 0; s < sides; ++s) {
-        const double a0 = 2 * kPi * s / sides, a1 = 2 * kPi * (s + 1) / sides;
+        const double a0 = 2 * kPiPolygone3dResampling * s / sides,
+                     a1 = 2 * kPiPolygone3dResampling * (s + 1) / sides;
         const t_vect3 A{float(r * std::cos(a0)), float(r * std::sin(a0)), 0};
         const t_vect3 B{float(r * std::cos(a1)), float(r * std::sin(a1)), 0};
         for (int k = 0; k < perSide; ++k) {
@@ -59,12 +61,12 @@ t_polygone_3d regular3(int sides, int perSide, float r) {
 TEST(Polygone3dResampling, EqualSectionsWithoutCorners) {
     t_polygone_3d seg = poly3({{0, 0, 0}, {8, 0, 0}});
     seg.discretiserSansTenirCompteDesCoins(4);
-    expect_points(seg, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}});
+    expect_points_polygone_3d_resampling(seg, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}});
 
     // The corner is cut unless a section ends on it.
-    t_polygone_3d l = elbow();
+    t_polygone_3d l = elbow_polygone_3d_resampling();
     l.discretiserSansTenirCompteDesCoins(3);
-    expect_points(l, {{0, 0, 0}, {20.0f / 3, 0, 0}, {10, 10.0f / 3, 0}, {10, 10, 0}});
+    expect_points_polygone_3d_resampling(l, {{0, 0, 0}, {20.0f / 3, 0, 0}, {10, 10.0f / 3, 0}, {10, 10, 0}});
 
     // Lengths whose sum rounds: the last section still ends exactly on the end point, also
     // where the outline comes back close to the point before it.
@@ -76,7 +78,7 @@ TEST(Polygone3dResampling, EqualSectionsWithoutCorners) {
         {poly3({{0, 0, 0}, {0.6f, 0, 0}, {0, 0.7f, 0}, {0, 0, 0}}), 2},
         {poly3({{0, 0, 0}, {0.3f, 0, 0}, {0, 0.7f, 0}, {0, 0, 0}}), 1},
         {poly3({{0, 0, 0}, {0.3f, 0, 0}, {0.3f, 0.7f, 0}, {0.06f, 0.07f, 0}}), 1},
-        {elbow(), 7},
+        {elbow_polygone_3d_resampling(), 7},
     };
     for (const Case& c : ends) {
         t_polygone_3d q = c.p;
@@ -88,9 +90,9 @@ TEST(Polygone3dResampling, EqualSectionsWithoutCorners) {
     // No length: the end points repeated.
     t_polygone_3d same = poly3({{1, 1, 1}, {1, 1, 1}});
     same.discretiserSansTenirCompteDesCoins(3);
-    expect_points(same, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+    expect_points_polygone_3d_resampling(same, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
 
-    t_polygone_3d unchanged = elbow();
+    t_polygone_3d unchanged = elbow_polygone_3d_resampling();
     unchanged.discretiserSansTenirCompteDesCoins(0);
     EXPECT_EQ(unchanged.GetCount(), 3);
 }
@@ -99,11 +101,11 @@ TEST(Polygone3dResampling, EqualDevelopedSpacingIntoAnotherPolyline) {
     const t_polygone_3d l = poly3({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     t_polygone_3d dest = poly3({{9, 9, 9}});
     l.ReEchantillonerSuivantLongueurDev(3, dest);
-    expect_points(dest, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0);
+    expect_points_polygone_3d_resampling(dest, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0);
 
-    t_polygone_3d self = elbow();
+    t_polygone_3d self = elbow_polygone_3d_resampling();
     self.ReEchantillonerSuivantLongueurDev(5, self);
-    expect_points(self, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 10, 0}});
+    expect_points_polygone_3d_resampling(self, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 10, 0}});
 
     // The end is exact whatever the rounding of the walk.
     const t_polygone_3d h = helix3(200, 3, 2, 1);
@@ -112,15 +114,15 @@ TEST(Polygone3dResampling, EqualDevelopedSpacingIntoAnotherPolyline) {
     EXPECT_THAT(dest.dernier(), NearVec(h.dernier(), 0));
 
     poly3({{1, 2, 3}}).ReEchantillonerSuivantLongueurDev(4, dest);
-    expect_points(dest, {{1, 2, 3}}, 0);
-    elbow().ReEchantillonerSuivantLongueurDev(1, dest);
-    expect_points(dest, {{0, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(dest, {{1, 2, 3}}, 0);
+    elbow_polygone_3d_resampling().ReEchantillonerSuivantLongueurDev(1, dest);
+    expect_points_polygone_3d_resampling(dest, {{0, 0, 0}}, 0);
 }
 
 TEST(Polygone3dResampling, EqualLengthInPlace) {
-    t_polygone_3d l = elbow();
+    t_polygone_3d l = elbow_polygone_3d_resampling();
     l.ResampleEqualLength(5);
-    expect_points(l, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 10, 0}});
+    expect_points_polygone_3d_resampling(l, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 10, 0}});
 
     // On a helix equal developed steps give equal chords.
     t_polygone_3d h = helix3(500, 2, 1.5f, 3);
@@ -132,7 +134,7 @@ TEST(Polygone3dResampling, EqualLengthInPlace) {
 
     t_polygone_3d one = poly3({{1, 2, 3}});
     one.ResampleEqualLength(3);
-    expect_points(one, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, 0);
+    expect_points_polygone_3d_resampling(one, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, 0);
 }
 
 TEST(Polygone3dResampling, AlongTheChord) {
@@ -142,10 +144,10 @@ TEST(Polygone3dResampling, AlongTheChord) {
         rep.Ajouter(r);
     t_polygone_3d kept = line;
     kept.ReEchantillonerSuivantCorde(rep, false);
-    expect_points(kept, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 0, 0}});
+    expect_points_polygone_3d_resampling(kept, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 0, 0}});
     t_polygone_3d extended = line;
     extended.ReEchantillonerSuivantCorde(rep, true);
-    expect_points(extended, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {12, 0, 0}});
+    expect_points_polygone_3d_resampling(extended, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {12, 0, 0}});
 
     // A profile over its chord: the points follow the profile at the chord fractions.
     t_polygone_3d arc = poly3({{0, 0, 0}, {2, 1, 0}, {4, 1, 0}, {6, 0, 0}});
@@ -153,7 +155,7 @@ TEST(Polygone3dResampling, AlongTheChord) {
     quart.Ajouter(0.25f);
     quart.Ajouter(0.5f);
     arc.ReEchantillonerSuivantCorde(quart, false);
-    expect_points(arc, {{1.5f, 0.75f, 0}, {3, 1, 0}});
+    expect_points_polygone_3d_resampling(arc, {{1.5f, 0.75f, 0}, {3, 1, 0}});
 }
 
 TEST(Polygone3dResampling, SignificantPointsOfClosedAndOpenPolylines) {
@@ -195,18 +197,18 @@ TEST(Polygone3dResampling, KeepingCornersGivesTheExactCount) {
     ASSERT_EQ(sq.GetCount(), 41);
     ResamplePoly3dKeepingCorners(sq, 12, 0.5f);
     const float a = 10.0f / 3, b = 20.0f / 3;
-    expect_points(sq, {{0, 0, 0},
-                       {a, 0, 0},
-                       {b, 0, 0},
-                       {10, 0, 0},
-                       {10, a, 0},
-                       {10, b, 0},
-                       {10, 10, 0},
-                       {b, 10, 0},
-                       {a, 10, 0},
-                       {0, 10, 0},
-                       {0, 5, 0},
-                       {0, 0, 0}});
+    expect_points_polygone_3d_resampling(sq, {{0, 0, 0},
+                                              {a, 0, 0},
+                                              {b, 0, 0},
+                                              {10, 0, 0},
+                                              {10, a, 0},
+                                              {10, b, 0},
+                                              {10, 10, 0},
+                                              {b, 10, 0},
+                                              {a, 10, 0},
+                                              {0, 10, 0},
+                                              {0, 5, 0},
+                                              {0, 0, 0}});
 
     // Eight corners fit in nine points; in six they do not, and the threshold rises past them.
     const t_polygone_3d oct = regular3(8, 3, 10);
@@ -230,7 +232,7 @@ TEST(Polygone3dResampling, KeepingCornersGivesTheExactCount) {
     t_liste_vect3 one;
     one.ajouter({1, 2, 3});
     ResamplePoly3dKeepingCorners(one, 3, 0.5f);
-    expect_points(one, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, 0);
+    expect_points_polygone_3d_resampling(one, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, 0);
 }
 
 TEST(Polygone3dSimplification, DouglasPeucker) {
@@ -280,23 +282,23 @@ TEST(Polygone3dSimplification, DouglasPeucker) {
     // In place.
     t_polygone_3d p = poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}});
     p.OptimiserNombrePtsMethodeDouglasPeuckers(0.01f, 0, false);
-    expect_points(p, {{0, 0, 0}, {5, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(p, {{0, 0, 0}, {5, 0, 0}}, 0);
     t_polygone_3d q = poly3({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
     DouglasPeucker3d(q, q, nullptr, 2, 0, false);
-    expect_points(q, {{0, 0, 0}, {2, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(q, {{0, 0, 0}, {2, 0, 0}}, 0);
 }
 
 TEST(Polygone3dCleaning, RepeatedPoints) {
     t_polygone_3d p = poly3({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}});
     p.retirer_doublons(true);
-    expect_points(p, {{0, 0, 0}, {1, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(p, {{0, 0, 0}, {1, 0, 0}}, 0);
 
     // Runs of repeats, with a parallel list losing the same slots; the last point stays.
     t_polygone_3d runs =
         poly3({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0.000001f}, {2, 0, 0}, {2, 0, 0.000002f}});
     std::vector<std::string> assoc{"a", "b", "c", "d", "e", "f"};
     runs.retirer_doublons(true, &assoc);
-    expect_points(runs, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0.000002f}}, 0);
+    expect_points_polygone_3d_resampling(runs, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0.000002f}}, 0);
     EXPECT_EQ(assoc, (std::vector<std::string>{"a", "c", "f"}));
 
     // Not only consecutive: every later repeat of an interior point goes; the first point is
@@ -306,18 +308,18 @@ TEST(Polygone3dCleaning, RepeatedPoints) {
     EXPECT_EQ(sq.GetCount(), 5);
     t_polygone_3d loop = poly3({{5, 5, 5}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}});
     loop.retirer_doublons(false);
-    expect_points(loop, {{5, 5, 5}, {0, 0, 0}, {1, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(loop, {{5, 5, 5}, {0, 0, 0}, {1, 0, 0}}, 0);
     t_polygone_3d inner = poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 0, 0}});
     std::vector<int> ids{0, 1, 2, 3, 4, 5};
     inner.retirer_doublons(false, &ids);
-    expect_points(inner, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(inner, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0);
     EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 4}));
 }
 
 TEST(Polygone3dCleaning, CloseConsecutivePoints) {
     t_polygone_3d p = poly3({{0, 0, 0}, {0.05f, 0, 0}, {1, 0, 0}, {1.05f, 0, 0}});
     p.retirer_doublons_consecutifs_seuilCarre(0.01f);
-    expect_points(p, {{0, 0, 0}, {1.05f, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(p, {{0, 0, 0}, {1.05f, 0, 0}}, 0);
 }
 
 TEST(Polygone3dCleaning, Spikes) {
@@ -325,11 +327,11 @@ TEST(Polygone3dCleaning, Spikes) {
     // from the last one, and stays.
     t_polygone_3d p = poly3({{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {5, 1, 0}, {10, 1, 0}});
     p.retirer_pointes(0.1f);
-    expect_points(p, {{0, 0, 0}, {5, 0, 0}, {5, 1, 0}, {10, 1, 0}}, 0);
+    expect_points_polygone_3d_resampling(p, {{0, 0, 0}, {5, 0, 0}, {5, 1, 0}, {10, 1, 0}}, 0);
 
     t_polygone_3d back = poly3({{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
     back.retirer_pointes(0.1f);
-    expect_points(back, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0);
+    expect_points_polygone_3d_resampling(back, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0);
 
     t_polygone_3d bent = poly3({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}});
     bent.retirer_pointes(0.1f);

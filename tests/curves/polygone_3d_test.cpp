@@ -18,18 +18,18 @@ using test::NearVec;
 using test::poly3;
 using test::square3;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-const t_vect3 kOrigin{0, 0, 0};
+constexpr float kPiPolygone3d = std::numbers::pi_v<float>;
+const t_vect3 kOriginPolygone3d{0, 0, 0};
 
 TEST(Polygone3dMeasures, EmptyPolylineGivesNeutralValues) {
     const t_polygone_3d p;
     EXPECT_EQ(p.longueur_dev(), 0.0f);
     EXPECT_EQ(p.longueur_corde(), 0.0f);
-    EXPECT_THAT(p.vectCorde(), NearVec(kOrigin, 0));
-    EXPECT_THAT(p.GetBaryPoints(), NearVec(kOrigin, 0));
-    EXPECT_THAT(p.GetBaryPointsSaufDernier(), NearVec(kOrigin, 0));
-    EXPECT_THAT(p.GetBaryCentrePolyOuvert(), NearVec(kOrigin, 0));
-    EXPECT_THAT(p.GetBaryCentre(), NearVec(kOrigin, 0));
+    EXPECT_THAT(p.vectCorde(), NearVec(kOriginPolygone3d, 0));
+    EXPECT_THAT(p.GetBaryPoints(), NearVec(kOriginPolygone3d, 0));
+    EXPECT_THAT(p.GetBaryPointsSaufDernier(), NearVec(kOriginPolygone3d, 0));
+    EXPECT_THAT(p.GetBaryCentrePolyOuvert(), NearVec(kOriginPolygone3d, 0));
+    EXPECT_THAT(p.GetBaryCentre(), NearVec(kOriginPolygone3d, 0));
     EXPECT_EQ(p.trouveIndicePointPlusProche({1, 2, 3}, 0), -1);
     EXPECT_EQ(p.trouveIndicePointPlusLoin({1, 2, 3}), -1);
     EXPECT_TRUE(p.IsFerme(0.001f));
@@ -172,7 +172,7 @@ TEST(Polygone3dNearest, NearestFarthestAndDistantPoints) {
 
 TEST(Polygone3dMoves, RotationAndTranslation) {
     t_polygone_3d p = poly3({{1, 0, 0}, {0, 2, 0}, {0, 0, 3}});
-    p.rotate(kPi / 2, {0, 0, 5}); // axis normalised first
+    p.rotate(kPiPolygone3d / 2, {0, 0, 5}); // axis normalised first
     EXPECT_THAT(p.get_element(0), NearVec(t_vect3{0, 1, 0}, 1e-6));
     EXPECT_THAT(p.get_element(1), NearVec(t_vect3{-2, 0, 0}, 1e-6));
     EXPECT_THAT(p.get_element(2), NearVec(t_vect3{0, 0, 3}, 1e-6));
@@ -199,7 +199,7 @@ TEST(Polygone3dBarycentre, CachedAreaCentreFollowsChangesAndKeepsFormerValueWhen
     EXPECT_THAT(t_polygone_3d::copie(sq)->GetBaryCentre(), NearVec(t_vect3{1, 1, 0}, 1e-6));
 
     // Collinear points never computed before: the origin.
-    EXPECT_THAT(poly3({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}).GetBaryCentre(), NearVec(kOrigin, 0));
+    EXPECT_THAT(poly3({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}).GetBaryCentre(), NearVec(kOriginPolygone3d, 0));
 }
 
 TEST(Polygone3dBarycentre, MeansOfPointsAndSegments) {
@@ -214,21 +214,21 @@ TEST(Polygone3dBarycentre, MeansOfPointsAndSegments) {
     EXPECT_THAT(l.GetBaryCentrePolyOuvert(),
                 NearVec(t_vect3{(2 * 4 + 4 * 2) / 6.0f, (1 * 2) / 6.0f, 0}, 1e-6));
     EXPECT_THAT(poly3({{5, 6, 7}}).GetBaryCentrePolyOuvert(), NearVec(t_vect3{5, 6, 7}, 0));
-    EXPECT_THAT(poly3({{5, 6, 7}, {5, 6, 7}}).GetBaryCentrePolyOuvert(), NearVec(kOrigin, 0));
+    EXPECT_THAT(poly3({{5, 6, 7}, {5, 6, 7}}).GetBaryCentrePolyOuvert(), NearVec(kOriginPolygone3d, 0));
 }
 
 TEST(Polygone3dAngles, AngleAtAVertex) {
     const t_polygone_3d p = poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 1, 0}, {2, 0, 0}});
     EXPECT_NEAR(p.AngleAuPoint(1, false, false), 0, 1e-6);
-    EXPECT_NEAR(p.AngleAuPoint(2, false, false), kPi / 2, 1e-6);
+    EXPECT_NEAR(p.AngleAuPoint(2, false, false), kPiPolygone3d / 2, 1e-6);
     // A repeated point gives a null vector unless coincident points are skipped; skipping them,
     // the way back is a full turn.
     EXPECT_NEAR(p.AngleAuPoint(3, false, false), 3.14f, 1e-6);
-    EXPECT_NEAR(p.AngleAuPoint(3, true, false), kPi, 1e-6);
+    EXPECT_NEAR(p.AngleAuPoint(3, true, false), kPiPolygone3d, 1e-6);
     // Without skipping, the neighbour of an end is the other end: (2, 0, 0) -> (0, 0, 0) -> (1, 0, 0).
-    EXPECT_NEAR(p.AngleAuPoint(0, false, false), kPi, 1e-6);
+    EXPECT_NEAR(p.AngleAuPoint(0, false, false), kPiPolygone3d, 1e-6);
     // Closed square: a right angle at the closing corner with the repeated point skipped.
-    EXPECT_NEAR(square3(3, 1).AngleAuPoint(0, true, true), kPi / 2, 1e-6);
+    EXPECT_NEAR(square3(3, 1).AngleAuPoint(0, true, true), kPiPolygone3d / 2, 1e-6);
 }
 
 TEST(Polygone3dTangents, CentralAndThresholdTangents) {
@@ -236,7 +236,7 @@ TEST(Polygone3dTangents, CentralAndThresholdTangents) {
     EXPECT_THAT(p.calculTangente(0), NearVec(t_vect3{1, 0, 0}, 1e-6));
     EXPECT_THAT(p.calculTangente(1), NearVec(t_vect3{1.1f, 0, 0}, 1e-6));
     EXPECT_THAT(p.calculTangente(3), NearVec(t_vect3{1.9f, 1, 0}, 1e-6));
-    EXPECT_THAT(poly3({{1, 1, 1}}).calculTangente(0), NearVec(kOrigin, 0));
+    EXPECT_THAT(poly3({{1, 1, 1}}).calculTangente(0), NearVec(kOriginPolygone3d, 0));
 
     // At least one step each way, more while the points stay within the threshold.
     EXPECT_THAT(p.TrouveTgteAtIndice(1, 0.05f), NearVec(t_vect3{1.1f, 0, 0}, 1e-6));
@@ -300,10 +300,10 @@ TEST(Polygone3dConversions, To2DAndBackAndClosing) {
 
 TEST(Polygone3dCircle, MeasuresOfASampledCircle) {
     const t_polygone_3d c = circle3(360, 2, true);
-    EXPECT_NEAR(c.longueur_dev(), 2 * kPi * 2, 1e-3);
+    EXPECT_NEAR(c.longueur_dev(), 2 * kPiPolygone3d * 2, 1e-3);
     EXPECT_TRUE(c.IsFerme(1e-5f));
-    EXPECT_THAT(c.GetBaryPointsSaufDernier(), NearVec(kOrigin, 1e-5));
-    EXPECT_THAT(c.GetBaryCentre(), NearVec(kOrigin, 1e-4));
+    EXPECT_THAT(c.GetBaryPointsSaufDernier(), NearVec(kOriginPolygone3d, 1e-5));
+    EXPECT_THAT(c.GetBaryCentre(), NearVec(kOriginPolygone3d, 1e-4));
     EXPECT_EQ(c.trouveIndicePointPlusLoin({2, 0, 0}), 180);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using test::NearVec;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiTriangleTools = std::numbers::pi_v<float>;
 
 // A frame in the plane z = 0: x along +y (A -> B), y along -x (towards C), n along +z.
 const t_vect3 kA{0, 0, 0}, kB{0, 10, 0}, kC{-4, 2, 0};
@@ -30,10 +30,10 @@ TEST(TriangleFrameAngles, PointsOnTheFrameAxes) {
     };
     const Case cases[] = {
         {"along y", at(kB, kY, 3), 0, 0},
-        {"along n", at(kB, kN, 3), 0, kPi / 2},
-        {"against n", at(kB, kN, -3), 0, -kPi / 2},
-        {"along x, in the plane", at(at(kB, kY, 2), kX, 2), -kPi / 4, 0},
-        {"away from AB, below the foot", at(at(kB, kY, 2), kX, -2), kPi / 4, 0},
+        {"along n", at(kB, kN, 3), 0, kPiTriangleTools / 2},
+        {"against n", at(kB, kN, -3), 0, -kPiTriangleTools / 2},
+        {"along x, in the plane", at(at(kB, kY, 2), kX, 2), -kPiTriangleTools / 4, 0},
+        {"away from AB, below the foot", at(at(kB, kY, 2), kX, -2), kPiTriangleTools / 4, 0},
     };
     for (const Case& c : cases) {
         float inPlane = -99, axis = -99;
@@ -44,7 +44,7 @@ TEST(TriangleFrameAngles, PointsOnTheFrameAxes) {
     // The other orientation of the same corners turns the normal over.
     float inPlane, axis;
     TriangleFrameAnglesOfPoint(kA, kB, {4, 2, 0}, kB, at(kB, kN, 3), inPlane, axis);
-    EXPECT_NEAR(axis, -kPi / 2, 1e-5);
+    EXPECT_NEAR(axis, -kPiTriangleTools / 2, 1e-5);
 }
 
 TEST(TriangleFramePointFromAngles, ModesTurnAboutTheRightAxes) {
@@ -56,19 +56,19 @@ TEST(TriangleFramePointFromAngles, ModesTurnAboutTheRightAxes) {
         EXPECT_THAT(P, NearVec(at(kB, kY, d), 1e-6)) << mode;
     }
     // alpha turns counter-clockwise about n in mode 1, clockwise in modes 2 and 0.
-    TriangleFramePointFromAngles(kA, kB, kC, d, kPi / 2, 0, 1, P);
+    TriangleFramePointFromAngles(kA, kB, kC, d, kPiTriangleTools / 2, 0, 1, P);
     EXPECT_THAT(P, NearVec(at(kB, kX, -d), 1e-5));
-    TriangleFramePointFromAngles(kA, kB, kC, d, kPi / 2, 0, 2, P);
+    TriangleFramePointFromAngles(kA, kB, kC, d, kPiTriangleTools / 2, 0, 2, P);
     EXPECT_THAT(P, NearVec(at(kB, kX, d), 1e-5));
-    TriangleFramePointFromAngles(kA, kB, kC, d, kPi / 2, 0, 0, P);
+    TriangleFramePointFromAngles(kA, kB, kC, d, kPiTriangleTools / 2, 0, 0, P);
     EXPECT_THAT(P, NearVec(at(kB, kX, d), 1e-5));
     // beta turns about x in modes 1 and 2: from y towards n.
-    TriangleFramePointFromAngles(kA, kB, kC, d, 0, kPi / 2, 1, P);
+    TriangleFramePointFromAngles(kA, kB, kC, d, 0, kPiTriangleTools / 2, 1, P);
     EXPECT_THAT(P, NearVec(at(kB, kN, d), 1e-5));
     // In mode 0 beta lifts the turned radius straight out of the plane.
-    TriangleFramePointFromAngles(kA, kB, kC, d, kPi / 2, kPi / 2, 0, P);
+    TriangleFramePointFromAngles(kA, kB, kC, d, kPiTriangleTools / 2, kPiTriangleTools / 2, 0, P);
     EXPECT_THAT(P, NearVec(at(kB, kN, d), 1e-5));
-    TriangleFramePointFromAngles(kA, kB, kC, d, kPi / 2, kPi / 2, 1, P);
+    TriangleFramePointFromAngles(kA, kB, kC, d, kPiTriangleTools / 2, kPiTriangleTools / 2, 1, P);
     EXPECT_THAT(P, NearVec(at(kB, kX, -d), 1e-5));
 }
 
@@ -101,7 +101,7 @@ TEST(TriangleAnglesFromModes, AnglesComeBack) {
     // Beyond a quarter turn the point crosses AB: the axis angle becomes a half turn.
     float inPlane, axis;
     TriangleAnglesFromMode2(kA, kB, kC, 2, 2.0f, 0, inPlane, axis);
-    EXPECT_NEAR(std::fabs(axis), kPi, 1e-4);
+    EXPECT_NEAR(std::fabs(axis), kPiTriangleTools, 1e-4);
 
     // Mode 0 without tilt matches mode 2; with tilt alone the axis angle is the tilt.
     TriangleAnglesFromMode0(A, B, C, 2.5f, 0.3f, 0, inPlane, axis);

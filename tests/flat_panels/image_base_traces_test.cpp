@@ -27,7 +27,7 @@ using test::rectangle_corners;
 using test::values_of;
 using ::testing::ElementsAre;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiImageBaseTraces = std::numbers::pi_v<float>;
 
 // Every character half as wide as the text is high.
 class FixedMetrics : public LetteringMetrics {
@@ -143,13 +143,15 @@ TEST(ImageBaseOutline, VertexOffsetsMoveOutwardForPositiveDistances) {
         const t_polygone_2d O = poly(corners);
         const bool side = !O.SensRotationIsTrigo();
         EXPECT_EQ(side, !c.counterClockwise);
-        EXPECT_THAT(t_ImageBase::PointDecaleContour(O, c.vertex, kPi / 8, false, side, c.d, c.start, c.end),
+        EXPECT_THAT(t_ImageBase::PointDecaleContour(O, c.vertex, kPiImageBaseTraces / 8, false, side, c.d,
+                                                    c.start, c.end),
                     NearVec(c.expected, 1e-5));
     }
     // Where the outline turns back, the vertex stays.
     const t_polygone_2d spike = poly({{0, 0}, {4, 0}, {2, 0}, {2, 3}, {0, 3}, {0, 0}});
-    EXPECT_THAT(t_ImageBase::PointDecaleContour(spike, 1, kPi / 8, false, false, 0.5f, false, false),
-                NearVec(t_vect2{4.0f, 0.0f}, 0.0));
+    EXPECT_THAT(
+        t_ImageBase::PointDecaleContour(spike, 1, kPiImageBaseTraces / 8, false, false, 0.5f, false, false),
+        NearVec(t_vect2{4.0f, 0.0f}, 0.0));
 }
 
 // ---- internal traces ----------------------------------------------------------------------------

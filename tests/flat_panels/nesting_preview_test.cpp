@@ -18,7 +18,7 @@ namespace {
 
 using test::stamp_of;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiNestingPreview = std::numbers::pi_v<float>;
 
 void expect_near(t_vect2 p_actual, t_vect2 p_expected) {
     EXPECT_NEAR(p_actual[0], p_expected[0], 1e-5f);
@@ -158,18 +158,19 @@ std::unique_ptr<t_PanelInfoForNP> flipped_panel(float p_angle, float p_angleIni)
 
 TEST(NestingPreview, ImageTurnsMirrorsAndMoves) {
     t_PanelInfoForNP p;
-    p.Setangle(kPi / 2.0f);
+    p.Setangle(kPiNestingPreview / 2.0f);
     expect_near(p.image({1, 0}, false), {0, 1});
     p.Setposition({5, 0});
     expect_near(p.image({1, 0}, true), {5, 1});
-    p.Setangle(kPi);
+    p.Setangle(kPiNestingPreview);
     expect_near(p.image({1, 2}, false), {-1, -2});
-    p.Setangle(-kPi);
+    p.Setangle(-kPiNestingPreview);
     expect_near(p.image({1, 2}, false), {-1, -2});
     p.Setangle(0.0f);
     expect_near(p.image({1, 2}, false), {1, 2});
     // The initial angle adds to the angle; the flip negates y after turning.
-    expect_near(flipped_panel(kPi / 4.0f, kPi / 4.0f)->image({1, 0}, false), {0, -1});
+    expect_near(flipped_panel(kPiNestingPreview / 4.0f, kPiNestingPreview / 4.0f)->image({1, 0}, false),
+                {0, -1});
     expect_near(flipped_panel(0.0f, 0.0f)->image({1, 2}, false), {1, -2});
 }
 

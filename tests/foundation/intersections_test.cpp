@@ -13,9 +13,9 @@ namespace {
 using test::NearVec;
 
 // Values an output keeps when a routine must not write it.
-constexpr t_vect2 kSentinel2{-777.0f, 555.0f};
-constexpr t_vect3 kSentinel3{-777.0f, 555.0f, 333.0f};
-constexpr float kSentinelF = -999.0f;
+constexpr t_vect2 kSentinel2Intersections{-777.0f, 555.0f};
+constexpr t_vect3 kSentinel3Intersections{-777.0f, 555.0f, 333.0f};
+constexpr float kSentinelFIntersections = -999.0f;
 
 TEST(LineSegmentIntersection, CodesFollowTheSegmentParameter) {
     struct Case {
@@ -41,8 +41,8 @@ TEST(LineSegmentIntersection, CodesFollowTheSegmentParameter) {
         {"before A", {-1, 3}, {0, 0}, {2, 0}, {0, 1}, kLineSegBeforeA, {-1, 0}, -0.5f},
     };
     for (const Case& c : cases) {
-        t_vect2 X = kSentinel2;
-        float s = kSentinelF, t = kSentinelF;
+        t_vect2 X = kSentinel2Intersections;
+        float s = kSentinelFIntersections, t = kSentinelFIntersections;
         EXPECT_EQ(vect2_line_segment_intersection(c.P, c.A, c.B, c.W, X, s, t), c.code) << c.what;
         EXPECT_THAT(X, NearVec(c.X, 1e-6)) << c.what;
         EXPECT_NEAR(t, c.t, 1e-6) << c.what;
@@ -51,12 +51,12 @@ TEST(LineSegmentIntersection, CodesFollowTheSegmentParameter) {
 }
 
 TEST(LineSegmentIntersection, ParallelLeavesOutputsUntouched) {
-    t_vect2 X = kSentinel2;
-    float s = kSentinelF, t = kSentinelF;
+    t_vect2 X = kSentinel2Intersections;
+    float s = kSentinelFIntersections, t = kSentinelFIntersections;
     EXPECT_EQ(vect2_line_segment_intersection({0, 1}, {0, 0}, {2, 0}, {-3, 0}, X, s, t), kLineSegParallel);
-    EXPECT_EQ(X, kSentinel2);
-    EXPECT_EQ(s, kSentinelF);
-    EXPECT_EQ(t, kSentinelF);
+    EXPECT_EQ(X, kSentinel2Intersections);
+    EXPECT_EQ(s, kSentinelFIntersections);
+    EXPECT_EQ(t, kSentinelFIntersections);
 }
 
 TEST(SegmentVectorsIntersection, CrossingTouchingAndMissing) {
@@ -72,26 +72,32 @@ TEST(SegmentVectorsIntersection, CrossingTouchingAndMissing) {
         {"collinear, end to start", {0, 0}, {1, 0}, {1, 0}, {1, 0}, true, {1, 0}},
         {"collinear, same start", {0, 0}, {1, 0}, {0, 0}, {-1, 0}, true, {0, 0}},
         {"collinear, start on the other's end", {1, 0}, {1, 0}, {0, 0}, {1, 0}, true, {1, 0}},
-        {"collinear, only the far ends shared", {0, 0}, {1, 0}, {2, 0}, {-1, 0}, false, kSentinel2},
-        {"collinear, apart", {0, 0}, {1, 0}, {3, 0}, {1, 0}, false, kSentinel2},
-        {"lines cross beyond the first", {0, 0}, {1, 0}, {2, -1}, {0, 2}, false, kSentinel2},
-        {"lines cross before the second", {0, 0}, {4, 0}, {2, 1}, {0, 2}, false, kSentinel2},
+        {"collinear, only the far ends shared",
+         {0, 0},
+         {1, 0},
+         {2, 0},
+         {-1, 0},
+         false,
+         kSentinel2Intersections},
+        {"collinear, apart", {0, 0}, {1, 0}, {3, 0}, {1, 0}, false, kSentinel2Intersections},
+        {"lines cross beyond the first", {0, 0}, {1, 0}, {2, -1}, {0, 2}, false, kSentinel2Intersections},
+        {"lines cross before the second", {0, 0}, {4, 0}, {2, 1}, {0, 2}, false, kSentinel2Intersections},
     };
     for (const Case& c : cases) {
-        t_vect2 X = kSentinel2;
+        t_vect2 X = kSentinel2Intersections;
         EXPECT_EQ(vect2_segment_vectors_intersection(c.P, c.D, c.Q, c.E, X), c.hit) << c.what;
         EXPECT_THAT(X, NearVec(c.X, 1e-6)) << c.what;
     }
 }
 
 TEST(LineVectorsIntersection, IgnoresRangesButRefusesEqualDirections) {
-    t_vect2 X = kSentinel2;
+    t_vect2 X = kSentinel2Intersections;
     EXPECT_TRUE(vect2_line_vectors_intersection({0, 0}, {1, 0}, {5, -1}, {0, 0.5f}, X));
     EXPECT_THAT(X, NearVec(t_vect2{5, 0}, 1e-6));
 
-    X = kSentinel2;
+    X = kSentinel2Intersections;
     EXPECT_FALSE(vect2_line_vectors_intersection({0, 0}, {1, 0}, {0, 0}, {1.000001f, 0}, X));
-    EXPECT_EQ(X, kSentinel2);
+    EXPECT_EQ(X, kSentinel2Intersections);
 
     // Opposite directions are parallel but not equal: touching ends still count.
     EXPECT_TRUE(vect2_line_vectors_intersection({0, 0}, {1, 0}, {0, 0}, {-1, 0}, X));
@@ -122,10 +128,10 @@ TEST(SlopeFormIntersections, LinesAndSegmentsTable) {
         {"distinct verticals", {1, 0}, {1, 4}, {2, 0}, {2, 4}, false, false, {0, 0}},
     };
     for (const Case& c : cases) {
-        t_vect2 X = kSentinel2;
+        t_vect2 X = kSentinel2Intersections;
         EXPECT_EQ(vect2_lines_intersection(c.A1, c.A2, c.B1, c.B2, X), c.lines) << c.what;
         EXPECT_THAT(X, NearVec(c.lines ? c.X : t_vect2{0, 0}, 1e-5)) << c.what;
-        t_vect2 Y = kSentinel2;
+        t_vect2 Y = kSentinel2Intersections;
         EXPECT_EQ(vect2_segments_intersection(c.A1, c.A2, c.B1, c.B2, Y), c.segments) << c.what;
         // The computed point is delivered even when a range test fails.
         EXPECT_THAT(Y, NearVec(c.X, 1e-5)) << c.what;
@@ -158,7 +164,7 @@ TEST(Segment2ToSegment3Point, CarriesTheParameter) {
     // The larger extent decides: here y.
     EXPECT_THAT(segment2_to_segment3_point({0, 0}, {1, 4}, {100, 1}, A3, B3),
                 NearVec(t_vect3{1, 2, 3}, 1e-6));
-    t_vect3 X = kSentinel3;
+    t_vect3 X = kSentinel3Intersections;
     segment2_to_segment3_point({2, 2}, {2, 2}, {7, 7}, A3, B3, X);
     EXPECT_THAT(X, NearVec(A3, 0));
 }
@@ -251,8 +257,8 @@ TEST(LineLineDistance, SkewAndParallelLines) {
 }
 
 TEST(SegmentClosestPoints, CrossingSkewParallelAndDegenerate) {
-    t_vect3 XA = kSentinel3, XB = kSentinel3;
-    float tA = kSentinelF, tB = kSentinelF;
+    t_vect3 XA = kSentinel3Intersections, XB = kSentinel3Intersections;
+    float tA = kSentinelFIntersections, tB = kSentinelFIntersections;
 
     EXPECT_TRUE(vect3_segment_closest_points({0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, XA, XB, tA, tB));
     EXPECT_THAT(XA, NearVec(t_vect3{1, 0, 0}, 1e-6));
@@ -266,13 +272,13 @@ TEST(SegmentClosestPoints, CrossingSkewParallelAndDegenerate) {
     EXPECT_THAT(XB, NearVec(t_vect3{3, 0, 1}, 1e-6));
     EXPECT_NEAR(tA, 3.0f, 1e-6);
 
-    XA = XB = kSentinel3;
-    tA = tB = kSentinelF;
+    XA = XB = kSentinel3Intersections;
+    tA = tB = kSentinelFIntersections;
     EXPECT_FALSE(vect3_segment_closest_points({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, XA, XB, tA, tB));
-    EXPECT_EQ(XA, kSentinel3);
-    EXPECT_EQ(XB, kSentinel3);
-    EXPECT_EQ(tA, kSentinelF);
-    EXPECT_EQ(tB, kSentinelF);
+    EXPECT_EQ(XA, kSentinel3Intersections);
+    EXPECT_EQ(XB, kSentinel3Intersections);
+    EXPECT_EQ(tA, kSentinelFIntersections);
+    EXPECT_EQ(tB, kSentinelFIntersections);
 
     // A point against a segment.
     EXPECT_TRUE(vect3_segment_closest_points({1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {4, 0, 0}, XA, XB, tA, tB));
@@ -292,8 +298,8 @@ TEST(SegmentClosestPoints, CrossingSkewParallelAndDegenerate) {
 }
 
 TEST(LineSegmentClosestPoints, TheFirstPairSpansAnUnboundedLine) {
-    t_vect3 XA = kSentinel3, XB = kSentinel3;
-    float tA = kSentinelF, tB = kSentinelF;
+    t_vect3 XA = kSentinel3Intersections, XB = kSentinel3Intersections;
+    float tA = kSentinelFIntersections, tB = kSentinelFIntersections;
     // A picking ray passing beside an edge, its closest point far beyond A2.
     EXPECT_TRUE(
         vect3_line_segment_closest_points({0, 0, 0}, {1, 0, 0}, {5, -1, 1}, {5, 1, 1}, XA, XB, tA, tB));
@@ -310,14 +316,14 @@ TEST(LineSegmentClosestPoints, TheFirstPairSpansAnUnboundedLine) {
 }
 
 TEST(LinePlaneIntersection, FoundAndParallel) {
-    t_vect3 X = kSentinel3;
+    t_vect3 X = kSentinel3Intersections;
     // The plane z = 2.
     EXPECT_EQ(vect3_line_plane_intersection({1, 1, 0}, {1, 0, 1}, 0, 0, 1, -2, X), kPlaneFound);
     EXPECT_THAT(X, NearVec(t_vect3{3, 1, 2}, 1e-6));
 
-    X = kSentinel3;
+    X = kSentinel3Intersections;
     EXPECT_EQ(vect3_line_plane_intersection({1, 1, 0}, {1, 1, 0}, 0, 0, 1, -2, X), kPlaneParallel);
-    EXPECT_EQ(X, kSentinel3);
+    EXPECT_EQ(X, kSentinel3Intersections);
 
     EXPECT_EQ(vect3_points_plane_intersection({0, 0, 0}, {0, 0, 4}, 0, 0, 1, -2, X), kPlaneFound);
     EXPECT_THAT(X, NearVec(t_vect3{0, 0, 2}, 1e-6));
@@ -326,14 +332,14 @@ TEST(LinePlaneIntersection, FoundAndParallel) {
               kPlaneFound);
     EXPECT_THAT(X, NearVec(t_vect3{1, 1, 1}, 1e-6));
 
-    X = kSentinel3;
+    X = kSentinel3Intersections;
     EXPECT_EQ(vect3_points_plane_intersection_normal({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, X),
               kPlaneParallel);
-    EXPECT_EQ(X, kSentinel3);
+    EXPECT_EQ(X, kSentinel3Intersections);
 }
 
 TEST(LinePlaneIntersection, SpannedPlanes) {
-    t_vect3 X = kSentinel3;
+    t_vect3 X = kSentinel3Intersections;
     EXPECT_EQ(
         vect3_points_plane_intersection_span({0, 0, -1}, {0, 0, 1}, {0, 0, 0.5f}, {2, 0, 0}, {0, 3, 0}, X),
         kPlaneFound);
@@ -346,20 +352,20 @@ TEST(LinePlaneIntersection, SpannedPlanes) {
     for (const Case& c :
          {Case{"parallel axes", {1, 0, 0}, {-2, 0, 0}}, Case{"short U", {1e-6f, 0, 0}, {0, 1, 0}},
           Case{"short V", {1, 0, 0}, {0, 0, 1e-6f}}}) {
-        X = kSentinel3;
+        X = kSentinel3Intersections;
         EXPECT_EQ(vect3_points_plane_intersection_span({0, 0, -1}, {0, 0, 1}, {0, 0, 0}, c.U, c.V, X),
                   kPlaneParallel)
             << c.what;
-        EXPECT_EQ(X, kSentinel3) << c.what;
+        EXPECT_EQ(X, kSentinel3Intersections) << c.what;
     }
 
-    float t = kSentinelF;
+    float t = kSentinelFIntersections;
     EXPECT_TRUE(
         vect3_line_plane_intersection_span({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {5, 5, 0}, {5, 5, 4}, X, t));
     EXPECT_NEAR(t, 0.25f, 1e-6);
     EXPECT_THAT(X, NearVec(t_vect3{5, 5, 1}, 1e-6));
     // Parallel: this one does write, t = 0 and the origin.
-    X = kSentinel3;
+    X = kSentinel3Intersections;
     EXPECT_FALSE(
         vect3_line_plane_intersection_span({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {5, 5, 0}, {6, 5, 0}, X, t));
     EXPECT_EQ(t, 0.0f);
@@ -381,7 +387,7 @@ TEST(PlanePlaneIntersection, TheLineLiesInBothPlanes) {
         {"mid-planes of a tilted circle", {0.5f, 0.5f, 0.5f}, {1, 1, 1}, {1.5f, 1, 1}, {1, 0, 0}},
     };
     for (const Case& c : cases) {
-        t_vect3 D = kSentinel3, X = kSentinel3;
+        t_vect3 D = kSentinel3Intersections, X = kSentinel3Intersections;
         vect3_plane_plane_intersection(c.P1, c.N1, c.P2, c.N2, D, X);
         const auto on_plane = [](t_vect3 Q, t_vect3 P, t_vect3 N) {
             return (Q[0] - P[0]) * N[0] + (Q[1] - P[1]) * N[1] + (Q[2] - P[2]) * N[2];
@@ -421,7 +427,7 @@ t_liste_vect3 u_shape() {
 
 TEST(Poly3dTwoCrossings, OrderedAlongTheDirectionWithInterpolatedHeights) {
     const t_liste_vect3 poly = u_shape();
-    t_vect3 X1 = kSentinel3, X2 = kSentinel3;
+    t_vect3 X1 = kSentinel3Intersections, X2 = kSentinel3Intersections;
     poly3d_two_crossings(poly, {0, 1}, {2, -1}, X1, X2);
     EXPECT_THAT(X1, NearVec(t_vect3{2, 0, 2}, 1e-6));
     EXPECT_THAT(X2, NearVec(t_vect3{2, 4, 10}, 1e-6));
@@ -435,20 +441,20 @@ TEST(Poly3dTwoCrossings, OrderedAlongTheDirectionWithInterpolatedHeights) {
 TEST(Poly3dTwoCrossings, AVertexCountsOnceAndMissingCrossingsKeepTheOutputs) {
     const t_liste_vect3 poly = u_shape();
     // Through the corner (4, 0), shared by two edges, and no other edge.
-    t_vect3 X1 = kSentinel3, X2 = kSentinel3;
+    t_vect3 X1 = kSentinel3Intersections, X2 = kSentinel3Intersections;
     poly3d_two_crossings(poly, {1, 1}, {4, 0}, X1, X2);
     EXPECT_THAT(X1, NearVec(t_vect3{4, 0, 4}, 1e-6));
-    EXPECT_EQ(X2, kSentinel3);
+    EXPECT_EQ(X2, kSentinel3Intersections);
 
-    X1 = kSentinel3;
+    X1 = kSentinel3Intersections;
     poly3d_two_crossings(poly, {1, 0}, {10, 10}, X1, X2);
-    EXPECT_EQ(X1, kSentinel3);
-    EXPECT_EQ(X2, kSentinel3);
+    EXPECT_EQ(X1, kSentinel3Intersections);
+    EXPECT_EQ(X2, kSentinel3Intersections);
 
     t_liste_vect3 single;
     single.ajouter({0, 0, 0});
     poly3d_two_crossings(single, {0, 1}, {0, -1}, X1, X2);
-    EXPECT_EQ(X1, kSentinel3);
+    EXPECT_EQ(X1, kSentinel3Intersections);
 }
 
 } // namespace

@@ -14,10 +14,10 @@ namespace {
 
 // Point lists that count how often they are told of a change. Their copy constructors follow the
 // pattern documented for derived classes, so that the copy runs their own hooks.
-class CountingVect2 : public t_liste_vect2 {
+class CountingVect2Listes : public t_liste_vect2 {
 public:
-    CountingVect2() = default;
-    CountingVect2(const CountingVect2& source) : t_liste_vect2() {
+    CountingVect2Listes() = default;
+    CountingVect2Listes(const CountingVect2Listes& source) : t_liste_vect2() {
         transfererFrom(source);
         invalider();
     }
@@ -25,10 +25,10 @@ public:
     int calls = 0;
 };
 
-class CountingVect3 : public t_liste_vect3 {
+class CountingVect3Listes : public t_liste_vect3 {
 public:
-    CountingVect3() = default;
-    CountingVect3(const CountingVect3& source) : t_liste_vect3(source) {}
+    CountingVect3Listes() = default;
+    CountingVect3Listes(const CountingVect3Listes& source) : t_liste_vect3(source) {}
     void invalider() override { ++calls; }
     int calls = 0;
 };
@@ -72,7 +72,7 @@ TEST(TypedLists, SetElementOverwritesOrAppendsAtTheEnd) {
         {0, {{9, 9}, {1, 1}, {2, 2}}},
     };
     for (const Case& c : cases) {
-        auto l = points2<CountingVect2>({{0, 0}, {1, 1}, {2, 2}});
+        auto l = points2<CountingVect2Listes>({{0, 0}, {1, 1}, {2, 2}});
         l.set_element(c.index, p);
         EXPECT_EQ(values(l), c.expected) << c.index;
         EXPECT_EQ(l.calls, 1);
@@ -120,26 +120,26 @@ TEST(TypedLists, ChangeHookCallsOnPointLists) {
     struct Case {
         const char* what;
         int expected;
-        std::function<void(CountingVect2&)> op;
+        std::function<void(CountingVect2Listes&)> op;
     };
     const Case cases2[] = {
-        {"vider of 4 points", 5, [](CountingVect2& l) { l.vider(); }},
+        {"vider of 4 points", 5, [](CountingVect2Listes& l) { l.vider(); }},
         {"Ajouter", 1,
-         [](CountingVect2& l) {
+         [](CountingVect2Listes& l) {
              l.Ajouter({1, 1});
          }},
         {"inserer", 1,
-         [](CountingVect2& l) {
+         [](CountingVect2Listes& l) {
              l.inserer({1, 1}, 1);
          }},
-        {"supprimer_element", 1, [](CountingVect2& l) { l.supprimer_element(0); }},
-        {"inverser of 4 points", 5, [](CountingVect2& l) { l.inverser(); }},
+        {"supprimer_element", 1, [](CountingVect2Listes& l) { l.supprimer_element(0); }},
+        {"inverser of 4 points", 5, [](CountingVect2Listes& l) { l.inverser(); }},
         {"transfererFrom into 4 points", 5,
-         [](CountingVect2& l) {
+         [](CountingVect2Listes& l) {
              l.transfererFrom(points2<t_liste_vect2>({{1, 1}, {2, 2}}));
          }},
         {"one editor", 1,
-         [](CountingVect2& l) {
+         [](CountingVect2Listes& l) {
              auto edit = l.Edit();
              edit->push_back({1, 1});
              edit.Delete(0);
@@ -148,17 +148,17 @@ TEST(TypedLists, ChangeHookCallsOnPointLists) {
          }},
     };
     for (const Case& c : cases2) {
-        auto l = points2<CountingVect2>({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+        auto l = points2<CountingVect2Listes>({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
         c.op(l);
         EXPECT_EQ(l.calls, c.expected) << c.what;
     }
 
-    const auto source = points2<CountingVect2>({{0, 0}, {1, 0}, {2, 0}});
-    CountingVect2 copy(source);
+    const auto source = points2<CountingVect2Listes>({{0, 0}, {1, 0}, {2, 0}});
+    CountingVect2Listes copy(source);
     EXPECT_EQ(copy.calls, 2);
     EXPECT_EQ(values(copy), values(source));
 
-    CountingVect3 l3;
+    CountingVect3Listes l3;
     for (int i = 0; i < 4; ++i)
         l3.ajouter({float(i), 0, 0});
     l3.calls = 0;
@@ -166,7 +166,7 @@ TEST(TypedLists, ChangeHookCallsOnPointLists) {
     EXPECT_EQ(l3.calls, 1);
     l3.ajouter({1, 2, 3});
     l3.ajouter({4, 5, 6});
-    CountingVect3 copy3(l3);
+    CountingVect3Listes copy3(l3);
     EXPECT_EQ(copy3.calls, 0);
     EXPECT_EQ(copy3.Elements(), l3.Elements());
     l3.calls = 0;
@@ -525,7 +525,7 @@ TEST(TypedLists, MovingTakesTheStorageAndLeavesTheSourceEmpty) {
     EXPECT_EQ(moved.GetCount(), 100);
     EXPECT_EQ(r.GetCount(), 0); // NOLINT(bugprone-use-after-move): the emptied source is the point
 
-    auto points = points2<CountingVect2>({{0, 0}, {1, 1}});
+    auto points = points2<CountingVect2Listes>({{0, 0}, {1, 1}});
     const t_vect2* point_storage = points.Elements().data();
     t_liste_vect2 moved_points(std::move(points));
     EXPECT_EQ(moved_points.Elements().data(), point_storage);

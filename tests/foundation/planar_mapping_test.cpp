@@ -12,7 +12,7 @@ namespace {
 
 using test::NearVec;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiPlanarMapping = std::numbers::pi_v<float>;
 
 // An orthonormal frame tilted in space, to carry flat figures into 3D congruently.
 struct Frame {
@@ -100,19 +100,19 @@ TEST(FlattenPointByTriangle, LongestEdgeIsTheBase) {
 TEST(PlaneAngles, InTheXYPlaneTheyAreThe2DAngles) {
     const t_vect3 N{0, 0, 1}, X{1, 0, 0}, Y{0, 1, 0};
     // Heights are dropped by the projection.
-    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {1, 1, 5}, {2, 1, -3}, {1, 2, 9}), kPi / 2, 1e-6);
-    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {1, 1, 0}, {1, 2, 0}, {2, 1, 0}), -kPi / 2, 1e-6);
-    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {0, 0, 0}, {1, 0, 0}, {-1, 0, 0}), kPi, 1e-6);
-    EXPECT_NEAR(plane_angle_between_segments(N, X, Y, {0, 0, 1}, {1, 0, 2}, {5, 5, 3}, {6, 6, 0}), kPi / 4,
-                1e-6);
-    EXPECT_NEAR(plane_angle_between_points(N, X, Y, {0, 1, 7}, {1, 0, -7}), -kPi / 2, 1e-6);
+    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {1, 1, 5}, {2, 1, -3}, {1, 2, 9}), kPiPlanarMapping / 2, 1e-6);
+    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {1, 1, 0}, {1, 2, 0}, {2, 1, 0}), -kPiPlanarMapping / 2, 1e-6);
+    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {0, 0, 0}, {1, 0, 0}, {-1, 0, 0}), kPiPlanarMapping, 1e-6);
+    EXPECT_NEAR(plane_angle_between_segments(N, X, Y, {0, 0, 1}, {1, 0, 2}, {5, 5, 3}, {6, 6, 0}),
+                kPiPlanarMapping / 4, 1e-6);
+    EXPECT_NEAR(plane_angle_between_points(N, X, Y, {0, 1, 7}, {1, 0, -7}), -kPiPlanarMapping / 2, 1e-6);
 }
 
 TEST(PlaneAngles, TiltedPlaneUsesItsOwnAxes) {
     // The plane x = 0 seen with X along y and Y along z.
     const t_vect3 N{1, 0, 0}, X{0, 1, 0}, Y{0, 0, 1};
-    EXPECT_NEAR(plane_angle_between_points(N, X, Y, {4, 1, 0}, {-4, 0, 1}), kPi / 2, 1e-6);
-    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {3, 0, 0}, {0, 0, 1}, {9, 1, 1}), -kPi / 4, 1e-6);
+    EXPECT_NEAR(plane_angle_between_points(N, X, Y, {4, 1, 0}, {-4, 0, 1}), kPiPlanarMapping / 2, 1e-6);
+    EXPECT_NEAR(plane_angle_at_vertex(N, X, Y, {3, 0, 0}, {0, 0, 1}, {9, 1, 1}), -kPiPlanarMapping / 4, 1e-6);
 }
 
 TEST(BilinearMap, IdentityCentreAndExtrapolation) {

@@ -11,7 +11,7 @@
 namespace tv {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPiDartPlanChain = 3.14159265f;
 
 void expect_point(t_vect2 p_actual, t_vect2 p_expected, float p_tol = 1e-5f) {
     EXPECT_NEAR(p_actual[0], p_expected[0], p_tol);
@@ -115,7 +115,7 @@ TEST(DartPlanEdges, PlacedOnTheAxisAndMeasuredAtStations) {
     t_polygone_2d edge;
     for (int32_t k = 0; k <= 40; ++k) {
         const float t = static_cast<float>(k) / 40.0f;
-        edge.Ajouter({3.0f + 0.5f * std::sin(kPi * t), 1.0f + 4.0f * t});
+        edge.Ajouter({3.0f + 0.5f * std::sin(kPiDartPlanChain * t), 1.0f + 4.0f * t});
         if (k == 7)
             edge.Ajouter(edge.dernier());
     }
@@ -142,7 +142,8 @@ TEST(DartPlanEdges, PlacedOnTheAxisAndMeasuredAtStations) {
         for (int32_t k = 0; k < stations.GetCount(); ++k) {
             const float x = 4.0f * static_cast<float>(k + 1) / static_cast<float>(c.divisions);
             expect_point(stations.get_element(k)->Items(0), {x, 0});
-            expect_point(stations.get_element(k)->Items(1), {x, -0.5f * std::sin(kPi * x / 4.0f)}, 2e-3f);
+            expect_point(stations.get_element(k)->Items(1),
+                         {x, -0.5f * std::sin(kPiDartPlanChain * x / 4.0f)}, 2e-3f);
         }
     }
     // At the seam ends instead (the first and last left out).
@@ -169,7 +170,7 @@ TEST(DartPlanMiter, OffsetsFromTheOtherHalf) {
         t_polygone_2d b;
         for (int32_t k = 0; k <= 20; ++k) {
             const float t = static_cast<float>(k) / 20.0f;
-            b.Ajouter({p_start[0] + p_depth * std::sin(kPi * t), p_start[1] + p_length * t});
+            b.Ajouter({p_start[0] + p_depth * std::sin(kPiDartPlanChain * t), p_start[1] + p_length * t});
         }
         return b;
     };

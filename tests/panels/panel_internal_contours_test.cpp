@@ -49,10 +49,10 @@ std::vector<int32_t> values(const t_liste_entiers& l) {
     return v;
 }
 
-bool closed(const t_polygone_2d& p) {
+bool closed_panel_internal_contours(const t_polygone_2d& p) {
     return p.GetCount() >= 2 && vect2_equal_tol(p.premier(), p.dernier(), 1e-6f);
 }
-bool closed(const t_polygone_3d& p) {
+bool closed_panel_internal_contours(const t_polygone_3d& p) {
     return p.GetCount() >= 2 && vect3_equal_tol(p.premier(), p.dernier(), 1e-6f);
 }
 
@@ -64,13 +64,13 @@ void expect_well_formed(t_arbre_zones& z, int32_t i) {
     const t_polygone_3d& C3 = *z.get_contour_interne3D(i);
     ASSERT_GE(C2.GetCount(), 4);
     ASSERT_EQ(C2.GetCount(), C3.GetCount());
-    EXPECT_TRUE(closed(C2));
-    EXPECT_TRUE(closed(C3));
-    EXPECT_TRUE(closed(z.get_contour_interneSansRecou(i)));
-    EXPECT_TRUE(closed(z.get_coins_interne(i)));
-    EXPECT_TRUE(closed(z.get_coins_interne_avec_recou(i)));
-    EXPECT_TRUE(closed(z.get_coins_interne3D(i)));
-    EXPECT_TRUE(closed(z.get_coins_interne3D_avec_recou(i)));
+    EXPECT_TRUE(closed_panel_internal_contours(C2));
+    EXPECT_TRUE(closed_panel_internal_contours(C3));
+    EXPECT_TRUE(closed_panel_internal_contours(z.get_contour_interneSansRecou(i)));
+    EXPECT_TRUE(closed_panel_internal_contours(z.get_coins_interne(i)));
+    EXPECT_TRUE(closed_panel_internal_contours(z.get_coins_interne_avec_recou(i)));
+    EXPECT_TRUE(closed_panel_internal_contours(z.get_coins_interne3D(i)));
+    EXPECT_TRUE(closed_panel_internal_contours(z.get_coins_interne3D_avec_recou(i)));
     EXPECT_EQ(z.get_coins_interne(i).GetCount(), z.get_coins_interne3D(i).GetCount());
     t_contour_zone& plan = *z.Getcontour();
     for (int32_t j = 0; j < C2.GetCount(); ++j) {

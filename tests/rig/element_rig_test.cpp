@@ -67,7 +67,7 @@ protected:
     Hanger(const Hanger&) = default;
 };
 
-template <class T> T& add(t_elt3d_complexe& parent, std::unique_ptr<T> child) {
+template <class T> T& add_element_rig(t_elt3d_complexe& parent, std::unique_ptr<T> child) {
     T& ref = *child;
     parent.ajouter_element(std::move(child));
     return ref;
@@ -159,15 +159,15 @@ struct Scene {
         f->Setidentificateur("F");
         f->SetTranslation({1, 0, 0});
         f->ReInitFromParams(false);
-        t_repere_cplx& fr = add(root, std::move(f));
-        mast = &add(fr, std::make_unique<Hanger>("Mast"));
+        t_repere_cplx& fr = add_element_rig(root, std::move(f));
+        mast = &add_element_rig(fr, std::make_unique<Hanger>("Mast"));
         mast->Setposition(mat44_translation({0, 2, 0}));
         auto g = std::make_unique<t_repere_cplx>();
         g->Setidentificateur("G");
         g->SetTranslation({0, 0, 5});
         g->ReInitFromParams(false);
-        t_repere_cplx& gr = add(root, std::move(g));
-        boom = &add(gr, std::make_unique<Hanger>("Boom"));
+        t_repere_cplx& gr = add_element_rig(root, std::move(g));
+        boom = &add_element_rig(gr, std::make_unique<Hanger>("Boom"));
         auto hull = std::make_unique<t_3dFilaire>();
         hull->Setidentificateur("Hull");
         hull->Setposition(mat44_multiply(mat44_translation({7, 0, 0}), quarter));
@@ -313,8 +313,8 @@ TEST(ElementRig, Dxf2005ListAddsOnePointPerAnchorAfterTheMesh) {
 TEST(ElementRig, ElementsHangingOnEachOtherStop) {
     test::RecordingNotifier notifier;
     t_elt3d_complexe root;
-    Hanger& a = add(root, std::make_unique<Hanger>("A"));
-    Hanger& b = add(root, std::make_unique<Hanger>("B"));
+    Hanger& a = add_element_rig(root, std::make_unique<Hanger>("A"));
+    Hanger& b = add_element_rig(root, std::make_unique<Hanger>("B"));
     root.reassigne_scene(&root);
     a.ref = "B";
     a.refAnchor = "P";
@@ -340,7 +340,7 @@ TEST(ElementRig, LongChainsStopAtTheNestingLimit) {
     constexpr int kCount = 10000;
     std::vector<Hanger*> chain;
     for (int i = 0; i < kCount; ++i) {
-        Hanger& h = add(root, std::make_unique<Hanger>("E" + std::to_string(i)));
+        Hanger& h = add_element_rig(root, std::make_unique<Hanger>("E" + std::to_string(i)));
         if (i + 1 < kCount) {
             h.ref = "E" + std::to_string(i + 1);
             h.refAnchor = "Tip";
@@ -361,7 +361,7 @@ TEST(ElementRig, LongChainsStopAtTheNestingLimit) {
 
 TEST(ElementRig, AnchorNameListing) {
     t_elt3d_complexe root;
-    add(root, std::make_unique<Hanger>("Mast"));
+    add_element_rig(root, std::make_unique<Hanger>("Mast"));
     auto plain = std::make_unique<t_3dFilaire>();
     plain->Setidentificateur("Plain");
     root.ajouter_element(std::move(plain));

@@ -12,7 +12,7 @@
 namespace tv {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiDesVocabulary = std::numbers::pi_v<float>;
 
 // A parameter class of no kind of its own, as the tests need a concrete one.
 class TestParams : public t_pElt {
@@ -185,8 +185,8 @@ TEST(DesKindTest, ParameterKeywords) {
 TEST(DesAnglesTest, ReadsDegreesWithTheYSignReversedAndWritesThemBack) {
     TestParams params;
     ASSERT_TRUE(read_line(params, "angles=(90,30,0)"));
-    EXPECT_FLOAT_EQ(params.angles[0], kPi / 2);
-    EXPECT_FLOAT_EQ(params.angles[1], -kPi / 6);
+    EXPECT_FLOAT_EQ(params.angles[0], kPiDesVocabulary / 2);
+    EXPECT_FLOAT_EQ(params.angles[1], -kPiDesVocabulary / 6);
     EXPECT_FLOAT_EQ(params.angles[2], 0.0f);
 
     const std::string written = FormatDesAngles(params.angles);
@@ -197,7 +197,7 @@ TEST(DesAnglesTest, ReadsDegreesWithTheYSignReversedAndWritesThemBack) {
         EXPECT_FLOAT_EQ(again.angles[i], params.angles[i]) << written;
 
     EXPECT_EQ(FormatDesRotation({0, 0, 0}), "rotation=(0,0,0)");
-    EXPECT_THAT(FormatDesRotation({0, kPi / 2, 0}), testing::StartsWith("rotation=(0,-90.0000"));
+    EXPECT_THAT(FormatDesRotation({0, kPiDesVocabulary / 2, 0}), testing::StartsWith("rotation=(0,-90.0000"));
 }
 
 TEST(PEltTest, DefaultsAndCopyKeepEveryCommonParameter) {

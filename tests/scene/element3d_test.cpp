@@ -15,17 +15,17 @@
 namespace tv {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiElement3d = std::numbers::pi_v<float>;
 
-class TestParams : public t_pElt {
+class TestParamsElement3d : public t_pElt {
 public:
-    TestParams() = default;
+    TestParamsElement3d() = default;
     std::unique_ptr<t_pElt> get_copy() const override {
-        return std::unique_ptr<t_pElt>(new TestParams(*this));
+        return std::unique_ptr<t_pElt>(new TestParamsElement3d(*this));
     }
 
 private:
-    TestParams(const TestParams&) = default;
+    TestParamsElement3d(const TestParamsElement3d&) = default;
 };
 
 // A leaf element, optionally with a parameter object, as the element kinds of the program are.
@@ -236,7 +236,7 @@ TEST(Element3DTest, DescriptionBaseLines) {
     }
 
     // With a parameter object, its name is written.
-    auto params = std::make_unique<TestParams>();
+    auto params = std::make_unique<TestParamsElement3d>();
     params->nom = "Boom";
     TestElement with_params(std::move(params));
     with_params.Setidentificateur("ignored");
@@ -247,14 +247,14 @@ TEST(Element3DTest, DescriptionBaseLines) {
 }
 
 TEST(Element3DTest, ReInitFromParamsAppliesTheParameterObject) {
-    auto owned = std::make_unique<TestParams>();
-    TestParams& params = *owned;
+    auto owned = std::make_unique<TestParamsElement3d>();
+    TestParamsElement3d& params = *owned;
     params.nom = "Tack";
     params.teinte = {0, 255, 0};
     params.alpha = 51;
     params.coulSpec = {0.5f, 0.5f, 0.5f, 1.0f};
     params.posi = {1, 2, 3};
-    params.angles = {0, kPi / 2, 0};
+    params.angles = {0, kPiElement3d / 2, 0};
     params.visible = false;
     params.Developpement = true;
     params.Symetrique = true;
@@ -270,7 +270,7 @@ TEST(Element3DTest, ReInitFromParamsAppliesTheParameterObject) {
     EXPECT_EQ(e.Getposition(), mat44_from_angles_translation(params.angles, params.posi, true));
     EXPECT_EQ(e.GetCouleurDiffuse(), (t_coul4{0, 1, 0, 0.2f}));
     const t_vect3 angles = e.GetRotationLocale({9, 9, 9});
-    EXPECT_NEAR(angles[1], kPi / 2, 1e-3f);
+    EXPECT_NEAR(angles[1], kPiElement3d / 2, 1e-3f);
 
     struct Case {
         bool intersections, developpement, ecrire3dp, symetrique;
@@ -299,7 +299,7 @@ TEST(Element3DTest, ReInitFromParamsAppliesTheParameterObject) {
 }
 
 TEST(Element3DTest, UpdateCouleurAlsoColoursTheParameterObject) {
-    TestElement e(std::make_unique<TestParams>());
+    TestElement e(std::make_unique<TestParamsElement3d>());
     e.UpdateCouleur({1, 2, 3}, 4, {0, 0, 0, 1}, false);
     EXPECT_EQ(e.Getcouleur(), (t_coulRGB{1, 2, 3}));
     EXPECT_EQ(e.GetpElt()->teinte, (t_coulRGB{1, 2, 3}));

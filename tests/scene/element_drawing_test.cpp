@@ -131,7 +131,7 @@ std::vector<std::vector<double>> ambients(const GlRecorder& p_gl) {
     return result;
 }
 
-std::unique_ptr<t_3dFilaire> two_triangles() {
+std::unique_ptr<t_3dFilaire> two_triangles_element_drawing() {
     auto mesh = triangle_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
                               {{0, 0, 0, 1, 0, 2}, {0, 1, 0, 3, 0, 2}}, 5);
     mesh->SetCouleurAmbiante({0.5f, 0.5f, 0.5f, 0.8f});
@@ -146,7 +146,7 @@ TEST(ElementDrawing, FacetColourPaths) {
     const std::vector<double> blue{0, 0, 1, 1};
     {
         SCOPED_TRACE("plain: the element's material before and (alphas halved) after");
-        auto mesh = two_triangles();
+        auto mesh = two_triangles_element_drawing();
         GlRecorder gl;
         ScopedGlApi scope(gl);
         draw_all(*mesh, false, false);
@@ -155,7 +155,7 @@ TEST(ElementDrawing, FacetColourPaths) {
     }
     {
         SCOPED_TRACE("per facet: one material before each row, defaults where the list is short");
-        auto mesh = two_triangles();
+        auto mesh = two_triangles_element_drawing();
         mesh->GetListeCoulAmbiantesFacettes().ajouter({255, 0, 0, 255});
         GlRecorder gl;
         ScopedGlApi scope(gl);
@@ -164,7 +164,7 @@ TEST(ElementDrawing, FacetColourPaths) {
     }
     {
         SCOPED_TRACE("per node: one material before each corner");
-        auto mesh = two_triangles();
+        auto mesh = two_triangles_element_drawing();
         for (int i = 0; i < 4; ++i)
             mesh->GetListeCoulAmbiantesNoeuds().ajouter({0, 0, 255, 255});
         GlRecorder gl;
@@ -175,7 +175,7 @@ TEST(ElementDrawing, FacetColourPaths) {
     }
     {
         SCOPED_TRACE("per node one short: per facet when there are facet colours");
-        auto mesh = two_triangles();
+        auto mesh = two_triangles_element_drawing();
         for (int i = 0; i < 3; ++i)
             mesh->GetListeCoulAmbiantesNoeuds().ajouter({0, 0, 255, 255});
         mesh->GetListeCoulAmbiantesFacettes().ajouter({255, 0, 0, 255});
@@ -187,7 +187,7 @@ TEST(ElementDrawing, FacetColourPaths) {
     }
     {
         SCOPED_TRACE("per node one short and no facet colours: plain");
-        auto mesh = two_triangles();
+        auto mesh = two_triangles_element_drawing();
         for (int i = 0; i < 3; ++i)
             mesh->GetListeCoulAmbiantesNoeuds().ajouter({0, 0, 255, 255});
         GlRecorder gl;

@@ -13,7 +13,7 @@
 namespace tv {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiFilaire3d = std::numbers::pi_v<float>;
 
 // A mesh that builds a fixed geometry and counts its builds, and shows its colour lists.
 class TestMesh : public t_3dFilaire {
@@ -71,7 +71,7 @@ t_vect3 facet_normal(t_3dFilaire& mesh, int32_t i) {
     return mesh.GetNormales().get_element(mesh.Getfacettes().GET_valeur(i, 0));
 }
 
-void expect_near(t_vect3 a, t_vect3 b, float tol = 1e-5f) {
+void expect_near_vect(t_vect3 a, t_vect3 b, float tol = 1e-5f) {
     for (size_t k = 0; k < 3; ++k)
         EXPECT_NEAR(a[k], b[k], tol) << "component " << k;
 }
@@ -194,7 +194,7 @@ TEST(Filaire3DTest, FacetOfThreeNodes) {
     mesh.faireFacette(0, 1, 2, {10, 20, 30}, true, true);
     ASSERT_EQ(mesh.Getfacettes().GetCount(), 1);
     EXPECT_EQ(row(mesh.Getfacettes(), 0), (std::vector<int32_t>{0, 0, 0, 1, 0, 2}));
-    expect_near(facet_normal(mesh, 0), {0, 0, -1});
+    expect_near_vect(facet_normal(mesh, 0), {0, 0, -1});
     EXPECT_EQ(mesh.f_ListeCoulAmbiantesFacettes->get_element(0), (t_coul4Byte{10, 20, 30, 128}));
     EXPECT_EQ(mesh.f_ListeCoulDiffusesFacettes->get_element(0), (t_coul4Byte{10, 20, 30, 128}));
     EXPECT_EQ(mesh.f_ListeCoulSpeculairesFacettes->get_element(0), (t_coul4Byte{50, 200, 50, 128}));
@@ -232,7 +232,7 @@ TEST(Filaire3DTest, BandBetweenTwoPolylines) {
     EXPECT_EQ(facet_nodes(plain, 1), (std::vector<int32_t>{6, 5, 1}));
     EXPECT_EQ(facet_nodes(plain, 4), (std::vector<int32_t>{2, 3, 7})); // step 3, diagonal 3-7
     for (int32_t i = 0; i < 8; ++i)
-        expect_near(facet_normal(plain, i), {0, 0, -1});
+        expect_near_vect(facet_normal(plain, i), {0, 0, -1});
 
     HandMesh symmetric = band_mesh();
     symmetric.faireFacettes_entreMailles(0, 1, false, true, false, false, 0);
@@ -285,10 +285,10 @@ TEST(Filaire3DTest, DegenerateBandNormalsTakeTheNearestSoundOne) {
     mesh.faireFacettes_entreMailles(0, 1, false, false, false, false, 0);
     ASSERT_EQ(mesh.Getfacettes().GetCount(), 4);
     const float h = std::sqrt(0.5f);
-    expect_near(facet_normal(mesh, 0), {0, 0, -1});
-    expect_near(facet_normal(mesh, 1), {0, 0, -1}); // the one before
-    expect_near(facet_normal(mesh, 2), {0, h, -h}); // the one before is degenerate: the one after
-    expect_near(facet_normal(mesh, 3), {0, h, -h});
+    expect_near_vect(facet_normal(mesh, 0), {0, 0, -1});
+    expect_near_vect(facet_normal(mesh, 1), {0, 0, -1}); // the one before
+    expect_near_vect(facet_normal(mesh, 2), {0, h, -h}); // the one before is degenerate: the one after
+    expect_near_vect(facet_normal(mesh, 3), {0, h, -h});
 
     HandMesh skipping = make();
     skipping.faireFacettes_entreMailles(0, 1, false, false, false, true, 0);
@@ -325,7 +325,7 @@ TEST(Filaire3DTest, SmoothingKeepsSharpCornersAboveTheThreshold) {
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t n = sharp.Getfacettes().GET_valeur(f, 2 * k);
             EXPECT_GE(n, 12);
-            expect_near(sharp.GetNormales().get_element(n), faces[static_cast<size_t>(f)]);
+            expect_near_vect(sharp.GetNormales().get_element(n), faces[static_cast<size_t>(f)]);
         }
 
     HandMesh smooth = cube();
@@ -341,7 +341,8 @@ TEST(Filaire3DTest, SmoothingKeepsSharpCornersAboveTheThreshold) {
                     sum = vect3_add_scaled(sum, faces[static_cast<size_t>(g)], 0.5f);
             }
             vect3_normalize(sum);
-            expect_near(smooth.GetNormales().get_element(smooth.Getfacettes().GET_valeur(f, 2 * k)), sum);
+            expect_near_vect(smooth.GetNormales().get_element(smooth.Getfacettes().GET_valeur(f, 2 * k)),
+                             sum);
         }
 }
 
@@ -365,7 +366,7 @@ TEST(Filaire3DTest, SmoothingInsideTheBuildDoesNotBuildAgain) {
     EXPECT_EQ(mesh.Getfacettes().GetCount(), 1);
     EXPECT_EQ(mesh.builds, 1);
     EXPECT_EQ(mesh.GetNormales().GetCount(), 4);
-    expect_near(mesh.GetNormales().get_element(3), {0, 0, -1});
+    expect_near_vect(mesh.GetNormales().get_element(3), {0, 0, -1});
 }
 
 TEST(Filaire3DTest, FacetsOfANode) {
@@ -392,7 +393,7 @@ HandMesh square(float z) {
 TEST(Filaire3DTest, MergingShiftsIndicesAndTransformsNormalsWithoutTranslation) {
     HandMesh first = square(0);
     HandMesh second = square(0);
-    second.Setposition(mat44_from_angles_translation({kPi / 2, 0, 0}, {10, 0, 0}, true));
+    second.Setposition(mat44_from_angles_translation({kPiFilaire3d / 2, 0, 0}, {10, 0, 0}, true));
     HandMesh hidden = square(0);
     hidden.SetaDessiner(false);
     HandMesh dest;
@@ -405,9 +406,9 @@ TEST(Filaire3DTest, MergingShiftsIndicesAndTransformsNormalsWithoutTranslation) 
     ASSERT_EQ(dest.Getfacettes().GetCount(), 4);
     EXPECT_EQ(row(dest.Getfacettes(), 2), (std::vector<int32_t>{2, 4, 2, 5, 2, 6}));
     EXPECT_EQ(row(dest.Getfacettes(), 3), (std::vector<int32_t>{3, 4, 3, 6, 3, 7}));
-    expect_near(dest.GetNoeuds().get_element(6), {11, 0, 1});
-    expect_near(dest.GetNormales().get_element(0), {0, 0, -1});
-    expect_near(dest.GetNormales().get_element(2), {0, 1, 0});
+    expect_near_vect(dest.GetNoeuds().get_element(6), {11, 0, 1});
+    expect_near_vect(dest.GetNormales().get_element(0), {0, 0, -1});
+    expect_near_vect(dest.GetNormales().get_element(2), {0, 1, 0});
 
     // Global coordinates are taken as they are; undrawn polylines stay behind.
     HandMesh global = square(0);
@@ -415,7 +416,7 @@ TEST(Filaire3DTest, MergingShiftsIndicesAndTransformsNormalsWithoutTranslation) 
     global.GetMailles_a_dessiner().ajouter(false);
     HandMesh dest2;
     global.FusionnerDans3DFilaire(mat44_translation({5, 5, 5}), dest2, false);
-    expect_near(dest2.GetNoeuds().get_element(2), {1, 1, 0});
+    expect_near_vect(dest2.GetNoeuds().get_element(2), {1, 1, 0});
     EXPECT_EQ(dest2.GetMailles().GetCount(), 0);
 }
 
@@ -442,7 +443,7 @@ TEST(Filaire3DTest, PointsInTheFrame) {
     t_liste_vect3 points;
     mesh.FillListePoints(points, mat44_translation({1, 0, 0}), true);
     ASSERT_EQ(points.GetCount(), 2);
-    expect_near(points.get_element(0), {2, 0, 1});
+    expect_near_vect(points.get_element(0), {2, 0, 1});
     mesh.SetaDessiner(false);
     mesh.FillListePoints(points, mat44_identity(), true);
     EXPECT_EQ(points.GetCount(), 2);

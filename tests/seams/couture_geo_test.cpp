@@ -21,7 +21,7 @@ namespace {
 using test::NearVec;
 using test::TestZone;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolCoutureGeo = 1e-5f;
 
 // A geodesic seam whose inner state the tests see.
 class GeoProbe : public t_couture_Geo {
@@ -65,10 +65,10 @@ TEST(CoutureGeo, OnTheFlatSailTheGeodesicIsTheChordAndTheZoneIsAskedAsSpecified)
     EXPECT_EQ(seam->GetRefTrianglesSurface().size(), size_t(poly.GetCount()));
     const t_vect3 A = seam->GetPDebut();
     const t_vect3 B = seam->GetPFin();
-    EXPECT_THAT(poly.premier(), NearVec(A, kTol));
-    EXPECT_THAT(poly.dernier(), NearVec(B, kTol));
+    EXPECT_THAT(poly.premier(), NearVec(A, kTolCoutureGeo));
+    EXPECT_THAT(poly.dernier(), NearVec(B, kTolCoutureGeo));
     for (const t_vect3& P : poly.Elements())
-        EXPECT_NEAR(vect3_distance_to_line(P, A, B), 0.0f, kTol);
+        EXPECT_NEAR(vect3_distance_to_line(P, A, B), 0.0f, kTolCoutureGeo);
     ASSERT_EQ(zone.f_geodesiques.size(), 1u);
     const TestZone::Geodesique& g = zone.f_geodesiques[0];
     EXPECT_EQ(g.precision, 0.0002f);
@@ -125,7 +125,7 @@ TEST(CoutureGeo, TheGeodesicIsJoinedToTheEndsItFallsShortOf) {
     auto modele = geodesique(zone, 1, 0.0f, 1, 0.8f, true); // along the foot, (1, 0) to (1.8, 0)
     const t_vect3 A = modele->GetPDebut();
     const t_vect3 B = modele->GetPFin();
-    ASSERT_THAT(B, NearVec(t_vect3{1.8f, 0, 0}, kTol));
+    ASSERT_THAT(B, NearVec(t_vect3{1.8f, 0, 0}, kTolCoutureGeo));
     struct Row {
         const char* cas;
         std::vector<t_vect3> donnee;
@@ -150,8 +150,8 @@ TEST(CoutureGeo, TheGeodesicIsJoinedToTheEndsItFallsShortOf) {
         EXPECT_EQ(seam.f_refTrianglesSurface.size(), size_t(poly.GetCount()));
         // The refinement puts the ends on the seam's ends on the surface; a joined end has its
         // triangle.
-        EXPECT_THAT(poly.premier(), NearVec(A, kTol));
-        EXPECT_THAT(poly.dernier(), NearVec(B, kTol));
+        EXPECT_THAT(poly.premier(), NearVec(A, kTolCoutureGeo));
+        EXPECT_THAT(poly.dernier(), NearVec(B, kTolCoutureGeo));
         EXPECT_NE(seam.f_refTrianglesSurface.back(), nullptr);
         EXPECT_EQ(seam.GetmethodUsedForGeodCalculation(), 9);
         EXPECT_EQ(seam.GetinfoGeodCalc(), "given");
@@ -195,7 +195,7 @@ TEST(CoutureGeo, ABranchZoneBringsInnerPointsBackInsideOrDropsThem) {
     TestZone zone(*sail);
     // From (1, 0) on the foot to (0, 2) on the luff.
     auto modele = geodesique(zone, 1, 0.0f, 8, 0.5f, true);
-    ASSERT_THAT(modele->GetPFin(), NearVec(t_vect3{0, 2, 0}, kTol));
+    ASSERT_THAT(modele->GetPFin(), NearVec(t_vect3{0, 2, 0}, kTolCoutureGeo));
     struct Row {
         t_vect3 dehors;
         bool racine;
@@ -267,8 +267,8 @@ TEST(CoutureGeo, AGeodesicSeamIsStoredAsAPlainSeam) {
     EXPECT_EQ(erreur, 0);
     EXPECT_EQ(sGeo.GetPosition(), sGeo.GetSize());
     EXPECT_FALSE(lu->GetCoutureHautePrecision());
-    EXPECT_THAT(lu->Getcourbe()->GetPoint1(), NearVec(geo->Getcourbe()->GetPoint1(), kTol));
-    EXPECT_THAT(lu->Getcourbe()->GetPoint2(), NearVec(geo->Getcourbe()->GetPoint2(), kTol));
+    EXPECT_THAT(lu->Getcourbe()->GetPoint1(), NearVec(geo->Getcourbe()->GetPoint1(), kTolCoutureGeo));
+    EXPECT_THAT(lu->Getcourbe()->GetPoint2(), NearVec(geo->Getcourbe()->GetPoint2(), kTolCoutureGeo));
 }
 
 // ---- seams placed along their geodesic ---------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST(CoutureGeodesiqueReference, OnTheFlatSailThePlacementIsThePlainOne) {
     const std::vector<t_vect3> obtenu = points(reference.Getpolygone3d());
     ASSERT_EQ(obtenu.size(), attendu.size());
     for (size_t i = 0; i < attendu.size(); ++i)
-        EXPECT_THAT(obtenu[i], NearVec(attendu[i], kTol)) << i;
+        EXPECT_THAT(obtenu[i], NearVec(attendu[i], kTolCoutureGeo)) << i;
 
     // A new reference geodesic at each refresh, freed with the seam.
     ASSERT_NE(reference.f_GeodesikReference, nullptr);

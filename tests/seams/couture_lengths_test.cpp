@@ -21,7 +21,7 @@ using test::NearVec;
 using test::SeamProbe;
 using test::TestZone;
 
-constexpr float kTol = 1e-4f;
+constexpr float kTolCoutureLengths = 1e-4f;
 
 // A straight seam of length 2 on F1, from the foot at (1, 0, 0) to the luff at (0, sqrt 3, 0).
 std::unique_ptr<SeamProbe> two_metres(TestZone& p_zone, t_TypeCouture p_type) {
@@ -85,7 +85,8 @@ TEST(LongueurLatte, NominalLengthByParameterKind) {
         seam->SetParamLongueurLatte(c.param);
         seam->SetTypeParamLongueurLatte(c.code);
         seam->MAJLongueurLatte();
-        EXPECT_NEAR(seam->GetLongueurLatte(), c.length, kTol) << int(c.type) << " code " << int(c.code);
+        EXPECT_NEAR(seam->GetLongueurLatte(), c.length, kTolCoutureLengths)
+            << int(c.type) << " code " << int(c.code);
     }
     // The geodesic was asked from the clew to the luff.
     EXPECT_THAT(f1.sail->f_geodesiqueDepart, NearVec(t_vect3{4, 0, 0}, 1e-6));
@@ -187,18 +188,18 @@ TEST(LongueurLatte, MeasuredLengths) {
         auto seam = two_metres(f1.zone, c.type);
         seam->SetLongueurLatte(c.length);
         seam->SetOffsetCoinModifContour(c.offset);
-        EXPECT_NEAR(seam->GetLongueurLatteOrElemMesuree(), c.measured, kTol)
+        EXPECT_NEAR(seam->GetLongueurLatteOrElemMesuree(), c.measured, kTolCoutureLengths)
             << int(c.type) << " " << c.length;
         EXPECT_TRUE(seam->f_LongueurLatteOrElemMesuree_ok);
     }
     // Kept until the length changes.
     auto seam = two_metres(f1.zone, T::H_Batten);
     seam->SetLongueurLatte(1.0f);
-    EXPECT_NEAR(seam->GetLongueurLatteOrElemMesuree(), 1.0f, kTol);
+    EXPECT_NEAR(seam->GetLongueurLatteOrElemMesuree(), 1.0f, kTolCoutureLengths);
     seam->f_LongueurLatteOrElemMesuree = 5.0f;
     EXPECT_EQ(seam->GetLongueurLatteOrElemMesuree(), 5.0f);
     seam->SetLongueurLatte(1.5f);
-    EXPECT_NEAR(seam->GetLongueurLatteOrElemMesuree(), 1.5f, kTol);
+    EXPECT_NEAR(seam->GetLongueurLatteOrElemMesuree(), 1.5f, kTolCoutureLengths);
 }
 
 // Distance of each point of the polyline from the seam's start, along the seam.
@@ -243,8 +244,8 @@ TEST(LongueurLatte, StretchesOfOrdinarySeamsStripesAndCosmeticSeams) {
         seam->FillPolyLatteOrElemLongueurReelle(poly, &normals, c.offsetStart, c.offsetEnd);
         const std::vector<float> d = along(poly, seam->Getpolygone3d().premier());
         ASSERT_GE(d.size(), 2u) << int(c.type);
-        EXPECT_NEAR(d.front(), c.from, kTol) << int(c.type);
-        EXPECT_NEAR(d.back(), c.to, kTol) << int(c.type);
+        EXPECT_NEAR(d.front(), c.from, kTolCoutureLengths) << int(c.type);
+        EXPECT_NEAR(d.back(), c.to, kTolCoutureLengths) << int(c.type);
         EXPECT_TRUE(std::is_sorted(d.begin(), d.end()));
         ASSERT_EQ(normals.GetCount(), poly.GetCount());
         EXPECT_THAT(normals.Items(0), NearVec(f1.sail->f_moule->CalculNormaleLocaleApprox({1, 1, 0}), 1e-5));
@@ -281,7 +282,8 @@ TEST(LongueurLatte, BattensCutAtTheOutlineWhenTheyChangeIt) {
 
     auto ends_of = [](const std::vector<float>& d) { return std::pair<float, float>{d.front(), d.back()}; };
     auto near = [](float p_from, float p_to) {
-        return testing::Pair(testing::FloatNear(p_from, kTol), testing::FloatNear(p_to, kTol));
+        return testing::Pair(testing::FloatNear(p_from, kTolCoutureLengths),
+                             testing::FloatNear(p_to, kTolCoutureLengths));
     };
 
     // No contour change: the whole seam, or the batten's length.

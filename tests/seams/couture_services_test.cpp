@@ -25,7 +25,7 @@ using test::NearVec;
 using test::SeamProbe;
 using test::TestZone;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolCoutureServices = 1e-5f;
 
 TEST(CoutureMasses, LinearMassCreatesAndFreesTheSettings) {
     TestZone zone;
@@ -52,18 +52,18 @@ TEST(CoutureNormales, TriangleNormalThenSurfaceNormalThenUp) {
     auto seam = SeamProbe::on(zone);
     const int32_t n = seam->Getpolygone3d().GetCount();
     const t_vect3 mould = sail->f_moule->CalculNormaleLocaleApprox({2, 2, 0});
-    EXPECT_THAT(seam->GetNormalePt(0), NearVec(mould, kTol));
+    EXPECT_THAT(seam->GetNormalePt(0), NearVec(mould, kTolCoutureServices));
     // A point without triangle takes the surface's normal there.
     seam->f_refTrianglesSurface[2] = nullptr;
     seam->f_refTrianglesSurface.resize(5);
-    EXPECT_THAT(seam->GetNormalePt(2), NearVec(mould, kTol));
-    EXPECT_THAT(seam->GetNormalePt(n - 1), NearVec(mould, kTol));
+    EXPECT_THAT(seam->GetNormalePt(2), NearVec(mould, kTolCoutureServices));
+    EXPECT_THAT(seam->GetNormalePt(n - 1), NearVec(mould, kTolCoutureServices));
     for (int32_t off : {-1, n, n + 10})
         EXPECT_EQ(seam->GetNormalePt(off), (t_vect3{0, 0, 1})) << off;
 
     auto normals = seam->GetCopyPolyNormales();
     ASSERT_EQ(normals->GetCount(), n);
-    EXPECT_THAT(normals->Items(n / 2), NearVec(mould, kTol));
+    EXPECT_THAT(normals->Items(n / 2), NearVec(mould, kTolCoutureServices));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -123,7 +123,7 @@ TEST(CoutureBordVoile, TheCurveFollowsTheEdgeWhicheverWayItIsDrawn) {
     }
     // The ends stay where they were.
     const t_vect3 end = leech_seam(zone)->Getcourbe()->GetPoint2();
-    EXPECT_THAT(forward->Getcourbe()->GetPoint2(), NearVec(end, kTol));
+    EXPECT_THAT(forward->Getcourbe()->GetPoint2(), NearVec(end, kTolCoutureServices));
 }
 
 TEST(CoutureBordVoile, OnlyTheCodesOfAnEdgeWithAnEdgeToFollowChangeTheCurve) {
@@ -206,7 +206,7 @@ TEST(CoutureSimplification, KeepsTheShapeWithFewPoints) {
     seam->SimplifierPolygone3d(angle, 0.1f, 0.0008f);
     const std::vector<t_vect3>& points = seam->f_polygone3d->Elements();
     for (size_t k = 0; k + 1 < points.size(); ++k)
-        EXPECT_LE(vect3_distance(points[k], points[k + 1]), 0.1f + kTol) << k;
+        EXPECT_LE(vect3_distance(points[k], points[k + 1]), 0.1f + kTolCoutureServices) << k;
     Thin::kept(*seam, 0.01f);
 
     // Without a polyline nothing happens.

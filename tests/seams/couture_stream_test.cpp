@@ -29,7 +29,7 @@ using test::NearVec;
 using test::stamp_of;
 using test::TestZone;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolCoutureStream = 1e-5f;
 
 // A seam whose whole state the tests fill and compare, read through the stream constructor.
 class BlockProbe : public t_couture {
@@ -400,7 +400,7 @@ public:
     using t_couture::f_UseGeodesikAsReference;
 };
 
-std::unique_ptr<TMemoryStream> ecrire(t_couture& p_seam, const t_chaine8& p_version) {
+std::unique_ptr<TMemoryStream> ecrire_couture_stream(t_couture& p_seam, const t_chaine8& p_version) {
     auto s = std::make_unique<TMemoryStream>();
     p_seam.ecrire_sur_stream(*s, p_version, nullptr, nullptr);
     s->SetPosition(0);
@@ -432,7 +432,7 @@ TEST(CoutureStream, PlainSeamBlockLengthByStamp) {
         SCOPED_TRACE(r.stamp);
         const t_chaine8 v = stamp_of(r.stamp);
         auto seam = BlockProbe::sur(zone);
-        auto s = ecrire(*seam, v);
+        auto s = ecrire_couture_stream(*seam, v);
         const int64_t courbes = taille_courbe(*seam->Getcourbe(), v) * (r.pince ? 2 : 1);
         EXPECT_EQ(s->GetSize() - courbes, r.octets);
         int32_t erreur = -1;
@@ -452,31 +452,31 @@ TEST(CoutureStream, EveryStoredFieldComesBack) {
     const t_chaine8 v = stamp_of("03052024");
     auto seam = BlockProbe::sur(zone, 1.2f, 0.5f);
     seam->Remplir();
-    auto s = ecrire(*seam, v);
+    auto s = ecrire_couture_stream(*seam, v);
     int32_t erreur = -1;
     auto lu = BlockProbe::lire(&zone, *s, v, erreur);
     EXPECT_EQ(s->GetPosition(), s->GetSize());
     EXPECT_EQ(erreur, 0);
-    seam->Comparer(*lu, kTol);
+    seam->Comparer(*lu, kTolCoutureStream);
     // The values stored for the ends were measured where they lie: end 1 1.2 along the foot
     // (mode 7 measures against the foot's chord of 4), end 2 its distance before the aft head
     // point, and the angle at end 1.
-    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTol);
+    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTolCoutureStream);
     float pos[2] = {};
     float L[2] = {};
     int32_t coins[4] = {};
     seam->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(pos[0], L[0], pos[1], L[1], coins[0],
                                                                          coins[1], coins[2], coins[3]);
-    EXPECT_NEAR(lu->GetDispoContraintes().longDevToP2, L[1] - pos[1], kTol);
+    EXPECT_NEAR(lu->GetDispoContraintes().longDevToP2, L[1] - pos[1], kTolCoutureStream);
     float angle1 = 0.0f;
     float angle2 = 0.0f;
     seam->get_AnglesExtremitesParRapportAuSupport(3, 200, angle1, angle2);
-    EXPECT_NEAR(lu->GetDispoContraintes().AngleP1, angle1, kTol);
+    EXPECT_NEAR(lu->GetDispoContraintes().AngleP1, angle1, kTolCoutureStream);
 
     // A seam measured from a geodesic keeps its flag.
     auto geodesique = BlockProbe::sur(zone);
     geodesique->f_UseGeodesikAsReference = true;
-    auto sg = ecrire(*geodesique, v);
+    auto sg = ecrire_couture_stream(*geodesique, v);
     EXPECT_TRUE(BlockProbe::lire(&zone, *sg, v, erreur)->f_UseGeodesikAsReference);
 
     // Windows and reef eyelets belong to their own kinds.
@@ -490,9 +490,9 @@ TEST(CoutureStream, EveryStoredFieldComesBack) {
         autre->f_listePolygoneFenetre->get_element(1)->Ajouter({0.5f, 0.6f});
         autre->f_listeReefEyeletProp = std::make_unique<t_listeReefEyeletProp>();
         autre->f_listeReefEyeletProp->ajouter(std::make_unique<t_reefEyeletProp>());
-        auto sk = ecrire(*autre, v);
+        auto sk = ecrire_couture_stream(*autre, v);
         auto relu = BlockProbe::lire(&zone, *sk, v, erreur);
-        autre->Comparer(*relu, kTol);
+        autre->Comparer(*relu, kTolCoutureStream);
         EXPECT_EQ(relu->f_listePolygoneFenetre->GetCount(), type == t_TypeCouture::H_Fenetre ? 2 : 0);
         EXPECT_EQ(relu->f_listeReefEyeletProp != nullptr, type == t_TypeCouture::H_Ris);
     }
@@ -504,12 +504,12 @@ TEST(CoutureStream, HeldRatioGivesWayToWhereTheEndLies) {
     const t_chaine8 v = stamp_of("03052024");
     auto seam = BlockProbe::sur(zone, 1.2f);
     seam->f_dispoContraintes.ratioP1 = 0.9f;
-    auto s = ecrire(*seam, v);
-    EXPECT_NEAR(seam->GetDispoContraintes().ratioP1, 0.3f, kTol);
+    auto s = ecrire_couture_stream(*seam, v);
+    EXPECT_NEAR(seam->GetDispoContraintes().ratioP1, 0.3f, kTolCoutureStream);
     int32_t erreur = -1;
     auto lu = BlockProbe::lire(&zone, *s, v, erreur);
-    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTol);
-    EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{1.2f, 0, 0}, kTol));
+    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTolCoutureStream);
+    EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{1.2f, 0, 0}, kTolCoutureStream));
 }
 
 // ---- fix-ups of older blocks -----------------------------------------------------------------------
@@ -519,7 +519,7 @@ TEST(CoutureStream, FixUpsOfOlderStamps) {
     TestZone zone(*sail);
     auto relire = [&](BlockProbe& p_seam, const char* p_stamp) {
         const t_chaine8 v = stamp_of(p_stamp);
-        auto s = ecrire(p_seam, v);
+        auto s = ecrire_couture_stream(p_seam, v);
         int32_t erreur = -1;
         auto lu = BlockProbe::lire(&zone, *s, v, erreur);
         EXPECT_EQ(s->GetPosition(), s->GetSize()) << p_stamp;
@@ -591,7 +591,7 @@ TEST(CoutureStream, ElementReferencesKeepTheirLowBits) {
     TestZone zone(*sail);
     const t_chaine8 v = stamp_of("29122015");
     auto seam = BlockProbe::sur(zone);
-    auto s = ecrire(*seam, v);
+    auto s = ecrire_couture_stream(*seam, v);
     // Row 27 starts after 40 bytes at this stamp: rows 1 to 4, 7, 8, 9, 21 to 26.
     std::vector<uint8_t> octets(size_t(s->GetSize()));
     s->ReadBuffer(octets.data(), s->GetSize());
@@ -622,13 +622,13 @@ TEST(CoutureStream, WindowRowsInBothForms) {
         const t_chaine8 v = stamp_of(stamp);
         auto seam = BlockProbe::sur(zone);
         seam->SetTypeCouture(t_TypeCouture::H_Fenetre);
-        const int64_t vide = ecrire(*seam, v)->GetSize();
+        const int64_t vide = ecrire_couture_stream(*seam, v)->GetSize();
         auto poly = std::make_unique<t_polygone_2d>();
         poly->Ajouter({0, 0});
         poly->Ajouter({1, 0});
         poly->Ajouter({0, 1});
         seam->f_listePolygoneFenetre->Ajouter(std::move(poly));
-        auto s = ecrire(*seam, v);
+        auto s = ecrire_couture_stream(*seam, v);
         // 32 bytes in the multi-polygon form, 28 in the older one, each 4 when empty.
         EXPECT_EQ(s->GetSize() - vide, std::string(stamp) == "28022005" ? 28 : 24);
         int32_t erreur = -1;
@@ -647,7 +647,7 @@ TEST(CoutureStream, DistanceBeyondItsSideStopsAtTheCornerAndIsReported) {
     const t_chaine8 v = stamp_of("03052024");
     auto seam = BlockProbe::sur(zone, 3.0f);
     seam->SetDispoContrainteP1(1);
-    auto s = ecrire(*seam, v);
+    auto s = ecrire_couture_stream(*seam, v);
     // The same zone at half the size: the foot is 2 long, the end 3 from the tack.
     TestZone petite;
     petite.f_contour_zone =
@@ -655,7 +655,7 @@ TEST(CoutureStream, DistanceBeyondItsSideStopsAtTheCornerAndIsReported) {
     int32_t erreur = -1;
     auto lu = BlockProbe::lire(&petite, *s, v, erreur);
     EXPECT_EQ(erreur, 1);
-    EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{2, 0, 0}, kTol));
+    EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{2, 0, 0}, kTolCoutureStream));
     s->SetPosition(0);
     lu = BlockProbe::lire(&zone, *s, v, erreur);
     EXPECT_EQ(erreur, 0);
@@ -671,7 +671,7 @@ TEST(CoutureStream, CornerPastTheListMovesBackWithOneWarning) {
     BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 8, 0.5f), 8),
                     0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
     seam.SetCurveID("C7");
-    auto s = ecrire(seam, v);
+    auto s = ecrire_couture_stream(seam, v);
     // The zone now has three corners.
     TestZone triangle;
     triangle.f_contour_zone = test::contour_through({{0, 0, 0}, {4, 0, 0}, {0, 8, 0}}, {4, 2, 2});
@@ -694,7 +694,7 @@ TEST(CoutureStream, CornerIndicesAreCheckedAsTheyAreRead) {
     const int32_t Nk = zone.Getcontour()->Getindices_coins()->GetCount();
     ASSERT_GE(Nk, 3);
     const t_chaine8 v = stamp_of("01122001");
-    const std::vector<uint8_t> ecrit = ecrire(*BlockProbe::sur(zone), v)->Bytes();
+    const std::vector<uint8_t> ecrit = ecrire_couture_stream(*BlockProbe::sur(zone), v)->Bytes();
     const auto bloc = [&](int32_t p_coin1, int32_t p_coin2) {
         std::vector<uint8_t> octets = ecrit;
         std::memcpy(octets.data() + 1, &p_coin1, 4);
@@ -775,7 +775,7 @@ TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
     // The window count of a block of 28022005 sits 8 bytes before its end.
     const t_chaine8 fenetre = stamp_of("28022005");
     auto seam = BlockProbe::sur(zone);
-    auto s = ecrire(*seam, fenetre);
+    auto s = ecrire_couture_stream(*seam, fenetre);
     std::vector<uint8_t> octets(size_t(s->GetSize()));
     s->ReadBuffer(octets.data(), s->GetSize());
     for (int32_t compte : {-1, 0x7FFFFFFF, 3}) {
@@ -792,7 +792,7 @@ TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
     const t_chaine8 v = stamp_of("03052024");
     auto plein = BlockProbe::sur(zone);
     plein->Remplir();
-    auto complet = ecrire(*plein, v);
+    auto complet = ecrire_couture_stream(*plein, v);
     std::vector<uint8_t> tout(size_t(complet->GetSize()));
     complet->ReadBuffer(tout.data(), complet->GetSize());
     for (size_t n = 0; n < tout.size(); ++n) {

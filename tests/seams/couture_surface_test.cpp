@@ -23,7 +23,7 @@ using test::NearVec;
 using test::SeamProbe;
 using test::TestZone;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolCoutureSurface = 1e-5f;
 
 // The plane point of the curve at parameter t, placed on the F1 zone's plane (which is F1's
 // surface).
@@ -73,7 +73,8 @@ TEST(CouturePolyligne, SampleCountsAndEveryPointOnItsTriangle) {
         ASSERT_EQ(triangles.size(), static_cast<size_t>(c.samples));
         const int32_t n = c.samples - 1;
         for (int32_t i = 0; i <= n; i += 7) {
-            EXPECT_THAT(poly.Items(i), NearVec(on_f1(zone, *seam, float(i) / float(n)), kTol)) << i;
+            EXPECT_THAT(poly.Items(i), NearVec(on_f1(zone, *seam, float(i) / float(n)), kTolCoutureSurface))
+                << i;
             ASSERT_NE(triangles[static_cast<size_t>(i)], nullptr);
             EXPECT_TRUE(on_triangle(poly.Items(i), *triangles[static_cast<size_t>(i)])) << i;
         }
@@ -95,11 +96,11 @@ TEST(CouturePolyligne, PlacedFromTheMiddleOutChainingTheReplacementOrigin) {
         const int32_t i = k < 25 ? int32_t(25 + k) : int32_t(49 - k);
         const test::TestZone::Appel& a = zone.f_appels[k];
         const t_vect3 S = seam->Getcourbe()->Point_a(float(i) / 49.0f);
-        EXPECT_THAT(a.point, NearVec(t_vect2{S[0], S[1]}, kTol)) << k;
+        EXPECT_THAT(a.point, NearVec(t_vect2{S[0], S[1]}, kTolCoutureSurface)) << k;
         EXPECT_EQ(a.remplacement, k != 0 && k != 25) << k;
         if (a.remplacement) {
             const int32_t previous = k < 25 ? i - 1 : i + 1;
-            EXPECT_THAT(a.origine, NearVec(poly.Items(previous), kTol)) << k;
+            EXPECT_THAT(a.origine, NearVec(poly.Items(previous), kTolCoutureSurface)) << k;
         }
     }
 }
@@ -136,7 +137,8 @@ TEST(CouturePolyligne, BezierPolesAreSnappedWhenTheSamplesOutnumberThem) {
             }
         }
         for (int32_t i = 0; i < 50; ++i)
-            EXPECT_THAT(poly.Items(i), NearVec(expected[static_cast<size_t>(i)], kTol)) << poles << " " << i;
+            EXPECT_THAT(poly.Items(i), NearVec(expected[static_cast<size_t>(i)], kTolCoutureSurface))
+                << poles << " " << i;
     }
 }
 
@@ -155,13 +157,13 @@ TEST(CouturePolyligne, ASeamInTheProjectionPlaneStaysInTheZonesPlane) {
     TestZone zone(*sail);
     auto seam = SeamProbe::on(zone);
     for (const t_vect3& P : seam->Getpolygone3d().Elements())
-        EXPECT_NEAR(P[2], 0.3f, kTol);
+        EXPECT_NEAR(P[2], 0.3f, kTolCoutureSurface);
     seam->SetAncragePossibleSurContourEtendu(true);
     seam->invaliderCouture();
     const t_polygone_3d& poly = seam->Getpolygone3d();
     ASSERT_EQ(poly.GetCount(), 60);
     for (const t_vect3& P : poly.Elements())
-        EXPECT_NEAR(P[2], 0.0f, kTol);
+        EXPECT_NEAR(P[2], 0.0f, kTolCoutureSurface);
     for (ptr_triangleSurface t : seam->GetRefTrianglesSurface())
         EXPECT_EQ(t, nullptr);
 }
@@ -174,7 +176,7 @@ TEST(CouturePolyligne, ProjectionOnTheZonesPlane) {
     const t_polygone_2d& projection = seam->Getpolygone2d_projection();
     ASSERT_EQ(projection.GetCount(), poly.GetCount());
     const t_vect3 S = seam->Getcourbe()->Point_a(1.0f);
-    EXPECT_THAT(projection.dernier(), NearVec(t_vect2{S[0], S[1]}, kTol));
+    EXPECT_THAT(projection.dernier(), NearVec(t_vect2{S[0], S[1]}, kTolCoutureSurface));
 }
 
 TEST(CouturePolyligne, ARebuiltMeshRebuildsThePolylineOnItsNextRead) {
@@ -187,7 +189,8 @@ TEST(CouturePolyligne, ARebuiltMeshRebuildsThePolylineOnItsNextRead) {
     seam->InvaliderSiTrianglesPerimes();
     EXPECT_FALSE(seam->f_polygone3d_Ok);
     // Reading again gives triangles of the new mesh, whose normals can be read.
-    EXPECT_THAT(seam->GetNormalePt(3), NearVec(sail->f_moule->CalculNormaleLocaleApprox({1, 1, 0}), kTol));
+    EXPECT_THAT(seam->GetNormalePt(3),
+                NearVec(sail->f_moule->CalculNormaleLocaleApprox({1, 1, 0}), kTolCoutureSurface));
     const std::vector<ptr_triangleSurface>& after = seam->GetRefTrianglesSurface();
     ASSERT_EQ(after.size(), before);
     for (ptr_triangleSurface t : after)
@@ -207,7 +210,7 @@ TEST(CoutureExtremites, TheStoredEndWinsWhenTheCarriedEndIsFarFromIt) {
     seam->f_pointDeb = vect3_add(start, {0.003f, 0, 0});
     seam->f_pointFin = vect3_add(end, {0, 0.001f, 0});
     EXPECT_EQ(seam->GetPDebut(), seam->f_pointDeb);
-    EXPECT_THAT(seam->GetPFin(), NearVec(end, kTol));
+    EXPECT_THAT(seam->GetPFin(), NearVec(end, kTolCoutureSurface));
 
     // Off the surface the origin stands in for the carried end.
     TestZone bare;
@@ -245,25 +248,28 @@ TEST(CouturePenons, PositionsAlongTheSeam) {
     seam->SetDistPremierPenonIsRatio(true);
     seam->SetespacementPenons(0.25f);
     seam->SetespacementPenonsIsRatio(true);
-    EXPECT_THAT(xs(false),
-                testing::Pointwise(testing::FloatNear(kTol), std::vector<float>{0.8f, 1.8f, 2.8f}));
-    EXPECT_THAT(xs(true), testing::Pointwise(testing::FloatNear(kTol), std::vector<float>{0.8f}));
+    EXPECT_THAT(xs(false), testing::Pointwise(testing::FloatNear(kTolCoutureSurface),
+                                              std::vector<float>{0.8f, 1.8f, 2.8f}));
+    EXPECT_THAT(xs(true),
+                testing::Pointwise(testing::FloatNear(kTolCoutureSurface), std::vector<float>{0.8f}));
 
     // Absolute values; one beyond the end is left out, one before the start lies on the line.
     seam->SetDistPremierPenonIsRatio(false);
     seam->SetespacementPenonsIsRatio(false);
     seam->SetDistPremierPenon(-0.5f);
     seam->SetespacementPenons(2.0f);
-    EXPECT_THAT(xs(false),
-                testing::Pointwise(testing::FloatNear(kTol), std::vector<float>{-0.5f, 1.5f, 3.5f}));
+    EXPECT_THAT(xs(false), testing::Pointwise(testing::FloatNear(kTolCoutureSurface),
+                                              std::vector<float>{-0.5f, 1.5f, 3.5f}));
     seam->SetDistPremierPenon(1.0f);
-    EXPECT_THAT(xs(false), testing::Pointwise(testing::FloatNear(kTol), std::vector<float>{1.0f, 3.0f}));
+    EXPECT_THAT(xs(false),
+                testing::Pointwise(testing::FloatNear(kTolCoutureSurface), std::vector<float>{1.0f, 3.0f}));
 
     // No telltales: nothing, except for a recovery patch's first position.
     seam->SetNbPenons(0);
     EXPECT_TRUE(xs(true).empty());
     seam->SetTypeCouture(t_TypeCouture::H_RecoveryPatch);
-    EXPECT_THAT(xs(true), testing::Pointwise(testing::FloatNear(kTol), std::vector<float>{1.0f}));
+    EXPECT_THAT(xs(true),
+                testing::Pointwise(testing::FloatNear(kTolCoutureSurface), std::vector<float>{1.0f}));
     EXPECT_TRUE(xs(false).empty());
 }
 
@@ -312,7 +318,7 @@ TEST(CoutureFenetre, PlaceAndFrameOfAWindow) {
         seam->GetPositionEtOrientationFenetre(pos3d, dir3d, norm3d, perp3d, pos2d, dir2d, perp2d, methode));
     EXPECT_EQ(methode, 1);
     const t_vect3 up = sail->f_moule->CalculNormaleLocaleApprox(pos3d);
-    EXPECT_THAT(norm3d, NearVec(up, kTol));
+    EXPECT_THAT(norm3d, NearVec(up, kTolCoutureSurface));
     EXPECT_THAT(dir3d, NearVec(u, 1e-4));
     EXPECT_THAT(perp3d, NearVec(vect3_cross(up, u), 1e-4));
 }
@@ -378,7 +384,8 @@ TEST(CoutureFormeLocale, TheThreeMethodsAgreeOnTheFlatSail) {
                                      -1, m, &normals, results[m]);
         ASSERT_EQ(results[m].GetCount(), 40) << int(m);
         ASSERT_EQ(normals.GetCount(), 40) << int(m);
-        EXPECT_THAT(normals.Items(7), NearVec(sail->f_moule->CalculNormaleLocaleApprox(pos3d), kTol));
+        EXPECT_THAT(normals.Items(7),
+                    NearVec(sail->f_moule->CalculNormaleLocaleApprox(pos3d), kTolCoutureSurface));
     }
     for (int32_t k = 0; k < 40; ++k) {
         const t_vect2 S = shape.Items(k);
@@ -465,8 +472,8 @@ TEST(CouturePolyligne, ProjectionOnThePanelMeshAlongTheTriangleNormals) {
     const std::vector<t_vect3> projected = points();
     ASSERT_EQ(projected.size(), flat.size());
     for (size_t i = 0; i < flat.size(); ++i)
-        EXPECT_THAT(projected[i],
-                    NearVec(t_vect3{flat[i][0], flat[i][1], tilted(flat[i][0], flat[i][1])}, kTol))
+        EXPECT_THAT(projected[i], NearVec(t_vect3{flat[i][0], flat[i][1], tilted(flat[i][0], flat[i][1])},
+                                          kTolCoutureSurface))
             << i;
     // The triangle entries are those of the surface.
     const std::vector<ptr_triangleSurface>& triangles = seam->GetRefTrianglesSurface();

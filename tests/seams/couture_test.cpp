@@ -26,7 +26,7 @@ using test::NearVec;
 using test::SeamProbe;
 using test::TestZone;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolCouture = 1e-5f;
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -121,8 +121,8 @@ TEST(CoutureCreate, StoredEndsLieOnTheOutlineAtTheirRatioAlongTheSegment) {
     TestZone zone;
     t_contour_zone& c = *zone.Getcontour();
     auto seam = SeamProbe::on(zone);
-    EXPECT_THAT(seam->f_pointDeb, NearVec(test::on_outline(c, 1, 0.25f), kTol));
-    EXPECT_THAT(seam->f_pointFin, NearVec(test::on_outline(c, 4, 0.5f), kTol));
+    EXPECT_THAT(seam->f_pointDeb, NearVec(test::on_outline(c, 1, 0.25f), kTolCouture));
+    EXPECT_THAT(seam->f_pointFin, NearVec(test::on_outline(c, 4, 0.5f), kTolCouture));
     // Corners before the ends: the foot starts at corner 0, the leech at corner 1.
     EXPECT_EQ(seam->f_indiceCoinAv1, 0);
     EXPECT_EQ(seam->f_indiceCoinAv2, 1);
@@ -131,8 +131,8 @@ TEST(CoutureCreate, StoredEndsLieOnTheOutlineAtTheirRatioAlongTheSegment) {
     const t_vect2 behind = test::on_projected(c, 2, -0.5f);
     seam->Setip1(2);
     EXPECT_TRUE(seam->CalculerPointsDebFin(behind, test::on_projected(c, 4, 1.0f)));
-    EXPECT_THAT(seam->f_pointDeb, NearVec(test::on_outline(c, 2, -0.5f), kTol));
-    EXPECT_THAT(seam->f_pointFin, NearVec(test::on_outline(c, 4, 1.0f), kTol));
+    EXPECT_THAT(seam->f_pointDeb, NearVec(test::on_outline(c, 2, -0.5f), kTolCouture));
+    EXPECT_THAT(seam->f_pointFin, NearVec(test::on_outline(c, 4, 1.0f), kTolCouture));
 }
 
 TEST(CoutureCreate, AnEndOffTheOutlineKeepsItsStoredPoint) {
@@ -144,7 +144,7 @@ TEST(CoutureCreate, AnEndOffTheOutlineKeepsItsStoredPoint) {
         seam->Setip2(outside);
         EXPECT_FALSE(
             seam->CalculerPointsDebFin(test::on_projected(c, 0, 0.5f), test::on_projected(c, 5, 0.5f)));
-        EXPECT_THAT(seam->f_pointDeb, NearVec(test::on_outline(c, 1, -0.5f), kTol)) << outside;
+        EXPECT_THAT(seam->f_pointDeb, NearVec(test::on_outline(c, 1, -0.5f), kTolCouture)) << outside;
         EXPECT_EQ(seam->f_pointFin, before) << outside;
     }
     // Without a zone nothing moves.
@@ -340,8 +340,8 @@ TEST(CoutureCopie, StoredEndsAreRecomputedFromTheCopiedCurve) {
     source->f_pointDeb = {9, 9, 9};
     source->f_pointFin = {8, 8, 8};
     SeamProbe copy(*source);
-    EXPECT_THAT(copy.f_pointDeb, NearVec(test::on_outline(c, 1, 0.25f), kTol));
-    EXPECT_THAT(copy.f_pointFin, NearVec(test::on_outline(c, 4, 0.5f), kTol));
+    EXPECT_THAT(copy.f_pointDeb, NearVec(test::on_outline(c, 1, 0.25f), kTolCouture));
+    EXPECT_THAT(copy.f_pointFin, NearVec(test::on_outline(c, 4, 0.5f), kTolCouture));
 
     // Ends off the outline keep the copied points.
     source->Setip1(-1);
@@ -461,7 +461,7 @@ TEST(CoutureEnds, InverserSwapsTheEndDataAndLeavesTheRest) {
     EXPECT_TRUE(seam->GetDroitFilApres());
     EXPECT_EQ(seam->f_pointDeb, deb);
     EXPECT_EQ(seam->f_pointFin, fin);
-    EXPECT_THAT(seam->Getcourbe()->GetPoint1(), NearVec(before.Getcourbe()->GetPoint1(), kTol));
+    EXPECT_THAT(seam->Getcourbe()->GetPoint1(), NearVec(before.Getcourbe()->GetPoint1(), kTolCouture));
 }
 
 TEST(CoutureInvalidation, InvalidationFreesThePolylinesAndKeepsTheMesh) {

@@ -99,13 +99,13 @@ ConfigTable<t_configPanelExport> element_table() {
     };
 }
 
-struct StoredValue {
+struct StoredValueConfigIo {
     std::string section;
     std::string name;
     std::string text;
 };
 
-t_configPanelExport read_element(const std::vector<StoredValue>& stored, bool misc_dat_fib = false) {
+t_configPanelExport read_element(const std::vector<StoredValueConfigIo>& stored, bool misc_dat_fib = false) {
     t_LmvXMLIniFile store("");
     for (const auto& v : stored)
         store.WriteString("Element\\" + v.section, v.name, v.text);

@@ -21,12 +21,12 @@ protected:
     ConfigStore store{folders, GetParam()};
 };
 
-std::string place_name(const ::testing::TestParamInfo<ConfigPlace>& place) {
+std::string place_name_config_lists(const ::testing::TestParamInfo<ConfigPlace>& place) {
     return test::config_place_name(place.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ConfigListsTest, ::testing::Values(ConfigPlace::File, ConfigPlace::Registry),
-                         place_name);
+                         place_name_config_lists);
 
 // ---- window placements ---------------------------------------------------------------------
 

@@ -20,12 +20,13 @@ protected:
     ConfigStore store{folders, GetParam()};
 };
 
-std::string place_name(const ::testing::TestParamInfo<ConfigPlace>& place) {
+std::string place_name_config_panel_export(const ::testing::TestParamInfo<ConfigPlace>& place) {
     return test::config_place_name(place.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ConfigPanelExportTest,
-                         ::testing::Values(ConfigPlace::File, ConfigPlace::Registry), place_name);
+                         ::testing::Values(ConfigPlace::File, ConfigPlace::Registry),
+                         place_name_config_panel_export);
 
 TEST_P(ConfigPanelExportTest, AnEmptyStoreGivesTheWorkingDefaults) {
     t_configRecord r = store.Load();

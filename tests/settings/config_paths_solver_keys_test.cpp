@@ -29,12 +29,13 @@ protected:
     ScopedSecretStore use_secrets{secrets};
 };
 
-std::string place_name(const ::testing::TestParamInfo<ConfigPlace>& place) {
+std::string place_name_config_paths_solver_keys(const ::testing::TestParamInfo<ConfigPlace>& place) {
     return test::config_place_name(place.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ConfigMoreKeysTest,
-                         ::testing::Values(ConfigPlace::File, ConfigPlace::Registry), place_name);
+                         ::testing::Values(ConfigPlace::File, ConfigPlace::Registry),
+                         place_name_config_paths_solver_keys);
 
 TEST_P(ConfigMoreKeysTest, SaveThenLoadGivesTheSameRecord) {
     t_configRecord saved = store.Load();

@@ -87,7 +87,7 @@ void expect_near(t_vect3 a, t_vect3 b, float tol, const std::string& what = "") 
         EXPECT_NEAR(a[k], b[k], tol) << what << " component " << k;
 }
 
-bool finite(t_vect3 p) {
+bool finite_coons(t_vect3 p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
@@ -452,8 +452,8 @@ TEST(SurfaceCoons, SurfaceLinesWithArgumentsOutsideTheirRangeEndWithFinitePoints
         EXPECT_GE(col, 0);
         EXPECT_LT(col, 3);
         for (int32_t k = 0; k < v->GetCount(); ++k) {
-            EXPECT_TRUE(finite(v->Items(k))) << c.t << " " << c.count;
-            EXPECT_TRUE(finite(normals.Items(k))) << c.t << " " << c.count;
+            EXPECT_TRUE(finite_coons(v->Items(k))) << c.t << " " << c.count;
+            EXPECT_TRUE(finite_coons(normals.Items(k))) << c.t << " " << c.count;
             EXPECT_NEAR(v->Items(k)[0], c.x, 1e-5f);
         }
     }
@@ -462,13 +462,13 @@ TEST(SurfaceCoons, SurfaceLinesWithArgumentsOutsideTheirRangeEndWithFinitePoints
         auto h = b.surface.calculerUneHorizontale(-3, s, row);
         ASSERT_GE(h->GetCount(), 1);
         for (int32_t k = 0; k < h->GetCount(); ++k)
-            EXPECT_TRUE(finite(h->Items(k))) << s;
+            EXPECT_TRUE(finite_coons(h->Items(k))) << s;
     }
     // A start search index past the grid still finds a column.
     int32_t far = 99;
     auto v = b.surface.calculerUneVerticale(10, 0.2f, far, nullptr);
     EXPECT_EQ(far, 2);
-    EXPECT_TRUE(finite(v->Items(0)));
+    EXPECT_TRUE(finite_coons(v->Items(0)));
 }
 
 TEST(SurfaceCoons, LuffPointsAndDistancesAlongAHorizontal) {
@@ -495,7 +495,7 @@ TEST(SurfaceCoons, LuffPointsAndDistancesAlongAHorizontal) {
     EXPECT_NEAR(perp.t, 0.2f, 1e-3f);
     // Beyond the row: the search stops on the row's last patch, at a finite point near the leech.
     const t_vect3 beyond = b.surface.pointADistanceSurHorizontale(start, 10.0f);
-    EXPECT_TRUE(finite(beyond));
+    EXPECT_TRUE(finite_coons(beyond));
     EXPECT_NEAR(beyond[0], 3.0f, 1e-3f);
     EXPECT_NEAR(beyond[1], 0.5f, 1e-5f);
     t_bicubicSurfPoint nowhere = start;

@@ -33,16 +33,16 @@ private:
     int* f_destroyed;
 };
 
-t_vect3 v3(double x, double y, double z) {
+t_vect3 v3_courbes_jointes(double x, double y, double z) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
 // x = t on the first part, y = 10 + t on the second: the point tells which part and where.
 std::unique_ptr<FnCurve> first_part(int* d = nullptr) {
-    return std::make_unique<FnCurve>([](double t) { return v3(t, 0, 0); }, d);
+    return std::make_unique<FnCurve>([](double t) { return v3_courbes_jointes(t, 0, 0); }, d);
 }
 std::unique_ptr<FnCurve> second_part(int* d = nullptr) {
-    return std::make_unique<FnCurve>([](double t) { return v3(0, 10 + t, 0); }, d);
+    return std::make_unique<FnCurve>([](double t) { return v3_courbes_jointes(0, 10 + t, 0); }, d);
 }
 
 OwnedOrBorrowed<t_courbe> lent(t_courbe* p_courbe) {
@@ -81,16 +81,16 @@ TEST(CourbesJointes, OnePartIsReadAtTAndNoneGivesTheOrigin) {
     EXPECT_TRUE(empty.GetfreeCourbe1OnDestroy());
     T_CourbesJointes a;
     a.RemplirAvec(first_part(), {}, 0.5f);
-    EXPECT_THAT(a.Point_a(0.75f), NearVec(v3(0.75, 0, 0), 1e-6));
+    EXPECT_THAT(a.Point_a(0.75f), NearVec(v3_courbes_jointes(0.75, 0, 0), 1e-6));
     T_CourbesJointes b;
     b.RemplirAvec({}, second_part(), 0.5f);
-    EXPECT_THAT(b.Point_a(0.75f), NearVec(v3(0, 10.75, 0), 1e-6));
+    EXPECT_THAT(b.Point_a(0.75f), NearVec(v3_courbes_jointes(0, 10.75, 0), 1e-6));
 }
 
 TEST(CourbesJointes, FreesOnlyTheOwnedPartsWhenRefilledAndDestroyed) {
     int owned = 0;
     int borrowed = 0;
-    FnCurve kept([](double t) { return v3(t, 0, 0); }, &borrowed);
+    FnCurve kept([](double t) { return v3_courbes_jointes(t, 0, 0); }, &borrowed);
     {
         T_CourbesJointes j;
         j.RemplirAvec(first_part(&owned), lent(&kept), 0.5f);
@@ -104,7 +104,7 @@ TEST(CourbesJointes, FreesOnlyTheOwnedPartsWhenRefilledAndDestroyed) {
         j.RemplirAvec(lent(again), {}, 0.5f);
         EXPECT_EQ(owned, 1);
         EXPECT_TRUE(j.GetfreeCourbe1OnDestroy());
-        EXPECT_THAT(j.Point_a(0.5f), NearVec(v3(0, 10.5, 0), 1e-6));
+        EXPECT_THAT(j.Point_a(0.5f), NearVec(v3_courbes_jointes(0, 10.5, 0), 1e-6));
     }
     EXPECT_EQ(owned, 2);
     EXPECT_EQ(borrowed, 0);
@@ -114,9 +114,9 @@ TEST(MaxDistanceFromChord, LargestSampledDistanceFromTheEndsChord) {
     constexpr double pi = std::numbers::pi;
     // A straight line; a half circle of radius 2 over its diameter (deepest at t = 1/2, sampled);
     // a full circle of radius 1 whose ends coincide: measured from that end point, 2 at t = 1/2.
-    FnCurve line([](double t) { return v3(3 * t, 1 + t, -t); });
-    FnCurve half([=](double t) { return v3(2 * std::cos(pi * t), 2 * std::sin(pi * t), 0); });
-    FnCurve full([=](double t) { return v3(std::cos(2 * pi * t), std::sin(2 * pi * t), 0); });
+    FnCurve line([](double t) { return v3_courbes_jointes(3 * t, 1 + t, -t); });
+    FnCurve half([=](double t) { return v3_courbes_jointes(2 * std::cos(pi * t), 2 * std::sin(pi * t), 0); });
+    FnCurve full([=](double t) { return v3_courbes_jointes(std::cos(2 * pi * t), std::sin(2 * pi * t), 0); });
     EXPECT_NEAR(MaxDistanceFromChord(line), 0.0f, 1e-5);
     EXPECT_NEAR(MaxDistanceFromChord(half), 2.0f, 1e-5);
     EXPECT_NEAR(MaxDistanceFromChord(full), 2.0f, 1e-5);

@@ -1,5 +1,6 @@
 #include "support/analytic_patches.h"
 
+#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "surface/surface_triangles.h"
 
@@ -15,6 +16,7 @@
 namespace tv {
 namespace {
 
+using curve_helpers::unit;
 using test::AnalyticPatch;
 using test::Margins;
 using test::NearVec;
@@ -59,11 +61,6 @@ Query nearest(t_surface_tarv& s, t_vect3 P, t_vect3 D, bool p_fallback, bool p_e
     q.ok = s.GetIntersectionLaPlusProche(P, D, q.X, q.triangle, q.onMould, p_threshold, p_fallback,
                                          p_excludeMargin);
     return q;
-}
-
-t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
 }
 
 // ---------------------------------------------------------------------------------------------

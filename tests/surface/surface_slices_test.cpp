@@ -29,24 +29,25 @@ using test::place;
 using test::Placed;
 using test::v3;
 
-constexpr double kPi = std::numbers::pi;
-const t_vect3 kUp{0, 0, 1};
+constexpr double kPiSurfaceSlices = std::numbers::pi;
+const t_vect3 kUpSurfaceSlices{0, 0, 1};
 
 // The cylinder of radius 2 about the y axis from 50 to 130 degrees (facing +z), y from 0 to 2:
 // 4 x 4 patches whose cells span 4 degrees and 0.125 along y.
 constexpr double kRadius = 2.0;
-constexpr double kCellAngle = 4.0 * kPi / 180.0;
+constexpr double kCellAngle = 4.0 * kPiSurfaceSlices / 180.0;
 std::unique_ptr<test::ShapeSurface> cylinder() {
     return test::patch_grid(4, 4, 5, 6, [](int32_t id, int32_t row, int32_t col) {
-        const double a0 = (50.0 + 20.0 * col) * kPi / 180.0;
-        return test::cylinder_band(id, kRadius, 0.5 * row, 0.5 * (row + 1), a0, a0 + 20.0 * kPi / 180.0);
+        const double a0 = (50.0 + 20.0 * col) * kPiSurfaceSlices / 180.0;
+        return test::cylinder_band(id, kRadius, 0.5 * row, 0.5 * (row + 1), a0,
+                                   a0 + 20.0 * kPiSurfaceSlices / 180.0);
     });
 }
 // How far a point of the mesh may lie inside the circle: the sagitta of one cell.
 const double kCylinderChordError = kRadius * (1.0 - std::cos(kCellAngle / 2.0));
 
 Placed on_cylinder(t_surface_tarv& s, double p_degrees, float y) {
-    const double a = p_degrees * kPi / 180.0;
+    const double a = p_degrees * kPiSurfaceSlices / 180.0;
     return place(s, {0, y, 0}, v3(std::cos(a), 0, std::sin(a)));
 }
 
@@ -115,9 +116,9 @@ TEST(SurfaceSlice, OnAFlatGridTheSliceIsTheSegmentWhateverVerticesAndEdgesItMeet
         const Placed a = on_flat(*s, c.a[0], c.a[1]);
         const Placed b = on_flat(*s, c.b[0], c.b[1]);
         std::vector<ptr_triangleSurface> triangles;
-        const auto slice = s->getSlice(a.P, b.P, kUp, a.T, b.T, triangles, false, 0.001f);
+        const auto slice = s->getSlice(a.P, b.P, kUpSurfaceSlices, a.T, b.T, triangles, false, 0.001f);
         draw(svg, *slice);
-        expect_slice(*slice, triangles, a, b, kUp);
+        expect_slice(*slice, triangles, a, b, kUpSurfaceSlices);
         // It got there through the mesh, a cell at a time, and its end entry holds the end (the
         // end triangle, or the one beside it when the end lies on their edge).
         ASSERT_NE(triangles.back(), nullptr);
@@ -139,7 +140,7 @@ TEST(SurfaceSlice, EndsInOneTriangleOrWithoutAStartTriangleGiveTheTwoPoints) {
     const Placed b = on_flat(*s, 0.28f, 0.27f);
     ASSERT_EQ(a.T, b.T);
     std::vector<ptr_triangleSurface> triangles{nullptr, nullptr, nullptr};
-    auto slice = s->getSlice(a.P, b.P, kUp, a.T, b.T, triangles, false, 0.001f);
+    auto slice = s->getSlice(a.P, b.P, kUpSurfaceSlices, a.T, b.T, triangles, false, 0.001f);
     ASSERT_EQ(slice->GetCount(), 2);
     EXPECT_EQ(triangles, (std::vector<ptr_triangleSurface>{a.T, a.T}));
 
@@ -147,15 +148,15 @@ TEST(SurfaceSlice, EndsInOneTriangleOrWithoutAStartTriangleGiveTheTwoPoints) {
     auto other = flat_grid();
     const Placed far = on_flat(*s, 1.8f, 1.7f);
     for (ptr_triangleSurface start : {ptr_triangleSurface(nullptr), on_flat(*other, 0.26f, 0.26f).T}) {
-        slice = s->getSlice(a.P, far.P, kUp, start, far.T, triangles, true, 0.001f);
+        slice = s->getSlice(a.P, far.P, kUpSurfaceSlices, start, far.T, triangles, true, 0.001f);
         ASSERT_EQ(slice->GetCount(), 2);
         EXPECT_THAT(slice->Items(0), NearVec(a.P, 0));
         EXPECT_THAT(slice->Items(1), NearVec(far.P, 0));
         EXPECT_EQ(triangles, (std::vector<ptr_triangleSurface>{nullptr, nullptr}));
     }
     // The short form keeps no triangles and gives the same points.
-    const auto shortForm = s->getSlice(a.P, far.P, kUp, a.T, far.T, 0.001f);
-    const auto longForm = s->getSlice(a.P, far.P, kUp, a.T, far.T, triangles, false, 0.001f);
+    const auto shortForm = s->getSlice(a.P, far.P, kUpSurfaceSlices, a.T, far.T, 0.001f);
+    const auto longForm = s->getSlice(a.P, far.P, kUpSurfaceSlices, a.T, far.T, triangles, false, 0.001f);
     EXPECT_EQ(shortForm->Elements(), longForm->Elements());
 }
 
@@ -165,7 +166,8 @@ TEST(SurfaceSlice, AWalkThatRunsOffTheMeshJoinsTheEndDirectly) {
     const t_vect3 beyond{2.6f, 1.1f, 0};
     for (const bool outOfMould : {false, true}) {
         std::vector<ptr_triangleSurface> triangles;
-        const auto slice = s->getSlice(a.P, beyond, kUp, a.T, nullptr, triangles, outOfMould, 0.001f);
+        const auto slice =
+            s->getSlice(a.P, beyond, kUpSurfaceSlices, a.T, nullptr, triangles, outOfMould, 0.001f);
         ASSERT_GE(slice->GetCount(), 3);
         EXPECT_THAT(slice->Items(slice->GetCount() - 2), NearVec(t_vect3{2, 1.1f, 0}, 1e-6));
         EXPECT_THAT(slice->dernier(), NearVec(beyond, 0));
@@ -184,9 +186,9 @@ TEST(SurfaceSlice, AtConstantHeightOnACylinderTheSliceFollowsTheCircle) {
         const Placed a = on_cylinder(*s, 55, y);
         const Placed b = on_cylinder(*s, 125, y);
         std::vector<ptr_triangleSurface> triangles;
-        const auto slice = s->getSlice(a.P, b.P, kUp, a.T, b.T, triangles, false, 0.001f);
+        const auto slice = s->getSlice(a.P, b.P, kUpSurfaceSlices, a.T, b.T, triangles, false, 0.001f);
         draw(svg, *slice, true);
-        expect_slice(*slice, triangles, a, b, kUp);
+        expect_slice(*slice, triangles, a, b, kUpSurfaceSlices);
         ASSERT_NE(triangles.back(), nullptr);
         EXPECT_LT(distance_to_triangle(b.P, *triangles.back()), 1e-6);
         EXPECT_GT(slice->GetCount(), 70 / 4);
@@ -196,7 +198,7 @@ TEST(SurfaceSlice, AtConstantHeightOnACylinderTheSliceFollowsTheCircle) {
             EXPECT_GE(r, kRadius - kCylinderChordError - 1e-5);
             EXPECT_NEAR(P[1], y, 1e-5);
         }
-        const double arc = kRadius * 70.0 * kPi / 180.0;
+        const double arc = kRadius * 70.0 * kPiSurfaceSlices / 180.0;
         EXPECT_NEAR(slice->longueur_dev(), arc, 0.005 * arc);
     }
 }
@@ -333,7 +335,7 @@ TEST(SurfaceWalk, OnAFlatGridTheWalkEndsAtTheStartPlusTheLength) {
         const t_vect3 u = unit({c.direction[0], c.direction[1], 0});
         t_vect3 end{};
         ptr_triangleSurface triangle = nullptr;
-        ASSERT_TRUE(s->marcherSurSurface(a.T, a.P, u, kUp, c.length, end, triangle));
+        ASSERT_TRUE(s->marcherSurSurface(a.T, a.P, u, kUpSurfaceSlices, c.length, end, triangle));
         const t_vect3 expected = c.onBorder ? c.expected : vect3_add_scaled(a.P, u, c.length);
         EXPECT_THAT(end, NearVec(expected, 1e-6));
         ASSERT_NE(triangle, nullptr);
@@ -347,13 +349,13 @@ TEST(SurfaceWalk, AWalkThatCannotStartFailsAtOnce) {
     t_vect3 end{};
     ptr_triangleSurface triangle = a.T;
     // Along the normal the walking plane holds no direction on the mesh.
-    EXPECT_FALSE(s->marcherSurSurface(a.T, a.P, kUp, kUp, 1.0f, end, triangle));
+    EXPECT_FALSE(s->marcherSurSurface(a.T, a.P, kUpSurfaceSlices, kUpSurfaceSlices, 1.0f, end, triangle));
     EXPECT_THAT(end, NearVec(t_vect3{-1, -1, -1}, 0));
     EXPECT_EQ(triangle, nullptr);
-    EXPECT_FALSE(s->marcherSurSurface(nullptr, a.P, {1, 0, 0}, kUp, 1.0f, end, triangle));
+    EXPECT_FALSE(s->marcherSurSurface(nullptr, a.P, {1, 0, 0}, kUpSurfaceSlices, 1.0f, end, triangle));
     auto other = flat_grid();
-    EXPECT_FALSE(
-        s->marcherSurSurface(on_flat(*other, 0.3f, 0.4f).T, a.P, {1, 0, 0}, kUp, 1.0f, end, triangle));
+    EXPECT_FALSE(s->marcherSurSurface(on_flat(*other, 0.3f, 0.4f).T, a.P, {1, 0, 0}, kUpSurfaceSlices, 1.0f,
+                                      end, triangle));
 }
 
 TEST(SurfaceWalk, AStartJustBesideItsTriangleIsMovedIntoIt) {
@@ -363,7 +365,7 @@ TEST(SurfaceWalk, AStartJustBesideItsTriangleIsMovedIntoIt) {
     const Placed a = on_flat(*s, 0.3f, 0.4f);
     t_vect3 end{};
     ptr_triangleSurface triangle = nullptr;
-    ASSERT_TRUE(s->marcherSurSurface(a.T, {0.3f, 0.2f, 0}, {1, 0, 0}, kUp, 0.5f, end, triangle));
+    ASSERT_TRUE(s->marcherSurSurface(a.T, {0.3f, 0.2f, 0}, {1, 0, 0}, kUpSurfaceSlices, 0.5f, end, triangle));
     EXPECT_THAT(end, NearVec(t_vect3{0.8f, 0.25f, 0}, 1e-3));
     ASSERT_NE(triangle, nullptr);
     EXPECT_LT(distance_to_triangle(end, *triangle), 1e-6);
@@ -376,8 +378,8 @@ TEST(SurfaceWalk, ALongWalkOnAFineMeshRunsOutOfSteps) {
     const Placed a = on_flat(*s, 0.0005f, 0.05f);
     t_vect3 end{};
     ptr_triangleSurface triangle = nullptr;
-    EXPECT_FALSE(s->marcherSurSurface(a.T, a.P, {1, 0, 0}, kUp, 2.9f, end, triangle));
-    EXPECT_TRUE(s->marcherSurSurface(a.T, a.P, {1, 0, 0}, kUp, 0.2f, end, triangle));
+    EXPECT_FALSE(s->marcherSurSurface(a.T, a.P, {1, 0, 0}, kUpSurfaceSlices, 2.9f, end, triangle));
+    EXPECT_TRUE(s->marcherSurSurface(a.T, a.P, {1, 0, 0}, kUpSurfaceSlices, 0.2f, end, triangle));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ using test::seam_between;
 using test::seam_on_segments;
 using test::unit_square;
 
-constexpr float kTol = 1e-6f;
+constexpr float kTolArbreZonesRefente = 1e-6f;
 
 std::vector<t_vect3> points_of(const t_polygone_3d& p_poly) {
     return {p_poly.begin(), p_poly.end()};
@@ -49,15 +49,15 @@ void expect_outline(t_arbre_zones& p_branch, const std::vector<t_vect3>& p_point
     const std::vector<t_vect3> outline = points_of(*c.Getpolygone());
     ASSERT_EQ(outline.size(), closed.size());
     for (size_t i = 0; i < closed.size(); ++i)
-        EXPECT_THAT(outline[i], NearVec(closed[i], kTol)) << "point " << i;
+        EXPECT_THAT(outline[i], NearVec(closed[i], kTolArbreZonesRefente)) << "point " << i;
     EXPECT_EQ(indices_of(*c.Getindices_coins()), p_corners);
     EXPECT_EQ(indices_of(*c.Getindices_coinsAvecRecou()), p_corners);
     ASSERT_EQ(c.Getcoins()->GetCount(), static_cast<int32_t>(p_corners.size()));
     for (size_t k = 0; k < p_corners.size(); ++k) {
         EXPECT_THAT(c.Getcoins()->Items(static_cast<int32_t>(k)),
-                    NearVec(closed[size_t(p_corners[k])], kTol));
+                    NearVec(closed[size_t(p_corners[k])], kTolArbreZonesRefente));
         EXPECT_THAT(c.GetcoinsAvecRecou()->Items(static_cast<int32_t>(k)),
-                    NearVec(closed[size_t(p_corners[k])], kTol));
+                    NearVec(closed[size_t(p_corners[k])], kTolArbreZonesRefente));
     }
 }
 

@@ -30,7 +30,7 @@ void fill(t_liste_GroupeLaize& liste, const std::vector<std::string>& names) {
         liste.set_element(liste.GetCount(), {nom});
 }
 
-const t_chaine8 kCurrent = stamp_of("03052024");
+const t_chaine8 kCurrentGroupeLaize = stamp_of("03052024");
 
 TEST(GroupeLaize, NamesOfAnyCharacterRoundTrip) {
     // "帆" and a clef outside the Basic Multilingual Plane, which takes two UTF-16 units.
@@ -38,7 +38,7 @@ TEST(GroupeLaize, NamesOfAnyCharacterRoundTrip) {
     t_liste_GroupeLaize liste;
     fill(liste, names);
     TMemoryStream s;
-    liste.ecrire_sur_stream(s, kCurrent);
+    liste.ecrire_sur_stream(s, kCurrentGroupeLaize);
 
     ByteBuilder expected;
     expected.i32(4).i32(0).i32(5).raw({"P\0a\0n\0e\0l\0", 10}).i32(1).bytes({0x06, 0x5E});
@@ -50,7 +50,7 @@ TEST(GroupeLaize, NamesOfAnyCharacterRoundTrip) {
     EXPECT_EQ(old.Bytes(), s.Bytes()) << "the stamp does not change what is written";
 
     s.SetPosition(0);
-    auto relu = t_liste_GroupeLaize::LoadFromStream(s, kCurrent);
+    auto relu = t_liste_GroupeLaize::LoadFromStream(s, kCurrentGroupeLaize);
     EXPECT_EQ(names_of(*relu), names);
     EXPECT_EQ(s.GetPosition(), s.GetSize());
 }
@@ -87,7 +87,7 @@ TEST(GroupeLaize, DamagedListsAreReadErrorsThatChangeNothing) {
         t_liste_GroupeLaize liste;
         fill(liste, {"Kept"});
         auto s = damaged[i].stream();
-        EXPECT_THROW(liste.Lire_stream(*s, kCurrent), EReadError);
+        EXPECT_THROW(liste.Lire_stream(*s, kCurrentGroupeLaize), EReadError);
         EXPECT_EQ(names_of(liste), std::vector<std::string>{"Kept"});
     }
 }
