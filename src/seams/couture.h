@@ -457,10 +457,14 @@ protected:
         int32_t coin = -1;
         std::array<float, 5> mesure{};
     };
-    // Keeps each end's values as read with what it measures now; true when end p_extremite
-    // measures as it did then, under the same mode.
-    void GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues, const t_liste_vect3* p_listePts,
-                              const TStringList* p_listeNoms);
+    // Keeps each end's values as read, and the corners reading settled; what the ends measure is
+    // taken by MesurerExtremitesLues once the seam is whole.
+    void GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues);
+    // Takes what the kept ends measure where reading placed them; called once the object read is
+    // whole, since inside the base constructor a seam of a derived class (a geodesic one) would
+    // lay the base class's polyline and measure that.
+    void MesurerExtremitesLues();
+    // True when end p_extremite measures as it did then, under the same mode.
     bool ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const;
     static std::array<float, 5> MesureDeLExtremite(const MesureExtremites& p_mesure, int p_extremite);
     // The ratio of end p_extremite (0 or 1) by its mode's inverse; false when its side or
@@ -963,6 +967,8 @@ protected:
     t_vect3 f_pointDeb{};
     t_vect3 f_pointFin{};
     std::array<ExtremiteLue, 2> f_extremitesLues{};
+    // Ends kept by reading whose measure is still to be taken.
+    bool f_extremitesLuesAMesurer = false;
     int32_t f_precision_polygone_specifique = 0;
     t_coulRGB f_couleurMaillage = kCouleurCoutureDefaut;
     std::string f_CurveID;

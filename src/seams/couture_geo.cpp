@@ -60,10 +60,13 @@ std::unique_ptr<t_couture_Geo> t_couture_Geo::loadCouturefromStream(
     int32_t& p_ErrorCode, bool p_ancragePossibleSurContourEtendu, int32_t p_precision_polygone_specifique,
     bool p_useCornerIdsFromFile, bool /*p_sensRotationContourFromFileIsTrigo_UnUsedForTheMoment*/,
     const std::string& p_descriptionCouturePourMsgErreur) {
-    return std::unique_ptr<t_couture_Geo>(
+    std::unique_ptr<t_couture_Geo> couture(
         new t_couture_Geo(DepuisStream{}, p_parent, p_stream, p_version, p_ContourNonFlatZone, p_ErrorCode,
                           p_ancragePossibleSurContourEtendu, p_precision_polygone_specifique,
                           p_useCornerIdsFromFile, p_descriptionCouturePourMsgErreur));
+    // Measured as a geodesic seam, now that it is one.
+    couture->MesurerExtremitesLues();
+    return couture;
 }
 
 std::unique_ptr<t_couture> t_couture_Geo::get_copie() const {

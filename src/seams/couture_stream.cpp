@@ -619,10 +619,12 @@ std::unique_ptr<t_couture> t_couture::loadCouturefromStream(
     int32_t& p_ErrorCode, bool p_ancragePossibleSurContourEtendu, int32_t p_precision_polygone_specifique,
     bool p_useCornerIdsFromFile, bool /*p_sensRotationContourFromFileIsTrigo_UnUsedForTheMoment*/,
     const std::string& p_descriptionCouturePourMsgErreur) {
-    return std::unique_ptr<t_couture>(
+    std::unique_ptr<t_couture> couture(
         new t_couture(DepuisStream{}, p_parent, p_stream, p_version, p_ContourNonFlatZone, p_ErrorCode,
                       p_ancragePossibleSurContourEtendu, p_precision_polygone_specifique,
                       p_useCornerIdsFromFile, p_descriptionCouturePourMsgErreur));
+    couture->MesurerExtremitesLues();
+    return couture;
 }
 
 t_couture::t_couture(DepuisStream, ISeamZone* p_parent, TStream& p_stream, const t_chaine8& p_version,
@@ -890,7 +892,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         // Ends found again on changed corners or on the stored ends' line stand where their
         // values did not place them: those are measured again.
         if (!coinsChanges && !auxCroisements)
-            GarderExtremitesLues(lues, pts, noms);
+            GarderExtremitesLues(lues);
         else
             f_extremitesLues = {};
 
@@ -923,16 +925,27 @@ std::array<float, 5> t_couture::MesureDeLExtremite(const MesureExtremites& p_mes
             p_mesure.posFromDeb[p_extremite], p_mesure.posFromFin[p_extremite], p_mesure.angle[p_extremite]};
 }
 
-void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues,
-                                     const t_liste_vect3* p_listePts, const TStringList* p_listeNoms) {
+void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues) {
     // A seam without a zone has no ends to measure.
     if (Get_ContourParent() == nullptr)
         return;
-    const MesureExtremites m = MesurerExtremites(p_listePts, p_listeNoms, false);
     for (int k = 0; k < 2; ++k) {
         f_extremitesLues[k] = p_lues[k];
-        f_extremitesLues[k].gardee = true;
         f_extremitesLues[k].coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
+    }
+    f_extremitesLuesAMesurer = true;
+}
+
+void t_couture::MesurerExtremitesLues() {
+    if (!f_extremitesLuesAMesurer)
+        return;
+    f_extremitesLuesAMesurer = false;
+    const t_liste_vect3* pts = nullptr;
+    const TStringList* noms = nullptr;
+    GetListesPtsReference(pts, noms);
+    const MesureExtremites m = MesurerExtremites(pts, noms, false);
+    for (int k = 0; k < 2; ++k) {
+        f_extremitesLues[k].gardee = true;
         f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
     }
 }
