@@ -878,8 +878,9 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         SetPositionForUVOutline();
         AppliquerWaveParams();
         // Ends found again on a zone whose corners changed keep the direction they were written
-        // in.
-        if (coinsChanges && contour != nullptr) {
+        // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
+        // its lower one at every reading, so a seam reversed here would turn back at the next.
+        if (coinsChanges && contour != nullptr && !spreader) {
             const t_vect2 corde = vect2_sub(f_courbe->get_point_controle(0), f_courbe->get_point_controle(2));
             const t_vect2 sens = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(debutStocke),
                                            contour->Projeter_Point3d_Sur_PlanRef(finStocke));
