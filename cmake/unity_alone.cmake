@@ -26,6 +26,7 @@ set(TV_UNITY_ALONE
   src/scene_objects/rail.cpp
   src/seams/couture_geo.cpp
   src/shell/mouse_service.cpp
+  src/view/window3d/spnav_client.cpp
   src/seams/couture_reconstruction.cpp
   src/seams/couture_uv.cpp
   src/seams/mizaplat_finishing.cpp

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -27,6 +28,11 @@
 #include <QWidgetAction>
 
 #include <exception>
+
+// The cursors are compiled into this static library: registered before their first use.
+static void register_visu_cursor_resources() {
+    Q_INIT_RESOURCE(visu_cursors);
+}
 
 namespace tv {
 
@@ -145,6 +151,18 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
         Guarded("a release in the view",
                 [&] { ViewMouseUp(p_mouse.button(), p_mouse.modifiers(), p_x, p_y); });
     };
+    // The touch gestures over the viewer, the pan/rotate bar, the keys of every control, dropped
+    // files and the 3D mouse.
+    f_panelGesture->grabGesture(Qt::PanGesture);
+    f_panelGesture->grabGesture(Qt::PinchGesture);
+    f_panelGesture->installEventFilter(this);
+    f_imageRotate->installEventFilter(this);
+    f_imagePan->installEventFilter(this);
+    UpdatePanRotateImages();
+    WatchKeysOf(*this);
+    setAcceptDrops(true);
+    Create3DMouse();
+
     f_viewer->onDblClick = [this](TVisionneuse3D&) {
         Guarded("reframing", [this] {
             f_scene->ReframeOnSailOrRig(f_ctrlAtMouseDown,
@@ -156,6 +174,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
 
 TFormVisuSkeleton::~TFormVisuSkeleton() {
     Guarded("storing the settings", [this] { StoreSettings(); });
+    Guarded("letting the 3D mouse go", [this] { Free3DMouse(); });
     if (TFormVisuSection* section = f_sectionWindow.data())
         section->OnRebuildScene = nullptr;
     // The overlay controls go with the viewer's panel; the filter no longer looks at them.
@@ -191,7 +210,10 @@ void TFormVisuSkeleton::BuildControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     f_viewer = new TVisionneuse3D(f_panelGesture);
     f_viewer->setObjectName("Visionneuse3DSkeleton");
-    f_viewer->setCursor(Qt::CrossCursor);
+    register_visu_cursor_resources();
+    const QPixmap cross(":/CURSORCROSSSPECFONDGRIS");
+    f_crossCursor = cross.isNull() ? QCursor(Qt::CrossCursor) : QCursor(cross, 15, 15);
+    f_viewer->setCursor(f_crossCursor);
     // The boat is shown lit.
     f_viewer->SetLightOn(true);
     layout->addWidget(f_viewer);
@@ -251,6 +273,9 @@ void TFormVisuSkeleton::BuildControls() {
     f_imagePan->setObjectName("ImagePan");
     f_imagePan->setGeometry(0, kPanRotateSide, kPanRotateSide, kPanRotateSide);
     f_panelPanRotate->hide();
+
+    f_popupAmbiguite = new QMenu(this);
+    f_popupAmbiguite->setObjectName("TBXPopupMenuAmbiguite");
 
     BuildOverlayControls();
 }

@@ -7,9 +7,11 @@
 
 #include "platform/string_list.h"
 #include "view/visionneuse3d.h"
+#include "view/window3d/device_3d.h"
 #include "view/window3d/visu_lists.h"
 #include "view/window3d/visu_skeleton_scene.h"
 
+#include <QCursor>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -22,6 +24,11 @@
 
 class QAction;
 class QActionGroup;
+class QDragEnterEvent;
+class QDropEvent;
+class QGestureEvent;
+class QIcon;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -39,6 +46,11 @@ namespace tv {
 // a square of a third of the smaller side, in the corner away from the cursor (left when the
 // cursor is in the right half, top when it is in the lower half). Viewer coordinates.
 QRect magnifier_panel_rect(int32_t p_width, int32_t p_height, int32_t p_x, int32_t p_y);
+// The pick popup's icon of an element, an index of the rig pictures chosen by its class (cables
+// and anchors also by their parameters); -1 for a class without one.
+int32_t pick_icon_index(const t_element3D& p_element);
+// The rig picture of an index, drawn by the program; none below 0.
+QIcon rig_image(int32_t p_index);
 
 class IGaugeDisplay;
 class TFormToolTipGauge;
@@ -163,6 +175,19 @@ public:
     std::function<void(TFormVisuSkeleton&, Qt::MouseButton, Qt::KeyboardModifiers, int32_t, int32_t)>
         f_OnViewMouseUp;
     std::function<void(TFormVisuSkeleton&, Qt::KeyboardModifiers, int32_t, int32_t)> f_OnViewMouseMove;
+    // The pick dialogue of a release (form_visu_skeleton_pick.cpp). List only the first pickable
+    // element in the pick popup unless Alt is held (set by the main window).
+    bool f_singlePick = false;
+    // The elements listed in the pick popup, by item tag; they stay the scene's.
+    t_liste_elements_3d f_ambiguityElements;
+    QMenu* GetTBXPopupMenuAmbiguite() const { return f_popupAmbiguite; }
+    // An item of the pick popup was chosen: the application object is told its element, with the
+    // anchor's name for an anchor item. An item of a list gone or of an element no longer in the
+    // scene does nothing.
+    void PopupAmbiguiteClick(QAction* p_item);
+    // The names of a rig element's induced anchors that show within 10 pixels of (p_x, p_y)
+    // (viewer pixels), nearest first; none for other elements.
+    std::vector<std::string> NearAnchorNames(t_element3D& p_element, int32_t p_x, int32_t p_y);
     // Turns the camera by p_angle radians (a tenth of it while a scene camera is selected) about
     // the view direction through the eye, or with p_aboutCursorRay about the mouse ray at
     // p_mousePos (viewer pixels from the top-left corner), which turns the target too; redraws.
@@ -181,6 +206,33 @@ public:
     // The three status panels for the mouse at (p_x, p_y) in viewer pixels: the orthographic point
     // under it and the picked identifiers, the move factor, the width or the angle of the view.
     void UpdateStatusBar(int32_t p_x, int32_t p_y);
+
+    // ---- touch gestures and the pan/rotate bar (form_visu_skeleton_gestures.cpp) ----
+    // The gestures over the viewer, positions in viewer pixels; p_begin marks a gesture's first
+    // event. A pan rotates the camera (f_gestureRotate) or pans it; a zoom takes the distance
+    // between the fingers; a rotation rolls the view by the change of its angle (radians).
+    void GesturePan(bool p_begin, TPoint p_location);
+    void GestureZoom(bool p_begin, int32_t p_distance);
+    void GestureRotate(bool p_begin, float p_angle);
+    bool f_gestureRotate = true;
+    int32_t f_gestureZoomDistance = 0;
+    float f_gestureAngle = 0;
+    // Tablet mode: the viewer's gestures and the pan/rotate bar at the top right of the viewer.
+    void SetPanRotateBarVisible(bool p_on);
+    bool IsPanRotateBarVisible() const;
+    // A click on the bar's rotate picture (p_rotate) or its pan picture.
+    void PanRotateBarClick(bool p_rotate);
+    QLabel* GetImageRotate() const { return f_imageRotate; }
+    QLabel* GetImagePan() const { return f_imagePan; }
+
+    // ---- the 3D mouse (form_visu_skeleton_device.cpp) ----
+    // Made at creation when Use3DConnexionDevice is set; the sensor only while the device is
+    // connected to the 3D mouse service.
+    std::unique_ptr<TDevice> f_device;
+    std::unique_ptr<TSensor> f_sensor;
+    // One report of the 3D mouse: mode 1 of Device3DConnexionMode moves the camera, any other moves
+    // the model (the camera the other way round, the push towards the screen zooming).
+    void SensorInput(const TSensor::t_translation& p_translation, const TSensor::t_rotation& p_rotation);
 
     // ---- view configurations and viewpoints ----
     // The display switches as a configuration (name empty, flag 39 false), and the switches set
@@ -308,8 +360,11 @@ protected:
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
     void wheelEvent(QWheelEvent* p_event) override;
-    void keyPressEvent(QKeyEvent* p_event) override;
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+    // Files dropped on the window go to the main window; activation is told to the application.
+    void dragEnterEvent(QDragEnterEvent* p_event) override;
+    void dropEvent(QDropEvent* p_event) override;
+    void changeEvent(QEvent* p_event) override;
 
 private:
     class Host;
@@ -320,6 +375,17 @@ private:
     void SetItemVisibility();
     void PlaceOverlayPanels();
     void StoreSettings();
+    // Step 2 of a release over picked elements: keeps them, fills the pick popup and tells the
+    // application object, or pops the list up.
+    void PickStep(Qt::MouseButton p_button, Qt::KeyboardModifiers p_shift, int32_t p_x, int32_t p_y);
+    // The window previews the keys of its controls; true when the key was used up.
+    void WatchKeysOf(QWidget& p_root);
+    bool PreviewKey(QKeyEvent& p_event);
+    // A gesture event of the viewer's panel; true when handled.
+    bool GestureEvent(QGestureEvent& p_event);
+    void UpdatePanRotateImages();
+    void Create3DMouse();
+    void Free3DMouse();
     // One wheel zoom step at the mouse, in or out.
     bool WheelStep(TPoint p_mousePos, bool p_zoomIn);
     // The show steps that need OpenGL: the background picture, then the scene when it waits.
@@ -392,6 +458,14 @@ private:
     QWidget* f_panelPanRotate = nullptr;
     QLabel* f_imageRotate = nullptr;
     QLabel* f_imagePan = nullptr;
+    QMenu* f_popupAmbiguite = nullptr;
+    // The key event last previewed, so that its way up through the parents does not count again.
+    const QKeyEvent* f_previewedKey = nullptr;
+    unsigned long f_previewedKeyTime = 0;
+    // The viewer's cursor while nothing is picked under it.
+    QCursor f_crossCursor;
+    // Where the pick popup was asked for, in screen coordinates.
+    QPoint f_popupPoint;
     // The item of each toggle, and the other item of a radio pair, checked when the toggle is false.
     std::vector<std::pair<Toggle, QAction*>> f_toggleItems;
     std::vector<std::pair<Toggle, QAction*>> f_oppositeItems;

@@ -1,13 +1,19 @@
-// The 3D view window's input: the wheel's zoom and roll, the move-speed keys and the status bar.
+// The 3D view window's input: the wheel's zoom and roll, the move-speed keys previewed for every
+// control, the status bar, dropped files and activation.
 #include "view/window3d/form_visu_skeleton.h"
 
 #include "foundation/vect_math.h"
 #include "settings/tarvano_software.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QString>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -15,6 +21,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -128,6 +135,11 @@ void TFormVisuSkeleton::UpdateStatusBar(int32_t p_x, int32_t p_y) {
         first = false;
     }
     f_statusPanels[2]->setText(QString::fromStdString(picked));
+    // The viewer hides the cursor during some drags and shows it again at their end.
+    if (!renderer.GetDeplacementEnCours()) {
+        const bool overPicked = !renderer.GetElemsSelect().empty() && renderer.GetSelectionContinue();
+        f_viewer->setCursor(overPicked ? QCursor(Qt::ArrowCursor) : f_crossCursor);
+    }
     f_statusPanels[0]->setText(
         QString::fromStdString("x" + input_format("%0.2f", renderer.GetFactMouvement())));
     f_statusPanels[1]->setText(
@@ -156,17 +168,60 @@ void TFormVisuSkeleton::wheelEvent(QWheelEvent* p_event) {
         QMainWindow::wheelEvent(p_event);
 }
 
-void TFormVisuSkeleton::keyPressEvent(QKeyEvent* p_event) {
-    const QString text = p_event->text();
-    if (text.size() != 1) {
-        QMainWindow::keyPressEvent(p_event);
-        return;
+void TFormVisuSkeleton::WatchKeysOf(QWidget& p_root) {
+    p_root.installEventFilter(this);
+    for (QWidget* control : p_root.findChildren<QWidget*>()) {
+        // A menu's letters choose its items: the menus keep their keys.
+        if (qobject_cast<QMenu*>(control) == nullptr)
+            control->installEventFilter(this);
     }
-    Guarded("a key", [&] {
-        char16_t key = text.at(0).unicode();
-        KeyPress(key);
+}
+
+bool TFormVisuSkeleton::PreviewKey(QKeyEvent& p_event) {
+    // A key a control leaves goes on to its parents, each of which this window watches too.
+    if (&p_event == f_previewedKey && p_event.timestamp() == f_previewedKeyTime)
+        return false;
+    f_previewedKey = &p_event;
+    f_previewedKeyTime = p_event.timestamp();
+    const QString text = p_event.text();
+    if (text.size() != 1)
+        return false;
+    char16_t key = text.at(0).unicode();
+    const bool ours = key == u'+' || key == u'-';
+    Guarded("a key", [&] { KeyPress(key); });
+    // The application may have taken the key (it then sets it to 0).
+    return ours || key == 0;
+}
+
+void TFormVisuSkeleton::dragEnterEvent(QDragEnterEvent* p_event) {
+    if (p_event->mimeData()->hasUrls())
+        p_event->acceptProposedAction();
+}
+
+void TFormVisuSkeleton::dropEvent(QDropEvent* p_event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : p_event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    if (files.empty())
+        return;
+    p_event->acceptProposedAction();
+    Guarded("dropped files", [&] {
+        TMessage message;
+        message.Msg = kMessageDropFiles;
+        message.LParam = reinterpret_cast<intptr_t>(&files);
+        tarvano_software().ForwardMessage(message);
     });
-    p_event->accept();
+}
+
+void TFormVisuSkeleton::changeEvent(QEvent* p_event) {
+    QMainWindow::changeEvent(p_event);
+    if (p_event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        Guarded("activating the window", [this] { tarvano_software().NotifyViewActivated(this); });
+    else
+        f_deactivated = true;
 }
 
 } // namespace tv

@@ -78,10 +78,8 @@ void TFormVisuSkeleton::ViewMouseUp(Qt::MouseButton p_button, Qt::KeyboardModifi
     ViewerRenderer& renderer = f_viewer->GetRenderer();
     renderer.GetRayonSouris({p_x, p_y}, f_clickRay.origine, f_clickRay.direction);
     UpdateStatusBar(p_x, p_y);
-    if (f_mouseDownInView) {
-        for (t_element3D* element : renderer.GetElemsSelect())
-            f_pickedElements.ajouter_emprunte(*element);
-    }
+    if (f_mouseDownInView && !renderer.GetElemsSelect().empty())
+        PickStep(p_button, p_shift, p_x, p_y);
     tarvano_software().NotifyViewMouseUp(this);
     f_mouseDownInView = false;
     f_lastMouseX = p_x;

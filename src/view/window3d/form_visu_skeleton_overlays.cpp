@@ -21,8 +21,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -414,6 +416,15 @@ void TFormVisuSkeleton::ListBoxGaugeVSMouseUp() {
 }
 
 bool TFormVisuSkeleton::eventFilter(QObject* p_watched, QEvent* p_event) {
+    if (p_event->type() == QEvent::KeyPress && PreviewKey(*static_cast<QKeyEvent*>(p_event)))
+        return true;
+    if (p_watched == f_panelGesture && p_event->type() == QEvent::Gesture)
+        return GestureEvent(*static_cast<QGestureEvent*>(p_event));
+    if ((p_watched == f_imageRotate || p_watched == f_imagePan) &&
+        p_event->type() == QEvent::MouseButtonPress) {
+        Guarded("the pan/rotate bar", [&] { PanRotateBarClick(p_watched == f_imageRotate); });
+        return true;
+    }
     if (p_watched == f_labelMRules && p_event->type() == QEvent::MouseButtonDblClick) {
         Guarded("the measurement rules", [this] { MRulesClick(); });
         return true;
