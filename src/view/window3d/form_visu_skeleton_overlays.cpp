@@ -416,8 +416,14 @@ void TFormVisuSkeleton::ListBoxGaugeVSMouseUp() {
 }
 
 bool TFormVisuSkeleton::eventFilter(QObject* p_watched, QEvent* p_event) {
-    if (p_event->type() == QEvent::KeyPress && PreviewKey(*static_cast<QKeyEvent*>(p_event)))
-        return true;
+    if (p_event->type() == QEvent::KeyPress) {
+        const bool used = PreviewKey(*static_cast<QKeyEvent*>(p_event));
+        // The window is the last to see a key on its way up: the next one is another.
+        if (p_watched == this)
+            f_previewedKey = nullptr;
+        if (used)
+            return true;
+    }
     if (p_watched == f_panelGesture && p_event->type() == QEvent::Gesture)
         return GestureEvent(*static_cast<QGestureEvent*>(p_event));
     if ((p_watched == f_imageRotate || p_watched == f_imagePan) &&
