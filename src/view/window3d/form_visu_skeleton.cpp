@@ -173,6 +173,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
 }
 
 TFormVisuSkeleton::~TFormVisuSkeleton() {
+    setAcceptDrops(false);
     Guarded("storing the settings", [this] { StoreSettings(); });
     Guarded("letting the 3D mouse go", [this] { Free3DMouse(); });
     if (TFormVisuSection* section = f_sectionWindow.data())
