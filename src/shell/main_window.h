@@ -130,6 +130,13 @@ public:
     int LoadProjectFile(const std::string& p_fileName, TStream* p_stream, bool p_remember);
     void TBXItemOpenProjectClick();
     void TimerFileLoadingTimer();
+    // Prepares the project for a partner order file (".xsc", ".xml", ".xelv"): its sails emptied,
+    // a boat sheet and one sheet per ordered sail, and the report of the production information.
+    // Nothing happens for a missing file, nor when the user keeps the current project.
+    void ImportOrderFile(const std::string& p_fileName);
+    // Writes the library's spreadsheet of the automatic process into the temporary folder and
+    // gives its path; empty, after a message, when the library has none or it cannot be written.
+    std::string WriteAutomaticProcessWorkbook();
     // The dropped files, in drop order; a message of kMessageDropFiles from another window.
     void DropFiles(const std::vector<std::string>& p_files);
     void WMDropFiles(TMessage& p_message);
@@ -343,6 +350,8 @@ public:
     const std::string& GetUpdateSetupAddress() const { return f_updateSetupAddress; }
     const std::string& GetOnlinePageName() const { return f_onlinePageName; }
     const std::string& GetLibraryFolderSuffix() const { return f_libraryFolderSuffix; }
+    // The specification library; filled by nothing in this program but by its tests.
+    t_ListeSailSpec& GetLibrary() { return f_library; }
     bool GetForAsianCountries() const { return f_forAsianCountries; }
     const std::string& GetDisplayDate() const { return f_displayDate; }
     const std::string& GetMeasurementRulesFile() const { return f_measurementRulesFile; }

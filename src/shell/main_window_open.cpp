@@ -91,7 +91,7 @@ void TFormTarvanoProjectViewer::TBXItemOpenProjectClick() {
         else if (extension == ".xvm")
             LoadMaterialMappingFile(chosen);
         else if (is_order_extension(extension))
-            Notice("Partner order files are not available yet.");
+            ImportOrderFile(chosen);
     });
 }
 
@@ -312,7 +312,7 @@ void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {
     if (is_project_extension(extension))
         GuardedLoad([&] { LoadProjectFile(candidate, nullptr, true); });
     else
-        Notice("Partner order files are not available yet.");
+        GuardedLoad([&] { ImportOrderFile(candidate); });
 }
 
 void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_files) {
@@ -332,7 +332,7 @@ void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_file
         } else if (extension == ".xvm") {
             GuardedLoad([&] { LoadMaterialMappingFile(file); });
         } else if (is_order_extension(extension)) {
-            Notice("Partner order files are not available yet.");
+            GuardedLoad([&] { ImportOrderFile(file); });
         } else if (extension == ".dxf" && !f_agentMode) {
             Notice("DXF import is not available yet.");
         }

@@ -226,8 +226,8 @@ TEST_F(MainWindowTest, DroppedFilesByExtensionInOrder) {
     window->DropFiles(
         {temp.file("x.ppt"), project_files().plain, temp.file("plan.dxf"), temp.file("order.xsc")});
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
-    EXPECT_THAT(notifier.notices, ElementsAre("DXF import is not available yet.",
-                                              "Partner order files are not available yet."));
+    // The order file is not there: its import ends at once.
+    EXPECT_THAT(notifier.notices, ElementsAre("DXF import is not available yet."));
     // From another window, as a message.
     notifier.Answer(mrNo);
     std::vector<std::string> dropped{project_files().other};
