@@ -30,7 +30,7 @@ constexpr const char* kTitlePrefix = "Tarvano-Viewer Online";
 constexpr long kFetchTimeoutMs = 10000;
 
 // The whole text as a number, or none.
-std::optional<int64_t> whole_number(std::string_view p_text) {
+std::optional<int64_t> online_whole_number(std::string_view p_text) {
     if (!p_text.empty() && p_text.front() == '+')
         p_text.remove_prefix(1);
     int64_t value = 0;
@@ -40,7 +40,7 @@ std::optional<int64_t> whole_number(std::string_view p_text) {
     return value;
 }
 
-void append_utf8(std::string& pv_text, uint32_t p_code) {
+void online_append_utf8(std::string& pv_text, uint32_t p_code) {
     if (p_code == 0 || p_code > 0x10FFFF || (p_code >= 0xD800 && p_code <= 0xDFFF))
         p_code = 0xFFFD;
     if (p_code < 0x80) {
@@ -61,7 +61,7 @@ void append_utf8(std::string& pv_text, uint32_t p_code) {
 }
 
 // The character references of the text replaced by their characters; an unknown one stays.
-std::string decode_references(std::string_view p_text) {
+std::string online_decode_references(std::string_view p_text) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNamed{
         {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}}};
     std::string result;
@@ -81,7 +81,7 @@ std::string decode_references(std::string_view p_text) {
             const auto [last, error] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (!digits.empty() && error == std::errc() && last == digits.data() + digits.size()) {
-                append_utf8(result, code);
+                online_append_utf8(result, code);
                 decoded = true;
             }
         } else {
@@ -99,7 +99,7 @@ std::string decode_references(std::string_view p_text) {
     return result;
 }
 
-std::string lower_ascii(std::string_view p_text) {
+std::string online_lower_ascii(std::string_view p_text) {
     std::string result(p_text);
     for (char& c : result)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -109,7 +109,7 @@ std::string lower_ascii(std::string_view p_text) {
 } // namespace
 
 std::string html_page_title(const std::string& p_page) {
-    const std::string lower = lower_ascii(p_page);
+    const std::string lower = online_lower_ascii(p_page);
     const size_t open = lower.find("<title");
     if (open == std::string::npos)
         return {};
@@ -117,7 +117,7 @@ std::string html_page_title(const std::string& p_page) {
     if (start == std::string::npos)
         return {};
     const size_t end = lower.find("</title", start);
-    const std::string decoded = decode_references(std::string_view(p_page).substr(
+    const std::string decoded = online_decode_references(std::string_view(p_page).substr(
         start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
     // Blanks collapse to one, and none remain at either end.
     std::string title;
@@ -140,7 +140,7 @@ std::string display_date_from_digits(const std::string& p_digits) {
     std::string year = p_digits.size() >= 4 ? p_digits.substr(0, 4) : std::string();
     std::string month = p_digits.size() >= 6 ? p_digits.substr(4, 2) : std::string();
     const std::string day = p_digits.size() >= 8 ? p_digits.substr(6, 2) : std::string();
-    const std::optional<int64_t> number = whole_number(month);
+    const std::optional<int64_t> number = online_whole_number(month);
     if (number && *number >= 1 && *number <= 12)
         month = kMonths[static_cast<size_t>(*number - 1)];
     return day + " / " + month + " / " + year;
@@ -214,8 +214,8 @@ void TFormTarvanoViewerOnline::TitleChanged(const std::string& p_title) {
         return;
     const std::string digits =
         trim_text(p_title.size() > prefix.size() + 1 ? p_title.substr(prefix.size() + 1, 8) : std::string());
-    const std::optional<int64_t> date = whole_number(digits);
-    const std::optional<int64_t> ours = whole_number(f_mainWindow.GetVersionDate());
+    const std::optional<int64_t> date = online_whole_number(digits);
+    const std::optional<int64_t> ours = online_whole_number(f_mainWindow.GetVersionDate());
     // A date that cannot be read announces nothing, like one that is not newer.
     if (date && ours && *ours < *date) {
         f_mainWindow.SetDisplayDate(display_date_from_digits(digits));

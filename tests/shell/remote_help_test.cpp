@@ -48,7 +48,7 @@ std::string write_fake_server(const std::string& p_folder, const std::string& p_
 }
 
 // Lets the events run until p_done holds (false after 5 s).
-template <class Condition> bool eventually(Condition p_done) {
+template <class Condition> bool remote_help_eventually(Condition p_done) {
     QElapsedTimer clock;
     clock.start();
     while (!p_done() && clock.elapsed() < 5000)
@@ -89,13 +89,13 @@ TEST_F(MainWindowTest, RemoteHelpAsksThenStartsAndStopsOnlyItsOwnServer) {
     // Consent starts the server towards the host, the secondary form on port 5501 in its place.
     notifier.Answer(mrYes);
     window->GetCommand("TBXItemRunVNC")->trigger();
-    ASSERT_TRUE(eventually([&] { return !lines().empty(); }));
+    ASSERT_TRUE(remote_help_eventually([&] { return !lines().empty(); }));
     EXPECT_EQ(lines(), "-connect support.tarvano.example -once -quiet\n");
     EXPECT_TRUE(IsVNCRunning());
     EXPECT_TRUE(window->GetVNCServerStarted());
     notifier.Answer(mrYes);
     window->GetCommand("TBXItemRunVNCSecondary")->trigger();
-    ASSERT_TRUE(eventually([&] { return lines().find("5501") != std::string::npos; }));
+    ASSERT_TRUE(remote_help_eventually([&] { return lines().find("5501") != std::string::npos; }));
     EXPECT_EQ(lines(), "-connect support.tarvano.example -once -quiet\n"
                        "-connect support.tarvano.example:5501 -once -quiet\n");
 
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, RemoteHelpAsksThenStartsAndStopsOnlyItsOwnServer) {
     own.start(QString::fromStdString(program), {"own"});
     ASSERT_TRUE(own.waitForStarted());
     window->GetCommand("TBXItemCloseVNC")->trigger();
-    EXPECT_TRUE(eventually([] { return !IsVNCRunning(); }));
+    EXPECT_TRUE(remote_help_eventually([] { return !IsVNCRunning(); }));
     EXPECT_EQ(own.state(), QProcess::Running);
     own.kill();
     own.waitForFinished();
