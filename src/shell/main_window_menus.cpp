@@ -356,9 +356,10 @@ void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
             : nullptr;
     if (p_kind == 0) {
         TFormSailChart& chart = *f_sailChartWindow;
-        chart.SetModeLectureSeule();
         chart.f_SailChart = current != nullptr && current->chart ? t_SailChart::copie(*current->chart)
                                                                  : std::make_unique<t_SailChart>();
+        // Read-only mode takes its selection and coordinate tab from the chart now held.
+        chart.SetModeLectureSeule();
     } else {
         TFormTNViewerAssociatedInformationPanel& panel = *f_associatedPanel;
         panel.SetModeLectureSeule();
