@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,13 @@ constexpr int32_t kCodeDistanceRelative = 1;
 // A count whose mode is this is a spacing in thousandths of the length unit.
 constexpr int32_t kModeCompteEspacement = 1;
 constexpr float kMillimetresParMetre = 1000.0f;
+// A stated limit: no sail edge carries near a thousand slides. A count or a spacing that asks for
+// more on one edge lays none there, rather than laying (and ordering) slides without bound; the
+// script keeps its values.
+constexpr int32_t kMaxSlidesParCote = 1000;
+// Counts are taken up to here, so that adding an end or two cannot overflow; past the limit above
+// they lay nothing anyway.
+constexpr int32_t kCompteBorne = std::numeric_limits<int32_t>::max() / 2;
 
 // The default dispositions (both ends in mode 0 at half their side, measured from no reference
 // angle, no length) with the right angle kept at the first end only.
@@ -66,7 +74,7 @@ int32_t compte_selon_espacement(float p_distance, int32_t p_espacementMm, double
         return 0;
     const double entier = std::trunc(q);
     const double n = entier + (std::fabs(q - entier) > kToleranceCompteEspacement ? 1.0 : 0.0);
-    return n > 0.0 ? static_cast<int32_t>(n) : 0;
+    return n > 0.0 ? static_cast<int32_t>(std::min(n, double(kCompteBorne))) : 0;
 }
 
 // Along the outline: by outline index, a corner before an element end at the same index, element
@@ -239,8 +247,13 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
     }
 
     std::vector<float> positions;
+    bool tropDeSlides = false;
     // p_n positions evenly from p_a towards p_b, the interval divided into p_parts.
     const auto repartir = [&](float p_a, float p_b, int32_t p_premier, int32_t p_dernier, int32_t p_parts) {
+        if (int64_t{p_dernier} - p_premier + 1 > int64_t{kMaxSlidesParCote} - int64_t(positions.size())) {
+            tropDeSlides = true;
+            return;
+        }
         for (int32_t k = p_premier; k <= p_dernier; ++k)
             positions.push_back(p_a + float(k) * (p_b - p_a) / float(p_parts));
     };
@@ -253,9 +266,10 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
             const bool dansLOrdre = p_ParamUpperIsStart ? g < h : g >= h;
             if (s.f_TotalNbSlides > 1 && dansLOrdre && !finLibre)
                 positions.push_back(h);
-            const int32_t n = s.f_TotalNbSlidesMode == kModeCompteEspacement
-                                  ? compte_selon_espacement(h - g, s.f_TotalNbSlides, 1.0)
-                                  : s.f_TotalNbSlides + (debutLibre ? 1 : 0) + (finLibre ? 1 : 0);
+            const int32_t n =
+                s.f_TotalNbSlidesMode == kModeCompteEspacement
+                    ? compte_selon_espacement(h - g, s.f_TotalNbSlides, 1.0)
+                    : std::min(s.f_TotalNbSlides, kCompteBorne) + (debutLibre ? 1 : 0) + (finLibre ? 1 : 0);
             if (n > 2)
                 repartir(g, h, 1, n - 2, n - 1);
         }
@@ -285,7 +299,8 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
                 const int32_t parts = compte_selon_espacement(p_d - p_e, p_nombre, 0.0);
                 repartir(p_e, p_d, 1, parts - 1, std::max(parts, 1));
             } else {
-                repartir(p_e, p_d, 1, p_nombre - 1, p_nombre + (p_libre ? 1 : 0));
+                const int32_t nombre = std::min(p_nombre, kCompteBorne);
+                repartir(p_e, p_d, 1, nombre - 1, nombre + (p_libre ? 1 : 0));
             }
         };
         const bool auDelaDeG = p_ParamUpperIsStart ? dHaut > g : dHaut < g;
@@ -301,7 +316,7 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
             const float b = distance(p_j + 1);
             const int32_t n = s.f_NbSlidesBetweenFullBattensMode == kModeCompteEspacement
                                   ? compte_selon_espacement(b - a, s.f_NbSlidesBetweenFullBattens, -1.0)
-                                  : s.f_NbSlidesBetweenFullBattens;
+                                  : std::min(s.f_NbSlidesBetweenFullBattens, kCompteBorne);
             repartir(a, b, 1, n, n + 1);
         };
         if (p_ParamUpperIsStart)
@@ -318,6 +333,8 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
         t_vect3 tangente;
         bool pris = false;
     };
+    if (tropDeSlides)
+        positions.clear();
     std::vector<PointSlide> points;
     for (float position : positions) {
         int32_t iAv = indiceDebut;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,29 @@ TEST(ScriptSlides, SpreadModeByCountAndBySpacing) {
     foot.f_distance_End_LowerSlide = 0.48f;
     f.zone().Script_reconstruire_Slides();
     EXPECT_THAT(f.slides(0), Pointwise(FloatNear(kTol), {0.48f, 0.888f, 1.296f, 1.704f, 2.112f, 2.52f}));
+}
+
+TEST(ScriptSlides, AnEdgeAskedForMoreThanAThousandSlidesGetsNone) {
+    // A count, a spacing of 1 mm along the 8 m luff, and the largest count: none is laid, and the
+    // script keeps what it holds. A thousand is still laid.
+    struct SlidesAsked {
+        int32_t mode;
+        int32_t value;
+        size_t laid;
+    };
+    for (const SlidesAsked c :
+         {SlidesAsked{0, 1001, 0}, SlidesAsked{1, 1, 0},
+          SlidesAsked{0, std::numeric_limits<int32_t>::max(), 0}, SlidesAsked{0, 1000, 1000}}) {
+        SCOPED_TRACE(c.value);
+        SlideSail s;
+        T_ScriptSlides& luff = s.zone().GetScriptSlidesLuff();
+        luff.f_mode_Repartition = 1;
+        luff.f_TotalNbSlidesMode = c.mode;
+        luff.f_TotalNbSlides = c.value;
+        s.zone().Script_reconstruire_Slides();
+        EXPECT_EQ(s.slides(1).size(), c.laid);
+        EXPECT_EQ(luff.f_TotalNbSlides, c.value);
+    }
 }
 
 TEST(ScriptSlides, BattenModeOverBetweenAndBelowTwoFullBattens) {
