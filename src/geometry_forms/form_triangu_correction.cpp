@@ -206,7 +206,9 @@ void TFormTrianguCorrectionFromMRU::BuildControls() {
     ComboBoxMovingPoint = new QComboBox(GroupBoxParams);
     RadioButtonChangeSupportParam = new QRadioButton(QStringLiteral("Change support"), GroupBoxParams);
     RadioButtonChangeSupportParam->setEnabled(false);
+    // Mode 2 adjustments come from the automatic edge adjustment only: nothing to choose here.
     ComboBoxSupportParam = new QComboBox(GroupBoxParams);
+    ComboBoxSupportParam->setEnabled(false);
     params->setContentsMargins(8, 20, 8, 4);
     params->addWidget(Label2, 0, 0, 1, 3);
     params->addWidget(RadioButtonAdjustCurveCoef, 1, 0);
