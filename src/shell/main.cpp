@@ -1,5 +1,6 @@
 // TarvanoViewer [project.xvk]: the program's entry point.
 #include "foundation/ui/dialogs.h"
+#include "geometry_forms/form_triangu_correction.h"
 #include "platform/notifier.h"
 #include "settings/screen_provider.h"
 #include "settings/tarvano_software.h"
@@ -67,10 +68,13 @@ int main(int argc, char** argv) {
         mainWindow->SetAboutBox(aboutBox.get());
         auto onlineWindow = std::make_unique<tv::TFormTarvanoViewerOnline>(*mainWindow);
         mainWindow->SetOnlineWindow(onlineWindow.get());
+        // Kept for the whole run; no command of the viewer shows it.
+        auto adjustmentWindow = std::make_unique<tv::TFormTrianguCorrectionFromMRU>();
         auto presentation = std::make_unique<tv::TFormPresentationProperties>(mainWindow.get());
         mainWindow->SetPresentationWindow(presentation.get());
         mainWindow->SetSailChartWindow(tv::GetFormSailChart());
         mainWindow->PostCreate();
+        adjustmentWindow->SetGaugeParameters(&mainWindow->GetGaugeParameters());
         mainWindow->show();
         status = QApplication::exec();
         mainWindow->SetAssociatedInformationPanel(nullptr);
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
         presentation.reset();
         mainWindow->SetOnlineWindow(nullptr);
         onlineWindow.reset();
+        // Writes its configurations file and placement before the settings are written.
+        adjustmentWindow.reset();
         mainWindow->SetAboutBox(nullptr);
         aboutBox.reset();
         mainWindow->SetSetupWindow(nullptr);
