@@ -473,6 +473,9 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
                 identifiantsCourbes.Add(read_short_string(s));
         }
         f_scriptDecoupe = T_ScriptDecoupe::LoadFromStream(s, p_version);
+        // The seams stored in the record, [premiereStockee, finStockees) of the seam list.
+        const int32_t premiereStockee = NbCoutures();
+        int32_t finStockees = premiereStockee;
         if (f_scriptDecoupe->GetCount() > 0) {
             Script_reconstruire_selon_script(false, &identifiantsCourbes);
         } else {
@@ -481,6 +484,7 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
                 const int32_t type = v.IsAfter("03022003") ? s.ReadInt32() : kTypeCouturePlain;
                 ajouter_couture(lire(type, kReglagesCouture));
             }
+            finStockees = NbCoutures();
         }
 
         // ---- L13 to L16: contour modifications, paired seams, string-sail curves and scripts ----
@@ -512,6 +516,11 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
             f_ListeScriptStringSail->Lire_Stream(s, p_version);
         else
             f_ListeScriptStringSail->vider();
+        // A zone with string-sail scripts takes its seams from them alone: its record stores none,
+        // and a seam found there anyway would give the zone panels that its next save drops.
+        if (f_ListeScriptStringSail->GetCount() > 0)
+            for (int32_t i = finStockees - 1; i >= premiereStockee; --i)
+                retirer_couture(i, true);
         if (f_ListeScriptStringSail->GetCount() > 0 && !p_optimisation_NoYarnScriptCalculation)
             Reconstruire_StringSail(false);
 

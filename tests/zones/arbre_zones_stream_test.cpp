@@ -482,6 +482,56 @@ TEST(ZoneStream, StringSailSeamsAreLaidAgainFromTheScripts) {
     EXPECT_EQ(reconstructions, 2);
 }
 
+// A record holding a seam and string-sail scripts both (our writer stores no seam then): the seam
+// is not the zone's, with the rebuild skipped or laying nothing, so a second save keeps the bytes.
+TEST(ZoneStream, SeamsStoredBesideStringSailScriptsAreDropped) {
+    ZoneScriptOperations scripts;
+    scripts.Reconstruire_StringSail = [](t_arbre_zones&, bool) {};
+    test::ScopedZoneOperations operations({}, scripts);
+
+    Arbre a;
+    t_arbre_zones& z = a.racine();
+    z.ajouter_couture(test::seam_between(z, {0, 1, 0}, {4, 1, 0}));
+    ASSERT_EQ(z.GetNbPanneaux(), 2);
+    const std::vector<uint8_t> avecCouture = ecrire(z, kRecent);
+    // The record's tail from the string-sail scripts on: scripts, no patch seam, no patch record
+    // count, the panel and patch records, no layer.
+    const auto tail = [&](const t_liste_ScriptStringSail& p_scripts) {
+        TMemoryStream s;
+        p_scripts.ecrire_sur_stream(s, kRecent);
+        s.WriteInt32(0);
+        s.WriteInt32(0);
+        z.f_liste_infosPanneaux->EcrireSurStream(s, kRecent);
+        z.f_liste_infosPatchesInternes->EcrireSurStream(s, kRecent);
+        s.WriteInt32(0);
+        return s.Bytes();
+    };
+    const std::vector<uint8_t> sansScript = tail(*z.f_ListeScriptStringSail);
+    t_liste_ScriptStringSail unScript;
+    unScript.ajouter(std::make_unique<t_ScriptStringSail>());
+    const std::vector<uint8_t> avecScript = tail(unScript);
+    ASSERT_GT(avecCouture.size(), sansScript.size());
+    const size_t debut = avecCouture.size() - sansScript.size();
+    ASSERT_TRUE(std::equal(sansScript.begin(), sansScript.end(),
+                           avecCouture.begin() + static_cast<ptrdiff_t>(debut)));
+    std::vector<uint8_t> octets(avecCouture.begin(), avecCouture.begin() + static_cast<ptrdiff_t>(debut));
+    octets.insert(octets.end(), avecScript.begin(), avecScript.end());
+
+    for (bool sansCalcul : {false, true}) {
+        SCOPED_TRACE(sansCalcul);
+        Arbre relu;
+        auto s = flux(octets);
+        relu.racine().LireZoneFromStream(*s, kRecent, nullptr, true, sansCalcul, true);
+        ASSERT_EQ(s->GetPosition(), s->GetSize());
+        EXPECT_EQ(relu.racine().NbCoutures(), 0);
+        EXPECT_EQ(relu.racine().GetNbPanneaux(), 1);
+        const std::vector<uint8_t> premiere = ecrire(relu.racine(), kRecent);
+        Arbre encore;
+        ASSERT_TRUE(lire(encore.racine(), premiere, kRecent));
+        EXPECT_EQ(ecrire(encore.racine(), kRecent), premiere);
+    }
+}
+
 // ---- the stored panel records ------------------------------------------------------------------------
 
 TEST(ZoneStream, StoredPanelRecordsMergeIntoTheZones) {
