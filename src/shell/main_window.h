@@ -285,7 +285,7 @@ public:
     bool SaveProject();
     void TBXItemSaveClick() { SaveProject(); }
     // Agent mode: the project's measurement sheets into a spreadsheet workbook made from their
-    // specifications' templates, written into the export folder and opened.
+    // sail specs' templates, written into the export folder and opened.
     void TBXItemExcelExportClick();
     // What the spreadsheet export opens its workbook with; the desktop's default program unless set
     // (tests).
@@ -350,7 +350,7 @@ public:
     const std::string& GetUpdateSetupAddress() const { return f_updateSetupAddress; }
     const std::string& GetOnlinePageName() const { return f_onlinePageName; }
     const std::string& GetLibraryFolderSuffix() const { return f_libraryFolderSuffix; }
-    // The specification library; filled by nothing in this program but by its tests.
+    // The sail spec library; filled by nothing in this program but by its tests.
     t_ListeSailSpec& GetLibrary() { return f_library; }
     bool GetForAsianCountries() const { return f_forAsianCountries; }
     const std::string& GetDisplayDate() const { return f_displayDate; }
