@@ -10,6 +10,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "shell/close_dialog.h"
+#include "shell/dxf_import.h"
 #include "shell/file_association.h"
 #include "view/window3d/sm_thread.h"
 
@@ -80,6 +81,15 @@ struct SubProject {
     bool rigStructure = false;
 };
 
+// What one drop remembers from one DXF file to the next.
+struct DxfDropState {
+    // The DXF files reached so far.
+    int position = 0;
+    bool settingsAsked = false;
+    bool sameSettings = false;
+    DxfImportSettings settings;
+};
+
 // The load results.
 inline constexpr int kLoadSuccess = 0;
 inline constexpr int kLoadTooNew = -1;
@@ -139,6 +149,9 @@ public:
     std::string WriteAutomaticProcessWorkbook();
     // The dropped files, in drop order; a message of kMessageDropFiles from another window.
     void DropFiles(const std::vector<std::string>& p_files);
+    // One dropped DXF file, counted in the drop's state: added to the project shown or to a new
+    // one, with the settings of the drop's earlier file when the user keeps them.
+    void ImportDroppedDxf(const std::string& p_fileName, DxfDropState& pv_drop);
     void WMDropFiles(TMessage& p_message);
     void LoadMaterialMappingFile(const std::string& p_fileName);
     void LoadMeasurementRules(const std::string& p_fileName);

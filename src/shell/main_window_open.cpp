@@ -11,6 +11,7 @@
 #include "platform/rgba_picture.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
+#include "shell/dxf_import.h"
 #include "shell/installation.h"
 #include "shell/measure_panel.h"
 #include "shell/project_files.h"
@@ -318,6 +319,7 @@ void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {
 void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_files) {
     if (f_loadingBlocked || f_loadRunning)
         return;
+    DxfDropState dxfDrop;
     for (const std::string& file : p_files) {
         const std::string extension = lower_extension(file);
         if (is_project_extension(extension)) {
@@ -334,12 +336,56 @@ void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_file
         } else if (is_order_extension(extension)) {
             GuardedLoad([&] { ImportOrderFile(file); });
         } else if (extension == ".dxf" && !f_agentMode) {
-            Notice("DXF import is not available yet.");
+            ++dxfDrop.position;
+            GuardedLoad([&] { ImportDroppedDxf(file, dxfDrop); });
         }
         // The loader's wrong-password block stops the rest of the drop too.
         if (f_loadingBlocked)
             break;
     }
+}
+
+void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, DxfDropState& pv_drop) {
+    bool adding = false;
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
+        adding =
+            MessageDlgCaptions("Add elements to current project or replace the current project?",
+                               mtConfirmation, {mbYes, mbNo}, {"Add elements", "Replace"}, mbYes) == mrYes;
+    if (adding) {
+        SetCommandVisible("TBXSubmenuProjects", true);
+    } else {
+        // Replacing a project that is not saved asks first, as closing it would.
+        if (f_project && !FormCloseQuery())
+            return;
+        // Nothing shown may point into the project that goes.
+        SetCurrentSail(nullptr, true);
+        if (f_view != nullptr) {
+            f_view->SetCurrentBoat(nullptr);
+            f_view->ShowLogo(nullptr);
+        }
+        EnableMaterials(false, true);
+        auto project = std::make_unique<t_TarvanoViewerProject>();
+        project->f_boats.ajouter(std::make_unique<t_bateau>());
+        f_project = std::move(project);
+        f_currentFileName.clear();
+        f_modified = false;
+    }
+    if (f_view != nullptr)
+        f_view->SetCurrentBoat(f_project->GetBoat0());
+    if (pv_drop.position >= 2 && !pv_drop.settingsAsked) {
+        pv_drop.settingsAsked = true;
+        pv_drop.sameSettings = MessageDlg("Use same settings for all the files to load?", mtConfirmation,
+                                          {mbYes, mbNo}) == mrYes;
+    }
+    // "No" starts each later file from the fixed settings of a drop again.
+    if (!pv_drop.sameSettings)
+        pv_drop.settings = DxfImportSettings{};
+    const DxfImportResult result = ImportDxfIntoRig(*f_project->GetBoat0(), p_fileName, pv_drop.settings);
+    if (!result.read)
+        Notice("The file " + p_fileName + " could not be read as a DXF drawing.");
+    else if (result.frame != nullptr)
+        RegisterLoadedProject(adding, p_fileName);
+    RefreshViews();
 }
 
 void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fileName) {

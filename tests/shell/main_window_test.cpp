@@ -227,7 +227,8 @@ TEST_F(MainWindowTest, DroppedFilesByExtensionInOrder) {
         {temp.file("x.ppt"), project_files().plain, temp.file("plan.dxf"), temp.file("order.xsc")});
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
     // The order file is not there: its import ends at once.
-    EXPECT_THAT(notifier.notices, ElementsAre("DXF import is not available yet."));
+    EXPECT_THAT(notifier.notices,
+                ElementsAre("The file " + temp.file("plan.dxf") + " could not be read as a DXF drawing."));
     // From another window, as a message.
     notifier.Answer(mrNo);
     std::vector<std::string> dropped{project_files().other};

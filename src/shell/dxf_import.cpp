@@ -1,0 +1,247 @@
+// The conversion of a DXF drawing into a frame of rig elements, and its import into a boat's rig.
+#include "shell/dxf_import.h"
+
+#include "boat/bateau.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_3d.h"
+#include "flat_panels/records/dxf2005.h"
+#include "flat_panels/records/dxf2005_drawing.h"
+#include "foundation/listes.h"
+#include "foundation/vect_math.h"
+#include "platform/notifier.h"
+#include "rig/mesh.h"
+#include "scene/elt3d_complexe.h"
+#include "scene_objects/ancrage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// Both tolerances of the thinning and joining are this fraction of the drawing's diagonal.
+constexpr float kDxfToleranceFraction = 1.0f / 100000.0f;
+
+bool dxf_has_facets(const t_liste_liste_facette& p_facetLists, int32_t p_index) {
+    const t_liste_facette* facets = p_facetLists.get_element(p_index);
+    return facets != nullptr && facets->GetCount() > 0;
+}
+
+t_coulRGB dxf_colour(const t_liste_CoulRGB& p_colours, int32_t p_index) {
+    return p_index < p_colours.GetCount() ? p_colours.GET_valeur(p_index) : t_coulRGB{};
+}
+
+// Corner p_corner of a facet is usable: a marker of the reader (negative) or a point of the
+// polyline.
+bool dxf_corner_ok(int32_t p_corner, int32_t p_pointCount) {
+    return p_corner < p_pointCount;
+}
+
+// Adds the polyline to the mesh being filled: its points as nodes, a cell through the first of
+// them, and two black triangles per facet. Facets naming a point the polyline does not have are
+// skipped and counted.
+void dxf_append_polyline(t_Mesh& p_mesh, const t_polygone_3d& p_polyline, const t_liste_facette* p_facets,
+                         int32_t& pv_skippedFacets) {
+    const int32_t base = p_mesh.GetNoeuds().GetCount();
+    const int32_t count = p_polyline.GetCount();
+    for (int32_t j = 0; j < count; ++j)
+        p_mesh.Allouer_Noeud(p_polyline.Items(j));
+    const int32_t facetCount = p_facets != nullptr ? p_facets->GetCount() : 0;
+    if (facetCount <= 1 && count > 0) {
+        std::vector<int32_t> cell(static_cast<size_t>(std::min(count, kDxfImportMaxCellNodes)));
+        for (size_t j = 0; j < cell.size(); ++j)
+            cell[j] = base + static_cast<int32_t>(j);
+        p_mesh.Allouer_maille(cell);
+    }
+    const auto shifted = [base](int32_t p_corner) { return p_corner < 0 ? p_corner : p_corner + base; };
+    const t_coulRGB black{0, 0, 0};
+    for (int32_t f = 0; f < facetCount; ++f) {
+        t_facette facet;
+        p_facets->get_element(f, facet);
+        if (!dxf_corner_ok(facet.id1, count) || !dxf_corner_ok(facet.id2, count) ||
+            !dxf_corner_ok(facet.id3, count) || !dxf_corner_ok(facet.id4, count)) {
+            ++pv_skippedFacets;
+            continue;
+        }
+        const int32_t a = shifted(facet.id1);
+        const int32_t b = shifted(facet.id2);
+        const int32_t c = shifted(facet.id3);
+        const int32_t d = shifted(facet.id4);
+        p_mesh.faireFacette(a, b, c, black, true, false);
+        p_mesh.faireFacette(c, d, a, black, true, false);
+    }
+}
+
+} // namespace
+
+float DxfImportMarkerSize(float p_extent) {
+    if (p_extent <= 10)
+        return 0.002f;
+    if (p_extent <= 20)
+        return 0.005f;
+    if (p_extent <= 50)
+        return 0.01f;
+    if (p_extent <= 100)
+        return 0.02f;
+    return 0.05f;
+}
+
+void FinishImportedMesh(ImportedMeshState& pv_state) {
+    if (pv_state.mesh != nullptr) {
+        t_pMesh& params = pv_state.mesh->GetpMesh();
+        params.nom += pv_state.suffix;
+        pv_state.mesh->ReInitFromParams(true);
+        pv_state.mesh->UpdateNoeudsMaillesFacettesPMesh();
+    }
+    pv_state.mesh = nullptr;
+    pv_state.suffix.clear();
+}
+
+void MergeAndSimplifyPolylines(t_liste_polygone_3d& pv_polylines, t_liste_liste_facette& pv_facetLists,
+                               t_liste_CoulRGB& pv_colours, float p_distanceTolerance,
+                               float p_joinTolerance) {
+    if (pv_polylines.GetCount() < 3)
+        return;
+    int32_t kept = 0;
+    int32_t k = 1;
+    while (k < pv_polylines.GetCount()) {
+        t_polygone_3d* previous = pv_polylines.get_element(kept);
+        const t_polygone_3d* current = pv_polylines.get_element(k);
+        const bool joins = previous != nullptr && current != nullptr &&
+                           !dxf_has_facets(pv_facetLists, kept) && !dxf_has_facets(pv_facetLists, k) &&
+                           previous->GetCount() >= 2 && current->GetCount() >= 2 &&
+                           dxf_colour(pv_colours, kept) == dxf_colour(pv_colours, k) &&
+                           vect3_distance(previous->dernier(), current->premier()) <= p_joinTolerance;
+        if (!joins) {
+            kept = k;
+            ++k;
+            continue;
+        }
+        {
+            t_liste_vect3::Editor points = previous->Edit();
+            points->insert(points->end(), current->Elements().begin() + 1, current->Elements().end());
+        }
+        pv_polylines.supprimer(k);
+        pv_facetLists.supprimer(k);
+        if (k < pv_colours.GetCount())
+            pv_colours.supprime(k);
+    }
+    for (int32_t i = 0; i < pv_polylines.GetCount(); ++i)
+        if (t_polygone_3d* polyline = pv_polylines.get_element(i);
+            polyline != nullptr && !dxf_has_facets(pv_facetLists, i))
+            polyline->OptimiserNombrePtsMethodeDouglasPeuckers(p_distanceTolerance, kDxfImportCornerAngle,
+                                                               true);
+}
+
+std::unique_ptr<t_repere_cplx> BuildRigElementFromPolylines(t_liste_polygone_3d& pv_polylines,
+                                                            t_liste_liste_facette& pv_facetLists,
+                                                            t_liste_CoulRGB& pv_colours,
+                                                            const std::string& p_frameName,
+                                                            const DxfImportSettings& p_settings) {
+    if (pv_polylines.GetCount() == 0)
+        return nullptr;
+    if (p_settings.scaleFactor != 1.0f)
+        for (int32_t i = 0; i < pv_polylines.GetCount(); ++i)
+            if (t_polygone_3d* polyline = pv_polylines.get_element(i)) {
+                t_liste_vect3::Editor points = polyline->Edit();
+                for (t_vect3& point : *points)
+                    point = vect3_scale(point, p_settings.scaleFactor);
+            }
+
+    // 1. The bounding box; a drawing without any point has none.
+    t_vect3 low{};
+    t_vect3 high{};
+    pv_polylines.GetCadre(low, high);
+    if (low[0] > high[0])
+        low = high = t_vect3{0, 0, 0};
+    const float diagonal = vect3_distance(low, high);
+    const float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+
+    // 2. and 3.
+    auto frame = std::make_unique<t_repere_cplx>();
+    frame->Setidentificateur(p_frameName);
+    if (p_settings.mergeAndSimplify) {
+        const float tolerance = diagonal * kDxfToleranceFraction;
+        MergeAndSimplifyPolylines(pv_polylines, pv_facetLists, pv_colours, tolerance, tolerance);
+    }
+    frame->Setlocked(pv_polylines.GetCount() > 1);
+
+    // 4. and 5.
+    const float markerSize = DxfImportMarkerSize(extent);
+    ImportedMeshState state;
+    int32_t skippedFacets = 0;
+    for (int32_t i = 0; i < pv_polylines.GetCount(); ++i) {
+        const t_polygone_3d* polyline = pv_polylines.get_element(i);
+        if (polyline == nullptr)
+            continue;
+        const t_coulRGB colour = dxf_colour(pv_colours, i);
+        const std::string name = p_frameName + " - " + std::to_string(i + 1);
+        if (polyline->GetCount() == 1) {
+            FinishImportedMesh(state);
+            auto params = std::make_unique<t_pAncrage>();
+            params->nom = name;
+            params->teinte = colour;
+            params->diago = markerSize;
+            params->posi = polyline->premier();
+            frame->ajouter_element(std::make_unique<t_Ancrage>(std::move(params)));
+            continue;
+        }
+        if (state.mesh != nullptr && state.mesh->GetpMesh().teinte == colour)
+            state.suffix = " .. " + std::to_string(i + 1);
+        else if (state.mesh != nullptr)
+            FinishImportedMesh(state);
+        if (state.mesh == nullptr) {
+            auto params = std::make_unique<t_pMesh>();
+            params->teinte = colour;
+            params->nom = name;
+            auto mesh = std::make_unique<t_Mesh>(std::move(params));
+            state.mesh = mesh.get();
+            frame->ajouter_element(std::move(mesh));
+        }
+        dxf_append_polyline(*state.mesh, *polyline, pv_facetLists.get_element(i), skippedFacets);
+    }
+
+    // 6. and 7.
+    FinishImportedMesh(state);
+    if (skippedFacets > 0)
+        Log("The drawing " + p_frameName + " has " + std::to_string(skippedFacets) +
+            " facets naming points their polyline does not have; they were left out.");
+    if (frame->Getelements().GetCount() > 0) {
+        const t_element3D* first = frame->Getelements().get_element(0);
+        frame->UpdateCouleur(first->Getcouleur(), frame->GetcouleurAlpha(), frame->GetcouleurSpec(), false);
+    }
+    return frame;
+}
+
+DxfImportResult ImportDxfIntoRig(t_bateau& p_boat, const std::string& p_fileName,
+                                 const DxfImportSettings& p_settings) {
+    DxfImportResult result;
+    t_liste_polygone_3d polylines;
+    t_liste_liste_facette facetLists;
+    t_liste_CoulRGB colours;
+    {
+        t_fichierDxf2005 drawing;
+        if (!drawing.LireDXFFromFile(p_fileName))
+            return result;
+        drawing.ExtraireListePolyLines3DEtListeFacettesSepare(polylines, nullptr, &colours, &facetLists);
+    }
+    result.read = true;
+    std::unique_ptr<t_repere_cplx> frame = BuildRigElementFromPolylines(
+        polylines, facetLists, colours, std::filesystem::path(p_fileName).stem().string(), p_settings);
+    polylines.vider();
+    facetLists.vider();
+    colours.vider();
+    if (!frame)
+        return result;
+    t_elt3d_complexe& rig = p_boat.Getrig();
+    frame->reassigne_scene(&rig);
+    result.frame = frame.get();
+    rig.ajouter_element(std::move(frame));
+    result.frame->invalider3D();
+    result.frame->Recalculer3D();
+    return result;
+}
+
+} // namespace tv

@@ -1,0 +1,304 @@
+#include "shell_fixtures.h"
+
+#include "boat/bateau.h"
+#include "boat/project/viewer_project.h"
+#include "curves/listes_polygones.h"
+#include "curves/polygone_3d.h"
+#include "flat_panels/records/dxf2005.h"
+#include "rig/mesh.h"
+#include "scene/elt3d_complexe.h"
+#include "scene_objects/ancrage.h"
+#include "shell/dxf_import.h"
+#include "support/text_files.h"
+
+#include <QAction>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr t_coulRGB kDxfRed{255, 0, 0};
+constexpr t_coulRGB kDxfBlue{0, 0, 255};
+
+// One polyline of a drawing as the reader extracts it.
+struct DxfTestPolyline {
+    std::vector<t_vect3> points;
+    t_coulRGB colour = kDxfRed;
+    std::vector<t_facette> facets;
+};
+
+DxfTestPolyline dxf_poly(std::vector<t_vect3> p_points, t_coulRGB p_colour = kDxfRed,
+                         std::vector<t_facette> p_facets = {}) {
+    DxfTestPolyline polyline;
+    polyline.points = std::move(p_points);
+    polyline.colour = p_colour;
+    polyline.facets = std::move(p_facets);
+    return polyline;
+}
+
+struct DxfTestLists {
+    t_liste_polygone_3d polylines;
+    t_liste_liste_facette facetLists;
+    t_liste_CoulRGB colours;
+};
+
+void fill_dxf_lists(const std::vector<DxfTestPolyline>& p_drawing, DxfTestLists& pv_lists) {
+    for (const DxfTestPolyline& line : p_drawing) {
+        auto polyline = std::make_unique<t_polygone_3d>();
+        for (const t_vect3& point : line.points)
+            polyline->ajouter(point);
+        pv_lists.polylines.ajouter(std::move(polyline));
+        auto facets = std::make_unique<t_liste_facette>();
+        for (const t_facette& facet : line.facets)
+            facets->ajouter(facet);
+        pv_lists.facetLists.ajouter(std::move(facets));
+        pv_lists.colours.ajouter(line.colour);
+    }
+}
+
+std::vector<t_vect3> dxf_ramp(int p_count) {
+    std::vector<t_vect3> points;
+    for (int i = 0; i < p_count; ++i)
+        points.push_back({static_cast<float>(i) * 0.001f, static_cast<float>(i % 2) * 0.5f, 0});
+    return points;
+}
+
+// A child of the imported frame as its parameters keep it: "mesh NAME: nodes, cell sizes, facets"
+// or "anchor NAME: marker".
+std::string dxf_child_summary(const t_element3D& p_child) {
+    if (const auto* mesh = dynamic_cast<const t_Mesh*>(&p_child)) {
+        const t_pMesh& p = mesh->GetpMesh();
+        std::string text = "mesh " + p.nom + ": " + std::to_string(p.f_pNoeuds.size()) + " nodes, cells";
+        for (const std::vector<int32_t>& cell : p.f_pMailles.f_Matrice)
+            text += " " + std::to_string(cell.size());
+        return text + ", " + std::to_string(p.f_pFacettes.f_Matrice.size()) + " facets";
+    }
+    if (const auto* anchor = dynamic_cast<const t_Ancrage*>(&p_child)) {
+        char marker[32];
+        std::snprintf(marker, sizeof marker, "%g", static_cast<double>(anchor->GetpAncrage().diago));
+        return "anchor " + anchor->GetpAncrage().nom + ": " + marker;
+    }
+    return "other";
+}
+
+TEST(DxfImport, ConversionOfDrawings) {
+    struct DxfConversionCase {
+        const char* label;
+        std::vector<DxfTestPolyline> drawing;
+        bool locked;
+        std::vector<std::string> children;
+    };
+    const std::vector<DxfConversionCase> cases = {
+        // The collinear middle point of the first line goes with the thinning.
+        {"three joined lines",
+         {dxf_poly({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}}), dxf_poly({{1, 0, 0}, {1, 1, 0}}),
+          dxf_poly({{1, 1, 0}, {2, 1, 0}})},
+         false,
+         {"mesh D - 1: 4 nodes, cells 4, 0 facets"}},
+        {"three separate lines",
+         {dxf_poly({{0, 0, 0}, {1, 0, 0}}), dxf_poly({{0, 1, 0}, {1, 1, 0}}),
+          dxf_poly({{0, 2, 0}, {1, 2, 0}})},
+         true,
+         {"mesh D - 1 .. 3: 6 nodes, cells 2 2 2, 0 facets"}},
+        {"two colours",
+         {dxf_poly({{0, 0, 0}, {1, 0, 0}}, kDxfRed), dxf_poly({{1, 0, 0}, {1, 1, 0}}, kDxfBlue)},
+         true,
+         {"mesh D - 1: 2 nodes, cells 2, 0 facets", "mesh D - 2: 2 nodes, cells 2, 0 facets"}},
+        {"a single point", {dxf_poly({{3, 4, 5}})}, false, {"anchor D - 1: 0.002"}},
+        {"a point in a 30-unit drawing",
+         {dxf_poly({{3, 4, 5}}, kDxfBlue), dxf_poly({{0, 0, 0}, {30, 0, 0}})},
+         true,
+         {"anchor D - 1: 0.01", "mesh D - 2: 2 nodes, cells 2, 0 facets"}},
+        // Two joined lines with a collinear point: neither joined nor thinned.
+        {"two polylines",
+         {dxf_poly({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}}), dxf_poly({{1, 0, 0}, {2, 0, 0}})},
+         true,
+         {"mesh D - 1 .. 2: 5 nodes, cells 3 2, 0 facets"}},
+        {"60000 points",
+         {dxf_poly(dxf_ramp(60000))},
+         false,
+         {"mesh D - 1: 60000 nodes, cells 50000, 0 facets"}},
+    };
+    for (const DxfConversionCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DxfTestLists lists;
+        fill_dxf_lists(c.drawing, lists);
+        std::unique_ptr<t_repere_cplx> frame =
+            BuildRigElementFromPolylines(lists.polylines, lists.facetLists, lists.colours, "D", {});
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->Getidentificateur(), "D");
+        EXPECT_EQ(frame->Getlocked(), c.locked);
+        std::vector<std::string> children;
+        for (int32_t i = 0; i < frame->Getelements().GetCount(); ++i) {
+            const t_element3D& child = *frame->Getelements().get_element(i);
+            children.push_back(dxf_child_summary(child));
+            EXPECT_EQ(child.Getidentificateur(), child.GetpElt()->nom);
+        }
+        EXPECT_EQ(children, c.children);
+        EXPECT_EQ(frame->Getcouleur(), frame->Getelements().get_element(0)->Getcouleur());
+    }
+
+    DxfTestLists none;
+    EXPECT_EQ(BuildRigElementFromPolylines(none.polylines, none.facetLists, none.colours, "D", {}), nullptr);
+}
+
+TEST(DxfImport, MarkerSizeByExtent) {
+    const std::vector<std::pair<float, float>> sizes = {
+        {0, 0.002f}, {10, 0.002f}, {10.5f, 0.005f}, {20, 0.005f}, {50, 0.01f}, {100, 0.02f}, {100.5f, 0.05f}};
+    for (const auto& [extent, size] : sizes)
+        EXPECT_EQ(DxfImportMarkerSize(extent), size) << extent;
+}
+
+TEST(DxfImport, FacetsFollowTheNodesOfTheirPolyline) {
+    RecordingNotifier notifier;
+    // A line, then a face of the same colour continuing its mesh: the face's corners count from
+    // the line's two nodes. A triangle's missing fourth corner passes through and drops the
+    // second triangle; a corner past the face's points drops the facet.
+    DxfTestLists lists;
+    fill_dxf_lists(
+        {dxf_poly({{0, 0, 0}, {1, 0, 0}}), dxf_poly({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, kDxfRed,
+                                                    {{0, 1, 2, 3}, {0, 1, 3, -1}, {0, 1, 4, 2}})},
+        lists);
+    std::unique_ptr<t_repere_cplx> frame =
+        BuildRigElementFromPolylines(lists.polylines, lists.facetLists, lists.colours, "F", {});
+    ASSERT_EQ(frame->Getelements().GetCount(), 1);
+    const t_pMesh& mesh = dynamic_cast<const t_Mesh&>(*frame->Getelements().get_element(0)).GetpMesh();
+    EXPECT_EQ(mesh.nom, "F - 1 .. 2");
+    EXPECT_EQ(mesh.teinte, kDxfRed);
+    EXPECT_EQ(mesh.f_pNoeuds.size(), 6u);
+    // Three facets and more make no cell.
+    EXPECT_THAT(mesh.f_pMailles.f_Matrice, ElementsAre(ElementsAre(0, 1)));
+    EXPECT_THAT(mesh.f_pFacettes.f_Matrice,
+                ElementsAre(ElementsAre(2, 3, 4), ElementsAre(4, 5, 2), ElementsAre(2, 3, 5)));
+    ASSERT_EQ(mesh.f_pCouleursFacettes.f_Matrice.size(), 3u);
+    for (const std::vector<int32_t>& colour : mesh.f_pCouleursFacettes.f_Matrice)
+        EXPECT_THAT(std::vector<int32_t>(colour.begin(), colour.begin() + 3), ElementsAre(0, 0, 0));
+    EXPECT_THAT(notifier.logs, ElementsAre(HasSubstr("F has 1 facets")));
+}
+
+// A drawing as a DXF text: LINE entities given by their ends and colour numbers, and POINTs.
+std::string dxf_text_of(const std::vector<std::vector<float>>& p_lines,
+                        const std::vector<t_vect3>& p_points) {
+    std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    const auto value = [&text](int p_code, float p_value) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", static_cast<double>(p_value));
+        text += std::to_string(p_code) + "\r\n" + number + "\r\n";
+    };
+    for (const std::vector<float>& line : p_lines) {
+        text += "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n1\r\n";
+        for (int axis = 0; axis < 3; ++axis)
+            value(10 + 10 * axis, line[static_cast<size_t>(axis)]);
+        for (int axis = 0; axis < 3; ++axis)
+            value(11 + 10 * axis, line[static_cast<size_t>(3 + axis)]);
+    }
+    for (const t_vect3& point : p_points) {
+        text += "  0\r\nPOINT\r\n  8\r\n0\r\n";
+        for (int axis = 0; axis < 3; ++axis)
+            value(10 + 10 * axis, point[static_cast<size_t>(axis)]);
+    }
+    return text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+const t_repere_cplx* last_rig_frame(const TFormTarvanoProjectViewer& p_window) {
+    const t_liste_elements_3d& elements = p_window.GetCurrentBoat()->Getrig().Getelements();
+    return dynamic_cast<const t_repere_cplx*>(elements.get_element(elements.GetCount() - 1));
+}
+
+int dialogs_saying(const RecordingNotifier& p_notifier, const std::string& p_message) {
+    int count = 0;
+    for (const RecordedDialog& dialog : p_notifier.dialogs)
+        count += dialog.message == p_message ? 1 : 0;
+    return count;
+}
+
+const std::string kDxfAddQuestion = "Add elements to current project or replace the current project?";
+const std::string kDxfSettingsQuestion = "Use same settings for all the files to load?";
+
+TEST_F(MainWindowTest, DroppedDrawingsJoinTheRig) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    const int32_t rigBefore = window->GetCurrentBoat()->Getrig().Getelements().GetCount();
+    write_text(temp.file("deck plan.dxf"),
+               dxf_text_of({{0, 0, 0, 1, 0, 0}, {0, 1, 0, 1, 1, 0}}, {{2, 2, 2}}));
+    const int refreshesBefore = view.refreshes;
+
+    notifier.Answer(mrYes); // "Add elements"
+    window->DropFiles({temp.file("deck plan.dxf")});
+    EXPECT_EQ(dialogs_saying(notifier, kDxfAddQuestion), 1);
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
+    ASSERT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rigBefore + 1);
+    const t_repere_cplx* frame = last_rig_frame(*window);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Getidentificateur(), "deck plan");
+    EXPECT_TRUE(frame->Getlocked());
+    std::vector<std::string> children;
+    for (int32_t i = 0; i < frame->Getelements().GetCount(); ++i)
+        children.push_back(dxf_child_summary(*frame->Getelements().get_element(i)));
+    EXPECT_THAT(children, ElementsAre("mesh deck plan - 1 .. 2: 4 nodes, cells 2 2, 0 facets",
+                                      "anchor deck plan - 3: 0.002"));
+    ASSERT_EQ(window->GetSubProjects().size(), 2u);
+    EXPECT_EQ(window->GetSubProjects().back().fileName, temp.file("deck plan.dxf"));
+    EXPECT_TRUE(window->GetCommand("TBXSubmenuProjects")->isVisible());
+    EXPECT_GT(view.refreshes, refreshesBefore);
+    EXPECT_FALSE(window->GetModified());
+
+    // Three files: the add question for each, the settings question once, at the second.
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"})
+        write_text(temp.file(name), dxf_text_of({{0, 0, 0, 5, 0, 0}}, {}));
+    notifier.dialogs.clear();
+    for (TModalResult answer : {mrYes, mrYes, mrNo, mrYes})
+        notifier.Answer(answer);
+    window->DropFiles({temp.file("a.dxf"), temp.file("b.dxf"), temp.file("c.dxf")});
+    std::vector<std::string> asked;
+    for (const RecordedDialog& dialog : notifier.dialogs)
+        asked.push_back(dialog.message);
+    EXPECT_THAT(asked, ElementsAre(kDxfAddQuestion, kDxfAddQuestion, kDxfSettingsQuestion, kDxfAddQuestion));
+    EXPECT_EQ(window->GetSubProjects().size(), 5u);
+    EXPECT_EQ(last_rig_frame(*window)->Getidentificateur(), "c");
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
+TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    window->SetModified(true);
+    int closeQuestions = 0;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        ++closeQuestions;
+        return CloseDialogAnswer{kCloseAnswerWithoutSaving};
+    };
+    write_text(temp.file("mark.dxf"), dxf_text_of({}, {{1, 2, 3}}));
+    notifier.Answer(mrNo); // "Replace"
+    window->DropFiles({temp.file("mark.dxf")});
+    EXPECT_EQ(closeQuestions, 1);
+    EXPECT_FALSE(window->GetModified());
+    EXPECT_EQ(window->GetProject()->f_boats.GetCount(), 1);
+    EXPECT_EQ(window->GetCurrentSail(), nullptr);
+    EXPECT_EQ(view.boat, window->GetCurrentBoat());
+    ASSERT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), 1);
+    const t_repere_cplx* frame = last_rig_frame(*window);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->Getlocked());
+    EXPECT_EQ(frame->Getelements().GetCount(), 1);
+    EXPECT_EQ(window->GetSubProjects().size(), 1u);
+
+    // A file that is no drawing adds nothing and says so.
+    window->DropFiles({temp.file("missing.dxf")});
+    EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), 1);
+    EXPECT_THAT(notifier.notices,
+                ElementsAre("The file " + temp.file("missing.dxf") + " could not be read as a DXF drawing."));
+}
+
+} // namespace
+} // namespace tv::test
