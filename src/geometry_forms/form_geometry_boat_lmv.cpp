@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -754,7 +755,12 @@ void TFormGeometryBoatLmv::BuildBottomBar() {
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
     auto* bottom = new QHBoxLayout(PanelBottom);
     bottom->setContentsMargins(6, 4, 6, 4);
-    bottom->addStretch(1);
+    LabelHint = new QLabel(PanelBottom);
+    LabelHint->setObjectName(QStringLiteral("LabelHint"));
+    LabelHint->setWordWrap(true);
+    LabelHint->setMinimumWidth(0);
+    LabelHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bottom->addWidget(LabelHint, 1);
     ButtonClose = new_boat_button(QStringLiteral("Close"), PanelBottom);
     bottom->addWidget(ButtonClose);
     PanelButtons = new QWidget(PanelBottom);

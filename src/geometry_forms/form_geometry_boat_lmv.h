@@ -142,6 +142,8 @@ public:
     QScrollArea* ScrollBoxRig = nullptr;
     QScrollArea* ScrollBoxHull = nullptr;
     QWidget* PanelBottom = nullptr;
+    // The hint of the control under the mouse, which the main window keeps up to date.
+    QLabel* LabelHint = nullptr;
     QWidget* PanelButtons = nullptr;
     QToolBar* ToolBarButtons = nullptr;
     QAction* ActionCancel = nullptr;

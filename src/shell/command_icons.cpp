@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 namespace tv {
@@ -108,6 +109,63 @@ QIcon command_icon(CommandIcon p_icon) {
         p.drawRect(2, 1, 12, 14);
         for (int y = 4; y < 14; y += 3)
             p.drawLine(4, y, 12, y);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QIcon sail_type_icon(int p_index) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    if (p_index < 0 || p_index > 5)
+        return QIcon(pixmap);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen outline(QColor(40, 40, 60), 1);
+    const QColor cloth(245, 245, 250);
+    const QColor colored(240, 170, 110);
+    if (p_index == 5) {
+        // A book of boats.
+        p.setPen(outline);
+        p.setBrush(QColor(150, 90, 50));
+        p.drawRect(2, 1, 12, 14);
+        p.setBrush(cloth);
+        p.drawPolygon(QPolygon({QPoint(8, 3), QPoint(8, 10), QPoint(4, 10)}));
+        p.setBrush(QColor(60, 90, 160));
+        p.drawPolygon(QPolygon({QPoint(3, 11), QPoint(13, 11), QPoint(11, 13), QPoint(5, 13)}));
+        return QIcon(pixmap);
+    }
+    // The mast, then the sail of the type.
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.drawLine(QPointF(7.5, 1), QPointF(7.5, 15));
+    p.setPen(outline);
+    switch (p_index) {
+    case 0:
+        p.setBrush(cloth);
+        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(8, 14), QPoint(2, 14)}));
+        break;
+    case 1:
+        p.setBrush(cloth);
+        p.drawPolygon(QPolygon({QPoint(8, 2), QPoint(15, 14), QPoint(8, 14)}));
+        break;
+    case 2: {
+        QPainterPath path(QPointF(8, 1));
+        path.quadTo(QPointF(17, 6), QPointF(14, 14));
+        path.lineTo(QPointF(9, 12));
+        path.closeSubpath();
+        p.setBrush(colored);
+        p.drawPath(path);
+        break;
+    }
+    case 3:
+        p.setBrush(QColor(110, 170, 230));
+        p.drawChord(QRectF(6, 1, 10, 14), -90 * 16, 180 * 16);
+        break;
+    case 4:
+        p.setBrush(cloth);
+        p.drawPolygon(QPolygon({QPoint(7, 5), QPoint(2, 1), QPoint(1, 14), QPoint(7, 14)}));
+        break;
+    default:
         break;
     }
     return QIcon(pixmap);

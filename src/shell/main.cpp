@@ -28,6 +28,16 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+#ifdef TV_AGENT_EDITION
+constexpr bool kAgentEdition = true;
+#else
+constexpr bool kAgentEdition = false;
+#endif
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
     // Batch mode needs no display and shows no window.
@@ -54,6 +64,7 @@ int main(int argc, char** argv) {
     {
         tv::MainWindowOptions options;
         options.parameters = parameters;
+        options.agentEdition = kAgentEdition;
         auto mainWindow = std::make_unique<tv::TFormTarvanoProjectViewer>(std::move(options));
         auto* visuSkeleton = new tv::TFormVisuSkeleton();
         tv::VisuSkeletonView view(*visuSkeleton);

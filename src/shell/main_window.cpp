@@ -6,6 +6,9 @@
 #include "boat/sail/voile_sk.h"
 #include "foundation/system_tools.h"
 #include "foundation/ui/dialogs.h"
+#include "geometry_forms/form_base_bateau.h"
+#include "geometry_forms/form_geometry_boat_lmv.h"
+#include "measurement/measurement_taking.h"
 #include "online/ui/publisher.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
@@ -126,19 +129,21 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_displayDate = kDisplayDate;
     InstallHooks();
 
-    // No sail-order library in this edition: agent mode stays off.
-    f_agentModeAtStart = false;
+    // Agent mode needs the agent edition and a library holding at least one sail spec.
+    if (f_options.fillLibrary)
+        f_options.fillLibrary(f_library, f_libraryStream);
+    f_agentModeAtStart = f_options.agentEdition && f_library.GetCount() > 0;
     f_agentMode = f_agentModeAtStart;
     SetCommandVisible("TBXSubmenuProjects", false);
     ApplyAgentMode();
 
-    // The splash over this window until it frees itself; this edition is not the agent one.
+    // The splash over this window until it frees itself, told the edition.
     auto* splash = new TFormSplashTNViewer(this);
     splash->f_repaintView = [this] {
         if (f_view != nullptr && f_postCreated)
             f_view->RefreshViews();
     };
-    splash->SetModeAgent(false);
+    splash->SetModeAgent(f_options.agentEdition);
     splash->show();
     splash->repaint();
     f_splash = splash;
@@ -164,6 +169,10 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_timerWrongPass.setSingleShot(true);
     connect(&f_timerWrongPass, &QTimer::timeout, this, [this] { TimerWrongPassTimer(); });
 
+    // The work lists of the measurement forms start empty.
+    f_workSheets.clear();
+    f_workForms.clear();
+    FillSailTypeLists(&f_sailTypeShortNames, &f_sailTypeCaptions, &f_sailTypeEnabled);
     UpdateSailMenuCaption();
 
     f_passwordPrompt = [this](std::string& pv_password) {
@@ -237,8 +246,13 @@ TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
         f_view->SetCurrentBoat(nullptr);
     }
     f_currentSail = nullptr;
+    // The boat form may still show sheets of the project: it goes first.
+    f_boatForm.reset();
+    f_workForms.clear();
+    f_workSheets.clear();
     f_project.reset();
     f_subProjects.clear();
+    f_boatLibraryForm.reset();
 }
 
 void TFormTarvanoProjectViewer::BuildLayout() {
@@ -338,9 +352,9 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     QToolBar& misc = *f_toolbars[2];
     QToolBar& help = *f_toolbars[3];
 
-    // Files: the agent-mode commands stay hidden in this edition.
-    QMenu* newSail = nullptr;
-    AddMenuButton(files, "New sail", "TBXSubmenuNewSail", newSail);
+    // Files: the agent-mode commands are shown in agent mode only.
+    AddMenuButton(files, "New sail", "TBXSubmenuNewSail", f_newSailMenu);
+    connect(f_newSailMenu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemNewSailPopup(); });
     files.addSeparator()->setObjectName("TBXSeparatorNewSail");
     // The open and save buttons run the local or the online command, as ConfigureOpenSaveCommands
     // sets them; in agent mode their drop-downs list both.
@@ -811,6 +825,15 @@ bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event)
                 ToggleSleepMode();
         }
     }
+    // The hint under the mouse: the nearest one of the control and the controls holding it.
+    if (p_event->type() == QEvent::Enter && f_boatForm != nullptr && f_boatForm->isVisible())
+        if (auto* widget = qobject_cast<QWidget*>(p_watched)) {
+            QString hint;
+            for (QWidget* control = widget; control != nullptr && hint.isEmpty();
+                 control = control->isWindow() ? nullptr : control->parentWidget())
+                hint = control->toolTip();
+            ShowHintInBoatForm(hint);
+        }
     return QMainWindow::eventFilter(p_watched, p_event);
 }
 

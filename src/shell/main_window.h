@@ -5,6 +5,7 @@
 #pragma once
 
 #include "boat/project/mobile_project.h"
+#include "foundation/listes.h"
 #include "measurement/gauge_parameters.h"
 #include "measurement/sail_order.h"
 #include "platform/stream.h"
@@ -34,6 +35,9 @@ class QToolButton;
 
 namespace tv {
 
+class TFormBaseBateau;
+class TFormGeometry;
+class TFormGeometryBoatLmv;
 class TFormMorvelAppProjects;
 class TFormPresentationProperties;
 class TFormSetupTarvano;
@@ -64,6 +68,11 @@ struct MainWindowOptions {
     ProgramRunner runProgram = run_program_and_wait;
     // The program registered for the project files; the running executable when empty.
     std::string executable;
+    // The agent edition (the build's choice in the program); the viewer edition otherwise.
+    bool agentEdition = false;
+    // Fills the sail spec library and its resource stream at creation, before agent mode is
+    // decided; nothing in the program fills them.
+    std::function<void(t_ListeSailSpec& pv_library, TMemoryStream& pv_resources)> fillLibrary;
 };
 
 // One project loaded into the current one: its file and copies of what it carries for the
@@ -278,6 +287,28 @@ public:
     // Where the media of mobile projects are downloaded: the documents folder's "Morvel/tmp/".
     static std::string MobileMediaFolder();
 
+    // ---- agent mode: new sails, editing a sail's measurements and the boat library ----
+    // The boat library folder: the documents folder's "TarvanoViewer/Library" followed by the
+    // library folder suffix of the settings text file.
+    std::string GetBoatLibraryFolder() const;
+    // "New sail" opening: its items are made again.
+    void TBXSubmenuItemNewSailPopup();
+    // One item per sail type 0 .. 4 (caption, short name as hint, picture, type as tag, enabled by
+    // its flag), a separator and "Create new project from boat library", which is disabled, with
+    // the folder in its hint, when the boat library folder neither exists nor can be created.
+    void BuildNewSailMenu();
+    // "Create new project from boat library": the boat chosen in the boat library dialog has its
+    // model project loaded in place of the current one, after asking.
+    void CreateProjectFromBoatLibrary();
+    QMenu* GetNewSailMenu() const { return f_newSailMenu; }
+    // The boat measurement form, made by the first edit; nil before.
+    TFormGeometryBoatLmv* GetBoatForm() const { return f_boatForm.get(); }
+    // The sail-type lists of the "New sail" menu, filled at creation.
+    const TStringList& GetSailTypeShortNames() const { return f_sailTypeShortNames; }
+    const TStringList& GetSailTypeCaptions() const { return f_sailTypeCaptions; }
+    // The boat library dialog shown modally: true when a boat was chosen. By default its exec.
+    std::function<bool(TFormBaseBateau& p_dialog)> f_runBoatLibraryDialog;
+
     // ---- settings, modes and the rest ----
     // The settings hook: what the settings window applied becomes the program's settings, which
     // every sail and the view then follow.
@@ -475,6 +506,18 @@ private:
     void CloseSail(t_VoileSk& p_sail);
     // Boat 0's rig invalidated and recomputed.
     void RecomputeRig();
+    // Agent mode: the application's current hint copied into the boat form's hint label while that
+    // form is visible.
+    void ShowHintInBoatForm(const QString& p_hint);
+    // Agent mode's forms, sail-type lists and the work lists of the measurement forms.
+    std::unique_ptr<TFormGeometryBoatLmv> f_boatForm;
+    std::unique_ptr<TFormBaseBateau> f_boatLibraryForm;
+    TStringList f_sailTypeShortNames;
+    TStringList f_sailTypeCaptions;
+    t_liste_Boolean f_sailTypeEnabled;
+    std::vector<std::unique_ptr<t_PriseCotesOD>> f_workSheets;
+    std::vector<std::unique_ptr<TFormGeometry>> f_workForms;
+    QMenu* f_newSailMenu = nullptr;
 
     MainWindowOptions f_options;
     View3DWindow* f_view = nullptr;

@@ -71,6 +71,8 @@ MainWindowTest::make_window(std::vector<std::string> p_parameters) {
     options.programFolder = program_folder();
     options.executable = "/opt/tarvano/TarvanoViewer";
     options.runProgram = [](const std::string&, const std::vector<std::string>&) { return true; };
+    options.agentEdition = agent_edition;
+    options.fillLibrary = fill_library;
     auto window = std::make_unique<TFormTarvanoProjectViewer>(std::move(options));
     window->SetView3DWindow(&view);
     window->SetWrongPasswordBaseInterval(5);

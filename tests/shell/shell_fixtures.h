@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ protected:
 
     RecordingView view;
     RecordingNotifier notifier;
+    // The edition the windows are made in (the agent one, whose commands tests reach), and what
+    // fills their sail spec library at creation.
+    bool agent_edition = true;
+    std::function<void(t_ListeSailSpec&, TMemoryStream&)> fill_library;
 
 private:
     t_configRecord f_savedSettings;

@@ -198,7 +198,8 @@ TEST_F(MainWindowTest, SplashAtCreationAndAboutBox) {
     auto window = make_window();
     ASSERT_NE(window->GetSplash(), nullptr);
     EXPECT_TRUE(window->GetSplash()->isVisible());
-    EXPECT_FALSE(window->GetSplash()->GetModeAgent());
+    // The splash is told the edition, not the mode.
+    EXPECT_TRUE(window->GetSplash()->GetModeAgent());
 
     EXPECT_EQ(window->AboutVersionText(false), "Version: 06 / May / 2024\r\nFile version: 03-05-2024");
     EXPECT_EQ(window->AboutVersionText(true), "Version: 06 / May / 2024\r\nFile version: 03-05-2024\r\n"
