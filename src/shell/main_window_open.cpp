@@ -364,6 +364,8 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
             f_view->ShowLogo(nullptr);
         }
         EnableMaterials(false, true);
+        f_commentLabel->clear();
+        f_commentLabel->setToolTip({});
         auto project = std::make_unique<t_TarvanoViewerProject>();
         project->f_boats.ajouter(std::make_unique<t_bateau>());
         f_project = std::move(project);

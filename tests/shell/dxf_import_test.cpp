@@ -12,6 +12,7 @@
 #include "support/text_files.h"
 
 #include <QAction>
+#include <QLabel>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -272,6 +273,7 @@ TEST_F(MainWindowTest, DroppedDrawingsJoinTheRig) {
 TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     auto window = make_window();
     ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    ASSERT_FALSE(window->GetCommentLabel()->text().isEmpty());
     window->SetModified(true);
     int closeQuestions = 0;
     window->f_closeQuestion = [&](const std::string&, const std::string&) {
@@ -285,6 +287,7 @@ TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     EXPECT_FALSE(window->GetModified());
     EXPECT_EQ(window->GetProject()->f_boats.GetCount(), 1);
     EXPECT_EQ(window->GetCurrentSail(), nullptr);
+    EXPECT_TRUE(window->GetCommentLabel()->text().isEmpty());
     EXPECT_EQ(view.boat, window->GetCurrentBoat());
     ASSERT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), 1);
     const t_repere_cplx* frame = last_rig_frame(*window);
