@@ -693,6 +693,16 @@ std::string SideSuffix(int32_t p_side) {
     }
 }
 
+void GiveBoatMeasurementsToSheet(const t_BoatGenOD& p_boatSheet, t_PriseCotesOD& p_sailSheet,
+                                 const t_polygone_3d& p_frontFace, const t_polygone_3d& p_aftFace) {
+    const t_BoatGenOD& b = p_boatSheet;
+    p_sailSheet.MAJInfoPositionnementGeometry(
+        b.f_BASRoof, b.f_RoofToDeckAtMastPos, b.f_MastRakeDegre, b.f_I, b.f_J, b.f_MastWidth, b.f_I2, b.f_J2,
+        p_frontFace, p_aftFace, b.f_I1, b.f_J1, b.f_WaterlineToDeckAtMastPos,
+        b.f_WaterlineToDeckAtForestayPos, b.f_WaterlineToDeckAtInnerstayPos, b.f_WaterlineToDeckAtBowspritPos,
+        b.f_WaterlineToDeckAtStern, b.EvaluatedMastBend(), b.EvaluatedMastBendPos(), b.f_ChainPlatesDistance);
+}
+
 void BuildRigFromBoatMeasurements(t_bateau& p_boat, t_repere_cplx& p_boatFrame, t_PriseCotesOD* p_boatSheet,
                                   std::unique_ptr<t_polygone_3d>& pv_frontFace,
                                   std::unique_ptr<t_polygone_3d>& pv_aftFace, t_GaffGenOD* p_gaffSheet,
@@ -771,12 +781,7 @@ void BuildRigFromBoatMeasurements(t_bateau& p_boat, t_repere_cplx& p_boatFrame, 
     for (t_PriseCotesOD* sail : {p_genoaSheet, static_cast<t_PriseCotesOD*>(p_mainsailSheet),
                                  static_cast<t_PriseCotesOD*>(p_gaffSheet)})
         if (sail)
-            sail->MAJInfoPositionnementGeometry(
-                v.bas, v.roofToDeck, sheet->f_MastRakeDegre, v.I, v.J, sheet->f_MastWidth, v.I2, v.J2,
-                *pv_frontFace, *pv_aftFace, v.I1, v.J1, v.wlMast, sheet->f_WaterlineToDeckAtForestayPos,
-                sheet->f_WaterlineToDeckAtInnerstayPos, sheet->f_WaterlineToDeckAtBowspritPos,
-                sheet->f_WaterlineToDeckAtStern, sheet->EvaluatedMastBend(), sheet->EvaluatedMastBendPos(),
-                sheet->f_ChainPlatesDistance);
+            GiveBoatMeasurementsToSheet(*sheet, *sail, *pv_frontFace, *pv_aftFace);
 
     // Steps 12 to 15.
     rig_boom(p_boatFrame, v, p_mainsailSheet, p_gaffSheet, oldBoom);

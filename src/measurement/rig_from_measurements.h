@@ -15,6 +15,7 @@
 namespace tv {
 
 class t_bateau;
+class t_BoatGenOD;
 class t_repere_cplx;
 class t_PriseCotesOD;
 class t_GvLmvOD;
@@ -23,6 +24,12 @@ class t_polygone_3d;
 
 // The suffix of a side: 0 "Stbd", 1 "Port", 2 "Fwd", anything else empty.
 std::string SideSuffix(int32_t p_side);
+
+// Hands the boat sheet's measurements (deck, roof and waterline heights, rake, I, J, I1, J1, I2,
+// J2, mast width, the evaluated mast bend and the chain plates' distance) and the mast's faces (boat
+// coordinates) to a sail sheet, which keeps what its rig description needs.
+void GiveBoatMeasurementsToSheet(const t_BoatGenOD& p_boatSheet, t_PriseCotesOD& p_sailSheet,
+                                 const t_polygone_3d& p_frontFace, const t_polygone_3d& p_aftFace);
 
 // Replaces the children of p_boatFrame by the rig the boat sheet describes and hands the mast's
 // front and aft faces (boat coordinates; the aft face 1.0 longer at its top) to the sail sheets

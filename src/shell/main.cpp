@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         mainWindow->SetSailChartWindow(tv::GetFormSailChart());
         mainWindow->PostCreate();
         adjustmentWindow->SetGaugeParameters(&mainWindow->GetGaugeParameters());
+        mainWindow->SetSailAdjuster(&adjustmentWindow->Adjuster());
         mainWindow->show();
         status = QApplication::exec();
         mainWindow->SetAssociatedInformationPanel(nullptr);
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
         presentation.reset();
         mainWindow->SetOnlineWindow(nullptr);
         onlineWindow.reset();
+        mainWindow->SetSailAdjuster(nullptr);
         // Writes its configurations file and placement before the settings are written.
         adjustmentWindow.reset();
         mainWindow->SetAboutBox(nullptr);

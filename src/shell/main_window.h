@@ -35,6 +35,7 @@ class QToolButton;
 
 namespace tv {
 
+class ISailEdgeAdjuster;
 class TFormBaseBateau;
 class TFormGeometry;
 class TFormGeometryBoatLmv;
@@ -230,9 +231,6 @@ public:
     void MainWindowProc(QSize p_before, QSize p_now);
 
     // ---- what later work fills ----
-    // The measurement sheets are matched to the library's order forms (nothing to match with an
-    // empty library).
-    void MapSheetsOntoLibrary();
     // The measurement panel's point lists, refilled from the current boat.
     void RefreshMeasurePointLists(bool p_reset);
     // "Mesure 3D": the measurement panel shows, in front and up to date, while the item is checked.
@@ -266,6 +264,31 @@ public:
     MaterialsPanel* GetMaterialsPanel() const { return f_materialsPanel; }
     // The group index of each line of the material list.
     const std::vector<int32_t>& GetMaterialIndexes() const { return f_materialIndexes; }
+
+    // ---- agent mode: the library applied to the project and the measurements applied ----
+    // After a project load: each sheet whose sail type the library knows takes its values and
+    // visibility flags in the order of the library spec's parameters, by parameter name (a name
+    // the project's spec lacks gives an empty, hidden value); the project's specs that the library
+    // also holds become copies of the library's, and the sheets refer to the project's specs.
+    void MapSheetsOntoLibrary();
+    // The project's sail specs become a copy of the library; every sheet is bound to the copy and
+    // then to the library, and each copied spec that no sheet took is reset. Nothing without a
+    // project.
+    void AttachLibraryToProject();
+    // Loads the library element of that name (ignoring case) into the sail by the element type:
+    // -4 a new sail (the mould) named p_sailName, replacing pv_sail (none when the element is no
+    // readable design); -3 every layout; 0 battens; 1 seams, the unused material groups purged
+    // first; 11 seams without purge; 2 patches; 3 threads; 4 details; 5 material groups. An empty
+    // name, a name the library stream does not hold, another type, or no sail for a layout does
+    // nothing. True when an element was loaded.
+    bool LoadLibraryElementIntoSail(const std::string& p_elementName, const std::string& p_sailName,
+                                    std::unique_ptr<t_VoileSk>& pv_sail, int32_t p_elementType);
+    // The library's resource stream (its elements); filled by nothing in this program but by its
+    // tests.
+    TMemoryStream& GetLibraryStream() { return f_libraryStream; }
+    // The sail adjustment run that fits a sail's outline to its sheet; none (nil) fits on the rig
+    // lines only. The caller keeps it alive.
+    void SetSailAdjuster(ISailEdgeAdjuster* p_adjuster) { f_sailAdjuster = p_adjuster; }
 
     // ---- projects of the mobile measurement application ----
     // "Open mobile project": the project chosen in the mobile-project dialog becomes the
@@ -558,6 +581,7 @@ private:
     // background left to the user and the project.
     t_ListeSailSpec f_library{true};
     TMemoryStream f_libraryStream;
+    ISailEdgeAdjuster* f_sailAdjuster = nullptr;
     t_AppProject f_mobileProject;
     float f_aspectRatio = -1.0f;
     int f_borderWidth = 0;

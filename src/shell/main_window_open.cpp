@@ -441,11 +441,6 @@ void TFormTarvanoProjectViewer::ShowDefaultBackground() {
         f_view->ReloadBackgroundGradient();
 }
 
-void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
-    // The measurement sheets and the library's order forms come with later work; an empty
-    // library has nothing to map the sheets onto.
-}
-
 void TFormTarvanoProjectViewer::RefreshMeasurePointLists(bool p_reset) {
     f_measurePanel->RefreshMeasurePointLists(p_reset);
 }

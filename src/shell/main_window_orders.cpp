@@ -165,7 +165,7 @@ void TFormTarvanoProjectViewer::ImportOrderFile(const std::string& p_fileName) {
     } else {
         f_project = std::make_unique<t_TarvanoViewerProject>();
     }
-    MapSheetsOntoLibrary();
+    AttachLibraryToProject();
 
     // 4.
     TStringList report;

@@ -81,6 +81,7 @@ void TFormTarvanoProjectViewer::PublishProject() {
     QApplication::restoreOverrideCursor();
     if (!f_presentationWindow->f_sortieOk)
         return;
+    AttachLibraryToProject();
     f_presentationWindow->FillTNProjetFromInterface(*f_project, f_project->GetBoat0());
     StampProjectForPublishing();
 

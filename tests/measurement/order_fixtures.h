@@ -3,11 +3,13 @@
 
 #include "measurement/sail_order.h"
 #include "platform/stream.h"
+#include "support/byte_builder.h"
 #include "support/stamps.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tv::test {
@@ -138,6 +140,35 @@ inline std::unique_ptr<TMemoryStream> bytes_stream(const std::vector<uint8_t>& p
         stream->WriteBuffer(p_bytes.data(), static_cast<int64_t>(p_bytes.size()));
     stream->SetPosition(0);
     return stream;
+}
+
+// A library resource entry or text list: its name and its bytes.
+using SpecResource = std::pair<std::string, std::string>;
+
+// A resource stream as the authoring tool lays it out: header, entry table, entry data, text lists.
+inline std::vector<uint8_t> resource_stream(const std::vector<SpecResource>& p_entries,
+                                            const std::vector<SpecResource>& p_lists = {}) {
+    ByteBuilder data;
+    std::vector<int64_t> offsets;
+    for (const auto& [name, bytes] : p_entries) {
+        offsets.push_back(static_cast<int64_t>(data.size()));
+        data.i64(static_cast<int64_t>(bytes.size())).raw(bytes);
+    }
+    ByteBuilder table;
+    table.i32(static_cast<int32_t>(p_entries.size()));
+    for (const auto& entry : p_entries)
+        table.short_string(entry.first);
+    for (int64_t offset : offsets)
+        table.i64(offset);
+    ByteBuilder lists;
+    lists.i32(static_cast<int32_t>(p_lists.size()));
+    for (const auto& [name, text] : p_lists)
+        lists.short_string(name).i64(static_cast<int64_t>(text.size())).raw(text);
+    const int64_t a = 25;
+    const int64_t b = a + static_cast<int64_t>(table.size() + data.size());
+    ByteBuilder all;
+    all.stamp("01022024").i64(a).i64(b).raw(table.str()).raw(data.str()).raw(lists.str());
+    return all.data();
 }
 
 } // namespace tv::test

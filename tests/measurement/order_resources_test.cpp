@@ -11,32 +11,7 @@
 namespace tv {
 namespace {
 
-using Entry = std::pair<std::string, std::string>;
-
-// A resource stream as the authoring tool lays it out: header, entry table, entry data, text lists.
-std::vector<uint8_t> resource_stream(const std::vector<Entry>& p_entries, const std::vector<Entry>& p_lists) {
-    test::ByteBuilder data;
-    std::vector<int64_t> offsets;
-    for (const auto& [name, bytes] : p_entries) {
-        offsets.push_back(static_cast<int64_t>(data.size()));
-        data.i64(static_cast<int64_t>(bytes.size())).raw(bytes);
-    }
-    test::ByteBuilder table;
-    table.i32(static_cast<int32_t>(p_entries.size()));
-    for (const auto& entry : p_entries)
-        table.short_string(entry.first);
-    for (int64_t offset : offsets)
-        table.i64(offset);
-    test::ByteBuilder lists;
-    lists.i32(static_cast<int32_t>(p_lists.size()));
-    for (const auto& [name, text] : p_lists)
-        lists.short_string(name).i64(static_cast<int64_t>(text.size())).raw(text);
-    const int64_t a = 25;
-    const int64_t b = a + static_cast<int64_t>(table.size() + data.size());
-    test::ByteBuilder all;
-    all.stamp("01022024").i64(a).i64(b).raw(table.str()).raw(data.str()).raw(lists.str());
-    return all.data();
-}
+using test::resource_stream;
 
 TEST(SpecResources, EntriesAndTextLists) {
     const std::vector<uint8_t> bytes =
