@@ -51,8 +51,10 @@ class MaterialsPanel;
 class MeasurePanel;
 class View3DWindow;
 class t_SailChart;
+class t_BoatGenOD;
 class t_PriseCotesOD;
 class t_TarvanoViewerProject;
+class t_polygone_3d;
 class t_VoileSk;
 class t_bateau;
 class t_repere_cplx;
@@ -283,6 +285,21 @@ public:
     // nothing. True when an element was loaded.
     bool LoadLibraryElementIntoSail(const std::string& p_elementName, const std::string& p_sailName,
                                     std::unique_ptr<t_VoileSk>& pv_sail, int32_t p_elementType);
+    // What the measurement forms call when an edit is accepted (a SheetAppliedCallback): the forms
+    // written into their sheets, the rig rebuilt in the "boat" frame of boat 0 from the boat
+    // sheet, the sail built from the library's mould and layouts and fitted to its sheet (in place
+    // of the edited sheet's sail, or appended on a new native positioning), the other sails
+    // refitted when the boat changed, and the new sheets kept with the project when a sail was
+    // built (freed otherwise).
+    void OnSheetValidated(TFormGeometryBoatLmv& p_boatForm, TFormGeometry& p_sailForm,
+                          const std::string& p_sailIdent, t_PriseCotesOD* p_editedSheet,
+                          t_TarvanoViewerProject*& p_project, std::unique_ptr<t_PriseCotesOD>& p_newSailSheet,
+                          std::unique_ptr<t_BoatGenOD>& p_newBoatSheet);
+    // Every sail of boat 0 but p_newSail that has a sheet: the sheet takes the boat measurements
+    // and the mast faces, and the sail is fitted to it with its layouts reloaded. When any was,
+    // p_newSail becomes current.
+    void ReadjustOtherSails(t_VoileSk* p_newSail, const t_BoatGenOD& p_boatSheet,
+                            const t_polygone_3d& p_frontFace, const t_polygone_3d& p_aftFace);
     // The library's resource stream (its elements); filled by nothing in this program but by its
     // tests.
     TMemoryStream& GetLibraryStream() { return f_libraryStream; }

@@ -3,19 +3,29 @@
 #include "shell_fixtures.h"
 
 #include "boat/bateau.h"
+#include "boat/positioning/tri_cordes.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
 #include "boat/voile_sk_fixtures.h"
+#include "geometry_forms/form_geometry.h"
+#include "geometry_forms/form_geometry_boat_lmv.h"
+#include "geometry_forms/measurement_agent.h"
+#include "measurement/boat_sheet.h"
 #include "measurement/mainsail_sheet.h"
+#include "measurement/measurement_taking.h"
 #include "measurement/order_fixtures.h"
 #include "measurement/sail_order.h"
 #include "platform/stream.h"
+#include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "shell/start_up.h"
 #include "support/stamps.h"
 #include "support/text_files.h"
 #include "surface/groupe_tissu.h"
+#include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +244,232 @@ TEST_F(AgentApplyTest, LibraryElementsLoadIntoTheSailByType) {
     EXPECT_EQ(sail, nullptr);
     // Layouts need a sail.
     EXPECT_FALSE(window->LoadLibraryElementIntoSail("Layouts.lmv", "Main", sail, -3));
+}
+
+// The forms of one edit as the measurement forms hand them over: the boat form with the sail form
+// embedded, each showing its sheet.
+struct ApplyForms {
+    std::unique_ptr<TFormGeometryBoatLmv> boat = std::make_unique<TFormGeometryBoatLmv>();
+    TFormGeometry* sail = nullptr;
+
+    ApplyForms(int32_t p_sailType, t_PriseCotesOD& p_sailSheet, t_BoatGenOD& p_boatSheet,
+               const t_ListeSailSpec& p_library) {
+        sail = CreateMeasurementForm(p_sailType, boat.get());
+        boat->associateFormGeometryVoile(sail);
+        std::string errors;
+        p_sailSheet.InitWithListeSailSpec(&p_library, false);
+        sail->f_geometry = &p_sailSheet;
+        sail->f_listeSailSpec = &p_library;
+        sail->FillInterfaceWithGeometry(errors);
+        p_boatSheet.InitWithListeSailSpec(&p_library, false);
+        boat->f_geometry = &p_boatSheet;
+        boat->f_listeSailSpec = &p_library;
+        boat->FillInterfaceWithGeometry(errors);
+        boat->SaveGeometryInitiale();
+    }
+};
+
+// A mainsail sheet of the library's values: the cruising model, a reef of 1500 mm and a logo.
+std::unique_ptr<t_PriseCotesOD> apply_mainsail_sheet(const std::string& p_identifier) {
+    std::unique_ptr<t_PriseCotesOD> sheet = CreateMeasurementSheet(kSailTypeMainsail);
+    auto& mainsail = dynamic_cast<t_GvLmvOD&>(*sheet);
+    mainsail.f_identificateur = p_identifier;
+    mainsail.f_B_MAXLUFF = 10;
+    mainsail.f_B_MAXFOOT = 3.2f;
+    mainsail.f_B_HEAD = 0.2f;
+    for (const char* value : {"Cruise", "1500", "Tarvano", "9000"})
+        mainsail.AddSailSpecValue(value);
+    return sheet;
+}
+
+class SheetValidatedTest : public AgentApplyTest {
+protected:
+    void SetUp() override {
+        AgentApplyTest::SetUp();
+        ConfigUnitsGroup& units = tarvano_software().GetSettings().f_config.Units;
+        units.Large = TU_M;
+        units.Small = TU_MM;
+        units.Angle = TU_DEGRE;
+        std::unique_ptr<t_VoileSk> layouts = test::sail_with_plans();
+        layouts->GetPlanOfKind(kPlanKindPanels)->Getarbre_zones()->SetVariableLeechHemming("REEF");
+        fill_library_stream(
+            {{"Mould.lmv", apply_design(*test::sail_with_plans())}, {"Layouts.lmv", apply_design(*layouts)}});
+    }
+
+    // The library's mainsail spec: a model, a reef length and a logo text, each giving a sail
+    // variable, and a racing reef that counts only for the racing model; the mould rule (when
+    // asked) and a seams rule loading the layouts, whose leech hemming follows "REEF".
+    void fill_library(bool p_withMould) {
+        auto spec = t_SailSpec::create();
+        spec->f_Name = "Mainsail";
+        t_SailSpecParam* model = test::add_param(*spec, "Model", 0);
+        model->AddOption("Cruise", "", "", "");
+        model->AddOption("Racing", "", "", "");
+        t_SailSpecParam* reef = test::add_param(*spec, "Reef", 1);
+        reef->f_VariableName = "REEF";
+        reef->f_TypeMesure = TM_LONGUEUR;
+        reef->f_Unite = TU_MM;
+        t_SailSpecParam* logo = test::add_param(*spec, "Logo", 1);
+        logo->f_VariableName = "LOGO";
+        logo->f_TypeMesure = TM_TEXT;
+        t_SailSpecParam* racing = test::add_param(*spec, "Racing reef", 1);
+        racing->f_VariableName = "REEF";
+        racing->f_TypeMesure = TM_LONGUEUR;
+        racing->f_Unite = TU_MM;
+        racing->f_Condition = "[Model] = 'Racing'";
+        const auto rule = [&](int32_t p_type, const char* p_element) {
+            auto made = std::make_unique<t_SailElemLoadingRule>();
+            made->f_ElementType = p_type;
+            made->f_ElementNames.Add(p_element);
+            spec->f_LoadingRules.Add(std::move(made));
+        };
+        if (p_withMould)
+            rule(-4, "Mould.lmv");
+        rule(1, "Layouts.lmv");
+        window->GetLibrary().Add(std::move(spec));
+    }
+
+    // A new mainsail with a new boat sheet of the boat form's sample values, applied.
+    void apply_new_mainsail() {
+        std::unique_ptr<t_PriseCotesOD> sailSheet = apply_mainsail_sheet("Main");
+        newBoat = std::make_unique<t_BoatGenOD>();
+        ApplyForms forms(kSailTypeMainsail, *sailSheet, *newBoat, window->GetLibrary());
+        forms.boat->FillSampleValues();
+        newSail = std::move(sailSheet);
+        t_TarvanoViewerProject* project = window->GetProject();
+        window->OnSheetValidated(*forms.boat, *forms.sail, "Main", nullptr, project, newSail, newBoat);
+        EXPECT_EQ(project, window->GetProject());
+    }
+
+    t_bateau& boat() { return *window->GetProject()->GetBoat0(); }
+
+    std::unique_ptr<t_PriseCotesOD> newSail;
+    std::unique_ptr<t_BoatGenOD> newBoat;
+};
+
+TEST_F(SheetValidatedTest, NewMainsailIsBuiltOnTheRigFromTheBoatSheet) {
+    fill_library(true);
+    apply_new_mainsail();
+    notifier.messages.clear();
+
+    // The rig in the frame "boat", the project holding both sheets, the sail paired with its own.
+    ASSERT_NE(window->GetProject(), nullptr);
+    t_element3D* frame = boat().Getrig().trouve_element("boat", false);
+    ASSERT_NE(dynamic_cast<t_repere_cplx*>(frame), nullptr);
+    EXPECT_NE(frame->trouve_element("Mast", false), nullptr);
+    EXPECT_EQ(newSail, nullptr);
+    EXPECT_EQ(newBoat, nullptr);
+    t_TarvanoViewerProject& project = *window->GetProject();
+    ASSERT_EQ(project.f_sheets.GetCount(), 2);
+    EXPECT_EQ(project.GetSailIndexOfSheet(0), 0);
+    EXPECT_EQ(project.GetSailIndexOfSheet(1), -1);
+    EXPECT_NE(project.GetBoatSheet(), nullptr);
+    // The new project was attached to the library, and the sheet works on the library's spec.
+    EXPECT_NE(dynamic_cast<t_ListeSailSpec*>(project.f_sailSpecs.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<t_PriseCotesOD*>(project.f_sheets.get_PriseCotesOD(0))->SailSpec(),
+              window->GetLibrary().FindByName("Mainsail"));
+
+    // The sail: named from the sheet, built from the mould, on a native positioning "Native".
+    ASSERT_EQ(boat().Getliste_voiles().GetCount(), 1);
+    t_elt_listeVoiles& entry = *boat().Getliste_voiles().get_element(0);
+    ASSERT_NE(entry.VoileSk, nullptr);
+    EXPECT_EQ(entry.VoileSk->Getidentificateur(), "Main");
+    EXPECT_EQ(entry.VoileSk->Getfilename(), "Mould.lmv");
+    ASSERT_NE(entry.TriNative, nullptr);
+    EXPECT_EQ(entry.TriNative->GetpTriCordes().nom, "Native");
+    EXPECT_EQ(window->GetCurrentSail(), entry.VoileSk.get());
+
+    // Its variables: the reef read in millimetres (the racing reef's condition does not hold).
+    EXPECT_NEAR(entry.VoileSk->GetPlanOfKind(kPlanKindPanels)->Getarbre_zones()->GetLeechHemming(), 1.5f,
+                1e-5f);
+}
+
+TEST_F(SheetValidatedTest, EditedSailIsReplacedInPlaceWithoutMessageWhenOnlyTwoSheets) {
+    fill_library(true);
+    apply_new_mainsail();
+    t_TarvanoViewerProject& project = *window->GetProject();
+    auto* sheet = dynamic_cast<t_PriseCotesOD*>(project.f_sheets.get_PriseCotesOD(0));
+    auto* boatSheet = dynamic_cast<t_BoatGenOD*>(project.GetBoatSheet());
+    t_tri_Cordes* native = boat().Getliste_voiles().get_element(0)->TriNative.get();
+    notifier.messages.clear();
+
+    // The boat's I changed; the project holds only the boat sheet and this sail's.
+    ApplyForms forms(kSailTypeMainsail, *sheet, *boatSheet, window->GetLibrary());
+    forms.boat->LabeledEditI->setText("11.5");
+    t_TarvanoViewerProject* projectRef = &project;
+    window->OnSheetValidated(*forms.boat, *forms.sail, "Main", sheet, projectRef, newSail, newBoat);
+
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_NEAR(boatSheet->f_I, 11.5f, 1e-5f);
+    ASSERT_EQ(boat().Getliste_voiles().GetCount(), 1);
+    EXPECT_EQ(boat().Getliste_voiles().get_element(0)->TriNative.get(), native);
+    EXPECT_EQ(project.f_sheets.GetCount(), 2);
+    EXPECT_EQ(project.GetSailIndexOfSheet(0), 0);
+}
+
+TEST_F(SheetValidatedTest, ChangedBoatWithThreeSheetsIsToldAndRefitsTheOtherSails) {
+    fill_library(true);
+    apply_new_mainsail();
+    std::unique_ptr<t_PriseCotesOD> second = apply_mainsail_sheet("Second");
+    auto* boatSheet = dynamic_cast<t_BoatGenOD*>(window->GetProject()->GetBoatSheet());
+    {
+        ApplyForms forms(kSailTypeMainsail, *second, *boatSheet, window->GetLibrary());
+        newSail = std::move(second);
+        t_TarvanoViewerProject* projectRef = window->GetProject();
+        window->OnSheetValidated(*forms.boat, *forms.sail, "Second", nullptr, projectRef, newSail, newBoat);
+    }
+    t_TarvanoViewerProject& project = *window->GetProject();
+    ASSERT_EQ(project.f_sheets.GetCount(), 3);
+    auto* first = dynamic_cast<t_GvLmvOD*>(project.f_sheets.get_PriseCotesOD(0));
+    auto* other = dynamic_cast<t_GvLmvOD*>(project.f_sheets.get_PriseCotesOD(2));
+    notifier.messages.clear();
+
+    // The first sail edited with a new roof height: the rig hands it to the first mainsail sheet
+    // only, the refit of the other sails to the second one.
+    ApplyForms forms(kSailTypeMainsail, *first, *boatSheet, window->GetLibrary());
+    forms.boat->LabeledEditBASRoof->setText("1.4");
+    t_TarvanoViewerProject* projectRef = &project;
+    window->OnSheetValidated(*forms.boat, *forms.sail, "Main", first, projectRef, newSail, newBoat);
+    EXPECT_EQ(notifier.messages,
+              std::vector<std::string>{"You have modified the general boat measurements.\r\n"
+                                       "All the sails will be recalculated."});
+    EXPECT_NEAR(other->f_BASRoof, 1.4f, 1e-5f);
+    EXPECT_EQ(boat().Getliste_voiles().GetCount(), 2);
+    EXPECT_EQ(window->GetCurrentSail(), boat().Getliste_voiles().get_voileSk(0));
+}
+
+TEST_F(SheetValidatedTest, BoatElementThatIsNoFrameIsReplaced) {
+    fill_library(true);
+    apply_new_mainsail();
+    // A group that is no frame under the name "boat".
+    t_elt3d_complexe& rig = boat().Getrig();
+    boat().RemoveElementFromRigAndReturnParent(rig.trouve_element("boat", false));
+    auto group = std::make_unique<t_elt3d_complexe>();
+    group->Setidentificateur("boat");
+    rig.ajouter_element(std::move(group));
+
+    std::unique_ptr<t_PriseCotesOD> sailSheet = apply_mainsail_sheet("Second");
+    auto* boatSheet = dynamic_cast<t_BoatGenOD*>(window->GetProject()->GetBoatSheet());
+    ApplyForms forms(kSailTypeMainsail, *sailSheet, *boatSheet, window->GetLibrary());
+    newSail = std::move(sailSheet);
+    t_TarvanoViewerProject* projectRef = window->GetProject();
+    window->OnSheetValidated(*forms.boat, *forms.sail, "Second", nullptr, projectRef, newSail, newBoat);
+
+    t_element3D* frame = rig.trouve_element("boat", false);
+    ASSERT_NE(dynamic_cast<t_repere_cplx*>(frame), nullptr);
+    EXPECT_NE(frame->trouve_element("Mast", false), nullptr);
+    EXPECT_EQ(boat().Getliste_voiles().GetCount(), 2);
+}
+
+TEST_F(SheetValidatedTest, LibraryWithoutMouldGivesItsMessageAndDropsTheNewSheet) {
+    fill_library(false);
+    apply_new_mainsail();
+    EXPECT_EQ(notifier.messages,
+              std::vector<std::string>{"Invalid library. Missing mould data. Please contact support."});
+    EXPECT_EQ(newSail, nullptr);
+    ASSERT_NE(window->GetProject(), nullptr);
+    EXPECT_EQ(window->GetProject()->f_sheets.GetCount(), 0);
+    EXPECT_EQ(boat().Getliste_voiles().GetCount(), 0);
 }
 
 } // namespace
