@@ -23,6 +23,7 @@
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
 #include "shell/remote_help.h"
+#include "shell/rig_structure_panel.h"
 #include "shell/setup_window.h"
 #include "shell/splash.h"
 #include "shell/start_options.h"
@@ -55,6 +56,7 @@
 #include <QSizePolicy>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -298,6 +300,7 @@ void TFormTarvanoProjectViewer::BuildLayout() {
     f_materialsPanel = new MaterialsPanel(f_contentPanel);
     f_measurePanel = new MeasurePanel([this] { return GetCurrentBoat(); }, f_contentPanel);
     f_measurePanel->hide();
+    CreateRigStructurePanel();
 
     resize(kDesignedWidth, kDesignedHeight + kTopBarHeight);
 }
@@ -437,6 +440,10 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     QAction* spreadsheet = GetCommand("TBXItemSpreadsheetExport");
     spreadsheet->setEnabled(true);
     connect(spreadsheet, &QAction::triggered, this, [this] { TBXItemExcelExportClick(); });
+    QAction* rigStructure = GetCommand("TBXItemRigStructure");
+    rigStructure->setCheckable(true);
+    rigStructure->setEnabled(true);
+    connect(rigStructure, &QAction::triggered, this, [this] { TBXItemRigStructureClick(); });
     QAction* measure3D = GetCommand("TBXItemMesure3D");
     measure3D->setCheckable(true);
     connect(measure3D, &QAction::triggered, this, [this] { TBXItemMesure3DClick(); });
@@ -649,6 +656,8 @@ void TFormTarvanoProjectViewer::PostCreate() {
             f_viewSettingsMenu = configurations;
         }
     }
+    f_rigStructurePanel->raise();
+    f_panelStructureResize->raise();
     f_boatNumberPanel->raise();
     f_messagePanel->raise();
     SetCommandVisible("TBXItemShowAdjustmentProgress", false);
@@ -767,6 +776,8 @@ void TFormTarvanoProjectViewer::TBXItemMesure3DClick() {
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     QMainWindow::resizeEvent(p_event);
     PlaceOverlayPanels();
+    if (!f_rigStructurePanel->isHidden())
+        PlaceRigStructurePanel();
     for (QWidget* window :
          {static_cast<QWidget*>(f_associatedPanel), static_cast<QWidget*>(f_sailChartWindow)})
         if (window != nullptr && window->parentWidget() == this && window->isVisible())
@@ -809,7 +820,7 @@ void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {
 }
 
 void TFormTarvanoProjectViewer::wheelEvent(QWheelEvent* p_event) {
-    if (f_view != nullptr)
+    if (f_view != nullptr && !f_rigStructurePanel->TreeViewRig->hasFocus())
         f_view->Wheel(*p_event);
 }
 
@@ -819,7 +830,12 @@ bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event)
         auto* widget = qobject_cast<QWidget*>(p_watched);
         if (widget != nullptr && widget->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(p_event);
-            if (key->key() == Qt::Key_Escape)
+            // A key a control leaves passes on to its parents: Enter acts once, where it landed.
+            QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget == target &&
+                !f_rigStructurePanel->isHidden())
+                TBXItemUpdateElemClick();
+            else if (key->key() == Qt::Key_Escape)
                 StopSleepMode();
             else if (key->text() == "s" || key->text() == "S")
                 ToggleSleepMode();

@@ -49,6 +49,8 @@ class TFormSailChart;
 class TFormTNViewerAssociatedInformationPanel;
 class MaterialsPanel;
 class MeasurePanel;
+class RigStructurePanel;
+class RigStructureSplitter;
 class View3DWindow;
 class t_SailChart;
 class t_BoatGenOD;
@@ -658,6 +660,39 @@ private:
     QMenu* f_viewSettingsMenu = nullptr;
     QToolButton* f_viewSettingsButton = nullptr;
     MaterialsPanel* f_materialsPanel = nullptr;
+
+    // ---- the rig structure panel and its resize bar ----
+public:
+    // "Project/rig structure" shows or hides the panel; its close button hides it.
+    void TBXItemRigStructureClick();
+    void SpeedButtonClosePanelStructureClick();
+    // Shown: the information windows hidden, the panel placed at the right of the view (left of
+    // the view-direction panel and the pan/rotate bar when they show) down to the content's
+    // bottom, the resize bar against it, the command checked, the tree rebuilt and focused.
+    void ShowRigStructurePanel(bool p_show);
+    // The tree rebuilt from boat 0's rig while the panel shows, with refreshing suspended.
+    void RebuildRigTree();
+    // " Update  " of the panel (also the Enter key while the panel shows).
+    void TBXItemUpdateElemClick();
+    // The resize bar's drag, x in the bar's coordinates: the panel never narrower than 379.
+    void PanelStructureResizeMouseDown();
+    void PanelStructureResizeMouseMove(int p_x);
+    void PanelStructureResizeMouseUp(int p_x);
+    RigStructurePanel* GetRigStructurePanel() const { return f_rigStructurePanel; }
+    RigStructureSplitter* GetPanelStructureResize() const { return f_panelStructureResize; }
+
+private:
+    // The panel and its bar made hidden over the content panel, and wired.
+    void CreateRigStructurePanel();
+    // The panel's place along the right of the content, keeping its width.
+    void PlaceRigStructurePanel();
+    // The panel sized for the bar dragged to x.
+    void SizeRigStructurePanel(int p_x);
+    RigStructurePanel* f_rigStructurePanel = nullptr;
+    RigStructureSplitter* f_panelStructureResize = nullptr;
+    bool f_structureDragging = false;
+    int f_structureDragWidth = 0;
+    int f_structureDragRightMargin = 0;
 };
 
 } // namespace tv

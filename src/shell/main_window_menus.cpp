@@ -115,6 +115,7 @@ void TFormTarvanoProjectViewer::RefreshViews() {
         f_view->RefreshViews();
     FillMaterialList();
     UpdateSailMenuCaption();
+    RebuildRigTree();
     // The measurement points follow the boat as it is now.
     RefreshMeasurePointLists(false);
 }
@@ -336,6 +337,7 @@ void TFormTarvanoProjectViewer::SelectSubProject(int p_index) {
 void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
     if (p_kind < 0 || p_kind > 2)
         return;
+    ShowRigStructurePanel(false);
     // One information window at a time.
     if (f_sailChartWindow != nullptr)
         f_sailChartWindow->hide();
@@ -422,6 +424,9 @@ void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::
     SetCommandVisible("TBXItemAssociatedPicture", picture);
     SetCommandVisible("TBXItemAssociatedText", text);
     SetCommandVisible("TBXItemRigStructure", rig);
+    // No project of the scene lets its rig be moved any more: the panel closes with its command.
+    if (!rig)
+        ShowRigStructurePanel(false);
     if (p_adding)
         SetCommandVisible("TBXSubmenuProjects", true);
     UpdateProjectMenuCaption();
