@@ -101,7 +101,9 @@ std::string format_large_length(float p_metres) {
 std::string format_degrees(float p_radians) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(p_radians) * 180.0 / std::numbers::pi);
-    return text;
+    // A sign on a zero says nothing the user can act on.
+    const std::string shown = text;
+    return shown == "-0.000" ? shown.substr(1) : shown;
 }
 
 // The field read as a length in the large unit; the current value when it does not read (or
