@@ -47,8 +47,8 @@ std::vector<std::string> RigTreeRows(const QTreeWidget& p_tree) {
     return rows;
 }
 
-// A rig of two anchors, a mast on the deck anchor, a cable, a hidden frame, a locked frame and a
-// frame on the mast head, each frame holding an anchor. Lengths show in metres.
+// A rig of two anchors, a mast on the deck anchor, a free spar, a cable, a hidden frame, a locked
+// frame and a frame on the mast head, each frame holding an anchor. Lengths show in metres.
 class RigStructurePanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +73,10 @@ protected:
                                  "sections=(0.06,0.04,0)(0.06,0.04,11)",
                                  "ancragesinduits=(TOP,0,0,11)",
                                  "description=(0,0,0,0,0,0,0,0,0,0,0,1,,,DECK,,0,0,0,0,0,0,0,0)",
+                                 "]",
+                                 "[MAT",
+                                 "nom=SPAR",
+                                 "sections=(0.03,0.02,0)(0.03,0.02,2)",
                                  "]",
                                  "[CABLE",
                                  "nom=STAY",
@@ -133,8 +137,8 @@ TEST_F(RigStructurePanelTest, ListsDrawnCompositesMastsAndAnchorsWithTheirPictur
     // The cable is no listed kind; the hidden frame goes with its anchor; the locked frame is
     // listed without its anchor.
     EXPECT_THAT(RigTreeRows(*panel.TreeViewRig),
-                ::testing::ElementsAre(root, "1 BOW 13", "1 DECK 13", "1 MAST 14", "1 [LOCKED] 8",
-                                       "1 [MFRAME] 9", "2 ONTOP 13"));
+                ::testing::ElementsAre(root, "1 BOW 13", "1 DECK 13", "1 MAST 14", "1 SPAR 14",
+                                       "1 [LOCKED] 8", "1 [MFRAME] 9", "2 ONTOP 13"));
     EXPECT_EQ(panel.FindRigTreeNode(boat.Getrig().trouve_element("INLOCKED", false)), nullptr);
 }
 
@@ -149,6 +153,8 @@ TEST_F(RigStructurePanelTest, UpdateKeepsWhatDoesNotReadAndKeepsTheSelection) {
     const std::vector<RigUpdateCase> cases = {
         // An anchor, through its parameters.
         {"BOW", {"abc", "2.5", "", "xyz", "30", "-12.5"}, {4, 2.5f, 0}, {7, 30, -12.5f}},
+        // A mast, inside an update of the rig element.
+        {"SPAR", {"1", "1.5", "-2", "", "90", "x"}, {1, 1.5f, -2}, {7, 90, 7}},
         // A frame, through its own placement.
         {"LOCKED", {"-1", "", "z3", "45", "?", "1e9999"}, {-1, 2, 3}, {45, 7, 7}},
     };
