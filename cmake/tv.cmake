@@ -35,12 +35,14 @@
 #   QOpenGLWidget may be created (what shows the 3D view needs a display, see DISPLAY above).
 
 # Batches: in the ci build (TV_UNITY) the sources of each library and test program are compiled
-# eight to a translation unit, which parses the common headers once for the eight and cuts the
-# processor time of a whole build to about a third. The batch files include the sources by paths
+# several to a translation unit (TV_UNITY_BATCH of them, eight unless the folder says otherwise),
+# which parses the common headers once for the batch and cuts the processor time of a whole build
+# to about a third. The batch files include the sources by paths
 # relative to the build folder, so that ccache still serves a clone in another folder. A source
 # that cannot share a unit (a helper of its own under a name another file of the batch uses too,
 # or Qt's moc) is compiled alone: cmake/unity_alone.cmake lists the first kind.
-option(TV_UNITY "Compile the sources of each library and test program in batches of eight" OFF)
+option(TV_UNITY "Compile the sources of each library and test program in batches" OFF)
+set(TV_UNITY_BATCH 8)
 include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
 
 function(tv_unity_sources out_var name)
@@ -49,8 +51,8 @@ function(tv_unity_sources out_var name)
     set(${out_var} ${srcs} PARENT_SCOPE)
     return()
   endif()
-  # A batch holds the sources at eight places of the folder's list, less those compiled alone, so
-  # that setting one source apart changes only its own batch.
+  # A batch holds the sources at TV_UNITY_BATCH places of the folder's list, less those compiled
+  # alone, so that setting one source apart changes only its own batch.
   set(result)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/unity)
   set(place 0)
@@ -67,9 +69,9 @@ function(tv_unity_sources out_var name)
     endif()
     math(EXPR place "${place} + 1")
     math(EXPR left "${left} - 1")
-    math(EXPR at "${place} % 8")
+    math(EXPR at "${place} % ${TV_UNITY_BATCH}")
     if((at EQUAL 0 OR left EQUAL 0) AND NOT content STREQUAL "")
-      math(EXPR index "(${place} - 1) / 8")
+      math(EXPR index "(${place} - 1) / ${TV_UNITY_BATCH}")
       set(batch ${folder}/${name}_${index}.cpp)
       # Written only when it changes, so that a new configuration rebuilds nothing.
       set(old "")

@@ -10,6 +10,7 @@ set(TV_UNITY_ALONE
   src/curves/courbe_parabolik.cpp
   src/curves/courbe_spolaire.cpp
   src/flat_panels/image_base_measures.cpp
+  src/flat_panels/records/dxf2005_reader.cpp
   src/flat_panels/image_base_traces.cpp
   src/flat_panels/production_details.cpp
   src/foundation/intersections.cpp

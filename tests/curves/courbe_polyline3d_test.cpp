@@ -10,7 +10,7 @@ namespace {
 
 using test::NearVec;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolPolyline3d = 1e-5f;
 
 // Follows (0, 0, 0), (1, 0, 0), (1, 1, 0): developed length 2.
 t_courbe_polyline3dNonPlane elbow() {
@@ -26,13 +26,13 @@ t_courbe_polyline3dNonPlane elbow() {
 TEST(CourbePolyline3d, PointsFollowTheListNotTheEnds) {
     const auto c = elbow();
     EXPECT_EQ(c.GetType_courbe(), t_type_courbe::polyline3dNonPlane);
-    EXPECT_THAT(c.Point_a(0.5f), NearVec(t_vect3{1, 0, 0}, kTol));
-    EXPECT_THAT(c.Point_a(0.75f), NearVec(t_vect3{1, 0.5f, 0}, kTol));
+    EXPECT_THAT(c.Point_a(0.5f), NearVec(t_vect3{1, 0, 0}, kTolPolyline3d));
+    EXPECT_THAT(c.Point_a(0.75f), NearVec(t_vect3{1, 0.5f, 0}, kTolPolyline3d));
     // Not prolonged past the end.
-    EXPECT_THAT(c.Point_a(1.5f), NearVec(t_vect3{1, 1, 0}, kTol));
+    EXPECT_THAT(c.Point_a(1.5f), NearVec(t_vect3{1, 1, 0}, kTolPolyline3d));
     const t_polygone_3d& sampled = c.GetPolygone3d();
     ASSERT_EQ(sampled.GetCount(), c.GetprecisionCourbe() + 1);
-    EXPECT_THAT(sampled.Items(c.GetprecisionCourbe() / 2), NearVec(t_vect3{1, 0, 0}, kTol));
+    EXPECT_THAT(sampled.Items(c.GetprecisionCourbe() / 2), NearVec(t_vect3{1, 0, 0}, kTolPolyline3d));
     EXPECT_EQ(c.GetNbPointsControle(), 3);
     EXPECT_EQ(c.get_copy()->Point_a(0.25f)[0], 0.5f);
 }
@@ -46,14 +46,14 @@ TEST(CourbePolyline3d, OnlyInnerPointsAreRemoved) {
     EXPECT_TRUE(c.suppression_point(10));
     EXPECT_EQ(c.GetNbPointsControle(), 2);
     // The stored length follows: the straight line (0,0,0)-(1,1,0) is now walked.
-    EXPECT_THAT(c.Point_a(0.5f), NearVec(t_vect3{0.5f, 0.5f, 0}, kTol));
+    EXPECT_THAT(c.Point_a(0.5f), NearVec(t_vect3{0.5f, 0.5f, 0}, kTolPolyline3d));
     EXPECT_EQ(c.diviser(0.5f), -1);
 }
 
 TEST(CourbePolyline3d, RecopierValeursTakesPointsFromItsOwnKindOnly) {
     t_courbe_polyline3dNonPlane c({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     c.recopierValeurs(elbow());
-    EXPECT_THAT(c.Point_a(0.5f), NearVec(t_vect3{1, 0, 0}, kTol));
+    EXPECT_THAT(c.Point_a(0.5f), NearVec(t_vect3{1, 0, 0}, kTolPolyline3d));
     t_courbe_parabolik other({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     other.SetCourbeParametree(true);
     c.recopierValeurs(other);

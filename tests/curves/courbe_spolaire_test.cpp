@@ -22,7 +22,7 @@ constexpr float kTolCourbeSpolaire = 1e-5f;
 using test::stamp_of;
 
 // (0,0,0) -> (10,0,0), depth direction the chord's counter-clockwise perpendicular.
-t_courbe_spolaire curve(const std::vector<t_vect2>& inner = {}) {
+t_courbe_spolaire spolaire_curve(const std::vector<t_vect2>& inner = {}) {
     t_courbe_spolaire c({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
     for (size_t i = 0; i < inner.size(); ++i)
         c.Insert_pole(static_cast<int32_t>(i) + 1)->P = pole_at(inner[i]).P;
@@ -38,7 +38,7 @@ std::vector<t_vect2> nodes(const t_courbe_spolaire& c) {
 }
 
 TEST(CourbeSpolaire, NewCurveIsFlatAndDividesBeforeTheFirstPoleBeyond) {
-    auto c = curve();
+    auto c = spolaire_curve();
     EXPECT_EQ(c.GetType_courbe(), t_type_courbe::spolaire);
     for (float t : {0.0f, 0.3f, 0.5f, 1.0f})
         EXPECT_NEAR(c.Creux_a(t), 0.0f, kTolCourbeSpolaire);
@@ -74,7 +74,7 @@ TEST(CourbeSpolaire, ConvertirTakesTheDeepestPointOrBuildsTheDefaultCurve) {
 TEST(CourbeSpolaire, ParametrisedCurvesInterpolateTheirNodes) {
     const std::vector<t_vect2> inner{{0.2f, 0.05f}, {0.5f, 0.1f}, {0.8f, 0.04f}};
     // Natural spline: through every node at i / (N - 1).
-    auto natural = curve(inner);
+    auto natural = spolaire_curve(inner);
     natural.SetCourbeParametree(true);
     for (size_t i = 0; i < inner.size(); ++i)
         EXPECT_THAT(natural.Point_a_adim(static_cast<float>(i + 1) / 4.0f), NearVec(inner[i], 1e-4f));
@@ -82,7 +82,7 @@ TEST(CourbeSpolaire, ParametrisedCurvesInterpolateTheirNodes) {
     EXPECT_NEAR(natural.Creux_a(0.5f), 0.1f, 1e-4f);
 
     // Clamped option with five poles: poles 0, 2 and 4 only; 1 and 3 give the end tangents.
-    auto clamped = curve(inner);
+    auto clamped = spolaire_curve(inner);
     clamped.SetCourbeParametree(true);
     clamped.SetoptionCourbe(1);
     EXPECT_THAT(clamped.Point_a_adim(0.0f), NearVec(t_vect2{0, 0}, 1e-4f));
@@ -106,7 +106,7 @@ TEST(CourbeSpolaire, ParametrisedCurvesInterpolateTheirNodes) {
 }
 
 TEST(CourbeSpolaire, IdentifiersAndTheirConversions) {
-    const auto c = curve({{0.3f, 0.1f}, {0.6f, 0.1f}});
+    const auto c = spolaire_curve({{0.3f, 0.1f}, {0.6f, 0.1f}});
     struct Case {
         int32_t id;
         bool valid;
@@ -148,7 +148,7 @@ TEST(CourbeSpolaire, IdentifiersAndTheirConversions) {
 }
 
 TEST(CourbeSpolaire, MovesInPlanAndChordCoordinates) {
-    auto c = curve({{0.3f, 0.1f}});
+    auto c = spolaire_curve({{0.3f, 0.1f}});
     c.set_point_controle(10, {4.0f, 2.0f});
     EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.4f, 0.2f}, kTolCourbeSpolaire));
     EXPECT_NEAR(c.Creux_a(0.4f), 0.2f, 1e-4f);
@@ -167,7 +167,7 @@ TEST(CourbeSpolaire, MovesInPlanAndChordCoordinates) {
 }
 
 TEST(CourbeSpolaire, SuppressionKeepsTheEnds) {
-    auto c = curve({{0.3f, 0.1f}, {0.6f, 0.1f}});
+    auto c = spolaire_curve({{0.3f, 0.1f}, {0.6f, 0.1f}});
     for (int32_t id : {0, 2, 30, 15, 40, -10})
         EXPECT_FALSE(c.suppression_point(id)) << id;
     EXPECT_TRUE(c.suppression_point(10));
@@ -176,7 +176,7 @@ TEST(CourbeSpolaire, SuppressionKeepsTheEnds) {
 }
 
 TEST(CourbeSpolaire, InverserAndStretch) {
-    auto c = curve({{0.3f, 0.1f}});
+    auto c = spolaire_curve({{0.3f, 0.1f}});
     c.inverser();
     EXPECT_THAT(c.GetPoint1(), NearVec(t_vect3{10, 0, 0}, kTolCourbeSpolaire));
     EXPECT_THAT(c.GetListePoles().node(1), NearVec(t_vect2{0.7f, -0.1f}, kTolCourbeSpolaire));
@@ -191,11 +191,11 @@ TEST(CourbeSpolaire, InverserAndStretch) {
 }
 
 TEST(CourbeSpolaire, AjusterPointsTropProchesLimites) {
-    auto three = curve({{0.01f, 0.01f}});
+    auto three = spolaire_curve({{0.01f, 0.01f}});
     three.AjusterPointsTropProchesLimites(0.25f);
     EXPECT_THAT(three.GetListePoles().node(1), NearVec(t_vect2{0.01f, 0.01f}, 0));
 
-    auto c = curve({{0.02f, 0.01f}, {0.5f, 0.1f}, {0.8f, 0.05f}});
+    auto c = spolaire_curve({{0.02f, 0.01f}, {0.5f, 0.1f}, {0.8f, 0.05f}});
     c.AjusterPointsTropProchesLimites(0.25f);
     // Pole 1 moved onto the line across A -> C at a quarter of the way; pole 3 was far enough.
     const t_vect2 B = c.get_point_controle(10);
@@ -207,7 +207,8 @@ TEST(CourbeSpolaire, AjusterPointsTropProchesLimites) {
     EXPECT_THAT(c.GetListePoles().node(3), NearVec(t_vect2{0.8f, 0.05f}, 0));
 }
 
-std::unique_ptr<t_courbe> read_tagged(const std::vector<uint8_t>& bytes, const char* version, int64_t& left) {
+std::unique_ptr<t_courbe> read_tagged_spolaire(const std::vector<uint8_t>& bytes, const char* version,
+                                               int64_t& left) {
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream.Seek(0, soBeginning);
@@ -238,7 +239,7 @@ TEST(CourbeSpolaireStream, HandMadeBlocksByStamp) {
             b.u8(k.option);
         ASSERT_EQ(b.data().size(), k.bytes);
         int64_t left = -1;
-        auto read = read_tagged(b.data(), k.version, left);
+        auto read = read_tagged_spolaire(b.data(), k.version, left);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(left, 0);
         auto& c = dynamic_cast<t_courbe_spolaire&>(*read);
@@ -255,7 +256,7 @@ TEST(CourbeSpolaireStream, HandMadeBlocksByStamp) {
     int64_t left = -1;
     test::ByteBuilder trailing;
     trailing.i32(7);
-    auto old = read_tagged(trailing.data(), "02051998", left);
+    auto old = read_tagged_spolaire(trailing.data(), "02051998", left);
     EXPECT_EQ(left, 4);
     auto& c = dynamic_cast<t_courbe_spolaire&>(*old);
     EXPECT_EQ(c.GetListePoles().GetCount(), 2);
@@ -264,7 +265,7 @@ TEST(CourbeSpolaireStream, HandMadeBlocksByStamp) {
 }
 
 TEST(CourbeSpolaireStream, RoundTripAndRefusedCounts) {
-    auto c = curve({{0.3f, 0.1f}, {0.6f, 0.05f}});
+    auto c = spolaire_curve({{0.3f, 0.1f}, {0.6f, 0.05f}});
     c.SetCourbeParametree(true);
     c.SetoptionCourbe(1);
     TMemoryStream stream;
@@ -287,7 +288,7 @@ TEST(CourbeSpolaireStream, RoundTripAndRefusedCounts) {
             b.single(0.0f);
         b.boolean(false).u8(0);
         int64_t left = 0;
-        EXPECT_THROW(read_tagged(b.data(), "03052024", left), EReadError);
+        EXPECT_THROW(read_tagged_spolaire(b.data(), "03052024", left), EReadError);
     }
 }
 

@@ -36,7 +36,7 @@ t_mat44 identity() {
     return m;
 }
 
-struct RecordingSink : CurvePointSink {
+struct CourbeRecordingSink : CurvePointSink {
     struct Drawn {
         int32_t name;
         CurveColour colour;
@@ -230,7 +230,7 @@ TEST(Courbe, StretchReverseAndSymmetries) {
 
 TEST(Courbe, PlanViewDrawing) {
     const t_courbe_parabolik c = curve(0.1f, 0.5f);
-    RecordingSink sink;
+    CourbeRecordingSink sink;
     c.glDessinerPoints_vuePlan(sink, identity(), 100, t_dessin::tout, 101);
     ASSERT_EQ(sink.points.size(), 3u);
     EXPECT_EQ(sink.points[0].name, 100);
@@ -244,7 +244,7 @@ TEST(Courbe, PlanViewDrawing) {
     EXPECT_THAT(sink.points[2].position, NearVec(t_vect2{5, 1}, 1e-6));
 
     const auto names = [&](t_dessin mode) {
-        RecordingSink s;
+        CourbeRecordingSink s;
         c.glDessinerPoints_vuePlan(s, identity(), 100, mode, 0);
         std::vector<int32_t> out;
         for (const auto& p : s.points)
@@ -255,7 +255,7 @@ TEST(Courbe, PlanViewDrawing) {
     EXPECT_EQ(names(t_dessin::pas_ext_2), (std::vector<int32_t>{100, 101}));
     EXPECT_TRUE(names(t_dessin::pas_points).empty());
 
-    RecordingSink adim;
+    CourbeRecordingSink adim;
     c.glDessinerPoints_vuePlan_adim(adim, 0, t_dessin::tout, 0);
     ASSERT_EQ(adim.points.size(), 3u);
     EXPECT_THAT(adim.points[1].position, NearVec(t_vect2{1, 0}, 0));

@@ -19,13 +19,13 @@ using test::NearVec;
 using test::poly3;
 using test::square3;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiPlanes = std::numbers::pi;
 const t_vect3 kOrigin{0, 0, 0};
 
 t_polygone_3d ellipse3(int n, float a, float b) {
     t_polygone_3d p;
     for (int i = 0; i < n; ++i) {
-        const double t = 2 * kPi * i / n;
+        const double t = 2 * kPiPlanes * i / n;
         p.ajouter({float(a * std::cos(t)), float(b * std::sin(t)), 0});
     }
     p.fermer();
@@ -122,7 +122,7 @@ TEST(Polygone3dPlanes, MeanNormalOfPlanarAndNoisyContours) {
     // A wavy outline close to the XY plane.
     t_polygone_3d noisy;
     for (int i = 0; i < 40; ++i) {
-        const double a = 2 * kPi * i / 40;
+        const double a = 2 * kPiPlanes * i / 40;
         noisy.ajouter({float(4 * std::cos(a)), float(3 * std::sin(a)), float(0.05 * std::sin(7.0 * i))});
     }
     noisy.fermer();
@@ -194,7 +194,7 @@ TEST(Polygone3dPlanes, Corners) {
     ASSERT_EQ(indices.GetCount(), 4);
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(indices.get_valeur(k), 3 * k);
-        EXPECT_NEAR(angles.GET_valeur(k), kPi / 2, 1e-6);
+        EXPECT_NEAR(angles.GET_valeur(k), kPiPlanes / 2, 1e-6);
     }
     EXPECT_EQ(coins.GetCount(), 4);
 

@@ -23,7 +23,7 @@ using test::TypedPoint;
 using test::values_of;
 using ::testing::ElementsAre;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiImageBase = std::numbers::pi_v<float>;
 
 std::vector<TypedPoint> kinds_of(const t_ImageBase& p_panel) {
     std::vector<TypedPoint> out;
@@ -439,7 +439,7 @@ TEST(ImageBaseShape, InitialiseLaizeAppendsTheDefaultTriangle) {
 
 // ---- transforms ---------------------------------------------------------------------------------
 
-struct TransformCase {
+struct ImageBaseTransformCase {
     const char* name;
     std::function<void(t_ImageBase&)> apply;
     t_vect2 from;
@@ -449,7 +449,7 @@ struct TransformCase {
 
 TEST(ImageBaseTransforms, MovePointsAndOnlySomeTextMarks) {
     const t_vect2 markStays{1.0f, 0.0f};
-    const std::vector<TransformCase> cases = {
+    const std::vector<ImageBaseTransformCase> cases = {
         {"Translation",
          [](t_ImageBase& p) { p.Translation(2.0f, 3.0f); },
          {2.0f, 3.0f},
@@ -461,7 +461,7 @@ TEST(ImageBaseTransforms, MovePointsAndOnlySomeTextMarks) {
          {-2.0f, -3.0f},
          {-1.0f, -3.0f}},
         {"RotationAngle turns clockwise",
-         [](t_ImageBase& p) { p.RotationAngle(kPi / 2); },
+         [](t_ImageBase& p) { p.RotationAngle(kPiImageBase / 2); },
          {1.0f, 0.0f},
          {0.0f, -1.0f},
          {0.0f, -1.0f}},
@@ -512,7 +512,7 @@ TEST(ImageBaseTransforms, MovePointsAndOnlySomeTextMarks) {
          {2.0f, 4.0f},
          markStays},
     };
-    for (const TransformCase& c : cases) {
+    for (const ImageBaseTransformCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Points 0 and 1 give Rotation2pts its direction (0, 0) -> (0, 2); point 2 is the one followed.
         auto panel = panel_of({{kTipeOutline, kModeOrdinary, 0.0f, 0.0f},
@@ -632,7 +632,7 @@ TEST(ImageBaseMeasures, GrainWidthsAndDirection) {
     auto panel = rectangle_panel(4.0f, 2.0f);
     EXPECT_FLOAT_EQ(panel->LargeurDroitFil(), 2.0f);
     EXPECT_THAT(panel->GetVecDroitFil_WithIndices(0, 1), NearVec(t_vect2{1.0f, 0.0f}, 1e-7));
-    panel->SetOffsetAngleDroitFil(kPi / 2);
+    panel->SetOffsetAngleDroitFil(kPiImageBase / 2);
     EXPECT_FLOAT_EQ(panel->LargeurDroitFil(), 4.0f);
     EXPECT_THAT(panel->GetVecDroitFil_WithIndices(0, 1), NearVec(t_vect2{0.0f, 1.0f}, 1e-7));
     // The grain from corner 3 to corner 2 runs along the top side: the width is the height.
@@ -661,7 +661,7 @@ TEST(ImageBaseMeasures, MaxAndRadialWidthsAndTheCutterUnit) {
 TEST(ImageBaseMeasures, PanelFrameToSailFrame) {
     t_ImageBase panel;
     panel.Setorigine_RepVoile({10.0f, 0.0f});
-    panel.Setangle_RepVoile(kPi / 2);
+    panel.Setangle_RepVoile(kPiImageBase / 2);
     EXPECT_THAT(panel.RepereLaizeToRepereVoile({1.0f, 0.0f}), NearVec(t_vect2{10.0f, 1.0f}, 1e-6));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using test::NearVec;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiMat44 = std::numbers::pi_v<float>;
 
 t_mat44 rows(std::array<float, 16> e) {
     t_mat44 m;
@@ -44,11 +44,11 @@ t_mat44 Rz(float a) {
 
 TEST(Mat44Test, ElementaryRotationsFollowTheRightHandRule) {
     // A quarter turn about z takes x to y, about x takes y to z, about y takes z to x.
-    EXPECT_THAT(mat44_transform_point(Rz(kPi / 2), {1, 0, 0}), NearVec(t_vect3{0, 1, 0}, 1e-6));
-    EXPECT_THAT(mat44_transform_point(Rx(kPi / 2), {0, 1, 0}), NearVec(t_vect3{0, 0, 1}, 1e-6));
-    EXPECT_THAT(mat44_transform_point(Ry(kPi / 2), {0, 0, 1}), NearVec(t_vect3{1, 0, 0}, 1e-6));
+    EXPECT_THAT(mat44_transform_point(Rz(kPiMat44 / 2), {1, 0, 0}), NearVec(t_vect3{0, 1, 0}, 1e-6));
+    EXPECT_THAT(mat44_transform_point(Rx(kPiMat44 / 2), {0, 1, 0}), NearVec(t_vect3{0, 0, 1}, 1e-6));
+    EXPECT_THAT(mat44_transform_point(Ry(kPiMat44 / 2), {0, 0, 1}), NearVec(t_vect3{1, 0, 0}, 1e-6));
     // With the flag clear the y rotation runs the other way.
-    EXPECT_THAT(mat44_transform_point(mat44_from_angles({0, kPi / 2, 0}, false), {0, 0, 1}),
+    EXPECT_THAT(mat44_transform_point(mat44_from_angles({0, kPiMat44 / 2, 0}, false), {0, 0, 1}),
                 NearVec(t_vect3{-1, 0, 0}, 1e-6));
 }
 
@@ -78,7 +78,7 @@ TEST(Mat44Test, AngleRoundTrips) {
 TEST(Mat44Test, GimbalLockPutsTheWholeTurnInZ) {
     // ay = pi/2 makes m2 = 1: x and z rotate about the same axis, only their sum is known.
     for (bool ysign : {true, false}) {
-        const float ay = ysign ? kPi / 2 : -kPi / 2;
+        const float ay = ysign ? kPiMat44 / 2 : -kPiMat44 / 2;
         const t_mat44 m = mat44_from_angles({0.4f, ay, 0.3f}, ysign);
         ASSERT_NEAR(m[0][2], 1, 1e-6);
         const t_vect3 back = mat44_to_angles(m, ysign);
@@ -96,7 +96,7 @@ TEST(Mat44Test, GimbalLockPutsTheWholeTurnInZ) {
     m[1][0] = 1;
     m[1][1] = 0;
     const t_vect3 back = mat44_to_angles(m, true);
-    EXPECT_THAT(back, NearVec(t_vect3{0, kPi / 2, kPi / 2}, 1e-6));
+    EXPECT_THAT(back, NearVec(t_vect3{0, kPiMat44 / 2, kPiMat44 / 2}, 1e-6));
 }
 
 TEST(Mat44Test, MultiplyIntoAnInput) {
@@ -128,7 +128,7 @@ TEST(Mat44Test, InverseOfPlacementsAndOfZeroDiagonal) {
         rows({2, 0, 0, 1, 0, 4, 0, 2, 0, 0, 0.5f, 3, 0, 0, 0, 1}),
         // m0 is exactly 0 but the matrix is a quarter turn: the general inversion takes over.
         rows({0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
-        mat44_from_angles_translation({0, kPi / 2, 0}, {1, 1, 1}, true),
+        mat44_from_angles_translation({0, kPiMat44 / 2, 0}, {1, 1, 1}, true),
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         const t_mat44 inv = mat44_inverse(cases[k]);
@@ -142,10 +142,10 @@ TEST(Mat44Test, InverseOfPlacementsAndOfZeroDiagonal) {
 }
 
 TEST(Mat44Test, AxisAngleAndFrames) {
-    const t_mat44 r = mat44_axis_angle({0, 0, 1}, kPi / 2);
+    const t_mat44 r = mat44_axis_angle({0, 0, 1}, kPiMat44 / 2);
     EXPECT_THAT(mat44_transform_point(r, {2, 0, 0}), NearVec(t_vect3{0, 2, 0}, 1e-6));
     const float s = 1 / std::sqrt(3.0f);
-    const t_mat44 third = mat44_axis_angle({s, s, s}, 2 * kPi / 3);
+    const t_mat44 third = mat44_axis_angle({s, s, s}, 2 * kPiMat44 / 3);
     EXPECT_THAT(mat44_transform_point(third, {1, 0, 0}), NearVec(t_vect3{0, 1, 0}, 1e-6));
     EXPECT_THAT(third[3], NearVec(t_vect4{0, 0, 0, 1}, 0));
 
@@ -171,9 +171,9 @@ TEST(Mat44Test, QuaternionFromMatrixBranches) {
     };
     const std::vector<Case> cases = {
         {"identity", identity(), {1, 0, 0, 0}},
-        {"Rz(pi), z largest", Rz(kPi), {0, 0, 0, 1}},
-        {"Rx(pi), x largest", Rx(kPi), {0, 1, 0, 0}},
-        {"Ry(pi), y largest", Ry(kPi), {0, 0, 1, 0}},
+        {"Rz(pi), z largest", Rz(kPiMat44), {0, 0, 0, 1}},
+        {"Rx(pi), x largest", Rx(kPiMat44), {0, 1, 0, 0}},
+        {"Ry(pi), y largest", Ry(kPiMat44), {0, 0, 1, 0}},
     };
     for (const Case& c : cases) {
         const t_vect4 q = quat_from_mat33(mat44_to_mat33(c.m), kQuatMethodLargestTerm);
@@ -186,7 +186,7 @@ TEST(Mat44Test, QuaternionFromMatrixBranches) {
 
 TEST(Mat44Test, QuaternionRoundTripReproducesTheRotation) {
     const std::vector<t_vect3> angles = {{0.1f, 0.2f, 0.3f},  {3.0f, 0.1f, -0.2f}, {0.2f, 3.1f, 0.0f},
-                                         {-2.0f, 1.0f, 2.9f}, {kPi, 0, 0},         {0, 0, kPi}};
+                                         {-2.0f, 1.0f, 2.9f}, {kPiMat44, 0, 0},    {0, 0, kPiMat44}};
     for (const t_vect3& a : angles) {
         const t_mat44 R = mat44_from_angles(a, true);
         const t_vect4 q = quat_from_mat33(mat44_to_mat33(R), kQuatMethodLargestTerm);

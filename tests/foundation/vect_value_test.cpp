@@ -11,7 +11,7 @@ namespace tv {
 namespace {
 
 using test::NearVec;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiVect = std::numbers::pi_v<float>;
 
 TEST(VectValue, Atan2AndAngleBetween2D) {
     struct Case {
@@ -19,12 +19,12 @@ TEST(VectValue, Atan2AndAngleBetween2D) {
     };
     const Case atan2Cases[] = {
         {0, 0, 0},
-        {1e-31f, 1, kPi / 2},
-        {1e-31f, -1, -kPi / 2},
-        {-1, 0, -kPi},
-        {-1, 1, 3 * kPi / 4},
-        {-1, -1, -3 * kPi / 4},
-        {1, -1, -kPi / 4},
+        {1e-31f, 1, kPiVect / 2},
+        {1e-31f, -1, -kPiVect / 2},
+        {-1, 0, -kPiVect},
+        {-1, 1, 3 * kPiVect / 4},
+        {-1, -1, -3 * kPiVect / 4},
+        {1, -1, -kPiVect / 4},
         {2, 0, 0},
     };
     for (const Case& c : atan2Cases)
@@ -35,8 +35,8 @@ TEST(VectValue, Atan2AndAngleBetween2D) {
         float angle;
     };
     const AngleCase angleCases[] = {
-        {{1, 0}, {-1, 0}, -kPi},     {{1, 0}, {0, 1}, kPi / 2}, {{0, 0}, {0, 0}, 0},
-        {{1, 0}, {0, -1}, -kPi / 2}, {{2, 0}, {1, 1}, kPi / 4},
+        {{1, 0}, {-1, 0}, -kPiVect},     {{1, 0}, {0, 1}, kPiVect / 2}, {{0, 0}, {0, 0}, 0},
+        {{1, 0}, {0, -1}, -kPiVect / 2}, {{2, 0}, {1, 1}, kPiVect / 4},
     };
     for (const AngleCase& c : angleCases)
         EXPECT_NEAR(point2d_angle_between(c.a, c.b), c.angle, 1e-6);
@@ -44,8 +44,8 @@ TEST(VectValue, Atan2AndAngleBetween2D) {
 
 TEST(VectValue, OppositeVectorsDifferBetweenTheTwoFamilies) {
     const t_vect2 a = make_vect2(1, 0), b = make_vect2(-1, 0);
-    EXPECT_NEAR(point2d_angle_between(a, b), -kPi, 1e-6);
-    EXPECT_NEAR(vect2_angle(a, b), kPi, 1e-6);
+    EXPECT_NEAR(point2d_angle_between(a, b), -kPiVect, 1e-6);
+    EXPECT_NEAR(vect2_angle(a, b), kPiVect, 1e-6);
 
     const t_vect3 p = make_vect3(1, 1, 1), q = make_vect3(0, 0, 1);
     EXPECT_EQ(point3d_sub(p, q), make_vect3(1, 1, 0));
@@ -57,8 +57,8 @@ TEST(VectValue, OppositeVectorsDifferBetweenTheTwoFamilies) {
     // A zero vector: 3.14 here, 0 in the other family.
     EXPECT_EQ(point3d_angle_between(make_vect3(0, 0, 0), make_vect3(1, 2, 3)), 3.14f);
     EXPECT_EQ(point3d_angle_between(make_vect3(1, 2, 3), make_vect3(0, 0, 0)), 3.14f);
-    EXPECT_NEAR(point3d_angle_between(make_vect3(1, 0, 0), make_vect3(-1, 0, 0)), kPi, 1e-6);
-    EXPECT_NEAR(point3d_angle_between(make_vect3(2, 0, 0), make_vect3(1, 1, 0)), kPi / 4, 1e-6);
+    EXPECT_NEAR(point3d_angle_between(make_vect3(1, 0, 0), make_vect3(-1, 0, 0)), kPiVect, 1e-6);
+    EXPECT_NEAR(point3d_angle_between(make_vect3(2, 0, 0), make_vect3(1, 1, 0)), kPiVect / 4, 1e-6);
     EXPECT_EQ(point3d_angle_between(make_vect3(2, 0, 0), make_vect3(1, 0, 0)), 0.0f);
 }
 

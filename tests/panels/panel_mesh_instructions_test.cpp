@@ -28,7 +28,7 @@ namespace {
 
 using test::square8;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiMeshInstr = std::numbers::pi_v<float>;
 
 // ---- the sail's outline edges --------------------------------------------------------------------
 
@@ -230,7 +230,7 @@ TEST(YarnsExtSeamsPostModifs, SeamsCrossingThePanelWhenThePlanExtendsYarns) {
     const t_postModifPanneau m = list.get_element(0);
     EXPECT_EQ(m.action, 3);
     EXPECT_FLOAT_EQ(m.param1, 0.2f);
-    EXPECT_FLOAT_EQ(m.param2, kPi / 8);
+    EXPECT_FLOAT_EQ(m.param2, kPiMeshInstr / 8);
     EXPECT_NEAR(m.vect2Debut[0], 1.3f, 1e-4f);
     EXPECT_NEAR(m.vect2Fin[0], 1.3f, 1e-4f);
     // Eight seam points between the crossings: the middle is the panel's point nearest the seam's
@@ -302,7 +302,7 @@ TEST(HemmingPostModifs, EachHemmedEdgeThePanelRunsAlongGetsOne) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].action, 2);
     EXPECT_FLOAT_EQ(v[0].width, 0.1f);
-    EXPECT_FLOAT_EQ(v[0].threshold, kPi / 8);
+    EXPECT_FLOAT_EQ(v[0].threshold, kPiMeshInstr / 8);
     EXPECT_TRUE(hems(z, 3, false).empty());
 }
 

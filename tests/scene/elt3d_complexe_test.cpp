@@ -16,17 +16,17 @@
 namespace tv {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiComplexe = std::numbers::pi_v<float>;
 
-class TestParams : public t_pElt {
+class ComplexeTestParams : public t_pElt {
 public:
-    TestParams() = default;
+    ComplexeTestParams() = default;
     std::unique_ptr<t_pElt> get_copy() const override {
-        return std::unique_ptr<t_pElt>(new TestParams(*this));
+        return std::unique_ptr<t_pElt>(new ComplexeTestParams(*this));
     }
 
 private:
-    TestParams(const TestParams&) = default;
+    ComplexeTestParams(const ComplexeTestParams&) = default;
 };
 
 // A leaf that counts its destructions, has a mass at its origin, may carry a parameter object
@@ -85,7 +85,7 @@ private:
     int* f_deaths = nullptr;
 };
 
-template <class T> T& add(t_elt3d_complexe& parent, std::unique_ptr<T> child) {
+template <class T> T& add_child(t_elt3d_complexe& parent, std::unique_ptr<T> child) {
     T& ref = *child;
     parent.ajouter_element(std::move(child));
     return ref;
@@ -93,7 +93,7 @@ template <class T> T& add(t_elt3d_complexe& parent, std::unique_ptr<T> child) {
 
 using test::lines_of;
 
-void expect_near(t_vect3 a, t_vect3 b) {
+void expect_near_complexe(t_vect3 a, t_vect3 b) {
     for (size_t k = 0; k < 3; ++k)
         EXPECT_NEAR(a[k], b[k], 1e-5f) << "component " << k;
 }
@@ -181,12 +181,12 @@ struct Tree {
         f->ReInitFromParams(false);
         frame = f.get();
         root.ajouter_element(std::move(f));
-        mast = &add(*frame, std::make_unique<Leaf>("Mast", 2));
-        boom = &add(*frame, std::make_unique<t_elt3d_complexe>());
+        mast = &add_child(*frame, std::make_unique<Leaf>("Mast", 2));
+        boom = &add_child(*frame, std::make_unique<t_elt3d_complexe>());
         boom->Setidentificateur("Boom");
-        clew = &add(*boom, std::make_unique<Leaf>("Clew", 2));
+        clew = &add_child(*boom, std::make_unique<Leaf>("Clew", 2));
         clew->Setposition(mat44_translation({2, 0, 0}));
-        stay = &add(root, std::make_unique<Leaf>("Stay"));
+        stay = &add_child(root, std::make_unique<Leaf>("Stay"));
         root.reassigne_scene(&root);
     }
     t_elt3d_complexe root;
@@ -227,9 +227,9 @@ TEST(CompositeTest, SearchesPassThroughTheTree) {
 
     t_mat44 frame{};
     ASSERT_TRUE(t.root.trouve_chgt_repere("CLEW", mat44_identity(), frame));
-    expect_near(mat44_get_translation(frame), {3, 0, 0});
+    expect_near_complexe(mat44_get_translation(frame), {3, 0, 0});
     ASSERT_TRUE(t.root.trouve_chgt_repere_elem(t.boom, mat44_identity(), frame));
-    expect_near(mat44_get_translation(frame), {1, 0, 0});
+    expect_near_complexe(mat44_get_translation(frame), {1, 0, 0});
     EXPECT_FALSE(t.root.trouve_chgt_repere("nothing", mat44_identity(), frame));
     EXPECT_EQ(frame, mat44_identity());
 
@@ -328,8 +328,8 @@ TEST(CompositeTest, WritesItsChildrenBetweenBraces) {
     composite.Setidentificateur("Group");
     composite.Setlocked(true);
     composite.SetDisplayAllChildElems(false);
-    add(composite, std::make_unique<Leaf>("A"));
-    add(composite, std::make_unique<Leaf>("B"));
+    add_child(composite, std::make_unique<Leaf>("A"));
+    add_child(composite, std::make_unique<Leaf>("B"));
     TStringList list;
     composite.Ecrire_DansStringList(list, "", nullptr, false, false);
     EXPECT_EQ(lines_of(list),
@@ -344,12 +344,12 @@ TEST(CompositeTest, WritesItsChildrenBetweenBraces) {
 
 TEST(CompositeTest, WriterFilters) {
     t_elt3d_complexe composite;
-    Leaf& a = add(composite, std::make_unique<Leaf>("A"));
-    Leaf& b = add(composite, std::make_unique<Leaf>("B"));
-    Leaf& c = add(composite, std::make_unique<Leaf>("C"));
+    Leaf& a = add_child(composite, std::make_unique<Leaf>("A"));
+    Leaf& b = add_child(composite, std::make_unique<Leaf>("B"));
+    Leaf& c = add_child(composite, std::make_unique<Leaf>("C"));
     a.Setgenre("CABLE");
     b.SetaDessiner(false);
-    c.params = std::make_unique<TestParams>();
+    c.params = std::make_unique<ComplexeTestParams>();
     c.params->nom = "C";
     c.params->visible = false;
     TStringList skipped;
@@ -381,16 +381,16 @@ TEST(CompositeTest, MassAndBarycentre) {
     t_vect3 centre{};
     t.frame->CalculeMasseEtBarycentre(mat44_identity(), 0, &t.root, mass, centre);
     EXPECT_FLOAT_EQ(mass, 4.0f);
-    expect_near(centre, {2, 0, 0}); // 2 kg at (1,0,0) and 2 kg at (3,0,0)
+    expect_near_complexe(centre, {2, 0, 0}); // 2 kg at (1,0,0) and 2 kg at (3,0,0)
 
     t.boom->SetaDessiner(false);
     t.frame->CalculeMasseEtBarycentre(mat44_identity(), 0, &t.root, mass, centre);
     EXPECT_FLOAT_EQ(mass, 2.0f);
-    expect_near(centre, {1, 0, 0});
+    expect_near_complexe(centre, {1, 0, 0});
     t.frame->SetaDessiner(false);
     t.frame->CalculeMasseEtBarycentre(mat44_identity(), 0, &t.root, mass, centre);
     EXPECT_EQ(mass, 0.0f);
-    expect_near(centre, {0, 0, 0});
+    expect_near_complexe(centre, {0, 0, 0});
 }
 
 TEST(CompositeTest, MeshesBelowAComposite) {
@@ -400,17 +400,17 @@ TEST(CompositeTest, MeshesBelowAComposite) {
     mesh->Allouer_Noeud({1, 0, 0});
     const int32_t line[] = {0, 0};
     mesh->Allouer_maille(line);
-    t_3dFilaire& m = add(root, std::move(mesh));
-    auto& inner = add(root, std::make_unique<t_elt3d_complexe>());
+    t_3dFilaire& m = add_child(root, std::move(mesh));
+    auto& inner = add_child(root, std::make_unique<t_elt3d_complexe>());
     auto inner_mesh = std::make_unique<t_3dFilaire>();
     inner_mesh->Allouer_Noeud({0, 1, 0});
-    add(inner, std::move(inner_mesh));
-    add(root, std::make_unique<Leaf>("L"));
+    add_child(inner, std::move(inner_mesh));
+    add_child(root, std::make_unique<Leaf>("L"));
 
     t_liste_vect3 points;
     root.FillListePoints(points, mat44_identity(), true);
     ASSERT_EQ(points.GetCount(), 2);
-    expect_near(points.get_element(1), {0, 1, 1});
+    expect_near_complexe(points.get_element(1), {0, 1, 1});
 
     t_3dFilaire dest;
     root.FusionnerDans3DFilaire(mat44_identity(), dest, true);
@@ -451,22 +451,22 @@ TEST(CompositeTest, PolygonsOfTheMeshesBelow) {
     mesh->Allouer_maille(line);
     mesh->Allouer_maille(back);
     mesh->GetMailles_a_dessiner().ajouter(false); // undrawn polylines are listed too
-    add(root, std::move(mesh));
-    auto& inner = add(root, std::make_unique<t_elt3d_complexe>());
+    add_child(root, std::move(mesh));
+    auto& inner = add_child(root, std::make_unique<t_elt3d_complexe>());
     auto hidden = std::make_unique<t_3dFilaire>();
     hidden->Allouer_Noeud({0, 0, 0});
     const int32_t single[] = {0};
     hidden->Allouer_maille(single);
     hidden->SetaDessiner(false);
-    add(inner, std::move(hidden));
-    add(root, std::make_unique<Leaf>("L"));
+    add_child(inner, std::move(hidden));
+    add_child(root, std::make_unique<Leaf>("L"));
 
     t_liste_polygone_3d polys;
     t_liste_Color colours;
     root.FillListePoly(polys, &colours, mat44_identity(), true);
     ASSERT_EQ(polys.GetCount(), 2);
     ASSERT_EQ(polys.get_element(0)->GetCount(), 2) << "an index naming no node is left out";
-    expect_near(polys.get_element(0)->get_element(1), {2, 0, 1});
+    expect_near_complexe(polys.get_element(0)->get_element(1), {2, 0, 1});
     EXPECT_EQ(colours.GetCount(), 2);
     EXPECT_EQ(colours.Items(0), 1u + 256u * 2u + 65536u * 3u);
     root.FillListePoly(polys, nullptr, mat44_identity(), false);
@@ -489,7 +489,7 @@ TEST(FrameTest, ReadsItsOwnLinesAndPlacesItself) {
     EXPECT_FALSE(read("couleur=(1,2,3)"));
     EXPECT_FALSE(read("locked=1"));
     EXPECT_EQ(frame.GetTranslation(), (t_vect3{1, 2, 3}));
-    EXPECT_FLOAT_EQ(frame.GetRotation()[1], -kPi / 2);
+    EXPECT_FLOAT_EQ(frame.GetRotation()[1], -kPiComplexe / 2);
     EXPECT_EQ(frame.Getidentificateur(), "PORT SPREADER");
     EXPECT_FALSE(frame.GetaDessiner());
 
@@ -513,7 +513,7 @@ TEST(FrameTest, ReadsItsOwnLinesAndPlacesItself) {
 TEST(ReferenceTest, DependantsResolveInOrderAndKeepNilForUnknownNames) {
     Tree t;
     t_elt3d_complexe annexes;
-    Leaf& deck = add(annexes, std::make_unique<Leaf>("Deck"));
+    Leaf& deck = add_child(annexes, std::make_unique<Leaf>("Deck"));
     t.root.reassigne_elementsAnnexes(&annexes);
     t.stay->refs = {{"mast", "TOP"}, {"nothing", ""}, {"", ""}, {"DECK", "X"}, {"Boom", ""}};
 
@@ -562,15 +562,15 @@ TEST(ReferenceTest, Renaming) {
 
 TEST(ReferenceTest, CheckNomsEnDoubleMakesNamesUniqueAndRenamesReferences) {
     t_elt3d_complexe target;
-    add(target, std::make_unique<Leaf>("N"));
+    add_child(target, std::make_unique<Leaf>("N"));
     t_elt3d_complexe source;
-    Leaf& n = add(source, std::make_unique<Leaf>("N"));
-    n.params = std::make_unique<TestParams>();
+    Leaf& n = add_child(source, std::make_unique<Leaf>("N"));
+    n.params = std::make_unique<ComplexeTestParams>();
     n.params->nom = "N";
-    add(source, std::make_unique<Leaf>("Nx"));
-    Leaf& user = add(source, std::make_unique<Leaf>("User"));
+    add_child(source, std::make_unique<Leaf>("Nx"));
+    Leaf& user = add_child(source, std::make_unique<Leaf>("User"));
     user.refs = {{"N", "N.B"}, {"Other", "N.A"}};
-    Leaf& unique = add(source, std::make_unique<Leaf>("Unique"));
+    Leaf& unique = add_child(source, std::make_unique<Leaf>("Unique"));
 
     source.CheckNomsEnDouble(&source, &target);
     EXPECT_EQ(n.Getidentificateur(), "Nxx");

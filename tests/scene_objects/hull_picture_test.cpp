@@ -11,7 +11,7 @@
 namespace tv {
 namespace {
 
-constexpr const char* kScene = R"([COQUE
+constexpr const char* kHullScene = R"([COQUE
 nom=MONO
 couleur=(255,255,255,255)
 position=(4.5,0,-2.5)
@@ -25,7 +25,7 @@ description=(9.12,0.4,0.92,5.4,3,4,0.82,0.1,0.68,21.5,-0.3,0.91,12,0,0,0,1,1.5,4
 
 TEST(HullPicture, MatchesReference) {
     t_elt3d_complexe scene;
-    test::read_scene(kScene, scene);
+    test::read_scene(kHullScene, scene);
     ASSERT_EQ(scene.Getelements().GetCount(), 2);
     // Seen from above the starboard quarter, so that both decks, the roofs and the crossbeam show.
     const RgbaPicture picture = test::draw_scene(scene, {400, 300, -6, 6, -4.5, 4.5, 30, -35});

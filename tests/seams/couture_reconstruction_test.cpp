@@ -30,7 +30,7 @@ using test::SeamProbe;
 using test::SeamSail;
 using test::TestZone;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolReconstruction = 1e-5f;
 
 t_vect2 plan(t_vect3 p) {
     return {p[0], p[1]};
@@ -180,8 +180,8 @@ TEST(CoutureReconstructionContraintes, InactiveOrOffTheZoneRebuildsFromTheCurve)
     horsZone.f_indiceCoinAv2 = 4;
     for (SeamProbe* s : {&inactive, &horsZone}) {
         s->reconstruireCoutureSelonContraintes(zone.Getcontour());
-        EXPECT_THAT(s->f_pointDeb, NearVec(parCourbe.f_pointDeb, kTol));
-        EXPECT_THAT(s->f_pointFin, NearVec(parCourbe.f_pointFin, kTol));
+        EXPECT_THAT(s->f_pointDeb, NearVec(parCourbe.f_pointDeb, kTolReconstruction));
+        EXPECT_THAT(s->f_pointFin, NearVec(parCourbe.f_pointFin, kTolReconstruction));
     }
 }
 
@@ -218,8 +218,8 @@ TEST(CoutureReconstructionCourbe, EndsStayOnTheirSidesAlongTheirTangentsAndTheDi
         const t_vect3 P1 = seam->f_pointDeb;
         const t_vect3 P2 = seam->f_pointFin;
         seam->reconstruireCoutureSelonContraintes(zone.Getcontour());
-        EXPECT_THAT(seam->f_pointDeb, NearVec(P1, kTol));
-        EXPECT_THAT(seam->f_pointFin, NearVec(P2, kTol));
+        EXPECT_THAT(seam->f_pointDeb, NearVec(P1, kTolReconstruction));
+        EXPECT_THAT(seam->f_pointFin, NearVec(P2, kTolReconstruction));
     }
 }
 
@@ -317,8 +317,8 @@ TEST(CoutureVague, ACubicTakesTheWaveAsItsAddedProfile) {
         ASSERT_EQ(points->GetCount(), r.points);
         EXPECT_EQ(seam->Getprecision_polygone_specifique(), 500);
         EXPECT_EQ(points->premier(), (t_vect2{0, 0}));
-        EXPECT_NEAR(points->dernier()[0], 1.0f, kTol);
-        EXPECT_NEAR(points->dernier()[1], 0.0f, kTol);
+        EXPECT_NEAR(points->dernier()[0], 1.0f, kTolReconstruction);
+        EXPECT_NEAR(points->dernier()[1], 0.0f, kTolReconstruction);
         const int32_t k = r.debut > 0.0f ? 2 : 1; // the first wave point
         const float span = 1.0f - r.debut - r.fin;
         const int32_t n = (r.points - k - (r.fin > 0.0f ? 1 : 0)) / 19;
@@ -326,10 +326,10 @@ TEST(CoutureVague, ACubicTakesTheWaveAsItsAddedProfile) {
         EXPECT_THAT(points->Items(k + 8),
                     NearVec(t_vect2{r.debut + span / float(n) * 9.0f / 19.0f,
                                     0.1f * std::sin(9.0f / 19.0f * std::numbers::pi_v<float>)},
-                            kTol));
+                            kTolReconstruction));
         EXPECT_LT(points->Items(k + 19 + 8)[1], -0.09f);
-        EXPECT_NEAR(points->Items(k + 18)[0], r.debut + span / float(n), kTol);
-        EXPECT_NEAR(points->Items(k + 18)[1], 0.0f, kTol);
+        EXPECT_NEAR(points->Items(k + 18)[0], r.debut + span / float(n), kTolReconstruction);
+        EXPECT_NEAR(points->Items(k + 18)[1], 0.0f, kTolReconstruction);
     }
 }
 
@@ -437,8 +437,8 @@ TEST(CoutureStreamCoins, ACornerFewerFindsTheSidesFromTheStoredEnds) {
         EXPECT_TRUE(notifier.messages.empty());
         EXPECT_EQ(lu->f_indiceCoinAv1, 0);
         EXPECT_EQ(lu->f_indiceCoinAv2, 2);
-        EXPECT_NEAR(lu->f_pointDeb[1], 0.0f, kTol);
-        EXPECT_NEAR(lu->f_pointFin[0], 0.0f, kTol);
+        EXPECT_NEAR(lu->f_pointDeb[1], 0.0f, kTolReconstruction);
+        EXPECT_NEAR(lu->f_pointFin[0], 0.0f, kTolReconstruction);
         if (compteInconnu) {
             EXPECT_THAT(lu->f_pointDeb, NearVec(seam->f_pointDeb, 1e-4));
             EXPECT_THAT(lu->f_pointFin, NearVec(seam->f_pointFin, 1e-4));
@@ -468,7 +468,7 @@ TEST(CoutureStreamCoins, EndsThatComeOutCrossedAreTurnedBackToTheStoredDirection
     EXPECT_GT(vect2_dot(corde, vect2_sub(c.Projeter_Point3d_Sur_PlanRef(seam->f_pointDeb),
                                          c.Projeter_Point3d_Sur_PlanRef(seam->f_pointFin))),
               0.0f);
-    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.1f, kTol);
+    EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.1f, kTolReconstruction);
 }
 
 TEST(CoutureStreamCoins, TheReaderLaysTheWave) {

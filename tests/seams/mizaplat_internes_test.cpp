@@ -39,7 +39,7 @@ void AddRow(t_3dAdevelopper& p_mesh, const std::vector<t_vect2>& p_points, const
 }
 
 // p_intervalles + 1 points evenly from p_a to p_b.
-std::vector<t_vect2> Line(t_vect2 p_a, t_vect2 p_b, int32_t p_intervalles) {
+std::vector<t_vect2> StraightRow(t_vect2 p_a, t_vect2 p_b, int32_t p_intervalles) {
     std::vector<t_vect2> points;
     for (int32_t i = 0; i <= p_intervalles; ++i) {
         const float s = static_cast<float>(i) / static_cast<float>(p_intervalles);
@@ -66,13 +66,13 @@ TEST(FlatteningInternalRows, TracesClippedToThePanelWithTheirCrossingsPulledInsi
         float debut;
         float fin;
     };
-    std::vector<t_vect2> outAndBack = Line({-1.0f, -0.35f}, {-1.0f, 1.45f}, 6);
-    for (const t_vect2 p : Line({-1.2f, 1.45f}, {-1.2f, -0.35f}, 6))
+    std::vector<t_vect2> outAndBack = StraightRow({-1.0f, -0.35f}, {-1.0f, 1.45f}, 6);
+    for (const t_vect2 p : StraightRow({-1.2f, 1.45f}, {-1.2f, -0.35f}, 6))
         outAndBack.push_back(p);
     const Case cases[] = {
-        {"all outside", Line({-1, 1.2f}, {-1, 1.6f}, 2), {}, -1, -1},
+        {"all outside", StraightRow({-1, 1.2f}, {-1, 1.6f}, 2), {}, -1, -1},
         // Ten points inside and a crossing at each side.
-        {"across", Line({-1.05f, -0.45f}, {-1.05f, 1.45f}, 19), {12}, 0.001f, 0.001f},
+        {"across", StraightRow({-1.05f, -0.45f}, {-1.05f, 1.45f}, 19), {12}, 0.001f, 0.001f},
         {"out and back", outAndBack, {5, 5}, 0.001f, 0.001f},
         // The crossing would land 0.0005 from the last inside point: none is added.
         {"crossing next to the inside point",
@@ -123,7 +123,7 @@ TEST(FlatteningInternalRows, PanelFilterByPlanTypeZoneAndPanel) {
             mesh->Getinfo_Panneaux_IdentZone().Add("Z");
         }
         // Across both panels.
-        AddRow(*mesh, Line({-1, 0.05f}, {-1, 1.95f}, 19), "line", c.filtre);
+        AddRow(*mesh, StraightRow({-1, 0.05f}, {-1, 1.95f}, 19), "line", c.filtre);
         auto job = Develop(std::move(mesh));
         EXPECT_EQ(Runs(*job->get_element(0), "line").size(), c.panel0 ? 1u : 0u);
         EXPECT_EQ(Runs(*job->get_element(1), "line").size(), c.panel1 ? 1u : 0u);
@@ -149,7 +149,7 @@ TEST(FlatteningInternalRows, YarnsByLengthAndPatch) {
         auto mesh = RectanglePanels(1);
         mesh->SetminimumYarnLength(0.5f);
         mesh->Getinfo_yarnPatches().Add(c.patch);
-        AddRow(*mesh, Line({-1, 0.2f}, {-1, 0.2f + c.longueur}, 6), c.ident);
+        AddRow(*mesh, StraightRow({-1, 0.2f}, {-1, 0.2f + c.longueur}, 6), c.ident);
         auto job = Develop(std::move(mesh));
         EXPECT_EQ(Runs(*job->get_element(0), c.ident).size(), c.traced ? 1u : 0u);
     }
@@ -184,7 +184,7 @@ TEST(FlatteningInternalRows, YarnsReachIntoTheMarginsOfThePanel) {
         for (const t_postModifPanneau& pm : c.records)
             liste->set_element(-1, pm);
         mesh->Getliste_liste_PostModifPanneau().set_element(0, std::move(liste));
-        AddRow(*mesh, Line({-0.5f, 1.03f}, {-1.5f, 1.03f}, 10), "yarn_m");
+        AddRow(*mesh, StraightRow({-0.5f, 1.03f}, {-1.5f, 1.03f}, 10), "yarn_m");
         auto job = Develop(std::move(mesh));
         EXPECT_EQ(Runs(*job->get_element(0), "yarn_m").size(), c.traced ? 1u : 0u);
     }
@@ -196,7 +196,7 @@ TEST(FlatteningInternalRows, YarnsMayStopInsideThePanel) {
         SCOPED_TRACE(stop);
         auto mesh = RectanglePanels(1);
         mesh->SetAllowFiberPathToStopInTheMiddleOfAPanel(stop);
-        AddRow(*mesh, Line({-1, 0.2f}, {-1, 0.6f}, 4), "yarn_s", "", -1, 0.0f);
+        AddRow(*mesh, StraightRow({-1, 0.2f}, {-1, 0.6f}, 4), "yarn_s", "", -1, 0.0f);
         auto job = Develop(std::move(mesh));
         const t_ImageBase& shape = *job->get_element(0);
         const auto runs = Runs(shape, "yarn_s");

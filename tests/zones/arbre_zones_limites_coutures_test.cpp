@@ -22,7 +22,7 @@ using test::NearVec;
 using test::seam_on_segments;
 using test::unit_square;
 
-constexpr float kTol = 1e-5f;
+constexpr float kTolLimites = 1e-5f;
 
 // The unit square (plane coordinates -0.5..0.5, outline segment 0 the bottom edge, 1 the right
 // one, 2 the top, 3 the left) as the root of a panels plan, its switches on with the threshold.
@@ -75,8 +75,8 @@ TEST(SeamLimits, EndsSnapToCornersWithinTheThresholdAndTurn) {
         t_couture& seam = p.add(c.start, 0, c.end, c.endSegment);
         // The plan's forced threshold does not count while the zone's switches decide.
         p.root().AdjustSeamLimitsRecurse(true, kSeamLimitsOwnSwitches, kSeamLimitsPlanThreshold, nullptr);
-        EXPECT_THAT(start_of(seam), NearVec(c.expectedStart, kTol));
-        EXPECT_THAT(end_of(seam), NearVec(c.expectedEnd, kTol));
+        EXPECT_THAT(start_of(seam), NearVec(c.expectedStart, kTolLimites));
+        EXPECT_THAT(end_of(seam), NearVec(c.expectedEnd, kTolLimites));
     }
 }
 
@@ -86,9 +86,9 @@ TEST(SeamLimits, SwitchesOffLeaveTheZoneUnlessForced) {
     p.root().SetadjustSeamEnd(false);
     t_couture& seam = p.add({-0.45f, -0.5f}, 0, {0, 0.5f}, 2);
     p.root().AdjustSeamLimits(true, -1, 0.1f, nullptr);
-    EXPECT_THAT(start_of(seam), NearVec(t_vect2{-0.45f, -0.5f}, kTol));
+    EXPECT_THAT(start_of(seam), NearVec(t_vect2{-0.45f, -0.5f}, kTolLimites));
     p.root().AdjustSeamLimits(true, 0, 0.1f, nullptr);
-    EXPECT_THAT(start_of(seam), NearVec(t_vect2{-0.5f, -0.5f}, kTol));
+    EXPECT_THAT(start_of(seam), NearVec(t_vect2{-0.5f, -0.5f}, kTolLimites));
 }
 
 TEST(SeamLimits, ASecondSeamOnTheSameCornerGoesWhenAScriptMadeIt) {
@@ -101,7 +101,7 @@ TEST(SeamLimits, ASecondSeamOnTheSameCornerGoesWhenAScriptMadeIt) {
             p.root().Getliste_infosPanneaux().get_InfoPanneau(i)->f_GroupeTissu = "P" + std::to_string(i);
         p.root().AdjustSeamLimits(true, -1, 0.0f, nullptr);
         EXPECT_EQ(p.root().get_couture(0), &first);
-        EXPECT_THAT(start_of(first), NearVec(t_vect2{-0.5f, -0.5f}, kTol));
+        EXPECT_THAT(start_of(first), NearVec(t_vect2{-0.5f, -0.5f}, kTolLimites));
         if (script) {
             ASSERT_EQ(p.root().NbCoutures(), 1);
             // The records keep their place: the panel after the first seam is still P1.
@@ -109,7 +109,7 @@ TEST(SeamLimits, ASecondSeamOnTheSameCornerGoesWhenAScriptMadeIt) {
             EXPECT_EQ(p.root().Getliste_infosPanneaux().get_InfoPanneau(1)->f_GroupeTissu, "P1");
         } else {
             ASSERT_EQ(p.root().NbCoutures(), 2);
-            EXPECT_THAT(start_of(second), NearVec(t_vect2{-0.5f, -0.5f}, kTol));
+            EXPECT_THAT(start_of(second), NearVec(t_vect2{-0.5f, -0.5f}, kTolLimites));
         }
     }
 }
@@ -121,8 +121,8 @@ TEST(SeamLimits, ConsecutiveCrossingSeamsShareAnEndOfTheFirst) {
         t_couture& first = p.add({-0.5f, -0.2f}, 3, {0.5f, 0.1f}, 1);
         t_couture& second = p.add({-0.5f, 0.1f}, 3, {0.5f, -0.2f}, 1);
         p.root().AdjustSeamLimits(check, -1, 0.0f, nullptr);
-        EXPECT_THAT(start_of(second), NearVec(t_vect2{-0.5f, 0.1f}, kTol));
-        EXPECT_THAT(end_of(second), NearVec(check ? end_of(first) : t_vect2{0.5f, -0.2f}, kTol));
+        EXPECT_THAT(start_of(second), NearVec(t_vect2{-0.5f, 0.1f}, kTolLimites));
+        EXPECT_THAT(end_of(second), NearVec(check ? end_of(first) : t_vect2{0.5f, -0.2f}, kTolLimites));
     }
 }
 
@@ -131,12 +131,12 @@ TEST(SeamLimits, AZoneSeamEndNearACornerSnapsAndTheBranchesFollow) {
     p.root().Couper_Zone(seam_on_segments(p.root(), {-0.45f, -0.5f}, 0, {0, 0.5f}, 2, true), 0.0f, false);
     p.root().AdjustSeamLimits(true, -1, 0.0f, nullptr);
     t_couture& zoneSeam = *p.root().Getcouture_fille();
-    EXPECT_THAT(start_of(zoneSeam), NearVec(t_vect2{-0.5f, -0.5f}, kTol));
+    EXPECT_THAT(start_of(zoneSeam), NearVec(t_vect2{-0.5f, -0.5f}, kTolLimites));
     // Each branch lies on an outline that ends at the moved seam end.
     for (t_arbre_zones* branch : {p.root().Getbranche_a(), p.root().Getbranche_b()}) {
         bool atCorner = false;
         for (t_vect3 v : *branch->Getcontour_zone()->Getpolygone())
-            atCorner = atCorner || (std::abs(v[0]) < kTol && std::abs(v[1]) < kTol);
+            atCorner = atCorner || (std::abs(v[0]) < kTolLimites && std::abs(v[1]) < kTolLimites);
         EXPECT_TRUE(atCorner) << branch->GetidentificateurZone();
     }
 }

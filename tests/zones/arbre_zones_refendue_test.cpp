@@ -29,8 +29,8 @@ using test::ScopedZoneOperations;
 using test::seam_between;
 
 // A plan without sail whose root "A" is the 4 x 4 square from the origin.
-struct Tree {
-    Tree() : plan(nullptr, kPlanKindPanels) {
+struct RefendueTree {
+    RefendueTree() : plan(nullptr, kPlanKindPanels) {
         plan.f_arbre_zones = test::square_zone(&plan);
         root().SetidentificateurZone("A");
     }
@@ -62,11 +62,11 @@ TEST(SplitZoneQueries, ThresholdReferenceAndTopLayerOfATemporaryCopy) {
     EXPECT_FLOAT_EQ(seule->GetSeuilStraightEdge(), 0.0002f);
     EXPECT_EQ(seule->GetRefZoneRefendue(), seule.get());
 
-    Tree t;
+    RefendueTree t;
     t.plan.f_seuilStraightEdge = 0.001f;
     EXPECT_FLOAT_EQ(t.root().GetSeuilStraightEdge(), 0.001f);
     t_arbre_zones& layer = *t.root().CreateNewLayer(true);
-    Tree::cut(layer, {2, 0, 0}, {2, 4, 0});
+    RefendueTree::cut(layer, {2, 0, 0}, {2, 4, 0});
     ASSERT_EQ(layer.Getbranche_b()->GetidentificateurZone(), "A-0_B");
     EXPECT_EQ(layer.Getbranche_b()->GetTopLayerReference(), &layer);
     EXPECT_TRUE(t.root().ArbreIsChild(layer.Getbranche_b(), true));
@@ -119,7 +119,7 @@ struct StraighteningLog {
 };
 
 // The root cut across at y = 2 (from p_a to p_b), each half cut upright into two split zones.
-struct SplitTree : Tree {
+struct SplitTree : RefendueTree {
     SplitTree(t_vect3 p_a = {0, 2, 0}, t_vect3 p_b = {4, 2, 0}) {
         cut(root(), p_a, p_b);
         for (t_arbre_zones* half : {root().Getbranche_a(), root().Getbranche_b()}) {
@@ -379,7 +379,7 @@ TEST(SplitZoneOutline, CornersFallOnThePanelsCornersEitherWayRound) {
 TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
     // The sail's edges come from its battens plan: the square with the luff's middle point.
     EdgesSail sail;
-    Tree t;
+    RefendueTree t;
     t_arbre_zones& z = t.root();
     // Corners with overlap moved along the edges, off the edges' own points.
     auto avecRecou = std::make_unique<t_polygone_3d>();
@@ -452,10 +452,10 @@ TEST(SplitZonePanel, DevelopedThroughAFlaggedCopyWithTheOutlineEdges) {
 }
 
 TEST(SplitZonePanel, LeafPanelsAreListedThroughBranchesAThenB) {
-    Tree t;
+    RefendueTree t;
     t_arbre_zones& root = t.root();
-    Tree::cut(root, {0, 2, 0}, {4, 2, 0});
-    Tree::cut(*root.Getbranche_a(), {2, 0, 0}, {2, 4, 0});
+    RefendueTree::cut(root, {0, 2, 0}, {4, 2, 0});
+    RefendueTree::cut(*root.Getbranche_a(), {2, 0, 0}, {2, 4, 0});
     // A second panel in A_B, and a layer on the root that is not visited.
     root.Getbranche_b()->ajouter_couture(seam_between(*root.Getbranche_b(), {1, 0, 0}, {1, 4, 0}));
     (void)root.CreateNewLayer(true);
