@@ -122,7 +122,7 @@ QIcon sail_type_icon(int p_index) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QPen outline(QColor(40, 40, 60), 1);
-    const QColor cloth(245, 245, 250);
+    const QColor cloth(205, 220, 240);
     const QColor colored(240, 170, 110);
     if (p_index == 5) {
         // A book of boats.

@@ -216,6 +216,9 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
             return std::string();
         return dialog.selectedFiles().front().toStdString();
     };
+    f_editMobileSheet = [this](int32_t p_sailType, t_PriseCotesOD& p_sheet) {
+        return OpenMeasurementForms(p_sailType, &p_sheet, nullptr);
+    };
     f_internetConnected = [] {
         uint32_t flags = 0;
         return internet_connected(flags);
@@ -400,7 +403,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     connect(f_projectsMenu, &QMenu::aboutToShow, this, [this] { BuildProjectsMenu(); });
     f_sailsButton = AddMenuButton(sails, "Sails", "TBXSubmenuSails", f_sailsMenu);
     connect(f_sailsMenu, &QMenu::aboutToShow, this, [this] { BuildSailsMenu(); });
-    AddCommand(sails, "Edit...", "TBXItemEditCurrentSail");
+    AddCommand(sails, "Edit...", "TBXItemEditCurrentSail", [this] { TBXItemEditCurrentSailClick(); });
     AddMenuButton(sails, "Mobile pictures", "TBXSubmenuItemAppPictures", f_appPicturesMenu);
     connect(f_appPicturesMenu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemAppPicturesPopup(); });
     f_commentLabel = new QLabel(&sails);

@@ -59,6 +59,7 @@ class t_TarvanoViewerProject;
 class t_polygone_3d;
 class t_VoileSk;
 class t_bateau;
+class t_infosTN;
 class t_repere_cplx;
 struct RgbaPicture;
 struct TMessage;
@@ -342,6 +343,18 @@ public:
     // "Create new project from boat library": the boat chosen in the boat library dialog has its
     // model project loaded in place of the current one, after asking.
     void CreateProjectFromBoatLibrary();
+    // A "New sail" item: the boat form with a new sheet of the sail type, shown modally; an
+    // accepted edit modifies the project. A model project chosen in the boat library is loaded.
+    void TBXItemNewClick(int32_t p_sailType);
+    // The sheet of sail p_sailIndex of boat 0 edited in the forms of its sail type; nothing for a
+    // sail without a sheet. An accepted edit modifies the project.
+    void EditSailMeasurements(int32_t p_sailIndex);
+    // "Edit...": the current sail's measurements.
+    void TBXItemEditCurrentSailClick();
+    // The "Sails" menu's "Edit": the sail becomes current, keeping the camera, and is edited.
+    void SailEditClick(t_VoileSk& p_sail);
+    // The "Sails" menu's "Duplicate": the sail and its sheet copied, then the copy's sheet edited.
+    void SailDuplicateClick(t_VoileSk& p_sail);
     QMenu* GetNewSailMenu() const { return f_newSailMenu; }
     // The boat measurement form, made by the first edit; nil before.
     TFormGeometryBoatLmv* GetBoatForm() const { return f_boatForm.get(); }
@@ -481,7 +494,7 @@ public:
     // filled. By default the dialog's Execute.
     std::function<bool(t_AppProject& pv_project)> f_runMobileDialog;
     // The measurement-entry windows of a sheet made from a mobile project; true when they changed
-    // it. None in this edition yet: the sheets are kept as the answers filled them.
+    // it. By default the forms of the sail type, shown modally.
     std::function<bool(int32_t p_sailType, t_PriseCotesOD& p_sheet)> f_editMobileSheet;
     // Hands a file to the desktop to open; a box with a caption and a text.
     std::function<bool(const std::string& p_fileName)> f_openDocument;
@@ -551,6 +564,11 @@ private:
     // Agent mode: the application's current hint copied into the boat form's hint label while that
     // form is visible.
     void ShowHintInBoatForm(const QString& p_hint);
+    // The forms of the sail type on the sheet (nil: a new sheet), the boat form made on first use:
+    // shown modally, or for an order's sail preset from its parameters and then shown (automatic
+    // mode 2). True when accepted, which modifies the project; a model project chosen in the boat
+    // library is loaded.
+    bool OpenMeasurementForms(int32_t p_sailType, t_PriseCotesOD* p_sheet, const t_infosTN* p_order);
     // Agent mode's forms, sail-type lists and the work lists of the measurement forms.
     std::unique_ptr<TFormGeometryBoatLmv> f_boatForm;
     std::unique_ptr<TFormBaseBateau> f_boatLibraryForm;

@@ -1,13 +1,22 @@
 // Agent mode's commands of the main window: the "New sail" menu, the boat library folder and the
-// creation of a project from the boat library, and the hint line of the boat measurement form.
+// creation of a project from the boat library, the editing of a sail's measurements in the
+// measurement forms, and the hint line of the boat measurement form.
 #include "shell/main_window.h"
 
+#include "boat/bateau.h"
+#include "boat/project/viewer_project.h"
 #include "foundation/files.h"
 #include "geometry_forms/form_base_bateau.h"
 #include "geometry_forms/form_geometry_boat_lmv.h"
+#include "geometry_forms/measurement_agent.h"
+#include "measurement/boat_sheet.h"
+#include "measurement/measurement_taking.h"
+#include "measurement/prise_cotes.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
+#include "settings/tarvano_software.h"
 #include "shell/command_icons.h"
+#include "shell/partner_orders.h"
 
 #include <QAction>
 #include <QLabel>
@@ -57,6 +66,7 @@ void TFormTarvanoProjectViewer::BuildNewSailMenu() {
         item->setStatusTip(item->toolTip());
         item->setData(type);
         item->setEnabled(type < f_sailTypeEnabled.GetCount() && f_sailTypeEnabled.GET_valeur(type));
+        connect(item, &QAction::triggered, this, [this, type] { TBXItemNewClick(type); });
     }
     menu.addSeparator();
     QAction* library = menu.addAction(sail_type_icon(5), kLibraryItemCaption);
@@ -68,6 +78,77 @@ void TFormTarvanoProjectViewer::BuildNewSailMenu() {
                                   : QString::fromStdString("XVKA library folder not found (" + folder + ")"));
     library->setStatusTip(library->toolTip());
     connect(library, &QAction::triggered, this, [this] { CreateProjectFromBoatLibrary(); });
+}
+
+void TFormTarvanoProjectViewer::TBXItemNewClick(int32_t p_sailType) {
+    OpenMeasurementForms(p_sailType, nullptr, nullptr);
+}
+
+void TFormTarvanoProjectViewer::EditSailMeasurements(int32_t p_sailIndex) {
+    if (!f_project || GetCurrentBoat() == nullptr)
+        return;
+    auto* sheet = dynamic_cast<t_PriseCotesOD*>(
+        f_project->f_sheets.get_PriseCotesOD(f_project->IndexOfSheetForSail(p_sailIndex)));
+    if (sheet != nullptr)
+        OpenMeasurementForms(GetSheetSailType(sheet), sheet, nullptr);
+}
+
+void TFormTarvanoProjectViewer::TBXItemEditCurrentSailClick() {
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && f_currentSail != nullptr)
+        EditSailMeasurements(boat->Getliste_voiles().getIndiceVoile(f_currentSail));
+}
+
+void TFormTarvanoProjectViewer::SailEditClick(t_VoileSk& p_sail) {
+    SetCurrentSail(&p_sail, true);
+    TBXItemEditCurrentSailClick();
+}
+
+void TFormTarvanoProjectViewer::SailDuplicateClick(t_VoileSk& p_sail) {
+    t_bateau* boat = GetCurrentBoat();
+    if (boat == nullptr)
+        return;
+    const int32_t sheet = f_project->IndexOfSheetForSail(boat->Getliste_voiles().getIndiceVoile(&p_sail));
+    if (sheet < 0)
+        return;
+    const auto [sail, copy] = f_project->DuplicateSailOfSheet(sheet);
+    if (sail < 0)
+        return;
+    f_modified = true;
+    RefreshViews();
+    if (auto* copySheet = dynamic_cast<t_PriseCotesOD*>(f_project->f_sheets.get_PriseCotesOD(copy)))
+        OpenMeasurementForms(GetSheetSailType(copySheet), copySheet, nullptr);
+}
+
+bool TFormTarvanoProjectViewer::OpenMeasurementForms(int32_t p_sailType, t_PriseCotesOD* p_sheet,
+                                                     const t_infosTN* p_order) {
+    if (!f_boatForm)
+        f_boatForm = std::make_unique<TFormGeometryBoatLmv>();
+    const SheetAppliedCallback apply = [this](TFormGeometryBoatLmv& p_boatForm, TFormGeometry& p_sailForm,
+                                              const std::string& p_sailIdent, t_PriseCotesOD* p_editedSheet,
+                                              t_TarvanoViewerProject*& p_project,
+                                              std::unique_ptr<t_PriseCotesOD>& p_newSailSheet,
+                                              std::unique_ptr<t_BoatGenOD>& p_newBoatSheet) {
+        OnSheetValidated(p_boatForm, p_sailForm, p_sailIdent, p_editedSheet, p_project, p_newSailSheet,
+                         p_newBoatSheet);
+    };
+    t_TarvanoViewerProject* project = f_project.get();
+    std::string fileToLoad;
+    // An order's sail is preset from the order's parameters, then shown (automatic mode 2).
+    const bool accepted = EditMeasurementSheets(
+        p_sailType, p_sheet, FindBoatSheet(f_project.get()), f_boatLibraryForm, &f_hintTexts, &f_hintKeys,
+        fileToLoad, GetBoatLibraryFolder(),
+        p_order != nullptr ? &p_order->f_listeParamValuesUniteMesure : nullptr,
+        p_order != nullptr ? &p_order->f_listeParamValuesTypeMesure : nullptr,
+        p_order != nullptr ? &p_order->f_ListeParamValue : nullptr,
+        p_order != nullptr ? &p_order->f_ListeParamName : nullptr, true, p_order != nullptr ? p_sailType : 0,
+        p_order != nullptr ? 2 : 0, true, tarvano_software(), apply, this, &f_library, &f_sailTypeCaptions,
+        &f_sailTypeShortNames, *f_boatForm, project);
+    if (accepted)
+        f_modified = true;
+    // The model is a starting point, never the file the project is saved back to.
+    if (!fileToLoad.empty() && LoadProjectFile(fileToLoad, nullptr, false) == kLoadSuccess)
+        f_currentFileName.clear();
+    return accepted;
 }
 
 void TFormTarvanoProjectViewer::CreateProjectFromBoatLibrary() {

@@ -156,13 +156,17 @@ void TFormTarvanoProjectViewer::BuildSailsMenu() {
         add_sub_item(*items, "Save", "Save measurement for designer", [this] {
             RefreshViews();
         })->setVisible(false);
-        add_sub_item(*items, "Duplicate", "Duplicate sail", {})->setVisible(false);
+        add_sub_item(*items, "Duplicate", "Duplicate sail", [this, sail] {
+            SailDuplicateClick(*sail);
+        })->setVisible(f_agentMode);
         QAction* visible = add_sub_item(*items, "Visible", "Hide/Show sail",
                                         [this, sail] { SetSailVisible(*sail, !sail->GetaDessiner()); });
         visible->setCheckable(true);
         visible->setChecked(sail->GetaDessiner());
         add_sub_item(*items, "Close", "Close the sail", [this, sail] { CloseSail(*sail); });
-        add_sub_item(*items, "Edit", "Edit sail measurement", {})->setVisible(false);
+        add_sub_item(*items, "Edit", "Edit sail measurement", [this, sail] {
+            SailEditClick(*sail);
+        })->setVisible(f_agentMode && f_project->IndexOfSheetForSail(i) >= 0);
     }
 }
 

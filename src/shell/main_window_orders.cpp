@@ -185,7 +185,7 @@ void TFormTarvanoProjectViewer::ImportOrderFile(const std::string& p_fileName) {
     f_project->AddMeasurementSheet(std::move(boatOwned), -1);
     boat->f_AgentName = tarvano_software().GetSettings().f_config.PersonalInformation.AgentName;
 
-    // 6. The measurement forms of each sheet open with the agent's sail editing, still to come.
+    // 6. A sheet per ordered sail, each opened in its measurement forms.
     for (int32_t i = 0; i < productionList.GetCount(); ++i) {
         const int32_t type =
             i < static_cast<int32_t>(sailTypes.size()) ? sailTypes[static_cast<size_t>(i)] : -1;
@@ -201,6 +201,7 @@ void TFormTarvanoProjectViewer::ImportOrderFile(const std::string& p_fileName) {
         f_project->AddMeasurementSheet(std::move(owned), -1);
         fill_sheet_from_order(*sheet, record);
         apply_genoa_tack_set(*sheet, record);
+        OpenMeasurementForms(type, sheet, &record);
     }
 
     // 7. The records go with this scope.

@@ -71,8 +71,11 @@ void TFormTarvanoProjectViewer::PublishProject() {
     ShellWaitCursor wait;
     const t_commande order = order_of_project(*f_project);
     if (order.CommandeRef.empty()) {
-        // The measurement forms, where the reference is entered, come with the agent's editing.
+        // The reference is entered in the measurement forms.
         ShowMessage("An order ref is required.");
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        TBXItemEditCurrentSailClick();
+        QApplication::restoreOverrideCursor();
         return;
     }
     PreparePresentationWindow();

@@ -1,15 +1,24 @@
 #include "shell_fixtures.h"
 
+#include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
 #include "geometry_forms/form_base_bateau.h"
+#include "geometry_forms/form_geometry_boat_lmv.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/measurement_taking.h"
 #include "measurement/sail_order.h"
 #include "platform/folders.h"
 #include "settings/tarvano_software.h"
 #include "support/text_files.h"
+#include "support/ui/when_modal.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +161,123 @@ TEST_F(MainWindowTest, ProjectFromBoatLibraryLoadsTheChosenBoatsModel) {
         EXPECT_NE(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile, folder + "/model.xvka");
         notifier.answers.clear();
     }
+}
+
+// The boat form, once shown modally, answered with p_result; the sheet its sail form shows is
+// handed back through pv_shown.
+void answer_boat_form(TModalResult p_result, t_PriseCotesOD** pv_shown = nullptr) {
+    when_modal([p_result, pv_shown](QWidget* p_modal) {
+        auto* form = dynamic_cast<TFormGeometryBoatLmv*>(p_modal);
+        ASSERT_NE(form, nullptr);
+        if (pv_shown != nullptr)
+            *pv_shown =
+                form->f_formGeometryVoile != nullptr ? form->f_formGeometryVoile->f_geometry : nullptr;
+        form->SetModalResult(p_result);
+    });
+}
+
+TEST_F(MainWindowTest, NewSailOpensTheFormsOnceMadeAndAnAcceptedEditModifiesTheProject) {
+    auto window = make_window();
+    window->SetAgentMode(true);
+    window->BuildNewSailMenu();
+    // Cancelled: nothing changes.
+    answer_boat_form(mrCancel);
+    window->GetNewSailMenu()->actions()[1]->trigger();
+    TFormGeometryBoatLmv* form = window->GetBoatForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_STREQ(form->f_formGeometryVoile->metaObject()->className(), "tv::TFormGeometryGeLmv");
+    EXPECT_FALSE(window->GetModified());
+    EXPECT_EQ(window->GetProject(), nullptr);
+
+    // Accepted: the sheets are applied (a library without a mould builds no sail) and the project
+    // counts as modified. The same boat form serves again.
+    answer_boat_form(mrOk);
+    window->TBXItemNewClick(0);
+    EXPECT_EQ(window->GetBoatForm(), form);
+    EXPECT_TRUE(window->GetModified());
+    ASSERT_NE(window->GetProject(), nullptr);
+    EXPECT_EQ(notifier.messages,
+              std::vector<std::string>{"Invalid library. Missing mould data. Please contact support."});
+}
+
+TEST_F(MainWindowTest, BoatFormShowsTheHintUnderTheMouse) {
+    auto window = make_window();
+    answer_boat_form(mrCancel);
+    window->TBXItemNewClick(1);
+    TFormGeometryBoatLmv& form = *window->GetBoatForm();
+    QWidget& control = *form.ButtonClose;
+    control.setToolTip("Close the form");
+    QEvent enter(QEvent::Enter);
+    // Hidden: the label keeps its text.
+    QCoreApplication::sendEvent(&control, &enter);
+    EXPECT_TRUE(form.LabelHint->text().isEmpty());
+    form.show();
+    QCoreApplication::sendEvent(&control, &enter);
+    EXPECT_EQ(form.LabelHint->text(), "Close the form");
+    // A control without a hint of its own shows the one of the control holding it.
+    control.setToolTip({});
+    form.PanelBottom->setToolTip("Buttons");
+    QCoreApplication::sendEvent(&control, &enter);
+    EXPECT_EQ(form.LabelHint->text(), "Buttons");
+    form.hide();
+}
+
+TEST_F(MainWindowTest, SailsAreEditedAndDuplicatedThroughTheirSheets) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, false), kLoadSuccess);
+    window->SetAgentMode(true);
+    t_TarvanoViewerProject& project = *window->GetProject();
+    t_bateau& boat = *window->GetCurrentBoat();
+    ASSERT_GE(boat.Getliste_voiles().GetCount(), 2);
+    t_VoileSk& sail = *boat.Getliste_voiles().get_voileSk(1);
+    std::unique_ptr<t_PriseCotesOD> owned = CreateMeasurementSheet(1);
+    t_PriseCotesOD* sheet = owned.get();
+    sheet->f_identificateur = "G";
+    project.AddMeasurementSheet(std::move(owned), 1);
+
+    // A sail without a sheet offers no "Edit" and opens nothing.
+    window->SetCurrentSail(boat.Getliste_voiles().get_voileSk(0), false);
+    window->TBXItemEditCurrentSailClick();
+    EXPECT_EQ(window->GetBoatForm(), nullptr);
+    window->BuildSailsMenu();
+    auto edit_visible = [&](int p_sail) {
+        for (QAction* item :
+             window->GetSailsMenu()->findChild<QMenu*>(QString("TBXSubmenuSail%1").arg(p_sail))->actions())
+            if (item->text() == "Edit")
+                return item->isVisible();
+        return false;
+    };
+    EXPECT_FALSE(edit_visible(0));
+    EXPECT_TRUE(edit_visible(1));
+
+    // "Edit" makes the sail current and shows its sheet; cancelled, nothing is modified.
+    t_PriseCotesOD* shown = nullptr;
+    answer_boat_form(mrCancel, &shown);
+    window->SailEditClick(sail);
+    EXPECT_EQ(window->GetCurrentSail(), &sail);
+    EXPECT_EQ(shown, sheet);
+    EXPECT_FALSE(window->GetModified());
+
+    // "Duplicate" copies sail and sheet and edits the copy: modified even when the edit is cancelled.
+    const int32_t sails = boat.Getliste_voiles().GetCount();
+    answer_boat_form(mrCancel, &shown);
+    window->SailDuplicateClick(sail);
+    EXPECT_EQ(boat.Getliste_voiles().GetCount(), sails + 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->f_identificateur, "G_copy");
+    EXPECT_EQ(project.GetSailIndexOfSheet(project.f_sheets.GetCount() - 1), sails);
+    EXPECT_TRUE(window->GetModified());
+}
+
+TEST_F(MainWindowTest, MobileProjectSheetsOpenInTheirForms) {
+    auto window = make_window();
+    std::unique_ptr<t_PriseCotesOD> sheet = CreateMeasurementSheet(3);
+    t_PriseCotesOD* shown = nullptr;
+    answer_boat_form(mrCancel, &shown);
+    EXPECT_FALSE(window->f_editMobileSheet(3, *sheet));
+    EXPECT_EQ(shown, sheet.get());
+    EXPECT_STREQ(window->GetBoatForm()->f_formGeometryVoile->metaObject()->className(),
+                 "tv::TFormGeometrySpiLmv");
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 
 #include "support/fake_order_service.h"
 
+#include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
 #include "foundation/date_text.h"
+#include "geometry_forms/form_geometry_boat_lmv.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/measurement_taking.h"
 #include "online/ui/publisher.h"
 #include "platform/secrets.h"
 #include "settings/tarvano_software.h"
@@ -285,9 +289,24 @@ TEST_F(PublishTest, TheStampedProjectIsUploadedUnderTheOrderReference) {
 }
 
 TEST_F(PublishTest, NothingIsPublishedWithoutAReferenceOrWhenTheWindowIsCancelled) {
+    // Without a reference the current sail's measurement forms open, where it is entered.
+    t_VoileSk* current = window->GetCurrentSail();
+    ASSERT_NE(current, nullptr);
+    std::unique_ptr<t_PriseCotesOD> owned = CreateMeasurementSheet(0);
+    t_PriseCotesOD* sheet = owned.get();
+    window->GetProject()->AddMeasurementSheet(
+        std::move(owned), window->GetCurrentBoat()->Getliste_voiles().getIndiceVoile(current));
     window->SetModified(true);
+    t_PriseCotesOD* shown = nullptr;
+    when_modal([&shown](QWidget* p_modal) {
+        auto* form = dynamic_cast<TFormGeometryBoatLmv*>(p_modal);
+        ASSERT_NE(form, nullptr);
+        shown = form->f_formGeometryVoile->f_geometry;
+        form->SetModalResult(mrCancel);
+    });
     window->PublishProject();
     EXPECT_EQ(notifier.messages, std::vector<std::string>{"An order ref is required."});
+    EXPECT_EQ(shown, sheet);
 
     // Without personal information the user is offered the settings first.
     add_boat_sheet("A-2");
