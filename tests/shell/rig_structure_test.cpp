@@ -234,10 +234,7 @@ TEST_F(RigStructureWindowTest, ThePanelShowsAtTheRightAndEnterAppliesTheFields) 
     QWidget& bar = *window->GetPanelStructureResize();
     QAction* command = window->GetCommand("TBXItemRigStructure");
     ASSERT_NE(command, nullptr);
-    // The command is offered by a project that lets its rig be moved.
-    EXPECT_FALSE(command->isVisible());
-    window->GetProject()->f_allowRigEdition = 1;
-    window->RegisterLoadedProject(false, test::project_files().plain);
+    // The sample lets its rig be moved: the command is offered.
     EXPECT_TRUE(command->isVisible());
     EXPECT_TRUE(command->isEnabled());
 

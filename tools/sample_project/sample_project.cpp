@@ -185,6 +185,8 @@ std::unique_ptr<t_TarvanoViewerProject> make_sample_project() {
     project->f_viewPoint.anglePerspectiveY = 45.0f;
     project->f_viewPointStored = 1;
     project->f_applyViewPoint = 1;
+    // Its rig elements may be moved from the rig structure panel.
+    project->f_allowRigEdition = 1;
     project->f_boats.ajouter(std::make_unique<t_bateau>());
     t_bateau& boat = *project->f_boats.get_bateau(0);
     TStringList rig;
