@@ -123,6 +123,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
 
     BuildLayout();
     BuildCommands();
+    BuildMeasureTools();
     PlaceWindow();
     if (!tarvano_software().GetSettings().f_config.confWindows.isreset)
         restore_toolbar_layout(*this, kRecordName);
@@ -449,6 +450,7 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     connect(rigStructure, &QAction::triggered, this, [this] { TBXItemRigStructureClick(); });
     QAction* measure3D = GetCommand("TBXItemMesure3D");
     measure3D->setCheckable(true);
+    measure3D->setEnabled(true);
     connect(measure3D, &QAction::triggered, this, [this] { TBXItemMesure3DClick(); });
     // Materials mode: enabled by the project that offers it.
     QAction* materials = GetCommand("TBXItemMaterials");
@@ -467,13 +469,17 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     copy->setEnabled(true);
     connect(copy, &QAction::triggered, this, [this] { TBXItemCopyToClipboardClick(); });
     // The associated picture and text show in the associated-information panel.
-    for (const std::pair<const char*, int>& command :
-         {std::pair{"TBXItemSailChart", 0}, std::pair{"TBXItemAssociatedPicture", 1},
-          std::pair{"TBXItemAssociatedText", 2}}) {
+    using Handler = void (TFormTarvanoProjectViewer::*)();
+    for (const std::pair<const char*, Handler>& command :
+         {std::pair<const char*, Handler>{"TBXItemSailChart",
+                                          &TFormTarvanoProjectViewer::TBXItemSailChartClick},
+          std::pair<const char*, Handler>{"TBXItemAssociatedPicture",
+                                          &TFormTarvanoProjectViewer::TBXItemShowAssociatedPictureClick},
+          std::pair<const char*, Handler>{"TBXItemAssociatedText",
+                                          &TFormTarvanoProjectViewer::TBXItemShowAssociatedTextClick}}) {
         QAction* action = GetCommand(command.first);
         action->setEnabled(true);
-        const int kind = command.second;
-        connect(action, &QAction::triggered, this, [this, kind] { ShowInfoPanel(kind); });
+        connect(action, &QAction::triggered, this, [this, handler = command.second] { (this->*handler)(); });
     }
     for (const char* name : {"TBXItemShadows", "TBXItemRigStructure", "TBXItemSailChart",
                              "TBXItemAssociatedPicture", "TBXItemAssociatedText"})
@@ -650,6 +656,13 @@ void TFormTarvanoProjectViewer::PostCreate() {
     f_postCreated = true;
     if (f_view != nullptr) {
         f_view->DockInto(*f_viewHost);
+        f_view->SetMeasureMouseHooks(
+            [this](Qt::MouseButton p_button, const View3DWindow::MouseRay& p_ray) {
+                Measure2DMouseUp(p_button, p_ray.origin, p_ray.direction);
+            },
+            [this](bool p_buttonHeld, const View3DWindow::MouseRay& p_ray) {
+                Measure2DMouseMove(p_buttonHeld, p_ray.origin, p_ray.direction);
+            });
         f_smThread.OnGoNextStep = [this] {
             if (f_view != nullptr)
                 f_view->SleepModeStep();
@@ -758,6 +771,8 @@ void TFormTarvanoProjectViewer::MeasureBorderDeltas() {
 void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
     f_measurePanel->setGeometry(0, 0, f_contentPanel->width(), f_measurePanel->height());
     f_measurePanel->PlaceInContent(f_contentPanel->height());
+    if (f_viewsPanel != nullptr && f_viewsPanel->isVisible())
+        PlaceViewsPanel();
     if (f_messagePanel->isVisible()) {
         f_messagePanel->adjustSize();
         f_messagePanel->move((f_contentPanel->width() - f_messagePanel->width()) / 2,
@@ -774,6 +789,11 @@ void TFormTarvanoProjectViewer::TBXItemMesure3DClick() {
     PlaceOverlayPanels();
     f_measurePanel->raise();
     f_measurePanel->UpdateMeasurePanel();
+    QAction* measure2D = GetCommand("TBXItemMesure2D");
+    if (measure2D != nullptr && measure2D->isChecked()) {
+        measure2D->setChecked(false);
+        TBXItemMesure2DClick();
+    }
 }
 
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {

@@ -6,6 +6,7 @@
 
 #include "boat/project/mobile_project.h"
 #include "foundation/listes.h"
+#include "foundation/types.h"
 #include "measurement/gauge_parameters.h"
 #include "measurement/sail_order.h"
 #include "platform/stream.h"
@@ -241,6 +242,27 @@ public:
     // "Mesure 3D": the measurement panel shows, in front and up to date, while the item is checked.
     void TBXItemMesure3DClick();
     MeasurePanel* GetMeasurePanel() const { return f_measurePanel; }
+
+    // ---- the measuring tools: 2D measuring, standard views and side panels ----
+    // "Mesure 2D": while checked the view is orthographic, does not rotate and shows the standard
+    // views panel; two clicks in the view measure the distance between them on the screen plane.
+    void TBXItemMesure2DClick();
+    // The view's mouse hooks: Q and D are the origin and direction of the mouse ray.
+    void Measure2DMouseUp(Qt::MouseButton p_button, const t_vect3& p_q, const t_vect3& p_d);
+    void Measure2DMouseMove(bool p_buttonHeld, const t_vect3& p_q, const t_vect3& p_d);
+    // 0 nothing placed, 1 the first point placed, 2 a distance measured.
+    int GetMeasure2DStep() const { return f_measure2DStep; }
+    QWidget* GetViewsPanel() const { return f_viewsPanel; }
+    void ImageViewSideClick();
+    void ImageViewLeechClick();
+    void ImageViewLuffClick();
+    void ImageViewBottomClick();
+    void ImageViewTopClick();
+    void TBXItemSailChartClick() { ShowInfoPanel(0); }
+    void TBXItemShowAssociatedPictureClick() { ShowInfoPanel(1); }
+    void TBXItemShowAssociatedTextClick() { ShowInfoPanel(2); }
+    // The markup message window (caption, markup); ShowCustomMessage unless replaced (tests).
+    std::function<void(const std::string& p_caption, const std::string& p_markup)> f_customMessage;
 
     // ---- materials ----
     // The "Materials" command: the panel shown or hidden with its check mark; entering remembers
@@ -578,6 +600,15 @@ private:
     std::vector<std::unique_ptr<t_PriseCotesOD>> f_workSheets;
     std::vector<std::unique_ptr<TFormGeometry>> f_workForms;
     QMenu* f_newSailMenu = nullptr;
+    // The measuring tools' part of the creation: the views panel and the "Mesure 2D" command.
+    void BuildMeasureTools();
+    void ShowStandardView(int p_direction);
+    // The views panel at the right edge of the content, below the view's pan and rotate panel.
+    void PlaceViewsPanel();
+    QWidget* f_viewsPanel = nullptr;
+    // The view's projection when 2D measuring began, given back when it ends.
+    t_modeProjection f_savedProjection = t_modeProjection::MPPerspective;
+    int f_measure2DStep = 0;
 
     MainWindowOptions f_options;
     View3DWindow* f_view = nullptr;

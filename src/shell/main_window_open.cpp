@@ -218,14 +218,20 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
     const bool tools = project.f_showMeasurementTools != 0;
     if (f_view != nullptr)
         f_view->SetMeasurementRulesShown(project.f_showMeasurementRules != 0);
+    // A project without the measuring tools leaves both modes, the view's projection given back.
+    QAction* measure2D = GetCommand("TBXItemMesure2D");
+    const bool measuring2D = measure2D != nullptr && measure2D->isChecked();
     for (const char* name : {"TBXItemMesure3D", "TBXItemMesure2D"}) {
         SetCommandVisible(name, tools);
         if (!tools)
             if (QAction* command = GetCommand(name))
                 command->setChecked(false);
     }
-    if (!tools)
+    if (!tools) {
         TBXItemMesure3DClick();
+        if (measuring2D)
+            TBXItemMesure2DClick();
+    }
 
     ConfigView3DGroup& view = tarvano_software().GetSettings().f_config.View3D;
     view.BackGroundColor = project.f_backGroundColor;

@@ -2,6 +2,7 @@
 
 #include "shell/measure_points.h"
 #include "shell/tools_tn.h"
+#include "shell/view3d_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -109,11 +111,11 @@ MeasurePanel::MeasurePanel(std::function<t_bateau*()> p_boat, QWidget* p_parent)
     ImageCheckMesure = new QToolButton(this);
     ImageCheckMesure->setText(QStringLiteral("3D"));
     ImageCheckMesure->setToolTip(QStringLiteral("Display distance/angle in the 3D view"));
-    // The 3D view cannot show measurement points yet.
-    ImageCheckMesure->setEnabled(false);
     grid->addWidget(ImageCheckMesure, 0, 14);
     TimerDisplayMesure.setInterval(5000);
     TimerDisplayMesure.setSingleShot(true);
+    connect(ImageCheckMesure, &QToolButton::clicked, this, [this] { ImageCheckMesureClick(); });
+    connect(&TimerDisplayMesure, &QTimer::timeout, this, [this] { TimerDisplayMesureTimer(); });
     connect(TBXLinkDistance, &QPushButton::clicked, this, [this] { TBXLinkDistanceClick(); });
     connect(TBXLinkAngle, &QPushButton::clicked, this, [this] { TBXLinkAngleClick(); });
     SetMeasureMode(kMeasureDistance);
@@ -226,6 +228,8 @@ void MeasurePanel::CbPointChange(int p_point) {
     if (p_point == 0 && CbPoint[2]->currentText() == CbPoint[0]->toolTip())
         CopyElementInto(0, 2);
     UpdateMeasurePanel();
+    if (!own.isEmpty())
+        ImageCheckMesureClick();
     CbPoint[p_point]->setToolTip(own);
 }
 
@@ -237,7 +241,39 @@ void MeasurePanel::CBPointInterneChange(int p_point) {
         CBPointInterne[2]->setToolTip(own);
     }
     UpdateMeasurePanel();
+    ImageCheckMesureClick();
     CBPointInterne[p_point]->setToolTip(own);
+}
+
+void MeasurePanel::ImageCheckMesureClick() {
+    View3DWindow* view = f_view ? f_view() : nullptr;
+    if (view == nullptr)
+        return;
+    view->ClearMeasurePoints();
+    std::array<bool, 4> set{};
+    for (int i = 0; i < 4; ++i)
+        set[i] = !CbPoint[i]->currentText().isEmpty();
+    if (!set[0] && !set[1])
+        return;
+    const int points = f_kind == kMeasureAngle ? 4 : 2;
+    for (int i = 0; i < points; ++i)
+        if (set[i])
+            view->AddMeasurePoint(i / 2, PointPosition(i));
+    view->RefreshViews();
+    TimerDisplayMesure.start();
+}
+
+void MeasurePanel::TimerDisplayMesureTimer() {
+    TimerDisplayMesure.stop();
+    View3DWindow* view = f_view ? f_view() : nullptr;
+    if (view == nullptr)
+        return;
+    // A scene that cannot be rebuilt now is rebuilt by the next change; the timer has nothing to add.
+    try {
+        view->ClearMeasurePoints();
+        view->RefreshViews();
+    } catch (const std::exception&) {
+    }
 }
 
 void MeasurePanel::CbPointDropDown(int p_point) {

@@ -19,6 +19,7 @@ class QToolButton;
 namespace tv {
 
 class t_bateau;
+class View3DWindow;
 
 // The measurement kinds: a distance, an angle, and a request to reset to a distance with empty
 // points.
@@ -59,6 +60,13 @@ public:
     void CBPointInterne4Change() { CBPointInterneChange(3); }
     void TBXLinkDistanceClick() { SetMeasureMode(kMeasureDistance); }
     void TBXLinkAngleClick() { SetMeasureMode(kMeasureAngle); }
+    // The 3D view the measurement is shown in; without one nothing is shown.
+    void SetViewProvider(std::function<View3DWindow*()> p_view) { f_view = std::move(p_view); }
+    // The points of the measurement shown in the 3D view for the timer's five seconds: P1 and P2
+    // as one line, and for an angle P3 and P4 as the second; nothing without point 1 or 2.
+    void ImageCheckMesureClick();
+    // The shown points cleared again.
+    void TimerDisplayMesureTimer();
 
     // Controls (the tests drive them as a user would).
     std::array<QLabel*, 4> LabelP{};
@@ -87,6 +95,7 @@ private:
     void CopyElementInto(int p_from, int p_to);
 
     std::function<t_bateau*()> f_boat;
+    std::function<View3DWindow*()> f_view;
     int f_kind = kMeasureDistance;
 };
 

@@ -5,7 +5,11 @@
 
 #include "foundation/types.h"
 
+#include <qnamespace.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 class QImage;
 class QMenu;
@@ -95,6 +99,36 @@ public:
     // The view configurations read again from the settings, and the configuration and viewpoint
     // menus rebuilt from them.
     virtual void ReloadViewConfigurations() = 0;
+
+    // ---- the main window's measuring tools ----
+    // A mouse ray of the view: the point under the cursor on the near plane and the viewing
+    // direction.
+    struct MouseRay {
+        t_vect3 origin{};
+        t_vect3 direction{};
+    };
+    // Empties both measurement point lists; what is added next is drawn as plain lines and points.
+    virtual void ClearMeasurePoints() = 0;
+    // A point added to the first list (p_list 0: a distance, or the first line of an angle) or to
+    // the second (1: the second line). The scene shows them once it is rebuilt (RefreshViews).
+    virtual void AddMeasurePoint(int p_list, const t_vect3& p_point) = 0;
+    virtual std::vector<t_vect3> GetMeasurePoints(int p_list) const = 0;
+    // The camera along a standard direction (0 side, 2 leech, 3 luff, 4 bottom, 5 top), framed as
+    // the view's own menu items frame it.
+    virtual void SetStandardView(int p_direction) = 0;
+    virtual t_modeProjection GetProjectionMode() const = 0;
+    // The viewer's projection, with the view's "Perspective" and "Orthographic" items checked to
+    // match.
+    virtual void SetProjectionMode(t_modeProjection p_mode) = 0;
+    // Whether 2D measuring is on: the viewer does not rotate while it is.
+    virtual void SetMeasuring2D(bool p_on) = 0;
+    // Where a panel placed below the pan and rotate panel begins, in the view's coordinates: the
+    // panel's bottom, or its top while it is hidden.
+    virtual int GetPanRotateBarBottom() const = 0;
+    // Called after the view's own handling of the mouse: at a button release with the button and
+    // the ray of the release; at a move with whether a button is held and the ray under the cursor.
+    virtual void SetMeasureMouseHooks(std::function<void(Qt::MouseButton, const MouseRay&)> p_up,
+                                      std::function<void(bool p_buttonHeld, const MouseRay&)> p_move) = 0;
 };
 
 } // namespace tv

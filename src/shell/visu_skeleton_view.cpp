@@ -1,5 +1,6 @@
 #include "shell/visu_skeleton_view.h"
 
+#include "curves/polygone_3d.h"
 #include "measurement/gauge_parameters.h"
 #include "platform/bmp_codec.h"
 #include "platform/notifier.h"
@@ -13,6 +14,7 @@
 #include "view/windows/form_web_presentation.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -291,6 +293,73 @@ int VisuSkeletonView::GetMeasurementRulesListBottom() const {
         return 0;
     const int top = list->mapTo(&f_window, QPoint(0, 0)).y();
     return list->isVisible() ? top + list->height() + 4 : top;
+}
+
+// ---- the main window's measuring tools ------------------------------------------------------
+
+void VisuSkeletonView::ClearMeasurePoints() {
+    f_window.ClearMeasurePoints(0);
+}
+
+void VisuSkeletonView::AddMeasurePoint(int p_list, const t_vect3& p_point) {
+    (p_list == 0 ? f_window.GetMeasurePoints() : f_window.GetMeasureSubPoints()).ajouter(p_point);
+}
+
+std::vector<t_vect3> VisuSkeletonView::GetMeasurePoints(int p_list) const {
+    const t_polygone_3d& list = p_list == 0 ? f_window.GetMeasurePoints() : f_window.GetMeasureSubPoints();
+    std::vector<t_vect3> points;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        points.push_back(list.Items(i));
+    return points;
+}
+
+void VisuSkeletonView::SetStandardView(int p_direction) {
+    f_window.SetStandardView(p_direction, -1);
+}
+
+t_modeProjection VisuSkeletonView::GetProjectionMode() const {
+    return f_window.GetViewer().GetRenderer().GetModeProjection();
+}
+
+void VisuSkeletonView::SetProjectionMode(t_modeProjection p_mode) {
+    // The items follow the toggle without running its handler; the viewer is switched here.
+    f_window.GetToggles().Perspective = p_mode == t_modeProjection::MPPerspective;
+    f_window.UpdateChecksFromToggles();
+    f_window.GetViewer().GetRenderer().SetModeProjection(p_mode);
+    f_window.GetViewer().update();
+}
+
+void VisuSkeletonView::SetMeasuring2D(bool p_on) {
+    f_window.GetViewer().GetRenderer().SetRotationAllowed(!p_on);
+    f_window.f_measuring2D = p_on;
+}
+
+int VisuSkeletonView::GetPanRotateBarBottom() const {
+    const QWidget* bar = f_window.GetTBXAlignmentPanelPanRotate();
+    if (bar == nullptr)
+        return 0;
+    const int top = bar->mapTo(&f_window, QPoint(0, 0)).y();
+    return bar->isVisible() ? top + bar->height() : top;
+}
+
+void VisuSkeletonView::SetMeasureMouseHooks(std::function<void(Qt::MouseButton, const MouseRay&)> p_up,
+                                            std::function<void(bool p_buttonHeld, const MouseRay&)> p_move) {
+    if (p_up)
+        f_window.f_OnViewMouseUp = [up = std::move(p_up)](TFormVisuSkeleton& p_window,
+                                                          Qt::MouseButton p_button, Qt::KeyboardModifiers,
+                                                          int32_t, int32_t) {
+            up(p_button, {p_window.f_clickRay.origine, p_window.f_clickRay.direction});
+        };
+    else
+        f_window.f_OnViewMouseUp = nullptr;
+    if (p_move)
+        f_window.f_OnViewMouseMove = [move = std::move(p_move)](TFormVisuSkeleton& p_window,
+                                                                Qt::KeyboardModifiers, int32_t, int32_t) {
+            move(QGuiApplication::mouseButtons() != Qt::NoButton,
+                 {p_window.f_moveRay.origine, p_window.f_moveRay.direction});
+        };
+    else
+        f_window.f_OnViewMouseMove = nullptr;
 }
 
 } // namespace tv

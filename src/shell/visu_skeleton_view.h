@@ -53,6 +53,16 @@ public:
                          const std::string& p_utcOffset, const std::string& p_dateTime) override;
     void CloseSunPosition() override;
     void ReloadViewConfigurations() override;
+    void ClearMeasurePoints() override;
+    void AddMeasurePoint(int p_list, const t_vect3& p_point) override;
+    std::vector<t_vect3> GetMeasurePoints(int p_list) const override;
+    void SetStandardView(int p_direction) override;
+    t_modeProjection GetProjectionMode() const override;
+    void SetProjectionMode(t_modeProjection p_mode) override;
+    void SetMeasuring2D(bool p_on) override;
+    int GetPanRotateBarBottom() const override;
+    void SetMeasureMouseHooks(std::function<void(Qt::MouseButton, const MouseRay&)> p_up,
+                              std::function<void(bool p_buttonHeld, const MouseRay&)> p_move) override;
 
 private:
     // Loads a background texture from the picture bytes, or from the file without them, once the

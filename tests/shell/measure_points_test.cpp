@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <cmath>
 #include <string>
@@ -127,8 +128,14 @@ protected:
         return texts;
     }
 
+    void SetUp() override {
+        MeasurePointsTest::SetUp();
+        panel.SetViewProvider([this]() -> View3DWindow* { return &view; });
+    }
+
     t_bateau* shown = &boat;
     MeasurePanel panel{[this] { return shown; }};
+    test::RecordingView view;
 };
 
 TEST_F(MeasurePanelTest, TheFirstChoiceFillsTheEmptyPointsAndPointThreeFollowsPointOne) {
@@ -189,7 +196,136 @@ TEST_F(MeasurePanelTest, MeasureKinds) {
     EXPECT_THAT(Elements(), ::testing::Each(""));
 }
 
+TEST_F(MeasurePanelTest, ChosenPointsShowInTheViewUntilTheTimerClearsThem) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "BOW");
+    // Point 2 took point 1's element: the line BOW-BOW is shown, and the timer runs.
+    ASSERT_EQ(view.measurePoints[0].size(), 2u);
+    ExpectNear3(view.measurePoints[0][0], {4, 0.2f, 0});
+    EXPECT_TRUE(view.measurePoints[1].empty());
+    EXPECT_TRUE(panel.TimerDisplayMesure.isActive());
+    EXPECT_EQ(panel.TimerDisplayMesure.interval(), 5000);
+    const int before = view.refreshes;
+    panel.TimerDisplayMesureTimer();
+    EXPECT_FALSE(panel.TimerDisplayMesure.isActive());
+    EXPECT_TRUE(view.measurePoints[0].empty());
+    EXPECT_EQ(view.refreshes, before + 1);
+
+    // An angle shows its second line in the second list.
+    panel.SetMeasureMode(kMeasureAngle);
+    Choose(2, "DECK");
+    panel.ImageCheckMesureClick();
+    EXPECT_EQ(view.measurePoints[0].size(), 2u);
+    ASSERT_EQ(view.measurePoints[1].size(), 2u);
+    ExpectNear3(view.measurePoints[1][0], {1, 0.5f, 0});
+
+    // Without points 1 and 2 the view is only cleared.
+    panel.TimerDisplayMesure.stop();
+    panel.SetMeasureMode(kMeasureReset);
+    const int cleared = view.refreshes;
+    panel.ImageCheckMesureClick();
+    EXPECT_TRUE(view.measurePoints[0].empty());
+    EXPECT_TRUE(view.measurePoints[1].empty());
+    EXPECT_EQ(view.refreshes, cleared);
+    EXPECT_FALSE(panel.TimerDisplayMesure.isActive());
+}
+
 class MeasureWindowTest : public test::MainWindowTest {};
+
+struct StandardViewButtonCase {
+    const char* button;
+    int direction;
+};
+
+TEST_F(MeasureWindowTest, StandardViewButtons) {
+    auto window = make_window();
+    for (const StandardViewButtonCase& c :
+         {StandardViewButtonCase{"ImageViewSide", 0}, StandardViewButtonCase{"ImageViewLeech", 2},
+          StandardViewButtonCase{"ImageViewLuff", 3}, StandardViewButtonCase{"ImageViewBottom", 4},
+          StandardViewButtonCase{"ImageViewTop", 5}}) {
+        auto* button = window->GetViewsPanel()->findChild<QToolButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        view.standardViews.clear();
+        button->click();
+        EXPECT_THAT(view.standardViews, ::testing::ElementsAre(c.direction)) << c.button;
+    }
+}
+
+TEST_F(MeasureWindowTest, Mesure2DMeasuresBetweenTwoClicksOnTheScreenPlane) {
+    t_configRecord& config = tarvano_software().GetSettings().f_config;
+    config.Units.Large = TU_FOOT;
+    config.Units.DigitsLarge = 2;
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(test::project_files().plain, nullptr, false), kLoadSuccess);
+    std::vector<std::string> messages;
+    window->f_customMessage = [&](const std::string& p_caption, const std::string& p_markup) {
+        messages.push_back(p_caption + "|" + p_markup);
+    };
+    QAction* measure2D = window->GetCommand("TBXItemMesure2D");
+    QAction* measure3D = window->GetCommand("TBXItemMesure3D");
+    ASSERT_TRUE(measure2D->isEnabled());
+    ASSERT_TRUE(measure3D->isEnabled());
+    measure3D->trigger();
+    ASSERT_FALSE(window->GetMeasurePanel()->isHidden());
+    ASSERT_TRUE(view.mouseUp && view.mouseMove) << "the window gives the view its mouse hooks";
+
+    measure2D->trigger();
+    EXPECT_EQ(view.projection, t_modeProjection::MPOrtho);
+    EXPECT_TRUE(view.measuring2D);
+    EXPECT_FALSE(measure3D->isChecked());
+    EXPECT_TRUE(window->GetMeasurePanel()->isHidden());
+    QWidget* views = window->GetViewsPanel();
+    EXPECT_FALSE(views->isHidden());
+    EXPECT_EQ(views->x() + views->width(), window->GetContentPanel()->width());
+    EXPECT_EQ(views->y(), view.panRotateBottom + 2);
+
+    // Viewing along -Z: the first point is brought to the depth of the cursor.
+    const t_vect3 d{0, 0, -1};
+    view.mouseUp(Qt::RightButton, {{1, 1, 5}, d});
+    EXPECT_EQ(window->GetMeasure2DStep(), 0);
+    view.mouseUp(Qt::LeftButton, {{1, 1, 5}, d});
+    EXPECT_EQ(window->GetMeasure2DStep(), 1);
+    EXPECT_EQ(view.measurePoints[0].size(), 1u);
+    view.mouseMove(false, {{1, 3, -2}, d});
+    ASSERT_EQ(view.measurePoints[0].size(), 2u);
+    ExpectNear3(view.measurePoints[0][0], {1, 1, -2});
+    ExpectNear3(view.measurePoints[0][1], {1, 3, -2});
+    // A drag does not move the line.
+    view.mouseMove(true, {{9, 9, 9}, d});
+    ExpectNear3(view.measurePoints[0][1], {1, 3, -2});
+
+    view.mouseUp(Qt::LeftButton, {{4.048f, 1, 0}, d});
+    EXPECT_EQ(window->GetMeasure2DStep(), 2);
+    ASSERT_EQ(view.measurePoints[0].size(), 2u);
+    ExpectNear3(view.measurePoints[0][0], {1, 1, 0});
+    // 3.048 m are ten feet.
+    const std::string length = FormatMeasureLength(3.048);
+    EXPECT_THAT(length, ::testing::StartsWith("10"));
+    EXPECT_THAT(messages, ::testing::ElementsAre("2D Distance|" + Measure2DMessageText(length)));
+    EXPECT_EQ(measure2D->toolTip().toStdString(), Measure2DHint(length));
+
+    // The third click begins a new measurement at its own point.
+    view.mouseUp(Qt::LeftButton, {{7, 7, 7}, d});
+    EXPECT_EQ(window->GetMeasure2DStep(), 1);
+    ASSERT_EQ(view.measurePoints[0].size(), 1u);
+    ExpectNear3(view.measurePoints[0][0], {7, 7, 7});
+
+    // A perspective view measures nothing.
+    view.projection = t_modeProjection::MPPerspective;
+    view.mouseUp(Qt::LeftButton, {{0, 0, 0}, d});
+    EXPECT_EQ(window->GetMeasure2DStep(), 1);
+    view.projection = t_modeProjection::MPOrtho;
+
+    // "Mesure 3D" ends 2D measuring: the projection is given back and the points go.
+    measure3D->trigger();
+    EXPECT_FALSE(measure2D->isChecked());
+    EXPECT_EQ(view.projection, t_modeProjection::MPPerspective);
+    EXPECT_FALSE(view.measuring2D);
+    EXPECT_TRUE(views->isHidden());
+    EXPECT_TRUE(view.measurePoints[0].empty());
+    EXPECT_EQ(window->GetMeasure2DStep(), 0);
+    EXPECT_FALSE(window->GetMeasurePanel()->isHidden());
+}
 
 TEST_F(MeasureWindowTest, LoadingFillsThePointListsAndMesure3DShowsThePanel) {
     auto window = make_window();

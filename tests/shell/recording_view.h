@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,26 @@ public:
     }
     void CloseSunPosition() override { calls.emplace_back("sun closed"); }
     void ReloadViewConfigurations() override { calls.emplace_back("reload configurations"); }
+    void ClearMeasurePoints() override {
+        measurePoints[0].clear();
+        measurePoints[1].clear();
+    }
+    void AddMeasurePoint(int p_list, const t_vect3& p_point) override {
+        measurePoints[p_list == 0 ? 0 : 1].push_back(p_point);
+    }
+    std::vector<t_vect3> GetMeasurePoints(int p_list) const override {
+        return measurePoints[p_list == 0 ? 0 : 1];
+    }
+    void SetStandardView(int p_direction) override { standardViews.push_back(p_direction); }
+    t_modeProjection GetProjectionMode() const override { return projection; }
+    void SetProjectionMode(t_modeProjection p_mode) override { projection = p_mode; }
+    void SetMeasuring2D(bool p_on) override { measuring2D = p_on; }
+    int GetPanRotateBarBottom() const override { return panRotateBottom; }
+    void SetMeasureMouseHooks(std::function<void(Qt::MouseButton, const MouseRay&)> p_up,
+                              std::function<void(bool p_buttonHeld, const MouseRay&)> p_move) override {
+        mouseUp = std::move(p_up);
+        mouseMove = std::move(p_move);
+    }
 
     bool docked = false;
     t_bateau* boat = nullptr;
@@ -80,6 +101,13 @@ public:
     t_configVisu viewConfig;
     t_viewPoint viewPoint;
     bool rulesListVisible = false;
+    std::vector<t_vect3> measurePoints[2];
+    std::vector<int> standardViews;
+    t_modeProjection projection = t_modeProjection::MPPerspective;
+    bool measuring2D = false;
+    int panRotateBottom = 40;
+    std::function<void(Qt::MouseButton, const MouseRay&)> mouseUp;
+    std::function<void(bool, const MouseRay&)> mouseMove;
 };
 
 } // namespace tv::test

@@ -178,6 +178,8 @@ public:
     // The pick dialogue of a release (form_visu_skeleton_pick.cpp). List only the first pickable
     // element in the pick popup unless Alt is held (set by the main window).
     bool f_singlePick = false;
+    // Set by the main window while its 2D measuring tool is on (the viewer does not rotate then).
+    bool f_measuring2D = false;
     // The elements listed in the pick popup, by item tag; they stay the scene's.
     t_liste_elements_3d f_ambiguityElements;
     QMenu* GetTBXPopupMenuAmbiguite() const { return f_popupAmbiguite; }

@@ -17,11 +17,13 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -88,6 +90,31 @@ TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
         EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
         EXPECT_TRUE(visu->GetTBXAlignmentPanelQuickBar()->isVisible());
         EXPECT_TRUE(visu->GetTBXToolbarOptions()->isVisible());
+
+        // "Mesure 2D": the view turns orthographic with its item checked and stops rotating; two
+        // clicks in the view measure between them and the line is drawn.
+        std::vector<std::string> messages;
+        window->f_customMessage = [&](const std::string& p_caption, const std::string&) {
+            messages.push_back(p_caption);
+        };
+        ViewerRenderer& renderer = visu->GetViewer().GetRenderer();
+        window->GetCommand("TBXItemMesure2D")->trigger();
+        EXPECT_EQ(renderer.GetModeProjection(), t_modeProjection::MPOrtho);
+        EXPECT_FALSE(renderer.GetRotationAllowed());
+        EXPECT_TRUE(visu->f_measuring2D);
+        EXPECT_TRUE(visu->FindItem("Orthographic")->isChecked());
+        EXPECT_FALSE(visu->FindItem("Perspective")->isChecked());
+        EXPECT_TRUE(window->GetViewsPanel()->isVisible());
+        QTest::mouseClick(&visu->GetViewer(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mouseClick(&visu->GetViewer(), Qt::LeftButton, {}, QPoint(450, 300));
+        EXPECT_EQ(window->GetMeasure2DStep(), 2);
+        EXPECT_EQ(visu->GetMeasurePoints().GetCount(), 2);
+        EXPECT_THAT(messages, ::testing::ElementsAre("2D Distance"));
+        window->GetCommand("TBXItemMesure2D")->trigger();
+        EXPECT_EQ(renderer.GetModeProjection(), t_modeProjection::MPPerspective);
+        EXPECT_TRUE(renderer.GetRotationAllowed());
+        EXPECT_TRUE(visu->FindItem("Perspective")->isChecked());
+        EXPECT_EQ(visu->GetMeasurePoints().GetCount(), 0);
         // The window lets go of the view it drives before the view goes.
         window.reset();
     }
