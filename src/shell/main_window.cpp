@@ -248,6 +248,7 @@ TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
     RemoveHooks();
     // The view goes with this window (it is docked inside); it must not keep the boat freed here.
     if (f_view != nullptr && f_postCreated) {
+        f_view->SetMeasureMouseHooks({}, {});
         f_view->SetCurrentSail(nullptr, true);
         f_view->SetCurrentBoat(nullptr);
     }
