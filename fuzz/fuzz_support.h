@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/types.h"
+#include "support/source_paths.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "online/morvel_ws.h"
 
 #include "support/fake_order_service.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 

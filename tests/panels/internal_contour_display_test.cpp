@@ -3,6 +3,7 @@
 #include "zones/zone_fixtures.h"
 
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "support/test_sails.h"
 
 #include "curves/polygone_3d.h"

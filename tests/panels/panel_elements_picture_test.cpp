@@ -7,6 +7,7 @@
 #include "scene/elt3d_complexe.h"
 #include "seams/couture.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 

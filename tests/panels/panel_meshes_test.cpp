@@ -2,6 +2,7 @@
 
 #include "panel_fixtures.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/stamps.h"
 #include "support/temp_dir.h"
 

@@ -4,6 +4,7 @@
 
 #include "support/flat_sails.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "support/test_sails.h"
 
 #include "platform/offscreen_context.h"

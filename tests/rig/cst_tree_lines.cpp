@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "rig/structural_elements.h"
 #include "rig/structural_model.h"
+#include "support/source_paths.h"
 
 #include <fstream>
 #include <string_view>

@@ -5,6 +5,7 @@
 #include "rig/mat.h"
 #include "scene/des_vocabulary.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "platform/offscreen_context.h"
 #include "rig/wing.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "scene/gl_utilities.h"
 #include "support/byte_builder.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

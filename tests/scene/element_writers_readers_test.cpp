@@ -1,6 +1,7 @@
 // Files of the element writers read back by independent readers: ezdxf for DXF 3D, meshio and
 // assimp for PLY, gmsh (OpenCASCADE) for IGES.
 #include "support/reader_check.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 #include "foundation/mat44.h"

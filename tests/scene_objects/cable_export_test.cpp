@@ -10,6 +10,7 @@
 #include "scene/des_vocabulary.h"
 #include "scene_objects/ancrage.h"
 #include "scene_objects/cable.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

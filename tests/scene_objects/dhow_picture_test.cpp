@@ -3,6 +3,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene_pictures.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "rig/structural_model.h"
 #include "rig_test_elements.h"
 #include "scene_objects/iq_contact.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/string_list.h"
+#include "support/source_paths.h"
 #include "support/text_files.h"
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "scene_objects/cable.h"
 #include "scene_pictures.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/folders.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "surface/delaunay_ext.h"
 

@@ -3,6 +3,7 @@
 #include "seam_fixtures.h"
 
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "support/wire_cube_markers.h"
 
 #include "foundation/mat44.h"

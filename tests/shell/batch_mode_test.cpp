@@ -11,6 +11,7 @@
 #include "shell/start_up.h"
 #include "support/picture_compare.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 

@@ -12,6 +12,7 @@
 #include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
 #include "scene_objects/cable.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "surface/skeleton.h"
 

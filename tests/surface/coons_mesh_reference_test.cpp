@@ -5,6 +5,7 @@
 // TV_RECORD_MESHES=1 and check the pictures of the end-to-end sails.
 #include "sail_surface_fixtures.h"
 #include "skeleton_block.h"
+#include "support/source_paths.h"
 
 #include "foundation/version_stream.h"
 #include "platform/number_text.h"

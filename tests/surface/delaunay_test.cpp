@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "platform/string_list.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/string_lists.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"

@@ -5,6 +5,7 @@
 
 #include "support/picture_compare.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 
 #include "foundation/mat44.h"
 #include "platform/offscreen_context.h"

@@ -3,6 +3,7 @@
 #include "sail_surface_fixtures.h"
 
 #include "support/reader_check.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 #include "scene/filaire_3d.h"

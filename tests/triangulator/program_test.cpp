@@ -1,5 +1,6 @@
 // The program as its caller uses it: files written in a folder, switches on the command line,
 // result files read back, exit status and messages on standard error.
+#include "support/source_paths.h"
 #include "triangulator/locator.h"
 #include "triangulator/triangle_io.h"
 #include "triangulator/triangulator_app.h"

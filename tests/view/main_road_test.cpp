@@ -15,6 +15,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/gl_utilities.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 #include <GL/gl.h>

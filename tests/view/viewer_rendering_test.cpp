@@ -5,6 +5,7 @@
 #include "platform/offscreen_context.h"
 #include "scene/gl_utilities.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

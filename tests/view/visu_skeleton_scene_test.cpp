@@ -17,6 +17,7 @@
 #include "scene_objects/cube.h"
 #include "settings/tarvano_software.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 #include "view/gl_control_setup.h"

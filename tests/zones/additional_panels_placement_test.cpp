@@ -4,6 +4,7 @@
 
 #include "support/flat_sails.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/test_sails.h"
 

@@ -11,6 +11,7 @@
 #include "seams/liste_coutures.h"
 #include "support/float_matchers.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
 #include "zones/plan_de_coupe.h"

@@ -7,6 +7,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "surface/contour.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "support/float_matchers.h"
 #include "support/reader_check.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 

@@ -1,5 +1,6 @@
 #include "layout_scripts/operations/zone_surface_operations.h"
 
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "surface_zone_fixtures.h"
 

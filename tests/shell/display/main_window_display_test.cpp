@@ -5,6 +5,7 @@
 #include "shell/start_up.h"
 #include "shell/visu_skeleton_view.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "view/window3d/form_visu_skeleton.h"
 

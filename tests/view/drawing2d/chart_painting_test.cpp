@@ -4,6 +4,7 @@
 #include "curves/courbe_cubik.h"
 #include "curves/splines.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <QPainter>
 

@@ -7,6 +7,7 @@
 #include "qimage_picture.h"
 #include "settings/tarvano_software.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <QAction>
 #include <QApplication>

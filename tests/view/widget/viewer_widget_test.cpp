@@ -5,6 +5,7 @@
 
 #include "qimage_picture.h"
 #include "support/picture_compare.h"
+#include "support/source_paths.h"
 
 #include <QApplication>
 #include <QCursor>
