@@ -8,8 +8,11 @@
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
 #include "foundation/units.h"
+#include "measurement/boat_sheet.h"
+#include "measurement/sail_order.h"
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
+#include "platform/text_utils.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "shell/associated_panel.h"
@@ -446,14 +449,32 @@ void TFormTarvanoProjectViewer::UpdateProjectMenuCaption() {
 }
 
 void TFormTarvanoProjectViewer::ShowBoatNumber() {
-    // The boat number comes from the boat's measurement sheet, which later work builds; without
-    // one the panel stays hidden.
-    f_boatNumberPanel->hide();
+    const auto* sheet =
+        f_project != nullptr ? dynamic_cast<const t_BoatGenOD*>(f_project->GetBoatSheet()) : nullptr;
+    const std::string number = sheet != nullptr ? trim_text(sheet->f_BoatNumber) : std::string();
+    if (number.empty()) {
+        f_boatNumberPanel->hide();
+        return;
+    }
+    f_boatNumberPanel->setText(QString::fromStdString(number));
+    f_boatNumberPanel->adjustSize();
+    f_boatNumberPanel->move(4, f_view != nullptr ? f_view->GetMeasurementRulesListBottom() : 0);
+    f_boatNumberPanel->show();
+    f_boatNumberPanel->raise();
 }
 
 void TFormTarvanoProjectViewer::ShowLibraryMessage() {
-    // The library of this edition holds no message to display.
     f_messagePanel->hide();
+    const auto* specs =
+        f_project != nullptr ? dynamic_cast<const t_ListeSailSpec*>(f_project->f_sailSpecs.get()) : nullptr;
+    if (specs == nullptr || specs->f_DisplayedMessage.empty())
+        return;
+    f_messagePanel->setText(QString::fromStdString("  " + specs->f_DisplayedMessage + "  "));
+    f_messagePanel->adjustSize();
+    f_messagePanel->move((f_contentPanel->width() - f_messagePanel->width()) / 2,
+                         f_contentPanel->height() - f_messagePanel->height() - 2);
+    f_messagePanel->show();
+    f_messagePanel->raise();
 }
 
 void TFormTarvanoProjectViewer::ApplyAgentMode() {

@@ -199,8 +199,13 @@ TEST_F(BatchModeTest, TheProgramServesARequest) {
     const SpawnResult started = spawn_process(TV_PROGRAM, {"batch", folder});
     ASSERT_GT(started.pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!exists("sample.png") && std::chrono::steady_clock::now() < deadline &&
-           process_is_running(started.pid))
+    // The request is served when its picture is written, the request file deleted and the log
+    // names the picture, in that order: stopping the program earlier would stop it half-way.
+    const auto served = [&] {
+        return exists("sample.png") && !exists("sample.tnvbatch") &&
+               read_text(folder + "/batch.log").find("sample.png") != std::string::npos;
+    };
+    while (!served() && std::chrono::steady_clock::now() < deadline && process_is_running(started.pid))
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(process_is_running(started.pid));
     stop_started_process(started.pid);
