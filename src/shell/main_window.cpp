@@ -435,8 +435,8 @@ void TFormTarvanoProjectViewer::BuildCommands() {
              MiscCommand{"Mesure 2D", "TBXItemMesure2D", CommandIcon::Measure2D, "Measure 2D distances"},
              MiscCommand{"Project/rig structure", "TBXItemRigStructure", CommandIcon::RigStructure, nullptr},
              MiscCommand{"Sail chart", "TBXItemSailChart", CommandIcon::SailChart, nullptr},
-             MiscCommand{"Associated picture", "TBXItemAssociatedPicture", CommandIcon::Picture, nullptr},
-             MiscCommand{"Associated text", "TBXItemAssociatedText", CommandIcon::Text, nullptr},
+             MiscCommand{"Associated picture", "TBXItemShowAssociatedPicture", CommandIcon::Picture, nullptr},
+             MiscCommand{"Associated text", "TBXItemShowAssociatedText", CommandIcon::Text, nullptr},
          })
         AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
     QAction* shadows = GetCommand("TBXItemShadows");
@@ -474,16 +474,16 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     for (const std::pair<const char*, Handler>& command :
          {std::pair<const char*, Handler>{"TBXItemSailChart",
                                           &TFormTarvanoProjectViewer::TBXItemSailChartClick},
-          std::pair<const char*, Handler>{"TBXItemAssociatedPicture",
+          std::pair<const char*, Handler>{"TBXItemShowAssociatedPicture",
                                           &TFormTarvanoProjectViewer::TBXItemShowAssociatedPictureClick},
-          std::pair<const char*, Handler>{"TBXItemAssociatedText",
+          std::pair<const char*, Handler>{"TBXItemShowAssociatedText",
                                           &TFormTarvanoProjectViewer::TBXItemShowAssociatedTextClick}}) {
         QAction* action = GetCommand(command.first);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, [this, handler = command.second] { (this->*handler)(); });
     }
     for (const char* name : {"TBXItemShadows", "TBXItemRigStructure", "TBXItemSailChart",
-                             "TBXItemAssociatedPicture", "TBXItemAssociatedText"})
+                             "TBXItemShowAssociatedPicture", "TBXItemShowAssociatedText"})
         SetCommandVisible(name, false);
 
     // Help.

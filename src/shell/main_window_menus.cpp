@@ -428,8 +428,8 @@ void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::
         rig = rig || sub.rigStructure;
     }
     SetCommandVisible("TBXItemSailChart", chart);
-    SetCommandVisible("TBXItemAssociatedPicture", picture);
-    SetCommandVisible("TBXItemAssociatedText", text);
+    SetCommandVisible("TBXItemShowAssociatedPicture", picture);
+    SetCommandVisible("TBXItemShowAssociatedText", text);
     SetCommandVisible("TBXItemRigStructure", rig);
     // No project of the scene lets its rig be moved any more: the panel closes with its command.
     if (!rig)

@@ -190,8 +190,8 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             f_view->ShowLogo(nullptr);
         }
         EnableMaterials(false, true);
-        for (const char* name : {"TBXItemShadows", "TBXItemSailChart", "TBXItemAssociatedPicture",
-                                 "TBXItemAssociatedText", "TBXItemRigStructure"})
+        for (const char* name : {"TBXItemShadows", "TBXItemSailChart", "TBXItemShowAssociatedPicture",
+                                 "TBXItemShowAssociatedText", "TBXItemRigStructure"})
             SetCommandVisible(name, false);
         f_mobileProject.Reset();
         if (!adding) {

@@ -77,6 +77,10 @@ MeasurePanel::MeasurePanel(std::function<t_bateau*()> p_boat, QWidget* p_parent)
         Zp[i] = new QLabel(QStringLiteral("999.999"), this);
         CbPoint[i]->setObjectName(QStringLiteral("CbPoint%1").arg(i + 1));
         CBPointInterne[i]->setObjectName(QStringLiteral("CBPointInterne%1").arg(i + 1));
+        LabelP[i]->setObjectName(QStringLiteral("LabelP%1").arg(i + 1));
+        Xp[i]->setObjectName(QStringLiteral("Xp%1").arg(i + 1));
+        Yp[i]->setObjectName(QStringLiteral("Yp%1").arg(i + 1));
+        Zp[i]->setObjectName(QStringLiteral("Zp%1").arg(i + 1));
         CbPoint[i]->setMinimumContentsLength(12);
         CBPointInterne[i]->setMinimumContentsLength(12);
         const int row = i + 1;

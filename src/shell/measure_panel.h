@@ -69,6 +69,8 @@ public:
     void TimerDisplayMesureTimer();
 
     // Controls (the tests drive them as a user would).
+    // Point i + 1's controls: LabelP1..LabelP4, CbPoint1..CbPoint4, CBPointInterne1..CBPointInterne4 and
+    // Xp1..Zp4 are the entries i of these arrays, which carry those names as object names.
     std::array<QLabel*, 4> LabelP{};
     std::array<QComboBox*, 4> CbPoint{};
     std::array<QComboBox*, 4> CBPointInterne{};

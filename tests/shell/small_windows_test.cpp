@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, AssociatedPictureAndTextShownInThePanel) {
     window->show();
     QApplication::processEvents();
 
-    QAction* picture = window->GetCommand("TBXItemAssociatedPicture");
+    QAction* picture = window->GetCommand("TBXItemShowAssociatedPicture");
     ASSERT_TRUE(picture->isEnabled());
     picture->trigger();
     QWidget& content = *window->GetContentPanel();
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, AssociatedPictureAndTextShownInThePanel) {
 
     // Later displays keep the width the panel has.
     panel.resize(250, panel.height());
-    window->GetCommand("TBXItemAssociatedText")->trigger();
+    window->GetCommand("TBXItemShowAssociatedText")->trigger();
     EXPECT_EQ(panel.geometry(), QRect(window->width() - 250, top, 250, height));
     EXPECT_EQ(panel.GetPages()->currentIndex(), 1);
     EXPECT_EQ(panel.GetTextBrowser()->toPlainText().trimmed(), "Rig notes");
@@ -433,7 +433,7 @@ TEST_F(MainWindowTest, SailChartShownReadOnlyInPlaceOfThePanel) {
     QAction* command = window->GetCommand("TBXItemSailChart");
     ASSERT_TRUE(command->isVisible());
     ASSERT_TRUE(command->isEnabled());
-    window->GetCommand("TBXItemAssociatedPicture")->trigger();
+    window->GetCommand("TBXItemShowAssociatedPicture")->trigger();
     command->trigger();
     QWidget& content = *window->GetContentPanel();
     const int top = content.mapTo(window.get(), QPoint(0, 0)).y() + view.GetOptionsBarHeight() + 2;
@@ -458,7 +458,7 @@ TEST_F(MainWindowTest, SailChartShownReadOnlyInPlaceOfThePanel) {
     // The first sub-project's chart and picture stay reachable.
     window->GetProjectsMenu()->actions()[0]->trigger();
     EXPECT_EQ(chartWindow.f_SailChart->GetCount(), 1);
-    window->GetCommand("TBXItemAssociatedPicture")->trigger();
+    window->GetCommand("TBXItemShowAssociatedPicture")->trigger();
     EXPECT_FALSE(chartWindow.isVisible());
     EXPECT_EQ(panel.GetBitmap().size(), QSize(1, 1));
 
