@@ -132,7 +132,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_displayDate = kDisplayDate;
     InstallHooks();
 
-    // Agent mode needs the agent edition and a library holding at least one sail spec.
+    // Agent mode needs the agent edition and a library holding at least one sail order form.
     if (f_options.fillLibrary)
         f_options.fillLibrary(f_library, f_libraryStream);
     f_agentModeAtStart = f_options.agentEdition && f_library.GetCount() > 0;

@@ -77,7 +77,7 @@ struct MainWindowOptions {
     std::string executable;
     // The agent edition (the build's choice in the program); the viewer edition otherwise.
     bool agentEdition = false;
-    // Fills the sail spec library and its resource stream at creation, before agent mode is
+    // Fills the order form library and its resource stream at creation, before agent mode is
     // decided; nothing in the program fills them.
     std::function<void(t_ListeSailSpec& pv_library, TMemoryStream& pv_resources)> fillLibrary;
 };
@@ -294,12 +294,12 @@ public:
 
     // ---- agent mode: the library applied to the project and the measurements applied ----
     // After a project load: each sheet whose sail type the library knows takes its values and
-    // visibility flags in the order of the library spec's parameters, by parameter name (a name
-    // the project's spec lacks gives an empty, hidden value); the project's specs that the library
-    // also holds become copies of the library's, and the sheets refer to the project's specs.
+    // visibility flags in the order of the library order form's parameters, by parameter name (a name
+    // the project's order form lacks gives an empty, hidden value); the project's order forms that the
+    // library also holds become copies of the library's, and the sheets refer to the project's order forms.
     void MapSheetsOntoLibrary();
-    // The project's sail specs become a copy of the library; every sheet is bound to the copy and
-    // then to the library, and each copied spec that no sheet took is reset. Nothing without a
+    // The project's sail order forms become a copy of the library; every sheet is bound to the copy and
+    // then to the library, and each copied order form that no sheet took is reset. Nothing without a
     // project.
     void AttachLibraryToProject();
     // Loads the library element of that name (ignoring case) into the sail by the element type:
@@ -406,7 +406,7 @@ public:
     bool SaveProject();
     void TBXItemSaveClick() { SaveProject(); }
     // Agent mode: the project's measurement sheets into a spreadsheet workbook made from their
-    // sail specs' templates, written into the export folder and opened.
+    // sail order forms' templates, written into the export folder and opened.
     void TBXItemExcelExportClick();
     // What the spreadsheet export opens its workbook with; the desktop's default program unless set
     // (tests).
@@ -471,7 +471,7 @@ public:
     const std::string& GetUpdateSetupAddress() const { return f_updateSetupAddress; }
     const std::string& GetOnlinePageName() const { return f_onlinePageName; }
     const std::string& GetLibraryFolderSuffix() const { return f_libraryFolderSuffix; }
-    // The sail spec library; filled by nothing in this program but by its tests.
+    // The order form library; filled by nothing in this program but by its tests.
     t_ListeSailSpec& GetLibrary() { return f_library; }
     bool GetForAsianCountries() const { return f_forAsianCountries; }
     const std::string& GetDisplayDate() const { return f_displayDate; }

@@ -1,4 +1,4 @@
-// Agent mode's side of the main window that applies: the library's sail specs attached to the
+// Agent mode's side of the main window that applies: the library's sail order forms attached to the
 // project and its sheets, the library's elements loaded into a sail, and the measurement forms'
 // accepted edits turned into a rig and a fitted sail.
 #include "boat/bateau.h"
@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kBoatFrameName = "boat";
 
-// The project's sail spec list; with p_create one is made (replacing a list of another kind) when
+// The project's sail order form list; with p_create one is made (replacing a list of another kind) when
 // the project has none.
 t_ListeSailSpec* project_spec_list(t_TarvanoViewerProject& p_project, bool p_create) {
     auto* specs = dynamic_cast<t_ListeSailSpec*>(p_project.f_sailSpecs.get());
@@ -108,7 +108,7 @@ std::string library_element_name(const t_SailElemLoadingRule& p_rule, const t_Sa
     }
 }
 
-// The sail's variables from the spec: each parameter with a variable name whose condition holds
+// The sail's variables from the order form: each parameter with a variable name whose condition holds
 // gives its text (a text parameter) or its value read in its unit (skipped when it does not
 // read); the sail's own variables that are not among them follow with their values, then the
 // sail's computed measurements; the sail takes them all.
@@ -168,7 +168,7 @@ void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
     for (int32_t i = 0; i < sheets.GetCount(); ++i) {
         auto* sheet = dynamic_cast<t_PriseCotesOD*>(sheets.get_PriseCotesOD(i));
         const t_SailSpec* target = sheet ? f_library.FindByName(sheet->typeVoile()) : nullptr;
-        // Without the project's own spec the values cannot be matched by name: they stay as they
+        // Without the project's own order form the values cannot be matched by name: they stay as they
         // are rather than being emptied.
         const t_SailSpec* source = target && specs ? specs->FindByName(sheet->typeVoile()) : nullptr;
         if (source != nullptr)

@@ -67,7 +67,7 @@ void add_order_report(TStringList& p_report, int32_t p_index, const t_infosTN& p
                      (j < values.GetCount() ? values.GetStrings(j) : std::string()));
 }
 
-// The order's design files and parameters into the sheet's sail spec values.
+// The order's design files and parameters into the sheet's sail order form values.
 void fill_sheet_from_order(t_PriseCotesOD& p_sheet, const t_infosTN& p_record) {
     if (p_sheet.f_SailSpec == nullptr)
         return;

@@ -1,5 +1,5 @@
 // The records of orders from the two partner order systems, the production information of each
-// ordered sail, and the store of an order's values into a measurement sheet's sail spec values.
+// ordered sail, and the store of an order's values into a measurement sheet's sail order form values.
 //
 // Nothing in this program reads the content of order files yet: these records are what such a
 // reader fills, and the order import works with them empty.

@@ -1,4 +1,4 @@
-// Agent mode's apply side of the main window: the library's sail specs mapped onto and attached to
+// Agent mode's apply side of the main window: the library's sail order forms mapped onto and attached to
 // the project's sheets, and library elements loaded into a sail by their type.
 #include "shell_fixtures.h"
 
@@ -140,12 +140,12 @@ TEST_F(AgentApplyTest, LoadedSheetsTakeTheLibraryOrderByParameterName) {
     t_GvLmvOD& sheet = load_project(std::move(specs), {"Dacron", "two", "kept nowhere"});
 
     EXPECT_EQ(apply_lines(sheet.SailSpecValues()), (std::vector<std::string>{"two", "Dacron", ""}));
-    // The project's spec became the library's, and the sheet refers to the project's.
+    // The project's order form became the library's, and the sheet refers to the project's.
     t_SailSpec* mainsail = project_specs().FindByName("Mainsail");
     ASSERT_NE(mainsail, nullptr);
     EXPECT_EQ(apply_param_names(*mainsail), (std::vector<std::string>{"Reef", "Cloth", "Colour"}));
     EXPECT_EQ(sheet.SailSpec(), mainsail);
-    // A spec the library does not hold stays the project's.
+    // An order form the library does not hold stays the project's.
     EXPECT_EQ(apply_param_names(*project_specs().FindByName("Genoa")), std::vector<std::string>{"Overlap"});
 
     // The visibility flags (which the project file does not keep) move with their values.
@@ -179,11 +179,11 @@ TEST_F(AgentApplyTest, AttachingCopiesTheLibraryAndResetsSpecsNoSheetUses) {
     ASSERT_EQ(copy.GetCount(), 2);
     EXPECT_EQ(copy.get_element(0)->f_Name, "Mainsail");
     EXPECT_EQ(apply_param_names(*copy.get_element(0)), std::vector<std::string>{"Reef"});
-    // The genoa spec, which no sheet took, is reset; the asymmetric one is gone with the copy.
+    // The genoa order form, which no sheet took, is reset; the asymmetric one is gone with the copy.
     EXPECT_EQ(copy.get_element(1)->f_Name, "");
     EXPECT_EQ(copy.get_element(1)->f_Params.GetCount(), 0);
     EXPECT_EQ(copy.f_DisplayedMessage, "From the library");
-    // The sheet works on the library's spec.
+    // The sheet works on the library's order form.
     EXPECT_EQ(sheet.SailSpec(), window->GetLibrary().FindByName("Mainsail"));
 }
 
@@ -296,7 +296,7 @@ protected:
             {{"Mould.lmv", apply_design(*test::sail_with_plans())}, {"Layouts.lmv", apply_design(*layouts)}});
     }
 
-    // The library's mainsail spec: a model, a reef length and a logo text, each giving a sail
+    // The library's mainsail order form: a model, a reef length and a logo text, each giving a sail
     // variable, and a racing reef that counts only for the racing model; the mould rule (when
     // asked) and a seams rule loading the layouts, whose leech hemming follows "REEF".
     void fill_library(bool p_withMould) {
@@ -364,7 +364,7 @@ TEST_F(SheetValidatedTest, NewMainsailIsBuiltOnTheRigFromTheBoatSheet) {
     EXPECT_EQ(project.GetSailIndexOfSheet(0), 0);
     EXPECT_EQ(project.GetSailIndexOfSheet(1), -1);
     EXPECT_NE(project.GetBoatSheet(), nullptr);
-    // The new project was attached to the library, and the sheet works on the library's spec.
+    // The new project was attached to the library, and the sheet works on the library's order form.
     EXPECT_NE(dynamic_cast<t_ListeSailSpec*>(project.f_sailSpecs.get()), nullptr);
     EXPECT_EQ(dynamic_cast<t_PriseCotesOD*>(project.f_sheets.get_PriseCotesOD(0))->SailSpec(),
               window->GetLibrary().FindByName("Mainsail"));

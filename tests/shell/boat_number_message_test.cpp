@@ -21,7 +21,7 @@ namespace {
 
 class BoatNumberMessageTest : public test::MainWindowTest {
 protected:
-    // Loads a project whose boat sheet carries p_number (none with nullptr) and whose sail spec list
+    // Loads a project whose boat sheet carries p_number (none with nullptr) and whose sail order form list
     // carries p_message.
     void load(const char* p_number, const std::string& p_message) {
         window = make_window();

@@ -42,7 +42,7 @@ protected:
     RecordingView view;
     RecordingNotifier notifier;
     // The edition the windows are made in (the agent one, whose commands tests reach), and what
-    // fills their sail spec library at creation.
+    // fills their order form library at creation.
     bool agent_edition = true;
     std::function<void(t_ListeSailSpec&, TMemoryStream&)> fill_library;
 

@@ -16,7 +16,7 @@ namespace tv::test {
 namespace {
 
 TEST_F(MainWindowTest, SpreadsheetExportWritesTheProjectsSheetsIntoTheExportFolderInAgentMode) {
-    // A sail spec whose definition places the user name and one value; no template.
+    // A sail order form whose definition places the user name and one value; no template.
     t_SailSpec spec;
     auto param = t_SailSpecParam::create();
     param->f_Name = "Luff";

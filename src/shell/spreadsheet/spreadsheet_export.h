@@ -1,5 +1,5 @@
 // The spreadsheet export of a project's measurement sheets: each sheet's "Default" export
-// definition (of its sail spec) names the cells its variables go to, on the first
+// definition (of its sail order form) names the cells its variables go to, on the first
 // worksheet of the definition's template. The filled workbook is written as a new file and opened
 // with the desktop's spreadsheet program.
 #pragma once
@@ -39,7 +39,7 @@ public:
     // workbook is written and opened. Returns the path written (empty when nothing was).
     std::string Run();
 
-    // Exports one sheet with the definition of that name of its sail spec (none: nothing).
+    // Exports one sheet with the definition of that name of its sail order form (none: nothing).
     void ExportSheetToWorkbook(t_PriseCotesOD& p_sheet, const std::string& p_definitionName,
                                t_PriseCotesOD* p_companion);
     // Fills the worksheet from the sheet's variables as the definition places them; a variable
@@ -68,7 +68,7 @@ inline constexpr const char* kSpreadsheetOwnSheet = "Temp";
 // The definition the export uses.
 inline constexpr const char* kSpreadsheetDefinition = "Default";
 
-// The workbook kind the sheets ask for: 1 when the last sheet whose sail spec has the
+// The workbook kind the sheets ask for: 1 when the last sheet whose sail order form has the
 // definition names an ".ods" template, else 0.
 int32_t spreadsheet_type_of(const std::vector<t_PriseCotesOD*>& p_sheets,
                             const std::string& p_definitionName);

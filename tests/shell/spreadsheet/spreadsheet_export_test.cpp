@@ -37,7 +37,7 @@ std::vector<uint8_t> export_template_bytes(const std::string& p_folder,
     return read_file_bytes(path);
 }
 
-// A sheet with a sail spec of its own: its parameters are the names, its values the texts,
+// A sheet with a sail order form of its own: its parameters are the names, its values the texts,
 // and one "Default" definition whose cells place the values.
 struct ExportedSheet {
     std::unique_ptr<t_PriseCotesOD> sheet;
@@ -59,7 +59,7 @@ struct ExportedSheet {
         }
     }
 
-    // A value of the sail spec placed at the cell text; a condition on it when given.
+    // A value of the sail order form placed at the cell text; a condition on it when given.
     void Place(const std::string& p_name, const std::string& p_value, const std::string& p_cell,
                const std::string& p_condition = "") {
         auto param = t_SailSpecParam::create();
