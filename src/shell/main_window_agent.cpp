@@ -85,7 +85,8 @@ void TFormTarvanoProjectViewer::TBXItemNewClick(int32_t p_sailType) {
 }
 
 void TFormTarvanoProjectViewer::EditSailMeasurements(int32_t p_sailIndex) {
-    if (!f_project || GetCurrentBoat() == nullptr)
+    // Index -1 (a sail that boat 0 does not hold) is the boat sheet's pairing: no sail sheet.
+    if (!f_project || GetCurrentBoat() == nullptr || p_sailIndex < 0)
         return;
     auto* sheet = dynamic_cast<t_PriseCotesOD*>(
         f_project->f_sheets.get_PriseCotesOD(f_project->IndexOfSheetForSail(p_sailIndex)));

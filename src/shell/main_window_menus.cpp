@@ -484,7 +484,7 @@ void TFormTarvanoProjectViewer::ApplyAgentMode() {
          {"TBXSubmenuNewSail", "TBXSeparatorNewSail", "TBXItemSpreadsheetExport", "TBXSubmenuItemAppPictures",
           "TBXSubmenuSave", "TBXItemExportWebPresentation", "TBXItemEditCurrentSail"})
         SetCommandVisible(name, f_agentMode);
-    // The commands of agent mode that this edition has no place for stay hidden in both modes.
+    // Opening online and publishing are agent-mode commands too.
     for (const char* name : {"TBXItemOpenOnline", "TBXItemPublish"})
         SetCommandVisible(name, f_agentMode);
     if (!f_agentMode) {

@@ -239,6 +239,10 @@ TEST_F(MainWindowTest, SailsAreEditedAndDuplicatedThroughTheirSheets) {
     window->SetCurrentSail(boat.Getliste_voiles().get_voileSk(0), false);
     window->TBXItemEditCurrentSailClick();
     EXPECT_EQ(window->GetBoatForm(), nullptr);
+    // Nor does a sail boat 0 does not hold (index -1), which is how the boat sheet is paired.
+    project.AddMeasurementSheet(CreateMeasurementSheet(5), -1);
+    window->EditSailMeasurements(-1);
+    EXPECT_EQ(window->GetBoatForm(), nullptr);
     window->BuildSailsMenu();
     auto edit_visible = [&](int p_sail) {
         for (QAction* item :
