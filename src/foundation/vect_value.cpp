@@ -8,7 +8,6 @@
 namespace tv {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 // Returned for the angle with a zero vector; kept as the two-decimal value callers compare against.
 constexpr float kZeroVectorAngle = 3.14f;
 } // namespace
@@ -34,12 +33,12 @@ float point2d_atan2(float x, float y) {
     if (real_near_zero(x)) {
         if (real_near_zero(y))
             return 0.0f;
-        return float(y > 0.0f ? kPi / 2 : -kPi / 2);
+        return float(y > 0.0f ? std::numbers::pi / 2 : -std::numbers::pi / 2);
     }
     const double t = std::atan(double(y) / x);
     if (x > 0.0f)
         return float(t);
-    return float(y > 0.0f ? t + kPi : t - kPi);
+    return float(y > 0.0f ? t + std::numbers::pi : t - std::numbers::pi);
 }
 
 t_vect2 point2d_difference(t_vect2 a, t_vect2 b) {

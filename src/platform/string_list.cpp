@@ -233,6 +233,10 @@ void ForEachTextLine(std::string_view p_bytes, const std::function<bool(std::str
     split_lines(decode_text(body, bom.encoding), false, p_line);
 }
 
+void ForEachByteLine(std::string_view p_bytes, const std::function<bool(std::string_view)>& p_line) {
+    split_lines(p_bytes, false, p_line);
+}
+
 void TStringList::SetText(const std::string& text) {
     Clear();
     split_lines(text, false, [this](std::string_view line) {

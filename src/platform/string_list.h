@@ -19,6 +19,9 @@ class TStream;
 // in the pass that splits it, and an ASCII line is handed over without a copy; the view lasts
 // until p_line returns.
 void ForEachTextLine(std::string_view p_bytes, const std::function<bool(std::string_view)>& p_line);
+// The same split for bytes whose encoding the caller decides line by line: no byte-order mark is
+// looked for and each line is handed over as it is.
+void ForEachByteLine(std::string_view p_bytes, const std::function<bool(std::string_view)>& p_line);
 
 // What Add does with a line already present in a sorted list.
 enum TDuplicates { dupIgnore, dupAccept, dupError };

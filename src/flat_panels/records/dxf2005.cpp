@@ -176,9 +176,9 @@ t_vect3 t_instanceBloc::InstanceTransformPoint(t_vect3 p_point) const {
     const t_vect3 base = f_bloc != nullptr ? f_bloc->f_BasePoint : t_vect3{0, 0, 0};
     t_vect3 q{};
     for (size_t k = 0; k < 3; ++k)
-        q[k] = base[k] + f_echelle[k] * (p_point[k] - base[k]);
+        q[k] = f_echelle[k] * (p_point[k] - base[k]);
     constexpr double kDegre = 3.14159265358979323846 / 180.0;
-    q = vect3_rotate_axis(base, {0, 0, 1}, q, static_cast<float>(f_rotation * kDegre));
+    q = vect3_rotate_axis({0, 0, 0}, {0, 0, 1}, q, static_cast<float>(f_rotation * kDegre));
     return vect3_add(q, f_translation);
 }
 

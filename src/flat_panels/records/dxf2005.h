@@ -8,6 +8,7 @@
 #include "foundation/types.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +72,24 @@ private:
 
 class t_blocDxf2005;
 
-// One placement of a block: q = B + S (p - B) turned about the Z axis through B, plus T.
+// The names a written file gives the drawing's layers and blocks: legal in DXF (no < > / \ " : ; ? *
+// | = ' `, no character outside Windows-1252) and as distinct as the drawing's own were.
+struct DxfFileNames {
+    std::map<std::string, std::string> layers;
+    std::map<const t_blocDxf2005*, std::string> blocks;
+
+    // The file's name of a layer; a layer the table does not hold is made legal on its own.
+    std::string Layer(const std::string& p_layer) const;
+    // The file's name of a block; empty when the table does not hold it.
+    std::string Block(const t_blocDxf2005* p_bloc) const;
+};
+
+// A drawing name made legal in DXF: each forbidden character, control character or character
+// outside Windows-1252 becomes "_"; an empty name becomes "0".
+std::string LegalDxfName(const std::string& p_name);
+
+// One placement of a block: q = T + S (p - B) turned about the Z axis, B being the block's base
+// point and T the insertion point.
 class t_instanceBloc {
 public:
     explicit t_instanceBloc(bool p_isBlocOriginal) : f_isBlocOriginal(p_isBlocOriginal) {}
@@ -83,7 +101,8 @@ public:
     // The union of the ranges of the block's entities in block coordinates; false and both
     // corners at the origin when none has a range (or there is no block).
     bool GetRange(t_vect3& pv_min, t_vect3& pv_max) const;
-    // A block point placed: scaled about the base point, turned about +Z through it, translated.
+    // A block point placed as CAD programs place it: the block's base point goes to the insertion
+    // point, the block scaled and turned about +Z around it.
     t_vect3 InstanceTransformPoint(t_vect3 p_point) const;
 
     std::string f_identificateur;
@@ -121,8 +140,12 @@ public:
     // The box of the entity (curves through their polylines); texts and block references have
     // none: false with both corners at the origin.
     bool GetRange(t_vect3& pv_min, t_vect3& pv_max) const;
-    // Appends the DXF lines of a line, point, text or polyline (other kinds write nothing).
+    // Appends the DXF lines of the entity, its layer made legal on its own.
     void SaveToDXFStringList(TStringList& p_liste, int32_t p_precision, bool p_forceDefaultDigits) const;
+    // The same with the layer and block names the whole file gives them; a block reference whose
+    // block the table does not name writes nothing.
+    void SaveToDXFStringList(TStringList& p_liste, int32_t p_precision, bool p_forceDefaultDigits,
+                             const DxfFileNames* p_names) const;
 
     std::string f_identificateur;
     std::string f_tag;

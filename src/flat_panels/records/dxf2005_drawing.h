@@ -4,6 +4,7 @@
 #pragma once
 
 #include "flat_panels/records/dxf2005.h"
+#include "flat_panels/records/dxf_text.h"
 #include "foundation/listes.h"
 #include "platform/string_list.h"
 
@@ -67,11 +68,13 @@ public:
                          t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
                          t_liste_Boolean* p_polylineIsMesh, std::vector<const t_blocDxf2005*>* p_chain) const;
 
-    // Reads a DXF file into the drawing: true when it was read, false when it is missing or
-    // cannot be opened. Damaged records are dropped with one log line each.
+    // Reads a DXF file into the drawing: true when it was read, false when it is missing, cannot
+    // be opened or is no text DXF (f_readRefusal says why; the drawing is then unchanged). Damaged
+    // records are dropped with one log line each; the entities of kinds the drawing does not hold
+    // are counted in f_skipped and logged in one line.
     bool LireDXFFromFile(const std::string& p_fileName);
-    // Reads the whole stream from its start; false for a nil stream. The layer table is replaced;
-    // blocks and placements add to those already there.
+    // Reads the whole stream from its start; false for a nil stream or no text DXF. The layer table
+    // is replaced; blocks and placements add to those already there.
     bool LireDXFFromStream(TStream* p_stream);
 
     // Writes the drawing: flat (every block's entities in the ENTITIES section) or with block
@@ -90,6 +93,10 @@ public:
     // The layer table as read: names and colour numbers (negative: the layer is off).
     TStringList f_liste_Layers;
     t_liste_indice f_listeColor;
+    // What the last reading left out: why the file was refused (empty when it was read), and the
+    // entities it skipped, by kind.
+    std::string f_readRefusal;
+    DxfSkipped f_skipped;
 
 private:
     struct Lecture;
@@ -110,7 +117,9 @@ private:
     void LireText(Lecture& p_lecture, EntiteLue& pv_entite) const;
     void LirePoint(Lecture& p_lecture, EntiteLue& pv_entite) const;
     void LirePlacement(Lecture& p_lecture, int32_t p_code, const std::string& p_valeur);
-    void ResoudreReferences();
+    void ResoudreReferences(int32_t p_premierBloc);
+    // The block of that name, looked for from p_premierBloc on, then in the whole list.
+    t_blocDxf2005* BlocNomme(int32_t p_premierBloc, const std::string& p_nom) const;
 };
 
 // The group pair at the reading position: the code (-1 when the line is no integer or the lines

@@ -6,6 +6,7 @@
 // with one log line giving its line number.
 #include "curves/arc_polylines.h"
 #include "flat_panels/records/dxf2005_drawing.h"
+#include "flat_panels/records/dxf_text.h"
 #include "platform/exceptions.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -128,6 +129,10 @@ struct t_fichierDxf2005::Lecture {
     std::string dernierLayer;
     float extrusionX = 0;
     float extrusionY = 0;
+    // The first block definition of this file: its names are looked up there first, so that a
+    // block of the same name already in the drawing (the drawing's own model space, a file read
+    // before) does not take its placements.
+    int32_t premierBlocLu = 0;
 
     // The code of the pair at the position without reading it; false when the lines are exhausted.
     bool CodeSuivant(int32_t& pv_code) const {
@@ -192,13 +197,16 @@ struct t_fichierDxf2005::EntiteLue {
 
 bool t_fichierDxf2005::LireDXFFromFile(const std::string& p_fileName) {
     std::error_code erreur;
-    if (!std::filesystem::is_regular_file(p_fileName, erreur))
+    if (!std::filesystem::is_regular_file(p_fileName, erreur)) {
+        f_readRefusal = "the file does not exist";
         return false;
+    }
     std::unique_ptr<TFileStream> flux;
     try {
         flux = std::make_unique<TFileStream>(p_fileName, fmOpenRead | fmShareDenyWrite);
     } catch (const EFOpenError& e) {
         Log(std::string("DXF: ") + e.what());
+        f_readRefusal = "the file cannot be opened";
         return false;
     }
     return LireDXFFromStream(flux.get());
@@ -215,22 +223,30 @@ bool t_fichierDxf2005::LireDXFFromStream(TStream* p_stream) {
         const int64_t lus = p_stream->Read(tampon, sizeof tampon);
         if (lus < 0) {
             Log("DXF: the file cannot be read");
+            f_readRefusal = "the file cannot be read";
             return false;
         }
         if (lus == 0)
             break;
         octets.append(tampon, static_cast<size_t>(lus));
     }
-    Lecture lecture;
-    ForEachTextLine(octets, [&lecture](std::string_view p_ligne) {
-        lecture.lignes.emplace_back(p_ligne);
-        return true;
-    });
+    DxfText texte = DecodeDxfText(octets);
     octets.clear();
     octets.shrink_to_fit();
+    f_skipped.Clear();
+    f_readRefusal = texte.refusal;
+    if (!f_readRefusal.empty()) {
+        Log("DXF: the file is not read: " + f_readRefusal);
+        return false;
+    }
+    Lecture lecture;
+    lecture.lignes = std::move(texte.lines);
+    lecture.premierBlocLu = f_listeBloc.GetCount();
     f_liste_Layers.Clear();
     f_listeColor.vider();
     LireLignes(lecture);
+    if (!f_skipped.Empty())
+        Log("DXF: not read: " + f_skipped.Text());
     return true;
 }
 
@@ -329,15 +345,23 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
             LirePlacement(l, code, valeur);
             continue;
         }
-        if (code == 0)
-            for (const char* nom :
-                 {"LWPOLYLINE", "POLYLINE", "3DFACE", "LINE", "CIRCLE", "ELLIPSE", "ARC", "TEXT", "POINT"})
-                if (same_keyword(valeur, nom)) {
-                    LireEntite(l, nom);
-                    break;
-                }
+        if (code != 0)
+            continue;
+        bool lue = false;
+        for (const char* nom :
+             {"LWPOLYLINE", "POLYLINE", "3DFACE", "LINE", "CIRCLE", "ELLIPSE", "ARC", "TEXT", "POINT"})
+            if (same_keyword(valeur, nom)) {
+                LireEntite(l, nom);
+                lue = true;
+                break;
+            }
+        // Records of the other sections (table entries, objects, classes) are no entities.
+        const bool sectionDEntites = l.section == DxfSection::Entities || l.section == DxfSection::Blocks ||
+                                     l.section == DxfSection::None;
+        if (!lue && sectionDEntites && !IsDxfStructureRecord(trim_view(valeur)))
+            f_skipped.Add(ascii_upper(trim_view(valeur)));
     }
-    ResoudreReferences();
+    ResoudreReferences(l.premierBlocLu);
 }
 
 void t_fichierDxf2005::LirePlacement(Lecture& l, int32_t p_code, const std::string& p_valeur) {
@@ -346,7 +370,7 @@ void t_fichierDxf2005::LirePlacement(Lecture& l, int32_t p_code, const std::stri
     if (instance == nullptr)
         return;
     if (p_code == 2) {
-        instance->f_bloc = f_listeBloc.FindBloc(p_valeur);
+        instance->f_bloc = BlocNomme(l.premierBlocLu, p_valeur);
         if (l.referenceEnCours)
             l.referenceEntite->f_instanceBlocName = p_valeur;
         return;
@@ -849,7 +873,16 @@ void t_fichierDxf2005::LirePolyline(Lecture& l, EntiteLue& e) const {
         t.f_listeFacette = std::move(facettes);
 }
 
-void t_fichierDxf2005::ResoudreReferences() {
+t_blocDxf2005* t_fichierDxf2005::BlocNomme(int32_t p_premierBloc, const std::string& p_nom) const {
+    for (int32_t b = p_premierBloc; b < f_listeBloc.GetCount(); ++b) {
+        t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
+        if (bloc != nullptr && same_text_ascii(trim_view(bloc->f_identificateur), trim_view(p_nom)))
+            return bloc;
+    }
+    return f_listeBloc.FindBloc(p_nom);
+}
+
+void t_fichierDxf2005::ResoudreReferences(int32_t p_premierBloc) {
     for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
         const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
         if (bloc == nullptr)
@@ -858,7 +891,7 @@ void t_fichierDxf2005::ResoudreReferences() {
             t_elementDxf2005& e = *bloc->get_elementDxf2005(i);
             if (e.f_fonction == t_fonction2005::F_INSTANCEBLOC2005 && e.f_instanceBloc != nullptr &&
                 e.f_instanceBloc->f_bloc == nullptr && !e.f_instanceBlocName.empty())
-                e.f_instanceBloc->f_bloc = f_listeBloc.FindBloc(e.f_instanceBlocName);
+                e.f_instanceBloc->f_bloc = BlocNomme(p_premierBloc, e.f_instanceBlocName);
         }
     }
 }

@@ -4,9 +4,12 @@
 #include "curves/dxf_colours.h"
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "foundation/units.h"
+#include "platform/codecs.h"
 #include "platform/text_utils.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 namespace tv {
@@ -25,14 +28,39 @@ std::string nombre(double p_valeur, int32_t p_precision, bool p_force) {
     return format_number(p_precision, p_force, 4, p_valeur, 0, 0, false, false);
 }
 
-// A name or text written as a value line: a control character would end the line or start a
-// group of its own, so each one becomes a blank.
+// A text written as a value line: a control character would end the line or start a group of its
+// own, so each one becomes a blank; a character the file's code page lacks is written as \U+XXXX,
+// as CAD programs write it.
 std::string valeur_texte(const std::string& p_texte) {
-    std::string texte = p_texte;
-    for (char& c : texte)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
+    std::string texte;
+    texte.reserve(p_texte.size());
+    for (size_t i = 0; i < p_texte.size();) {
+        const char32_t c = utf8_next(p_texte, i);
+        uint8_t octet = 0;
+        if (c < 0x20 || c == 0x7F) {
+            texte += ' ';
+        } else if (unicode_to_cp1252(c, octet)) {
+            utf8_append(texte, c);
+        } else if (c <= 0xFFFF) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            texte += "\\U+";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                texte += kHex[(c >> shift) & 0xF];
+        } else {
+            texte += '?';
+        }
+    }
     return texte;
+}
+
+// The forbidden characters of DXF names.
+bool forbidden_in_name(char32_t c) {
+    return c < 0x20 || c == 0x7F ||
+           std::u32string_view(U"<>/\\\":;?*|='`").find(c) != std::u32string_view::npos;
+}
+
+std::string layer_name(const DxfFileNames* p_names, const std::string& p_layer) {
+    return p_names != nullptr ? p_names->Layer(p_layer) : LegalDxfName(p_layer);
 }
 
 void add_point(TStringList& p_liste, const char* p_x, const char* p_y, const char* p_z, t_vect3 p_point,
@@ -46,23 +74,118 @@ void add_point(TStringList& p_liste, const char* p_x, const char* p_y, const cha
 }
 
 // "  0", the entity name, its layer and its colour number.
-void add_entete(TStringList& p_liste, const char* p_nom, const t_elementDxf2005& p_element) {
+void add_entete(TStringList& p_liste, const char* p_nom, const t_elementDxf2005& p_element,
+                const DxfFileNames* p_names) {
     p_liste.Add("  0");
     p_liste.Add(p_nom);
     p_liste.Add("  8");
-    p_liste.Add(valeur_texte(p_element.f_layer));
+    p_liste.Add(layer_name(p_names, p_element.f_layer));
     p_liste.Add(" 62");
     p_liste.Add(std::to_string(RGBToDXFColorIndex(false, p_element.f_color)));
+}
+
+// The object coordinate frame of a normal, as the readers rebuild it; +Z for a normal of no length.
+struct OcsAxes {
+    t_vect3 ax{1, 0, 0};
+    t_vect3 ay{0, 1, 0};
+    t_vect3 n{0, 0, 1};
+    bool plain = true;
+
+    explicit OcsAxes(t_vect3 p_normale) {
+        const double longueur =
+            std::sqrt(double(p_normale[0]) * p_normale[0] + double(p_normale[1]) * p_normale[1] +
+                      double(p_normale[2]) * p_normale[2]);
+        if (!(longueur > 0) || !std::isfinite(longueur))
+            return;
+        for (size_t k = 0; k < 3; ++k)
+            n[k] = static_cast<float>(p_normale[k] / longueur);
+        plain = n[0] == 0 && n[1] == 0 && n[2] > 0;
+        if (!plain)
+            ArbitraryAxisFrame(n, ax, ay);
+    }
+    // A world point in the frame's coordinates; the frame is orthonormal, so its transpose.
+    t_vect3 operator()(t_vect3 p) const {
+        const auto dot = [&p](t_vect3 a) { return a[0] * p[0] + a[1] * p[1] + a[2] * p[2]; };
+        return {dot(ax), dot(ay), dot(n)};
+    }
+};
+
+void add_normale(TStringList& p_liste, const OcsAxes& p_axes, int32_t p_precision, bool p_force) {
+    if (!p_axes.plain)
+        add_point(p_liste, "210", "220", "230", p_axes.n, p_precision, p_force);
+}
+
+void add_nombre(TStringList& p_liste, const char* p_code, double p_valeur, int32_t p_precision,
+                bool p_force) {
+    p_liste.Add(p_code);
+    p_liste.Add(nombre(p_valeur, p_precision, p_force));
+}
+
+double distance(t_vect3 a, t_vect3 b) {
+    return std::sqrt(double(b[0] - a[0]) * (b[0] - a[0]) + double(b[1] - a[1]) * (b[1] - a[1]) +
+                     double(b[2] - a[2]) * (b[2] - a[2]));
+}
+
+// The angle in degrees, in the object frame, of a point of a circle about its centre.
+double angle_ocs(const OcsAxes& p_axes, t_vect3 p_centre, t_vect3 p_point) {
+    const t_vect3 c = p_axes(p_centre);
+    const t_vect3 q = p_axes(p_point);
+    return std::atan2(double(q[1]) - c[1], double(q[0]) - c[0]) * 180.0 / 3.14159265358979323846;
+}
+
+void write_circle_or_arc(TStringList& p_liste, const t_elementDxf2005& p_element, int32_t p_precision,
+                         bool p_force, const DxfFileNames* p_names) {
+    const bool arc = p_element.f_fonction == t_fonction2005::F_ARC2005;
+    const OcsAxes axes(p_element.f_pt4);
+    add_entete(p_liste, arc ? "ARC" : "CIRCLE", p_element, p_names);
+    add_point(p_liste, " 10", " 20", " 30", axes(p_element.f_pt1), p_precision, p_force);
+    add_nombre(p_liste, " 40", distance(p_element.f_pt1, p_element.f_pt2), p_precision, p_force);
+    add_normale(p_liste, axes, p_precision, p_force);
+    if (arc) {
+        add_nombre(p_liste, " 50", angle_ocs(axes, p_element.f_pt1, p_element.f_pt2), p_precision, p_force);
+        add_nombre(p_liste, " 51", angle_ocs(axes, p_element.f_pt1, p_element.f_pt3), p_precision, p_force);
+    }
+}
+
+void write_ellipse(TStringList& p_liste, const t_elementDxf2005& p_element, int32_t p_precision, bool p_force,
+                   const DxfFileNames* p_names) {
+    const OcsAxes axes(p_element.f_pt4);
+    add_entete(p_liste, "ELLIPSE", p_element, p_names);
+    add_point(p_liste, " 10", " 20", " 30", p_element.f_pt1, p_precision, p_force);
+    const t_vect3 axe{p_element.f_pt2[0] - p_element.f_pt1[0], p_element.f_pt2[1] - p_element.f_pt1[1],
+                      p_element.f_pt2[2] - p_element.f_pt1[2]};
+    add_point(p_liste, " 11", " 21", " 31", axe, p_precision, p_force);
+    add_normale(p_liste, axes, p_precision, p_force);
+    add_nombre(p_liste, " 40", p_element.f_param1, p_precision, p_force);
+    add_nombre(p_liste, " 41", p_element.f_param2, p_precision, p_force);
+    add_nombre(p_liste, " 42", p_element.f_param3, p_precision, p_force);
+}
+
+// An INSERT of a placement: the block's name, its layer, the insertion point, the scale when it is
+// not 1, the rotation and the extrusion when it was given.
+void write_insert(TStringList& p_liste, const t_instanceBloc& p_instance, const std::string& p_nomBloc,
+                  const std::string& p_layer) {
+    add_lines(p_liste, {"  0", "INSERT", "  2"});
+    p_liste.Add(p_nomBloc);
+    p_liste.Add("  8");
+    p_liste.Add(p_layer);
+    add_point(p_liste, " 10", " 20", " 30", p_instance.f_translation, 10, true);
+    const t_vect3& s = p_instance.f_echelle;
+    if (s[0] != 1 || s[1] != 1 || s[2] != 1)
+        add_point(p_liste, " 41", " 42", " 43", s, 10, true);
+    add_nombre(p_liste, " 50", p_instance.f_rotation, 10, true);
+    if (p_instance.f_instanceExtrusionDirDefined)
+        add_point(p_liste, "210", "220", "230", p_instance.f_instanceExtrusionDir, 10, true);
 }
 
 bool corner_in(int32_t p_id, int32_t p_count) {
     return p_id >= 0 && p_id < p_count;
 }
 
-void write_3dfaces(TStringList& p_liste, const t_elementDxf2005& p_element, int32_t p_precision,
-                   bool p_force) {
+void write_3dfaces(TStringList& p_liste, const t_elementDxf2005& p_element, int32_t p_precision, bool p_force,
+                   const DxfFileNames* p_names) {
     const t_liste_vect3& points = *p_element.f_listePoint;
-    const std::string layer = valeur_texte(p_element.f_layer);
+    const std::string layer = layer_name(p_names, p_element.f_layer);
     const std::string colour = std::to_string(RGBToDXFColorIndex(false, p_element.f_color));
     static constexpr const char* kCodes[4][3] = {
         {" 10", " 20", " 30"}, {" 11", " 21", " 31"}, {" 12", " 22", " 32"}, {" 13", " 23", " 33"}};
@@ -85,16 +208,16 @@ void write_3dfaces(TStringList& p_liste, const t_elementDxf2005& p_element, int3
 }
 
 void write_polyline(TStringList& p_liste, const t_elementDxf2005& p_element, int32_t p_precision,
-                    bool p_force) {
+                    bool p_force, const DxfFileNames* p_names) {
     static const t_liste_vect3 kAucunPoint;
     const t_liste_vect3& points = p_element.f_listePoint != nullptr ? *p_element.f_listePoint : kAucunPoint;
     const bool maillage = p_element.f_listeFacette != nullptr && p_element.f_listeFacette->GetCount() > 0;
     if (maillage &&
         (p_element.f_listeFacette->GetCount() > kMaxPolyfaceCount || points.GetCount() > kMaxPolyfaceCount)) {
-        write_3dfaces(p_liste, p_element, p_precision, p_force);
+        write_3dfaces(p_liste, p_element, p_precision, p_force, p_names);
         return;
     }
-    const std::string layer = valeur_texte(p_element.f_layer);
+    const std::string layer = layer_name(p_names, p_element.f_layer);
     const std::string colour = std::to_string(RGBToDXFColorIndex(false, p_element.f_color));
     p_liste.Add("  0");
     p_liste.Add("POLYLINE");
@@ -141,38 +264,112 @@ void write_polyline(TStringList& p_liste, const t_elementDxf2005& p_element, int
     add_lines(p_liste, {"  0", "SEQEND"});
 }
 
+// The version and code page come first, so that readers decode the texts as they are written: the
+// file is laid out as version AC1009 files are, in Windows-1252.
 void write_header(TStringList& p_liste, t_vect3 p_min, t_vect3 p_max, int32_t p_precision, bool p_force) {
-    add_lines(p_liste, {"  0", "SECTION", "  2", "HEADER", "  9", "$EXTMIN"});
+    add_lines(p_liste, {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9",
+                        "$DWGCODEPAGE", "  3", "ANSI_1252", "  9", "$EXTMIN"});
     add_point(p_liste, " 10", " 20", " 30", p_min, p_precision, p_force);
     add_lines(p_liste, {"  9", "$EXTMAX"});
     add_point(p_liste, " 10", " 20", " 30", p_max, p_precision, p_force);
     add_lines(p_liste, {"  0", "ENDSEC"});
 }
 
-std::string nom_bloc(const t_blocDxf2005& p_bloc) {
-    return valeur_texte(EscapeDXFName(trim_text(p_bloc.f_identificateur), true));
+// A name not yet taken (compared ignoring case, as DXF compares names): p_name itself, else p_name
+// followed by "_2", "_3", ...
+std::string distinct_name(const std::string& p_name, std::set<std::string>& pv_taken) {
+    std::string name = p_name;
+    for (int n = 2; pv_taken.contains(ascii_upper(name)); ++n)
+        name = p_name + "_" + std::to_string(n);
+    pv_taken.insert(ascii_upper(name));
+    return name;
 }
 
-std::string layer_bloc(const t_blocDxf2005& p_bloc) {
-    return valeur_texte(EscapeDXFName(p_bloc.f_layer, true));
+// The names of every layer and block the file writes. Names that are legal already keep their
+// own; the others take their legal form, made distinct from every other name.
+DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
+    std::vector<std::string> layers;
+    std::vector<const t_blocDxf2005*> blocs;
+    const auto add_bloc = [&](const t_blocDxf2005* p_bloc) {
+        if (p_bloc == nullptr)
+            return;
+        blocs.push_back(p_bloc);
+        layers.push_back(p_bloc->f_layer);
+        for (int32_t i = 0; i < p_bloc->GetCount(); ++i)
+            layers.push_back(p_bloc->get_elementDxf2005(i)->f_layer);
+    };
+    for (int32_t b = 0; b < p_dessin.f_listeBloc.GetCount(); ++b)
+        add_bloc(p_dessin.f_listeBloc.get_instanceBloc(b)->f_bloc);
+
+    DxfFileNames names;
+    std::set<std::string> taken;
+    for (const std::string& layer : layers)
+        if (LegalDxfName(layer) == layer)
+            taken.insert(ascii_upper(layer));
+    for (const std::string& layer : layers)
+        if (!names.layers.contains(layer))
+            names.layers[layer] =
+                LegalDxfName(layer) == layer ? layer : distinct_name(LegalDxfName(layer), taken);
+
+    std::set<std::string> blocsPris{"$MODEL_SPACE", "$PAPER_SPACE"};
+    for (const t_blocDxf2005* bloc : blocs) {
+        std::string nom = LegalDxfName(EscapeDXFName(trim_text(bloc->f_identificateur), true));
+        if (trim_text(bloc->f_identificateur).empty())
+            nom = "BLOC";
+        names.blocks[bloc] = distinct_name(nom, blocsPris);
+    }
+    return names;
 }
 
 } // namespace
 
+std::string LegalDxfName(const std::string& p_name) {
+    if (p_name.empty())
+        return "0";
+    std::string name;
+    name.reserve(p_name.size());
+    for (size_t i = 0; i < p_name.size();) {
+        const char32_t c = utf8_next(p_name, i);
+        uint8_t octet = 0;
+        if (forbidden_in_name(c) || !unicode_to_cp1252(c, octet))
+            name += '_';
+        else
+            utf8_append(name, c);
+    }
+    return name;
+}
+
+std::string DxfFileNames::Layer(const std::string& p_layer) const {
+    const auto it = layers.find(p_layer);
+    return it != layers.end() ? it->second : LegalDxfName(p_layer);
+}
+
+std::string DxfFileNames::Block(const t_blocDxf2005* p_bloc) const {
+    const auto it = blocks.find(p_bloc);
+    return it != blocks.end() ? it->second : std::string();
+}
+
+namespace {} // namespace
+
 void t_elementDxf2005::SaveToDXFStringList(TStringList& p_liste, int32_t p_precision,
                                            bool p_forceDefaultDigits) const {
+    SaveToDXFStringList(p_liste, p_precision, p_forceDefaultDigits, nullptr);
+}
+
+void t_elementDxf2005::SaveToDXFStringList(TStringList& p_liste, int32_t p_precision,
+                                           bool p_forceDefaultDigits, const DxfFileNames* p_names) const {
     switch (f_fonction) {
     case t_fonction2005::F_LINE2005:
-        add_entete(p_liste, "LINE", *this);
+        add_entete(p_liste, "LINE", *this, p_names);
         add_point(p_liste, " 10", " 20", " 30", f_pt1, p_precision, p_forceDefaultDigits);
         add_point(p_liste, " 11", " 21", " 31", f_pt2, p_precision, p_forceDefaultDigits);
         break;
     case t_fonction2005::F_POINT2005:
-        add_entete(p_liste, "POINT", *this);
+        add_entete(p_liste, "POINT", *this, p_names);
         add_point(p_liste, " 10", " 20", " 30", f_pt1, p_precision, p_forceDefaultDigits);
         break;
     case t_fonction2005::F_TEXT2005:
-        add_entete(p_liste, "TEXT", *this);
+        add_entete(p_liste, "TEXT", *this, p_names);
         add_point(p_liste, " 10", " 20", " 30", f_pt1, p_precision, p_forceDefaultDigits);
         p_liste.Add(" 40");
         p_liste.Add(nombre(f_textHeight, p_precision, p_forceDefaultDigits));
@@ -182,12 +379,22 @@ void t_elementDxf2005::SaveToDXFStringList(TStringList& p_liste, int32_t p_preci
         p_liste.Add(valeur_texte(f_text));
         break;
     case t_fonction2005::F_POLYLINE2005:
-        write_polyline(p_liste, *this, p_precision, p_forceDefaultDigits);
+        write_polyline(p_liste, *this, p_precision, p_forceDefaultDigits, p_names);
         break;
     case t_fonction2005::F_CIRCLE2005:
     case t_fonction2005::F_ARC2005:
+        write_circle_or_arc(p_liste, *this, p_precision, p_forceDefaultDigits, p_names);
+        break;
     case t_fonction2005::F_ELLIPSE2005:
+        write_ellipse(p_liste, *this, p_precision, p_forceDefaultDigits, p_names);
+        break;
     case t_fonction2005::F_INSTANCEBLOC2005:
+        // A reference needs its block written in the same file, under the name the file gives it.
+        if (f_instanceBloc != nullptr && p_names != nullptr) {
+            const std::string nom = p_names->Block(f_instanceBloc->f_bloc);
+            if (!nom.empty())
+                write_insert(p_liste, *f_instanceBloc, nom, p_names->Layer(f_layer));
+        }
         break;
     }
 }
@@ -208,6 +415,7 @@ std::string EscapeDXFName(const std::string& p_texte, bool p_blanksToUnderscore)
         case '|':
         case '=':
         case '\'':
+        case '`':
             c = ' ';
             break;
         default:
@@ -261,6 +469,7 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
     t_vect3 mini{};
     t_vect3 maxi{};
     GetRange(mini, maxi);
+    const DxfFileNames noms = file_names(*this);
     write_header(p_liste, mini, maxi, p_precision, p_forceDefaultDigits);
     WriteDXFTablesSection(p_liste);
     if (!p_useInstancesBlocs) {
@@ -269,8 +478,11 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
             const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
             if (bloc == nullptr)
                 continue;
+            // No block is defined in this mode, so block references have nothing to name.
             for (int32_t i = 0; i < bloc->GetCount(); ++i)
-                bloc->get_elementDxf2005(i)->SaveToDXFStringList(p_liste, p_precision, p_forceDefaultDigits);
+                if (bloc->get_elementDxf2005(i)->f_fonction != t_fonction2005::F_INSTANCEBLOC2005)
+                    bloc->get_elementDxf2005(i)->SaveToDXFStringList(p_liste, p_precision,
+                                                                     p_forceDefaultDigits, &noms);
         }
         p_liste.Add("  0");
     } else {
@@ -280,8 +492,8 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
             const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
             if (bloc == nullptr)
                 continue;
-            const std::string nom = nom_bloc(*bloc);
-            const std::string layer = layer_bloc(*bloc);
+            const std::string nom = noms.Block(bloc);
+            const std::string layer = noms.Layer(bloc->f_layer);
             add_lines(p_liste, {"  0", "BLOCK", "  8"});
             p_liste.Add(layer);
             p_liste.Add("  2");
@@ -290,23 +502,24 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
                                 "0.0000000000", "  3"});
             p_liste.Add(nom);
             for (int32_t i = 0; i < bloc->GetCount(); ++i)
-                bloc->get_elementDxf2005(i)->SaveToDXFStringList(p_liste, 6, true);
+                bloc->get_elementDxf2005(i)->SaveToDXFStringList(p_liste, 6, true, &noms);
             add_lines(p_liste, {"  0", "ENDBLK", "  8"});
             p_liste.Add(layer);
         }
         add_lines(p_liste, {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
+        // The model space is a block of its own here; placed where it is, it shows in the model.
+        const t_instanceBloc* modele = f_listeBloc.get_instanceBloc(0);
+        if (modele != nullptr && modele->f_bloc != nullptr && modele->f_bloc->GetCount() > 0) {
+            const t_instanceBloc origine(false);
+            write_insert(p_liste, origine, noms.Block(modele->f_bloc), noms.Layer(modele->f_bloc->f_layer));
+        }
         for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i) {
             const t_instanceBloc& instance = *f_listeInstanceBloc.get_instanceBloc(i);
             // A placement whose block was never found has nothing to name.
-            if (instance.f_bloc == nullptr)
+            if (instance.f_bloc == nullptr || noms.Block(instance.f_bloc).empty())
                 continue;
-            add_lines(p_liste, {"  0", "INSERT", "  2"});
-            p_liste.Add(nom_bloc(*instance.f_bloc));
-            p_liste.Add("  8");
-            p_liste.Add(layer_bloc(*instance.f_bloc));
-            add_point(p_liste, " 10", " 20", " 30", instance.f_translation, 10, true);
-            p_liste.Add(" 50");
-            p_liste.Add(nombre(instance.f_rotation, 10, true));
+            write_insert(p_liste, instance, noms.Block(instance.f_bloc),
+                         noms.Layer(instance.f_bloc->f_layer));
         }
         p_liste.Add("  0");
     }

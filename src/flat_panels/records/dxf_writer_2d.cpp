@@ -27,7 +27,9 @@ TDXFwriter::TDXFwriter(const std::string& p_fileName, double p_XLimMin, double p
     DXFFile.tempName = temp_name_for(p_fileName);
     DXFFile.stream = std::make_unique<TFileStream>(DXFFile.tempName, fmCreate);
     try {
-        for (const char* t : {"  0", "SECTION", "  2", "HEADER"})
+        // The version and code page tell readers how the file is laid out and encoded.
+        for (const char* t : {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9",
+                              "$DWGCODEPAGE", "  3", "ANSI_1252"})
             Line(t);
         const char* variables[4] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"};
         for (size_t v = 0; v < 4; ++v) {
@@ -77,10 +79,12 @@ void TDXFwriter::Point(double p_x, double p_y) {
     Number(p_y);
 }
 
-void TDXFwriter::Polygon(const t_liste_vect2& p_points) {
-    for (const char* t :
-         {"  0", "POLYLINE", "  8", "0", " 66", "   1", " 10", "0.0", " 20", "0.0", " 70", "   1"})
+void TDXFwriter::Polygon(const t_liste_vect2& p_points, bool p_closed) {
+    if (p_points.GetCount() < 2)
+        return;
+    for (const char* t : {"  0", "POLYLINE", "  8", "0", " 66", "   1", " 10", "0.0", " 20", "0.0", " 70"})
         Line(t);
+    Line(p_closed ? "   1" : "   0");
     for (const t_vect2& p : p_points.Elements()) {
         for (const char* t : {"  0", "VERTEX", "  8", "0", " 10"})
             Line(t);

@@ -1,5 +1,5 @@
-// A plain 2D DXF file written line by line: the drawing limits, points and closed polylines on
-// layer "0", without tables, colours or blocks.
+// A plain 2D DXF file written line by line: the version, code page and drawing limits, then points
+// and polylines on layer "0", without tables, colours or blocks.
 #pragma once
 
 #include "foundation/listes.h"
@@ -25,8 +25,9 @@ public:
     TDXFwriter& operator=(const TDXFwriter&) = delete;
 
     void Point(double p_x, double p_y);
-    // One closed polyline (flag 1); the last point is not repeated.
-    void Polygon(const t_liste_vect2& p_points);
+    // One polyline, closed (flag 1; the last point is not repeated) or open. A polyline needs two
+    // vertices: fewer write nothing.
+    void Polygon(const t_liste_vect2& p_points, bool p_closed = true);
     // Ends the section and the file and gives it its name; raises the write error on failure (the
     // file is then absent). Further calls do nothing.
     void Close();

@@ -120,7 +120,8 @@ TEST(DxfDrawingModel, DeepOrWideNestingIsBounded) {
     EXPECT_FALSE(notifier.logs.empty());
 }
 
-TEST(DxfDrawingModel, InstanceTransformScalesAndTurnsAboutTheBasePoint) {
+// The base point lands on the insertion point, as in CAD programs.
+TEST(DxfDrawingModel, InstanceTransformPutsTheBasePointOnTheInsertionPoint) {
     t_blocDxf2005 bloc;
     bloc.f_BasePoint = {1, 0, 0};
     t_instanceBloc instance(false);
@@ -128,7 +129,8 @@ TEST(DxfDrawingModel, InstanceTransformScalesAndTurnsAboutTheBasePoint) {
     instance.f_echelle = {2, 2, 2};
     instance.f_rotation = 90;
     instance.f_translation = {10, 20, 30};
-    EXPECT_THAT(instance.InstanceTransformPoint({2, 0, 0}), NearVec(t_vect3{11, 22, 30}, 1e-5));
+    EXPECT_THAT(instance.InstanceTransformPoint({2, 0, 0}), NearVec(t_vect3{10, 22, 30}, 1e-5));
+    EXPECT_THAT(instance.InstanceTransformPoint({1, 0, 0}), NearVec(t_vect3{10, 20, 30}, 1e-5));
 }
 
 TEST(DxfDrawingModel, ExtrusionOfAPlacementAppliesAfterItsTransform) {

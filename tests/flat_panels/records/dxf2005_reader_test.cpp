@@ -208,9 +208,11 @@ TEST(DxfReader, LayerTableColoursAndReadingTwice) {
     // A text without a layer keeps the one of the entity read before it.
     EXPECT_EQ(dessin.ModelSpace()->get_elementDxf2005(2)->f_layer, "off");
     EXPECT_EQ(dessin.ModelSpace()->get_elementDxf2005(2)->f_text, "hello");
-    ASSERT_EQ(notifier.logs.size(), 2u);
+    ASSERT_EQ(notifier.logs.size(), 3u);
     EXPECT_THAT(notifier.logs[0], testing::HasSubstr("line 23"));
     EXPECT_THAT(notifier.logs[1], testing::HasSubstr("\"abc\""));
+    EXPECT_EQ(notifier.logs[2], "DXF: not read: 1 SPLINE");
+    EXPECT_EQ(dessin.f_skipped.Text(), "1 SPLINE");
 
     read_into(dessin, text);
     EXPECT_EQ(dessin.ModelSpace()->GetCount(), 6);
@@ -225,6 +227,54 @@ TEST(DxfReader, Utf16FileWithItsMarkReadsTheSame) {
     read_into(dessin, utf16);
     ASSERT_EQ(dessin.ModelSpace()->GetCount(), 1);
     EXPECT_EQ(dessin.ModelSpace()->get_elementDxf2005(0)->f_text, "Grand-voile \xc3\xa9t\xc3\xa9");
+}
+
+// The header's version and code page decide how texts are decoded; the layer keeps its blanks.
+TEST(DxfReader, TextsDecodeByVersionAndCodePage) {
+    const auto text_read = [](const std::string& p_version, const std::string& p_codePage,
+                              const std::string& p_text) {
+        std::vector<std::string> header = {"  0", "SECTION", "  2", "HEADER"};
+        if (!p_version.empty())
+            header.insert(header.end(), {"  9", "$ACADVER", "  1", p_version});
+        if (!p_codePage.empty())
+            header.insert(header.end(), {"  9", "$DWGCODEPAGE", "  3", p_codePage});
+        header.insert(header.end(), {"  0", "ENDSEC"});
+        t_fichierDxf2005 dessin;
+        read_into(dessin, dxf_text(header) + entities({"  0", "TEXT", "  8", p_text, "  1", p_text}));
+        EXPECT_EQ(dessin.ModelSpace()->get_elementDxf2005(0)->f_layer,
+                  dessin.ModelSpace()->get_elementDxf2005(0)->f_text);
+        return dessin.ModelSpace()->get_elementDxf2005(0)->f_text;
+    };
+    EXPECT_EQ(text_read("AC1024", "ANSI_1252", "Voile \xc3\xa9t\xc3\xa9"), "Voile \xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(text_read("AC1015", "ANSI_1252", "Voile \xe9t\xe9"), "Voile \xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(text_read("AC1009", "ANSI_1251", "\xc4\xe0"), "\xd0\x94\xd0\xb0");
+    EXPECT_EQ(text_read("AC1015", "ANSI_1252", "A\\U+03A9B"), "A\xce\xa9\x42");
+    EXPECT_EQ(text_read("", "", "Voile \xc3\xa9"), "Voile \xc3\xa9");
+    EXPECT_EQ(text_read("", "", "Voile \xe9"), "Voile \xc3\xa9");
+    EXPECT_EQ(DxfCodePageConverterName("DOS866"), "ibm-866");
+    EXPECT_EQ(DxfCodePageConverterName("ansi_1252"), "");
+}
+
+// What is no text DXF is refused before the drawing changes.
+TEST(DxfReader, FilesThatAreNoTextDxfAreRefused) {
+    test::RecordingNotifier notifier;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "rest", "binary DXF"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a text file"},
+        {"random words\nand more\n", "group code"},
+        {"  0\nLINE\n 10\n1\n", "no SECTION"},
+        {"", "empty"}};
+    for (const auto& [bytes, why] : cases) {
+        t_fichierDxf2005 dessin;
+        dessin.ModelSpace()->ajouter(std::make_unique<t_elementDxf2005>());
+        dessin.f_liste_Layers.Add("kept");
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        EXPECT_FALSE(dessin.LireDXFFromStream(&stream)) << why;
+        EXPECT_THAT(dessin.f_readRefusal, testing::HasSubstr(why));
+        EXPECT_EQ(dessin.ModelSpace()->GetCount(), 1);
+        EXPECT_EQ(dessin.f_liste_Layers.GetCount(), 1);
+    }
 }
 
 TEST(DxfReader, FilesMissingOrRead) {
@@ -244,7 +294,11 @@ TEST(DxfReader, TruncatedAndDamagedFilesEndTheReading) {
                   " 10", "2",        " 20", "1", "  0", "SEQEND", "  0", "LWPOLYLINE", " 10", "1"});
     for (size_t cut = 0; cut <= full.size(); cut += 3) {
         t_fichierDxf2005 dessin;
-        read_into(dessin, full.substr(0, cut));
+        TMemoryStream stream;
+        stream.WriteBuffer(full.data(), static_cast<int64_t>(cut));
+        // The shortest cuts hold no SECTION yet and are refused; the others read what they hold.
+        const bool lu = dessin.LireDXFFromStream(&stream);
+        EXPECT_EQ(lu, dessin.f_readRefusal.empty());
         extract(dessin);
     }
 }
@@ -279,16 +333,17 @@ TEST(DxfRoundTrip, WrittenDrawingsReadBack) {
         t_liste_CoulRGB colours;
         t_liste_facette facets;
         lu.ExtraireListePolyLines3DEtListeFacettes(polys, &layers, &colours, &facets, nullptr, nullptr);
-        // The block mode also writes the model space as a block of its own that nothing places.
-        ASSERT_EQ(polys.GetCount(), blocks ? 0 : 2) << path;
-        if (!blocks) {
+        // The block mode writes the model space as a block of its own, placed at the origin.
+        ASSERT_EQ(polys.GetCount(), 2) << path;
+        {
             EXPECT_EQ(polys.get_element(0)->Elements(),
                       dessin.ModelSpace()->get_elementDxf2005(0)->f_listePoint->Elements());
             EXPECT_EQ(polys.get_element(1)->Items(1), (t_vect3{-4, 5.5f, 6}));
             EXPECT_EQ(layers[0], "Mesh");
             EXPECT_EQ(colours.GET_valeur(0), (t_coulRGB{255, 0, 0}));
             ASSERT_EQ(facets.GetCount(), 1);
-        } else {
+        }
+        if (blocks) {
             // The reading drawing's own model space comes first, then the blocks read.
             ASSERT_EQ(lu.f_listeBloc.GetCount(), 4);
             const t_blocDxf2005& bloc = *lu.f_listeBloc.get_instanceBloc(3)->f_bloc;
@@ -298,7 +353,9 @@ TEST(DxfRoundTrip, WrittenDrawingsReadBack) {
         const test::ReaderReport r =
             test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/dxf_entities.py", {path});
         ASSERT_TRUE(r.ok) << r.text;
-        EXPECT_EQ(r.text, blocks ? "DEFAULT_BLOC: LINE POLYLINE\n" : "*Model_Space: LINE POLYLINE\n") << path;
+        EXPECT_EQ(r.text, blocks ? "*Model_Space: INSERT\nDEFAULT_BLOC: LINE POLYLINE\n"
+                                 : "*Model_Space: LINE POLYLINE\n")
+            << path;
     }
 }
 

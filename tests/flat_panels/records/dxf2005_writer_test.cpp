@@ -75,10 +75,10 @@ TEST(DxfWriter, EmptyDrawingFlatFileLineByLine) {
     const t_fichierDxf2005 dessin;
     const std::string path = dir.file("empty.dxf");
     dessin.SaveToDXFFile(path, false, false, 6);
-    std::vector<std::string> expected = {"  0", "SECTION",  "  2", "HEADER",   "  9", "$EXTMIN",
-                                         " 10", "0.000000", " 20", "0.000000", " 30", "0.000000",
-                                         "  9", "$EXTMAX",  " 10", "0.000000", " 20", "0.000000",
-                                         " 30", "0.000000", "  0", "ENDSEC"};
+    std::vector<std::string> expected = {
+        "  0", "SECTION",   "  2", "HEADER",   "  9", "$ACADVER", "  1", "AC1009",   "  9", "$DWGCODEPAGE",
+        "  3", "ANSI_1252", "  9", "$EXTMIN",  " 10", "0.000000", " 20", "0.000000", " 30", "0.000000",
+        "  9", "$EXTMAX",   " 10", "0.000000", " 20", "0.000000", " 30", "0.000000", "  0", "ENDSEC"};
     const std::vector<std::string> tables = expected_tables();
     expected.insert(expected.end(), tables.begin(), tables.end());
     expected.insert(expected.end(), {"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"});
@@ -96,23 +96,52 @@ TEST(DxfWriter, EntitiesAndNumberFormat) {
     ligne.f_pt2 = {12345.6f, 0.5f, 0};
     EXPECT_EQ(
         entity_lines(ligne, 3, false),
-        (std::vector<std::string>{"  0", "LINE", "  8", "a  b", " 62", "1", " 10", "1234.6", " 20", "0.000",
+        (std::vector<std::string>{"  0", "LINE", "  8", "a__b", " 62", "1", " 10", "1234.6", " 20", "0.000",
                                   " 30", "-12.500", " 11", "12346", " 21", "0.500", " 31", "0.000"}));
 
     t_elementDxf2005 texte;
     texte.f_fonction = t_fonction2005::F_TEXT2005;
     texte.f_layer = "T";
-    texte.f_text = "Sail\tone";
+    texte.f_text = "Sail\tone \xc3\xa9\xce\xa9";
     texte.f_textHeight = 12.5f;
     texte.f_textRot = 90;
     EXPECT_EQ(entity_lines(texte, 6, false),
               (std::vector<std::string>{"  0", "TEXT", "  8", "T", " 62", "250", " 10", "0.000000", " 20",
                                         "0.000000", " 30", "0.000000", " 40", "12.500", " 50", "90.000",
-                                        "  1", "Sail one"}));
+                                        "  1", "Sail one \xc3\xa9\\U+03A9"}));
+}
 
-    t_elementDxf2005 cercle;
-    cercle.f_fonction = t_fonction2005::F_CIRCLE2005;
-    EXPECT_TRUE(entity_lines(cercle).empty());
+// Circles and arcs are written in the frame of their normal, as the readers take them back.
+TEST(DxfWriter, CirclesArcsEllipsesAndTheirNormals) {
+    const auto entite = [](t_fonction2005 p_fonction) {
+        t_elementDxf2005 e;
+        e.f_fonction = p_fonction;
+        e.f_layer = "C";
+        e.f_pt1 = {1, 2, 0};
+        e.f_pt2 = e.f_pt3 = {3, 2, 0};
+        e.f_pt4 = {0, 0, 1};
+        return e;
+    };
+    const t_elementDxf2005 cercle = entite(t_fonction2005::F_CIRCLE2005);
+    EXPECT_EQ(entity_lines(cercle, 1),
+              (std::vector<std::string>{"  0", "CIRCLE", "  8", "C", " 62", "250", " 10", "1.0", " 20", "2.0",
+                                        " 30", "0.0", " 40", "2.0"}));
+    t_elementDxf2005 arc = entite(t_fonction2005::F_ARC2005);
+    arc.f_pt1 = {1, 0, 0};
+    arc.f_pt2 = {-1, 0, 0};
+    arc.f_pt3 = {1, 2, 0};
+    arc.f_pt4 = {0, 0, -1};
+    EXPECT_EQ(entity_lines(arc, 1),
+              (std::vector<std::string>{"  0", "ARC", "  8", "C",    " 62", "250", " 10", "-1.0",
+                                        " 20", "0.0", " 30", "0.0",  " 40", "2.0", "210", "0.0",
+                                        "220", "0.0", "230", "-1.0", " 50", "0.0", " 51", "90.0"}));
+    t_elementDxf2005 ellipse = entite(t_fonction2005::F_ELLIPSE2005);
+    ellipse.f_param1 = 0.5f;
+    ellipse.f_param3 = 3;
+    EXPECT_EQ(entity_lines(ellipse, 1),
+              (std::vector<std::string>{"  0", "ELLIPSE", "  8", "C",   " 62", "250", " 10", "1.0",
+                                        " 20", "2.0",     " 30", "0.0", " 11", "2.0", " 21", "0.0",
+                                        " 31", "0.0",     " 40", "0.5", " 41", "0.0", " 42", "3.0"}));
 }
 
 TEST(DxfWriter, PolylinesAndFaceRecords) {
@@ -139,10 +168,11 @@ TEST(DxfWriter, PolylinesAndFaceRecords) {
     plain.f_listePoint = std::make_unique<t_liste_vect3>();
     plain.f_listePoint->ajouter({1, 2, 3});
     const std::vector<std::string> p = entity_lines(plain, 1);
-    EXPECT_EQ(p, (std::vector<std::string>{"  0", "POLYLINE", "  8", "",       "100", "AcDb3dPolyline",
+    // A layer without a name is written as the default layer "0".
+    EXPECT_EQ(p, (std::vector<std::string>{"  0", "POLYLINE", "  8", "0",      "100", "AcDb3dPolyline",
                                            " 62", "250",      " 66", "     1", " 10", "0.0",
                                            " 20", "0.0",      " 30", "0.0",    " 70", "  8",
-                                           "  0", "VERTEX",   "  8", "",       "100", "AcDb3dPolylineVertex",
+                                           "  0", "VERTEX",   "  8", "0",      "100", "AcDb3dPolylineVertex",
                                            " 10", "1.0",      " 20", "2.0",    " 30", "3.0",
                                            "  0", "SEQEND"}));
 }
@@ -195,6 +225,34 @@ TEST(DxfWriter, BlockModeEscapesNamesAndWritesPlacements) {
     EXPECT_EQ(count_of(lines, "DEFAULT_BLOC"), 2);
 }
 
+// Names CAD programs refuse take a legal form; names distinct in the drawing stay distinct.
+TEST(DxfWriter, LayerAndBlockNamesAreLegalAndDistinct) {
+    t_fichierDxf2005 dessin;
+    for (const char* layer : {"A:B", "A_B", "a/b", "Voile \xce\xa9", "Voile \xc3\xa9"}) {
+        auto ligne = std::make_unique<t_elementDxf2005>();
+        ligne->f_layer = layer;
+        dessin.ModelSpace()->ajouter(std::move(ligne));
+    }
+    for (const char* nom : {"P:1", "P 1", "$MODEL_SPACE"}) {
+        auto instance = std::make_unique<t_instanceBloc>(true);
+        instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+        instance->f_bloc->f_identificateur = nom;
+        dessin.f_listeBloc.Ajouter(std::move(instance));
+    }
+    const std::vector<std::string> lines = lines_written(dessin, true, false, 6);
+    std::vector<std::string> layers;
+    std::vector<std::string> blocks;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] == "  8" && lines[i - 1] == "LINE")
+            layers.push_back(lines[i + 1]);
+        if (lines[i] == "  2" && lines[i - 3] == "BLOCK")
+            blocks.push_back(lines[i + 1]);
+    }
+    EXPECT_EQ(layers, (std::vector<std::string>{"A_B_2", "A_B", "a_b_3", "Voile _", "Voile \xc3\xa9"}));
+    EXPECT_EQ(blocks,
+              (std::vector<std::string>{"$MODEL_SPACE", "DEFAULT_BLOC", "P_1", "P_1_2", "$MODEL_SPACE_2"}));
+}
+
 TEST(DxfWriter, EscapeDXFNameReplacesReservedCharacters) {
     EXPECT_EQ(EscapeDXFName("a<b>c/d\\e\"f:g;h?i*j|k=l'm n", false), "a b c d e f g h i j k l m n");
     EXPECT_EQ(EscapeDXFName("a<b c", true), "a_b_c");
@@ -233,14 +291,15 @@ TEST(DxfWriter, PolylineExportWritesOnceRegistered) {
     EXPECT_NE(text.find(" 10\r\n1.0000\r\n 20\r\n2.0000\r\n 30\r\n3.0000\r\n"), std::string::npos);
 }
 
-TEST(SimpleDxfWriter, EmptyFileHasThirtyEightLines) {
+TEST(SimpleDxfWriter, EmptyFileHasFortySixLines) {
     test::TempDir dir;
     const std::string path = dir.file("empty.dxf");
     { TDXFwriter writer(path, 0, -1.5, 100, 50); }
     const std::string text = test::read_text(path);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 38);
-    EXPECT_EQ(text.substr(0, 60),
-              "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n 10\r\n  0.000000\r\n 2");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 46);
+    EXPECT_TRUE(
+        text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  9\r\n"
+                         "$DWGCODEPAGE\r\n  3\r\nANSI_1252\r\n  9\r\n$EXTMIN\r\n 10\r\n  0.000000\r\n"));
     EXPECT_NE(text.find(" 20\r\n -1.500000\r\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -251,21 +310,28 @@ TEST(SimpleDxfWriter, PointsPolygonsAndWideNumbers) {
     const std::string path = dir.file("shapes.dxf");
     TDXFwriter writer(path, 0, 0, 1, 1);
     writer.Point(-123.4567891, 1.5);
+    // A polyline of fewer than two vertices is no polyline: nothing is written.
     writer.Polygon(t_liste_vect2());
+    t_liste_vect2 seul;
+    seul.Ajouter({7, 7});
+    writer.Polygon(seul, false);
     t_liste_vect2 carre;
     carre.Ajouter({0, 0});
     carre.Ajouter({-12.345678f, 1});
     writer.Polygon(carre);
+    writer.Polygon(carre, false);
     EXPECT_FALSE(std::filesystem::exists(path)); // complete or absent
     writer.Close();
     const std::string text = test::read_text(path);
     EXPECT_NE(text.find("POINT\r\n  8\r\n0\r\n 10\r\n-123.456789\r\n 20\r\n  1.500000\r\n"),
               std::string::npos);
-    EXPECT_NE(
-        text.find("POLYLINE\r\n  8\r\n0\r\n 66\r\n   1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 70\r\n   1\r\n  0\r\n"
-                  "SEQEND\r\n  8\r\n0\r\n"),
-        std::string::npos);
-    EXPECT_NE(text.find("VERTEX\r\n  8\r\n0\r\n 10\r\n-12.345678\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("  7.000000"), std::string::npos);
+    const std::string vertices = "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n  0.000000\r\n 20\r\n  0.000000\r\n"
+                                 "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n-12.345678\r\n 20\r\n  1.000000\r\n"
+                                 "  0\r\nSEQEND\r\n  8\r\n0\r\n";
+    const std::string head =
+        "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n   1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 70\r\n";
+    EXPECT_NE(text.find(head + "   1\r\n" + vertices + head + "   0\r\n" + vertices), std::string::npos);
 }
 
 TEST(SimpleDxfWriter, MissingFolderRaisesAtCreation) {
