@@ -3,13 +3,16 @@
 #include "curves/arc_polylines.h"
 #include "curves/bezier_builders.h"
 #include "curves/polygone_3d.h"
+#include "flat_panels/records/dxf_text.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
+#include "platform/stream.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 
@@ -405,6 +408,252 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
         BezierAddSegment({0.0f, 0.0f}, {0.0f, 0.0f}, *pv_contour, 0, 0, 0, 0);
 }
 
+// ---- where the entities lie ----------------------------------------------------------------------
+
+t_vect2 DxfPlacement::Apply(t_vect2 p_point) const {
+    return {static_cast<float>(a * p_point[0] + b * p_point[1] + e),
+            static_cast<float>(c * p_point[0] + d * p_point[1] + f)};
+}
+
+t_vect2 DxfPlacement::ApplyVector(t_vect2 p_vector) const {
+    return {static_cast<float>(a * p_vector[0] + b * p_vector[1]),
+            static_cast<float>(c * p_vector[0] + d * p_vector[1])};
+}
+
+bool DxfPlacement::Similar() const {
+    const double colonne1 = a * a + c * c;
+    const double colonne2 = b * b + d * d;
+    const double tolerance = 1e-9 * std::max(colonne1, colonne2);
+    return std::fabs(colonne1 - colonne2) <= tolerance && std::fabs(a * b + c * d) <= tolerance;
+}
+
+double DxfPlacement::Scale() const {
+    return std::sqrt(std::fabs(a * d - b * c));
+}
+
+DxfPlacement DxfPlacement::Then(const DxfPlacement& p_outer) const {
+    const DxfPlacement& o = p_outer;
+    return {o.a * a + o.b * c, o.a * b + o.b * d,       o.c * a + o.d * c,
+            o.c * b + o.d * d, o.a * e + o.b * f + o.e, o.c * e + o.d * f + o.f};
+}
+
+DxfPlacement DxfPlacement::Insert(t_vect2 p_base, t_vect2 p_position, double p_scaleX, double p_scaleY,
+                                  double p_rotationDegrees, bool p_extrusionDown) {
+    const double angle = p_rotationDegrees * std::numbers::pi / 180.0;
+    const double cosinus = std::cos(angle);
+    const double sinus = std::sin(angle);
+    DxfPlacement p{cosinus * p_scaleX, -sinus * p_scaleY, sinus * p_scaleX, cosinus * p_scaleY, 0, 0};
+    p.e = p_position[0] - (p.a * p_base[0] + p.b * p_base[1]);
+    p.f = p_position[1] - (p.c * p_base[0] + p.d * p_base[1]);
+    if (p_extrusionDown) {
+        p.a = -p.a;
+        p.b = -p.b;
+        p.e = -p.e;
+    }
+    return p;
+}
+
+namespace {
+
+// One entity of the model or of a block definition, with what an INSERT says of its placement.
+struct DxfScanItem {
+    std::string kind;
+    size_t begin = 0;
+    size_t end = 0;
+    std::string block;
+    t_vect2 position{0.0f, 0.0f};
+    double scaleX = 1;
+    double scaleY = 1;
+    double rotation = 0;
+    bool extrusionDown = false;
+};
+
+struct DxfScanBlock {
+    t_vect2 base{0.0f, 0.0f};
+    std::vector<DxfScanItem> items;
+};
+
+double scan_number(const std::string& p_value, double p_default) {
+    double value = 0.0;
+    const std::string_view token = trim_view(p_value);
+    if (read_decimal_text(token.substr(0, token.find_first_of(" \t")), value) != 0 || !std::isfinite(value))
+        return p_default;
+    return value;
+}
+
+// The model, the block definitions and the placements of a drawing's lines.
+class DxfScanner {
+public:
+    explicit DxfScanner(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
+
+    std::vector<DxfPlacedEntity> Run() {
+        Scan();
+        std::vector<const DxfScanBlock*> chaine;
+        Expand(f_model, DxfPlacement{}, chaine);
+        if (f_truncated)
+            Log("DXF: the drawing places more than " + std::to_string(kDxfMaxEntities) +
+                " entities; the others are not read");
+        return std::move(f_out);
+    }
+
+private:
+    bool code0(size_t i) const { return i + 1 < f_lines.size() && trim_view(f_lines[i]) == "0"; }
+    // The first pair with code 0 from the pair at i.
+    size_t next_code0(size_t i) const {
+        while (i + 1 < f_lines.size() && trim_view(f_lines[i]) != "0")
+            i += 2;
+        return i;
+    }
+    std::string name_at(size_t i) const { return ascii_upper(trim_view(f_lines[i + 1])); }
+
+    void Scan() {
+        const size_t n = f_lines.size();
+        std::string section;
+        DxfScanBlock* block = nullptr;
+        DxfScanBlock ignored;
+        size_t i = 0;
+        while (i + 1 < n) {
+            if (!code0(i)) {
+                i += 2;
+                continue;
+            }
+            const std::string name = name_at(i);
+            if (name == "SECTION") {
+                section = i + 3 < n && trim_view(f_lines[i + 2]) == "2"
+                              ? ascii_upper(trim_view(f_lines[i + 3]))
+                              : "";
+                block = nullptr;
+                i = next_code0(i + 2);
+                continue;
+            }
+            if (name == "ENDSEC") {
+                section.clear();
+                block = nullptr;
+                i += 2;
+                continue;
+            }
+            if (name == "EOF")
+                break;
+            // Tables, objects and the like hold no entities.
+            if (!section.empty() && section != "ENTITIES" && section != "BLOCKS") {
+                i += 2;
+                continue;
+            }
+            const size_t fin = next_code0(i + 2);
+            if (name == "BLOCK") {
+                std::string blockName;
+                t_vect2 base{0.0f, 0.0f};
+                for (size_t k = i + 2; k + 1 < fin; k += 2) {
+                    const std::string_view code = trim_view(f_lines[k]);
+                    if (code == "2")
+                        blockName = ascii_upper(trim_view(f_lines[k + 1]));
+                    else if (code == "10")
+                        base[0] = static_cast<float>(scan_number(f_lines[k + 1], 0));
+                    else if (code == "20")
+                        base[1] = static_cast<float>(scan_number(f_lines[k + 1], 0));
+                }
+                // A name defined twice keeps its first definition.
+                const auto [at, added] = f_blocks.try_emplace(blockName);
+                ignored = DxfScanBlock{};
+                block = added ? &at->second : &ignored;
+                block->base = base;
+                i = fin;
+                continue;
+            }
+            if (name == "ENDBLK") {
+                block = nullptr;
+                i = fin;
+                continue;
+            }
+            // The end of a POLYLINE's vertices, or of the attributes after an INSERT.
+            if (name == "SEQEND" || name == "VERTEX") {
+                i = fin;
+                continue;
+            }
+            DxfScanItem item;
+            item.kind = name;
+            item.begin = i + 2;
+            item.end = fin;
+            size_t suite = fin;
+            if (name == "POLYLINE") {
+                size_t j = fin;
+                while (code0(j) && name_at(j) == "VERTEX")
+                    j = next_code0(j + 2);
+                item.end = j;
+                suite = j;
+                if (code0(j) && name_at(j) == "SEQEND") {
+                    item.end = j + 2;
+                    suite = next_code0(j + 2);
+                }
+            }
+            bool paperSpace = false;
+            for (size_t k = i + 2; k + 1 < fin; k += 2) {
+                const std::string_view code = trim_view(f_lines[k]);
+                const std::string& value = f_lines[k + 1];
+                if (code == "67")
+                    paperSpace = scan_number(value, 0) == 1;
+                if (name != "INSERT")
+                    continue;
+                if (code == "2")
+                    item.block = ascii_upper(trim_view(value));
+                else if (code == "10")
+                    item.position[0] = static_cast<float>(scan_number(value, 0));
+                else if (code == "20")
+                    item.position[1] = static_cast<float>(scan_number(value, 0));
+                else if (code == "41")
+                    item.scaleX = scan_number(value, 1);
+                else if (code == "42")
+                    item.scaleY = scan_number(value, 1);
+                else if (code == "50")
+                    item.rotation = scan_number(value, 0);
+                else if (code == "230")
+                    item.extrusionDown = scan_number(value, 1) < 0;
+            }
+            if (!paperSpace)
+                (block != nullptr ? block->items : f_model).push_back(std::move(item));
+            i = suite;
+        }
+    }
+
+    void Expand(const std::vector<DxfScanItem>& p_items, const DxfPlacement& p_placement,
+                std::vector<const DxfScanBlock*>& pv_chaine) {
+        for (const DxfScanItem& item : p_items) {
+            if (f_out.size() >= static_cast<size_t>(kDxfMaxEntities)) {
+                f_truncated = true;
+                return;
+            }
+            const auto found = item.kind == "INSERT" ? f_blocks.find(item.block) : f_blocks.end();
+            if (found == f_blocks.end()) {
+                f_out.push_back({item.kind, item.begin, item.end, p_placement});
+                continue;
+            }
+            const DxfScanBlock* block = &found->second;
+            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end() ||
+                pv_chaine.size() >= static_cast<size_t>(kDxfMaxBlockNesting))
+                continue;
+            pv_chaine.push_back(block);
+            Expand(block->items,
+                   DxfPlacement::Insert(block->base, item.position, item.scaleX, item.scaleY, item.rotation,
+                                        item.extrusionDown)
+                       .Then(p_placement),
+                   pv_chaine);
+            pv_chaine.pop_back();
+        }
+    }
+
+    const std::vector<std::string>& f_lines;
+    std::vector<DxfScanItem> f_model;
+    std::map<std::string, DxfScanBlock> f_blocks;
+    std::vector<DxfPlacedEntity> f_out;
+    bool f_truncated = false;
+};
+
+} // namespace
+
+std::vector<DxfPlacedEntity> PlaceDxfEntities(const std::vector<std::string>& p_lines) {
+    return DxfScanner(p_lines).Run();
+}
+
 // ---- the text reader ----------------------------------------------------------------------------
 
 namespace {
@@ -433,38 +682,208 @@ std::string_view first_token(std::string_view p_line) {
     return blank == std::string_view::npos ? p_line : p_line.substr(0, blank);
 }
 
-// Reads the entities of the lines, one line pair at a time.
+// Reads the entities where the drawing places them, one line pair at a time.
 class DxfEntityReader {
 public:
-    explicit DxfEntityReader(const TStringList& p_lignes) : f_lignes(p_lignes) {}
+    explicit DxfEntityReader(const std::vector<std::string>& p_lignes) : f_lignes(p_lignes) {}
 
     std::unique_ptr<t_liste_dxf> read() {
-        bool have = next_pair();
-        int64_t entities = 0;
-        while (have) {
-            const std::optional<DxfEntityKind> kind = f_code == "0" ? dxf_entity_kind(f_value) : std::nullopt;
+        DxfSkipped skipped;
+        for (const DxfPlacedEntity& placed : PlaceDxfEntities(f_lignes)) {
+            const std::optional<DxfEntityKind> kind = dxf_entity_kind(placed.kind);
             if (!kind) {
-                have = next_pair();
+                skipped.Add(placed.kind);
                 continue;
             }
-            if (++entities > kDxfMaxEntities)
-                break;
-            have = read_entity(*kind);
+            f_ligne = placed.begin;
+            f_fin = std::min(placed.end, f_lignes.size());
+            f_finLue = false;
+            const int32_t first = f_liste->GetCount();
+            read_entity(*kind);
+            if (!placed.placement.Identity())
+                place_records(first, placed.placement);
         }
         if (f_badNumbers > 0)
             Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");
+        if (!skipped.Empty())
+            Log("DXF: not read: " + skipped.Text());
         return std::move(f_liste);
     }
 
 private:
+    // The pairs of the entity being read; past its last one, one pair "0" "ENDSEC" ends it as the
+    // next entity or the section's end would.
     bool next_pair() {
-        if (f_ligne + 1 >= f_lignes.GetCount())
-            return false;
+        if (f_ligne + 1 >= f_fin) {
+            if (f_finLue)
+                return false;
+            f_finLue = true;
+            f_code = "0";
+            f_value = f_valueLine = "ENDSEC";
+            return true;
+        }
         f_code = std::string(first_token(f_lignes[f_ligne]));
         f_valueLine = f_lignes[f_ligne + 1];
         f_value = std::string(first_token(f_valueLine));
         f_ligne += 2;
         return true;
+    }
+
+    // The records from p_first on, made by an entity of a block, moved where the block is placed.
+    // A similar placement keeps every record's kind; otherwise a circle becomes an ellipse and an
+    // arc or an ellipse a run of lines, which still join the pieces around them.
+    void place_records(int32_t p_first, const DxfPlacement& p) {
+        std::vector<t_element_dxf> records;
+        for (int32_t i = p_first; i < f_liste->GetCount(); ++i) {
+            t_element_dxf e;
+            f_liste->get_element(i, e);
+            records.push_back(e);
+        }
+        while (f_liste->GetCount() > p_first)
+            f_liste->supprime(f_liste->GetCount() - 1);
+        const bool similar = p.Similar();
+        const double scale = p.Scale();
+        for (t_element_dxf e : records) {
+            switch (e.fonction) {
+            case t_fonction::F_LINE:
+            case t_fonction::F_POINT:
+                e.pt1 = p.Apply(e.pt1);
+                e.pt2 = p.Apply(e.pt2);
+                break;
+            case t_fonction::F_TEXT: {
+                const double angle = e.angle * std::numbers::pi / 180.0;
+                const t_vect2 direction =
+                    p.ApplyVector({static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))});
+                e.angle =
+                    static_cast<float>(std::atan2(direction[1], direction[0]) * 180.0 / std::numbers::pi);
+                e.taille = static_cast<float>(e.taille * scale);
+                e.pt1 = p.Apply(e.pt1);
+                break;
+            }
+            case t_fonction::F_ARC:
+                if (!similar) {
+                    add_sampled(arc_points(e), e, p);
+                    continue;
+                }
+                e.pt1 = p.Apply(e.pt1);
+                e.pt2 = p.Apply(e.pt2);
+                e.pt3 = p.Apply(e.pt3);
+                // A mirror turns the arc the other way: it runs from its former end.
+                if (p.Mirrors())
+                    std::swap(e.pt2, e.pt3);
+                break;
+            case t_fonction::F_CIRCLE: {
+                const float r = (e.pt3[0] - e.pt2[0]) / 2.0f;
+                const t_vect2 centre = p.Apply(e.pt1);
+                if (similar) {
+                    const auto rs = static_cast<float>(r * scale);
+                    e.pt1 = centre;
+                    e.pt2 = {centre[0] - rs, centre[1]};
+                    e.pt3 = {centre[0] + rs, centre[1]};
+                } else {
+                    e = circle_as_ellipse(e, centre, r, p);
+                }
+                break;
+            }
+            case t_fonction::F_ELLIPSE:
+                if (!similar) {
+                    add_sampled(ellipse_points(e), e, p);
+                    continue;
+                }
+                e.pt1 = p.Apply(e.pt1);
+                e.pt2 = p.Apply(e.pt2);
+                if (p.Mirrors()) {
+                    constexpr float kTour = 2.0f * std::numbers::pi_v<float>;
+                    const float debut = -e.param3;
+                    const float fin = -e.param2;
+                    e.param2 = debut < 0.0f ? debut + kTour : debut;
+                    e.param3 = fin <= 0.0f ? fin + kTour : fin;
+                }
+                break;
+            }
+            f_liste->ajoute(e);
+        }
+    }
+
+    // Points along an arc record, counter-clockwise from its start to its end.
+    static std::vector<t_vect2> arc_points(const t_element_dxf& e) {
+        const t_vect2 C = e.pt1;
+        const double r = std::hypot(e.pt2[0] - C[0], e.pt2[1] - C[1]);
+        const double a0 = std::atan2(e.pt2[1] - C[1], e.pt2[0] - C[0]);
+        double sweep = std::atan2(e.pt3[1] - C[1], e.pt3[0] - C[0]) - a0;
+        while (sweep <= 0.0)
+            sweep += 2.0 * std::numbers::pi;
+        const int n = std::max(8, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 36.0))));
+        std::vector<t_vect2> points;
+        for (int k = 0; k <= n; ++k) {
+            const double a = a0 + sweep * k / n;
+            points.push_back(
+                {static_cast<float>(C[0] + r * std::cos(a)), static_cast<float>(C[1] + r * std::sin(a))});
+        }
+        points.front() = e.pt2;
+        points.back() = e.pt3;
+        return points;
+    }
+
+    // Points along an ellipse record from its start parameter to its end parameter.
+    static std::vector<t_vect2> ellipse_points(const t_element_dxf& e) {
+        const t_vect2 C = e.pt1;
+        const t_vect2 M{e.pt2[0] - C[0], e.pt2[1] - C[1]};
+        const t_vect2 m{-M[1] * e.param1, M[0] * e.param1};
+        double debut = e.param2;
+        double fin = e.param3;
+        while (fin <= debut)
+            fin += 2.0 * std::numbers::pi;
+        constexpr int kSegments = 72;
+        std::vector<t_vect2> points;
+        for (int k = 0; k <= kSegments; ++k) {
+            const double t = debut + (fin - debut) * k / kSegments;
+            points.push_back({static_cast<float>(C[0] + std::cos(t) * M[0] + std::sin(t) * m[0]),
+                              static_cast<float>(C[1] + std::cos(t) * M[1] + std::sin(t) * m[1])});
+        }
+        return points;
+    }
+
+    // The points, placed, as lines of one new polyline number, with the record's layer and colour.
+    void add_sampled(const std::vector<t_vect2>& p_points, const t_element_dxf& p_source,
+                     const DxfPlacement& p) {
+        ++f_polyline;
+        for (size_t k = 1; k < p_points.size(); ++k) {
+            t_element_dxf e;
+            e.fonction = t_fonction::F_LINE;
+            e.layer = p_source.layer;
+            e.couleur = p_source.couleur;
+            e.pt1 = p.Apply(p_points[k - 1]);
+            e.pt2 = p.Apply(p_points[k]);
+            e.idPolylineRef = f_polyline;
+            f_liste->ajoute(e);
+        }
+    }
+
+    // The image of a circle under a placement that is not similar: an ellipse whose axes are the
+    // singular directions of the placement.
+    static t_element_dxf circle_as_ellipse(const t_element_dxf& p_circle, t_vect2 p_centre, float p_rayon,
+                                           const DxfPlacement& p) {
+        const double E = (p.a + p.d) / 2;
+        const double F = (p.a - p.d) / 2;
+        const double G = (p.c + p.b) / 2;
+        const double H = (p.c - p.b) / 2;
+        const double Q = std::hypot(E, H);
+        const double R = std::hypot(F, G);
+        const double grand = Q + R;
+        const double petit = std::fabs(Q - R);
+        const double phi = (std::atan2(G, F) + std::atan2(H, E)) / 2;
+        t_element_dxf e = p_circle;
+        e.fonction = t_fonction::F_ELLIPSE;
+        e.pt1 = p_centre;
+        e.pt2 = {static_cast<float>(p_centre[0] + p_rayon * grand * std::cos(phi)),
+                 static_cast<float>(p_centre[1] + p_rayon * grand * std::sin(phi))};
+        e.pt3 = {0.0f, 0.0f};
+        e.elev = {0.0f, 0.0f, 1.0f};
+        e.param1 = grand > 0 ? static_cast<float>(petit / grand) : 1.0f;
+        e.param2 = 0.0f;
+        e.param3 = 6.2831855f;
+        return e;
     }
 
     float number() {
@@ -660,7 +1079,8 @@ private:
                     f_closed = (integer() & 1) != 0;
                 break;
             case 8:
-                f_layer = f_value;
+                // Layer names may hold blanks.
+                f_layer = trim_text(f_valueLine);
                 break;
             case 1:
                 f_texte = f_valueLine;
@@ -759,8 +1179,10 @@ private:
         return static_cast<int32_t>(value);
     }
 
-    const TStringList& f_lignes;
-    int32_t f_ligne = 0;
+    const std::vector<std::string>& f_lignes;
+    size_t f_ligne = 0;
+    size_t f_fin = 0;
+    bool f_finLue = false;
     std::string f_code;
     std::string f_value;
     std::string f_valueLine;
@@ -793,14 +1215,27 @@ private:
 
 } // namespace
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes) {
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes) {
     return DxfEntityReader(p_lignes).read();
 }
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
-    TStringList lignes;
-    lignes.LoadFromFile(p_nomFic);
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes) {
+    std::vector<std::string> lignes;
+    lignes.reserve(static_cast<size_t>(p_lignes.GetCount()));
+    for (int32_t i = 0; i < p_lignes.GetCount(); ++i)
+        lignes.push_back(p_lignes[i]);
     return ReadAsciiDxfEntitiesFromLines(lignes);
+}
+
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
+    const std::vector<uint8_t> octets = read_file_bytes(p_nomFic);
+    const DxfText texte =
+        DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+    if (!texte.refusal.empty()) {
+        Log("DXF: " + p_nomFic + " is not read: " + texte.refusal);
+        return std::make_unique<t_liste_dxf>();
+    }
+    return ReadAsciiDxfEntitiesFromLines(texte.lines);
 }
 
 } // namespace tv

@@ -4,10 +4,12 @@
 // gathered in a t_liste_dxf, whose extraction chains the loose pieces into Bezier paths: one
 // closed outline, the cut-outs (layer "11") and the traces, and turns the texts into text marks.
 //
-// The text reader takes line pairs (a group code, then its value) anywhere in the file, sections
-// and blocks alike, and keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC, POINT, TEXT and ELLIPSE.
-// Polyline segments become lines (with the polyline's number) or, with a bulge, arcs. Coordinates
-// are kept as read. A number that does not parse reads as 0 (one log line per file).
+// The text reader takes the entities of the drawing as CAD programs show them: those of the model,
+// and the entities of a block wherever an INSERT places it (with its scale, rotation and position;
+// a block no INSERT places shows nothing). It keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC,
+// POINT, TEXT and ELLIPSE; the other kinds are counted and logged in one line. Polyline segments
+// become lines (with the polyline's number) or, with a bulge, arcs. A number that does not parse
+// reads as 0 (one log line per file).
 #pragma once
 
 #include "curves/bezier.h"
@@ -125,14 +127,62 @@ private:
     std::vector<std::unique_ptr<t_element_dxf>> f_elements;
 };
 
-// The most line pairs read for one entity, and the most entities read from one file.
+// The most line pairs read for one entity, and the most entities read from one file (placed
+// block entities included).
 inline constexpr int64_t kDxfMaxPairsPerEntity = 1000000;
 inline constexpr int64_t kDxfMaxEntities = 1000000;
+// Blocks placed inside blocks deeper than this are not shown.
+inline constexpr int32_t kDxfMaxBlockNesting = 32;
 
-// Reads a text DXF file (a byte-order mark selects UTF-8 or UTF-16, else Windows-1252) into a new
-// list. A file that cannot be read raises the file error.
+// Where a placed entity lies in the drawing: p' = [a b; c d] p + (e, f) of its block coordinates.
+struct DxfPlacement {
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double e = 0;
+    double f = 0;
+
+    t_vect2 Apply(t_vect2 p_point) const;
+    // The linear part alone, for a direction.
+    t_vect2 ApplyVector(t_vect2 p_vector) const;
+    bool Identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
+    // A mirror: the image turns the other way round.
+    bool Mirrors() const { return a * d - b * c < 0; }
+    // Lengths scale alike in every direction: circles stay circles.
+    bool Similar() const;
+    // The length factor of a similar placement.
+    double Scale() const;
+    // This placement followed by p_outer.
+    DxfPlacement Then(const DxfPlacement& p_outer) const;
+    // An INSERT: the block's base point goes to the insertion point, the block scaled and turned
+    // about it; an extrusion towards -Z mirrors the whole in X, as its object frame does.
+    static DxfPlacement Insert(t_vect2 p_base, t_vect2 p_position, double p_scaleX, double p_scaleY,
+                               double p_rotationDegrees, bool p_extrusionDown);
+};
+
+// One entity where the drawing shows it: its kind (the name, in capitals), the lines of its group
+// pairs (from the line after its name to the line past its last pair; a POLYLINE's run up to its
+// SEQEND included) and its placement.
+struct DxfPlacedEntity {
+    std::string kind;
+    size_t begin = 0;
+    size_t end = 0;
+    DxfPlacement placement;
+};
+
+// The entities of the lines in drawing order: the model's own and, at every INSERT of the model or
+// (nested) of a placed block, the entities of that block placed there. Entities of paper space and
+// of blocks no INSERT places are left out; an INSERT of a block the file does not define stays
+// an entity of kind INSERT. A block placed inside itself, or nested beyond kDxfMaxBlockNesting, is
+// not expanded again; past kDxfMaxEntities entities the rest is left out (with a log line).
+std::vector<DxfPlacedEntity> PlaceDxfEntities(const std::vector<std::string>& p_lines);
+
+// Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
+// text DXF gives an empty list and a log line. A file that cannot be read raises the file error.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic);
 // The same from the lines of a file already read.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes);
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes);
 
 } // namespace tv

@@ -1,12 +1,15 @@
 // A flat panel written to a 2D DXF drawing through the simple DXF writer, and the plain reading of
-// the LINE, POLYLINE, CIRCLE and ARC entities of a DXF file.
+// the LINE, POLYLINE, LWPOLYLINE, CIRCLE and ARC entities of a DXF file.
 #include "flat_panels/image_base.h"
 
+#include "flat_panels/dxf_entities.h"
+#include "flat_panels/records/dxf_text.h"
 #include "flat_panels/records/dxf_writer_2d.h"
 #include "foundation/circles.h"
 #include "foundation/tolerances.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
+#include "platform/stream.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 
@@ -50,7 +53,8 @@ void add_half_arc(t_vect2 M, t_vect2 S, t_vect2 E, t_liste_vect2& pv_points) {
         pv_points.Ajouter({M[0] + r * std::cos(a0 + k * sweep), M[1] + r * std::sin(a0 + k * sweep)});
 }
 
-// The two tangent arcs from A through B to C: polyline points, or POINTs for straight halves.
+// The two tangent arcs from A through B to C: each half gives its start and the points at one and
+// two thirds of it; a straight half gives its start alone, and a POINT marks it in the file.
 void add_arc_triple(t_vect2 A, t_vect2 B, t_vect2 C, t_liste_vect2& pv_points, TDXFwriter* p_writer) {
     const float cx = C[0] - A[0];
     const float cy = C[1] - A[1];
@@ -70,6 +74,7 @@ void add_arc_triple(t_vect2 A, t_vect2 B, t_vect2 C, t_liste_vect2& pv_points, T
             const t_vect2 at = left ? h[0] : h[1];
             if (p_writer != nullptr)
                 p_writer->Point(at[0], at[1]);
+            pv_points.Ajouter(h[0]);
             continue;
         }
         add_half_arc({B[0] + r * n[0], B[1] + r * n[1]}, h[0], h[1], pv_points);
@@ -114,38 +119,37 @@ void t_ImageBase::WriteDXF(TDXFwriter& pv_DXFWriter) const {
         if (P(i).Tipe == kTipeMark)
             pv_DXFWriter.Point(P(i).X, P(i).Y);
 
-    // Arc chains from a start point followed by a curve point; each chain goes on over a joint
-    // while the next triple continues it. The search resumes after the chain's last point, so
-    // that a chain over a joint is written once.
-    const auto chains = [&](int32_t p_startTipe, int32_t p_curveTipe, const auto& p_continues, bool p_write) {
-        int32_t i = 0;
-        while (i + 2 < count) {
-            if (!(P(i).Tipe == p_startTipe && P(i + 1).Tipe == p_curveTipe)) {
-                ++i;
-                continue;
-            }
-            t_liste_vect2 points;
-            int32_t j = i;
-            for (;;) {
-                add_arc_triple(XY(j), XY(j + 1), XY(j + 2), points, &pv_DXFWriter);
-                if (j + 4 < count && p_continues(j))
-                    j += 2;
-                else
-                    break;
-            }
-            points.Ajouter(XY(j + 2));
-            if (p_write)
-                pv_DXFWriter.Polygon(points);
-            i = j + 3;
+    // The arc chain from point i, a start point followed by a curve point: its points are appended
+    // from point i to the chain's last point, whose index is returned. The chain goes on over a
+    // joint while the next triple continues it.
+    const auto chain = [&](int32_t i, const auto& p_continues, t_liste_vect2& pv_points) {
+        int32_t j = i;
+        for (;;) {
+            add_arc_triple(XY(j), XY(j + 1), XY(j + 2), pv_points, &pv_DXFWriter);
+            if (j + 4 < count && p_continues(j))
+                j += 2;
+            else
+                break;
         }
+        pv_points.Ajouter(XY(j + 2));
+        return j + 2;
     };
-    chains(
-        kTipeTrace, kTipeTraceArc,
-        [&](int32_t j) {
-            return P(j + 2).Mode != kModeElementEnd && P(j + 3).Tipe == kTipeTraceArc &&
-                   (P(j + 4).Tipe == kTipeTrace || P(j + 4).Tipe == kTipeTraceArc);
-        },
-        true);
+
+    // Traces are open: a trace that comes back to its start repeats that point itself. The search
+    // resumes after a chain's last point, so that a chain over a joint is written once.
+    const auto traceContinues = [&](int32_t j) {
+        return P(j + 2).Mode != kModeElementEnd && P(j + 3).Tipe == kTipeTraceArc &&
+               (P(j + 4).Tipe == kTipeTrace || P(j + 4).Tipe == kTipeTraceArc);
+    };
+    for (int32_t i = 0; i + 2 < count;) {
+        if (!(P(i).Tipe == kTipeTrace && P(i + 1).Tipe == kTipeTraceArc)) {
+            ++i;
+            continue;
+        }
+        t_liste_vect2 points;
+        i = chain(i, traceContinues, points) + 1;
+        pv_DXFWriter.Polygon(points, false);
+    }
 
     for (int32_t i = 0; i < count;) {
         if (P(i).Tipe != kTipeTrace || P(i).Mode == kModeElementEnd) {
@@ -159,33 +163,26 @@ void t_ImageBase::WriteDXF(TDXFwriter& pv_DXFWriter) const {
             ++j;
             run.Ajouter(XY(j));
         }
-        pv_DXFWriter.Polygon(run);
+        pv_DXFWriter.Polygon(run, false);
         i = j + 1;
     }
 
-    chains(
-        kTipeOutline, kTipeOutlineArc,
-        [&](int32_t j) {
-            return P(j + 2).Tipe == kTipeOutlineArc && P(j + 3).Tipe == kTipeOutlineArc &&
-                   (P(j + 4).Tipe == kTipeOutline || P(j + 4).Tipe == kTipeOutlineArc);
-        },
-        false);
-
+    // The outline in list order, each of its curves by the points of its arcs, closed.
+    const auto outlineContinues = [&](int32_t j) {
+        return P(j + 2).Tipe == kTipeOutlineArc && P(j + 3).Tipe == kTipeOutlineArc &&
+               (P(j + 4).Tipe == kTipeOutline || P(j + 4).Tipe == kTipeOutlineArc);
+    };
     t_liste_vect2 outline;
     for (int32_t i = 0; i < count;) {
-        if (!is_counted_outline_tipe(P(i).Tipe)) {
-            ++i;
+        if (P(i).Tipe == kTipeOutline && i + 2 < count && P(i + 1).Tipe == kTipeOutlineArc) {
+            i = chain(i, outlineContinues, outline) + 1;
             continue;
         }
-        int32_t j = i;
-        while (j + 1 < count && is_counted_outline_tipe(P(j + 1).Tipe))
-            ++j;
-        if (j > i)
-            for (int32_t k = i; k <= j; ++k)
-                outline.Ajouter(XY(k));
-        i = j + 1;
+        if (is_counted_outline_tipe(P(i).Tipe) || P(i).Tipe == kTipeOutlineArc)
+            outline.Ajouter(XY(i));
+        ++i;
     }
-    pv_DXFWriter.Polygon(outline);
+    pv_DXFWriter.Polygon(outline, true);
 }
 
 void t_ImageBase::EcrireISO(const std::string& /*p_nomFic*/) {
@@ -196,123 +193,234 @@ void t_ImageBase::EcrireISO(const std::string& /*p_nomFic*/) {
 
 namespace {
 
-// Lines of an entity beyond which it ends, and lines outside entities beyond which every entity
-// ends after its first code line.
-constexpr int32_t kSimpleDxfEntityLines = 10000;
-constexpr int32_t kSimpleDxfOutsideLines = 50000;
+// Points of an arc: its start, the points at a quarter, a half and three quarters, its end.
+constexpr int32_t kDxfArcPoints = 5;
 
-std::string_view simple_dxf_token(std::string_view p_line) {
-    p_line = trim_view(p_line);
-    const size_t blank = p_line.find_first_of(" \t");
-    return blank == std::string_view::npos ? p_line : p_line.substr(0, blank);
-}
-
-float simple_dxf_number(std::string_view p_text) {
+float plain_dxf_number(const std::string& p_text, int64_t& pv_bad) {
     double value = 0.0;
-    if (read_decimal_text(simple_dxf_token(p_text), value) != 0 || !fits_float(value))
+    const std::string_view token = trim_view(p_text);
+    if (read_decimal_text(token.substr(0, token.find_first_of(" \t")), value) != 0 || !fits_float(value)) {
+        ++pv_bad;
         return 0.0f;
+    }
     return static_cast<float>(value);
 }
+
+// The arc of bulge b from Q to P (b = tan of a quarter of its angle, positive counter-clockwise):
+// Q, three points between, P.
+std::array<t_vect2, kDxfArcPoints> bulge_arc(t_vect2 Q, t_vect2 P, double b) {
+    const double theta = 4.0 * std::atan(b);
+    const double dx = P[0] - Q[0];
+    const double dy = P[1] - Q[1];
+    const double c = std::hypot(dx, dy);
+    std::array<t_vect2, kDxfArcPoints> points{};
+    points.fill(Q);
+    points.back() = P;
+    if (!(c > 0.0))
+        return points;
+    const double h = c / 2.0 / std::tan(theta / 2.0);
+    const double cx = (Q[0] + P[0]) / 2.0 - dy / c * h;
+    const double cy = (Q[1] + P[1]) / 2.0 + dx / c * h;
+    const double r = std::hypot(Q[0] - cx, Q[1] - cy);
+    const double a0 = std::atan2(Q[1] - cy, Q[0] - cx);
+    for (int32_t k = 1; k + 1 < kDxfArcPoints; ++k) {
+        const double a = a0 + theta * k / (kDxfArcPoints - 1);
+        points[static_cast<size_t>(k)] = {static_cast<float>(cx + r * std::cos(a)),
+                                          static_cast<float>(cy + r * std::sin(a))};
+    }
+    return points;
+}
+
+struct PlainDxfPoint {
+    int32_t tipe;
+    int32_t mode;
+    t_vect2 xy;
+};
+
+struct PlainDxfVertex {
+    t_vect2 xy{0.0f, 0.0f};
+    float bulge = 0.0f;
+};
+
+// The typed points of the LINE, POLYLINE, LWPOLYLINE, CIRCLE and ARC entities of a drawing, each
+// where the drawing places it; the other kinds are counted.
+class PlainDxfReader {
+public:
+    explicit PlainDxfReader(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
+
+    std::vector<PlainDxfPoint> Read() {
+        for (const DxfPlacedEntity& entity : PlaceDxfEntities(f_lines)) {
+            const size_t first = f_points.size();
+            if (entity.kind == "LINE")
+                Line(entity);
+            else if (entity.kind == "POLYLINE" || entity.kind == "LWPOLYLINE")
+                Polyline(entity);
+            else if (entity.kind == "CIRCLE" || entity.kind == "ARC")
+                Circle(entity);
+            else
+                f_skipped.Add(entity.kind);
+            for (size_t k = first; k < f_points.size(); ++k)
+                f_points[k].xy = entity.placement.Apply(f_points[k].xy);
+            if (f_points.size() > first)
+                f_points.back().mode = kModeElementEnd;
+        }
+        if (f_bad > 0)
+            Log("DXF: " + std::to_string(f_bad) + " value(s) that are not numbers read as 0");
+        if (!f_skipped.Empty())
+            Log("DXF: not read: " + f_skipped.Text());
+        return std::move(f_points);
+    }
+
+private:
+    // Calls p_pair(code, value) for the pairs from p_begin up to the first pair with code 0 or
+    // p_end; returns where it stopped.
+    template <class Pair> size_t Pairs(size_t p_begin, size_t p_end, const Pair& p_pair) const {
+        size_t i = p_begin;
+        for (; i + 1 < p_end; i += 2) {
+            const std::string_view code = trim_view(f_lines[i]);
+            if (code == "0")
+                break;
+            p_pair(code, f_lines[i + 1]);
+        }
+        return i;
+    }
+
+    // Colour 7 draws an inner trace; every other colour the outline.
+    static int32_t tipe_of_colour(const std::string& p_value) {
+        return trim_view(p_value) == "7" ? kTipeTrace : kTipeOutline;
+    }
+
+    void Add(int32_t p_tipe, t_vect2 p_xy) { f_points.push_back({p_tipe, kModeOrdinary, p_xy}); }
+
+    void Line(const DxfPlacedEntity& p_entity) {
+        int32_t tipe = kTipeOutline;
+        t_vect2 a{0.0f, 0.0f};
+        t_vect2 b{0.0f, 0.0f};
+        Pairs(p_entity.begin, p_entity.end, [&](std::string_view code, const std::string& value) {
+            if (code == "62")
+                tipe = tipe_of_colour(value);
+            else if (code == "10" || code == "20")
+                a[code == "10" ? 0 : 1] = plain_dxf_number(value, f_bad);
+            else if (code == "11" || code == "21")
+                b[code == "11" ? 0 : 1] = plain_dxf_number(value, f_bad);
+        });
+        Add(tipe, a);
+        Add(tipe, b);
+    }
+
+    void Polyline(const DxfPlacedEntity& p_entity) {
+        const bool light = p_entity.kind == "LWPOLYLINE";
+        int32_t tipe = kTipeOutline;
+        bool closed = false;
+        std::vector<PlainDxfVertex> vertices;
+        size_t i = Pairs(p_entity.begin, p_entity.end, [&](std::string_view code, const std::string& value) {
+            if (code == "62") {
+                tipe = tipe_of_colour(value);
+            } else if (code == "70") {
+                closed = (static_cast<int64_t>(plain_dxf_number(value, f_bad)) & 1) != 0;
+            } else if (light && code == "10") {
+                vertices.emplace_back();
+                vertices.back().xy[0] = plain_dxf_number(value, f_bad);
+            } else if (light && !vertices.empty() && code == "20") {
+                vertices.back().xy[1] = plain_dxf_number(value, f_bad);
+            } else if (light && !vertices.empty() && code == "42") {
+                vertices.back().bulge = plain_dxf_number(value, f_bad);
+            }
+        });
+        // The VERTEX records of a POLYLINE; face records and spline frame points are no vertices.
+        while (!light && i + 1 < p_entity.end && ascii_upper(trim_view(f_lines[i + 1])) == "VERTEX") {
+            PlainDxfVertex vertex;
+            int64_t flags = 0;
+            i = Pairs(i + 2, p_entity.end, [&](std::string_view code, const std::string& value) {
+                if (code == "10" || code == "20")
+                    vertex.xy[code == "10" ? 0 : 1] = plain_dxf_number(value, f_bad);
+                else if (code == "42")
+                    vertex.bulge = plain_dxf_number(value, f_bad);
+                else if (code == "70")
+                    flags = static_cast<int64_t>(plain_dxf_number(value, f_bad));
+            });
+            if ((flags & (16 | 128)) == 0)
+                vertices.push_back(vertex);
+        }
+        const int32_t curve = tipe == kTipeTrace ? kTipeTraceArc : kTipeOutlineArc;
+        const auto segment = [&](const PlainDxfVertex& p_from, t_vect2 p_to) {
+            if (p_from.bulge == 0.0f)
+                return;
+            const std::array<t_vect2, kDxfArcPoints> arc = bulge_arc(p_from.xy, p_to, p_from.bulge);
+            for (size_t k = 1; k + 1 < arc.size(); ++k)
+                Add(curve, arc[k]);
+        };
+        for (size_t k = 0; k < vertices.size(); ++k) {
+            Add(tipe, vertices[k].xy);
+            if (k + 1 < vertices.size())
+                segment(vertices[k], vertices[k + 1].xy);
+        }
+        // The outline closes by itself; a closed trace, or a closing curve, comes back to the start.
+        if (closed && vertices.size() > 1 && (tipe == kTipeTrace || vertices.back().bulge != 0.0f)) {
+            segment(vertices.back(), vertices.front().xy);
+            Add(tipe, vertices.front().xy);
+        }
+    }
+
+    // A circle is an inner trace of ten points, an arc an outline curve of five.
+    void Circle(const DxfPlacedEntity& p_entity) {
+        t_vect2 C{0.0f, 0.0f};
+        float R = 0.0f;
+        float a0 = 0.0f;
+        float a1 = 0.0f;
+        Pairs(p_entity.begin, p_entity.end, [&](std::string_view code, const std::string& value) {
+            if (code == "10" || code == "20")
+                C[code == "10" ? 0 : 1] = plain_dxf_number(value, f_bad);
+            else if (code == "40")
+                R = plain_dxf_number(value, f_bad);
+            else if (code == "50")
+                a0 = plain_dxf_number(value, f_bad);
+            else if (code == "51")
+                a1 = plain_dxf_number(value, f_bad);
+        });
+        if (p_entity.kind == "CIRCLE") {
+            const t_vect2 P1{C[0], C[1] + R};
+            const t_vect2 P2{C[0], C[1] - R};
+            for (int32_t k = 1; k <= 5; ++k)
+                Add(k == 1 ? kTipeTrace : kTipeTraceArc, arc_point(P1, P2, 5, R, k, true));
+            for (int32_t k = 1; k <= 5; ++k) {
+                t_vect2 p = arc_point(P2, P1, 5, R, k, true);
+                // Kept apart from the first point when duplicates are removed.
+                if (k == 5)
+                    p[0] += 2.0f * geom_tolerance;
+                Add(k == 5 ? kTipeTrace : kTipeTraceArc, p);
+            }
+            return;
+        }
+        constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+        const t_vect2 P1{C[0] + R * std::cos(a0 * kDeg), C[1] + R * std::sin(a0 * kDeg)};
+        const t_vect2 P2{C[0] + R * std::cos(a1 * kDeg), C[1] + R * std::sin(a1 * kDeg)};
+        // The arc runs counter-clockwise about C: its centre is right of P1 -> P2 for the long way
+        // round, left for the short one.
+        const float side = (P2[0] - P1[0]) * (C[1] - P1[1]) - (P2[1] - P1[1]) * (C[0] - P1[0]);
+        const float r = side < 0.0f ? R : -R;
+        for (int32_t k = 1; k <= 5; ++k)
+            Add(k == 1 || k == 5 ? kTipeOutline : kTipeOutlineArc, arc_point(P1, P2, 5, r, k, true));
+    }
+
+    const std::vector<std::string>& f_lines;
+    std::vector<PlainDxfPoint> f_points;
+    DxfSkipped f_skipped;
+    int64_t f_bad = 0;
+};
 
 } // namespace
 
 void t_ImageBase::LireFicDXF(const std::string& p_nomFic, bool /*p_vectoriseTexte*/,
                              int32_t /*p_loadingMode*/, bool /*p_IgnoreElementsLayer7*/) {
-    TStringList lignes;
-    lignes.LoadFromFile(p_nomFic);
-    struct SimpleDxfPoint {
-        int32_t tipe;
-        int32_t mode;
-        t_vect2 xy;
-    };
-    std::vector<SimpleDxfPoint> lus;
-    const int32_t n = lignes.GetCount();
-    int32_t dehors = 0;
-    int32_t i = 0;
-    while (i < n) {
-        const std::string_view kind = simple_dxf_token(lignes[i++]);
-        if (kind != "LINE" && kind != "POLYLINE" && kind != "CIRCLE" && kind != "ARC") {
-            ++dehors;
-            continue;
-        }
-        const size_t first = lus.size();
-        int32_t tipe = kTipeOutline;
-        float x = 0.0f;
-        float y = 0.0f;
-        float R = 0.0f;
-        float a0 = 0.0f;
-        int32_t pointsOfLine = 0;
-        int32_t lines = 0;
-        bool ends = false;
-        const auto value = [&]() -> std::string_view {
-            ++lines;
-            return i < n ? std::string_view(lignes[i++]) : std::string_view();
-        };
-        while (!ends && i < n) {
-            const std::string_view code = simple_dxf_token(lignes[i++]);
-            ++lines;
-            if (code == "62") {
-                const std::string_view colour = simple_dxf_token(value());
-                if (colour == "11")
-                    tipe = kTipeOutline;
-                else if (colour == "7")
-                    tipe = kTipeTrace;
-            } else if (code == "66") {
-                for (int32_t k = 0; k < 8 && i < n; ++k)
-                    value();
-            } else if (code == "10" || (code == "11" && kind == "LINE")) {
-                x = simple_dxf_number(value());
-            } else if (code == "20" || (code == "21" && kind == "LINE")) {
-                y = simple_dxf_number(value());
-                if (kind == "LINE" || kind == "POLYLINE") {
-                    lus.push_back({tipe, kModeOrdinary, {x, y}});
-                    if (kind == "LINE" && ++pointsOfLine == 2)
-                        ends = true;
-                }
-            } else if (code == "40") {
-                R = simple_dxf_number(value());
-                if (kind == "CIRCLE") {
-                    const t_vect2 P1{x, y + R};
-                    const t_vect2 P2{x, y - R};
-                    for (int32_t k = 1; k <= 5; ++k)
-                        lus.push_back({k == 1 ? kTipeTrace : kTipeTraceArc, kModeOrdinary,
-                                       arc_point(P1, P2, 5, R, k, true)});
-                    for (int32_t k = 1; k <= 5; ++k) {
-                        t_vect2 p = arc_point(P2, P1, 5, R, k, true);
-                        if (k == 5)
-                            p[0] += 2.0f * geom_tolerance;
-                        lus.push_back({k == 5 ? kTipeTrace : kTipeTraceArc, kModeOrdinary, p});
-                    }
-                    ends = true;
-                }
-            } else if (code == "50") {
-                a0 = simple_dxf_number(value());
-            } else if (code == "51") {
-                const float a1 = simple_dxf_number(value());
-                if (kind == "ARC") {
-                    constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
-                    const t_vect2 C{x, y};
-                    const t_vect2 P1{C[0] + R * std::cos(a0 * kDeg), C[1] + R * std::sin(a0 * kDeg)};
-                    const t_vect2 P2{C[0] + R * std::cos(a1 * kDeg), C[1] + R * std::sin(a1 * kDeg)};
-                    // The arc runs counter-clockwise about C: its centre is right of P1 -> P2 for
-                    // the long way round, left for the short one.
-                    const float side = (P2[0] - P1[0]) * (C[1] - P1[1]) - (P2[1] - P1[1]) * (C[0] - P1[0]);
-                    const float r = side < 0.0f ? R : -R;
-                    for (int32_t k = 1; k <= 5; ++k)
-                        lus.push_back({k == 1 || k == 5 ? kTipeOutline : kTipeOutlineArc, kModeOrdinary,
-                                       arc_point(P1, P2, 5, r, k, true)});
-                    ends = true;
-                }
-            } else if (code == "SEQEND" && kind == "POLYLINE") {
-                ends = true;
-            }
-            if (lines > kSimpleDxfEntityLines || dehors > kSimpleDxfOutsideLines)
-                ends = true;
-        }
-        if (lus.size() > first)
-            lus.back().mode = kModeElementEnd;
+    const std::vector<uint8_t> octets = read_file_bytes(p_nomFic);
+    const DxfText texte =
+        DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+    if (!texte.refusal.empty()) {
+        Log("DXF: " + p_nomFic + " is not read: " + texte.refusal);
+        return;
     }
-    for (const SimpleDxfPoint& p : lus)
+    for (const PlainDxfPoint& p : PlainDxfReader(texte.lines).Read())
         Ajoute(p.tipe, p.mode, p.xy[0], p.xy[1]);
     SuppDoublons(nullptr, 1e-5f);
     Verifi();

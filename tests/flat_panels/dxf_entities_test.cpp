@@ -4,7 +4,9 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/float_matchers.h"
+#include "support/reader_check.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -349,8 +351,8 @@ TEST(DxfTextReader, PolylinesCirclesEllipsesPointsAndTexts) {
          "42 1",       "0 SEQEND",  "0 CIRCLE", "10 5", "20 5",   "40 2",     "0 POINT",    "10 7",
          "20 8",       "0 ELLIPSE", "10 1",     "20 1", "11 3",   "21 0",     "40 0.5",     "41 0.1",
          "42 3",       "0 TEXT",    "10 4",     "20 4", "40 2.5", "50 30",    "1 PANEL 12", "0 LINE",
-         "10 0",       "20 0",      "11 1",     "21 x", "0 TEXT", "1 lost"}));
-    ASSERT_EQ(e.size(), 8u);
+         "10 0",       "20 0",      "11 1",     "21 x", "0 TEXT", "1 last"}));
+    ASSERT_EQ(e.size(), 9u);
     // Two segments, then the closing arc of the pending bulge, with the polyline's number.
     EXPECT_EQ(e[0].fonction, t_fonction::F_LINE);
     EXPECT_EQ(e[0].idPolylineRef, 1);
@@ -375,9 +377,96 @@ TEST(DxfTextReader, PolylinesCirclesEllipsesPointsAndTexts) {
     EXPECT_EQ(e[6].pt1, (t_vect2{4, 4}));
     EXPECT_EQ(e[6].taille, 2.5f);
     EXPECT_EQ(e[6].angle, 30.0f);
-    // A value that is not a number reads as 0; the last TEXT, at the file's end, is lost.
+    // A value that is not a number reads as 0; the last TEXT, at the file's end, is kept.
     EXPECT_EQ(e[7].pt2, (t_vect2{1, 0}));
+    EXPECT_EQ(e[8].texte, "last");
     EXPECT_EQ(notifier.logs.size(), 1u);
+}
+
+// Entities of a block count where an INSERT places them, scaled, turned, moved and mirrored as
+// CAD programs show them; a block no INSERT places, or one placed inside itself, adds nothing.
+TEST(DxfTextReader, BlocksCountWhereTheyArePlaced) {
+    test::RecordingNotifier notifier;
+    std::vector<std::string> pairs = {
+        "0 SECTION",   "2 BLOCKS", "0 BLOCK", "2 B",      "10 1",     "20 0",     "0 LINE",
+        "8 Two words", "10 1",     "20 0",    "11 2",     "21 0",     "0 ARC",    "10 1",
+        "20 0",        "40 1",     "50 0",    "51 90",    "0 ENDBLK", "0 BLOCK",  "2 U",
+        "0 LINE",      "10 50",    "20 50",   "11 51",    "21 50",    "0 ENDBLK", "0 BLOCK",
+        "2 SELF",      "0 INSERT", "2 SELF",  "0 SPLINE", "0 ENDBLK", "0 ENDSEC", "0 SECTION",
+        "2 ENTITIES",  "0 INSERT", "2 B",     "10 5",     "20 5",     "41 2",     "42 2",
+        "50 90",       "0 INSERT", "2 b",     "41 -1",    "0 INSERT", "2 SELF",   "0 INSERT",
+        "2 MISSING",   "0 ENDSEC", "0 EOF"};
+    const std::vector<t_element_dxf> e = elements_of(*read_dxf(pairs));
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].layer, "Two words");
+    EXPECT_THAT(e[0].pt1, NearVec(t_vect2{5, 5}, 1e-5));
+    EXPECT_THAT(e[0].pt2, NearVec(t_vect2{5, 7}, 1e-5));
+    EXPECT_THAT(e[1].pt1, NearVec(t_vect2{5, 5}, 1e-5));
+    EXPECT_THAT(e[1].pt2, NearVec(t_vect2{5, 7}, 1e-5));
+    EXPECT_THAT(e[1].pt3, NearVec(t_vect2{3, 5}, 1e-5));
+    // Mirrored, the arc runs from its former end.
+    EXPECT_THAT(e[3].pt1, NearVec(t_vect2{0, 0}, 1e-5));
+    EXPECT_THAT(e[3].pt2, NearVec(t_vect2{0, 1}, 1e-5));
+    EXPECT_THAT(e[3].pt3, NearVec(t_vect2{-1, 0}, 1e-5));
+    // The spline of the block placed in itself is reported once; the INSERT of a block the file
+    // does not define is reported too.
+    EXPECT_THAT(notifier.logs, ElementsAre("DXF: not read: 1 INSERT, 1 SPLINE"));
+}
+
+// Drawings another program wrote in four versions, read by the panel readers.
+TEST(DxfTextReader, DrawingsOfAnotherProgramInEveryVersion) {
+    test::TempDir dir;
+    const test::ReaderReport made =
+        test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/make_drawings.py", {dir.path()});
+    if (made.missing)
+        GTEST_SKIP() << "the drawings are made with ezdxf: " << made.text;
+    ASSERT_TRUE(made.ok) << made.text;
+    const std::vector<std::string> files = test::report_lines(made.text);
+    ASSERT_EQ(files.size(), 5u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(files[k]);
+        const std::string skipped = k == 0 ? "1 SOLID" : "1 MTEXT, 1 SPLINE";
+        {
+            test::RecordingNotifier notifier;
+            const std::vector<t_element_dxf> e = elements_of(*ReadAsciiDxfEntities(files[k]));
+            EXPECT_THAT(notifier.logs, ElementsAre("DXF: not read: " + skipped));
+            // Each placement of the block: its line and circle; then the model's line, text and
+            // closed polyline (three sides and a half circle); nothing of the block no one places.
+            ASSERT_EQ(e.size(), 10u);
+            EXPECT_THAT(e[0].pt1, NearVec(t_vect2{10, 0}, 1e-5));
+            EXPECT_THAT(e[0].pt2, NearVec(t_vect2{12, 0}, 1e-5));
+            EXPECT_THAT(e[1].pt1, NearVec(t_vect2{11, 1}, 1e-5));
+            EXPECT_THAT(e[2].pt2, NearVec(t_vect2{20, 4}, 1e-5));
+            EXPECT_EQ(e[3].fonction, t_fonction::F_CIRCLE);
+            EXPECT_THAT(e[3].pt2, NearVec(t_vect2{17, 2}, 1e-5));
+            EXPECT_THAT(e[3].pt3, NearVec(t_vect2{19, 2}, 1e-5));
+            EXPECT_EQ(e[4].layer, "Calque \xc3\xa9");
+            EXPECT_EQ(e[5].texte, "Voile \xc3\xa9");
+            EXPECT_EQ(e[8].fonction, t_fonction::F_ARC);
+            EXPECT_THAT(e[8].pt1, NearVec(t_vect2{2, -8}, 1e-5));
+            EXPECT_THAT(e[9].pt2, NearVec(t_vect2{0, -4}, 1e-5));
+        }
+        test::RecordingNotifier notifier;
+        t_ImageBase panel;
+        panel.LireFicDXF(files[k], false, 0, false);
+        EXPECT_THAT(notifier.logs, ElementsAre("DXF: not read: " + skipped + ", 1 TEXT"));
+        int32_t onCircle = 0;
+        int32_t onBulge = 0;
+        bool trace = false;
+        for (int32_t i = 0; i < panel.GetCount(); ++i) {
+            const t_pointQuorsel p = panel.get_element(i);
+            EXPECT_LT(p.X, 40.0f) << "a point of the block no one places";
+            if (p.Tipe == kTipeTraceArc && std::fabs(std::hypot(p.X - 18, p.Y - 2) - 1) < 1e-4)
+                ++onCircle;
+            if (p.Tipe == kTipeOutlineArc && std::fabs(std::hypot(p.X - 2, p.Y + 8) - 2) < 1e-4)
+                ++onBulge;
+            // The model's line, of colour 7, is a trace.
+            trace = trace || (p.Tipe == kTipeTrace && p.X == 5.0f && p.Y == 0.0f);
+        }
+        EXPECT_EQ(onCircle, 8);
+        EXPECT_EQ(onBulge, 3);
+        EXPECT_TRUE(trace);
+    }
 }
 
 class DxfPanelReading : public test::TempDirTest {

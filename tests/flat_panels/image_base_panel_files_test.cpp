@@ -7,8 +7,11 @@
 #include "platform/number_text.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/reader_check.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -227,16 +231,18 @@ std::vector<std::string> entity_names(const std::string& p_file) {
     return out;
 }
 
-TEST_F(PanelFiles, DxfOfCutsOnlyIsAnEmptyOutline) {
+// Cuts are not written, and an outline without points is no polyline.
+TEST_F(PanelFiles, DxfOfCutsOnlyIsEmpty) {
     auto panel =
         normalised(test::panel_of({{kTipeCut, kModeOrdinary, 0, 0}, {kTipeCut, kModeElementEnd, 1, 1}}));
     const std::string file = temp.file("cuts.dxf");
     panel->EcrireDXF_(file);
-    EXPECT_THAT(entity_names(file), ElementsAre("POLYLINE", "SEQEND"));
+    EXPECT_THAT(entity_names(file), ElementsAre());
 }
 
 TEST_F(PanelFiles, DxfTraceArcsPointsAndOutline) {
-    // Three aligned trace points: two straight half-arcs, each a POINT at its end.
+    // Three aligned trace points: two straight half-arcs, each a POINT at its end, and one open
+    // polyline through the three.
     auto aligned = normalised(test::panel_of({{kTipeOutline, kModeOrdinary, 0, 0},
                                               {kTipeOutline, kModeOrdinary, 9, 0},
                                               {kTipeOutline, kModeOrdinary, 9, 9},
@@ -251,7 +257,10 @@ TEST_F(PanelFiles, DxfTraceArcsPointsAndOutline) {
     EXPECT_EQ(names[0], "POINT"); // the mark
     EXPECT_EQ(names[1], "POINT");
     EXPECT_EQ(names[2], "POINT");
-    EXPECT_EQ(std::count(names.begin(), names.end(), "VERTEX"), 1 + 1 + 3);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "VERTEX"), 3 + 3);
+    const std::string text = test::read_text(file);
+    EXPECT_NE(text.find(" 70\r\n   0\r\n  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n  1.000000\r\n"),
+              std::string::npos);
 
     // Two trace curves in a row: one polyline of two triples, the joint's tail not again.
     auto curves = normalised(test::panel_of({{kTipeOutline, kModeOrdinary, 0, 0},
@@ -267,11 +276,79 @@ TEST_F(PanelFiles, DxfTraceArcsPointsAndOutline) {
     const std::vector<std::string> n2 = entity_names(file2);
     ASSERT_FALSE(n2.empty());
     EXPECT_EQ(n2[0], "POLYLINE");
-    // 2 triples x 6 points and the chain's end; then the lone straight runs at the two starts,
-    // and the outline.
+    // 2 triples x 6 points and the chain's end, then the outline; the lone trace points at the
+    // two starts make no polyline.
     const auto first_seqend = std::find(n2.begin(), n2.end(), "SEQEND");
     EXPECT_EQ(std::count(n2.begin(), first_seqend, "VERTEX"), 13);
-    EXPECT_EQ(std::count(n2.begin(), n2.end(), "POLYLINE"), 4);
+    EXPECT_EQ(std::count(n2.begin(), n2.end(), "POLYLINE"), 2);
+}
+
+// A panel with a curved leech, an open trace and a mark, as a CAD program reads its drawing: no
+// audit error, the leech drawn along its curve, the trace open, the mark a point.
+TEST_F(PanelFiles, DxfAsACadProgramReadsIt) {
+    // The leech from the clew (4, 0) to the head (0.5, 10) with a roach of 0.25 at its middle: five
+    // points equally spaced on that circle.
+    const double cx = 4.0;
+    const double cy = 0.0;
+    const double hx = 0.5;
+    const double hy = 10.0;
+    const double chord = std::hypot(hx - cx, hy - cy);
+    const double roach = 0.25;
+    const double R = (chord * chord / 4 + roach * roach) / (2 * roach);
+    const double nx = (hy - cy) / chord;
+    const double ny = -(hx - cx) / chord;
+    const double ox = (cx + hx) / 2 - (R - roach) * nx;
+    const double oy = (cy + hy) / 2 - (R - roach) * ny;
+    const double a0 = std::atan2(cy - oy, cx - ox);
+    const double a1 = std::atan2(hy - oy, hx - ox);
+    std::vector<test::TypedPoint> points = {{kTipeOutline, kModeOrdinary, 0, 0}};
+    for (int k = 0; k <= 4; ++k) {
+        const double a = a0 + (a1 - a0) * k / 4;
+        points.push_back({k == 0 || k == 4 ? kTipeOutline : kTipeOutlineArc, kModeOrdinary,
+                          static_cast<float>(ox + R * std::cos(a)),
+                          static_cast<float>(oy + R * std::sin(a))});
+    }
+    points.insert(points.end(), {{kTipeTrace, kModeOrdinary, 1, 1},
+                                 {kTipeTrace, kModeOrdinary, 2, 3},
+                                 {kTipeTrace, kModeElementEnd, 1.5f, 5},
+                                 {kTipeMark, kModeOrdinary, 2, 2}});
+    auto panel = std::make_unique<t_ImageBase>();
+    for (const test::TypedPoint& p : points)
+        panel->Ajoute(p.tipe, p.mode, p.x, p.y);
+    panel->Verifi();
+    const std::string file = temp.file("leech.dxf");
+    panel->EcrireDXF_(file);
+
+    const test::ReaderReport audit =
+        test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/dxf_audit.py", {file});
+    if (audit.missing)
+        GTEST_SKIP() << "the drawing is audited with ezdxf: " << audit.text;
+    ASSERT_TRUE(audit.ok) << audit.text;
+    const std::vector<std::string> lines = test::report_lines(audit.text);
+    ASSERT_EQ(lines.size(), 4u) << audit.text;
+    EXPECT_EQ(lines[0], "errors 0");
+    EXPECT_EQ(lines[1], "POINT\t0\t0\t2.0,2.0");
+    EXPECT_EQ(lines[2], "POLYLINE\t0\t0\t1.0,1.0;2.0,3.0;1.5,5.0");
+    std::vector<std::string> outline;
+    std::istringstream fields(lines[3]);
+    for (std::string field; std::getline(fields, field, '\t');)
+        outline.push_back(field);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[0], "POLYLINE");
+    EXPECT_EQ(outline[2], "1");
+    int32_t onLeech = 0;
+    std::istringstream vertices(outline[3]);
+    for (std::string vertex; std::getline(vertices, vertex, ';');) {
+        const size_t comma = vertex.find(',');
+        const double x = std::stod(vertex.substr(0, comma));
+        const double y = std::stod(vertex.substr(comma + 1));
+        if (x == 0 && y == 0)
+            continue;
+        EXPECT_NEAR(std::hypot(x - ox, y - oy), R, 0.001) << vertex;
+        ++onLeech;
+    }
+    // The clew, the head and the points of the two pairs of arcs between them.
+    EXPECT_EQ(onLeech, 2 + 2 * 2 * 3 - 1);
 }
 
 TEST_F(PanelFiles, IsoIsNotAvailable) {
@@ -325,6 +402,29 @@ TEST_F(PanelFiles, PlainDxfReading) {
     EXPECT_EQ(back.get_element(2).X, 4.0f);
     EXPECT_EQ(back.get_element(2).Y, 3.0f);
     EXPECT_EQ(back.GetNpointsContour(), 4);
+
+    // An outline drawn as one closed LWPOLYLINE, read by its group pairs: a value "LINE" in it is
+    // no entity.
+    t_ImageBase light;
+    light.LireFicDXF(write_lines(temp.file("light.dxf"),
+                                 {"  0", "SECTION", "  2", "ENTITIES", "  0", "LWPOLYLINE", "  8", "LINE",
+                                  " 70", "1",       " 10", "0",        " 20", "0",          " 10", "4",
+                                  " 20", "0",       " 10", "4",        " 20", "3",          " 10", "0",
+                                  " 20", "3",       "  0", "ENDSEC",   "  0", "EOF"}),
+                     false, 0, false);
+    ASSERT_EQ(light.GetCount(), 4);
+    EXPECT_EQ(light.GetNpointsContour(), 4);
+    EXPECT_EQ(light.get_element(2).X, 4.0f);
+
+    // A file that is no text DXF is refused with a log line, and adds nothing.
+    test::RecordingNotifier notifier;
+    const std::string picture = temp.file("picture.dxf");
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    write_file_atomically(picture, png.data(), png.size());
+    t_ImageBase none;
+    none.LireFicDXF(picture, false, 0, false);
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_THAT(notifier.logs, ElementsAre(::testing::HasSubstr("is not read: it is not a text file")));
 }
 
 TEST_F(PanelFiles, ThreeDpPointsAndBezierPanels) {

@@ -36,12 +36,14 @@ ReaderReport run_reader_script(const std::string& p_script, const std::vector<st
     args.insert(args.end(), p_args.begin(), p_args.end());
     const SpawnResult started = spawn_process(kPython, args);
     if (started.pid < 0)
-        return {false, std::string("python3 could not be started: ") + std::strerror(started.error)};
+        return {false, std::string("python3 could not be started: ") + std::strerror(started.error), true};
     const WaitResult waited = wait_for_process(started.pid, kReaderTimeout);
     if (waited.status != WaitStatus::Exited) {
         stop_started_process(started.pid);
         return {false, p_script + " did not end in time"};
     }
+    if (waited.exit_code == kReaderModuleMissing)
+        return {false, read_text(errors), true};
     if (waited.exit_code != 0)
         return {false,
                 p_script + " failed (exit " + std::to_string(waited.exit_code) + "):\n" + read_text(errors)};

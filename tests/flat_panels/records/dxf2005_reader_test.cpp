@@ -303,6 +303,61 @@ TEST(DxfReader, TruncatedAndDamagedFilesEndTheReading) {
     }
 }
 
+// Drawings another program wrote in four versions: what the drawing holds is read where CAD
+// programs show it (a block where its INSERTs place it, an unplaced block nowhere), texts and layer
+// names as written; what it does not hold is reported.
+TEST(DxfReader, DrawingsOfAnotherProgramInEveryVersion) {
+    test::TempDir dir;
+    const test::ReaderReport made =
+        test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/make_drawings.py", {dir.path()});
+    if (made.missing)
+        GTEST_SKIP() << "the drawings are made with ezdxf: " << made.text;
+    ASSERT_TRUE(made.ok) << made.text;
+    const std::vector<std::string> files = test::report_lines(made.text);
+    ASSERT_EQ(files.size(), 5u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(files[k]);
+        test::RecordingNotifier notifier;
+        t_fichierDxf2005 dessin;
+        ASSERT_TRUE(dessin.LireDXFFromFile(files[k]));
+        const std::string skipped = k == 0 ? "1 SOLID" : "1 MTEXT, 1 SPLINE";
+        EXPECT_EQ(dessin.f_skipped.Text(), skipped);
+        EXPECT_THAT(notifier.logs, testing::Contains("DXF: not read: " + skipped));
+        t_liste_polygone_3d polys;
+        TStringList layers;
+        dessin.ExtraireListePolyLines3DEtListeFacettes(polys, &layers, nullptr, nullptr, nullptr, nullptr);
+        // The two placements of the block (a line and a circle each), then the model's line and
+        // closed polyline.
+        ASSERT_EQ(polys.GetCount(), 6);
+        EXPECT_THAT(polys.get_element(0)->premier(), NearVec(t_vect3{10, 0, 0}, 1e-5));
+        EXPECT_THAT(polys.get_element(0)->dernier(), NearVec(t_vect3{12, 0, 0}, 1e-5));
+        EXPECT_THAT(polys.get_element(2)->premier(), NearVec(t_vect3{20, 0, 0}, 1e-5));
+        EXPECT_THAT(polys.get_element(2)->dernier(), NearVec(t_vect3{20, 4, 0}, 1e-5));
+        for (const t_vect3& p : polys.get_element(3)->Elements())
+            EXPECT_NEAR(std::hypot(p[0] - 18, p[1] - 2), 1.0, 1e-4);
+        EXPECT_EQ(layers[4], "Calque \xc3\xa9");
+        // The half circle of the bulge runs from (4, -8) to (0, -8) through (2, -6).
+        const t_polygone_3d& square = *polys.get_element(5);
+        EXPECT_GT(square.GetCount(), 6);
+        for (const t_vect3& p : square.Elements())
+            if (p[0] > 1e-4f && p[0] < 4 - 1e-4f && p[1] > -8 + 1e-4f && p[1] < -4 - 1e-4f) {
+                EXPECT_NEAR(std::hypot(p[0] - 2, p[1] + 8), 2.0, 1e-4);
+            }
+        const t_elementDxf2005* texte = nullptr;
+        for (int32_t i = 0; i < dessin.ModelSpace()->GetCount(); ++i)
+            if (dessin.ModelSpace()->get_elementDxf2005(i)->f_fonction == t_fonction2005::F_TEXT2005)
+                texte = dessin.ModelSpace()->get_elementDxf2005(i);
+        ASSERT_NE(texte, nullptr);
+        EXPECT_EQ(texte->f_text, "Voile \xc3\xa9");
+        EXPECT_EQ(texte->f_layer, "Calque \xc3\xa9");
+    }
+    t_fichierDxf2005 cyrillique;
+    ASSERT_TRUE(cyrillique.LireDXFFromFile(files[4]));
+    ASSERT_EQ(cyrillique.ModelSpace()->GetCount(), 1);
+    EXPECT_EQ(cyrillique.ModelSpace()->get_elementDxf2005(0)->f_layer,
+              "\xd0\x9a\xd0\xb8\xd1\x80\xd0\xb8\xd0\xbb\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0");
+}
+
 // Written, read back and extracted: the same points; and read by an independent reader.
 TEST(DxfRoundTrip, WrittenDrawingsReadBack) {
     test::TempDir dir;
