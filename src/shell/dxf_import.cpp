@@ -215,32 +215,67 @@ std::unique_ptr<t_repere_cplx> BuildRigElementFromPolylines(t_liste_polygone_3d&
     return frame;
 }
 
+DxfRigDrawing::DxfRigDrawing()
+    : polylines(std::make_unique<t_liste_polygone_3d>()),
+      facetLists(std::make_unique<t_liste_liste_facette>()), colours(std::make_unique<t_liste_CoulRGB>()) {}
+
+DxfRigDrawing::~DxfRigDrawing() = default;
+
+bool DxfRigDrawing::Usable() const {
+    return refusal.empty() && polylines->GetCount() > 0;
+}
+
+std::unique_ptr<DxfRigDrawing> ReadDxfForRig(const std::string& p_fileName) {
+    auto drawing = std::make_unique<DxfRigDrawing>();
+    t_fichierDxf2005 dxf;
+    if (!dxf.LireDXFFromFile(p_fileName)) {
+        drawing->refusal = dxf.f_readRefusal.empty() ? "the file cannot be read" : dxf.f_readRefusal;
+        return drawing;
+    }
+    drawing->skipped = dxf.f_skipped.Text();
+    dxf.ExtraireListePolyLines3DEtListeFacettesSepare(*drawing->polylines, nullptr, drawing->colours.get(),
+                                                      drawing->facetLists.get());
+    return drawing;
+}
+
+std::string DxfRigDrawingMessage(const std::string& p_fileName, const DxfRigDrawing& p_drawing) {
+    if (!p_drawing.refusal.empty())
+        return "The file " + p_fileName + " could not be read as a DXF drawing: " + p_drawing.refusal + ".";
+    const std::string skipped = p_drawing.skipped.empty() ? "." : "; not read: " + p_drawing.skipped + ".";
+    if (!p_drawing.Usable())
+        return "The drawing " + p_fileName + " holds nothing to add to the rig" + skipped;
+    if (!p_drawing.skipped.empty())
+        return "The drawing " + p_fileName + " was added" + skipped;
+    return {};
+}
+
+t_repere_cplx* AddDxfDrawingToRig(t_bateau& p_boat, DxfRigDrawing& pv_drawing, const std::string& p_frameName,
+                                  const DxfImportSettings& p_settings) {
+    std::unique_ptr<t_repere_cplx> frame = BuildRigElementFromPolylines(
+        *pv_drawing.polylines, *pv_drawing.facetLists, *pv_drawing.colours, p_frameName, p_settings);
+    pv_drawing.polylines->vider();
+    pv_drawing.facetLists->vider();
+    pv_drawing.colours->vider();
+    if (!frame)
+        return nullptr;
+    t_elt3d_complexe& rig = p_boat.Getrig();
+    frame->reassigne_scene(&rig);
+    t_repere_cplx* added = frame.get();
+    rig.ajouter_element(std::move(frame));
+    added->invalider3D();
+    added->Recalculer3D();
+    return added;
+}
+
 DxfImportResult ImportDxfIntoRig(t_bateau& p_boat, const std::string& p_fileName,
                                  const DxfImportSettings& p_settings) {
     DxfImportResult result;
-    t_liste_polygone_3d polylines;
-    t_liste_liste_facette facetLists;
-    t_liste_CoulRGB colours;
-    {
-        t_fichierDxf2005 drawing;
-        if (!drawing.LireDXFFromFile(p_fileName))
-            return result;
-        drawing.ExtraireListePolyLines3DEtListeFacettesSepare(polylines, nullptr, &colours, &facetLists);
-    }
-    result.read = true;
-    std::unique_ptr<t_repere_cplx> frame = BuildRigElementFromPolylines(
-        polylines, facetLists, colours, std::filesystem::path(p_fileName).stem().string(), p_settings);
-    polylines.vider();
-    facetLists.vider();
-    colours.vider();
-    if (!frame)
+    const std::unique_ptr<DxfRigDrawing> drawing = ReadDxfForRig(p_fileName);
+    if (!drawing->refusal.empty())
         return result;
-    t_elt3d_complexe& rig = p_boat.Getrig();
-    frame->reassigne_scene(&rig);
-    result.frame = frame.get();
-    rig.ajouter_element(std::move(frame));
-    result.frame->invalider3D();
-    result.frame->Recalculer3D();
+    result.read = true;
+    result.frame =
+        AddDxfDrawingToRig(p_boat, *drawing, std::filesystem::path(p_fileName).stem().string(), p_settings);
     return result;
 }
 

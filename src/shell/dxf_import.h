@@ -60,6 +60,39 @@ std::unique_ptr<t_repere_cplx> BuildRigElementFromPolylines(t_liste_polygone_3d&
                                                             const std::string& p_frameName,
                                                             const DxfImportSettings& p_settings);
 
+// A DXF file read for the rig, before anything of the project changes: the drawing's polylines,
+// one facet list and one colour each, and what the reading left out.
+struct DxfRigDrawing {
+    DxfRigDrawing();
+    ~DxfRigDrawing();
+    DxfRigDrawing(const DxfRigDrawing&) = delete;
+    DxfRigDrawing& operator=(const DxfRigDrawing&) = delete;
+
+    std::unique_ptr<t_liste_polygone_3d> polylines;
+    std::unique_ptr<t_liste_liste_facette> facetLists;
+    std::unique_ptr<t_liste_CoulRGB> colours;
+    // Why the file is no drawing that can be read; empty when it was read.
+    std::string refusal;
+    // The entities of kinds a drawing does not hold, with their counts ("2 SPLINE, 1 MTEXT");
+    // empty when there were none.
+    std::string skipped;
+
+    // The drawing gave something to add: at least one polyline or point.
+    bool Usable() const;
+};
+
+// Reads the DXF file and extracts its drawing; a file that is no text DXF is refused (refusal).
+std::unique_ptr<DxfRigDrawing> ReadDxfForRig(const std::string& p_fileName);
+
+// What the user is told of a drawing read for the rig: that it was refused, that it gave nothing
+// usable, or what of it was not read; empty when it was read whole. One line.
+std::string DxfRigDrawingMessage(const std::string& p_fileName, const DxfRigDrawing& p_drawing);
+
+// Adds a usable drawing to the boat's rig, as a frame named p_frameName directly under the rig root,
+// computed and ready to draw; the drawing's lists are used up. Nil when the drawing held nothing.
+t_repere_cplx* AddDxfDrawingToRig(t_bateau& p_boat, DxfRigDrawing& pv_drawing, const std::string& p_frameName,
+                                  const DxfImportSettings& p_settings);
+
 struct DxfImportResult {
     // False when the file could not be read as a drawing; nothing was added then.
     bool read = false;

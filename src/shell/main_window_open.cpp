@@ -352,6 +352,14 @@ void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_file
 }
 
 void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, DxfDropState& pv_drop) {
+    // The drawing is read first: a file that is no drawing, or a drawing that gives nothing, leaves
+    // the project as it is and is not offered to replace it.
+    const std::unique_ptr<DxfRigDrawing> drawing = ReadDxfForRig(p_fileName);
+    const std::string message = DxfRigDrawingMessage(p_fileName, *drawing);
+    if (!drawing->Usable()) {
+        Notice(message);
+        return;
+    }
     bool adding = false;
     if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
         adding =
@@ -388,11 +396,13 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
     // "No" starts each later file from the fixed settings of a drop again.
     if (!pv_drop.sameSettings)
         pv_drop.settings = DxfImportSettings{};
-    const DxfImportResult result = ImportDxfIntoRig(*f_project->GetBoat0(), p_fileName, pv_drop.settings);
-    if (!result.read)
-        Notice("The file " + p_fileName + " could not be read as a DXF drawing.");
-    else if (result.frame != nullptr)
+    const t_repere_cplx* frame =
+        AddDxfDrawingToRig(*f_project->GetBoat0(), *drawing,
+                           std::filesystem::path(p_fileName).stem().string(), pv_drop.settings);
+    if (frame != nullptr)
         RegisterLoadedProject(adding, p_fileName);
+    if (!message.empty())
+        Notice(message);
     RefreshViews();
 }
 

@@ -2,13 +2,21 @@
 
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
 #include "curves/listes_polygones.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf2005.h"
+#include "flat_panels/records/dxf2005_drawing.h"
+#include "foundation/mat44.h"
 #include "rig/mesh.h"
+#include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "scene_objects/ancrage.h"
 #include "shell/dxf_import.h"
+#include "shell/start_up.h"
+#include "support/reader_check.h"
+#include "support/source_paths.h"
+#include "support/temp_dir.h"
 #include "support/text_files.h"
 
 #include <QAction>
@@ -300,7 +308,85 @@ TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     window->DropFiles({temp.file("missing.dxf")});
     EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), 1);
     EXPECT_THAT(notifier.notices,
-                ElementsAre("The file " + temp.file("missing.dxf") + " could not be read as a DXF drawing."));
+                ElementsAre("The file " + temp.file("missing.dxf") +
+                            " could not be read as a DXF drawing: the file does not exist."));
+}
+
+// A file that is no text DXF, or a drawing that gives nothing, is refused before the project
+// changes: no question, the project shown as it was, and one line saying why.
+TEST_F(MainWindowTest, DroppedFilesThatGiveNothingLeaveTheProject) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    const int32_t rigBefore = window->GetCurrentBoat()->Getrig().Getelements().GetCount();
+    write_text(temp.file("binary.dxf"), std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x01\x02");
+    write_text(temp.file("picture.dxf"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    write_text(temp.file("words.dxf"), "Not a drawing\nat all\n");
+    const std::string others = "  0\r\nSPLINE\r\n 10\r\n1\r\n  0\r\nMTEXT\r\n  1\r\nNote\r\n";
+    write_text(temp.file("notes.dxf"), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + others +
+                                           "  0\r\nTEXT\r\n  1\r\nA\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    for (TModalResult answer : {mrNo, mrNo, mrNo, mrNo})
+        notifier.Answer(answer); // "Replace", were it asked
+    window->DropFiles(
+        {temp.file("binary.dxf"), temp.file("picture.dxf"), temp.file("words.dxf"), temp.file("notes.dxf")});
+    EXPECT_TRUE(notifier.dialogs.empty());
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
+    EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rigBefore);
+    EXPECT_EQ(window->GetSubProjects().size(), 1u);
+    const std::string unread = " could not be read as a DXF drawing: ";
+    EXPECT_THAT(
+        notifier.notices,
+        ElementsAre("The file " + temp.file("binary.dxf") + unread +
+                        "it is a binary DXF file; only text DXF files can be read.",
+                    "The file " + temp.file("picture.dxf") + unread + "it is not a text file.",
+                    "The file " + temp.file("words.dxf") + unread + "it does not begin with a group code.",
+                    "The drawing " + temp.file("notes.dxf") +
+                        " holds nothing to add to the rig; not read: 1 MTEXT, 1 SPLINE."));
+
+    // A drawing with something to add joins the rig, and says in one line what it left out.
+    std::string mixed = dxf_text_of({{0, 0, 0, 1, 0, 0}}, {});
+    mixed.insert(mixed.find("ENTITIES\r\n") + 10, others);
+    write_text(temp.file("mixed.dxf"), mixed);
+    notifier.notices.clear();
+    notifier.answers.clear();
+    notifier.Answer(mrYes); // "Add elements"
+    window->DropFiles({temp.file("mixed.dxf")});
+    EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
+    EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rigBefore + 1);
+    EXPECT_EQ(last_rig_frame(*window)->Getidentificateur(), "mixed");
+    EXPECT_THAT(notifier.notices, ElementsAre("The drawing " + temp.file("mixed.dxf") +
+                                              " was added; not read: 1 MTEXT, 1 SPLINE."));
+}
+
+// The sample boat drawn into a drawing, written flat and with blocks: both open in ezdxf without an
+// audit error, with the boat in the model space.
+TEST(DxfExport, SampleBoatAsCadProgramsReadIt) {
+    register_program_services();
+    const std::unique_ptr<t_TarvanoViewerProject> project = make_sample_project();
+    const t_bateau& boat = *project->GetBoat0();
+    t_fichierDxf2005 dessin;
+    boat.Getrig().CompleterListeElementDXF2005(mat44_identity(), *dessin.ModelSpace(), true, false);
+    for (int32_t i = 0; i < boat.Getliste_voiles().GetCount(); ++i)
+        if (t_VoileSk* sail = boat.Getliste_voiles().get_voileSk(i))
+            sail->CompleterListeElementDXF2005(mat44_identity(), *dessin.ModelSpace(), true, false);
+    ASSERT_GT(dessin.ModelSpace()->GetCount(), 10);
+    TempDir dir;
+    for (const bool blocks : {false, true}) {
+        const std::string file = dir.file(blocks ? "boat_blocks.dxf" : "boat_flat.dxf");
+        dessin.SaveToDXFFile(file, blocks, true, 6);
+        const ReaderReport audit =
+            run_reader_script(std::string(TV_DXF_TEST_READERS) + "/dxf_audit.py", {file});
+        if (audit.missing)
+            GTEST_SKIP() << "the drawings are audited with ezdxf: " << audit.text;
+        ASSERT_TRUE(audit.ok) << audit.text;
+        const std::vector<std::string> lines = report_lines(audit.text);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "errors 0") << audit.text.substr(0, 2000);
+        // Flat, every entity in the model space; with blocks, the model space placed there.
+        if (blocks)
+            EXPECT_THAT(lines, ElementsAre("errors 0", "INSERT\t0\t0\t0.0,0.0"));
+        else
+            EXPECT_EQ(lines.size(), static_cast<size_t>(dessin.ModelSpace()->GetCount()) + 1);
+    }
 }
 
 } // namespace

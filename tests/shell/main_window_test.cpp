@@ -228,7 +228,8 @@ TEST_F(MainWindowTest, DroppedFilesByExtensionInOrder) {
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
     // The order file is not there: its import ends at once.
     EXPECT_THAT(notifier.notices,
-                ElementsAre("The file " + temp.file("plan.dxf") + " could not be read as a DXF drawing."));
+                ElementsAre("The file " + temp.file("plan.dxf") +
+                            " could not be read as a DXF drawing: the file does not exist."));
     // From another window, as a message.
     notifier.Answer(mrNo);
     std::vector<std::string> dropped{project_files().other};
