@@ -23,6 +23,7 @@ packages=(
   clang libclang-rt-14-dev # the fuzz preset: clang and its libFuzzer
   locales
   python3-meshio python3-numpy python3-ezdxf python3-gmsh assimp-utils # independent readers of the exported files
+  python3-openpyxl # an independent reader of the written workbooks
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "shell/spreadsheet/xlsx_writer.h"
 
+#include "platform/codecs.h"
 #include "platform/stream.h"
 #include "platform/text_case.h"
 
@@ -19,13 +20,20 @@ namespace {
 // Excel's limit on the text of a cell, in bytes here (a UTF-8 character is never cut).
 constexpr size_t kMaxCellText = 32767;
 
+// A workbook is UTF-8 XML: a text that is not valid UTF-8 would make the whole file unreadable. Such
+// bytes come from the files' other encoding, Windows-1252, and are read as that.
+std::string valid_utf8(const std::string& p_text) {
+    return utf8_or_cp1252_to_utf8(p_text);
+}
+
 std::string cut_utf8(const std::string& p_text, size_t p_bytes) {
-    if (p_text.size() <= p_bytes)
-        return p_text;
+    const std::string text = valid_utf8(p_text);
+    if (text.size() <= p_bytes)
+        return text;
     size_t end = p_bytes;
-    while (end > 0 && (static_cast<unsigned char>(p_text[end]) & 0xC0) == 0x80)
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
-    return p_text.substr(0, end);
+    return text.substr(0, end);
 }
 
 // Deletes the temporary file however the writing ends.
@@ -93,12 +101,15 @@ void write_cell(lxw_worksheet* p_sheet, CellPosition p_at, const Cell& p_cell, l
     const auto row = static_cast<lxw_row_t>(p_at.row);
     const auto column = static_cast<lxw_col_t>(p_at.column);
     lxw_error error = LXW_NO_ERROR;
+    // A number that is not finite has no form in a workbook: its cell is left empty.
+    const bool finite = p_cell.kind != Cell::Kind::Number || std::isfinite(p_cell.number);
     if (!p_cell.formula.empty()) {
-        const std::string formula = "=" + p_cell.formula;
+        const std::string formula = "=" + valid_utf8(p_cell.formula);
         switch (p_cell.kind) {
         case Cell::Kind::Number:
-            error =
-                worksheet_write_formula_num(p_sheet, row, column, formula.c_str(), p_format, p_cell.number);
+            error = finite ? worksheet_write_formula_num(p_sheet, row, column, formula.c_str(), p_format,
+                                                         p_cell.number)
+                           : worksheet_write_formula(p_sheet, row, column, formula.c_str(), p_format);
             break;
         case Cell::Kind::Boolean:
             error = worksheet_write_formula_num(p_sheet, row, column, formula.c_str(), p_format,
@@ -115,7 +126,10 @@ void write_cell(lxw_worksheet* p_sheet, CellPosition p_at, const Cell& p_cell, l
     } else {
         switch (p_cell.kind) {
         case Cell::Kind::Number:
-            error = worksheet_write_number(p_sheet, row, column, p_cell.number, p_format);
+            if (finite)
+                error = worksheet_write_number(p_sheet, row, column, p_cell.number, p_format);
+            else if (p_format)
+                error = worksheet_write_blank(p_sheet, row, column, p_format);
             break;
         case Cell::Kind::Boolean:
             error = worksheet_write_boolean(p_sheet, row, column, p_cell.boolean ? 1 : 0, p_format);
@@ -139,10 +153,12 @@ void fill_xlsx_workbook(const Workbook& p_workbook, lxw_workbook* p_out);
 } // namespace
 
 std::string legal_sheet_name(std::string_view p_name) {
+    const std::string valid = valid_utf8(std::string(p_name));
+    const std::string_view source = valid;
     std::string name;
     size_t characters = 0;
-    for (size_t i = 0; i < p_name.size() && characters < 31;) {
-        const unsigned char lead = static_cast<unsigned char>(p_name[i]);
+    for (size_t i = 0; i < source.size() && characters < 31;) {
+        const unsigned char lead = static_cast<unsigned char>(source[i]);
         size_t length = 1;
         if (lead >= 0xF0)
             length = 4;
@@ -150,8 +166,8 @@ std::string legal_sheet_name(std::string_view p_name) {
             length = 3;
         else if (lead >= 0xC0)
             length = 2;
-        length = std::min(length, p_name.size() - i);
-        const std::string_view character = p_name.substr(i, length);
+        length = std::min(length, source.size() - i);
+        const std::string_view character = source.substr(i, length);
         if (length == 1 && std::string_view("[]:*?/\\").find(character.front()) != std::string_view::npos)
             name += '_';
         else
@@ -234,7 +250,8 @@ void fill_xlsx_workbook(const Workbook& p_workbook, lxw_workbook* p_out) {
         if (sheet == names.end())
             continue;
         const std::string sheet_name = quoted_sheet_name(sheet->second);
-        const std::string name = defined.local ? sheet_name + "!" + defined.name : defined.name;
+        const std::string name =
+            defined.local ? sheet_name + "!" + valid_utf8(defined.name) : valid_utf8(defined.name);
         const std::string formula = "=" + sheet_name + "!" + absolute_range_text(defined.range);
         // A name the file format refuses is left out; the cells keep their values.
         workbook_define_name(p_out, name.c_str(), formula.c_str());

@@ -22,8 +22,9 @@ public:
 std::string legal_sheet_name(std::string_view p_name);
 
 // The bytes of the .xlsx file. Sheet names are made legal and, where two would then be equal
-// (ignoring case), distinct by a number; the defined names follow them. Raises EXlsxWriteError
-// when the workbook cannot be written.
+// (ignoring case), distinct by a number; the defined names follow them. Texts that are not valid
+// UTF-8 are read as Windows-1252; a number that is not finite leaves its cell empty. Raises
+// EXlsxWriteError when the workbook cannot be written.
 std::vector<uint8_t> xlsx_bytes(const Workbook& p_workbook);
 
 // Writes the file atomically (a temporary file renamed over the target).

@@ -3,7 +3,9 @@
 #include "shell/spreadsheet/xlsx_writer.h"
 
 #include "platform/stream.h"
+#include "support/reader_check.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,32 @@ TEST_F(TableurFiles, ATemplateSheetKeepsItsLayoutThroughImportWritingAndReading)
     EXPECT_EQ(again.FindCorrespondingField("Luff"), "='Sail data_2'!$B$3");
     again.selectWorksheetByIndex(1);
     EXPECT_EQ(again.FindCorrespondingField("Luff"), "='Sail data_1'!$B$3");
+}
+
+// Texts in the files' other encoding and numbers that are not finite do not spoil a workbook:
+// another reader opens it with every text, the numbers left out.
+TEST_F(TableurFiles, ForeignTextsAndNonFiniteNumbersKeepTheWorkbookValid) {
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("Voile \xe9t\xe9");
+    sheet.GetCell({0, 0}) = Cell{Cell::Kind::Text, 0, "Grand-voile \xe9t\xe9", false, "", {}};
+    sheet.GetCell({0, 1}) =
+        Cell{Cell::Kind::Number, std::numeric_limits<double>::quiet_NaN(), "", false, "", {}};
+    sheet.GetCell({1, 1}) =
+        Cell{Cell::Kind::Number, std::numeric_limits<double>::infinity(), "", false, "", {}};
+    sheet.GetCell({2, 0}) = Cell{Cell::Kind::Text, 0, "Foc \xc3\xa9t\xc3\xa9", false, "", {}};
+    sheet.GetCell({2, 1}) = Cell{Cell::Kind::Number, 1.5, "", false, "", {}};
+    workbook.AddSheet("Notes").SetText({0, 0}, "later");
+    const std::string path = temp.file("foreign.xlsx");
+    write_xlsx_file(workbook, path);
+
+    const test::ReaderReport r =
+        test::run_reader_script(std::string(TV_SPREADSHEET_TEST_READERS) + "/xlsx_cells.py", {path});
+    if (r.missing)
+        GTEST_SKIP() << "the workbook is opened with openpyxl: " << r.text;
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_THAT(test::report_lines(r.text),
+                ElementsAre("sheet Voile \xc3\xa9t\xc3\xa9", "A1\t'Grand-voile \xc3\xa9t\xc3\xa9'",
+                            "A3\t'Foc \xc3\xa9t\xc3\xa9'", "B3\t1.5", "sheet Notes", "A1\t'later'"));
 }
 
 TEST_F(TableurFiles, AWrittenWorkbookNeverReplacesAFile) {
