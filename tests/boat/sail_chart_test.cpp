@@ -246,6 +246,29 @@ TEST(SailChartXml, PointsAreWrittenWithoutTheRepeatAndReadBackClosed) {
     EXPECT_FALSE(z.f_visible);
 }
 
+// An open curve keeps every point, its last one too; a file without the mark of an open list
+// reads as it always has, closed by its first point.
+TEST(SailChartXml, OpenCurvesKeepTheirPoints) {
+    test::TempDir dir;
+    t_SailChart chart;
+    chart.ajouter(zone_with({{40, 1}, {60, -3}, {80, 2}}, {}, 1));
+    const std::string file = dir.file("curve.xml");
+    chart.SaveToXMLFile(file);
+    EXPECT_NE(test::read_text(file).find("<bezierpoints open=\"True\">"), std::string::npos);
+    t_SailChart back;
+    back.LoadFromXMLFile(file);
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back.get_element(0)->f_PtsControleContour.Elements(),
+              chart.get_element(0)->f_PtsControleContour.Elements());
+
+    test::write_text(file, "<crossoverchart><elements><element typezone=\"1\"><bezierpoints>"
+                           "<point twa=\"25\" tws=\"8\"/><point twa=\"40\" tws=\"10\"/>"
+                           "</bezierpoints></element></elements></crossoverchart>");
+    back.LoadFromXMLFile(file);
+    ASSERT_EQ(back.get_element(0)->f_PtsControleContour.GetCount(), 3);
+    EXPECT_EQ(back.get_element(0)->f_PtsControleContour.get_element(2), (t_vect2{25, 8}));
+}
+
 TEST(SailChartXml, AttributesIgnoreCaseVisibleWordsAndMissingParts) {
     test::TempDir dir;
     const std::string file = dir.file("hand.xml");

@@ -116,8 +116,15 @@ void save_zone_xml(const t_ZoneSailChart& z, pugi::xml_node& parent) {
         .append_attribute("OutlineCurve")
         .set_value(std::to_string(z.f_styleCourbe).c_str());
     pugi::xml_node points = e.append_child("bezierpoints");
-    // The repeated last point is not written: the reader closes the list again.
-    for (int32_t i = 0; i + 1 < z.f_PtsControleContour.GetCount(); ++i) {
+    // A closed polygon is written without its repeated last point: the reader closes the list
+    // again. Any other list (an open curve) is written whole and says so, which readers that do
+    // not know the mark take as before.
+    const int32_t n = z.f_PtsControleContour.GetCount();
+    const bool closed =
+        n > 1 && z.f_PtsControleContour.get_element(n - 1) == z.f_PtsControleContour.get_element(0);
+    if (!closed)
+        points.append_attribute("open").set_value("True");
+    for (int32_t i = 0; i < (closed ? n - 1 : n); ++i) {
         const t_vect2 p = z.f_PtsControleContour.get_element(i);
         pugi::xml_node point = points.append_child("point");
         point.append_attribute("tws").set_value(number_text(p[1]).c_str());
@@ -133,7 +140,8 @@ void save_zone_xml(const t_ZoneSailChart& z, pugi::xml_node& parent) {
     font.append_attribute("b").set_value(std::to_string(z.f_couleurTexteZone.B).c_str());
 }
 
-bool visible_text(const std::string& text) {
+// A yes-word of the files: "true", "1" or "yes", in any case.
+bool true_word(const std::string& text) {
     const std::string lowered = ascii_lower(trim_text(text));
     return lowered == "true" || lowered == "1" || lowered == "yes";
 }
@@ -148,7 +156,7 @@ std::unique_ptr<t_ZoneSailChart> load_zone_xml(const pugi::xml_node& e) {
     if (pugi::xml_node n = find_child(e, "datecreated"))
         z->f_dateCreated = attribute_text(n, "val", z->f_dateCreated);
     if (pugi::xml_node n = find_child(e, "visible"); n && find_attribute(n, "val"))
-        z->f_visible = visible_text(attribute_text(n, "val", ""));
+        z->f_visible = true_word(attribute_text(n, "val", ""));
     if (pugi::xml_node n = find_child(e, "offsetText")) {
         z->f_OffsetText[0] = attribute_float(n, "X", z->f_OffsetText[0]);
         z->f_OffsetText[1] = attribute_float(n, "Y", z->f_OffsetText[1]);
@@ -165,7 +173,9 @@ std::unique_ptr<t_ZoneSailChart> load_zone_xml(const pugi::xml_node& e) {
             z->f_PtsControleContour.Ajouter({attribute_float(p, "twa", 0), attribute_float(p, "tws", 0)});
             z->f_TypePtsControleContour.ajouter(0);
         }
-        if (z->f_PtsControleContour.GetCount() > 0) {
+        // Without the mark of an open list, the list is closed by its first point again.
+        const bool open = find_attribute(n, "open") && true_word(attribute_text(n, "open", ""));
+        if (!open && z->f_PtsControleContour.GetCount() > 0) {
             z->f_PtsControleContour.Ajouter(z->f_PtsControleContour.get_element(0));
             z->f_TypePtsControleContour.ajouter(z->f_TypePtsControleContour.get_valeur(0));
         }
