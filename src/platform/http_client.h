@@ -2,11 +2,16 @@
 // each answering the HTTP status and the body. Every request gets a new handle and a cookie store
 // of its own in memory, except those of an HttpSession, which keeps one handle (its connection and
 // its cookies) for all its requests; HTTPS checks the server's certificate and host name; only http and https
-// are spoken, also after a redirect; no authentication is ever offered. A connect time-out, a whole-request
-// time-out and a cap on the answer's size keep a dead or hostile server from hanging the caller.
+// are spoken; no authentication is ever offered. A connect time-out, a whole-request time-out and a
+// cap on the answer's size keep a dead or hostile server from hanging the caller, and the caller can
+// end a request at any time from another thread through its cancel check.
+//
+// Redirects are followed only to the host the request was sent to, and never from https to http:
+// once a request has gone over https, nothing of it is sent again in clear.
 #pragma once
 
 #include "platform/exceptions.h"
+#include "platform/notifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +24,17 @@
 namespace tv {
 
 // A request that did not come to an answer (no connection, refused certificate, time-out, answer
-// too large, address refused). The message is libcurl's description of the failure.
+// too large, address or redirect refused). The message is libcurl's description of the failure or
+// says what was refused.
 class EHttpError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A request ended because its cancel check asked for it.
+class EHttpCancelled : public EHttpError {
+public:
+    EHttpCancelled() : EHttpError("The exchange with the server was cancelled.") {}
 };
 
 struct HttpOptions {
@@ -40,10 +52,17 @@ struct HttpOptions {
     // Told the bytes received so far and the expected total (0 while unknown) as the answer
     // arrives; called on the thread that runs the request.
     std::function<void(std::uint64_t p_received, std::uint64_t p_expected)> on_progress;
+    // Told the bytes of the request's body sent so far and their total as they go; on the
+    // thread that runs the request.
+    std::function<void(std::uint64_t p_sent, std::uint64_t p_total)> on_send_progress;
+    // Asked about ten times a second on the thread that runs the request: true ends it at once
+    // with EHttpCancelled. Nothing is asked when it is empty.
+    CancelCheck cancelled;
 };
 
 // One part of a multipart form: a text field, or a file part when file_path is set (its content
-// read from that file and sent under file_name with the part type content_type).
+// read from that file and sent under file_name with the part type content_type), or a file part
+// made in memory when file_path is empty and file_name is set (value is its content).
 struct HttpFormPart {
     std::string name;
     std::string value;

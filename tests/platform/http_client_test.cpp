@@ -4,7 +4,12 @@
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace tv {
 namespace {
@@ -12,6 +17,7 @@ namespace {
 using test::LocalHttpServer;
 using test::RecordedRequest;
 using test::ScriptedAnswer;
+using ::testing::HasSubstr;
 
 HttpOptions short_http_options() {
     HttpOptions options;
@@ -111,7 +117,90 @@ TEST(HttpClientTest, RedirectsLeadOnlyToWebAddresses) {
         return answer;
     });
     EXPECT_EQ(http_get(server.Url() + "to-web", short_http_options()).body, "landed");
-    EXPECT_THROW(http_get(server.Url() + "to-file", short_http_options()), EHttpError);
+    try {
+        http_get(server.Url() + "to-file", short_http_options());
+        ADD_FAILURE() << "a redirect to a file was followed";
+    } catch (const EHttpError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"file\""));
+    }
+}
+
+// A request that went over https is never sent again in clear, and no request follows a redirect
+// to another host; plain http may move up to https on its host.
+TEST(HttpClientTest, RedirectsStayOnHttpsAndOnTheirHost) {
+    test::TempDir temp;
+    LocalHttpServer secure(temp.path());
+    LocalHttpServer plain;
+    const std::string plainLanding = plain.Url() + "landed";
+    const std::string secureLanding = secure.Url() + "landed";
+    const auto script = [&](const RecordedRequest& request) {
+        if (request.path == "/landed")
+            return ScriptedAnswer{200, "landed " + request.method};
+        ScriptedAnswer answer{request.path == "/moved" ? 301 : 307, ""};
+        answer.location = request.path == "/to-plain"    ? plainLanding
+                          : request.path == "/to-secure" ? secureLanding
+                          : request.path == "/to-other"  ? "https://localhost:1/landed"
+                                                         : "/landed";
+        return answer;
+    };
+    secure.SetScript(script);
+    plain.SetScript(script);
+    HttpOptions options = short_http_options();
+    options.ca_file = secure.CaFile();
+
+    struct Case {
+        std::string url;
+        std::string refusal; // empty: followed to "/landed"
+    };
+    const std::vector<Case> cases = {
+        {secure.Url() + "to-plain", "plain \"http\""}, {secure.Url() + "moved", ""},
+        {secure.Url() + "to-other", "another host"},   {plain.Url() + "to-secure", ""},
+        {plain.Url() + "to-other", "another host"},
+    };
+    for (const Case& c : cases) {
+        for (const bool post : {false, true}) {
+            SCOPED_TRACE(c.url + (post ? " POST" : " GET"));
+            const auto call = [&] {
+                return post ? http_post_raw(c.url, "{\"login\":\"ann\"}", "application/json", options)
+                            : http_get(c.url, options);
+            };
+            if (c.refusal.empty()) {
+                EXPECT_THAT(call().body, HasSubstr("landed"));
+                continue;
+            }
+            try {
+                call();
+                ADD_FAILURE() << "the redirect was followed";
+            } catch (const EHttpError& error) {
+                EXPECT_THAT(error.what(), HasSubstr(c.refusal));
+            }
+        }
+    }
+    // Nothing that started over https ever reached the plain server.
+    for (const RecordedRequest& request : plain.Requests())
+        EXPECT_NE(request.path, "/landed");
+}
+
+TEST(HttpClientTest, TheCancelCheckEndsARequestThatGetsNoAnswer) {
+    LocalHttpServer server;
+    server.SetScript([](const RecordedRequest&) { return ScriptedAnswer{200, "never", 600000}; });
+    HttpOptions options = short_http_options();
+    options.timeout_ms = 120000;
+    std::atomic<bool> cancel{false};
+    options.cancelled = [&cancel] { return cancel.load(); };
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(http_get(server.Url(), options), EHttpCancelled);
+    canceller.join();
+    // Ended by the cancel, long before the time-out would have ended it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    // A check that is already true sends nothing.
+    const size_t before = server.Requests().size();
+    EXPECT_THROW(http_post_form(server.Url(), {{"a", "b", {}, {}, {}}}, options), EHttpCancelled);
+    EXPECT_EQ(server.Requests().size(), before);
 }
 
 TEST(HttpClientTest, HttpsChecksTheServersCertificate) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +102,9 @@ struct LocalHttpServer::Impl {
     int port = 0;
     bool secure = false;
     mutable std::mutex mutex;
+    // A late answer waits on this, so that stopping the server ends the wait at once.
+    std::condition_variable stopping;
+    bool stopped = false;
     Script script;
     std::vector<RecordedRequest> requests;
 
@@ -128,7 +132,8 @@ struct LocalHttpServer::Impl {
         }
         const ScriptedAnswer answer = current ? current(recorded) : ScriptedAnswer{};
         if (answer.delay_ms > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delay_ms));
+            std::unique_lock lock(mutex);
+            stopping.wait_for(lock, std::chrono::milliseconds(answer.delay_ms), [this] { return stopped; });
         }
         response.status = answer.status;
         if (!answer.location.empty()) {
@@ -190,6 +195,11 @@ std::vector<RecordedRequest> LocalHttpServer::Requests() const {
 }
 
 void LocalHttpServer::Stop() {
+    {
+        const std::lock_guard lock(f_impl->mutex);
+        f_impl->stopped = true;
+    }
+    f_impl->stopping.notify_all();
     if (f_impl->thread.joinable()) {
         f_impl->server->stop();
         f_impl->thread.join();

@@ -43,7 +43,7 @@ struct ScriptedAnswer {
     int status = 200;
     std::string body = "ok";
     std::string content_type = "text/html";
-    int delay_ms = 0;     // waits this long before answering
+    int delay_ms = 0;     // waits this long before answering (less when the server stops first)
     std::string location; // a Location header when not empty
     // Further answer headers as (name, value), such as "Set-Cookie".
     std::vector<std::pair<std::string, std::string>> headers;
