@@ -1,0 +1,301 @@
+#include "foundation/ui/network_exchange.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace tv {
+
+struct ExchangeContext::State {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    ExchangeProgress progress;
+    bool changed = false;
+};
+
+bool ExchangeContext::Cancelled() const {
+    return f_state->cancelled.load();
+}
+
+CancelCheck ExchangeContext::GetCancelCheck() const {
+    return [state = f_state] { return state->cancelled.load(); };
+}
+
+void ExchangeContext::Report(std::uint64_t p_done, std::uint64_t p_total, const std::string& p_text) const {
+    const std::lock_guard lock(f_state->mutex);
+    f_state->progress.done = p_done;
+    f_state->progress.total = p_total;
+    if (!p_text.empty())
+        f_state->progress.text = p_text;
+    f_state->changed = true;
+}
+
+std::function<void(std::uint64_t, std::uint64_t)> ExchangeContext::ByteProgress() const {
+    return
+        [context = *this](std::uint64_t p_done, std::uint64_t p_total) { context.Report(p_done, p_total); };
+}
+
+namespace {
+
+// How often the window looks at the work's progress.
+constexpr int kExchangeTickMs = 100;
+constexpr int kExchangeDialogSteps = 1000;
+
+// The nearest shown window of the owner's chain: a dialog over a hidden window would float free.
+QWidget* exchange_dialog_parent(QWidget* p_owner) {
+    for (QWidget* widget = p_owner; widget != nullptr; widget = widget->parentWidget())
+        if (widget->isVisible())
+            return widget->window();
+    return nullptr;
+}
+
+} // namespace
+
+struct NetworkExchange::Impl : QObject {
+    QPointer<QWidget> owner;
+    QPointer<QWidget> watched;
+    std::string caption;
+    std::string text;
+    bool dialogShown = true;
+    int dialogDelayMs = 500;
+    std::function<void(const ExchangeProgress&)>* onProgress = nullptr;
+
+    std::shared_ptr<ExchangeContext::State> state;
+    std::thread worker;
+    std::exception_ptr error;
+    // Which run the worker's end belongs to: an end that comes after its run was given up is
+    // dropped.
+    std::uint64_t generation = 0;
+    bool running = false;
+    bool modal = false;
+    QEventLoop* loop = nullptr;
+    std::function<void(std::exception_ptr)> done;
+    std::unique_ptr<QProgressDialog> dialog;
+    QTimer tick;
+    int waitedMs = 0;
+
+    Impl() {
+        tick.setInterval(kExchangeTickMs);
+        QObject::connect(&tick, &QTimer::timeout, this, [this] { Tick(); });
+    }
+
+    ~Impl() override { Stop(); }
+
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        // The window closing ends what it started.
+        if (p_event->type() == QEvent::Close && running && p_watched == watched.data())
+            Cancel();
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+    void Begin(const std::function<void(const ExchangeContext&)>& p_work, bool p_modal) {
+        Stop();
+        state = std::make_shared<ExchangeContext::State>();
+        state->progress.text = text;
+        error = nullptr;
+        running = true;
+        modal = p_modal;
+        waitedMs = 0;
+        const std::uint64_t run = ++generation;
+        QWidget* ownerWidget = owner.data();
+        QWidget* window = ownerWidget != nullptr ? ownerWidget->window() : nullptr;
+        if (watched.data() != window) {
+            if (QWidget* previous = watched.data())
+                previous->removeEventFilter(this);
+            watched = window;
+            if (window != nullptr)
+                window->installEventFilter(this);
+        }
+        worker = std::thread([this, run, p_work, context = ExchangeContext(state)] {
+            std::exception_ptr raised;
+            try {
+                p_work(context);
+            } catch (...) {
+                raised = std::current_exception();
+            }
+            // Read by the user-interface thread only once the worker has been joined.
+            error = raised;
+            QMetaObject::invokeMethod(
+                this, [this, run] { Finished(run); }, Qt::QueuedConnection);
+        });
+        tick.start();
+    }
+
+    void Cancel() {
+        if (!running || !state)
+            return;
+        state->cancelled = true;
+        if (dialog)
+            dialog->setLabelText(QStringLiteral("Cancelling..."));
+    }
+
+    // The worker ended (a queued call from it).
+    void Finished(std::uint64_t p_run) {
+        if (p_run != generation || !running)
+            return;
+        End();
+        if (loop != nullptr) {
+            loop->quit();
+            return;
+        }
+        if (done) {
+            std::function<void(std::exception_ptr)> callback = std::move(done);
+            done = nullptr;
+            callback(Outcome());
+        }
+    }
+
+    // What the run gives its caller: the cancel, the work's error or nothing.
+    std::exception_ptr Outcome() const {
+        if (state && state->cancelled)
+            return std::make_exception_ptr(EExchangeCancelled());
+        return error;
+    }
+
+    void End() {
+        if (worker.joinable())
+            worker.join();
+        running = false;
+        tick.stop();
+        Tick();
+        HideDialog();
+    }
+
+    // Cancels a running worker and waits for it; nothing is told.
+    void Stop() {
+        if (state)
+            state->cancelled = true;
+        if (worker.joinable())
+            worker.join();
+        running = false;
+        done = nullptr;
+        tick.stop();
+        HideDialog();
+    }
+
+    void HideDialog() {
+        if (dialog) {
+            dialog->hide();
+            dialog.reset();
+        }
+    }
+
+    void ShowDialog() {
+        QWidget* parent = exchange_dialog_parent(owner.data());
+        dialog = std::make_unique<QProgressDialog>(QString::fromStdString(text), QStringLiteral("Cancel"), 0,
+                                                   0, parent);
+        dialog->setObjectName("NetworkExchangeProgress");
+        dialog->setWindowTitle(QString::fromStdString(caption));
+        dialog->setAutoReset(false);
+        dialog->setAutoClose(false);
+        dialog->setMinimumDuration(0);
+        dialog->setWindowModality(modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal)
+                                        : Qt::NonModal);
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, this, [this] { Cancel(); });
+        dialog->show();
+    }
+
+    void Tick() {
+        if (!state)
+            return;
+        if (running) {
+            waitedMs += kExchangeTickMs;
+            if (dialogShown && !dialog && waitedMs >= dialogDelayMs && !state->cancelled)
+                ShowDialog();
+        }
+        ExchangeProgress progress;
+        {
+            const std::lock_guard lock(state->mutex);
+            if (!state->changed)
+                return;
+            state->changed = false;
+            progress = state->progress;
+        }
+        if (dialog && !state->cancelled) {
+            if (progress.total > 0) {
+                dialog->setRange(0, kExchangeDialogSteps);
+                const std::uint64_t part = std::min(progress.done, progress.total);
+                dialog->setValue(static_cast<int>(part * kExchangeDialogSteps / progress.total));
+            } else {
+                dialog->setRange(0, 0);
+            }
+            if (!progress.text.empty())
+                dialog->setLabelText(QString::fromStdString(progress.text));
+        }
+        if (onProgress != nullptr && *onProgress)
+            (*onProgress)(progress);
+    }
+};
+
+NetworkExchange::NetworkExchange(QWidget* p_owner) : f_impl(std::make_shared<Impl>()) {
+    f_impl->owner = p_owner;
+    f_impl->onProgress = &f_onProgress;
+}
+
+NetworkExchange::~NetworkExchange() {
+    f_impl->Stop();
+    f_impl->onProgress = nullptr;
+    if (QWidget* watched = f_impl->watched.data())
+        watched->removeEventFilter(f_impl.get());
+}
+
+void NetworkExchange::SetTexts(const std::string& p_caption, const std::string& p_text) {
+    f_impl->caption = p_caption;
+    f_impl->text = p_text;
+}
+
+void NetworkExchange::SetDialogShown(bool p_shown) {
+    f_impl->dialogShown = p_shown;
+}
+
+void NetworkExchange::SetDialogDelay(int p_milliseconds) {
+    f_impl->dialogDelayMs = p_milliseconds;
+}
+
+void NetworkExchange::RunWork(const std::function<void(const ExchangeContext&)>& p_work) {
+    // Held for the whole wait: the exchange's owner may drop it while events run.
+    const std::shared_ptr<Impl> impl = f_impl;
+    impl->Begin(p_work, true);
+    QEventLoop loop;
+    impl->loop = &loop;
+    if (impl->running)
+        loop.exec();
+    impl->loop = nullptr;
+    // The loop also ends when the program quits: the work is cancelled then.
+    if (impl->running) {
+        impl->Cancel();
+        impl->End();
+    }
+    if (const std::exception_ptr outcome = impl->Outcome())
+        std::rethrow_exception(outcome);
+}
+
+void NetworkExchange::Start(std::function<void(const ExchangeContext&)> p_work,
+                            std::function<void(std::exception_ptr)> p_done) {
+    f_impl->Begin(p_work, false);
+    f_impl->done = std::move(p_done);
+}
+
+void NetworkExchange::Cancel() {
+    f_impl->Cancel();
+}
+
+bool NetworkExchange::IsRunning() const {
+    return f_impl->running;
+}
+
+QProgressDialog* NetworkExchange::GetDialog() const {
+    return f_impl->dialog.get();
+}
+
+} // namespace tv
