@@ -59,6 +59,33 @@ QWidget* exchange_dialog_parent(QWidget* p_owner) {
     return nullptr;
 }
 
+// The events by which the user acts: a press, a key, a wheel, a drop, a shortcut, a close asked of
+// the window system.
+bool exchange_user_input(const QEvent& p_event) {
+    switch (p_event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        return p_event.spontaneous();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 struct NetworkExchange::Impl : QObject {
@@ -92,10 +119,24 @@ struct NetworkExchange::Impl : QObject {
     ~Impl() override { Stop(); }
 
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (running && modal && exchange_user_input(*p_event) && Blocked(p_watched)) {
+            // While the command waits, the user's input goes to its dialog alone (also before the
+            // dialog shows): no second command starts, no window closes under the wait.
+            p_event->ignore();
+            return true;
+        }
         // The window closing ends what it started.
         if (p_event->type() == QEvent::Close && running && p_watched == watched.data())
             Cancel();
         return QObject::eventFilter(p_watched, p_event);
+    }
+
+    // Input reaches the widgets through their windows: the widgets outside the dialog are blocked.
+    bool Blocked(QObject* p_object) const {
+        const auto* widget = qobject_cast<const QWidget*>(p_object);
+        if (widget == nullptr)
+            return false;
+        return !dialog || (widget != dialog.get() && !dialog->isAncestorOf(widget));
     }
 
     void Begin(const std::function<void(const ExchangeContext&)>& p_work, bool p_modal) {
@@ -116,6 +157,8 @@ struct NetworkExchange::Impl : QObject {
             if (window != nullptr)
                 window->installEventFilter(this);
         }
+        if (modal)
+            QCoreApplication::instance()->installEventFilter(this);
         worker = std::thread([this, run, p_work, context = ExchangeContext(state)] {
             std::exception_ptr raised;
             try {
@@ -166,6 +209,7 @@ struct NetworkExchange::Impl : QObject {
         if (worker.joinable())
             worker.join();
         running = false;
+        ReleaseInput();
         tick.stop();
         Tick();
         HideDialog();
@@ -178,9 +222,15 @@ struct NetworkExchange::Impl : QObject {
         if (worker.joinable())
             worker.join();
         running = false;
+        ReleaseInput();
         done = nullptr;
         tick.stop();
         HideDialog();
+    }
+
+    void ReleaseInput() {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeEventFilter(this);
     }
 
     void HideDialog() {

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -34,6 +33,8 @@ namespace {
 constexpr std::size_t kPublisherDownloadCap = std::size_t{256} << 20;
 constexpr const char* kRefusedUser =
     "You are not allowed to use the online order module.\r Please contact Lmv.";
+constexpr const char* kConnecting = "Connecting to the order service...";
+constexpr const char* kRegistering = "Registering the order...";
 
 QGroupBox* group_of_edits(const char* p_title, std::initializer_list<const char*> p_names,
                           QWidget* p_parent) {
@@ -88,9 +89,14 @@ TFormPublisher::TFormPublisher(QWidget* p_parent) : QDialog(p_parent) {
     f_httpOptions.connect_timeout_ms = 15000;
 }
 
-TFormPublisher::~TFormPublisher() {
-    if (f_downloader.joinable())
-        f_downloader.join();
+TFormPublisher::~TFormPublisher() = default;
+
+void TFormPublisher::Failed(const std::exception& p_error) {
+    if (dynamic_cast<const EExchangeCancelled*>(&p_error) != nullptr) {
+        f_cancelled = true;
+        return;
+    }
+    ShowMessage(p_error.what());
 }
 
 void TFormPublisher::BuildOpenPage() {
@@ -214,7 +220,7 @@ void TFormPublisher::BuildSavePage() {
         try {
             SaveOrder();
         } catch (const std::exception& e) {
-            ShowMessage(e.what());
+            Failed(e);
         }
     });
 }
@@ -249,11 +255,12 @@ QLineEdit* TFormPublisher::GetEditField(const char* p_name) const {
 
 void TFormPublisher::Prepare(const std::string& p_serverURL, const std::string& p_tempFolder) {
     f_ServeurUrl = morvel_base_address(p_serverURL);
-    auto invoker = std::make_shared<MorvelWSInvoker>();
-    invoker->GetOptions().ca_file = f_httpOptions.ca_file;
-    invoker->GetOptions().connect_timeout_ms = f_httpOptions.connect_timeout_ms;
+    f_invoker = std::make_shared<MorvelWSInvoker>();
+    f_invoker->GetOptions().ca_file = f_httpOptions.ca_file;
+    f_invoker->GetOptions().connect_timeout_ms = f_httpOptions.connect_timeout_ms;
     f_MorvelWS.reset();
-    f_MorvelWS = GetMorvelWSPortType(true, "", std::move(invoker), f_ServeurUrl);
+    f_MorvelWS =
+        Service(kConnecting, [this] { return GetMorvelWSPortType(true, "", f_invoker, f_ServeurUrl); });
     std::filesystem::path folder(p_tempFolder);
     std::filesystem::create_directories(folder);
     f_tempFolder = folder.string();
@@ -262,7 +269,8 @@ void TFormPublisher::Prepare(const std::string& p_serverURL, const std::string& 
 }
 
 bool TFormPublisher::LoadUser() {
-    const std::unique_ptr<t_user> user = f_MorvelWS->getUser(f_User.Cle);
+    const std::unique_ptr<t_user> user =
+        Service(kConnecting, [this] { return f_MorvelWS->getUser(f_User.Cle); });
     f_User = *user;
     if (f_User.idUser.empty()) {
         ShowMessage(kRefusedUser);
@@ -277,6 +285,7 @@ bool TFormPublisher::initDialog(const std::string& p_CleUser, const std::string&
                                 const std::string& p_serverURL, const std::string& p_tempFolder) {
     const PublisherWaitCursor wait;
     f_refused = false;
+    f_cancelled = false;
     try {
         Prepare(p_serverURL, p_tempFolder);
         if (p_dialog == "config")
@@ -298,7 +307,7 @@ bool TFormPublisher::initDialog(const std::string& p_CleUser, const std::string&
         return true;
     } catch (const std::exception& e) {
         f_refused = true;
-        ShowMessage(e.what());
+        Failed(e);
         return false;
     }
 }
@@ -332,10 +341,11 @@ void TFormPublisher::FillOrderList() {
     f_orderList->clear();
     f_ListeCommande.clear();
     try {
-        f_ListeCommande = f_MorvelWS->getListCommandeUser(f_User.idUser, "");
+        f_ListeCommande =
+            Service(kConnecting, [this] { return f_MorvelWS->getListCommandeUser(f_User.idUser, ""); });
     } catch (const std::exception& e) {
         f_orderList->setUpdatesEnabled(true);
-        ShowMessage(e.what());
+        Failed(e);
         return;
     }
     for (size_t i = 0; i < f_ListeCommande.size(); ++i) {
@@ -361,21 +371,16 @@ void TFormPublisher::OrderSelected(QTreeWidgetItem* p_item) {
     f_orderRef->setText(QString::fromStdString(f_commandeSelected->CommandeRef));
 }
 
-void TFormPublisher::WaitForDownloader() {
-    if (f_downloader.joinable())
-        f_downloader.join();
-}
-
 void TFormPublisher::OpenSelectedOrder() {
     if (!f_MorvelWS || f_loading)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     f_loading = true;
     try {
-        const std::unique_ptr<MorvelWS::t_fichier> file =
-            f_MorvelWS->getFichier(f_commandeSelected->idFichierCommande, f_User.idUser);
+        const std::unique_ptr<MorvelWS::t_fichier> file = Service(kConnecting, [this] {
+            return f_MorvelWS->getFichier(f_commandeSelected->idFichierCommande, f_User.idUser);
+        });
         f_NomFichierCommande = morvel_plain_file_name(file->NomFichier);
-        WaitForDownloader();
         f_StreamfichierCommande.Clear();
         const QString id =
             QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(file->idFichier)));
@@ -383,7 +388,7 @@ void TFormPublisher::OpenSelectedOrder() {
     } catch (const std::exception& e) {
         f_loading = false;
         QApplication::restoreOverrideCursor();
-        ShowMessage(e.what());
+        Failed(e);
     }
 }
 
@@ -392,25 +397,33 @@ void TFormPublisher::StartDownload(const std::string& p_url) {
     options.max_answer_bytes = kPublisherDownloadCap;
     options.timeout_ms = f_downloadTimeoutMs;
     options.connect_timeout_ms = std::min(options.connect_timeout_ms, f_downloadTimeoutMs);
-    f_downloader = std::thread([this, p_url, options] {
-        bool ok = false;
-        std::string bytes;
-        std::string error;
-        try {
-            HttpAnswer answer = http_get(p_url, options);
-            ok = http_status_ok(answer.status);
-            if (ok)
-                bytes = std::move(answer.body);
-            else
-                error = "HTTP status " + std::to_string(answer.status);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        // The result reaches the window on the user-interface thread.
-        QMetaObject::invokeMethod(
-            this, [this, ok, bytes = std::move(bytes), error] { DownloadFinished(ok, bytes, error); },
-            Qt::QueuedConnection);
-    });
+    auto bytes = std::make_shared<std::string>();
+    f_download.SetTexts("Morvel Publisher", "Downloading the order file...");
+    f_download.Start(
+        [p_url, options, bytes](const ExchangeContext& p_context) {
+            HttpOptions withProgress = options;
+            withProgress.cancelled = p_context.GetCancelCheck();
+            withProgress.on_progress = p_context.ByteProgress();
+            HttpAnswer answer = http_get(p_url, withProgress);
+            if (!http_status_ok(answer.status))
+                throw EMorvelWSError("HTTP status " + std::to_string(answer.status));
+            *bytes = std::move(answer.body);
+        },
+        [this, bytes](std::exception_ptr p_outcome) {
+            if (!p_outcome) {
+                DownloadFinished(true, *bytes, {});
+                return;
+            }
+            try {
+                std::rethrow_exception(p_outcome);
+            } catch (const EExchangeCancelled&) {
+                // Cancelled, or the window closed: nothing was received and nothing is told.
+                QApplication::restoreOverrideCursor();
+                f_loading = false;
+            } catch (const std::exception& e) {
+                DownloadFinished(false, {}, e.what());
+            }
+        });
 }
 
 void TFormPublisher::DownloadFinished(bool p_ok, const std::string& p_bytes, const std::string& p_error) {
@@ -437,7 +450,8 @@ void TFormPublisher::EditFileIdChanged() {
     const bool number = !text.empty() && error == std::errc() && end == last;
     if (number && id >= 0 && f_MorvelWS) {
         try {
-            const std::unique_ptr<MorvelWS::t_fichier> file = f_MorvelWS->getFichier(text, f_User.idUser);
+            const std::unique_ptr<MorvelWS::t_fichier> file =
+                Service(kConnecting, [this, &text] { return f_MorvelWS->getFichier(text, f_User.idUser); });
             GetEditField("NomFichier")->setText(QString::fromStdString(HtmlToPlainText(file->NomFichier)));
             GetEditField("CheminFichier")->setText(QString::fromStdString(file->CheminFichier));
             GetEditField("DateFichier")->setText(QString::fromStdString(file->DateFichier));
@@ -446,7 +460,7 @@ void TFormPublisher::EditFileIdChanged() {
             f_associatedGroup->show();
             f_loadFileButton->setEnabled(true);
         } catch (const std::exception& e) {
-            ShowMessage(e.what());
+            Failed(e);
         }
     } else if (text.empty() || (number && id < 0)) {
         f_editFileGroup->hide();
@@ -477,7 +491,13 @@ std::string TFormPublisher::UploadFile(const std::string& p_fileName) {
     // A project can be large: the upload gets ten minutes.
     HttpOptions options = f_httpOptions;
     options.timeout_ms = 600000;
-    const HttpAnswer answer = http_post_form(f_ServeurUrl + "uploadFormTN.php", {part}, options);
+    f_exchange.SetTexts("Morvel Publisher", "Uploading the order file...");
+    const HttpAnswer answer = f_exchange.Run([&](const ExchangeContext& p_context) {
+        HttpOptions withProgress = options;
+        withProgress.cancelled = p_context.GetCancelCheck();
+        withProgress.on_send_progress = p_context.ByteProgress();
+        return http_post_form(f_ServeurUrl + "uploadFormTN.php", {part}, withProgress);
+    });
     if (!http_status_ok(answer.status))
         throw EMorvelWSError("Error uploading the file: " + std::to_string(answer.status));
     return "upload/" + name;
@@ -490,7 +510,7 @@ void TFormPublisher::UploadV2Click() {
     try {
         UploadFile(chosen.toStdString());
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        Failed(e);
     }
 }
 
@@ -498,6 +518,7 @@ bool TFormPublisher::SaveOnline(TStream& p_Stream, const std::string& p_filename
                                 const t_commande& p_commande, const std::string& p_cleUser,
                                 const std::string& p_serverURL, const std::string& p_tempFolder) {
     f_refused = false;
+    f_cancelled = false;
     try {
         Prepare(p_serverURL, p_tempFolder);
         f_User.raz();
@@ -511,7 +532,7 @@ bool TFormPublisher::SaveOnline(TStream& p_Stream, const std::string& p_filename
         f_commandeSelected = std::make_unique<t_commande>(p_commande);
         return SaveOrder();
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        Failed(e);
         return false;
     }
 }
@@ -524,7 +545,8 @@ bool TFormPublisher::SaveOrder() {
     }
     std::string fileId = "-1";
     const std::string reference = f_commandeSelected->CommandeRef;
-    const int32_t existing = f_MorvelWS->CommandeExiste(reference, f_User.idUser);
+    const int32_t existing = Service(
+        kConnecting, [this, &reference] { return f_MorvelWS->CommandeExiste(reference, f_User.idUser); });
     bool overwrite = false;
     if (existing == -2) {
         ShowMessage("The order ref: " + reference + " already exist.\rYou are not allowed to overwrite it.");
@@ -553,24 +575,34 @@ bool TFormPublisher::SaveOrder() {
     const std::string local = f_tempFolder + name;
     write_file_atomically(local, f_StreamfichierCommande.Memory(),
                           static_cast<size_t>(f_StreamfichierCommande.GetSize()));
+    // The copy exists only to be sent: it goes, however the sending ends.
+    struct RemoveCopy {
+        std::string path;
+        ~RemoveCopy() {
+            std::error_code error;
+            std::filesystem::remove(path, error);
+        }
+    } removeCopy{local};
     const std::string serverPath = UploadFile(local);
 
-    std::unique_ptr<MorvelWS::t_fichier> file;
-    if (overwrite) {
-        const std::unique_ptr<t_commande> order =
-            f_MorvelWS->getCommande(std::to_string(existing), f_User.idUser);
-        if (order)
-            file = f_MorvelWS->getFichier(order->idFichierCommande, f_User.idUser);
-    } else {
-        file = f_MorvelWS->addFichier(f_User.idUser, name, serverPath, "");
-    }
-    if (file)
-        fileId = file->idFichier;
-
-    f_commandeSelected->Comment = EscapeCommentText(f_commandeSelected->Comment);
-    const std::unique_ptr<t_commande> added = f_MorvelWS->addCommande(
-        fileId, reference, f_commandeSelected->dateLivraison, f_commandeSelected->EtatCommande,
-        f_commandeSelected->Comment, f_User.idUser, f_listDroitParDefaut, "paramfilter UNUSE");
+    const std::string comment = EscapeCommentText(f_commandeSelected->Comment);
+    const std::unique_ptr<t_commande> added = Service(kRegistering, [&] {
+        std::unique_ptr<MorvelWS::t_fichier> file;
+        if (overwrite) {
+            const std::unique_ptr<t_commande> order =
+                f_MorvelWS->getCommande(std::to_string(existing), f_User.idUser);
+            if (order)
+                file = f_MorvelWS->getFichier(order->idFichierCommande, f_User.idUser);
+        } else {
+            file = f_MorvelWS->addFichier(f_User.idUser, name, serverPath, "");
+        }
+        if (file)
+            fileId = file->idFichier;
+        return f_MorvelWS->addCommande(fileId, reference, f_commandeSelected->dateLivraison,
+                                       f_commandeSelected->EtatCommande, comment, f_User.idUser,
+                                       f_listDroitParDefaut, "paramfilter UNUSE");
+    });
+    f_commandeSelected->Comment = comment;
     if (added)
         f_commandeSelected->CopieFrom(*added);
     ShowMessage("Order: " + reference + (overwrite ? " has been overwritten." : " has been published."));

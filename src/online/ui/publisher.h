@@ -1,17 +1,20 @@
 // The publisher window: publishes a project as an order of the order web service (uploading the
 // file, registering the file and the order) and opens an order again (listing the user's orders
 // and downloading the chosen order's file). The main window makes one for a command, uses it once
-// and frees it.
+// and frees it. Every call of the service and every transfer runs on a worker thread while the
+// windows keep painting, with a progress dialog that can cancel it; a cancelled command stops
+// where it is and tells nothing.
 #pragma once
 
+#include "foundation/ui/network_exchange.h"
 #include "online/morvel_ws.h"
 #include "platform/stream.h"
 
 #include <QDialog>
 
+#include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QCheckBox;
 class QComboBox;
@@ -36,25 +39,31 @@ public:
 
     // Prepares the window for the mode "config", "open" or "edit": the server's service, the
     // temporary folder, the page and the user of the key. False when the user is refused or the
-    // service cannot be reached (told to the user); the window then stays closed.
+    // service cannot be reached (told to the user) or the user cancelled; the window then stays
+    // closed.
     bool initDialog(const std::string& p_CleUser, const std::string& p_dialog, const std::string& p_serverURL,
                     const std::string& p_tempFolder);
     // Shows the window modally; true when an order file was received (f_StreamfichierCommande and
     // f_NomFichierCommande then hold it).
     bool executeOpen();
     // Publishes the stream under the file name as the order, without showing the window. True when
-    // the service registered the order.
+    // the service registered the order; false when it did not, was refused or was cancelled
+    // (IsCancelled tells which).
     bool SaveOnline(TStream& p_Stream, const std::string& p_filename, const t_commande& p_commande,
                     const std::string& p_cleUser, const std::string& p_serverURL,
                     const std::string& p_tempFolder);
 
     // Fills the "Open order" list with the user's orders.
     void FillOrderList();
-    // Opens the selected order: its file record, then its bytes from the server in the background.
+    // Opens the selected order: its file record, then its bytes from the server in the background
+    // (a progress dialog can cancel the download; closing the window cancels it too).
     void OpenSelectedOrder();
     // Sends the file to the server's upload script; the server path ("upload/" + name), empty
-    // when the file does not exist. A status other than 2xx raises EMorvelWSError.
+    // when the file does not exist. A status other than 2xx raises EMorvelWSError, a cancel
+    // EExchangeCancelled.
     std::string UploadFile(const std::string& p_fileName);
+    // The last command ended because the user cancelled it.
+    bool IsCancelled() const { return f_cancelled; }
 
     // How long a download may take before it is given up; tests shorten it.
     void SetDownloadTimeout(long p_milliseconds) { f_downloadTimeoutMs = p_milliseconds; }
@@ -70,6 +79,9 @@ public:
     QPushButton* GetLoadFileButton() const { return f_loadFileButton; }
     QPushButton* GetMajCommandeButton() const { return f_majCommandeButton; }
     QGroupBox* GetEditFileGroup() const { return f_editFileGroup; }
+    // The exchanges with the server: the service's calls and uploads, and the order file's download.
+    NetworkExchange& GetExchange() { return f_exchange; }
+    NetworkExchange& GetDownload() { return f_download; }
 
     // ---- state ----
     t_listeCommande f_ListeCommande;
@@ -102,12 +114,23 @@ private:
     void UploadV2Click();
     // The save button's work on the selected order and the content stream.
     bool SaveOrder();
-    void WaitForDownloader();
+    // Runs calls of the service on the worker, the dialog saying p_text; answers what they answer.
+    template <typename Calls> auto Service(const char* p_text, Calls&& p_calls) {
+        f_exchange.SetTexts("Morvel Publisher", p_text);
+        return f_exchange.Run([&](const ExchangeContext& p_context) {
+            if (f_invoker)
+                f_invoker->GetOptions().cancelled = p_context.GetCancelCheck();
+            return p_calls();
+        });
+    }
+    // What a command that failed tells: nothing after a cancel, else the error's text.
+    void Failed(const std::exception& p_error);
 
     HttpOptions f_httpOptions;
     long f_downloadTimeoutMs = 60000;
     bool f_refused = false;
-    std::thread f_downloader;
+    bool f_cancelled = false;
+    std::shared_ptr<MorvelWSInvoker> f_invoker;
 
     QTabWidget* f_pages = nullptr;
     QWidget* f_openPage = nullptr;
@@ -140,6 +163,10 @@ private:
     QGroupBox* f_securityGroup = nullptr;
     QLineEdit* f_userKey = nullptr;
     QLineEdit* f_defaultGroups = nullptr;
+
+    // Last, so that they end (cancelling what runs) before anything they use.
+    NetworkExchange f_exchange{this};
+    NetworkExchange f_download{this};
 };
 
 } // namespace tv

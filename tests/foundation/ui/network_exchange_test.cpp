@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,9 +71,15 @@ TEST_F(NetworkExchangeTest, RunAnswersWhatTheWorkAnswersAndRaisesWhatItRaises) {
 TEST_F(NetworkExchangeTest, TheDialogsCancelEndsAWaitThatGetsNoAnswer) {
     NetworkExchange exchange(&window);
     exchange.SetTexts("Caption", "Waiting for the server...");
-    exchange.SetDialogDelay(0);
+    exchange.SetDialogDelay(200);
+    // The window's own controls take no input while its command waits, even before the dialog shows.
+    auto* other = new QPushButton("Other command", &window);
+    other->show();
+    int others = 0;
+    QObject::connect(other, &QPushButton::clicked, [&others] { ++others; });
+    QTimer::singleShot(50, [other] { QTest::mouseClick(other, Qt::LeftButton); });
     QProgressDialog* shown = nullptr;
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(400, [&] {
         shown = exchange.GetDialog();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->labelText().toStdString(), "Waiting for the server...");
@@ -90,6 +97,9 @@ TEST_F(NetworkExchangeTest, TheDialogsCancelEndsAWaitThatGetsNoAnswer) {
     EXPECT_NE(shown, nullptr);
     EXPECT_EQ(exchange.GetDialog(), nullptr);
     EXPECT_FALSE(exchange.IsRunning());
+    EXPECT_EQ(others, 0);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(others, 1);
 }
 
 TEST_F(NetworkExchangeTest, StartedWorkEndsOnTheWindowsThreadOrIsCancelledWithIt) {
