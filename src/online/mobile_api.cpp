@@ -418,6 +418,32 @@ MobileJsonKind mobile_json_kind(std::string_view p_body) {
     return MobileJsonKind::Other;
 }
 
+std::string mobile_answer_error(std::string_view p_body, MobileJsonKind p_expected) {
+    std::string_view text = p_body;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    if (text.starts_with("<"))
+        return "The mobile service answered with a web page instead of its data: its address may be wrong, "
+               "or "
+               "the service may be down.";
+    if (!mobile_json_depth_ok(p_body))
+        return "The mobile service's answer nests deeper than " + std::to_string(kMobileJsonMaxDepth) +
+               " levels and is refused.";
+    const MobileJson json = mobile_parse(p_body);
+    if (json.is_discarded())
+        return text.empty() ? std::string("The mobile service sent an empty answer.")
+                            : std::string("The mobile service's answer is incomplete or is not JSON.");
+    const bool expected = p_expected == MobileJsonKind::Object  ? json.is_object()
+                          : p_expected == MobileJsonKind::Array ? json.is_array()
+                                                                : true;
+    if (!expected)
+        return std::string("The mobile service's answer is not the list or record that was asked for.");
+    return {};
+}
+
 std::vector<std::string> mobile_json_log_lines(std::string_view p_body, bool p_elements) {
     const MobileJson json = mobile_parse(p_body);
     std::vector<std::string> lines;

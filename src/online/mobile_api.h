@@ -51,6 +51,11 @@ enum class MobileJsonKind { Other, Object, Array };
 // The kind of an answer body read as UTF-8 JSON; a body that is no JSON, or nested deeper than
 // any answer of the service, is Other.
 MobileJsonKind mobile_json_kind(std::string_view p_body);
+// What is wrong with an answer that should be a JSON value of the kind p_expected, as a message
+// for the user: a web page in place of the data, a text that is no JSON or ends too soon, an
+// answer nested deeper than any of the service's, or a value of another kind. Empty when it is
+// right.
+std::string mobile_answer_error(std::string_view p_body, MobileJsonKind p_expected);
 // The lines the log shows for an answer: "JSON Object: \r\n" and the object's text, or
 // "JSON Array" followed, with p_elements, by the text of each element; nothing for another body.
 std::vector<std::string> mobile_json_log_lines(std::string_view p_body, bool p_elements);

@@ -1,5 +1,7 @@
 #include "online/morvel_ws.h"
 
+#include "platform/xml_file.h"
+
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -58,7 +60,8 @@ struct MorvelResponse {
 
 void read_response(MorvelResponse& pv_response, const std::string& p_operation, long p_status,
                    const std::string& p_body) {
-    const pugi::xml_parse_result parsed = pv_response.document.load_buffer(p_body.data(), p_body.size());
+    std::string problem;
+    const bool parsed = load_xml_answer(pv_response.document, p_body, problem);
     if (parsed) {
         const pugi::xml_node fault = find_descendant(pv_response.document, "Fault");
         if (fault) {
@@ -72,7 +75,8 @@ void read_response(MorvelResponse& pv_response, const std::string& p_operation, 
         throw EMorvelWSError("The order service answered with the HTTP status " + std::to_string(p_status) +
                              ".");
     if (!parsed)
-        throw EMorvelWSError("The order service's answer to " + p_operation + " is not XML.");
+        throw EMorvelWSError("The order service's answer to " + p_operation + " is not XML: " + problem +
+                             ".");
     const std::string responseName = p_operation + "Response";
     pv_response.response = find_descendant(pv_response.document, responseName.c_str());
     if (!pv_response.response)
@@ -321,8 +325,9 @@ std::unique_ptr<MorvelWSPortType> GetMorvelWSPortType(bool UseWSDL, const std::s
         throw EMorvelWSError("The description of the order service could not be read (HTTP status " +
                              std::to_string(wsdl.status) + ").");
     pugi::xml_document document;
-    if (!document.load_buffer(wsdl.body.data(), wsdl.body.size()))
-        throw EMorvelWSError("The description of the order service is not XML.");
+    std::string problem;
+    if (!load_xml_answer(document, wsdl.body, problem))
+        throw EMorvelWSError("The description of the order service is not XML: " + problem + ".");
     std::string endpoint;
     for (const pugi::xml_node& service : document.document_element().children()) {
         if (!has_local_name(service, "service") ||

@@ -21,11 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <future>
-#include <thread>
 
 namespace tv {
 namespace {
@@ -39,16 +36,6 @@ QString mobile_qt(const std::string& p_text) {
 
 std::string mobile_std(const QString& p_text) {
     return p_text.toStdString();
-}
-
-// Waits for work of a worker thread with the events processed, polling p_poll between the waits.
-std::string mobile_wait(std::future<std::string>& p_future, const std::function<void()>& p_poll = {}) {
-    while (p_future.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (p_poll)
-            p_poll();
-    }
-    return p_future.get();
 }
 
 QPushButton* mobile_button(const char* p_caption, const char* p_name, QWidget* p_parent) {
@@ -256,24 +243,28 @@ std::string TFormMorvelAppProjects::GetBaseAddress() {
     return f_client.GetBaseAddress();
 }
 
-std::string TFormMorvelAppProjects::Request(const std::function<std::string()>& p_request) {
-    // The dialog takes no input while its request runs.
-    const bool wasEnabled = isEnabled();
-    setEnabled(false);
-    std::future<std::string> result = std::async(std::launch::async, p_request);
-    try {
-        std::string body = mobile_wait(result);
-        setEnabled(wasEnabled);
-        return body;
-    } catch (...) {
-        setEnabled(wasEnabled);
-        throw;
-    }
+std::string TFormMorvelAppProjects::Request(const std::function<std::string()>& p_request,
+                                            MobileJsonKind p_expected) {
+    f_exchange.SetTexts("Morvel-Mobile projects", "Waiting for the mobile service...");
+    f_exchange.SetDialogShown(true);
+    std::string body = f_exchange.Run([&](const ExchangeContext& p_context) {
+        f_client.Options().cancelled = p_context.GetCancelCheck();
+        return p_request();
+    });
+    for (const std::string& line : mobile_json_log_lines(body, p_expected == MobileJsonKind::Other))
+        AddLog(line);
+    // An answer is read only when it is what was asked for; anything else is told as it is.
+    const std::string problem = mobile_answer_error(body, p_expected);
+    if (!problem.empty())
+        throw EMobileApiError(problem);
+    return body;
 }
 
 void TFormMorvelAppProjects::Guarded(const std::function<void()>& p_command) {
     try {
         p_command();
+    } catch (const EExchangeCancelled&) {
+        HideProgress();
     } catch (const std::exception& error) {
         HideProgress();
         AddLog(error.what());
@@ -325,12 +316,23 @@ void TFormMorvelAppProjects::Login() {
     // The typed password never reaches the log, and the digest only in part.
     AddLog("Password digest: " + mobile_digest_for_log(digest));
     GetBaseAddress();
-    const std::string body = Request([this, login, digest] { return f_client.Login(login, digest); });
-    for (const std::string& line : mobile_json_log_lines(body, false))
-        AddLog(line);
+    std::string body;
+    try {
+        body =
+            Request([this, login, digest] { return f_client.Login(login, digest); }, MobileJsonKind::Object);
+    } catch (const EMobileApiError& error) {
+        // Told on the login panel too, where the user looks next.
+        f_labelLoginError->setText(mobile_qt(error.what()));
+        f_labelLoginError->show();
+        throw;
+    }
     mobile_read_user(body, f_User);
-    if (f_User.f_UserId >= 0)
+    if (f_User.f_UserId >= 0) {
         f_labelLoginError->hide();
+    } else {
+        f_labelLoginError->setText("The mobile service did not accept the log-in.");
+        f_labelLoginError->show();
+    }
     UpdatePanels();
     if (f_User.f_UserId < 0)
         return;
@@ -354,9 +356,7 @@ void TFormMorvelAppProjects::Logout() {
 void TFormMorvelAppProjects::LoadUserList() {
     f_AppUserList.vider();
     f_comboUsers->clear();
-    const std::string body = Request([this] { return f_client.Get("users"); });
-    for (const std::string& line : mobile_json_log_lines(body, false))
-        AddLog(line);
+    const std::string body = Request([this] { return f_client.Get("users"); }, MobileJsonKind::Array);
     mobile_read_users(body, f_AppUserList);
     f_comboUsers->addItem("Select a user...");
     int selected = 0;
@@ -399,9 +399,7 @@ void TFormMorvelAppProjects::LoadProjects(int32_t p_userId) {
     if (p_userId < 0)
         return;
     const std::string path = "users/" + std::to_string(p_userId) + "/projects";
-    const std::string body = Request([this, path] { return f_client.Get(path); });
-    for (const std::string& line : mobile_json_log_lines(body, false))
-        AddLog(line);
+    const std::string body = Request([this, path] { return f_client.Get(path); }, MobileJsonKind::Array);
     mobile_read_projects(body, f_AppProjectList);
     f_AppProjectList.SortByDate();
     FillProjectRows();
@@ -436,9 +434,7 @@ void TFormMorvelAppProjects::LoadSelectedProject(t_AppProject& p_AppProject) {
         return;
     p_AppProject.TransfererFrom(*summary);
     const std::string path = "projects/" + std::to_string(summary->f_projectId);
-    const std::string body = Request([this, path] { return f_client.Get(path); });
-    for (const std::string& line : mobile_json_log_lines(body, false))
-        AddLog(line);
+    const std::string body = Request([this, path] { return f_client.Get(path); }, MobileJsonKind::Object);
     mobile_read_project(body, p_AppProject);
 }
 
@@ -447,9 +443,7 @@ void TFormMorvelAppProjects::LogLogin() {
     const std::string digest = mobile_password_digest(mobile_std(f_editPassword->text()));
     AddLog("Password digest: " + mobile_digest_for_log(digest));
     GetBaseAddress();
-    const std::string body = Request([this, login, digest] { return f_client.Login(login, digest); });
-    for (const std::string& line : mobile_json_log_lines(body, false))
-        AddLog(line);
+    Request([this, login, digest] { return f_client.Login(login, digest); }, MobileJsonKind::Object);
 }
 
 void TFormMorvelAppProjects::LogGet() {
@@ -458,9 +452,7 @@ void TFormMorvelAppProjects::LogGet() {
     if (!parameter.empty())
         path += "/" + parameter;
     GetBaseAddress();
-    const std::string body = Request([this, path] { return f_client.Get(path); });
-    for (const std::string& line : mobile_json_log_lines(body, true))
-        AddLog(line);
+    Request([this, path] { return f_client.Get(path); }, MobileJsonKind::Other);
 }
 
 bool TFormMorvelAppProjects::Execute(int32_t& p_UserId, std::string& p_firstName, std::string& p_lastName,
@@ -500,7 +492,10 @@ bool TFormMorvelAppProjects::Execute(int32_t& p_UserId, std::string& p_firstName
                 LoadProjects(f_selectedUserId);
             }
         } catch (const std::exception& error) {
-            f_memoLog->appendPlainText(mobile_qt(error.what()));
+            // A cancel opens the dialog logged out too, without a message.
+            const bool cancelled = dynamic_cast<const EExchangeCancelled*>(&error) != nullptr;
+            if (!cancelled)
+                f_memoLog->appendPlainText(mobile_qt(error.what()));
             f_labelLoginError->setText(mobile_qt(error.what()));
             f_User.Reset();
             f_AppUserList.vider();
@@ -508,7 +503,7 @@ bool TFormMorvelAppProjects::Execute(int32_t& p_UserId, std::string& p_firstName
             f_listProjects->clear();
             f_comboUsers->clear();
             UpdatePanels();
-            f_labelLoginError->show();
+            f_labelLoginError->setVisible(!cancelled);
         }
     }
     // 4. The dialog.
@@ -539,44 +534,63 @@ void TFormMorvelAppProjects::HideProgress() {
     f_FormWorkProgressStatus->hide();
 }
 
+namespace {
+
+// Fetches one address into memory on the worker, its bytes counted in the progress.
+std::string mobile_fetch(const std::string& p_url, HttpOptions p_options, const ExchangeContext& p_context,
+                         bool p_countBytes) {
+    p_options.cancelled = p_context.GetCancelCheck();
+    if (p_countBytes)
+        p_options.on_progress = p_context.ByteProgress();
+    return mobile_download(p_url, p_options);
+}
+
+} // namespace
+
 void TFormMorvelAppProjects::DownloadMedia(const std::string& p_url, const std::string& p_destFilename,
                                            bool p_singleDownload) {
-    std::error_code error;
-    std::filesystem::remove(p_destFilename, error);
     HttpOptions options = f_downloadOptions;
     options.ca_file = f_client.Options().ca_file;
-    // The worker thread counts the bytes; the dialog shows them between its waits.
-    auto received = std::make_shared<std::atomic<std::uint64_t>>(0);
-    auto expected = std::make_shared<std::atomic<std::uint64_t>>(0);
-    options.on_progress = [received, expected](std::uint64_t p_received, std::uint64_t p_expected) {
-        received->store(p_received);
-        expected->store(p_expected);
-    };
     if (p_singleDownload) {
         f_FormWorkProgressStatus->initialize(0, 10000, "File download...");
         f_FormWorkProgressStatus->setTextInfo("0 bytes received.");
         ShowProgress();
     }
+    f_exchange.SetDialogShown(false);
+    f_exchange.SetProgressWindow(f_FormWorkProgressStatus.get());
+    f_exchange.f_onProgress = [this, p_singleDownload](const ExchangeProgress& p_progress) {
+        if (!p_singleDownload)
+            return;
+        const auto size = static_cast<int>(std::min<std::uint64_t>(p_progress.total, INT32_MAX));
+        f_FormWorkProgressStatus->setMax(std::max(size, 10000));
+        f_FormWorkProgressStatus->setPosition(
+            static_cast<int>(std::min<std::uint64_t>(p_progress.done, INT32_MAX)));
+        f_FormWorkProgressStatus->setTextInfo(std::to_string(p_progress.done) + " bytes received.");
+    };
+    f_FormWorkProgressStatus->setCancelHandler([this] { f_exchange.Cancel(); });
     std::string bytes;
     try {
-        std::future<std::string> result =
-            std::async(std::launch::async, [p_url, options] { return mobile_download(p_url, options); });
-        std::uint64_t shown = 0;
-        bytes = mobile_wait(result, [&] {
-            if (!p_singleDownload || received->load() == shown)
-                return;
-            shown = received->load();
-            const auto size = static_cast<int>(std::min<std::uint64_t>(expected->load(), INT32_MAX));
-            f_FormWorkProgressStatus->setMax(std::max(size, 10000));
-            f_FormWorkProgressStatus->setPositionTextAndUpdate(
-                static_cast<int>(std::min<std::uint64_t>(shown, INT32_MAX)),
-                std::to_string(shown) + " bytes received.");
+        bytes = f_exchange.Run([&](const ExchangeContext& p_context) {
+            return mobile_fetch(p_url, options, p_context, p_singleDownload);
         });
+    } catch (const EExchangeCancelled&) {
+        f_exchange.f_onProgress = nullptr;
+        f_FormWorkProgressStatus->setCancelHandler({});
+        if (p_singleDownload)
+            HideProgress();
+        throw;
     } catch (...) {
+        f_exchange.f_onProgress = nullptr;
+        f_FormWorkProgressStatus->setCancelHandler({});
+        // The download did not replace the file: the old one must not pass for it.
+        std::error_code error;
+        std::filesystem::remove(p_destFilename, error);
         if (p_singleDownload)
             HideProgress();
         throw;
     }
+    f_exchange.f_onProgress = nullptr;
+    f_FormWorkProgressStatus->setCancelHandler({});
     write_file_atomically(p_destFilename, bytes.data(), bytes.size());
     if (p_singleDownload) {
         f_FormWorkProgressStatus->setPositionTextAndUpdate(f_FormWorkProgressStatus->max(),
@@ -588,37 +602,95 @@ void TFormMorvelAppProjects::DownloadMedia(const std::string& p_url, const std::
 void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_LmvAPI,
                                                      const std::string& p_DestFolder,
                                                      t_AppProject& p_AppProject) {
+    namespace fs = std::filesystem;
     const std::string folder = mobile_project_media_folder(p_DestFolder, p_AppProject.f_projectId);
-    std::filesystem::create_directories(folder);
-    mobile_empty_media_folder(p_DestFolder, p_AppProject.f_projectId);
+    // The files come into a folder of their own beside the project's, which takes them only once
+    // the downloads have ended: a cancel leaves the project's folder as it was.
+    fs::path staging = fs::path(folder).lexically_normal();
+    if (!staging.has_filename())
+        staging = staging.parent_path();
+    staging += ".download";
+    std::error_code error;
+    fs::remove_all(staging, error);
+    fs::create_directories(staging);
+    struct RemoveStaging {
+        fs::path path;
+        ~RemoveStaging() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removeStaging{staging};
+
+    // Every medium with its local name, in answer and medium order.
+    struct Medium {
+        t_AppMedia* media;
+        std::string url;
+        std::string name;
+    };
+    std::vector<Medium> media;
+    const t_AppReponseList& answers = p_AppProject.f_AppReponseList;
+    for (int32_t a = 0; a < answers.GetCount(); ++a) {
+        t_AppReponse* answer = answers.GetReponse(a);
+        if (answer == nullptr)
+            continue;
+        for (int32_t m = 0; m < answer->f_listeMedias.GetCount(); ++m)
+            if (t_AppMedia* medium = answer->f_listeMedias.GetMedia(m))
+                media.push_back({medium, p_url_LmvAPI + "/" + medium->f_path,
+                                 mobile_media_file_name(a + 1, m + 1, medium->f_path)});
+    }
+
     const int32_t total = GetMediaCount(p_AppProject);
     f_FormWorkProgressStatus->initialize(0, total,
                                          std::string("File") + (total > 1 ? "s" : "") + " download...");
     f_FormWorkProgressStatus->setTextInfo("Starting file download.");
     ShowProgress();
-    int32_t done = 0;
+    f_exchange.SetDialogShown(false);
+    f_exchange.SetProgressWindow(f_FormWorkProgressStatus.get());
+    f_exchange.f_onProgress = [this](const ExchangeProgress& p_progress) {
+        f_FormWorkProgressStatus->setPosition(static_cast<int>(p_progress.done));
+        if (!p_progress.text.empty())
+            f_FormWorkProgressStatus->setTextInfo(p_progress.text);
+    };
+    f_FormWorkProgressStatus->setCancelHandler([this] { f_exchange.Cancel(); });
+    HttpOptions options = f_downloadOptions;
+    options.ca_file = f_client.Options().ca_file;
+    // How many files were fetched, set by the worker and read once it has ended.
+    size_t fetched = 0;
+    std::exception_ptr failure;
     try {
-        const t_AppReponseList& answers = p_AppProject.f_AppReponseList;
-        for (int32_t a = 0; a < answers.GetCount(); ++a) {
-            t_AppReponse* answer = answers.GetReponse(a);
-            if (answer == nullptr)
-                continue;
-            for (int32_t m = 0; m < answer->f_listeMedias.GetCount(); ++m) {
-                t_AppMedia* media = answer->f_listeMedias.GetMedia(m);
-                if (media == nullptr)
-                    continue;
-                const std::string file = folder + mobile_media_file_name(a + 1, m + 1, media->f_path);
-                DownloadMedia(p_url_LmvAPI + "/" + media->f_path, file, false);
-                media->f_LocalFilename = file;
-                ++done;
-                f_FormWorkProgressStatus->setPositionTextAndUpdate(
-                    done, "Download file " + std::to_string(done) + "/" + std::to_string(total));
+        f_exchange.Run([&](const ExchangeContext& p_context) {
+            for (const Medium& medium : media) {
+                const std::string bytes = mobile_fetch(medium.url, options, p_context, false);
+                write_file_atomically((staging / medium.name).string(), bytes.data(), bytes.size());
+                ++fetched;
+                p_context.Report(fetched, media.size(),
+                                 "Download file " + std::to_string(fetched) + "/" + std::to_string(total));
             }
-        }
-    } catch (...) {
+        });
+    } catch (const EExchangeCancelled&) {
+        f_exchange.f_onProgress = nullptr;
+        f_FormWorkProgressStatus->setCancelHandler({});
         HideProgress();
         throw;
+    } catch (...) {
+        failure = std::current_exception();
     }
+    f_exchange.f_onProgress = nullptr;
+    f_FormWorkProgressStatus->setCancelHandler({});
+
+    // The project's folder, emptied, takes what was fetched, and each medium its local name.
+    fs::create_directories(folder);
+    mobile_empty_media_folder(p_DestFolder, p_AppProject.f_projectId);
+    for (size_t i = 0; i < fetched; ++i) {
+        const std::string file = folder + media[i].name;
+        fs::rename(staging / media[i].name, file);
+        media[i].media->f_LocalFilename = file;
+    }
+    if (failure) {
+        HideProgress();
+        std::rethrow_exception(failure);
+    }
+    const auto done = static_cast<int32_t>(fetched);
     f_FormWorkProgressStatus->setPositionTextAndUpdate(done, "Download complete! (" + std::to_string(done) +
                                                                  " file" + (done > 1 ? "s" : "") + ")");
     QElapsedTimer shown;

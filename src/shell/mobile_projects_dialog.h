@@ -1,11 +1,13 @@
 // The projects of the mobile measurement application: logging into its web service, listing the
 // projects a user may open (an administrator may pick any user's), loading the chosen one and
 // downloading the pictures and videos attached to its answers. Requests run on a worker thread
-// while the dialog keeps processing its events; what fails reaches the user as an error box and
-// leaves the dialog as it was.
+// while the windows keep painting, with a progress dialog (the download window for media) that can
+// cancel them; every answer is checked before it is read. What fails reaches the user as an error
+// box and leaves the dialog as it was; what is cancelled changes nothing and tells nothing.
 #pragma once
 
 #include "boat/project/mobile_project.h"
+#include "foundation/ui/network_exchange.h"
 #include "online/mobile_api.h"
 
 #include <QDialog>
@@ -48,11 +50,13 @@ public:
     // The number of media of all the project's answers.
     static int32_t GetMediaCount(const t_AppProject& p_AppProject);
     // Replaces the file by the address's content; with p_singleDownload the progress dialog follows
-    // the transfer. A failure raises EMobileApiError (the old file is gone then).
+    // the transfer. A failure raises EMobileApiError (the old file is gone then); a cancel raises
+    // EExchangeCancelled and leaves the old file.
     void DownloadMedia(const std::string& p_url, const std::string& p_destFilename, bool p_singleDownload);
     // Every medium of every answer into the project's folder of p_DestFolder (emptied first when it
-    // is a project folder of "Morvel/tmp/"), each medium taking its local file name. A failure
-    // ends the loop with the error; the files fetched stay.
+    // is a project folder of "Morvel/tmp/"), each medium taking its local file name. The files are
+    // fetched beside the folder first: a failure ends the loop with the error and the files fetched
+    // take their places; a cancel raises EExchangeCancelled and leaves the folder as it was.
     void DownloadAllReponseMedia(const std::string& p_url_LmvAPI, const std::string& p_DestFolder,
                                  t_AppProject& p_AppProject);
 
@@ -83,6 +87,8 @@ public:
     // of the downloads.
     MobileApiClient& GetClient() { return f_client; }
     HttpOptions& GetDownloadOptions() { return f_downloadOptions; }
+    // The exchanges with the service (tests shorten the dialog's delay).
+    NetworkExchange& GetExchange() { return f_exchange; }
     // The base address the requests and downloads go to, with the scheme of the "SSL" choice.
     std::string GetBaseAddress();
     // Shows the dialog modally: exec() unless a test replaces it.
@@ -119,8 +125,9 @@ private:
     void LoadProjects(int32_t p_userId);
     void FillProjectRows();
     void AddLog(const std::string& p_text);
-    // Runs the request on a worker thread while the events are processed; its error is raised here.
-    std::string Request(const std::function<std::string()>& p_request);
+    // Runs the request on a worker thread while the events are processed and answers its body,
+    // logged; its error, a cancel, or an answer that is not the JSON p_expected is raised here.
+    std::string Request(const std::function<std::string()>& p_request, MobileJsonKind p_expected);
     // Runs a command: what it raises is shown as an error and the dialog stays as it was.
     void Guarded(const std::function<void()>& p_command);
     void ShowProgress();
@@ -147,6 +154,9 @@ private:
     QPlainTextEdit* f_memoLog = nullptr;
     QComboBox* f_comboQuery = nullptr;
     QLineEdit* f_editParameter = nullptr;
+
+    // Last, so that it ends (cancelling what runs) before anything it uses.
+    NetworkExchange f_exchange{this};
 };
 
 } // namespace tv

@@ -1,9 +1,12 @@
 #include "shell/work_progress.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -28,6 +31,18 @@ TFormWorkProgressStatus::TFormWorkProgressStatus(QWidget* p_parent)
     f_bar->setRange(0, 100);
     f_bar->setValue(0);
     layout->addWidget(f_bar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    f_cancel = new QPushButton("Cancel", this);
+    f_cancel->setObjectName("ButtonCancel");
+    f_cancel->setAutoDefault(false);
+    f_cancel->hide();
+    connect(f_cancel, &QPushButton::clicked, this, [this] {
+        if (f_cancelHandler)
+            f_cancelHandler();
+    });
+    buttons->addWidget(f_cancel);
+    layout->addLayout(buttons);
     layout->addStretch(1);
     f_status = new QStatusBar(this);
     f_status->setObjectName("StatusBar");
@@ -80,6 +95,24 @@ void TFormWorkProgressStatus::setPositionTextAndUpdate(int p_value, const std::s
     setTextInfo(p_text);
     repaint();
     QApplication::processEvents();
+}
+
+void TFormWorkProgressStatus::setCancelHandler(std::function<void()> p_cancel) {
+    f_cancelHandler = std::move(p_cancel);
+    f_cancel->setVisible(static_cast<bool>(f_cancelHandler));
+}
+
+void TFormWorkProgressStatus::closeEvent(QCloseEvent* p_event) {
+    // Closing the window of work that can be stopped stops it; other work goes on regardless.
+    if (f_cancelHandler)
+        f_cancelHandler();
+    QDialog::closeEvent(p_event);
+}
+
+void TFormWorkProgressStatus::reject() {
+    if (f_cancelHandler)
+        f_cancelHandler();
+    QDialog::reject();
 }
 
 void TFormWorkProgressStatus::showEvent(QShowEvent* p_event) {

@@ -4,10 +4,12 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
 
 namespace tv {
@@ -30,15 +32,24 @@ public:
     // setPosition and setTextInfo, shown at once, then the pending events run.
     void setPositionTextAndUpdate(int p_value, const std::string& p_text);
 
+    // Work that can be stopped: a "Cancel" button under the bar calls the handler (closing the
+    // window too); an empty handler takes the button away.
+    void setCancelHandler(std::function<void()> p_cancel);
+
     QProgressBar* GetProgressBar() const { return f_bar; }
+    QPushButton* GetCancelButton() const { return f_cancel; }
 
 protected:
     void showEvent(QShowEvent* p_event) override;
+    void closeEvent(QCloseEvent* p_event) override;
+    void reject() override;
 
 private:
     QLabel* f_info = nullptr;
     QProgressBar* f_bar = nullptr;
+    QPushButton* f_cancel = nullptr;
     QStatusBar* f_status = nullptr;
+    std::function<void()> f_cancelHandler;
 };
 
 } // namespace tv

@@ -275,6 +275,56 @@ TEST(MobileApiClientTest, RefusalsAndUnreachableServersRaise) {
     EXPECT_THROW(client.Login("a", "b"), EMobileApiError);
 }
 
+TEST(MobileJsonTest, AnswersThatAreNotTheAskedJsonAreToldWhy) {
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    struct Case {
+        std::string body;
+        MobileJsonKind expected;
+        std::string told; // a part of the message; empty: the answer is right
+    };
+    const std::vector<Case> cases = {
+        {R"({"id": 7, "firstname": "Ann"})", MobileJsonKind::Object, ""},
+        {"\xEF\xBB\xBF [1, 2]", MobileJsonKind::Array, ""},
+        {R"({"id": 7, "firstname": "An)", MobileJsonKind::Object, "incomplete"},
+        {deep, MobileJsonKind::Array, "nests deeper"},
+        {"\r\n<!DOCTYPE html><html><body>Welcome</body></html>", MobileJsonKind::Object, "web page"},
+        {"", MobileJsonKind::Object, "empty"},
+        {"[]", MobileJsonKind::Object, "not the list or record"},
+        {"{}", MobileJsonKind::Array, "not the list or record"},
+        {"17", MobileJsonKind::Other, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string told = mobile_answer_error(c.body, c.expected);
+        if (c.told.empty())
+            EXPECT_EQ(told, "") << c.body.substr(0, 40);
+        else
+            EXPECT_NE(told.find(c.told), std::string::npos) << c.body.substr(0, 40) << ": " << told;
+    }
+}
+
+TEST(MobileApiClientTest, ASecureClientIsNeverRedirectedToPlainHttp) {
+    test::TempDir temp;
+    LocalHttpServer secure(temp.path());
+    LocalHttpServer plain;
+    secure.SetScript([&plain](const RecordedRequest& request) {
+        ScriptedAnswer answer{307, ""};
+        answer.location = plain.Url() + request.path.substr(1);
+        return answer;
+    });
+    MobileApiClient client(secure.Url() + "api", "the access");
+    client.Options().ca_file = secure.CaFile();
+    try {
+        client.Login("ann", mobile_password_digest("pw"));
+        ADD_FAILURE() << "the log-in followed the redirect";
+    } catch (const EMobileApiError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"http\""), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(client.Get("users"), EMobileApiError);
+    EXPECT_EQ(secure.Requests().size(), 2u);
+    // Neither the log-in, its digest nor the access header reached the plain port.
+    EXPECT_TRUE(plain.Requests().empty());
+}
+
 TEST(MobileApiClientTest, SecureClientVerifiesTheServer) {
     test::TempDir temp;
     LocalHttpServer server(temp.path());

@@ -142,6 +142,31 @@ TEST(MorvelPort, TheWsdlNamesTheEndpointAndCallsCarryTheirAction) {
     EXPECT_EQ(direct->GetURL(), service.Base() + "MorvelWS.php");
 }
 
+TEST(MorvelPort, CallsOverHttpsAreNeverRedirectedToPlainHttp) {
+    test::TempDir certificates;
+    test::LocalHttpServer secure(certificates.path());
+    test::LocalHttpServer plain;
+    secure.SetScript([&plain](const test::RecordedRequest&) {
+        test::ScriptedAnswer answer(307, "");
+        answer.location = plain.Url() + "MorvelWS.php";
+        return answer;
+    });
+    auto invoker = std::make_shared<MorvelWSInvoker>();
+    invoker->GetOptions().ca_file = secure.CaFile();
+    const std::unique_ptr<MorvelWSPortType> service =
+        GetMorvelWSPortType(false, secure.Url() + "MorvelWS.php", invoker, secure.Url());
+    try {
+        service->getUser("7b3e");
+        ADD_FAILURE() << "the call followed the redirect";
+    } catch (const EHttpError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"http\""));
+    }
+    ASSERT_EQ(secure.Requests().size(), 1u);
+    EXPECT_THAT(secure.Requests()[0].body, HasSubstr("7b3e"));
+    // The user's key never reached the plain port.
+    EXPECT_TRUE(plain.Requests().empty());
+}
+
 TEST(MorvelPort, AnHttpsBaseKeepsAnHttpsEndpoint) {
     test::TempDir certificates;
     test::LocalHttpServer server(certificates.path());

@@ -6,12 +6,15 @@
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
+#include "support/ui/when_modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,10 @@ class MobileProjectsDialogTest : public test::TempDirTest {
 protected:
     void SetUp() override {
         server.SetScript([this](const RecordedRequest& request) {
+            if (request.path == "/api/lmv-login" && !loginAnswer.body.empty())
+                return loginAnswer;
+            if (request.path.starts_with("/api/media/") && mediaDelayMs > 0)
+                return ScriptedAnswer{200, "late", mediaDelayMs};
             if (request.path == "/api/lmv-login")
                 return ScriptedAnswer{200, request.body.find("\"admin\"") != std::string::npos
                                                ? mobile_fake_user(1, "Boss", "Admin", 0)
@@ -69,6 +76,7 @@ protected:
             return ScriptedAnswer{404, "none"};
         });
         dialog = std::make_unique<TFormMorvelAppProjects>(nullptr, server.Url() + "api");
+        dialog->GetExchange().SetDialogDelay(0);
         dialog->GetSslBox()->setChecked(false);
         dialog->f_completeDelayMs = 0;
     }
@@ -87,8 +95,17 @@ protected:
         return texts;
     }
 
+    void ClickLogin() {
+        dialog->GetUserEdit()->setText("ann");
+        dialog->GetPasswordEdit()->setText("pw");
+        dialog->findChild<QPushButton*>("ButtonLogin")->click();
+    }
+
     LocalHttpServer server;
     std::string users = "[" + mobile_fake_user(3, "Eve", "user", 1) + "]";
+    // When set, the log-in's answer; when above 0, how late the media come.
+    ScriptedAnswer loginAnswer{200, ""};
+    int mediaDelayMs = 0;
     test::RecordingNotifier notifier;
     std::unique_ptr<TFormMorvelAppProjects> dialog;
 };
@@ -200,6 +217,67 @@ TEST_F(MobileProjectsDialogTest, MediaAreDownloadedUnderTheirAnswerAndMediumNumb
     EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
     EXPECT_THROW(dialog->DownloadMedia(dialog->GetBaseAddress() + "/missing", single, true), EMobileApiError);
     EXPECT_FALSE(fs::exists(single));
+}
+
+TEST_F(MobileProjectsDialogTest, LogInAnswersThatAreNoUserAreToldInTheDialog) {
+    const std::vector<std::pair<std::string, std::string>> answers = {
+        {R"({"id": 7, "firstname": "An)", "incomplete"},
+        {std::string(300000, '[') + std::string(300000, ']'), "nests deeper"},
+        {"<!DOCTYPE html><html><body>Down for maintenance</body></html>", "web page"},
+    };
+    for (const auto& [body, told] : answers) {
+        SCOPED_TRACE(told);
+        notifier.dialogs.clear();
+        loginAnswer = ScriptedAnswer{200, body};
+        ClickLogin();
+        EXPECT_EQ(dialog->f_User.f_UserId, -1);
+        EXPECT_FALSE(dialog->GetLoginPanel()->isHidden());
+        ASSERT_EQ(notifier.dialogs.size(), 1u);
+        EXPECT_NE(notifier.dialogs[0].message.find(told), std::string::npos) << notifier.dialogs[0].message;
+        EXPECT_FALSE(dialog->GetLoginError()->isHidden());
+        EXPECT_NE(dialog->GetLoginError()->text().toStdString().find(told), std::string::npos);
+    }
+    // A user record without an id is a refused log-in, told on the panel.
+    notifier.dialogs.clear();
+    loginAnswer = ScriptedAnswer{200, R"({"error": "wrong password"})"};
+    ClickLogin();
+    EXPECT_EQ(dialog->f_User.f_UserId, -1);
+    EXPECT_TRUE(notifier.dialogs.empty());
+    EXPECT_EQ(dialog->GetLoginError()->text().toStdString(), "The mobile service did not accept the log-in.");
+}
+
+TEST_F(MobileProjectsDialogTest, ACancelledRequestOrDownloadChangesNothing) {
+    namespace fs = std::filesystem;
+    loginAnswer = ScriptedAnswer{200, mobile_fake_user(7, "Ann", "user", 3), 600000};
+    test::cancel_exchange_when_shown();
+    ClickLogin();
+    EXPECT_EQ(dialog->f_User.f_UserId, -1);
+    EXPECT_TRUE(notifier.dialogs.empty());
+    EXPECT_FALSE(dialog->GetExchange().IsRunning());
+
+    // Media that never come: the download window's Cancel leaves the folder as it was.
+    t_AppProject project;
+    ASSERT_TRUE(mobile_read_project(mobile_fake_project(), project));
+    const std::string tmp = temp.file("Morvel/tmp/");
+    fs::create_directories(tmp + "17");
+    test::write_text(tmp + "17/stale.jpg", "old");
+    mediaDelayMs = 600000;
+    TFormWorkProgressStatus& progress = *dialog->f_FormWorkProgressStatus;
+    QTimer::singleShot(200, [&progress] { progress.GetCancelButton()->click(); });
+    EXPECT_THROW(dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project), EExchangeCancelled);
+    EXPECT_TRUE(fs::exists(tmp + "17/stale.jpg"));
+    EXPECT_FALSE(fs::exists(tmp + "17/TempMedia_001_001.png"));
+    EXPECT_FALSE(fs::exists(tmp + "17.download"));
+    EXPECT_TRUE(project.f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(0)->f_LocalFilename.empty());
+    EXPECT_TRUE(progress.isHidden());
+
+    const std::string single = temp.file("one.png");
+    test::write_text(single, "kept");
+    QTimer::singleShot(200, [&progress] { progress.GetCancelButton()->click(); });
+    EXPECT_THROW(dialog->DownloadMedia(dialog->GetBaseAddress() + "/media/one.png", single, true),
+                 EExchangeCancelled);
+    EXPECT_EQ(test::read_text(single), "kept");
+    EXPECT_TRUE(notifier.dialogs.empty());
 }
 
 } // namespace

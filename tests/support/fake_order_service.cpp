@@ -137,7 +137,7 @@ ScriptedAnswer FakeOrderService::Answer(const RecordedRequest& p_request) {
         const RecordedFormField field = p_request.Field("upload");
         const std::lock_guard lock(f_mutex);
         f_uploads[field.file_name] = field.content;
-        return {200, "uploaded"};
+        return {200, "uploaded", uploadDelayMs};
     }
     if (p_request.path == "/SendFile.php") {
         ScriptedAnswer answer(200, "", downloadDelayMs);

@@ -55,6 +55,7 @@ public:
     // ---- switches ----
     bool overwriteForbidden = false; // CommandeExiste answers -2
     bool uploadFails = false;        // the upload answers 500
+    int uploadDelayMs = 0;           // the upload answers this late
     int downloadDelayMs = 0;         // "SendFile.php" answers this late
     bool downloadMissing = false;    // "SendFile.php" answers the server's text for a missing file
 

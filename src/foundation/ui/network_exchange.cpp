@@ -91,6 +91,7 @@ bool exchange_user_input(const QEvent& p_event) {
 struct NetworkExchange::Impl : QObject {
     QPointer<QWidget> owner;
     QPointer<QWidget> watched;
+    QPointer<QWidget> progressWindow;
     std::string caption;
     std::string text;
     bool dialogShown = true;
@@ -131,12 +132,16 @@ struct NetworkExchange::Impl : QObject {
         return QObject::eventFilter(p_watched, p_event);
     }
 
-    // Input reaches the widgets through their windows: the widgets outside the dialog are blocked.
+    // Input reaches the widgets through their windows: the widgets outside the progress display
+    // are blocked.
     bool Blocked(QObject* p_object) const {
         const auto* widget = qobject_cast<const QWidget*>(p_object);
         if (widget == nullptr)
             return false;
-        return !dialog || (widget != dialog.get() && !dialog->isAncestorOf(widget));
+        const auto inside = [widget](const QWidget* p_display) {
+            return p_display != nullptr && (widget == p_display || p_display->isAncestorOf(widget));
+        };
+        return !inside(dialog.get()) && !inside(progressWindow.data());
     }
 
     void Begin(const std::function<void(const ExchangeContext&)>& p_work, bool p_modal) {
@@ -306,6 +311,10 @@ void NetworkExchange::SetTexts(const std::string& p_caption, const std::string& 
 
 void NetworkExchange::SetDialogShown(bool p_shown) {
     f_impl->dialogShown = p_shown;
+}
+
+void NetworkExchange::SetProgressWindow(QWidget* p_window) {
+    f_impl->progressWindow = p_window;
 }
 
 void NetworkExchange::SetDialogDelay(int p_milliseconds) {

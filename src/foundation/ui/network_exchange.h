@@ -68,8 +68,10 @@ public:
 
     // The dialog's caption and line.
     void SetTexts(const std::string& p_caption, const std::string& p_text);
-    // Without the dialog, the caller shows the progress (f_onProgress) and calls Cancel itself.
+    // Without the dialog, the caller shows the progress (f_onProgress) and calls Cancel itself,
+    // from its progress window, which alone keeps the user's input while Run waits.
     void SetDialogShown(bool p_shown);
+    void SetProgressWindow(QWidget* p_window);
     // How long the work runs before the dialog shows, in milliseconds.
     void SetDialogDelay(int p_milliseconds);
     // Told the latest progress on the user-interface thread, a few times a second while it changes.

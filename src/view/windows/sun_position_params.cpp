@@ -4,6 +4,7 @@
 #include "foundation/units.h"
 #include "platform/http_client.h"
 #include "platform/text_utils.h"
+#include "platform/xml_file.h"
 
 #include <date/tz.h>
 #include <pugixml.hpp>
@@ -119,10 +120,9 @@ std::string time_zone_lookup_url(const TimeZoneService& p_service, double p_lati
 
 std::string time_zone_id_of_answer(const std::string& p_answer) {
     pugi::xml_document document;
-    // The default parse expands no entity beyond the predefined ones and never reads a file.
-    const pugi::xml_parse_result parsed = document.load_buffer(p_answer.data(), p_answer.size());
-    if (!parsed)
-        throw Exception(parsed.description());
+    std::string problem;
+    if (!load_xml_answer(document, p_answer, problem))
+        throw Exception(problem);
     const pugi::xml_node id = document.document_element().child("timezone").child("timezoneId");
     if (!id)
         return {};

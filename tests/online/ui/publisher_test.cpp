@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tv {
 namespace {
@@ -120,6 +121,25 @@ TEST_F(PublisherTest, AFailedUploadRegistersNoOrder) {
     EXPECT_TRUE(service.Orders().empty());
 }
 
+TEST_F(PublisherTest, ACancelledUploadRegistersNothingAndTellsNothing) {
+    service.uploadDelayMs = 600000;
+    test::cancel_exchange_when_shown();
+    TMemoryStream project;
+    project.WriteBuffer(kProjectBytes.data(), static_cast<int64_t>(kProjectBytes.size()));
+    t_commande order;
+    order.CommandeRef = "R-5";
+    TFormPublisher publisher;
+    publisher.GetExchange().SetDialogDelay(0);
+    EXPECT_FALSE(publisher.SaveOnline(project, "boat.xvk", order, key, service.Base(), temp.file("publish")));
+    EXPECT_TRUE(publisher.IsCancelled());
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(notifier.dialogs.empty());
+    EXPECT_THAT(service.Operations(), Not(Contains("addFichier")));
+    EXPECT_THAT(service.Operations(), Not(Contains("addCommande")));
+    // The copy made for sending is gone.
+    EXPECT_FALSE(std::filesystem::exists(temp.file("publish/boat.xvk")));
+}
+
 class PublisherWindowTest : public PublisherTest {
 protected:
     void SetUp() override {
@@ -219,6 +239,17 @@ TEST_F(PublisherWindowTest, ASilentServerTimesOut) {
     QTest::mouseClick(window.GetCancelButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.f_sortiOK);
+}
+
+TEST_F(PublisherWindowTest, ClosingTheWindowCancelsTheDownload) {
+    service.downloadDelayMs = 600000;
+    DoubleClickRow(0);
+    ASSERT_TRUE(window.f_loading);
+    QTest::mouseClick(window.GetCancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window.f_loading; }, 10000));
+    EXPECT_FALSE(window.GetDownload().IsRunning());
+    EXPECT_FALSE(window.f_sortiOK);
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 TEST_F(PublisherTest, AnUnknownUserNeverSeesTheWindow) {

@@ -1,9 +1,12 @@
 // Answering the modal dialogs of the code under test: the test arms an action before the call
-// that opens a dialog, and the action runs on the dialog as soon as it is shown.
+// that opens a dialog, and the action runs on the dialog as soon as it is shown. Likewise the
+// progress dialog of a network exchange can be cancelled as soon as it shows.
 #pragma once
 
 #include <QApplication>
 #include <QObject>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +32,32 @@ inline void when_modal(std::function<void(QWidget*)> action) {
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "no modal dialog appeared";
+        }
+    });
+    timer->start(10);
+}
+
+// Clicks Cancel on the progress dialog of a network exchange as soon as one shows; gives up after
+// a few seconds.
+inline void cancel_exchange_when_shown() {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog != nullptr && dialog->objectName() == "NetworkExchangeProgress" &&
+                dialog->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                if (QPushButton* cancel = dialog->findChild<QPushButton*>())
+                    cancel->click();
+                return;
+            }
+        }
+        if (++*waited > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no progress dialog appeared";
         }
     });
     timer->start(10);
