@@ -670,17 +670,29 @@ void TFormWebPresentation::ButtonPublishClick() {
     try {
         // 4, 5: a new folder, named again while the server answers "error".
         if (newFolder) {
-            std::string answer = "error";
-            for (int attempt = 0; attempt < kFolderRequestAttempts && answer == "error"; ++attempt) {
-                remoteFolder = make_remote_folder_name(tarvano_software().GetInstallationNumber());
-                const HttpAnswer reply = HttpUploadFolderRequest(remoteFolder, site + kCreateFolderScript,
-                                                                 secure, f_folderRequestOptions);
-                answer = http_status_ok(reply.status) ? ascii_lower(trim_text(reply.body)) : std::string();
-            }
+            f_exchange.SetTexts("Save && Publish",
+                                "Asking " + web_settings().WebSite + " for a new folder...");
+            const HttpOptions options = f_folderRequestOptions;
+            const uint64_t installation = tarvano_software().GetInstallationNumber();
+            const auto [answer, folderName] = f_exchange.Run([&](const ExchangeContext& p_context) {
+                HttpOptions withCancel = options;
+                withCancel.cancelled = p_context.GetCancelCheck();
+                std::string reply = "error";
+                std::string name;
+                for (int attempt = 0; attempt < kFolderRequestAttempts && reply == "error"; ++attempt) {
+                    name = make_remote_folder_name(installation);
+                    const HttpAnswer answered =
+                        HttpUploadFolderRequest(name, site + kCreateFolderScript, secure, withCancel);
+                    reply = http_status_ok(answered.status) ? ascii_lower(trim_text(answered.body))
+                                                            : std::string();
+                }
+                return std::make_pair(reply, name);
+            });
             if (answer != "ok") {
                 ShowMessage("Error: Impossible to connect to " + web_settings().WebSite + " server!");
                 return;
             }
+            remoteFolder = folderName;
         }
         ShowMessage(kPublishWarning);
         const ScopedBusy busy;
@@ -699,12 +711,16 @@ void TFormWebPresentation::ButtonPublishClick() {
             if (!configFolder.empty())
                 ListFilesRecursive(root, root + "/" + configFolder, files, subFolders);
         }
+        // The description file as the site gets it: no folder of this machine in it.
+        const std::string descriptionFile = description_file_name(file);
+        const std::string description = wcfg_text(presentation_for_site(f_presentation));
 
         // 8-10: the progress bar in place of the link while sending; the window comes back
         // whatever ends the sending.
         struct RestoreAfterPublishing {
             TFormWebPresentation& window;
             ~RestoreAfterPublishing() {
+                window.f_exchange.f_onProgress = nullptr;
                 window.f_progressPublish->hide();
                 window.f_editWebLink->show();
                 window.f_buttonCopyLink->show();
@@ -717,13 +733,29 @@ void TFormWebPresentation::ButtonPublishClick() {
         f_progressPublish->setRange(0, static_cast<int>(files.size()));
         f_progressPublish->setValue(0);
         f_progressPublish->show();
-        for (size_t i = 0; i < files.size(); ++i) {
-            HttpUploadFile(files[i], site + kUploadScript, subFolders[i], secure, remoteFolder,
-                           f_uploadOptions);
-            f_progressPublish->setValue(static_cast<int>(i + 1));
-            f_progressPublish->repaint();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        f_exchange.SetTexts("Save && Publish", kPublishWarning);
+        f_exchange.f_onProgress = [this](const ExchangeProgress& p_progress) {
+            f_progressPublish->setValue(static_cast<int>(p_progress.done));
+        };
+        const HttpOptions options = f_uploadOptions;
+        f_exchange.Run([&](const ExchangeContext& p_context) {
+            HttpOptions withCancel = options;
+            withCancel.cancelled = p_context.GetCancelCheck();
+            for (size_t i = 0; i < files.size(); ++i) {
+                if (files[i] == descriptionFile)
+                    HttpUploadContent(fs::path(files[i]).filename().string(), description,
+                                      site + kUploadScript, subFolders[i], secure, remoteFolder, withCancel);
+                else
+                    HttpUploadFile(files[i], site + kUploadScript, subFolders[i], secure, remoteFolder,
+                                   withCancel);
+                p_context.Report(i + 1, files.size(),
+                                 "Sent " + std::to_string(i + 1) + " of " + std::to_string(files.size()) +
+                                     " files.");
+            }
+        });
+    } catch (const EExchangeCancelled&) {
+        // Nothing more is sent and the presentation keeps the address it had.
+        return;
     } catch (const std::exception& e) {
         ShowMessage(e.what());
         return;

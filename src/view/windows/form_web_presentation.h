@@ -4,6 +4,7 @@
 // pictures, a picture of its own and notes. "Save" writes the pages and the description file.
 #pragma once
 
+#include "foundation/ui/network_exchange.h"
 #include "view/windows/web_presentation.h"
 #include "view/windows/web_presentation_publish.h"
 
@@ -91,9 +92,14 @@ public:
     void EditConfigurationNameChange();
     void ButtonSaveClick() { SavePresentation(false); }
     // "Save && Publish": saves, makes or reuses the remote folder, sends every file of the
-    // presentation and stores its public address. Whatever ends it, the window comes back as it
-    // was (web link shown, progress bar hidden, cursor restored).
+    // presentation and stores its public address. The requests run on a worker while the window
+    // paints its progress bar, and a progress dialog can cancel them: a cancelled publication
+    // changes nothing of the presentation and tells nothing. Whatever ends it, the window comes
+    // back as it was (web link shown, progress bar hidden, cursor restored). The description file
+    // goes to the site with its pictures named inside the presentation (presentation_for_site).
     void ButtonPublishClick();
+    // The exchange of publishing (tests shorten its dialog's delay).
+    NetworkExchange& GetExchange() { return f_exchange; }
     void BitBtnCopyLinkClick();
     void BitBtnGoToUrlClick();
     void ButtonSelectProjectLogoFilenameClick();
@@ -166,6 +172,9 @@ private:
     QPushButton* f_buttonGoToUrl = nullptr;
     QPushButton* f_buttonUseSailChart = nullptr;
     QProgressBar* f_progressPublish = nullptr;
+
+    // Last, so that it ends (cancelling what runs) before anything it uses.
+    NetworkExchange f_exchange{this};
 };
 
 } // namespace tv

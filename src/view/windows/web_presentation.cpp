@@ -187,10 +187,25 @@ int32_t read_int_key(pugi::xml_node p_parent, const char* p_name) {
     return value;
 }
 
-// A stored picture path that names no file: the same file name beside the description file.
+// A stored picture path: an absolute one as it is, a relative one (as published copies have them)
+// inside the description file's folder; one that names no file, the same file name beside the
+// description file.
 std::string relocated_picture(const std::string& p_path, const std::string& p_folder) {
-    if (p_path.empty() || is_file(p_path))
+    if (p_path.empty())
         return p_path;
+    const fs::path stored(p_path);
+    if (stored.is_absolute()) {
+        if (is_file(p_path))
+            return p_path;
+    } else {
+        std::string relative = p_path;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const fs::path inside = fs::path(relative).lexically_normal();
+        // Never a way out of the folder.
+        if (!inside.empty() && *inside.begin() != ".." && !inside.has_root_path() &&
+            is_file(p_folder + inside.generic_string()))
+            return p_folder + inside.generic_string();
+    }
     const std::string beside = p_folder + stored_file_name(p_path);
     return is_file(beside) ? beside : p_path;
 }
@@ -351,6 +366,20 @@ t_webPresentation read_wcfg(const std::string& p_fileName) {
     return presentation;
 }
 
+t_webPresentation presentation_for_site(const t_webPresentation& p_presentation) {
+    t_webPresentation site = p_presentation;
+    // The copies write_index_page and write_configuration_page make, named from the folder.
+    site.f_projectLogoFilename = stored_file_name(p_presentation.f_projectLogoFilename);
+    for (int32_t i = 0; i < site.GetCount(); ++i) {
+        std::string& picture = site.f_listePictureFileNames[static_cast<size_t>(i)];
+        const std::string name = stored_file_name(picture);
+        picture = is_usable_picture(picture) && !name.empty()
+                      ? p_presentation.ConfigFolder(i) + "/images/" + name
+                      : name;
+    }
+    return site;
+}
+
 bool is_usable_picture(const std::string& p_fileName) {
     if (!is_file(p_fileName))
         return false;
@@ -380,11 +409,11 @@ bool is_usable_picture(const std::string& p_fileName) {
 std::string index_page_text(const t_webPresentation& p_presentation, const std::string& p_siteAddress) {
     std::vector<std::string> lines{
         "<!DOCTYPE html>",
-        "<html>",
+        "<html lang=\"en\">",
         "  <head>",
+        "    <meta charset=\"utf-8\">",
         page_head_line(p_presentation.f_projectName),
-        "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />",
-        "    <style type=\"text/css\">",
+        "    <style>",
         "      body{",
         "        background-color:#C0C0C0;",
         "        background: url('" + quoted_address(p_siteAddress + "images/back.gif") + "');",
@@ -403,8 +432,9 @@ std::string index_page_text(const t_webPresentation& p_presentation, const std::
     };
     if (is_usable_picture(p_presentation.f_projectLogoFilename)) {
         lines.push_back("      <img src=\"" +
-                        link_path(stored_file_name(p_presentation.f_projectLogoFilename)) +
-                        "\" border=\"0\" style=\"max-width:100%; max-height:100%;\"><br />");
+                        link_path(stored_file_name(p_presentation.f_projectLogoFilename)) + "\" alt=\"" +
+                        html_escape(p_presentation.f_projectName) +
+                        "\" style=\"border:0; max-width:100%; max-height:100%;\"><br />");
         lines.emplace_back("      <br />");
     }
     lines.push_back("      <b>" + html_escape(p_presentation.f_projectName) + "</b><br />");
@@ -424,8 +454,9 @@ std::string index_page_text(const t_webPresentation& p_presentation, const std::
     const std::string first = p_presentation.GetCount() > 0
                                   ? link_path(p_presentation.f_listeConfigFileNamesWeb[0])
                                   : std::string("about:blank");
-    lines.push_back("      <iframe name=\"ifviewer\" id=\"ifviewer\" src=\"" + first +
-                    "\" width=\"100%\" height=\"100%\" frameborder=\"0\"></iframe>");
+    lines.push_back("      <iframe name=\"ifviewer\" id=\"ifviewer\" title=\"" +
+                    html_escape(p_presentation.f_projectName) + "\" src=\"" + first +
+                    "\" width=\"100%\" height=\"100%\" style=\"border:0;\"></iframe>");
     lines.emplace_back("    </div>");
     lines.emplace_back("  </body>");
     lines.emplace_back("</html>");
@@ -456,14 +487,12 @@ std::vector<std::string> configuration_page_lines(const t_webPresentation& p_pre
     const std::string& name = p_presentation.f_listeConfigNames[p_index];
     std::vector<std::string> lines{
         "<!DOCTYPE html>",
-        "<html>",
+        "<html lang=\"en\">",
         "  <head>",
+        "    <meta charset=\"utf-8\">",
         page_head_line(name),
-        "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />",
-        "    <script src='" + quoted_address(p_siteAddress + "js/jquery-1.9.1.min.js") +
-            "' type='text/javascript'></script>",
-        "    <script src='" + quoted_address(p_siteAddress + "js/jquery.reel-bundle.js") +
-            "' type='text/javascript'></script>",
+        "    <script src='" + quoted_address(p_siteAddress + "js/jquery-1.9.1.min.js") + "'></script>",
+        "    <script src='" + quoted_address(p_siteAddress + "js/jquery.reel-bundle.js") + "'></script>",
         "  </head>",
         std::string("  <body style=\"text-align:center; background-color:#FFFFFF; margin:0px; padding:0px; "
                     "font-family:verdana, sans-serif; font-size:0.9em;\">"),
@@ -471,9 +500,9 @@ std::vector<std::string> configuration_page_lines(const t_webPresentation& p_pre
                     "position:fixed; left:0px; top:0px; bottom:0px; right:190px; text-align:center; \">"),
     };
     if (p_presentation.f_listeTypeExport[p_index] == 0) {
-        const std::string size = "\" width=\"" + std::to_string(p_presentation.f_listeWidth[p_index]) +
-                                 "\" height=\"" + std::to_string(p_presentation.f_listeHeight[p_index]) +
-                                 "\"";
+        const std::string size = "\" alt=\"" + html_escape(name) + "\" width=\"" +
+                                 std::to_string(p_presentation.f_listeWidth[p_index]) + "\" height=\"" +
+                                 std::to_string(p_presentation.f_listeHeight[p_index]) + "\"";
         const std::string style =
             "     style=\"max-height:100%;height:auto;width:auto;max-width:100%;margin:auto;display:block;\"";
         lines.emplace_back("");
@@ -505,8 +534,9 @@ std::vector<std::string> configuration_page_lines(const t_webPresentation& p_pre
     const std::string& picture = p_presentation.f_listePictureFileNames[p_index];
     if (is_usable_picture(picture)) {
         const std::string link = link_path("images/" + stored_file_name(picture));
-        lines.push_back("      <a href=\"" + link + "\" target=\"_top\"><img src=\"" + link +
-                        "\" border=\"0\" style=\"max-width:100%; max-height:100%;\"></a><br />");
+        lines.push_back("      <a href=\"" + link + "\" target=\"_top\"><img src=\"" + link + "\" alt=\"" +
+                        html_escape(name) +
+                        "\" style=\"border:0; max-width:100%; max-height:100%;\"></a><br />");
         lines.emplace_back("      <br />");
     }
     lines.push_back("      <b>" + html_escape(name) + "</b><br />");

@@ -71,10 +71,16 @@ std::string wcfg_text(const t_webPresentation& p_presentation);
 void write_wcfg(const t_webPresentation& p_presentation, const std::string& p_fileName);
 // Reads a description file. Missing texts read empty, missing numbers 0; a page path that is not
 // one folder name and "config.htm" is replaced by the one made from the configuration's name; a
-// picture or logo path naming no file is replaced by the same file name in the description
-// file's folder when that exists. Raises when the file does not read as XML or a number is not
-// an integer.
+// picture or logo path relative to the description file's folder (as the published copy has them)
+// names the file there; a path naming no file is replaced by the same file name in the
+// description file's folder when that exists. Raises when the file does not read as XML or a
+// number is not an integer.
 t_webPresentation read_wcfg(const std::string& p_fileName);
+// The presentation as its description file goes to the web site: each picture named by the path
+// of its copy relative to the presentation folder (the logo beside the index page, a
+// configuration's picture in the configuration's "images" folder), a picture without a copy by
+// its file name alone, so that no local folder leaves the machine.
+t_webPresentation presentation_for_site(const t_webPresentation& p_presentation);
 
 // True when the file exists, its extension is one of the picture dialog's (png, gif, jpg, jpeg,
 // bmp) and its content decodes as a picture.

@@ -58,6 +58,24 @@ std::string upload_sub_folder(const std::string& p_rootFolder, const std::string
     return sub.empty() ? root : root + "/" + sub;
 }
 
+namespace {
+
+// Posts the file part with its "uploadsubfolder"; the path the file has on the site.
+std::string upload_part(const HttpFormPart& p_file, const std::string& p_address,
+                        const std::string& p_subFolder, bool p_secure, const std::string& p_rootFolder,
+                        const HttpOptions& p_options) {
+    const HttpAnswer answer = http_post_form(
+        http_make_url(p_secure, p_address, ""),
+        {{"uploadsubfolder", upload_sub_folder(p_rootFolder, p_subFolder), {}, {}, {}}, p_file}, p_options);
+    // A file the server did not take must not count as published.
+    if (!http_status_ok(answer.status))
+        throw EHttpError("Error while publishing " + p_file.file_name + ": HTTP " +
+                         std::to_string(answer.status));
+    return kPublishedFolder + p_file.file_name;
+}
+
+} // namespace
+
 std::string HttpUploadFile(const std::string& p_localFile, const std::string& p_address,
                            const std::string& p_subFolder, bool p_secure, const std::string& p_rootFolder,
                            const HttpOptions& p_options) {
@@ -65,15 +83,15 @@ std::string HttpUploadFile(const std::string& p_localFile, const std::string& p_
     if (!fs::is_regular_file(p_localFile, error))
         return {};
     const std::string name = fs::path(p_localFile).filename().string();
-    const HttpAnswer answer =
-        http_post_form(http_make_url(p_secure, p_address, ""),
-                       {{"uploadsubfolder", upload_sub_folder(p_rootFolder, p_subFolder), {}, {}, {}},
-                        {"upload", {}, p_localFile, name, "multipart/form-data"}},
-                       p_options);
-    // A file the server did not take must not count as published.
-    if (!http_status_ok(answer.status))
-        throw EHttpError("Error while publishing " + name + ": HTTP " + std::to_string(answer.status));
-    return kPublishedFolder + name;
+    return upload_part({"upload", {}, p_localFile, name, "multipart/form-data"}, p_address, p_subFolder,
+                       p_secure, p_rootFolder, p_options);
+}
+
+std::string HttpUploadContent(const std::string& p_fileName, const std::string& p_content,
+                              const std::string& p_address, const std::string& p_subFolder, bool p_secure,
+                              const std::string& p_rootFolder, const HttpOptions& p_options) {
+    return upload_part({"upload", p_content, {}, p_fileName, "multipart/form-data"}, p_address, p_subFolder,
+                       p_secure, p_rootFolder, p_options);
 }
 
 void ListFilesRecursive(const std::string& p_root, const std::string& p_folder,

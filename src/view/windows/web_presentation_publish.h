@@ -36,6 +36,12 @@ std::string HttpUploadFile(const std::string& p_localFile, const std::string& p_
                            const std::string& p_subFolder, bool p_secure, const std::string& p_rootFolder,
                            const HttpOptions& p_options = publish_http_options(true));
 
+// The same upload of a file made in memory: p_content sent under the name p_fileName.
+std::string HttpUploadContent(const std::string& p_fileName, const std::string& p_content,
+                              const std::string& p_address, const std::string& p_subFolder, bool p_secure,
+                              const std::string& p_rootFolder,
+                              const HttpOptions& p_options = publish_http_options(true));
+
 // The "uploadsubfolder" of a file: root and sub-folder without trailing delimiters, joined by one
 // "/" (either alone when the other is empty), every "\" as "/".
 std::string upload_sub_folder(const std::string& p_rootFolder, const std::string& p_subFolder);

@@ -8,6 +8,7 @@
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
+#include "support/ui/when_modal.h"
 #include "view/windows/form_web_presentation.h"
 
 #include <QApplication>
@@ -162,6 +163,12 @@ TEST_F(PublishWindow, ANewPresentationGetsAFolderAndEveryFileInOrder) {
                         {"config_001.jpg", folder + "/Upwind/images"}}));
     ASSERT_FALSE(uploads.empty());
     EXPECT_EQ(uploads[2].Field("upload").content, small_jpeg());
+    // The description file names the logo by its copy beside the page, not by a folder of this
+    // machine; the one on disk keeps the logo it was given.
+    const std::string sentDescription = uploads[1].Field("upload").content;
+    EXPECT_NE(sentDescription.find("Val=\"logo.jpg\""), std::string::npos) << sentDescription;
+    EXPECT_EQ(sentDescription.find(f_temp.path()), std::string::npos);
+    EXPECT_EQ(read_wcfg(f_temp.file("site/Demo.wcfg")).f_projectLogoFilename, f_temp.file("logo.jpg"));
     for (const RecordedRequest& request : f_server.Requests()) {
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.Header("Accept"), "text/html, */*");
@@ -285,6 +292,53 @@ TEST_F(PublishWindow, AnEditedNameOrAStrangeStoredFolderGetsANewFolderWithoutAQu
     EXPECT_EQ(Requests("/CreateRF.php").size(), 2U);
     for (const RecordedRequest& request : f_server.Requests())
         EXPECT_EQ(request.Field("uploadsubfolder").content.find(".."), std::string::npos);
+}
+
+TEST_F(PublishWindow, ACancelledPublicationChangesNothingAndTellsNothing) {
+    PublishedBefore("00C3_abcdefghijkl");
+    f_notifier.Answer(mrYes); // "Overwrite"
+    f_server.SetScript([](const RecordedRequest& request) {
+        // The logo never gets its answer.
+        return ScriptedAnswer{200, "", request.Field("upload").file_name == "logo.jpg" ? 600000 : 0};
+    });
+    f_window->GetExchange().SetDialogDelay(0);
+    test::cancel_exchange_when_shown();
+    f_window->ButtonPublishClick();
+    EXPECT_FALSE(f_window->GetExchange().IsRunning());
+    EXPECT_EQ(Requests("/uploadFormTN.php").size(), 3U) << "nothing goes after the cancel";
+    EXPECT_EQ(f_notifier.messages,
+              std::vector<std::string>{"Warning: the publish process can take more than one minute!"});
+    EXPECT_EQ(f_window->GetPresentation().f_urlPublish,
+              "http://earlier.example.org/upload/00C3_abcdefghijkl/Demo.htm");
+    EXPECT_EQ(read_wcfg(f_temp.file("site/Demo.wcfg")).f_urlPublish,
+              "http://earlier.example.org/upload/00C3_abcdefghijkl/Demo.htm");
+    ExpectWindowRestored();
+}
+
+TEST(PublishRequests, ASecureUploadIsNeverRedirectedToPlainHttp) {
+    test::TempDir temp;
+    LocalHttpServer secure(temp.path());
+    LocalHttpServer plain;
+    secure.SetScript([&plain](const RecordedRequest&) {
+        ScriptedAnswer answer{307, ""};
+        answer.location = plain.Url() + "uploadFormTN.php";
+        return answer;
+    });
+    test::write_text(temp.file("Demo.htm"), "<html></html>");
+    HttpOptions options = publish_http_options(true);
+    options.ca_file = secure.CaFile();
+    try {
+        HttpUploadFile(temp.file("Demo.htm"), secure.Site() + kUploadScript, "", true, "00C3_abcdefghijkl",
+                       options);
+        ADD_FAILURE() << "the upload followed the redirect";
+    } catch (const EHttpError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"http\""), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(
+        HttpUploadFolderRequest("00C3_abcdefghijkl", secure.Site() + kCreateFolderScript, true, options),
+        EHttpError);
+    EXPECT_EQ(secure.Requests().size(), 2U);
+    EXPECT_TRUE(plain.Requests().empty());
 }
 
 TEST_F(PublishWindow, AStoppedServerOrNoSiteStopsWithItsMessage) {

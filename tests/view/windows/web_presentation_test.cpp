@@ -193,11 +193,11 @@ TEST_F(WebPresentationFiles, IndexPageWithLogoAndTwoConfigurations) {
     EXPECT_TRUE(fs::exists(temp.file("site/logo.png")));
     const std::string expected = page_bytes({
         "<!DOCTYPE html>",
-        "<html>",
+        "<html lang=\"en\">",
         "  <head>",
+        "    <meta charset=\"utf-8\">",
         "    <title>Demo boat</title>",
-        "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />",
-        "    <style type=\"text/css\">",
+        "    <style>",
         "      body{",
         "        background-color:#C0C0C0;",
         "        background: url('https://presentations.example.org/images/back.gif');",
@@ -213,7 +213,8 @@ TEST_F(WebPresentationFiles, IndexPageWithLogoAndTwoConfigurations) {
         std::string(
             "    <div style=\"background-color:#FFFFFF; border:0px solid #000; width:200px; text-align:left; "
             "padding:10px; position:fixed; left:10px; top:10px; bottom:10px; \">"),
-        "      <img src=\"logo.png\" border=\"0\" style=\"max-width:100%; max-height:100%;\"><br />",
+        "      <img src=\"logo.png\" alt=\"Demo boat\" style=\"border:0; max-width:100%; "
+        "max-height:100%;\"><br />",
         "      <br />",
         "      <b>Demo boat</b><br />",
         "      <br />",
@@ -229,9 +230,9 @@ TEST_F(WebPresentationFiles, IndexPageWithLogoAndTwoConfigurations) {
         std::string("    <div style=\"background-color:#FFFFFF; border:0px solid #000; text-align:left; "
                     "padding:10px; "
                     "position:fixed; left:240px; top:10px; bottom:10px; right:10px; \">"),
-        std::string(
-            "      <iframe name=\"ifviewer\" id=\"ifviewer\" src=\"Upwind__12_kn/config.htm\" width=\"100%\" "
-            "height=\"100%\" frameborder=\"0\"></iframe>"),
+        std::string("      <iframe name=\"ifviewer\" id=\"ifviewer\" title=\"Demo boat\" "
+                    "src=\"Upwind__12_kn/config.htm\" "
+                    "width=\"100%\" height=\"100%\" style=\"border:0;\"></iframe>"),
         "    </div>",
         "  </body>",
         "</html>",
@@ -251,12 +252,12 @@ TEST_F(WebPresentationFiles, IndexPageWithLogoAndTwoConfigurations) {
 std::vector<std::string> page_head(const std::string& p_title) {
     return {
         "<!DOCTYPE html>",
-        "<html>",
+        "<html lang=\"en\">",
         "  <head>",
+        "    <meta charset=\"utf-8\">",
         "    <title>" + p_title + "</title>",
-        "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />",
-        "    <script src='http://example.org/js/jquery-1.9.1.min.js' type='text/javascript'></script>",
-        "    <script src='http://example.org/js/jquery.reel-bundle.js' type='text/javascript'></script>",
+        "    <script src='http://example.org/js/jquery-1.9.1.min.js'></script>",
+        "    <script src='http://example.org/js/jquery.reel-bundle.js'></script>",
         "  </head>",
         std::string("  <body style=\"text-align:center; background-color:#FFFFFF; margin:0px; padding:0px; "
                     "font-family:verdana, sans-serif; font-size:0.9em;\">"),
@@ -300,7 +301,8 @@ TEST_F(WebPresentationFiles, SeriesPagesWithTheirSpeed) {
         EXPECT_TRUE(fs::exists(temp.file("site/Upwind__12_kn/images/sail plan.png")));
         const std::vector<std::string> picture{
             "",
-            "    <img id=\"imageJPG\" src=\"images/config_001.jpg\" width=\"160\" height=\"120\"",
+            "    <img id=\"imageJPG\" src=\"images/config_001.jpg\" alt=\"Upwind: 12 kn\" width=\"160\" "
+            "height=\"120\"",
             "     style=\"max-height:100%;height:auto;width:auto;max-width:100%;margin:auto;display:block;\"",
             "     class=\"reel\"",
             std::string("     data-speed=\"") + c.speed + "\"",
@@ -315,8 +317,8 @@ TEST_F(WebPresentationFiles, SeriesPagesWithTheirSpeed) {
         };
         const std::vector<std::string> link{
             std::string("      <a href=\"images/sail%20plan.png\" target=\"_top\"><img "
-                        "src=\"images/sail%20plan.png\" "
-                        "border=\"0\" style=\"max-width:100%; max-height:100%;\"></a><br />"),
+                        "src=\"images/sail%20plan.png\" alt=\"Upwind: 12 kn\" "
+                        "style=\"border:0; max-width:100%; max-height:100%;\"></a><br />"),
             "      <br />"};
         EXPECT_EQ(test::read_text(temp.file("site/Upwind__12_kn/config.htm")),
                   page_bytes(joined(joined(page_head("Upwind: 12 kn"), picture),
@@ -329,7 +331,7 @@ TEST_F(WebPresentationFiles, SingleScreenshotPageWithTwoLineNotes) {
     t_webPresentation p = two_configurations();
     const std::vector<std::string> picture{
         "",
-        "    <img id=\"imageJPG\" src=\"config.jpg\" width=\"150\" height=\"200\"",
+        "    <img id=\"imageJPG\" src=\"config.jpg\" alt=\"Spinnaker\" width=\"150\" height=\"200\"",
         "     style=\"max-height:100%;height:auto;width:auto;max-width:100%;margin:auto;display:block;\"",
         "     />",
     };
@@ -344,11 +346,72 @@ TEST_F(WebPresentationFiles, SingleScreenshotPageWithTwoLineNotes) {
     write_configuration_page(p, temp.file("site/Demo.htm"), 1, "http://example.org/");
     EXPECT_NE(
         test::read_text(temp.file("site/Spinnaker/config.htm"))
-            .find("    <img id=\"imageJPG\" src=\"images/config_001.jpg\" width=\"150\" height=\"200\"\r\n"),
+            .find("    <img id=\"imageJPG\" src=\"images/config_001.jpg\" alt=\"Spinnaker\" width=\"150\" "
+                  "height=\"200\"\r\n"),
         std::string::npos);
     // Out of range: nothing.
     write_configuration_page(p, temp.file("site/Demo.htm"), 2, "http://example.org/");
     write_configuration_page(p, temp.file("site/Demo.htm"), -1, "http://example.org/");
+}
+
+TEST_F(WebPresentationFiles, TheSitesDescriptionNamesPicturesInsideThePresentationOnly) {
+    t_webPresentation p = two_configurations();
+    write_png(temp.file("pictures/logo.png"));
+    write_png(temp.file("pics/sail plan.png"));
+    p.f_projectLogoFilename = temp.file("pictures/logo.png");
+    p.f_listePictureFileNames[0] = temp.file("pics/sail plan.png");
+    p.f_listePictureFileNames[1] = temp.file("pics/gone.png");
+    const std::string index = temp.file("site/Demo.htm");
+    write_index_page(p, index, "https://example.org/");
+    write_configuration_page(p, index, 0, "https://example.org/");
+
+    const t_webPresentation site = presentation_for_site(p);
+    EXPECT_EQ(site.f_projectLogoFilename, "logo.png");
+    EXPECT_EQ(site.f_listePictureFileNames,
+              (std::vector<std::string>{"Upwind__12_kn/images/sail plan.png", "gone.png"}));
+    EXPECT_EQ(wcfg_text(site).find(temp.path()), std::string::npos);
+
+    // Read back beside its pages, the relative paths name the copies; the saved one is unchanged.
+    write_wcfg(site, temp.file("site/Demo.wcfg"));
+    const t_webPresentation read = read_wcfg(temp.file("site/Demo.wcfg"));
+    EXPECT_EQ(read.f_projectLogoFilename, temp.file("site/logo.png"));
+    EXPECT_EQ(read.f_listePictureFileNames[0], temp.file("site/Upwind__12_kn/images/sail plan.png"));
+    EXPECT_EQ(read.f_listePictureFileNames[1], "gone.png");
+    EXPECT_EQ(presentation_for_site(read).f_listePictureFileNames, site.f_listePictureFileNames);
+    // A relative path never leads out of the folder.
+    t_webPresentation outside = site;
+    outside.f_listePictureFileNames[1] = "../pics/sail plan.png";
+    write_wcfg(outside, temp.file("site/Demo.wcfg"));
+    EXPECT_EQ(read_wcfg(temp.file("site/Demo.wcfg")).f_listePictureFileNames[1], "../pics/sail plan.png");
+}
+
+TEST_F(WebPresentationFiles, EveryPictureOfThePagesHasItsText) {
+    t_webPresentation p = two_configurations();
+    write_png(temp.file("logo.png"));
+    write_png(temp.file("sail.png"));
+    p.f_projectLogoFilename = temp.file("logo.png");
+    p.f_listePictureFileNames[1] = temp.file("sail.png");
+    const std::string index = temp.file("site/Demo.htm");
+    write_index_page(p, index, "https://example.org/");
+    write_configuration_page(p, index, 0, "https://example.org/");
+    write_configuration_page(p, index, 1, "https://example.org/");
+    for (const std::string& page :
+         {index, temp.file("site/Upwind__12_kn/config.htm"), temp.file("site/Spinnaker/config.htm")}) {
+        SCOPED_TRACE(page);
+        const std::string text = test::read_text(page);
+        EXPECT_NE(text.find("<meta charset=\"utf-8\">"), std::string::npos);
+        size_t pictures = 0;
+        for (size_t at = text.find("<img"); at != std::string::npos; at = text.find("<img", at + 1)) {
+            ++pictures;
+            const std::string tag = text.substr(at, text.find('>', at) - at);
+            EXPECT_NE(tag.find(" alt=\""), std::string::npos) << tag;
+        }
+        EXPECT_GT(pictures, 0u);
+        // Nothing a checker calls obsolete.
+        for (const char* old :
+             {"border=", "frameborder", "http-equiv", "type='text/javascript'", "type=\"text/css\""})
+            EXPECT_EQ(text.find(old), std::string::npos) << old;
+    }
 }
 
 TEST_F(WebPresentationFiles, NamesAndNotesAreEscaped) {
