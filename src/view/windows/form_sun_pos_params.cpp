@@ -10,7 +10,6 @@
 #include "view/window_placement.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
@@ -18,13 +17,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimeEdit>
 
 #include <cmath>
-#include <thread>
 
 namespace tv {
 
@@ -296,27 +293,28 @@ void TFormSunPosParams::ButtonGetTimeZoneClick() {
         return;
     }
     f_lookupRunning = true;
-    // The answer comes back to the user-interface thread, and only to a window that still exists.
-    QPointer<TFormSunPosParams> guard(this);
-    std::thread([guard, url, options = f_timeZoneHttpOptions] {
-        bool ok = false;
-        std::string body;
-        try {
-            HttpAnswer answer = http_get(url, options);
-            ok = http_status_ok(answer.status);
-            body = std::move(answer.body);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application,
-                [guard, ok, body] {
-                    if (TFormSunPosParams* window = guard.data())
-                        window->TimeZoneLookupDone(ok, body);
-                },
-                Qt::QueuedConnection);
-    }).detach();
+    // The answer comes back to the user-interface thread; the window's end cancels the look-up.
+    auto answer = std::make_shared<HttpAnswer>();
+    f_lookup.SetTexts("Sun position parameters", "Getting the time zone from geolocation...");
+    f_lookup.Start(
+        [url, options = f_timeZoneHttpOptions, answer](const ExchangeContext& p_context) {
+            HttpOptions withCancel = options;
+            withCancel.cancelled = p_context.GetCancelCheck();
+            *answer = http_get(url, withCancel);
+        },
+        [this, answer](std::exception_ptr p_outcome) {
+            if (!p_outcome) {
+                TimeZoneLookupDone(http_status_ok(answer->status), answer->body);
+                return;
+            }
+            try {
+                std::rethrow_exception(p_outcome);
+            } catch (const EExchangeCancelled&) {
+                f_lookupRunning = false;
+            } catch (const std::exception&) {
+                TimeZoneLookupDone(false, {});
+            }
+        });
 }
 
 void TFormSunPosParams::TimeZoneLookupDone(bool p_ok, const std::string& p_answer) {

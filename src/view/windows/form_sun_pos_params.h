@@ -4,6 +4,7 @@
 // picked on a world map, and the time zone asked of a geographic web service in the background.
 #pragma once
 
+#include "foundation/ui/network_exchange.h"
 #include "platform/http_client.h"
 #include "view/windows/form_world_position.h"
 #include "view/windows/sun_position_params.h"
@@ -52,12 +53,15 @@ public:
     // The world map's callback: the picked place into the edits, then apply.
     void UpdatePositionFromMap(TFormWorldPosition& p_sender);
     void ButtonSelectPosClick();
-    // Starts the look-up in the background; a click while one runs is ignored.
+    // Starts the look-up in the background (a progress dialog that can cancel it shows when it
+    // takes more than a moment; closing the window cancels it too); a click while one runs is
+    // ignored.
     void ButtonGetTimeZoneClick();
     // The look-up's end, on the user-interface thread: the answer's zone selected and applied, or
     // the message.
     void TimeZoneLookupDone(bool p_ok, const std::string& p_answer);
     bool IsLookupRunning() const { return f_lookupRunning; }
+    NetworkExchange& GetLookupExchange() { return f_lookup; }
 
     const std::vector<std::string>& GetListTimeZonesUpperCase() const { return f_ListTimeZonesUpperCase; }
     TFormWorldPosition* GetFormWorldPosition() const { return f_FormWorldPosition.get(); }
@@ -93,6 +97,9 @@ private:
     QPushButton* f_buttonSelectPos = nullptr;
     QPushButton* f_buttonGetTimeZone = nullptr;
     QLabel* f_status = nullptr;
+
+    // Last, so that it ends (cancelling a look-up) before anything it uses.
+    NetworkExchange f_lookup{this};
 };
 
 } // namespace tv

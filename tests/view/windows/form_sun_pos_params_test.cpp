@@ -222,6 +222,28 @@ TEST_F(SunPosWindow, ALookUpThatGivesNoKnownZoneSaysSo) {
     EXPECT_EQ(f_notifier.messages, std::vector<std::string>{kTimeZoneLookupError});
 }
 
+TEST_F(SunPosWindow, ALookUpThatGetsNoAnswerEndsWithTheWindowOrItsCancel) {
+    f_server.SetScript([](const RecordedRequest&) { return ScriptedAnswer{200, "", 600000}; });
+    f_window->f_timeZoneHttpOptions.timeout_ms = 120000;
+    f_window->show();
+    const std::string zone = f_window->GetComboBoxTimeZone()->currentText().toStdString();
+    f_window->ButtonGetTimeZoneClick();
+    ASSERT_TRUE(f_window->IsLookupRunning());
+    // Closing the window ends the look-up; nothing is told and the zone stays.
+    f_window->close();
+    WaitForLookUp();
+    EXPECT_TRUE(f_notifier.messages.empty());
+    EXPECT_EQ(f_window->GetComboBoxTimeZone()->currentText().toStdString(), zone);
+
+    // The window going away while one runs waits for nothing.
+    f_window->ButtonGetTimeZoneClick();
+    ASSERT_TRUE(f_window->IsLookupRunning());
+    const auto started = std::chrono::steady_clock::now();
+    f_window.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    Create();
+}
+
 TEST_F(SunPosWindow, PictureForALook) {
     const char* out = std::getenv("TV_TEST_OUTPUT");
     if (out == nullptr)
