@@ -159,10 +159,8 @@ TFormTarvanoViewerOnline::TFormTarvanoViewerOnline(TFormTarvanoProjectViewer& p_
 }
 
 TFormTarvanoViewerOnline::~TFormTarvanoViewerOnline() {
-    // The answers still on their way are dropped with the window.
-    for (std::thread& fetch : f_fetches)
-        if (fetch.joinable())
-            fetch.join();
+    // The pages still on their way are cancelled with the window.
+    f_fetches.clear();
     // The window itself never shows: its entry goes back as it was read.
     try {
         tarvano_software().GetSettings().SetConfigWindow(kOnlineWindowRecord, width(), height(), y(), x(),
@@ -185,21 +183,27 @@ void TFormTarvanoViewerOnline::Afficher(bool p_afficher, const std::string& p_ca
     f_afficher = p_afficher;
     if (online_site().empty())
         return;
-    f_fetches.emplace_back([this, address] {
-        std::string title;
-        try {
+    // A finished fetch makes room for the next one.
+    std::erase_if(f_fetches,
+                  [](const std::unique_ptr<NetworkExchange>& p_fetch) { return !p_fetch->IsRunning(); });
+    auto& fetch = *f_fetches.emplace_back(std::make_unique<NetworkExchange>(&f_mainWindow));
+    fetch.SetDialogShown(p_afficher);
+    fetch.SetTexts(p_caption, "Opening the online page...");
+    auto title = std::make_shared<std::string>();
+    fetch.Start(
+        [address, title](const ExchangeContext& p_context) {
             HttpOptions options;
             options.connect_timeout_ms = kFetchTimeoutMs;
             options.timeout_ms = kFetchTimeoutMs;
+            options.cancelled = p_context.GetCancelCheck();
             const HttpAnswer answer = http_get(address, options);
             if (http_status_ok(answer.status))
-                title = html_page_title(answer.body);
-        } catch (const std::exception&) {
+                *title = html_page_title(answer.body);
+        },
+        [this, title](std::exception_ptr p_outcome) {
             // An unreachable page has no title: nothing changes.
-        }
-        QMetaObject::invokeMethod(
-            this, [this, title] { PageReturned(title); }, Qt::QueuedConnection);
-    });
+            PageReturned(p_outcome ? std::string() : *title);
+        });
 }
 
 void TFormTarvanoViewerOnline::PageReturned(const std::string& p_title) {

@@ -3,12 +3,13 @@
 // newer program exists, and "showing" the window opens the page in the desktop's browser.
 #pragma once
 
+#include "foundation/ui/network_exchange.h"
+
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tv {
@@ -28,14 +29,16 @@ class TFormTarvanoViewerOnline : public QWidget {
 public:
     // Reads its placement from the "confFormTNO" settings entry.
     explicit TFormTarvanoViewerOnline(TFormTarvanoProjectViewer& p_mainWindow);
-    // Waits for the pages still being fetched, then stores its placement under "confFormTNO".
+    // Cancels the pages still being fetched, then stores its placement under "confFormTNO".
     ~TFormTarvanoViewerOnline() override;
     TFormTarvanoViewerOnline(const TFormTarvanoViewerOnline&) = delete;
     TFormTarvanoViewerOnline& operator=(const TFormTarvanoViewerOnline&) = delete;
 
     // Fetches the online page p_URLOnline (p_afficher) or its version page, which carries the
     // program's identification; with p_afficher the page opens once its title has been read.
-    // Nothing is requested while the site address is empty.
+    // Nothing is requested while the site address is empty. Each page is fetched on a worker; the
+    // online page asked for by the user shows a progress dialog that can cancel it when it takes
+    // more than a moment.
     void Afficher(bool p_afficher, const std::string& p_caption, const std::string& p_URLOnline,
                   bool p_ForAsianCountries);
     // A fetched page's title: a title made of "Tarvano-Viewer Online", one character and a later
@@ -58,7 +61,7 @@ private:
     bool f_storedVisible = true;
     std::string f_pageAddress;
     int f_pagesReturned = 0;
-    std::vector<std::thread> f_fetches;
+    std::vector<std::unique_ptr<NetworkExchange>> f_fetches;
 };
 
 } // namespace tv

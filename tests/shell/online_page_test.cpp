@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,25 @@ TEST_F(MainWindowTest, OnlinePagesFetchedFromTheSite) {
     EXPECT_EQ(server.Requests().size(), 3u);
     EXPECT_EQ(setup.online.GetPagesReturned(), 3);
     window->SetOnlineWindow(nullptr);
+}
+
+TEST_F(MainWindowTest, APageThatNeverComesIsCancelledWithTheWindow) {
+    LocalHttpServer server;
+    server.SetScript([](const RecordedRequest&) { return ScriptedAnswer(200, "", 600000); });
+    OnlineSiteGuard site(server.Url());
+    auto window = make_window();
+    auto setup = std::make_unique<OnlineSetup>(*window);
+    window->ShowOnlinePage(false);
+    QElapsedTimer clock;
+    clock.start();
+    while (server.Requests().empty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    window->SetOnlineWindow(nullptr);
+    // The window's end cancels the fetch instead of waiting for its ten seconds.
+    clock.restart();
+    setup.reset();
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ bool exchange_user_input(const QEvent& p_event) {
 
 } // namespace
 
-struct NetworkExchange::Impl : QObject {
+struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExchange::Impl> {
     QPointer<QWidget> owner;
     QPointer<QWidget> watched;
     QPointer<QWidget> progressWindow;
@@ -191,6 +191,8 @@ struct NetworkExchange::Impl : QObject {
     void Finished(std::uint64_t p_run) {
         if (p_run != generation || !running)
             return;
+        // The callback may drop the exchange that owns this.
+        const std::shared_ptr<Impl> keep = shared_from_this();
         End();
         if (loop != nullptr) {
             loop->quit();
