@@ -4,6 +4,7 @@
 #include "boat/project/viewer_project.h"
 #include "foundation/date_text.h"
 #include "measurement/boat_sheet.h"
+#include "measurement/prise_cotes.h"
 #include "online/ui/publisher.h"
 #include "platform/bmp_codec.h"
 #include "platform/notifier.h"
@@ -22,7 +23,11 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <array>
 #include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace tv {
 
@@ -61,6 +66,94 @@ t_commande order_of_project(const t_TarvanoViewerProject& p_project) {
     return order;
 }
 
+// What publishing changes in the project before sending it (the presentation's properties, the
+// owner's stamp, the library attached), kept so that a cancelled publication gives the project back
+// as it was. The sail chart (which a published project goes without) and the order form list are
+// moved here whole and the sheets' order forms noted, so that what the sheets point at stays alive.
+class ProjectBeforePublishing {
+public:
+    explicit ProjectBeforePublishing(t_TarvanoViewerProject& p_project)
+        : f_project(p_project), f_reservedText1(p_project.f_reservedText1), f_author(p_project.f_author),
+          f_comment(p_project.f_comment), f_designerEmail(p_project.f_designerEmail),
+          f_password(p_project.f_password), f_propertiesSet(p_project.f_propertiesSet),
+          f_passwordProtected(p_project.f_passwordProtected),
+          f_materialSelection(p_project.f_materialSelection),
+          f_sameMaterialForPatches(p_project.f_sameMaterialForPatches), f_showLogo(p_project.f_showLogo),
+          f_showBackground(p_project.f_showBackground), f_jpegQuality(p_project.f_jpegQuality),
+          f_showMeasurementRules(p_project.f_showMeasurementRules),
+          f_showMeasurementTools(p_project.f_showMeasurementTools),
+          f_allowRigEdition(p_project.f_allowRigEdition), f_includeShadows(p_project.f_includeShadows),
+          f_showPicture(p_project.f_showPicture), f_showHTML(p_project.f_showHTML),
+          f_backGroundShadingOff(p_project.f_backGroundShadingOff),
+          f_viewPointStored(p_project.f_viewPointStored), f_reservedValue(p_project.f_reservedValue),
+          f_companionMarker(p_project.f_companionMarker), f_backGroundColor(p_project.f_backGroundColor),
+          f_backGroundColorShadingOff(p_project.f_backGroundColorShadingOff),
+          f_sailMaterialLists(p_project.f_sailMaterialLists), f_logo(p_project.f_logo),
+          f_background(p_project.f_background), f_picture(p_project.f_picture), f_html(p_project.f_html),
+          f_displaySwitches(p_project.f_displaySwitches), f_viewPoint(p_project.f_viewPoint),
+          f_sailChart(std::move(p_project.f_sailChart)), f_sailSpecs(std::move(p_project.f_sailSpecs)) {
+        for (int32_t i = 0; i < p_project.f_sheets.GetCount(); ++i)
+            if (auto* sheet = dynamic_cast<t_PriseCotesOD*>(p_project.f_sheets.get_PriseCotesOD(i)))
+                f_sheetSpecs.emplace_back(sheet, sheet->f_SailSpec);
+    }
+
+    void Restore() {
+        t_TarvanoViewerProject& p = f_project;
+        p.f_reservedText1 = f_reservedText1;
+        p.f_author = f_author;
+        p.f_comment = f_comment;
+        p.f_designerEmail = f_designerEmail;
+        p.f_password = f_password;
+        p.f_propertiesSet = f_propertiesSet;
+        p.f_passwordProtected = f_passwordProtected;
+        p.f_materialSelection = f_materialSelection;
+        p.f_sameMaterialForPatches = f_sameMaterialForPatches;
+        p.f_showLogo = f_showLogo;
+        p.f_showBackground = f_showBackground;
+        p.f_jpegQuality = f_jpegQuality;
+        p.f_showMeasurementRules = f_showMeasurementRules;
+        p.f_showMeasurementTools = f_showMeasurementTools;
+        p.f_allowRigEdition = f_allowRigEdition;
+        p.f_includeShadows = f_includeShadows;
+        p.f_showPicture = f_showPicture;
+        p.f_showHTML = f_showHTML;
+        p.f_backGroundShadingOff = f_backGroundShadingOff;
+        p.f_viewPointStored = f_viewPointStored;
+        p.f_reservedValue = f_reservedValue;
+        p.f_companionMarker = f_companionMarker;
+        p.f_backGroundColor = f_backGroundColor;
+        p.f_backGroundColorShadingOff = f_backGroundColorShadingOff;
+        p.f_sailMaterialLists = f_sailMaterialLists;
+        p.f_logo = f_logo;
+        p.f_background = f_background;
+        p.f_picture = f_picture;
+        p.f_html = f_html;
+        p.f_displaySwitches = f_displaySwitches;
+        p.f_viewPoint = f_viewPoint;
+        p.f_sailChart = std::move(f_sailChart);
+        // The sheets point at their old order forms again before the new list goes.
+        for (const auto& [sheet, spec] : f_sheetSpecs)
+            sheet->f_SailSpec = spec;
+        p.f_sailSpecs = std::move(f_sailSpecs);
+    }
+
+private:
+    t_TarvanoViewerProject& f_project;
+    std::string f_reservedText1, f_author, f_comment, f_designerEmail, f_password;
+    uint8_t f_propertiesSet, f_passwordProtected, f_materialSelection, f_sameMaterialForPatches, f_showLogo,
+        f_showBackground, f_jpegQuality, f_showMeasurementRules, f_showMeasurementTools, f_allowRigEdition,
+        f_includeShadows, f_showPicture, f_showHTML, f_backGroundShadingOff, f_viewPointStored;
+    int32_t f_reservedValue, f_companionMarker, f_backGroundColor, f_backGroundColorShadingOff;
+    std::vector<TStringList> f_sailMaterialLists;
+    RgbaPicture f_logo, f_background, f_picture;
+    TStringList f_html;
+    std::array<uint8_t, kProjectDisplaySwitches> f_displaySwitches;
+    t_viewPoint f_viewPoint;
+    std::unique_ptr<t_SailChart> f_sailChart;
+    std::unique_ptr<ISailSpecList> f_sailSpecs;
+    std::vector<std::pair<t_PriseCotesOD*, const t_SailSpec*>> f_sheetSpecs;
+};
+
 } // namespace
 
 void TFormTarvanoProjectViewer::PublishProject() {
@@ -84,6 +177,7 @@ void TFormTarvanoProjectViewer::PublishProject() {
     QApplication::restoreOverrideCursor();
     if (!f_presentationWindow->f_sortieOk)
         return;
+    ProjectBeforePublishing before(*f_project);
     AttachLibraryToProject();
     f_presentationWindow->FillTNProjetFromInterface(*f_project, f_project->GetBoat0());
     StampProjectForPublishing();
@@ -98,6 +192,8 @@ void TFormTarvanoProjectViewer::PublishProject() {
                              tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL,
                              ExchangeFolder()))
         f_modified = false;
+    else if (publisher.IsCancelled())
+        before.Restore();
 }
 
 void TFormTarvanoProjectViewer::PreparePresentationWindow() {

@@ -332,6 +332,34 @@ TEST_F(PublishTest, ARefusedOverwriteLeavesTheProjectModified) {
     EXPECT_TRUE(service.Orders().empty());
 }
 
+TEST_F(PublishTest, ACancelledUploadLeavesTheProjectAsItWas) {
+    add_boat_sheet("A-4");
+    t_TarvanoViewerProject& project = *window->GetProject();
+    project.f_sailChart = std::make_unique<t_SailChart>();
+    const t_SailChart* chart = project.f_sailChart.get();
+    const ISailSpecList* specs = project.f_sailSpecs.get();
+    const std::string author = project.f_author;
+    const std::string owner = project.f_reservedText1;
+    const auto switches = project.f_displaySwitches;
+    const uint8_t viewPointStored = project.f_viewPointStored;
+    view.viewConfig.configFlags[3] = !project.GetDisplayFlag(3);
+    window->SetModified(true);
+    service.uploadDelayMs = 600000;
+    answer_presentation(true);
+    test::cancel_exchange_when_shown();
+    window->PublishProject();
+
+    EXPECT_TRUE(window->GetModified());
+    EXPECT_TRUE(service.Orders().empty());
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(project.f_sailChart.get(), chart);
+    EXPECT_EQ(project.f_sailSpecs.get(), specs);
+    EXPECT_EQ(project.f_author, author);
+    EXPECT_EQ(project.f_reservedText1, owner);
+    EXPECT_EQ(project.f_displaySwitches, switches);
+    EXPECT_EQ(project.f_viewPointStored, viewPointStored);
+}
+
 TEST_F(SaveProjectTest, CopyToClipboardAsksForTheRuleListWhenItShows) {
     auto window = make_window();
     QAction* copy = window->GetCommand("TBXItemCopyToClipboard");
