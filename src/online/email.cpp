@@ -219,6 +219,11 @@ int smtp_debug(CURL*, curl_infotype p_type, char* p_data, size_t p_size, void* p
     return 0;
 }
 
+// A transfer whose caller cancelled ends at the next call.
+int smtp_progress(void* p_cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return (*static_cast<const CancelCheck*>(p_cancelled))() ? 1 : 0;
+}
+
 void report_smtp_failure(TStringList* p_messages, const std::string& p_text) {
     if (p_messages != nullptr)
         p_messages->Add(p_text);
@@ -367,7 +372,7 @@ int32_t SmtpSendMail(const std::string& p_host, const std::string& p_port, const
                      const TStringList* p_blindCopyRecipients, const TStringList* p_attachments,
                      const std::string& p_subject, const std::string& p_body, TStringList* p_messages,
                      bool p_logging, const std::string& p_trafficLog, const std::string& p_statusLog,
-                     bool p_useTls) {
+                     bool p_useTls, const CancelCheck& p_cancelled) {
     const SmtpTarget target = smtp_target(p_host, p_port, p_useTls);
     const SmtpTransportOptions& transport = smtp_transport_options();
 
@@ -459,6 +464,11 @@ int32_t SmtpSendMail(const std::string& p_host, const std::string& p_port, const
         logs->Status("hsConnecting", "Connecting to " + target.url + ".");
     }
 
+    if (p_cancelled) {
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &smtp_progress);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &p_cancelled);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode code = curl_easy_perform(handle);
@@ -481,12 +491,19 @@ int32_t SmtpSendMail(const std::string& p_host, const std::string& p_port, const
 
 bool send_email_by_settings(const ConfigEmailSettingsGroup& p_settings, const std::string& p_recipient,
                             const std::string& p_subject, const std::string& p_body,
-                            const TStringList& p_attachments) {
+                            const TStringList& p_attachments, const SmtpTransferRunner& p_run) {
     if (p_settings.EmailSendingMode == 1) {
-        const int32_t result = SmtpSendMail(p_settings.SMTPHost, p_settings.SMTPPort, p_settings.SMTPUsername,
-                                            p_settings.SMTPPassword, p_settings.SenderName,
-                                            p_settings.SenderEmail, p_recipient, nullptr, nullptr, nullptr,
-                                            &p_attachments, p_subject, p_body, nullptr, false, {}, {}, true);
+        // The failures are collected where the transfer runs and shown here.
+        TStringList messages;
+        const auto transfer = [&](const CancelCheck& p_cancelled) {
+            return SmtpSendMail(p_settings.SMTPHost, p_settings.SMTPPort, p_settings.SMTPUsername,
+                                p_settings.SMTPPassword, p_settings.SenderName, p_settings.SenderEmail,
+                                p_recipient, nullptr, nullptr, nullptr, &p_attachments, p_subject, p_body,
+                                &messages, false, {}, {}, true, p_cancelled);
+        };
+        const int32_t result = p_run ? p_run(transfer) : transfer({});
+        for (int i = 0; i < messages.GetCount(); ++i)
+            report_smtp_failure(nullptr, messages[i]);
         if (result != 0) {
             ShowMessage(kSmtpSettingsError);
             return false;

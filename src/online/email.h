@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/exceptions.h"
+#include "platform/notifier.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +81,8 @@ SmtpTransportOptions& smtp_transport_options();
 // are left out. With logging, the connection's states go to the status log and the traffic (the
 // authentication exchange masked) to the traffic log; empty names give "smtp_status.log" and
 // "smtp_traffic.log" in the temporary folder of the settings. Raises ESmtpConnectionError when the
-// server cannot be reached.
+// server cannot be reached. The cancel check, asked about once a second, ends the transfer (a
+// failure, 1). With p_messages given, nothing is shown: it may run on a worker thread.
 int32_t SmtpSendMail(const std::string& p_host, const std::string& p_port, const std::string& p_userName,
                      const std::string& p_password, const std::string& p_senderName,
                      const std::string& p_senderAddress, const std::string& p_recipient,
@@ -87,13 +90,18 @@ int32_t SmtpSendMail(const std::string& p_host, const std::string& p_port, const
                      const TStringList* p_blindCopyRecipients, const TStringList* p_attachments,
                      const std::string& p_subject, const std::string& p_body, TStringList* p_messages,
                      bool p_logging, const std::string& p_trafficLog, const std::string& p_statusLog,
-                     bool p_useTls);
+                     bool p_useTls, const CancelCheck& p_cancelled = {});
+
+// Runs an SMTP transfer (given its cancel check) and answers its result: a window runs it on a
+// worker thread while it keeps painting; what the transfer raises, or a cancel, is raised from it.
+using SmtpTransferRunner =
+    std::function<int32_t(const std::function<int32_t(const CancelCheck&)>& p_transfer)>;
 
 // Sends one message the way the settings choose: SMTP with the account of the settings (TLS
-// requested, no logging) in mode 1, else the desktop's mail program. A failure is shown; true when
-// the message was sent (or handed to the mail program).
+// requested, no logging) in mode 1, through p_run when given, else the desktop's mail program. A
+// failure is shown; true when the message was sent (or handed to the mail program).
 bool send_email_by_settings(const ConfigEmailSettingsGroup& p_settings, const std::string& p_recipient,
                             const std::string& p_subject, const std::string& p_body,
-                            const TStringList& p_attachments);
+                            const TStringList& p_attachments, const SmtpTransferRunner& p_run = {});
 
 } // namespace tv

@@ -6,6 +6,7 @@
 #include "boat/project/materials_mapping.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "foundation/ui/network_exchange.h"
 #include "measurement/prise_cotes.h"
 #include "online/email.h"
 #include "platform/notifier.h"
@@ -303,10 +304,20 @@ void TFormTarvanoProjectViewer::TBXItemEmailMaterialClick() {
         } else {
             TStringList attachments;
             attachments.Add(fileName);
+            // The SMTP transfer runs on a worker while the window paints, and can be cancelled.
+            NetworkExchange exchange(this);
+            exchange.SetTexts("Email", "Sending the e-mail...");
             send_email_by_settings(
                 settings.EmailSettings, f_project->f_designerEmail, "Tarvano viewer material mapping",
-                "XVK file:\r\n" + f_currentFileName + "\r\n\r\nAdd your comments...", attachments);
+                "XVK file:\r\n" + f_currentFileName + "\r\n\r\nAdd your comments...", attachments,
+                [&exchange](const std::function<int32_t(const CancelCheck&)>& p_transfer) {
+                    return exchange.Run([&](const ExchangeContext& p_context) {
+                        return p_transfer(p_context.GetCancelCheck());
+                    });
+                });
         }
+    } catch (const EExchangeCancelled&) {
+        // Nothing was sent and nothing is told.
     } catch (const std::exception& e) {
         ShowMessage(e.what());
     }

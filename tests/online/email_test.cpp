@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -178,6 +179,31 @@ TEST_F(SmtpSendMailTest, LogsKeepTheStatesAndNeverTheAccount) {
                                   "hsStatusText // ", "hsDisconnecting // ", "hsDisconnected // "})
             EXPECT_THAT(status, HasSubstr(state)) << mechanism;
     }
+}
+
+TEST_F(SmtpSendMailTest, TheCancelCheckEndsATransferToASilentServer) {
+    // A server that takes the connection and never greets.
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const CancelCheck cancelled = [started] {
+        return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(200);
+    };
+    TStringList messages;
+    EXPECT_EQ(SmtpSendMail("127.0.0.1", std::to_string(ntohs(address.sin_port)), "alice", "pw", "",
+                           "a@example.test", "d@example.test", nullptr, nullptr, nullptr, nullptr, "s", "b",
+                           &messages, false, {}, {}, false, cancelled),
+              1);
+    // Ended by the cancel, long before the stall time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(messages.GetCount(), 1);
+    close(listening);
 }
 
 TEST_F(SmtpSendMailTest, AnUnreachableServerRaises) {
