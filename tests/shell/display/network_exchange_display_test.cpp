@@ -1,0 +1,78 @@
+// A window on a real display keeps painting while a network exchange it started waits for a server
+// that never answers, and the exchange's Cancel ends the wait.
+#include "foundation/ui/network_exchange.h"
+#include "platform/http_client.h"
+#include "support/local_http_server.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace tv {
+namespace {
+
+// Counts its paints; each paint draws the count.
+class CountingWindow : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QString("painted %1 times").arg(paints));
+    }
+};
+
+TEST(NetworkExchangeDisplay, TheWindowRepaintsWhileTheExchangeWaits) {
+    test::LocalHttpServer silent;
+    silent.SetScript([](const test::RecordedRequest&) { return test::ScriptedAnswer{200, "late", 600000}; });
+    CountingWindow window;
+    window.resize(320, 200);
+    window.show();
+    QApplication::processEvents();
+
+    NetworkExchange exchange(&window);
+    exchange.SetTexts("Exchange", "Waiting for a server that never answers...");
+    exchange.SetDialogDelay(100);
+    int paintsWhileWaiting = -1;
+    // The window is asked to repaint throughout the wait, as a resize or an expose would.
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
+    repaint.start(30);
+    QTimer::singleShot(800, [&] {
+        paintsWhileWaiting = window.paints;
+        if (const char* out = std::getenv("TV_TEST_OUTPUT"))
+            window.screen()->grabWindow(0).save(QString::fromStdString(std::string(out) + "/exchange_waiting.png"));
+        QProgressDialog* dialog = exchange.GetDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QPushButton*>()->click();
+    });
+    const int paintsBefore = window.paints;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(exchange.Run([&](const ExchangeContext& p_context) {
+        HttpOptions options;
+        options.timeout_ms = 120000;
+        options.cancelled = p_context.GetCancelCheck();
+        return http_get(silent.Url(), options).body;
+    }),
+                 EExchangeCancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    // Painted again and again while the request was waiting.
+    EXPECT_GE(paintsWhileWaiting - paintsBefore, 5);
+    EXPECT_FALSE(exchange.IsRunning());
+}
+
+} // namespace
+} // namespace tv
