@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -53,7 +54,8 @@ TEST(NetworkExchangeDisplay, TheWindowRepaintsWhileTheExchangeWaits) {
     QTimer::singleShot(800, [&] {
         paintsWhileWaiting = window.paints;
         if (const char* out = std::getenv("TV_TEST_OUTPUT"))
-            window.screen()->grabWindow(0).save(QString::fromStdString(std::string(out) + "/exchange_waiting.png"));
+            window.screen()->grabWindow(0).save(
+                QString::fromStdString(std::string(out) + "/exchange_waiting.png"));
         QProgressDialog* dialog = exchange.GetDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());

@@ -213,8 +213,8 @@ TEST_F(WebPresentationFiles, IndexPageWithLogoAndTwoConfigurations) {
         std::string(
             "    <div style=\"background-color:#FFFFFF; border:0px solid #000; width:200px; text-align:left; "
             "padding:10px; position:fixed; left:10px; top:10px; bottom:10px; \">"),
-        "      <img src=\"logo.png\" alt=\"Demo boat\" style=\"border:0; max-width:100%; "
-        "max-height:100%;\"><br />",
+        std::string("      <img src=\"logo.png\" alt=\"Demo boat\" style=\"border:0; max-width:100%; "
+                    "max-height:100%;\"><br />"),
         "      <br />",
         "      <b>Demo boat</b><br />",
         "      <br />",
@@ -301,8 +301,8 @@ TEST_F(WebPresentationFiles, SeriesPagesWithTheirSpeed) {
         EXPECT_TRUE(fs::exists(temp.file("site/Upwind__12_kn/images/sail plan.png")));
         const std::vector<std::string> picture{
             "",
-            "    <img id=\"imageJPG\" src=\"images/config_001.jpg\" alt=\"Upwind: 12 kn\" width=\"160\" "
-            "height=\"120\"",
+            std::string("    <img id=\"imageJPG\" src=\"images/config_001.jpg\" alt=\"Upwind: 12 kn\" "
+                        "width=\"160\" height=\"120\""),
             "     style=\"max-height:100%;height:auto;width:auto;max-width:100%;margin:auto;display:block;\"",
             "     class=\"reel\"",
             std::string("     data-speed=\"") + c.speed + "\"",
