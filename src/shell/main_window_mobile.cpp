@@ -83,8 +83,10 @@ void TFormTarvanoProjectViewer::TBXItemOpenMobileProjectClick() {
                                                         f_mobileRole, f_mobileSelectedUserId, f_mobileProject,
                                                         f_lastMobileLogin, false, onlyPicturesAndComments);
         }
+    } catch (const EExchangeCancelled&) {
+        // The user cancelled the project's download: as after the dialog's Cancel.
+        chosen = false;
     } catch (const std::exception& error) {
-        // The dialog reset the project before its request failed.
         chosen = false;
         MessageDlg(error.what(), mtError, {mbOK});
     }
@@ -123,6 +125,8 @@ void TFormTarvanoProjectViewer::TBXItemOpenMobileProjectClick() {
                 TFormMorvelAppProjects* dialog = GetMobileProjectsDialog();
                 dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), MobileMediaFolder(),
                                                 f_mobileProject);
+            } catch (const EExchangeCancelled&) {
+                // Nothing was downloaded and the media folder is as it was.
             } catch (const std::exception& error) {
                 MessageDlg(error.what(), mtError, {mbOK});
             }
@@ -214,6 +218,8 @@ void TFormTarvanoProjectViewer::AppPictureItemClick(int p_tag) {
             TFormMorvelAppProjects* dialog = GetMobileProjectsDialog();
             dialog->DownloadMedia(dialog->GetBaseAddress() + "/" + media->f_path, file, true);
             media->f_LocalFilename = file;
+        } catch (const EExchangeCancelled&) {
+            return;
         } catch (const std::exception& error) {
             MessageDlg(error.what(), mtError, {mbOK});
             return;

@@ -425,16 +425,18 @@ void TFormMorvelAppProjects::FillProjectRows() {
 }
 
 void TFormMorvelAppProjects::LoadSelectedProject(t_AppProject& p_AppProject) {
-    p_AppProject.Reset();
     QTreeWidgetItem* row = f_listProjects->currentItem();
-    if (row == nullptr)
+    const t_AppProject* summary =
+        row != nullptr ? f_AppProjectList.GetProject(f_listProjects->indexOfTopLevelItem(row)) : nullptr;
+    if (summary == nullptr) {
+        p_AppProject.Reset();
         return;
-    const t_AppProject* summary = f_AppProjectList.GetProject(f_listProjects->indexOfTopLevelItem(row));
-    if (summary == nullptr)
-        return;
-    p_AppProject.TransfererFrom(*summary);
+    }
+    // Fetched before the record is touched: a failed or cancelled request leaves it as it was.
     const std::string path = "projects/" + std::to_string(summary->f_projectId);
     const std::string body = Request([this, path] { return f_client.Get(path); }, MobileJsonKind::Object);
+    p_AppProject.Reset();
+    p_AppProject.TransfererFrom(*summary);
     mobile_read_project(body, p_AppProject);
 }
 

@@ -67,7 +67,9 @@ public:
     void Refresh();
     // The user list combo's entry chosen.
     void SelectUser(int p_index);
-    // The project record reset, then the chosen row's summary and the full project fetched.
+    // The chosen row's full project fetched, then the record reset and filled from the row's
+    // summary and the answer; without a row the record is only reset. A request that fails or is
+    // cancelled leaves the record as it was.
     void LoadSelectedProject(t_AppProject& p_AppProject);
     void ToggleLog();
     // The log panel's own requests: the login, and GET base + "/" + query (+ "/" + parameter).

@@ -70,7 +70,7 @@ protected:
                                               {"id": 17, "name": "New", "updatedDate": "3000"},
                                               {"id": 16, "name": "Mid", "updatedDate": "2000"}])"};
             if (request.path == "/api/projects/17")
-                return ScriptedAnswer{200, mobile_fake_project()};
+                return ScriptedAnswer{200, mobile_fake_project(), projectDelayMs};
             if (request.path.starts_with("/api/media/"))
                 return ScriptedAnswer{200, "bytes of " + request.path};
             return ScriptedAnswer{404, "none"};
@@ -106,6 +106,7 @@ protected:
     // When set, the log-in's answer; when above 0, how late the media come.
     ScriptedAnswer loginAnswer{200, ""};
     int mediaDelayMs = 0;
+    int projectDelayMs = 0;
     test::RecordingNotifier notifier;
     std::unique_ptr<TFormMorvelAppProjects> dialog;
 };
@@ -278,6 +279,17 @@ TEST_F(MobileProjectsDialogTest, ACancelledRequestOrDownloadChangesNothing) {
                  EExchangeCancelled);
     EXPECT_EQ(test::read_text(single), "kept");
     EXPECT_TRUE(notifier.dialogs.empty());
+
+    // The chosen project that never comes: the record the caller holds stays as it was.
+    projectDelayMs = 600000;
+    loginAnswer = ScriptedAnswer{200, ""};
+    ClickLogin();
+    ASSERT_EQ(dialog->GetProjectList()->topLevelItemCount(), 3);
+    dialog->GetProjectList()->setCurrentItem(dialog->GetProjectList()->topLevelItem(0));
+    test::cancel_exchange_when_shown();
+    EXPECT_THROW(dialog->LoadSelectedProject(project), EExchangeCancelled);
+    EXPECT_EQ(project.f_projectId, 17);
+    EXPECT_EQ(project.f_AppReponseList.GetCount(), 3);
 }
 
 } // namespace
