@@ -109,12 +109,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     QEventLoop* loop = nullptr;
     std::function<void(std::exception_ptr)> done;
     std::unique_ptr<QProgressDialog> dialog;
-    QTimer tick;
+    QTimer tickTimer;
     int waitedMs = 0;
 
     Impl() {
-        tick.setInterval(kExchangeTickMs);
-        QObject::connect(&tick, &QTimer::timeout, this, [this] { Tick(); });
+        tickTimer.setInterval(kExchangeTickMs);
+        QObject::connect(&tickTimer, &QTimer::timeout, this, [this] { Tick(); });
     }
 
     ~Impl() override { Stop(); }
@@ -176,7 +176,7 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             QMetaObject::invokeMethod(
                 this, [this, run] { Finished(run); }, Qt::QueuedConnection);
         });
-        tick.start();
+        tickTimer.start();
     }
 
     void Cancel() {
@@ -217,7 +217,7 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             worker.join();
         running = false;
         ReleaseInput();
-        tick.stop();
+        tickTimer.stop();
         Tick();
         HideDialog();
     }
@@ -231,7 +231,7 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         running = false;
         ReleaseInput();
         done = nullptr;
-        tick.stop();
+        tickTimer.stop();
         HideDialog();
     }
 
