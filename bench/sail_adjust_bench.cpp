@@ -2,11 +2,11 @@
 // foot and head along the edges) from its default corners, against one binding of the reduced
 // engine that every evaluation of the run rebuilds after the sail changed. The run reports the
 // evaluations it made.
-#include "geometry_forms/adjust_sails.h"
+#include "measurement/adjust_sails.h"
 
 #include "boat/positioning/tri_cordes.h"
-#include "geometry_forms/sail_geometry_adjuster.h"
 #include "measurement/gauge_parameters.h"
+#include "measurement/sail_geometry_adjuster.h"
 
 #include <benchmark/benchmark.h>
 

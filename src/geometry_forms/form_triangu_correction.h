@@ -5,7 +5,7 @@
 #pragma once
 
 #include "geometry_forms/config_ajustement_list.h"
-#include "geometry_forms/sail_geometry_adjuster.h"
+#include "measurement/sail_geometry_adjuster.h"
 
 #include <QWidget>
 

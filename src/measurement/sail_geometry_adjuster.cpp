@@ -1,4 +1,4 @@
-#include "geometry_forms/sail_geometry_adjuster.h"
+#include "measurement/sail_geometry_adjuster.h"
 
 #include "boat/bateau.h"
 #include "boat/positioning/tri_cordes.h"

@@ -3,8 +3,8 @@
 // and a run with its restore.
 #include "geometry_forms/form_triangu_correction.h"
 
-#include "adjust_sails.h"
 #include "boat/sail/proprietes_voile.h"
+#include "measurement/adjust_sails.h"
 #include "measurement/gauge_parameters.h"
 #include "settings/tarvano_software.h"
 #include "support/recording_notifier.h"

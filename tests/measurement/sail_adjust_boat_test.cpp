@@ -3,7 +3,7 @@
 #include "boat/bateau.h"
 #include "boat/positioning/boat_kinds.h"
 #include "boat/positioning/tri_cordes.h"
-#include "geometry_forms/sail_geometry_adjuster.h"
+#include "measurement/sail_geometry_adjuster.h"
 #include "platform/string_list.h"
 #include "scene/element_kinds.h"
 #include "support/recording_notifier.h"

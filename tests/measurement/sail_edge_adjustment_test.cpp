@@ -3,8 +3,8 @@
 #include "adjust_sails.h"
 #include "boat/positioning/tri_cordes.h"
 #include "boat/sail/proprietes_voile.h"
-#include "geometry_forms/sail_geometry_adjuster.h"
 #include "measurement/gauge_parameters.h"
+#include "measurement/sail_geometry_adjuster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The sail adjustment run: the checks before the passes, the scale change, the three kinds of
 // change (corners, curve coefficients, head twist), the restore point and the cancel flag.
-#include "geometry_forms/sail_geometry_adjuster.h"
+#include "measurement/sail_geometry_adjuster.h"
 
 #include "adjust_sails.h"
 #include "boat/sail/proprietes_voile.h"
