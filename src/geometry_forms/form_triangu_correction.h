@@ -49,8 +49,6 @@ public:
     TFormTrianguCorrectionFromMRU(const TFormTrianguCorrectionFromMRU&) = delete;
     TFormTrianguCorrectionFromMRU& operator=(const TFormTrianguCorrectionFromMRU&) = delete;
 
-    SailGeometryAdjuster& Adjuster() { return f_adjuster; }
-
     // ---- what the adjuster works on and the window's switches ----
     t_gaugeParameters* GetGaugeParameters() { return f_adjuster.GetGaugeParameters(); }
     void SetGaugeParameters(t_gaugeParameters* p_value) { f_adjuster.SetGaugeParameters(p_value); }

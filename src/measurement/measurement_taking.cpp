@@ -78,7 +78,7 @@ void FillSailTypeLists(TStringList* p_shortNames, TStringList* p_captions, t_lis
 }
 
 void AdjustSailToMeasurements(t_bateau& p_boat, t_elt_listeVoiles& p_sailEntry, t_PriseCotesOD& p_sheet,
-                              bool p_reloadLayouts, ISailEdgeAdjuster* p_adjustmentForm) {
+                              bool p_reloadLayouts, SailGeometryAdjuster* p_adjustmentForm) {
     t_CotesVoilesAjusteur adjuster;
     adjuster.AjusteCotesVoiles(p_boat, p_sailEntry, p_reloadLayouts, p_adjustmentForm, p_sheet);
 }

@@ -10,12 +10,12 @@
 namespace tv {
 
 class IMeasurementSheet;
-class ISailEdgeAdjuster;
 class t_bateau;
 class t_elt_listeVoiles;
 class t_BoatGenOD;
 class t_PriseCotesOD;
 class t_TarvanoViewerProject;
+class SailGeometryAdjuster;
 class TStringList;
 class t_liste_Boolean;
 
@@ -59,9 +59,9 @@ std::unique_ptr<t_PriseCotesOD> CreateMeasurementSheet(int32_t p_sailType);
 // each to the flags when they are given; any list may be nil.
 void FillSailTypeLists(TStringList* p_shortNames, TStringList* p_captions, t_liste_Boolean* p_enabledFlags);
 // Fits the sail of p_sailEntry, one of the boat's sails, to p_sheet (rig lines placed and the sail
-// fitted on them, or its outline adjusted to the sheet's edges by the adjustment window, whose
+// fitted on them, or its outline adjusted to the sheet's edges by the adjustment run, whose
 // engine measures the sail); with p_reloadLayouts its layouts are rebuilt on the new shape.
 void AdjustSailToMeasurements(t_bateau& p_boat, t_elt_listeVoiles& p_sailEntry, t_PriseCotesOD& p_sheet,
-                              bool p_reloadLayouts, ISailEdgeAdjuster* p_adjustmentForm);
+                              bool p_reloadLayouts, SailGeometryAdjuster* p_adjustmentForm);
 
 } // namespace tv

@@ -2,7 +2,7 @@
 // control profiles until the values the measurement-rule engine computes on it reach the targets
 // of an adjustment list, adjustment by adjustment, pass after pass. The adjustment window sits on
 // top of it (its controls, lists and configuration file) and hands it what it shows; the
-// measurement-taking agent runs the automatic edge adjustments through it, hidden.
+// sail-measurement adjuster runs the automatic edge adjustments on one of its own, hidden.
 //
 // No user-interface code here: messages go through the notifier (none in automatic mode), status
 // texts through the status callback, and the message queue is pumped only while the window says
@@ -13,7 +13,6 @@
 #include "foundation/types.h"
 #include "foundation/units.h"
 #include "measurement/mrules_ajustement.h"
-#include "measurement/sail_edge_adjuster.h"
 
 #include <cstdint>
 #include <functional>
@@ -119,23 +118,26 @@ struct SailEdgeModes {
 // stored adjustment lines; the defaults without a sail.
 SailEdgeModes previous_simple_edge_modes(const t_VoileSk* p_voileSk);
 
-class SailGeometryAdjuster : public ISailEdgeAdjuster {
+class SailGeometryAdjuster {
 public:
     // Invalid (must refresh), interactive, 5 loops, an empty working list.
     SailGeometryAdjuster();
-    ~SailGeometryAdjuster() override;
+    // The automatic edge adjustments are virtual so that a test of their callers can stand in
+    // for the run.
+    virtual ~SailGeometryAdjuster();
     SailGeometryAdjuster(const SailGeometryAdjuster&) = delete;
     SailGeometryAdjuster& operator=(const SailGeometryAdjuster&) = delete;
 
     // ---- what it works on (not owned) ----
-    t_gaugeParameters* GetGaugeParameters() override { return f_GaugeParameters; }
+    // The engine that supplies the measurement rules.
+    t_gaugeParameters* GetGaugeParameters() { return f_GaugeParameters; }
     void SetGaugeParameters(t_gaugeParameters* p_value);
     t_bateau* GetBateau() const { return f_Bateau; }
     void SetBateau(t_bateau* p_value);
     t_VoileSk* GetvoileSk() const { return f_voileSk; }
     void SetvoileSk(t_VoileSk* p_value);
     // Both at once; the adjuster must refresh.
-    void SetBoatAndSail(t_bateau* p_bateau, t_VoileSk* p_voileSk) override;
+    void SetBoatAndSail(t_bateau* p_bateau, t_VoileSk* p_voileSk);
 
     // ---- hooks and what the window reads or sets ----
     // Called after the sail was detached from its boat positioning.
@@ -196,19 +198,29 @@ public:
     void RestorePreviousParameters();
 
     // ---- automatic edge adjustment ----
-    void SetupSailEdgeGaugeActions(t_VoileSk* p_voileSk, t_gaugeParameters* p_gaugeParameters, bool p_LuffGeo,
-                                   bool p_HeadGeo, int32_t p_FootMode, int32_t p_LeechMode,
-                                   int32_t p_widthAdjustementMode, bool p_Mesures_iLt) override;
-    int32_t SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_gaugeParameters* p_GaugeParameters,
-                                      bool p_LuffGeo, bool p_HeadGeo, int32_t p_FootMode, int32_t p_LeechMode,
-                                      float p_luff, float p_leech, float p_foot, float p_head,
-                                      float p_headAngle, float p_headTwist, int32_t p_widthAdjustementMode,
-                                      float p_widthTarget, bool p_Mesures_iLt,
-                                      bool p_refreshInterface) override;
-    int32_t GaffSailGeometryAdjustement(t_VoileSk* p_VoileSk, t_gaugeParameters* p_GaugeParameters,
-                                        bool p_LuffGeo, bool p_FootGeo, bool p_HeadGeo, bool p_LeechGeo,
-                                        float p_luff, float p_foot, float p_clewThroat, float p_head,
-                                        float p_leech, float p_headTwist, bool p_refreshInterface) override;
+    // Empties the engine and gives it the edge measurement rules chosen, bound to the sail;
+    // nothing without a sail. Foot mode 0 along the edge, 1 straight, 2 LP; leech mode 0 along
+    // the edge, 1 straight to head aft, 2 straight to head forward; width mode 0 none, 1 width at
+    // half height, 2 sail area.
+    virtual void SetupSailEdgeGaugeActions(t_VoileSk* p_voileSk, t_gaugeParameters* p_gaugeParameters,
+                                           bool p_LuffGeo, bool p_HeadGeo, int32_t p_FootMode,
+                                           int32_t p_LeechMode, int32_t p_widthAdjustementMode,
+                                           bool p_Mesures_iLt);
+    // Adjusts a sail with a head board to the edge targets (internal units: metres, radians);
+    // 0 when it fails.
+    virtual int32_t SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_gaugeParameters* p_GaugeParameters,
+                                              bool p_LuffGeo, bool p_HeadGeo, int32_t p_FootMode,
+                                              int32_t p_LeechMode, float p_luff, float p_leech, float p_foot,
+                                              float p_head, float p_headAngle, float p_headTwist,
+                                              int32_t p_widthAdjustementMode, float p_widthTarget,
+                                              bool p_Mesures_iLt, bool p_refreshInterface);
+    // Adjusts a gaff sail to its edge targets; the four flags choose straight measures; 0 when it
+    // fails.
+    virtual int32_t GaffSailGeometryAdjustement(t_VoileSk* p_VoileSk, t_gaugeParameters* p_GaugeParameters,
+                                                bool p_LuffGeo, bool p_FootGeo, bool p_HeadGeo,
+                                                bool p_LeechGeo, float p_luff, float p_foot,
+                                                float p_clewThroat, float p_head, float p_leech,
+                                                float p_headTwist, bool p_refreshInterface);
 
 private:
     // The rule's value on a reduced engine bound to the sail as it stands; false when the rule

@@ -12,7 +12,7 @@
 #include "measurement/gauge_parameters.h"
 #include "measurement/mainsail_sheet.h"
 #include "measurement/prise_cotes.h"
-#include "measurement/sail_edge_adjuster.h"
+#include "measurement/sail_geometry_adjuster.h"
 #include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -260,15 +260,15 @@ float t_CotesVoilesAjusteur::EvaluateTargetVariable(float p_x) {
             area -= sail->GetPlanDeLattes()->Getarbre_zones()->SurfaceNegatifLattes();
         return area;
     }
-    ISailEdgeAdjuster* window = f_DichoFormTrianguCorrectionFromMRU;
-    if (!window || !window->GetGaugeParameters())
+    SailGeometryAdjuster* adjuster = f_DichoFormTrianguCorrectionFromMRU;
+    if (!adjuster || !adjuster->GetGaugeParameters())
         return 0;
     const AdjusterTargetRule& rule = kAdjusterTargetRules[type - 1];
-    window->SetBoatAndSail(&boat, sail);
-    window->SetupSailEdgeGaugeActions(sail, window->GetGaugeParameters(), false, false, rule.footMode, 0, 0,
-                                      false);
+    adjuster->SetBoatAndSail(&boat, sail);
+    adjuster->SetupSailEdgeGaugeActions(sail, adjuster->GetGaugeParameters(), false, false, rule.footMode, 0,
+                                        0, false);
     boat.AjusterVoileSurTriangu(f_DichoIndexVoile, false, false, true, false);
-    t_gaugeParameters gauge(sail, window->GetGaugeParameters()->GetActionsListeCopyForAMRU(rule.rule));
+    t_gaugeParameters gauge(sail, adjuster->GetGaugeParameters()->GetActionsListeCopyForAMRU(rule.rule));
     gauge.updateWithVoileSk(sail);
     float value = 0;
     std::string unit;
@@ -278,7 +278,7 @@ float t_CotesVoilesAjusteur::EvaluateTargetVariable(float p_x) {
 }
 
 void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_boat, t_elt_listeVoiles& p_sailEntry,
-                                              bool p_reloadLayouts, ISailEdgeAdjuster* p_window,
+                                              bool p_reloadLayouts, SailGeometryAdjuster* p_adjuster,
                                               t_PriseCotesOD& p_sheet) {
     // Step 1.
     ScopedBusy busy;
@@ -335,7 +335,7 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_boat, t_elt_listeVoile
             f_DichoPriseCotes = &p_sheet;
             f_DichoBateau = &p_boat;
             f_DichoIndexVoile = index;
-            f_DichoFormTrianguCorrectionFromMRU = p_window;
+            f_DichoFormTrianguCorrectionFromMRU = p_adjuster;
             const float tolerance = p_sheet.GetTargetSeuil();
             const float x0 = p_sheet.GetTargetVarToModify();
             float step = x0 / 4;
@@ -364,15 +364,15 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_boat, t_elt_listeVoile
         }
         adjuster_leech_roach(*sail, e, e.leechLength);
         int32_t result = 0;
-        if (p_window) {
-            p_window->SetBoatAndSail(&p_boat, sail);
-            t_gaugeParameters* gauge = p_window->GetGaugeParameters();
+        if (p_adjuster) {
+            p_adjuster->SetBoatAndSail(&p_boat, sail);
+            t_gaugeParameters* gauge = p_adjuster->GetGaugeParameters();
             if (e.mode != 0)
-                result = p_window->GaffSailGeometryAdjustement(
+                result = p_adjuster->GaffSailGeometryAdjustement(
                     sail, gauge, e.luffGeo, e.footMode == 1, e.headGeo, e.leechMode == 1, e.luffLength,
                     e.footLength, e.clewThroatLength, e.headLength, e.leechLength, e.headTwist, true);
             else
-                result = p_window->SimpleGeometryAdjustement(
+                result = p_adjuster->SimpleGeometryAdjustement(
                     sail, gauge, e.luffGeo, e.headGeo, e.footMode, e.leechMode, e.luffLength, e.leechLength,
                     e.footLength, e.headLength, e.headAngle, e.headTwist, e.WidthAdjustementMode,
                     e.WidthTarget, e.Mesures_iLt, true);

@@ -15,12 +15,12 @@
 
 namespace tv {
 
-class ISailEdgeAdjuster;
 class t_bateau;
 class t_elt_listeVoiles;
 class t_elt3d_complexe;
 class t_element3D;
 class t_PriseCotesOD;
+class SailGeometryAdjuster;
 
 // The message shown when a sail cannot be brought to its sheet's measurement.
 std::string SailMeasurementErrorMessage(const std::string& p_identificateur);
@@ -35,11 +35,11 @@ public:
     t_CotesVoilesAjusteur& operator=(const t_CotesVoilesAjusteur&) = delete;
 
     // Fits the sail of p_sailEntry, one of the boat's sails, to p_sheet; with p_reloadLayouts the
-    // sail's layouts are rebuilt on the fitted shape. The window measures the sail and adjusts
-    // its outline; it may be nil for a sheet of boat measurements without target. Failures are
-    // shown to the user.
+    // sail's layouts are rebuilt on the fitted shape. The adjustment run's engine measures the
+    // sail and the run adjusts its outline; it may be nil for a sheet of boat measurements without
+    // target. Failures are shown to the user.
     void AjusteCotesVoiles(t_bateau& p_boat, t_elt_listeVoiles& p_sailEntry, bool p_reloadLayouts,
-                           ISailEdgeAdjuster* p_window, t_PriseCotesOD& p_sheet);
+                           SailGeometryAdjuster* p_adjuster, t_PriseCotesOD& p_sheet);
     // The measured value of the sail with the sheet's target variable set to p_x (the search's
     // function); needs the state AjusteCotesVoiles fills.
     float EvaluateTargetVariable(float p_x);
@@ -70,7 +70,7 @@ public:
     t_PriseCotesOD* f_DichoPriseCotes = nullptr;
     t_bateau* f_DichoBateau = nullptr;
     int32_t f_DichoIndexVoile = -1;
-    ISailEdgeAdjuster* f_DichoFormTrianguCorrectionFromMRU = nullptr;
+    SailGeometryAdjuster* f_DichoFormTrianguCorrectionFromMRU = nullptr;
 
 private:
     std::mt19937 f_random;

@@ -79,14 +79,13 @@ int main(int argc, char** argv) {
         mainWindow->SetAboutBox(aboutBox.get());
         auto onlineWindow = std::make_unique<tv::TFormTarvanoViewerOnline>(*mainWindow);
         mainWindow->SetOnlineWindow(onlineWindow.get());
-        // Kept for the whole run; no command of the viewer shows it.
+        // Kept for the whole run on the main window's engine; no command of the viewer shows it.
         auto adjustmentWindow = std::make_unique<tv::TFormTrianguCorrectionFromMRU>();
         auto presentation = std::make_unique<tv::TFormPresentationProperties>(mainWindow.get());
         mainWindow->SetPresentationWindow(presentation.get());
         mainWindow->SetSailChartWindow(tv::GetFormSailChart());
         mainWindow->PostCreate();
         adjustmentWindow->SetGaugeParameters(&mainWindow->GetGaugeParameters());
-        mainWindow->SetSailAdjuster(&adjustmentWindow->Adjuster());
         mainWindow->show();
         status = QApplication::exec();
         mainWindow->SetAssociatedInformationPanel(nullptr);
@@ -95,7 +94,6 @@ int main(int argc, char** argv) {
         presentation.reset();
         mainWindow->SetOnlineWindow(nullptr);
         onlineWindow.reset();
-        mainWindow->SetSailAdjuster(nullptr);
         // Writes its configurations file and placement before the settings are written.
         adjustmentWindow.reset();
         mainWindow->SetAboutBox(nullptr);

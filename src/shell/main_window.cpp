@@ -120,6 +120,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_updateSetupAddress = kUpdateSetupAddress;
     f_latestVersionDate = kVersionDate;
     f_batchState = batch_state_from_parameters(f_options.parameters);
+    f_sailAdjuster.SetGaugeParameters(&f_gaugeParameters);
 
     BuildLayout();
     BuildCommands();

@@ -8,6 +8,7 @@
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "measurement/gauge_parameters.h"
+#include "measurement/sail_geometry_adjuster.h"
 #include "measurement/sail_order.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -36,7 +37,6 @@ class QToolButton;
 
 namespace tv {
 
-class ISailEdgeAdjuster;
 class TFormBaseBateau;
 class TFormGeometry;
 class TFormGeometryBoatLmv;
@@ -328,9 +328,6 @@ public:
     // The library's resource stream (its elements); filled by nothing in this program but by its
     // tests.
     TMemoryStream& GetLibraryStream() { return f_libraryStream; }
-    // The sail adjustment run that fits a sail's outline to its sheet; none (nil) fits on the rig
-    // lines only. The caller keeps it alive.
-    void SetSailAdjuster(ISailEdgeAdjuster* p_adjuster) { f_sailAdjuster = p_adjuster; }
 
     // ---- projects of the mobile measurement application ----
     // "Open mobile project": the project chosen in the mobile-project dialog becomes the
@@ -649,7 +646,6 @@ private:
     // background left to the user and the project.
     t_ListeSailSpec f_library{true};
     TMemoryStream f_libraryStream;
-    ISailEdgeAdjuster* f_sailAdjuster = nullptr;
     t_AppProject f_mobileProject;
     float f_aspectRatio = -1.0f;
     int f_borderWidth = 0;
@@ -677,6 +673,9 @@ private:
     QMenu* f_appPicturesMenu = nullptr;
     std::string f_measurementRulesFile;
     t_gaugeParameters f_gaugeParameters{nullptr};
+    // The sail adjustment run that fits a sail's outline to its measurement sheet, measuring on
+    // the window's engine.
+    SailGeometryAdjuster f_sailAdjuster;
     int f_wrongPassBase = 1000;
     // Materials mode, the sails' draw flags remembered on entering it, and the group index of
     // each line of the material list.

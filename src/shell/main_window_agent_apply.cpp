@@ -16,7 +16,6 @@
 #include "measurement/order_resources.h"
 #include "measurement/prise_cotes.h"
 #include "measurement/rig_from_measurements.h"
-#include "measurement/sail_edge_adjuster.h"
 #include "measurement/sail_order.h"
 #include "platform/exceptions.h"
 #include "platform/notifier.h"
@@ -366,8 +365,7 @@ void TFormTarvanoProjectViewer::OnSheetValidated(TFormGeometryBoatLmv& p_boatFor
             sailIndex = pairedSail;
             t_elt_listeVoiles& entry = *sails.get_element(sailIndex);
             // Nothing may keep the sail about to be freed.
-            if (f_sailAdjuster != nullptr)
-                f_sailAdjuster->SetBoatAndSail(&boat, nullptr);
+            f_sailAdjuster.SetBoatAndSail(&boat, nullptr);
             sail->SetPointerBateau(&boat);
             entry.VoileSk = std::move(built);
             if (entry.TriNative) {
@@ -395,7 +393,7 @@ void TFormTarvanoProjectViewer::OnSheetValidated(TFormGeometryBoatLmv& p_boatFor
         if (!sailSheet->f_identificateur.empty())
             sail->Setidentificateur(sailSheet->f_identificateur);
         GiveBoatMeasurementsToSheet(*boatSheet, *sailSheet, *frontFace, *aftFace);
-        AdjustSailToMeasurements(boat, entry, *sailSheet, true, f_sailAdjuster);
+        AdjustSailToMeasurements(boat, entry, *sailSheet, true, &f_sailAdjuster);
         sail = entry.VoileSk.get();
         bool layoutsLoaded = false;
         for (int32_t i = 0; i < spec->f_LoadingRules.GetCount(); ++i) {
@@ -456,7 +454,7 @@ void TFormTarvanoProjectViewer::ReadjustOtherSails(t_VoileSk* p_newSail, const t
         if (sheet == nullptr)
             continue;
         GiveBoatMeasurementsToSheet(p_boatSheet, *sheet, p_frontFace, p_aftFace);
-        AdjustSailToMeasurements(*boat, entry, *sheet, true, f_sailAdjuster);
+        AdjustSailToMeasurements(*boat, entry, *sheet, true, &f_sailAdjuster);
         adjusted = true;
     }
     if (adjusted)

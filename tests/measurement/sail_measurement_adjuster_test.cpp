@@ -14,7 +14,7 @@
 #include "measurement/mainsail_sheet.h"
 #include "measurement/measurement_taking.h"
 #include "measurement/rig_from_measurements.h"
-#include "measurement/sail_edge_adjuster.h"
+#include "measurement/sail_geometry_adjuster.h"
 #include "rig/mat.h"
 #include "rig/rig_kinds.h"
 #include "scene/element_kinds.h"
@@ -54,15 +54,11 @@ public:
     std::vector<float> tried;
 };
 
-// The adjustment window's stand-in: a real engine, given the one rule "LP" (twice the foot unless
+// The adjustment run's stand-in: a real engine, given the one rule "LP" (twice the foot unless
 // told otherwise) by the set-up; the outline adjustments are recorded and answer as told.
-class RecordingEdgeAdjuster : public ISailEdgeAdjuster {
+class RecordingEdgeAdjuster : public SailGeometryAdjuster {
 public:
-    t_gaugeParameters* GetGaugeParameters() override { return &gauge; }
-    void SetBoatAndSail(t_bateau* p_bateau, t_VoileSk* p_voileSk) override {
-        boat = p_bateau;
-        sail = p_voileSk;
-    }
+    RecordingEdgeAdjuster() { SetGaugeParameters(&gauge); }
     void SetupSailEdgeGaugeActions(t_VoileSk* p_voileSk, t_gaugeParameters* p_gauge, bool p_LuffGeo,
                                    bool p_HeadGeo, int32_t p_FootMode, int32_t p_LeechMode, int32_t p_width,
                                    bool p_iLt) override {
@@ -109,8 +105,6 @@ public:
     // The rule "LP" the set-up gives the engine.
     std::string formula = "[Foot]*2";
     t_gaugeParameters gauge{nullptr};
-    t_bateau* boat = nullptr;
-    t_VoileSk* sail = nullptr;
     std::vector<Setup> setups;
     std::vector<Simple> simple;
     std::vector<Gaff> gaff;
@@ -371,7 +365,7 @@ TEST_F(MeasuredSail, SailMeasurementsGoToTheWindowAndItsFailureIsShown) {
     // The head angle and twist are the native positioning's, not the sheet's.
     EXPECT_EQ(s.headAngle, nativeAngle);
     EXPECT_EQ(s.headTwist, nativeTwist);
-    EXPECT_EQ(window.sail, entry().VoileSk.get());
+    EXPECT_EQ(window.GetvoileSk(), entry().VoileSk.get());
     EXPECT_EQ(notifier.messages.size(), 1u);
     EXPECT_TRUE(mainsail.f_UseTriangleVoileForCalculation);
 
