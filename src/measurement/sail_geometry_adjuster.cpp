@@ -28,34 +28,8 @@ namespace tv {
 
 namespace {
 
-// ---- small vector arithmetic, in the plain order a - b ----
+// ---- corners ----
 
-t_vect3 sga_sub(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-t_vect3 sga_add(t_vect3 a, t_vect3 b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-t_vect3 sga_scale(t_vect3 v, float k) {
-    return {v[0] * k, v[1] * k, v[2] * k};
-}
-float sga_dot(t_vect3 a, t_vect3 b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-t_vect3 sga_cross(t_vect3 a, t_vect3 b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-float sga_length(t_vect3 v) {
-    return std::sqrt(sga_dot(v, v));
-}
-float sga_distance(t_vect3 a, t_vect3 b) {
-    return sga_length(sga_sub(a, b));
-}
-// The zero vector stays zero.
-t_vect3 sga_unit(t_vect3 v) {
-    const float l = sga_length(v);
-    return l > 0.0f ? sga_scale(v, 1.0f / l) : v;
-}
 bool sga_finite(const t_triangle& t) {
     for (const t_vect3* p : {&t.amure, &t.drisse, &t.ecoute, &t.corne})
         for (float c : *p)
@@ -66,7 +40,7 @@ bool sga_finite(const t_triangle& t) {
 t_triangle sga_translated_to_tack(t_triangle t) {
     const t_vect3 o = t.amure;
     for (t_vect3* p : {&t.amure, &t.drisse, &t.ecoute, &t.corne})
-        *p = sga_sub(*p, o);
+        *p = vect3_sub(o, *p);
     return t;
 }
 
@@ -409,8 +383,8 @@ void SailGeometryAdjuster::GoUpdateSail(bool p_refreshInterface) {
 
     // Scale check: targets far from the present lengths scale the sail first.
     const t_triangle& t = coinsSauves;
-    const float maxEdge = std::max({sga_distance(t.amure, t.drisse), sga_distance(t.amure, t.ecoute),
-                                    sga_distance(t.ecoute, t.corne), sga_distance(t.corne, t.drisse)});
+    const float maxEdge = std::max({vect3_distance(t.amure, t.drisse), vect3_distance(t.amure, t.ecoute),
+                                    vect3_distance(t.ecoute, t.corne), vect3_distance(t.corne, t.drisse)});
     double sommeRatios = 0.0;
     int32_t nbRatios = 0;
     for (int32_t i = 0; i < nb; ++i) {
@@ -432,7 +406,7 @@ void SailGeometryAdjuster::GoUpdateSail(bool p_refreshInterface) {
                 ShowMessage(kAdjustScaleBefore);
             t_triangle echelle = coinsSauves;
             for (t_vect3* p : {&echelle.amure, &echelle.drisse, &echelle.ecoute, &echelle.corne})
-                *p = sga_scale(*p, r);
+                *p = vect3_scale(*p, r);
             PoserCoins(sga_translated_to_tack(echelle));
             miseAEchelle = true;
         }
@@ -869,9 +843,9 @@ int32_t SailGeometryAdjuster::ResoudreGeometrie(const t_MRulesAjustement& p_ajus
     SgaGeometryPlan plan;
     if (p_symetrique) {
         f_typeDicho = 1;
-        const float luff = sga_distance(A, D);
-        const float foot = sga_distance(A, E);
-        const float head = sga_distance(D, C);
+        const float luff = vect3_distance(A, D);
+        const float foot = vect3_distance(A, E);
+        const float head = vect3_distance(D, C);
         // 0 the luff (and leech), 1 the foot, 2 the head.
         int32_t quoi = -1;
         if (sga_contains(bord, kAdjustPartLuff) || sga_contains(bord, kAdjustPartLeech))
@@ -904,10 +878,12 @@ int32_t SailGeometryAdjuster::ResoudreGeometrie(const t_MRulesAjustement& p_ajus
         plan = sga_geometry_plan(bord, p_ajustement.f_param2);
         if (!plan.valide)
             return 0;
-        f_normaleAmureDrisseEcoutePourDicho = sga_unit(sga_cross(sga_sub(D, A), sga_sub(E, A)));
-        f_UAmureDrisseEcoutePourDicho = sga_unit(sga_sub(D, A));
+        f_normaleAmureDrisseEcoutePourDicho = vect3_cross(vect3_sub(A, D), vect3_sub(A, E));
+        vect3_normalize(f_normaleAmureDrisseEcoutePourDicho);
+        f_UAmureDrisseEcoutePourDicho = vect3_sub(A, D);
+        vect3_normalize(f_UAmureDrisseEcoutePourDicho);
         f_VAmureDrisseEcoutePourDicho =
-            sga_cross(f_normaleAmureDrisseEcoutePourDicho, f_UAmureDrisseEcoutePourDicho);
+            vect3_cross(f_normaleAmureDrisseEcoutePourDicho, f_UAmureDrisseEcoutePourDicho);
         const t_vect3 N = f_normaleAmureDrisseEcoutePourDicho;
         const t_vect3 U = f_UAmureDrisseEcoutePourDicho;
         const t_vect3 V = f_VAmureDrisseEcoutePourDicho;
@@ -915,32 +891,34 @@ int32_t SailGeometryAdjuster::ResoudreGeometrie(const t_MRulesAjustement& p_ajus
         // The unsigned in-plane angle at a corner between its two neighbours, and its normal.
         const auto angleEn = [&](int32_t p_coin) {
             const t_vect3 P = sga_corner(coins, p_coin);
-            const t_vect3 a = sga_sub(sga_corner(coins, (p_coin + 3) % 4), P);
-            const t_vect3 b = sga_sub(sga_corner(coins, (p_coin + 1) % 4), P);
-            const double ax = sga_dot(a, U);
-            const double ay = sga_dot(a, V);
-            const double bx = sga_dot(b, U);
-            const double by = sga_dot(b, V);
+            const t_vect3 a = vect3_sub(P, sga_corner(coins, (p_coin + 3) % 4));
+            const t_vect3 b = vect3_sub(P, sga_corner(coins, (p_coin + 1) % 4));
+            const double ax = vect3_dot(a, U);
+            const double ay = vect3_dot(a, V);
+            const double bx = vect3_dot(b, U);
+            const double by = vect3_dot(b, V);
             return static_cast<float>(std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by));
         };
         const auto normaleEn = [&](int32_t p_coin) {
             const t_vect3 P = sga_corner(coins, p_coin);
-            return sga_unit(sga_cross(sga_sub(sga_corner(coins, (p_coin + 1) % 4), P),
-                                      sga_sub(sga_corner(coins, (p_coin + 3) % 4), P)));
+            t_vect3 normale = vect3_cross(vect3_sub(P, sga_corner(coins, (p_coin + 1) % 4)),
+                                          vect3_sub(P, sga_corner(coins, (p_coin + 3) % 4)));
+            vect3_normalize(normale);
+            return normale;
         };
         if (plan.longueur) {
             f_typeDicho = 2;
-            f_longueurIniPourDicho = plan.guindant ? sga_distance(A, D) : sga_distance(D, C);
-            const float ancienneBordure = sga_distance(A, E);
-            const float ancienneChute = sga_distance(E, C);
+            f_longueurIniPourDicho = plan.guindant ? vect3_distance(A, D) : vect3_distance(D, C);
+            const float ancienneBordure = vect3_distance(A, E);
+            const float ancienneChute = vect3_distance(E, C);
             const float L0 = f_longueurIniPourDicho;
             const bool guindant = plan.guindant;
             changement = [=](float x) {
                 t_triangle t = depart;
-                if (guindant)
-                    t.amure = sga_add(D, sga_scale(sga_unit(sga_sub(A, D)), L0 + x));
-                else
-                    t.corne = sga_add(D, sga_scale(sga_unit(sga_sub(C, D)), L0 + x));
+                // The moving corner on the line from the head forward through it.
+                t_vect3 direction = vect3_sub(D, guindant ? A : C);
+                vect3_normalize(direction);
+                (guindant ? t.amure : t.corne) = vect3_add(D, vect3_scale(direction, L0 + x));
                 // The clew keeps the former foot and leech lengths, in the sail plane.
                 t_vect3 centre{};
                 t_vect3 axe{};
@@ -952,7 +930,7 @@ int32_t SailGeometryAdjuster::ResoudreGeometrie(const t_MRulesAjustement& p_ajus
                 t_vect3 X2{};
                 if (!vect3_circle_plane_intersection(centre, axe, t.amure, rayon, N, X1, X2))
                     return depart;
-                t.ecoute = sga_distance(X1, E) <= sga_distance(X2, E) ? X1 : X2;
+                t.ecoute = vect3_distance(X1, E) <= vect3_distance(X2, E) ? X1 : X2;
                 return sga_finite(t) ? t : depart;
             };
             premierPas = std::min(std::fabs(cible), std::fabs(v0)) / 10.0f;
@@ -984,14 +962,15 @@ int32_t SailGeometryAdjuster::ResoudreGeometrie(const t_MRulesAjustement& p_ajus
                     if (!r.normalePropre) {
                         // Pivot and reference brought into the plane through the moving corner.
                         axe = N;
-                        pivot = sga_sub(pivot, sga_scale(N, sga_dot(sga_sub(pivot, M), N)));
-                        reference = sga_sub(reference, sga_scale(N, sga_dot(sga_sub(reference, M), N)));
+                        pivot = vect3_project_on_plane(M, N, pivot);
+                        reference = vect3_project_on_plane(M, N, reference);
                     }
-                    const float rayon = sga_distance(M, pivot);
-                    const t_vect3 direction = sga_unit(sga_sub(reference, pivot));
+                    const float rayon = vect3_distance(M, pivot);
+                    t_vect3 direction = vect3_sub(pivot, reference);
+                    vect3_normalize(direction);
                     const t_vect3 tournee =
                         vect3_rotate_axis({0.0f, 0.0f, 0.0f}, axe, direction, r.sens * (x + angles[k]));
-                    sga_corner(t, r.coin) = sga_add(pivot, sga_scale(tournee, rayon));
+                    sga_corner(t, r.coin) = vect3_add(pivot, vect3_scale(tournee, rayon));
                 }
                 t = sga_translated_to_tack(t);
                 return sga_finite(t) ? t : depart;
@@ -1031,7 +1010,7 @@ int32_t SailGeometryAdjuster::ResoudreSupport(const t_MRulesAjustement& p_ajuste
     float twist = 0.0f;
     TriangleFrameAnglesOfPoint(t.amure, t.drisse, t.ecoute, t.drisse, t.corne, angle, twist);
     t_vect3 corne{};
-    TriangleFramePointFromAngles(t.amure, t.drisse, t.ecoute, sga_distance(t.corne, t.drisse), angle,
+    TriangleFramePointFromAngles(t.amure, t.drisse, t.ecoute, vect3_distance(t.corne, t.drisse), angle,
                                  p_ajustement.f_targetValue, 1, corne);
     t.corne = corne;
     if (sga_finite(t))
