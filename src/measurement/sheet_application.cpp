@@ -1,13 +1,11 @@
-// Agent mode's side of the main window that applies: the library's sail order forms attached to the
-// project and its sheets, the library's elements loaded into a sail, and the measurement forms'
-// accepted edits turned into a rig and a fitted sail.
+#include "measurement/sheet_application.h"
+
 #include "boat/bateau.h"
 #include "boat/positioning/tri_cordes.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "curves/polygone_3d.h"
 #include "foundation/units.h"
-#include "geometry_forms/form_geometry.h"
-#include "geometry_forms/form_geometry_boat_lmv.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/gaff_sheet.h"
 #include "measurement/loading_rules.h"
@@ -16,15 +14,13 @@
 #include "measurement/order_resources.h"
 #include "measurement/prise_cotes.h"
 #include "measurement/rig_from_measurements.h"
+#include "measurement/sail_geometry_adjuster.h"
 #include "measurement/sail_order.h"
-#include "platform/exceptions.h"
 #include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
-#include "shell/main_window.h"
-#include "shell/view3d_window.h"
 #include "surface/skeleton.h"
 #include "zones/plan_de_coupe.h"
 
@@ -159,14 +155,29 @@ void give_spec_variables(t_VoileSk& p_sail, const t_SailSpec& p_spec, const t_Pr
 
 } // namespace
 
-void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
-    if (!f_project)
-        return;
-    t_ListeSailSpec* specs = project_spec_list(*f_project, false);
-    t_ListePriseCotesOD& sheets = f_project->f_sheets;
+std::optional<LibraryElementKind> library_element_kind(int32_t p_elementType) {
+    switch (p_elementType) {
+    case -4:
+    case -3:
+    case 0:
+    case 1:
+    case 11:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return static_cast<LibraryElementKind>(p_elementType);
+    default:
+        return std::nullopt;
+    }
+}
+
+void map_sheets_onto_library(t_TarvanoViewerProject& p_project, const t_ListeSailSpec& p_library) {
+    t_ListeSailSpec* specs = project_spec_list(p_project, false);
+    t_ListePriseCotesOD& sheets = p_project.f_sheets;
     for (int32_t i = 0; i < sheets.GetCount(); ++i) {
         auto* sheet = dynamic_cast<t_PriseCotesOD*>(sheets.get_PriseCotesOD(i));
-        const t_SailSpec* target = sheet ? f_library.FindByName(sheet->typeVoile()) : nullptr;
+        const t_SailSpec* target = sheet ? p_library.FindByName(sheet->typeVoile()) : nullptr;
         // Without the project's own order form the values cannot be matched by name: they stay as they
         // are rather than being emptied.
         const t_SailSpec* source = target && specs ? specs->FindByName(sheet->typeVoile()) : nullptr;
@@ -176,7 +187,7 @@ void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
     if (specs != nullptr)
         for (int32_t i = 0; i < specs->GetCount(); ++i) {
             t_SailSpec* spec = specs->get_element(i);
-            if (const t_SailSpec* library = f_library.FindByName(spec->f_Name)) {
+            if (const t_SailSpec* library = p_library.FindByName(spec->f_Name)) {
                 spec->Reset();
                 spec->CopyFrom(*library);
             }
@@ -185,30 +196,38 @@ void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
         sheets.get_PriseCotesOD(i)->InitWithListeSailSpec(specs, false);
 }
 
-void TFormTarvanoProjectViewer::AttachLibraryToProject() {
-    if (!f_project)
-        return;
-    t_ListeSailSpec& specs = *project_spec_list(*f_project, true);
-    specs.CopyFrom(f_library);
+void attach_library_to_project(t_TarvanoViewerProject& p_project, const t_ListeSailSpec& p_library) {
+    t_ListeSailSpec& specs = *project_spec_list(p_project, true);
+    specs.CopyFrom(p_library);
     std::set<const t_SailSpec*> noted;
-    t_ListePriseCotesOD& sheets = f_project->f_sheets;
+    t_ListePriseCotesOD& sheets = p_project.f_sheets;
     for (int32_t i = 0; i < sheets.GetCount(); ++i) {
         IMeasurementSheet* sheet = sheets.get_PriseCotesOD(i);
         sheet->InitWithListeSailSpec(&specs, false);
         if (const auto* known = dynamic_cast<const t_PriseCotesOD*>(sheet); known && known->SailSpec())
             noted.insert(known->SailSpec());
-        sheet->InitWithListeSailSpec(&f_library, false);
+        sheet->InitWithListeSailSpec(&p_library, false);
     }
     for (int32_t i = 0; i < specs.GetCount(); ++i)
         if (noted.count(specs.get_element(i)) == 0)
             specs.get_element(i)->Reset();
 }
 
-bool TFormTarvanoProjectViewer::LoadLibraryElementIntoSail(const std::string& p_elementName,
-                                                           const std::string& p_sailName,
-                                                           std::unique_ptr<t_VoileSk>& pv_sail,
-                                                           int32_t p_elementType) {
-    if (p_elementName.empty() || (p_elementType != -4 && !pv_sail))
+// The mast's front and aft faces that the rig hands to the sail sheets.
+struct SheetApplication::MastFaces {
+    std::unique_ptr<t_polygone_3d> front;
+    std::unique_ptr<t_polygone_3d> aft;
+};
+
+SheetApplication::SheetApplication(const t_ListeSailSpec& p_library, TStream& p_libraryStream,
+                                   SailGeometryAdjuster& p_adjuster)
+    : f_library(p_library), f_libraryStream(p_libraryStream), f_adjuster(p_adjuster) {}
+
+bool SheetApplication::LoadLibraryElementIntoSail(const std::string& p_elementName,
+                                                  const std::string& p_sailName,
+                                                  std::unique_ptr<t_VoileSk>& pv_sail,
+                                                  LibraryElementKind p_kind) {
+    if (p_elementName.empty() || (p_kind != LibraryElementKind::Mould && !pv_sail))
         return false;
     try {
         std::unique_ptr<TMemoryStream> element = ReadSailSpecResourceStream(p_elementName, f_libraryStream);
@@ -221,8 +240,8 @@ bool TFormTarvanoProjectViewer::LoadLibraryElementIntoSail(const std::string& p_
             sail->Charger_SLplans(*element, p_planKind, false, false, true, p_purge, false, false, nullptr,
                                   nullptr);
         };
-        switch (p_elementType) {
-        case -4: {
+        switch (p_kind) {
+        case LibraryElementKind::Mould: {
             auto mould = std::make_unique<t_VoileSk>();
             mould->Setfilename(p_elementName);
             mould->Setidentificateur(p_sailName);
@@ -237,212 +256,220 @@ bool TFormTarvanoProjectViewer::LoadLibraryElementIntoSail(const std::string& p_
             }
             return pv_sail != nullptr;
         }
-        case -3:
+        case LibraryElementKind::AllLayouts:
             sail->Charger_plans(*element, false, true, true);
             return true;
-        case 0:
+        case LibraryElementKind::Battens:
             layout(kPlanKindBattens, false);
             return true;
-        case 1:
+        case LibraryElementKind::SeamsPurged:
             layout(kPlanKindPanels, true);
             return true;
-        case 11:
+        case LibraryElementKind::Seams:
             layout(kPlanKindPanels, false);
             return true;
-        case 2:
+        case LibraryElementKind::Patches:
             layout(kPlanKindPatches, false);
             return true;
-        case 3:
+        case LibraryElementKind::Threads:
             layout(kPlanKindFibres, false);
             return true;
-        case 4:
+        case LibraryElementKind::Details:
             layout(kPlanKindDetails, false);
             return true;
-        case 5:
+        case LibraryElementKind::Materials:
             sail->PurgerListeGroupTissu(-1);
             sail->Charger_materials(*element, false, true);
             return true;
-        default:
-            return false;
         }
+        return false;
     } catch (const std::exception& error) {
         // A damaged library must not take the project down with it.
         ShowMessage("The library element \"" + p_elementName + "\" cannot be read: " + error.what());
-        if (p_elementType == -4)
+        if (p_kind == LibraryElementKind::Mould)
             pv_sail.reset();
         return false;
     }
 }
 
-void TFormTarvanoProjectViewer::OnSheetValidated(TFormGeometryBoatLmv& p_boatForm, TFormGeometry& p_sailForm,
-                                                 const std::string& p_sailIdent,
-                                                 t_PriseCotesOD* p_editedSheet,
-                                                 t_TarvanoViewerProject*& p_project,
-                                                 std::unique_ptr<t_PriseCotesOD>& p_newSailSheet,
-                                                 std::unique_ptr<t_BoatGenOD>& p_newBoatSheet) {
-    t_PriseCotesOD* sailSheet = p_newSailSheet ? p_newSailSheet.get() : p_editedSheet;
-    t_BoatGenOD* boatSheet = p_newBoatSheet ? p_newBoatSheet.get() : p_boatForm.GetBoatLmvGeometry();
-    if (sailSheet == nullptr || boatSheet == nullptr)
-        return;
+bool SheetApplication::OthersToReadjust(const t_TarvanoViewerProject* p_project, bool p_newSailSheet,
+                                        bool p_newBoatSheet, bool p_boatChanged) const {
+    if (p_newBoatSheet)
+        return true;
+    const int32_t sheetCount = p_project ? p_project->f_sheets.GetCount() : 0;
+    if (!p_boatChanged || (sheetCount < 3 && !p_newSailSheet))
+        return false;
+    ShowMessage("You have modified the general boat measurements.\r\nAll the sails will be recalculated.");
+    return true;
+}
 
-    // 1.
-    SetCurrentSail(nullptr, true);
-    p_sailForm.FillGeometryWithInterface();
-
-    // 2.
-    bool readjustOthers = p_newBoatSheet != nullptr;
-    if (!readjustOthers) {
-        t_BoatGenOD entered;
-        p_boatForm.FillGeometryObjWithInterface(&entered);
-        const int32_t sheetCount = f_project ? f_project->f_sheets.GetCount() : 0;
-        if (!entered.isIdentique(*p_boatForm.f_geometryIni) && (sheetCount >= 3 || p_newSailSheet)) {
-            ShowMessage(
-                "You have modified the general boat measurements.\r\nAll the sails will be recalculated.");
-            readjustOthers = true;
-        }
-    }
-    p_boatForm.FillGeometryObjWithInterface(boatSheet);
-
-    // 3.
-    if (!f_project) {
-        f_project = std::make_unique<t_TarvanoViewerProject>();
-        AttachLibraryToProject();
-    }
-    p_project = f_project.get();
-    f_project->LinkBoatSheetToSailSheets(boatSheet, sailSheet);
-
-    // 4.
-    if (f_project->f_boats.GetCount() == 0)
-        f_project->f_boats.ajouter(std::make_unique<t_bateau>());
-    t_bateau* boat0 = f_project->GetBoat0();
-    if (boat0 == nullptr)
-        return;
-    t_bateau& boat = *boat0;
-
-    // 5 and 6.
-    t_repere_cplx& frame = boat_frame(boat);
+SheetApplication::MastFaces SheetApplication::BuildRig(t_TarvanoViewerProject& p_project, t_bateau& p_boat,
+                                                       t_BoatGenOD& p_boatSheet,
+                                                       t_PriseCotesOD& p_sailSheet) const {
+    t_repere_cplx& frame = boat_frame(p_boat);
     const auto first_of = [&](IMeasurementSheet* p_first, IMeasurementSheet::Kind p_kind) {
-        return p_first != nullptr ? p_first : sailSheet->GetKind() == p_kind ? sailSheet : nullptr;
+        return p_first != nullptr ? p_first : p_sailSheet.GetKind() == p_kind ? &p_sailSheet : nullptr;
     };
-    std::unique_ptr<t_polygone_3d> frontFace;
-    std::unique_ptr<t_polygone_3d> aftFace;
+    MastFaces faces;
     BuildRigFromBoatMeasurements(
-        boat, frame, boatSheet, frontFace, aftFace,
-        dynamic_cast<t_GaffGenOD*>(first_of(f_project->GetGaffSheet(), IMeasurementSheet::Kind::Gaff)),
-        dynamic_cast<t_GvLmvOD*>(first_of(f_project->GetMainsailSheet(), IMeasurementSheet::Kind::Mainsail)),
-        dynamic_cast<t_PriseCotesOD*>(first_of(f_project->GetGenoaSheet(), IMeasurementSheet::Kind::Genoa)));
-    if (!frontFace)
-        frontFace = std::make_unique<t_polygone_3d>();
-    if (!aftFace)
-        aftFace = std::make_unique<t_polygone_3d>();
-    t_elt3d_complexe& rig = boat.Getrig();
+        p_boat, frame, &p_boatSheet, faces.front, faces.aft,
+        dynamic_cast<t_GaffGenOD*>(first_of(p_project.GetGaffSheet(), IMeasurementSheet::Kind::Gaff)),
+        dynamic_cast<t_GvLmvOD*>(first_of(p_project.GetMainsailSheet(), IMeasurementSheet::Kind::Mainsail)),
+        dynamic_cast<t_PriseCotesOD*>(first_of(p_project.GetGenoaSheet(), IMeasurementSheet::Kind::Genoa)));
+    if (!faces.front)
+        faces.front = std::make_unique<t_polygone_3d>();
+    if (!faces.aft)
+        faces.aft = std::make_unique<t_polygone_3d>();
+    t_elt3d_complexe& rig = p_boat.Getrig();
     rig.invalider3D();
-    boat.SetrecalculerAvantDessin(true);
+    p_boat.SetrecalculerAvantDessin(true);
     rig.reassigne_scene(&rig);
     rig.Recalculer3D();
-    boat.RetrouverTrianguFromRig();
+    p_boat.RetrouverTrianguFromRig();
+    return faces;
+}
 
-    // 7.
-    const t_SailSpec* spec = sailSheet->SailSpec();
-    const t_SailElemLoadingRule* mouldRule = spec ? spec->f_LoadingRules.FindByElementType(-4) : nullptr;
+std::unique_ptr<t_VoileSk> SheetApplication::BuildSail(const t_PriseCotesOD& p_sailSheet,
+                                                       const std::string& p_sailIdent) {
+    const t_SailSpec* spec = p_sailSheet.SailSpec();
+    const t_SailElemLoadingRule* mouldRule =
+        spec ? spec->f_LoadingRules.FindByElementType(static_cast<int32_t>(LibraryElementKind::Mould))
+             : nullptr;
     std::unique_ptr<t_VoileSk> built;
     if (mouldRule == nullptr)
         ShowMessage("Invalid library. Missing mould data. Please contact support.");
     else
-        LoadLibraryElementIntoSail(library_element_name(*mouldRule, *spec, *sailSheet), p_sailIdent, built,
-                                   -4);
-    t_VoileSk* sail = built.get();
-    if (sail != nullptr)
-        sail->SetTempFolder(tarvano_software().GetSettings().f_config.Paths.TempFolder);
-
-    // 8. Without a sail nothing is replaced or appended: the edited sheet keeps its sail.
-    int32_t sailIndex = -1;
-    const int32_t editedIndex = sheet_index(*f_project, p_editedSheet);
-    t_liste_voiles& sails = boat.Getliste_voiles();
-    if (sail != nullptr) {
-        const int32_t pairedSail = f_project->GetSailIndexOfSheet(editedIndex);
-        if (p_editedSheet != nullptr && pairedSail >= 0 && pairedSail < sails.GetCount()) {
-            sailIndex = pairedSail;
-            t_elt_listeVoiles& entry = *sails.get_element(sailIndex);
-            // Nothing may keep the sail about to be freed.
-            f_sailAdjuster.SetBoatAndSail(&boat, nullptr);
-            sail->SetPointerBateau(&boat);
-            entry.VoileSk = std::move(built);
-            if (entry.TriNative) {
-                entry.TriNative->Adapte(sail->Getskeleton()->Gettriangle());
-                entry.TriNative->ReInitFromParams(true);
-            }
-            entry.NomModele = sail->Getfilename();
-        } else {
-            auto params = std::make_unique<t_ptri_cordes>();
-            params->nom = "Native";
-            params->f_Symmetrique = sail->Getskeleton()->GetSymetrique();
-            auto native = std::make_unique<t_tri_Cordes>(std::move(params));
-            native->reassigne_scene(&rig);
-            native->Adapte(sail->Getskeleton()->Gettriangle());
-            native->initPosition();
-            sailIndex = boat.AjouterVoile(std::make_unique<t_elt_listeVoiles>(
-                std::move(built), std::move(native), -1, sail->Getfilename(), 0, 0, 0));
-            boat.AjusterVoileSurTriangu(sailIndex, true, false, true, true);
-        }
-    }
-
-    // 9.
-    if (sail != nullptr) {
-        t_elt_listeVoiles& entry = *sails.get_element(sailIndex);
-        if (!sailSheet->f_identificateur.empty())
-            sail->Setidentificateur(sailSheet->f_identificateur);
-        GiveBoatMeasurementsToSheet(*boatSheet, *sailSheet, *frontFace, *aftFace);
-        AdjustSailToMeasurements(boat, entry, *sailSheet, true, &f_sailAdjuster);
-        sail = entry.VoileSk.get();
-        bool layoutsLoaded = false;
-        for (int32_t i = 0; i < spec->f_LoadingRules.GetCount(); ++i) {
-            const t_SailElemLoadingRule& rule = *spec->f_LoadingRules.get_element(i);
-            if (rule.f_ElementType == -4)
-                continue;
-            const int32_t type = rule.f_ElementType == 1 ? 11 : rule.f_ElementType;
-            if (LoadLibraryElementIntoSail(library_element_name(rule, *spec, *sailSheet),
-                                           sail->Getidentificateur(), entry.VoileSk, type))
-                layoutsLoaded = true;
-        }
-        if (layoutsLoaded)
-            sail->invaliderVSk(true, false);
-        give_spec_variables(*sail, *spec, *sailSheet);
-        if (f_view != nullptr)
-            f_view->SetCurrentBoat(&boat);
-        SetCurrentSail(sail, false);
-    }
-
-    // 10.
-    if (readjustOthers)
-        ReadjustOtherSails(sail, *boatSheet, *frontFace, *aftFace);
-
-    // 11.
-    if (sail != nullptr) {
-        if (p_newSailSheet)
-            f_project->AddMeasurementSheet(std::move(p_newSailSheet), sailIndex);
-        else
-            f_project->SetSailIndexOfSheet(editedIndex, sailIndex);
-        if (p_newBoatSheet)
-            f_project->AddMeasurementSheet(std::move(p_newBoatSheet), -1);
-    } else if (p_newSailSheet) {
-        p_newSailSheet.reset();
-        // The boat sheet no longer refers to the sheet just freed.
-        f_project->LinkBoatSheetToSailSheets(boatSheet, nullptr);
-    }
-
-    // 12. The mast faces go with this scope.
-    ShowLibraryMessage();
-    RefreshMeasurePointLists(true);
-    ShowBoatNumber();
+        LoadLibraryElementIntoSail(library_element_name(*mouldRule, *spec, p_sailSheet), p_sailIdent, built,
+                                   LibraryElementKind::Mould);
+    if (built)
+        built->SetTempFolder(tarvano_software().GetSettings().f_config.Paths.TempFolder);
+    return built;
 }
 
-void TFormTarvanoProjectViewer::ReadjustOtherSails(t_VoileSk* p_newSail, const t_BoatGenOD& p_boatSheet,
-                                                   const t_polygone_3d& p_frontFace,
-                                                   const t_polygone_3d& p_aftFace) {
-    t_bateau* boat = GetCurrentBoat();
+int32_t SheetApplication::PlaceSail(t_TarvanoViewerProject& p_project, t_bateau& p_boat,
+                                    std::unique_ptr<t_VoileSk> p_sail, const t_PriseCotesOD* p_editedSheet) {
+    t_VoileSk& sail = *p_sail;
+    t_liste_voiles& sails = p_boat.Getliste_voiles();
+    const int32_t pairedSail = p_project.GetSailIndexOfSheet(sheet_index(p_project, p_editedSheet));
+    if (p_editedSheet != nullptr && pairedSail >= 0 && pairedSail < sails.GetCount()) {
+        t_elt_listeVoiles& entry = *sails.get_element(pairedSail);
+        // Nothing may keep the sail about to be freed.
+        f_adjuster.SetBoatAndSail(&p_boat, nullptr);
+        sail.SetPointerBateau(&p_boat);
+        entry.VoileSk = std::move(p_sail);
+        if (entry.TriNative) {
+            entry.TriNative->Adapte(sail.Getskeleton()->Gettriangle());
+            entry.TriNative->ReInitFromParams(true);
+        }
+        entry.NomModele = sail.Getfilename();
+        return pairedSail;
+    }
+    auto params = std::make_unique<t_ptri_cordes>();
+    params->nom = "Native";
+    params->f_Symmetrique = sail.Getskeleton()->GetSymetrique();
+    auto native = std::make_unique<t_tri_Cordes>(std::move(params));
+    native->reassigne_scene(&p_boat.Getrig());
+    native->Adapte(sail.Getskeleton()->Gettriangle());
+    native->initPosition();
+    const int32_t index = p_boat.AjouterVoile(std::make_unique<t_elt_listeVoiles>(
+        std::move(p_sail), std::move(native), -1, sail.Getfilename(), 0, 0, 0));
+    p_boat.AjusterVoileSurTriangu(index, true, false, true, true);
+    return index;
+}
+
+void SheetApplication::FitSail(t_bateau& p_boat, int32_t p_sailIndex, const t_BoatGenOD& p_boatSheet,
+                               t_PriseCotesOD& p_sailSheet, const MastFaces& p_faces) {
+    t_elt_listeVoiles& entry = *p_boat.Getliste_voiles().get_element(p_sailIndex);
+    if (!p_sailSheet.f_identificateur.empty())
+        entry.VoileSk->Setidentificateur(p_sailSheet.f_identificateur);
+    GiveBoatMeasurementsToSheet(p_boatSheet, p_sailSheet, *p_faces.front, *p_faces.aft);
+    AdjustSailToMeasurements(p_boat, entry, p_sailSheet, true, &f_adjuster);
+    t_VoileSk* sail = entry.VoileSk.get();
+    const t_SailSpec& spec = *p_sailSheet.SailSpec();
+    bool layoutsLoaded = false;
+    for (int32_t i = 0; i < spec.f_LoadingRules.GetCount(); ++i) {
+        const t_SailElemLoadingRule& rule = *spec.f_LoadingRules.get_element(i);
+        const std::optional<LibraryElementKind> kind = library_element_kind(rule.f_ElementType);
+        if (!kind || *kind == LibraryElementKind::Mould)
+            continue;
+        // Seams join the sail without purging the material groups it already has.
+        const LibraryElementKind loaded =
+            *kind == LibraryElementKind::SeamsPurged ? LibraryElementKind::Seams : *kind;
+        if (LoadLibraryElementIntoSail(library_element_name(rule, spec, p_sailSheet),
+                                       sail->Getidentificateur(), entry.VoileSk, loaded))
+            layoutsLoaded = true;
+    }
+    if (layoutsLoaded)
+        sail->invaliderVSk(true, false);
+    give_spec_variables(*sail, spec, p_sailSheet);
+}
+
+void SheetApplication::KeepSheets(t_TarvanoViewerProject& p_project, int32_t p_sailIndex,
+                                  t_PriseCotesOD* p_editedSheet,
+                                  std::unique_ptr<t_PriseCotesOD>& pv_newSailSheet,
+                                  std::unique_ptr<t_BoatGenOD>& pv_newBoatSheet, t_BoatGenOD& p_boatSheet) {
+    if (p_sailIndex >= 0) {
+        if (pv_newSailSheet)
+            p_project.AddMeasurementSheet(std::move(pv_newSailSheet), p_sailIndex);
+        else
+            p_project.SetSailIndexOfSheet(sheet_index(p_project, p_editedSheet), p_sailIndex);
+        if (pv_newBoatSheet)
+            p_project.AddMeasurementSheet(std::move(pv_newBoatSheet), -1);
+    } else if (pv_newSailSheet) {
+        pv_newSailSheet.reset();
+        // The boat sheet no longer refers to the sheet just freed.
+        p_project.LinkBoatSheetToSailSheets(&p_boatSheet, nullptr);
+    }
+}
+
+SheetApplicationResult SheetApplication::ApplySheets(std::unique_ptr<t_TarvanoViewerProject>& pv_project,
+                                                     const std::string& p_sailIdent,
+                                                     t_PriseCotesOD* p_editedSheet,
+                                                     std::unique_ptr<t_PriseCotesOD>& pv_newSailSheet,
+                                                     std::unique_ptr<t_BoatGenOD>& pv_newBoatSheet,
+                                                     t_BoatGenOD& p_boatSheet, bool p_boatChanged) {
+    SheetApplicationResult result;
+    t_PriseCotesOD* sailSheet = pv_newSailSheet ? pv_newSailSheet.get() : p_editedSheet;
+    if (sailSheet == nullptr)
+        return result;
+    const bool readjustOthers = OthersToReadjust(pv_project.get(), pv_newSailSheet != nullptr,
+                                                 pv_newBoatSheet != nullptr, p_boatChanged);
+
+    if (!pv_project) {
+        pv_project = std::make_unique<t_TarvanoViewerProject>();
+        attach_library_to_project(*pv_project, f_library);
+    }
+    t_TarvanoViewerProject& project = *pv_project;
+    project.LinkBoatSheetToSailSheets(&p_boatSheet, sailSheet);
+    if (project.f_boats.GetCount() == 0)
+        project.f_boats.ajouter(std::make_unique<t_bateau>());
+    t_bateau* boat0 = project.GetBoat0();
+    if (boat0 == nullptr)
+        return result;
+    t_bateau& boat = *boat0;
+
+    // The mast faces live until the other sails were refitted.
+    const MastFaces faces = BuildRig(project, boat, p_boatSheet, *sailSheet);
+    // Without a sail nothing is replaced or appended: the edited sheet keeps its sail.
+    int32_t sailIndex = -1;
+    if (std::unique_ptr<t_VoileSk> built = BuildSail(*sailSheet, p_sailIdent)) {
+        sailIndex = PlaceSail(project, boat, std::move(built), p_editedSheet);
+        FitSail(boat, sailIndex, p_boatSheet, *sailSheet, faces);
+        result.sail = boat.Getliste_voiles().get_voileSk(sailIndex);
+    }
+    if (readjustOthers)
+        result.othersRefitted =
+            ReadjustOtherSails(project, result.sail, p_boatSheet, *faces.front, *faces.aft);
+    KeepSheets(project, sailIndex, p_editedSheet, pv_newSailSheet, pv_newBoatSheet, p_boatSheet);
+    return result;
+}
+
+bool SheetApplication::ReadjustOtherSails(t_TarvanoViewerProject& p_project, const t_VoileSk* p_newSail,
+                                          const t_BoatGenOD& p_boatSheet, const t_polygone_3d& p_frontFace,
+                                          const t_polygone_3d& p_aftFace) {
+    t_bateau* boat = p_project.GetBoat0();
     if (boat == nullptr)
-        return;
+        return false;
     bool adjusted = false;
     t_liste_voiles& sails = boat->Getliste_voiles();
     for (int32_t i = 0; i < sails.GetCount(); ++i) {
@@ -450,15 +477,14 @@ void TFormTarvanoProjectViewer::ReadjustOtherSails(t_VoileSk* p_newSail, const t
         if (!entry.VoileSk || entry.VoileSk.get() == p_newSail)
             continue;
         auto* sheet = dynamic_cast<t_PriseCotesOD*>(
-            f_project->f_sheets.get_PriseCotesOD(f_project->IndexOfSheetForSail(i)));
+            p_project.f_sheets.get_PriseCotesOD(p_project.IndexOfSheetForSail(i)));
         if (sheet == nullptr)
             continue;
         GiveBoatMeasurementsToSheet(p_boatSheet, *sheet, p_frontFace, p_aftFace);
-        AdjustSailToMeasurements(*boat, entry, *sheet, true, &f_sailAdjuster);
+        AdjustSailToMeasurements(*boat, entry, *sheet, true, &f_adjuster);
         adjusted = true;
     }
-    if (adjusted)
-        SetCurrentSail(p_newSail, false);
+    return adjusted;
 }
 
 } // namespace tv

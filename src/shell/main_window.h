@@ -57,7 +57,6 @@ class t_SailChart;
 class t_BoatGenOD;
 class t_PriseCotesOD;
 class t_TarvanoViewerProject;
-class t_polygone_3d;
 class t_VoileSk;
 class t_bateau;
 class t_infosTN;
@@ -293,38 +292,21 @@ public:
     const std::vector<int32_t>& GetMaterialIndexes() const { return f_materialIndexes; }
 
     // ---- agent mode: the library applied to the project and the measurements applied ----
-    // After a project load: each sheet whose sail type the library knows takes its values and
-    // visibility flags in the order of the library order form's parameters, by parameter name (a name
-    // the project's order form lacks gives an empty, hidden value); the project's order forms that the
-    // library also holds become copies of the library's, and the sheets refer to the project's order forms.
+    // After a project load, the project's sheets mapped onto the library (map_sheets_onto_library).
+    // Nothing without a project.
     void MapSheetsOntoLibrary();
-    // The project's sail order forms become a copy of the library; every sheet is bound to the copy and
-    // then to the library, and each copied order form that no sheet took is reset. Nothing without a
-    // project.
+    // The library attached to the project (attach_library_to_project). Nothing without a project.
     void AttachLibraryToProject();
-    // Loads the library element of that name (ignoring case) into the sail by the element type:
-    // -4 a new sail (the mould) named p_sailName, replacing pv_sail (none when the element is no
-    // readable design); -3 every layout; 0 battens; 1 seams, the unused material groups purged
-    // first; 11 seams without purge; 2 patches; 3 threads; 4 details; 5 material groups. An empty
-    // name, a name the library stream does not hold, another type, or no sail for a layout does
-    // nothing. True when an element was loaded.
-    bool LoadLibraryElementIntoSail(const std::string& p_elementName, const std::string& p_sailName,
-                                    std::unique_ptr<t_VoileSk>& pv_sail, int32_t p_elementType);
     // What the measurement forms call when an edit is accepted (a SheetAppliedCallback): the forms
-    // written into their sheets, the rig rebuilt in the "boat" frame of boat 0 from the boat
-    // sheet, the sail built from the library's mould and layouts and fitted to its sheet (in place
-    // of the edited sheet's sail, or appended on a new native positioning), the other sails
-    // refitted when the boat changed, and the new sheets kept with the project when a sail was
-    // built (freed otherwise).
+    // written into their sheets, then the sheet service applies them to the project (the rig
+    // rebuilt in the "boat" frame of boat 0 from the boat sheet, the sail built from the library's
+    // mould and layouts and fitted to its sheet, the other sails refitted when the boat changed,
+    // the new sheets kept with the project when a sail was built), and the window shows the sail
+    // built, or the new sail after the others were refitted.
     void OnSheetValidated(TFormGeometryBoatLmv& p_boatForm, TFormGeometry& p_sailForm,
                           const std::string& p_sailIdent, t_PriseCotesOD* p_editedSheet,
                           t_TarvanoViewerProject*& p_project, std::unique_ptr<t_PriseCotesOD>& p_newSailSheet,
                           std::unique_ptr<t_BoatGenOD>& p_newBoatSheet);
-    // Every sail of boat 0 but p_newSail that has a sheet: the sheet takes the boat measurements
-    // and the mast faces, and the sail is fitted to it with its layouts reloaded. When any was,
-    // p_newSail becomes current.
-    void ReadjustOtherSails(t_VoileSk* p_newSail, const t_BoatGenOD& p_boatSheet,
-                            const t_polygone_3d& p_frontFace, const t_polygone_3d& p_aftFace);
     // The library's resource stream (its elements); filled by nothing in this program but by its
     // tests.
     TMemoryStream& GetLibraryStream() { return f_libraryStream; }

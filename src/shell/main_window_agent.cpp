@@ -1,22 +1,26 @@
 // Agent mode's commands of the main window: the "New sail" menu, the boat library folder and the
 // creation of a project from the boat library, the editing of a sail's measurements in the
-// measurement forms, and the hint line of the boat measurement form.
+// measurement forms and the window's side of applying an accepted edit, the library attached to
+// the project, and the hint line of the boat measurement form.
 #include "shell/main_window.h"
 
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
 #include "foundation/files.h"
 #include "geometry_forms/form_base_bateau.h"
+#include "geometry_forms/form_geometry.h"
 #include "geometry_forms/form_geometry_boat_lmv.h"
 #include "geometry_forms/measurement_agent.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/measurement_taking.h"
 #include "measurement/prise_cotes.h"
+#include "measurement/sheet_application.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
 #include "settings/tarvano_software.h"
 #include "shell/command_icons.h"
 #include "shell/partner_orders.h"
+#include "shell/view3d_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -193,6 +197,53 @@ void TFormTarvanoProjectViewer::CreateProjectFromBoatLibrary() {
     // The model is a starting point, never the file the project is saved back to.
     if (LoadProjectFile(path, nullptr, false) == kLoadSuccess)
         f_currentFileName.clear();
+}
+
+void TFormTarvanoProjectViewer::MapSheetsOntoLibrary() {
+    if (f_project)
+        map_sheets_onto_library(*f_project, f_library);
+}
+
+void TFormTarvanoProjectViewer::AttachLibraryToProject() {
+    if (f_project)
+        attach_library_to_project(*f_project, f_library);
+}
+
+void TFormTarvanoProjectViewer::OnSheetValidated(TFormGeometryBoatLmv& p_boatForm, TFormGeometry& p_sailForm,
+                                                 const std::string& p_sailIdent,
+                                                 t_PriseCotesOD* p_editedSheet,
+                                                 t_TarvanoViewerProject*& p_project,
+                                                 std::unique_ptr<t_PriseCotesOD>& p_newSailSheet,
+                                                 std::unique_ptr<t_BoatGenOD>& p_newBoatSheet) {
+    t_PriseCotesOD* sailSheet = p_newSailSheet ? p_newSailSheet.get() : p_editedSheet;
+    t_BoatGenOD* boatSheet = p_newBoatSheet ? p_newBoatSheet.get() : p_boatForm.GetBoatLmvGeometry();
+    if (sailSheet == nullptr || boatSheet == nullptr)
+        return;
+    // Nothing shown may keep a sail the edit replaces.
+    SetCurrentSail(nullptr, true);
+
+    // The forms into their sheets; the boat's values compared first with those the form opened
+    // with.
+    p_sailForm.FillGeometryWithInterface();
+    bool boatChanged = false;
+    if (!p_newBoatSheet) {
+        t_BoatGenOD entered;
+        p_boatForm.FillGeometryObjWithInterface(&entered);
+        boatChanged = !entered.isIdentique(*p_boatForm.f_geometryIni);
+    }
+    p_boatForm.FillGeometryObjWithInterface(boatSheet);
+
+    SheetApplication sheets(f_library, f_libraryStream, f_sailAdjuster);
+    const SheetApplicationResult applied = sheets.ApplySheets(
+        f_project, p_sailIdent, p_editedSheet, p_newSailSheet, p_newBoatSheet, *boatSheet, boatChanged);
+    p_project = f_project.get();
+    if (applied.sail != nullptr && f_view != nullptr)
+        f_view->SetCurrentBoat(GetCurrentBoat());
+    if (applied.sail != nullptr || applied.othersRefitted)
+        SetCurrentSail(applied.sail, false);
+    ShowLibraryMessage();
+    RefreshMeasurePointLists(true);
+    ShowBoatNumber();
 }
 
 void TFormTarvanoProjectViewer::ShowHintInBoatForm(const QString& p_hint) {

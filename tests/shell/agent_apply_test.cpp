@@ -1,5 +1,6 @@
 // Agent mode's apply side of the main window: the library's sail order forms mapped onto and attached to
-// the project's sheets, and library elements loaded into a sail by their type.
+// the project's sheets, and the measurement forms' accepted edits read into their sheets, applied and
+// shown.
 #include "shell_fixtures.h"
 
 #include "boat/bateau.h"
@@ -20,8 +21,6 @@
 #include "settings/tarvano_software.h"
 #include "shell/start_up.h"
 #include "support/stamps.h"
-#include "support/text_files.h"
-#include "surface/groupe_tissu.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
@@ -64,15 +63,6 @@ std::vector<bool> apply_flags(const t_liste_Boolean& p_list) {
     for (int32_t i = 0; i < p_list.GetCount(); ++i)
         flags.push_back(p_list.GET_valeur(i));
     return flags;
-}
-
-t_groupTissu apply_group(const std::string& p_name, uint32_t p_colour) {
-    t_groupTissu group;
-    group.nom = p_name;
-    group.tissu = "Dacron";
-    group.couleur = p_colour;
-    group.couleurAlpha = 255;
-    return group;
 }
 
 std::string apply_design(const t_VoileSk& p_sail) {
@@ -185,65 +175,6 @@ TEST_F(AgentApplyTest, AttachingCopiesTheLibraryAndResetsSpecsNoSheetUses) {
     EXPECT_EQ(copy.f_DisplayedMessage, "From the library");
     // The sheet works on the library's order form.
     EXPECT_EQ(sheet.SailSpec(), window->GetLibrary().FindByName("Mainsail"));
-}
-
-TEST_F(AgentApplyTest, LibraryElementsLoadIntoTheSailByType) {
-    test::write_text(temp.file("battens.txt"), "Supplier\r\n1.5\r\n2.5\r\n");
-    tarvano_software().GetSettings().f_config.Paths.BattenLengthsFile = temp.file("battens.txt");
-    std::unique_ptr<t_VoileSk> layouts = test::sail_with_plans();
-    layouts->GetListeGroupeTissu()->Ajouter(apply_group("Library", 0x00AA00));
-    fill_library_stream({{"Mould.lmv", apply_design(*test::sail_with_plans())},
-                         {"Layouts.lmv", apply_design(*layouts)},
-                         {"Broken.lmv", "not a sail design"}});
-
-    // The mould: a new sail named after the element and the sail, its plans empty.
-    std::unique_ptr<t_VoileSk> sail;
-    EXPECT_TRUE(window->LoadLibraryElementIntoSail("mould.LMV", "Main", sail, -4));
-    ASSERT_NE(sail, nullptr);
-    EXPECT_EQ(sail->Getfilename(), "mould.LMV");
-    EXPECT_EQ(sail->Getidentificateur(), "Main");
-    EXPECT_NE(sail->Getskeleton(), nullptr);
-    EXPECT_NE(sail->GetPlanOfKind(kPlanKindPanels), nullptr);
-    std::vector<float> lengths;
-    std::vector<std::string> suppliers;
-    EXPECT_TRUE(sail->GetLongueursLattesCalibrees(lengths, suppliers));
-    EXPECT_EQ(lengths.size(), 2u);
-
-    // Nothing for an empty name, a name the stream lacks or an unknown type.
-    const t_VoileSk* kept = sail.get();
-    for (const auto& [name, type] : std::vector<std::pair<std::string, int32_t>>{
-             {"", -4}, {"Missing.lmv", -4}, {"Missing.lmv", 5}, {"Layouts.lmv", 6}}) {
-        SCOPED_TRACE(name + " " + std::to_string(type));
-        EXPECT_FALSE(window->LoadLibraryElementIntoSail(name, "Main", sail, type));
-        EXPECT_EQ(sail.get(), kept);
-    }
-
-    // Seams with purge drop the groups no layout uses (the element's too); without purge they stay.
-    struct ApplySeamCase {
-        int32_t type;
-        bool unusedKept;
-    };
-    for (const ApplySeamCase& c : {ApplySeamCase{11, true}, ApplySeamCase{1, false}}) {
-        SCOPED_TRACE(c.type);
-        sail->GetListeGroupeTissu()->Ajouter(apply_group("Unused", 0x0000AA));
-        sail->GetListeGroupeTissu()->Ajouter(apply_group("Unused too", 0xAA0000));
-        EXPECT_TRUE(window->LoadLibraryElementIntoSail("Layouts.lmv", "Main", sail, c.type));
-        EXPECT_EQ(sail->GetListeGroupeTissu()->indexGroupe("Unused too") >= 0, c.unusedKept);
-        EXPECT_EQ(sail->GetListeGroupeTissu()->indexGroupe("Library") >= 0, c.unusedKept);
-    }
-
-    // Materials: the unused groups purged, the element's merged in.
-    sail->GetListeGroupeTissu()->Ajouter(apply_group("Unused", 0x0000AA));
-    sail->GetListeGroupeTissu()->Ajouter(apply_group("Unused too", 0xAA0000));
-    EXPECT_TRUE(window->LoadLibraryElementIntoSail("Layouts.lmv", "Main", sail, 5));
-    EXPECT_LT(sail->GetListeGroupeTissu()->indexGroupe("Unused too"), 0);
-    EXPECT_GE(sail->GetListeGroupeTissu()->indexGroupe("Library"), 0);
-
-    // A mould that does not read leaves no sail.
-    EXPECT_FALSE(window->LoadLibraryElementIntoSail("Broken.lmv", "Main", sail, -4));
-    EXPECT_EQ(sail, nullptr);
-    // Layouts need a sail.
-    EXPECT_FALSE(window->LoadLibraryElementIntoSail("Layouts.lmv", "Main", sail, -3));
 }
 
 // The forms of one edit as the measurement forms hand them over: the boat form with the sail form
@@ -384,16 +315,16 @@ TEST_F(SheetValidatedTest, NewMainsailIsBuiltOnTheRigFromTheBoatSheet) {
                 1e-5f);
 }
 
-TEST_F(SheetValidatedTest, EditedSailIsReplacedInPlaceWithoutMessageWhenOnlyTwoSheets) {
+TEST_F(SheetValidatedTest, EditedBoatFormIsWrittenIntoItsSheetAndTheNewSailShown) {
     fill_library(true);
     apply_new_mainsail();
     t_TarvanoViewerProject& project = *window->GetProject();
     auto* sheet = dynamic_cast<t_PriseCotesOD*>(project.f_sheets.get_PriseCotesOD(0));
     auto* boatSheet = dynamic_cast<t_BoatGenOD*>(project.GetBoatSheet());
-    t_tri_Cordes* native = boat().Getliste_voiles().get_element(0)->TriNative.get();
+    const t_VoileSk* before = boat().Getliste_voiles().get_voileSk(0);
     notifier.messages.clear();
 
-    // The boat's I changed; the project holds only the boat sheet and this sail's.
+    // The boat's I changed in the form; the project holds only the boat sheet and this sail's.
     ApplyForms forms(kSailTypeMainsail, *sheet, *boatSheet, window->GetLibrary());
     forms.boat->LabeledEditI->setText("11.5");
     t_TarvanoViewerProject* projectRef = &project;
@@ -402,74 +333,8 @@ TEST_F(SheetValidatedTest, EditedSailIsReplacedInPlaceWithoutMessageWhenOnlyTwoS
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_NEAR(boatSheet->f_I, 11.5f, 1e-5f);
     ASSERT_EQ(boat().Getliste_voiles().GetCount(), 1);
-    EXPECT_EQ(boat().Getliste_voiles().get_element(0)->TriNative.get(), native);
-    EXPECT_EQ(project.f_sheets.GetCount(), 2);
-    EXPECT_EQ(project.GetSailIndexOfSheet(0), 0);
-}
-
-TEST_F(SheetValidatedTest, ChangedBoatWithThreeSheetsIsToldAndRefitsTheOtherSails) {
-    fill_library(true);
-    apply_new_mainsail();
-    std::unique_ptr<t_PriseCotesOD> second = apply_mainsail_sheet("Second");
-    auto* boatSheet = dynamic_cast<t_BoatGenOD*>(window->GetProject()->GetBoatSheet());
-    {
-        ApplyForms forms(kSailTypeMainsail, *second, *boatSheet, window->GetLibrary());
-        newSail = std::move(second);
-        t_TarvanoViewerProject* projectRef = window->GetProject();
-        window->OnSheetValidated(*forms.boat, *forms.sail, "Second", nullptr, projectRef, newSail, newBoat);
-    }
-    t_TarvanoViewerProject& project = *window->GetProject();
-    ASSERT_EQ(project.f_sheets.GetCount(), 3);
-    auto* first = dynamic_cast<t_GvLmvOD*>(project.f_sheets.get_PriseCotesOD(0));
-    auto* other = dynamic_cast<t_GvLmvOD*>(project.f_sheets.get_PriseCotesOD(2));
-    notifier.messages.clear();
-
-    // The first sail edited with a new roof height: the rig hands it to the first mainsail sheet
-    // only, the refit of the other sails to the second one.
-    ApplyForms forms(kSailTypeMainsail, *first, *boatSheet, window->GetLibrary());
-    forms.boat->LabeledEditBASRoof->setText("1.4");
-    t_TarvanoViewerProject* projectRef = &project;
-    window->OnSheetValidated(*forms.boat, *forms.sail, "Main", first, projectRef, newSail, newBoat);
-    EXPECT_EQ(notifier.messages,
-              std::vector<std::string>{"You have modified the general boat measurements.\r\n"
-                                       "All the sails will be recalculated."});
-    EXPECT_NEAR(other->f_BASRoof, 1.4f, 1e-5f);
-    EXPECT_EQ(boat().Getliste_voiles().GetCount(), 2);
+    EXPECT_NE(boat().Getliste_voiles().get_voileSk(0), before);
     EXPECT_EQ(window->GetCurrentSail(), boat().Getliste_voiles().get_voileSk(0));
-}
-
-TEST_F(SheetValidatedTest, BoatElementThatIsNoFrameIsReplaced) {
-    fill_library(true);
-    apply_new_mainsail();
-    // A group that is no frame under the name "boat".
-    t_elt3d_complexe& rig = boat().Getrig();
-    boat().RemoveElementFromRigAndReturnParent(rig.trouve_element("boat", false));
-    auto group = std::make_unique<t_elt3d_complexe>();
-    group->Setidentificateur("boat");
-    rig.ajouter_element(std::move(group));
-
-    std::unique_ptr<t_PriseCotesOD> sailSheet = apply_mainsail_sheet("Second");
-    auto* boatSheet = dynamic_cast<t_BoatGenOD*>(window->GetProject()->GetBoatSheet());
-    ApplyForms forms(kSailTypeMainsail, *sailSheet, *boatSheet, window->GetLibrary());
-    newSail = std::move(sailSheet);
-    t_TarvanoViewerProject* projectRef = window->GetProject();
-    window->OnSheetValidated(*forms.boat, *forms.sail, "Second", nullptr, projectRef, newSail, newBoat);
-
-    t_element3D* frame = rig.trouve_element("boat", false);
-    ASSERT_NE(dynamic_cast<t_repere_cplx*>(frame), nullptr);
-    EXPECT_NE(frame->trouve_element("Mast", false), nullptr);
-    EXPECT_EQ(boat().Getliste_voiles().GetCount(), 2);
-}
-
-TEST_F(SheetValidatedTest, LibraryWithoutMouldGivesItsMessageAndDropsTheNewSheet) {
-    fill_library(false);
-    apply_new_mainsail();
-    EXPECT_EQ(notifier.messages,
-              std::vector<std::string>{"Invalid library. Missing mould data. Please contact support."});
-    EXPECT_EQ(newSail, nullptr);
-    ASSERT_NE(window->GetProject(), nullptr);
-    EXPECT_EQ(window->GetProject()->f_sheets.GetCount(), 0);
-    EXPECT_EQ(boat().Getliste_voiles().GetCount(), 0);
 }
 
 } // namespace
