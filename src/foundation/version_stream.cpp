@@ -178,12 +178,12 @@ private:
     std::vector<uint8_t> f_chunk;
 };
 
-// Inflates zlib-format data into the target.
-void inflate_into(const std::vector<uint8_t>& packed, InflateTarget& target) {
+// Inflates the zlib-format data of `size` bytes at `packed` into the target.
+void inflate_into(const uint8_t* packed, int64_t size, InflateTarget& target) {
     ZlibState<InflateKind> state;
     z_stream& z = state.Get();
-    const uint8_t* next = packed.data();
-    int64_t left = static_cast<int64_t>(packed.size());
+    const uint8_t* next = packed;
+    int64_t left = size;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
         if (z.avail_in == 0 && left > 0) {
@@ -343,11 +343,18 @@ void decompress_stream_in_place(TStream& stream, int64_t max_size) {
     try {
         // Design data inflates to a few times its compressed size; the target grows beyond a guess.
         InflateTarget target(stream, limit, static_cast<int64_t>(packed.size()) * kExpectedInflateRatio);
-        inflate_into(packed, target);
+        inflate_into(packed.data(), static_cast<int64_t>(packed.size()), target);
     } catch (...) {
         replace_content(stream, packed);
         throw;
     }
+}
+
+void decompress_bytes_into(const uint8_t* packed, int64_t size, TStream& target, int64_t max_size) {
+    target.SetPosition(0);
+    target.SetSize(0);
+    InflateTarget into(target, inflate_limit(size, max_size), size * kExpectedInflateRatio);
+    inflate_into(packed, size, into);
 }
 
 } // namespace tv

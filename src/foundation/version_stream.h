@@ -144,5 +144,11 @@ void compress_stream_in_place(TStream& stream);
 // EZDecompressionError and leaves the content as it was; a stream that cannot be read raises
 // EReadError.
 void decompress_stream_in_place(TStream& stream, int64_t max_size = kMaxInflatedSize);
+// Replaces the whole content of `target` by the result of inflating the `size` bytes at `packed`,
+// under the same bounds, position at the end: for data already in memory, which is not copied.
+// Data that does not inflate raises EZDecompressionError and leaves the content of `target`
+// undefined.
+void decompress_bytes_into(const uint8_t* packed, int64_t size, TStream& target,
+                           int64_t max_size = kMaxInflatedSize);
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #include "shell/batch_mode.h"
 
 #include "boat/bateau.h"
+#include "boat/project/project_loader.h"
 #include "boat/project/viewer_project.h"
 #include "foundation/files.h"
 #include "platform/folders.h"
@@ -163,21 +164,25 @@ std::vector<std::string> TBatchMode::Requests() {
 }
 
 bool TBatchMode::LoadProject(const std::string& p_fileName) {
-    auto project = std::make_unique<t_TarvanoViewerProject>();
-    std::string stamp;
-    int result = 0;
+    std::unique_ptr<t_TarvanoViewerProject> project;
+    ProjectFileLoad file;
     try {
-        result = project->LoadFromFile(p_fileName, true, false, "01012000", stamp);
+        file = load_project_file(p_fileName);
+        project = file.TakeAsNewProject(true);
     } catch (const std::exception& e) {
         Log("The project " + p_fileName + " did not read: " + e.what());
         return false;
     }
-    if (result != 0) {
-        Log("The project " + p_fileName + " is newer (" + stamp + ") than this program reads (" +
-            kFileVersion + ").");
+    if (file.GetResult() == kLoadTooNew) {
+        Log("The project " + p_fileName + " is newer (" + file.GetVersionText() +
+            ") than this program reads (" + kFileVersion + ").");
         return false;
     }
-    if (project->f_passwordProtected != 0) {
+    if (!project) {
+        Log("The project " + p_fileName + " did not read: " + file.GetFailure());
+        return false;
+    }
+    if (file.GetPasswordProtected()) {
         Log("The project " + p_fileName + " is protected by a password: no picture is made of it.");
         return false;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "boat/project/mobile_project.h"
+#include "boat/project/project_loader.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
 #include "measurement/gauge_parameters.h"
@@ -104,12 +105,6 @@ struct DxfDropState {
     bool sameSettings = false;
     DxfImportSettings settings;
 };
-
-// The load results.
-inline constexpr int kLoadSuccess = 0;
-inline constexpr int kLoadTooNew = -1;
-inline constexpr int kLoadWrongPassword = 2;
-inline constexpr int kLoadInvalid = 1;
 
 class TFormTarvanoProjectViewer : public QMainWindow {
 public:

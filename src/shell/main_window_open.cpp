@@ -31,11 +31,6 @@ namespace tv {
 
 namespace {
 
-// Files are copied into memory in blocks of this size.
-constexpr int64_t kCopyBlock = 1048576;
-// The oldest stamp a project file may have.
-constexpr const char* kOldestStamp = "01012000";
-
 bool file_exists(const std::string& p_fileName) {
     std::error_code error;
     return !p_fileName.empty() && std::filesystem::is_regular_file(p_fileName, error);
@@ -122,16 +117,8 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     if (p_remember)
         tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
 
-    // The bytes, in memory.
-    TMemoryStream bytes;
-    if (p_stream != nullptr) {
-        bytes.CopyFrom(*p_stream, p_stream->Remaining());
-    } else {
-        TFileStream file(p_fileName, fmOpenRead);
-        const int64_t size = file.GetSize();
-        for (int64_t done = 0; done < size; done += kCopyBlock)
-            bytes.CopyFrom(file, std::min(kCopyBlock, size - done));
-    }
+    // The file read and parsed once, whether it replaces the project shown or is added to it.
+    ProjectFileLoad file = load_project_file(p_fileName, p_stream);
 
     // Added to the project shown, or replacing it.
     bool adding = false;
@@ -144,22 +131,19 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
         return kLoadInvalid;
     }
 
-    // Read into a project of its own first: a file that fails leaves the window as it was.
-    int result = kLoadSuccess;
-    std::string fileStamp;
-    auto candidate = std::make_unique<t_TarvanoViewerProject>();
-    try {
-        bytes.SetPosition(0);
-        result = candidate->LoadFromStream(bytes, true, false, kOldestStamp, p_fileName, fileStamp);
-    } catch (const std::exception& e) {
-        Log("The project file " + p_fileName + " did not read: " + e.what());
-        result = kLoadInvalid;
-    }
-    if (result == kLoadSuccess && candidate->f_passwordProtected != 0) {
+    // A replacing project is made whole first: a file that fails leaves the window as it was.
+    std::unique_ptr<t_TarvanoViewerProject> candidate;
+    if (file.GetResult() == kLoadSuccess && !adding)
+        candidate = file.TakeAsNewProject(true);
+    int result = file.GetResult();
+    if (result != kLoadSuccess && !file.GetFailure().empty())
+        Log("The project file " + p_fileName + " did not read: " + file.GetFailure());
+    const std::string& fileStamp = file.GetVersionText();
+    if (result == kLoadSuccess && file.GetPasswordProtected()) {
         std::string typed;
         if (!f_passwordPrompt(typed)) {
             result = kLoadWrongPassword;
-        } else if (typed != candidate->f_password) {
+        } else if (!file.IsPassword(typed)) {
             result = kLoadWrongPassword;
             f_loadingBlocked = true;
             f_timerWrongPass.setInterval(f_timerWrongPass.interval() * 2);
@@ -169,13 +153,9 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
         }
     }
     if (result == kLoadSuccess && adding) {
-        try {
-            bytes.SetPosition(0);
-            result = f_project->LoadFromStream(bytes, true, true, kOldestStamp, p_fileName, fileStamp);
-        } catch (const std::exception& e) {
-            Log("The project file " + p_fileName + " could not be added: " + e.what());
-            result = kLoadInvalid;
-        }
+        result = file.AddTo(*f_project, true);
+        if (result != kLoadSuccess)
+            Log("The project file " + p_fileName + " could not be added: " + file.GetFailure());
     }
 
     if (result != kLoadSuccess) {

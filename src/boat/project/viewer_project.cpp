@@ -1,5 +1,7 @@
 #include "boat/project/viewer_project.h"
 
+#include "boat/project/project_loader.h"
+
 #include "boat/sail/lmv_cipher.h"
 #include "foundation/class_registry.h"
 #include "foundation/version_stream.h"
@@ -187,6 +189,17 @@ int32_t t_TarvanoViewerProject::LoadFromStream(TStream& p_stream, bool p_Ajouter
                                                const std::string& sourceFileName, std::string& versionText) {
     TMemoryStream fichier;
     fichier.CopyFrom(p_stream, p_stream.Remaining());
+    std::unique_ptr<t_TarvanoViewerProject> lu;
+    if (ReadStoredProject(fichier, minimumStamp, sourceFileName, versionText, lu) != 0)
+        return -1;
+    TakeStoredProject(*lu, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, sourceFileName);
+    return 0;
+}
+
+int32_t t_TarvanoViewerProject::ReadStoredProject(TMemoryStream& pv_bytes, std::string_view minimumStamp,
+                                                  const std::string& sourceFileName, std::string& versionText,
+                                                  std::unique_ptr<t_TarvanoViewerProject>& pv_read) {
+    TMemoryStream& fichier = pv_bytes;
     fichier.SetPosition(0);
     const LmvCipherKeys cles = viewer_project_cipher_keys();
     T_LmvCipher(cles.xor_key).DecodeStream(cles.key, fichier);
@@ -207,26 +220,39 @@ int32_t t_TarvanoViewerProject::LoadFromStream(TStream& p_stream, bool p_Ajouter
             return -1;
         auto lu = std::make_unique<t_TarvanoViewerProject>();
         if (apres(version, VersionDate("31082011"))) {
+            // The body inflates straight from the file's bytes.
             TMemoryStream corps;
-            corps.CopyFrom(fichier, fichier.Remaining());
             try {
-                decompress_stream_in_place(corps);
+                decompress_bytes_into(fichier.Memory() + kStampBytes, fichier.GetSize() - kStampBytes, corps);
             } catch (const EZDecompressionError& e) {
                 throw EReadError("The project file's body does not inflate: " + e.Message());
             }
             corps.SetPosition(0);
-            lu->LireSections(corps, stamp, p_AjouterDansNouveauRepere, sourceFileName);
+            lu->LireSections(corps, stamp, false, sourceFileName);
         } else {
-            lu->LireSections(fichier, stamp, p_AjouterDansNouveauRepere, sourceFileName);
+            lu->LireSections(fichier, stamp, false, sourceFileName);
         }
-        Reprendre(*lu, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, sourceFileName);
+        pv_read = std::move(lu);
+    } catch (const EReadError&) {
+        throw;
+    } catch (const Exception& e) {
+        throw EReadError("The project file is invalid: " + e.Message());
+    }
+    return 0;
+}
+
+void t_TarvanoViewerProject::TakeStoredProject(t_TarvanoViewerProject& p_read,
+                                               bool p_AjouterDansNouveauRepere,
+                                               bool p_AjouterAuBateauExistant,
+                                               const std::string& sourceFileName) {
+    try {
+        Reprendre(p_read, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, sourceFileName);
     } catch (const EReadError&) {
         throw;
     } catch (const Exception& e) {
         throw EReadError("The project file is invalid: " + e.Message());
     }
     f_nouveauProjet = false;
-    return 0;
 }
 
 void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
@@ -634,12 +660,13 @@ void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& 
 int32_t t_TarvanoViewerProject::LoadFromFile(const std::string& p_fileName, bool p_AjouterDansNouveauRepere,
                                              bool p_AjouterAuBateauExistant, std::string_view minimumStamp,
                                              std::string& versionText) {
-    const std::vector<uint8_t> octets = read_file_bytes(p_fileName);
     TMemoryStream fichier;
-    fichier.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
-    fichier.SetPosition(0);
-    return LoadFromStream(fichier, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, minimumStamp,
-                          p_fileName, versionText);
+    read_project_file_bytes(p_fileName, fichier);
+    std::unique_ptr<t_TarvanoViewerProject> lu;
+    if (ReadStoredProject(fichier, minimumStamp, p_fileName, versionText, lu) != 0)
+        return -1;
+    TakeStoredProject(*lu, p_AjouterDansNouveauRepere, p_AjouterAuBateauExistant, p_fileName);
+    return 0;
 }
 
 void t_TarvanoViewerProject::SaveToFile(const std::string& p_fileName, const t_chaine8& p_stamp,

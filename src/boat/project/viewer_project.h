@@ -53,9 +53,21 @@ public:
     // Writes the whole project into the stream in the newest form.
     void SaveToStream(TStream& p_stream, const t_chaine8& p_stamp, bool p_includeHiddenMeshes,
                       std::string_view sailFileStamp, const std::string& destPath);
+    // The same from a file, whose bytes are read once.
     int32_t LoadFromFile(const std::string& p_fileName, bool p_AjouterDansNouveauRepere,
                          bool p_AjouterAuBateauExistant, std::string_view minimumStamp,
                          std::string& versionText);
+    // The two halves of LoadFromStream, for a reader that holds the file's bytes itself. The first
+    // reads the whole file held in pv_bytes (deciphered in place) into a new project as stored,
+    // pv_read, and returns 0, or -1 when the file is newer than this program reads (nothing read);
+    // an invalid file raises EReadError.
+    static int32_t ReadStoredProject(TMemoryStream& pv_bytes, std::string_view minimumStamp,
+                                     const std::string& sourceFileName, std::string& versionText,
+                                     std::unique_ptr<t_TarvanoViewerProject>& pv_read);
+    // The second takes a project so read into this one, whose content it empties; a read project
+    // whose boats cannot be taken raises EReadError.
+    void TakeStoredProject(t_TarvanoViewerProject& p_read, bool p_AjouterDansNouveauRepere,
+                           bool p_AjouterAuBateauExistant, const std::string& sourceFileName);
     // Written atomically.
     void SaveToFile(const std::string& p_fileName, const t_chaine8& p_stamp, bool p_includeHiddenMeshes,
                     std::string_view sailFileStamp);

@@ -1,0 +1,117 @@
+// The project loader without a window: the sample project opened from its file and from a stream,
+// added to an open project from one read, and files that are newer or do not read.
+#include "boat/project/project_loader.h"
+
+#include "boat/bateau.h"
+#include "boat/positioning/boat_kinds.h"
+#include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
+#include "layout_scripts/operations/zone_surface_operations.h"
+#include "panels/panel_operations.h"
+#include "platform/stream.h"
+#include "rig/rig_kinds.h"
+#include "scene/element_kinds.h"
+#include "scene_objects/scene_object_kinds.h"
+#include "support/source_paths.h"
+#include "support/stamps.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+std::vector<std::string> loader_sail_names(const t_TarvanoViewerProject& p_project) {
+    std::vector<std::string> names;
+    const t_liste_voiles& sails = p_project.GetBoat0()->Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i)
+        names.push_back(sails.get_voileSk(i)->Getidentificateur());
+    return names;
+}
+
+class ProjectLoaderTest : public test::TempDirTest {
+protected:
+    ProjectLoaderTest() : scoped(registry) {
+        register_scene_object_kinds(registry);
+        register_rig_kinds(registry);
+        register_boat_kinds(registry);
+        register_panel_operations();
+        register_layout_script_operations();
+    }
+
+    const std::string sample = test::SourcePath("share/samples/sample_boat.xvk");
+    ElementKindRegistry registry;
+    ScopedElementKindRegistry scoped;
+};
+
+TEST_F(ProjectLoaderTest, SampleOpensFromItsFileAndFromAStreamLeftUnchanged) {
+    ProjectFileLoad file = load_project_file(sample);
+    ASSERT_EQ(file.GetResult(), kLoadSuccess) << file.GetFailure();
+    EXPECT_EQ(file.GetVersionText(), "03052024");
+    EXPECT_FALSE(file.GetPasswordProtected());
+    const std::unique_ptr<t_TarvanoViewerProject> project = file.TakeAsNewProject(true);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(loader_sail_names(*project), (std::vector<std::string>{"Main", "Genoa"}));
+    // Taken once only.
+    EXPECT_EQ(file.TakeAsNewProject(true), nullptr);
+    EXPECT_EQ(file.GetResult(), kLoadInvalid);
+
+    // From a stream at its position: the caller's bytes are read, not deciphered in place.
+    TMemoryStream stream;
+    stream.WriteInt32(7);
+    TMemoryStream bytes;
+    read_project_file_bytes(sample, bytes);
+    stream.CopyFrom(bytes, 0);
+    const std::vector<uint8_t> given = stream.Bytes();
+    stream.SetPosition(4);
+    ProjectFileLoad fromStream = load_project_file("named.xvk", &stream);
+    ASSERT_EQ(fromStream.GetResult(), kLoadSuccess) << fromStream.GetFailure();
+    EXPECT_EQ(stream.Bytes(), given);
+    const std::unique_ptr<t_TarvanoViewerProject> same = fromStream.TakeAsNewProject(true);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->f_comment, project->f_comment);
+    EXPECT_EQ(loader_sail_names(*same), loader_sail_names(*project));
+}
+
+TEST_F(ProjectLoaderTest, ProjectIsAddedToAnOpenOneFromOneRead) {
+    std::unique_ptr<t_TarvanoViewerProject> open = load_project_file(sample).TakeAsNewProject(true);
+    ASSERT_NE(open, nullptr);
+    ProjectFileLoad added = load_project_file(sample);
+    EXPECT_EQ(added.AddTo(*open, true), kLoadSuccess) << added.GetFailure();
+    EXPECT_EQ(loader_sail_names(*open), (std::vector<std::string>{"Main", "Genoa", "Main", "Genoa"}));
+    EXPECT_EQ(added.AddTo(*open, true), kLoadInvalid);
+    EXPECT_EQ(open->GetBoat0()->Getliste_voiles().GetCount(), 4);
+}
+
+TEST_F(ProjectLoaderTest, NewerAndDamagedFilesAreToldApart) {
+    t_TarvanoViewerProject project;
+    project.f_comment = "Later";
+    project.SaveToFile(temp.file("later.xvk"), test::stamp_of("04052024"), false, "03052024");
+    ProjectFileLoad later = load_project_file(temp.file("later.xvk"));
+    EXPECT_EQ(later.GetResult(), kLoadTooNew);
+    EXPECT_EQ(later.GetVersionText(), "04052024");
+    EXPECT_TRUE(later.GetFailure().empty());
+    // Nothing to take: the result stays the file's.
+    EXPECT_EQ(later.TakeAsNewProject(true), nullptr);
+    EXPECT_EQ(later.GetResult(), kLoadTooNew);
+
+    // The sample cut short: its body does not inflate.
+    TMemoryStream bytes;
+    read_project_file_bytes(sample, bytes);
+    bytes.SetSize(bytes.GetSize() / 2);
+    bytes.SetPosition(0);
+    ProjectFileLoad cut = load_project_file("cut.xvk", &bytes);
+    EXPECT_EQ(cut.GetResult(), kLoadInvalid);
+    EXPECT_FALSE(cut.GetFailure().empty());
+    EXPECT_EQ(cut.TakeAsNewProject(true), nullptr);
+
+    // A file that is not there cannot be read at all.
+    EXPECT_ANY_THROW(load_project_file(temp.file("missing.xvk")));
+}
+
+} // namespace
+} // namespace tv
