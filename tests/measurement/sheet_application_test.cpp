@@ -22,6 +22,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene_objects/scene_object_kinds.h"
 #include "settings/tarvano_software.h"
+#include "sheet_application_fixtures.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
@@ -46,26 +47,6 @@ t_groupTissu application_group(const std::string& p_name, uint32_t p_colour) {
     group.couleur = p_colour;
     group.couleurAlpha = 255;
     return group;
-}
-
-std::string application_design(const t_VoileSk& p_sail) {
-    TMemoryStream design;
-    p_sail.Ecrire_StreamVoile(design, false, "");
-    const std::vector<uint8_t> bytes = design.Bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// A mainsail sheet of the library's values: the cruising model, a reef of 1500 mm and a logo.
-std::unique_ptr<t_PriseCotesOD> application_mainsail_sheet(const std::string& p_identifier) {
-    std::unique_ptr<t_PriseCotesOD> sheet = CreateMeasurementSheet(kSailTypeMainsail);
-    auto& mainsail = dynamic_cast<t_GvLmvOD&>(*sheet);
-    mainsail.f_identificateur = p_identifier;
-    mainsail.f_B_MAXLUFF = 10;
-    mainsail.f_B_MAXFOOT = 3.2f;
-    mainsail.f_B_HEAD = 0.2f;
-    for (const char* value : {"Cruise", "1500", "Tarvano", "9000"})
-        mainsail.AddSailSpecValue(value);
-    return sheet;
 }
 
 // A boat sheet of a small sloop.
@@ -123,8 +104,8 @@ TEST_F(SheetApplicationTest, LibraryElementsLoadIntoTheSailByKind) {
     tarvano_software().GetSettings().f_config.Paths.BattenLengthsFile = temp.file("battens.txt");
     std::unique_ptr<t_VoileSk> layouts = test::sail_with_plans();
     layouts->GetListeGroupeTissu()->Ajouter(application_group("Library", 0x00AA00));
-    fill_library_stream({{"Mould.lmv", application_design(*test::sail_with_plans())},
-                         {"Layouts.lmv", application_design(*layouts)},
+    fill_library_stream({{"Mould.lmv", test::sail_design(*test::sail_with_plans())},
+                         {"Layouts.lmv", test::sail_design(*layouts)},
                          {"Broken.lmv", "not a sail design"}});
 
     // The mould: a new sail named after the element and the sail, its plans empty.
@@ -185,49 +166,16 @@ TEST_F(SheetApplicationTest, LibraryElementsLoadIntoTheSailByKind) {
 class AppliedSheetsTest : public SheetApplicationTest {
 protected:
     AppliedSheetsTest() {
-        std::unique_ptr<t_VoileSk> layouts = test::sail_with_plans();
-        layouts->GetPlanOfKind(kPlanKindPanels)->Getarbre_zones()->SetVariableLeechHemming("REEF");
-        fill_library_stream({{"Mould.lmv", application_design(*test::sail_with_plans())},
-                             {"Layouts.lmv", application_design(*layouts)}});
+        const std::vector<uint8_t> bytes = test::mainsail_library_stream();
+        libraryStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     }
 
-    // The library's mainsail order form: a model, a reef length and a logo text, each giving a sail
-    // variable, and a racing reef that counts only for the racing model; the mould rule (when
-    // asked) and a seams rule loading the layouts, whose leech hemming follows "REEF".
-    void fill_library(bool p_withMould) {
-        auto spec = t_SailSpec::create();
-        spec->f_Name = "Mainsail";
-        t_SailSpecParam* model = test::add_param(*spec, "Model", 0);
-        model->AddOption("Cruise", "", "", "");
-        model->AddOption("Racing", "", "", "");
-        t_SailSpecParam* reef = test::add_param(*spec, "Reef", 1);
-        reef->f_VariableName = "REEF";
-        reef->f_TypeMesure = TM_LONGUEUR;
-        reef->f_Unite = TU_MM;
-        t_SailSpecParam* logo = test::add_param(*spec, "Logo", 1);
-        logo->f_VariableName = "LOGO";
-        logo->f_TypeMesure = TM_TEXT;
-        t_SailSpecParam* racing = test::add_param(*spec, "Racing reef", 1);
-        racing->f_VariableName = "REEF";
-        racing->f_TypeMesure = TM_LONGUEUR;
-        racing->f_Unite = TU_MM;
-        racing->f_Condition = "[Model] = 'Racing'";
-        const auto rule = [&](int32_t p_type, const char* p_element) {
-            auto made = std::make_unique<t_SailElemLoadingRule>();
-            made->f_ElementType = p_type;
-            made->f_ElementNames.Add(p_element);
-            spec->f_LoadingRules.Add(std::move(made));
-        };
-        if (p_withMould)
-            rule(-4, "Mould.lmv");
-        rule(1, "Layouts.lmv");
-        library.Add(std::move(spec));
-    }
+    void fill_library(bool p_withMould) { library.Add(test::mainsail_library_spec(p_withMould)); }
 
     // A new mainsail applied with the project's boat sheet, or a new boat sheet when the project
     // has none; the boat unchanged.
     SheetApplicationResult apply_new_mainsail(const std::string& p_identifier) {
-        newSail = application_mainsail_sheet(p_identifier);
+        newSail = test::mainsail_order_sheet(p_identifier);
         newSail->InitWithListeSailSpec(&library, false);
         t_BoatGenOD* boatSheet = project ? dynamic_cast<t_BoatGenOD*>(project->GetBoatSheet()) : nullptr;
         if (boatSheet == nullptr) {

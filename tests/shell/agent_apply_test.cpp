@@ -7,7 +7,6 @@
 #include "boat/positioning/tri_cordes.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
-#include "boat/voile_sk_fixtures.h"
 #include "geometry_forms/form_geometry.h"
 #include "geometry_forms/form_geometry_boat_lmv.h"
 #include "geometry_forms/measurement_agent.h"
@@ -16,6 +15,7 @@
 #include "measurement/measurement_taking.h"
 #include "measurement/order_fixtures.h"
 #include "measurement/sail_order.h"
+#include "measurement/sheet_application_fixtures.h"
 #include "platform/stream.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
@@ -65,13 +65,6 @@ std::vector<bool> apply_flags(const t_liste_Boolean& p_list) {
     return flags;
 }
 
-std::string apply_design(const t_VoileSk& p_sail) {
-    TMemoryStream design;
-    p_sail.Ecrire_StreamVoile(design, false, "");
-    const std::vector<uint8_t> bytes = design.Bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 class AgentApplyTest : public test::MainWindowTest {
 protected:
     void SetUp() override {
@@ -83,14 +76,6 @@ protected:
     void TearDown() override {
         window.reset();
         MainWindowTest::TearDown();
-    }
-
-    // The library's resource stream holding these entries.
-    void fill_library_stream(const std::vector<test::SpecResource>& p_entries) {
-        const std::vector<uint8_t> bytes = test::resource_stream(p_entries);
-        TMemoryStream& stream = window->GetLibraryStream();
-        stream.Clear();
-        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     }
 
     // A project holding a mainsail sheet of these values (all shown) and the order forms given,
@@ -200,19 +185,6 @@ struct ApplyForms {
     }
 };
 
-// A mainsail sheet of the library's values: the cruising model, a reef of 1500 mm and a logo.
-std::unique_ptr<t_PriseCotesOD> apply_mainsail_sheet(const std::string& p_identifier) {
-    std::unique_ptr<t_PriseCotesOD> sheet = CreateMeasurementSheet(kSailTypeMainsail);
-    auto& mainsail = dynamic_cast<t_GvLmvOD&>(*sheet);
-    mainsail.f_identificateur = p_identifier;
-    mainsail.f_B_MAXLUFF = 10;
-    mainsail.f_B_MAXFOOT = 3.2f;
-    mainsail.f_B_HEAD = 0.2f;
-    for (const char* value : {"Cruise", "1500", "Tarvano", "9000"})
-        mainsail.AddSailSpecValue(value);
-    return sheet;
-}
-
 class SheetValidatedTest : public AgentApplyTest {
 protected:
     void SetUp() override {
@@ -221,48 +193,17 @@ protected:
         units.Large = TU_M;
         units.Small = TU_MM;
         units.Angle = TU_DEGRE;
-        std::unique_ptr<t_VoileSk> layouts = test::sail_with_plans();
-        layouts->GetPlanOfKind(kPlanKindPanels)->Getarbre_zones()->SetVariableLeechHemming("REEF");
-        fill_library_stream(
-            {{"Mould.lmv", apply_design(*test::sail_with_plans())}, {"Layouts.lmv", apply_design(*layouts)}});
+        const std::vector<uint8_t> bytes = test::mainsail_library_stream();
+        window->GetLibraryStream().WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     }
 
-    // The library's mainsail order form: a model, a reef length and a logo text, each giving a sail
-    // variable, and a racing reef that counts only for the racing model; the mould rule (when
-    // asked) and a seams rule loading the layouts, whose leech hemming follows "REEF".
     void fill_library(bool p_withMould) {
-        auto spec = t_SailSpec::create();
-        spec->f_Name = "Mainsail";
-        t_SailSpecParam* model = test::add_param(*spec, "Model", 0);
-        model->AddOption("Cruise", "", "", "");
-        model->AddOption("Racing", "", "", "");
-        t_SailSpecParam* reef = test::add_param(*spec, "Reef", 1);
-        reef->f_VariableName = "REEF";
-        reef->f_TypeMesure = TM_LONGUEUR;
-        reef->f_Unite = TU_MM;
-        t_SailSpecParam* logo = test::add_param(*spec, "Logo", 1);
-        logo->f_VariableName = "LOGO";
-        logo->f_TypeMesure = TM_TEXT;
-        t_SailSpecParam* racing = test::add_param(*spec, "Racing reef", 1);
-        racing->f_VariableName = "REEF";
-        racing->f_TypeMesure = TM_LONGUEUR;
-        racing->f_Unite = TU_MM;
-        racing->f_Condition = "[Model] = 'Racing'";
-        const auto rule = [&](int32_t p_type, const char* p_element) {
-            auto made = std::make_unique<t_SailElemLoadingRule>();
-            made->f_ElementType = p_type;
-            made->f_ElementNames.Add(p_element);
-            spec->f_LoadingRules.Add(std::move(made));
-        };
-        if (p_withMould)
-            rule(-4, "Mould.lmv");
-        rule(1, "Layouts.lmv");
-        window->GetLibrary().Add(std::move(spec));
+        window->GetLibrary().Add(test::mainsail_library_spec(p_withMould));
     }
 
     // A new mainsail with a new boat sheet of the boat form's sample values, applied.
     void apply_new_mainsail() {
-        std::unique_ptr<t_PriseCotesOD> sailSheet = apply_mainsail_sheet("Main");
+        std::unique_ptr<t_PriseCotesOD> sailSheet = test::mainsail_order_sheet("Main");
         newBoat = std::make_unique<t_BoatGenOD>();
         ApplyForms forms(kSailTypeMainsail, *sailSheet, *newBoat, window->GetLibrary());
         forms.boat->FillSampleValues();
