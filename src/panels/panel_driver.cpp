@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,9 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
     t_liste_polygone_2d bords;
     FillOutlineEdges2D(bords);
     bool success = true;
+    // One level of progress for the zone, ended before a failure is told; a split zone's copy
+    // opens its own inside it.
+    std::optional<ScopedProgress> progress(std::in_place);
     if (f_ZoneRefendue && f_ShowMaillageZoneRefendue) {
         // The copy reports its own progress.
         success = MeshSplitZoneCopy(pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d);
@@ -194,8 +198,8 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
                                       p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
         else if (!f_couture_fille)
             success = MeshPanelsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
-        end_progress();
     }
+    progress.reset();
     if (!success)
         ShowMessage(kPanelCalcErrorMessage + f_identificateurZone + " / " + GetidentificateurZoneGlobal());
 }
@@ -403,6 +407,7 @@ const t_liste_entiers& cached_positions(const std::unique_ptr<t_liste_Mat_entier
 
 void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
                                           int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
+    std::optional<ScopedProgress> progress(std::in_place);
     bool success = true;
     int32_t sousPatches = 0;
     // The panel code lays the sub-patches itself, whether or not the zone's slot counts them.
@@ -454,7 +459,7 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
             report_progress(f_identificateurZone, sousPatches * 100 / total);
         }
     }
-    end_progress();
+    progress.reset();
     if (!success)
         ShowMessage(kInternalPatchCalcErrorMessage + f_identificateurZone + " / " +
                     GetidentificateurZoneGlobal());

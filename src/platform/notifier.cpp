@@ -181,7 +181,24 @@ Notifier* set_notifier(Notifier* notifier) {
 namespace {
 // The busy marks open on this thread: only the outermost reaches the notifier.
 thread_local int busy_depth = 0;
+// The progress levels open on this thread: only the end of the outermost reaches the notifier.
+thread_local int progress_levels = 0;
 } // namespace
+
+ScopedProgress::ScopedProgress() {
+    if (progress_levels++ == 0)
+        f_notifier = &current_notifier();
+}
+
+ScopedProgress::~ScopedProgress() {
+    --progress_levels;
+    if (f_notifier != nullptr)
+        f_notifier->ProgressEnd();
+}
+
+int progress_depth() {
+    return progress_levels;
+}
 
 ScopedBusy::ScopedBusy() {
     if (busy_depth++ == 0) {
@@ -219,7 +236,9 @@ bool report_progress(const std::string& text, int percent) {
 }
 
 void end_progress() {
-    current_notifier().ProgressEnd();
+    // Inside a level the display is the outermost level's to take away.
+    if (progress_levels == 0)
+        current_notifier().ProgressEnd();
 }
 
 void ProcessMessages() {

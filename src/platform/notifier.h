@@ -80,9 +80,12 @@ public:
                                             const TMsgDlgButtons& buttons,
                                             const std::vector<std::string>& captions,
                                             TMsgDlgBtn default_button);
-    // Progress of long work, percent 0..100; returns false when the user asked to cancel.
+    // Progress of long work, percent 0..100; returns false when the user asked to cancel. A
+    // notifier that lets the user interface run meanwhile lets through only what cannot change
+    // the work: drawing, and the cancelling of the work itself.
     virtual bool Progress(const std::string& text, int percent) = 0;
-    // The work is over: the progress display goes away.
+    // The work is over: the progress display goes away. Reached through end_progress and
+    // ScopedProgress, never while a progress level is open (see ScopedProgress).
     virtual void ProgressEnd() = 0;
     // Lets a user interface answer input during long work; nothing to do without one.
     virtual void ProcessMessages() {}
@@ -142,6 +145,25 @@ private:
     Notifier* f_notifier = nullptr;
 };
 
+// A level of progress: long work that reports progress opens one for its duration, and the work
+// it calls may open levels of its own inside it (a scene build meshing its sails' panels, each
+// zone reporting). The levels open on a thread share one progress display: ending an inner level
+// leaves it to the outer one, and only the end of the outermost level takes it away, on the
+// notifier current when that level began.
+class ScopedProgress {
+public:
+    ScopedProgress();
+    ~ScopedProgress();
+    ScopedProgress(const ScopedProgress&) = delete;
+    ScopedProgress& operator=(const ScopedProgress&) = delete;
+
+private:
+    Notifier* f_notifier = nullptr;
+};
+
+// The progress levels open on this thread: above 0 while long work reports progress.
+int progress_depth();
+
 // Calls through the current notifier.
 void ShowMessage(const std::string& text);
 TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
@@ -150,6 +172,8 @@ TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind, co
                                 const std::vector<std::string>& captions,
                                 std::optional<TMsgDlgBtn> default_button = std::nullopt);
 bool report_progress(const std::string& text, int percent);
+// The progress display goes away, unless a progress level is open: the end of the outermost one
+// takes it away then.
 void end_progress();
 void ProcessMessages();
 void Notice(const std::string& text);

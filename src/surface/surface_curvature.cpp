@@ -368,6 +368,7 @@ std::vector<t_vect3> points_echantillon(t_surface_tarv& p_surface) {
 } // namespace
 
 void t_surface_tarv::calculerCourburesPrincipales() {
+    const ScopedProgress progress;
     if (!f_surface_is_OK)
         BuildSurface();
     f_courburePrincipales->vider();
@@ -438,7 +439,6 @@ void t_surface_tarv::calculerCourburesPrincipales() {
         f_courburePrincipales->ajouter(std::move(contour));
         f_courburePrincipalesInverses->ajouter(inverse);
     }
-    end_progress();
     f_courbures_principales_is_Ok = true;
     f_courbures_principales_affichees_is_Ok = false;
 }

@@ -96,6 +96,39 @@ TEST(Notifier, RecordingNotifierScriptsAnswersAndCancelsProgress) {
     EXPECT_EQ(rec.pumps, 1);
 }
 
+TEST(Notifier, NestedProgressLevelsShareOneDisplayThatTheOutermostEnds) {
+    test::RecordingNotifier rec;
+    EXPECT_EQ(progress_depth(), 0);
+    {
+        const ScopedProgress build;
+        EXPECT_EQ(progress_depth(), 1);
+        EXPECT_TRUE(report_progress("Sail", 10));
+        {
+            // A zone meshed inside the build: its end, and an end asked for inside it, leave the
+            // display to the build.
+            const ScopedProgress zone;
+            EXPECT_EQ(progress_depth(), 2);
+            EXPECT_TRUE(report_progress("Zone", 50));
+            end_progress();
+            EXPECT_EQ(rec.progress_ends, 0);
+        }
+        EXPECT_EQ(progress_depth(), 1);
+        EXPECT_EQ(rec.progress_ends, 0);
+        EXPECT_TRUE(report_progress("Sail", 90));
+        // The notifier may change inside: the outermost level still ends on its own.
+        test::RecordingNotifier other;
+        EXPECT_TRUE(report_progress("Sail", 95));
+    }
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(rec.progress_ends, 1);
+    ASSERT_EQ(rec.progress_reports.size(), 3u);
+    EXPECT_EQ(rec.progress_reports[1].text, "Zone");
+    // Without a level, an end takes the display away at once, as before.
+    report_progress("Alone", 10);
+    end_progress();
+    EXPECT_EQ(rec.progress_ends, 2);
+}
+
 TEST(Notifier, InstalledNotifiersNestAndRestore) {
     Notifier& outside = current_notifier();
     {

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +53,79 @@ void centre_on_screen(QWidget& widget) {
 QWidget* active_window() {
     return QApplication::activeWindow();
 }
+
+// What the user does: the events a progress step keeps from every window but its dialog.
+bool is_user_input(const QEvent& p_event) {
+    switch (p_event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    // A window closed by the user; one the program closes itself goes on closing.
+    case QEvent::Close:
+        return p_event.spontaneous();
+    default:
+        return false;
+    }
+}
+
+// While a progress step lets the event loop run, only drawing and the progress dialog's own
+// controls (its cancel button) get through: no command, no drop, no key reaches another window,
+// since any of them could change or end the work in progress.
+class ProgressEventGate : public QObject {
+public:
+    explicit ProgressEventGate(QWidget* p_dialog) : f_dialog(p_dialog) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ProgressEventGate() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ProgressEventGate(const ProgressEventGate&) = delete;
+    ProgressEventGate& operator=(const ProgressEventGate&) = delete;
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        return is_user_input(*p_event) && !Within(p_watched);
+    }
+
+private:
+    bool Within(QObject* p_object) const {
+        const QWidget* dialog = f_dialog.data();
+        if (dialog == nullptr)
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(p_object))
+            return widget == dialog || dialog->isAncestorOf(widget);
+        if (auto* window = qobject_cast<QWindow*>(p_object))
+            return window == dialog->windowHandle();
+        return false;
+    }
+
+    QPointer<QWidget> f_dialog;
+};
 
 } // namespace
 
@@ -314,24 +389,33 @@ TModalResult QtNotifier::MessageDlgCaptions(const std::string& message, TMsgDlgT
 
 bool QtNotifier::Progress(const std::string& text, int percent) {
     if (!f_progress) {
-        f_progress = std::make_unique<QProgressDialog>(active_window());
+        // A window of its own, owned here alone: no other window's end can take it away.
+        f_progress = std::make_unique<QProgressDialog>();
         f_progress->setWindowModality(Qt::ApplicationModal);
         f_progress->setRange(0, 100);
         f_progress->setAutoReset(false);
         f_progress->setAutoClose(false);
         f_progress->setCancelButtonText(QStringLiteral("Cancel"));
+        f_cancelled = false;
     }
     // Once cancelled the dialog stays hidden until the work ends.
-    if (!f_progress->wasCanceled()) {
+    if (!f_cancelled) {
         f_progress->setLabelText(qt_text(text));
         f_progress->setValue(std::clamp(percent, 0, 100));
     }
-    QCoreApplication::processEvents();
-    return !f_progress->wasCanceled();
+    {
+        const ProgressEventGate gate(f_progress.get());
+        QCoreApplication::processEvents();
+    }
+    // What ran meanwhile may have ended the display: the work then goes on without it.
+    if (f_progress && f_progress->wasCanceled())
+        f_cancelled = true;
+    return !f_cancelled;
 }
 
 void QtNotifier::ProgressEnd() {
     f_progress.reset();
+    f_cancelled = false;
 }
 
 void QtNotifier::ProcessMessages() {

@@ -56,7 +56,9 @@ TModalResult message_dialog_custom_buttons(const std::string& message, TMsgDlgTy
 void enable_panel_and_children(QWidget* panel, bool enabled);
 
 // The notifier of the GUI: messages and questions as the dialogs above, progress as a modal
-// progress dialog with a Cancel button, notices as message windows that block nothing.
+// progress dialog with a Cancel button, notices as message windows that block nothing. A progress
+// step lets the event loop run with the user's input held back from every window but the progress
+// dialog: windows repaint and Cancel answers, no command starts.
 class QtNotifier : public Notifier {
 public:
     QtNotifier();
@@ -85,6 +87,8 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> f_progress;
+    // Cancel was pressed since the display appeared.
+    bool f_cancelled = false;
 };
 
 } // namespace tv

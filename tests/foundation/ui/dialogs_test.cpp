@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -273,6 +275,92 @@ TEST(QtNotifier, ProgressCanBeCancelled) {
     // New work starts without the old cancellation.
     EXPECT_TRUE(notifier.Progress("Writing", 0));
     notifier.ProgressEnd();
+}
+
+// A press and a release of the left button at the widget's centre, posted: the event loop of a
+// progress step delivers them, unless it holds them back.
+void post_click(QWidget& p_widget) {
+    const QPointF at(p_widget.width() / 2.0, p_widget.height() / 2.0);
+    const QPointF global = p_widget.mapToGlobal(at);
+    QCoreApplication::postEvent(&p_widget, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&p_widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+TEST(QtNotifier, NestedProgressKeepsTheOuterLevelsDialog) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    {
+        const ScopedProgress outer;
+        EXPECT_TRUE(report_progress("Building", 10));
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Its own window: no other window's end can take it away.
+        EXPECT_EQ(dialog->parentWidget(), nullptr);
+        {
+            const ScopedProgress inner;
+            EXPECT_TRUE(report_progress("Meshing", 50));
+            end_progress();
+        }
+        EXPECT_EQ(notifier.GetProgressDialog(), dialog);
+        EXPECT_EQ(dialog->labelText(), "Meshing");
+        EXPECT_TRUE(report_progress("Building", 80));
+        EXPECT_EQ(notifier.GetProgressDialog(), dialog);
+    }
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+}
+
+TEST(QtNotifier, ProgressStepSurvivesTheDisplayEndedMeanwhile) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    // Something the step lets run ends the display without a level (as a nested piece of work
+    // reporting on its own would): the step returns without touching the dialog it had.
+    QTimer::singleShot(0, [] { end_progress(); });
+    EXPECT_TRUE(report_progress("Building", 10));
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    // The next step makes a new display.
+    EXPECT_TRUE(report_progress("Building", 20));
+    EXPECT_NE(notifier.GetProgressDialog(), nullptr);
+    end_progress();
+}
+
+TEST(QtNotifier, ProgressStepLetsOnlyItsDialogHaveTheUsersInput) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    QWidget window;
+    auto* command = new QPushButton("Open", &window);
+    command->resize(80, 30);
+    int commands = 0;
+    QObject::connect(command, &QPushButton::clicked, [&] { ++commands; });
+    window.show();
+    int timers = 0;
+    {
+        const ScopedProgress work;
+        ASSERT_TRUE(report_progress("Building", 10));
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        // A click and a key meant for another window are held back, a timer still fires.
+        post_click(*command);
+        QCoreApplication::postEvent(command,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        QTimer::singleShot(0, [&] { ++timers; });
+        EXPECT_TRUE(report_progress("Building", 20));
+        EXPECT_EQ(commands, 0);
+        EXPECT_EQ(timers, 1);
+        // The dialog's Cancel gets through.
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        post_click(*cancel);
+        EXPECT_FALSE(report_progress("Building", 30));
+        EXPECT_FALSE(report_progress("Building", 40));
+    }
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    // Outside a progress step the window has its input again.
+    post_click(*command);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands, 1);
 }
 
 } // namespace
