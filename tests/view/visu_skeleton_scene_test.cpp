@@ -10,6 +10,7 @@
 #include "boat/sail/proprietes_voile.h"
 #include "foundation/mat44.h"
 #include "platform/bmp_codec.h"
+#include "platform/notifier.h"
 #include "platform/offscreen_context.h"
 #include "platform/stream.h"
 #include "scene/elt3d_complexe.h"
@@ -17,6 +18,7 @@
 #include "scene_objects/cube.h"
 #include "settings/tarvano_software.h"
 #include "support/picture_compare.h"
+#include "support/recording_notifier.h"
 #include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
@@ -111,6 +113,47 @@ TEST_F(VisuSkeletonSceneTest, SceneContentForTheToggles) {
     ASSERT_EQ(count(viewer), 1);
     EXPECT_TRUE(is_copy_of(elements.get_element(0), *b.main));
     EXPECT_EQ(scene.GetRigCopy(), nullptr);
+}
+
+TEST_F(VisuSkeletonSceneTest, ABuildAskedForWhileOneRunsFollowsItOnce) {
+    test::ViewBoat b = test::view_boat();
+    scene.SetCurrentBoat(b.boat.get());
+    scene.SetCurrentSail(b.main);
+    test::RecordingNotifier notifier;
+    int started = 0;
+    int built = 0;
+    int nested = 0;
+    scene.OnSceneBuilt = [&] { ++built; };
+    scene.OnBuildStarting = [&] {
+        ++started;
+        EXPECT_TRUE(scene.IsBuilding());
+        EXPECT_GT(progress_depth(), 0);
+        // What the progress of the first build lets run asks for builds, three times over.
+        if (started == 1)
+            for (int i = 0; i < 3; ++i) {
+                report_progress("Meshing", 10 * i);
+                scene.RequestRebuildScene();
+                // Returned at once: the running build is still the only one.
+                EXPECT_EQ(built, 0);
+                ++nested;
+            }
+    };
+    scene.RebuildScene();
+    EXPECT_EQ(nested, 3);
+    // One build after the running one, however often it was asked for.
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(built, 2);
+    EXPECT_FALSE(scene.IsBuilding());
+    EXPECT_FALSE(scene.f_rebuildOnShow);
+    ASSERT_EQ(count(viewer), 3);
+    // The builds shared one progress display, taken away once at the end.
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(notifier.progress_ends, 1);
+
+    // A plain build afterwards builds once.
+    scene.RebuildScene();
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(built, 3);
 }
 
 TEST_F(VisuSkeletonSceneTest, RigOrderPlacesEachSailAfterItsPositioning) {

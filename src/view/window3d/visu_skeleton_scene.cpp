@@ -161,6 +161,28 @@ void VisuSkeletonScene::RequestRebuildScene() {
 }
 
 void VisuSkeletonScene::RebuildScene() {
+    // A build asked for while one runs (from an event that the build's progress let through)
+    // waits: the running build finishes, then one more build takes everything asked meanwhile.
+    if (f_building) {
+        f_rebuildQueued = true;
+        return;
+    }
+    struct Building {
+        explicit Building(bool& pv_flag) : flag(pv_flag) { flag = true; }
+        ~Building() { flag = false; }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+        bool& flag;
+    } building(f_building);
+    // The sails' meshing inside reports its progress into one display for the whole build.
+    const ScopedProgress progress;
+    do {
+        f_rebuildQueued = false;
+        BuildOnce();
+    } while (f_rebuildQueued);
+}
+
+void VisuSkeletonScene::BuildOnce() {
     f_viewer.vider_scene();
     f_rigCopy = nullptr;
     t_elt3d_complexe& scene = f_viewer.GetScene();

@@ -144,7 +144,11 @@ public:
     void RequestRebuildScene();
     // Empties the viewer's scene, builds it again from the boat, the sails and the toggles,
     // applies the scene camera and redraws. Each step that raises is logged and the build goes on.
+    // Never re-entered: asked for while a build runs (by what the build's progress lets run), it
+    // is queued, and one more build follows the running one, however often it was asked.
     void RebuildScene();
+    // A build runs.
+    bool IsBuilding() const { return f_building; }
     // Fired after the scene is built and its camera applied, before the redraw.
     std::function<void()> OnSceneBuilt;
     // Fired first in every build: the window shows its panel-check legend and sets the threshold.
@@ -220,6 +224,8 @@ public:
     std::string f_cameraName;
 
 private:
+    // One build: the scene emptied and made again.
+    void BuildOnce();
     // The steps of the scene build.
     void PrepareRig();
     void AddRigCopy();
@@ -254,6 +260,8 @@ private:
     t_polygone_3d f_measureSubPoints;
     int32_t f_measureKind = 0;
     std::set<const void*> f_textureFailuresTold;
+    bool f_building = false;
+    bool f_rebuildQueued = false;
 };
 
 } // namespace tv
