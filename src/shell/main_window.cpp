@@ -141,11 +141,12 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     SetCommandVisible("TBXSubmenuProjects", false);
     ApplyAgentMode();
 
-    // The splash over this window until it frees itself, told the edition.
+    // The splash over this window until it frees itself, told the edition. Its close only
+    // repaints the view: it may come while the first scene build reports its progress.
     auto* splash = new TFormSplashTNViewer(this);
     splash->f_repaintView = [this] {
         if (f_view != nullptr && f_postCreated)
-            f_view->RefreshViews();
+            f_view->RepaintView();
     };
     splash->SetModeAgent(f_options.agentEdition);
     splash->show();

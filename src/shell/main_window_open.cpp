@@ -284,6 +284,12 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
 
 void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {
     f_timerFileLoading.stop();
+    // Work that reports its progress lets timers run: the load waits until it is over, since
+    // it replaces the project that work may be using.
+    if (progress_depth() > 0) {
+        f_timerFileLoading.start();
+        return;
+    }
     std::string candidate;
     if (f_options.parameters.empty()) {
         candidate = ReadFileToLoadAtStart();

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -200,6 +202,12 @@ TEST_F(MainWindowTest, SplashAtCreationAndAboutBox) {
     EXPECT_TRUE(window->GetSplash()->isVisible());
     // The splash is told the edition, not the mode.
     EXPECT_TRUE(window->GetSplash()->GetModeAgent());
+    // Its close repaints the view and builds nothing: it may come while a build reports progress.
+    const int refreshes = view.refreshes;
+    window->GetSplash()->GetCloseTimer().start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(window->GetSplash() == nullptr, 2000);
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "repaint"), 1);
+    EXPECT_EQ(view.refreshes, refreshes);
 
     EXPECT_EQ(window->AboutVersionText(false), "Version: 06 / May / 2024\r\nFile version: 03-05-2024");
     EXPECT_EQ(window->AboutVersionText(true), "Version: 06 / May / 2024\r\nFile version: 03-05-2024\r\n"
