@@ -1,31 +1,21 @@
 // TarvanoViewer [project.xvk]: the program's entry point.
 #include "foundation/ui/dialogs.h"
-#include "geometry_forms/form_triangu_correction.h"
 #include "platform/notifier.h"
 #include "settings/screen_provider.h"
 #include "settings/tarvano_software.h"
-#include "shell/associated_panel.h"
 #include "shell/batch_mode.h"
 #include "shell/installation.h"
-#include "shell/main_window.h"
-#include "shell/online_page.h"
-#include "shell/presentation_properties.h"
+#include "shell/program_windows.h"
 #include "shell/qt_screen_provider.h"
-#include "shell/setup_window.h"
-#include "shell/splash.h"
 #include "shell/start_options.h"
 #include "shell/start_up.h"
-#include "shell/visu_skeleton_view.h"
 #include "view/gl_surface_format.h"
-#include "view/window3d/form_visu_skeleton.h"
-#include "view/window3d/form_visu_skeleton_windows.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <clocale>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,46 +55,12 @@ int main(int argc, char** argv) {
         tv::MainWindowOptions options;
         options.parameters = parameters;
         options.agentEdition = kAgentEdition;
-        auto mainWindow = std::make_unique<tv::TFormTarvanoProjectViewer>(std::move(options));
-        auto* visuSkeleton = new tv::TFormVisuSkeleton();
-        tv::VisuSkeletonView view(*visuSkeleton);
-        mainWindow->SetView3DWindow(&view);
-        // The main window may later take the panel inside; whichever goes first frees it.
-        QPointer<tv::TFormTNViewerAssociatedInformationPanel> associatedPanel =
-            new tv::TFormTNViewerAssociatedInformationPanel();
-        mainWindow->SetAssociatedInformationPanel(associatedPanel);
-        auto setupWindow = std::make_unique<tv::TFormSetupTarvano>(mainWindow.get());
-        mainWindow->SetSetupWindow(setupWindow.get());
-        auto aboutBox = std::make_unique<tv::TFormTNViewerAPropos>(mainWindow.get());
-        mainWindow->SetAboutBox(aboutBox.get());
-        auto onlineWindow = std::make_unique<tv::TFormTarvanoViewerOnline>(*mainWindow);
-        mainWindow->SetOnlineWindow(onlineWindow.get());
-        // Kept for the whole run on the main window's engine; no command of the viewer shows it.
-        auto adjustmentWindow = std::make_unique<tv::TFormTrianguCorrectionFromMRU>();
-        auto presentation = std::make_unique<tv::TFormPresentationProperties>(mainWindow.get());
-        mainWindow->SetPresentationWindow(presentation.get());
-        mainWindow->SetSailChartWindow(tv::GetFormSailChart());
-        mainWindow->PostCreate();
-        adjustmentWindow->SetGaugeParameters(&mainWindow->GetGaugeParameters());
-        mainWindow->show();
+        // Every window of the run, made in the start-up's order; they go, in the reverse order,
+        // before the settings are written.
+        tv::ProgramWindows windows(std::move(options));
+        windows.PostCreate();
+        windows.GetMainWindow().show();
         status = QApplication::exec();
-        mainWindow->SetAssociatedInformationPanel(nullptr);
-        delete associatedPanel.data();
-        mainWindow->SetPresentationWindow(nullptr);
-        presentation.reset();
-        mainWindow->SetOnlineWindow(nullptr);
-        onlineWindow.reset();
-        // Writes its configurations file and placement before the settings are written.
-        adjustmentWindow.reset();
-        mainWindow->SetAboutBox(nullptr);
-        aboutBox.reset();
-        mainWindow->SetSetupWindow(nullptr);
-        setupWindow.reset();
-        mainWindow->SetSailChartWindow(nullptr);
-        // The secondary windows store their placement before the settings are written.
-        tv::destroy_secondary_windows();
-        // The 3D view window was docked into the main window and goes with it.
-        mainWindow.reset();
     }
     tv::set_screen_provider(nullptr);
     tv::finalize_tarvano_software();

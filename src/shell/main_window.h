@@ -142,6 +142,7 @@ public:
     View3DWindow* GetView3DWindow() const { return f_view; }
     // After the windows exist: docks the 3D view, links its menus and starts the file-loading timer.
     void PostCreate();
+    bool GetPostCreated() const { return f_postCreated; }
 
     // ---- opening (the loader and what goes with it) ----
     // Loads a project file (or the stream's bytes named by it) and returns the result: 0 loaded,

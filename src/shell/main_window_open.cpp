@@ -412,6 +412,8 @@ void TFormTarvanoProjectViewer::LoadMeasurementRules(const std::string& p_fileNa
     TStringList lines;
     find_measurement_rule_lines(f_project.get(), p_fileName, lines);
     f_gaugeParameters.LoadGaugeFromStringList(lines);
+    if (f_view != nullptr)
+        f_view->RefreshMeasurementRulesList();
 }
 
 void TFormTarvanoProjectViewer::ShowProjectBackground() {

@@ -38,7 +38,8 @@ public:
     virtual void SetCurrentBoat(t_bateau* p_boat) = 0;
     // The current sail, or none; the camera stays where it is with p_keepCamera.
     virtual void SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera) = 0;
-    // The scene is marked for rebuilding and rebuilt when the view is visible.
+    // The section window refreshed, then the scene marked for rebuilding and rebuilt when the
+    // view is visible.
     virtual void RefreshViews() = 0;
     // The settings' view values applied to the viewer.
     virtual void ApplyViewSettings() = 0;
@@ -56,6 +57,8 @@ public:
     virtual void SetViewPoint(const t_viewPoint& p_viewPoint) = 0;
     // The "M.Rules" item shown or hidden with its list switched on or off.
     virtual void SetMeasurementRulesShown(bool p_shown) = 0;
+    // The rule list filled again from the measurement-rule engine for the current sail.
+    virtual void RefreshMeasurementRulesList() = 0;
     virtual void SetPanRotateBarVisible(bool p_visible) = 0;
     virtual bool IsPanRotateBarVisible() const = 0;
     virtual void SetContinuousSelection(bool p_on) = 0;

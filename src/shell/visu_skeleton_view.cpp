@@ -78,6 +78,8 @@ void VisuSkeletonView::SetCurrentSail(t_VoileSk* p_sail, bool p_keepCamera) {
 }
 
 void VisuSkeletonView::RefreshViews() {
+    // The scene is rebuilt here: the section window does not ask for it again.
+    f_window.RefreshSectionWindow(true, false);
     f_window.RequestRebuildScene();
 }
 
@@ -152,8 +154,13 @@ void VisuSkeletonView::SetViewPoint(const t_viewPoint& p_viewPoint) {
 void VisuSkeletonView::SetMeasurementRulesShown(bool p_shown) {
     if (QAction* item = f_window.GetToggleItem(&VisuSkeletonToggles::MRules))
         item->setVisible(p_shown);
-    f_window.GetToggles().MRules = p_shown;
-    f_window.UpdateChecksFromToggles();
+    // The list is switched through the item's own handler, which also checks the item.
+    if (f_window.IsMRulesHidden() == p_shown)
+        f_window.MRulesClick();
+}
+
+void VisuSkeletonView::RefreshMeasurementRulesList() {
+    f_window.RefreshMeasurementRulesList();
 }
 
 void VisuSkeletonView::SetPanRotateBarVisible(bool p_visible) {

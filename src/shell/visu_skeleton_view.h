@@ -31,6 +31,7 @@ public:
     void ShowLogo(const RgbaPicture* p_picture) override;
     void SetViewPoint(const t_viewPoint& p_viewPoint) override;
     void SetMeasurementRulesShown(bool p_shown) override;
+    void RefreshMeasurementRulesList() override;
     void SetPanRotateBarVisible(bool p_visible) override;
     bool IsPanRotateBarVisible() const override;
     void SetContinuousSelection(bool p_on) override;

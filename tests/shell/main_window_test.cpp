@@ -250,9 +250,13 @@ TEST_F(MainWindowTest, DroppedRuleFileFillsTheGaugeEngine) {
     EXPECT_EQ(gauge.GaugeFileName(), rules);
     EXPECT_EQ(gauge.Actions().GetCount(), 1);
     EXPECT_EQ(gauge.nomsPolygoneUsedForGauge().GetCount(), 1);
+    // The view's rule list shows them, switched on.
+    EXPECT_EQ(view.rulesListRefreshes, 1);
+    EXPECT_TRUE(view.rulesShown);
     // Loading again empties the engine first.
     window->DropFiles({rules});
     EXPECT_EQ(gauge.nomsPolygoneUsedForGauge().GetCount(), 1);
+    EXPECT_EQ(view.rulesListRefreshes, 2);
 }
 
 TEST_F(MainWindowTest, StartFileAndCommandLine) {

@@ -32,6 +32,7 @@ public:
     void ShowLogo(const RgbaPicture* p_picture) override { logoShown = p_picture != nullptr; }
     void SetViewPoint(const t_viewPoint&) override { calls.emplace_back("viewpoint"); }
     void SetMeasurementRulesShown(bool p_shown) override { rulesShown = p_shown; }
+    void RefreshMeasurementRulesList() override { ++rulesListRefreshes; }
     void SetPanRotateBarVisible(bool p_visible) override { panRotate = p_visible; }
     bool IsPanRotateBarVisible() const override { return panRotate; }
     void SetContinuousSelection(bool p_on) override { continuousSelection = p_on; }
@@ -92,6 +93,7 @@ public:
     int viewSettingsApplied = 0;
     bool logoShown = false;
     bool rulesShown = false;
+    int rulesListRefreshes = 0;
     bool panRotate = false;
     std::vector<std::string> calls;
     bool continuousSelection = true;

@@ -6,6 +6,7 @@
 #include "view/guarded.h"
 #include "view/toolbar_layout.h"
 #include "view/window_placement.h"
+#include "view/windows/form_tooltip_gauge.h"
 #include "view/windows/form_visu_section.h"
 
 #include <QAction>
@@ -178,6 +179,8 @@ TFormVisuSkeleton::~TFormVisuSkeleton() {
     Guarded("letting the 3D mouse go", [this] { Free3DMouse(); });
     if (TFormVisuSection* section = f_sectionWindow.data())
         section->OnRebuildScene = nullptr;
+    if (TFormToolTipGauge* tooltip = f_toolTipGauge.data())
+        tooltip->OnGetGaugeDisplay = nullptr;
     // The overlay controls go with the viewer's panel; the filter no longer looks at them.
     f_labelMRules = nullptr;
     f_listBoxGaugeVS = nullptr;

@@ -80,7 +80,8 @@ public:
     // Also hands the boat's sails to the section window.
     void SetCurrentBoat(t_bateau* p_boat);
     t_bateau* GetCurrentBoat() const { return f_scene->GetCurrentBoat(); }
-    void SetCurrentSail(t_VoileSk* p_sail) { f_scene->SetCurrentSail(p_sail); }
+    // Also hands the sail to the section window, which shows its sections.
+    void SetCurrentSail(t_VoileSk* p_sail);
     t_VoileSk* GetCurrentSail() const { return f_scene->GetCurrentSail(); }
     void RequestRebuildScene() { f_scene->RequestRebuildScene(); }
     void RebuildScene();
@@ -264,9 +265,13 @@ public:
     void RenameViewPoint();
 
     // ---- the section and tooltip windows (the shell's; not owned, nil: nothing happens) ----
-    // The section window rebuilds this window's scene through its hook and takes the boat's sails.
+    // The section window rebuilds this window's scene through its hook and takes the boat's sails
+    // and the current sail.
     void SetSectionWindow(TFormVisuSection* p_window);
+    TFormVisuSection* GetSectionWindow() const;
+    // The tooltip reads the measurement-rule engine through this window's OnGetGaugeDisplay.
     void SetToolTipGaugeWindow(TFormToolTipGauge* p_window);
+    TFormToolTipGauge* GetToolTipGaugeWindow() const;
     // Marks the section window invalid, opens the parameters of the shown mould overlay when
     // asked, and refreshes it (with p_globalRefresh) when it or the overlay is shown.
     void RefreshSectionWindow(bool p_globalRefresh, bool p_reopenParameters);

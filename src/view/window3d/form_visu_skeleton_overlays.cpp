@@ -271,6 +271,12 @@ void TFormVisuSkeleton::SetCurrentBoat(t_bateau* p_boat) {
         section->SetlisteVoileSk(p_boat != nullptr ? &p_boat->Getliste_voiles() : nullptr);
 }
 
+void TFormVisuSkeleton::SetCurrentSail(t_VoileSk* p_sail) {
+    f_scene->SetCurrentSail(p_sail);
+    if (TFormVisuSection* section = f_sectionWindow.data())
+        section->SetVoileSk(p_sail);
+}
+
 void TFormVisuSkeleton::SetSectionWindow(TFormVisuSection* p_window) {
     TFormVisuSection* previous = f_sectionWindow.data();
     if (previous != nullptr && previous != p_window)
@@ -280,11 +286,27 @@ void TFormVisuSkeleton::SetSectionWindow(TFormVisuSection* p_window) {
         p_window->OnRebuildScene = [this] { RequestRebuildScene(); };
         if (t_bateau* boat = GetCurrentBoat())
             p_window->SetlisteVoileSk(&boat->Getliste_voiles());
+        p_window->SetVoileSk(GetCurrentSail());
     }
 }
 
+TFormVisuSection* TFormVisuSkeleton::GetSectionWindow() const {
+    return f_sectionWindow.data();
+}
+
+TFormToolTipGauge* TFormVisuSkeleton::GetToolTipGaugeWindow() const {
+    return f_toolTipGauge.data();
+}
+
 void TFormVisuSkeleton::SetToolTipGaugeWindow(TFormToolTipGauge* p_window) {
+    TFormToolTipGauge* previous = f_toolTipGauge.data();
+    if (previous != nullptr && previous != p_window)
+        previous->OnGetGaugeDisplay = nullptr;
     f_toolTipGauge = p_window;
+    if (p_window != nullptr)
+        p_window->OnGetGaugeDisplay = [this]() -> IGaugeDisplay* {
+            return OnGetGaugeDisplay ? OnGetGaugeDisplay() : nullptr;
+        };
 }
 
 // ---- measurements ---------------------------------------------------------------------------
@@ -583,6 +605,10 @@ void TFormVisuSkeleton::RefreshSectionWindow(bool p_globalRefresh, bool p_reopen
     if (section == nullptr)
         return;
     section->Setinvalide(true);
+    // Asked from inside a build (through its progress): the sections the build is drawing stay
+    // as they are; the window computes them again when it is next shown or refreshed.
+    if (f_scene->IsBuilding())
+        return;
     if (p_reopenParameters) {
         if (GetToggles().Verticals)
             ParametersClick(&OT::Verticals);

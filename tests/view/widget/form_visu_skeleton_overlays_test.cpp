@@ -219,6 +219,12 @@ TEST_F(FormVisuOverlaysTest, ParametersItemsOpenTheSectionWindowInTheirMode) {
     w.SetSectionWindow(&section);
     ASSERT_TRUE(static_cast<bool>(section.OnRebuildScene));
     EXPECT_EQ(section.GetlisteVoileSk(), &f_boat.boat->Getliste_voiles());
+    // It shows the current sail, and each one made current after.
+    EXPECT_EQ(section.GetVoileSk(), f_boat.main);
+    w.SetCurrentSail(f_boat.genoa);
+    EXPECT_EQ(section.GetVoileSk(), f_boat.genoa);
+    w.SetCurrentSail(f_boat.main);
+    EXPECT_EQ(section.GetVoileSk(), f_boat.main);
     struct ParametersCase {
         const char* item;
         const char* mode;
