@@ -250,6 +250,7 @@ TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
     RemoveHooks();
     // The view goes with this window (it is docked inside); it must not keep the boat freed here.
     if (f_view != nullptr && f_postCreated) {
+        f_view->SetAspectRatioHook({});
         f_view->SetMeasureMouseHooks({}, {});
         f_view->SetCurrentSail(nullptr, true);
         f_view->SetCurrentBoat(nullptr);
@@ -659,6 +660,8 @@ void TFormTarvanoProjectViewer::PostCreate() {
     f_postCreated = true;
     if (f_view != nullptr) {
         f_view->DockInto(*f_viewHost);
+        // A ratio the view's commands give it shapes this window around the view.
+        f_view->SetAspectRatioHook([this](float p_widthOverHeight) { OnViewAspectRatio(p_widthOverHeight); });
         f_view->SetMeasureMouseHooks(
             [this](Qt::MouseButton p_button, const View3DWindow::MouseRay& p_ray) {
                 Measure2DMouseUp(p_button, p_ray.origin, p_ray.direction);

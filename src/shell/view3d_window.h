@@ -73,6 +73,10 @@ public:
     virtual int GetViewHeight() const = 0;
     // The height of the view's options bar along its top.
     virtual int GetOptionsBarHeight() const = 0;
+    // Told the width over height that the view's window-ratio commands ("4/3", "Custom",
+    // "Background bitmap ratio", "Set width && height") give it, before the view takes that
+    // shape; empty: nobody is told.
+    virtual void SetAspectRatioHook(std::function<void(float p_widthOverHeight)> p_hook) = 0;
     // Where a panel placed below the measurement-rule list begins, in the view's coordinates: the
     // list's top, plus its height and 4 pixels when it is shown.
     virtual int GetMeasurementRulesListBottom() const = 0;

@@ -203,6 +203,15 @@ int VisuSkeletonView::GetOptionsBarHeight() const {
     return bar != nullptr ? bar->height() : 0;
 }
 
+void VisuSkeletonView::SetAspectRatioHook(std::function<void(float p_widthOverHeight)> p_hook) {
+    if (p_hook)
+        f_window.f_OnWindowRatioChange = [hook = std::move(p_hook)](TFormVisuSkeleton&, float p_ratio) {
+            hook(p_ratio);
+        };
+    else
+        f_window.f_OnWindowRatioChange = nullptr;
+}
+
 void VisuSkeletonView::GetViewConfig(t_configVisu& pv_config) const {
     f_window.GetViewConfig(pv_config);
 }

@@ -41,6 +41,7 @@ public:
     int GetViewWidth() const override;
     int GetViewHeight() const override;
     int GetOptionsBarHeight() const override;
+    void SetAspectRatioHook(std::function<void(float p_widthOverHeight)> p_hook) override;
     int GetMeasurementRulesListBottom() const override;
     void GetViewConfig(t_configVisu& pv_config) const override;
     t_viewPoint GetViewPoint() const override;

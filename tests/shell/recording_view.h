@@ -42,6 +42,9 @@ public:
     int GetViewWidth() const override { return 800; }
     int GetViewHeight() const override { return 480; }
     int GetOptionsBarHeight() const override { return 26; }
+    void SetAspectRatioHook(std::function<void(float p_widthOverHeight)> p_hook) override {
+        aspectRatioHook = std::move(p_hook);
+    }
     int GetMeasurementRulesListBottom() const override { return rulesListBottom; }
     void GetViewConfig(t_configVisu& pv_config) const override { pv_config = viewConfig; }
     t_viewPoint GetViewPoint() const override { return viewPoint; }
@@ -85,6 +88,8 @@ public:
         mouseMove = std::move(p_move);
     }
 
+    // The window's answer to the view's window-ratio commands.
+    std::function<void(float p_widthOverHeight)> aspectRatioHook;
     bool docked = false;
     t_bateau* boat = nullptr;
     t_VoileSk* sail = nullptr;

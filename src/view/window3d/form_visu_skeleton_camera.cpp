@@ -327,6 +327,10 @@ void TFormVisuSkeleton::SetClientSizeForView(int32_t p_width, int32_t p_height) 
 void TFormVisuSkeleton::ApplyWindowRatio(float p_ratio) {
     if (f_OnWindowRatioChange)
         f_OnWindowRatioChange(*this, p_ratio);
+    // Docked, the window fills its container, whose window has just shaped itself around the
+    // view: a size of its own would stay until the container's next layout.
+    if (f_docked)
+        return;
     int32_t width = 0, height = 0;
     GetViewClientSize(width, height);
     SetClientSizeForView(width, static_cast<int32_t>(Round(static_cast<float>(width) / p_ratio)));
@@ -366,6 +370,8 @@ void TFormVisuSkeleton::AskWindowSize() {
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
     if (f_OnWindowRatioChange)
         f_OnWindowRatioChange(*this, ratio);
+    if (f_docked)
+        return;
     SetClientSizeForView(width, static_cast<int32_t>(Round(static_cast<float>(width) / ratio)));
 }
 

@@ -1,8 +1,9 @@
 // The program's main window with its real 3D view, opening the sample boat given on the command line.
+#include "display_start.h"
+
 #include "platform/folders.h"
 #include "settings/tarvano_software.h"
 #include "shell/main_window.h"
-#include "shell/start_up.h"
 #include "shell/visu_skeleton_view.h"
 #include "support/picture_compare.h"
 #include "support/source_paths.h"
@@ -42,14 +43,7 @@ RgbaPicture picture_of(const QImage& p_image) {
 
 TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
     test::TempDir temp;
-    FolderOverrides overrides;
-    overrides.documents = temp.file("docs");
-    overrides.data_home = temp.file("data");
-    overrides.config_home = temp.file("config");
-    set_folder_overrides(overrides);
-    register_program_services();
-    tarvano_software().ResetSettings("Software\\TarvanoViewerDisplayTests\\");
-    tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004.width = -1;
+    test::prepare_display_start(temp, "Software\\TarvanoViewerDisplayTests\\");
     tarvano_software().GetSettings().f_config.View3D.ShowQuickBar = false;
     {
         MainWindowOptions options;

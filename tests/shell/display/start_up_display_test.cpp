@@ -1,0 +1,339 @@
+// The program's start on a display, with every window the start-up creates (ProgramWindows, as the
+// program's entry point makes them) and the progress dialog of the program's notifier: the splash
+// closing while the first scene build reports its progress, a build asked for from inside a
+// progress step, twenty starts in a row, the section window and the measurement-rule tooltip
+// reached from the 3D view, and the window kept at the ratio of the project's background.
+//
+// With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
+// PNG pictures at the moments worth looking at.
+#include "display_start.h"
+
+#include "boat/bateau.h"
+#include "boat/project/viewer_project.h"
+#include "boat/sail/voile_sk.h"
+#include "foundation/ui/dialogs.h"
+#include "platform/folders.h"
+#include "platform/notifier.h"
+#include "settings/tarvano_software.h"
+#include "shell/main_window.h"
+#include "shell/program_windows.h"
+#include "shell/splash.h"
+#include "shell/visu_skeleton_view.h"
+#include "support/source_paths.h"
+#include "support/temp_dir.h"
+#include "support/text_files.h"
+#include "surface/skeleton.h"
+#include "view/window3d/form_visu_skeleton.h"
+#include "view/windows/form_tooltip_gauge.h"
+#include "view/windows/form_visu_section.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tv {
+namespace {
+
+// The program's notifier (its progress dialog, and the event gate of its progress steps); a
+// message to the user fails the test instead of waiting for an answer.
+class DisplayNotifier : public QtNotifier {
+public:
+    void ShowMessage(const std::string& p_text) override {
+        ADD_FAILURE() << "unexpected message: " << p_text;
+    }
+    TModalResult MessageDlg(const std::string& p_message, TMsgDlgType, const TMsgDlgButtons&,
+                            TMsgDlgBtn p_default) override {
+        ADD_FAILURE() << "unexpected question: " << p_message;
+        return modal_result_of(p_default);
+    }
+    TModalResult MessageDlgCaptions(const std::string& p_message, TMsgDlgType, const TMsgDlgButtons&,
+                                    const std::vector<std::string>&, TMsgDlgBtn p_default) override {
+        ADD_FAILURE() << "unexpected question: " << p_message;
+        return modal_result_of(p_default);
+    }
+    void Notice(const std::string& p_text) override { ADD_FAILURE() << "unexpected notice: " << p_text; }
+};
+
+// Runs the event loop until p_done holds or p_milliseconds have passed; whether it holds.
+bool run_until(const std::function<bool()>& p_done, int p_milliseconds) {
+    QDeadlineTimer deadline(p_milliseconds);
+    while (!p_done() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return p_done();
+}
+
+// The screen as it is, into $TV_TEST_OUTPUT/<p_name>.png when TV_DISPLAY_SHOTS is set.
+void screen_shot(const char* p_name) {
+    const char* wanted = std::getenv("TV_DISPLAY_SHOTS");
+    const char* output = std::getenv("TV_TEST_OUTPUT");
+    if (wanted == nullptr || output == nullptr)
+        return;
+    QTest::qWait(300);
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    screen.save(QString::fromStdString(std::string(output) + "/" + p_name + ".png"));
+}
+
+class StartUpDisplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        test::prepare_display_start(temp, "Software\\TarvanoViewerStartUpDisplayTests\\");
+    }
+    void TearDown() override { clear_folder_overrides(); }
+
+    MainWindowOptions options(const std::string& p_project = TV_SHELL_SAMPLE) const {
+        MainWindowOptions result;
+        result.parameters = {p_project};
+        result.programFolder = temp.path();
+        result.runProgram = [](const std::string&, const std::vector<std::string>&) { return true; };
+        return result;
+    }
+
+    // The windows made as the program makes them, kept off the network, post-created and shown.
+    static void start(ProgramWindows& p_windows) {
+        p_windows.GetMainWindow().f_internetConnected = [] { return false; };
+        p_windows.PostCreate();
+        p_windows.GetMainWindow().resize(856, 537);
+        p_windows.GetMainWindow().show();
+    }
+
+    // The start is over: the project shown with its sail, the splash gone, no build running.
+    static bool started(ProgramWindows& p_windows) {
+        TFormTarvanoProjectViewer& main = p_windows.GetMainWindow();
+        return main.GetProject() != nullptr && main.GetCurrentSail() != nullptr &&
+               main.GetSplash() == nullptr && !p_windows.GetVisuSkeleton().GetScene().IsBuilding() &&
+               progress_depth() == 0;
+    }
+
+    // The sample saved with its measurement rules shown and a rule file named by the mainsail.
+    std::string sample_with_rules() {
+        const std::string rules = temp.file("Main.mru");
+        test::write_text(rules, "Measurement rules\r\nv1\r\n2\r\n#Action\r\n0{Tack<Clew}{Foot}\r\n#Action\r\n"
+                                "0{Tack<HeadFwd}{Luff}\r\n#Rules\r\nFoot<Luff\r\n#Points\r\nTack<Clew\r\n"
+                                "#ConfigName\r\nCfg\r\n#NbLoops\r\n2\r\n#AdjustementsCount\r\n0\r\n"
+                                "#Adjustements\r\n#Alerts\r\n0\r\n");
+        const std::string project = temp.file("sample with rules.xvk");
+        MainWindowOptions quiet = options();
+        quiet.parameters.clear();
+        TFormTarvanoProjectViewer window(std::move(quiet));
+        window.f_internetConnected = [] { return false; };
+        EXPECT_EQ(window.LoadProjectFile(TV_SHELL_SAMPLE, nullptr, false), kLoadSuccess);
+        window.GetProject()->f_showMeasurementRules = 1;
+        t_bateau* boat = window.GetCurrentBoat();
+        for (int32_t i = 0; boat != nullptr && i < boat->Getliste_voiles().GetCount(); ++i)
+            if (t_VoileSk* sail = boat->Getliste_voiles().get_voileSk(i); sail->Getidentificateur() == "Main")
+                sail->Getskeleton()->SetMRulesFilename(rules);
+        window.f_saveFileChooser = [&](const std::string&, const std::string&, const std::string&) {
+            return project;
+        };
+        EXPECT_TRUE(window.SaveProject());
+        return project;
+    }
+
+    test::TempDir temp;
+    DisplayNotifier notifier;
+    ScopedNotifier useNotifier{notifier};
+};
+
+TEST_F(StartUpDisplayTest, TheSplashClosesDuringASlowFirstBuildAndOnlyRepaints) {
+    ProgramWindows windows(options());
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    // The first build of the loaded boat is slow: it reports its progress until the splash has
+    // closed, as a large project on a busy machine would.
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    int slowBuilds = 0;
+    int builds = 0;
+    int buildsDuringTheSlowOne = -1;
+    bool splashClosedDuringTheBuild = false;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        ++builds;
+        if (scene.GetCurrentBoat() == nullptr || scene.GetCurrentSail() == nullptr || slowBuilds > 0)
+            return;
+        ++slowBuilds;
+        const int before = builds;
+        QDeadlineTimer deadline(20000);
+        for (int step = 0; main.GetSplash() != nullptr && !deadline.hasExpired(); ++step) {
+            report_progress("A slow build", step % 100);
+            QThread::msleep(10);
+        }
+        splashClosedDuringTheBuild = main.GetSplash() == nullptr;
+        // A few more steps once it has gone (its deferred deletion, the repaint).
+        for (int step = 0; step < 10; ++step) {
+            report_progress("A slow build", 100);
+            QThread::msleep(10);
+        }
+        buildsDuringTheSlowOne = builds - before;
+    };
+    int built = 0;
+    scene.OnSceneBuilt = [&] { ++built; };
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    EXPECT_EQ(slowBuilds, 1);
+    EXPECT_TRUE(splashClosedDuringTheBuild);
+    // Nothing the progress let run started a build inside it.
+    EXPECT_EQ(buildsDuringTheSlowOne, 0);
+    EXPECT_EQ(built, builds);
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    EXPECT_EQ(main.GetSailsButton()->text(), "Main");
+    screen_shot("start_main_window");
+}
+
+TEST_F(StartUpDisplayTest, ABuildAskedForInsideAProgressStepFollowsTheRunningOne) {
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    int builds = 0;
+    int asked = 0;
+    bool dialogDuringTheStep = false;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        if (++builds > 1)
+            return;
+        // The main window's refresh (a command, a timer) comes in through the progress step.
+        QTimer::singleShot(0, &windows.GetMainWindow(), [&] {
+            ++asked;
+            windows.GetMainWindow().RefreshViews();
+            windows.GetView().RefreshViews();
+        });
+        for (int step = 0; step < 20; ++step) {
+            report_progress("Meshing", step * 5);
+            QThread::msleep(5);
+        }
+        dialogDuringTheStep = notifier.GetProgressDialog() != nullptr;
+        EXPECT_EQ(builds, 1);
+    };
+    int built = 0;
+    scene.OnSceneBuilt = [&] { ++built; };
+    windows.GetView().RefreshViews();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dialogDuringTheStep);
+    // One build after the running one, for both requests.
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(built, 2);
+    EXPECT_FALSE(scene.IsBuilding());
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    scene.OnBuildStarting = prepare;
+    scene.OnSceneBuilt = nullptr;
+}
+
+TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run + 1));
+        ProgramWindows windows(options());
+        start(windows);
+        ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+        EXPECT_EQ(windows.GetMainWindow().GetSailsButton()->text(), "Main");
+        EXPECT_EQ(windows.GetSectionWindow().GetVoileSk(), windows.GetMainWindow().GetCurrentSail());
+        EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+        QTest::qWait(50);
+    }
+}
+
+TEST_F(StartUpDisplayTest, SectionWindowAndRuleTooltipFromTheView) {
+    ProgramWindows windows(options(sample_with_rules()));
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormVisuSkeleton& view = windows.GetVisuSkeleton();
+    // Both windows were handed to the 3D view at the start.
+    EXPECT_EQ(view.GetSectionWindow(), &windows.GetSectionWindow());
+    EXPECT_EQ(view.GetToolTipGaugeWindow(), &windows.GetToolTipGauge());
+
+    // "Sections" then its "Parameters" item of the view's "Mould control" menu (kept out of sight
+    // in the viewer edition; a view configuration with sections reaches the same items).
+    TFormVisuSection& section = windows.GetSectionWindow();
+    EXPECT_EQ(section.GetVoileSk(), windows.GetMainWindow().GetCurrentSail());
+    view.GetToggleItem(&VisuSkeletonToggles::Sections)->trigger();
+    EXPECT_TRUE(view.GetToggles().Sections);
+    view.findChild<QAction*>("TBXSubmenuSectionsParameters")->trigger();
+    ASSERT_TRUE(run_until([&] { return section.isVisible() && !view.GetScene().IsBuilding(); }, 30000));
+    EXPECT_TRUE(section.findChild<QAction*>("TBXItemSections")->isChecked());
+    EXPECT_GT(section.GetnbSectionsADroite() + section.GetnbSectionsAGauche(), 0);
+    screen_shot("section_window");
+    section.hide();
+
+    // The rules of the mainsail in the view's list; a press on a rule shows its tooltip.
+    QListWidget* list = view.GetListBoxGaugeVS();
+    ASSERT_TRUE(run_until([&] { return view.GetTBXAlignmentPanelMRules()->isVisible(); }, 10000));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().left(6), "Foot =");
+    const QRect row = list->visualItemRect(list->item(0));
+    list->setCurrentRow(0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(row.center()),
+                      QPointF(list->viewport()->mapToGlobal(row.center())), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &press);
+    TFormToolTipGauge& tooltip = windows.GetToolTipGauge();
+    ASSERT_TRUE(run_until([&] { return tooltip.isVisible(); }, 5000));
+    EXPECT_EQ(tooltip.GetPanelGaugeName()->text(), "Main");
+    EXPECT_GE(tooltip.Getliste_poly().GetCount(), 5);
+    screen_shot("rule_tooltip");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(row.center()),
+                        QPointF(list->viewport()->mapToGlobal(row.center())), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &release);
+    EXPECT_FALSE(tooltip.isVisible());
+}
+
+TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    VisuSkeletonView& view = windows.GetView();
+    // A project background twice as wide as high: the view half as high as wide.
+    t_TarvanoViewerProject& project = *main.GetProject();
+    project.f_background.width = 400;
+    project.f_background.height = 200;
+    project.f_background.pixels.assign(400 * 200 * 4, 200);
+    project.f_showBackground = 1;
+    main.ShowProjectBackground();
+    EXPECT_FLOAT_EQ(main.GetAspectRatio(), 0.5f);
+    QTest::qWait(200);
+    const auto half_as_high = [&] {
+        return std::abs(view.GetViewHeight() - 0.5 * view.GetViewWidth()) <= 1.0;
+    };
+    ASSERT_TRUE(run_until(half_as_high, 5000)) << view.GetViewWidth() << " x " << view.GetViewHeight();
+    // Dragging the right edge: the height follows.
+    const int height = main.height();
+    main.resize(main.width() + 160, main.height());
+    ASSERT_TRUE(run_until([&] { return half_as_high() && main.height() != height; }, 5000))
+        << view.GetViewWidth() << " x " << view.GetViewHeight();
+    EXPECT_NEAR(main.height() - height, 80, 1);
+    screen_shot("ratio_half");
+
+    // The view's own "4/3" command shapes the window around it too.
+    windows.GetVisuSkeleton().FindItem("4/3")->trigger();
+    EXPECT_FLOAT_EQ(main.GetAspectRatio(), 0.75f);
+    ASSERT_TRUE(
+        run_until([&] { return std::abs(view.GetViewHeight() - 0.75 * view.GetViewWidth()) <= 1.0; }, 5000))
+        << view.GetViewWidth() << " x " << view.GetViewHeight();
+}
+
+} // namespace
+} // namespace tv
