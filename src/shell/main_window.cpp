@@ -685,7 +685,7 @@ void TFormTarvanoProjectViewer::PostCreate() {
     SetCommandVisible("TBXItemShowAdjustmentProgress", false);
     SetCommandVisible("TBXSubmenuAdvanced", false);
     SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
-    SetCommandEnabled("TBXItemOpenMobileProject", false);
+    SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode);
     ConfigureOpenSaveCommands();
     ShowOnlinePage(false);
     f_timerFileLoading.start();

@@ -492,7 +492,7 @@ void TFormTarvanoProjectViewer::ApplyAgentMode() {
         SetCommandVisible("TBXSeparatorSaveForRavn", false);
     }
     SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
-    SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode && f_postCreated);
+    SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode);
     if (f_agentMode)
         EnableMaterials(true, true);
     if (f_postCreated)

@@ -60,10 +60,18 @@ TEST_F(MainWindowTest, AgentModeAtStartNeedsTheAgentEditionAndASailSpec) {
         auto window = make_window();
         EXPECT_EQ(window->GetAgentMode(), item.agent);
         EXPECT_EQ(window->GetCommand("TBXSubmenuNewSail")->isVisible(), item.agent);
+        // "Open mobile project" is shown and enabled exactly in agent mode, from the start on.
+        QAction* mobile = window->GetCommand("TBXItemOpenMobileProject");
+        EXPECT_EQ(mobile->isVisible(), item.agent);
+        EXPECT_EQ(mobile->isEnabled(), item.agent);
         // A load gives agent mode back its start value.
         window->SetAgentMode(!item.agent);
+        EXPECT_EQ(mobile->isVisible(), !item.agent);
+        EXPECT_EQ(mobile->isEnabled(), !item.agent);
         ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, false), kLoadSuccess);
         EXPECT_EQ(window->GetAgentMode(), item.agent);
+        EXPECT_EQ(mobile->isVisible(), item.agent);
+        EXPECT_EQ(mobile->isEnabled(), item.agent);
     }
 }
 
