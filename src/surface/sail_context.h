@@ -63,8 +63,8 @@ public:
     virtual t_methode_maillage GetMethodeMailleurDefaultPatchLayout() const = 0;
     // How many of a fibre script's real passes the 3D view shows, in percent, and the most passes
     // it shows of one script (below 1: no limit).
-    virtual float Getratio_fibreRepresentation() const { return 100.0f; }
-    virtual int32_t GetmaxNumberDisplayedPasses() const { return -1; }
+    virtual float Getratio_fibreRepresentation() const = 0;
+    virtual int32_t GetmaxNumberDisplayedPasses() const = 0;
     // The named reference points that the battens, reefs and slides of the sail publish, and their
     // names in the same order; nil when the sail keeps none. Both stay the sail's.
     virtual const t_liste_vect3* GetlistePtsRefPanneau3d2d() const = 0;

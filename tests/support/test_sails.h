@@ -129,6 +129,9 @@ public:
     t_methode_maillage GetMethodeMailleurDefaultPatchLayout() const override {
         return t_methode_maillage::MAILLAGE_AUTO;
     }
+    // Every real pass shown, without a limit per script: what a new sail's display starts with.
+    float Getratio_fibreRepresentation() const override { return 100.0f; }
+    int32_t GetmaxNumberDisplayedPasses() const override { return -1; }
     const t_liste_vect3* GetlistePtsRefPanneau3d2d() const override { return nullptr; }
     const TStringList* GetlisteNomPtsRefPanneau3d2d() const override { return nullptr; }
     ISeamZone* GetPlanRootZone(int32_t) const override { return nullptr; }
