@@ -211,12 +211,9 @@ void t_Mesh::RecalculerMaillage() {
     const auto nomme_noeud = [nbNoeuds](int32_t v) { return v >= 0 && v < nbNoeuds; };
     for (const std::vector<int32_t>& row : p.f_pMailles.f_Matrice) {
         std::vector<int32_t> maille;
-        for (const int32_t v : row) {
-            if (static_cast<int32_t>(maille.size()) >= kMeshMaxPolylineIndices)
-                break;
+        for (const int32_t v : row)
             if (nomme_noeud(v))
                 maille.push_back(v);
-        }
         Allouer_maille(maille);
     }
     for (const std::vector<int32_t>& row : p.f_pFacettes.f_Matrice)

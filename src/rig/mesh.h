@@ -19,8 +19,6 @@ namespace tv {
 
 // The keyword "[MESH".
 inline constexpr DesElementKind kDesKindMesh = 69;
-// A polyline draws at most this many of its indices.
-inline constexpr int32_t kMeshMaxPolylineIndices = 9999;
 // Facet normals are smoothed across edges flatter than this (radians, 25 degrees).
 inline constexpr float kMeshSmoothingAngle = 0.436332f;
 
@@ -78,10 +76,10 @@ public:
     t_pElt* GetpElt() const override;
     t_pMesh& GetpMesh() const { return *f_pMesh; }
 
-    // The mesh from the parameters: nodes; polylines cut at kMeshMaxPolylineIndices; a triangle
-    // for every facet row of three values or more; smoothed normals; colours per node and per
-    // facet from the rows read (specular ones when row 0 holds more than four values). Indices
-    // naming no node are left out.
+    // The mesh from the parameters: nodes; polylines through every index of their rows (a cell of
+    // a DXF drawing may hold tens of thousands); a triangle for every facet row of three values or
+    // more; smoothed normals; colours per node and per facet from the rows read (specular ones
+    // when row 0 holds more than four values). Indices naming no node are left out.
     void RecalculerMaillage();
     // The element's current mesh into the parameters (facet rows reduced to their node indices,
     // colour rows of 4 values, or 8 when the specular list is in step with the ambient one).

@@ -385,8 +385,11 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
     const t_repere_cplx* frame =
         AddDxfDrawingToRig(*f_project->GetBoat0(), *drawing,
                            std::filesystem::path(p_fileName).stem().string(), pv_drop.settings);
-    if (frame != nullptr)
+    if (frame != nullptr) {
         RegisterLoadedProject(adding, p_fileName);
+        // The drawing is in the project now: closing asks to save it.
+        f_modified = true;
+    }
     if (!message.empty())
         Notice(message);
     RefreshViews();

@@ -82,7 +82,8 @@ TEST(RigMesh, RowsShapeTheMesh) {
     // Row 0 of four values: no specular colours, whatever the declared count of the others.
     p.f_pCouleursFacettes.f_Matrice = {{300, 2, 3, 4}};
     t_Mesh mesh(std::make_unique<t_pMesh>(p));
-    EXPECT_EQ(mesh.GetMailles().GET_count(0), kMeshMaxPolylineIndices);
+    // A cell keeps every index its row has.
+    EXPECT_EQ(mesh.GetMailles().GET_count(0), 12000);
     EXPECT_EQ(mesh.Getfacettes().GetCount(), 1);
     ASSERT_EQ(mesh.GetListeCoulAmbiantesNoeuds().GetCount(), 2);
     EXPECT_EQ(mesh.GetListeCoulAmbiantesNoeuds().get_element(1), (t_coul4Byte{9, 10, 11, 12}));

@@ -260,7 +260,8 @@ TEST_F(MainWindowTest, DroppedDrawingsJoinTheRig) {
     EXPECT_EQ(window->GetSubProjects().back().fileName, temp.file("deck plan.dxf"));
     EXPECT_TRUE(window->GetCommand("TBXSubmenuProjects")->isVisible());
     EXPECT_GT(view.refreshes, refreshesBefore);
-    EXPECT_FALSE(window->GetModified());
+    // The drawing changed the project: closing it asks to save.
+    EXPECT_TRUE(window->GetModified());
 
     // Three files: the add question for each, the settings question once, at the second.
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"})
@@ -292,7 +293,8 @@ TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     notifier.Answer(mrNo); // "Replace"
     window->DropFiles({temp.file("mark.dxf")});
     EXPECT_EQ(closeQuestions, 1);
-    EXPECT_FALSE(window->GetModified());
+    // The new project holds the drawing and is not saved.
+    EXPECT_TRUE(window->GetModified());
     EXPECT_EQ(window->GetProject()->f_boats.GetCount(), 1);
     EXPECT_EQ(window->GetCurrentSail(), nullptr);
     EXPECT_TRUE(window->GetCommentLabel()->text().isEmpty());
@@ -332,6 +334,7 @@ TEST_F(MainWindowTest, DroppedFilesThatGiveNothingLeaveTheProject) {
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
     EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rigBefore);
     EXPECT_EQ(window->GetSubProjects().size(), 1u);
+    EXPECT_FALSE(window->GetModified());
     const std::string unread = " could not be read as a DXF drawing: ";
     EXPECT_THAT(
         notifier.notices,
@@ -353,6 +356,7 @@ TEST_F(MainWindowTest, DroppedFilesThatGiveNothingLeaveTheProject) {
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
     EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rigBefore + 1);
     EXPECT_EQ(last_rig_frame(*window)->Getidentificateur(), "mixed");
+    EXPECT_TRUE(window->GetModified());
     EXPECT_THAT(notifier.notices, ElementsAre("The drawing " + temp.file("mixed.dxf") +
                                               " was added; not read: 1 MTEXT, 1 SPLINE."));
 }
@@ -387,6 +391,53 @@ TEST(DxfExport, SampleBoatAsCadProgramsReadIt) {
         else
             EXPECT_EQ(lines.size(), static_cast<size_t>(dessin.ModelSpace()->GetCount()) + 1);
     }
+}
+
+// A drawing of one open 3D polyline through p_count vertices, zigzagging so that thinning keeps
+// every one.
+std::string dxf_polyline_text(int p_count) {
+    std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n  8\r\n0\r\n 62\r\n1\r\n"
+                       " 66\r\n1\r\n 70\r\n8\r\n";
+    for (const t_vect3& point : dxf_ramp(p_count)) {
+        char vertex[160];
+        std::snprintf(vertex, sizeof vertex,
+                      "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n%g\r\n 20\r\n%g\r\n 30\r\n%g\r\n 70\r\n32\r\n",
+                      static_cast<double>(point[0]), static_cast<double>(point[1]),
+                      static_cast<double>(point[2]));
+        text += vertex;
+    }
+    return text + "  0\r\nSEQEND\r\n  8\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+// The cell sizes of the meshes of boat 0's last rig frame, as their elements draw them.
+std::vector<int32_t> last_frame_cell_sizes(const TFormTarvanoProjectViewer& p_window) {
+    std::vector<int32_t> sizes;
+    const t_repere_cplx* frame = last_rig_frame(p_window);
+    if (frame == nullptr)
+        return sizes;
+    for (int32_t i = 0; i < frame->Getelements().GetCount(); ++i)
+        if (auto* mesh = dynamic_cast<t_Mesh*>(frame->Getelements().get_element(i)))
+            for (int32_t c = 0; c < mesh->GetMailles().GetCount(); ++c)
+                sizes.push_back(mesh->GetMailles().GET_count(c));
+    return sizes;
+}
+
+TEST_F(MainWindowTest, DroppedDrawingWithALongCellIsSavedAndReadBackWhole) {
+    auto window = make_window();
+    write_text(temp.file("hull lines.dxf"), dxf_polyline_text(12000));
+    window->DropFiles({temp.file("hull lines.dxf")});
+    ASSERT_THAT(last_frame_cell_sizes(*window), ElementsAre(12000));
+    EXPECT_TRUE(window->GetModified());
+
+    // Saved (which clears the mark) and opened again: the cell keeps every one of its indices.
+    const std::string saved = temp.file("hull lines.xvk");
+    window->f_saveFileChooser = [&](const std::string&, const std::string&, const std::string&) {
+        return saved;
+    };
+    ASSERT_TRUE(window->SaveProject());
+    EXPECT_FALSE(window->GetModified());
+    ASSERT_EQ(window->LoadProjectFile(saved, nullptr, false), kLoadSuccess);
+    EXPECT_THAT(last_frame_cell_sizes(*window), ElementsAre(12000));
 }
 
 } // namespace
