@@ -16,6 +16,7 @@
 #include "shell/close_dialog.h"
 #include "shell/dxf_import.h"
 #include "shell/file_association.h"
+#include "shell/run_folder.h"
 #include "view/window3d/sm_thread.h"
 
 #include <QMainWindow>
@@ -279,8 +280,11 @@ public:
     void SaveMaterialMappingFile(const std::string& p_fileName);
     void TBXLinkLoadMaterialSelectionClick();
     void TBXLinkSaveMaterialSelectionClick();
-    // Sends the choice to the project's designer as "mmf.xvm" in the temporary folder.
+    // Sends the choice to the project's designer as "mmf.xvm" in the run's private folder, where
+    // it stays until the window goes.
     void TBXItemEmailMaterialClick();
+    // The run's private temporary folder (made on first use, removed with the window).
+    std::string GetRunFolder() { return f_runFolder.Path(); }
     bool GetMaterialsMode() const { return f_materialsMode; }
     bool GetMaterialEditing() const { return f_materialEditing; }
     MaterialsPanel* GetMaterialsPanel() const { return f_materialsPanel; }
@@ -662,6 +666,8 @@ private:
     bool f_refreshSuspended = false;
     std::vector<bool> f_rememberedDrawFlags;
     std::vector<int32_t> f_materialIndexes;
+    // The run's private temporary folder; earlier runs' folders are cleared at creation.
+    RunFolder f_runFolder;
 
     // ---- timers ----
     QTimer f_timerTablet;

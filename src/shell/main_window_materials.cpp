@@ -9,6 +9,7 @@
 #include "foundation/ui/network_exchange.h"
 #include "measurement/prise_cotes.h"
 #include "online/email.h"
+#include "platform/folders.h"
 #include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -292,14 +293,16 @@ void TFormTarvanoProjectViewer::TBXItemEmailMaterialClick() {
         return;
     ScopedBusy busy;
     const t_configRecord& settings = tarvano_software().GetSettings().f_config;
-    std::string folder = settings.Paths.TempFolder;
-    if (folder.empty())
-        folder = std::filesystem::temp_directory_path().string();
-    const std::string fileName = (std::filesystem::path(folder) / kMailFileName).string();
+    // The mail program reads the attachment after xdg-email has returned, maybe after this
+    // program has ended: it stays in the run's private folder, which goes at the end of the run
+    // (or, after a crash, at the next start).
+    const std::string folder = f_runFolder.Path();
+    const std::string fileName = folder.empty() ? std::string() : join_path(folder, kMailFileName);
     try {
-        WriteMaterialMapping(fileName);
+        if (!fileName.empty())
+            WriteMaterialMapping(fileName);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(fileName, error)) {
+        if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error)) {
             ShowMessage("retry");
         } else {
             TStringList attachments;
@@ -321,8 +324,6 @@ void TFormTarvanoProjectViewer::TBXItemEmailMaterialClick() {
     } catch (const std::exception& e) {
         ShowMessage(e.what());
     }
-    std::error_code error;
-    std::filesystem::remove(fileName, error);
 }
 
 } // namespace tv

@@ -16,6 +16,7 @@
 #include "shell/materials_panel.h"
 #include "shell/start_up.h"
 #include "support/fake_mail_program.h"
+#include "support/text_files.h"
 #include "surface/groupe_tissu.h"
 #include "zones/arbre_zones.h"
 #include "zones/info_panneau.h"
@@ -28,11 +29,14 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <string>
 
 namespace tv {
 namespace {
@@ -290,16 +294,41 @@ TEST_F(MaterialsTest, TheChoiceIsSavedAsAMappingFileAndReadBack) {
     EXPECT_THAT(titles, ElementsAre("Save material map", "Load material file..."));
 }
 
-TEST_F(MaterialsTest, EmailSendsTheMappingToTheDesignerAndLeavesNoFile) {
+TEST_F(MaterialsTest, EmailSendsTheMappingToTheDesignerAndKeepsItUntilTheEnd) {
     test::FakeMailProgram program(temp.path(), 0);
     window->TBXItemEmailMaterialClick();
-    const std::string sent = temp.file("tmp/mmf.xvm");
+    // In the run's private folder, inside the temporary folder of the settings.
+    const std::string folder = window->GetRunFolder();
+    EXPECT_EQ(std::filesystem::path(folder).parent_path(), std::filesystem::path(temp.file("tmp")));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    const std::string sent = folder + "/mmf.xvm";
     EXPECT_THAT(program.Arguments(),
                 ElementsAre("--subject", "Tarvano viewer material mapping", "--body", "XVK file:\r",
                             temp.file("materials.xvk") + "\r", "\r", "Add your comments...", "--attach", sent,
                             "designer@example.test"));
-    EXPECT_FALSE(std::filesystem::exists(sent));
+    // The mail program may read it after xdg-email has returned: it stays while the program runs.
+    EXPECT_TRUE(std::filesystem::is_regular_file(sent));
     EXPECT_TRUE(notifier.messages.empty());
+    window.reset();
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(MaterialsTest, RunFoldersOfEndedRunsGoAtTheNextStart) {
+    window.reset();
+    // A run that ended without its clean-up (no process has this number), and one running now.
+    const std::string ended = temp.file("tmp/tv-run-2147483647");
+    const std::string running = temp.file("tmp/tv-run-1");
+    for (const std::string& folder : {ended, running}) {
+        std::filesystem::create_directories(folder);
+        test::write_text(folder + "/mmf.xvm", "x");
+    }
+    window = make_window();
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    // This run's own folder is made when first used.
+    EXPECT_FALSE(std::filesystem::exists(temp.file("tmp/tv-run-" + std::to_string(::getpid()))));
+    EXPECT_EQ(window->GetRunFolder(), temp.file("tmp/tv-run-" + std::to_string(::getpid())));
 }
 
 TEST(MaterialList, ALineShowsTheGroupColourInABlackSquare) {

@@ -1,0 +1,32 @@
+// The program's private temporary folder for one run: "tv-run-<process id>" in the temporary
+// folder of the settings, else in "TarvanoViewer/Temp" of the documents folder, made for this user
+// alone (mode 0700) when first asked for. What it holds stays while the program runs, for the
+// programs it hands files to and that read them later (the mail program reads an attachment after
+// xdg-email has returned), and goes with the folder when the object goes. The folders of earlier
+// runs whose process is gone are removed when the object is made, so that a run that ended without
+// its clean-up leaves nothing past the next start.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+class RunFolder {
+public:
+    RunFolder();
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    // The folder, made on the first call; empty when it cannot be made.
+    std::string Path();
+
+private:
+    std::string f_path;
+};
+
+// Where the run folders are made: the settings' temporary folder, else "TarvanoViewer/Temp" of the
+// documents folder. Nothing is made here.
+std::string run_folders_parent();
+
+} // namespace tv
