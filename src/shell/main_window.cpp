@@ -417,8 +417,9 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     f_commentLabel->setMaximumWidth(240);
     sails.addWidget(f_commentLabel)->setObjectName("TBXLabelComment");
 
-    // Miscellaneous, by their pictures: the windows these open come with later work and stay
-    // disabled until then.
+    // Miscellaneous, by their pictures, made disabled and without a handler; each is wired
+    // below (and "Mesure 2D" by BuildMeasureTools). "Materials" is enabled by the project that
+    // offers it, and the project's commands are hidden until a project shows them.
     misc.setToolButtonStyle(Qt::ToolButtonIconOnly);
     struct MiscCommand {
         const char* caption;

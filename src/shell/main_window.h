@@ -232,7 +232,7 @@ public:
     // width follows the height.
     void MainWindowProc(QSize p_before, QSize p_now);
 
-    // ---- what later work fills ----
+    // ---- the measurement panel ----
     // The measurement panel's point lists, refilled from the current boat.
     void RefreshMeasurePointLists(bool p_reset);
     // "Mesure 3D": the measurement panel shows, in front and up to date, while the item is checked.
