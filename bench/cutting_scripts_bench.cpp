@@ -8,9 +8,9 @@
 
 #include "curves/triangle_tools.h"
 #include "flat_panels/image_base.h"
-#include "layout_scripts/operations/script_rebuild.h"
-#include "layout_scripts/operations/script_seam_searches.h"
-#include "layout_scripts/operations/zone_surface_operations.h"
+#include "script_operations/script_rebuild.h"
+#include "script_operations/script_seam_searches.h"
+#include "script_operations/zone_surface_operations.h"
 #include "surface/skeleton.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"

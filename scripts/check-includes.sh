@@ -3,14 +3,15 @@
 # The order is TV_SUBSYSTEMS in CMakeLists.txt. The sail subsystems (surface to flat_panels) form
 # one library, inside which the folders are layered too (sail_layers below): a folder includes its
 # own layer and those below, and reaches higher code through the sail context, the seam's zone or
-# an operation table. rig/records and flat_panels/records are libraries of their own that every
-# subsystem from scene up may include. Code outside the GUI never includes a ui/ folder.
+# an operation table. rig/records, flat_panels/records and measurement/records hold records of
+# their own that every subsystem from scene up may include. Code outside the GUI never includes a
+# ui/ folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 read -r -a order <<<"$(sed -n '/^set(TV_SUBSYSTEMS/,/)/p' CMakeLists.txt | tr -d '()' | tr '\n' ' ' |
     sed 's/^set TV_SUBSYSTEMS//')"
-sail=" surface zones panels seams layout_scripts flat_panels "
+sail=" surface zones panels seams layout_scripts script_operations flat_panels "
 gui=" view geometry_forms shell "
 
 declare -A rank
@@ -25,10 +26,11 @@ for sub in "${order[@]}"; do
 done
 rank[rig/records]=$((rank[scene] - 1))
 rank[flat_panels/records]=$((rank[scene] - 1))
+rank[measurement/records]=$((rank[scene] - 1))
 
 # The sail folders, lowest first. The zone operations of the layout scripts (the code that fills
 # the zone tree's script table) sit above the zones, with the panels.
-sail_layers=(flat_panels surface seams layout_scripts zones "panels layout_scripts/operations")
+sail_layers=(flat_panels surface seams layout_scripts zones "panels script_operations")
 declare -A sail_rank
 r=0
 for layer in "${sail_layers[@]}"; do
@@ -42,15 +44,13 @@ done
 declare -A sail_exceptions=()
 
 # The sail layer of a path inside src/ or tests/, or of an included path, into the variable named
-# by $2: its folder, or layout_scripts/operations for what lies in that subfolder. Empty outside
-# the sail folders and in their ui/ and records/ subfolders, which are libraries of their own.
+# by $2: its folder. Empty outside the sail folders and in their ui/ and records/ subfolders, which
+# are libraries of their own.
 sail_layer() {
     local -n out=$2
     out=${1%%/*}
     if [[ $1 == */ui/* || $1 == */records/* || -z ${sail_rank[$out]:-} ]]; then
         out=
-    elif [[ $1 == layout_scripts/operations/* ]]; then
-        out=layout_scripts/operations
     fi
 }
 
@@ -70,6 +70,8 @@ while IFS=: read -r file line target; do
     [[ $target == rig/records/* ]] && inc=rig/records
     [[ $file == src/flat_panels/records/* ]] && layer=flat_panels/records
     [[ $target == flat_panels/records/* ]] && inc=flat_panels/records
+    [[ $file == src/measurement/records/* ]] && layer=measurement/records
+    [[ $target == measurement/records/* ]] && inc=measurement/records
     if ((rank[$inc] > rank[$layer])); then
         echo "$file:$line: includes \"$target\" of a higher subsystem than $layer" >&2
         status=1

@@ -14,8 +14,8 @@
 #include "foundation/types.h"
 #include "foundation/units.h"
 #include "measurement/mrules_ajustement.h"
+#include "measurement/records/gauge_display.h"
 #include "platform/string_list.h"
-#include "view/windows/gauge_display.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 #include "settings/tarvano_software.h"
-#include "shell/batch_picture.h"
+#include "shell/batch/batch_picture.h"
 #include "shell/installation.h"
 #include "shell/project_files.h"
 #include "shell/start_file.h"

@@ -2,12 +2,12 @@
 
 #include "boat/positioning/boat_kinds.h"
 #include "flat_panels/records/dxf2005_drawing.h"
-#include "layout_scripts/operations/zone_surface_operations.h"
 #include "measurement/measurement_registration.h"
 #include "panels/panel_operations.h"
 #include "rig/rig_kinds.h"
 #include "scene/element_kinds.h"
 #include "scene_objects/scene_object_kinds.h"
+#include "script_operations/zone_surface_operations.h"
 
 namespace tv {
 

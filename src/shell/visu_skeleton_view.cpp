@@ -7,7 +7,7 @@
 #include "platform/rgba_picture.h"
 #include "platform/stream.h"
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window3d/form_visu_skeleton.h"
 #include "view/window3d/form_visu_skeleton_windows.h"
 #include "view/windows/form_sun_pos_params.h"

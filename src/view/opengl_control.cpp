@@ -4,7 +4,7 @@
 #include "platform/number_text.h"
 #include "scene/gl_api.h"
 #include "scene/gl_utilities.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 
 #include <QOpenGLContext>
 

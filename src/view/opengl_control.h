@@ -3,7 +3,7 @@
 // the paint. It knows nothing of scenes or cameras.
 #pragma once
 
-#include "view/gl_control_setup.h"
+#include "view/render/gl_control_setup.h"
 
 #include <QMetaObject>
 #include <QOpenGLWidget>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "view/opengl_control.h"
-#include "view/viewer_renderer.h"
+#include "view/render/viewer_renderer.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 
 #include "support/float_matchers.h"
 
-#include "layout_scripts/operations/zone_seam_creation.h"
+#include "script_operations/zone_seam_creation.h"
 #include "seams/couture.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/zone_operations.h"

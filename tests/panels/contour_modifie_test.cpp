@@ -1,6 +1,6 @@
 #include "zones/arbre_zones.h"
 
-#include "layout_scripts/operations/surface_zone_fixtures.h"
+#include "script_operations/surface_zone_fixtures.h"
 
 #include "curves/courbe_bezier.h"
 #include "curves/listes_polygones.h"

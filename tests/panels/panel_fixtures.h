@@ -3,7 +3,7 @@
 // side.
 #pragma once
 
-#include "layout_scripts/operations/surface_zone_fixtures.h"
+#include "script_operations/surface_zone_fixtures.h"
 
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"

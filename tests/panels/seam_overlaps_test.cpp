@@ -1,7 +1,7 @@
 #include "panels/panel_contour.h"
 #include "panels/panel_operations.h"
 
-#include "layout_scripts/operations/surface_zone_fixtures.h"
+#include "script_operations/surface_zone_fixtures.h"
 #include "zones/zone_fixtures.h"
 
 #include "foundation/vect_math.h"

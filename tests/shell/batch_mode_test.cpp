@@ -1,6 +1,6 @@
 #include "shell/batch_mode.h"
 
-#include "shell/batch_picture.h"
+#include "shell/batch/batch_picture.h"
 #include "shell_fixtures.h"
 
 #include "platform/folders.h"

@@ -2,8 +2,8 @@
 // rule, the warnings, the title and the width of the list.
 #include "view/window3d/visu_mrules.h"
 
+#include "measurement/records/gauge_display.h"
 #include "settings/tarvano_software.h"
-#include "view/windows/gauge_display.h"
 
 #include <gtest/gtest.h>
 

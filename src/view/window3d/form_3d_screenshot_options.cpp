@@ -3,7 +3,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/units.h"
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window3d/form_visu_skeleton.h"
 #include "view/windows/sortable_string_grid.h"
 

@@ -3,7 +3,7 @@
 // the screenshot settings and tells the owner, which then takes the pictures.
 #pragma once
 
-#include "view/window3d/visu_lists.h"
+#include "view/render/visu_lists.h"
 
 #include <QColor>
 #include <QDialog>

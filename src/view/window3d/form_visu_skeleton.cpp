@@ -3,7 +3,7 @@
 #include "foundation/ui/dialogs.h"
 #include "platform/notifier.h"
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/toolbar_layout.h"
 #include "view/window_placement.h"
 #include "view/windows/form_tooltip_gauge.h"

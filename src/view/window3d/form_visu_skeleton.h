@@ -6,10 +6,10 @@
 #pragma once
 
 #include "platform/string_list.h"
+#include "view/render/visu_lists.h"
+#include "view/render/visu_skeleton_scene.h"
 #include "view/visionneuse3d.h"
 #include "view/window3d/device_3d.h"
-#include "view/window3d/visu_lists.h"
-#include "view/window3d/visu_skeleton_scene.h"
 
 #include <QCursor>
 #include <QMainWindow>

@@ -8,7 +8,7 @@
 #include "platform/number_text.h"
 #include "scene_objects/camera.h"
 #include "settings/tarvano_software.h"
-#include "view/window3d/visu_camera.h"
+#include "view/render/visu_camera.h"
 
 #include <QAction>
 #include <QCoreApplication>

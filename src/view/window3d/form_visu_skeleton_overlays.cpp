@@ -7,15 +7,15 @@
 #include "boat/sail/voile_sk.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/units.h"
+#include "measurement/records/gauge_display.h"
 #include "settings/tarvano_software.h"
 #include "surface/skeleton.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window3d/form_visu_skeleton_windows.h"
 #include "view/window3d/visu_mrules.h"
 #include "view/windows/form_show_hide_string_scripts.h"
 #include "view/windows/form_tooltip_gauge.h"
 #include "view/windows/form_visu_section.h"
-#include "view/windows/gauge_display.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "view/window3d/sm_thread.h"
 
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 
 namespace tv {
 

@@ -1,10 +1,10 @@
 #include "view/window3d/visu_mrules.h"
 
 #include "foundation/units.h"
+#include "measurement/records/gauge_display.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 #include "settings/tarvano_software.h"
-#include "view/windows/gauge_display.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "view/windows/form_import_html.h"
 
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window_placement.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "view/windows/form_show_hide_string_scripts.h"
 
 #include "boat/sail/voile_sk.h"
-#include "layout_scripts/operations/zone_surface_operations.h"
+#include "script_operations/zone_surface_operations.h"
 #include "seams/script_string_sail.h"
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window_placement.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"

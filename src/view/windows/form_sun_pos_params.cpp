@@ -5,8 +5,8 @@
 #include "platform/notifier.h"
 #include "platform/text_utils.h"
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
-#include "view/viewer_renderer.h"
+#include "view/render/guarded.h"
+#include "view/render/viewer_renderer.h"
 #include "view/window_placement.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "platform/text_utils.h"
 #include "surface/contour_zone.h"
 #include "view/drawing2d/graphic_editor32.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 

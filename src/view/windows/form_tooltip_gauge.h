@@ -6,7 +6,7 @@
 #pragma once
 
 #include "curves/listes_polygones.h"
-#include "view/windows/gauge_display.h"
+#include "measurement/records/gauge_display.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "platform/notifier.h"
 #include "platform/text_utils.h"
 #include "settings/tarvano_software.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window3d/form_3d_screenshot_options.h"
 
 #include <QAction>

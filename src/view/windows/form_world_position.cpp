@@ -4,7 +4,7 @@
 #include "platform/notifier.h"
 #include "settings/tarvano_software.h"
 #include "view/drawing2d/graphic_editor32.h"
-#include "view/guarded.h"
+#include "view/render/guarded.h"
 #include "view/window_placement.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // coordinate read-outs, the window ratio and size, and the animated moves.
 #include "view/window3d/form_visu_skeleton.h"
 
-#include "view/view_boat.h"
+#include "view/render/view_boat.h"
 
 #include "scene/elt3d_complexe.h"
 #include "scene_objects/camera.h"

@@ -2,7 +2,7 @@
 // the view direction or the cursor ray, and the status bar.
 #include "view/window3d/form_visu_skeleton.h"
 
-#include "view/view_boat.h"
+#include "view/render/view_boat.h"
 
 #include "foundation/vect_math.h"
 #include "scene/elt3d_complexe.h"

@@ -3,14 +3,14 @@
 // layer spreading.
 #include "view/window3d/form_visu_skeleton.h"
 
-#include "view/view_boat.h"
+#include "view/render/view_boat.h"
 
+#include "measurement/records/gauge_display.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "surface/skeleton.h"
 #include "view/windows/form_tooltip_gauge.h"
 #include "view/windows/form_visu_section.h"
-#include "view/windows/gauge_display.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "view/window3d/form_visu_skeleton.h"
 #include "view/windows/form_web_presentation.h"
 
-#include "view/view_boat.h"
+#include "view/render/view_boat.h"
 
 #include "platform/jpeg_codec.h"
 #include "platform/stream.h"

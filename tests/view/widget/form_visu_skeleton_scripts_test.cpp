@@ -3,7 +3,7 @@
 // the view that brings it back to the front.
 #include "view/window3d/form_visu_skeleton.h"
 
-#include "view/view_boat.h"
+#include "view/render/view_boat.h"
 
 #include "seams/script_string_sail.h"
 #include "settings/tarvano_software.h"

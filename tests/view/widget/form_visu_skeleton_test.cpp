@@ -2,7 +2,7 @@
 // do to the viewer, what it stores when it goes, and the boat it draws.
 #include "view/window3d/form_visu_skeleton.h"
 
-#include "view/view_boat.h"
+#include "view/render/view_boat.h"
 
 #include "qimage_picture.h"
 #include "settings/tarvano_software.h"

@@ -1,6 +1,6 @@
 // The 3D view as a window on a display: the context, its set-up and free steps, nested
 // make-current requests and the picture the widget draws.
-#include "view/view_scene.h"
+#include "view/render/view_scene.h"
 #include "view/visionneuse3d.h"
 
 #include "qimage_picture.h"

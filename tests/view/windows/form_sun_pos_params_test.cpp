@@ -7,7 +7,7 @@
 #include "settings/tarvano_software.h"
 #include "support/local_http_server.h"
 #include "support/recording_notifier.h"
-#include "view/viewer_renderer.h"
+#include "view/render/viewer_renderer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,0 +1,813 @@
+#include "view/render/visu_skeleton_scene.h"
+
+#include "boat/bateau.h"
+#include "boat/positioning/triangulation.h"
+#include "boat/sail/proprietes_voile.h"
+#include "boat/sail/voile_sk.h"
+#include "curves/listes_polygones.h"
+#include "foundation/mat44.h"
+#include "foundation/vect_math.h"
+#include "measurement/records/gauge_display.h"
+#include "platform/notifier.h"
+#include "platform/number_text.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+#include "platform/text_utils.h"
+#include "scene/cube_marker.h"
+#include "scene/des_reader.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire_3d.h"
+#include "scene_objects/cone.h"
+#include "scene_objects/cube.h"
+#include "script_operations/zone_surface_operations.h"
+#include "seams/script_string_sail.h"
+#include "settings/tarvano_software.h"
+#include "surface/contour_zone.h"
+#include "surface/skeleton.h"
+#include "view/render/guarded.h"
+#include "view/render/visu_measurements.h"
+#include "view/window3d/form_visu_skeleton_windows.h"
+#include "zones/arbre_zones.h"
+#include "zones/plan_de_coupe.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <system_error>
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+const ConfigView3DGroup& view_settings() {
+    return tarvano_software().GetSettings().f_config.View3D;
+}
+
+bool file_exists(const std::string& p_path) {
+    std::error_code error;
+    return !p_path.empty() && std::filesystem::is_regular_file(p_path, error);
+}
+
+// a - b.
+t_vect3 minus(t_vect3 a, t_vect3 b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+// The bounding box of points, as its x and y extents and its centre.
+struct Box {
+    t_vect3 min{0, 0, 0};
+    t_vect3 max{0, 0, 0};
+    bool empty = true;
+    void Add(t_vect3 p) {
+        if (empty) {
+            min = max = p;
+            empty = false;
+            return;
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            min[i] = std::min(min[i], p[i]);
+            max[i] = std::max(max[i], p[i]);
+        }
+    }
+    t_vect3 Centre() const { return {(min[0] + max[0]) / 2, (min[1] + max[1]) / 2, (min[2] + max[2]) / 2}; }
+};
+
+// The 2D box of points projected on the plane through p_origin with axes p_u and p_v.
+struct PlaneBox {
+    double umin = 0, umax = 0, vmin = 0, vmax = 0;
+    bool empty = true;
+    void Add(t_vect3 p_point, t_vect3 p_origin, t_vect3 p_u, t_vect3 p_v) {
+        const t_vect3 d = minus(p_point, p_origin);
+        const double u = vect3_dot(d, p_u), v = vect3_dot(d, p_v);
+        if (empty) {
+            umin = umax = u;
+            vmin = vmax = v;
+            empty = false;
+            return;
+        }
+        umin = std::min(umin, u);
+        umax = std::max(umax, u);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+    }
+};
+
+double distance(t_vect3 a, t_vect3 b) {
+    return vect3_length(minus(a, b));
+}
+
+t_vect3 scaled(t_vect3 v, double f) {
+    return {static_cast<float>(v[0] * f), static_cast<float>(v[1] * f), static_cast<float>(v[2] * f)};
+}
+
+t_vect3 normalised(t_vect3 v) {
+    const double n = vect3_length(v);
+    return n > 0 ? scaled(v, 1 / n) : v;
+}
+
+// Runs one step of the scene build; a failure is logged and the build goes on.
+void build_step(const char* p_step, const std::function<void()>& p_work) {
+    run_guarded("building the scene: ", p_step, p_work);
+}
+
+} // namespace
+
+ReferencePlaneCells reference_plane_cells(float p_gridSize, bool p_showGrid) {
+    if (!p_showGrid)
+        return {1, 60};
+    const double s = p_gridSize < 1 ? 1.0 : p_gridSize;
+    const auto n = static_cast<int32_t>(Round(60 / s));
+    return {n, static_cast<float>(n * s)};
+}
+
+TCouleurVisu colour_from_setting(int32_t p_colour) {
+    const auto c = static_cast<uint32_t>(p_colour);
+    return {static_cast<float>((c & 0xFF) / 255.0), static_cast<float>(((c >> 8) & 0xFF) / 255.0),
+            static_cast<float>(((c >> 16) & 0xFF) / 255.0)};
+}
+
+VisuSkeletonScene::VisuSkeletonScene(ViewerRenderer& p_viewer, VisuSkeletonHost& p_host)
+    : f_viewer(p_viewer), f_host(p_host) {}
+
+VisuSkeletonScene::~VisuSkeletonScene() = default;
+
+void VisuSkeletonScene::Invalidate() {
+    // The camera positions are plain values: changing them asks for no frame by itself.
+    f_viewer.Invalidate();
+}
+
+void VisuSkeletonScene::SetCurrentSail(t_VoileSk* p_sail) {
+    t_VoileSk* previous = f_currentSail;
+    f_currentSail = p_sail;
+    if (p_sail != nullptr && !f_noReframe) {
+        const bool noPositioning =
+            f_currentBoat == nullptr || f_currentBoat->Getliste_triangu().GetCount() == 0;
+        const bool atMostOneSail =
+            f_currentBoat == nullptr || f_currentBoat->Getliste_voiles().GetCount() <= 1;
+        if (view_settings().AutoScaleOnSailInDesign || (noPositioning && atMostOneSail && p_sail != previous))
+            ReframeOnSailOrRig(false, false);
+    }
+    if (OnCurrentSailChanged)
+        OnCurrentSailChanged();
+}
+
+void VisuSkeletonScene::RequestRebuildScene() {
+    f_rebuildOnShow = true;
+    if (f_host.IsVisible())
+        RebuildScene();
+}
+
+void VisuSkeletonScene::RebuildScene() {
+    // A build asked for while one runs (from an event that the build's progress let through)
+    // waits: the running build finishes, then one more build takes everything asked meanwhile.
+    if (f_building) {
+        f_rebuildQueued = true;
+        return;
+    }
+    struct Building {
+        explicit Building(bool& pv_flag) : flag(pv_flag) { flag = true; }
+        ~Building() { flag = false; }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+        bool& flag;
+    } building(f_building);
+    // The sails' meshing inside reports its progress into one display for the whole build.
+    const ScopedProgress progress;
+    do {
+        f_rebuildQueued = false;
+        BuildOnce();
+    } while (f_rebuildQueued);
+}
+
+void VisuSkeletonScene::BuildOnce() {
+    f_viewer.vider_scene();
+    f_rigCopy = nullptr;
+    t_elt3d_complexe& scene = f_viewer.GetScene();
+    const VisuSkeletonToggles& t = f_toggles;
+    const bool measures = f_measurePoints.GetCount() > 0 || f_measureSubPoints.GetCount() > 0;
+
+    if (OnBuildStarting)
+        build_step("panel check", OnBuildStarting);
+    build_step("current sail settings", [&] { PrepareCurrentSail(); });
+    build_step("rig preparation", [&] { PrepareRig(); });
+    auto add_current = [&](bool p_inRigOrder) {
+        if (f_currentBoat == nullptr || f_currentSail == nullptr)
+            return;
+        if (p_inRigOrder)
+            PlaceSailInRigOrder(*f_currentSail, true);
+        else
+            AddSail(*f_currentSail, true, scene);
+    };
+    if (t.DepthTest && t.RigOrder) {
+        if (measures)
+            build_step("measurements", [&] { AddMeasurementElements(); });
+        build_step("rig", [&] { AddRigCopy(); });
+        build_step("reference scale and plane", [&] { AddReferenceScaleAndPlane(); });
+        build_step("current sail", [&] { add_current(true); });
+        build_step("sails", [&] { AddOtherSails(true); });
+    } else if (t.DepthTest) {
+        if (measures)
+            build_step("measurements", [&] { AddMeasurementElements(); });
+        build_step("sails", [&] { AddOtherSails(false); });
+        build_step("current sail", [&] { add_current(false); });
+        build_step("rig", [&] { AddRigCopy(); });
+        build_step("reference scale and plane", [&] { AddReferenceScaleAndPlane(); });
+    } else {
+        build_step("reference scale and plane", [&] { AddReferenceScaleAndPlane(); });
+        build_step("rig", [&] { AddRigCopy(); });
+        build_step("sails", [&] { AddOtherSails(false); });
+        build_step("current sail", [&] { add_current(false); });
+    }
+    // Drawn last as well, so that with the depth test they show over everything.
+    if (measures)
+        build_step("measurements", [&] { AddMeasurementElements(); });
+    build_step("drawing options", [&] { ApplyDrawingOptions(); });
+    f_rebuildOnShow = false;
+    build_step("scene camera", [&] { ApplySceneCamera(); });
+    if (OnSceneBuilt)
+        build_step("scene camera", OnSceneBuilt);
+    Invalidate();
+    f_host.Refresh();
+}
+
+void VisuSkeletonScene::PrepareRig() {
+    if (f_currentBoat == nullptr)
+        return;
+    t_elt3d_complexe& rig = f_currentBoat->Getrig();
+    if (f_toggles.BoatMast) {
+        rig.reassigne_scene(&rig);
+        rig.reassigne_elementsAnnexes(rig.GetelementsAnnexes());
+    }
+    if (f_currentBoat->GetrecalculerAvantDessin()) {
+        rig.invalider3D();
+        rig.Recalculer3D();
+        f_currentBoat->SetrecalculerAvantDessin(false);
+    }
+}
+
+void VisuSkeletonScene::ForgetTextures() {
+    if (f_currentBoat == nullptr)
+        return;
+    ElementRefs textured;
+    f_currentBoat->Getrig().FillListeElemsWithTexture(textured);
+    for (t_element3D* element : textured)
+        if (auto* mesh = dynamic_cast<t_3dFilaire*>(element)) {
+            t_projectionTexture projection = mesh->GetprojectionTexture();
+            projection.idTexture = -1;
+            mesh->SetprojectionTexture(projection);
+        }
+    const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i)
+        if (t_VoileSk* sail = sails.get_voileSk(i)) {
+            t_projectionTexture projection = sail->GetProprietesVoile().GetprojectionTexture();
+            projection.idTexture = -1;
+            sail->GetProprietesVoile().SetprojectionTexture(projection);
+        }
+    f_rebuildOnShow = true;
+}
+
+void VisuSkeletonScene::LoadProjectionTexture(const void* p_owner, TStream& p_stream,
+                                              t_projectionTexture& pv_projection) {
+    // Without a context no name could be made; the texture is loaded at a later build.
+    if (!f_host.CanLoadTextures())
+        return;
+    p_stream.SetPosition(0);
+    int32_t id = -1;
+    t_vect2 offset{0, 0};
+    TPoint size;
+    try {
+        f_host.MakeCurrent(true);
+        struct Release {
+            VisuSkeletonHost& host;
+            ~Release() { host.MakeCurrent(false); }
+        } release{f_host};
+        f_viewer.LoadTextureFromBitmap("", &p_stream, false, false, false, id, offset, size);
+    } catch (const std::exception& e) {
+        // The element stays untextured; a damaged picture is told once, not at every rebuild.
+        if (f_textureFailuresTold.insert(p_owner).second)
+            Log(std::string("3D view: a texture was left out: ") + e.what());
+        return;
+    }
+    pv_projection.idTexture = id;
+    pv_projection.ratioTexture = size.y > 0 ? static_cast<float>(double(size.x) / size.y) : 1.0f;
+    pv_projection.offsetTexture = offset;
+    pv_projection.sizeBitmap = {static_cast<float>(size.x), static_cast<float>(size.y)};
+}
+
+void VisuSkeletonScene::AddRigCopy() {
+    f_rigCopy = nullptr;
+    if (f_currentBoat == nullptr || !f_toggles.BoatMast)
+        return;
+    t_elt3d_complexe& rig = f_currentBoat->Getrig();
+    ElementRefs textured;
+    rig.FillListeElemsWithTexture(textured);
+    for (t_element3D* element : textured) {
+        auto* mesh = dynamic_cast<t_3dFilaire*>(element);
+        if (mesh == nullptr || mesh->GetprojectionTexture().idTexture >= 0)
+            continue;
+        TStream* stream = mesh->GetStreamTexture();
+        if (stream == nullptr || stream->GetSize() <= 0)
+            continue;
+        t_projectionTexture projection = mesh->GetprojectionTexture();
+        LoadProjectionTexture(mesh, *stream, projection);
+        mesh->SetprojectionTexture(projection);
+    }
+    std::unique_ptr<t_elt3d_complexe> composite = copy_as<t_elt3d_complexe>(rig);
+    if (composite == nullptr)
+        return;
+    t_elt3d_complexe& scene = f_viewer.GetScene();
+    composite->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
+    composite->reassigne_scene(&scene);
+    composite->reassigne_elementsAnnexes(scene.GetelementsAnnexes());
+    f_rigCopy = composite.get();
+    scene.ajouter_element(std::move(composite));
+}
+
+void VisuSkeletonScene::PrepareCurrentSail() {
+    bool warning = false;
+    if (f_currentSail != nullptr) {
+        if (t_plan_de_coupe* cut = f_currentSail->GetPlanDeCoupe())
+            cut->SetdistMouldPanelMax(f_panelCheckThreshold);
+        if (t_plan_de_coupe* strings = f_currentSail->GetPlanFibres()) {
+            strings->SetFactEclatementTapes(f_tapeSpreadingFactor);
+            strings->SetEclatementTapes(f_tapeSpreadingOn);
+            // Only the string-script window hides scripts: without it there is nothing to tell.
+            if (ExistingFormShowHideStringScripts() != nullptr && strings->Getarbre_zones() != nullptr) {
+                t_liste_ScriptStringSail scripts(t_liste_ScriptStringSail::Ownership::Gathers);
+                FillList_ScriptStringSailRecurse(*strings->Getarbre_zones(), scripts, nullptr);
+                for (int32_t i = 0; i < scripts.GetCount(); ++i)
+                    if (!scripts.get_ScriptStringSail(i)->GetscriptVisible3D())
+                        warning = true;
+            }
+        }
+    }
+    if (OnYarnScriptWarning)
+        OnYarnScriptWarning(warning);
+}
+
+void VisuSkeletonScene::AddMeasurementRulePoints(t_VoileSk& p_sail, t_elt3d_complexe& p_target) {
+    IGaugeDisplay* gauge = OnGetGaugeDisplay ? OnGetGaugeDisplay() : nullptr;
+    if (gauge == nullptr)
+        return;
+    const ConfigView3DGroup& settings = view_settings();
+    const t_mat44 M = p_sail.GetPositionMaillage3dSansReCalcul();
+    const TStringList& names = gauge->GetnomsPointsUsedForGauge();
+    for (int i = 0; i < names.GetCount(); ++i) {
+        t_vect3 point{0, 0, 0};
+        if (!gauge->RetournePoint(names[i], point))
+            continue;
+        if (settings.DrawMrulesPointsTwice) {
+            const double edge =
+                distance(f_viewer.GetPositionOeil().Getxyz(), f_viewer.GetPositionVisee().Getxyz()) / 500;
+            if (std::unique_ptr<t_element3D> cube = CreateCubeMarker(
+                    point, "Mes Rule Pt", false, static_cast<float>(edge), {255, 0, 0}, "")) {
+                cube->Setposition(mat44_multiply(M, cube->Getposition()));
+                p_target.ajouter_element(std::move(cube));
+            }
+        }
+        const auto rule_point = [&](float p_size, t_coul4 p_colour) {
+            auto element = std::make_unique<t_3dFilaire>();
+            element->Allouer_PointInt(point);
+            element->SetPointSize(p_size);
+            element->SetUseTransparency(false);
+            element->Setgenre("Mes Rule Pt");
+            element->Setidentificateur("Mes. Rule Pt: " + names[i]);
+            element->SetMatiere(p_colour, p_colour, p_colour, t_coul4{0, 0, 0, 0});
+            element->Setposition(mat44_multiply(M, element->Getposition()));
+            p_target.ajouter_element(std::move(element));
+        };
+        rule_point(settings.PointSize, {0, 0.5f, 0, 1});
+        // The white half-size point is drawn over the green one.
+        rule_point(settings.PointSize / 2, {1, 1, 1, 1});
+    }
+}
+
+bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_complexe& p_target) {
+    const VisuSkeletonToggles& t = f_toggles;
+    const ConfigView3DGroup& settings = view_settings();
+    p_sail.Setvisu_maillage_axe(false);
+    p_sail.Setvisu_maillage_triangle(t.Triangle);
+    p_sail.Setvisu_maillage_Squelette(t.Skeleton);
+    p_sail.Setvisu_maillage_SqueletteCMax(t.Skeleton && settings.DisplayCamberMaxPosOnProfiles);
+    p_sail.Setvisu_maillage_SqueletteCMaxCurve(t.Skeleton && settings.DisplayCamberMaxPosCurve);
+    p_sail.Setvisu_maillage_SqueletteFrontBackCurve(t.Skeleton && settings.DisplayFrontBackPosCurve);
+    p_sail.Setvisu_maillage_SqueletteProfilsInduits(t.Skeleton && settings.DisplayProfilsInduits);
+    p_sail.Setvisu_maillage_ContourVoile(t.Outline);
+    p_sail.Setvisu_maillage_moule(t.Mould);
+    p_sail.Setvisu_maillage_moulePanneaux(t.MouldPanels);
+    p_sail.Setvisu_maillage_sailControls(t.MiscControls);
+    p_sail.Setvisu_maillage_mat(false);
+    p_sail.Setvisu_maillage_fourreau(false);
+    p_sail.Setvisu_maillage_ligneCams(false);
+    p_sail.Setvisu_maillage_lattes(t.Battens);
+    p_sail.Setvisu_maillage_coutures(t.Seams);
+    p_sail.Setvisu_maillage_panneaux(t.Panels);
+    p_sail.Setvisu_maillage_panneaux_with_outline(t.WithOutlines);
+    p_sail.Setvisu_maillage_patches(t.Patches);
+    p_sail.Setvisu_maillage_Fibres(t.Yarns);
+    if (t.Yarns)
+        p_sail.Setvisu_maillage_yarnsMode(t.DisplayYarnPasses ? 0 : 1);
+    p_sail.Setvisu_maillage_yarnsAllBlack(t.DrawAllBlack);
+    p_sail.Setvisu_maillage_habillage(t.Details);
+    p_sail.Setvisu_maillage_verticales(t.Verticals);
+    p_sail.Setvisu_maillage_coupes(t.Sections);
+    p_sail.Setvisu_maillage_courbure_principales(t.Curvatures);
+    p_sail.Setvisu_maillage_panel_check(t.PanelCheck);
+    p_sail.Setvisu_maillage_courbure_gauss(false);
+
+    t_proprietesVoile& properties = p_sail.GetProprietesVoile();
+    TMemoryStream* logo = properties.GetLogoBitmapMemoryStream();
+    if (logo != nullptr && logo->GetSize() > 0 && properties.GetprojectionTexture().idTexture < 0) {
+        t_projectionTexture projection = properties.GetprojectionTexture();
+        LoadProjectionTexture(&properties, *logo, projection);
+        properties.SetprojectionTexture(projection);
+    }
+
+    std::unique_ptr<t_element3D> copy = p_sail.GetMaillage_3D().get_copy();
+    copy->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
+    bool hidden = false;
+    if (settings.HideSailsAssociatedToHiddenGeometries && f_currentBoat != nullptr) {
+        const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
+        const int32_t index = sails.getIndiceVoile(&p_sail);
+        if (index >= 0) {
+            const int32_t positioning = sails.get_indiceTriBateau(index);
+            t_liste_triangu& positionings = f_currentBoat->Getliste_triangu();
+            if (positioning >= 0 && positioning < positionings.GetCount()) {
+                const t_triangulation* element = positionings.get_element(positioning);
+                if (element != nullptr && !element->IsVisibleRecurse()) {
+                    copy->SetaDessiner(false);
+                    hidden = true;
+                }
+            }
+        }
+    }
+    p_target.ajouter_element(std::move(copy));
+    if (p_isCurrent && !hidden && !f_mRulesHidden)
+        build_step("measurement-rule points", [&] { AddMeasurementRulePoints(p_sail, p_target); });
+    return hidden;
+}
+
+void VisuSkeletonScene::PlaceSailInRigOrder(t_VoileSk& p_sail, bool p_isCurrent) {
+    t_elt3d_complexe& scene = f_viewer.GetScene();
+    t_elt3d_complexe temporary;
+    AddSail(p_sail, p_isCurrent, temporary);
+    t_elt3d_complexe* holder = nullptr;
+    const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
+    const int32_t index = sails.getIndiceVoile(&p_sail);
+    if (index >= 0) {
+        const int32_t positioning = sails.get_indiceTriBateau(index);
+        t_liste_triangu& positionings = f_currentBoat->Getliste_triangu();
+        if (positioning >= 0 && positioning < positionings.GetCount() &&
+            positionings.get_element(positioning) != nullptr) {
+            const std::string name = positionings.get_element(positioning)->Getidentificateur();
+            if (t_element3D* found = scene.trouve_element(name, true))
+                holder = scene.parent_element(found);
+        }
+    }
+    std::vector<std::unique_ptr<t_element3D>> elements;
+    while (temporary.Getelements().GetCount() > 0)
+        elements.push_back(temporary.retirer_element_at_indice(0));
+    if (holder != nullptr) {
+        // Drawn right after its positioning, in the rig's own order, in the scene's coordinates.
+        auto placed = std::make_unique<t_elt3d_complexe>();
+        placed->SetpositionnementGlobal(true);
+        for (auto& element : elements)
+            placed->ajouter_element(std::move(element));
+        holder->ajouter_element(std::move(placed));
+    } else {
+        for (auto& element : elements)
+            scene.ajouter_element(std::move(element));
+    }
+}
+
+void VisuSkeletonScene::AddOtherSails(bool p_inRigOrder) {
+    if (f_currentBoat == nullptr || !f_toggles.AllSails)
+        return;
+    const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i) {
+        t_VoileSk* sail = sails.get_voileSk(i);
+        if (sail == nullptr || sail == f_currentSail)
+            continue;
+        build_step("a sail", [&] {
+            if (p_inRigOrder)
+                PlaceSailInRigOrder(*sail, false);
+            else
+                AddSail(*sail, false, f_viewer.GetScene());
+        });
+    }
+}
+
+void VisuSkeletonScene::AddReferenceScaleAndPlane() {
+    if (f_toggles.RefScale && f_refScaleModel) {
+        f_refScaleModel->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
+        f_viewer.GetScene().ajouter_element(f_refScaleModel->get_copy());
+    }
+    if (f_toggles.RefPlan)
+        AddReferencePlane();
+}
+
+namespace {
+
+// The colour with the given alpha as ambient and diffuse light, no specular light of its own.
+void set_plane_material(t_element3D& p_element, t_coulRGB p_colour, float p_alpha) {
+    const t_coul4 colour{static_cast<float>(p_colour.R) / 255.0f, static_cast<float>(p_colour.G) / 255.0f,
+                         static_cast<float>(p_colour.B) / 255.0f, p_alpha};
+    p_element.SetMatiere(colour, colour, t_coul4{0, 0, 0, p_alpha}, t_coul4{0, 0, 0, 0});
+}
+
+// A part of the reference plane: nothing to pick, drawn with the given parts.
+std::unique_ptr<t_element3D> plane_part(std::unique_ptr<t_3dFilaire> p_element, t_coulRGB p_colour,
+                                        float p_alpha, t_ensemble_a_dessiner p_parts) {
+    p_element->Setgenre("");
+    p_element->SetestSelectionnable(false);
+    set_plane_material(*p_element, p_colour, p_alpha);
+    p_element->Setensemble_a_dessiner(p_parts);
+    return p_element;
+}
+
+} // namespace
+
+void VisuSkeletonScene::AddReferencePlane() {
+    const ConfigView3DGroup& s = view_settings();
+    const auto c = static_cast<uint32_t>(s.ReferencePlanColor);
+    const t_coulRGB colour{static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                           static_cast<uint8_t>((c >> 16) & 0xFF)};
+    const float h = s.ReferencePlanHeight;
+    const ReferencePlaneCells cells = reference_plane_cells(s.ReferencePlanGridSize, s.ReferencePlanShowGrid);
+    t_elt3d_complexe& scene = f_viewer.GetScene();
+
+    t_pCarre plane;
+    plane.nom = "RefPlan";
+    plane.teinte = colour;
+    plane.posi = {0, h, 0};
+    plane.angles = {0, 0, 0};
+    plane.largeur = cells.W;
+    plane.nbCases = 1;
+    const auto square = [&](int32_t p_cells, bool p_gridOnly, float p_alpha) {
+        auto params = std::make_unique<t_pCarre>(plane);
+        params->nbCases = p_cells;
+        params->GrilleSeule = p_gridOnly;
+        scene.ajouter_element(plane_part(std::make_unique<t_Carre>(std::move(params)), colour, p_alpha,
+                                         t_ensemble_a_dessiner::All()));
+    };
+    square(1, false, 0.1f);
+
+    if (s.ReferencePlanShowHorizonCircles) {
+        t_ensemble_a_dessiner lines;
+        lines.Include(DrawPart::DMAILLAGE);
+        for (int32_t i = 0; i <= 40; ++i) {
+            const double f = i / 2.0 + 1;
+            const t_coulRGB ring{static_cast<uint8_t>(Round(colour.R / f)),
+                                 static_cast<uint8_t>(Round(colour.G / f)),
+                                 static_cast<uint8_t>(Round(colour.B / f))};
+            const auto R = static_cast<float>(std::numbers::sqrt2 * (cells.W / 2.0) * f);
+            auto cone = std::make_unique<t_pCone>();
+            cone->posi = {0, h, 0};
+            cone->angles = {std::numbers::pi_v<float> / 2, 0, 0};
+            cone->Npoints = 180;
+            cone->Longueur = 0.001f;
+            cone->SectionBase = {R, R};
+            cone->SectionSommet = {R, R};
+            // The ring's own colour, so that re-applying its parameters keeps it.
+            cone->teinte = ring;
+            scene.ajouter_element(plane_part(std::make_unique<t_Cone>(std::move(cone)), ring, 0.1f, lines));
+        }
+    }
+
+    if (s.ReferencePlanShowGrid) {
+        square(cells.n, true, 0.2f);
+        if (s.ReferencePlanShowSubGrid)
+            square(5 * cells.n, true, 0.1f);
+    }
+}
+
+void VisuSkeletonScene::AddMeasurementElements() {
+    add_measurement_elements(f_viewer.GetScene(), f_measurePoints, f_measureSubPoints, f_measureKind,
+                             f_measurePointSize, view_settings().PointSize);
+}
+
+void VisuSkeletonScene::ApplyDrawingOptions() {
+    const VisuSkeletonToggles& t = f_toggles;
+    f_viewer.SetDessinFilaire(t.Net);
+    f_viewer.SetDessinVolume(t.Volume);
+    f_viewer.SetDoubleDessin(t.DrawTwice);
+    f_viewer.SetDessinIndiceNoeuds(t.NodesIDs);
+    f_viewer.SetDessinIndiceFacettes(t.FacesIDs);
+    f_viewer.SetDessinMailles(t.Mailles);
+    f_viewer.SetDepthTest(t.DepthTest);
+    f_viewer.SetDepthTestMode(t.AdaptativeDT ? 1 : 0);
+    f_viewer.GetScene().SetUseTransparency(t.Transparency);
+    f_viewer.GetScene().SetDraw3dOutline(t.Outline3D);
+    f_viewer.SetTriedreVisible(t.Trihedron);
+    f_viewer.SetColorMaterial(t.ColorMaterial);
+    f_viewer.SetModeProjection(t.Perspective ? t_modeProjection::MPPerspective : t_modeProjection::MPOrtho);
+}
+
+void VisuSkeletonScene::SetOrthoWidthFor(double p_b, double p_c) {
+    const double h = std::max(f_host.GetViewHeight(), 1), w = std::max(f_host.GetViewWidth(), 1);
+    f_viewer.SetLargeurChampOrtho(p_c >= h * p_b / w ? p_c / h * w * 1.2 : p_b * 1.2);
+}
+
+void VisuSkeletonScene::ReframeOnSailOrRig(bool p_oppositeSide, bool p_preferRig) {
+    double b = 30, c = 30;
+    Box box;
+    box.Add({0, 0, 0});
+    bool usable = false;
+    if (f_currentBoat != nullptr) {
+        t_elt3d_complexe& rig = f_currentBoat->Getrig();
+        auto take = [&](const auto& p_points) {
+            Box found;
+            for (const t_vect3& p : p_points)
+                found.Add(p);
+            box = found;
+            b = box.max[0] - box.min[0];
+            c = box.max[1] - box.min[1];
+            usable = b > 0.1 && c > 0.1;
+        };
+        t_liste_polygone_3d polys;
+        rig.FillListePoly(polys, nullptr, mat44_identity(), false);
+        std::vector<t_vect3> points;
+        for (int32_t i = 0; i < polys.GetCount(); ++i) {
+            const t_polygone_3d& poly = *polys.get_element(i);
+            for (int32_t k = 0; k < poly.GetCount(); ++k)
+                points.push_back(poly.get_element(k));
+        }
+        if (polys.GetCount() > 0 && !points.empty())
+            take(points);
+        if (!usable) {
+            t_liste_vect3 rigPoints;
+            rig.FillListePoints(rigPoints, mat44_identity(), true);
+            std::vector<t_vect3> list;
+            for (int32_t k = 0; k < rigPoints.GetCount(); ++k)
+                list.push_back(rigPoints.get_element(k));
+            if (!list.empty())
+                take(list);
+        }
+    }
+    t_vect3 target{0, 0, 0};
+    double d = 0;
+    if ((p_preferRig && usable) || f_currentSail == nullptr || f_currentSail->Getskeleton() == nullptr) {
+        target = box.Centre();
+        d = std::sqrt(b * b + c * c);
+    } else {
+        const t_triangle corners = f_currentSail->Getskeleton()->Gettriangle();
+        b = std::max(distance(corners.amure, corners.ecoute), distance(corners.drisse, corners.corne));
+        c = std::max(distance(corners.amure, corners.drisse), distance(corners.ecoute, corners.corne));
+        const t_mat44 m = f_currentSail->GetPositionMaillage3dSansReCalcul();
+        const bool placed = view_settings().PredefinedViewMode == 1;
+        std::array<t_vect3, 4> outline{corners.amure, corners.drisse, corners.corne, corners.ecoute};
+        if (placed)
+            for (t_vect3& p : outline)
+                p = mat44_transform_point(m, p);
+        t_vect3 p0{0, 0, 0};
+        for (const t_vect3& p : outline)
+            p0 = vect3_add(p0, scaled(p, 0.25));
+        PlaneBox plane;
+        for (const t_vect3& p : outline)
+            plane.Add(p, p0, {1, 0, 0}, {0, 1, 0});
+        const double u = (plane.umin + plane.umax) / 2, v = (plane.vmin + plane.vmax) / 2;
+        target = vect3_add(p0, {static_cast<float>(u), static_cast<float>(v), 0});
+        d = std::max(plane.umax - plane.umin, plane.vmax - plane.vmin);
+        if (!placed)
+            target = mat44_transform_point(m, target);
+    }
+    f_viewer.GetPositionVisee().Setxyz(target);
+    const double side = p_oppositeSide ? -1.5 * d : 1.5 * d;
+    f_viewer.GetPositionOeil().Setxyz(vect3_add(target, {0, 0, static_cast<float>(side)}));
+    f_viewer.GetPositionHaut().Setxyz(normalised({0, 5, 5}));
+    SetOrthoWidthFor(b, c);
+    Invalidate();
+}
+
+void VisuSkeletonScene::CenterViewOnCurrentSail() {
+    if (f_currentSail == nullptr || f_currentSail->Getskeleton() == nullptr)
+        return;
+    const t_triangle corners = f_currentSail->Getskeleton()->Gettriangle();
+    const double b =
+        std::max(distance(corners.amure, corners.ecoute), distance(corners.drisse, corners.corne));
+    const double e =
+        std::max(distance(corners.amure, corners.drisse), distance(corners.ecoute, corners.corne));
+    const t_mat44 m = f_currentSail->GetPositionMaillage3dSansReCalcul();
+    const t_vect3 tack = mat44_transform_point(m, corners.amure),
+                  head = mat44_transform_point(m, corners.drisse),
+                  peak = mat44_transform_point(m, corners.corne),
+                  clew = mat44_transform_point(m, corners.ecoute);
+    t_vect3 p0{0, 0, 0};
+    for (const t_vect3& p : {tack, head, peak, clew})
+        p0 = vect3_add(p0, scaled(p, 0.25));
+    std::vector<t_vect3> outline;
+    if (t_plan_de_coupe* plan = f_currentSail->GetPlanDeCoupe())
+        if (t_arbre_zones* tree = plan->Getarbre_zones())
+            if (t_contour_zone* contour = tree->Getcontour())
+                if (const t_polygone_3d* polygon = contour->Getpolygone())
+                    for (int32_t i = 0; i < polygon->GetCount(); ++i)
+                        outline.push_back(mat44_transform_point(m, polygon->get_element(i)));
+    // Without a cutting plan the corners stand for the outline.
+    if (outline.empty())
+        outline = {tack, head, peak, clew};
+
+    t_vect3 u = minus(tack, clew);
+    t_vect3 q = normalised(minus(scaled(vect3_add(head, peak), 0.5), scaled(vect3_add(tack, clew), 0.5)));
+    const t_vect3 n = normalised(vect3_cross(u, q));
+    if (f_currentSail->Getskeleton()->GetSymetrique()) {
+        u = normalised(vect3_cross(q, n));
+    } else {
+        u = normalised(vect3_cross({0, 1, 0}, n));
+        q = vect3_cross(n, u);
+    }
+    PlaneBox plane;
+    for (const t_vect3& p : outline)
+        plane.Add(p, p0, u, q);
+    const double cu = (plane.umin + plane.umax) / 2, cv = (plane.vmin + plane.vmax) / 2;
+    const t_vect3 target = vect3_add(vect3_add(p0, scaled(u, cu)), scaled(q, cv));
+    const double l = std::max(plane.umax - plane.umin, plane.vmax - plane.vmin);
+    f_viewer.GetPositionVisee().Setxyz(target);
+    f_viewer.GetPositionOeil().Setxyz(vect3_add(target, scaled(n, 1.5 * l)));
+    f_viewer.GetPositionHaut().Setxyz(q);
+    SetOrthoWidthFor(b, e);
+    Invalidate();
+}
+
+void VisuSkeletonScene::CenterViewOnCurrentSailAndRefresh() {
+    CenterViewOnCurrentSail();
+    f_host.Refresh();
+}
+
+void VisuSkeletonScene::ApplyViewSettings(bool p_refresh, bool p_reloadBackground) {
+    LoadReferenceScaleModel();
+    const ConfigView3DGroup& settings = view_settings();
+    f_viewer.SetCouleurFond(colour_from_setting(settings.BackGroundColor));
+    f_viewer.SetCouleurFondDegrade(colour_from_setting(settings.BackGroundColorShadingOff));
+    f_viewer.SetLineWidth(settings.LineWidth);
+    f_viewer.SetSelection3DActive(settings.Selection3DActive);
+    f_viewer.SetSelection3DOpenGL(settings.Selection3DOpenGL);
+    f_viewer.SetSelectionContinue(settings.Hint3DActive);
+    f_viewer.SetNearClipPlanDist(settings.NearClipPlanDist);
+    f_viewer.SetFarClipPlanDist(settings.FarClipPlanDist);
+    f_viewer.SetHideMouseOn3DViewRotation(settings.HideMouseOn3DViewRotation);
+    f_viewer.SetFactRotation(settings.FactRotation);
+    if (p_reloadBackground && !file_exists(settings.BackgroundPicture)) {
+        f_host.MakeCurrent(true);
+        if (settings.BackGroundShadingOff)
+            f_viewer.LoadTextureDegrade();
+        else
+            f_viewer.RemoveTextureFond();
+        f_host.MakeCurrent(false);
+    }
+    if (p_refresh)
+        f_host.Refresh();
+}
+
+void VisuSkeletonScene::LoadBackgroundPicture() {
+    const ConfigView3DGroup& settings = view_settings();
+    if (!file_exists(settings.BackgroundPicture)) {
+        ReloadBackgroundGradient();
+        return;
+    }
+    f_host.MakeCurrent(true);
+    struct Release {
+        VisuSkeletonHost& host;
+        ~Release() { host.MakeCurrent(false); }
+    } release{f_host};
+    f_viewer.LoadTextureFromBitmap(settings.BackgroundPicture, nullptr, true, true,
+                                   settings.BackgroundPictureFlipVertAxis);
+    f_host.Refresh();
+}
+
+void VisuSkeletonScene::ReloadBackgroundGradient() {
+    if (!view_settings().BackGroundShadingOff)
+        return;
+    f_host.MakeCurrent(true);
+    f_viewer.LoadTextureDegrade();
+    f_host.MakeCurrent(false);
+    f_host.Refresh();
+}
+
+void VisuSkeletonScene::LoadReferenceScaleModel() {
+    f_refScaleModel.reset();
+    const ConfigView3DGroup& s = view_settings();
+    const std::string path = trim_text(s.RefScaleModelFilename);
+    if (!file_exists(path))
+        return;
+    TStringList lines;
+    lines.LoadFromFile(path);
+    auto model = std::make_unique<t_elt3d_complexe>();
+    ReadDesScene("", &lines, *model, nullptr, nullptr, nullptr, path);
+    bool scaled = true;
+    model->ScaleElemVect3({s.RefScaleMultX, s.RefScaleMultY, s.RefScaleMultZ}, true, true, scaled);
+    constexpr double kRad = std::numbers::pi / 180;
+    const t_mat44 rotation = mat44_from_angles({static_cast<float>(s.RefScaleRotX * kRad),
+                                                static_cast<float>(s.RefScaleRotY * kRad),
+                                                static_cast<float>(s.RefScaleRotZ * kRad)},
+                                               true);
+    const t_mat44 translation = mat44_translation({s.RefScalePosX, s.RefScalePosY, s.RefScalePosZ});
+    model->Setposition(mat44_multiply(translation, mat44_multiply(rotation, mat44_identity())));
+    // Nothing of the model can be picked by name.
+    model->ResetIdentificateurRecurse();
+    f_refScaleModel = std::move(model);
+}
+
+} // namespace tv

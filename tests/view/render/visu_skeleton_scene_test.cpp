@@ -1,0 +1,515 @@
+// The 3D view window's scene without the window: what the scene holds for each set of toggles,
+// the camera framed on a sail or on the rig, and the view settings applied to the viewer.
+#include "view/render/visu_skeleton_scene.h"
+
+#include "view/render/view_boat.h"
+
+#include "boat/voile_sk_fixtures.h"
+
+#include "boat/positioning/triangulation.h"
+#include "boat/sail/proprietes_voile.h"
+#include "foundation/mat44.h"
+#include "platform/bmp_codec.h"
+#include "platform/notifier.h"
+#include "platform/offscreen_context.h"
+#include "platform/stream.h"
+#include "scene/elt3d_complexe.h"
+#include "scene_objects/cone.h"
+#include "scene_objects/cube.h"
+#include "settings/tarvano_software.h"
+#include "support/picture_compare.h"
+#include "support/recording_notifier.h"
+#include "support/source_paths.h"
+#include "support/temp_dir.h"
+#include "support/text_files.h"
+#include "view/render/gl_control_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+class SizedHost : public VisuSkeletonHost {
+public:
+    int32_t GetViewWidth() const override { return 400; }
+    int32_t GetViewHeight() const override { return 300; }
+    int refreshes = 0;
+    void Refresh() override { ++refreshes; }
+};
+
+// The settings are the application's; each test starts from the defaults and leaves them so.
+class VisuSkeletonSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        f_saved = tarvano_software().GetSettings().f_config;
+        settings() = ConfigView3DGroup{};
+        settings().RefScaleMultX = settings().RefScaleMultY = settings().RefScaleMultZ = 1;
+    }
+    void TearDown() override { tarvano_software().GetSettings().f_config = f_saved; }
+    static ConfigView3DGroup& settings() { return tarvano_software().GetSettings().f_config.View3D; }
+
+    SizedHost host;
+    ViewerRenderer viewer;
+    VisuSkeletonScene scene{viewer, host};
+
+private:
+    t_configRecord f_saved;
+};
+
+t_elt3d_complexe& scene_root(ViewerRenderer& p_viewer) {
+    return p_viewer.GetScene();
+}
+
+int32_t count(ViewerRenderer& p_viewer) {
+    return p_viewer.GetScene().Getelements().GetCount();
+}
+
+// The copy of a sail's representation is known by its placement.
+bool is_copy_of(const t_element3D* p_element, const t_VoileSk& p_sail) {
+    return p_element != nullptr && p_element->Getposition() == p_sail.GetPositionMaillage3dSansReCalcul() &&
+           p_element->GetClassName() == "t_elt3d_complexe";
+}
+
+TEST_F(VisuSkeletonSceneTest, SceneContentForTheToggles) {
+    test::ViewBoat b = test::view_boat();
+    // Placed apart, so that their copies tell them apart.
+    b.genoa->SetPositionMaillage_3D_sansLeCalculer(mat44_translation({3, 0, 0}));
+    VisuSkeletonToggles& t = scene.GetToggles();
+
+    // No boat: no sail, even with a current sail.
+    scene.SetCurrentSail(b.main);
+    scene.RebuildScene();
+    EXPECT_EQ(count(viewer), 0);
+    EXPECT_EQ(scene.GetRigCopy(), nullptr);
+    EXPECT_FALSE(scene.f_rebuildOnShow);
+    EXPECT_EQ(host.refreshes, 1);
+
+    // Depth test off: the rig copy, the other sails, then the current sail.
+    scene.SetCurrentBoat(b.boat.get());
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 3);
+    const t_liste_elements_3d& elements = scene_root(viewer).Getelements();
+    EXPECT_EQ(elements.get_element(0), scene.GetRigCopy());
+    EXPECT_TRUE(is_copy_of(elements.get_element(1), *b.genoa));
+    EXPECT_TRUE(is_copy_of(elements.get_element(2), *b.main));
+
+    // Depth test on: the sails before the rig.
+    t.DepthTest = true;
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 3);
+    EXPECT_TRUE(is_copy_of(elements.get_element(0), *b.genoa));
+    EXPECT_EQ(elements.get_element(2), scene.GetRigCopy());
+    EXPECT_TRUE(viewer.GetDepthTest());
+
+    // "All sails" off: the current sail alone; "Boat/Mast.." off: no rig.
+    t.AllSails = false;
+    t.BoatMast = false;
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 1);
+    EXPECT_TRUE(is_copy_of(elements.get_element(0), *b.main));
+    EXPECT_EQ(scene.GetRigCopy(), nullptr);
+}
+
+TEST_F(VisuSkeletonSceneTest, ABuildAskedForWhileOneRunsFollowsItOnce) {
+    test::ViewBoat b = test::view_boat();
+    scene.SetCurrentBoat(b.boat.get());
+    scene.SetCurrentSail(b.main);
+    test::RecordingNotifier notifier;
+    int started = 0;
+    int built = 0;
+    int nested = 0;
+    scene.OnSceneBuilt = [&] { ++built; };
+    scene.OnBuildStarting = [&] {
+        ++started;
+        EXPECT_TRUE(scene.IsBuilding());
+        EXPECT_GT(progress_depth(), 0);
+        // What the progress of the first build lets run asks for builds, three times over.
+        if (started == 1)
+            for (int i = 0; i < 3; ++i) {
+                report_progress("Meshing", 10 * i);
+                scene.RequestRebuildScene();
+                // Returned at once: the running build is still the only one.
+                EXPECT_EQ(built, 0);
+                ++nested;
+            }
+    };
+    scene.RebuildScene();
+    EXPECT_EQ(nested, 3);
+    // One build after the running one, however often it was asked for.
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(built, 2);
+    EXPECT_FALSE(scene.IsBuilding());
+    EXPECT_FALSE(scene.f_rebuildOnShow);
+    ASSERT_EQ(count(viewer), 3);
+    // The builds shared one progress display, taken away once at the end.
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(notifier.progress_ends, 1);
+
+    // A plain build afterwards builds once.
+    scene.RebuildScene();
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(built, 3);
+}
+
+TEST_F(VisuSkeletonSceneTest, RigOrderPlacesEachSailAfterItsPositioning) {
+    test::ViewBoat b = test::view_boat();
+    VisuSkeletonToggles& t = scene.GetToggles();
+    t.DepthTest = true;
+    t.RigOrder = true;
+    scene.SetCurrentBoat(b.boat.get());
+    scene.SetCurrentSail(b.main);
+    scene.RebuildScene();
+    // The sails went into the rig copy, each right after its positioning.
+    ASSERT_EQ(count(viewer), 1);
+    t_elt3d_complexe& rig = *scene.GetRigCopy();
+    t_element3D* positioning = rig.trouve_element("GV", true);
+    ASSERT_NE(positioning, nullptr);
+    t_elt3d_complexe* holder = rig.parent_element(positioning);
+    ASSERT_NE(holder, nullptr);
+    const t_liste_elements_3d& held = holder->Getelements();
+    const int32_t after = held.indice(positioning);
+    ASSERT_GE(after, 0);
+    bool placed = false;
+    for (int32_t i = after + 1; i < held.GetCount(); ++i) {
+        auto* group = dynamic_cast<t_elt3d_complexe*>(held.get_element(i));
+        if (group != nullptr && group->GetpositionnementGlobal() && group->Getelements().GetCount() == 1 &&
+            is_copy_of(group->Getelements().get_element(0), *b.main))
+            placed = true;
+    }
+    EXPECT_TRUE(placed);
+
+    // A sail on its own native positioning has none in the rig: it goes to the scene itself.
+    b.boat->Getliste_voiles().set_indiceTriBateau(0, -1);
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 2);
+    EXPECT_TRUE(is_copy_of(scene_root(viewer).Getelements().get_element(1), *b.main));
+}
+
+TEST_F(VisuSkeletonSceneTest, SailOfAHiddenPositioningIsNotDrawn) {
+    test::ViewBoat b = test::view_boat();
+    scene.SetCurrentBoat(b.boat.get());
+    scene.SetCurrentSail(b.main);
+    // The first build recomputes the rig, which puts back the visibility its description gives.
+    scene.RebuildScene();
+    b.boat->Getliste_triangu().get_element(0)->SetaDessiner(false);
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 3);
+    EXPECT_TRUE(scene_root(viewer).Getelements().get_element(2)->GetaDessiner());
+    settings().HideSailsAssociatedToHiddenGeometries = true;
+    scene.RebuildScene();
+    const t_liste_elements_3d& elements = scene_root(viewer).Getelements();
+    ASSERT_EQ(count(viewer), 3);
+    EXPECT_TRUE(is_copy_of(elements.get_element(2), *b.main));
+    EXPECT_FALSE(elements.get_element(2)->GetaDessiner());
+    EXPECT_TRUE(elements.get_element(1)->GetaDessiner());
+}
+
+TEST_F(VisuSkeletonSceneTest, LogoTextureLoadedOnce) {
+    OffscreenContext context(32, 32);
+    test::ViewBoat b = test::view_boat();
+    RgbaPicture logo;
+    logo.width = 20;
+    logo.height = 8;
+    logo.pixels.assign(20 * 8 * 4, 255);
+    auto stream = std::make_unique<TMemoryStream>();
+    const std::vector<uint8_t> bytes = encode_bmp(logo);
+    stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    b.main->GetProprietesVoile().SetLogoBitmapMemoryStream(std::move(stream));
+    scene.SetCurrentBoat(b.boat.get());
+    scene.SetCurrentSail(b.main);
+    scene.RebuildScene();
+    const t_projectionTexture projection = b.main->GetProprietesVoile().GetprojectionTexture();
+    EXPECT_GT(projection.idTexture, 0);
+    EXPECT_FLOAT_EQ(projection.ratioTexture, 2.5f);
+    EXPECT_EQ(projection.sizeBitmap, (t_vect2{20, 8}));
+    // 20 x 8 in a 32 x 8 texture: 6 pixels of margin on each side.
+    EXPECT_EQ(projection.offsetTexture, (t_vect2{6.0f / 32, 0}));
+    scene.RebuildScene();
+    EXPECT_EQ(viewer.GetListTextures().GetCount(), 1);
+    EXPECT_EQ(b.main->GetProprietesVoile().GetprojectionTexture().idTexture, projection.idTexture);
+
+    // A logo that does not read leaves the sail untextured and the scene built.
+    auto damaged = std::make_unique<TMemoryStream>();
+    damaged->WriteBuffer("BMxx", 4);
+    b.genoa->GetProprietesVoile().SetLogoBitmapMemoryStream(std::move(damaged));
+    scene.RebuildScene();
+    EXPECT_LT(b.genoa->GetProprietesVoile().GetprojectionTexture().idTexture, 0);
+    EXPECT_EQ(count(viewer), 3);
+    viewer.FreeGL();
+}
+
+TEST(ReferencePlane, CellsAndWidth) {
+    struct Case {
+        float grid;
+        bool shown;
+        int32_t n;
+        float width;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0.5f, true, 60, 60}, {2, true, 30, 60}, {7, true, 9, 63}, {2, false, 1, 60}}) {
+        const ReferencePlaneCells cells = reference_plane_cells(c.grid, c.shown);
+        EXPECT_EQ(cells.n, c.n) << c.grid;
+        EXPECT_FLOAT_EQ(cells.W, c.width) << c.grid;
+    }
+}
+
+TEST_F(VisuSkeletonSceneTest, ReferencePlaneWithItsRingsAndGrids) {
+    // Red in the low byte.
+    settings().ReferencePlanColor = 200 | (100 << 8) | (50 << 16);
+    settings().ReferencePlanHeight = 0.5f;
+    settings().ReferencePlanGridSize = 2;
+    scene.RebuildScene();
+    EXPECT_EQ(count(viewer), 0);
+
+    scene.GetToggles().RefPlan = true;
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 1);
+
+    settings().ReferencePlanShowGrid = true;
+    settings().ReferencePlanShowSubGrid = true;
+    settings().ReferencePlanShowHorizonCircles = true;
+    scene.RebuildScene();
+    const t_liste_elements_3d& elements = scene_root(viewer).Getelements();
+    ASSERT_EQ(count(viewer), 1 + 41 + 2);
+
+    const auto material = [](t_coulRGB p_colour, float p_alpha) {
+        return t_coul4{p_colour.R / 255.0f, p_colour.G / 255.0f, p_colour.B / 255.0f, p_alpha};
+    };
+    const auto expect_part = [&](const t_element3D& p_part, t_coulRGB p_colour, float p_alpha,
+                                 const char* p_what) {
+        SCOPED_TRACE(p_what);
+        EXPECT_EQ(p_part.Getgenre(), "");
+        EXPECT_FALSE(p_part.GetestSelectionnable());
+        EXPECT_EQ(p_part.GetCouleurAmbiante(), material(p_colour, p_alpha));
+        EXPECT_EQ(p_part.GetCouleurDiffuse(), material(p_colour, p_alpha));
+        EXPECT_EQ(p_part.GetCouleurSpeculaire(), (t_coul4{0, 0, 0, p_alpha}));
+        EXPECT_EQ(p_part.GetCouleurEmission(), (t_coul4{0, 0, 0, 0}));
+    };
+    const t_coulRGB colour{200, 100, 50};
+    // The square: one filled cell 60 wide (30 cells of 2) at the plane's height; then its grids.
+    struct Square {
+        size_t index;
+        int32_t cells;
+        bool gridOnly;
+        float alpha;
+    };
+    for (const Square& q :
+         {Square{0, 1, false, 0.1f}, Square{42, 30, true, 0.2f}, Square{43, 150, true, 0.1f}}) {
+        const auto* square =
+            dynamic_cast<const t_Carre*>(elements.get_element(static_cast<int32_t>(q.index)));
+        ASSERT_NE(square, nullptr) << q.index;
+        expect_part(*square, colour, q.alpha, "square");
+        EXPECT_EQ(square->Getidentificateur(), "RefPlan");
+        EXPECT_FLOAT_EQ(square->GetpCarre().largeur, 60);
+        EXPECT_EQ(square->GetpCarre().nbCases, q.cells);
+        EXPECT_EQ(square->GetpCarre().GrilleSeule, q.gridOnly);
+        EXPECT_EQ(square->Getensemble_a_dessiner(), t_ensemble_a_dessiner::All());
+        const t_vect3 origin = mat44_transform_point(square->Getposition(), {0, 0, 0});
+        EXPECT_NEAR(origin[0], 0, 1e-6);
+        EXPECT_NEAR(origin[1], 0.5, 1e-6);
+        EXPECT_NEAR(origin[2], 0, 1e-6);
+    }
+    // The rings: flat at the plane's height, growing by half the plane's diagonal, darker outwards.
+    t_ensemble_a_dessiner lines;
+    lines.Include(DrawPart::DMAILLAGE);
+    struct Ring {
+        int32_t i;
+        t_coulRGB colour;
+    };
+    for (const Ring& r : {Ring{0, {200, 100, 50}}, Ring{1, {133, 67, 33}}, Ring{40, {10, 5, 2}}}) {
+        const auto* cone = dynamic_cast<t_Cone*>(elements.get_element(1 + r.i));
+        ASSERT_NE(cone, nullptr) << r.i;
+        expect_part(*cone, r.colour, 0.1f, "ring");
+        EXPECT_EQ(cone->Getensemble_a_dessiner(), lines);
+        const t_pCone& p = dynamic_cast<const t_pCone&>(*cone->GetpElt());
+        const auto R = static_cast<float>(std::numbers::sqrt2 * 30 * (r.i / 2.0 + 1));
+        EXPECT_FLOAT_EQ(p.SectionBase[0], R);
+        EXPECT_FLOAT_EQ(p.SectionSommet[1], R);
+        EXPECT_EQ(p.Npoints, 180);
+        EXPECT_FLOAT_EQ(p.Longueur, 0.001f);
+        EXPECT_EQ(cone->Getidentificateur(), "");
+        const t_vect3 tip = mat44_transform_point(cone->Getposition(), {R, 0, 0.001f});
+        EXPECT_NEAR(tip[0], R, 1e-3 * R);
+        EXPECT_NEAR(std::fabs(tip[1] - 0.5f), 0.001f, 1e-5);
+        EXPECT_NEAR(tip[2], 0, 1e-3);
+    }
+}
+
+TEST_F(VisuSkeletonSceneTest, ReferenceScaleModel) {
+    test::TempDir dir;
+    const std::string file = dir.file("scale.des");
+    test::write_text(file, "{\r\nnom=Figure\r\n{\r\nnom=Inner\r\n}\r\n}\r\n");
+    settings().RefScaleModelFilename = "  " + file + " ";
+    settings().RefScalePosX = 1;
+    settings().RefScalePosY = 2;
+    settings().RefScalePosZ = 3;
+    settings().RefScaleRotZ = 90;
+    scene.LoadReferenceScaleModel();
+    t_elt3d_complexe* model = scene.GetRefScaleModel();
+    ASSERT_NE(model, nullptr);
+    const t_mat44 expected = mat44_multiply(mat44_translation({1, 2, 3}),
+                                            mat44_from_angles({0, 0, std::numbers::pi_v<float> / 2}, true));
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_NEAR(model->Getposition()[i][j], expected[i][j], 1e-6) << i << "," << j;
+    ASSERT_EQ(model->Getelements().GetCount(), 1);
+    EXPECT_EQ(model->Getelements().get_element(0)->Getidentificateur(), "");
+
+    // Shown with "Ref. Scale", as a copy.
+    scene.GetToggles().RefScale = true;
+    scene.RebuildScene();
+    ASSERT_EQ(count(viewer), 1);
+    EXPECT_NE(scene_root(viewer).Getelements().get_element(0), model);
+
+    settings().RefScaleModelFilename = dir.file("missing.des");
+    scene.LoadReferenceScaleModel();
+    EXPECT_EQ(scene.GetRefScaleModel(), nullptr);
+}
+
+void expect_vect(t_vect3 p_actual, t_vect3 p_expected, const char* p_what) {
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(p_actual[i], p_expected[i], 1e-4) << p_what << " [" << i << "]";
+}
+
+TEST_F(VisuSkeletonSceneTest, ReframedOnNothing) {
+    scene.ReframeOnSailOrRig(false, false);
+    expect_vect(viewer.GetPositionVisee().Getxyz(), {0, 0, 0}, "target");
+    expect_vect(viewer.GetPositionOeil().Getxyz(), {0, 0, static_cast<float>(1.5 * std::sqrt(1800.0))},
+                "eye");
+    const float h = static_cast<float>(std::sqrt(0.5));
+    expect_vect(viewer.GetPositionHaut().Getxyz(), {0, h, h}, "up");
+    // 30 up on 300 pixels against 30 across on 400: the height decides.
+    EXPECT_NEAR(viewer.GetLargeurChampOrtho(), 30.0 / 300 * 400 * 1.2, 1e-9);
+}
+
+TEST_F(VisuSkeletonSceneTest, ReframedOnTheCurrentSail) {
+    // The default corners: tack (0,0,0), clew (-5,0,0), head (-4.5,12,0), peak (-5,12,0).
+    std::unique_ptr<t_VoileSk> sail = test::sail_with_plans();
+    const t_mat44 turned =
+        mat44_from_angles_translation({0, std::numbers::pi_v<float> / 2, 0}, {10, 0, 0}, true);
+    sail->SetPositionMaillage_3D_sansLeCalculer(turned);
+    scene.f_noReframe = true;
+    scene.SetCurrentSail(sail.get());
+
+    scene.ReframeOnSailOrRig(false, false);
+    const t_vect3 target = mat44_transform_point(turned, {-2.5f, 6, 0});
+    expect_vect(viewer.GetPositionVisee().Getxyz(), target, "target, mode 0");
+    expect_vect(viewer.GetPositionOeil().Getxyz(), {target[0], target[1], target[2] + 18}, "eye");
+    EXPECT_NEAR(viewer.GetLargeurChampOrtho(), std::sqrt(4.5 * 4.5 + 144) / 300 * 400 * 1.2, 1e-4);
+
+    scene.ReframeOnSailOrRig(true, false);
+    expect_vect(viewer.GetPositionOeil().Getxyz(), {target[0], target[1], target[2] - 18}, "eye behind");
+
+    // Mode 1: the placed corners are framed across the screen plane.
+    settings().PredefinedViewMode = 1;
+    scene.ReframeOnSailOrRig(false, false);
+    float z = 0;
+    for (t_vect3 corner : {t_vect3{0, 0, 0}, t_vect3{-5, 0, 0}, t_vect3{-4.5f, 12, 0}, t_vect3{-5, 12, 0}})
+        z += mat44_transform_point(turned, corner)[2] / 4;
+    EXPECT_NEAR(viewer.GetPositionVisee().Getxyz()[2], z, 1e-4);
+    EXPECT_NEAR(viewer.GetPositionVisee().Getxyz()[1], 6, 1e-4);
+
+    // Preferring the rig frames the rig's box when it is usable.
+    test::ViewBoat b = test::view_boat();
+    scene.SetCurrentBoat(b.boat.get());
+    scene.ReframeOnSailOrRig(false, true);
+    EXPECT_GT(std::abs(viewer.GetPositionVisee().Getxyz()[2] - z), 1e-3);
+}
+
+TEST_F(VisuSkeletonSceneTest, CurrentSailReframesOnlyWhenAsked) {
+    test::ViewBoat b = test::view_boat();
+    scene.SetCurrentBoat(b.boat.get());
+    viewer.GetPositionVisee().Setxyz({100, 100, 100});
+    int changes = 0;
+    scene.OnCurrentSailChanged = [&] { ++changes; };
+    // Positionings in the boat and the setting off: the camera stays.
+    scene.SetCurrentSail(b.main);
+    expect_vect(viewer.GetPositionVisee().Getxyz(), {100, 100, 100}, "kept");
+    settings().AutoScaleOnSailInDesign = true;
+    scene.f_noReframe = true;
+    scene.SetCurrentSail(b.genoa);
+    expect_vect(viewer.GetPositionVisee().Getxyz(), {100, 100, 100}, "kept without reframing");
+    scene.f_noReframe = false;
+    scene.SetCurrentSail(b.genoa);
+    EXPECT_LT(viewer.GetPositionVisee().Getxyz()[0], 50);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(VisuSkeletonSceneTest, CentredSquareToTheSail) {
+    std::unique_ptr<t_VoileSk> sail = test::sail_with_plans();
+    sail->SetPositionMaillage_3D_sansLeCalculer(mat44_identity());
+    scene.f_noReframe = true;
+    scene.SetCurrentSail(sail.get());
+    scene.CenterViewOnCurrentSailAndRefresh();
+    // The right angle at the clew: the sail's plane is z = 0, q up along y, 12 high.
+    const t_vect3 target = viewer.GetPositionVisee().Getxyz();
+    EXPECT_NEAR(target[0], -2.5, 0.05);
+    EXPECT_NEAR(target[1], 6, 0.05);
+    EXPECT_NEAR(target[2], 0, 1e-4);
+    const t_vect3 eye = viewer.GetPositionOeil().Getxyz();
+    EXPECT_NEAR(eye[2] - target[2], 18, 0.1);
+    EXPECT_NEAR(eye[0], target[0], 1e-4);
+    expect_vect(viewer.GetPositionHaut().Getxyz(), {0, 1, 0}, "up");
+    EXPECT_NEAR(viewer.GetLargeurChampOrtho(), std::sqrt(4.5 * 4.5 + 144) / 300 * 400 * 1.2, 1e-4);
+    EXPECT_EQ(host.refreshes, 1);
+}
+
+TEST_F(VisuSkeletonSceneTest, ViewSettingsReachTheViewer) {
+    OffscreenContext context(16, 16);
+    settings().BackGroundColor = 0x0000FF;           // red
+    settings().BackGroundColorShadingOff = 0xFF0000; // blue
+    settings().NearClipPlanDist = 0.5f;
+    settings().FarClipPlanDist = 80;
+    settings().Selection3DActive = true;
+    settings().Selection3DOpenGL = false;
+    settings().Hint3DActive = true;
+    settings().FactRotation = 2;
+    settings().LineWidth = 3;
+    settings().BackGroundShadingOff = true;
+    scene.ApplyViewSettings(true, true);
+    EXPECT_EQ(viewer.GetCouleurFond().R, 1);
+    EXPECT_EQ(viewer.GetCouleurFond().B, 0);
+    EXPECT_EQ(viewer.GetCouleurFondDegrade().B, 1);
+    EXPECT_DOUBLE_EQ(viewer.GetNearClipPlanDist(), 0.5);
+    EXPECT_DOUBLE_EQ(viewer.GetFarClipPlanDist(), 80);
+    EXPECT_FALSE(viewer.GetSelection3DOpenGL());
+    EXPECT_TRUE(viewer.GetSelectionContinue());
+    EXPECT_FLOAT_EQ(viewer.GetFactRotation(), 2);
+    EXPECT_DOUBLE_EQ(viewer.GetLineWidth(), 3);
+    // No picture, shading on: the gradient.
+    EXPECT_TRUE(viewer.HasBackGroundBitmap());
+    EXPECT_EQ(host.refreshes, 1);
+    settings().BackGroundShadingOff = false;
+    scene.ApplyViewSettings(false, true);
+    EXPECT_FALSE(viewer.HasBackGroundBitmap());
+    EXPECT_EQ(host.refreshes, 1);
+    viewer.FreeGL();
+}
+
+TEST_F(VisuSkeletonSceneTest, BoatPicture) {
+    tarvano_software().ResetSettings("Software\\TarvanoViewerTests\\");
+    OffscreenContext context(400, 300);
+    test::ViewBoat b = test::view_boat();
+    GlControlSettings setup;
+    setup.lightOn = true;
+    viewer.SetLightOn(true);
+    gl_control_setup(setup, context.GetWidth(), context.GetHeight());
+    test::show_boat_picture(scene, b);
+    viewer.InitGL();
+    for (int frame = 0; frame < 2; ++frame) {
+        gl_control_clear();
+        viewer.Paint(context.GetWidth(), context.GetHeight());
+    }
+    const RgbaPicture picture = context.ReadPixels();
+    viewer.FreeGL();
+    EXPECT_TRUE(test::matches_reference(picture, std::string(TV_VIEW_TEST_DATA) + "/visu_skeleton_boat.png",
+                                        "visu_skeleton_boat", 8));
+}
+
+} // namespace
+} // namespace tv
