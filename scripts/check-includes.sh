@@ -4,8 +4,10 @@
 # one library, inside which the folders are layered too (sail_layers below): a folder includes its
 # own layer and those below, and reaches higher code through the sail context, the seam's zone or
 # an operation table. rig/records, flat_panels/records and measurement/records hold records of
-# their own that every subsystem from scene up may include. Code outside the GUI never includes a
-# ui/ folder.
+# their own that every subsystem from scene up may include; view/render, the 3D view's Qt-free
+# renderer, sits just below the view's windows. Code outside the windows (the core, and the
+# Qt-free libraries of the GUI subsystems) never includes a window folder: a ui/ folder, or a GUI
+# subsystem's folder outside its Qt-free libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +15,8 @@ read -r -a order <<<"$(sed -n '/^set(TV_SUBSYSTEMS/,/)/p' CMakeLists.txt | tr -d
     sed 's/^set TV_SUBSYSTEMS//')"
 sail=" surface zones panels seams layout_scripts script_operations flat_panels "
 gui=" view geometry_forms shell "
+# The Qt-free libraries inside the GUI subsystems.
+qt_free=" view/render shell/batch shell/spreadsheet "
 
 declare -A rank
 r=0
@@ -24,9 +28,23 @@ for sub in "${order[@]}"; do
     r=$((r + 2))
     rank[$sub]=$r
 done
+# Subfolders that are libraries of their own, each with its place in the order.
 rank[rig/records]=$((rank[scene] - 1))
 rank[flat_panels/records]=$((rank[scene] - 1))
 rank[measurement/records]=$((rank[scene] - 1))
+rank[view/render]=$((rank[view] - 1))
+sublibraries=(rig/records flat_panels/records measurement/records view/render)
+
+# Whether a path inside src/ or tests/, or an included path, lies in a window folder.
+in_window_folder() {
+    local top=${1%%/*} lib
+    [[ $1 == */ui/* ]] && return 0
+    [[ $gui == *" $top "* ]] || return 1
+    for lib in $qt_free; do
+        [[ $1 == "$lib"/* ]] && return 1
+    done
+    return 0
+}
 
 # The sail folders, lowest first. The zone operations of the layout scripts (the code that fills
 # the zone tree's script table) sit above the zones, with the panels.
@@ -66,17 +84,15 @@ while IFS=: read -r file line target; do
     inc=${target%%/*}
     [[ -n ${rank[$sub]:-} && -n ${rank[$inc]:-} ]] || continue
     layer=$sub
-    [[ $file == src/rig/records/* ]] && layer=rig/records
-    [[ $target == rig/records/* ]] && inc=rig/records
-    [[ $file == src/flat_panels/records/* ]] && layer=flat_panels/records
-    [[ $target == flat_panels/records/* ]] && inc=flat_panels/records
-    [[ $file == src/measurement/records/* ]] && layer=measurement/records
-    [[ $target == measurement/records/* ]] && inc=measurement/records
+    for lib in "${sublibraries[@]}"; do
+        [[ $top == "$lib"/* ]] && layer=$lib
+        [[ $target == "$lib"/* ]] && inc=$lib
+    done
     if ((rank[$inc] > rank[$layer])); then
         echo "$file:$line: includes \"$target\" of a higher subsystem than $layer" >&2
         status=1
-    elif [[ $target == */ui/* && $file != */ui/* && $gui != *" $sub "* ]]; then
-        echo "$file:$line: includes \"$target\", a GUI header, outside the GUI" >&2
+    elif in_window_folder "$target" && ! in_window_folder "$top"; then
+        echo "$file:$line: includes \"$target\", a window header, outside the windows" >&2
         status=1
     fi
     sail_layer "$top" from

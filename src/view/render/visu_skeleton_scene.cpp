@@ -26,7 +26,6 @@
 #include "surface/skeleton.h"
 #include "view/render/guarded.h"
 #include "view/render/visu_measurements.h"
-#include "view/window3d/form_visu_skeleton_windows.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
@@ -335,7 +334,8 @@ void VisuSkeletonScene::PrepareCurrentSail() {
             strings->SetFactEclatementTapes(f_tapeSpreadingFactor);
             strings->SetEclatementTapes(f_tapeSpreadingOn);
             // Only the string-script window hides scripts: without it there is nothing to tell.
-            if (ExistingFormShowHideStringScripts() != nullptr && strings->Getarbre_zones() != nullptr) {
+            if (OnStringScriptWindowExists && OnStringScriptWindowExists() &&
+                strings->Getarbre_zones() != nullptr) {
                 t_liste_ScriptStringSail scripts(t_liste_ScriptStringSail::Ownership::Gathers);
                 FillList_ScriptStringSailRecurse(*strings->Getarbre_zones(), scripts, nullptr);
                 for (int32_t i = 0; i < scripts.GetCount(); ++i)

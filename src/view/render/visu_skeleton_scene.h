@@ -156,6 +156,8 @@ public:
     // Fired in every build with whether some yarn script of the current sail is hidden while the
     // string-script window exists (the window shows its warning then).
     std::function<void(bool p_show)> OnYarnScriptWarning;
+    // Whether the string-script window exists; nil (or unset): it does not, as without windows.
+    std::function<bool()> OnStringScriptWindowExists;
     // The measurement-rule engine, for the points of the rules overlay; nil (or unset): no point.
     std::function<IGaugeDisplay*()> OnGetGaugeDisplay;
 

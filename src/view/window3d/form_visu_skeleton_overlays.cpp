@@ -259,6 +259,7 @@ void TFormVisuSkeleton::ConnectOverlayCommands() {
         return OnGetGaugeDisplay ? OnGetGaugeDisplay() : nullptr;
     };
     f_scene->OnBuildStarting = [this] { PreparePanelCheck(); };
+    f_scene->OnStringScriptWindowExists = [] { return ExistingFormShowHideStringScripts() != nullptr; };
     f_scene->OnYarnScriptWarning = [this](bool p_show) {
         f_panelWarningYarnScriptHidden->setVisible(p_show);
         PlaceWarningPanels();
