@@ -47,8 +47,8 @@ in_window_folder() {
 }
 
 # The sail folders, lowest first. The zone operations of the layout scripts (the code that fills
-# the zone tree's script table) sit above the zones, with the panels.
-sail_layers=(flat_panels surface seams layout_scripts zones "panels script_operations")
+# the zone tree's script table) sit above the zones and below the panels, which build on them.
+sail_layers=(flat_panels surface seams layout_scripts zones script_operations panels)
 declare -A sail_rank
 r=0
 for layer in "${sail_layers[@]}"; do

@@ -126,13 +126,6 @@ void remove_corner_duplicates(t_polygone_2d& pv_coins, t_polygone_3d& pv_coins3d
 int32_t longest_corner_stretch(const t_liste_indice& p_coins, const t_polygone_3d& p_contour3d,
                                int32_t p_premier, int32_t p_dernier);
 
-// The outline point that faces the middle of the seam on the side of the outline point p_indice
-// (of the plane's origin when p_indice names none): where the line through the seam's middle,
-// across it, leaves the outline on that side. p_indice when that line
-// does not cross the outline exactly twice.
-int32_t FindContourIndexFacingSeamMiddle(const t_polygone_2d& p_outline, t_couture& p_couture,
-                                         int32_t p_indice);
-
 // Lays the overlap of each of the panel's bounding seams p_coutures (run in the senses p_sens)
 // into the contour: the seam's stretch becomes the edge the overlap reaches, the corner lists and
 // the seam positions following. p_sensParcours is the sense in which the outline was walked.

@@ -2,7 +2,6 @@
 // the whole zone and every seam cuts off one patch lying on it; in a fibres plan with straps each
 // panel is the rectangle a strap covers. Neither has overlaps: the contours with and without them
 // are the same.
-#include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
 #include "panels/panel_contour.h"
 #include "seams/couture.h"
@@ -15,10 +14,6 @@
 namespace tv {
 
 namespace {
-
-// Below this fraction of the seam's chord, the way from the seam's middle to the middle of its
-// chord gives no direction.
-constexpr float kFractionCordeSansDirection = 0.1f;
 
 // The caches of one contour whose positions and contour are the same with and without overlaps.
 PanelContourCaches caches_sans_recouvrement(const PanelContourLists& p_lists,
@@ -52,31 +47,6 @@ void coins_uniques(const PanelContourLists& p_lists, const t_liste_indice& p_ind
 }
 
 } // namespace
-
-int32_t FindContourIndexFacingSeamMiddle(const t_polygone_2d& p_outline, t_couture& p_couture,
-                                         int32_t p_indice) {
-    const t_polygone_2d& Q = p_couture.Getpolygone2d_projection();
-    if (Q.GetCount() < 2 || p_outline.GetCount() == 0)
-        return p_indice;
-    const t_vect2 M = Q.PointaRel(0.5f, Q.longueur_dev(), false);
-    const t_vect2 m = vect2_middle(Q.premier(), Q.dernier());
-    t_vect2 v = vect2_sub(M, m);
-    if (vect2_normalize(v) < kFractionCordeSansDirection * Q.longueur_corde()) {
-        v = Q.GetPerpLocale(Q.trouveIndicePointPlusProche(M), false, false);
-        vect2_normalize(v);
-    }
-    const t_vect2 R =
-        p_indice >= 0 && p_indice < p_outline.GetCount() ? p_outline.get_element(p_indice) : t_vect2{};
-    if (vect2_dot(v, vect2_sub(M, R)) < 0.0f)
-        v = vect2_scale(v, -1.0f);
-    t_res_idpoly res;
-    IntersectLineWithPolyline(p_outline, M, v, res);
-    if (res.nombre != 2)
-        return p_indice;
-    const t_vect2 X =
-        vect2_dot(vect2_sub(res.point[0], res.point[1]), v) > 0.0f ? res.point[1] : res.point[0];
-    return p_outline.trouveIndicePointPlusProche(X);
-}
 
 void t_arbre_zones::BuildPatchBlockPanelContour(int32_t p_indice, int32_t p_indicePointReference) {
     t_contour_zone* contour = Getcontour();

@@ -5,7 +5,6 @@
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
-#include "panels/panel_contour.h"
 #include "script_operations/script_rebuild.h"
 #include "script_operations/script_reference.h"
 #include "seams/couture.h"

@@ -1181,4 +1181,11 @@ void ProjectLocalPolygonOnSurface(ISeamZone* p_zone, bool p_forceCalculNonFlatZo
                                   t_vect3 p_pos3d, int32_t p_maxCount, uint8_t p_projectionMethod,
                                   t_liste_vect3* p_normals, t_liste_vect3& p_points);
 
+// The outline point that faces the middle of the seam on the side of the outline point p_indice
+// (of the plane's origin when p_indice names none): where the line through the seam's middle,
+// across it, leaves the outline on that side. p_indice when that line
+// does not cross the outline exactly twice.
+int32_t FindContourIndexFacingSeamMiddle(const t_polygone_2d& p_outline, t_couture& p_couture,
+                                         int32_t p_indice);
+
 } // namespace tv

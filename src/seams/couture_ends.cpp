@@ -599,4 +599,37 @@ t_couture::DispoTangenteDepuisPoignee(t_vect2 p_extremite, t_vect2 p_poignee,
     return r;
 }
 
+namespace {
+
+// Below this fraction of the seam's chord, the way from the seam's middle to the middle of its
+// chord gives no direction.
+constexpr float kFractionCordeSansDirection = 0.1f;
+
+} // namespace
+
+int32_t FindContourIndexFacingSeamMiddle(const t_polygone_2d& p_outline, t_couture& p_couture,
+                                         int32_t p_indice) {
+    const t_polygone_2d& Q = p_couture.Getpolygone2d_projection();
+    if (Q.GetCount() < 2 || p_outline.GetCount() == 0)
+        return p_indice;
+    const t_vect2 M = Q.PointaRel(0.5f, Q.longueur_dev(), false);
+    const t_vect2 m = vect2_middle(Q.premier(), Q.dernier());
+    t_vect2 v = vect2_sub(M, m);
+    if (vect2_normalize(v) < kFractionCordeSansDirection * Q.longueur_corde()) {
+        v = Q.GetPerpLocale(Q.trouveIndicePointPlusProche(M), false, false);
+        vect2_normalize(v);
+    }
+    const t_vect2 R =
+        p_indice >= 0 && p_indice < p_outline.GetCount() ? p_outline.get_element(p_indice) : t_vect2{};
+    if (vect2_dot(v, vect2_sub(M, R)) < 0.0f)
+        v = vect2_scale(v, -1.0f);
+    t_res_idpoly res;
+    IntersectLineWithPolyline(p_outline, M, v, res);
+    if (res.nombre != 2)
+        return p_indice;
+    const t_vect2 X =
+        vect2_dot(vect2_sub(res.point[0], res.point[1]), v) > 0.0f ? res.point[1] : res.point[0];
+    return p_outline.trouveIndicePointPlusProche(X);
+}
+
 } // namespace tv
