@@ -36,6 +36,7 @@ set(TV_UNITY_ALONE
   src/surface/surface_coons_displays.cpp
   src/surface/surface_slices.cpp
   src/surface/surface_walk.cpp
+  src/zones/arbre_zones_marquage.cpp
   src/zones/fourreau_lines.cpp
   src/zones/fourreau_mast.cpp
   src/zones/info_panneau.cpp

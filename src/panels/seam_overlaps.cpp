@@ -9,6 +9,7 @@
 #include "panels/panel_contour.h"
 #include "platform/number_text.h"
 #include "seams/couture.h"
+#include "seams/surface_on_seams.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "surface/surface_tarv.h"
@@ -139,7 +140,7 @@ std::unique_ptr<t_polygone_3d> bord_recouvrement(t_couture& p_couture, bool p_ga
     if (!triangles.empty() && triangles.front() != nullptr &&
         vect3_dot(triangles.front()->normal, p_plan.GetPlanRef_Normale()) < 0.0f)
         droite = !droite;
-    return surface->PoserRecouvrementCouture(p_couture, droite, p_sens);
+    return PoserRecouvrementCouture(*surface, p_couture, droite, p_sens);
 }
 
 // Takes off an end point where the edge turns back on itself (the last, then the first).

@@ -1,7 +1,7 @@
-// What a seam sees of the zone that holds it. The zone tree sits beside the seams in the sail
-// library and implements this interface; tests give seams a zone of their own over a real
-// contour. A service the zone does not give yet answers the failure of its operation: no object,
-// -1, or a point off the surface.
+// What a seam sees of the zone that holds it, over what the surface sees of it (ISurfaceZone). The
+// zone tree sits beside the seams in the sail library and implements this interface; tests give
+// seams a zone of their own over a real contour. A service the zone does not give yet answers the
+// failure of its operation: no object, -1, or a point off the surface.
 #pragma once
 
 #include "curves/polygone_3d.h"
@@ -10,6 +10,8 @@
 #include "seams/infos_latte.h"
 #include "seams/seam_dispositions.h"
 #include "surface/surface_records.h"
+#include "surface/surface_zone.h"
+#include "surface/zone_enums.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,13 +23,6 @@ namespace tv {
 class ISailContext;
 class t_contour_zone;
 class t_couture;
-
-// The kinds of cutting plan a zone belongs to.
-inline constexpr int32_t kTypePlanPanneaux = 0;
-inline constexpr int32_t kTypePlanLattes = 1;
-inline constexpr int32_t kTypePlanPatches = 2;
-inline constexpr int32_t kTypePlanFibres = 3;
-inline constexpr int32_t kTypePlanHabillage = 7;
 
 // The furling-strip settings of a cutting plan, which its root zone keeps: the mode (1 measures
 // the sail from the aft head point to the foot, any other value from the clew to the luff), the
@@ -49,13 +44,8 @@ struct t_UVParams {
 // reads as.
 inline constexpr t_UVParams kDefaultUVParams{};
 
-class ISeamZone {
+class ISeamZone : public ISurfaceZone {
 public:
-    virtual ~ISeamZone() = default;
-
-    // The zone's current outline: its own one, or the virtual outline of a split zone. Nil when
-    // the zone has none. The outline belongs to the zone.
-    virtual t_contour_zone* Getcontour() = 0;
     // The zone's own outline field, whatever the zone's split state; nil when none.
     virtual t_contour_zone* Getcontour_zone() = 0;
 
@@ -77,28 +67,6 @@ public:
     virtual void RemplirListePolysCoutures(t_setTypeCouture /*p_typeCouture*/,
                                            std::vector<t_couture*>& /*p_liste_ElemCouturesOut*/) {}
 
-    // The surface point of the reference-plane point p_Point, searched along the plane normal
-    // (from the triangle given when the surface can start there). pv_out is set when the point
-    // falls off the surface; pv_normale is the normal where it landed. With
-    // p_UseRefPlanOriginReplacementPoint the plane is first moved along its normal through
-    // p_RefPlanOriginReplacementPoint. A flat zone, or p_flatVoileSk, gives the plane point.
-    virtual t_vect3
-    Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out, ptr_triangleSurface& pv_ptr_triangleSurface,
-                             bool& pv_interOnMould, t_vect3& pv_normale,
-                             bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
-                             bool p_forceCalculNonFlatZone, t_vect3 p_RefPlanOriginReplacementPoint,
-                             bool p_UseRefPlanOriginReplacementPoint, bool p_ExcludeSurfaceMargin);
-    // The full form without origin replacement or margin exclusion; the normal is dropped.
-    t_vect3 Point_PlanRef_To_Surface(t_vect2 p_Point, bool& pv_out,
-                                     ptr_triangleSurface& pv_ptr_triangleSurface, bool& pv_interOnMould,
-                                     bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
-                                     bool p_forceCalculNonFlatZone);
-    // A 3D point taken onto the surface along the zone's local normal; p_out when it misses.
-    virtual t_vect3 Point3d_To_Surface_WithLocalNormalVect(t_vect3 p_Point, bool& p_out,
-                                                           ptr_triangleSurface& p_ptr_triangleSurface);
-    // A 3D point taken onto the surface along the zone's plane normal; p_out when it misses.
-    virtual t_vect3 Point3d_To_Surface(t_vect3 p_Point, bool& p_out,
-                                       ptr_triangleSurface& p_ptr_triangleSurface);
     // The seam's geodesic on the zone's surface, between its ends: p_refTriangle receives the
     // triangle of each point, p_methodUsed the method and p_DebugInfoCalc the report of the
     // computation. A new polyline for the caller; nil when none (the list empty, the method 0).

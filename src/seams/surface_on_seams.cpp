@@ -1,56 +1,38 @@
-// Members of the surface classes whose work reads a seam or the zone that holds it. The surface
-// folder lies below the seams and includes nothing of theirs, so these bodies live here, above
-// both: the cutting frame of the skeleton taken from the battens plan's root zone, and the
-// overlap edge of a seam laid beside its polyline.
-#include "curves/curve_helpers.h"
-#include "foundation/vect_math.h"
+// The surface's work on a seam: its geodesic between its ends and the edge of its overlap.
+#include "seams/surface_on_seams.h"
+
+#include "curves/courbe.h"
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
-#include "surface/contour_zone.h"
-#include "surface/sail_context.h"
-#include "surface/skeleton.h"
+#include "surface/surface_geodesic.h"
 #include "surface/surface_tarv.h"
-
-#include <memory>
 
 namespace tv {
 
-using curve_helpers::diff;
-
-void t_skeleton::CalculerRepereCoupes(t_polygone_2d& pv_contour2d, t_polygone_3d& pv_contour3d) {
-    pv_contour2d.vider();
-    pv_contour3d.vider();
-    ISeamZone* lattes = f_parent != nullptr ? f_parent->GetPlanRootZone(kTypePlanLattes) : nullptr;
-    t_contour_zone* contour = lattes != nullptr ? lattes->Getcontour() : nullptr;
-    if (contour != nullptr && contour->Getpolygone() != nullptr) {
-        f_OriginePlanCoupes = contour->GetBarycentre_coins();
-        f_uPlanCoupes = contour->GetPlanRef_U();
-        f_vPlanCoupes = contour->GetPlanRef_V();
-        f_NormPlanCoupes = contour->GetPlanRef_Normale();
-        for (const t_vect3& P : contour->Getpolygone()->Elements()) {
-            const t_vect3 d = diff(P, f_OriginePlanCoupes);
-            pv_contour2d.Ajouter({vect3_dot(d, f_uPlanCoupes), vect3_dot(d, f_vPlanCoupes)});
-            pv_contour3d.ajouter(P);
-        }
-        return;
-    }
-    // Without a battens plan the cuts are laid in the xy plane under the middle of the corners.
-    const t_triangle& t = f_triangle;
-    t_vect3 centre{};
-    for (const t_vect3& P : {t.ecoute, t.corne, t.drisse, t.amure})
-        centre = vect3_add(centre, vect3_scale(P, 0.25f));
-    f_OriginePlanCoupes = {centre[0], centre[1], 0.0f};
-    f_uPlanCoupes = {1.0f, 0.0f, 0.0f};
-    f_vPlanCoupes = {0.0f, 1.0f, 0.0f};
-    f_NormPlanCoupes = {0.0f, 0.0f, 1.0f};
+std::unique_ptr<t_polygone_3d> geodesic_M2(t_surface_tarv& p_surface, t_couture& p_couture,
+                                           ISeamZone* p_arbreZone,
+                                           std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+                                           int32_t p_nbIterationMax, int32_t& p_methodUsed,
+                                           std::string& p_DebugInfoCalc, bool p_useLocalNormalVect, int32_t,
+                                           bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
+    p_refTriangle.clear();
+    p_DebugInfoCalc.clear();
+    const t_courbe* courbe = p_couture.Getcourbe();
+    if (p_arbreZone == nullptr || courbe == nullptr)
+        return nullptr;
+    const t_vect3 dep = courbe->Point_a(0.0f);
+    const t_vect3 arr = courbe->Point_a(1.0f);
+    const GeodesicEnds ends{p_couture.GetPDebut(), p_couture.GetPFin(), {dep[0], dep[1]}, {arr[0], arr[1]}};
+    return p_surface.resoudreGeodesique(ends, *p_arbreZone, p_refTriangle, p_precision, p_nbIterationMax,
+                                        p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, false,
+                                        p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 
-std::unique_ptr<t_polygone_3d> t_surface_tarv::PoserRecouvrementCouture(t_couture& p_couture,
-                                                                        bool p_sensNormal,
-                                                                        bool p_sensNormalParcourCoutour) {
+std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(t_surface_tarv& p_surface, t_couture& p_couture,
+                                                        bool p_sensNormal, bool p_sensNormalParcourCoutour) {
     const t_polygone_3d& line = p_couture.Getpolygone3d();
-    return OverlapEdge(line, p_couture.GetRefTrianglesSurface(), p_couture.Getrecouvrement(), p_sensNormal,
-                       p_sensNormalParcourCoutour);
+    return p_surface.OverlapEdge(line, p_couture.GetRefTrianglesSurface(), p_couture.Getrecouvrement(),
+                                 p_sensNormal, p_sensNormalParcourCoutour);
 }
 
 } // namespace tv

@@ -18,6 +18,7 @@ namespace tv {
 
 class ISeamZone;
 class TStringList;
+class t_contour_zone;
 class t_couture;
 class t_elt3d_complexe;
 class t_fourreau;
@@ -73,6 +74,9 @@ public:
     // dressing), as its seams see it; nil when the sail has no such plan. The zone stays the
     // plan's.
     virtual ISeamZone* GetPlanRootZone(int32_t p_typePlan) const = 0;
+    // The current outline of that root zone, as the surface sees it; nil when the sail has no such
+    // plan or the zone no outline. The outline stays the zone's.
+    virtual t_contour_zone* GetPlanRootContour(int32_t p_typePlan) const = 0;
     // The sail's cutting plan of kind p_typePlan (0 panels, 1 battens, 2 patches, 3 fibres, 7
     // details); nil when the sail has none. The plan stays the sail's.
     virtual t_plan_de_coupe* GetPlanOfKind(int32_t p_typePlan) const = 0;

@@ -346,6 +346,33 @@ t_elt3d_complexe* t_skeleton::Getmaillage_SqueletteProfilsInduits() {
 
 // ---- cuts -----------------------------------------------------------------------------------------
 
+void t_skeleton::CalculerRepereCoupes(t_polygone_2d& pv_contour2d, t_polygone_3d& pv_contour3d) {
+    pv_contour2d.vider();
+    pv_contour3d.vider();
+    t_contour_zone* contour = f_parent != nullptr ? f_parent->GetPlanRootContour(kTypePlanLattes) : nullptr;
+    if (contour != nullptr && contour->Getpolygone() != nullptr) {
+        f_OriginePlanCoupes = contour->GetBarycentre_coins();
+        f_uPlanCoupes = contour->GetPlanRef_U();
+        f_vPlanCoupes = contour->GetPlanRef_V();
+        f_NormPlanCoupes = contour->GetPlanRef_Normale();
+        for (const t_vect3& P : contour->Getpolygone()->Elements()) {
+            const t_vect3 d = diff(P, f_OriginePlanCoupes);
+            pv_contour2d.Ajouter({vect3_dot(d, f_uPlanCoupes), vect3_dot(d, f_vPlanCoupes)});
+            pv_contour3d.ajouter(P);
+        }
+        return;
+    }
+    // Without a battens plan the cuts are laid in the xy plane under the middle of the corners.
+    const t_triangle& t = f_triangle;
+    t_vect3 centre{};
+    for (const t_vect3& P : {t.ecoute, t.corne, t.drisse, t.amure})
+        centre = vect3_add(centre, vect3_scale(P, 0.25f));
+    f_OriginePlanCoupes = {centre[0], centre[1], 0.0f};
+    f_uPlanCoupes = {1.0f, 0.0f, 0.0f};
+    f_vPlanCoupes = {0.0f, 1.0f, 0.0f};
+    f_NormPlanCoupes = {0.0f, 0.0f, 1.0f};
+}
+
 void t_skeleton::CalculerCoupes() {
     t_liste_polygone_3d& coupes = ListeCoupes(0);
     coupes.vider();

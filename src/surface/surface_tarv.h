@@ -18,8 +18,7 @@
 namespace tv {
 
 class ISailContext;
-class ISeamZone;
-class t_couture;
+class ISurfaceZone;
 class t_definition_surface;
 class t_elt3d_complexe;
 class t_skeleton;
@@ -172,15 +171,12 @@ public:
     // walked half of p_recouvrement across the line (along tangent x normal, the other way when
     // p_sensNormal is false), in the line's order or reversed when p_sensNormalParcourCoutour is
     // false. Repeated points go first; a point whose triangle is missing, nil or not held by the
-    // surface, or whose walk fails, is left out; fewer than two points give an empty line.
+    // surface, or whose walk fails, is left out; fewer than two points give an empty line. A
+    // seam's overlap edge is PoserRecouvrementCouture (seams/surface_on_seams.h).
     std::unique_ptr<t_polygone_3d> OverlapEdge(const t_polygone_3d& p_ligne,
                                                const std::vector<ptr_triangleSurface>& p_triangles,
                                                float p_recouvrement, bool p_sensNormal,
                                                bool p_sensNormalParcourCoutour);
-    // The edge of the seam's overlap: OverlapEdge of its 3D polyline (rebuilt first when out of
-    // date), with its triangles, over its overlap width.
-    std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(t_couture& p_couture, bool p_sensNormal,
-                                                            bool p_sensNormalParcourCoutour);
 
     // Geodesics. A shot: the straightest walk across the mesh from p_dep in p_triangleStart
     // along p_u, each step in the plane of the walking direction and p_normalContourZone. With
@@ -198,33 +194,24 @@ public:
     // else by the shortest plane slice. p_refTriangle is cleared and receives the triangle of
     // each point. p_methodUsed tells the method (surface_geodesic.h), p_DebugInfoCalc receives
     // its markers. Null, with an empty list, when the ends coincide or one misses the surface.
-    // p_debugParam has no effect.
-    std::unique_ptr<t_polygone_3d> geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISeamZone* p_arbreZone,
-                                               std::vector<ptr_triangleSurface>& p_refTriangle,
-                                               float p_precision, int32_t p_nbIterationMax,
-                                               int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
-                                               bool p_useLocalNormalVect, int32_t p_debugParam,
-                                               bool p_AllowSliceLimitsOutOfMould,
-                                               bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
-    // The same for a seam: from its start to its end on the surface, their plane coordinates the
-    // ends of its curve; slice limits stay on the mould. Null without a curve.
-    std::unique_ptr<t_polygone_3d> geodesic_M2(t_couture& p_couture, ISeamZone* p_arbreZone,
-                                               std::vector<ptr_triangleSurface>& p_refTriangle,
-                                               float p_precision, int32_t p_nbIterationMax,
-                                               int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
-                                               bool p_useLocalNormalVect, int32_t p_debugParam,
-                                               bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
+    // p_debugParam has no effect. A seam's geodesic is geodesic_M2 (seams/surface_on_seams.h).
+    std::unique_ptr<t_polygone_3d>
+    geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISurfaceZone* p_arbreZone,
+                std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision, int32_t p_nbIterationMax,
+                int32_t& p_methodUsed, std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
+                int32_t p_debugParam, bool p_AllowSliceLimitsOutOfMould,
+                bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
     // The shooting solver from p_ends.dep to p_ends.arr: the shot with the smallest miss (2D
     // distance from its end to the target), reported in pv_miss. Null when the ends coincide or
     // one misses the surface.
-    std::unique_ptr<t_polygone_3d> geodesiqueParTirs(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+    std::unique_ptr<t_polygone_3d> geodesiqueParTirs(const GeodesicEnds& p_ends, ISurfaceZone& p_zone,
                                                      std::vector<ptr_triangleSurface>& p_refTriangle,
                                                      float p_precision, int32_t p_nbIterationMax,
                                                      bool p_useLocalNormalVect, int32_t& p_methodUsed,
                                                      float& pv_miss);
     // Shots from either end, their blend, and the slice method when they miss.
     std::unique_ptr<t_polygone_3d>
-    resoudreGeodesique(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+    resoudreGeodesique(const GeodesicEnds& p_ends, ISurfaceZone& p_zone,
                        std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
                        int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
                        bool p_useLocalNormalVect, bool p_AllowSliceLimitsOutOfMould,
@@ -232,7 +219,7 @@ public:
     // The shortest plane slice between the ends that reaches the end's triangle, the plane turned
     // about the chord from the zone's reference normal; the slice in the plane of that normal on
     // the axis of a symmetric sail. Null when no slice reaches the end.
-    std::unique_ptr<t_polygone_3d> geodesiqueParCoupes(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+    std::unique_ptr<t_polygone_3d> geodesiqueParCoupes(const GeodesicEnds& p_ends, ISurfaceZone& p_zone,
                                                        std::vector<ptr_triangleSurface>& p_refTriangle,
                                                        bool p_useLocalNormalVect,
                                                        bool p_AllowSliceLimitsOutOfMould,

@@ -5,6 +5,13 @@
 
 namespace tv {
 
+// The kinds of cutting plan a zone belongs to.
+inline constexpr int32_t kTypePlanPanneaux = 0;
+inline constexpr int32_t kTypePlanLattes = 1;
+inline constexpr int32_t kTypePlanPatches = 2;
+inline constexpr int32_t kTypePlanFibres = 3;
+inline constexpr int32_t kTypePlanHabillage = 7;
+
 // What an invalidation of a zone drops.
 enum class t_type_invalidation : uint8_t {
     INVALIDE_ALL = 0,

@@ -8,6 +8,7 @@
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "seams/couture.h"
+#include "seams/surface_on_seams.h"
 #include "surface/contour_zone.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
@@ -188,9 +189,9 @@ t_arbre_zones::geodesic(t_couture& p_couture, std::vector<ptr_triangleSurface>& 
             return ISeamZone::geodesic(p_couture, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
                                        p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
                                        p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
-        return surface->geodesic_M2(p_couture, this, p_refTriangle, p_precision, p_nbIterationMax,
-                                    p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
-                                    p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+        return geodesic_M2(*surface, p_couture, this, p_refTriangle, p_precision, p_nbIterationMax,
+                           p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
+                           p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
     }
     p_refTriangle.clear();
     p_methodUsed = 0;

@@ -16,6 +16,7 @@
 #include "scene/elt3d_complexe.h"
 #include "seams/couture.h"
 #include "seams/seam_zone.h"
+#include "seams/surface_on_seams.h"
 #include "surface/contour_zone.h"
 #include "surface/groupe_tissu.h"
 #include "surface/skeleton.h"
@@ -295,9 +296,9 @@ public:
             return ISeamZone::geodesic(p_couture, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
                                        p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
                                        p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
-        return surface->geodesic_M2(p_couture, this, p_refTriangle, p_precision, p_nbIterationMax,
-                                    p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
-                                    p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+        return geodesic_M2(*surface, p_couture, this, p_refTriangle, p_precision, p_nbIterationMax,
+                           p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
+                           p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
     }
     int32_t GetIndiceCouture(const t_couture* p_couture) const override {
         const auto it = std::find(f_coutures.begin(), f_coutures.end(), p_couture);

@@ -9,6 +9,7 @@
 #include "foundation/intersections.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
+#include "seams/surface_on_seams.h"
 #include "surface/surface_geodesic.h"
 #include "surface/surface_slices.h"
 
@@ -359,8 +360,8 @@ TEST(Geodesic, OfASeamRunsBetweenItsEndsOnTheSurface) {
     t_couture seam(&c.zone, ends, 0.01f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false,
                    false, 60);
     Geodesic g;
-    g.poly = c.surface->geodesic_M2(seam, &c.zone, g.triangles, 0.0002f, 30, g.method, g.debug, false, -1,
-                                    false, false);
+    g.poly = geodesic_M2(*c.surface, seam, &c.zone, g.triangles, 0.0002f, 30, g.method, g.debug, false, -1,
+                         false, false);
     ASSERT_NE(g.poly, nullptr);
     expect_on_surface(g);
     EXPECT_GT(g.poly->longueur_dev(), 1.5f);

@@ -7,6 +7,7 @@
 #include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
+#include "seams/surface_on_seams.h"
 #include "surface/surface_tarv.h"
 
 #include <gmock/gmock.h>
@@ -47,20 +48,20 @@ TEST(SurfaceOverlapEdge, ASeamGivesTheEdgeOfItsOverlapBesideItsPolyline) {
         line.Add(on_flat(*s, 0.3f + 0.3f * float(i), 1.2f));
     seam.Lay(line, 0.2f);
     const t_vect3 side = unit(vect3_cross({1, 0, 0}, line.triangles[0]->normal));
-    auto edge = s->PoserRecouvrementCouture(seam, true, true);
+    auto edge = PoserRecouvrementCouture(*s, seam, true, true);
     ASSERT_EQ(edge->GetCount(), 5);
     EXPECT_THAT(edge->premier(), NearVec(vect3_add_scaled(line.points.premier(), side, 0.1f), 1e-6));
-    edge = s->PoserRecouvrementCouture(seam, false, false);
+    edge = PoserRecouvrementCouture(*s, seam, false, false);
     ASSERT_EQ(edge->GetCount(), 5);
     EXPECT_THAT(edge->premier(), NearVec(vect3_add_scaled(line.points.dernier(), side, -0.1f), 1e-6));
 
     // Without triangles, as a seam not yet placed on the surface, and with one point.
     seam.Lay(Line{line.points, {}}, 0.2f);
-    EXPECT_EQ(s->PoserRecouvrementCouture(seam, true, true)->GetCount(), 0);
+    EXPECT_EQ(PoserRecouvrementCouture(*s, seam, true, true)->GetCount(), 0);
     Line one;
     one.Add(on_flat(*s, 0.5f, 0.5f));
     seam.Lay(one, 0.2f);
-    EXPECT_EQ(s->PoserRecouvrementCouture(seam, true, true)->GetCount(), 0);
+    EXPECT_EQ(PoserRecouvrementCouture(*s, seam, true, true)->GetCount(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "curves/courbe_parabolik.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
+#include "seams/seam_zone.h"
 #include "surface/sail_context.h"
 #include "surface/skeleton.h"
 #include "surface/surface_tarv.h"
@@ -135,6 +136,11 @@ public:
     const t_liste_vect3* GetlistePtsRefPanneau3d2d() const override { return nullptr; }
     const TStringList* GetlisteNomPtsRefPanneau3d2d() const override { return nullptr; }
     ISeamZone* GetPlanRootZone(int32_t) const override { return nullptr; }
+    // The outline of the root zone the sail gives, so that a test sail gives both at once.
+    t_contour_zone* GetPlanRootContour(int32_t p_typePlan) const override {
+        ISeamZone* zone = GetPlanRootZone(p_typePlan);
+        return zone != nullptr ? zone->Getcontour() : nullptr;
+    }
     t_plan_de_coupe* GetPlanOfKind(int32_t) const override { return nullptr; }
     std::string GetTempFolder() const override { return {}; }
     const t_listeGroupTissu* GetListeGroupeTissu() const override { return nullptr; }

@@ -408,6 +408,11 @@ ISeamZone* t_VoileSk::GetPlanRootZone(int32_t p_typePlan) const {
     return plan != nullptr ? plan->Getarbre_zones() : nullptr;
 }
 
+t_contour_zone* t_VoileSk::GetPlanRootContour(int32_t p_typePlan) const {
+    ISeamZone* zone = GetPlanRootZone(p_typePlan);
+    return zone != nullptr ? zone->Getcontour() : nullptr;
+}
+
 // ---- properties -----------------------------------------------------------------------------------
 
 void t_VoileSk::SetProprietesVoile(std::unique_ptr<t_proprietesVoile> p_value) {

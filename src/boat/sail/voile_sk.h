@@ -283,6 +283,7 @@ public:
         return f_listeNomPtsRefPanneau3d2d.get();
     }
     ISeamZone* GetPlanRootZone(int32_t p_typePlan) const override;
+    t_contour_zone* GetPlanRootContour(int32_t p_typePlan) const override;
     t_plan_de_coupe* GetPlanOfKind(int32_t p_typePlan) const override;
     t_fourreau* Getfourreau() const override { return f_fourreau.get(); }
     std::string Getfilename() const override { return f_filename; }

@@ -8,11 +8,10 @@
 #include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
-#include "seams/couture.h"
-#include "seams/seam_zone.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
+#include "surface/surface_zone.h"
 
 #include <algorithm>
 #include <array>
@@ -127,7 +126,7 @@ struct Placed {
     ptr_triangleSurface triangle = nullptr;
 };
 
-std::optional<Placed> place(ISeamZone& p_zone, t_vect3 p_point3, t_vect2 p_point2,
+std::optional<Placed> place(ISurfaceZone& p_zone, t_vect3 p_point3, t_vect2 p_point2,
                             bool p_useLocalNormalVect) {
     Placed placed;
     bool out = true;
@@ -146,7 +145,7 @@ std::optional<Placed> place(ISeamZone& p_zone, t_vect3 p_point3, t_vect2 p_point
 // The shooting solver of one geodesic.
 class ShootingSolver {
 public:
-    ShootingSolver(t_surface_tarv& p_surface, ISeamZone& p_zone, t_contour_zone& p_contour,
+    ShootingSolver(t_surface_tarv& p_surface, ISurfaceZone& p_zone, t_contour_zone& p_contour,
                    const GeodesicEnds& p_ends, const Placed& p_A, const Placed& p_B, float p_precision,
                    int32_t p_nbIterationMax)
         : f_surface(p_surface), f_zone(p_zone), f_contour(p_contour), f_ends(p_ends), f_A(p_A), f_B(p_B),
@@ -181,7 +180,7 @@ private:
     bool Tried(t_vect2 p_aim) const;
 
     t_surface_tarv& f_surface;
-    ISeamZone& f_zone;
+    ISurfaceZone& f_zone;
     t_contour_zone& f_contour;
     const GeodesicEnds& f_ends;
     Placed f_A;
@@ -382,7 +381,7 @@ GeodesicEnds reversed(const GeodesicEnds& e) {
 } // namespace
 
 std::unique_ptr<t_polygone_3d>
-t_surface_tarv::geodesiqueParTirs(const GeodesicEnds& p_ends, ISeamZone& p_zone,
+t_surface_tarv::geodesiqueParTirs(const GeodesicEnds& p_ends, ISurfaceZone& p_zone,
                                   std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
                                   int32_t p_nbIterationMax, bool p_useLocalNormalVect, int32_t& p_methodUsed,
                                   float& pv_miss) {
@@ -405,7 +404,7 @@ t_surface_tarv::geodesiqueParTirs(const GeodesicEnds& p_ends, ISeamZone& p_zone,
 }
 
 std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesiqueParCoupes(
-    const GeodesicEnds& p_ends, ISeamZone& p_zone, std::vector<ptr_triangleSurface>& p_refTriangle,
+    const GeodesicEnds& p_ends, ISurfaceZone& p_zone, std::vector<ptr_triangleSurface>& p_refTriangle,
     bool p_useLocalNormalVect, bool p_AllowSliceLimitsOutOfMould, int32_t& p_methodUsed) {
     p_refTriangle.clear();
     t_contour_zone* contour = p_zone.Getcontour();
@@ -476,7 +475,7 @@ std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesiqueParCoupes(
 }
 
 std::unique_ptr<t_polygone_3d> t_surface_tarv::resoudreGeodesique(
-    const GeodesicEnds& p_ends, ISeamZone& p_zone, std::vector<ptr_triangleSurface>& p_refTriangle,
+    const GeodesicEnds& p_ends, ISurfaceZone& p_zone, std::vector<ptr_triangleSurface>& p_refTriangle,
     float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
     bool p_useLocalNormalVect, bool p_AllowSliceLimitsOutOfMould, bool p_ForceHautePrecisionAuxExtremites,
     bool p_ForceMoyenne) {
@@ -571,7 +570,7 @@ std::unique_ptr<t_polygone_3d> t_surface_tarv::resoudreGeodesique(
 }
 
 std::unique_ptr<t_polygone_3d>
-t_surface_tarv::geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISeamZone* p_arbreZone,
+t_surface_tarv::geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISurfaceZone* p_arbreZone,
                             std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
                             int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
                             bool p_useLocalNormalVect, int32_t, bool p_AllowSliceLimitsOutOfMould,
@@ -585,23 +584,6 @@ t_surface_tarv::geodesic_M1(t_vect3 p_pointDep, t_vect3 p_pointArr, ISeamZone* p
                             contour->Projeter_Point3d_Sur_PlanRef(p_pointArr)};
     return resoudreGeodesique(ends, *p_arbreZone, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
                               p_DebugInfoCalc, p_useLocalNormalVect, p_AllowSliceLimitsOutOfMould,
-                              p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
-}
-
-std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesic_M2(
-    t_couture& p_couture, ISeamZone* p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
-    float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
-    bool p_useLocalNormalVect, int32_t, bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
-    p_refTriangle.clear();
-    p_DebugInfoCalc.clear();
-    const t_courbe* courbe = p_couture.Getcourbe();
-    if (p_arbreZone == nullptr || courbe == nullptr)
-        return nullptr;
-    const t_vect3 dep = courbe->Point_a(0.0f);
-    const t_vect3 arr = courbe->Point_a(1.0f);
-    const GeodesicEnds ends{p_couture.GetPDebut(), p_couture.GetPFin(), {dep[0], dep[1]}, {arr[0], arr[1]}};
-    return resoudreGeodesique(ends, *p_arbreZone, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed,
-                              p_DebugInfoCalc, p_useLocalNormalVect, false,
                               p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 
