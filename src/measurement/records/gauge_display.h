@@ -1,6 +1,7 @@
 // What the measurement-rule windows of the view read from the measurement-rule engine and ask of
-// it. The engine lives in a higher subsystem and implements IGaugeDisplay; the view reaches it
-// only through a getter that the application shell sets.
+// it. The engine implements IGaugeDisplay; these records sit apart from it, so that the view, a
+// lower subsystem, reads them without the engine, which it reaches only through a getter that the
+// application shell sets.
 //
 // The marked curves of an engine start with the eight outline curves of the sail, in this order:
 // "[Luff]", "[Leech]", "[LeechMould]", "[LeechFinal]", "[Foot]", "[FootMould]", "[FootFinal]",
