@@ -297,25 +297,51 @@ namespace tv {
 
 namespace {
 
-// The words of a Lectra file up to the index its word 0 names; a file shorter than that, or
-// shorter than its header, raises EReadError.
-std::vector<int16_t> lectra_words(const std::string& p_nomFic, bool p_fli) {
-    const std::vector<uint8_t> bytes = read_file_bytes(p_nomFic);
-    const size_t count = bytes.size() / 2;
-    const auto word = [&bytes](size_t i) {
-        return static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]));
-    };
-    if (count < static_cast<size_t>(p_fli ? kFliHeaderWords : kForHeaderWords))
-        throw EReadError("The Lectra file ends inside its header");
-    // Word 0 is a byte length: of the file up to the data's end (FLI), of the file less 2 (FOR).
-    const size_t last = static_cast<uint16_t>(word(0)) / 2;
-    if (last >= count)
-        throw EReadError("The Lectra file ends before the length its header gives");
-    std::vector<int16_t> words(last + 1);
-    for (size_t i = 0; i <= last; ++i)
-        words[i] = word(i);
-    return words;
+[[noreturn]] void not_a_panel_file(const std::string& p_reason) {
+    throw EReadError("Not a panel file: " + p_reason);
 }
+
+// The words of a Lectra file up to the index its word 0 names. Reading goes no further than
+// those words: every word asked for at a fixed place is checked against them, and a file whose
+// length word leaves out part of the header, or names more words than the file holds, is refused.
+class LectraWords {
+public:
+    LectraWords(const std::string& p_nomFic, bool p_fli) {
+        const std::vector<uint8_t> bytes = read_file_bytes(p_nomFic);
+        const size_t count = bytes.size() / 2;
+        const auto word = [&bytes](size_t i) {
+            return static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]));
+        };
+        const size_t header = static_cast<size_t>(p_fli ? kFliHeaderWords : kForHeaderWords);
+        if (count < header)
+            not_a_panel_file("the Lectra file ends inside its header (" + std::to_string(bytes.size()) +
+                             " bytes, the header takes " + std::to_string(2 * header) + ")");
+        // Word 0 is a byte length: of the file up to the data's end (FLI), of the file less 2 (FOR).
+        const size_t length = static_cast<uint16_t>(word(0));
+        const size_t last = length / 2;
+        if (last + 1 < header)
+            not_a_panel_file("its length word (" + std::to_string(length) +
+                             " bytes) is smaller than its header (" + std::to_string(2 * header) + " bytes)");
+        if (last >= count)
+            not_a_panel_file("its length word (" + std::to_string(length) +
+                             " bytes) is larger than the file (" + std::to_string(bytes.size()) + " bytes)");
+        f_words.resize(last + 1);
+        for (size_t i = 0; i <= last; ++i)
+            f_words[i] = word(i);
+    }
+
+    size_t size() const { return f_words.size(); }
+
+    int16_t operator[](size_t i) const {
+        if (i >= f_words.size())
+            not_a_panel_file("word " + std::to_string(i) + " lies past the " +
+                             std::to_string(f_words.size()) + " words its length word gives");
+        return f_words[i];
+    }
+
+private:
+    std::vector<int16_t> f_words;
+};
 
 struct LectraPoint {
     int32_t tipe;
@@ -340,7 +366,7 @@ void t_ImageBase::LireLectra(const std::string& p_nomFic, const std::string& p_E
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     const bool fli = ext == ".FLI";
-    const std::vector<int16_t> w = lectra_words(p_nomFic, fli);
+    const LectraWords w(p_nomFic, fli);
     const size_t count = w.size();
     std::vector<LectraPoint> pts;
     int32_t unite = f_unite;
@@ -350,7 +376,15 @@ void t_ImageBase::LireLectra(const std::string& p_nomFic, const std::string& p_E
         unite = w[28];
         nContour = w[35];
         nInterne = w[36];
-        const size_t headerEnd = static_cast<uint16_t>(w[1]) / 2;
+        // Word 1, the header's length in bytes, names the header's last word.
+        const size_t headerBytes = static_cast<uint16_t>(w[1]);
+        const size_t headerEnd = headerBytes / 2;
+        if (headerEnd + 1 < static_cast<size_t>(kFliHeaderWords))
+            not_a_panel_file("its header length word (" + std::to_string(headerBytes) +
+                             " bytes) is smaller than the fixed header");
+        if (headerEnd >= count)
+            not_a_panel_file("its header length word (" + std::to_string(headerBytes) +
+                             " bytes) runs past its length word");
         for (size_t e = static_cast<size_t>(kFliHeaderWords); e + 3 <= headerEnd && e + 3 < count; e += 4)
             pts.push_back({exchanged(w[e + 2]), exchanged(w[e + 3]), 0.0f, 0.0f});
         const auto coord = [unite](int16_t v) {

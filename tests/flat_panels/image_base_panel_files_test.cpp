@@ -211,6 +211,51 @@ TEST_F(PanelFiles, FileCutInTheMiddleRaisesAndChangesNothing) {
     EXPECT_EQ(empty.GetCount(), 0);
 }
 
+// A length word that leaves out part of the header, or that names more than the file holds, is
+// refused with its reason before any word is read past it; the panel keeps its points.
+TEST_F(PanelFiles, LengthWordsOutsideTheFileAreRefused) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        size_t words;
+        std::vector<std::pair<size_t, uint16_t>> set;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"zero words", ".FLI", 37, {}, "smaller than its header"},
+        {"one word", ".FLI", 40, {{0, 2}}, "smaller than its header"},
+        {"length past the file", ".FLI", 40, {{0, 200}, {1, 72}}, "larger than the file"},
+        {"header shorter than fixed", ".FLI", 40, {{0, 78}, {1, 10}}, "smaller than the fixed header"},
+        {"header past the length", ".FLI", 60, {{0, 80}, {1, 100}}, "runs past its length word"},
+        {"zero words", ".FOR", 71, {}, "smaller than its header"},
+        {"length past the file", ".FOR", 80, {{0, 2000}}, "larger than the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + c.ext);
+        std::vector<uint16_t> words(c.words, 0);
+        for (const auto& [at, value] : c.set)
+            words[at] = value;
+        std::string bytes;
+        for (const uint16_t w : words) {
+            bytes.push_back(static_cast<char>(w >> 8));
+            bytes.push_back(static_cast<char>(w & 0xFF));
+        }
+        const std::string file = temp.file(std::string("HOSTILE") + c.ext);
+        write_file_atomically(file, bytes.data(), bytes.size());
+        t_ImageBase_canvas target;
+        target.Ajoute(kTipeOutline, kModeOrdinary, 1, 2);
+        try {
+            target.LireLectra(file, c.ext);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith("Not a panel file: "));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.reason));
+        }
+        ASSERT_EQ(target.GetCount(), 1);
+        EXPECT_EQ(target.get_element(0).X, 1.0f);
+    }
+}
+
 // ---- DXF ------------------------------------------------------------------------------------
 
 // The entities of a DXF text: the value after every "  0" code line of the ENTITIES section.
