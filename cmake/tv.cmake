@@ -133,6 +133,17 @@ function(tv_add_test sub)
   endif()
 endfunction()
 
+# tv_add_test_case_under_limit(<test program target> <name> <gtest filter> <seconds>): the cases
+# of a test program that the filter picks, run again alone under a time limit, as a test of its
+# own. For work that must stay linear in its input: such a case takes a fraction of a second, and
+# far past the limit when the work grows faster than its input.
+function(tv_add_test_case_under_limit target name filter seconds)
+  add_test(NAME ${name} COMMAND $<TARGET_FILE:${target}> --gtest_brief=1 --gtest_filter=${filter})
+  get_test_property(${target} ENVIRONMENT environment)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${environment}"
+    ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:")
+endfunction()
+
 function(tv_register_test target)
   cmake_parse_arguments(ARG "DISPLAY" "" "" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)

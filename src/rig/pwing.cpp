@@ -3,6 +3,7 @@
 #include "foundation/tokenisers.h"
 #include "foundation/units.h"
 #include "platform/codecs.h"
+#include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
 #include "scene/des_appearance.h"
@@ -109,6 +110,16 @@ std::string custom_section_group(const t_WingSection& p_section) {
     return groupe;
 }
 
+// A count the description asks for, held to its bound: a larger one builds a wing for minutes
+// and means nothing more.
+int32_t bounded_wing_count(const std::string& p_nom, int32_t p_count, int32_t p_bound, const char* p_what) {
+    if (p_count <= p_bound)
+        return p_count;
+    Notice("The wing \"" + p_nom + "\" asks for " + std::to_string(p_count) + " " + p_what +
+           "; it is built with " + std::to_string(p_bound) + ", the most a wing takes.");
+    return p_bound;
+}
+
 } // namespace
 
 t_pWing::t_pWing() {
@@ -191,8 +202,8 @@ void t_pWing::DES_InitFromLigneDescription(std::string_view p_ligne) {
     f_ExcludedFromTrimmingPreProcess = entier(0) == 1;
     f_StructureRotationMode = entier(0);
     SectionsSym = entier(1) == 1;
-    f_WingNPtsPerSec = entier(72);
-    f_WingNbMeshSections = entier(30);
+    f_WingNPtsPerSec = bounded_wing_count(nom, entier(72), kWingMaxPointsPerSection, "points per section");
+    f_WingNbMeshSections = bounded_wing_count(nom, entier(30), kWingMaxMeshSections, "mesh rings");
 }
 
 bool t_pWing::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,

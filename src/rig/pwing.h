@@ -22,6 +22,15 @@ namespace tv {
 // The keyword "[WING".
 inline constexpr DesElementKind kDesKindWing = 72;
 
+// The most points a section is resampled to. The wing's first mesh builder kept a ring's node
+// indices in a table of 504 entries, room for a ring of N + 2, so no wing was ever built with more;
+// and 502 points round a section of a metre's chord lie closer than a section is ever drawn.
+inline constexpr int32_t kWingMaxPointsPerSection = 502;
+// The most mesh rings over the spar. The rings only join the few levels a designer draws: 500
+// put one every 2 cm on a 10 m spar, and a part at the largest point count then has half a million
+// facets, as many as the view draws at ease.
+inline constexpr int32_t kWingMaxMeshSections = 500;
+
 class t_pWing : public t_pElt {
 public:
     // 72 points per section, 30 rings, diago 0.01, smooth and symmetric sections, the 640 x 480
@@ -35,7 +44,8 @@ public:
     // Every field of the source, sections and lists deeply.
     void TransfererFrom(const t_pWing& p_source);
 
-    // The description list of 20 positions; a missing or unreadable one takes its default.
+    // The description list of 20 positions; a missing or unreadable one takes its default. A point
+    // or ring count above its bound is read as the bound, with a notice.
     void DES_InitFromLigneDescription(std::string_view p_ligne) override;
     // The common parameters, then "cintre=", "sections=", "ancragesinduits=",
     // "tailleancragesinduits=", "sectionscustom=" and "sectionsref=". A list line ending in '/'

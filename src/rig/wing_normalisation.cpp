@@ -3,6 +3,7 @@
 #include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
+#include "rig/pwing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ bool IsWingCorner(float p_angle) {
 }
 
 int32_t WingRingPointCount(int32_t p_N) {
-    const int32_t n = std::max(p_N, 4);
+    const int32_t n = std::clamp(p_N, 4, kWingMaxPointsPerSection);
     return n + n % 2;
 }
 

@@ -19,8 +19,8 @@ inline constexpr float kWingCornerAngle = 0.785398163f;
 // Whether a turning angle makes a corner.
 bool IsWingCorner(float p_angle);
 
-// The point count per half ring the normalisation works with: at least 4, and even, so that every
-// ring has N + 1 points.
+// The point count per half ring the normalisation works with: at least 4, at most
+// kWingMaxPointsPerSection, and even, so that every ring has N + 1 points.
 int32_t WingRingPointCount(int32_t p_N);
 
 // The edge point E of an outline at its small-x end, the chord D from E to the farthest vertex,

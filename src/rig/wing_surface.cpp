@@ -301,6 +301,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_points, int32_t& p
     const float span =
         sections.f_LevelHeights.GET_valeur(nbNiveaux - 1) - sections.f_LevelHeights.GET_valeur(0);
     const t_liste_reels sansLoi;
+    const int32_t anneauxVoulus = std::min(w.f_WingNbMeshSections, kWingMaxMeshSections);
 
     const auto connexion = [&](const t_WingSection* p_place, int32_t j) {
         return place.FindConnection3DFromRef(*p_place, PointAtParam(u[size_t(j)]));
@@ -392,7 +393,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_points, int32_t& p
             const float dh = std::fabs(hj1 - hj);
             int32_t R = 2;
             if (dh > 0.001f && span != 0)
-                R = std::max<int32_t>(2, int32_t(Round(double(dh) * w.f_WingNbMeshSections / span)) + 1);
+                R = std::max<int32_t>(2, int32_t(Round(double(dh) * anneauxVoulus / span)) + 1);
             const bool morph = (wj > 2 * wj1 || wj1 > 2 * wj) && dh < 0.5f;
             if (morph) {
                 R = 5;

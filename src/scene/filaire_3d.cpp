@@ -363,26 +363,44 @@ void t_3dFilaire::faireFacettes_entreMailles(int32_t p_maille1, int32_t p_maille
             Allouer_facette(row);
         }
     }
-    // A degenerate triangle takes the normal of its nearest sound neighbour in the list.
+    // A degenerate triangle takes the normal of its nearest sound neighbour in the list, the one
+    // before it on a tie. Only this band's normals can be degenerate: a flag for each of them, one
+    // pass forward for the nearest sound normal before each, one pass backward for the nearest
+    // after, so that a band of any size is mended in linear time.
+    if (degenerate.empty())
+        return;
     const int32_t normals = f_Normales.GetCount();
-    auto is_degenerate = [&](int32_t index) {
-        return std::find(degenerate.begin(), degenerate.end(), index) != degenerate.end();
-    };
-    for (int32_t index : degenerate) {
-        for (int32_t step = 1; step < normals; ++step) {
-            const int32_t back = index - step;
-            const int32_t ahead = index + step;
-            if (back < 0 && ahead >= normals)
-                break;
-            if (back >= 0 && !is_degenerate(back)) {
-                f_Normales.set_element(index, f_Normales.get_element(back));
-                break;
-            }
-            if (ahead < normals && !is_degenerate(ahead)) {
-                f_Normales.set_element(index, f_Normales.get_element(ahead));
-                break;
-            }
-        }
+    const int32_t first = degenerate.front();
+    const auto span = static_cast<size_t>(normals - first);
+    std::vector<bool> unsound(span, false);
+    for (const int32_t index : degenerate)
+        unsound[static_cast<size_t>(index - first)] = true;
+    // Normals before the band are all sound; -1 where none is.
+    std::vector<int32_t> before(span);
+    int32_t last = first - 1;
+    for (size_t k = 0; k < span; ++k) {
+        before[k] = last;
+        if (!unsound[k])
+            last = first + static_cast<int32_t>(k);
+    }
+    std::vector<int32_t> after(span);
+    int32_t next = -1;
+    for (size_t k = span; k-- > 0;) {
+        after[k] = next;
+        if (!unsound[k])
+            next = first + static_cast<int32_t>(k);
+    }
+    for (const int32_t index : degenerate) {
+        const auto k = static_cast<size_t>(index - first);
+        const int32_t back = before[k];
+        const int32_t ahead = after[k];
+        int32_t from = -1;
+        if (back >= 0 && (ahead < 0 || index - back <= ahead - index))
+            from = back;
+        else if (ahead >= 0)
+            from = ahead;
+        if (from >= 0)
+            f_Normales.set_element(index, f_Normales.get_element(from));
     }
 }
 

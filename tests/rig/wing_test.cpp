@@ -14,10 +14,12 @@
 #include "scene/des_reader.h"
 #include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
+#include "support/recording_notifier.h"
 #include "support/string_lists.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -388,6 +390,36 @@ TEST_F(WingSceneTest, MissingPictureLeavesTheStreamEmpty) {
     wing.GetNoeuds();
     EXPECT_TRUE(wing.HasTexture());
     EXPECT_EQ(wing.GetStreamTexture()->GetSize(), 0);
+}
+
+// A description asking for more points and rings than a wing takes is built with the most it
+// takes, and says so. Its one part is drawn at the foot only, so that every facet of the build at
+// those counts has no area: mended by a search of the degenerate list at every step, that build
+// took hours; it also runs alone under a time limit (tests/rig/CMakeLists.txt).
+TEST_F(WingSceneTest, CountsAboveTheirBoundsAreHeldToThem) {
+    auto params = std::make_unique<t_pWing>();
+    params->f_sections.f_LevelHeights.Ajouter(0);
+    params->f_sections.f_LevelHeights.Ajouter(10);
+    params->f_sections.ajouterSection(wing_test_section(0, 0, 1));
+    params->f_WingNPtsPerSec = 640;
+    params->f_WingNbMeshSections = 100000;
+    TStringList text;
+    write_wing_block(text, *params, {"nom=W", "visible=1"});
+    test::RecordingNotifier notifier;
+    t_Wing& wing = Read(test::lines_of(text));
+    EXPECT_EQ(wing.GetpWing().f_WingNPtsPerSec, kWingMaxPointsPerSection);
+    EXPECT_EQ(wing.GetpWing().f_WingNbMeshSections, kWingMaxMeshSections);
+    EXPECT_THAT(notifier.notices, ::testing::ElementsAre(
+                                      "The wing \"W\" asks for 640 points per section; it is built with 502, "
+                                      "the most a wing takes.",
+                                      "The wing \"W\" asks for 100000 mesh rings; it is built with 500, the "
+                                      "most a wing takes."));
+
+    wing.GetNoeuds();
+    EXPECT_EQ(wing.GetNbSecGlob(), kWingMaxMeshSections + 1);
+    EXPECT_EQ(wing.GetMailles().GET_count(0), kWingMaxPointsPerSection + 1);
+    // Two anchor markers of twelve facets each.
+    EXPECT_EQ(wing.Getfacettes().GetCount(), kWingMaxMeshSections * kWingMaxPointsPerSection * 2 + 2 * 12);
 }
 
 } // namespace

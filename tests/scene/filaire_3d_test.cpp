@@ -298,6 +298,34 @@ TEST(Filaire3DTest, DegenerateBandNormalsTakeTheNearestSoundOne) {
     EXPECT_EQ(wide.Getfacettes().GetCount(), 0);
 }
 
+// A band of 100 000 triangles, all without area but the last, after one sound facet: each
+// degenerate normal takes the nearer of the two sound ones, the earlier on a tie. Mended by a
+// search of the degenerate list at every step, such a band took hours; it also runs alone under a
+// time limit (tests/scene/CMakeLists.txt).
+TEST(Filaire3DTest, DegenerateBandOfAnySizeIsMendedInLinearTime) {
+    constexpr int32_t n = 50001;
+    HandMesh mesh{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    mesh.faireFacette(0, 1, 2, {}, false, false);
+    std::vector<int32_t> a;
+    std::vector<int32_t> b;
+    for (int32_t i = 0; i < n; ++i) {
+        a.push_back(mesh.Allouer_Noeud({float(i), 0, 0}));
+        b.push_back(mesh.Allouer_Noeud({float(i), i + 1 == n ? 1.0f : 0.0f, 0}));
+    }
+    const int32_t rowA = mesh.Allouer_maille(a);
+    const int32_t rowB = mesh.Allouer_maille(b);
+    mesh.faireFacettes_entreMailles(rowA, rowB, false, false, false, false, 0);
+    const int32_t last = 2 * (n - 1);
+    ASSERT_EQ(mesh.Getfacettes().GetCount(), last + 1);
+    const t_vect3 before = facet_normal(mesh, 0);
+    const t_vect3 after = facet_normal(mesh, last);
+    EXPECT_NEAR(vect3_dot(before, after), 0.0f, 1e-6f);
+    for (const int32_t f : {1, 2, n - 2, n - 1}) // n - 1 lies as far from either: the earlier wins
+        expect_near_vect(facet_normal(mesh, f), before);
+    for (const int32_t f : {n, n + 1, last - 2, last - 1})
+        expect_near_vect(facet_normal(mesh, f), after);
+}
+
 // The unit cube as 12 triangles, two per face; node index x + 2y + 4z.
 HandMesh cube() {
     HandMesh mesh;
