@@ -1,8 +1,10 @@
-// The panel files a flat panel reads: Lectra FLI and FOR, Vostrel and NTV texts, 3DP points and the
-// plain DXF reading, the first byte picking which. A file the reader refuses raises one of the
-// stream errors and is passed over.
+// The panel files a flat panel reads: Lectra FLI and FOR, Vostrel and NTV texts, 3DP points and
+// DXF, the first byte picking which. The NTV marks and the DXF texts are drawn with the stroke
+// font, as the readers draw them for a cutter. A file the reader refuses raises one of the stream
+// errors and is passed over.
 #include "fuzz_support.h"
 
+#include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base.h"
 #include "flat_panels/image_base_canvas.h"
 #include "platform/exceptions.h"
@@ -95,9 +97,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                                                  "skipped\n"
                                                  "0\n")),
          picked_panel_file(4, tv::fuzz::bytes_of("0 0 1\n4 0 1\n4 3.5 1\n0 3 0\n")),
-         picked_panel_file(5, written_panel_file("P.DXF", [](tv::t_ImageBase& p, const std::string& f) {
-                               p.EcrireDXF_(f);
-                           }))});
+         picked_panel_file(5, written_panel_file("P.DXF", [](tv::t_ImageBase& p,
+                                                             const std::string& f) { p.EcrireDXF_(f); })),
+         // An outline with a bulge, a circle and texts of every character of the stroke font, one
+         // turned.
+         picked_panel_file(
+             5, tv::fuzz::bytes_of(
+                    "0\nLWPOLYLINE\n8\n0\n70\n1\n10\n0\n20\n0\n10\n40\n20\n0\n42\n0.3\n10\n40\n20\n"
+                    "20\n10\n0\n20\n20\n0\nCIRCLE\n8\n11\n10\n5\n20\n5\n40\n1\n0\nTEXT\n10\n2\n20\n2\n"
+                    "40\n1.5\n1\nABCDEFGHIJKLMNOPQRSTUVWXYZ\n0\nTEXT\n10\n2\n20\n8\n40\n0.8\n50\n30\n1\n"
+                    "0123456789.,-_\\/^+ a\n0\nEOF\n"))});
     return 0;
 }
 
@@ -137,8 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             panel.LireFic3DP(tv::fuzz::scratch_file(body));
             break;
         default: {
+            const std::string file = tv::fuzz::scratch_file(body);
             tv::t_ImageBase plain;
-            plain.LireFicDXF(tv::fuzz::scratch_file(body), false, 0, false);
+            plain.LireFicDXF(file, false, 0, false);
+            panel.LireFicDXF(file, true, tv::kDxfOutlineFromLeftmost, false);
             break;
         }
         }

@@ -1,10 +1,12 @@
-// Picture files as stored in projects and design files: JPEG and BMP, told apart by their first
-// bytes as the picture reader does.
+// Picture files as stored in projects and design files, and as pictures laid on elements: JPEG,
+// BMP, PNG and GIF, told apart by their first bytes as the picture reader does.
 #include "fuzz_support.h"
 
 #include "foundation/picture_blob.h"
 #include "platform/bmp_codec.h"
+#include "platform/gif_codec.h"
 #include "platform/jpeg_codec.h"
+#include "platform/png_codec.h"
 
 namespace {
 
@@ -24,7 +26,10 @@ tv::RgbaPicture gradient(int32_t p_width, int32_t p_height) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     tv::fuzz::set_up(argc, argv,
                      {tv::encode_bmp(gradient(5, 3)), tv::encode_bmp(gradient(1, 1)),
-                      tv::encode_jpeg(gradient(16, 9), 90), tv::encode_jpeg(gradient(3, 17), 50)});
+                      tv::encode_jpeg(gradient(16, 9), 90), tv::encode_jpeg(gradient(3, 17), 50),
+                      tv::encode_png(gradient(7, 5)), tv::encode_png(gradient(1, 1)),
+                      tv::encode_gif_transparent_background(gradient(9, 4), 0, 16, 128),
+                      tv::encode_gif_transparent_background(gradient(2, 3), 255, 255, 255)});
     return 0;
 }
 
