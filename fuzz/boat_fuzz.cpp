@@ -1,11 +1,12 @@
-// Boat streams, as a project file holds them: the sails (each with its design file and its
+// Boat streams, as a project file holds them: the sail entries (each with its design file and its
 // native positioning) and the rig's description lines, read with every element kind of the boat
 // registered, at the stamp the first byte picks. What reads is written, read into a new boat and
 // written again: the two writes agree.
 //
-// A sail entry loads its whole design (surfaces and plans), so inputs with sails run far slower
-// than rig-only ones: a five-minute run here (libFuzzer, sanitizers, three other programs beside
-// it on a loaded machine) reached 14 inputs a second, far below 200.
+// The boats keep their sails' designs as stored: building a sail fits its whole design on its
+// mould, which held inputs with sails to a few a second, and the designs have a program of their
+// own (sail_load). The entries, their native positionings and the rig are read as the program
+// reads them.
 #include "fuzz_support.h"
 #include "round_trip.h"
 
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::fuzz::Bytes first;
     try {
         tv::t_bateau boat;
+        boat.SetDesignsVoilesGardes(true);
         boat.LoadBoatFromStream(s, stamp, nullptr, "", false, false);
         first = boat_written(boat, stamp);
     } catch (const tv::Exception&) {
@@ -97,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.WriteBuffer(first.data(), static_cast<int64_t>(first.size()));
     again.SetPosition(0);
     tv::t_bateau reread;
+    reread.SetDesignsVoilesGardes(true);
     try {
         reread.LoadBoatFromStream(again, stamp, nullptr, "", false, false);
     } catch (const tv::Exception& e) {

@@ -74,9 +74,11 @@ public:
     void viderUndoVieux(int32_t p_reste);
 
     // Reads one entry; p_longueursLattesCalibrees, when given, are the project's calibrated batten
-    // lengths, and the native positioning joins the scene of p_Scene.
+    // lengths, and the native positioning joins the scene of p_Scene. With p_designGarde the sail
+    // is not built: its design is kept as stored and written back unchanged.
     void LoadELVFromStream(TStream& p_stream, const t_chaine8& p_version,
-                           const TStringList* p_longueursLattesCalibrees, t_element3D* p_Scene);
+                           const TStringList* p_longueursLattesCalibrees, t_element3D* p_Scene,
+                           bool p_designGarde = false);
     // Writes the entry, its sail as a design file stamped p_versionTvk.
     void WriteToStream(TStream& p_stream, const t_chaine8& p_version, const std::string& p_destPath,
                        std::string_view p_versionTvk, bool p_includeHiddenMeshes) const;
@@ -155,6 +157,11 @@ public:
                             const TStringList* p_longueursLattesCalibrees,
                             const std::string& p_SourceFilename, bool p_AjouterAuBateauExistant,
                             bool p_AjouterDansNouveauRepere);
+    // With true, the boat's reading builds no sail: each entry keeps its design as stored and writes
+    // it back unchanged, as it keeps a design it cannot read, without a message. For readers of the
+    // boat's own records, which need not fit every sail on its mould (the boat's fuzz program: the
+    // sail designs have one of their own). The program never sets it.
+    void SetDesignsVoilesGardes(bool p_garder) { f_designsVoilesGardes = p_garder; }
     void WriteToStream(TStream& p_stream, const t_chaine8& p_version, const std::string& p_destPath,
                        std::string_view p_versionTvk, bool p_includeHiddenMeshes);
     // Takes the entries of a boat just read (as LoadBoatFromStream without either flag gives it)
@@ -238,6 +245,9 @@ private:
     TStringList f_lignesRigLues;
     TStringList f_lignesRigApresLecture;
     int32_t f_elementsRigSautes = 0;
+
+private:
+    bool f_designsVoilesGardes = false;
 };
 
 class t_liste_bateaux {

@@ -38,8 +38,8 @@ bool same_lines(const TStringList& p_a, const TStringList& p_b) {
 // ---- sail entry ---------------------------------------------------------------------------------
 
 void t_elt_listeVoiles::LoadELVFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                          const TStringList* p_longueursLattesCalibrees,
-                                          t_element3D* p_Scene) {
+                                          const TStringList* p_longueursLattesCalibrees, t_element3D* p_Scene,
+                                          bool p_designGarde) {
     f_listeEtatsUndo.clear();
     VoileSk.reset();
     TriNative.reset();
@@ -56,15 +56,21 @@ void t_elt_listeVoiles::LoadELVFromStream(TStream& p_stream, const t_chaine8& p_
         throw EReadError("A sail design of a negative size cannot be read.");
     std::vector<uint8_t> design = p_stream.ReadBytes(taille);
 
-    auto voile = std::make_unique<t_VoileSk>();
-    voile->Setfilename(nomFichier);
-    voile->Setidentificateur(identificateur);
-    if (p_longueursLattesCalibrees)
-        voile->InitialiseLongueurLattesCalibreesFromStringList(*p_longueursLattesCalibrees);
-    if (charger_design_voile(*voile, design)) {
+    std::unique_ptr<t_VoileSk> voile;
+    if (!p_designGarde) {
+        voile = std::make_unique<t_VoileSk>();
+        voile->Setfilename(nomFichier);
+        voile->Setidentificateur(identificateur);
+        if (p_longueursLattesCalibrees)
+            voile->InitialiseLongueurLattesCalibreesFromStringList(*p_longueursLattesCalibrees);
+        if (!charger_design_voile(*voile, design)) {
+            voile.reset();
+            ShowMessage(std::string(kMessageDesignInvalide));
+        }
+    }
+    if (voile) {
         VoileSk = std::move(voile);
     } else {
-        ShowMessage(std::string(kMessageDesignInvalide));
         f_conserve.designConserve = true;
         f_conserve.nomFichier = nomFichier;
         f_conserve.identificateur = identificateur;
@@ -161,7 +167,8 @@ void t_bateau::LoadBoatFromStream(TStream& p_stream, const t_chaine8& p_version,
     std::vector<std::unique_ptr<t_elt_listeVoiles>> entrees;
     for (int32_t i = 0; i < nombre; ++i) {
         auto entree = std::make_unique<t_elt_listeVoiles>();
-        entree->LoadELVFromStream(p_stream, p_version, p_longueursLattesCalibrees, f_rig.get());
+        entree->LoadELVFromStream(p_stream, p_version, p_longueursLattesCalibrees, f_rig.get(),
+                                  f_designsVoilesGardes);
         entrees.push_back(std::move(entree));
     }
     TStringList lignes;

@@ -192,6 +192,39 @@ TEST_F(BoatTest, SailsLoadFromTheirDesignsAndWriteThemBack) {
     EXPECT_EQ(copy.AttachmentsFixedPoint, 2);
 }
 
+// A boat told to keep its sails' designs builds no sail and says nothing: each entry writes its
+// design back as stored, so the boat writes what it read; told nothing, the next reading builds
+// the sails again.
+TEST_F(BoatTest, SailDesignsKeptAsStoredBuildNoSail) {
+    const std::string design = test_design();
+    test::ByteBuilder bytes;
+    boat(bytes, {{design, 0, "NAT1"}, {design, 1, "NAT2"}}, concat({kSupport, kGrandVoile, kGenois}));
+    t_bateau built;
+    built.LoadBoatFromStream(*bytes.stream(), stamp, nullptr, "", false, false);
+    const std::vector<uint8_t> once = written(built, stamp);
+
+    TMemoryStream in;
+    in.WriteBuffer(once.data(), static_cast<int64_t>(once.size()));
+    in.SetPosition(0);
+    t_bateau kept;
+    kept.SetDesignsVoilesGardes(true);
+    kept.LoadBoatFromStream(in, stamp, nullptr, "", false, false);
+    EXPECT_TRUE(notifier.messages.empty());
+    ASSERT_EQ(kept.Getliste_voiles().GetCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(kept.Getliste_voiles().get_voileSk(i), nullptr);
+        EXPECT_TRUE(kept.Getliste_voiles().get_element(i)->GetDonneesConservees().designConserve);
+    }
+    EXPECT_EQ(kept.Getliste_voiles().get_indiceTriBateau(1), 1);
+    EXPECT_EQ(written(kept, stamp), once);
+
+    kept.SetDesignsVoilesGardes(false);
+    in.SetPosition(0);
+    kept.LoadBoatFromStream(in, stamp, nullptr, "", false, false);
+    ASSERT_NE(kept.Getliste_voiles().get_voileSk(0), nullptr);
+    EXPECT_NE(kept.Getliste_voiles().get_voileSk(0)->Getskeleton(), nullptr);
+}
+
 TEST_F(BoatTest, ListReusesBoatsAndFreesTheRest) {
     test::ByteBuilder bytes;
     bytes.i32(2);
