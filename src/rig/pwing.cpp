@@ -247,7 +247,12 @@ bool t_pWing::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
             f_sections.Vider(false);
         while (skip_to_open_bracket(pv_ligne)) {
             pv_ligne.remove_prefix(1);
-            f_sections.ajouterSection(read_custom_section(pv_ligne));
+            std::unique_ptr<t_WingSection> section = read_custom_section(pv_ligne);
+            if (section->f_idPart >= kWingMaxParts)
+                Notice("The wing \"" + nom + "\" has a section of part " + std::to_string(section->f_idPart) +
+                       "; only parts 0 to " + std::to_string(kWingMaxParts - 1) +
+                       " are built, the most a wing takes.");
+            f_sections.ajouterSection(std::move(section));
         }
         return true;
     case t_parametre::pa_sectionsRef:

@@ -153,7 +153,7 @@ int32_t t_WingSectionList::FindNbPart() const {
     for (const auto& section : f_sections)
         if (section)
             plusGrand = std::max(plusGrand, section->f_idPart);
-    return plusGrand + 1;
+    return std::min(plusGrand + 1, kWingMaxParts);
 }
 
 t_WingSection* t_WingSectionList::FindWingSection(int32_t p_level, int32_t p_part) const {

@@ -16,6 +16,11 @@
 
 namespace tv {
 
+// The most parts a wing is built with: a mast part and the profile parts hung on it, of which the
+// wings drawn hold two to four. Each part is a surface of its own over the whole spar, so a part
+// index read as a large number would build that many empty surfaces.
+inline constexpr int32_t kWingMaxParts = 8;
+
 // One drawn outline of one part at one level.
 class t_WingSection {
 public:
@@ -83,7 +88,8 @@ public:
     // The source's heights, then copies of its sections in place of these.
     void TransfererFrom(const t_WingSectionList& p_source);
 
-    // The largest part index plus one; 0 when empty.
+    // The largest part index plus one, at most kWingMaxParts; 0 when empty. Sections of a larger
+    // part index are kept and written, but no part is built of them.
     int32_t FindNbPart() const;
     // The first section at that level and part (-1 matches any); nil when none.
     t_WingSection* FindWingSection(int32_t p_level, int32_t p_part) const;

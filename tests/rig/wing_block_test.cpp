@@ -3,6 +3,7 @@
 #include "platform/string_list.h"
 #include "rig/pwing.h"
 #include "rig/wing_sections.h"
+#include "support/recording_notifier.h"
 #include "support/string_lists.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,22 @@ TEST(WingBlock, ListLinesAndTheirContinuation) {
         EXPECT_NE(line.rfind("sections", 0), 0u) << line;
         EXPECT_NE(line.rfind("ancragesinduits", 0), 0u) << line;
     }
+}
+
+// A part index read as a large number builds no more than the parts a wing takes, and says so; the
+// section is kept and written back.
+TEST(WingSections, PartIndexAboveTheBoundBuildsNoMoreParts) {
+    test::RecordingNotifier notifier;
+    t_pWing p;
+    p.nom = "W";
+    feed_wing(p, {"sectionscustom=(0,0,0,0,0,0,,0,0,0,,0,0)(0,0,0,0,40640,0,,0,0,0,,0,0)"});
+    ASSERT_EQ(p.f_sections.GetCount(), 2);
+    EXPECT_EQ(p.f_sections.get_element(1)->f_idPart, 40640);
+    EXPECT_EQ(p.f_sections.FindNbPart(), kWingMaxParts);
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_EQ(
+        notifier.notices[0],
+        "The wing \"W\" has a section of part 40640; only parts 0 to 7 are built, the most a wing takes.");
 }
 
 TEST(WingSections, ListQueries) {
