@@ -63,17 +63,19 @@ render_picture() {
   printf '%s\n' "$project" > "$out/$name.tnvbatch"
   LIBGL_ALWAYS_SOFTWARE=1 "$program" batch "$out" 2> "$out/TarvanoViewer.err" > /dev/null &
   local pid=$!
-  local waited=0
-  while [ ! -f "$out/$name.png" ] && [ "$waited" -lt 120 ] && kill -0 "$pid" 2> /dev/null; do
-    sleep 1
-    waited=$((waited + 1))
+  # The program serves the request at once and deletes it once its picture is written, or once
+  # the request failed. Looked at every 50 ms, for two minutes at most.
+  local tries=0
+  while [ -e "$out/$name.tnvbatch" ] && [ "$tries" -lt 2400 ] && kill -0 "$pid" 2> /dev/null; do
+    sleep 0.05
+    tries=$((tries + 1))
   done
   if kill -0 "$pid" 2> /dev/null; then
     kill "$pid"
     wait "$pid" 2> /dev/null || true
   fi
   if [ ! -f "$out/$name.png" ]; then
-    echo "scripts/run.sh: no picture after ${waited} s; the end of the log:" >&2
+    echo "scripts/run.sh: no picture after $((tries / 20)) s; the end of the log:" >&2
     tail -n 20 "$out/batch.log" "$out/TarvanoViewer.err" >&2 2> /dev/null || true
     exit 1
   fi

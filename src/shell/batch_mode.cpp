@@ -94,6 +94,10 @@ std::string now_text() {
 
 } // namespace
 
+int batch_step_delay_milliseconds(bool p_served) {
+    return p_served ? 0 : kBatchIntervalMilliseconds;
+}
+
 std::string batch_request_folder(const std::vector<std::string>& p_parameters) {
     std::error_code error;
     if (p_parameters.size() >= 2 && std::filesystem::is_directory(p_parameters[1], error))
@@ -263,16 +267,17 @@ int run_batch_mode(int p_argc, char** p_argv, const std::vector<std::string>& p_
     TBatchMode batch(folder);
     QTimer timer;
     timer.setSingleShot(true);
-    timer.setInterval(kBatchIntervalMilliseconds);
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        bool served = false;
         try {
-            batch.TimerBatchTimer();
+            served = batch.TimerBatchTimer();
         } catch (const std::exception& e) {
             Log(std::string("A batch step failed: ") + e.what());
         }
-        timer.start();
+        timer.start(batch_step_delay_milliseconds(served));
     });
-    timer.start();
+    // The requests already there are served at once.
+    timer.start(0);
     const int status = QCoreApplication::exec();
     finalize_tarvano_software();
     return status;

@@ -1,9 +1,10 @@
 // Batch mode ("TarvanoViewer batch [folder]"): picture requests served without a display. Each
-// request file "*.tnvbatch" of the request folder names a project on its first line; every two
-// seconds the first request by name is served: its project is read (no questions; a protected one
-// is skipped), its boat drawn offscreen on a flat background, the picture cropped to its content
-// and written as "<request>.gif" and "<request>.png" with the background transparent, and the
-// request deleted.
+// request file "*.tnvbatch" of the request folder names a project on its first line. The first
+// request by name is served as soon as it is there: its project is read (no questions; a protected
+// one is skipped), its boat drawn offscreen on a flat background, the picture cropped to its
+// content and written as "<request>.gif" and "<request>.png" with the background transparent, and
+// the request deleted. The next request is served right after; an empty folder is looked at again
+// every two seconds.
 #pragma once
 
 #include "platform/notifier.h"
@@ -19,7 +20,12 @@ namespace tv {
 class t_TarvanoViewerProject;
 
 inline constexpr const char* kBatchRequestExtension = ".tnvbatch";
+// The wait between two looks at an empty request folder.
 inline constexpr int kBatchIntervalMilliseconds = 2000;
+
+// The wait before the next batch step: none after a step that served a request (another may be
+// waiting), the interval after one that found the folder empty.
+int batch_step_delay_milliseconds(bool p_served);
 
 // The request folder: the second parameter when it names an existing folder, else the documents
 // folder's "TarvanoViewer/batch", created with mode 0700. Empty when it cannot be made.
