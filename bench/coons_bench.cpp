@@ -91,33 +91,6 @@ private:
     std::unique_ptr<t_surface_coons> f_surface;
 };
 
-// The patch grid and the meshes of every patch at n points per patch edge.
-void BM_CoonsSurface(benchmark::State& state) {
-    BenchSail sail;
-    const auto n = static_cast<int32_t>(state.range(0));
-    int64_t triangles = 0;
-    for (auto _ : state) {
-        sail.surface().construirePatchs();
-        sail.surface().genererMaillagesPatchs(n);
-        benchmark::DoNotOptimize(sail.surface().GetPatch(0)->f_vertex.data());
-    }
-    for (int32_t k = 0; k < sail.surface().GetNbPatchs(); ++k)
-        triangles += sail.surface().GetPatch(k)->GetNbTriangles();
-    state.counters["patches"] = sail.surface().GetNbPatchs();
-    state.counters["triangles"] = static_cast<double>(triangles);
-}
-
-// The meshes alone of patches built once: what the limit below measures against.
-void BM_CoonsMeshes(benchmark::State& state) {
-    BenchSail sail;
-    sail.surface().construirePatchs();
-    const auto n = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        sail.surface().genererMaillagesPatchs(n);
-        benchmark::DoNotOptimize(sail.surface().GetPatch(0)->f_vertex.data());
-    }
-}
-
 // The least any mesher of the same patches must do, on patches built once (their curves and
 // parameter ranges): each border sampled at the n grid parameters, the grid blended and the
 // triangle indices written.
@@ -171,15 +144,6 @@ private:
     std::vector<int32_t> indices;
 };
 
-void BM_CoonsLimit(benchmark::State& state) {
-    BenchSail sail;
-    sail.surface().construirePatchs();
-    CoonsGrid limit(sail.surface(), static_cast<int32_t>(state.range(0)));
-    for (auto _ : state)
-        limit.Run();
-    state.counters["patches"] = sail.surface().GetNbPatchs();
-}
-
 // The patches' meshes and the grid of the same patches in the same iterations, on patches built
 // once and after one warm-up round of each: the patch build is not in either, so the ratio is
 // the meshes' cost over the least a mesher must do.
@@ -198,9 +162,33 @@ void BM_CoonsMeshesBesideTheGrid(benchmark::State& state) {
     bench::run_side_by_side(state, "meshes", meshes, "grid", [&] { limit.Run(); });
 }
 
-BENCHMARK(BM_CoonsSurface)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoonsMeshes)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoonsLimit)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+// The whole surface, the patch grid with its border parameters and the meshes, beside the grid of
+// the same patches, after one warm-up round of each: what a sail pays for its surface over the
+// least a mesher must do. Timed alone, the surface's first rounds touched fresh memory for every
+// triangle record, which said more of the page faults than of the surface.
+void BM_CoonsSurfaceBesideTheGrid(benchmark::State& state) {
+    BenchSail sail;
+    t_surface_coons& surface = sail.surface();
+    surface.construirePatchs();
+    const auto n = static_cast<int32_t>(state.range(0));
+    CoonsGrid limit(surface, n);
+    const auto build = [&] {
+        surface.construirePatchs();
+        surface.genererMaillagesPatchs(n);
+        benchmark::DoNotOptimize(surface.GetPatch(0)->f_vertex.data());
+    };
+    build();
+    limit.Run();
+    bench::run_side_by_side(state, "surface", build, "grid", [&] { limit.Run(); });
+    int64_t triangles = 0;
+    for (int32_t k = 0; k < surface.GetNbPatchs(); ++k)
+        triangles += surface.GetPatch(k)->GetNbTriangles();
+    state.counters["patches"] = surface.GetNbPatchs();
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
 BENCHMARK(BM_CoonsMeshesBesideTheGrid)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CoonsSurfaceBesideTheGrid)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

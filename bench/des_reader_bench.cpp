@@ -149,21 +149,6 @@ private:
     std::string f_text;
 };
 
-constexpr int64_t kLines = 1'000'000;
-
-void BM_DesReader(benchmark::State& state) {
-    BenchScene scene(kLines);
-    for (auto _ : state) {
-        auto target = std::make_unique<t_elt3d_complexe>();
-        ReadDesScene(scene.file(), nullptr, *target, nullptr, nullptr, nullptr, scene.project());
-        benchmark::DoNotOptimize(target->Getelements().GetCount());
-        state.PauseTiming();
-        target.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.size()));
-}
-
 // The file's bytes split into lines and tokens at blanks and punctuation, every token that starts
 // like a number converted.
 void Tokenise(const std::string& p_file) {
@@ -199,13 +184,6 @@ void Tokenise(const std::string& p_file) {
     }
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(lines);
-}
-
-void BM_DesTokenise(benchmark::State& state) {
-    BenchScene scene(kLines);
-    for (auto _ : state)
-        Tokenise(scene.file());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.size()));
 }
 
 // The description's lines for a file of about p_bytes.
@@ -252,8 +230,6 @@ void BM_DesReaderBesideTokenise(benchmark::State& state) {
     state.counters["MB"] = double(scene.size()) / 1e6;
 }
 
-BENCHMARK(BM_DesReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DesTokenise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesReaderBesideTokenise)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -115,24 +115,6 @@ private:
     OffscreenContext f_context;
 };
 
-void BM_DrawMesh(benchmark::State& state) {
-    Frame frame;
-    const Sheet sheet(static_cast<int32_t>(state.range(0)));
-    auto mesh = sheet.Mesh();
-    auto draw = [&] {
-        frame.Clear();
-        mesh->glDessiner3d_Tout(mat44_identity(), false, false, t_ensemble_a_dessiner::All(), false, false,
-                                true, false, false, true, false, 0);
-        frame.Finish();
-    };
-    // The first frame of a mesh builds what it keeps for the next ones; a frame of a mesh on
-    // show is one of those.
-    draw();
-    for (auto _ : state)
-        draw();
-    state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
-}
-
 // The same triangles from the same arrays through one bare glDrawElements, the sheet's material
 // set as the mesh sets it.
 void DrawElements(Frame& p_frame, const Sheet& p_sheet) {
@@ -152,14 +134,6 @@ void DrawElements(Frame& p_frame, const Sheet& p_sheet) {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     p_frame.Finish();
-}
-
-void BM_DrawElements(benchmark::State& state) {
-    Frame frame;
-    const Sheet sheet(static_cast<int32_t>(state.range(0)));
-    for (auto _ : state)
-        DrawElements(frame, sheet);
-    state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
 }
 
 // Both drawings of the same sheet in the same context, alternating in the same iterations, after
@@ -182,9 +156,9 @@ void BM_DrawMeshBesideDrawElements(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(sheet.triangle_count());
 }
 
-// 2 n^2 triangles: 100 000 and 1 000 000.
-BENCHMARK(BM_DrawMesh)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawElements)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
+// 2 n^2 triangles: 100 000 and 1 000 000. Only the pair is measured: timed alone, each drawing
+// counted the calling thread's processor time, not the driver's threads, and so told nothing of the
+// frame.
 BENCHMARK(BM_DrawMeshBesideDrawElements)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 
 } // namespace

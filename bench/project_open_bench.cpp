@@ -43,6 +43,8 @@ std::vector<uint8_t> three_sail_project() {
         sail->Setidentificateur("Sail " + std::to_string(i));
         boat.AjouterVoile(std::make_unique<t_elt_listeVoiles>(
             std::move(sail), std::make_unique<t_tri_Cordes>(nullptr), i, "", 0, 0, 0));
+        // As the program saves a project: the sail fitted onto its positioning.
+        boat.AjusterVoileSurTriangu(i, true, true, true, false);
     }
     TMemoryStream out;
     project.SaveToStream(out, kStamp, true, "03052024", "");
