@@ -13,12 +13,21 @@
 #include "surface/surface_tarv.h"
 #include "surface/surface_triangles.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace tv {
 
 namespace {
+
+// Revisions are drawn from one counter for the whole process, so that a skeleton read anew never
+// repeats the revision of the one it replaces.
+std::atomic<uint64_t> g_skeletonRevision{0};
+
+uint64_t next_skeleton_revision() {
+    return g_skeletonRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Dates of the block's rows.
 constexpr VersionDate kVersionProfilSurCorne("25032010");
@@ -102,8 +111,8 @@ t_skeleton::t_skeleton()
       f_splineC1(std::make_unique<T_Spolaire>()), f_splineC2(std::make_unique<T_Spolaire>()),
       f_splineTav(std::make_unique<T_Spolaire>()), f_splineTar(std::make_unique<T_Spolaire>()),
       f_splinePotav(std::make_unique<T_Spolaire>()), f_splinePotar(std::make_unique<T_Spolaire>()),
-      f_infos_lois(std::make_unique<t_infos_lois>()),
-      f_polySplineCreuxMax(std::make_unique<t_polygone_3d>()) {
+      f_infos_lois(std::make_unique<t_infos_lois>()), f_polySplineCreuxMax(std::make_unique<t_polygone_3d>()),
+      f_revision(next_skeleton_revision()) {
     for (auto& coupes : f_Coupes)
         coupes = std::make_unique<t_liste_polygone_3d>();
 }
@@ -550,6 +559,7 @@ void t_skeleton::ClearDisplayFlags() {
 }
 
 void t_skeleton::invalider() {
+    f_revision = next_skeleton_revision();
     ClearDisplayFlags();
     f_seuilPointSurfaceCarre = -1.0f;
     f_planSym_ok = false;
@@ -619,6 +629,10 @@ bool moves(float a, float b) {
 } // namespace
 
 void t_skeleton::Settriangle(const t_triangle& p_value) {
+    const auto same = [](t_vect3 a, t_vect3 b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+    if (same(f_triangle.amure, p_value.amure) && same(f_triangle.drisse, p_value.drisse) &&
+        same(f_triangle.ecoute, p_value.ecoute) && same(f_triangle.corne, p_value.corne))
+        return;
     f_triangle = p_value;
     invalider();
 }

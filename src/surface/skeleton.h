@@ -112,8 +112,13 @@ public:
     bool BordureEditable() const;
 
     // ---- invalidation ------------------------------------------------------------------------
-    // Drops every derived value and recomputes the induced sections.
+    // Drops every derived value and recomputes the induced sections. Every change of the skeleton's
+    // shape ends here (its setters call it when a value changes; code that changes its curves or
+    // sections in place calls it itself), so it also moves the revision on.
     void invalider();
+    // A number that changes whenever the skeleton is invalidated and that no other skeleton of the
+    // process ever has: a surface made from revision R still fits while the revision is R.
+    uint64_t GetRevision() const { return f_revision; }
     void invaliderCoupes();
     void Set_Proprietes_Coupes(const t_proprietes_coupes& p_proprietes_coupes);
     void Set_ScaleCoupes(float p_scale);
@@ -144,6 +149,7 @@ public:
 
     // ---- settings ----------------------------------------------------------------------------
     const t_triangle& Gettriangle() const { return f_triangle; }
+    // Invalidates when a corner moves; the same corners again change nothing.
     void Settriangle(const t_triangle& p_value);
     const std::string& GetMRulesFilename() const { return f_MRulesFilename; }
     void SetMRulesFilename(const std::string& p_value) { f_MRulesFilename = p_value; }
@@ -346,6 +352,7 @@ private:
     mutable t_vect3 f_SymZ{};
     mutable bool f_SymRefValid = false;
     DerivedFlags f_flags;
+    uint64_t f_revision = 0;
 };
 
 } // namespace tv

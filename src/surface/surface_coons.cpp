@@ -107,6 +107,7 @@ void t_surface_coons::viderPatchs() {
 }
 
 void t_surface_coons::BuildSurface() {
+    ++f_nbConstructions;
     t_surface_tarv::BuildSurface();
     // The outline lies on the surface being rebuilt.
     f_contour_3D.reset();

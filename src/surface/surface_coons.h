@@ -49,6 +49,8 @@ public:
 
     // The threshold of the base, then the patch grid and its meshes, whatever the built flag.
     void BuildSurface() override;
+    // How many times BuildSurface ran on this surface.
+    int32_t GetNbConstructions() const { return f_nbConstructions; }
     t_vect3 Coord3D(int32_t p_idPatch, float p_s, float p_t) override;
     // A Coons surface is never cut by a plane this way: the result is empty.
     std::unique_ptr<t_polygone_3d_bicubic_surf> intersectionContourPlan(t_vect3 p_u, t_vect3 p_v,
@@ -179,6 +181,8 @@ private:
     std::unique_ptr<t_3dFilaire> MaillageVerticalesEtProfils();
     std::unique_ptr<t_3dFilaire> MaillageProfils(int32_t p_nbPoints);
     std::unique_ptr<t_3dFilaire> MaillageNormales();
+
+    int32_t f_nbConstructions = 0;
 };
 
 // Writes the mesh's nodes and facet rows (the first three nodes of each) as a finite-element

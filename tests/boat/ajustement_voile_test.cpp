@@ -3,13 +3,16 @@
 #include "boat/bateau.h"
 #include "boat/positioning/boat_kinds.h"
 #include "boat/positioning/tri_cordes.h"
+#include "boat/project/viewer_project.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
 #include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
 #include "support/float_matchers.h"
 #include "support/recording_notifier.h"
+#include "support/stamps.h"
 #include "surface/skeleton.h"
+#include "surface/surface_coons.h"
 #include "voile_sk_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +212,72 @@ TEST_F(FittingTest, InvalidatedAndReloadedWhenChangedOrForced) {
     EXPECT_TRUE(sail().GetVoileModified());
     EXPECT_EQ(sail().GetincrReloadLayout(), reloads + 2);
     EXPECT_EQ(sail().GetPlanDeCoupe(), coupe);
+}
+
+TEST_F(FittingTest, TheMouldIsBuiltAgainOnlyWhenTheSkeletonChanged) {
+    entry().AttachmentsMode = 0;
+    boat.AjusterVoileSurTriangu(0, true, true, true, false);
+    const auto build = [&] { return sail().GetsurfaceMoule()->superficie(true); };
+    const float area = build();
+    const int32_t builds = sail().GetNbConstructionsSurfaceMoule();
+    const t_surface_coons* mould = sail().GetsurfaceMoule();
+    // Fitted again onto the same corners: the same mould, not built again, with the same area.
+    boat.AjusterVoileSurTriangu(0, true, true, true, false);
+    EXPECT_EQ(sail().GetsurfaceMoule(), mould);
+    EXPECT_EQ(build(), area);
+    EXPECT_EQ(sail().GetNbConstructionsSurfaceMoule(), builds);
+    // Moved onto other corners: a new mould on the new shape.
+    entry().indiceTriBateau = -1;
+    boat.AjusterVoileSurTriangu(0, true, true, true, false);
+    EXPECT_NE(build(), area);
+    EXPECT_EQ(sail().GetNbConstructionsSurfaceMoule(), builds + 1);
+    // A change the skeleton's setters do not see (its curves edited in place) still rebuilds
+    // through the plain invalidation.
+    sail().invaliderVSk(false, false);
+    build();
+    EXPECT_EQ(sail().GetNbConstructionsSurfaceMoule(), builds + 2);
+}
+
+// A project of three sails read and each sail fitted, as the main window opens it, then each mould
+// used: every mould is built once, while reading, and kept by the fitting.
+TEST_F(FittingTest, AnOpenedProjectBuildsEachMouldOnce) {
+    std::vector<uint8_t> file;
+    {
+        t_TarvanoViewerProject project;
+        project.f_boats.ajouter(std::make_unique<t_bateau>());
+        t_bateau& b = *project.f_boats.get_bateau(0);
+        TStringList rig;
+        for (const char* line :
+             {"[GEOCHORD", "nom=A", "description=(10,9.5,3.4,0.01,0,0,0,,,0,0,0,0,0,1)", "]", "[GEOCHORD",
+              "nom=B", "description=(9,8.5,4,0.01,0,0,0,,,0,0,0,0,0,1)", "]", "[GEOCHORD", "nom=C",
+              "description=(8,7.5,3,0.01,0,0,0,,,0,0,0,0,0,1)", "]"})
+            rig.Add(line);
+        b.InitialiserWithStringList(&rig, "Rig", "", false, false);
+        // Saved as the program saves a project: each sail fitted onto its positioning.
+        for (int32_t i = 0; i < 3; ++i) {
+            b.AjouterVoile(std::make_unique<t_elt_listeVoiles>(
+                test::sail_with_plans(), std::make_unique<t_tri_Cordes>(nullptr), i, "", 0, 0, 0));
+            b.AjusterVoileSurTriangu(i, true, true, true, false);
+        }
+        TMemoryStream out;
+        project.SaveToStream(out, test::stamp_of("03052024"), true, "03052024", "");
+        file = out.Bytes();
+    }
+    TMemoryStream in;
+    in.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+    in.SetPosition(0);
+    t_TarvanoViewerProject project;
+    std::string version;
+    ASSERT_EQ(project.LoadFromStream(in, false, false, "01012000", "", version), 0);
+    t_bateau& b = *project.f_boats.get_bateau(0);
+    ASSERT_EQ(b.Getliste_voiles().GetCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        b.AjusterVoileSurTriangu(i, true, true, true, false);
+    for (int32_t i = 0; i < 3; ++i) {
+        t_VoileSk& s = *b.Getliste_voiles().get_element(i)->VoileSk;
+        EXPECT_GT(s.GetsurfaceMoule()->superficie(true), 0.0f) << i;
+        EXPECT_EQ(s.GetNbConstructionsSurfaceMoule(), 1) << i;
+    }
 }
 
 TEST_F(FittingTest, ASailWhosePositioningGoesWithItsCompositeSitsOnItsOwnAgain) {

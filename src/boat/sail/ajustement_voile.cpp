@@ -232,8 +232,10 @@ void t_bateau::AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayout
     }
     if (!instantane)
         return;
+    // The fit changes the skeleton only through its triangle setter: the mould is kept when the
+    // triangle did not move.
     if (p_forceInvalidationVoile || modifie)
-        voile.invaliderVSk(false, false);
+        voile.invaliderVSk(false, false, true);
     copie.SetPosition(0);
     if (p_ForceReloadLayouts || (p_ForceReloadLayoutsIfGeometryModified && modifie))
         recharger_plans_voile(voile, copie);

@@ -72,6 +72,8 @@ void t_VoileSk::LibererTout() {
     f_maillage_axe.reset();
     f_maillage_clew2d.reset();
     f_SurfacePanneaux.reset();
+    if (f_SurfaceMoule)
+        f_constructionsSurfacesRemplacees += f_SurfaceMoule->GetNbConstructions();
     f_SurfaceMoule.reset();
     f_defSurf.reset();
     f_skeleton.reset();
@@ -245,12 +247,20 @@ void t_VoileSk::invaliderRepresentation3dVSk(bool p_voileModified) {
         f_voileModified = true;
 }
 
-void t_VoileSk::invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes) {
+void t_VoileSk::invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes,
+                             bool p_squeletteParSesReglages) {
     f_maillage_clew2d_ok = false;
     InvaliderAncragesInduits();
-    if (f_skeleton)
+    if (f_skeleton && !p_squeletteParSesReglages)
         f_skeleton->invalider();
-    ReconstruireSurfaceMoule();
+    if (!p_squeletteParSesReglages || !f_SurfaceMoule || !f_skeleton ||
+        f_revisionSqueletteMoule != f_skeleton->GetRevision()) {
+        ReconstruireSurfaceMoule();
+    } else {
+        // The mould still fits the skeleton; what is derived from it is recomputed all the same.
+        f_LongueurRefVoileOk = false;
+        ViderSurfacePanneaux();
+    }
     ViderPlansAPlat(false);
     if (p_reconstruire) {
         if (f_fourreau)
@@ -275,12 +285,19 @@ void t_VoileSk::ReconstruireSurfaceMoule() {
     f_LongueurRefVoileOk = false;
     ViderSurfacePanneaux();
     f_type_surface = t_type_surface::SURFACE_COONS;
+    if (f_SurfaceMoule)
+        f_constructionsSurfacesRemplacees += f_SurfaceMoule->GetNbConstructions();
     if (f_skeleton) {
         RebuildSurfaceFromSkeleton(this, *f_skeleton, f_defSurf, f_SurfaceMoule);
+        f_revisionSqueletteMoule = f_skeleton->GetRevision();
     } else {
         f_SurfaceMoule.reset();
         f_defSurf.reset();
     }
+}
+
+int32_t t_VoileSk::GetNbConstructionsSurfaceMoule() const {
+    return f_constructionsSurfacesRemplacees + (f_SurfaceMoule ? f_SurfaceMoule->GetNbConstructions() : 0);
 }
 
 void t_VoileSk::ViderSurfacePanneaux() {

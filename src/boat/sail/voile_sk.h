@@ -239,10 +239,18 @@ public:
     void invaliderCouleurMaillageCheckPanel();
     // The 3D representations only; the geometry stays valid.
     void invaliderRepresentation3dVSk(bool p_voileModified);
-    // The computed geometry: the mould surface is rebuilt; with p_reconstruire every plan is
-    // invalidated and rebuilt, else with p_ForcerReconstructionPlanLattes the batten plan. The
-    // sail is marked modified.
-    void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes);
+    // The computed geometry: the skeleton is invalidated and the mould surface rebuilt; with
+    // p_reconstruire every plan is invalidated and rebuilt, else with
+    // p_ForcerReconstructionPlanLattes the batten plan. The sail is marked modified.
+    // p_squeletteParSesReglages says that the skeleton was changed, if at all, only through its own
+    // setters, which invalidate it themselves (fitting the sail onto a positioning, reading
+    // layouts): it is not invalidated again, and the mould surface is rebuilt only when the
+    // skeleton's revision moved since the surface was made.
+    void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes,
+                      bool p_squeletteParSesReglages = false);
+    // How many times the sail's mould surfaces were built (their patch grids and meshes), the
+    // surfaces replaced since the sail was made included.
+    int32_t GetNbConstructionsSurfaceMoule() const;
     // Frees the flat outlines: the real ones always, with them the theoretical ones and those after
     // broadseaming unless p_seulementReels.
     void ViderPlansAPlat(bool p_seulementReels);
@@ -935,6 +943,10 @@ private:
     t_type_surface f_type_surface;
     // Only Coons surfaces are built.
     std::unique_ptr<t_surface_coons> f_SurfaceMoule;
+    // The skeleton revision the mould surface was made from.
+    uint64_t f_revisionSqueletteMoule = 0;
+    // The builds of the mould surfaces replaced so far.
+    int32_t f_constructionsSurfacesRemplacees = 0;
     std::unique_ptr<t_definition_surface_coons> f_defSurf;
     std::unique_ptr<t_surface_coons> f_SurfacePanneaux;
     bool f_SurfacePanneaux_ok;

@@ -438,10 +438,11 @@ bool t_VoileSk::Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_r
             Raffraichir_identification_globale();
         });
     } catch (const Exception&) {
-        invaliderVSk(p_reconstruireApresInvalidation, false);
+        invaliderVSk(p_reconstruireApresInvalidation, false, true);
         throw;
     }
-    invaliderVSk(p_reconstruireApresInvalidation, false);
+    // Reading a layout leaves the skeleton as it was: the mould is kept while it still fits.
+    invaliderVSk(p_reconstruireApresInvalidation, false, true);
     return true;
 }
 
