@@ -299,15 +299,15 @@ bool t_patch::PassesFootAndHead(const t_triangleSurface& p_tri, const t_polygone
                                 const t_liste_vect3* p_bordureTangentes2, const t_polygone_3d* p_polyCorne,
                                 const t_liste_vect3* p_corneTangentes2) {
     if (p_polyBordure != nullptr && p_bordureTangentes2 != nullptr) {
-        const int32_t i = p_polyBordure->trouveIndicePointPlusProche(p_tri.centreGravite, 0.0f);
-        if (i >= 0 && vect3_dot(diff(p_tri.centreGravite, p_polyBordure->Items(i)),
+        const int32_t i = p_polyBordure->trouveIndicePointPlusProche(p_tri.centreGravite(), 0.0f);
+        if (i >= 0 && vect3_dot(diff(p_tri.centreGravite(), p_polyBordure->Items(i)),
                                 p_bordureTangentes2->Items(i)) > 0.0f)
             return false;
     }
     if (p_polyCorne != nullptr && p_corneTangentes2 != nullptr) {
-        const int32_t i = p_polyCorne->trouveIndicePointPlusProche(p_tri.centreGravite, 0.0f);
+        const int32_t i = p_polyCorne->trouveIndicePointPlusProche(p_tri.centreGravite(), 0.0f);
         if (i >= 0 &&
-            vect3_dot(diff(p_tri.centreGravite, p_polyCorne->Items(i)), p_corneTangentes2->Items(i)) < 0.0f)
+            vect3_dot(diff(p_tri.centreGravite(), p_polyCorne->Items(i)), p_corneTangentes2->Items(i)) < 0.0f)
             return false;
     }
     return true;

@@ -82,7 +82,7 @@ t_vect3 t_patch::intersectWithLine2(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_erro
                 ptr_triangleSurface n = current->neighbours[idx(e)];
                 if (n == nullptr || (p_ExcludeSurfaceMargin && n->isTriangleMarge))
                     continue;
-                const float d = distance_sq_to_line(n->centreGravite, p_A, p_uNorme);
+                const float d = distance_sq_to_line(n->centreGravite(), p_A, p_uNorme);
                 if (d < bound) {
                     bound = d;
                     best = n;
@@ -97,7 +97,7 @@ t_vect3 t_patch::intersectWithLine2(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_erro
             }
             // Going back where it came from: the centres alone cannot reach the line from here.
             byCentres = false;
-            reference = current->centreGravite;
+            reference = current->centreGravite();
         }
         // Straight on in the plane that holds the line and the reference point.
         const t_vect3 H = vect3_project_on_line(reference, p_A, p_uNorme);
@@ -144,7 +144,7 @@ void t_patch::findNearestTriangle(t_vect3 p_A, t_vect3 p_uNorme, float& pv_distM
     for (t_triangleSurface& t : f_triangles) {
         for (int32_t e = 0; e < 3; ++e) {
             const t_vect3 P = *t.vertex[idx(e)];
-            const t_vect3& E = t.edges[idx(e)];
+            const t_vect3& E = t.edges(e);
             const double d = vect3_line_line_distance_sq(p_A, p_uNorme, P, E);
             if (d < bound && nearest_point_within_edge(P, E, p_A, p_uNorme)) {
                 bound = d;

@@ -387,7 +387,7 @@ void t_surface_tarv::calculerCourburesPrincipales() {
         if (!intersectionDroite(points[index], direction, P, triangle, false) || triangle == nullptr)
             continue;
         const t_vect3 n = triangle->normal;
-        const t_vect3 reference = diff(*triangle->vertex[0], triangle->centreGravite);
+        const t_vect3 reference = diff(*triangle->vertex[0], triangle->centreGravite());
         std::array<t_vect3, kDirections> cordes{};
         std::array<float, kDirections> flexion{};
         bool inverse = false;

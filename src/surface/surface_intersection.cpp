@@ -36,7 +36,7 @@ bool crossing_with_plane(t_vect3 P, t_vect3 D, const t_triangleSurface& p_triang
     const double nd = vect3_dot(p_triangle.normal, D);
     if (nd == 0.0)
         return false;
-    const double t = vect3_dot(p_triangle.normal, vect3_sub(P, p_triangle.centreGravite)) / nd;
+    const double t = vect3_dot(p_triangle.normal, vect3_sub(P, p_triangle.centreGravite())) / nd;
     X = {float(P[0] + t * D[0]), float(P[1] + t * D[1]), float(P[2] + t * D[2])};
     return std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
 }

@@ -14,22 +14,12 @@ constexpr float kDegenerateNormalComponent = 1e-3f;
 } // namespace
 
 void t_triangleSurface::CalculerGeometrie() {
-    // The corners read once: the stores below could otherwise alias them.
-    const t_vect3 A = *vertex[0];
-    const t_vect3 B = *vertex[1];
-    const t_vect3 C = *vertex[2];
-    edges[0] = vect3_sub(A, B);
-    edges[1] = vect3_sub(B, C);
-    edges[2] = vect3_sub(C, A);
-    edges2inversee = vect3_scale(edges[2], -1.0f);
-    t_vect3 n = vect3_cross(edges[0], edges2inversee);
+    t_vect3 n = vect3_cross(edges(0), edges2inversee());
     vect3_normalize(n);
     if (std::fabs(n[0]) < kDegenerateNormalComponent && std::fabs(n[1]) < kDegenerateNormalComponent &&
         std::fabs(n[2]) < kDegenerateNormalComponent)
         n = {0.0f, 0.0f, 1.0f};
     normal = n;
-    for (size_t c = 0; c < 3; ++c)
-        centreGravite[c] = (A[c] + B[c] + C[c]) / 3.0f;
 }
 
 t_bicubicSurfPoint t_polygone_3d_bicubic_surf::get_element(int32_t i) const {

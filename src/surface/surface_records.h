@@ -35,18 +35,34 @@ struct t_bicubicSurfPoint {
 // patches of its surface are next rebuilt or freed (see t_surface_tarv::GetMeshGeneration).
 struct t_triangleSurface {
     std::array<t_vect3*, 3> vertex{};
-    std::array<t_vect3, 3> edges{};
-    t_vect3 edges2inversee{};
     // neighbours[e] lies across edge e (vertex e to vertex e + 1); nil on the outer border.
     std::array<t_triangleSurface*, 3> neighbours{};
     t_vect3 normal{};
-    t_vect3 centreGravite{};
     int32_t numero = 0;
     int32_t idPatch = 0;
     bool isTriangleMarge = false;
 
-    // Edges, normal and centre from the vertices. A degenerate triangle, whose normalised normal
-    // has all components below 0.001 in magnitude, gets the normal (0, 0, 1).
+    // Edge e, the vector from vertex e to vertex e + 1, the third edge reversed (from vertex 0 to
+    // vertex 2) and the centre of the vertices: computed from the vertices when read, which costs
+    // a few subtractions, where storing them made every mesh twice as large to build and to walk.
+    t_vect3 edges(int32_t e) const {
+        const t_vect3& a = *vertex[static_cast<size_t>(e)];
+        const t_vect3& b = *vertex[static_cast<size_t>(e == 2 ? 0 : e + 1)];
+        return {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    }
+    t_vect3 edges2inversee() const {
+        const t_vect3 e = edges(2);
+        return {-e[0], -e[1], -e[2]};
+    }
+    t_vect3 centreGravite() const {
+        const t_vect3& A = *vertex[0];
+        const t_vect3& B = *vertex[1];
+        const t_vect3& C = *vertex[2];
+        return {(A[0] + B[0] + C[0]) / 3.0f, (A[1] + B[1] + C[1]) / 3.0f, (A[2] + B[2] + C[2]) / 3.0f};
+    }
+
+    // The normal from the vertices. A degenerate triangle, whose normalised normal has all
+    // components below 0.001 in magnitude, gets the normal (0, 0, 1).
     void CalculerGeometrie();
 };
 using ptr_triangleSurface = t_triangleSurface*;

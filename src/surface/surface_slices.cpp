@@ -185,7 +185,7 @@ bool triangle_holds_point(const t_triangleSurface& p_triangle, t_vect3 P, float 
     if (std::fabs(vect3_dot(diff(P, *p_triangle.vertex[0]), p_triangle.normal)) > p_tol)
         return false;
     for (int32_t e = 0; e < 3; ++e) {
-        const t_vect3 E = p_triangle.edges[idx(e)];
+        const t_vect3 E = p_triangle.edges(e);
         // How far P lies inside the edge's line, times the edge's length.
         if (vect3_dot(vect3_cross(E, diff(P, *p_triangle.vertex[idx(e)])), p_triangle.normal) <
             -p_tol * vect3_length(E))
@@ -207,7 +207,7 @@ TriangleCut cut_triangle_by_plane(const t_triangleSurface& p_triangle, const Cut
     bool sameVertex = false;
     for (int32_t e = 0; e < 3 && (cut.count < 2 || sameVertex); ++e) {
         const t_vect3 V = *p_triangle.vertex[idx(e)];
-        const t_vect3 E = p_triangle.edges[idx(e)];
+        const t_vect3 E = p_triangle.edges(e);
         const double h = p_plane.Along(E);
         if (!(std::fabs(h) > p_rules.parallelBound))
             continue;
@@ -240,12 +240,12 @@ TriangleCut cut_triangle_by_plane(const t_triangleSurface& p_triangle, const Cut
     if (cut.count == 0) {
         double nearest = kExtrapolatedCrossingBound;
         for (int32_t e = 0; e < 3; ++e) {
-            const double h = p_plane.Along(p_triangle.edges[idx(e)]);
+            const double h = p_plane.Along(p_triangle.edges(e));
             if (!(std::fabs(h) > p_rules.parallelBound))
                 continue;
             const double p = -p_plane.Value(*p_triangle.vertex[idx(e)]) / h;
             const double away = std::min(std::fabs(p), std::fabs(1.0 - p));
-            const t_vect3 X = point_at(*p_triangle.vertex[idx(e)], p_triangle.edges[idx(e)], p);
+            const t_vect3 X = point_at(*p_triangle.vertex[idx(e)], p_triangle.edges(e), p);
             if (away < nearest && finite(X)) {
                 nearest = away;
                 cut.point[0] = X;

@@ -76,8 +76,8 @@ t_vect3 triangle_edge_closest_point(const t_triangleSurface& p_triangle, t_vect3
 }
 
 bool line_triangle_intersection(t_vect3 P, t_vect3 D, const t_triangleSurface& p_triangle, t_vect3& X) {
-    return line_triangle_intersection_edges(P, D, *p_triangle.vertex[0], p_triangle.edges[0],
-                                            p_triangle.edges2inversee, p_triangle.normal, X);
+    return line_triangle_intersection_edges(P, D, *p_triangle.vertex[0], p_triangle.edges(0),
+                                            p_triangle.edges2inversee(), p_triangle.normal, X);
 }
 
 } // namespace tv

@@ -61,7 +61,7 @@ bool furthest_crossing(const t_triangleSurface& R, t_vect3 C, t_vect3 u, t_vect3
     t_vect3 heldMiddle{};
     for (int32_t i = 0; i < 3; ++i) {
         const t_vect3 S = *R.vertex[idx(i)];
-        const t_vect3 E = R.edges[idx(i)];
+        const t_vect3 E = R.edges(i);
         const double h = plane.Along(E);
         const double s = plane.Value(S);
         Exit x;
@@ -126,9 +126,9 @@ bool t_surface_tarv::marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p
     const t_vect3 u = unit(p_direction);
     const t_vect3 n = unit(p_normal);
     ptr_triangleSurface R = p_triangle;
-    float shortest = vect3_length(R->edges[0]);
+    float shortest = vect3_length(R->edges(0));
     for (int32_t e = 1; e < 3; ++e)
-        shortest = std::min(shortest, vect3_length(R->edges[idx(e)]));
+        shortest = std::min(shortest, vect3_length(R->edges(e)));
     shortest = std::max(shortest, kWalkMinEdge);
     const int64_t budget =
         std::clamp(Round(kWalkStepsPerEdge * p_longueur / shortest), kWalkMinSteps, kWalkMaxSteps);
@@ -141,7 +141,7 @@ bool t_surface_tarv::marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p
         if (!found && step == 0) {
             // A start just outside its triangle, as a point rounded onto the mesh may lie.
             const t_vect3 Q = nearest_on_outline(*R, C);
-            C = vect3_add_scaled(Q, diff(R->centreGravite, Q), kWalkNudge);
+            C = vect3_add_scaled(Q, diff(R->centreGravite(), Q), kWalkNudge);
             found = furthest_crossing(*R, C, u, n, X);
         }
         if (!found)

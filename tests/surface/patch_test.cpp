@@ -59,7 +59,7 @@ TEST(Patch, ThreeByFourGridWithoutMargins) {
         EXPECT_EQ(t.numero, i);
         EXPECT_EQ(t.idPatch, 7);
         EXPECT_FALSE(t.isTriangleMarge);
-        EXPECT_EQ(t.normal, (t_vect3{0, 0, -1})) << i; // edges[0] x edges2inversee, s along y, t along x
+        EXPECT_EQ(t.normal, (t_vect3{0, 0, -1})) << i; // edges(0) x edges2inversee(), s along y, t along x
     }
     // Grid point (row 1, column 2) is Surface(1/2, 2/3).
     EXPECT_NEAR(p->GetPoint(1, 2)[0], 2.0f, 1e-6f);

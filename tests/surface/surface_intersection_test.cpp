@@ -356,7 +356,8 @@ TEST(SurfaceIntersection, RandomLinesThroughASphereCapHitTheirTriangle) {
             EXPECT_NEAR(vect3_dot(t->normal, vect3_sub(*t->vertex[0], X)), 0.0f, 1e-5f) << i;
             // Inside its edges: every edge sees X on the side of the triangle's normal.
             for (size_t e = 0; e < 3; ++e) {
-                const t_vect3 side = vect3_cross(t->edges[e], vect3_sub(*t->vertex[e], X));
+                const t_vect3 side =
+                    vect3_cross(t->edges(static_cast<int32_t>(e)), vect3_sub(*t->vertex[e], X));
                 EXPECT_GE(vect3_dot(side, t->normal), -1e-6f) << i << " edge " << e;
             }
             EXPECT_NEAR(vect3_length(X), 1.0f, chordError) << i;
