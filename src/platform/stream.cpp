@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -233,17 +234,52 @@ void TStream::WriteBytes(const std::vector<uint8_t>& bytes) {
 
 namespace detail {
 
-void StreamBytes::Free::operator()(uint8_t* p) const {
-    std::free(p);
+namespace {
+// Blocks from this size on are mapped pages of their own.
+constexpr size_t kMappedBlock = size_t{1} << 20;
+
+size_t page_rounded(size_t p_size) {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (p_size + page - 1) / page * page;
+}
+} // namespace
+
+void StreamBytesFree::operator()(uint8_t* p) const {
+    if (mapped != 0)
+        ::munmap(p, mapped);
+    else
+        std::free(p);
 }
 
 void StreamBytes::resize(size_t p_size) {
     if (p_size > f_capacity) {
-        const size_t capacity = std::max(p_size, f_capacity + f_capacity / 2);
-        void* grown = std::realloc(f_data.get(), capacity);
-        if (grown == nullptr)
-            throw std::bad_alloc();
-        (void)f_data.release();
+        size_t capacity = std::max(p_size, f_capacity + f_capacity / 2);
+        uint8_t* old = f_data.get();
+        void* grown = nullptr;
+        if (capacity < kMappedBlock) {
+            grown = std::realloc(old, capacity);
+            if (grown == nullptr)
+                throw std::bad_alloc();
+            (void)f_data.release();
+        } else {
+            capacity = page_rounded(capacity);
+            const size_t mapped = f_data.get_deleter().mapped;
+            if (mapped != 0) {
+                grown = ::mremap(old, mapped, capacity, MREMAP_MAYMOVE);
+                if (grown == MAP_FAILED)
+                    throw std::bad_alloc();
+                (void)f_data.release();
+            } else {
+                grown = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (grown == MAP_FAILED)
+                    throw std::bad_alloc();
+                // A heap block is below the mapping size: the copy is small.
+                if (f_size > 0)
+                    std::memcpy(grown, old, f_size);
+                f_data.reset();
+            }
+            f_data.get_deleter().mapped = capacity;
+        }
         f_data.reset(static_cast<uint8_t*>(grown));
         f_capacity = capacity;
     }
@@ -252,6 +288,7 @@ void StreamBytes::resize(size_t p_size) {
 
 void StreamBytes::release() {
     f_data.reset();
+    f_data.get_deleter().mapped = 0;
     f_size = 0;
     f_capacity = 0;
 }

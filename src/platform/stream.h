@@ -12,10 +12,18 @@
 namespace tv {
 
 namespace detail {
-// The bytes of a memory stream. They grow through realloc, which moves a large block by
-// remapping its pages rather than copying them, and the bytes gained are left unwritten: the
-// stream writes or zeroes them itself, so that a large write does not first pay for a fill it
-// overwrites at once.
+// The bytes of a memory stream, left unwritten as they are gained: the stream writes or zeroes
+// them itself, so that a large write does not first pay for a fill it overwrites at once. Large
+// blocks are mapped pages of their own and grow by remapping them, never by copying: realloc
+// alone does that only while the C library serves the block by mapping, and it stops once freed
+// blocks of that size have raised its mapping threshold, after which every growth of a block
+// inflated in place copied it whole.
+// Frees a block of the C library's heap, or unmaps the pages of a mapped one.
+struct StreamBytesFree {
+    size_t mapped = 0;
+    void operator()(uint8_t* p) const;
+};
+
 class StreamBytes {
 public:
     uint8_t* data() { return f_data.get(); }
@@ -28,10 +36,7 @@ public:
     void swap(StreamBytes& p_other) noexcept;
 
 private:
-    struct Free {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t, Free> f_data;
+    std::unique_ptr<uint8_t, StreamBytesFree> f_data;
     size_t f_size = 0;
     size_t f_capacity = 0;
 };

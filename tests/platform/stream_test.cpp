@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -248,6 +249,35 @@ TEST(MemoryStream, CopyFromCrossesBufferBlocks) {
     TMemoryStream dst;
     dst.CopyFrom(src, 0);
     EXPECT_EQ(dst.Bytes(), big);
+}
+
+// Growing from a small block to large ones and on, in steps that each keep what was written.
+TEST(MemoryStream, LargeBlocksKeepTheirBytesAsTheyGrowAndSwap) {
+    TMemoryStream s;
+    std::vector<uint8_t> expected;
+    for (const size_t step :
+         {size_t{1000}, size_t{900000}, size_t{300000}, size_t{3u << 20}, size_t{5u << 20}}) {
+        std::vector<uint8_t> chunk(step);
+        for (size_t i = 0; i < step; ++i)
+            chunk[i] = static_cast<uint8_t>((expected.size() + i) * 13 + (expected.size() + i) / 4096);
+        s.WriteBytes(chunk);
+        expected.insert(expected.end(), chunk.begin(), chunk.end());
+        ASSERT_EQ(s.Bytes(), expected) << expected.size();
+    }
+    // Shrunk and grown again: the bytes gained are zeros.
+    s.SetSize(10);
+    s.SetSize(2u << 20);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 10, s.Memory()));
+    EXPECT_EQ(std::count(s.Memory() + 10, s.Memory() + s.GetSize(), 0), s.GetSize() - 10);
+    // Loaded from another stream, and cleared.
+    TMemoryStream other;
+    other.WriteBytes(expected);
+    s.LoadFromStream(other);
+    EXPECT_EQ(s.Bytes(), expected);
+    s.Clear();
+    EXPECT_EQ(s.GetSize(), 0);
+    s.WriteBytes({4, 5});
+    EXPECT_THAT(s.Bytes(), ElementsAre(4, 5));
 }
 
 class FileStreamTest : public test::TempDirTest {};
