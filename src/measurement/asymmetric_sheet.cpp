@@ -18,46 +18,7 @@ namespace tv {
 
 namespace {
 
-using AsyField = SheetField<t_AsyLmvOD>;
 using AsyText = std::string t_AsyLmvOD::*;
-
-// The stored fields in the order the XML form is written; the two angles in radians.
-const std::vector<AsyField>& asymmetric_fields() {
-    using A = t_AsyLmvOD;
-    static const std::vector<AsyField> fields = {
-        {"ISBOATMEASUREMENT", &A::f_ISBOATMEASUREMENT},
-        {"ISMEASUREDSAIL", &A::f_ISMEASUREDSAIL},
-        {"COMMENT", &A::f_COMMENT},
-        {"ModeIJPE", &A::f_ModeIJPE},
-        {"identificateur", AsyText(&A::f_identificateur)},
-        {"B_HEADREFTOMASTBASE", &A::f_headRefToMastBase},
-        {"B_TACKREFTOMASTBASE", &A::f_tackRefToMastBase},
-        {"B_TACKHEADDIST", &A::f_distamuredrisse},
-        {"B_CLEWHEADDIST", &A::f_distpouliedrisse},
-        {"B_CLEWTACKDIST", &A::f_distpoulieamure},
-        {"B_CLEWBOATCENTERLINEDIST", &A::f_distpoulieBoatCenterLine},
-        {"B_HEADLENGTH", &A::f_TetiereLongueur, 0.03},
-        {"B_HEADANGLE", &A::f_TetiereAngle},
-        {"B_HEADTWIST", &A::f_TetiereTwist},
-        {"B_TACKMARGIN", &A::f_MargeAmure},
-        {"B_HEADMARGIN", &A::f_MargeDrisse},
-        {"B_CLEWMARGIN", &A::f_MargeEcoute},
-        {"B_CLEWDEFINITIONMODE", &A::f_ClewDefinitionMode},
-        {"B_CLEWDEFINITIONSAILAREA", &A::f_ClewDefinitionSurface},
-        {"B_CLEWDEFINITIONFOOTLENGTH", &A::f_ClewDefinitionFootLength},
-        {"B_CLEWDIR", &A::f_directionEcoute},
-        {"B_CLEWANGLE", &A::f_angleEcouteRad},
-        {"B_TACKREFOFFSET", &A::f_TackRefOffset},
-        {"B_HEADREFOFFSET", &A::f_HeadRefOffset},
-        {"LUFF", &A::f_S_LUFF},
-        {"LEECH", &A::f_S_LEECH},
-        {"FOOT", &A::f_S_FOOT},
-        {"SHEETINGANGLE", &A::f_S_SheetingAngleRad},
-        {"SAILATTACHMENTS", &A::f_AsyAttachments},
-        {"SAILATTACHMENTSHEAD", &A::f_AsyAttachmentsHead},
-    };
-    return fields;
-}
 
 bool asymmetric_boat(const t_AsyLmvOD& p_sheet) {
     return p_sheet.f_ISBOATMEASUREMENT == 1;
@@ -67,52 +28,108 @@ bool asymmetric_sail(const t_AsyLmvOD& p_sheet) {
     return p_sheet.f_ISBOATMEASUREMENT == 0;
 }
 
-const std::vector<SheetVariable<t_AsyLmvOD>>& asymmetric_variables() {
-    using A = t_AsyLmvOD;
-    const auto boat = &asymmetric_boat;
-    const auto sail = &asymmetric_sail;
-    static const std::vector<SheetVariable<A>> variables = {
-        {"Comment", &A::f_COMMENT},
-        {"MeasurementID", AsyText(&A::f_identificateur), nullptr, nullptr, true},
-        {"IsBoatMeasurement", &A::f_ISBOATMEASUREMENT},
-        {"IsSailMeasurement", &A::f_ISMEASUREDSAIL},
-        {"ModeIJPE", &A::f_ModeIJPE},
-        {"SailAttachments", &A::f_AsyAttachments},
-        {"SailAttachmentsHead", &A::f_AsyAttachmentsHead},
-        {"BoatMeasurement_HeadRefToMastBase", &A::f_headRefToMastBase, boat},
-        {"BoatMeasurement_TackRefToMastBase", &A::f_tackRefToMastBase, boat},
-        {"BoatMeasurement_DistanceTackTop", &A::f_distamuredrisse, boat},
-        {"BoatMeasurement_DistanceClewBlockTop", &A::f_distpouliedrisse, boat},
-        {"BoatMeasurement_DistanceclewBlockTack", &A::f_distpoulieamure, boat},
-        {"BoatMeasurement_DistanceclewBlockBoatCenterLine", &A::f_distpoulieBoatCenterLine, boat},
-        {"BoatMeasurement_HeadLength", &A::f_TetiereLongueur},
-        {"BoatMeasurement_HeadAngle", &A::f_TetiereAngle},
-        {"BoatMeasurement_HeadTwist", &A::f_TetiereTwist},
-        {"BoatMeasurement_TackMargin", &A::f_MargeAmure, boat},
-        {"BoatMeasurement_HeadMargin", &A::f_MargeDrisse, boat},
-        {"BoatMeasurement_ClewMargin", &A::f_MargeEcoute, boat},
-        {"BoatMeasurement_ClewDefinitionMode", &A::f_ClewDefinitionMode, boat},
-        {"BoatMeasurement_ClewDefinitionSailArea", &A::f_ClewDefinitionSurface,
-         [](const A& p_sheet) { return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 0; }},
-        {"BoatMeasurement_ClewDefinitionFootLength", &A::f_ClewDefinitionFootLength,
-         [](const A& p_sheet) { return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 1; }},
-        {"BoatMeasurement_ClewVerticalDirection", &A::f_directionEcoute, boat},
-        {"BoatMeasurement_ClewLateralAngle", &A::f_angleEcouteRad, boat, &sheet_degrees},
-        {"BoatMeasurement_TackRefOffset", &A::f_TackRefOffset, boat},
-        {"BoatMeasurement_HeadRefOffset", &A::f_HeadRefOffset, boat},
-        {"SailMeasurement_Luff", &A::f_S_LUFF, sail},
-        {"SailMeasurement_Leech", &A::f_S_LEECH, sail},
-        {"SailMeasurement_Foot", &A::f_S_FOOT, sail},
-        {"SailMeasurement_SheetingAngle", &A::f_S_SheetingAngleRad, sail, &sheet_degrees},
-    };
-    return variables;
-}
-
 std::string asymmetric_number(double p_value) {
     return float_to_text(p_value);
 }
 
 } // namespace
+
+// The two angles are stored in radians.
+const SheetTable<t_AsyLmvOD>& t_AsyLmvOD::Table() {
+    using A = t_AsyLmvOD;
+    using B = SheetBoatValues;
+    using enum SheetValueKind;
+    const auto boat = &asymmetric_boat;
+    const auto sail = &asymmetric_sail;
+    static const SheetTable<A> table = {
+        .stored =
+            {
+                {"ISBOATMEASUREMENT", Integer, &A::f_ISBOATMEASUREMENT},
+                {"ISMEASUREDSAIL", Integer, &A::f_ISMEASUREDSAIL},
+                {"COMMENT", Text, &A::f_COMMENT},
+                {"ModeIJPE", Integer, &A::f_ModeIJPE},
+                {"identificateur", Text, AsyText(&A::f_identificateur)},
+                {"B_HEADREFTOMASTBASE", LargeLength, &A::f_headRefToMastBase},
+                {"B_TACKREFTOMASTBASE", LargeLength, &A::f_tackRefToMastBase},
+                {"B_TACKHEADDIST", LargeLength, &A::f_distamuredrisse},
+                {"B_CLEWHEADDIST", LargeLength, &A::f_distpouliedrisse},
+                {"B_CLEWTACKDIST", LargeLength, &A::f_distpoulieamure},
+                {"B_CLEWBOATCENTERLINEDIST", LargeLength, &A::f_distpoulieBoatCenterLine},
+                {"B_HEADLENGTH", LargeLength, &A::f_TetiereLongueur, 0.03},
+                {"B_HEADANGLE", Angle, &A::f_TetiereAngle},
+                {"B_HEADTWIST", Angle, &A::f_TetiereTwist},
+                {"B_TACKMARGIN", LargeLength, &A::f_MargeAmure},
+                {"B_HEADMARGIN", LargeLength, &A::f_MargeDrisse},
+                {"B_CLEWMARGIN", LargeLength, &A::f_MargeEcoute},
+                {"B_CLEWDEFINITIONMODE", Integer, &A::f_ClewDefinitionMode},
+                {"B_CLEWDEFINITIONSAILAREA", Area, &A::f_ClewDefinitionSurface},
+                {"B_CLEWDEFINITIONFOOTLENGTH", LargeLength, &A::f_ClewDefinitionFootLength},
+                {"B_CLEWDIR", Ratio, &A::f_directionEcoute},
+                {"B_CLEWANGLE", AngleRadians, &A::f_angleEcouteRad},
+                {"B_TACKREFOFFSET", LargeLength, &A::f_TackRefOffset},
+                {"B_HEADREFOFFSET", LargeLength, &A::f_HeadRefOffset},
+                {"LUFF", LargeLength, &A::f_S_LUFF},
+                {"LEECH", LargeLength, &A::f_S_LEECH},
+                {"FOOT", LargeLength, &A::f_S_FOOT},
+                {"SHEETINGANGLE", AngleRadians, &A::f_S_SheetingAngleRad},
+                {"SAILATTACHMENTS", Integer, &A::f_AsyAttachments},
+                {"SAILATTACHMENTSHEAD", Integer, &A::f_AsyAttachmentsHead},
+            },
+        .runTime =
+            {
+                {&A::f_MastRakeDegre, &B::MastRakeDegre},
+                {&A::f_MastWidth, &B::MastWidth},
+                {&A::f_J, &B::J},
+                {&A::f_I2},
+                {&A::f_J2},
+                {&A::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
+                {&A::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+                {&A::f_WaterlineToDeckAtForestayPos, &B::WaterlineToDeckAtForestayPos},
+                {&A::f_WaterlineToDeckAtTackAttachment},
+                {&A::f_RoofHeight, &B::RoofHeight},
+            },
+        .variables =
+            {
+                {"Comment", &A::f_COMMENT},
+                {"MeasurementID", AsyText(&A::f_identificateur), nullptr, nullptr, true},
+                {"IsBoatMeasurement", &A::f_ISBOATMEASUREMENT},
+                {"IsSailMeasurement", &A::f_ISMEASUREDSAIL},
+                {"ModeIJPE", &A::f_ModeIJPE},
+                {"SailAttachments", &A::f_AsyAttachments},
+                {"SailAttachmentsHead", &A::f_AsyAttachmentsHead},
+                {"BoatMeasurement_HeadRefToMastBase", &A::f_headRefToMastBase, boat},
+                {"BoatMeasurement_TackRefToMastBase", &A::f_tackRefToMastBase, boat},
+                {"BoatMeasurement_DistanceTackTop", &A::f_distamuredrisse, boat},
+                {"BoatMeasurement_DistanceClewBlockTop", &A::f_distpouliedrisse, boat},
+                {"BoatMeasurement_DistanceclewBlockTack", &A::f_distpoulieamure, boat},
+                {"BoatMeasurement_DistanceclewBlockBoatCenterLine", &A::f_distpoulieBoatCenterLine, boat},
+                {"BoatMeasurement_HeadLength", &A::f_TetiereLongueur},
+                {"BoatMeasurement_HeadAngle", &A::f_TetiereAngle},
+                {"BoatMeasurement_HeadTwist", &A::f_TetiereTwist},
+                {"BoatMeasurement_TackMargin", &A::f_MargeAmure, boat},
+                {"BoatMeasurement_HeadMargin", &A::f_MargeDrisse, boat},
+                {"BoatMeasurement_ClewMargin", &A::f_MargeEcoute, boat},
+                {"BoatMeasurement_ClewDefinitionMode", &A::f_ClewDefinitionMode, boat},
+                {"BoatMeasurement_ClewDefinitionSailArea", &A::f_ClewDefinitionSurface,
+                 [](const A& p_sheet) {
+                     return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 0;
+                 }},
+                {"BoatMeasurement_ClewDefinitionFootLength", &A::f_ClewDefinitionFootLength,
+                 [](const A& p_sheet) {
+                     return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 1;
+                 }},
+                {"BoatMeasurement_ClewVerticalDirection", &A::f_directionEcoute, boat},
+                {"BoatMeasurement_ClewLateralAngle", &A::f_angleEcouteRad, boat, &sheet_degrees},
+                {"BoatMeasurement_TackRefOffset", &A::f_TackRefOffset, boat},
+                {"BoatMeasurement_HeadRefOffset", &A::f_HeadRefOffset, boat},
+                {"SailMeasurement_Luff", &A::f_S_LUFF, sail},
+                {"SailMeasurement_Leech", &A::f_S_LEECH, sail},
+                {"SailMeasurement_Foot", &A::f_S_FOOT, sail},
+                {"SailMeasurement_SheetingAngle", &A::f_S_SheetingAngleRad, sail, &sheet_degrees},
+            },
+    };
+    return table;
+}
 
 t_AsyLmvOD::t_AsyLmvOD() {
     f_typeVoile = "Asy";
@@ -163,82 +180,37 @@ void t_AsyLmvOD::raz() {
     f_AsyAttachmentsHead = 2;
 }
 
-// ---- XML form -------------------------------------------------------------------------------------
-
-void t_AsyLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    load_sheet_xml(*this, asymmetric_fields(), p_Node);
-}
-
-void t_AsyLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    save_sheet_xml(*this, asymmetric_fields(), p_Node);
-}
-
 // ---- overrides ------------------------------------------------------------------------------------
 
-void t_AsyLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
-    const auto* source = dynamic_cast<const t_AsyLmvOD*>(&p_source);
-    if (!source || source == this)
-        return;
-    copy_sheet_fields(*this, *source, asymmetric_fields());
-    f_MastRakeDegre = source->f_MastRakeDegre;
-    f_MastWidth = source->f_MastWidth;
-    f_J = source->f_J;
-    f_I2 = source->f_I2;
-    f_J2 = source->f_J2;
-    f_poly3dFaceAvantMat = copy_mast_face(source->f_poly3dFaceAvantMat.get());
-    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtForestayPos = source->f_WaterlineToDeckAtForestayPos;
-    f_WaterlineToDeckAtTackAttachment = source->f_WaterlineToDeckAtTackAttachment;
-    f_RoofHeight = source->f_RoofHeight;
-}
-
-void t_AsyLmvOD::MAJInfoPositionnementGeometry(
-    float /*p_BASRoof*/, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float p_MastWidth,
-    float p_I2, float p_J2, const t_polygone_3d& p_poly3dFaceAvantMat,
-    const t_polygone_3d& /*p_poly3dFaceArriereMat*/, float p_I1, float p_J1, float p_WaterlineToDeckAtMastPos,
-    float p_WaterlineToDeckAtForestayPos, float p_WaterlineToDeckAtInnerstayPos,
-    float p_WaterlineToDeckAtBowspritPos, float /*p_WaterlineToDeckAtStern*/, float /*p_MastBend*/,
-    float /*p_MastBendPos*/, float /*p_ChainPlatesDistance*/) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_MastWidth = p_MastWidth;
-    f_J = p_J;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtForestayPos = p_WaterlineToDeckAtForestayPos;
-    f_RoofHeight = p_RoofHeight;
+void t_AsyLmvOD::KeepBoatValues(const SheetBoatValues& p_boat) {
+    SheetKind::KeepBoatValues(p_boat);
     switch (f_AsyAttachments) {
     case 0:
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
-        f_J2 = p_J;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtForestayPos;
+        f_J2 = p_boat.J;
         break;
     case 1:
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtInnerstayPos;
-        f_J2 = p_J1;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtInnerstayPos;
+        f_J2 = p_boat.J1;
         break;
     default:
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtBowspritPos;
-        f_J2 = p_J2;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtBowspritPos;
+        f_J2 = p_boat.J2;
         break;
     }
-    f_I2 = f_AsyAttachmentsHead == 0 ? p_I : f_AsyAttachmentsHead == 1 ? p_I1 : p_I2;
-    if (f_I2 < 0.001f && p_I > 0.001f)
-        f_I2 = p_I;
-    if (f_J2 < 0.001f && p_J > 0.001f) {
-        f_J2 = p_J;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+    f_I2 = f_AsyAttachmentsHead == 0 ? p_boat.I : f_AsyAttachmentsHead == 1 ? p_boat.I1 : p_boat.I2;
+    if (f_I2 < 0.001f && p_boat.I > 0.001f)
+        f_I2 = p_boat.I;
+    if (f_J2 < 0.001f && p_boat.J > 0.001f) {
+        f_J2 = p_boat.J;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtForestayPos;
     }
-    f_poly3dFaceAvantMat = copy_mast_face(&p_poly3dFaceAvantMat);
 }
 
 void t_AsyLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
     f_TetiereAngle = p_angleDeg;
     f_TetiereTwist = p_twistDeg;
-}
-
-void t_AsyLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-    t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
 }
 
 float t_AsyLmvOD::GetTargetParameterValue() const {
@@ -262,14 +234,6 @@ void t_AsyLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
     p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
     p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
     p_dest.Add("MeasurementID : " + f_identificateur);
-}
-
-void t_AsyLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    fill_sheet_variable_names(asymmetric_variables(), p_stringList);
-}
-
-SheetVariableValue t_AsyLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    return sheet_variable_value(*this, asymmetric_variables(), p_indexVar);
 }
 
 void t_AsyLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,

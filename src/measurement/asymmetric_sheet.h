@@ -5,7 +5,7 @@
 #pragma once
 
 #include "curves/polygone_3d.h"
-#include "measurement/prise_cotes.h"
+#include "measurement/sheet_kind.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,17 +14,13 @@
 
 namespace tv {
 
-class t_AsyLmvOD : public t_PriseCotesOD {
+class t_AsyLmvOD : public SheetKind<t_AsyLmvOD> {
 public:
     t_AsyLmvOD();
 
     std::string GetClassName() const override { return "t_AsyLmvOD"; }
     Kind GetKind() const override { return Kind::Other; }
-    std::unique_ptr<t_PriseCotesOD> create() const override { return std::make_unique<t_AsyLmvOD>(); }
 
-    // A head length that does not read takes 0.03; other numbers 0.
-    void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-    void SaveToNodeXML(pugi::xml_node& p_Node) const override;
     std::string StrTypePC() const override { return "Asy/Gen"; }
     // The frame "REF_" + p_ident with the tack, head and clew anchors, the tubes and the sail's
     // positioning element. Distances that form no triangle give finite points (square roots of
@@ -32,8 +28,6 @@ public:
     // writes nothing.
     void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
     void SaveInfoComplementaires(TStringList& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
-    bool getEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
     bool get_adjustForTargetParameter() const override { return true; }
     int32_t GetTargetType() const override { return f_ClewDefinitionMode == 1 ? 1 : 0; }
@@ -41,27 +35,15 @@ public:
     float GetTargetSeuil() const override { return f_ClewDefinitionMode == 0 ? 0.01f : 0.001f; }
     float GetTargetVarToModify() const override { return f_MargeEcoute; }
     void SetTargetVarToModify(float Value) override { f_MargeEcoute = Value; }
-    // The rake, mast width, J, freeboards and roof, I2 and J2 of the chosen attachments (I and J,
-    // and the forestay's freeboard, when those are not given) and a copy of the front face.
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_polygone_3d& p_poly3dFaceAvantMat,
-                                       const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
     void raz() override;
-    void TransfererFrom(const t_PriseCotesOD& p_source) override;
     // The order-form values only: the sheet has no checks of its own.
     bool IsValid(std::string& p_errors) const override { return ConcludeValidity({}, p_errors); }
-    void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-    SheetVariableValue GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-    void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+    // A head length that does not read takes 0.03; other numbers 0.
+    static const SheetTable<t_AsyLmvOD>& Table();
 
     float f_headRefToMastBase = 0;
     float f_tackRefToMastBase = 0;
@@ -105,6 +87,11 @@ public:
     float f_WaterlineToDeckAtForestayPos = 0;
     float f_WaterlineToDeckAtTackAttachment = 0;
     float f_RoofHeight = 0;
+
+protected:
+    // The rake, mast width, J, freeboards and roof, I2 and J2 of the chosen attachments (I and J,
+    // and the forestay's freeboard, when those are not given) and a copy of the front face.
+    void KeepBoatValues(const SheetBoatValues& p_boat) override;
 };
 
 } // namespace tv

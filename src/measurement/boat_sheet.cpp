@@ -23,304 +23,6 @@ namespace tv {
 
 namespace {
 
-using BoatText = std::string t_BoatGenOD::*;
-using BoatFloat = float t_BoatGenOD::*;
-using BoatInt = int32_t t_BoatGenOD::*;
-using BoatDate = double t_BoatGenOD::*;
-using BoatMember = std::variant<BoatText, BoatFloat, BoatInt, BoatDate>;
-
-// One stored field: its XML key, its spreadsheet variable (empty for none) and where it lives.
-struct BoatField {
-    std::string_view key;
-    std::string_view variable;
-    BoatMember member;
-};
-
-// The fields of the XML form, in declaration order.
-const std::vector<BoatField>& boat_fields() {
-    using B = t_BoatGenOD;
-    static const std::vector<BoatField> fields = {
-        {"CustomerName", "CustomerName", &B::f_customerName},
-        {"CustomerAddress1", "CustomerAddress1", &B::f_customerAddress1},
-        {"CustomerAddress2", "CustomerAddress2", &B::f_customerAddress2},
-        {"CustomerAddress3", "CustomerAddress3", &B::f_customerAddress3},
-        {"CustomerCity", "CustomerCity", &B::f_customerCity},
-        {"CustomerZipCode", "CustomerZipCode", &B::f_customerZipCode},
-        {"CustomerState", "CustomerState", &B::f_customerState},
-        {"CustomerCountry", "CustomerCountry", &B::f_customerCountry},
-        {"CustomerEmail", "CustomerEmail", &B::f_customerEmail},
-        {"CustomerPhone", "CustomerPhone", &B::f_customerPhone},
-        {"AgentName", "AgentName", &B::f_AgentName},
-        {"OrderRef", "OrderRef", &B::f_OrderRef},
-        {"OrderState", "OrderState", &B::f_OrderState},
-        {"OrderComment", "OrderComment", &B::f_OrderComment},
-        {"RequiredDeliveryDate", "RequiredDeliveryDate", &B::f_RequiredDeliveryDate},
-        {"NOMBATEAU", "BoatName", &B::f_nomBateau},
-        {"TYPEBATEAU", "BoatType", &B::f_type},
-        {"BOATNUMBER", "BoatNumber", &B::f_BoatNumber},
-        {"GREEMENT", "RigType", &B::f_greement},
-        {"MASTCINTREMAXUNLOADEDMAST", "MastBendUnloadedMaxValue", &B::f_mast_CintreMaxUnloadedMast},
-        {"MASTCINTREMAXPOSUNLOADEDMAST", "MastBendUnloadedMaxPosition", &B::f_mast_CintreMaxPosUnloadedMast},
-        {"MASTCINTREMAXLOADEDMAST", "MastBendLoadedMaxValue", &B::f_mast_CintreMaxLoadedMast},
-        {"MASTCINTREMAXPOSLOADEDMAST", "MastBendLoadedMaxPosition", &B::f_mast_CintreMaxPosLoadedMast},
-        {"MASTSTIFFNESS", "MastStiffness", &B::f_mast_MastStiffness},
-        {"MASTMOUNTING", "MastMounting", &B::f_mast_MastMounting},
-        {"MASTBEND", "MastBend", &B::f_mast_MastBend},
-        {"MASTSTEP", "", &B::f_mast_MastStep},
-        {"MASTNBBDF", "SpreadersNumber", &B::f_mast_NbBdf},
-        {"MASTTYPEBDF", "SpreadersType", &B::f_mast_TypeBdf},
-        {"CHAINPLATESDISTANCE", "ChainPlatesDistance", &B::f_ChainPlatesDistance},
-        {"CHAINPLATESPOSVSBACKMAST", "ChainPlatesPosVsBackMast", &B::f_ChainPlatesPosVsBackMast},
-        {"CHAINPLATESDISTANCED1", "ChainPlatesDistanceD1", &B::f_ChainPlatesDistanceD1},
-        {"CHAINPLATESPOSVSBACKMASTD1", "ChainPlatesPosVsBackMastD1", &B::f_ChainPlatesPosVsBackMastD1},
-        {"BASTAQUES", "Runner", &B::f_bastaques},
-        {"GUIGNOL", "JumperStay", &B::f_guignol},
-        {"ETAICINTREMAX", "", &B::f_etai_CintreMax},
-        {"ETAICINTREMAXPOS", "", &B::f_etai_CintreMaxPos},
-        {"ETAIDESCRIPTION", "", &B::f_etai_Description},
-        {"JAUGE", "MeasurementRules", &B::f_jauge},
-        {"I", "BoatMeasurement_I", &B::f_I},
-        {"J", "BoatMeasurement_J", &B::f_J},
-        {"P", "BoatMeasurement_P", &B::f_P},
-        {"E", "BoatMeasurement_E", &B::f_E},
-        {"LP", "", &B::f_LP},
-        {"I1", "BoatMeasurement_I1", &B::f_I1},
-        {"J1", "BoatMeasurement_J1", &B::f_J1},
-        {"LP1", "", &B::f_LP1},
-        {"I2", "BoatMeasurement_I2", &B::f_I2},
-        {"J2", "BoatMeasurement_J2", &B::f_J2},
-        {"BASROOF", "BoatMeasurement_BASROOF", &B::f_BASRoof},
-        {"MASTRAKE", "BoatMeasurement_MastRake", &B::f_MastRakeDegre},
-        {"MASTWIDTH", "BoatMeasurement_MastSection", &B::f_MastWidth},
-        {"MastThickness", "BoatMeasurement_MastThickness", &B::f_MastThickness},
-        {"PMarkToTopMast", "PMarkToTopMast", &B::f_MainMaxLuffToTopMast},
-        {"TackToBackStay", "TackToBackStay", &B::f_TackToBackStay},
-        {"CraneLength", "CraneLength", &B::f_CraneLength},
-        {"BSContactMesPtPosOnMast", "BackStayContactMeasurementPtPosOnMast", &B::f_BSContactMesPtPosOnMast},
-        {"Spreader1height", "Spreader1_Height", &B::f_Spreader1height},
-        {"Spreader2height", "Spreader2_Height", &B::f_Spreader2height},
-        {"Spreader3height", "Spreader3_Height", &B::f_Spreader3height},
-        {"Spreader4height", "Spreader4_Height", &B::f_Spreader4height},
-        {"Spreader5height", "Spreader5_Height", &B::f_Spreader5height},
-        {"Spreader6height", "Spreader6_Height", &B::f_Spreader6height},
-        {"Spreader1Length", "Spreader1_Length", &B::f_Spreader1Length},
-        {"Spreader2Length", "Spreader2_Length", &B::f_Spreader2Length},
-        {"Spreader3Length", "Spreader3_Length", &B::f_Spreader3Length},
-        {"Spreader4Length", "Spreader4_Length", &B::f_Spreader4Length},
-        {"Spreader5Length", "Spreader5_Length", &B::f_Spreader5Length},
-        {"Spreader6Length", "Spreader6_Length", &B::f_Spreader6Length},
-        {"WaterlineToDeckAtMastPos", "WaterlineToDeckAtMastPos", &B::f_WaterlineToDeckAtMastPos},
-        {"WaterlineToDeckAtForestayPos", "WaterlineToDeckAtForestayPos", &B::f_WaterlineToDeckAtForestayPos},
-        {"WaterlineToDeckAtInnerstayPos", "WaterlineToDeckAtInnerstayPos",
-         &B::f_WaterlineToDeckAtInnerstayPos},
-        {"WaterlineToDeckAtBowspritPos", "WaterlineToDeckAtBowspritPos", &B::f_WaterlineToDeckAtBowspritPos},
-        {"WaterlineToDeckAtStern", "WaterlineToDeckAtStern", &B::f_WaterlineToDeckAtStern},
-        {"RoofToDeckAtMastPos", "RoofToDeckAtMastPos", &B::f_RoofToDeckAtMastPos},
-        {"RoofFrontToMastFront", "RoofFrontToMastFront", &B::f_RoofFrontToMastFront},
-        {"RoofBackToMastBack", "RoofBackToMastBack", &B::f_RoofBackToMastBack},
-        {"RoofMaxWidth", "RoofMaxWidth", &B::f_RoofMaxWidth},
-        {"HullType", "HullType", &B::f_HullType},
-        {"HullLengthOverAll", "HullLengthOverAll", &B::f_HullLengthOverAll},
-        {"HullMaxBeam", "HullMaxBeam", &B::f_HullMaxBeam},
-        {"HullForestayToBow", "HullForestayToBow", &B::f_HullForestayToBow},
-        {"HullCataFrontBeamHeight", "HullCataFrontBeamHeight", &B::f_HullCataFrontBeamHeight},
-        {"HullCataSeagullStrikerHeight", "HullCataSeagullStrikerHeight", &B::f_HullCataSeagullStrikerHeight},
-        {"COMMENT", "Comment", &B::f_COMMENT},
-        {"ISBOATMEASUREMENT", "", &B::f_ISBOATMEASUREMENT},
-        {"ModeIJPE", "ModeIJPE", &B::f_ModeIJPE},
-    };
-    return fields;
-}
-
-const BoatField& field_of_key(std::string_view p_key) {
-    for (const BoatField& field : boat_fields())
-        if (field.key == p_key)
-            return field;
-    throw EListError("No boat sheet field is stored under " + std::string(p_key));
-}
-
-const BoatField* field_of_variable(std::string_view p_variable) {
-    for (const BoatField& field : boat_fields())
-        if (field.variable == p_variable)
-            return &field;
-    return nullptr;
-}
-
-// The order the XML form is written in.
-constexpr std::string_view kWriteOrder[] = {
-    "ISBOATMEASUREMENT",
-    "COMMENT",
-    "NOMBATEAU",
-    "BOATNUMBER",
-    "TYPEBATEAU",
-    "GREEMENT",
-    "MASTCINTREMAXUNLOADEDMAST",
-    "MASTCINTREMAXPOSUNLOADEDMAST",
-    "MASTCINTREMAXLOADEDMAST",
-    "MASTCINTREMAXPOSLOADEDMAST",
-    "MASTSTIFFNESS",
-    "MASTMOUNTING",
-    "MASTBEND",
-    "MASTSTEP",
-    "MASTNBBDF",
-    "MASTTYPEBDF",
-    "CHAINPLATESDISTANCE",
-    "CHAINPLATESPOSVSBACKMAST",
-    "CHAINPLATESDISTANCED1",
-    "CHAINPLATESPOSVSBACKMASTD1",
-    "BASTAQUES",
-    "GUIGNOL",
-    "ETAICINTREMAX",
-    "ETAICINTREMAXPOS",
-    "ETAIDESCRIPTION",
-    "JAUGE",
-    "I",
-    "J",
-    "P",
-    "E",
-    "LP",
-    "I1",
-    "J1",
-    "LP1",
-    "I2",
-    "J2",
-    "BASROOF",
-    "MASTRAKE",
-    "MASTWIDTH",
-    "MastThickness",
-    "Spreader1height",
-    "Spreader2height",
-    "Spreader3height",
-    "Spreader4height",
-    "Spreader5height",
-    "Spreader6height",
-    "Spreader1Length",
-    "Spreader2Length",
-    "Spreader3Length",
-    "Spreader4Length",
-    "Spreader5Length",
-    "Spreader6Length",
-    "WaterlineToDeckAtMastPos",
-    "WaterlineToDeckAtForestayPos",
-    "WaterlineToDeckAtInnerstayPos",
-    "WaterlineToDeckAtBowspritPos",
-    "WaterlineToDeckAtStern",
-    "RoofToDeckAtMastPos",
-    "RoofFrontToMastFront",
-    "RoofBackToMastBack",
-    "RoofMaxWidth",
-    "HullType",
-    "HullLengthOverAll",
-    "HullMaxBeam",
-    "HullForestayToBow",
-    "ModeIJPE",
-    "CustomerName",
-    "CustomerAddress1",
-    "CustomerAddress2",
-    "CustomerAddress3",
-    "CustomerCity",
-    "CustomerZipCode",
-    "CustomerState",
-    "CustomerCountry",
-    "CustomerEmail",
-    "CustomerPhone",
-    "AgentName",
-    "OrderRef",
-    "OrderState",
-    "OrderComment",
-    "RequiredDeliveryDate",
-    "PMarkToTopMast",
-    "TackToBackStay",
-    "CraneLength",
-    "BSContactMesPtPosOnMast",
-    "HullCataFrontBeamHeight",
-    "HullCataSeagullStrikerHeight",
-};
-
-// The spreadsheet variables, in their order.
-constexpr std::string_view kVariables[] = {
-    "CustomerName",
-    "CustomerAddress1",
-    "CustomerAddress2",
-    "CustomerAddress3",
-    "CustomerCity",
-    "CustomerZipCode",
-    "CustomerState",
-    "CustomerCountry",
-    "CustomerEmail",
-    "CustomerPhone",
-    "AgentName",
-    "OrderRef",
-    "OrderState",
-    "OrderComment",
-    "RequiredDeliveryDate",
-    "BoatName",
-    "BoatType",
-    "RigType",
-    "MeasurementRules",
-    "MastBendUnloadedMaxValue",
-    "MastBendUnloadedMaxPosition",
-    "MastBendLoadedMaxValue",
-    "MastBendLoadedMaxPosition",
-    "MastStiffness",
-    "MastMounting",
-    "MastBend",
-    "SpreadersNumber",
-    "SpreadersType",
-    "ChainPlatesDistance",
-    "ChainPlatesPosVsBackMast",
-    "ChainPlatesDistanceD1",
-    "ChainPlatesPosVsBackMastD1",
-    "Runner",
-    "JumperStay",
-    "BoatMeasurement_I",
-    "BoatMeasurement_J",
-    "BoatMeasurement_P",
-    "BoatMeasurement_E",
-    "BoatMeasurement_I1",
-    "BoatMeasurement_J1",
-    "BoatMeasurement_I2",
-    "BoatMeasurement_J2",
-    "BoatMeasurement_BASROOF",
-    "BoatMeasurement_MastRake",
-    "BoatMeasurement_MastSection",
-    "BoatMeasurement_MastThickness",
-    "Spreader1_Height",
-    "Spreader2_Height",
-    "Spreader3_Height",
-    "Spreader4_Height",
-    "Spreader5_Height",
-    "Spreader6_Height",
-    "Spreader1_Length",
-    "Spreader2_Length",
-    "Spreader3_Length",
-    "Spreader4_Length",
-    "Spreader5_Length",
-    "Spreader6_Length",
-    "WaterlineToDeckAtMastPos",
-    "WaterlineToDeckAtForestayPos",
-    "WaterlineToDeckAtInnerstayPos",
-    "WaterlineToDeckAtBowspritPos",
-    "WaterlineToDeckAtStern",
-    "RoofToDeckAtMastPos",
-    "RoofFrontToMastFront",
-    "RoofBackToMastBack",
-    "RoofMaxWidth",
-    "HullType",
-    "HullLengthOverAll",
-    "HullMaxBeam",
-    "HullForestayToBow",
-    "HullCataFrontBeamHeight",
-    "HullCataSeagullStrikerHeight",
-    "Comment",
-    "ModeIJPE",
-    "PMarkToTopMast",
-    "TackToBackStay",
-    "CraneLength",
-    "BackStayContactMeasurementPtPosOnMast",
-    "BoatNumber",
-};
-
 // The stored fields two sheets need not share to be the same boat: the customer and order data,
 // the delivery date, the mast step and the measurement flag.
 constexpr std::string_view kNotIdentityKeys[] = {
@@ -355,6 +57,190 @@ float reference_hoist(const t_BoatGenOD& p_sheet) {
 
 } // namespace
 
+// The fields in the order the XML form is written; the spreadsheet variables in theirs.
+const SheetTable<t_BoatGenOD>& t_BoatGenOD::Table() {
+    using B = t_BoatGenOD;
+    using enum SheetValueKind;
+    static const SheetTable<B> table = {
+        .stored =
+            {
+                {"ISBOATMEASUREMENT", Integer, &B::f_ISBOATMEASUREMENT},
+                {"COMMENT", Text, &B::f_COMMENT},
+                {"NOMBATEAU", Text, &B::f_nomBateau},
+                {"BOATNUMBER", Text, &B::f_BoatNumber},
+                {"TYPEBATEAU", Text, &B::f_type},
+                {"GREEMENT", Text, &B::f_greement},
+                {"MASTCINTREMAXUNLOADEDMAST", SmallLength, &B::f_mast_CintreMaxUnloadedMast},
+                {"MASTCINTREMAXPOSUNLOADEDMAST", Ratio, &B::f_mast_CintreMaxPosUnloadedMast},
+                {"MASTCINTREMAXLOADEDMAST", SmallLength, &B::f_mast_CintreMaxLoadedMast},
+                {"MASTCINTREMAXPOSLOADEDMAST", Ratio, &B::f_mast_CintreMaxPosLoadedMast},
+                {"MASTSTIFFNESS", Text, &B::f_mast_MastStiffness},
+                {"MASTMOUNTING", Text, &B::f_mast_MastMounting},
+                {"MASTBEND", Text, &B::f_mast_MastBend},
+                {"MASTSTEP", Text, &B::f_mast_MastStep},
+                {"MASTNBBDF", Integer, &B::f_mast_NbBdf},
+                {"MASTTYPEBDF", Text, &B::f_mast_TypeBdf},
+                {"CHAINPLATESDISTANCE", LargeLength, &B::f_ChainPlatesDistance},
+                {"CHAINPLATESPOSVSBACKMAST", LargeLength, &B::f_ChainPlatesPosVsBackMast},
+                {"CHAINPLATESDISTANCED1", LargeLength, &B::f_ChainPlatesDistanceD1},
+                {"CHAINPLATESPOSVSBACKMASTD1", LargeLength, &B::f_ChainPlatesPosVsBackMastD1},
+                {"BASTAQUES", Text, &B::f_bastaques},
+                {"GUIGNOL", Text, &B::f_guignol},
+                {"ETAICINTREMAX", LargeLength, &B::f_etai_CintreMax},
+                {"ETAICINTREMAXPOS", LargeLength, &B::f_etai_CintreMaxPos},
+                {"ETAIDESCRIPTION", Text, &B::f_etai_Description},
+                {"JAUGE", Text, &B::f_jauge},
+                {"I", LargeLength, &B::f_I},
+                {"J", LargeLength, &B::f_J},
+                {"P", LargeLength, &B::f_P},
+                {"E", LargeLength, &B::f_E},
+                {"LP", LargeLength, &B::f_LP},
+                {"I1", LargeLength, &B::f_I1},
+                {"J1", LargeLength, &B::f_J1},
+                {"LP1", LargeLength, &B::f_LP1},
+                {"I2", LargeLength, &B::f_I2},
+                {"J2", LargeLength, &B::f_J2},
+                {"BASROOF", LargeLength, &B::f_BASRoof},
+                {"MASTRAKE", Angle, &B::f_MastRakeDegre},
+                {"MASTWIDTH", SmallLength, &B::f_MastWidth},
+                {"MastThickness", SmallLength, &B::f_MastThickness},
+                {"Spreader1height", LargeLength, &B::f_Spreader1height},
+                {"Spreader2height", LargeLength, &B::f_Spreader2height},
+                {"Spreader3height", LargeLength, &B::f_Spreader3height},
+                {"Spreader4height", LargeLength, &B::f_Spreader4height},
+                {"Spreader5height", LargeLength, &B::f_Spreader5height},
+                {"Spreader6height", LargeLength, &B::f_Spreader6height},
+                {"Spreader1Length", LargeLength, &B::f_Spreader1Length},
+                {"Spreader2Length", LargeLength, &B::f_Spreader2Length},
+                {"Spreader3Length", LargeLength, &B::f_Spreader3Length},
+                {"Spreader4Length", LargeLength, &B::f_Spreader4Length},
+                {"Spreader5Length", LargeLength, &B::f_Spreader5Length},
+                {"Spreader6Length", LargeLength, &B::f_Spreader6Length},
+                {"WaterlineToDeckAtMastPos", LargeLength, &B::f_WaterlineToDeckAtMastPos},
+                {"WaterlineToDeckAtForestayPos", LargeLength, &B::f_WaterlineToDeckAtForestayPos},
+                {"WaterlineToDeckAtInnerstayPos", LargeLength, &B::f_WaterlineToDeckAtInnerstayPos},
+                {"WaterlineToDeckAtBowspritPos", LargeLength, &B::f_WaterlineToDeckAtBowspritPos},
+                {"WaterlineToDeckAtStern", LargeLength, &B::f_WaterlineToDeckAtStern},
+                {"RoofToDeckAtMastPos", LargeLength, &B::f_RoofToDeckAtMastPos},
+                {"RoofFrontToMastFront", LargeLength, &B::f_RoofFrontToMastFront},
+                {"RoofBackToMastBack", LargeLength, &B::f_RoofBackToMastBack},
+                {"RoofMaxWidth", LargeLength, &B::f_RoofMaxWidth},
+                {"HullType", Integer, &B::f_HullType},
+                {"HullLengthOverAll", LargeLength, &B::f_HullLengthOverAll},
+                {"HullMaxBeam", LargeLength, &B::f_HullMaxBeam},
+                {"HullForestayToBow", LargeLength, &B::f_HullForestayToBow},
+                {"ModeIJPE", Integer, &B::f_ModeIJPE},
+                {"CustomerName", Text, &B::f_customerName},
+                {"CustomerAddress1", Text, &B::f_customerAddress1},
+                {"CustomerAddress2", Text, &B::f_customerAddress2},
+                {"CustomerAddress3", Text, &B::f_customerAddress3},
+                {"CustomerCity", Text, &B::f_customerCity},
+                {"CustomerZipCode", Text, &B::f_customerZipCode},
+                {"CustomerState", Text, &B::f_customerState},
+                {"CustomerCountry", Text, &B::f_customerCountry},
+                {"CustomerEmail", Text, &B::f_customerEmail},
+                {"CustomerPhone", Text, &B::f_customerPhone},
+                {"AgentName", Text, &B::f_AgentName},
+                {"OrderRef", Text, &B::f_OrderRef},
+                {"OrderState", Text, &B::f_OrderState},
+                {"OrderComment", Text, &B::f_OrderComment},
+                {"RequiredDeliveryDate", Date, &B::f_RequiredDeliveryDate},
+                {"PMarkToTopMast", LargeLength, &B::f_MainMaxLuffToTopMast},
+                {"TackToBackStay", LargeLength, &B::f_TackToBackStay},
+                {"CraneLength", LargeLength, &B::f_CraneLength},
+                {"BSContactMesPtPosOnMast", LargeLength, &B::f_BSContactMesPtPosOnMast},
+                {"HullCataFrontBeamHeight", LargeLength, &B::f_HullCataFrontBeamHeight},
+                {"HullCataSeagullStrikerHeight", LargeLength, &B::f_HullCataSeagullStrikerHeight},
+            },
+        .runTime = {},
+        .variables =
+            {
+                {"CustomerName", &B::f_customerName},
+                {"CustomerAddress1", &B::f_customerAddress1},
+                {"CustomerAddress2", &B::f_customerAddress2},
+                {"CustomerAddress3", &B::f_customerAddress3},
+                {"CustomerCity", &B::f_customerCity},
+                {"CustomerZipCode", &B::f_customerZipCode},
+                {"CustomerState", &B::f_customerState},
+                {"CustomerCountry", &B::f_customerCountry},
+                {"CustomerEmail", &B::f_customerEmail},
+                {"CustomerPhone", &B::f_customerPhone},
+                {"AgentName", &B::f_AgentName},
+                {"OrderRef", &B::f_OrderRef},
+                {"OrderState", &B::f_OrderState},
+                {"OrderComment", &B::f_OrderComment},
+                {"RequiredDeliveryDate", &B::f_RequiredDeliveryDate},
+                {"BoatName", &B::f_nomBateau},
+                {"BoatType", &B::f_type},
+                {"RigType", &B::f_greement},
+                {"MeasurementRules", &B::f_jauge},
+                {"MastBendUnloadedMaxValue", &B::f_mast_CintreMaxUnloadedMast},
+                {"MastBendUnloadedMaxPosition", &B::f_mast_CintreMaxPosUnloadedMast},
+                {"MastBendLoadedMaxValue", &B::f_mast_CintreMaxLoadedMast},
+                {"MastBendLoadedMaxPosition", &B::f_mast_CintreMaxPosLoadedMast},
+                {"MastStiffness", &B::f_mast_MastStiffness},
+                {"MastMounting", &B::f_mast_MastMounting},
+                {"MastBend", &B::f_mast_MastBend},
+                {"SpreadersNumber", &B::f_mast_NbBdf},
+                {"SpreadersType", &B::f_mast_TypeBdf},
+                {"ChainPlatesDistance", &B::f_ChainPlatesDistance},
+                {"ChainPlatesPosVsBackMast", &B::f_ChainPlatesPosVsBackMast},
+                {"ChainPlatesDistanceD1", &B::f_ChainPlatesDistanceD1},
+                {"ChainPlatesPosVsBackMastD1", &B::f_ChainPlatesPosVsBackMastD1},
+                {"Runner", &B::f_bastaques},
+                {"JumperStay", &B::f_guignol},
+                {"BoatMeasurement_I", &B::f_I},
+                {"BoatMeasurement_J", &B::f_J},
+                {"BoatMeasurement_P", &B::f_P},
+                {"BoatMeasurement_E", &B::f_E},
+                {"BoatMeasurement_I1", &B::f_I1},
+                {"BoatMeasurement_J1", &B::f_J1},
+                {"BoatMeasurement_I2", &B::f_I2},
+                {"BoatMeasurement_J2", &B::f_J2},
+                {"BoatMeasurement_BASROOF", &B::f_BASRoof},
+                {"BoatMeasurement_MastRake", &B::f_MastRakeDegre},
+                {"BoatMeasurement_MastSection", &B::f_MastWidth},
+                {"BoatMeasurement_MastThickness", &B::f_MastThickness},
+                {"Spreader1_Height", &B::f_Spreader1height},
+                {"Spreader2_Height", &B::f_Spreader2height},
+                {"Spreader3_Height", &B::f_Spreader3height},
+                {"Spreader4_Height", &B::f_Spreader4height},
+                {"Spreader5_Height", &B::f_Spreader5height},
+                {"Spreader6_Height", &B::f_Spreader6height},
+                {"Spreader1_Length", &B::f_Spreader1Length},
+                {"Spreader2_Length", &B::f_Spreader2Length},
+                {"Spreader3_Length", &B::f_Spreader3Length},
+                {"Spreader4_Length", &B::f_Spreader4Length},
+                {"Spreader5_Length", &B::f_Spreader5Length},
+                {"Spreader6_Length", &B::f_Spreader6Length},
+                {"WaterlineToDeckAtMastPos", &B::f_WaterlineToDeckAtMastPos},
+                {"WaterlineToDeckAtForestayPos", &B::f_WaterlineToDeckAtForestayPos},
+                {"WaterlineToDeckAtInnerstayPos", &B::f_WaterlineToDeckAtInnerstayPos},
+                {"WaterlineToDeckAtBowspritPos", &B::f_WaterlineToDeckAtBowspritPos},
+                {"WaterlineToDeckAtStern", &B::f_WaterlineToDeckAtStern},
+                {"RoofToDeckAtMastPos", &B::f_RoofToDeckAtMastPos},
+                {"RoofFrontToMastFront", &B::f_RoofFrontToMastFront},
+                {"RoofBackToMastBack", &B::f_RoofBackToMastBack},
+                {"RoofMaxWidth", &B::f_RoofMaxWidth},
+                {"HullType", &B::f_HullType},
+                {"HullLengthOverAll", &B::f_HullLengthOverAll},
+                {"HullMaxBeam", &B::f_HullMaxBeam},
+                {"HullForestayToBow", &B::f_HullForestayToBow},
+                {"HullCataFrontBeamHeight", &B::f_HullCataFrontBeamHeight},
+                {"HullCataSeagullStrikerHeight", &B::f_HullCataSeagullStrikerHeight},
+                {"Comment", &B::f_COMMENT},
+                {"ModeIJPE", &B::f_ModeIJPE},
+                {"PMarkToTopMast", &B::f_MainMaxLuffToTopMast},
+                {"TackToBackStay", &B::f_TackToBackStay},
+                {"CraneLength", &B::f_CraneLength},
+                {"BackStayContactMeasurementPtPosOnMast", &B::f_BSContactMesPtPosOnMast},
+                // The boat number goes as it is, not through the single-byte code page.
+                {"BoatNumber", &B::f_BoatNumber, nullptr, nullptr, true},
+            },
+    };
+    return table;
+}
+
 t_BoatGenOD::t_BoatGenOD() {
     f_typeVoile = "Boat";
     f_RequiredDeliveryDate = sheet_today();
@@ -387,23 +273,8 @@ void t_BoatGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
             sweepAngle = static_cast<float>(text_to_float(data, 0));
             continue;
         }
-        const auto found = std::find_if(boat_fields().begin(), boat_fields().end(),
-                                        [&](const BoatField& field) { return field.key == name; });
-        if (found == boat_fields().end())
-            continue;
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_reference_t<decltype(this->*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    this->*member = data;
-                else if constexpr (std::is_same_v<T, float>)
-                    this->*member = static_cast<float>(text_to_float(data, 0));
-                else if constexpr (std::is_same_v<T, int32_t>)
-                    this->*member = text_to_int(data, 0);
-                else
-                    this->*member = text_to_date(data);
-            },
-            found->member);
+        // Names no field has are left alone: the boat sheet keeps no order-form values.
+        read_sheet_field(*this, Table().stored, name, data);
     }
     // Older files give the spreader sweep angle instead of the chain-plate position.
     if (f_ChainPlatesDistance < 0.001f && sweepAngle > 0 && f_mast_NbBdf > 0 && f_Spreader1Length > 0) {
@@ -417,23 +288,7 @@ void t_BoatGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
 void t_BoatGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
     while (p_Node.first_child())
         p_Node.remove_child(p_Node.first_child());
-    for (std::string_view key : kWriteOrder) {
-        const BoatField& field = field_of_key(key);
-        const std::string data = std::visit(
-            [&](auto member) -> std::string {
-                using T = std::remove_cvref_t<decltype(this->*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    return this->*member;
-                else if constexpr (std::is_same_v<T, float>)
-                    return float_to_text(static_cast<double>(this->*member));
-                else if constexpr (std::is_same_v<T, int32_t>)
-                    return std::to_string(this->*member);
-                else
-                    return date_to_text(this->*member);
-            },
-            field.member);
-        AddInfoNodeXML(p_Node, std::string(key)).append_attribute("data") = data.c_str();
-    }
+    write_sheet_fields(*this, Table().stored, p_Node);
 }
 
 // ---- overrides ------------------------------------------------------------------------------------
@@ -444,50 +299,16 @@ void t_BoatGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
 }
 
 void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
+    SheetKind::TransfererFrom(p_source);
     const auto* source = dynamic_cast<const t_BoatGenOD*>(&p_source);
     if (!source || source == this)
         return;
-    for (const BoatField& field : boat_fields())
-        std::visit([&](auto member) { this->*member = source->*member; }, field.member);
     f_MorvelModelFilename = source->f_MorvelModelFilename;
     f_PriseCoteGvRef = source->f_PriseCoteGvRef;
     f_PriseCoteGeRef = source->f_PriseCoteGeRef;
 }
 
-void t_BoatGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-    t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
-}
-
 // ---- spreadsheet variables ------------------------------------------------------------------------
-
-void t_BoatGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    for (std::string_view name : kVariables)
-        p_stringList.Add(std::string(name));
-}
-
-SheetVariableValue t_BoatGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    if (p_indexVar < 0 || p_indexVar >= static_cast<int32_t>(std::size(kVariables)))
-        return {};
-    const std::string_view variable = kVariables[p_indexVar];
-    const BoatField* field = field_of_variable(variable);
-    if (!field)
-        return {};
-    return std::visit(
-        [&](auto member) -> SheetVariableValue {
-            using T = std::remove_cvref_t<decltype(this->*member)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                return SheetVariableValue::Text(this->*member, variable == "BoatNumber");
-            else if constexpr (std::is_same_v<T, float>)
-                return SheetVariableValue::Number(static_cast<double>(this->*member));
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return SheetVariableValue::Integer(this->*member);
-            else
-                return SheetVariableValue::Text(date_to_text(this->*member));
-        },
-        field->member);
-}
 
 // ---- mobile measurement projects ------------------------------------------------------------------
 
@@ -702,7 +523,7 @@ void t_BoatGenOD::EvaluateSpreaderHeightAndLength(bool p_forced) {
 }
 
 bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
-    for (const BoatField& field : boat_fields()) {
+    for (const SheetField<t_BoatGenOD>& field : Table().stored) {
         if (std::find(std::begin(kNotIdentityKeys), std::end(kNotIdentityKeys), field.key) !=
             std::end(kNotIdentityKeys))
             continue;

@@ -2,7 +2,7 @@
 // spreaders, chain plates, stays), coachroof and hull; and the boat library's list of such sheets.
 #pragma once
 
-#include "measurement/prise_cotes.h"
+#include "measurement/sheet_kind.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,16 +14,18 @@ namespace tv {
 // A value "not given" of the optional lengths.
 inline constexpr float kBoatValueNotGiven = -1000000.0f;
 
-class t_BoatGenOD : public t_PriseCotesOD {
+class t_BoatGenOD : public SheetKind<t_BoatGenOD> {
 public:
     // The new-sheet values: texts empty, delivery today, the optional values not given.
     t_BoatGenOD();
 
     std::string GetClassName() const override { return "t_BoatGenOD"; }
     Kind GetKind() const override { return Kind::Boat; }
-    std::unique_ptr<t_PriseCotesOD> create() const override { return std::make_unique<t_BoatGenOD>(); }
 
+    // The table's keys, and the spreader sweep angle and mast tack height of older files; other
+    // names are ignored.
     void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
+    // The table's keys only: a boat sheet keeps no order-form values.
     void SaveToNodeXML(pugi::xml_node& p_Node) const override;
     std::string StrTypePC() const override { return "Boat"; }
     // The program asks these of sail sheets only: a boat sheet positions no sail and has no edges.
@@ -32,16 +34,12 @@ public:
     void raz() override {}
     // One line "Commentaire : " + the comment.
     void SaveInfoComplementaires(TStringList& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
-    bool getEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
+    // The table's fields, the model file name and the references.
     void TransfererFrom(const t_PriseCotesOD& p_source) override;
     // Always true: the entry form and the rig builder check what they need.
     bool IsValid(std::string& /*p_errors*/) const override { return true; }
-    void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-    SheetVariableValue GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
-    void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
     // Estimates the other boat values from I, J, P and E.
     void InitValuesFromIJPE();
@@ -54,6 +52,8 @@ public:
     // The mast bend ratio and the relative height of its maximum.
     float EvaluatedMastBend() const;
     float EvaluatedMastBendPos() const;
+
+    static const SheetTable<t_BoatGenOD>& Table();
 
     std::string f_customerName;
     std::string f_customerAddress1;

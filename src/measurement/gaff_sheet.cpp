@@ -16,39 +16,7 @@ namespace tv {
 
 namespace {
 
-using GaffField = SheetField<t_GaffGenOD>;
 using GaffText = std::string t_GaffGenOD::*;
-
-constexpr SheetFieldRead kGaffStrict = SheetFieldRead::Strict;
-
-// The stored fields in the order the XML form is written; every number but the estimate mode
-// is read strictly.
-const std::vector<GaffField>& gaff_fields() {
-    using G = t_GaffGenOD;
-    static const std::vector<GaffField> fields = {
-        {"ISBOATMEASUREMENT", &G::f_ISBOATMEASUREMENT, 0, kGaffStrict},
-        {"ISMEASUREDSAIL", &G::f_ISMEASUREDSAIL, 0, kGaffStrict},
-        {"COMMENT", &G::f_COMMENT},
-        {"ModeIJPE", &G::f_ModeIJPE},
-        {"identificateur", GaffText(&G::f_identificateur)},
-        {"B_LuffStraightLength", &G::f_B_LuffStraightLength, 0, kGaffStrict},
-        {"B_FootStraightLength", &G::f_B_FootStraightLength, 0, kGaffStrict},
-        {"B_BoomAngleVsHoriz", &G::f_B_BoomAngleVsVertDeg, 0, kGaffStrict},
-        {"B_ClewThroatStraightLength", &G::f_B_ClewThroatStraightLength, 0, kGaffStrict},
-        {"B_HeadTwist", &G::f_B_HeadTwistDeg, 0, kGaffStrict},
-        {"B_HeadStraightLength", &G::f_B_HeadStraightLength, 0, kGaffStrict},
-        {"B_HeadAngle", &G::f_B_HeadAngleVsVertDeg, 0, kGaffStrict},
-        {"B_LeechStraightLength", &G::f_B_LeechStraightLength, 0, kGaffStrict},
-        {"B_TackToPeakStraightLength", &G::f_B_TackToPeakStraightLength, 0, kGaffStrict},
-        {"S_LUFF", &G::f_S_LUFF, 0, kGaffStrict},
-        {"S_FOOT", &G::f_S_FOOT, 0, kGaffStrict},
-        {"S_CLEWTHROAT", &G::f_S_CLEWTHROAT, 0, kGaffStrict},
-        {"S_LEECH", &G::f_S_LEECH, 0, kGaffStrict},
-        {"S_HEAD", &G::f_S_HEAD, 0, kGaffStrict},
-        {"S_HEADTWIST", &G::f_S_HEADTWIST, 0, kGaffStrict},
-    };
-    return fields;
-}
 
 bool gaff_boat(const t_GaffGenOD& p_sheet) {
     return p_sheet.f_ISBOATMEASUREMENT == 1;
@@ -64,52 +32,6 @@ bool gaff_given(float p_length) {
 
 bool gaff_angle_given(float p_angle) {
     return std::fabs(p_angle) <= kGaffAngleLimit;
-}
-
-const std::vector<SheetVariable<t_GaffGenOD>>& gaff_variables() {
-    using G = t_GaffGenOD;
-    const auto boat = &gaff_boat;
-    const auto sail = &gaff_sail;
-    static const std::vector<SheetVariable<G>> variables = {
-        {"Comment", &G::f_COMMENT},
-        {"MeasurementID", GaffText(&G::f_identificateur), nullptr, nullptr, true},
-        {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
-        {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
-        {"ModeIJPE", &G::f_ModeIJPE},
-        {"BoatMeasurement_TackToThroat", &G::f_B_LuffStraightLength, boat},
-        {"BoatMeasurement_TackToClew", &G::f_B_FootStraightLength, boat},
-        {"BoatMeasurement_BoomAngle", &G::f_B_BoomAngleVsVertDeg,
-         [](const G& p_sheet) {
-             return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_ClewThroatStraightLength);
-         }},
-        {"BoatMeasurement_ClewToThroat", &G::f_B_ClewThroatStraightLength,
-         [](const G& p_sheet) {
-             return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_ClewThroatStraightLength);
-         }},
-        {"BoatMeasurement_GaffTwist", &G::f_B_HeadTwistDeg, boat},
-        {"BoatMeasurement_ThroatToPeak", &G::f_B_HeadStraightLength, boat},
-        {"BoatMeasurement_GaffAngle", &G::f_B_HeadAngleVsVertDeg,
-         [](const G& p_sheet) {
-             return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_LeechStraightLength) &&
-                    !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
-         }},
-        {"BoatMeasurement_ClewToPeak", &G::f_B_LeechStraightLength,
-         [](const G& p_sheet) {
-             return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_LeechStraightLength) &&
-                    !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
-         }},
-        {"BoatMeasurement_TackToPeak", &G::f_B_TackToPeakStraightLength,
-         [](const G& p_sheet) {
-             return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_TackToPeakStraightLength);
-         }},
-        {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
-        {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
-        {"SailMeasurement_ClewThroat", &G::f_S_CLEWTHROAT, sail},
-        {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
-        {"SailMeasurement_Head", &G::f_S_HEAD, sail},
-        {"SailMeasurement_HeadTwist", &G::f_S_HEADTWIST, sail},
-    };
-    return variables;
 }
 
 std::string gaff_summary_number(float p_value) {
@@ -139,6 +61,93 @@ bool gaff_peak_on_spheres(const t_vect3& p_centre, float p_radius, const t_vect3
 }
 
 } // namespace
+
+const SheetTable<t_GaffGenOD>& t_GaffGenOD::Table() {
+    using G = t_GaffGenOD;
+    using B = SheetBoatValues;
+    using enum SheetValueKind;
+    constexpr SheetFieldRead strict = SheetFieldRead::Strict;
+    const auto boat = &gaff_boat;
+    const auto sail = &gaff_sail;
+    static const SheetTable<G> table = {
+        .stored =
+            {
+                {"ISBOATMEASUREMENT", Integer, &G::f_ISBOATMEASUREMENT, 0, strict},
+                {"ISMEASUREDSAIL", Integer, &G::f_ISMEASUREDSAIL, 0, strict},
+                {"COMMENT", Text, &G::f_COMMENT},
+                {"ModeIJPE", Integer, &G::f_ModeIJPE},
+                {"identificateur", Text, GaffText(&G::f_identificateur)},
+                {"B_LuffStraightLength", LargeLength, &G::f_B_LuffStraightLength, 0, strict},
+                {"B_FootStraightLength", LargeLength, &G::f_B_FootStraightLength, 0, strict},
+                {"B_BoomAngleVsHoriz", Angle, &G::f_B_BoomAngleVsVertDeg, 0, strict},
+                {"B_ClewThroatStraightLength", LargeLength, &G::f_B_ClewThroatStraightLength, 0, strict},
+                {"B_HeadTwist", Angle, &G::f_B_HeadTwistDeg, 0, strict},
+                {"B_HeadStraightLength", LargeLength, &G::f_B_HeadStraightLength, 0, strict},
+                {"B_HeadAngle", Angle, &G::f_B_HeadAngleVsVertDeg, 0, strict},
+                {"B_LeechStraightLength", LargeLength, &G::f_B_LeechStraightLength, 0, strict},
+                {"B_TackToPeakStraightLength", LargeLength, &G::f_B_TackToPeakStraightLength, 0, strict},
+                {"S_LUFF", LargeLength, &G::f_S_LUFF, 0, strict},
+                {"S_FOOT", LargeLength, &G::f_S_FOOT, 0, strict},
+                {"S_CLEWTHROAT", LargeLength, &G::f_S_CLEWTHROAT, 0, strict},
+                {"S_LEECH", LargeLength, &G::f_S_LEECH, 0, strict},
+                {"S_HEAD", LargeLength, &G::f_S_HEAD, 0, strict},
+                {"S_HEADTWIST", AngleRadians, &G::f_S_HEADTWIST, 0, strict},
+            },
+        .runTime =
+            {
+                {&G::f_BASRoof, &B::BASRoof},
+                {&G::f_RoofHeight, &B::RoofHeight},
+                {&G::f_MastRakeDegre, &B::MastRakeDegre},
+                {&G::f_MastWidth, &B::MastWidth},
+                {&G::f_poly3dFaceArriereMat, &B::poly3dFaceArriereMat},
+                {&G::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+                {&G::f_WaterlineToDeckAtStern, &B::WaterlineToDeckAtStern},
+                {&G::f_MastBend, &B::MastBend},
+                {&G::f_MastBendPos, &B::MastBendPos},
+            },
+        .variables =
+            {
+                {"Comment", &G::f_COMMENT},
+                {"MeasurementID", GaffText(&G::f_identificateur), nullptr, nullptr, true},
+                {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
+                {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
+                {"ModeIJPE", &G::f_ModeIJPE},
+                {"BoatMeasurement_TackToThroat", &G::f_B_LuffStraightLength, boat},
+                {"BoatMeasurement_TackToClew", &G::f_B_FootStraightLength, boat},
+                {"BoatMeasurement_BoomAngle", &G::f_B_BoomAngleVsVertDeg,
+                 [](const G& p_sheet) {
+                     return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_ClewThroatStraightLength);
+                 }},
+                {"BoatMeasurement_ClewToThroat", &G::f_B_ClewThroatStraightLength,
+                 [](const G& p_sheet) {
+                     return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_ClewThroatStraightLength);
+                 }},
+                {"BoatMeasurement_GaffTwist", &G::f_B_HeadTwistDeg, boat},
+                {"BoatMeasurement_ThroatToPeak", &G::f_B_HeadStraightLength, boat},
+                {"BoatMeasurement_GaffAngle", &G::f_B_HeadAngleVsVertDeg,
+                 [](const G& p_sheet) {
+                     return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_LeechStraightLength) &&
+                            !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+                 }},
+                {"BoatMeasurement_ClewToPeak", &G::f_B_LeechStraightLength,
+                 [](const G& p_sheet) {
+                     return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_LeechStraightLength) &&
+                            !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+                 }},
+                {"BoatMeasurement_TackToPeak", &G::f_B_TackToPeakStraightLength,
+                 [](const G& p_sheet) {
+                     return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+                 }},
+                {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+                {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
+                {"SailMeasurement_ClewThroat", &G::f_S_CLEWTHROAT, sail},
+                {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+                {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+                {"SailMeasurement_HeadTwist", &G::f_S_HEADTWIST, sail},
+            },
+    };
+    return table;
+}
 
 t_GaffGenOD::t_GaffGenOD() {
     f_typeVoile = "Gaff sail";
@@ -178,57 +187,7 @@ void t_GaffGenOD::raz() {
     f_B_HeadAngleVsVertDeg = 100000;
 }
 
-// ---- XML form -------------------------------------------------------------------------------------
-
-void t_GaffGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    load_sheet_xml(*this, gaff_fields(), p_Node);
-}
-
-void t_GaffGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    save_sheet_xml(*this, gaff_fields(), p_Node);
-}
-
 // ---- overrides ------------------------------------------------------------------------------------
-
-void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
-    const auto* source = dynamic_cast<const t_GaffGenOD*>(&p_source);
-    if (!source || source == this)
-        return;
-    copy_sheet_fields(*this, *source, gaff_fields());
-    f_BASRoof = source->f_BASRoof;
-    f_RoofHeight = source->f_RoofHeight;
-    f_MastRakeDegre = source->f_MastRakeDegre;
-    f_MastWidth = source->f_MastWidth;
-    f_poly3dFaceArriereMat = copy_mast_face(source->f_poly3dFaceArriereMat.get());
-    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = source->f_WaterlineToDeckAtStern;
-    f_MastBend = source->f_MastBend;
-    f_MastBendPos = source->f_MastBendPos;
-}
-
-void t_GaffGenOD::MAJInfoPositionnementGeometry(
-    float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float /*p_I*/, float /*p_J*/,
-    float p_MastWidth, float /*p_I2*/, float /*p_J2*/, const t_polygone_3d& /*p_poly3dFaceAvantMat*/,
-    const t_polygone_3d& p_poly3dFaceArriereMat, float /*p_I1*/, float /*p_J1*/,
-    float p_WaterlineToDeckAtMastPos, float /*p_WaterlineToDeckAtForestayPos*/,
-    float /*p_WaterlineToDeckAtInnerstayPos*/, float /*p_WaterlineToDeckAtBowspritPos*/,
-    float p_WaterlineToDeckAtStern, float p_MastBend, float p_MastBendPos, float /*p_ChainPlatesDistance*/) {
-    f_BASRoof = p_BASRoof;
-    f_RoofHeight = p_RoofHeight;
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_MastWidth = p_MastWidth;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
-    f_MastBend = p_MastBend;
-    f_MastBendPos = p_MastBendPos;
-    f_poly3dFaceArriereMat = copy_mast_face(&p_poly3dFaceArriereMat);
-}
-
-void t_GaffGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-    t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
-}
 
 t_sailEdgesMeasurements t_GaffGenOD::getSailEdgesMeasurements() const {
     if (f_ISBOATMEASUREMENT != 0)
@@ -284,14 +243,6 @@ void t_GaffGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
         p_dest.Add("Sails measurements - Leech: " + gaff_summary_number(f_S_LEECH));
         p_dest.Add("Sails measurements - Head: " + gaff_summary_number(f_S_HEAD));
     }
-}
-
-void t_GaffGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    fill_sheet_variable_names(gaff_variables(), p_stringList);
-}
-
-SheetVariableValue t_GaffGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    return sheet_variable_value(*this, gaff_variables(), p_indexVar);
 }
 
 void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "curves/polygone_3d.h"
-#include "measurement/prise_cotes.h"
+#include "measurement/sheet_kind.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,52 +15,36 @@ namespace tv {
 // An angle of the sheet beyond plus or minus this was not given.
 inline constexpr float kGaffAngleLimit = 360;
 
-class t_GaffGenOD : public t_PriseCotesOD {
+class t_GaffGenOD : public SheetKind<t_GaffGenOD> {
 public:
     t_GaffGenOD();
 
     std::string GetClassName() const override { return "t_GaffGenOD"; }
     Kind GetKind() const override { return Kind::Gaff; }
-    std::unique_ptr<t_PriseCotesOD> create() const override { return std::make_unique<t_GaffGenOD>(); }
 
-    // Numbers are read strictly: a value that is no number (no whole number for the two flags)
-    // raises EConvertError, which leaves the stored sheet as its bytes. "ModeIJPE" reads as 0
-    // instead.
-    void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-    void SaveToNodeXML(pugi::xml_node& p_Node) const override;
     std::string StrTypePC() const override { return "Gaff/Gen"; }
     // The frame "REF_" + p_ident with the tack, throat and clew anchors, the gaff as a spar ending
     // in the peak, and the sail's positioning element.
     void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
     void SaveInfoComplementaires(TStringList& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
-    bool getEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
-    // The boom height, roof, rake, mast width, freeboards, bend and a copy of the back face.
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_polygone_3d& p_poly3dFaceAvantMat,
-                                       const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
     void raz() override;
-    void TransfererFrom(const t_PriseCotesOD& p_source) override;
     // Every check runs; the angles left at "not given" are refused here, not in the corners.
     bool IsValid(std::string& p_errors) const override;
-    void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-    SheetVariableValue GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
     // The flags of boat measurements; no answer is read.
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
-    void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
     // The sail's tack, throat, peak and clew in the boat's side plane (the peak turned out of it
     // by the gaff twist); p_WithSheetingAngle is not used.
     void CalculateAncPoints(t_vect3& pv_tack, t_vect3& pv_throat, bool p_WithSheetingAngle, t_vect3& pv_peak,
                             t_vect3& pv_clew) const;
+
+    // Numbers are read strictly: a value that is no number (no whole number for the two flags)
+    // raises EConvertError, which leaves the stored sheet as its bytes. "ModeIJPE" reads as 0
+    // instead. The boat values kept are the boom height, roof, rake, mast width, freeboards, bend
+    // and a copy of the back face.
+    static const SheetTable<t_GaffGenOD>& Table();
 
     std::string f_COMMENT;
     int32_t f_ISBOATMEASUREMENT = 1;

@@ -24,84 +24,10 @@ namespace tv {
 
 namespace {
 
-using GeField = SheetField<t_GeLmvOD>;
 using GeText = std::string t_GeLmvOD::*;
 
 // A barber, in-hauler, winch or car value below this was not given.
 constexpr float kGenoaNotGiven = -998;
-
-// The stored fields in the order the XML form is written.
-const std::vector<GeField>& genoa_fields() {
-    using G = t_GeLmvOD;
-    static const std::vector<GeField> fields = {
-        {"ISBOATMEASUREMENT", &G::f_ISBOATMEASUREMENT},
-        {"ISMEASUREDSAIL", &G::f_ISMEASUREDSAIL},
-        {"COMMENT", &G::f_COMMENT},
-        {"ModeIJPE", &G::f_ModeIJPE},
-        {"identificateur", GeText(&G::f_identificateur)},
-        {"B_DistanceMaxHoistToTackReference", &G::f_B_TopToTackPtLuffMax},
-        {"B_DistanceTackToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter},
-        {"B_TACKMARGIN", &G::f_B_TACKMARGIN},
-        {"B_HEADMARGIN", &G::f_B_HEADMARGIN},
-        {"B_TOPROLLERAFT", &G::f_B_TOPROLLERAFT},
-        {"B_TOPROLLERFWD", &G::f_B_TOPROLLERFWD},
-        {"B_TOPCHAINPLATES", &G::f_B_TOPCHAINPLATES},
-        {"B_TOPMASTSTEPROOF", &G::f_B_TOPMASTSTEPROOF, -1},
-        {"B_TACKREFMODE", &G::f_B_TACKREFMODE},
-        {"B_TACKROLLERAFT", &G::f_B_TACKROLLERAFT},
-        {"B_TACKROLLERFWD", &G::f_B_TACKROLLERFWD},
-        {"B_TACKTOMASTFWD", &G::f_B_TACKTOMASTFWD},
-        {"B_TACKCHAINPLATES", &G::f_B_TACKCHAINPLATES},
-        {"B_CENTERLINEROLLERAFT", &G::f_B_CENTERLINEROLLERAFT},
-        {"B_CENTERLINEROLLERFWD", &G::f_B_CENTERLINEROLLERFWD},
-        {"B_HOUNDTOPDISTANCE", &G::f_B_HOUNDTOPDISTANCE},
-        {"B_SHEETINGANGLE", &G::f_B_SHEETINGANGLE},
-        {"B_BarberAndInHauler", &G::f_B_BarberAndInHauler},
-        {"B_ClewDefMode", &G::f_B_ClewDefMode},
-        {"B_ClewDefDistanceRollerToRollerFwd", &G::f_B_ClewDefDistanceRollerToRollerFwd},
-        {"B_ClewDefClewMargin", &G::f_B_ClewDefClewMargin},
-        {"B_ClewDefFoot", &G::f_B_ClewDefFoot, -1},
-        {"B_ClewDefLP", &G::f_B_ClewDefLP},
-        {"B_ClewDefClewHeight", &G::f_B_ClewDefClewHeight},
-        {"B_ClewDefSheetDir", &G::f_B_ClewDefSheetDir, 0.4},
-        {"B_ClewDefSheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, 15},
-        {"B_ClewAttachmentType", &G::f_B_ClewAttachmentType},
-        {"B_HEAD", &G::f_B_HEAD, 0.01},
-        {"B_BarberBlockPosL", &G::f_B_BarberBlockPosL, -999},
-        {"B_BarberBlockPosV", &G::f_B_BarberBlockPosV, -999},
-        {"B_BarberBlockPosS", &G::f_B_BarberBlockPosS, -999},
-        {"B_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, -999},
-        {"B_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, -999},
-        {"B_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, -999},
-        {"B_WinchPosL", &G::f_B_WinchPosL, -999},
-        {"B_WinchPosV", &G::f_B_WinchPosV, -999},
-        {"B_WinchPosS", &G::f_B_WinchPosS, -999},
-        {"B_BarberBlockInHaulerAndWinchPosS_fromCenterline",
-         &G::f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline},
-        {"B_BarberRingMeasurementMethod", &G::f_B_BarberRingMeasurementMethod},
-        {"B_BarberCarPos", &G::f_B_BarberCarPos, -999},
-        {"LUFF", &G::f_S_LUFF},
-        {"LEECH", &G::f_S_LEECH},
-        {"FOOT", &G::f_S_FOOT},
-        {"LPSAIL", &G::f_S_LPSAIL},
-        {"OVERLAP", &G::f_S_OVERLAP},
-        {"TACKSET", &G::f_S_TACKSET},
-        {"S_HEAD", &G::f_S_HEAD, 0.01},
-        {"S_FOOTANGLE", &G::f_S_FOOTANGLE, 15},
-        {"S_LEECHROACHCAMBER", &G::f_BS_LEECHROACHCAMBER},
-        {"S_LEECHROACHCAMBERPOS", &G::f_BS_LEECHROACHCAMBERPOS},
-        {"M_LUFF", &G::f_M_LUFF},
-        {"M_LP", &G::f_M_LP},
-        {"M_HEAD_88", &G::f_M_HEAD_88},
-        {"M_78", &G::f_M_78},
-        {"M_34", &G::f_M_34},
-        {"M_12", &G::f_M_12},
-        {"M_14", &G::f_M_14},
-        {"SAILATTACHMENTS", &G::f_GenoaAttachments},
-        {"USEBOATMEASUREMENTSFORSAILATTACHMENTS", &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
-    };
-    return fields;
-}
 
 bool genoa_boat(const t_GeLmvOD& p_sheet) {
     return p_sheet.f_ISBOATMEASUREMENT == 1;
@@ -113,85 +39,6 @@ bool genoa_sail(const t_GeLmvOD& p_sheet) {
 
 bool genoa_roach(const t_GeLmvOD& p_sheet) {
     return p_sheet.f_BS_LEECHROACHCAMBERPOS > 0.001f;
-}
-
-const std::vector<SheetVariable<t_GeLmvOD>>& genoa_variables() {
-    using G = t_GeLmvOD;
-    const auto boat = &genoa_boat;
-    const auto sail = &genoa_sail;
-    const auto roach = &genoa_roach;
-    const auto clewMode0 = [](const G& p_sheet) {
-        return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 0;
-    };
-    static const std::vector<SheetVariable<G>> variables = {
-        {"Comment", &G::f_COMMENT},
-        {"MeasurementID", GeText(&G::f_identificateur), nullptr, nullptr, true},
-        {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
-        {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
-        {"ModeIJPE", &G::f_ModeIJPE},
-        {"BoatMeasurement_DistanceMaxHoistToTackPt", &G::f_B_TopToTackPtLuffMax, boat},
-        {"BoatMeasurement_DistanceTackPtToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter, boat},
-        {"BoatMeasurement_TackMargin", &G::f_B_TACKMARGIN, boat},
-        {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
-        {"BoatMeasurement_DistanceTopFrontTrack", &G::f_B_TOPROLLERFWD, boat},
-        {"BoatMeasurement_DistanceTopAftTrack", &G::f_B_TOPROLLERAFT, boat},
-        {"BoatMeasurement_DistanceTopToChainplates", &G::f_B_TOPCHAINPLATES, boat},
-        {"BoatMeasurement_DistanceTopToMastStepRoof", &G::f_B_TOPMASTSTEPROOF, boat},
-        {"BoatMeasurement_TackRefMode", &G::f_B_TACKREFMODE, boat},
-        {"BoatMeasurement_DistanceTackFrontTrack", &G::f_B_TACKROLLERFWD, boat},
-        {"BoatMeasurement_DistanceTackAftTrack", &G::f_B_TACKROLLERAFT, boat},
-        {"BoatMeasurement_DistanceTackToMastFwd", &G::f_B_TACKTOMASTFWD, boat},
-        {"BoatMeasurement_DistanceTackToChainplates", &G::f_B_TACKCHAINPLATES, boat},
-        {"BoatMeasurement_DistanceBoatAxisFrontTrack", &G::f_B_CENTERLINEROLLERFWD, boat},
-        {"BoatMeasurement_DistanceBoatAxisAftTrack", &G::f_B_CENTERLINEROLLERAFT, boat},
-        {"BoatMeasurement_HoundTopDistance", &G::f_B_HOUNDTOPDISTANCE, boat},
-        {"BoatMeasurement_BarberAndInHauler", &G::f_B_BarberAndInHauler, boat},
-        {"BoatMeasurement_ClewDefinition_Mode", &G::f_B_ClewDefMode, boat},
-        {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack",
-         &G::f_B_ClewDefDistanceRollerToRollerFwd, clewMode0},
-        {"BoatMeasurement_ClewDefinition_ClewMargin", &G::f_B_ClewDefClewMargin, clewMode0},
-        {"BoatMeasurement_ClewDefinition_Foot", &G::f_B_ClewDefFoot,
-         [](const G& p_sheet) {
-             return genoa_boat(p_sheet) && (p_sheet.f_B_ClewDefMode == 1 || p_sheet.f_B_ClewDefMode == 3);
-         }},
-        {"BoatMeasurement_ClewDefinition_LP", &G::f_B_ClewDefLP,
-         [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 2; }},
-        {"BoatMeasurement_ClewDefinition_ClewHeight", &G::f_B_ClewDefClewHeight,
-         [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode != 0; }},
-        {"BoatMeasurement_ClewDefinition_SheetDir", &G::f_B_ClewDefSheetDir, boat},
-        {"BoatMeasurement_ClewDefinition_SheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, boat},
-        {"BoatMeasurement_ClewAttachmentType", &G::f_B_ClewAttachmentType, boat},
-        {"BoatMeasurement_Head", &G::f_B_HEAD, boat},
-        {"BoatMeasurement_BarberBlockPosL", &G::f_B_BarberBlockPosL, boat},
-        {"BoatMeasurement_BarberBlockPosV", &G::f_B_BarberBlockPosV, boat},
-        {"BoatMeasurement_BarberBlockPosS", &G::f_B_BarberBlockPosS, boat},
-        {"BoatMeasurement_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, boat},
-        {"BoatMeasurement_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, boat},
-        {"BoatMeasurement_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, boat},
-        {"BoatMeasurement_WinchPosL", &G::f_B_WinchPosL, boat},
-        {"BoatMeasurement_WinchPosV", &G::f_B_WinchPosV, boat},
-        {"BoatMeasurement_WinchPosS", &G::f_B_WinchPosS, boat},
-        {"BoatMeasurement_BarberCarPos", &G::f_B_BarberCarPos, boat},
-        {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
-        {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
-        {"SailMeasurement_Foot", &G::f_S_FOOT,
-         [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_FOOT >= 0; }},
-        {"SailMeasurement_LP", &G::f_S_LPSAIL,
-         [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_LPSAIL >= 0; }},
-        // The overlap is kept in per cent of J and given as a ratio.
-        {"SailMeasurement_OVERLAP", &G::f_S_OVERLAP,
-         [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_OVERLAP >= 0; },
-         [](double p_percent) { return p_percent / 100; }},
-        {"SailMeasurement_TACKSET", &G::f_S_TACKSET, sail},
-        {"SailMeasurement_Head", &G::f_S_HEAD, sail},
-        {"SailMeasurement_FootAngle", &G::f_S_FOOTANGLE, sail},
-        {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
-        {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
-        {"SailAttachments", &G::f_GenoaAttachments},
-        {"UseBoatMeasurementsForSailAttachmentsPosition",
-         &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
-    };
-    return variables;
 }
 
 using sheet_geometry::Vec2;
@@ -293,6 +140,182 @@ private:
 
 } // namespace
 
+// The clew search's working values are not copied.
+const SheetTable<t_GeLmvOD>& t_GeLmvOD::Table() {
+    using G = t_GeLmvOD;
+    using B = SheetBoatValues;
+    using enum SheetValueKind;
+    const auto boat = &genoa_boat;
+    const auto sail = &genoa_sail;
+    const auto roach = &genoa_roach;
+    const auto clewMode0 = [](const G& p_sheet) {
+        return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 0;
+    };
+    static const SheetTable<G> table = {
+        .stored =
+            {
+                {"ISBOATMEASUREMENT", Integer, &G::f_ISBOATMEASUREMENT},
+                {"ISMEASUREDSAIL", Integer, &G::f_ISMEASUREDSAIL},
+                {"COMMENT", Text, &G::f_COMMENT},
+                {"ModeIJPE", Integer, &G::f_ModeIJPE},
+                {"identificateur", Text, GeText(&G::f_identificateur)},
+                {"B_DistanceMaxHoistToTackReference", LargeLength, &G::f_B_TopToTackPtLuffMax},
+                {"B_DistanceTackToForestayDeckInt", LargeLength, &G::f_B_TackPtToForestayDeckInter},
+                {"B_TACKMARGIN", LargeLength, &G::f_B_TACKMARGIN},
+                {"B_HEADMARGIN", LargeLength, &G::f_B_HEADMARGIN},
+                {"B_TOPROLLERAFT", LargeLength, &G::f_B_TOPROLLERAFT},
+                {"B_TOPROLLERFWD", LargeLength, &G::f_B_TOPROLLERFWD},
+                {"B_TOPCHAINPLATES", LargeLength, &G::f_B_TOPCHAINPLATES},
+                {"B_TOPMASTSTEPROOF", LargeLength, &G::f_B_TOPMASTSTEPROOF, -1},
+                {"B_TACKREFMODE", Integer, &G::f_B_TACKREFMODE},
+                {"B_TACKROLLERAFT", LargeLength, &G::f_B_TACKROLLERAFT},
+                {"B_TACKROLLERFWD", LargeLength, &G::f_B_TACKROLLERFWD},
+                {"B_TACKTOMASTFWD", LargeLength, &G::f_B_TACKTOMASTFWD},
+                {"B_TACKCHAINPLATES", LargeLength, &G::f_B_TACKCHAINPLATES},
+                {"B_CENTERLINEROLLERAFT", LargeLength, &G::f_B_CENTERLINEROLLERAFT},
+                {"B_CENTERLINEROLLERFWD", LargeLength, &G::f_B_CENTERLINEROLLERFWD},
+                {"B_HOUNDTOPDISTANCE", LargeLength, &G::f_B_HOUNDTOPDISTANCE},
+                {"B_SHEETINGANGLE", Angle, &G::f_B_SHEETINGANGLE},
+                {"B_BarberAndInHauler", Flag, &G::f_B_BarberAndInHauler},
+                {"B_ClewDefMode", Integer, &G::f_B_ClewDefMode},
+                {"B_ClewDefDistanceRollerToRollerFwd", LargeLength, &G::f_B_ClewDefDistanceRollerToRollerFwd},
+                {"B_ClewDefClewMargin", LargeLength, &G::f_B_ClewDefClewMargin},
+                {"B_ClewDefFoot", LargeLength, &G::f_B_ClewDefFoot, -1},
+                {"B_ClewDefLP", LargeLength, &G::f_B_ClewDefLP},
+                {"B_ClewDefClewHeight", LargeLength, &G::f_B_ClewDefClewHeight},
+                {"B_ClewDefSheetDir", Ratio, &G::f_B_ClewDefSheetDir, 0.4},
+                {"B_ClewDefSheetDirLat", Number, &G::f_B_ClewDefSheetDirLatDeg, 15},
+                {"B_ClewAttachmentType", Integer, &G::f_B_ClewAttachmentType},
+                {"B_HEAD", LargeLength, &G::f_B_HEAD, 0.01},
+                // Lengths by the block method; the ring method keeps V and S as angles in radians.
+                {"B_BarberBlockPosL", LargeLength, &G::f_B_BarberBlockPosL, -999},
+                {"B_BarberBlockPosV", LargeLength, &G::f_B_BarberBlockPosV, -999},
+                {"B_BarberBlockPosS", LargeLength, &G::f_B_BarberBlockPosS, -999},
+                {"B_InhaulerAncPosL", LargeLength, &G::f_B_InhaulerAncPosL, -999},
+                {"B_InhaulerAncPosV", LargeLength, &G::f_B_InhaulerAncPosV, -999},
+                {"B_InhaulerAncPosS", LargeLength, &G::f_B_InhaulerAncPosS, -999},
+                {"B_WinchPosL", LargeLength, &G::f_B_WinchPosL, -999},
+                {"B_WinchPosV", LargeLength, &G::f_B_WinchPosV, -999},
+                {"B_WinchPosS", LargeLength, &G::f_B_WinchPosS, -999},
+                {"B_BarberBlockInHaulerAndWinchPosS_fromCenterline", Flag,
+                 &G::f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline},
+                {"B_BarberRingMeasurementMethod", Integer, &G::f_B_BarberRingMeasurementMethod},
+                {"B_BarberCarPos", LargeLength, &G::f_B_BarberCarPos, -999},
+                {"LUFF", LargeLength, &G::f_S_LUFF},
+                {"LEECH", LargeLength, &G::f_S_LEECH},
+                {"FOOT", LargeLength, &G::f_S_FOOT},
+                {"LPSAIL", LargeLength, &G::f_S_LPSAIL},
+                // Per cent of J.
+                {"OVERLAP", Number, &G::f_S_OVERLAP},
+                {"TACKSET", LargeLength, &G::f_S_TACKSET},
+                {"S_HEAD", LargeLength, &G::f_S_HEAD, 0.01},
+                {"S_FOOTANGLE", Number, &G::f_S_FOOTANGLE, 15},
+                {"S_LEECHROACHCAMBER", LargeLength, &G::f_BS_LEECHROACHCAMBER},
+                {"S_LEECHROACHCAMBERPOS", LargeLength, &G::f_BS_LEECHROACHCAMBERPOS},
+                {"M_LUFF", LargeLength, &G::f_M_LUFF},
+                {"M_LP", LargeLength, &G::f_M_LP},
+                {"M_HEAD_88", LargeLength, &G::f_M_HEAD_88},
+                {"M_78", LargeLength, &G::f_M_78},
+                {"M_34", LargeLength, &G::f_M_34},
+                {"M_12", LargeLength, &G::f_M_12},
+                {"M_14", LargeLength, &G::f_M_14},
+                {"SAILATTACHMENTS", Integer, &G::f_GenoaAttachments},
+                {"USEBOATMEASUREMENTSFORSAILATTACHMENTS", Flag,
+                 &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
+            },
+        .runTime =
+            {
+                {&G::f_AncAmure},
+                {&G::f_AncDrisse},
+                {&G::f_AncRailAv},
+                {&G::f_AncRailArr},
+                {&G::f_MastRakeDegre, &B::MastRakeDegre},
+                {&G::f_I},
+                {&G::f_J},
+                {&G::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
+                {&G::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+                {&G::f_WaterlineToDeckAtTackAttachment},
+                {&G::f_RoofHeight, &B::RoofHeight},
+                {&G::f_ChainPlatesDistance, &B::ChainPlatesDistance},
+                {&G::f_B_TACKREFMODE_letUserChoose},
+                {&G::f_B_ForestayDeckAttachmentHeight},
+                {&G::f_TetiereAngle},
+                {&G::f_TetiereTwist},
+            },
+        .variables =
+            {
+                {"Comment", &G::f_COMMENT},
+                {"MeasurementID", GeText(&G::f_identificateur), nullptr, nullptr, true},
+                {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
+                {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
+                {"ModeIJPE", &G::f_ModeIJPE},
+                {"BoatMeasurement_DistanceMaxHoistToTackPt", &G::f_B_TopToTackPtLuffMax, boat},
+                {"BoatMeasurement_DistanceTackPtToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter, boat},
+                {"BoatMeasurement_TackMargin", &G::f_B_TACKMARGIN, boat},
+                {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
+                {"BoatMeasurement_DistanceTopFrontTrack", &G::f_B_TOPROLLERFWD, boat},
+                {"BoatMeasurement_DistanceTopAftTrack", &G::f_B_TOPROLLERAFT, boat},
+                {"BoatMeasurement_DistanceTopToChainplates", &G::f_B_TOPCHAINPLATES, boat},
+                {"BoatMeasurement_DistanceTopToMastStepRoof", &G::f_B_TOPMASTSTEPROOF, boat},
+                {"BoatMeasurement_TackRefMode", &G::f_B_TACKREFMODE, boat},
+                {"BoatMeasurement_DistanceTackFrontTrack", &G::f_B_TACKROLLERFWD, boat},
+                {"BoatMeasurement_DistanceTackAftTrack", &G::f_B_TACKROLLERAFT, boat},
+                {"BoatMeasurement_DistanceTackToMastFwd", &G::f_B_TACKTOMASTFWD, boat},
+                {"BoatMeasurement_DistanceTackToChainplates", &G::f_B_TACKCHAINPLATES, boat},
+                {"BoatMeasurement_DistanceBoatAxisFrontTrack", &G::f_B_CENTERLINEROLLERFWD, boat},
+                {"BoatMeasurement_DistanceBoatAxisAftTrack", &G::f_B_CENTERLINEROLLERAFT, boat},
+                {"BoatMeasurement_HoundTopDistance", &G::f_B_HOUNDTOPDISTANCE, boat},
+                {"BoatMeasurement_BarberAndInHauler", &G::f_B_BarberAndInHauler, boat},
+                {"BoatMeasurement_ClewDefinition_Mode", &G::f_B_ClewDefMode, boat},
+                {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack",
+                 &G::f_B_ClewDefDistanceRollerToRollerFwd, clewMode0},
+                {"BoatMeasurement_ClewDefinition_ClewMargin", &G::f_B_ClewDefClewMargin, clewMode0},
+                {"BoatMeasurement_ClewDefinition_Foot", &G::f_B_ClewDefFoot,
+                 [](const G& p_sheet) {
+                     return genoa_boat(p_sheet) &&
+                            (p_sheet.f_B_ClewDefMode == 1 || p_sheet.f_B_ClewDefMode == 3);
+                 }},
+                {"BoatMeasurement_ClewDefinition_LP", &G::f_B_ClewDefLP,
+                 [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 2; }},
+                {"BoatMeasurement_ClewDefinition_ClewHeight", &G::f_B_ClewDefClewHeight,
+                 [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode != 0; }},
+                {"BoatMeasurement_ClewDefinition_SheetDir", &G::f_B_ClewDefSheetDir, boat},
+                {"BoatMeasurement_ClewDefinition_SheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, boat},
+                {"BoatMeasurement_ClewAttachmentType", &G::f_B_ClewAttachmentType, boat},
+                {"BoatMeasurement_Head", &G::f_B_HEAD, boat},
+                {"BoatMeasurement_BarberBlockPosL", &G::f_B_BarberBlockPosL, boat},
+                {"BoatMeasurement_BarberBlockPosV", &G::f_B_BarberBlockPosV, boat},
+                {"BoatMeasurement_BarberBlockPosS", &G::f_B_BarberBlockPosS, boat},
+                {"BoatMeasurement_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, boat},
+                {"BoatMeasurement_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, boat},
+                {"BoatMeasurement_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, boat},
+                {"BoatMeasurement_WinchPosL", &G::f_B_WinchPosL, boat},
+                {"BoatMeasurement_WinchPosV", &G::f_B_WinchPosV, boat},
+                {"BoatMeasurement_WinchPosS", &G::f_B_WinchPosS, boat},
+                {"BoatMeasurement_BarberCarPos", &G::f_B_BarberCarPos, boat},
+                {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+                {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+                {"SailMeasurement_Foot", &G::f_S_FOOT,
+                 [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_FOOT >= 0; }},
+                {"SailMeasurement_LP", &G::f_S_LPSAIL,
+                 [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_LPSAIL >= 0; }},
+                // The overlap is kept in per cent of J and given as a ratio.
+                {"SailMeasurement_OVERLAP", &G::f_S_OVERLAP,
+                 [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_OVERLAP >= 0; },
+                 [](double p_percent) { return p_percent / 100; }},
+                {"SailMeasurement_TACKSET", &G::f_S_TACKSET, sail},
+                {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+                {"SailMeasurement_FootAngle", &G::f_S_FOOTANGLE, sail},
+                {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
+                {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
+                {"SailAttachments", &G::f_GenoaAttachments},
+                {"UseBoatMeasurementsForSailAttachmentsPosition",
+                 &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
+            },
+    };
+    return table;
+}
+
 t_GeLmvOD::t_GeLmvOD() {
     f_typeVoile = "Genoa";
     raz();
@@ -355,41 +378,7 @@ void t_GeLmvOD::raz() {
     f_UseBoatMeasurementsForSailAttachmentsPosition = false;
 }
 
-// ---- XML form -------------------------------------------------------------------------------------
-
-void t_GeLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    load_sheet_xml(*this, genoa_fields(), p_Node);
-}
-
-void t_GeLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    save_sheet_xml(*this, genoa_fields(), p_Node);
-}
-
 // ---- overrides ------------------------------------------------------------------------------------
-
-void t_GeLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
-    const auto* source = dynamic_cast<const t_GeLmvOD*>(&p_source);
-    if (!source || source == this)
-        return;
-    copy_sheet_fields(*this, *source, genoa_fields());
-    f_AncAmure = source->f_AncAmure;
-    f_AncDrisse = source->f_AncDrisse;
-    f_AncRailAv = source->f_AncRailAv;
-    f_AncRailArr = source->f_AncRailArr;
-    f_MastRakeDegre = source->f_MastRakeDegre;
-    f_I = source->f_I;
-    f_J = source->f_J;
-    f_poly3dFaceAvantMat = copy_mast_face(source->f_poly3dFaceAvantMat.get());
-    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtTackAttachment = source->f_WaterlineToDeckAtTackAttachment;
-    f_RoofHeight = source->f_RoofHeight;
-    f_ChainPlatesDistance = source->f_ChainPlatesDistance;
-    f_B_TACKREFMODE_letUserChoose = source->f_B_TACKREFMODE_letUserChoose;
-    f_B_ForestayDeckAttachmentHeight = source->f_B_ForestayDeckAttachmentHeight;
-    f_TetiereAngle = source->f_TetiereAngle;
-    f_TetiereTwist = source->f_TetiereTwist;
-}
 
 void t_GeLmvOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) {
     t_PriseCotesOD::InitWithListeSailSpec(p_ListeSailSpec, p_newPC);
@@ -407,33 +396,23 @@ void t_GeLmvOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool
     f_B_BarberRingMeasurementMethod = liste->f_GenoaBarberRingMethod;
 }
 
-void t_GeLmvOD::MAJInfoPositionnementGeometry(
-    float /*p_BASRoof*/, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J,
-    float /*p_MastWidth*/, float p_I2, float p_J2, const t_polygone_3d& p_poly3dFaceAvantMat,
-    const t_polygone_3d& /*p_poly3dFaceArriereMat*/, float p_I1, float p_J1, float p_WaterlineToDeckAtMastPos,
-    float p_WaterlineToDeckAtForestayPos, float p_WaterlineToDeckAtInnerstayPos,
-    float p_WaterlineToDeckAtBowspritPos, float /*p_WaterlineToDeckAtStern*/, float /*p_MastBend*/,
-    float /*p_MastBendPos*/, float p_ChainPlatesDistance) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_RoofHeight = p_RoofHeight;
-    f_ChainPlatesDistance = p_ChainPlatesDistance;
-    f_poly3dFaceAvantMat = copy_mast_face(&p_poly3dFaceAvantMat);
+void t_GeLmvOD::KeepBoatValues(const SheetBoatValues& p_boat) {
+    SheetKind::KeepBoatValues(p_boat);
     switch (f_GenoaAttachments) {
     case 1:
-        f_I = p_I1;
-        f_J = p_J1;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtInnerstayPos;
+        f_I = p_boat.I1;
+        f_J = p_boat.J1;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtInnerstayPos;
         break;
     case 2:
-        f_I = p_I2;
-        f_J = p_J2;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtBowspritPos;
+        f_I = p_boat.I2;
+        f_J = p_boat.J2;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtBowspritPos;
         break;
     default:
-        f_I = p_I;
-        f_J = p_J;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+        f_I = p_boat.I;
+        f_J = p_boat.J;
+        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtForestayPos;
         break;
     }
 }
@@ -441,10 +420,6 @@ void t_GeLmvOD::MAJInfoPositionnementGeometry(
 void t_GeLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereAngle = p_angleDeg;
     f_TetiereTwist = p_twistDeg;
-}
-
-void t_GeLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
 }
 
 int32_t t_GeLmvOD::GetTargetType() const {
@@ -520,16 +495,6 @@ void t_GeLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
         p_dest.Add("Measurement rules - Width 1/2: " + sheet_summary_number(f_M_12));
         p_dest.Add("Measurement rules - Width 1/4: " + sheet_summary_number(f_M_14));
     }
-}
-
-// ---- spreadsheet variables ------------------------------------------------------------------------
-
-void t_GeLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    fill_sheet_variable_names(genoa_variables(), p_stringList);
-}
-
-SheetVariableValue t_GeLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    return sheet_variable_value(*this, genoa_variables(), p_indexVar);
 }
 
 // ---- mobile measurement projects ------------------------------------------------------------------

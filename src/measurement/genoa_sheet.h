@@ -5,7 +5,7 @@
 #pragma once
 
 #include "curves/polygone_3d.h"
-#include "measurement/prise_cotes.h"
+#include "measurement/sheet_kind.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,51 +13,28 @@
 
 namespace tv {
 
-class t_GeLmvOD : public t_PriseCotesOD {
+class t_GeLmvOD : public SheetKind<t_GeLmvOD> {
 public:
     t_GeLmvOD();
 
     std::string GetClassName() const override { return "t_GeLmvOD"; }
     Kind GetKind() const override { return Kind::Genoa; }
-    std::unique_ptr<t_PriseCotesOD> create() const override { return std::make_unique<t_GeLmvOD>(); }
 
-    // Missing keys leave the fields as they are; values that do not read take -1 (top to mast
-    // step), 15 (lateral sheeting angle), -999 (barber, in-hauler, winch, barber car) or 0.
-    void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-    void SaveToNodeXML(pugi::xml_node& p_Node) const override;
     std::string StrTypePC() const override { return "Ge lmv"; }
     // The frame "REF_" + p_ident with the forestay, the clew track or anchor, the barber lines
     // and the sail's positioning element. Lengths that form no triangle or circles that do not
     // meet give finite points (square roots of negative squares are 0).
     void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
     void SaveInfoComplementaires(TStringList& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
-    bool getEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
     // The base binding; a new sheet takes the list's tack reference, attachment source,
     // centreline and barber ring settings.
     void InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) override;
-    // Keeps the rake, the deck and roof heights, the chain-plate distance, a copy of the front
-    // face, and I, J and the tack deck height of the stay the sail sets on.
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_polygone_3d& p_poly3dFaceAvantMat,
-                                       const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
     void raz() override;
-    // Every field of a genoa source but the clew search's working values.
-    void TransfererFrom(const t_PriseCotesOD& p_source) override;
     bool IsValid(std::string& p_errors) const override;
-    void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-    SheetVariableValue GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-    void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
     // Clew modes 2 (LP) and 3 (foot) are adjusted towards their target by moving the car offset.
     bool get_adjustForTargetParameter() const override {
@@ -73,6 +50,11 @@ public:
     // function, over the tack, head, track ends and working values SaveToDES left), and the clew
     // margin that puts it at the clew height above the track.
     t_vect3 Clew(float p_x, float& pv_margeEcoute) const;
+
+    // Missing keys leave the fields as they are; values that do not read take -1 (top to mast
+    // step), 15 (lateral sheeting angle), -999 (barber, in-hauler, winch, barber car) or 0. A copy
+    // takes every field but the clew search's working values.
+    static const SheetTable<t_GeLmvOD>& Table();
 
     // Not stored: computed by SaveToDES.
     mutable t_vect3 f_AncAmure{0, 0, 0};
@@ -163,6 +145,11 @@ public:
     bool f_UseBoatMeasurementsForSailAttachmentsPosition = false;
     float f_TetiereAngle = 0;
     float f_TetiereTwist = 0;
+
+protected:
+    // Keeps the rake, the deck and roof heights, the chain-plate distance, a copy of the front
+    // face, and I, J and the tack deck height of the stay the sail sets on.
+    void KeepBoatValues(const SheetBoatValues& p_boat) override;
 };
 
 } // namespace tv

@@ -21,86 +21,125 @@ namespace tv {
 
 namespace {
 
-using GvField = SheetField<t_GvLmvOD>;
 using GvText = std::string t_GvLmvOD::*;
 using GvFloat = float t_GvLmvOD::*;
 
-// The stored fields in the order the XML form is written.
-const std::vector<GvField>& mainsail_fields() {
-    using G = t_GvLmvOD;
-    static const std::vector<GvField> fields = {
-        {"ISBOATMEASUREMENT", &G::f_ISBOATMEASUREMENT},
-        {"ISMEASUREDSAIL", &G::f_ISMEASUREDSAIL},
-        {"COMMENT", &G::f_COMMENT},
-        {"ModeIJPE", &G::f_ModeIJPE},
-        {"identificateur", GvText(&G::f_identificateur)},
-        {"B_P", &G::f_B_MAXLUFF},
-        {"B_E", &G::f_B_MAXFOOT},
-        {"B_MAXLEECH", &G::f_B_MAXLEECH},
-        {"B_BOOMANGLE", &G::f_B_BOOMANGLE},
-        {"B_MeasurementMethod", &G::f_B_MeasurementMethod},
-        {"B_CLEWMARGIN", &G::f_B_CLEWMARGIN},
-        {"B_HEADMARGIN", &G::f_B_HEADMARGIN},
-        {"B_SLIDESOFFSET", &G::f_B_SLIDESOFFSET},
-        {"B_CRANE", GvFloat(&G::f_B_CRANE)},
-        {"B_TACKBACKSTAY", GvFloat(&G::f_B_TACKBACKSTAY)},
-        {"B_DISTPTOTOPMAST", GvFloat(&G::f_B_MAXLUFFTOTOPMAST)},
-        {"B_HEAD", &G::f_B_HEAD},
-        {"B_SHEETINGANGLE", &G::f_B_SHEETINGANGLE},
-        {"S_LUFF", &G::f_S_LUFF},
-        {"S_LEECH", &G::f_S_LEECH},
-        {"S_FOOT", &G::f_S_FOOT},
-        {"S_HEAD", &G::f_S_HEAD},
-        {"S_LEECHROACHCAMBER", &G::f_BS_LEECHROACHCAMBER},
-        {"S_LEECHROACHCAMBERPOS", &G::f_BS_LEECHROACHCAMBERPOS},
-        {"M_88", &G::f_M_88},
-        {"M_78", &G::f_M_78},
-        {"M_34", &G::f_M_34},
-        {"M_12", &G::f_M_12},
-        {"M_14", &G::f_M_14},
-        {"M_P", &G::f_M_P},
-        {"M_E", &G::f_M_E},
-        {"NomJauge", &G::f_NomJauge},
-    };
-    return fields;
+bool mainsail_boat(const t_GvLmvOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 1;
 }
 
-constexpr std::string_view kMainsailVariables[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
-    "BoatMeasurement_P",
-    "BoatMeasurement_E",
-    "BoatMeasurement_MaxLeech",
-    "BoatMeasurement_BoomAngle",
-    "BoatMeasurement_MeasurementMethod",
-    "BoatMeasurement_ClewMargin",
-    "BoatMeasurement_HeadMargin",
-    "BoatMeasurement_SlidesOffset",
-    "BoatMeasurement_CraneLength",
-    "BoatMeasurement_DistanceTackBackStay",
-    "BoatMeasurement_DistancePMarkToTopMast",
-    "BoatMeasurement_HeadLength",
-    "BoatMeasurement_Sheetingangle",
-    "SailMeasurement_Luff",
-    "SailMeasurement_Leech",
-    "SailMeasurement_Foot",
-    "SailMeasurement_Head",
-    "Measurement_LeechRoachCamber",
-    "Measurement_LeechRoachCamberPos",
-    "MeasurementRules_Type",
-    "MeasurementRules_Head",
-    "MeasurementRules_Girth7/8",
-    "MeasurementRules_Girth3/4",
-    "MeasurementRules_Girth1/2",
-    "MeasurementRules_Girth1/4",
-    "MeasurementRules_P",
-    "MeasurementRules_E",
-};
+bool mainsail_sail(const t_GvLmvOD& p_sheet) {
+    return p_sheet.f_ISBOATMEASUREMENT == 0;
+}
+
+bool mainsail_roach(const t_GvLmvOD& p_sheet) {
+    return p_sheet.f_BS_LEECHROACHCAMBERPOS > 0.001f;
+}
+
+bool mainsail_rules(const t_GvLmvOD& p_sheet) {
+    return p_sheet.f_ISMEASUREDSAIL == 1;
+}
 
 } // namespace
+
+const SheetTable<t_GvLmvOD>& t_GvLmvOD::Table() {
+    using G = t_GvLmvOD;
+    using B = SheetBoatValues;
+    using enum SheetValueKind;
+    const auto boat = &mainsail_boat;
+    const auto sail = &mainsail_sail;
+    const auto roach = &mainsail_roach;
+    const auto rules = &mainsail_rules;
+    static const SheetTable<G> table = {
+        .stored =
+            {
+                {"ISBOATMEASUREMENT", Integer, &G::f_ISBOATMEASUREMENT},
+                {"ISMEASUREDSAIL", Integer, &G::f_ISMEASUREDSAIL},
+                {"COMMENT", Text, &G::f_COMMENT},
+                {"ModeIJPE", Integer, &G::f_ModeIJPE},
+                {"identificateur", Text, GvText(&G::f_identificateur)},
+                {"B_P", LargeLength, &G::f_B_MAXLUFF},
+                {"B_E", LargeLength, &G::f_B_MAXFOOT},
+                {"B_MAXLEECH", LargeLength, &G::f_B_MAXLEECH},
+                {"B_BOOMANGLE", Angle, &G::f_B_BOOMANGLE},
+                {"B_MeasurementMethod", Integer, &G::f_B_MeasurementMethod},
+                {"B_CLEWMARGIN", LargeLength, &G::f_B_CLEWMARGIN},
+                {"B_HEADMARGIN", LargeLength, &G::f_B_HEADMARGIN},
+                {"B_SLIDESOFFSET", LargeLength, &G::f_B_SLIDESOFFSET},
+                {"B_CRANE", LargeLength, GvFloat(&G::f_B_CRANE)},
+                {"B_TACKBACKSTAY", LargeLength, GvFloat(&G::f_B_TACKBACKSTAY)},
+                {"B_DISTPTOTOPMAST", LargeLength, GvFloat(&G::f_B_MAXLUFFTOTOPMAST)},
+                {"B_HEAD", LargeLength, &G::f_B_HEAD},
+                {"B_SHEETINGANGLE", Angle, &G::f_B_SHEETINGANGLE},
+                {"S_LUFF", LargeLength, &G::f_S_LUFF},
+                {"S_LEECH", LargeLength, &G::f_S_LEECH},
+                {"S_FOOT", LargeLength, &G::f_S_FOOT},
+                {"S_HEAD", LargeLength, &G::f_S_HEAD},
+                {"S_LEECHROACHCAMBER", LargeLength, &G::f_BS_LEECHROACHCAMBER},
+                {"S_LEECHROACHCAMBERPOS", LargeLength, &G::f_BS_LEECHROACHCAMBERPOS},
+                {"M_88", LargeLength, &G::f_M_88},
+                {"M_78", LargeLength, &G::f_M_78},
+                {"M_34", LargeLength, &G::f_M_34},
+                {"M_12", LargeLength, &G::f_M_12},
+                {"M_14", LargeLength, &G::f_M_14},
+                {"M_P", LargeLength, &G::f_M_P},
+                {"M_E", LargeLength, &G::f_M_E},
+                {"NomJauge", Text, &G::f_NomJauge},
+            },
+        .runTime =
+            {
+                {&G::f_BASRoof, &B::BASRoof},
+                {&G::f_RoofHeight, &B::RoofHeight},
+                {&G::f_MastRakeDegre, &B::MastRakeDegre},
+                {&G::f_MastWidth, &B::MastWidth},
+                {&G::f_poly3dFaceArriereMat, &B::poly3dFaceArriereMat},
+                {&G::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+                {&G::f_WaterlineToDeckAtStern, &B::WaterlineToDeckAtStern},
+                {&G::f_MastBend, &B::MastBend},
+                {&G::f_MastBendPos, &B::MastBendPos},
+                {&G::f_TetiereAngle},
+                {&G::f_TetiereTwist},
+            },
+        .variables =
+            {
+                {"Comment", &G::f_COMMENT},
+                {"MeasurementID", GvText(&G::f_identificateur), nullptr, nullptr, true},
+                {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
+                {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
+                {"ModeIJPE", &G::f_ModeIJPE},
+                {"BoatMeasurement_P", &G::f_B_MAXLUFF, boat},
+                {"BoatMeasurement_E", &G::f_B_MAXFOOT, boat},
+                {"BoatMeasurement_MaxLeech", &G::f_B_MAXLEECH,
+                 [](const G& p_sheet) { return mainsail_boat(p_sheet) && p_sheet.f_B_MAXLEECH >= 0; }},
+                {"BoatMeasurement_BoomAngle", &G::f_B_BOOMANGLE,
+                 [](const G& p_sheet) { return mainsail_boat(p_sheet) && p_sheet.f_B_MAXLEECH < 0; }},
+                {"BoatMeasurement_MeasurementMethod", &G::f_B_MeasurementMethod, boat},
+                {"BoatMeasurement_ClewMargin", &G::f_B_CLEWMARGIN, boat},
+                {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
+                {"BoatMeasurement_SlidesOffset", &G::f_B_SLIDESOFFSET, boat},
+                {"BoatMeasurement_CraneLength", GvFloat(&G::f_B_CRANE), boat},
+                {"BoatMeasurement_DistanceTackBackStay", GvFloat(&G::f_B_TACKBACKSTAY), boat},
+                {"BoatMeasurement_DistancePMarkToTopMast", GvFloat(&G::f_B_MAXLUFFTOTOPMAST), boat},
+                {"BoatMeasurement_HeadLength", &G::f_B_HEAD, boat},
+                {"BoatMeasurement_Sheetingangle", &G::f_B_SHEETINGANGLE, boat},
+                {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+                {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+                {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
+                {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+                {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
+                {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
+                {"MeasurementRules_Type", &G::f_NomJauge, rules},
+                {"MeasurementRules_Head", &G::f_M_88, rules},
+                {"MeasurementRules_Girth7/8", &G::f_M_78, rules},
+                {"MeasurementRules_Girth3/4", &G::f_M_34, rules},
+                {"MeasurementRules_Girth1/2", &G::f_M_12, rules},
+                {"MeasurementRules_Girth1/4", &G::f_M_14, rules},
+                {"MeasurementRules_P", &G::f_M_P, rules},
+                {"MeasurementRules_E", &G::f_M_E, rules},
+            },
+    };
+    return table;
+}
 
 t_GvLmvOD::t_GvLmvOD() {
     f_typeVoile = "Mainsail";
@@ -154,36 +193,7 @@ void t_GvLmvOD::raz() {
     f_NomJauge.clear();
 }
 
-// ---- XML form -------------------------------------------------------------------------------------
-
-void t_GvLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    load_sheet_xml(*this, mainsail_fields(), p_Node);
-}
-
-void t_GvLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    save_sheet_xml(*this, mainsail_fields(), p_Node);
-}
-
 // ---- overrides ------------------------------------------------------------------------------------
-
-void t_GvLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
-    const auto* source = dynamic_cast<const t_GvLmvOD*>(&p_source);
-    if (!source || source == this)
-        return;
-    copy_sheet_fields(*this, *source, mainsail_fields());
-    f_BASRoof = source->f_BASRoof;
-    f_RoofHeight = source->f_RoofHeight;
-    f_MastRakeDegre = source->f_MastRakeDegre;
-    f_MastWidth = source->f_MastWidth;
-    f_poly3dFaceArriereMat = copy_mast_face(source->f_poly3dFaceArriereMat.get());
-    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = source->f_WaterlineToDeckAtStern;
-    f_MastBend = source->f_MastBend;
-    f_MastBendPos = source->f_MastBendPos;
-    f_TetiereAngle = source->f_TetiereAngle;
-    f_TetiereTwist = source->f_TetiereTwist;
-}
 
 void t_GvLmvOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) {
     t_PriseCotesOD::InitWithListeSailSpec(p_ListeSailSpec, p_newPC);
@@ -192,31 +202,9 @@ void t_GvLmvOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool
         f_B_MeasurementMethod = liste->f_MainsailMeasurementMethod;
 }
 
-void t_GvLmvOD::MAJInfoPositionnementGeometry(
-    float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float /*p_I*/, float /*p_J*/,
-    float p_MastWidth, float /*p_I2*/, float /*p_J2*/, const t_polygone_3d& /*p_poly3dFaceAvantMat*/,
-    const t_polygone_3d& p_poly3dFaceArriereMat, float /*p_I1*/, float /*p_J1*/,
-    float p_WaterlineToDeckAtMastPos, float /*p_WaterlineToDeckAtForestayPos*/,
-    float /*p_WaterlineToDeckAtInnerstayPos*/, float /*p_WaterlineToDeckAtBowspritPos*/,
-    float p_WaterlineToDeckAtStern, float p_MastBend, float p_MastBendPos, float /*p_ChainPlatesDistance*/) {
-    f_BASRoof = p_BASRoof;
-    f_RoofHeight = p_RoofHeight;
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_MastWidth = p_MastWidth;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
-    f_MastBend = p_MastBend;
-    f_MastBendPos = p_MastBendPos;
-    f_poly3dFaceArriereMat = copy_mast_face(&p_poly3dFaceArriereMat);
-}
-
 void t_GvLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereAngle = p_angleDeg;
     f_TetiereTwist = p_twistDeg;
-}
-
-void t_GvLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
 }
 
 t_sailEdgesMeasurements t_GvLmvOD::getSailEdgesMeasurements() const {
@@ -274,91 +262,6 @@ void t_GvLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
         p_dest.Add("Measurement rules - Width 1/4: " + sheet_summary_number(f_M_14));
         p_dest.Add("Measurement rules - P: " + sheet_summary_number(f_M_P));
         p_dest.Add("Measurement rules - E: " + sheet_summary_number(f_M_E));
-    }
-}
-
-// ---- spreadsheet variables ------------------------------------------------------------------------
-
-void t_GvLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    for (std::string_view name : kMainsailVariables)
-        p_stringList.Add(std::string(name));
-}
-
-SheetVariableValue t_GvLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    const bool boat = f_ISBOATMEASUREMENT == 1;
-    const bool sail = f_ISBOATMEASUREMENT == 0;
-    const bool roach = f_BS_LEECHROACHCAMBERPOS > 0.001f;
-    const bool rules = f_ISMEASUREDSAIL == 1;
-    const auto number = [](bool p_given, float p_value) {
-        return p_given ? SheetVariableValue::Number(static_cast<double>(p_value)) : SheetVariableValue{};
-    };
-    switch (p_indexVar) {
-    case 0:
-        return SheetVariableValue::Text(f_COMMENT);
-    case 1:
-        return SheetVariableValue::Text(f_identificateur, true);
-    case 2:
-        return SheetVariableValue::Integer(f_ISBOATMEASUREMENT);
-    case 3:
-        return SheetVariableValue::Integer(f_ISMEASUREDSAIL);
-    case 4:
-        return SheetVariableValue::Integer(f_ModeIJPE);
-    case 5:
-        return number(boat, f_B_MAXLUFF);
-    case 6:
-        return number(boat, f_B_MAXFOOT);
-    case 7:
-        return number(boat && f_B_MAXLEECH >= 0, f_B_MAXLEECH);
-    case 8:
-        return number(boat && f_B_MAXLEECH < 0, f_B_BOOMANGLE);
-    case 9:
-        return boat ? SheetVariableValue::Integer(f_B_MeasurementMethod) : SheetVariableValue{};
-    case 10:
-        return number(boat, f_B_CLEWMARGIN);
-    case 11:
-        return number(boat, f_B_HEADMARGIN);
-    case 12:
-        return number(boat, f_B_SLIDESOFFSET);
-    case 13:
-        return number(boat, f_B_CRANE);
-    case 14:
-        return number(boat, f_B_TACKBACKSTAY);
-    case 15:
-        return number(boat, f_B_MAXLUFFTOTOPMAST);
-    case 16:
-        return number(boat, f_B_HEAD);
-    case 17:
-        return number(boat, f_B_SHEETINGANGLE);
-    case 18:
-        return number(sail, f_S_LUFF);
-    case 19:
-        return number(sail, f_S_LEECH);
-    case 20:
-        return number(sail, f_S_FOOT);
-    case 21:
-        return number(sail, f_S_HEAD);
-    case 22:
-        return number(roach, f_BS_LEECHROACHCAMBER);
-    case 23:
-        return number(roach, f_BS_LEECHROACHCAMBERPOS);
-    case 24:
-        return rules ? SheetVariableValue::Text(f_NomJauge) : SheetVariableValue{};
-    case 25:
-        return number(rules, f_M_88);
-    case 26:
-        return number(rules, f_M_78);
-    case 27:
-        return number(rules, f_M_34);
-    case 28:
-        return number(rules, f_M_12);
-    case 29:
-        return number(rules, f_M_14);
-    case 30:
-        return number(rules, f_M_P);
-    case 31:
-        return number(rules, f_M_E);
-    default:
-        return {};
     }
 }
 

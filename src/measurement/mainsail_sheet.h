@@ -5,7 +5,7 @@
 #pragma once
 
 #include "curves/polygone_3d.h"
-#include "measurement/prise_cotes.h"
+#include "measurement/sheet_kind.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,47 +13,27 @@
 
 namespace tv {
 
-class t_GvLmvOD : public t_PriseCotesOD {
+class t_GvLmvOD : public SheetKind<t_GvLmvOD> {
 public:
     t_GvLmvOD();
 
     std::string GetClassName() const override { return "t_GvLmvOD"; }
     Kind GetKind() const override { return Kind::Mainsail; }
-    std::unique_ptr<t_PriseCotesOD> create() const override { return std::make_unique<t_GvLmvOD>(); }
     float MaximumLuff() const override { return f_B_MAXLUFF; }
 
-    void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-    void SaveToNodeXML(pugi::xml_node& p_Node) const override;
     std::string StrTypePC() const override { return "Gv lmv"; }
     // The frame "REF_" + p_ident with the tack, head and clew anchors and the sail's positioning
     // element.
     void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
     void SaveInfoComplementaires(TStringList& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
-    bool getEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
     // The base binding; a new sheet takes the list's default measurement method when it has one.
     void InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) override;
-    // Keeps the boat values the attachment points need and a copy of the mast's back face (an
-    // empty face leaves none).
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_polygone_3d& p_poly3dFaceAvantMat,
-                                       const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
     void raz() override;
-    void TransfererFrom(const t_PriseCotesOD& p_source) override;
     bool IsValid(std::string& p_errors) const override;
-    void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-    SheetVariableValue GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-    void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
     // The tack, head and clew attachment points, the crane base and end and the backstay base, in
     // the boat's side plane (x forward, y up; z 0 but for a clew turned by the sheeting angle).
@@ -66,6 +46,10 @@ public:
     // The side opposite the angle (degrees) between sides b and c; 0 when its square is not
     // positive.
     static float TriangleSideFromAngle(float p_angleDeg, float b, float c);
+
+    // The boat values kept are those the attachment points need and a copy of the mast's back
+    // face (an empty face leaves none).
+    static const SheetTable<t_GvLmvOD>& Table();
 
     std::string f_COMMENT;
     int32_t f_ISBOATMEASUREMENT = 1;

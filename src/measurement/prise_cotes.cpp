@@ -101,9 +101,34 @@ void t_PriseCotesOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec,
     f_SailSpec = liste ? liste->FindByName(f_typeVoile) : nullptr;
 }
 
-void t_PriseCotesOD::MAJInfoPositionnementGeometry(float, float, float, float, float, float, float, float,
-                                                   const t_polygone_3d&, const t_polygone_3d&, float, float,
-                                                   float, float, float, float, float, float, float, float) {}
+void t_PriseCotesOD::MAJInfoPositionnementGeometry(
+    float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float p_MastWidth,
+    float p_I2, float p_J2, const t_polygone_3d& p_poly3dFaceAvantMat,
+    const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1, float p_WaterlineToDeckAtMastPos,
+    float p_WaterlineToDeckAtForestayPos, float p_WaterlineToDeckAtInnerstayPos,
+    float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern, float p_MastBend,
+    float p_MastBendPos, float p_ChainPlatesDistance) {
+    KeepBoatValues({p_BASRoof,
+                    p_RoofHeight,
+                    p_MastRakeDegre,
+                    p_I,
+                    p_J,
+                    p_MastWidth,
+                    p_I2,
+                    p_J2,
+                    &p_poly3dFaceAvantMat,
+                    &p_poly3dFaceArriereMat,
+                    p_I1,
+                    p_J1,
+                    p_WaterlineToDeckAtMastPos,
+                    p_WaterlineToDeckAtForestayPos,
+                    p_WaterlineToDeckAtInnerstayPos,
+                    p_WaterlineToDeckAtBowspritPos,
+                    p_WaterlineToDeckAtStern,
+                    p_MastBend,
+                    p_MastBendPos,
+                    p_ChainPlatesDistance});
+}
 
 void t_PriseCotesOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     if (&p_source == this)

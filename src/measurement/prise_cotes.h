@@ -48,6 +48,31 @@ struct SheetVariableValue {
     friend bool operator==(const SheetVariableValue&, const SheetVariableValue&) = default;
 };
 
+// The boat's values MAJInfoPositionnementGeometry hands a sail sheet, by the names of its
+// parameters; the two faces are the caller's.
+struct SheetBoatValues {
+    float BASRoof = 0;
+    float RoofHeight = 0;
+    float MastRakeDegre = 0;
+    float I = 0;
+    float J = 0;
+    float MastWidth = 0;
+    float I2 = 0;
+    float J2 = 0;
+    const t_polygone_3d* poly3dFaceAvantMat = nullptr;
+    const t_polygone_3d* poly3dFaceArriereMat = nullptr;
+    float I1 = 0;
+    float J1 = 0;
+    float WaterlineToDeckAtMastPos = 0;
+    float WaterlineToDeckAtForestayPos = 0;
+    float WaterlineToDeckAtInnerstayPos = 0;
+    float WaterlineToDeckAtBowspritPos = 0;
+    float WaterlineToDeckAtStern = 0;
+    float MastBend = 0;
+    float MastBendPos = 0;
+    float ChainPlatesDistance = 0;
+};
+
 // The edge targets every kind's getSailEdgesMeasurements starts from.
 extern const t_sailEdgesMeasurements DefaultSailEdgesMeasurements;
 
@@ -89,13 +114,15 @@ public:
     // The order form of the list (a t_ListeSailSpec behind the seam) whose name equals the
     // sail-type text exactly; nil when there is none.
     void InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) override;
-    virtual void MAJInfoPositionnementGeometry(
-        float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float p_MastWidth,
-        float p_I2, float p_J2, const t_polygone_3d& p_poly3dFaceAvantMat,
-        const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1, float p_WaterlineToDeckAtMastPos,
-        float p_WaterlineToDeckAtForestayPos, float p_WaterlineToDeckAtInnerstayPos,
-        float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern, float p_MastBend,
-        float p_MastBendPos, float p_ChainPlatesDistance);
+    // The boat values the kind places its sail by, kept through KeepBoatValues.
+    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
+                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
+                                       const t_polygone_3d& p_poly3dFaceAvantMat,
+                                       const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1,
+                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
+                                       float p_WaterlineToDeckAtInnerstayPos,
+                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
+                                       float p_MastBend, float p_MastBendPos, float p_ChainPlatesDistance);
     virtual void raz() = 0;
     // The shared part; kinds copy their own fields after it when the source is of their kind.
     virtual void TransfererFrom(const t_PriseCotesOD& p_source);
@@ -170,6 +197,8 @@ public:
     t_triangle f_TriangleVoile;
 
 protected:
+    // What MAJInfoPositionnementGeometry hands over: nothing is kept unless the kind says so.
+    virtual void KeepBoatValues(const SheetBoatValues& /*p_boat*/) {}
     // The end of every kind's IsValid: when the kind's own checks passed (p_ownErrors empty) the
     // order-form values are checked too; what failed is appended to p_errors as one message.
     // True only when everything passed.

@@ -1,11 +1,14 @@
-// The stored fields of a sheet kind as a table: each XML key with the member it reads and writes,
-// in the order the XML form is written; the XML form read and written through that table; and
-// the comment lines every sail sheet appends alike.
+// The fields of a sheet kind as a table: each stored field with its XML key, the kind of value it
+// holds and the member it reads and writes, in the order the XML form is written; the fields the
+// sheet keeps without storing them; its spreadsheet variables. The XML form, the copy between
+// sheets and the boat values kept all go through that table; so do the entry forms.
 #pragma once
 
 #include "curves/polygone_3d.h"
+#include "foundation/date_text.h"
 #include "foundation/units.h"
 #include "measurement/prise_cotes.h"
+#include "measurement/sheet_variables.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 
@@ -23,18 +26,73 @@
 
 namespace tv {
 
+// What a stored value is, which the entry forms show it by.
+enum class SheetValueKind : uint8_t {
+    Text,
+    // A count or a choice among numbered options.
+    Integer,
+    Flag,
+    // A day count, stored as "dd/MM/yyyy".
+    Date,
+    // Metres, shown in the large length unit.
+    LargeLength,
+    // Metres of a mast section or bend, shown in the small length unit.
+    SmallLength,
+    // Square metres, shown in the large length unit's area.
+    Area,
+    // Degrees, shown in the angle unit.
+    Angle,
+    // Radians, shown in the angle unit.
+    AngleRadians,
+    // A fraction, shown as a percentage.
+    Ratio,
+    // A number shown as it is, whatever the units.
+    Number,
+};
+
 // How a stored value that is no number reads: as the field's fallback, or as an error that makes
 // the whole sheet unreadable (EConvertError).
 enum class SheetFieldRead { Lenient, Strict };
 
 template <class Sheet> struct SheetField {
-    using Member = std::variant<std::string Sheet::*, float Sheet::*, int32_t Sheet::*, bool Sheet::*>;
+    using Member =
+        std::variant<std::string Sheet::*, float Sheet::*, int32_t Sheet::*, bool Sheet::*, double Sheet::*>;
     std::string_view key;
+    SheetValueKind kind;
     Member member;
     // The number a lenient read gives for a value that does not read.
     double fallback = 0;
     SheetFieldRead read = SheetFieldRead::Lenient;
 };
+
+// A field the sheet keeps without storing it: a boat value it places its sail by, a point its rig
+// lines computed, a choice the order form made. TransfererFrom copies it; a field with a source
+// takes that boat value in MAJInfoPositionnementGeometry.
+template <class Sheet> struct SheetRunTimeField {
+    using Member = std::variant<float Sheet::*, bool Sheet::*, t_vect3 Sheet::*,
+                                std::unique_ptr<t_polygone_3d> Sheet::*>;
+    using Source =
+        std::variant<std::monostate, float SheetBoatValues::*, const t_polygone_3d * SheetBoatValues::*>;
+    SheetRunTimeField(Member p_member, Source p_from = Source()) : member(p_member), from(p_from) {}
+    Member member;
+    Source from;
+};
+
+template <class Sheet> struct SheetTable {
+    // In the order the XML form is written.
+    std::vector<SheetField<Sheet>> stored;
+    std::vector<SheetRunTimeField<Sheet>> runTime;
+    std::vector<SheetVariable<Sheet>> variables;
+};
+
+// The stored field of a member; nullptr for a member the table does not store.
+template <class Sheet>
+const SheetField<Sheet>* find_sheet_field(const std::vector<SheetField<Sheet>>& p_fields,
+                                          const typename SheetField<Sheet>::Member& p_member) {
+    const auto found = std::find_if(p_fields.begin(), p_fields.end(),
+                                    [&](const SheetField<Sheet>& field) { return field.member == p_member; });
+    return found == p_fields.end() ? nullptr : &*found;
+}
 
 namespace detail {
 
@@ -55,10 +113,77 @@ inline int32_t strict_sheet_int(const std::string& p_data) {
     return value;
 }
 
+template <class Sheet>
+void read_stored(const SheetField<Sheet>&, std::string& pv_value, const std::string& p_data) {
+    pv_value = p_data;
+}
+
+template <class Sheet>
+void read_stored(const SheetField<Sheet>& p_field, float& pv_value, const std::string& p_data) {
+    pv_value = p_field.read == SheetFieldRead::Strict
+                   ? strict_sheet_float(p_data)
+                   : static_cast<float>(text_to_float(p_data, p_field.fallback));
+}
+
+template <class Sheet>
+void read_stored(const SheetField<Sheet>& p_field, int32_t& pv_value, const std::string& p_data) {
+    pv_value = p_field.read == SheetFieldRead::Strict
+                   ? strict_sheet_int(p_data)
+                   : text_to_int(p_data, static_cast<int32_t>(p_field.fallback));
+}
+
+template <class Sheet> void read_stored(const SheetField<Sheet>&, bool& pv_value, const std::string& p_data) {
+    pv_value = text_to_bool(p_data, false);
+}
+
+// A date that is no "dd/MM/yyyy" makes the sheet unreadable, whatever the read rule.
+template <class Sheet>
+void read_stored(const SheetField<Sheet>&, double& pv_date, const std::string& p_data) {
+    pv_date = text_to_date(p_data);
+}
+
+inline std::string stored_text(const std::string& p_value) {
+    return p_value;
+}
+
+inline std::string stored_text(float p_value) {
+    return float_to_text(static_cast<double>(p_value));
+}
+
+inline std::string stored_text(int32_t p_value) {
+    return std::to_string(p_value);
+}
+
+inline std::string stored_text(bool p_value) {
+    return p_value ? "1" : "0";
+}
+
+inline std::string stored_text(double p_date) {
+    return date_to_text(p_date);
+}
+
+template <class T> void copy_kept(T& pv_target, const T& p_source) {
+    pv_target = p_source;
+}
+
+} // namespace detail
+
+// A sheet's own copy of a mast face: none for an empty face or none at all.
+inline std::unique_ptr<t_polygone_3d> copy_mast_face(const t_polygone_3d* p_face) {
+    return p_face && p_face->GetCount() > 0 ? std::make_unique<t_polygone_3d>(*p_face) : nullptr;
+}
+
+namespace detail {
+
+inline void copy_kept(std::unique_ptr<t_polygone_3d>& pv_target,
+                      const std::unique_ptr<t_polygone_3d>& p_source) {
+    pv_target = copy_mast_face(p_source.get());
+}
+
 } // namespace detail
 
 // Reads the stored value of that key into its member (texts as they are, numbers by the field's
-// read rule); false when no field has that key.
+// read rule, dates strictly); false when no field has that key.
 template <class Sheet>
 bool read_sheet_field(Sheet& p_sheet, const std::vector<SheetField<Sheet>>& p_fields,
                       const std::string& p_key, const std::string& p_data) {
@@ -66,22 +191,7 @@ bool read_sheet_field(Sheet& p_sheet, const std::vector<SheetField<Sheet>>& p_fi
                                     [&](const SheetField<Sheet>& field) { return field.key == p_key; });
     if (found == p_fields.end())
         return false;
-    const bool strict = found->read == SheetFieldRead::Strict;
-    std::visit(
-        [&](auto member) {
-            using T = std::remove_reference_t<decltype(p_sheet.*member)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                p_sheet.*member = p_data;
-            else if constexpr (std::is_same_v<T, float>)
-                p_sheet.*member = strict ? detail::strict_sheet_float(p_data)
-                                         : static_cast<float>(text_to_float(p_data, found->fallback));
-            else if constexpr (std::is_same_v<T, bool>)
-                p_sheet.*member = text_to_bool(p_data, false);
-            else
-                p_sheet.*member = strict ? detail::strict_sheet_int(p_data)
-                                         : text_to_int(p_data, static_cast<int32_t>(found->fallback));
-        },
-        found->member);
+    std::visit([&](auto member) { detail::read_stored(*found, p_sheet.*member, p_data); }, found->member);
     return true;
 }
 
@@ -103,19 +213,8 @@ template <class Sheet>
 void write_sheet_fields(const Sheet& p_sheet, const std::vector<SheetField<Sheet>>& p_fields,
                         pugi::xml_node& p_Node) {
     for (const SheetField<Sheet>& field : p_fields) {
-        const std::string data = std::visit(
-            [&](auto member) -> std::string {
-                using T = std::remove_cvref_t<decltype(p_sheet.*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    return p_sheet.*member;
-                else if constexpr (std::is_same_v<T, float>)
-                    return float_to_text(static_cast<double>(p_sheet.*member));
-                else if constexpr (std::is_same_v<T, bool>)
-                    return p_sheet.*member ? "1" : "0";
-                else
-                    return std::to_string(p_sheet.*member);
-            },
-            field.member);
+        const std::string data =
+            std::visit([&](auto member) { return detail::stored_text(p_sheet.*member); }, field.member);
         t_PriseCotesOD::AddInfoNodeXML(p_Node, std::string(field.key)).append_attribute("data") =
             data.c_str();
     }
@@ -131,16 +230,26 @@ void save_sheet_xml(const Sheet& p_sheet, const std::vector<SheetField<Sheet>>& 
     p_sheet.SaveSailSpecValuesToNodeXML(p_Node);
 }
 
+// Every field of the table, stored or kept; a face is copied into a polygon of the target's own.
 template <class Sheet>
-void copy_sheet_fields(Sheet& p_target, const Sheet& p_source,
-                       const std::vector<SheetField<Sheet>>& p_fields) {
-    for (const SheetField<Sheet>& field : p_fields)
-        std::visit([&](auto member) { p_target.*member = p_source.*member; }, field.member);
+void copy_sheet_fields(Sheet& p_target, const Sheet& p_source, const SheetTable<Sheet>& p_table) {
+    for (const SheetField<Sheet>& field : p_table.stored)
+        std::visit([&](auto member) { detail::copy_kept(p_target.*member, p_source.*member); }, field.member);
+    for (const SheetRunTimeField<Sheet>& field : p_table.runTime)
+        std::visit([&](auto member) { detail::copy_kept(p_target.*member, p_source.*member); }, field.member);
 }
 
-// A sheet's own copy of a mast face: none for an empty face or none at all.
-inline std::unique_ptr<t_polygone_3d> copy_mast_face(const t_polygone_3d* p_face) {
-    return p_face && p_face->GetCount() > 0 ? std::make_unique<t_polygone_3d>(*p_face) : nullptr;
+// The boat values of the fields that name a source; a face is copied, an empty one leaves none.
+template <class Sheet>
+void keep_boat_values(Sheet& p_sheet, const std::vector<SheetRunTimeField<Sheet>>& p_fields,
+                      const SheetBoatValues& p_boat) {
+    for (const SheetRunTimeField<Sheet>& field : p_fields) {
+        if (const auto* from = std::get_if<float SheetBoatValues::*>(&field.from))
+            p_sheet.*std::get<float Sheet::*>(field.member) = p_boat.**from;
+        else if (const auto* face = std::get_if<const t_polygone_3d * SheetBoatValues::*>(&field.from))
+            p_sheet.*std::get<std::unique_ptr<t_polygone_3d> Sheet::*>(field.member) =
+                copy_mast_face(p_boat.**face);
+    }
 }
 
 // The edge targets of a sail's own measurements: mode 0, luff and head not geometric, no

@@ -2,6 +2,7 @@
 // the condition under which it has a value (an empty text otherwise).
 #pragma once
 
+#include "foundation/date_text.h"
 #include "measurement/prise_cotes.h"
 #include "platform/string_list.h"
 
@@ -16,7 +17,8 @@
 namespace tv {
 
 template <class Sheet> struct SheetVariable {
-    using Member = std::variant<std::string Sheet::*, float Sheet::*, int32_t Sheet::*, bool Sheet::*>;
+    using Member =
+        std::variant<std::string Sheet::*, float Sheet::*, int32_t Sheet::*, bool Sheet::*, double Sheet::*>;
     std::string_view name;
     Member member;
     // Whether the sheet gives the value; none: always.
@@ -38,8 +40,8 @@ void fill_sheet_variable_names(const std::vector<SheetVariable<Sheet>>& p_variab
         p_names.Add(std::string(variable.name));
 }
 
-// Texts as texts, numbers as numbers, integers and flags as integers; an empty text for an index
-// outside the table or a value the sheet does not give.
+// Texts as texts, numbers as numbers, integers and flags as integers, dates as "dd/MM/yyyy" texts;
+// an empty text for an index outside the table or a value the sheet does not give.
 template <class Sheet>
 SheetVariableValue sheet_variable_value(const Sheet& p_sheet,
                                         const std::vector<SheetVariable<Sheet>>& p_variables,
@@ -59,6 +61,8 @@ SheetVariableValue sheet_variable_value(const Sheet& p_sheet,
                                                                    : static_cast<double>(p_sheet.*member));
             else if constexpr (std::is_same_v<T, bool>)
                 return SheetVariableValue::Integer(p_sheet.*member ? 1 : 0);
+            else if constexpr (std::is_same_v<T, double>)
+                return SheetVariableValue::Text(date_to_text(p_sheet.*member));
             else
                 return SheetVariableValue::Integer(p_sheet.*member);
         },

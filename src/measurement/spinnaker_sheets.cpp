@@ -17,52 +17,7 @@ namespace tv {
 
 namespace {
 
-using SpiField = SheetField<t_SpiLmvOD>;
 using SpiText = std::string t_SpiLmvOD::*;
-
-// The stored fields in the order the XML form is written.
-const std::vector<SpiField>& spinnaker_fields() {
-    using S = t_SpiLmvOD;
-    static const std::vector<SpiField> fields = {
-        {"ISBOATMEASUREMENT", &S::f_ISBOATMEASUREMENT},
-        {"ISMEASUREDSAIL", &S::f_ISMEASUREDSAIL},
-        {"COMMENT", &S::f_COMMENT},
-        {"ModeIJPE", &S::f_ModeIJPE},
-        {"identificateur", SpiText(&S::f_identificateur)},
-        {"B_I", &S::f_SpiLmv_I},
-        {"B_J", &S::f_SpiLmv_J},
-        {"B_TACKMARGIN", &S::f_SpiLmv_TackMargin},
-        {"B_HEADMARGIN", &S::f_SpiLmv_HeadMargin},
-        {"B_POLELENGTH", &S::f_SpiLmv_PoleLength},
-        {"B_POLEHEIGHT", &S::f_SpiLmv_PoleHeight},
-        {"B_POLEANGLE", &S::f_SpiLmv_PoleAngle},
-        {"SL", &S::f_SpiLmv_SL},
-        {"SF", &S::f_SpiLmv_SF},
-        {"SMG", &S::f_SpiLmv_SMG},
-        {"SURFACE", &S::f_SpiLmv_Surface},
-        {"SIZEPARAMETER", &S::f_SpiLmv_SizeParameter},
-    };
-    return fields;
-}
-
-constexpr std::string_view kSpinnakerVariables[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
-    "BoatMeasurement_I",
-    "BoatMeasurement_J",
-    "BoatMeasurement_TackMargin",
-    "BoatMeasurement_HeadMargin",
-    "BoatMeasurement_PoleLength",
-    "BoatMeasurement_PoleHeight",
-    "BoatMeasurement_PoleAngle",
-    "SailMeasurement_SL",
-    "SailMeasurement_SF",
-    "SailMeasurement_SMG",
-    "SailMeasurement_SailArea",
-};
 
 // Stored values are floats and reach here exactly; constants are written as they are.
 std::string spinnaker_number(double p_value) {
@@ -97,6 +52,65 @@ bool spinnaker_circle_on_plane(const sheet_geometry::Vec3& W, double p_rayon, co
 
 // ---- the symmetric spinnaker sheet ------------------------------------------------------------------
 
+const SheetTable<t_SpiLmvOD>& t_SpiLmvOD::Table() {
+    using S = t_SpiLmvOD;
+    using B = SheetBoatValues;
+    using enum SheetValueKind;
+    const auto by_girth = [](const S& p_sheet) { return p_sheet.f_SpiLmv_SizeParameter == 0; };
+    const auto by_area = [](const S& p_sheet) { return p_sheet.f_SpiLmv_SizeParameter != 0; };
+    static const SheetTable<S> table = {
+        .stored =
+            {
+                {"ISBOATMEASUREMENT", Integer, &S::f_ISBOATMEASUREMENT},
+                {"ISMEASUREDSAIL", Integer, &S::f_ISMEASUREDSAIL},
+                {"COMMENT", Text, &S::f_COMMENT},
+                {"ModeIJPE", Integer, &S::f_ModeIJPE},
+                {"identificateur", Text, SpiText(&S::f_identificateur)},
+                {"B_I", LargeLength, &S::f_SpiLmv_I},
+                {"B_J", LargeLength, &S::f_SpiLmv_J},
+                {"B_TACKMARGIN", LargeLength, &S::f_SpiLmv_TackMargin},
+                {"B_HEADMARGIN", LargeLength, &S::f_SpiLmv_HeadMargin},
+                {"B_POLELENGTH", LargeLength, &S::f_SpiLmv_PoleLength},
+                {"B_POLEHEIGHT", LargeLength, &S::f_SpiLmv_PoleHeight},
+                {"B_POLEANGLE", Angle, &S::f_SpiLmv_PoleAngle},
+                {"SL", LargeLength, &S::f_SpiLmv_SL},
+                {"SF", LargeLength, &S::f_SpiLmv_SF},
+                {"SMG", LargeLength, &S::f_SpiLmv_SMG},
+                {"SURFACE", Area, &S::f_SpiLmv_Surface},
+                {"SIZEPARAMETER", Integer, &S::f_SpiLmv_SizeParameter},
+            },
+        .runTime =
+            {
+                {&S::f_TetiereAngle},
+                {&S::f_TetiereTwist},
+                {&S::f_MastRakeDegre, &B::MastRakeDegre},
+                {&S::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
+                {&S::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+                {&S::f_RoofHeight, &B::RoofHeight},
+            },
+        .variables =
+            {
+                {"Comment", &S::f_COMMENT},
+                {"MeasurementID", SpiText(&S::f_identificateur), nullptr, nullptr, true},
+                {"IsBoatMeasurement", &S::f_ISBOATMEASUREMENT},
+                {"IsSailMeasurement", &S::f_ISMEASUREDSAIL},
+                {"ModeIJPE", &S::f_ModeIJPE},
+                {"BoatMeasurement_I", &S::f_SpiLmv_I},
+                {"BoatMeasurement_J", &S::f_SpiLmv_J},
+                {"BoatMeasurement_TackMargin", &S::f_SpiLmv_TackMargin},
+                {"BoatMeasurement_HeadMargin", &S::f_SpiLmv_HeadMargin},
+                {"BoatMeasurement_PoleLength", &S::f_SpiLmv_PoleLength},
+                {"BoatMeasurement_PoleHeight", &S::f_SpiLmv_PoleHeight},
+                {"BoatMeasurement_PoleAngle", &S::f_SpiLmv_PoleAngle},
+                {"SailMeasurement_SL", &S::f_SpiLmv_SL},
+                {"SailMeasurement_SF", &S::f_SpiLmv_SF},
+                {"SailMeasurement_SMG", &S::f_SpiLmv_SMG, by_girth},
+                {"SailMeasurement_SailArea", &S::f_SpiLmv_Surface, by_area},
+            },
+    };
+    return table;
+}
+
 t_SpiLmvOD::t_SpiLmvOD() {
     f_typeVoile = "Spi";
     raz();
@@ -116,51 +130,15 @@ void t_SpiLmvOD::raz() {
 }
 
 void t_SpiLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-    load_sheet_xml(*this, spinnaker_fields(), p_Node);
+    SheetKind::LoadFromNodeXML(p_Node);
     // Sheets stored before the pole angle existed had their pole at 60 degrees.
     if (!p_Node.find_child_by_attribute("info", "name", "B_POLEANGLE"))
         f_SpiLmv_PoleAngle = 60;
 }
 
-void t_SpiLmvOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-    save_sheet_xml(*this, spinnaker_fields(), p_Node);
-}
-
-void t_SpiLmvOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
-    const auto* source = dynamic_cast<const t_SpiLmvOD*>(&p_source);
-    if (!source || source == this)
-        return;
-    copy_sheet_fields(*this, *source, spinnaker_fields());
-    f_TetiereAngle = source->f_TetiereAngle;
-    f_TetiereTwist = source->f_TetiereTwist;
-    f_MastRakeDegre = source->f_MastRakeDegre;
-    f_poly3dFaceAvantMat = copy_mast_face(source->f_poly3dFaceAvantMat.get());
-    f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-    f_RoofHeight = source->f_RoofHeight;
-}
-
-void t_SpiLmvOD::MAJInfoPositionnementGeometry(
-    float /*p_BASRoof*/, float p_RoofHeight, float p_MastRakeDegre, float /*p_I*/, float /*p_J*/,
-    float /*p_MastWidth*/, float /*p_I2*/, float /*p_J2*/, const t_polygone_3d& p_poly3dFaceAvantMat,
-    const t_polygone_3d& /*p_poly3dFaceArriereMat*/, float /*p_I1*/, float /*p_J1*/,
-    float p_WaterlineToDeckAtMastPos, float /*p_WaterlineToDeckAtForestayPos*/,
-    float /*p_WaterlineToDeckAtInnerstayPos*/, float /*p_WaterlineToDeckAtBowspritPos*/,
-    float /*p_WaterlineToDeckAtStern*/, float /*p_MastBend*/, float /*p_MastBendPos*/,
-    float /*p_ChainPlatesDistance*/) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_RoofHeight = p_RoofHeight;
-    f_poly3dFaceAvantMat = copy_mast_face(&p_poly3dFaceAvantMat);
-}
-
 void t_SpiLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereAngle = p_angleDeg;
     f_TetiereTwist = p_twistDeg;
-}
-
-void t_SpiLmvOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-    append_comment_lines(f_COMMENT, p_commentairesAdditionnels);
 }
 
 t_sailEdgesMeasurements t_SpiLmvOD::getSailEdgesMeasurements() const {
@@ -197,53 +175,6 @@ void t_SpiLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
     p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
     p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
     p_dest.Add("MeasurementID : " + f_identificateur);
-}
-
-void t_SpiLmvOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-    for (std::string_view name : kSpinnakerVariables)
-        p_stringList.Add(std::string(name));
-}
-
-SheetVariableValue t_SpiLmvOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-    const auto number = [](float p_value) {
-        return SheetVariableValue::Number(static_cast<double>(p_value));
-    };
-    switch (p_indexVar) {
-    case 0:
-        return SheetVariableValue::Text(f_COMMENT);
-    case 1:
-        return SheetVariableValue::Text(f_identificateur, true);
-    case 2:
-        return SheetVariableValue::Integer(f_ISBOATMEASUREMENT);
-    case 3:
-        return SheetVariableValue::Integer(f_ISMEASUREDSAIL);
-    case 4:
-        return SheetVariableValue::Integer(f_ModeIJPE);
-    case 5:
-        return number(f_SpiLmv_I);
-    case 6:
-        return number(f_SpiLmv_J);
-    case 7:
-        return number(f_SpiLmv_TackMargin);
-    case 8:
-        return number(f_SpiLmv_HeadMargin);
-    case 9:
-        return number(f_SpiLmv_PoleLength);
-    case 10:
-        return number(f_SpiLmv_PoleHeight);
-    case 11:
-        return number(f_SpiLmv_PoleAngle);
-    case 12:
-        return number(f_SpiLmv_SL);
-    case 13:
-        return number(f_SpiLmv_SF);
-    case 14:
-        return f_SpiLmv_SizeParameter == 0 ? number(f_SpiLmv_SMG) : SheetVariableValue{};
-    case 15:
-        return f_SpiLmv_SizeParameter != 0 ? number(f_SpiLmv_Surface) : SheetVariableValue{};
-    default:
-        return {};
-    }
 }
 
 void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "curves/polygone_3d.h"
-#include "measurement/prise_cotes.h"
+#include "measurement/sheet_kind.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,43 +12,31 @@
 
 namespace tv {
 
-class t_SpiLmvOD : public t_PriseCotesOD {
+class t_SpiLmvOD : public SheetKind<t_SpiLmvOD> {
 public:
     t_SpiLmvOD();
 
     std::string GetClassName() const override { return "t_SpiLmvOD"; }
     Kind GetKind() const override { return Kind::Other; }
-    std::unique_ptr<t_PriseCotesOD> create() const override { return std::make_unique<t_SpiLmvOD>(); }
 
     // Reads the stored keys; a sheet stored without a pole angle takes 60 degrees.
     void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-    void SaveToNodeXML(pugi::xml_node& p_Node) const override;
     std::string StrTypePC() const override { return "Spi/Gen"; }
     // The frame "REF_" + p_ident with the pole fitting, the hound, the pole, the clew and the
     // sail's positioning element.
     void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
     void SaveInfoComplementaires(TStringList& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
+    // The spinnaker's values are never taken as estimates.
+    bool getEstimatedMeasurements() const override { return false; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
-    // Keeps the rake, the deck and roof heights and a copy of the mast's front face (an empty
-    // face leaves none).
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_polygone_3d& p_poly3dFaceAvantMat,
-                                       const t_polygone_3d& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
     // The measurements and the not-stored values; the three integers stay as they are.
     void raz() override;
-    void TransfererFrom(const t_PriseCotesOD& p_source) override;
     bool IsValid(std::string& p_errors) const override;
-    void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-    SheetVariableValue GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-    void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+    // The boat values kept are the rake, the deck and roof heights and a copy of the mast's front
+    // face (an empty face leaves none).
+    static const SheetTable<t_SpiLmvOD>& Table();
 
     std::string f_COMMENT;
     int32_t f_ISBOATMEASUREMENT = 0;
