@@ -3,13 +3,16 @@
 #include "foundation/units.h"
 #include "settings/tarvano_software.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -48,6 +51,21 @@ QWidget* new_form_panel(QWidget* p_parent, const QString& p_heading, QGridLayout
         p_grid->addWidget(heading, 0, 0, 1, 4);
     }
     return panel;
+}
+
+void add_radio_edit_rows(QWidget* p_panel, QGridLayout* p_grid, int& pv_row,
+                         std::initializer_list<RadioEditRow> p_rows) {
+    for (const RadioEditRow& row : p_rows) {
+        *row.radio = new QRadioButton(row.caption, p_panel);
+        *row.edit = new QLineEdit(p_panel);
+        (*row.edit)->setMaximumWidth(110);
+        p_grid->addWidget(*row.radio, pv_row, 0);
+        p_grid->addWidget(*row.edit, pv_row++, 1);
+    }
+    auto* group = new QButtonGroup(p_panel);
+    for (const RadioEditRow& row : p_rows)
+        group->addButton(*row.radio);
+    (*p_rows.begin()->radio)->setChecked(true);
 }
 
 QScrollArea* new_form_column(QWidget* p_page, QVBoxLayout*& p_column, QVBoxLayout*& p_pictures) {
@@ -105,49 +123,109 @@ std::string edit_text(const QLineEdit* edit) {
 
 } // namespace
 
+namespace {
+
+struct MeasureUnits {
+    t_Unite internal;
+    t_Unite display;
+    t_TypeMesure type;
+    int32_t digits;
+};
+
+MeasureUnits measure_units(SheetValueKind p_kind) {
+    const t_TarvanoSoftware& software = tarvano_software();
+    switch (p_kind) {
+    case SheetValueKind::SmallLength:
+        return {TU_M, software.GetUnitSmall(), TM_LONGUEUR, software.GetDigitsSmall()};
+    case SheetValueKind::Area:
+        return {TU_M, large_unit(), TM_SURFACE, software.GetDigitsLarge()};
+    case SheetValueKind::Angle:
+        return {TU_DEGRE, software.GetUnitAngle(), TM_ANGLE, software.GetDigitsAngle()};
+    case SheetValueKind::AngleRadians:
+        return {TU_RADIAN, software.GetUnitAngle(), TM_ANGLE, software.GetDigitsAngle()};
+    default:
+        return {TU_M, large_unit(), TM_LONGUEUR, software.GetDigitsLarge()};
+    }
+}
+
+// A number of the program's own form ("." as decimal separator); p_ok is false for a text that
+// gives none, or none a float holds.
+float read_plain_number(const QLineEdit* p_edit, bool& p_ok) {
+    int32_t error = 0;
+    const auto value = static_cast<float>(text_to_float_checked(edit_text(p_edit), 0, error));
+    p_ok = error == 0 && std::isfinite(value);
+    return p_ok ? value : 0.0f;
+}
+
+float read_or(SheetValueKind p_kind, const QLineEdit* p_edit, float p_former) {
+    bool ok = false;
+    const float value = read_measure(p_kind, p_edit, ok);
+    return ok ? value : p_former;
+}
+
+} // namespace
+
+QString measure_text(SheetValueKind p_kind, float p_value) {
+    if (p_kind == SheetValueKind::Ratio)
+        return QString::number(static_cast<double>(p_value) * 100, 'f', 1);
+    if (p_kind == SheetValueKind::Number)
+        return QString::number(static_cast<double>(p_value), 'f', 1);
+    const MeasureUnits units = measure_units(p_kind);
+    return number_text(
+        format_measure(units.internal, units.display, units.type, p_value, units.digits, false));
+}
+
+float read_measure(SheetValueKind p_kind, const QLineEdit* p_edit, bool& p_ok) {
+    if (p_kind == SheetValueKind::Ratio)
+        return read_plain_number(p_edit, p_ok) / 100;
+    if (p_kind == SheetValueKind::Number)
+        return read_plain_number(p_edit, p_ok);
+    const MeasureUnits units = measure_units(p_kind);
+    int32_t error = 0;
+    const float value =
+        parse_measure_checked(edit_text(p_edit), units.internal, units.display, units.type, 0, error);
+    p_ok = error == 0;
+    return p_ok ? value : 0.0f;
+}
+
 QString large_length_text(float p_metres) {
-    return number_text(format_measure(TU_M, large_unit(), TM_LONGUEUR, p_metres,
-                                      tarvano_software().GetDigitsLarge(), false));
+    return measure_text(SheetValueKind::LargeLength, p_metres);
 }
 
 float read_large_length(const QLineEdit* p_edit, float p_former) {
-    return parse_measure(edit_text(p_edit), TU_M, large_unit(), TM_LONGUEUR, p_former);
+    return read_or(SheetValueKind::LargeLength, p_edit, p_former);
 }
 
 QString large_area_text(float p_squareMetres) {
-    return number_text(format_measure(TU_M, large_unit(), TM_SURFACE, p_squareMetres,
-                                      tarvano_software().GetDigitsLarge(), false));
+    return measure_text(SheetValueKind::Area, p_squareMetres);
 }
 
 float read_large_area(const QLineEdit* p_edit, float p_former) {
-    return parse_measure(edit_text(p_edit), TU_M, large_unit(), TM_SURFACE, p_former);
+    return read_or(SheetValueKind::Area, p_edit, p_former);
 }
 
 QString small_length_text(float p_metres) {
-    return number_text(format_measure(TU_M, tarvano_software().GetUnitSmall(), TM_LONGUEUR, p_metres,
-                                      tarvano_software().GetDigitsSmall(), false));
+    return measure_text(SheetValueKind::SmallLength, p_metres);
 }
 
 float read_small_length(const QLineEdit* p_edit, float p_former) {
-    return parse_measure(edit_text(p_edit), TU_M, tarvano_software().GetUnitSmall(), TM_LONGUEUR, p_former);
+    return read_or(SheetValueKind::SmallLength, p_edit, p_former);
 }
 
 QString angle_text(float p_degrees) {
-    return number_text(format_measure(TU_DEGRE, tarvano_software().GetUnitAngle(), TM_ANGLE, p_degrees,
-                                      tarvano_software().GetDigitsAngle(), false));
+    return measure_text(SheetValueKind::Angle, p_degrees);
 }
 
 float read_angle(const QLineEdit* p_edit, float p_former) {
-    return parse_measure(edit_text(p_edit), TU_DEGRE, tarvano_software().GetUnitAngle(), TM_ANGLE, p_former);
+    return read_or(SheetValueKind::Angle, p_edit, p_former);
 }
 
 QString angle_text_from_radians(float p_radians) {
-    return number_text(format_measure(TU_RADIAN, tarvano_software().GetUnitAngle(), TM_ANGLE, p_radians,
-                                      tarvano_software().GetDigitsAngle(), false));
+    return measure_text(SheetValueKind::AngleRadians, p_radians);
 }
 
 float read_angle_radians(const QLineEdit* p_edit, float p_former) {
-    return parse_measure(edit_text(p_edit), TU_RADIAN, tarvano_software().GetUnitAngle(), TM_ANGLE, p_former);
+    return read_or(SheetValueKind::AngleRadians, p_edit, p_former);
 }
 
 QString large_unit_caption(const char* p_caption) {

@@ -282,6 +282,101 @@ void TFormGeometry::FillSailSpecValues(TStringList& p_listeValues,
     }
 }
 
+// ---- the sheet through the paired controls -----------------------------------------------------
+
+void TFormGeometry::ShowControls(const t_PriseCotesOD& p_sheet) {
+    f_checkedSheet.reset();
+    f_checkedFrom = nullptr;
+    // The pairs reach the sheet's values by reference; showing them writes none.
+    auto& sheet = const_cast<t_PriseCotesOD&>(p_sheet);
+    for (const FieldBinding& binding : f_fieldBindings)
+        show_field(binding, sheet);
+    ShowOwnControls(p_sheet);
+}
+
+void TFormGeometry::ReadControls(t_PriseCotesOD& p_sheet) const {
+    for (const FieldBinding& binding : f_fieldBindings)
+        read_field(binding, p_sheet);
+    ReadOwnControls(p_sheet);
+    ReadOrderForm(p_sheet);
+}
+
+void TFormGeometry::FillGeometryObjWithInterface(t_PriseCotesOD& p_sheet) const {
+    if (EditsKindOf(&p_sheet))
+        ReadControls(p_sheet);
+}
+
+std::unique_ptr<t_PriseCotesOD> TFormGeometry::SheetFromInterface() const {
+    if (!f_kind.create)
+        return nullptr;
+    std::unique_ptr<t_PriseCotesOD> sheet = f_kind.create();
+    if (EditsKindOf(f_geometry))
+        sheet->TransfererFrom(*f_geometry);
+    ReadControls(*sheet);
+    return sheet;
+}
+
+bool TFormGeometry::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
+    f_checkedSheet.reset();
+    f_checkedFrom = nullptr;
+    std::unique_ptr<t_PriseCotesOD> sheet = SheetFromInterface();
+    p_PCIdent = sheet ? sheet->f_identificateur : std::string();
+    if (!sheet)
+        return true;
+    if (!sheet->IsValid(p_errors))
+        return false;
+    // What the user accepts is what was checked: the sheet is applied as it is, not read again.
+    f_checkedSheet = std::move(sheet);
+    f_checkedFrom = f_geometry;
+    return true;
+}
+
+void TFormGeometry::FillGeometryWithInterface() {
+    if (!EditsKindOf(f_geometry))
+        return;
+    if (f_checkedSheet && f_checkedFrom == f_geometry)
+        f_geometry->TransfererFrom(*f_checkedSheet);
+    else
+        ReadControls(*f_geometry);
+    f_checkedSheet.reset();
+    f_checkedFrom = nullptr;
+}
+
+// ---- partner orders ------------------------------------------------------------------------------
+
+OrderParameters::OrderParameters(const TStringList& p_names, const TStringList& p_values,
+                                 const t_listeUniteMesure& p_units, const t_listeTypeMesure& p_types)
+    : f_names(p_names), f_values(p_values), f_units(p_units), f_types(p_types) {}
+
+std::optional<float> OrderParameters::Find(const OrderNames& p_names) const {
+    float value = 0;
+    if (TFormGeometry::GetInfosParamValue(value, p_names[0], p_names[1], p_names[2], p_names[3], f_units,
+                                          f_types, f_values, f_names) != 0)
+        return std::nullopt;
+    return value;
+}
+
+void TFormGeometry::InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
+                                               const TStringList* p_infosTNListeParamValue,
+                                               const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
+                                               const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) {
+    if (!p_infosTNListeParamName || !p_infosTNListeParamValue || !p_infosTNListeParamValueUniteMesure ||
+        !p_infosTNListeParamValueTypeMesure)
+        return;
+    PresetFromOrder(OrderParameters(*p_infosTNListeParamName, *p_infosTNListeParamValue,
+                                    *p_infosTNListeParamValueUniteMesure,
+                                    *p_infosTNListeParamValueTypeMesure));
+}
+
+bool TFormGeometry::PresetLength(const OrderParameters& p_order, const OrderNames& p_names, QLineEdit* p_edit,
+                                 bool p_anyValue) {
+    const std::optional<float> value = p_order.Find(p_names);
+    if (!value || (!p_anyValue && !(*value > 0.001f)))
+        return false;
+    p_edit->setText(large_length_text(*value));
+    return true;
+}
+
 int32_t TFormGeometry::GetInfosParamValue(float& p_value, const std::string& p_name1,
                                           const std::string& p_name2, const std::string& p_name3,
                                           const std::string& p_name4, const t_listeUniteMesure& p_unites,

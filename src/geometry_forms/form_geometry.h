@@ -8,6 +8,7 @@
 
 #include "foundation/listes.h"
 #include "foundation/units.h"
+#include "geometry_forms/field_binding.h"
 #include "platform/rgba_picture.h"
 #include "platform/string_list.h"
 
@@ -15,10 +16,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -70,6 +74,32 @@ const std::vector<int>& centring_scroll_pauses();
 // A picture of the sail order form as Qt shows it.
 QImage picture_to_qimage(const RgbaPicture& p_picture);
 
+// The four names a partner order may give a measurement under, and those the forms look for.
+using OrderNames = const char* const[4];
+inline constexpr OrderNames kOrderLuff = {"Guindant", "guindant", "Luff", "luff"};
+inline constexpr OrderNames kOrderLeech = {"Chute", "chute", "Leech", "leech"};
+inline constexpr OrderNames kOrderFoot = {"Bordure", "bordure", "Foot", "foot"};
+inline constexpr OrderNames kOrderArea = {"Surface", "surface", "Area", "area"};
+inline constexpr OrderNames kOrderLP = {"LP", "lp", "Lp", "Lp"};
+inline constexpr OrderNames kOrderAngle = {"Angle", "angle", "Angle", "angle"};
+
+// The parameters of a partner order (parallel lists of names, value texts, units and measure
+// types), looked up by any of four names.
+class OrderParameters {
+public:
+    OrderParameters(const TStringList& p_names, const TStringList& p_values,
+                    const t_listeUniteMesure& p_units, const t_listeTypeMesure& p_types);
+    // The value under the first of the names present, converted (lengths and areas into metres);
+    // nothing when none is, its text is empty or it does not convert.
+    std::optional<float> Find(const OrderNames& p_names) const;
+
+private:
+    const TStringList& f_names;
+    const TStringList& f_values;
+    const t_listeUniteMesure& f_units;
+    const t_listeTypeMesure& f_types;
+};
+
 class TFormGeometry : public QWidget {
     Q_OBJECT
 public:
@@ -82,28 +112,34 @@ public:
     // Shows the edited sheet and builds the order-form pages; a line per stored value missing from
     // its options is appended to p_errors.
     virtual void FillInterfaceWithGeometry(std::string& p_errors) = 0;
-    // Writes the controls into the edited sheet.
-    virtual void FillGeometryWithInterface() = 0;
+    // Writes the controls into the edited sheet: the sheet the last check accepted when it was
+    // made from this sheet, else the controls read now.
+    virtual void FillGeometryWithInterface();
     // Fills still-empty fields from the boat sheet.
     virtual void GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) = 0;
     // Keeps the boat sheet for the estimate buttons.
     virtual void InitValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) = 0;
-    // Validates the entries through a temporary sheet of the form's kind; returns the identifier
-    // entered in p_PCIdent.
-    virtual bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) = 0;
+    // Validates the entries through a copy of the edited sheet with the controls written into it
+    // (SheetFromInterface), kept for FillGeometryWithInterface; returns the identifier entered in
+    // p_PCIdent.
+    virtual bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent);
     // Runs the form's automatic estimates.
     virtual void LaunchActionsModeAuto(int32_t p_param) = 0;
     // Presets fields from partner-order parameters (parallel lists of names, value texts, units and
-    // measure types).
-    virtual void InitFromInfosTNParamValues(const TStringList* /*p_infosTNListeParamName*/,
-                                            const TStringList* /*p_infosTNListeParamValue*/,
-                                            const t_listeUniteMesure* /*p_infosTNListeParamValueUniteMesure*/,
-                                            const t_listeTypeMesure* /*p_infosTNListeParamValueTypeMesure*/) {
-    }
+    // measure types) through PresetFromOrder; nothing when a list is missing.
+    virtual void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
+                                            const TStringList* p_infosTNListeParamValue,
+                                            const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
+                                            const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure);
     // Lays the form out for the client height.
     virtual void initSize(int32_t /*p_height*/) {}
 
     // ---- other operations --------------------------------------------------------------------
+    // Writes the controls into the sheet when it is of the form's kind (another is left alone).
+    void FillGeometryObjWithInterface(t_PriseCotesOD& p_sheet) const;
+    // A copy of the edited sheet (a new sheet of the form's kind when it edits none) with the
+    // controls written into it.
+    std::unique_ptr<t_PriseCotesOD> SheetFromInterface() const;
     // Keeps both lists when both are given with the same count, else clears the hints; then
     // ApplyHints.
     void set_Hints(const TStringList* p_HintsFields, const TStringList* p_HintsValues);
@@ -173,6 +209,29 @@ public:
     const t_SailSpecParam* ParamOfControl(const QWidget* p_control) const;
 
 protected:
+    template <class Sheet, class Form> friend class SheetBinder;
+    // Pairs the form's controls with the fields of Sheet; the form edits sheets of that kind.
+    template <class Sheet> SheetBinder<Sheet, TFormGeometry> BindSheet() {
+        return SheetBinder<Sheet, TFormGeometry>(*this);
+    }
+    bool EditsKindOf(const t_PriseCotesOD* p_sheet) const { return f_kind.edits && f_kind.edits(p_sheet); }
+    // The paired controls show the sheet, then ShowOwnControls; the sheet reads them back, then
+    // ReadOwnControls and ReadOrderForm.
+    void ShowControls(const t_PriseCotesOD& p_sheet);
+    void ReadControls(t_PriseCotesOD& p_sheet) const;
+    // What no pairing says: controls that show a value worked out from the sheet's, or whose value
+    // depends on another control.
+    virtual void ShowOwnControls(const t_PriseCotesOD& /*p_sheet*/) {}
+    virtual void ReadOwnControls(t_PriseCotesOD& /*p_sheet*/) const {}
+    // The values of the order-form pages: none unless the form builds them.
+    virtual void ReadOrderForm(t_PriseCotesOD& /*p_sheet*/) const {}
+    // The order's values for the form's fields.
+    virtual void PresetFromOrder(const OrderParameters& /*p_order*/) {}
+    // The length under one of the names, when above 0.001 (any found with p_anyValue), into the
+    // edit; true when it was.
+    static bool PresetLength(const OrderParameters& p_order, const OrderNames& p_names, QLineEdit* p_edit,
+                             bool p_anyValue = false);
+
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
     // A scroll box of the form's own page: the wheel goes through JvScrollBoxMouseWheel.
     void UseScrollBoxWheel(QScrollArea* p_box);
@@ -189,6 +248,14 @@ private:
     void FreeGeneratedPages(QTabWidget* p_parent);
     void StepScroll();
 
+    void EditKind(EditedKind p_kind) { f_kind = std::move(p_kind); }
+    void AddFieldBinding(FieldBinding p_binding) { f_fieldBindings.push_back(std::move(p_binding)); }
+
+    EditedKind f_kind;
+    std::vector<FieldBinding> f_fieldBindings;
+    // The sheet the last check accepted or refused, and the edited sheet it was copied from.
+    std::unique_ptr<t_PriseCotesOD> f_checkedSheet;
+    const t_PriseCotesOD* f_checkedFrom = nullptr;
     QTimer* f_scrollTimer = nullptr;
     QScrollArea* f_scrollBox = nullptr;
     std::vector<int> f_scrollPositions;

@@ -1,12 +1,9 @@
 #include "geometry_forms/form_geometry_asy_lmv.h"
 
 #include "foundation/ui/dialogs.h"
-#include "geometry_forms/form_text.h"
 #include "geometry_forms/measuring_pictures.h"
 #include "measurement/asymmetric_sheet.h"
 #include "measurement/boat_sheet.h"
-#include "platform/notifier.h"
-#include "platform/text_utils.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -28,11 +25,6 @@ QPushButton* asy_button(const QString& p_caption, QWidget* p_parent) {
     return button;
 }
 
-// A distance to the mast base: shown empty when not above 0.001, and 0 when unreadable.
-QString asy_mast_base_text(float p_metres) {
-    return p_metres > 0.001f ? large_length_text(p_metres) : QString();
-}
-
 // The factors of luff and leech on √(I² + J²) for each estimate; the foot is always 1.8 J.
 struct AsyEstimateFactors {
     float luff;
@@ -45,22 +37,11 @@ constexpr AsyEstimateFactors kAsyEstimateFactors[] = {{1.05f, 0.85f}, {1.0f, 0.8
 
 TFormGeometryAsyLmv::TFormGeometryAsyLmv(QWidget* p_parent)
     : SailFormBase(QStringLiteral("Asy measurement"), "Asy", QStringLiteral("Asy measurements"), p_parent) {
+    using A = t_AsyLmvOD;
+    auto bind = BindSheet<A>();
+    AddIdentifierAndMethod(bind);
+
     QGridLayout* grid = nullptr;
-    PanelIdentifier = new_form_panel(PanelColumn, QString(), grid);
-    LabeledEditMeasurementID = new TLabeledEdit(QStringLiteral("Sail ID"), QString(), PanelIdentifier);
-    LabeledEditMeasurementID->setMaximumWidth(200);
-    LabeledEditMeasurementID->AddToGrid(grid, 1);
-
-    PanelMethod = new_form_panel(PanelColumn, QStringLiteral("Measurement method:"), grid);
-    RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"), PanelMethod);
-    RadioButtonSailMeasurements = new QRadioButton(QStringLiteral("Sail measurements"), PanelMethod);
-    auto* method_group = new QButtonGroup(PanelMethod);
-    method_group->addButton(RadioButtonBoatMeasurements);
-    method_group->addButton(RadioButtonSailMeasurements);
-    grid->addWidget(RadioButtonBoatMeasurements, 1, 0, 1, 2);
-    grid->addWidget(RadioButtonSailMeasurements, 1, 2, 1, 2);
-    RadioButtonBoatMeasurements->setChecked(true);
-
     PanelAttachments = new_form_panel(PanelColumn, QStringLiteral("Sail attachments:"), grid);
     LabelDefaults = new QLabel(QStringLiteral("Defaults"), PanelAttachments);
     LinkEditAttachments = asy_button(QStringLiteral("Edit..."), PanelAttachments);
@@ -87,6 +68,10 @@ TFormGeometryAsyLmv::TFormGeometryAsyLmv(QWidget* p_parent)
                 RadioButtonHeadGenoa, RadioButtonHead2ndStay, RadioButtonHeadAsy, 3);
     RadioButtonTackBowsprit->setChecked(true);
     RadioButtonHeadAsy->setChecked(true);
+    bind.Choice(&A::f_AsyAttachments, 2, RadioButtonTackGenoa, RadioButtonTack2ndStay,
+                RadioButtonTackBowsprit);
+    bind.Choice(&A::f_AsyAttachmentsHead, 2, RadioButtonHeadGenoa, RadioButtonHead2ndStay,
+                RadioButtonHeadAsy);
 
     PanelEstimate = new_form_panel(PanelColumn, QStringLiteral("Estimate measurements:"), grid);
     ButtonEstimateAsy = asy_button(QStringLiteral("Asy"), PanelEstimate);
@@ -95,60 +80,47 @@ TFormGeometryAsyLmv::TFormGeometryAsyLmv(QWidget* p_parent)
     grid->addWidget(ButtonEstimateAsy, 1, 0);
     grid->addWidget(ButtonEstimateGennak, 1, 1);
     grid->addWidget(ButtonEstimateCode0, 1, 2);
-    RadioButtonModeIJPE = new QRadioButton(QStringLiteral("Quotation mode"), PanelEstimate);
-    RadioButtonMeasurementMode = new QRadioButton(QStringLiteral("Measurement mode"), PanelEstimate);
-    auto* mode_group = new QButtonGroup(PanelEstimate);
-    mode_group->addButton(RadioButtonModeIJPE);
-    mode_group->addButton(RadioButtonMeasurementMode);
-    RadioButtonMeasurementMode->setChecked(true);
-    grid->addWidget(RadioButtonModeIJPE, 2, 0, 1, 2);
-    grid->addWidget(RadioButtonMeasurementMode, 2, 2, 1, 2);
+    AddModeRadios(bind, PanelEstimate, grid, 2);
 
     int row = 1;
-    auto edit_row = [&](QWidget* panel, const char* caption) {
+    auto edit_row = [&](QWidget* panel, const char* caption, auto member, FieldShow show = {}) {
         auto* edit = new TLabeledEdit(QString::fromUtf8(caption), QString(), panel);
         edit->AddToGrid(grid, row++);
-        return edit;
+        return bind(edit, member, show);
     };
+    // A distance to the mast base shows empty when not above 0.001 and reads as 0 when unreadable.
+    const FieldShow mast_base = empty_at_or_below(0.001f, 0);
     PanelRig = new_form_panel(PanelColumn, QStringLiteral("Rig measurements"), grid);
-    LabeledEditHeadRefToMastBase = edit_row(PanelRig, "Head point to mast base ()");
-    LabeledEditTackRefToMastBase = edit_row(PanelRig, "Tack point to mast base ()");
-    LabeledEditMaxLuffChord = edit_row(PanelRig, "Max luff chord ()");
-    LabeledEditPulleyHead = edit_row(PanelRig, "Clew block to head point ()");
-    LabeledEditPulleyTack = edit_row(PanelRig, "Clew block to tack point ()");
-    LabeledEditPulleyCenterLine = edit_row(PanelRig, "Clew block to boat axis ()");
-    LabeledEditTackRefOffset = edit_row(PanelRig, "Tack ref offset ()");
-    LabeledEditHeadRefOffset = edit_row(PanelRig, "Head ref offset ()");
-    RadioButtonClewDefSurface = new QRadioButton(QStringLiteral("by the sail area ()"), PanelRig);
-    EditClewDefSurface = new QLineEdit(PanelRig);
-    EditClewDefSurface->setMaximumWidth(110);
-    grid->addWidget(RadioButtonClewDefSurface, row, 0);
-    grid->addWidget(EditClewDefSurface, row++, 1);
-    RadioButtonClewDefFootLength = new QRadioButton(QStringLiteral("by the foot length ()"), PanelRig);
-    EditClewDefFootLength = new QLineEdit(PanelRig);
-    EditClewDefFootLength->setMaximumWidth(110);
-    grid->addWidget(RadioButtonClewDefFootLength, row, 0);
-    grid->addWidget(EditClewDefFootLength, row++, 1);
-    auto* clew_group = new QButtonGroup(PanelRig);
-    clew_group->addButton(RadioButtonClewDefSurface);
-    clew_group->addButton(RadioButtonClewDefFootLength);
-    RadioButtonClewDefSurface->setChecked(true);
-    LabeledEditHeadMargin = edit_row(PanelRig, "Head margin ()");
-    LabeledEditTackMargin = edit_row(PanelRig, "Tack margin ()");
-    LabeledEditDirectionEcoute = edit_row(PanelRig, "Sheet direction (%luff)");
-    LabeledEditAngleEcoute = edit_row(PanelRig, "Sheet angle (° lateral)");
+    LabeledEditHeadRefToMastBase =
+        edit_row(PanelRig, "Head point to mast base ()", &A::f_headRefToMastBase, mast_base);
+    LabeledEditTackRefToMastBase =
+        edit_row(PanelRig, "Tack point to mast base ()", &A::f_tackRefToMastBase, mast_base);
+    LabeledEditMaxLuffChord = edit_row(PanelRig, "Max luff chord ()", &A::f_distamuredrisse);
+    LabeledEditPulleyHead = edit_row(PanelRig, "Clew block to head point ()", &A::f_distpouliedrisse);
+    LabeledEditPulleyTack = edit_row(PanelRig, "Clew block to tack point ()", &A::f_distpoulieamure);
+    LabeledEditPulleyCenterLine =
+        edit_row(PanelRig, "Clew block to boat axis ()", &A::f_distpoulieBoatCenterLine);
+    LabeledEditTackRefOffset = edit_row(PanelRig, "Tack ref offset ()", &A::f_TackRefOffset);
+    LabeledEditHeadRefOffset = edit_row(PanelRig, "Head ref offset ()", &A::f_HeadRefOffset);
+    add_radio_edit_rows(
+        PanelRig, grid, row,
+        {{QStringLiteral("by the sail area ()"), &RadioButtonClewDefSurface, &EditClewDefSurface},
+         {QStringLiteral("by the foot length ()"), &RadioButtonClewDefFootLength, &EditClewDefFootLength}});
+    bind.Choice(&A::f_ClewDefinitionMode, 0, RadioButtonClewDefSurface, RadioButtonClewDefFootLength);
+    bind(EditClewDefSurface, &A::f_ClewDefinitionSurface);
+    bind(EditClewDefFootLength, &A::f_ClewDefinitionFootLength);
+    LabeledEditHeadMargin = edit_row(PanelRig, "Head margin ()", &A::f_MargeDrisse);
+    LabeledEditTackMargin = edit_row(PanelRig, "Tack margin ()", &A::f_MargeAmure);
+    LabeledEditDirectionEcoute = edit_row(PanelRig, "Sheet direction (%luff)", &A::f_directionEcoute);
+    LabeledEditAngleEcoute = edit_row(PanelRig, "Sheet angle (° lateral)", &A::f_angleEcouteRad);
 
     PanelSail = new_form_panel(PanelColumn, QStringLiteral("Sail measurements"), grid);
     row = 1;
-    LabeledEditLuff = edit_row(PanelSail, "Luff ()");
-    LabeledEditLeech = edit_row(PanelSail, "Leech ()");
-    LabeledEditFoot = edit_row(PanelSail, "Foot ()");
-    LabeledEditSheetingAngle = edit_row(PanelSail, "Sheeting angle (°)");
-
-    PanelComments = new_form_panel(PanelColumn, QStringLiteral("Additional measurements or comments"), grid);
-    MemoComment = new QPlainTextEdit(PanelComments);
-    MemoComment->setFixedHeight(90);
-    grid->addWidget(MemoComment, 1, 0, 1, 4);
+    LabeledEditLuff = edit_row(PanelSail, "Luff ()", &A::f_S_LUFF);
+    LabeledEditLeech = edit_row(PanelSail, "Leech ()", &A::f_S_LEECH);
+    LabeledEditFoot = edit_row(PanelSail, "Foot ()", &A::f_S_FOOT);
+    LabeledEditSheetingAngle = edit_row(PanelSail, "Sheeting angle (°)", &A::f_S_SheetingAngleRad);
+    AddComments(bind);
 
     ImageAsyMeasurementBoat = new QLabel(ScrollBoxMeasurements->widget());
     ImageAsyMeasurementBoat->setPixmap(asymmetric_boat_picture());
@@ -160,10 +132,6 @@ TFormGeometryAsyLmv::TFormGeometryAsyLmv(QWidget* p_parent)
     connect(ButtonEstimateAsy, &QPushButton::clicked, this, [this] { Estimate(EstimateKind::Asy); });
     connect(ButtonEstimateGennak, &QPushButton::clicked, this, [this] { Estimate(EstimateKind::Gennak); });
     connect(ButtonEstimateCode0, &QPushButton::clicked, this, [this] { Estimate(EstimateKind::Code0); });
-    connect(RadioButtonModeIJPE, &QRadioButton::clicked, this, [this] { MeasurementModeClick(); });
-    connect(RadioButtonMeasurementMode, &QRadioButton::clicked, this, [this] { MeasurementModeClick(); });
-    connect(RadioButtonBoatMeasurements, &QRadioButton::clicked, this, [this] { UpdateLayout(); });
-    connect(RadioButtonSailMeasurements, &QRadioButton::clicked, this, [this] { UpdateLayout(); });
     connect(LinkEditAttachments, &QPushButton::clicked, this, [this] { ShowAttachments(true); });
     WatchSampleClicks({LabeledEditLuff, LabeledEditMaxLuffChord, LabeledEditHeadRefToMastBase,
                        LabeledEditTackRefToMastBase});
@@ -206,97 +174,14 @@ void TFormGeometryAsyLmv::ApplyHints() {
         SetControlHint(control, key);
 }
 
-void TFormGeometryAsyLmv::FillInterfaceWithGeometry(std::string& p_errors) {
-    if (const t_AsyLmvOD* sheet = GetAsyLmvGeometry()) {
-        const bool connected = f_interfaceConnected;
-        f_interfaceConnected = false;
-        (sheet->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)
-            ->setChecked(true);
-        (sheet->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-        LabeledEditHeadRefToMastBase->setText(asy_mast_base_text(sheet->f_headRefToMastBase));
-        LabeledEditTackRefToMastBase->setText(asy_mast_base_text(sheet->f_tackRefToMastBase));
-        LabeledEditMaxLuffChord->setText(large_length_text(sheet->f_distamuredrisse));
-        LabeledEditPulleyHead->setText(large_length_text(sheet->f_distpouliedrisse));
-        LabeledEditPulleyTack->setText(large_length_text(sheet->f_distpoulieamure));
-        LabeledEditPulleyCenterLine->setText(large_length_text(sheet->f_distpoulieBoatCenterLine));
-        LabeledEditTackRefOffset->setText(large_length_text(sheet->f_TackRefOffset));
-        LabeledEditHeadRefOffset->setText(large_length_text(sheet->f_HeadRefOffset));
-        (sheet->f_ClewDefinitionMode == 1 ? RadioButtonClewDefFootLength : RadioButtonClewDefSurface)
-            ->setChecked(true);
-        EditClewDefSurface->setText(large_area_text(sheet->f_ClewDefinitionSurface));
-        EditClewDefFootLength->setText(large_length_text(sheet->f_ClewDefinitionFootLength));
-        LabeledEditHeadMargin->setText(large_length_text(sheet->f_MargeDrisse));
-        LabeledEditTackMargin->setText(large_length_text(sheet->f_MargeAmure));
-        LabeledEditDirectionEcoute->setText(
-            QString::number(static_cast<double>(sheet->f_directionEcoute) * 100, 'f', 1));
-        LabeledEditAngleEcoute->setText(angle_text_from_radians(sheet->f_angleEcouteRad));
-        LabeledEditLuff->setText(large_length_text(sheet->f_S_LUFF));
-        LabeledEditLeech->setText(large_length_text(sheet->f_S_LEECH));
-        LabeledEditFoot->setText(large_length_text(sheet->f_S_FOOT));
-        LabeledEditSheetingAngle->setText(angle_text_from_radians(sheet->f_S_SheetingAngleRad));
-        set_memo_sheet_text(MemoComment, sheet->f_COMMENT);
-        LabeledEditMeasurementID->setText(form_text(sheet->f_identificateur));
-        QRadioButton* tack[] = {RadioButtonTackGenoa, RadioButtonTack2ndStay, RadioButtonTackBowsprit};
-        QRadioButton* head[] = {RadioButtonHeadGenoa, RadioButtonHead2ndStay, RadioButtonHeadAsy};
-        const int tack_value = sheet->f_AsyAttachments;
-        const int head_value = sheet->f_AsyAttachmentsHead;
-        tack[tack_value >= 0 && tack_value <= 2 ? tack_value : 2]->setChecked(true);
-        head[head_value >= 0 && head_value <= 2 ? head_value : 2]->setChecked(true);
-        ShowAttachments(!(tack_value == 2 && head_value == 2));
-        f_interfaceConnected = connected;
-    }
-    CreateAndFillSailSpecInterface(PageControl, 0, p_errors, nullptr, false, 8);
-    // The panels follow the method the sheet was measured by.
-    UpdateLayout();
+void TFormGeometryAsyLmv::ShowOwnControls(const t_PriseCotesOD& p_sheet) {
+    const auto& sheet = static_cast<const t_AsyLmvOD&>(p_sheet);
+    ShowAttachments(!(sheet.f_AsyAttachments == 2 && sheet.f_AsyAttachmentsHead == 2));
 }
 
-void TFormGeometryAsyLmv::FillGeometryWithInterface() {
-    if (t_AsyLmvOD* sheet = GetAsyLmvGeometry())
-        FillGeometryObjWithInterface(*sheet);
-}
-
-void TFormGeometryAsyLmv::FillGeometryObjWithInterface(t_AsyLmvOD& p_sheet) {
-    p_sheet.f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-    p_sheet.f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
-    p_sheet.f_headRefToMastBase = read_large_length(LabeledEditHeadRefToMastBase, 0);
-    p_sheet.f_tackRefToMastBase = read_large_length(LabeledEditTackRefToMastBase, 0);
-    p_sheet.f_distamuredrisse = read_large_length(LabeledEditMaxLuffChord, p_sheet.f_distamuredrisse);
-    p_sheet.f_distpouliedrisse = read_large_length(LabeledEditPulleyHead, p_sheet.f_distpouliedrisse);
-    p_sheet.f_distpoulieamure = read_large_length(LabeledEditPulleyTack, p_sheet.f_distpoulieamure);
-    p_sheet.f_distpoulieBoatCenterLine =
-        read_large_length(LabeledEditPulleyCenterLine, p_sheet.f_distpoulieBoatCenterLine);
-    p_sheet.f_TackRefOffset = read_large_length(LabeledEditTackRefOffset, p_sheet.f_TackRefOffset);
-    p_sheet.f_HeadRefOffset = read_large_length(LabeledEditHeadRefOffset, p_sheet.f_HeadRefOffset);
-    p_sheet.f_ClewDefinitionMode = RadioButtonClewDefFootLength->isChecked() ? 1 : 0;
-    p_sheet.f_ClewDefinitionSurface = read_large_area(EditClewDefSurface, p_sheet.f_ClewDefinitionSurface);
-    p_sheet.f_ClewDefinitionFootLength =
-        read_large_length(EditClewDefFootLength, p_sheet.f_ClewDefinitionFootLength);
-    p_sheet.f_MargeDrisse = read_large_length(LabeledEditHeadMargin, p_sheet.f_MargeDrisse);
-    p_sheet.f_MargeAmure = read_large_length(LabeledEditTackMargin, p_sheet.f_MargeAmure);
-    bool ok = false;
-    const float direction = LabeledEditDirectionEcoute->text().trimmed().toFloat(&ok);
-    if (ok)
-        p_sheet.f_directionEcoute = direction / 100;
-    p_sheet.f_angleEcouteRad = read_angle_radians(LabeledEditAngleEcoute, p_sheet.f_angleEcouteRad);
-    p_sheet.f_MargeEcoute = p_sheet.f_distpoulieamure / 5;
-    p_sheet.f_S_LUFF = read_large_length(LabeledEditLuff, p_sheet.f_S_LUFF);
-    p_sheet.f_S_LEECH = read_large_length(LabeledEditLeech, p_sheet.f_S_LEECH);
-    p_sheet.f_S_FOOT = read_large_length(LabeledEditFoot, p_sheet.f_S_FOOT);
-    p_sheet.f_S_SheetingAngleRad = read_angle_radians(LabeledEditSheetingAngle, p_sheet.f_S_SheetingAngleRad);
-    p_sheet.f_COMMENT = memo_sheet_text(MemoComment);
-    p_sheet.f_identificateur = trim_text(LabeledEditMeasurementID->text().toStdString());
-    p_sheet.f_AsyAttachments = RadioButtonTackGenoa->isChecked()     ? 0
-                               : RadioButtonTack2ndStay->isChecked() ? 1
-                                                                     : 2;
-    p_sheet.f_AsyAttachmentsHead = RadioButtonHeadGenoa->isChecked()     ? 0
-                                   : RadioButtonHead2ndStay->isChecked() ? 1
-                                                                         : 2;
-    FillSailSpecValues(p_sheet.f_SailSpecValues, &p_sheet.f_SailSpecParamsVisible);
-}
-
-bool TFormGeometryAsyLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    return check_through_temporary_sheet<t_AsyLmvOD>(
-        f_geometry, p_errors, p_PCIdent, [this](t_AsyLmvOD& sheet) { FillGeometryObjWithInterface(sheet); });
+void TFormGeometryAsyLmv::ReadOwnControls(t_PriseCotesOD& p_sheet) const {
+    auto& sheet = static_cast<t_AsyLmvOD&>(p_sheet);
+    sheet.f_MargeEcoute = sheet.f_distpoulieamure / 5;
 }
 
 void TFormGeometryAsyLmv::LaunchActionsModeAuto(int32_t p_param) {
@@ -310,28 +195,12 @@ void TFormGeometryAsyLmv::LaunchActionsModeAuto(int32_t p_param) {
         Estimate(EstimateKind::Code0);
 }
 
-void TFormGeometryAsyLmv::InitFromInfosTNParamValues(
-    const TStringList* p_infosTNListeParamName, const TStringList* p_infosTNListeParamValue,
-    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) {
-    if (!p_infosTNListeParamName || !p_infosTNListeParamValue || !p_infosTNListeParamValueUniteMesure ||
-        !p_infosTNListeParamValueTypeMesure)
-        return;
-    auto look_up = [&](const char* n1, const char* n2, const char* n3, const char* n4, float& value) {
-        value = 0;
-        return GetInfosParamValue(value, n1, n2, n3, n4, *p_infosTNListeParamValueUniteMesure,
-                                  *p_infosTNListeParamValueTypeMesure, *p_infosTNListeParamValue,
-                                  *p_infosTNListeParamName) == 0;
-    };
-    float value = 0;
-    if (look_up("Guindant", "guindant", "Luff", "luff", value))
-        LabeledEditLuff->setText(large_length_text(value));
-    if (look_up("Chute", "chute", "Leech", "leech", value))
-        LabeledEditLeech->setText(large_length_text(value));
-    if (look_up("Bordure", "bordure", "Foot", "foot", value))
-        LabeledEditFoot->setText(large_length_text(value));
-    if (look_up("Angle", "angle", "Angle", "angle", value))
-        LabeledEditSheetingAngle->setText(angle_text(value));
+void TFormGeometryAsyLmv::PresetFromOrder(const OrderParameters& p_order) {
+    PresetLength(p_order, kOrderLuff, LabeledEditLuff, true);
+    PresetLength(p_order, kOrderLeech, LabeledEditLeech, true);
+    PresetLength(p_order, kOrderFoot, LabeledEditFoot, true);
+    if (const std::optional<float> angle = p_order.Find(kOrderAngle))
+        LabeledEditSheetingAngle->setText(angle_text(*angle));
 }
 
 void TFormGeometryAsyLmv::Estimate(EstimateKind p_kind) {
@@ -378,11 +247,6 @@ void TFormGeometryAsyLmv::ShowAttachments(bool p_radios) {
     PanelAttachmentsHead->setVisible(p_radios);
     LabelDefaults->setVisible(!p_radios);
     LinkEditAttachments->setVisible(!p_radios);
-}
-
-void TFormGeometryAsyLmv::MeasurementModeClick() {
-    if (f_interfaceConnected && !RadioButtonModeIJPE->isChecked())
-        ShowMessage("Please check that you don't leave some estimated measurements.");
 }
 
 void TFormGeometryAsyLmv::UpdateUnitCaptions() {

@@ -7,7 +7,6 @@
 #include "geometry_forms/sail_form_base.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -21,48 +20,32 @@ public:
     explicit TFormGeometryAsyLmv(QWidget* p_parent = nullptr);
 
     void ApplyHints() override;
-    void FillInterfaceWithGeometry(std::string& p_errors) override;
-    void FillGeometryWithInterface() override;
     // The asymmetric sail takes no defaults from the boat.
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* /*p_BoatPC*/) override {}
-    bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
     // 3 runs the "Asy" estimate, 4 "Gennak", 5 "Code0", after switching to sail measurements.
     void LaunchActionsModeAuto(int32_t p_param) override;
-    void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
-                                    const TStringList* p_infosTNListeParamValue,
-                                    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-                                    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) override;
 
     // The edited sheet when it is an asymmetric sheet.
     t_AsyLmvOD* GetAsyLmvGeometry() const;
-    // Writes every control into the sheet, then the order-form values.
-    void FillGeometryObjWithInterface(t_AsyLmvOD& p_sheet);
 
     enum class EstimateKind { Asy, Gennak, Code0 };
     // Luff, leech and foot from I and J chosen by the attachment radios; nothing without a boat.
     void Estimate(EstimateKind p_kind);
-    void UpdateLayout();
+    void UpdateLayout() override;
     void DisplayTipMeasurements();
     // The attachment radios, or "Defaults" with "Edit..." when both are at their defaults.
     void ShowAttachments(bool p_radios);
-    void MeasurementModeClick();
     void UpdateUnitCaptions() override;
     void FillSampleValues(QWidget* p_control) override;
 
-    QWidget* PanelIdentifier = nullptr;
-    QWidget* PanelMethod = nullptr;
     QWidget* PanelAttachments = nullptr;
     QWidget* PanelAttachmentsTack = nullptr;
     QWidget* PanelAttachmentsHead = nullptr;
     QWidget* PanelEstimate = nullptr;
     QWidget* PanelRig = nullptr;
     QWidget* PanelSail = nullptr;
-    QWidget* PanelComments = nullptr;
     QLabel* ImageAsyMeasurementBoat = nullptr;
 
-    TLabeledEdit* LabeledEditMeasurementID = nullptr;
-    QRadioButton* RadioButtonBoatMeasurements = nullptr;
-    QRadioButton* RadioButtonSailMeasurements = nullptr;
     QRadioButton* RadioButtonTackGenoa = nullptr;
     QRadioButton* RadioButtonTack2ndStay = nullptr;
     QRadioButton* RadioButtonTackBowsprit = nullptr;
@@ -74,8 +57,6 @@ public:
     QPushButton* ButtonEstimateAsy = nullptr;
     QPushButton* ButtonEstimateGennak = nullptr;
     QPushButton* ButtonEstimateCode0 = nullptr;
-    QRadioButton* RadioButtonModeIJPE = nullptr;
-    QRadioButton* RadioButtonMeasurementMode = nullptr;
 
     TLabeledEdit* LabeledEditHeadRefToMastBase = nullptr;
     TLabeledEdit* LabeledEditTackRefToMastBase = nullptr;
@@ -98,7 +79,13 @@ public:
     TLabeledEdit* LabeledEditLeech = nullptr;
     TLabeledEdit* LabeledEditFoot = nullptr;
     TLabeledEdit* LabeledEditSheetingAngle = nullptr;
-    QPlainTextEdit* MemoComment = nullptr;
+
+protected:
+    // The attachments as radios unless both are at their defaults.
+    void ShowOwnControls(const t_PriseCotesOD& p_sheet) override;
+    // The clew margin starts at a fifth of the block-to-tack distance.
+    void ReadOwnControls(t_PriseCotesOD& p_sheet) const override;
+    void PresetFromOrder(const OrderParameters& p_order) override;
 };
 
 } // namespace tv

@@ -56,99 +56,66 @@ constexpr int kSpreaderLevelLeft = 50;
 constexpr int kSpreaderLevelWidth = 70;
 constexpr int kSpreaderLevelHeight = 84;
 
-// A length edit of the boat sheet: its unit, and for optional values the value a text that is no
-// number stands for and the bound below which the value shows empty.
-struct BoatLengthEdit {
-    TLabeledEdit* TFormGeometryBoatLmv::*edit;
-    float t_BoatGenOD::*field;
-    bool small;
-    bool hasDefault;
-    float defaultValue;
-    float emptyBelow;
-};
-
-constexpr float kNoBound = -std::numeric_limits<float>::infinity();
-
-BoatLengthEdit boat_prev(TLabeledEdit* TFormGeometryBoatLmv::*edit, float t_BoatGenOD::*field,
-                         bool small = false) {
-    return {edit, field, small, false, 0, kNoBound};
-}
-
-BoatLengthEdit boat_optional(TLabeledEdit* TFormGeometryBoatLmv::*edit, float t_BoatGenOD::*field, bool small,
-                             float defaultValue, float emptyBelow) {
-    return {edit, field, small, true, defaultValue, emptyBelow};
-}
-
 using BoatLmvForm = TFormGeometryBoatLmv;
 using BoatLmvSheet = t_BoatGenOD;
 
-const std::vector<BoatLengthEdit>& boat_length_edits() {
-    static const std::vector<BoatLengthEdit> edits = {
-        boat_prev(&BoatLmvForm::LabeledEditP, &BoatLmvSheet::f_P),
-        boat_prev(&BoatLmvForm::LabeledEditE, &BoatLmvSheet::f_E),
-        boat_prev(&BoatLmvForm::LabeledEditI, &BoatLmvSheet::f_I),
-        boat_prev(&BoatLmvForm::LabeledEditJ, &BoatLmvSheet::f_J),
-        boat_prev(&BoatLmvForm::LabeledEditLP, &BoatLmvSheet::f_LP),
-        boat_prev(&BoatLmvForm::LabeledEditI1, &BoatLmvSheet::f_I1),
-        boat_prev(&BoatLmvForm::LabeledEditJ1, &BoatLmvSheet::f_J1),
-        boat_prev(&BoatLmvForm::LabeledEditLP1, &BoatLmvSheet::f_LP1),
-        boat_prev(&BoatLmvForm::LabeledEditI2, &BoatLmvSheet::f_I2),
-        boat_prev(&BoatLmvForm::LabeledEditJ2, &BoatLmvSheet::f_J2),
-        boat_prev(&BoatLmvForm::LabeledEditForstayMaxCamber, &BoatLmvSheet::f_etai_CintreMax),
-        boat_prev(&BoatLmvForm::LabeledEditForstayMaxCamberPos, &BoatLmvSheet::f_etai_CintreMaxPos),
-        boat_prev(&BoatLmvForm::EditMastMaxBendUnloadedMast, &BoatLmvSheet::f_mast_CintreMaxUnloadedMast,
-                  true),
-        boat_prev(&BoatLmvForm::EditMastMaxBendLoadedMast, &BoatLmvSheet::f_mast_CintreMaxLoadedMast, true),
-        boat_prev(&BoatLmvForm::LabeledEditBASRoof, &BoatLmvSheet::f_BASRoof),
-        boat_prev(&BoatLmvForm::LabeledEditMastWidth, &BoatLmvSheet::f_MastWidth, true),
-        boat_optional(&BoatLmvForm::LabeledEditMastThickness, &BoatLmvSheet::f_MastThickness, true, 0,
-                      0.0001f),
-        boat_prev(&BoatLmvForm::LabeledEditChainPlatesDistance, &BoatLmvSheet::f_ChainPlatesDistance),
-        boat_prev(&BoatLmvForm::LabeledEditChainPlatesPosition, &BoatLmvSheet::f_ChainPlatesPosVsBackMast),
-        boat_optional(&BoatLmvForm::LabeledEditChainPlatesDistanceD1, &BoatLmvSheet::f_ChainPlatesDistanceD1,
-                      false, kBoatValueNotGiven, -999999),
-        boat_optional(&BoatLmvForm::LabeledEditChainPlatesPositionD1,
-                      &BoatLmvSheet::f_ChainPlatesPosVsBackMastD1, false, kBoatValueNotGiven, -999999),
-        boat_prev(&BoatLmvForm::LabeledEditMaxLuffToTopMast, &BoatLmvSheet::f_MainMaxLuffToTopMast),
-        boat_prev(&BoatLmvForm::LabeledEditTackToBackstay, &BoatLmvSheet::f_TackToBackStay),
-        boat_prev(&BoatLmvForm::LabeledEditCraneLength, &BoatLmvSheet::f_CraneLength),
-        boat_optional(&BoatLmvForm::LabeledEditMesPtPosOnMast, &BoatLmvSheet::f_BSContactMesPtPosOnMast,
-                      false, kBoatValueNotGiven, -999999),
-        boat_prev(&BoatLmvForm::LabeledEditWaterlineToDeckAtMastPos,
-                  &BoatLmvSheet::f_WaterlineToDeckAtMastPos),
-        boat_prev(&BoatLmvForm::LabeledEditWaterlineToDeckAtForestayPos,
-                  &BoatLmvSheet::f_WaterlineToDeckAtForestayPos),
-        boat_prev(&BoatLmvForm::LabeledEditWaterlineToDeckAtInnerstayPos,
-                  &BoatLmvSheet::f_WaterlineToDeckAtInnerstayPos),
-        boat_prev(&BoatLmvForm::LabeledEditWaterlineToDeckAtBowspritPos,
-                  &BoatLmvSheet::f_WaterlineToDeckAtBowspritPos),
-        boat_prev(&BoatLmvForm::LabeledEditWaterlineToDeckAtStern, &BoatLmvSheet::f_WaterlineToDeckAtStern),
-        boat_prev(&BoatLmvForm::LabeledEditHullCataFrontCrossBeamHeight,
-                  &BoatLmvSheet::f_HullCataFrontBeamHeight),
-        boat_prev(&BoatLmvForm::LabeledEditHullCataSeagullStrikerHeight,
-                  &BoatLmvSheet::f_HullCataSeagullStrikerHeight),
-        boat_prev(&BoatLmvForm::LabeledEditRoofHeight, &BoatLmvSheet::f_RoofToDeckAtMastPos),
-        boat_optional(&BoatLmvForm::LabeledEditRoofFrontPos, &BoatLmvSheet::f_RoofFrontToMastFront, false,
-                      kBoatValueNotGiven, -999999),
-        boat_optional(&BoatLmvForm::LabeledEditRoofBackPos, &BoatLmvSheet::f_RoofBackToMastBack, false,
-                      kBoatValueNotGiven, -999999),
-        boat_optional(&BoatLmvForm::LabeledEditRoofMaxWidth, &BoatLmvSheet::f_RoofMaxWidth, false,
-                      kBoatValueNotGiven, -999999),
-        boat_optional(&BoatLmvForm::LabeledEditHullLOA, &BoatLmvSheet::f_HullLengthOverAll, false, 0,
-                      0.0001f),
-        boat_optional(&BoatLmvForm::LabeledEditHullMaxBeam, &BoatLmvSheet::f_HullMaxBeam, false, 0, 0.0001f),
-        boat_optional(&BoatLmvForm::LabeledEditHullForestayToBow, &BoatLmvSheet::f_HullForestayToBow, false,
-                      -100, -99),
-    };
-    return edits;
-}
-
-struct BoatTextEdit {
-    TLabeledEdit* TFormGeometryBoatLmv::*edit;
-    std::string t_BoatGenOD::*field;
+// The boat form's controls paired with the sheet's fields, by kind of control; the values that
+// may be left out show empty beyond their bound and read as "not given" when they give no number.
+template <class Control, class T> struct BoatControl {
+    Control* TFormGeometryBoatLmv::*control;
+    T t_BoatGenOD::*field;
+    FieldShow show = {};
 };
 
-const BoatTextEdit kBoatTextEdits[] = {
+constexpr FieldShow kBoatNotGiven = empty_below(-999999, kBoatValueNotGiven);
+constexpr FieldShow kBoatZeroNotGiven = empty_below(0.0001f, 0);
+
+const BoatControl<TLabeledEdit, float> kBoatNumberEdits[] = {
+    {&BoatLmvForm::LabeledEditP, &BoatLmvSheet::f_P},
+    {&BoatLmvForm::LabeledEditE, &BoatLmvSheet::f_E},
+    {&BoatLmvForm::LabeledEditI, &BoatLmvSheet::f_I},
+    {&BoatLmvForm::LabeledEditJ, &BoatLmvSheet::f_J},
+    {&BoatLmvForm::LabeledEditLP, &BoatLmvSheet::f_LP},
+    {&BoatLmvForm::LabeledEditI1, &BoatLmvSheet::f_I1},
+    {&BoatLmvForm::LabeledEditJ1, &BoatLmvSheet::f_J1},
+    {&BoatLmvForm::LabeledEditLP1, &BoatLmvSheet::f_LP1},
+    {&BoatLmvForm::LabeledEditI2, &BoatLmvSheet::f_I2},
+    {&BoatLmvForm::LabeledEditJ2, &BoatLmvSheet::f_J2},
+    {&BoatLmvForm::LabeledEditForstayMaxCamber, &BoatLmvSheet::f_etai_CintreMax},
+    {&BoatLmvForm::LabeledEditForstayMaxCamberPos, &BoatLmvSheet::f_etai_CintreMaxPos},
+    {&BoatLmvForm::EditMastMaxBendUnloadedMast, &BoatLmvSheet::f_mast_CintreMaxUnloadedMast},
+    {&BoatLmvForm::EditMastMaxBendLoadedMast, &BoatLmvSheet::f_mast_CintreMaxLoadedMast},
+    {&BoatLmvForm::EditMastMaxBendPositionUnloadedMast, &BoatLmvSheet::f_mast_CintreMaxPosUnloadedMast},
+    {&BoatLmvForm::EditMastMaxBendPositionLoadedMast, &BoatLmvSheet::f_mast_CintreMaxPosLoadedMast},
+    {&BoatLmvForm::LabeledEditBASRoof, &BoatLmvSheet::f_BASRoof},
+    {&BoatLmvForm::LabeledEditMastWidth, &BoatLmvSheet::f_MastWidth},
+    {&BoatLmvForm::LabeledEditMastThickness, &BoatLmvSheet::f_MastThickness, kBoatZeroNotGiven},
+    {&BoatLmvForm::LabeledEditChainPlatesDistance, &BoatLmvSheet::f_ChainPlatesDistance},
+    {&BoatLmvForm::LabeledEditChainPlatesPosition, &BoatLmvSheet::f_ChainPlatesPosVsBackMast},
+    {&BoatLmvForm::LabeledEditChainPlatesDistanceD1, &BoatLmvSheet::f_ChainPlatesDistanceD1, kBoatNotGiven},
+    {&BoatLmvForm::LabeledEditChainPlatesPositionD1, &BoatLmvSheet::f_ChainPlatesPosVsBackMastD1,
+     kBoatNotGiven},
+    {&BoatLmvForm::LabeledEditMaxLuffToTopMast, &BoatLmvSheet::f_MainMaxLuffToTopMast},
+    {&BoatLmvForm::LabeledEditTackToBackstay, &BoatLmvSheet::f_TackToBackStay},
+    {&BoatLmvForm::LabeledEditCraneLength, &BoatLmvSheet::f_CraneLength},
+    {&BoatLmvForm::LabeledEditMesPtPosOnMast, &BoatLmvSheet::f_BSContactMesPtPosOnMast, kBoatNotGiven},
+    {&BoatLmvForm::LabeledEditWaterlineToDeckAtMastPos, &BoatLmvSheet::f_WaterlineToDeckAtMastPos},
+    {&BoatLmvForm::LabeledEditWaterlineToDeckAtForestayPos, &BoatLmvSheet::f_WaterlineToDeckAtForestayPos},
+    {&BoatLmvForm::LabeledEditWaterlineToDeckAtInnerstayPos, &BoatLmvSheet::f_WaterlineToDeckAtInnerstayPos},
+    {&BoatLmvForm::LabeledEditWaterlineToDeckAtBowspritPos, &BoatLmvSheet::f_WaterlineToDeckAtBowspritPos},
+    {&BoatLmvForm::LabeledEditWaterlineToDeckAtStern, &BoatLmvSheet::f_WaterlineToDeckAtStern},
+    {&BoatLmvForm::LabeledEditHullCataFrontCrossBeamHeight, &BoatLmvSheet::f_HullCataFrontBeamHeight},
+    {&BoatLmvForm::LabeledEditHullCataSeagullStrikerHeight, &BoatLmvSheet::f_HullCataSeagullStrikerHeight},
+    {&BoatLmvForm::LabeledEditRoofHeight, &BoatLmvSheet::f_RoofToDeckAtMastPos},
+    {&BoatLmvForm::LabeledEditRoofFrontPos, &BoatLmvSheet::f_RoofFrontToMastFront, kBoatNotGiven},
+    {&BoatLmvForm::LabeledEditRoofBackPos, &BoatLmvSheet::f_RoofBackToMastBack, kBoatNotGiven},
+    {&BoatLmvForm::LabeledEditRoofMaxWidth, &BoatLmvSheet::f_RoofMaxWidth, kBoatNotGiven},
+    {&BoatLmvForm::LabeledEditHullLOA, &BoatLmvSheet::f_HullLengthOverAll, kBoatZeroNotGiven},
+    {&BoatLmvForm::LabeledEditHullMaxBeam, &BoatLmvSheet::f_HullMaxBeam, kBoatZeroNotGiven},
+    {&BoatLmvForm::LabeledEditHullForestayToBow, &BoatLmvSheet::f_HullForestayToBow, empty_below(-99, -100)},
+};
+
+const BoatControl<TLabeledEdit, std::string> kBoatTextEdits[] = {
     {&BoatLmvForm::LabeledEditCustomerName, &BoatLmvSheet::f_customerName},
     {&BoatLmvForm::EditCustomerAddress1, &BoatLmvSheet::f_customerAddress1},
     {&BoatLmvForm::EditCustomerAddress2, &BoatLmvSheet::f_customerAddress2},
@@ -166,12 +133,7 @@ const BoatTextEdit kBoatTextEdits[] = {
     {&BoatLmvForm::LabeledEditBoatNumber, &BoatLmvSheet::f_BoatNumber},
 };
 
-struct BoatComboText {
-    QComboBox* TFormGeometryBoatLmv::*combo;
-    std::string t_BoatGenOD::*field;
-};
-
-const BoatComboText kBoatComboTexts[] = {
+const BoatControl<QComboBox, std::string> kBoatComboTexts[] = {
     {&BoatLmvForm::ComboBoxOrderState, &BoatLmvSheet::f_OrderState},
     {&BoatLmvForm::ComboBoxRigType, &BoatLmvSheet::f_greement},
     {&BoatLmvForm::ComboBoxJauge, &BoatLmvSheet::f_jauge},
@@ -182,25 +144,16 @@ const BoatComboText kBoatComboTexts[] = {
     {&BoatLmvForm::ComboBoxSpreaderType, &BoatLmvSheet::f_mast_TypeBdf},
 };
 
-struct BoatMemo {
-    QPlainTextEdit* TFormGeometryBoatLmv::*memo;
-    std::string t_BoatGenOD::*field;
-};
-
-const BoatMemo kBoatMemos[] = {
+const BoatControl<QPlainTextEdit, std::string> kBoatMemos[] = {
     {&BoatLmvForm::MemoOrderComment, &BoatLmvSheet::f_OrderComment},
     {&BoatLmvForm::MemoComment, &BoatLmvSheet::f_COMMENT},
     {&BoatLmvForm::MemoForestayDescription, &BoatLmvSheet::f_etai_Description},
 };
 
-struct BoatBendPosition {
-    TLabeledEdit* TFormGeometryBoatLmv::*edit;
-    float t_BoatGenOD::*field;
-};
-
-const BoatBendPosition kBoatBendPositions[] = {
-    {&BoatLmvForm::EditMastMaxBendPositionUnloadedMast, &BoatLmvSheet::f_mast_CintreMaxPosUnloadedMast},
-    {&BoatLmvForm::EditMastMaxBendPositionLoadedMast, &BoatLmvSheet::f_mast_CintreMaxPosLoadedMast},
+// The stays are kept as the texts "1" and "0".
+const BoatControl<QCheckBox, std::string> kBoatChecks[] = {
+    {&BoatLmvForm::CheckBoxJumperStay, &BoatLmvSheet::f_guignol},
+    {&BoatLmvForm::CheckBoxRunner, &BoatLmvSheet::f_bastaques},
 };
 
 float t_BoatGenOD::*const kBoatSpreaderHeights[6] = {
@@ -212,14 +165,6 @@ float t_BoatGenOD::*const kBoatSpreaderLengths[6] = {
 
 // The program's dates count days from 30 December 1899.
 const QDate kBoatDateOrigin(1899, 12, 30);
-
-QString boat_length_text(float value, bool small) {
-    return small ? small_length_text(value) : large_length_text(value);
-}
-
-float read_boat_length(const QLineEdit* edit, float former, bool small) {
-    return small ? read_small_length(edit, former) : read_large_length(edit, former);
-}
 
 QPushButton* new_boat_button(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -331,6 +276,17 @@ TFormGeometryBoatLmv::TFormGeometryBoatLmv(QWidget* p_parent) : TFormGeometry(p_
         UseScrollBoxWheel(box);
 
     connect(TabControlTop, &QTabBar::currentChanged, this, [this] { TabControlTopChange(); });
+    auto bind = BindSheet<t_BoatGenOD>();
+    for (const auto& [edit, field, show] : kBoatNumberEdits)
+        bind(this->*edit, field, show);
+    for (const auto& [edit, field, show] : kBoatTextEdits)
+        bind(this->*edit, field, show);
+    for (const auto& [combo, field, show] : kBoatComboTexts)
+        bind(this->*combo, field, show);
+    for (const auto& [memo, field, show] : kBoatMemos)
+        bind(this->*memo, field, show);
+    for (const auto& [check, field, show] : kBoatChecks)
+        bind(this->*check, field, show);
 
     f_geometryIni = std::make_unique<t_BoatGenOD>();
     resize(1000, 640);
@@ -843,10 +799,6 @@ void TFormGeometryBoatLmv::FillInterfaceWithGeometry(std::string& p_errors) {
     FillInterfaceWithGeometryObj(GetBoatLmvGeometry(), p_errors, false);
 }
 
-void TFormGeometryBoatLmv::FillGeometryWithInterface() {
-    FillGeometryObjWithInterface(GetBoatLmvGeometry());
-}
-
 bool TFormGeometryBoatLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
     if (!f_formGeometryVoile) {
         p_PCIdent.clear();
@@ -876,71 +828,46 @@ void TFormGeometryBoatLmv::FillInterfaceWithGeometryObj(const t_BoatGenOD* p_geo
                                                         std::string& /*p_errors*/, bool p_onlySpreaderData) {
     if (!p_geometry)
         return;
-    const t_BoatGenOD& sheet = *p_geometry;
     for (int level = 0; level < 6; ++level) {
-        LabeledEditLevelHeight[level]->setText(large_length_text(sheet.*kBoatSpreaderHeights[level]));
-        LabeledEditLevelLength[level]->setText(large_length_text(sheet.*kBoatSpreaderLengths[level]));
+        LabeledEditLevelHeight[level]->setText(large_length_text(p_geometry->*kBoatSpreaderHeights[level]));
+        LabeledEditLevelLength[level]->setText(large_length_text(p_geometry->*kBoatSpreaderLengths[level]));
     }
     if (p_onlySpreaderData)
         return;
     f_filling = true;
-    for (const BoatTextEdit& text : kBoatTextEdits)
-        (this->*text.edit)->setText(form_text(sheet.*text.field));
-    for (const BoatComboText& combo : kBoatComboTexts)
-        (this->*combo.combo)->setEditText(form_text(sheet.*combo.field));
-    for (const BoatMemo& memo : kBoatMemos)
-        set_memo_sheet_text(this->*memo.memo, sheet.*memo.field);
+    ShowControls(*p_geometry);
+    f_filling = false;
+    UpdateOrderRefMark();
+}
+
+void TFormGeometryBoatLmv::ShowOwnControls(const t_PriseCotesOD& p_sheet) {
+    const auto& sheet = static_cast<const t_BoatGenOD&>(p_sheet);
     const bool withOrderState = !sheet.f_OrderState.empty();
     LabelOrderState->setVisible(withOrderState);
     ComboBoxOrderState->setVisible(withOrderState);
     DateTimePickerDeliveryDate->setDate(
         kBoatDateOrigin.addDays(static_cast<qint64>(std::floor(sheet.f_RequiredDeliveryDate))));
-    for (const BoatLengthEdit& length : boat_length_edits()) {
-        const float value = sheet.*length.field;
-        (this->*length.edit)
-            ->setText(value < length.emptyBelow ? QString() : boat_length_text(value, length.small));
-    }
-    for (const BoatBendPosition& bend : kBoatBendPositions)
-        (this->*bend.edit)->setText(QString::number(static_cast<double>(sheet.*bend.field) * 100, 'f', 1));
     LabeledEditMastRake->setText(small_length_text(
         static_cast<float>(sheet.f_MastRakeDegre / 180.0 * std::numbers::pi * MastRakeReference(sheet))));
-    CheckBoxJumperStay->setChecked(text_to_bool(sheet.f_guignol, false));
-    CheckBoxRunner->setChecked(text_to_bool(sheet.f_bastaques, false));
     ComboBoxSpreaderNb2->setEditText(QString::number(sheet.f_mast_NbBdf));
     ComboBoxHullType->setCurrentIndex(
         sheet.f_HullType >= 0 && sheet.f_HullType + 1 < ComboBoxHullType->count() ? sheet.f_HullType + 1 : 0);
-    f_filling = false;
-    UpdateOrderRefMark();
 }
 
-void TFormGeometryBoatLmv::FillGeometryObjWithInterface(t_BoatGenOD* p_geometry) {
-    if (!p_geometry)
-        return;
-    t_BoatGenOD& sheet = *p_geometry;
-    for (const BoatTextEdit& text : kBoatTextEdits)
-        sheet.*text.field = (this->*text.edit)->text().toStdString();
-    for (const BoatComboText& combo : kBoatComboTexts)
-        sheet.*combo.field = (this->*combo.combo)->currentText().toStdString();
-    for (const BoatMemo& memo : kBoatMemos)
-        sheet.*memo.field = memo_sheet_text(this->*memo.memo);
+void TFormGeometryBoatLmv::FillGeometryObjWithInterface(t_BoatGenOD* p_geometry) const {
+    if (p_geometry)
+        TFormGeometry::FillGeometryObjWithInterface(*p_geometry);
+}
+
+void TFormGeometryBoatLmv::ReadOwnControls(t_PriseCotesOD& p_sheet) const {
+    auto& sheet = static_cast<t_BoatGenOD&>(p_sheet);
     sheet.f_RequiredDeliveryDate =
         static_cast<double>(kBoatDateOrigin.daysTo(DateTimePickerDeliveryDate->date()));
-    for (const BoatLengthEdit& length : boat_length_edits()) {
-        float& value = sheet.*length.field;
-        value = read_boat_length(this->*length.edit, length.hasDefault ? length.defaultValue : value,
-                                 length.small);
-    }
     for (int level = 0; level < 6; ++level) {
         float& height = sheet.*kBoatSpreaderHeights[level];
         float& spreader = sheet.*kBoatSpreaderLengths[level];
         height = read_large_length(LabeledEditLevelHeight[level], height);
         spreader = read_large_length(LabeledEditLevelLength[level], spreader);
-    }
-    for (const BoatBendPosition& bend : kBoatBendPositions) {
-        int32_t error = 0;
-        const double percent = text_to_float_checked((this->*bend.edit)->text().toStdString(), 0, error);
-        if (error == 0)
-            sheet.*bend.field = static_cast<float>(percent / 100);
     }
     // The rake is entered as the distance at the gooseneck and kept as the mast's angle.
     int32_t error = 0;
@@ -951,8 +878,6 @@ void TFormGeometryBoatLmv::FillGeometryObjWithInterface(t_BoatGenOD* p_geometry)
         sheet.f_MastRakeDegre =
             reference > 0.001f ? static_cast<float>(rake / reference / std::numbers::pi * 180.0) : 0.0f;
     }
-    sheet.f_guignol = bool_to_text(CheckBoxJumperStay->isChecked());
-    sheet.f_bastaques = bool_to_text(CheckBoxRunner->isChecked());
     int32_t count = -1;
     error = 0;
     text_to_int_checked(trim_text(ComboBoxSpreaderNb2->currentText().toStdString()), count, error);
@@ -965,12 +890,8 @@ void TFormGeometryBoatLmv::SaveGeometryInitiale() {
     FillGeometryObjWithInterface(f_geometryIni.get());
 }
 
-std::unique_ptr<t_BoatGenOD> TFormGeometryBoatLmv::SheetFromInterface() {
-    auto sheet = std::make_unique<t_BoatGenOD>();
-    if (const t_BoatGenOD* edited = GetBoatLmvGeometry())
-        sheet->TransfererFrom(*edited);
-    FillGeometryObjWithInterface(sheet.get());
-    return sheet;
+std::unique_ptr<t_BoatGenOD> TFormGeometryBoatLmv::BoatSheetFromInterface() const {
+    return std::unique_ptr<t_BoatGenOD>(static_cast<t_BoatGenOD*>(SheetFromInterface().release()));
 }
 
 void TFormGeometryBoatLmv::associateFormGeometryVoile(TFormGeometry* p_form) {
@@ -1215,14 +1136,14 @@ void TFormGeometryBoatLmv::SpreaderNbChange() {
     int32_t error = 0;
     text_to_int_checked(trim_text(ComboBoxSpreaderNb2->currentText().toStdString()), count, error);
     PlaceSpreaderLevels(error == 0 ? count : -1);
-    const auto sheet = SheetFromInterface();
+    const auto sheet = BoatSheetFromInterface();
     sheet->EvaluateSpreaderHeightAndLength(false);
     std::string errors;
     FillInterfaceWithGeometryObj(sheet.get(), errors, true);
 }
 
 void TFormGeometryBoatLmv::EstimateMeasurementsClick() {
-    const auto sheet = SheetFromInterface();
+    const auto sheet = BoatSheetFromInterface();
     sheet->InitValuesFromIJPE();
     std::string errors;
     FillInterfaceWithGeometryObj(sheet.get(), errors, false);

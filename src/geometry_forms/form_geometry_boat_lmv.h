@@ -54,7 +54,6 @@ public:
     // ---- overrides ----------------------------------------------------------------------------
     void ApplyHints() override;
     void FillInterfaceWithGeometry(std::string& p_errors) override;
-    void FillGeometryWithInterface() override;
     // The boat form takes nothing from a boat sheet: it edits one.
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* /*p_BoatPC*/) override {}
     void InitValuesFromBoatPC(const t_BoatGenOD* /*p_BoatPC*/) override {}
@@ -65,7 +64,7 @@ public:
 
     // ---- own operations -----------------------------------------------------------------------
     // Writes every control into the sheet (nothing for nil) and marks it a boat measurement.
-    void FillGeometryObjWithInterface(t_BoatGenOD* p_geometry);
+    void FillGeometryObjWithInterface(t_BoatGenOD* p_geometry) const;
     // Shows the sheet (nothing for nil); with p_onlySpreaderData only the spreader level edits.
     void FillInterfaceWithGeometryObj(const t_BoatGenOD* p_geometry, std::string& p_errors,
                                       bool p_onlySpreaderData);
@@ -253,6 +252,10 @@ public:
     TLabeledEdit* LabeledEditHullForestayToBow = nullptr;
 
 protected:
+    // The order state shown when the sheet has one, the delivery date, the mast rake as the
+    // distance at the gooseneck, the spreader count and the hull type; the spreader levels.
+    void ShowOwnControls(const t_PriseCotesOD& p_sheet) override;
+    void ReadOwnControls(t_PriseCotesOD& p_sheet) const override;
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
     void closeEvent(QCloseEvent* p_event) override;
@@ -262,7 +265,7 @@ private:
     // The reference length of the mast rake: the mainsail reference sheet's max luff, else P.
     static float MastRakeReference(const t_BoatGenOD& p_sheet);
     // A temporary boat sheet: a copy of the edited one with the controls written into it.
-    std::unique_ptr<t_BoatGenOD> SheetFromInterface();
+    std::unique_ptr<t_BoatGenOD> BoatSheetFromInterface() const;
     // Makes the tab's page current; a page that comes into view (or p_pageShown) runs its update.
     void ShowTab(int p_tab, bool p_pageShown);
     void BuildAdminPage();

@@ -1,11 +1,8 @@
 #include "geometry_forms/form_geometry_gaff_lmv.h"
 
 #include "foundation/ui/dialogs.h"
-#include "geometry_forms/form_text.h"
 #include "measurement/gaff_sheet.h"
-#include "platform/text_utils.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,157 +12,65 @@ namespace tv {
 
 namespace {
 
-// An optional length: empty when not above the threshold; an empty or unreadable text is 0.
-QString optional_length_text(float p_metres) {
-    return p_metres > kGaffLengthShownEmpty ? large_length_text(p_metres) : QString();
-}
-
-float read_optional_length(const QLineEdit* p_edit) {
-    return read_large_length(p_edit, 0);
-}
-
-// An optional angle: empty from the threshold on; an empty or unreadable text is "not given".
-QString optional_angle_text(float p_degrees) {
-    return p_degrees >= kGaffAngleShownEmpty ? QString() : angle_text(p_degrees);
-}
-
-float read_optional_angle(const QLineEdit* p_edit) {
-    return read_angle(p_edit, kGaffAngleNotGiven);
-}
+// An optional length shows empty when not above its threshold, an optional angle from its
+// threshold on; an empty or unreadable text is 0, or "not given" for an angle.
+const FieldShow kOptionalLength = empty_at_or_below(kGaffLengthShownEmpty, 0);
+const FieldShow kOptionalAngle = empty_at_or_above(kGaffAngleShownEmpty, kGaffAngleNotGiven);
 
 } // namespace
 
 TFormGeometryGaffLmv::TFormGeometryGaffLmv(QWidget* p_parent)
     : SailFormBase(QStringLiteral("Gaff sails measurement"), "Gaff", QStringLiteral("Gaff sail measurements"),
                    p_parent) {
+    using G = t_GaffGenOD;
+    auto bind = BindSheet<G>();
+    AddIdentifierAndMethod(bind);
+
     QGridLayout* grid = nullptr;
-    PanelIdentifier = new_form_panel(PanelColumn, QString(), grid);
-    LabeledEditMeasurementID = new TLabeledEdit(QStringLiteral("Sail ID"), QString(), PanelIdentifier);
-    LabeledEditMeasurementID->setMaximumWidth(200);
-    LabeledEditMeasurementID->AddToGrid(grid, 1);
-
-    PanelMethod = new_form_panel(PanelColumn, QStringLiteral("Measurement method:"), grid);
-    RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"), PanelMethod);
-    RadioButtonSailMeasurements = new QRadioButton(QStringLiteral("Sail measurements"), PanelMethod);
-    auto* method_group = new QButtonGroup(PanelMethod);
-    method_group->addButton(RadioButtonBoatMeasurements);
-    method_group->addButton(RadioButtonSailMeasurements);
-    RadioButtonBoatMeasurements->setChecked(true);
-    grid->addWidget(RadioButtonBoatMeasurements, 1, 0, 1, 2);
-    grid->addWidget(RadioButtonSailMeasurements, 1, 2, 1, 2);
-
     PanelRig = new_form_panel(PanelColumn, QStringLiteral("Corner to corner distances"), grid);
     int row = 1;
-    auto rig_edit = [&](const char* caption, const char* note) {
+    auto rig_edit = [&](const char* caption, const char* note, auto member, FieldShow show = {}) {
         auto* edit = new TLabeledEdit(QString::fromUtf8(caption), QString::fromUtf8(note), PanelRig);
         edit->AddToGrid(grid, row++);
-        return edit;
+        return bind(edit, member, show);
     };
     auto or_label = [&] { grid->addWidget(new QLabel(QStringLiteral("or"), PanelRig), row++, 1); };
-    LabeledEditTackToThroat = rig_edit("Tack to throat", "");
-    LabeledEditTackToClew = rig_edit("Tack to clew", "");
-    LabeledEditClewToThroat = rig_edit("Clew to throat", "");
+    LabeledEditTackToThroat = rig_edit("Tack to throat", "", &G::f_B_LuffStraightLength);
+    LabeledEditTackToClew = rig_edit("Tack to clew", "", &G::f_B_FootStraightLength);
+    LabeledEditClewToThroat =
+        rig_edit("Clew to throat", "", &G::f_B_ClewThroatStraightLength, kOptionalLength);
     or_label();
-    LabeledEditBoomAngle = rig_edit("Boom angle", "(angle vs vertical axis)");
-    LabeledEditThroatToPeak = rig_edit("Throat to peak", "");
-    LabeledEditGaffTwist = rig_edit("Gaff twist", "");
-    LabeledEditTackToPeak = rig_edit("Tack to peak", "");
-    LabeledEditClewtoPeak = rig_edit("Clew to peak", "");
+    LabeledEditBoomAngle =
+        rig_edit("Boom angle", "(angle vs vertical axis)", &G::f_B_BoomAngleVsVertDeg, kOptionalAngle);
+    LabeledEditThroatToPeak = rig_edit("Throat to peak", "", &G::f_B_HeadStraightLength);
+    LabeledEditGaffTwist = rig_edit("Gaff twist", "", &G::f_B_HeadTwistDeg);
+    LabeledEditTackToPeak = rig_edit("Tack to peak", "", &G::f_B_TackToPeakStraightLength, kOptionalLength);
+    LabeledEditClewtoPeak = rig_edit("Clew to peak", "", &G::f_B_LeechStraightLength, kOptionalLength);
     or_label();
-    LabeledEditGaffAngle = rig_edit("Gaff angle", "(angle vs mast)");
+    LabeledEditGaffAngle =
+        rig_edit("Gaff angle", "(angle vs mast)", &G::f_B_HeadAngleVsVertDeg, kOptionalAngle);
     for (TLabeledEdit* edit : {LabeledEditBoomAngle, LabeledEditGaffAngle})
         edit->MarkLabel->setFont(edit->EditLabel->font());
 
     PanelSail = new_form_panel(PanelColumn, QStringLiteral("Luff, Leech, Foot & Head"), grid);
     row = 1;
-    auto sail_edit = [&](const char* caption) {
+    auto sail_edit = [&](const char* caption, auto member) {
         auto* edit = new TLabeledEdit(QString::fromUtf8(caption), QString(), PanelSail);
         edit->AddToGrid(grid, row++);
-        return edit;
+        return bind(edit, member);
     };
-    LabeledEditSailLuff = sail_edit("Luff");
-    LabeledEditSailLeech = sail_edit("Leech");
-    LabeledEditSailFoot = sail_edit("Foot");
-    LabeledEditSailHead = sail_edit("Head");
-    LabeledEditSailClewThroat = sail_edit("Clew-throat");
-    LabeledEditSailHeadTwist = sail_edit("Head twist");
-
-    PanelComments = new_form_panel(PanelColumn, QStringLiteral("Additional measurements or comments"), grid);
-    MemoComment = new QPlainTextEdit(PanelComments);
-    MemoComment->setFixedHeight(90);
-    grid->addWidget(MemoComment, 1, 0, 1, 4);
+    LabeledEditSailLuff = sail_edit("Luff", &G::f_S_LUFF);
+    LabeledEditSailLeech = sail_edit("Leech", &G::f_S_LEECH);
+    LabeledEditSailFoot = sail_edit("Foot", &G::f_S_FOOT);
+    LabeledEditSailHead = sail_edit("Head", &G::f_S_HEAD);
+    LabeledEditSailClewThroat = sail_edit("Clew-throat", &G::f_S_CLEWTHROAT);
+    LabeledEditSailHeadTwist = sail_edit("Head twist", &G::f_S_HEADTWIST);
+    AddComments(bind);
     FinishColumn({PanelIdentifier, PanelMethod, PanelRig, PanelSail, PanelComments});
 
-    for (QRadioButton* radio : {RadioButtonBoatMeasurements, RadioButtonSailMeasurements})
-        connect(radio, &QRadioButton::clicked, this, [this] {
-            if (f_interfaceConnected)
-                UpdateLayout();
-        });
     WatchSampleClicks({LabeledEditSailLuff, LabeledEditTackToThroat});
     UpdateUnitCaptions();
     UpdateLayout();
-}
-
-void TFormGeometryGaffLmv::FillInterfaceWithGeometry(std::string& p_errors) {
-    if (const auto* sheet = dynamic_cast<const t_GaffGenOD*>(f_geometry)) {
-        f_interfaceConnected = false;
-        LabeledEditMeasurementID->setText(form_text(sheet->f_identificateur));
-        (sheet->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)
-            ->setChecked(true);
-        LabeledEditTackToThroat->setText(large_length_text(sheet->f_B_LuffStraightLength));
-        LabeledEditTackToClew->setText(large_length_text(sheet->f_B_FootStraightLength));
-        LabeledEditClewToThroat->setText(optional_length_text(sheet->f_B_ClewThroatStraightLength));
-        LabeledEditBoomAngle->setText(optional_angle_text(sheet->f_B_BoomAngleVsVertDeg));
-        LabeledEditThroatToPeak->setText(large_length_text(sheet->f_B_HeadStraightLength));
-        LabeledEditGaffTwist->setText(angle_text(sheet->f_B_HeadTwistDeg));
-        LabeledEditTackToPeak->setText(optional_length_text(sheet->f_B_TackToPeakStraightLength));
-        LabeledEditClewtoPeak->setText(optional_length_text(sheet->f_B_LeechStraightLength));
-        LabeledEditGaffAngle->setText(optional_angle_text(sheet->f_B_HeadAngleVsVertDeg));
-        LabeledEditSailLuff->setText(large_length_text(sheet->f_S_LUFF));
-        LabeledEditSailLeech->setText(large_length_text(sheet->f_S_LEECH));
-        LabeledEditSailFoot->setText(large_length_text(sheet->f_S_FOOT));
-        LabeledEditSailHead->setText(large_length_text(sheet->f_S_HEAD));
-        LabeledEditSailClewThroat->setText(large_length_text(sheet->f_S_CLEWTHROAT));
-        LabeledEditSailHeadTwist->setText(angle_text_from_radians(sheet->f_S_HEADTWIST));
-        set_memo_sheet_text(MemoComment, sheet->f_COMMENT);
-        f_interfaceConnected = true;
-    }
-    CreateAndFillSailSpecInterface(PageControl, 0, p_errors, nullptr, false, 8);
-    UpdateLayout();
-}
-
-void TFormGeometryGaffLmv::FillGeometryWithInterface() {
-    if (auto* sheet = dynamic_cast<t_GaffGenOD*>(f_geometry))
-        FillGeometryObjWithInterface(*sheet);
-}
-
-void TFormGeometryGaffLmv::FillGeometryObjWithInterface(t_GaffGenOD& p_sheet) {
-    p_sheet.f_identificateur = trim_text(LabeledEditMeasurementID->text().toStdString());
-    p_sheet.f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-    p_sheet.f_B_LuffStraightLength =
-        read_large_length(LabeledEditTackToThroat, p_sheet.f_B_LuffStraightLength);
-    p_sheet.f_B_FootStraightLength = read_large_length(LabeledEditTackToClew, p_sheet.f_B_FootStraightLength);
-    p_sheet.f_B_ClewThroatStraightLength = read_optional_length(LabeledEditClewToThroat);
-    p_sheet.f_B_BoomAngleVsVertDeg = read_optional_angle(LabeledEditBoomAngle);
-    p_sheet.f_B_HeadStraightLength =
-        read_large_length(LabeledEditThroatToPeak, p_sheet.f_B_HeadStraightLength);
-    p_sheet.f_B_HeadTwistDeg = read_angle(LabeledEditGaffTwist, p_sheet.f_B_HeadTwistDeg);
-    p_sheet.f_B_TackToPeakStraightLength = read_optional_length(LabeledEditTackToPeak);
-    p_sheet.f_B_LeechStraightLength = read_optional_length(LabeledEditClewtoPeak);
-    p_sheet.f_B_HeadAngleVsVertDeg = read_optional_angle(LabeledEditGaffAngle);
-    p_sheet.f_S_LUFF = read_large_length(LabeledEditSailLuff, p_sheet.f_S_LUFF);
-    p_sheet.f_S_LEECH = read_large_length(LabeledEditSailLeech, p_sheet.f_S_LEECH);
-    p_sheet.f_S_FOOT = read_large_length(LabeledEditSailFoot, p_sheet.f_S_FOOT);
-    p_sheet.f_S_HEAD = read_large_length(LabeledEditSailHead, p_sheet.f_S_HEAD);
-    p_sheet.f_S_CLEWTHROAT = read_large_length(LabeledEditSailClewThroat, p_sheet.f_S_CLEWTHROAT);
-    p_sheet.f_S_HEADTWIST = read_angle_radians(LabeledEditSailHeadTwist, p_sheet.f_S_HEADTWIST);
-    p_sheet.f_COMMENT = memo_sheet_text(MemoComment);
-    FillSailSpecValues(p_sheet.f_SailSpecValues, &p_sheet.f_SailSpecParamsVisible);
-}
-
-bool TFormGeometryGaffLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    return check_through_temporary_sheet<t_GaffGenOD>(
-        f_geometry, p_errors, p_PCIdent, [this](t_GaffGenOD& sheet) { FillGeometryObjWithInterface(sheet); });
 }
 
 void TFormGeometryGaffLmv::UpdateLayout() {

@@ -4,12 +4,7 @@
 
 #include "geometry_forms/sail_form_base.h"
 
-class QPlainTextEdit;
-class QRadioButton;
-
 namespace tv {
-
-class t_GaffGenOD;
 
 // An optional gaff length left empty is stored as 0 and shown empty up to this; an optional angle
 // is stored as kGaffAngleNotGiven and shown empty from kGaffAngleShownEmpty on.
@@ -22,28 +17,17 @@ class TFormGeometryGaffLmv : public SailFormBase {
 public:
     explicit TFormGeometryGaffLmv(QWidget* p_parent = nullptr);
 
-    void FillInterfaceWithGeometry(std::string& p_errors) override;
-    void FillGeometryWithInterface() override;
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* /*p_BoatPC*/) override {}
-    bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
     void LaunchActionsModeAuto(int32_t /*p_param*/) override {}
 
-    // Writes every control into the sheet, then the order-form values.
-    void FillGeometryObjWithInterface(t_GaffGenOD& p_sheet);
     // The rig panel with the rig method, the sail panel with the sail method.
-    void UpdateLayout();
+    void UpdateLayout() override;
     void UpdateUnitCaptions() override;
     void FillSampleValues(QWidget* p_control) override;
 
-    QWidget* PanelIdentifier = nullptr;
-    QWidget* PanelMethod = nullptr;
     QWidget* PanelRig = nullptr;
     QWidget* PanelSail = nullptr;
-    QWidget* PanelComments = nullptr;
 
-    TLabeledEdit* LabeledEditMeasurementID = nullptr;
-    QRadioButton* RadioButtonBoatMeasurements = nullptr;
-    QRadioButton* RadioButtonSailMeasurements = nullptr;
     TLabeledEdit* LabeledEditTackToThroat = nullptr;
     TLabeledEdit* LabeledEditTackToClew = nullptr;
     TLabeledEdit* LabeledEditClewToThroat = nullptr;
@@ -59,7 +43,6 @@ public:
     TLabeledEdit* LabeledEditSailHead = nullptr;
     TLabeledEdit* LabeledEditSailClewThroat = nullptr;
     TLabeledEdit* LabeledEditSailHeadTwist = nullptr;
-    QPlainTextEdit* MemoComment = nullptr;
 };
 
 } // namespace tv

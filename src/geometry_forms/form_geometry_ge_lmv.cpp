@@ -1,12 +1,10 @@
 #include "geometry_forms/form_geometry_ge_lmv.h"
 
 #include "foundation/ui/dialogs.h"
-#include "geometry_forms/form_text.h"
 #include "geometry_forms/measuring_pictures.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/genoa_sheet.h"
 #include "platform/notifier.h"
-#include "platform/text_utils.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,8 +24,10 @@ namespace tv {
 
 namespace {
 
-// Values the barber, inhauler and winch fields hold when not measured.
+// Values the barber, inhauler and winch fields hold when not measured, and the bound below which
+// they show so.
 constexpr float kGenoaNotMeasured = -999;
+constexpr float kGenoaNotGiven = -998;
 
 // What the clew track type changes on the form.
 struct GenoaTrackLayout {
@@ -66,25 +66,16 @@ QLabel* genoa_bold_label(const QString& p_text, QWidget* p_parent) {
     return label;
 }
 
-// A length shown empty when not above p_limit.
-QString genoa_length_or_empty(float p_metres, float p_limit) {
-    return p_metres > p_limit ? large_length_text(p_metres) : QString();
-}
-
-QString genoa_plain_number(float p_value, int p_decimals) {
-    return QString::number(static_cast<double>(p_value), 'f', p_decimals);
-}
-
 float genoa_read_plain(const QLineEdit* p_edit, float p_former) {
     bool ok = false;
-    const float value = p_edit->text().trimmed().toFloat(&ok);
+    const float value = read_measure(SheetValueKind::Number, p_edit, ok);
     return ok ? value : p_former;
 }
 
 // A barber, inhauler or winch value: empty when not measured; in the angle unit (radians kept)
 // when p_angle.
 QString genoa_barber_text(float p_value, bool p_angle) {
-    if (p_value < -998)
+    if (p_value < kGenoaNotGiven)
         return QString();
     return p_angle ? angle_text_from_radians(p_value) : large_length_text(p_value);
 }
@@ -112,22 +103,11 @@ void genoa_text_colour(QLineEdit* p_edit, const QColor& p_colour) {
 TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
     : SailFormBase(QStringLiteral("Genoa geometry"), "Genoa", QStringLiteral("Genoa measurements"),
                    p_parent) {
+    using G = t_GeLmvOD;
+    auto bind = BindSheet<G>();
+    AddIdentifierAndMethod(bind);
+
     QGridLayout* grid = nullptr;
-    PanelIdentifier = new_form_panel(PanelColumn, QString(), grid);
-    LabeledEditMeasurementID = new TLabeledEdit(QStringLiteral("Sail ID"), QString(), PanelIdentifier);
-    LabeledEditMeasurementID->setMaximumWidth(200);
-    LabeledEditMeasurementID->AddToGrid(grid, 1);
-
-    PanelMethod = new_form_panel(PanelColumn, QStringLiteral("Measurement method:"), grid);
-    RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"), PanelMethod);
-    RadioButtonSailMeasurements = new QRadioButton(QStringLiteral("Sail measurements"), PanelMethod);
-    auto* method_group = new QButtonGroup(PanelMethod);
-    method_group->addButton(RadioButtonBoatMeasurements);
-    method_group->addButton(RadioButtonSailMeasurements);
-    grid->addWidget(RadioButtonBoatMeasurements, 1, 0, 1, 2);
-    grid->addWidget(RadioButtonSailMeasurements, 1, 2, 1, 2);
-    RadioButtonBoatMeasurements->setChecked(true);
-
     PanelAttachments = new_form_panel(PanelColumn, QStringLiteral("Sail attachments:"), grid);
     RadioButtonAttachForestay = new QRadioButton(QStringLiteral("Forestay (use I && J)"), PanelAttachments);
     RadioButtonAttach2ndStay = new QRadioButton(QStringLiteral("2nd stay (use I1 && J1)"), PanelAttachments);
@@ -140,11 +120,15 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
         grid->addWidget(radio, row++, 0, 1, 4);
     }
     RadioButtonAttachForestay->setChecked(true);
+    bind.Choice(&G::f_GenoaAttachments, 0, RadioButtonAttachForestay, RadioButtonAttach2ndStay,
+                RadioButtonAttachBowsprit);
 
     PanelAttachmentPosition = new_form_panel(PanelColumn, QString(), grid);
-    CheckBoxUseBoatMeasurementsForAttachments = new QCheckBox(
-        QStringLiteral("Use I && J (or I1 && J1 or I2 && J2) to define the sail attachments position"),
-        PanelAttachmentPosition);
+    CheckBoxUseBoatMeasurementsForAttachments = bind(
+        new QCheckBox(
+            QStringLiteral("Use I && J (or I1 && J1 or I2 && J2) to define the sail attachments position"),
+            PanelAttachmentPosition),
+        &G::f_UseBoatMeasurementsForSailAttachmentsPosition);
     grid->addWidget(CheckBoxUseBoatMeasurementsForAttachments, 1, 0, 1, 4);
 
     PanelClewTrack = new_form_panel(PanelColumn, QString(), grid);
@@ -158,15 +142,8 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
 
     PanelEstimate = new_form_panel(PanelColumn, QString(), grid);
     ButtonEstimateMeasurements = genoa_button(QStringLiteral("Estimate measurements"), PanelEstimate);
-    RadioButtonModeIJPE = new QRadioButton(QStringLiteral("Quotation mode"), PanelEstimate);
-    RadioButtonMeasurementMode = new QRadioButton(QStringLiteral("Measurement mode"), PanelEstimate);
-    auto* mode_group = new QButtonGroup(PanelEstimate);
-    mode_group->addButton(RadioButtonModeIJPE);
-    mode_group->addButton(RadioButtonMeasurementMode);
-    RadioButtonMeasurementMode->setChecked(true);
     grid->addWidget(ButtonEstimateMeasurements, 1, 0, 1, 2);
-    grid->addWidget(RadioButtonModeIJPE, 2, 0, 1, 2);
-    grid->addWidget(RadioButtonMeasurementMode, 2, 2, 1, 2);
+    AddModeRadios(bind, PanelEstimate, grid, 2);
 
     auto edit_row = [&](QWidget* panel, const char* caption, const char* mark) {
         auto* edit = new TLabeledEdit(QString::fromUtf8(caption), QString::fromUtf8(mark), panel);
@@ -182,16 +159,20 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
     LabelRigMeasurements = genoa_bold_label(QStringLiteral("Measurements: ()"), PanelRig1);
     grid->addWidget(LabelRigMeasurements, row++, 0, 1, 4);
     heading_row(PanelRig1, "Top (luff max) to:");
-    LabeledEditTopToTackRef = edit_row(PanelRig1, "... tack", "");
-    LabeledEditTopRollerFwd = edit_row(PanelRig1, "... front track", "(H1)");
-    LabeledEditTopRollerAft = edit_row(PanelRig1, "... aft track", "(H2)");
-    LabeledEditTopChainplates = edit_row(PanelRig1, "... chainplates", "");
-    LabeledEditTopMastStepRoof = edit_row(PanelRig1, "... mast-step (roof)", "");
+    LabeledEditTopToTackRef = bind(edit_row(PanelRig1, "... tack", ""), &G::f_B_TopToTackPtLuffMax);
+    LabeledEditTopRollerFwd = bind(edit_row(PanelRig1, "... front track", "(H1)"), &G::f_B_TOPROLLERFWD);
+    LabeledEditTopRollerAft = bind(edit_row(PanelRig1, "... aft track", "(H2)"), &G::f_B_TOPROLLERAFT);
+    LabeledEditTopChainplates = bind(edit_row(PanelRig1, "... chainplates", ""), &G::f_B_TOPCHAINPLATES,
+                                     empty_at_or_below(0.001f, 0));
+    LabeledEditTopMastStepRoof = bind(edit_row(PanelRig1, "... mast-step (roof)", ""),
+                                      &G::f_B_TOPMASTSTEPROOF, empty_at_or_below(-0.001f, -1));
     LabeledEditTopMastStepRoof->setToolTip(QStringLiteral("For check"));
-    LabeledEditTackSetOrDrumHeight = edit_row(PanelRig1, "Tack-set / Drum height", "");
-    LabeledEditHeadMargin = edit_row(PanelRig1, "Head margin", "");
-    LabeledEditTopHoundDistance = edit_row(PanelRig1, "Hound to top distance", "");
-    LabeledEditHead_b = edit_row(PanelRig1, "Head length", "");
+    LabeledEditTackSetOrDrumHeight =
+        bind(edit_row(PanelRig1, "Tack-set / Drum height", ""), &G::f_B_TackPtToForestayDeckInter);
+    LabeledEditHeadMargin = bind(edit_row(PanelRig1, "Head margin", ""), &G::f_B_HEADMARGIN);
+    LabeledEditTopHoundDistance =
+        bind(edit_row(PanelRig1, "Hound to top distance", ""), &G::f_B_HOUNDTOPDISTANCE);
+    LabeledEditHead_b = bind(edit_row(PanelRig1, "Head length", ""), &G::f_B_HEAD);
 
     PanelRig2 = new_form_panel(PanelColumn, QStringLiteral("Tack reference:"), grid);
     RadioButtonTackRefTack = new QRadioButton(QStringLiteral("Tack attachment"), PanelRig2);
@@ -202,19 +183,25 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
     grid->addWidget(RadioButtonTackRefTack, 1, 0, 1, 2);
     grid->addWidget(RadioButtonTackRefForestayDeck, 1, 2, 1, 2);
     RadioButtonTackRefTack->setChecked(true);
+    bind.Choice(&G::f_B_TACKREFMODE, 0, RadioButtonTackRefTack, RadioButtonTackRefForestayDeck);
 
     PanelRig3 = new_form_panel(PanelColumn, QString(), grid);
     row = 0;
     heading_row(PanelRig3, "Tack reference to:");
-    LabeledEditTackRollerFwd = edit_row(PanelRig3, "... front track", "(T1)");
-    LabeledEditTackRollerAft = edit_row(PanelRig3, "... aft track", "(T2)");
-    LabeledEditTackToMastFwd = edit_row(PanelRig3, "... mast (front side)", "");
-    LabeledEditTackChainplates = edit_row(PanelRig3, "... chainplates", "");
+    LabeledEditTackRollerFwd = bind(edit_row(PanelRig3, "... front track", "(T1)"), &G::f_B_TACKROLLERFWD);
+    LabeledEditTackRollerAft = bind(edit_row(PanelRig3, "... aft track", "(T2)"), &G::f_B_TACKROLLERAFT);
+    LabeledEditTackToMastFwd = bind(edit_row(PanelRig3, "... mast (front side)", ""), &G::f_B_TACKTOMASTFWD,
+                                    blank_at_or_below(-0.001f, -1));
+    LabeledEditTackChainplates = bind(edit_row(PanelRig3, "... chainplates", ""), &G::f_B_TACKCHAINPLATES,
+                                      empty_at_or_below(0.001f, 0));
     heading_row(PanelRig3, "Boat axis (centerline) to:");
-    LabeledEditCenterLineRollerFwd = edit_row(PanelRig3, "... front track", "(B1)");
-    LabeledEditCenterLineRollerAft = edit_row(PanelRig3, "... aft track", "(B2)");
+    LabeledEditCenterLineRollerFwd =
+        bind(edit_row(PanelRig3, "... front track", "(B1)"), &G::f_B_CENTERLINEROLLERFWD);
+    LabeledEditCenterLineRollerAft =
+        bind(edit_row(PanelRig3, "... aft track", "(B2)"), &G::f_B_CENTERLINEROLLERAFT);
     heading_row(PanelRig3, "Clew definition:");
-    CheckBoxBarberAndInhauler = new QCheckBox(QStringLiteral("Use barber and inhauler"), PanelRig3);
+    CheckBoxBarberAndInhauler =
+        bind(new QCheckBox(QStringLiteral("Use barber and inhauler"), PanelRig3), &G::f_B_BarberAndInHauler);
     grid->addWidget(CheckBoxBarberAndInhauler, row++, 0, 1, 4);
     RadioButtonClewDefCarPos = new QRadioButton(QStringLiteral("Car position"), PanelRig3);
     RadioButtonClewDefTackRefDist = new QRadioButton(QStringLiteral("Distance from tack ref."), PanelRig3);
@@ -240,18 +227,24 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
     };
     PanelClewRollerToTrack = clew_panel();
     LabeledEditClewDefDistRollerRollerFwd =
-        edit_row(PanelClewRollerToTrack, "Dist. roller to front track", "");
+        bind(edit_row(PanelClewRollerToTrack, "Dist. roller to front track", ""),
+             &G::f_B_ClewDefDistanceRollerToRollerFwd);
     PanelClewMargin = clew_panel();
-    LabeledEditClewDefClewMargin = edit_row(PanelClewMargin, "Dist. roller to clew", "");
+    LabeledEditClewDefClewMargin =
+        bind(edit_row(PanelClewMargin, "Dist. roller to clew", ""), &G::f_B_ClewDefClewMargin);
     PanelClewFootOrLP = clew_panel();
     LabeledEditClewDefFootOrLP = edit_row(PanelClewFootOrLP, "LP", "");
     ButtonUseBoatLP = genoa_button(QStringLiteral("<< Use boat LP"), PanelClewFootOrLP);
     grid->addWidget(ButtonUseBoatLP, 0, 3);
     PanelClewSheetDir = clew_panel();
-    LabeledEditClewDefClewHeight = edit_row(PanelClewSheetDir, "Clew height", "");
-    LabeledEditClewDefSheetDir = edit_row(PanelClewSheetDir, "Sheet direction (% Luff)", "");
+    LabeledEditClewDefClewHeight =
+        bind(edit_row(PanelClewSheetDir, "Clew height", ""), &G::f_B_ClewDefClewHeight);
+    // A sheet direction that does not read is half the luff.
+    LabeledEditClewDefSheetDir = bind(edit_row(PanelClewSheetDir, "Sheet direction (% Luff)", ""),
+                                      &G::f_B_ClewDefSheetDir, unreadable_reads_as(0.5f));
     PanelClewSheetDirLat = clew_panel();
-    LabeledEditClewDefSheetDirLat = edit_row(PanelClewSheetDirLat, "Sheet lateral dir. (°)", "");
+    LabeledEditClewDefSheetDirLat =
+        bind(edit_row(PanelClewSheetDirLat, "Sheet lateral dir. (°)", ""), &G::f_B_ClewDefSheetDirLatDeg);
     PanelBarberSpacer = clew_panel();
     PanelBarberSpacer->setFixedHeight(6);
     PanelBarberCar = clew_panel();
@@ -291,13 +284,24 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
     barber_row(PanelInhaulerWinch, LabelInhaulerAncPos, "Inhauler anc. pos.", EditInhaulerAncPosL,
                EditInhaulerAncPosV, EditInhaulerAncPosS);
     barber_row(PanelInhaulerWinch, LabelWinchPos, "Winch pos.", EditWinchPosL, EditWinchPosV, EditWinchPosS);
+    // A barber, inhauler or winch value not measured shows empty; an empty text is "not measured".
+    // The ring's V and S are angles by the ring method: they have their own reading.
+    const FieldShow measured = blank_below(kGenoaNotGiven, kGenoaNotMeasured);
+    bind(EditBarberCarPos, &G::f_B_BarberCarPos, measured);
+    bind(EditBarberBlockPosL, &G::f_B_BarberBlockPosL, measured);
+    bind(EditInhaulerAncPosL, &G::f_B_InhaulerAncPosL, measured);
+    bind(EditInhaulerAncPosV, &G::f_B_InhaulerAncPosV, measured);
+    bind(EditInhaulerAncPosS, &G::f_B_InhaulerAncPosS, measured);
+    bind(EditWinchPosL, &G::f_B_WinchPosL, measured);
+    bind(EditWinchPosV, &G::f_B_WinchPosV, measured);
+    bind(EditWinchPosS, &G::f_B_WinchPosS, measured);
 
     PanelSail = new_form_panel(PanelColumn, QString(), grid);
     row = 0;
     LabelSailMeasurements = genoa_bold_label(QStringLiteral("Measurements: ()"), PanelSail);
     grid->addWidget(LabelSailMeasurements, row++, 0, 1, 4);
-    LabeledEditLuff = edit_row(PanelSail, "Luff", "");
-    LabeledEditLeech = edit_row(PanelSail, "Leech", "");
+    LabeledEditLuff = bind(edit_row(PanelSail, "Luff", ""), &G::f_S_LUFF);
+    LabeledEditLeech = bind(edit_row(PanelSail, "Leech", ""), &G::f_S_LEECH);
     ButtonEstimateLeech = genoa_button(QStringLiteral("Estimate  leech"), PanelSail);
     grid->addWidget(ButtonEstimateLeech, row - 1, 3);
     RadioButtonFoot = new QRadioButton(QStringLiteral("Foot"), PanelSail);
@@ -314,25 +318,24 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
     LabeledEditFootOrLP = edit_row(PanelSail, "", "");
     LabelFootUnit = new QLabel(PanelSail);
     grid->addWidget(LabelFootUnit, row - 1, 3);
-    LabeledEditSailMesTackSet = edit_row(PanelSail, "Tack-set", "");
+    LabeledEditSailMesTackSet = bind(edit_row(PanelSail, "Tack-set", ""), &G::f_S_TACKSET);
     LabelTackSetUnit = new QLabel(PanelSail);
     grid->addWidget(LabelTackSetUnit, row - 1, 3);
-    LabeledEditSailMesFootAngle = edit_row(PanelSail, "Foot angle", "");
-    LabeledEditHead_s = edit_row(PanelSail, "Head", "");
+    LabeledEditSailMesFootAngle = bind(edit_row(PanelSail, "Foot angle", ""), &G::f_S_FOOTANGLE);
+    LabeledEditHead_s = bind(edit_row(PanelSail, "Head", ""), &G::f_S_HEAD);
 
     PanelLeechRoach = new_form_panel(PanelColumn, QString(), grid);
     CheckBoxCustomLeechRoach = new QCheckBox(QStringLiteral("custom leech roach"), PanelLeechRoach);
     grid->addWidget(CheckBoxCustomLeechRoach, 1, 0, 1, 4);
     PanelLeechRoachValues = new_form_panel(PanelLeechRoach, QString(), grid);
     row = 0;
-    LabeledEditLeechRoachMaxCamberValue = edit_row(PanelLeechRoachValues, "Max camber ()", "");
-    LabeledEditLeechRoachMaxCamberPosition = edit_row(PanelLeechRoachValues, "Max position ()", "");
+    LabeledEditLeechRoachMaxCamberValue =
+        bind(edit_row(PanelLeechRoachValues, "Max camber ()", ""), &G::f_BS_LEECHROACHCAMBER);
+    LabeledEditLeechRoachMaxCamberPosition =
+        bind(edit_row(PanelLeechRoachValues, "Max position ()", ""), &G::f_BS_LEECHROACHCAMBERPOS);
     static_cast<QGridLayout*>(PanelLeechRoach->layout())->addWidget(PanelLeechRoachValues, 2, 0, 1, 4);
 
-    PanelComments = new_form_panel(PanelColumn, QStringLiteral("Additional measurements or comments"), grid);
-    MemoComment = new QPlainTextEdit(PanelComments);
-    MemoComment->setFixedHeight(90);
-    grid->addWidget(MemoComment, 1, 0, 1, 4);
+    AddComments(bind);
 
     QWidget* picture_parent = ScrollBoxMeasurements->widget();
     QLabel** pictures[] = {&ImageGenoaMeasurementTips1_A,           &ImageGenoaMeasurementTips1_B,
@@ -366,8 +369,6 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
         DisplayTipMeasurements();
     });
     connect(CheckBoxCustomLeechRoach, &QCheckBox::clicked, this, [this] { CustomLeechRoachClick(); });
-    connect(RadioButtonModeIJPE, &QRadioButton::clicked, this, [this] { MeasurementModeClick(); });
-    connect(RadioButtonMeasurementMode, &QRadioButton::clicked, this, [this] { MeasurementModeClick(); });
     connect(CheckBoxUseBoatMeasurementsForAttachments, &QCheckBox::toggled, this, [this] {
         if (f_interfaceConnected)
             UpdateAttachmentFieldColours();
@@ -376,8 +377,6 @@ TFormGeometryGeLmv::TFormGeometryGeLmv(QWidget* p_parent)
         if (f_interfaceConnected)
             UpdateClewAttachmentLayout();
     });
-    connect(RadioButtonBoatMeasurements, &QRadioButton::clicked, this, [this] { UpdateLayout(); });
-    connect(RadioButtonSailMeasurements, &QRadioButton::clicked, this, [this] { UpdateLayout(); });
     for (QRadioButton* radio : {RadioButtonClewDefCarPos, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
                                 RadioButtonClewDefFoot}) {
         connect(radio, &QRadioButton::clicked, this, [this] { UpdateClewDefinitionLayout(); });
@@ -479,202 +478,82 @@ void TFormGeometryGeLmv::ApplyHints() {
         SetControlHint(control, key);
 }
 
-void TFormGeometryGeLmv::FillInterfaceWithGeometry(std::string& p_errors) {
-    if (const t_GeLmvOD* sheet = GetGeLmvGeometry()) {
-        const bool connected = f_interfaceConnected;
-        f_interfaceConnected = false;
-        (sheet->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)
-            ->setChecked(true);
-        (sheet->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-        const int type = sheet->f_B_ClewAttachmentType;
-        ComboBoxClewTrack->setCurrentIndex(type >= 0 && type <= 3 ? type : -1);
-        UpdateClewAttachmentLayout();
-        LabeledEditTopToTackRef->setText(large_length_text(sheet->f_B_TopToTackPtLuffMax));
-        LabeledEditTackSetOrDrumHeight->setText(large_length_text(sheet->f_B_TackPtToForestayDeckInter));
-        LabeledEditHeadMargin->setText(large_length_text(sheet->f_B_HEADMARGIN));
-        LabeledEditTopRollerAft->setText(large_length_text(sheet->f_B_TOPROLLERAFT));
-        LabeledEditTopRollerFwd->setText(large_length_text(sheet->f_B_TOPROLLERFWD));
-        LabeledEditTopChainplates->setText(genoa_length_or_empty(sheet->f_B_TOPCHAINPLATES, 0.001f));
-        LabeledEditTopMastStepRoof->setText(genoa_length_or_empty(sheet->f_B_TOPMASTSTEPROOF, -0.001f));
-        (sheet->f_B_TACKREFMODE == 1 ? RadioButtonTackRefForestayDeck : RadioButtonTackRefTack)
-            ->setChecked(true);
-        LabeledEditTackRollerAft->setText(large_length_text(sheet->f_B_TACKROLLERAFT));
-        LabeledEditTackRollerFwd->setText(large_length_text(sheet->f_B_TACKROLLERFWD));
-        LabeledEditTackToMastFwd->setText(genoa_length_or_empty(sheet->f_B_TACKTOMASTFWD, -0.001f));
-        LabeledEditTackChainplates->setText(genoa_length_or_empty(sheet->f_B_TACKCHAINPLATES, 0.001f));
-        LabeledEditCenterLineRollerAft->setText(large_length_text(sheet->f_B_CENTERLINEROLLERAFT));
-        LabeledEditCenterLineRollerFwd->setText(large_length_text(sheet->f_B_CENTERLINEROLLERFWD));
-        LabeledEditTopHoundDistance->setText(large_length_text(sheet->f_B_HOUNDTOPDISTANCE));
-        LabeledEditHead_b->setText(large_length_text(sheet->f_B_HEAD));
-        CheckBoxBarberAndInhauler->setChecked(sheet->f_B_BarberAndInHauler);
-        QRadioButton* clew_modes[] = {RadioButtonClewDefCarPos, RadioButtonClewDefTackRefDist,
-                                      RadioButtonClewDefLP, RadioButtonClewDefFoot};
-        const int mode = sheet->f_B_ClewDefMode;
-        if (mode >= 0 && mode <= 3)
-            clew_modes[mode]->setChecked(true);
-        LabeledEditClewDefDistRollerRollerFwd->setText(
-            large_length_text(sheet->f_B_ClewDefDistanceRollerToRollerFwd));
-        LabeledEditClewDefClewMargin->setText(large_length_text(sheet->f_B_ClewDefClewMargin));
-        LabeledEditClewDefFootOrLP->setText(
-            large_length_text(mode == 1 || mode == 3 ? sheet->f_B_ClewDefFoot : sheet->f_B_ClewDefLP));
-        LabeledEditClewDefClewHeight->setText(large_length_text(sheet->f_B_ClewDefClewHeight));
-        LabeledEditClewDefSheetDir->setText(genoa_plain_number(sheet->f_B_ClewDefSheetDir * 100, 1));
-        LabeledEditClewDefSheetDirLat->setText(genoa_plain_number(sheet->f_B_ClewDefSheetDirLatDeg, 1));
-        const bool angles = sheet->f_B_BarberRingMeasurementMethod != 0;
-        EditBarberBlockPosL->setText(genoa_barber_text(sheet->f_B_BarberBlockPosL, false));
-        EditBarberBlockPosV->setText(genoa_barber_text(sheet->f_B_BarberBlockPosV, angles));
-        EditBarberBlockPosS->setText(genoa_barber_text(sheet->f_B_BarberBlockPosS, angles));
-        EditInhaulerAncPosL->setText(genoa_barber_text(sheet->f_B_InhaulerAncPosL, false));
-        EditInhaulerAncPosV->setText(genoa_barber_text(sheet->f_B_InhaulerAncPosV, false));
-        EditInhaulerAncPosS->setText(genoa_barber_text(sheet->f_B_InhaulerAncPosS, false));
-        EditWinchPosL->setText(genoa_barber_text(sheet->f_B_WinchPosL, false));
-        EditWinchPosV->setText(genoa_barber_text(sheet->f_B_WinchPosV, false));
-        EditWinchPosS->setText(genoa_barber_text(sheet->f_B_WinchPosS, false));
-        EditBarberCarPos->setText(genoa_barber_text(sheet->f_B_BarberCarPos, false));
-        UpdateClewDefinitionLayout();
-        LabeledEditLuff->setText(large_length_text(sheet->f_S_LUFF));
-        LabeledEditLeech->setText(large_length_text(sheet->f_S_LEECH));
-        if (sheet->f_S_FOOT >= 0) {
-            RadioButtonFoot->setChecked(true);
-            LabeledEditFootOrLP->setText(large_length_text(sheet->f_S_FOOT));
-        } else if (sheet->f_S_OVERLAP >= 0) {
-            RadioButtonOverlap->setChecked(true);
-            LabeledEditFootOrLP->setText(QString::number(static_cast<double>(sheet->f_S_OVERLAP)));
-        } else {
-            RadioButtonLP->setChecked(true);
-            LabeledEditFootOrLP->setText(large_length_text(sheet->f_S_LPSAIL));
-        }
-        UpdateFootUnitLabel();
-        LabeledEditSailMesTackSet->setText(large_length_text(sheet->f_S_TACKSET));
-        LabeledEditSailMesFootAngle->setText(genoa_plain_number(sheet->f_S_FOOTANGLE, 1));
-        LabeledEditHead_s->setText(large_length_text(sheet->f_S_HEAD));
-        set_memo_sheet_text(MemoComment, sheet->f_COMMENT);
-        LabeledEditMeasurementID->setText(form_text(sheet->f_identificateur));
-        QRadioButton* attachments[] = {RadioButtonAttachForestay, RadioButtonAttach2ndStay,
-                                       RadioButtonAttachBowsprit};
-        const int attachment = sheet->f_GenoaAttachments;
-        attachments[attachment >= 0 && attachment <= 2 ? attachment : 0]->setChecked(true);
-        CheckBoxUseBoatMeasurementsForAttachments->setChecked(
-            sheet->f_UseBoatMeasurementsForSailAttachmentsPosition);
-        UpdateAttachmentFieldColours();
-        LabeledEditLeechRoachMaxCamberValue->setText(large_length_text(sheet->f_BS_LEECHROACHCAMBER));
-        LabeledEditLeechRoachMaxCamberPosition->setText(large_length_text(sheet->f_BS_LEECHROACHCAMBERPOS));
-        CheckBoxCustomLeechRoach->setChecked(sheet->f_BS_LEECHROACHCAMBERPOS > 0.001f);
-        f_interfaceConnected = connected;
+void TFormGeometryGeLmv::ShowOwnControls(const t_PriseCotesOD& p_sheet) {
+    const auto& sheet = static_cast<const t_GeLmvOD&>(p_sheet);
+    const int type = sheet.f_B_ClewAttachmentType;
+    ComboBoxClewTrack->setCurrentIndex(type >= 0 && type <= 3 ? type : -1);
+    // The track type's layout first: the sheet's clew method then stands even where the type
+    // offers only the car position.
+    UpdateClewAttachmentLayout();
+    QRadioButton* clew_modes[] = {RadioButtonClewDefCarPos, RadioButtonClewDefTackRefDist,
+                                  RadioButtonClewDefLP, RadioButtonClewDefFoot};
+    const int mode = sheet.f_B_ClewDefMode;
+    if (mode >= 0 && mode <= 3)
+        clew_modes[mode]->setChecked(true);
+    LabeledEditClewDefFootOrLP->setText(
+        large_length_text(mode == 1 || mode == 3 ? sheet.f_B_ClewDefFoot : sheet.f_B_ClewDefLP));
+    const bool angles = sheet.f_B_BarberRingMeasurementMethod != 0;
+    EditBarberBlockPosV->setText(genoa_barber_text(sheet.f_B_BarberBlockPosV, angles));
+    EditBarberBlockPosS->setText(genoa_barber_text(sheet.f_B_BarberBlockPosS, angles));
+    UpdateClewDefinitionLayout();
+    if (sheet.f_S_FOOT >= 0) {
+        RadioButtonFoot->setChecked(true);
+        LabeledEditFootOrLP->setText(large_length_text(sheet.f_S_FOOT));
+    } else if (sheet.f_S_OVERLAP >= 0) {
+        RadioButtonOverlap->setChecked(true);
+        LabeledEditFootOrLP->setText(QString::number(static_cast<double>(sheet.f_S_OVERLAP)));
+    } else {
+        RadioButtonLP->setChecked(true);
+        LabeledEditFootOrLP->setText(large_length_text(sheet.f_S_LPSAIL));
     }
-    CreateAndFillSailSpecInterface(PageControl, 0, p_errors, nullptr, false, 8);
-    UpdateLayout();
+    UpdateFootUnitLabel();
+    UpdateAttachmentFieldColours();
+    CheckBoxCustomLeechRoach->setChecked(sheet.f_BS_LEECHROACHCAMBERPOS > 0.001f);
 }
 
-void TFormGeometryGeLmv::FillGeometryWithInterface() {
-    if (t_GeLmvOD* sheet = GetGeLmvGeometry())
-        FillGeometryObjWithInterface(*sheet);
-}
-
-void TFormGeometryGeLmv::FillGeometryObjWithInterface(t_GeLmvOD& p_sheet) {
-    p_sheet.f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-    p_sheet.f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
-    const int type = ComboBoxClewTrack->currentIndex();
-    p_sheet.f_B_ClewAttachmentType = type >= 0 && type <= 3 ? type : 0;
-    p_sheet.f_B_TopToTackPtLuffMax =
-        read_large_length(LabeledEditTopToTackRef, p_sheet.f_B_TopToTackPtLuffMax);
-    p_sheet.f_B_TackPtToForestayDeckInter =
-        read_large_length(LabeledEditTackSetOrDrumHeight, p_sheet.f_B_TackPtToForestayDeckInter);
-    p_sheet.f_B_TACKMARGIN = 0;
-    p_sheet.f_B_HEADMARGIN = read_large_length(LabeledEditHeadMargin, p_sheet.f_B_HEADMARGIN);
-    p_sheet.f_B_TOPROLLERAFT = read_large_length(LabeledEditTopRollerAft, p_sheet.f_B_TOPROLLERAFT);
-    p_sheet.f_B_TOPROLLERFWD = read_large_length(LabeledEditTopRollerFwd, p_sheet.f_B_TOPROLLERFWD);
-    p_sheet.f_B_TOPCHAINPLATES = read_large_length(LabeledEditTopChainplates, 0);
-    p_sheet.f_B_TOPMASTSTEPROOF = read_large_length(LabeledEditTopMastStepRoof, -1);
-    p_sheet.f_B_TACKREFMODE = RadioButtonTackRefForestayDeck->isChecked() ? 1 : 0;
-    p_sheet.f_B_TACKROLLERAFT = read_large_length(LabeledEditTackRollerAft, p_sheet.f_B_TACKROLLERAFT);
-    p_sheet.f_B_TACKROLLERFWD = read_large_length(LabeledEditTackRollerFwd, p_sheet.f_B_TACKROLLERFWD);
-    p_sheet.f_B_TACKTOMASTFWD = LabeledEditTackToMastFwd->text().trimmed().isEmpty()
-                                    ? -1
-                                    : read_large_length(LabeledEditTackToMastFwd, p_sheet.f_B_TACKTOMASTFWD);
-    p_sheet.f_B_TACKCHAINPLATES = read_large_length(LabeledEditTackChainplates, 0);
-    p_sheet.f_B_CENTERLINEROLLERAFT =
-        p_sheet.f_B_ClewAttachmentType == 2
-            ? 0
-            : read_large_length(LabeledEditCenterLineRollerAft, p_sheet.f_B_CENTERLINEROLLERAFT);
-    p_sheet.f_B_CENTERLINEROLLERFWD =
-        read_large_length(LabeledEditCenterLineRollerFwd, p_sheet.f_B_CENTERLINEROLLERFWD);
+void TFormGeometryGeLmv::ReadOwnControls(t_PriseCotesOD& p_sheet) const {
+    auto& sheet = static_cast<t_GeLmvOD&>(p_sheet);
+    sheet.f_B_ClewAttachmentType = TrackType();
+    sheet.f_B_TACKMARGIN = 0;
+    // The self-tacking track has no aft end off the centre line.
+    if (sheet.f_B_ClewAttachmentType == 2)
+        sheet.f_B_CENTERLINEROLLERAFT = 0;
     // The sheet tells the tracks apart by their values: equal pairs would make one track of two.
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.000001f; };
-    if (same(p_sheet.f_B_TOPROLLERAFT, p_sheet.f_B_TOPROLLERFWD) &&
-        same(p_sheet.f_B_TACKROLLERAFT, p_sheet.f_B_TACKROLLERFWD) &&
-        same(p_sheet.f_B_CENTERLINEROLLERAFT, p_sheet.f_B_CENTERLINEROLLERFWD))
-        p_sheet.f_B_TACKROLLERAFT += 0.001f;
-    p_sheet.f_B_HOUNDTOPDISTANCE =
-        read_large_length(LabeledEditTopHoundDistance, p_sheet.f_B_HOUNDTOPDISTANCE);
-    p_sheet.f_B_HEAD = read_large_length(LabeledEditHead_b, p_sheet.f_B_HEAD);
-    p_sheet.f_B_BarberAndInHauler = CheckBoxBarberAndInhauler->isChecked();
+    if (same(sheet.f_B_TOPROLLERAFT, sheet.f_B_TOPROLLERFWD) &&
+        same(sheet.f_B_TACKROLLERAFT, sheet.f_B_TACKROLLERFWD) &&
+        same(sheet.f_B_CENTERLINEROLLERAFT, sheet.f_B_CENTERLINEROLLERFWD))
+        sheet.f_B_TACKROLLERAFT += 0.001f;
     const int mode = ClewDefMode();
-    p_sheet.f_B_ClewDefMode = mode;
-    p_sheet.f_B_ClewDefDistanceRollerToRollerFwd =
-        mode == 0 ? read_large_length(LabeledEditClewDefDistRollerRollerFwd,
-                                      p_sheet.f_B_ClewDefDistanceRollerToRollerFwd)
-                  : 0;
-    p_sheet.f_B_ClewDefClewMargin =
-        mode == 0 ? read_large_length(LabeledEditClewDefClewMargin, p_sheet.f_B_ClewDefClewMargin) : 0;
+    sheet.f_B_ClewDefMode = mode;
+    // The car position and the clew margin belong to the first clew method only.
+    if (mode != 0) {
+        sheet.f_B_ClewDefDistanceRollerToRollerFwd = 0;
+        sheet.f_B_ClewDefClewMargin = 0;
+    }
     if (mode == 1 || mode == 3) {
-        p_sheet.f_B_ClewDefFoot = read_large_length(LabeledEditClewDefFootOrLP, p_sheet.f_B_ClewDefFoot);
-        p_sheet.f_B_ClewDefLP = -1;
+        sheet.f_B_ClewDefFoot = read_large_length(LabeledEditClewDefFootOrLP, sheet.f_B_ClewDefFoot);
+        sheet.f_B_ClewDefLP = -1;
     } else {
-        p_sheet.f_B_ClewDefLP = read_large_length(LabeledEditClewDefFootOrLP, p_sheet.f_B_ClewDefLP);
-        p_sheet.f_B_ClewDefFoot = -1;
+        sheet.f_B_ClewDefLP = read_large_length(LabeledEditClewDefFootOrLP, sheet.f_B_ClewDefLP);
+        sheet.f_B_ClewDefFoot = -1;
     }
-    p_sheet.f_B_ClewDefClewHeight =
-        read_large_length(LabeledEditClewDefClewHeight, p_sheet.f_B_ClewDefClewHeight);
-    p_sheet.f_B_ClewDefSheetDir = genoa_read_plain(LabeledEditClewDefSheetDir, 50) / 100;
-    p_sheet.f_B_ClewDefSheetDirLatDeg =
-        genoa_read_plain(LabeledEditClewDefSheetDirLat, p_sheet.f_B_ClewDefSheetDirLatDeg);
-    const bool angles = p_sheet.f_B_BarberRingMeasurementMethod != 0;
-    p_sheet.f_B_BarberBlockPosL = genoa_read_barber(EditBarberBlockPosL, p_sheet.f_B_BarberBlockPosL, false);
-    p_sheet.f_B_BarberBlockPosV = genoa_read_barber(EditBarberBlockPosV, p_sheet.f_B_BarberBlockPosV, angles);
-    p_sheet.f_B_BarberBlockPosS = genoa_read_barber(EditBarberBlockPosS, p_sheet.f_B_BarberBlockPosS, angles);
-    p_sheet.f_B_InhaulerAncPosL = genoa_read_barber(EditInhaulerAncPosL, p_sheet.f_B_InhaulerAncPosL, false);
-    p_sheet.f_B_InhaulerAncPosV = genoa_read_barber(EditInhaulerAncPosV, p_sheet.f_B_InhaulerAncPosV, false);
-    p_sheet.f_B_InhaulerAncPosS = genoa_read_barber(EditInhaulerAncPosS, p_sheet.f_B_InhaulerAncPosS, false);
-    p_sheet.f_B_WinchPosL = genoa_read_barber(EditWinchPosL, p_sheet.f_B_WinchPosL, false);
-    p_sheet.f_B_WinchPosV = genoa_read_barber(EditWinchPosV, p_sheet.f_B_WinchPosV, false);
-    p_sheet.f_B_WinchPosS = genoa_read_barber(EditWinchPosS, p_sheet.f_B_WinchPosS, false);
-    p_sheet.f_B_BarberCarPos = genoa_read_barber(EditBarberCarPos, p_sheet.f_B_BarberCarPos, false);
-    p_sheet.f_S_LUFF = read_large_length(LabeledEditLuff, p_sheet.f_S_LUFF);
-    p_sheet.f_S_LEECH = read_large_length(LabeledEditLeech, p_sheet.f_S_LEECH);
+    const bool angles = sheet.f_B_BarberRingMeasurementMethod != 0;
+    sheet.f_B_BarberBlockPosV = genoa_read_barber(EditBarberBlockPosV, sheet.f_B_BarberBlockPosV, angles);
+    sheet.f_B_BarberBlockPosS = genoa_read_barber(EditBarberBlockPosS, sheet.f_B_BarberBlockPosS, angles);
     if (RadioButtonOverlap->isChecked()) {
-        p_sheet.f_S_OVERLAP = genoa_read_plain(LabeledEditFootOrLP, p_sheet.f_S_OVERLAP);
-        p_sheet.f_S_FOOT = -1;
-        p_sheet.f_S_LPSAIL = -1;
+        sheet.f_S_OVERLAP = genoa_read_plain(LabeledEditFootOrLP, sheet.f_S_OVERLAP);
+        sheet.f_S_FOOT = -1;
+        sheet.f_S_LPSAIL = -1;
     } else if (RadioButtonLP->isChecked()) {
-        p_sheet.f_S_LPSAIL = read_large_length(LabeledEditFootOrLP, p_sheet.f_S_LPSAIL);
-        p_sheet.f_S_FOOT = -1;
-        p_sheet.f_S_OVERLAP = -1;
+        sheet.f_S_LPSAIL = read_large_length(LabeledEditFootOrLP, sheet.f_S_LPSAIL);
+        sheet.f_S_FOOT = -1;
+        sheet.f_S_OVERLAP = -1;
     } else {
-        p_sheet.f_S_FOOT = read_large_length(LabeledEditFootOrLP, p_sheet.f_S_FOOT);
-        p_sheet.f_S_LPSAIL = -1;
-        p_sheet.f_S_OVERLAP = -1;
+        sheet.f_S_FOOT = read_large_length(LabeledEditFootOrLP, sheet.f_S_FOOT);
+        sheet.f_S_LPSAIL = -1;
+        sheet.f_S_OVERLAP = -1;
     }
-    p_sheet.f_S_TACKSET = read_large_length(LabeledEditSailMesTackSet, p_sheet.f_S_TACKSET);
-    p_sheet.f_S_FOOTANGLE = genoa_read_plain(LabeledEditSailMesFootAngle, p_sheet.f_S_FOOTANGLE);
-    p_sheet.f_S_HEAD = read_large_length(LabeledEditHead_s, p_sheet.f_S_HEAD);
-    p_sheet.f_COMMENT = memo_sheet_text(MemoComment);
-    p_sheet.f_identificateur = trim_text(LabeledEditMeasurementID->text().toStdString());
-    p_sheet.f_GenoaAttachments = RadioButtonAttach2ndStay->isChecked()    ? 1
-                                 : RadioButtonAttachBowsprit->isChecked() ? 2
-                                                                          : 0;
-    p_sheet.f_UseBoatMeasurementsForSailAttachmentsPosition =
-        CheckBoxUseBoatMeasurementsForAttachments->isChecked();
-    p_sheet.f_BS_LEECHROACHCAMBER =
-        read_large_length(LabeledEditLeechRoachMaxCamberValue, p_sheet.f_BS_LEECHROACHCAMBER);
-    p_sheet.f_BS_LEECHROACHCAMBERPOS =
-        read_large_length(LabeledEditLeechRoachMaxCamberPosition, p_sheet.f_BS_LEECHROACHCAMBERPOS);
-    FillSailSpecValues(p_sheet.f_SailSpecValues, &p_sheet.f_SailSpecParamsVisible);
-}
-
-bool TFormGeometryGeLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    return check_through_temporary_sheet<t_GeLmvOD>(
-        f_geometry, p_errors, p_PCIdent, [this](t_GeLmvOD& sheet) { FillGeometryObjWithInterface(sheet); });
 }
 
 void TFormGeometryGeLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
@@ -693,35 +572,15 @@ void TFormGeometryGeLmv::LaunchActionsModeAuto(int32_t /*p_param*/) {
     EstimateMeasurementsClick();
 }
 
-void TFormGeometryGeLmv::InitFromInfosTNParamValues(
-    const TStringList* p_infosTNListeParamName, const TStringList* p_infosTNListeParamValue,
-    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) {
-    if (!p_infosTNListeParamName || !p_infosTNListeParamValue || !p_infosTNListeParamValueUniteMesure ||
-        !p_infosTNListeParamValueTypeMesure)
-        return;
-    auto look_up = [&](const char* n1, const char* n2, const char* n3, const char* n4, float& value) {
-        value = 0;
-        return GetInfosParamValue(value, n1, n2, n3, n4, *p_infosTNListeParamValueUniteMesure,
-                                  *p_infosTNListeParamValueTypeMesure, *p_infosTNListeParamValue,
-                                  *p_infosTNListeParamName) == 0 &&
-               value > 0.001f;
-    };
-    float value = 0;
-    if (look_up("LP", "lp", "Lp", "Lp", value)) {
-        LabeledEditFootOrLP->setText(large_length_text(value));
+void TFormGeometryGeLmv::PresetFromOrder(const OrderParameters& p_order) {
+    if (PresetLength(p_order, kOrderLP, LabeledEditFootOrLP))
         RadioButtonLP->setChecked(true);
-    }
-    if (look_up("Bordure", "bordure", "Foot", "foot", value)) {
-        LabeledEditFootOrLP->setText(large_length_text(value));
+    if (PresetLength(p_order, kOrderFoot, LabeledEditFootOrLP))
         RadioButtonFoot->setChecked(true);
-    }
-    if (look_up("Guindant", "guindant", "Luff", "luff", value))
-        LabeledEditLuff->setText(large_length_text(value));
+    PresetLength(p_order, kOrderLuff, LabeledEditLuff);
     UpdateFootUnitLabel();
     EstimateLeech(true, read_large_length(LabeledEditLuff, 0));
-    if (look_up("Chute", "chute", "Leech", "leech", value))
-        LabeledEditLeech->setText(large_length_text(value));
+    PresetLength(p_order, kOrderLeech, LabeledEditLeech);
     LabeledEditHead_s->setText(large_length_text(0.01f));
 }
 
@@ -1003,20 +862,6 @@ void TFormGeometryGeLmv::EstimateLeechClick() {
 void TFormGeometryGeLmv::UseBoatLPClick() {
     if (f_PCBoat)
         LabeledEditClewDefFootOrLP->setText(large_length_text(f_PCBoat->f_LP));
-}
-
-void TFormGeometryGeLmv::CustomLeechRoachClick() {
-    if (!f_interfaceConnected)
-        return;
-    UpdateLayout();
-    LabeledEditLeechRoachMaxCamberValue->setText(QStringLiteral("0.000"));
-    LabeledEditLeechRoachMaxCamberPosition->setText(
-        CheckBoxCustomLeechRoach->isChecked() ? QStringLiteral("0.000") : QStringLiteral("-1.0"));
-}
-
-void TFormGeometryGeLmv::MeasurementModeClick() {
-    if (f_interfaceConnected && !RadioButtonModeIJPE->isChecked())
-        ShowMessage("Please check that you don't leave some estimated measurements.");
 }
 
 void TFormGeometryGeLmv::FillSampleValues(QWidget* p_control) {

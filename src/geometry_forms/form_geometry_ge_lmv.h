@@ -9,7 +9,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -23,23 +22,14 @@ public:
     explicit TFormGeometryGeLmv(QWidget* p_parent = nullptr);
 
     void ApplyHints() override;
-    void FillInterfaceWithGeometry(std::string& p_errors) override;
-    void FillGeometryWithInterface() override;
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
-    bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
     void LaunchActionsModeAuto(int32_t p_param) override;
-    void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
-                                    const TStringList* p_infosTNListeParamValue,
-                                    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-                                    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) override;
     void initSize(int32_t p_height) override;
 
     // The edited sheet when it is a genoa sheet.
     t_GeLmvOD* GetGeLmvGeometry() const;
-    // Writes every control into the sheet, then the order-form values.
-    void FillGeometryObjWithInterface(t_GeLmvOD& p_sheet);
 
-    void UpdateLayout();
+    void UpdateLayout() override;
     // Captions, shown edits, remaining clew methods and barber suffixes for the clew track type.
     void UpdateClewAttachmentLayout();
     // Captions and visible panels of the clew definition, stacked in their fixed order.
@@ -65,8 +55,6 @@ public:
     void EstimateMeasurementsClick();
     void EstimateLeechClick();
     void UseBoatLPClick();
-    void CustomLeechRoachClick();
-    void MeasurementModeClick();
 
     // The eight measuring pictures, in the order of GenoaTip.
     QLabel* ImageGenoaMeasurementTips1_A = nullptr;
@@ -78,8 +66,6 @@ public:
     QLabel* ImageGenoaMeasurementTipsClew_LP = nullptr;
     QLabel* ImageGenoaMeasurementTipsClew_Foot = nullptr;
 
-    QWidget* PanelIdentifier = nullptr;
-    QWidget* PanelMethod = nullptr;
     QWidget* PanelAttachments = nullptr;
     QWidget* PanelAttachmentPosition = nullptr;
     QWidget* PanelClewTrack = nullptr;
@@ -90,7 +76,6 @@ public:
     QWidget* PanelSail = nullptr;
     QWidget* PanelLeechRoach = nullptr;
     QWidget* PanelLeechRoachValues = nullptr;
-    QWidget* PanelComments = nullptr;
     // The clew definition panels, in their stacking order.
     QWidget* PanelClewRollerToTrack = nullptr;
     QWidget* PanelClewMargin = nullptr;
@@ -104,17 +89,12 @@ public:
     QWidget* PanelRingHeaders2 = nullptr;
     QWidget* PanelInhaulerWinch = nullptr;
 
-    TLabeledEdit* LabeledEditMeasurementID = nullptr;
-    QRadioButton* RadioButtonBoatMeasurements = nullptr;
-    QRadioButton* RadioButtonSailMeasurements = nullptr;
     QRadioButton* RadioButtonAttachForestay = nullptr;
     QRadioButton* RadioButtonAttach2ndStay = nullptr;
     QRadioButton* RadioButtonAttachBowsprit = nullptr;
     QCheckBox* CheckBoxUseBoatMeasurementsForAttachments = nullptr;
     QComboBox* ComboBoxClewTrack = nullptr;
     QPushButton* ButtonEstimateMeasurements = nullptr;
-    QRadioButton* RadioButtonModeIJPE = nullptr;
-    QRadioButton* RadioButtonMeasurementMode = nullptr;
 
     QLabel* LabelRigMeasurements = nullptr;
     TLabeledEdit* LabeledEditTopToTackRef = nullptr;
@@ -179,12 +159,13 @@ public:
     TLabeledEdit* LabeledEditSailMesFootAngle = nullptr;
     TLabeledEdit* LabeledEditHead_s = nullptr;
 
-    QCheckBox* CheckBoxCustomLeechRoach = nullptr;
-    TLabeledEdit* LabeledEditLeechRoachMaxCamberValue = nullptr;
-    TLabeledEdit* LabeledEditLeechRoachMaxCamberPosition = nullptr;
-    QPlainTextEdit* MemoComment = nullptr;
-
 protected:
+    // The clew track type (its layout first), the clew method and its foot or LP, the ring's two
+    // values in angles or lengths, the sail's foot, LP or overlap, and the custom roach switch.
+    void ShowOwnControls(const t_PriseCotesOD& p_sheet) override;
+    // The same, with what the tracks and the clew method leave out set to 0 and the tack margin 0.
+    void ReadOwnControls(t_PriseCotesOD& p_sheet) const override;
+    void PresetFromOrder(const OrderParameters& p_order) override;
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:

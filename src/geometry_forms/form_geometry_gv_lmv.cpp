@@ -6,7 +6,6 @@
 #include "geometry_forms/measuring_pictures.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/mainsail_sheet.h"
-#include "platform/notifier.h"
 #include "platform/text_utils.h"
 
 #include <QButtonGroup>
@@ -52,42 +51,28 @@ QPushButton* new_button(const QString& caption, QWidget* parent) {
 TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent)
     : SailFormBase(QStringLiteral("Mainsail information"), "Mainsail",
                    QStringLiteral("Mainsail measurements"), p_parent) {
+    using G = t_GvLmvOD;
+    auto bind = BindSheet<G>();
+    AddIdentifierAndMethod(bind);
+
     QGridLayout* grid = nullptr;
-    PanelIdentifier = new_form_panel(PanelColumn, QString(), grid);
-    LabeledEditMeasurementID = new TLabeledEdit(QStringLiteral("Sail ID"), QString(), PanelIdentifier);
-    LabeledEditMeasurementID->setMaximumWidth(200);
-    LabeledEditMeasurementID->AddToGrid(grid, 1);
-
-    PanelMethod = new_form_panel(PanelColumn, QStringLiteral("Measurement method:"), grid);
-    RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"), PanelMethod);
-    RadioButtonSailMeasurements = new QRadioButton(QStringLiteral("Sail measurements"), PanelMethod);
-    auto* method_group = new QButtonGroup(PanelMethod);
-    method_group->addButton(RadioButtonBoatMeasurements);
-    method_group->addButton(RadioButtonSailMeasurements);
-    grid->addWidget(RadioButtonBoatMeasurements, 1, 0, 1, 2);
-    grid->addWidget(RadioButtonSailMeasurements, 1, 2, 1, 2);
-    RadioButtonBoatMeasurements->setChecked(true);
-
+    // A captioned edit with its measuring mark on row p_row of the panel's grid.
+    auto labeled = [&](QWidget* p_panel, const char* p_caption, const char* p_mark, int p_row) {
+        auto* edit = new TLabeledEdit(QString::fromUtf8(p_caption), QString::fromUtf8(p_mark), p_panel);
+        edit->AddToGrid(grid, p_row);
+        return edit;
+    };
     PanelEstimate = new_form_panel(PanelColumn, QString(), grid);
     ButtonEstimateMeasurements = new_button(QStringLiteral("Estimate measurements"), PanelEstimate);
     ButtonEstimateMeasurements->setToolTip(QStringLiteral("the measurements are estimated from P and E"));
     ButtonEVCorne = new_button(QStringLiteral("EV Corne"), PanelEstimate);
-    RadioButtonModeIJPE = new QRadioButton(QStringLiteral("Quotation mode"), PanelEstimate);
-    RadioButtonMeasurementMode = new QRadioButton(QStringLiteral("Measurement mode"), PanelEstimate);
-    auto* mode_group = new QButtonGroup(PanelEstimate);
-    mode_group->addButton(RadioButtonModeIJPE);
-    mode_group->addButton(RadioButtonMeasurementMode);
-    RadioButtonMeasurementMode->setChecked(true);
     grid->addWidget(ButtonEstimateMeasurements, 1, 0, 1, 2);
     grid->addWidget(ButtonEVCorne, 1, 2);
-    grid->addWidget(RadioButtonModeIJPE, 2, 0, 1, 2);
-    grid->addWidget(RadioButtonMeasurementMode, 2, 2, 1, 2);
+    AddModeRadios(bind, PanelEstimate, grid, 2);
 
     PanelRig1 = new_form_panel(PanelColumn, QStringLiteral("Luff, Leech, Foot & Head"), grid);
-    LabeledEditMaxLuff = new TLabeledEdit(QStringLiteral("Max-luff"), QStringLiteral("MLu"), PanelRig1);
-    LabeledEditMaxLuff->AddToGrid(grid, 1);
-    LabeledEditMaxFoot = new TLabeledEdit(QStringLiteral("Max-foot"), QStringLiteral("MF"), PanelRig1);
-    LabeledEditMaxFoot->AddToGrid(grid, 2);
+    LabeledEditMaxLuff = bind(labeled(PanelRig1, "Max-luff", "MLu", 1), &G::f_B_MAXLUFF);
+    LabeledEditMaxFoot = bind(labeled(PanelRig1, "Max-foot", "MF", 2), &G::f_B_MAXFOOT);
     RadioButtonMaxLeech = new QRadioButton(QStringLiteral("Max leech"), PanelRig1);
     LabeledEditMaxLeech = new TLabeledEdit(QString(), QStringLiteral("MLe"), PanelRig1);
     grid->addWidget(RadioButtonMaxLeech, 3, 0);
@@ -100,8 +85,7 @@ TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent)
     leech_group->addButton(RadioButtonMaxLeech);
     leech_group->addButton(RadioButtonBoomAngle);
     RadioButtonBoomAngle->setChecked(true);
-    LabeledEditHead_b = new TLabeledEdit(QStringLiteral("Head"), QString(), PanelRig1);
-    LabeledEditHead_b->AddToGrid(grid, 5);
+    LabeledEditHead_b = bind(labeled(PanelRig1, "Head", "", 5), &G::f_B_HEAD);
     ComboBoxMeasurementMethod = new QComboBox(PanelRig1);
     ComboBoxMeasurementMethod->addItems(
         {QStringLiteral("Head and clew margins"), QStringLiteral("Final luff and foot")});
@@ -112,48 +96,35 @@ TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent)
     bold.setBold(true);
     backstay->setFont(bold);
     grid->addWidget(backstay, 7, 0, 1, 3);
-    LabeledEditCrane = new TLabeledEdit(QStringLiteral("Crane"), QStringLiteral("(4)"), PanelRig1);
-    LabeledEditCrane->AddToGrid(grid, 8);
-    LabeledEditTackToBackstay =
-        new TLabeledEdit(QStringLiteral("Tack to Backstay"), QStringLiteral("(5)"), PanelRig1);
-    LabeledEditTackToBackstay->AddToGrid(grid, 9);
+    LabeledEditCrane = bind(labeled(PanelRig1, "Crane", "(4)", 8), &G::f_B_CRANE);
+    LabeledEditTackToBackstay = bind(labeled(PanelRig1, "Tack to Backstay", "(5)", 9), &G::f_B_TACKBACKSTAY);
     LabeledEditMaxLuffTopMast =
-        new TLabeledEdit(QStringLiteral("Max luff to Top mast"), QStringLiteral("(6)"), PanelRig1);
-    LabeledEditMaxLuffTopMast->AddToGrid(grid, 10);
+        bind(labeled(PanelRig1, "Max luff to Top mast", "(6)", 10), &G::f_B_MAXLUFFTOTOPMAST);
 
+    // The final lengths and the margins stand for the same two values, by the method chosen.
     PanelRig2 = new_form_panel(PanelColumn, QString(), grid);
-    LabeledEditFinalLuff = new TLabeledEdit(QStringLiteral("Final-luff"), QString(), PanelRig2);
-    LabeledEditFinalLuff->AddToGrid(grid, 1);
+    LabeledEditFinalLuff = labeled(PanelRig2, "Final-luff", "", 1);
     ButtonUseP = new_button(QStringLiteral("<<  Use P"), PanelRig2);
     grid->addWidget(ButtonUseP, 1, 2);
-    LabeledEditFinalFoot = new TLabeledEdit(QStringLiteral("Final-foot"), QString(), PanelRig2);
-    LabeledEditFinalFoot->AddToGrid(grid, 2);
+    LabeledEditFinalFoot = labeled(PanelRig2, "Final-foot", "", 2);
     ButtonUseE = new_button(QStringLiteral("<<  Use E"), PanelRig2);
     grid->addWidget(ButtonUseE, 2, 2);
 
     PanelRig3 = new_form_panel(PanelColumn, QStringLiteral("Margins"), grid);
-    LabeledEditHeadMargin = new TLabeledEdit(QStringLiteral("Head margin"), QStringLiteral("HM"), PanelRig3);
-    LabeledEditHeadMargin->AddToGrid(grid, 1);
-    LabeledEditClewMargin = new TLabeledEdit(QStringLiteral("Clew margin"), QStringLiteral("CM"), PanelRig3);
-    LabeledEditClewMargin->AddToGrid(grid, 2);
+    LabeledEditHeadMargin = labeled(PanelRig3, "Head margin", "HM", 1);
+    LabeledEditClewMargin = labeled(PanelRig3, "Clew margin", "CM", 2);
 
     PanelRig4 = new_form_panel(PanelColumn, QStringLiteral("Advanced (parameters for rendering)"), grid);
     auto* misc = new QLabel(QStringLiteral("Misc."), PanelRig4);
     grid->addWidget(misc, 1, 0, 1, 3);
-    LabeledEditSheetingAngle = new TLabeledEdit(QStringLiteral("Sheeting angle (°)"), QString(), PanelRig4);
-    LabeledEditSheetingAngle->AddToGrid(grid, 2);
-    LabeledEditSlidesOffset = new TLabeledEdit(QStringLiteral("Luff slides offset"), QString(), PanelRig4);
-    LabeledEditSlidesOffset->AddToGrid(grid, 3);
+    LabeledEditSheetingAngle = bind(labeled(PanelRig4, "Sheeting angle (°)", "", 2), &G::f_B_SHEETINGANGLE);
+    LabeledEditSlidesOffset = bind(labeled(PanelRig4, "Luff slides offset", "", 3), &G::f_B_SLIDESOFFSET);
 
     PanelSail = new_form_panel(PanelColumn, QStringLiteral("Luff, Leech, Foot & Head"), grid);
-    LabeledEditLuff = new TLabeledEdit(QStringLiteral("Luff"), QStringLiteral("Lu"), PanelSail);
-    LabeledEditLuff->AddToGrid(grid, 1);
-    LabeledEditLeech = new TLabeledEdit(QStringLiteral("Leech"), QStringLiteral("Le"), PanelSail);
-    LabeledEditLeech->AddToGrid(grid, 2);
-    LabeledEditFoot = new TLabeledEdit(QStringLiteral("Foot"), QStringLiteral("Fo"), PanelSail);
-    LabeledEditFoot->AddToGrid(grid, 3);
-    LabeledEditHead = new TLabeledEdit(QStringLiteral("Head"), QString(), PanelSail);
-    LabeledEditHead->AddToGrid(grid, 4);
+    LabeledEditLuff = bind(labeled(PanelSail, "Luff", "Lu", 1), &G::f_S_LUFF);
+    LabeledEditLeech = bind(labeled(PanelSail, "Leech", "Le", 2), &G::f_S_LEECH);
+    LabeledEditFoot = bind(labeled(PanelSail, "Foot", "Fo", 3), &G::f_S_FOOT);
+    LabeledEditHead = bind(labeled(PanelSail, "Head", "", 4), &G::f_S_HEAD);
 
     PanelLeechRoach = new_form_panel(PanelColumn, QStringLiteral("Leech roach"), grid);
     CheckBoxCustomLeechRoach = new QCheckBox(QStringLiteral("custom leech roach"), PanelLeechRoach);
@@ -167,42 +138,31 @@ TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent)
     PanelLeechRoachValues = new_form_panel(PanelColumn, QString(), grid);
     grid->setContentsMargins(6, 10, 6, 4);
     LabeledEditLeechRoachMaxCamberValue =
-        new TLabeledEdit(QStringLiteral("Max camber"), QStringLiteral("LR1"), PanelLeechRoachValues);
-    LabeledEditLeechRoachMaxCamberValue->AddToGrid(grid, 1);
+        bind(labeled(PanelLeechRoachValues, "Max camber", "LR1", 1), &G::f_BS_LEECHROACHCAMBER);
     LabeledEditLeechRoachMaxCamberPosition =
-        new TLabeledEdit(QStringLiteral("Max position"), QStringLiteral("LR2"), PanelLeechRoachValues);
-    LabeledEditLeechRoachMaxCamberPosition->AddToGrid(grid, 2);
+        bind(labeled(PanelLeechRoachValues, "Max position", "LR2", 2), &G::f_BS_LEECHROACHCAMBERPOS);
 
     PanelRulesRequired = new_form_panel(PanelColumn, QStringLiteral("Measurement rules"), grid);
-    CheckBoxMeasurementRules =
-        new QCheckBox(QStringLiteral("This sail requires specific measurement rules"), PanelRulesRequired);
+    CheckBoxMeasurementRules = bind(
+        new QCheckBox(QStringLiteral("This sail requires specific measurement rules"), PanelRulesRequired),
+        &G::f_ISMEASUREDSAIL);
     grid->addWidget(CheckBoxMeasurementRules, 1, 0, 1, 4);
 
     PanelRules = new_form_panel(PanelColumn, QStringLiteral("Rules (for information)"), grid);
-    ComboBoxJauge = new QComboBox(PanelRules);
+    ComboBoxJauge = bind(new QComboBox(PanelRules), &G::f_NomJauge);
     ComboBoxJauge->setEditable(true);
     ComboBoxJauge->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxJauge->addItems({QStringLiteral("IRC"), QStringLiteral("IMS"), QStringLiteral("HN"),
                              QStringLiteral("SRS"), QStringLiteral("Monotype"), QString()});
     ComboBoxJauge->setEditText(QString());
     grid->addWidget(ComboBoxJauge, 1, 0, 1, 2);
-    LabeledEditM_78 = new TLabeledEdit(QStringLiteral("Top girth (7/8)"), QString(), PanelRules);
-    LabeledEditM_78->AddToGrid(grid, 2);
-    LabeledEditM_34 = new TLabeledEdit(QStringLiteral("Upper girth (3/4)"), QString(), PanelRules);
-    LabeledEditM_34->AddToGrid(grid, 3);
-    LabeledEditM_12 = new TLabeledEdit(QStringLiteral("Middle girth (1/2)"), QString(), PanelRules);
-    LabeledEditM_12->AddToGrid(grid, 4);
-    LabeledEditM_14 = new TLabeledEdit(QStringLiteral("Bottom girth (1/4)"), QString(), PanelRules);
-    LabeledEditM_14->AddToGrid(grid, 5);
-    LabeledEditM_P = new TLabeledEdit(QStringLiteral("P (rule)"), QString(), PanelRules);
-    LabeledEditM_P->AddToGrid(grid, 6);
-    LabeledEditM_E = new TLabeledEdit(QStringLiteral("E (rule)"), QString(), PanelRules);
-    LabeledEditM_E->AddToGrid(grid, 7);
-
-    PanelComments = new_form_panel(PanelColumn, QStringLiteral("Additional measurements or comments"), grid);
-    MemoComment = new QPlainTextEdit(PanelComments);
-    MemoComment->setFixedHeight(90);
-    grid->addWidget(MemoComment, 1, 0, 1, 4);
+    LabeledEditM_78 = bind(labeled(PanelRules, "Top girth (7/8)", "", 2), &G::f_M_78);
+    LabeledEditM_34 = bind(labeled(PanelRules, "Upper girth (3/4)", "", 3), &G::f_M_34);
+    LabeledEditM_12 = bind(labeled(PanelRules, "Middle girth (1/2)", "", 4), &G::f_M_12);
+    LabeledEditM_14 = bind(labeled(PanelRules, "Bottom girth (1/4)", "", 5), &G::f_M_14);
+    LabeledEditM_P = bind(labeled(PanelRules, "P (rule)", "", 6), &G::f_M_P);
+    LabeledEditM_E = bind(labeled(PanelRules, "E (rule)", "", 7), &G::f_M_E);
+    AddComments(bind);
 
     ImageMainsailMeasurementBoat = new QLabel(ScrollBoxMeasurements->widget());
     ImageMainsailMeasurementBoat->setPixmap(mainsail_rig_picture());
@@ -214,19 +174,9 @@ TFormGeometryGvLmv::TFormGeometryGvLmv(QWidget* p_parent)
                   PanelSail, PanelLeechRoach, PanelLeechRoachValues, PanelRulesRequired, PanelRules,
                   PanelComments});
 
-    connect(RadioButtonBoatMeasurements, &QRadioButton::clicked, this, [this] {
-        if (f_interfaceConnected)
-            UpdateLayout();
-    });
-    connect(RadioButtonSailMeasurements, &QRadioButton::clicked, this, [this] {
-        if (f_interfaceConnected)
-            UpdateLayout();
-    });
     connect(CheckBoxMeasurementRules, &QCheckBox::clicked, this, [this] { UpdateLayout(); });
     connect(ComboBoxMeasurementMethod, &QComboBox::activated, this, [this] { UpdateLayout(); });
     connect(CheckBoxCustomLeechRoach, &QCheckBox::clicked, this, [this] { CustomLeechRoachClick(); });
-    connect(RadioButtonModeIJPE, &QRadioButton::clicked, this, [this] { MeasurementModeClick(); });
-    connect(RadioButtonMeasurementMode, &QRadioButton::clicked, this, [this] { MeasurementModeClick(); });
     connect(ButtonEstimateMeasurements, &QPushButton::clicked, this, [this] { EstimateMeasurements(); });
     connect(ButtonEVCorne, &QPushButton::clicked, this, [this] { EstimateMeasurementsEVCorne(); });
     connect(ButtonUseP, &QPushButton::clicked, this, [this] { UsePClick(); });
@@ -291,120 +241,51 @@ void TFormGeometryGvLmv::ApplyHints() {
         SetControlHint(control, key);
 }
 
-void TFormGeometryGvLmv::FillInterfaceWithGeometry(std::string& p_errors) {
-    if (const auto* sheet = dynamic_cast<const t_GvLmvOD*>(f_geometry)) {
-        f_interfaceConnected = false;
-        LabeledEditMeasurementID->setText(form_text(sheet->f_identificateur));
-        (sheet->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)
-            ->setChecked(true);
-        (sheet->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-        LabeledEditMaxLuff->setText(large_length_text(sheet->f_B_MAXLUFF));
-        LabeledEditMaxFoot->setText(large_length_text(sheet->f_B_MAXFOOT));
-        if (sheet->f_B_MAXLEECH > 0) {
-            RadioButtonMaxLeech->setChecked(true);
-            LabeledEditMaxLeech->setText(large_length_text(sheet->f_B_MAXLEECH));
-            LabeledEditBoomAngle->setText(angle_text(t_GvLmvOD::TriangleAngleFromSides(
-                sheet->f_B_MAXLEECH, sheet->f_B_MAXFOOT, sheet->f_B_MAXLUFF)));
-        } else {
-            RadioButtonBoomAngle->setChecked(true);
-            LabeledEditBoomAngle->setText(angle_text(sheet->f_B_BOOMANGLE));
-            LabeledEditMaxLeech->setText(large_length_text(t_GvLmvOD::TriangleSideFromAngle(
-                sheet->f_B_BOOMANGLE, sheet->f_B_MAXFOOT, sheet->f_B_MAXLUFF)));
-        }
-        LabeledEditHead_b->setText(large_length_text(sheet->f_B_HEAD));
-        ComboBoxMeasurementMethod->setCurrentIndex(sheet->f_B_MeasurementMethod < 1 ? 0 : 1);
-        LabeledEditCrane->setText(large_length_text(sheet->f_B_CRANE));
-        LabeledEditTackToBackstay->setText(large_length_text(sheet->f_B_TACKBACKSTAY));
-        LabeledEditMaxLuffTopMast->setText(large_length_text(sheet->f_B_MAXLUFFTOTOPMAST));
-        LabeledEditFinalLuff->setText(large_length_text(sheet->f_B_MAXLUFF - sheet->f_B_HEADMARGIN));
-        LabeledEditFinalFoot->setText(large_length_text(sheet->f_B_MAXFOOT - sheet->f_B_CLEWMARGIN));
-        LabeledEditHeadMargin->setText(large_length_text(sheet->f_B_HEADMARGIN));
-        LabeledEditClewMargin->setText(large_length_text(sheet->f_B_CLEWMARGIN));
-        LabeledEditSheetingAngle->setText(angle_text(sheet->f_B_SHEETINGANGLE));
-        LabeledEditSlidesOffset->setText(large_length_text(sheet->f_B_SLIDESOFFSET));
-        LabeledEditLuff->setText(large_length_text(sheet->f_S_LUFF));
-        LabeledEditLeech->setText(large_length_text(sheet->f_S_LEECH));
-        LabeledEditFoot->setText(large_length_text(sheet->f_S_FOOT));
-        LabeledEditHead->setText(large_length_text(sheet->f_S_HEAD));
-        CheckBoxCustomLeechRoach->setChecked(sheet->f_BS_LEECHROACHCAMBERPOS > 0.001f);
-        LabeledEditLeechRoachMaxCamberValue->setText(large_length_text(sheet->f_BS_LEECHROACHCAMBER));
-        LabeledEditLeechRoachMaxCamberPosition->setText(large_length_text(sheet->f_BS_LEECHROACHCAMBERPOS));
-        CheckBoxMeasurementRules->setChecked(sheet->f_ISMEASUREDSAIL == 1);
-        ComboBoxJauge->setEditText(form_text(sheet->f_NomJauge));
-        ComboBoxJaugeChange();
-        LabeledEditM_78->setText(large_length_text(sheet->f_M_78));
-        LabeledEditM_34->setText(large_length_text(sheet->f_M_34));
-        LabeledEditM_12->setText(large_length_text(sheet->f_M_12));
-        LabeledEditM_14->setText(large_length_text(sheet->f_M_14));
-        LabeledEditM_P->setText(large_length_text(sheet->f_M_P));
-        LabeledEditM_E->setText(large_length_text(sheet->f_M_E));
-        set_memo_sheet_text(MemoComment, sheet->f_COMMENT);
-        f_interfaceConnected = true;
-    }
-    CreateAndFillSailSpecInterface(PageControl, 0, p_errors, nullptr, false, 8);
-    UpdateLayout();
-}
-
-void TFormGeometryGvLmv::FillGeometryWithInterface() {
-    if (auto* sheet = dynamic_cast<t_GvLmvOD*>(f_geometry))
-        FillGeometryObjWithInterface(*sheet);
-}
-
-void TFormGeometryGvLmv::FillGeometryObjWithInterface(t_GvLmvOD& p_sheet) {
-    p_sheet.f_identificateur = trim_text(LabeledEditMeasurementID->text().toStdString());
-    p_sheet.f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-    p_sheet.f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
-    p_sheet.f_B_MAXLUFF = read_large_length(LabeledEditMaxLuff, p_sheet.f_B_MAXLUFF);
-    p_sheet.f_B_MAXFOOT = read_large_length(LabeledEditMaxFoot, p_sheet.f_B_MAXFOOT);
-    if (RadioButtonMaxLeech->isChecked()) {
-        p_sheet.f_B_MAXLEECH = read_large_length(LabeledEditMaxLeech, p_sheet.f_B_MAXLEECH);
-        p_sheet.f_B_BOOMANGLE = -1;
+void TFormGeometryGvLmv::ShowOwnControls(const t_PriseCotesOD& p_sheet) {
+    const auto& sheet = static_cast<const t_GvLmvOD&>(p_sheet);
+    // A leech given shows its boom angle, a boom angle its leech.
+    if (sheet.f_B_MAXLEECH > 0) {
+        RadioButtonMaxLeech->setChecked(true);
+        LabeledEditMaxLeech->setText(large_length_text(sheet.f_B_MAXLEECH));
+        LabeledEditBoomAngle->setText(angle_text(
+            t_GvLmvOD::TriangleAngleFromSides(sheet.f_B_MAXLEECH, sheet.f_B_MAXFOOT, sheet.f_B_MAXLUFF)));
     } else {
-        p_sheet.f_B_BOOMANGLE = read_angle(LabeledEditBoomAngle, p_sheet.f_B_BOOMANGLE);
-        p_sheet.f_B_MAXLEECH = -1;
+        RadioButtonBoomAngle->setChecked(true);
+        LabeledEditBoomAngle->setText(angle_text(sheet.f_B_BOOMANGLE));
+        LabeledEditMaxLeech->setText(large_length_text(
+            t_GvLmvOD::TriangleSideFromAngle(sheet.f_B_BOOMANGLE, sheet.f_B_MAXFOOT, sheet.f_B_MAXLUFF)));
     }
-    p_sheet.f_B_HEAD = read_large_length(LabeledEditHead_b, p_sheet.f_B_HEAD);
-    p_sheet.f_B_MeasurementMethod = ComboBoxMeasurementMethod->currentIndex();
-    p_sheet.f_B_CRANE = read_large_length(LabeledEditCrane, p_sheet.f_B_CRANE);
-    p_sheet.f_B_TACKBACKSTAY = read_large_length(LabeledEditTackToBackstay, p_sheet.f_B_TACKBACKSTAY);
-    p_sheet.f_B_MAXLUFFTOTOPMAST = read_large_length(LabeledEditMaxLuffTopMast, p_sheet.f_B_MAXLUFFTOTOPMAST);
-    if (p_sheet.f_B_MeasurementMethod == 1) {
+    ComboBoxMeasurementMethod->setCurrentIndex(sheet.f_B_MeasurementMethod < 1 ? 0 : 1);
+    LabeledEditFinalLuff->setText(large_length_text(sheet.f_B_MAXLUFF - sheet.f_B_HEADMARGIN));
+    LabeledEditFinalFoot->setText(large_length_text(sheet.f_B_MAXFOOT - sheet.f_B_CLEWMARGIN));
+    LabeledEditHeadMargin->setText(large_length_text(sheet.f_B_HEADMARGIN));
+    LabeledEditClewMargin->setText(large_length_text(sheet.f_B_CLEWMARGIN));
+    CheckBoxCustomLeechRoach->setChecked(sheet.f_BS_LEECHROACHCAMBERPOS > 0.001f);
+    ComboBoxJaugeChange();
+}
+
+void TFormGeometryGvLmv::ReadOwnControls(t_PriseCotesOD& p_sheet) const {
+    auto& sheet = static_cast<t_GvLmvOD&>(p_sheet);
+    if (RadioButtonMaxLeech->isChecked()) {
+        sheet.f_B_MAXLEECH = read_large_length(LabeledEditMaxLeech, sheet.f_B_MAXLEECH);
+        sheet.f_B_BOOMANGLE = -1;
+    } else {
+        sheet.f_B_BOOMANGLE = read_angle(LabeledEditBoomAngle, sheet.f_B_BOOMANGLE);
+        sheet.f_B_MAXLEECH = -1;
+    }
+    sheet.f_B_MeasurementMethod = ComboBoxMeasurementMethod->currentIndex();
+    if (sheet.f_B_MeasurementMethod == 1) {
         // The final lengths give the margins; an unreadable one keeps its margin.
         const float final_luff =
-            read_large_length(LabeledEditFinalLuff, p_sheet.f_B_MAXLUFF - p_sheet.f_B_HEADMARGIN);
+            read_large_length(LabeledEditFinalLuff, sheet.f_B_MAXLUFF - sheet.f_B_HEADMARGIN);
         const float final_foot =
-            read_large_length(LabeledEditFinalFoot, p_sheet.f_B_MAXFOOT - p_sheet.f_B_CLEWMARGIN);
-        p_sheet.f_B_HEADMARGIN = p_sheet.f_B_MAXLUFF - final_luff;
-        p_sheet.f_B_CLEWMARGIN = p_sheet.f_B_MAXFOOT - final_foot;
+            read_large_length(LabeledEditFinalFoot, sheet.f_B_MAXFOOT - sheet.f_B_CLEWMARGIN);
+        sheet.f_B_HEADMARGIN = sheet.f_B_MAXLUFF - final_luff;
+        sheet.f_B_CLEWMARGIN = sheet.f_B_MAXFOOT - final_foot;
     } else {
-        p_sheet.f_B_HEADMARGIN = read_large_length(LabeledEditHeadMargin, p_sheet.f_B_HEADMARGIN);
-        p_sheet.f_B_CLEWMARGIN = read_large_length(LabeledEditClewMargin, p_sheet.f_B_CLEWMARGIN);
+        sheet.f_B_HEADMARGIN = read_large_length(LabeledEditHeadMargin, sheet.f_B_HEADMARGIN);
+        sheet.f_B_CLEWMARGIN = read_large_length(LabeledEditClewMargin, sheet.f_B_CLEWMARGIN);
     }
-    p_sheet.f_B_SHEETINGANGLE = read_angle(LabeledEditSheetingAngle, p_sheet.f_B_SHEETINGANGLE);
-    p_sheet.f_B_SLIDESOFFSET = read_large_length(LabeledEditSlidesOffset, p_sheet.f_B_SLIDESOFFSET);
-    p_sheet.f_S_LUFF = read_large_length(LabeledEditLuff, p_sheet.f_S_LUFF);
-    p_sheet.f_S_LEECH = read_large_length(LabeledEditLeech, p_sheet.f_S_LEECH);
-    p_sheet.f_S_FOOT = read_large_length(LabeledEditFoot, p_sheet.f_S_FOOT);
-    p_sheet.f_S_HEAD = read_large_length(LabeledEditHead, p_sheet.f_S_HEAD);
-    p_sheet.f_BS_LEECHROACHCAMBER =
-        read_large_length(LabeledEditLeechRoachMaxCamberValue, p_sheet.f_BS_LEECHROACHCAMBER);
-    p_sheet.f_BS_LEECHROACHCAMBERPOS =
-        read_large_length(LabeledEditLeechRoachMaxCamberPosition, p_sheet.f_BS_LEECHROACHCAMBERPOS);
-    p_sheet.f_ISMEASUREDSAIL = CheckBoxMeasurementRules->isChecked() ? 1 : 0;
-    p_sheet.f_NomJauge = ComboBoxJauge->currentText().toStdString();
-    p_sheet.f_M_78 = read_large_length(LabeledEditM_78, p_sheet.f_M_78);
-    p_sheet.f_M_34 = read_large_length(LabeledEditM_34, p_sheet.f_M_34);
-    p_sheet.f_M_12 = read_large_length(LabeledEditM_12, p_sheet.f_M_12);
-    p_sheet.f_M_14 = read_large_length(LabeledEditM_14, p_sheet.f_M_14);
-    p_sheet.f_M_P = read_large_length(LabeledEditM_P, p_sheet.f_M_P);
-    p_sheet.f_M_E = read_large_length(LabeledEditM_E, p_sheet.f_M_E);
-    p_sheet.f_COMMENT = memo_sheet_text(MemoComment);
-    FillSailSpecValues(p_sheet.f_SailSpecValues, &p_sheet.f_SailSpecParamsVisible);
-}
-
-bool TFormGeometryGvLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    return check_through_temporary_sheet<t_GvLmvOD>(
-        f_geometry, p_errors, p_PCIdent, [this](t_GvLmvOD& sheet) { FillGeometryObjWithInterface(sheet); });
 }
 
 void TFormGeometryGvLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
@@ -429,27 +310,10 @@ void TFormGeometryGvLmv::LaunchActionsModeAuto(int32_t p_param) {
         EstimateMeasurements();
 }
 
-void TFormGeometryGvLmv::InitFromInfosTNParamValues(
-    const TStringList* p_infosTNListeParamName, const TStringList* p_infosTNListeParamValue,
-    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) {
-    if (!p_infosTNListeParamName || !p_infosTNListeParamValue || !p_infosTNListeParamValueUniteMesure ||
-        !p_infosTNListeParamValueTypeMesure)
-        return;
-    const struct {
-        const char* names[4];
-        TLabeledEdit* edit;
-    } lookups[] = {{{"Bordure", "bordure", "Foot", "foot"}, LabeledEditFoot},
-                   {{"Guindant", "guindant", "Luff", "luff"}, LabeledEditLuff},
-                   {{"Chute", "chute", "Leech", "leech"}, LabeledEditLeech}};
-    for (const auto& lookup : lookups) {
-        float value = 0;
-        if (GetInfosParamValue(value, lookup.names[0], lookup.names[1], lookup.names[2], lookup.names[3],
-                               *p_infosTNListeParamValueUniteMesure, *p_infosTNListeParamValueTypeMesure,
-                               *p_infosTNListeParamValue, *p_infosTNListeParamName) == 0 &&
-            value > 0.001f)
-            lookup.edit->setText(large_length_text(value));
-    }
+void TFormGeometryGvLmv::PresetFromOrder(const OrderParameters& p_order) {
+    PresetLength(p_order, kOrderFoot, LabeledEditFoot);
+    PresetLength(p_order, kOrderLuff, LabeledEditLuff);
+    PresetLength(p_order, kOrderLeech, LabeledEditLeech);
 }
 
 void TFormGeometryGvLmv::UpdateLayout() {
@@ -521,28 +385,11 @@ void TFormGeometryGvLmv::UseEClick() {
         LabeledEditFinalFoot->setText(large_length_text(f_PCBoat->f_E));
 }
 
-void TFormGeometryGvLmv::CustomLeechRoachClick() {
-    if (!f_interfaceConnected)
-        return;
-    UpdateLayout();
-    LabeledEditLeechRoachMaxCamberValue->setText(QStringLiteral("0.000"));
-    LabeledEditLeechRoachMaxCamberPosition->setText(
-        CheckBoxCustomLeechRoach->isChecked() ? QStringLiteral("0.000") : QStringLiteral("-1.0"));
-}
-
-void TFormGeometryGvLmv::MeasurementModeClick() {
-    if (f_interfaceConnected && !RadioButtonModeIJPE->isChecked())
-        ShowMessage("Please check that you don't leave some estimated measurements.");
-}
-
 void TFormGeometryGvLmv::EstimateMaxCamberClick() {
     if (!f_PCBoat)
         return;
-    t_GvLmvOD sheet;
-    if (const auto* edited = dynamic_cast<const t_GvLmvOD*>(f_geometry))
-        sheet.TransfererFrom(*edited);
-    FillGeometryObjWithInterface(sheet);
-    const CamberEstimate estimate = EstimateMaxCamber(sheet, *f_PCBoat);
+    const std::unique_ptr<t_PriseCotesOD> sheet = SheetFromInterface();
+    const CamberEstimate estimate = EstimateMaxCamber(static_cast<const t_GvLmvOD&>(*sheet), *f_PCBoat);
     LabeledEditLeechRoachMaxCamberPosition->setText(large_length_text(estimate.position));
     LabeledEditLeechRoachMaxCamberValue->setText(large_length_text(estimate.camber));
 }

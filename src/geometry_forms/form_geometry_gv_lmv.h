@@ -9,13 +9,10 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace tv {
-
-class t_GvLmvOD;
 
 class TFormGeometryGvLmv : public SailFormBase {
     Q_OBJECT
@@ -23,28 +20,17 @@ public:
     explicit TFormGeometryGvLmv(QWidget* p_parent = nullptr);
 
     void ApplyHints() override;
-    void FillInterfaceWithGeometry(std::string& p_errors) override;
-    void FillGeometryWithInterface() override;
     void GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) override;
-    bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
     void LaunchActionsModeAuto(int32_t p_param) override;
-    void InitFromInfosTNParamValues(const TStringList* p_infosTNListeParamName,
-                                    const TStringList* p_infosTNListeParamValue,
-                                    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-                                    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) override;
 
-    // Writes every control into the sheet, then the order-form values.
-    void FillGeometryObjWithInterface(t_GvLmvOD& p_sheet);
     // Enabling, visibility and order of the panels for the method, and the method's picture.
-    void UpdateLayout();
+    void UpdateLayout() override;
     // The max leech from the boom angle, or the boom angle from the max leech, by the radio chosen.
     void UpdateMaxLeechBoomAngle();
     void EstimateMeasurements();
     void EstimateMeasurementsEVCorne();
     void UsePClick();
     void UseEClick();
-    void CustomLeechRoachClick();
-    void MeasurementModeClick();
     void EstimateMaxCamberClick();
     // The girth captions of the rule named in the rules box.
     void ComboBoxJaugeChange();
@@ -52,8 +38,6 @@ public:
     void FillSampleValues(QWidget* p_control) override;
 
     // Own controls.
-    QWidget* PanelIdentifier = nullptr;
-    QWidget* PanelMethod = nullptr;
     QWidget* PanelEstimate = nullptr;
     QWidget* PanelRig1 = nullptr;
     QWidget* PanelRig2 = nullptr;
@@ -64,17 +48,11 @@ public:
     QWidget* PanelLeechRoachValues = nullptr;
     QWidget* PanelRulesRequired = nullptr;
     QWidget* PanelRules = nullptr;
-    QWidget* PanelComments = nullptr;
     QLabel* ImageMainsailMeasurementBoat = nullptr;
     QLabel* ImageMainsailMeasurementFloor = nullptr;
 
-    TLabeledEdit* LabeledEditMeasurementID = nullptr;
-    QRadioButton* RadioButtonBoatMeasurements = nullptr;
-    QRadioButton* RadioButtonSailMeasurements = nullptr;
     QPushButton* ButtonEstimateMeasurements = nullptr;
     QPushButton* ButtonEVCorne = nullptr;
-    QRadioButton* RadioButtonModeIJPE = nullptr;
-    QRadioButton* RadioButtonMeasurementMode = nullptr;
     TLabeledEdit* LabeledEditMaxLuff = nullptr;
     TLabeledEdit* LabeledEditMaxFoot = nullptr;
     QRadioButton* RadioButtonMaxLeech = nullptr;
@@ -98,10 +76,7 @@ public:
     TLabeledEdit* LabeledEditLeech = nullptr;
     TLabeledEdit* LabeledEditFoot = nullptr;
     TLabeledEdit* LabeledEditHead = nullptr;
-    QCheckBox* CheckBoxCustomLeechRoach = nullptr;
     QPushButton* ButtonEstimateMaxCamber = nullptr;
-    TLabeledEdit* LabeledEditLeechRoachMaxCamberValue = nullptr;
-    TLabeledEdit* LabeledEditLeechRoachMaxCamberPosition = nullptr;
     QCheckBox* CheckBoxMeasurementRules = nullptr;
     QComboBox* ComboBoxJauge = nullptr;
     TLabeledEdit* LabeledEditM_78 = nullptr;
@@ -110,9 +85,13 @@ public:
     TLabeledEdit* LabeledEditM_14 = nullptr;
     TLabeledEdit* LabeledEditM_P = nullptr;
     TLabeledEdit* LabeledEditM_E = nullptr;
-    QPlainTextEdit* MemoComment = nullptr;
 
 protected:
+    // The max leech or boom angle by the radio chosen, the method and the final lengths or the
+    // margins, the custom roach switch, and the girth captions of the rule.
+    void ShowOwnControls(const t_PriseCotesOD& p_sheet) override;
+    void ReadOwnControls(t_PriseCotesOD& p_sheet) const override;
+    void PresetFromOrder(const OrderParameters& p_order) override;
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:

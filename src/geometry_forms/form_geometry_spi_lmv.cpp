@@ -1,12 +1,9 @@
 #include "geometry_forms/form_geometry_spi_lmv.h"
 
-#include "geometry_forms/form_text.h"
 #include "geometry_forms/measuring_pictures.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/spinnaker_sheets.h"
-#include "platform/text_utils.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,6 +18,8 @@ namespace tv {
 TFormGeometrySpiLmv::TFormGeometrySpiLmv(QWidget* p_parent)
     : SailFormBase(QStringLiteral("Spi measurement"), "Spi", QStringLiteral("Spinnaker measurements"),
                    p_parent) {
+    using S = t_SpiLmvOD;
+    auto bind = BindSheet<S>();
     QGridLayout* grid = nullptr;
     PanelMeasurements = new_form_panel(PanelColumn, QString(), grid);
     int row = 1;
@@ -36,43 +35,31 @@ TFormGeometrySpiLmv::TFormGeometrySpiLmv(QWidget* p_parent)
         edit->AddToGrid(grid, row++);
         return edit;
     };
-    LabeledEditMeasurementID = edit_row("Measurement ID", "");
+    LabeledEditMeasurementID = bind.Trimmed(edit_row("Measurement ID", ""), &S::f_identificateur);
     LabeledEditMeasurementID->setMaximumWidth(200);
     heading("Boat geometry");
-    LabeledEditISpi = edit_row("I", "1");
-    LabeledEditJSpi = edit_row("J", "2");
+    LabeledEditISpi = bind(edit_row("I", "1"), &S::f_SpiLmv_I);
+    LabeledEditJSpi = bind(edit_row("J", "2"), &S::f_SpiLmv_J);
     ButtonCalculateStandardMeasurements =
         new QPushButton(QStringLiteral("Calculate standard measurements from I && J"), PanelMeasurements);
     ButtonCalculateStandardMeasurements->setAutoDefault(false);
     grid->addWidget(ButtonCalculateStandardMeasurements, row++, 0, 1, 4);
     heading("Sail measurements");
-    LabeledEditSL = edit_row("SL (Luff)", "");
-    LabeledEditSF = edit_row("SF (Foot)", "");
-    RadioButtonSMG = new QRadioButton(QStringLiteral("SMG"), PanelMeasurements);
-    EditSMG = new QLineEdit(PanelMeasurements);
-    EditSMG->setMaximumWidth(110);
-    grid->addWidget(RadioButtonSMG, row, 0);
-    grid->addWidget(EditSMG, row++, 1);
-    RadioButtonSurface = new QRadioButton(QStringLiteral("Surface"), PanelMeasurements);
-    EditSurface = new QLineEdit(PanelMeasurements);
-    EditSurface->setMaximumWidth(110);
-    grid->addWidget(RadioButtonSurface, row, 0);
-    grid->addWidget(EditSurface, row++, 1);
-    auto* size_group = new QButtonGroup(PanelMeasurements);
-    size_group->addButton(RadioButtonSMG);
-    size_group->addButton(RadioButtonSurface);
-    RadioButtonSMG->setChecked(true);
-    LabeledEditHeadMargin = edit_row("Head margin", "");
-    LabeledEditTackMargin = edit_row("Tack margin", "");
+    LabeledEditSL = bind(edit_row("SL (Luff)", ""), &S::f_SpiLmv_SL);
+    LabeledEditSF = bind(edit_row("SF (Foot)", ""), &S::f_SpiLmv_SF);
+    add_radio_edit_rows(PanelMeasurements, grid, row,
+                        {{QStringLiteral("SMG"), &RadioButtonSMG, &EditSMG},
+                         {QStringLiteral("Surface"), &RadioButtonSurface, &EditSurface}});
+    bind(EditSMG, &S::f_SpiLmv_SMG);
+    bind(EditSurface, &S::f_SpiLmv_Surface);
+    bind.Choice(&S::f_SpiLmv_SizeParameter, 0, RadioButtonSMG, RadioButtonSurface);
+    LabeledEditHeadMargin = bind(edit_row("Head margin", ""), &S::f_SpiLmv_HeadMargin);
+    LabeledEditTackMargin = bind(edit_row("Tack margin", ""), &S::f_SpiLmv_TackMargin);
     heading("Additional measurements (parameters for rendering)");
-    LabeledEditPoleLength = edit_row("Pole length", "");
-    LabeledEditPoleHeight = edit_row("Avg. pole height", "");
-    LabeledEditPoleAngle = edit_row("Avg. pole angle (°)", "");
-
-    PanelComments = new_form_panel(PanelColumn, QStringLiteral("Additional measurements or comments"), grid);
-    MemoComment = new QPlainTextEdit(PanelComments);
-    MemoComment->setFixedHeight(90);
-    grid->addWidget(MemoComment, 1, 0, 1, 4);
+    LabeledEditPoleLength = bind(edit_row("Pole length", ""), &S::f_SpiLmv_PoleLength);
+    LabeledEditPoleHeight = bind(edit_row("Avg. pole height", ""), &S::f_SpiLmv_PoleHeight);
+    LabeledEditPoleAngle = bind(edit_row("Avg. pole angle (°)", ""), &S::f_SpiLmv_PoleAngle);
+    AddComments(bind);
     ImageSpiBoat = new QLabel(ScrollBoxMeasurements->widget());
     ImageSpiBoat->setPixmap(spinnaker_boat_picture());
     ImageSpiBoat->hide();
@@ -114,57 +101,8 @@ void TFormGeometrySpiLmv::ApplyHints() {
         SetControlHint(control, key);
 }
 
-void TFormGeometrySpiLmv::FillInterfaceWithGeometry(std::string& p_errors) {
-    if (const auto* sheet = dynamic_cast<const t_SpiLmvOD*>(f_geometry)) {
-        f_interfaceConnected = false;
-        LabeledEditMeasurementID->setText(form_text(sheet->f_identificateur));
-        LabeledEditISpi->setText(large_length_text(sheet->f_SpiLmv_I));
-        LabeledEditJSpi->setText(large_length_text(sheet->f_SpiLmv_J));
-        LabeledEditSL->setText(large_length_text(sheet->f_SpiLmv_SL));
-        LabeledEditSF->setText(large_length_text(sheet->f_SpiLmv_SF));
-        EditSMG->setText(large_length_text(sheet->f_SpiLmv_SMG));
-        EditSurface->setText(large_area_text(sheet->f_SpiLmv_Surface));
-        (sheet->f_SpiLmv_SizeParameter == 1 ? RadioButtonSurface : RadioButtonSMG)->setChecked(true);
-        LabeledEditHeadMargin->setText(large_length_text(sheet->f_SpiLmv_HeadMargin));
-        LabeledEditTackMargin->setText(large_length_text(sheet->f_SpiLmv_TackMargin));
-        LabeledEditPoleLength->setText(large_length_text(sheet->f_SpiLmv_PoleLength));
-        LabeledEditPoleHeight->setText(large_length_text(sheet->f_SpiLmv_PoleHeight));
-        LabeledEditPoleAngle->setText(angle_text(sheet->f_SpiLmv_PoleAngle));
-        set_memo_sheet_text(MemoComment, sheet->f_COMMENT);
-        f_interfaceConnected = true;
-    }
-    CreateAndFillSailSpecInterface(PageControl, 0, p_errors, nullptr, false, 8);
-    FitToPage();
-}
-
-void TFormGeometrySpiLmv::FillGeometryWithInterface() {
-    if (auto* sheet = dynamic_cast<t_SpiLmvOD*>(f_geometry))
-        FillGeometryObjWithInterface(*sheet);
-}
-
-void TFormGeometrySpiLmv::FillGeometryObjWithInterface(t_SpiLmvOD& p_sheet) {
-    p_sheet.f_identificateur = trim_text(LabeledEditMeasurementID->text().toStdString());
-    p_sheet.f_SpiLmv_I = read_large_length(LabeledEditISpi, p_sheet.f_SpiLmv_I);
-    p_sheet.f_SpiLmv_J = read_large_length(LabeledEditJSpi, p_sheet.f_SpiLmv_J);
-    p_sheet.f_SpiLmv_SL = read_large_length(LabeledEditSL, p_sheet.f_SpiLmv_SL);
-    p_sheet.f_SpiLmv_SF = read_large_length(LabeledEditSF, p_sheet.f_SpiLmv_SF);
-    p_sheet.f_SpiLmv_SMG = read_large_length(EditSMG, p_sheet.f_SpiLmv_SMG);
-    p_sheet.f_SpiLmv_Surface = read_large_area(EditSurface, p_sheet.f_SpiLmv_Surface);
-    p_sheet.f_SpiLmv_SizeParameter = RadioButtonSurface->isChecked() ? 1 : 0;
-    p_sheet.f_SpiLmv_HeadMargin = read_large_length(LabeledEditHeadMargin, p_sheet.f_SpiLmv_HeadMargin);
-    p_sheet.f_SpiLmv_TackMargin = read_large_length(LabeledEditTackMargin, p_sheet.f_SpiLmv_TackMargin);
-    p_sheet.f_SpiLmv_PoleLength = read_large_length(LabeledEditPoleLength, p_sheet.f_SpiLmv_PoleLength);
-    p_sheet.f_SpiLmv_PoleHeight = read_large_length(LabeledEditPoleHeight, p_sheet.f_SpiLmv_PoleHeight);
-    p_sheet.f_SpiLmv_PoleAngle = read_angle(LabeledEditPoleAngle, p_sheet.f_SpiLmv_PoleAngle);
-    p_sheet.f_COMMENT = memo_sheet_text(MemoComment);
-    // The form describes the sail itself, never the boat.
-    p_sheet.f_ISBOATMEASUREMENT = 0;
-    FillSailSpecValues(p_sheet.f_SailSpecValues, &p_sheet.f_SailSpecParamsVisible);
-}
-
-bool TFormGeometrySpiLmv::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-    return check_through_temporary_sheet<t_SpiLmvOD>(
-        f_geometry, p_errors, p_PCIdent, [this](t_SpiLmvOD& sheet) { FillGeometryObjWithInterface(sheet); });
+void TFormGeometrySpiLmv::ReadOwnControls(t_PriseCotesOD& p_sheet) const {
+    static_cast<t_SpiLmvOD&>(p_sheet).f_ISBOATMEASUREMENT = 0;
 }
 
 void TFormGeometrySpiLmv::GetDefaultValuesFromBoatPC(const t_BoatGenOD* p_BoatPC) {
@@ -183,27 +121,11 @@ void TFormGeometrySpiLmv::LaunchActionsModeAuto(int32_t /*p_param*/) {
     CalculateStandardMeasurements();
 }
 
-void TFormGeometrySpiLmv::InitFromInfosTNParamValues(
-    const TStringList* p_infosTNListeParamName, const TStringList* p_infosTNListeParamValue,
-    const t_listeUniteMesure* p_infosTNListeParamValueUniteMesure,
-    const t_listeTypeMesure* p_infosTNListeParamValueTypeMesure) {
-    if (!p_infosTNListeParamName || !p_infosTNListeParamValue || !p_infosTNListeParamValueUniteMesure ||
-        !p_infosTNListeParamValueTypeMesure)
-        return;
-    auto look_up = [&](const char* n1, const char* n2, const char* n3, const char* n4, float& value) {
-        value = 0;
-        return GetInfosParamValue(value, n1, n2, n3, n4, *p_infosTNListeParamValueUniteMesure,
-                                  *p_infosTNListeParamValueTypeMesure, *p_infosTNListeParamValue,
-                                  *p_infosTNListeParamName) == 0 &&
-               value > 0.001f;
-    };
-    float value = 0;
-    if (look_up("Bordure", "bordure", "Foot", "foot", value))
-        LabeledEditSF->setText(large_length_text(value));
-    if (look_up("Guindant", "guindant", "Luff", "luff", value))
-        LabeledEditSL->setText(large_length_text(value));
-    if (look_up("Surface", "surface", "Area", "area", value)) {
-        EditSurface->setText(large_area_text(value));
+void TFormGeometrySpiLmv::PresetFromOrder(const OrderParameters& p_order) {
+    PresetLength(p_order, kOrderFoot, LabeledEditSF);
+    PresetLength(p_order, kOrderLuff, LabeledEditSL);
+    if (const std::optional<float> area = p_order.Find(kOrderArea); area && *area > 0.001f) {
+        EditSurface->setText(large_area_text(*area));
         RadioButtonSurface->setChecked(true);
     }
 }

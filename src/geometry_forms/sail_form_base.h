@@ -11,6 +11,10 @@
 #include <initializer_list>
 #include <string>
 
+class QCheckBox;
+class QGridLayout;
+class QPlainTextEdit;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace tv {
@@ -27,9 +31,20 @@ public:
     // The bottom spacer fills the page down to its bottom.
     void initSize(int32_t p_height) override;
 
+    // Shows the sheet (one of the form's kind) in the paired controls, then builds the order-form
+    // pages and lays the form out.
+    void FillInterfaceWithGeometry(std::string& p_errors) override;
+
     virtual void UpdateUnitCaptions() = 0;
     // The sample values of a Shift + Ctrl click on a watched control.
     virtual void FillSampleValues(QWidget* p_control) = 0;
+    // The panels for the method and the controls shown; the layout for the page's height.
+    virtual void UpdateLayout() { FitToPage(); }
+    // A warning when the estimate mode is left.
+    void MeasurementModeClick();
+    // A custom leech roach switched on starts at 0; switched off, its position leaves the roach
+    // undefined.
+    void CustomLeechRoachClick();
 
     // Fields the sail forms add to the base: the handlers of the method radios and check boxes
     // act (false while the form is being filled), and the boat sheet.
@@ -40,8 +55,44 @@ public:
     QScrollArea* ScrollBoxMeasurements = nullptr;
     QWidget* PanelColumn = nullptr;
     QWidget* PanelSpacer = nullptr;
+    // The controls the sail forms share; those a form does not have stay null.
+    QWidget* PanelIdentifier = nullptr;
+    QWidget* PanelMethod = nullptr;
+    QWidget* PanelComments = nullptr;
+    TLabeledEdit* LabeledEditMeasurementID = nullptr;
+    QRadioButton* RadioButtonBoatMeasurements = nullptr;
+    QRadioButton* RadioButtonSailMeasurements = nullptr;
+    QRadioButton* RadioButtonModeIJPE = nullptr;
+    QRadioButton* RadioButtonMeasurementMode = nullptr;
+    QCheckBox* CheckBoxCustomLeechRoach = nullptr;
+    TLabeledEdit* LabeledEditLeechRoachMaxCamberValue = nullptr;
+    TLabeledEdit* LabeledEditLeechRoachMaxCamberPosition = nullptr;
+    QPlainTextEdit* MemoComment = nullptr;
 
 protected:
+    // The sail identifier's panel and the measurement method's (rig or sail measurements, the
+    // rig's chosen; a click lays the form out), paired with the sheet's identifier and flag.
+    template <class Sheet> void AddIdentifierAndMethod(SheetBinder<Sheet, TFormGeometry>& p_bind) {
+        AddIdentifierAndMethodPanels();
+        p_bind.Trimmed(LabeledEditMeasurementID, &Sheet::f_identificateur);
+        p_bind.Choice(&Sheet::f_ISBOATMEASUREMENT, 0, RadioButtonSailMeasurements,
+                      RadioButtonBoatMeasurements);
+    }
+    // The estimate mode's radios on row p_row of the grid (measurement mode chosen), paired with
+    // the sheet's mode.
+    template <class Sheet>
+    void AddModeRadios(SheetBinder<Sheet, TFormGeometry>& p_bind, QWidget* p_panel, QGridLayout* p_grid,
+                       int p_row) {
+        AddModeRadioButtons(p_panel, p_grid, p_row);
+        p_bind.Choice(&Sheet::f_ModeIJPE, 0, RadioButtonMeasurementMode, RadioButtonModeIJPE);
+    }
+    // The comments panel, paired with the sheet's comment.
+    template <class Sheet> void AddComments(SheetBinder<Sheet, TFormGeometry>& p_bind) {
+        AddCommentsPanel();
+        p_bind(MemoComment, &Sheet::f_COMMENT);
+    }
+    // The order-form pages' values and which of them show.
+    void ReadOrderForm(t_PriseCotesOD& p_sheet) const override;
     // Pictures beside the column, from the top.
     void AddPicture(QWidget* p_picture);
     // The panels of the column from the top, then the spacer; the pictures keep to the top.
@@ -55,21 +106,12 @@ protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:
+    void AddIdentifierAndMethodPanels();
+    void AddModeRadioButtons(QWidget* p_panel, QGridLayout* p_grid, int p_row);
+    void AddCommentsPanel();
+
     QVBoxLayout* f_column = nullptr;
     QVBoxLayout* f_pictures = nullptr;
 };
-
-// The check of a sail form: a temporary sheet of the form's kind, given the edited sheet's order
-// form, filled from the controls and asked IsValid; its identifier goes to p_PCIdent.
-template <class Sheet, class Fill>
-bool check_through_temporary_sheet(const t_PriseCotesOD* p_edited, std::string& p_errors,
-                                   std::string& p_PCIdent, Fill p_fill) {
-    Sheet sheet;
-    sheet.f_SailSpec = p_edited ? p_edited->f_SailSpec : nullptr;
-    p_fill(sheet);
-    const bool valid = sheet.IsValid(p_errors);
-    p_PCIdent = sheet.f_identificateur;
-    return valid;
-}
 
 } // namespace tv

@@ -8,6 +8,7 @@
 #include "foundation/date_text.h"
 #include "foundation/units.h"
 #include "measurement/prise_cotes.h"
+#include "measurement/sheet_value_kind.h"
 #include "measurement/sheet_variables.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -25,30 +26,6 @@
 #include <vector>
 
 namespace tv {
-
-// What a stored value is, which the entry forms show it by.
-enum class SheetValueKind : uint8_t {
-    Text,
-    // A count or a choice among numbered options.
-    Integer,
-    Flag,
-    // A day count, stored as "dd/MM/yyyy".
-    Date,
-    // Metres, shown in the large length unit.
-    LargeLength,
-    // Metres of a mast section or bend, shown in the small length unit.
-    SmallLength,
-    // Square metres, shown in the large length unit's area.
-    Area,
-    // Degrees, shown in the angle unit.
-    Angle,
-    // Radians, shown in the angle unit.
-    AngleRadians,
-    // A fraction, shown as a percentage.
-    Ratio,
-    // A number shown as it is, whatever the units.
-    Number,
-};
 
 // How a stored value that is no number reads: as the field's fallback, or as an error that makes
 // the whole sheet unreadable (EConvertError).
