@@ -1,8 +1,8 @@
 #include "measurement/asymmetric_sheet.h"
 
-#include "boat/project/mobile_project.h"
 #include "foundation/circles.h"
 #include "foundation/units.h"
+#include "measurement/app_answers.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
 #include "measurement/sheet_variables.h"
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -32,6 +33,18 @@ std::string asymmetric_number(double p_value) {
     return float_to_text(p_value);
 }
 
+// The answers of a mobile measurement project that give the sheet's own values.
+constexpr std::pair<const char*, float t_AsyLmvOD::*> kAsyAnswers[] = {
+    {"Asy_HeadRefToMastBase", &t_AsyLmvOD::f_headRefToMastBase},
+    {"Asy_TackRefToMastBase", &t_AsyLmvOD::f_tackRefToMastBase},
+    {"Asy_TackAttachToHeadAttach", &t_AsyLmvOD::f_distamuredrisse},
+    {"Asy_HeadAttachToClewAttach", &t_AsyLmvOD::f_distpouliedrisse},
+    {"Asy_TackAttachToClewAttach", &t_AsyLmvOD::f_distpoulieamure},
+    {"Asy_ClewAttachToCenterLine", &t_AsyLmvOD::f_distpoulieBoatCenterLine},
+    {"Asy_TackRefOffset", &t_AsyLmvOD::f_TackRefOffset},
+    {"Asy_HeadRefOffset", &t_AsyLmvOD::f_HeadRefOffset},
+};
+
 } // namespace
 
 // The two angles are stored in radians.
@@ -42,91 +55,70 @@ const SheetTable<t_AsyLmvOD>& t_AsyLmvOD::Table() {
     const auto boat = &asymmetric_boat;
     const auto sail = &asymmetric_sail;
     static const SheetTable<A> table = {
-        .stored =
-            {
-                {"ISBOATMEASUREMENT", Integer, &A::f_ISBOATMEASUREMENT},
-                {"ISMEASUREDSAIL", Integer, &A::f_ISMEASUREDSAIL},
-                {"COMMENT", Text, &A::f_COMMENT},
-                {"ModeIJPE", Integer, &A::f_ModeIJPE},
-                {"identificateur", Text, AsyText(&A::f_identificateur)},
-                {"B_HEADREFTOMASTBASE", LargeLength, &A::f_headRefToMastBase},
-                {"B_TACKREFTOMASTBASE", LargeLength, &A::f_tackRefToMastBase},
-                {"B_TACKHEADDIST", LargeLength, &A::f_distamuredrisse},
-                {"B_CLEWHEADDIST", LargeLength, &A::f_distpouliedrisse},
-                {"B_CLEWTACKDIST", LargeLength, &A::f_distpoulieamure},
-                {"B_CLEWBOATCENTERLINEDIST", LargeLength, &A::f_distpoulieBoatCenterLine},
-                {"B_HEADLENGTH", LargeLength, &A::f_TetiereLongueur, 0.03},
-                {"B_HEADANGLE", Angle, &A::f_TetiereAngle},
-                {"B_HEADTWIST", Angle, &A::f_TetiereTwist},
-                {"B_TACKMARGIN", LargeLength, &A::f_MargeAmure},
-                {"B_HEADMARGIN", LargeLength, &A::f_MargeDrisse},
-                {"B_CLEWMARGIN", LargeLength, &A::f_MargeEcoute},
-                {"B_CLEWDEFINITIONMODE", Integer, &A::f_ClewDefinitionMode},
-                {"B_CLEWDEFINITIONSAILAREA", Area, &A::f_ClewDefinitionSurface},
-                {"B_CLEWDEFINITIONFOOTLENGTH", LargeLength, &A::f_ClewDefinitionFootLength},
-                {"B_CLEWDIR", Ratio, &A::f_directionEcoute},
-                {"B_CLEWANGLE", AngleRadians, &A::f_angleEcouteRad},
-                {"B_TACKREFOFFSET", LargeLength, &A::f_TackRefOffset},
-                {"B_HEADREFOFFSET", LargeLength, &A::f_HeadRefOffset},
-                {"LUFF", LargeLength, &A::f_S_LUFF},
-                {"LEECH", LargeLength, &A::f_S_LEECH},
-                {"FOOT", LargeLength, &A::f_S_FOOT},
-                {"SHEETINGANGLE", AngleRadians, &A::f_S_SheetingAngleRad},
-                {"SAILATTACHMENTS", Integer, &A::f_AsyAttachments},
-                {"SAILATTACHMENTSHEAD", Integer, &A::f_AsyAttachmentsHead},
-            },
-        .runTime =
-            {
-                {&A::f_MastRakeDegre, &B::MastRakeDegre},
-                {&A::f_MastWidth, &B::MastWidth},
-                {&A::f_J, &B::J},
-                {&A::f_I2},
-                {&A::f_J2},
-                {&A::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
-                {&A::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
-                {&A::f_WaterlineToDeckAtForestayPos, &B::WaterlineToDeckAtForestayPos},
-                {&A::f_WaterlineToDeckAtTackAttachment},
-                {&A::f_RoofHeight, &B::RoofHeight},
-            },
-        .variables =
-            {
-                {"Comment", &A::f_COMMENT},
-                {"MeasurementID", AsyText(&A::f_identificateur), nullptr, nullptr, true},
-                {"IsBoatMeasurement", &A::f_ISBOATMEASUREMENT},
-                {"IsSailMeasurement", &A::f_ISMEASUREDSAIL},
-                {"ModeIJPE", &A::f_ModeIJPE},
-                {"SailAttachments", &A::f_AsyAttachments},
-                {"SailAttachmentsHead", &A::f_AsyAttachmentsHead},
-                {"BoatMeasurement_HeadRefToMastBase", &A::f_headRefToMastBase, boat},
-                {"BoatMeasurement_TackRefToMastBase", &A::f_tackRefToMastBase, boat},
-                {"BoatMeasurement_DistanceTackTop", &A::f_distamuredrisse, boat},
-                {"BoatMeasurement_DistanceClewBlockTop", &A::f_distpouliedrisse, boat},
-                {"BoatMeasurement_DistanceclewBlockTack", &A::f_distpoulieamure, boat},
-                {"BoatMeasurement_DistanceclewBlockBoatCenterLine", &A::f_distpoulieBoatCenterLine, boat},
-                {"BoatMeasurement_HeadLength", &A::f_TetiereLongueur},
-                {"BoatMeasurement_HeadAngle", &A::f_TetiereAngle},
-                {"BoatMeasurement_HeadTwist", &A::f_TetiereTwist},
-                {"BoatMeasurement_TackMargin", &A::f_MargeAmure, boat},
-                {"BoatMeasurement_HeadMargin", &A::f_MargeDrisse, boat},
-                {"BoatMeasurement_ClewMargin", &A::f_MargeEcoute, boat},
-                {"BoatMeasurement_ClewDefinitionMode", &A::f_ClewDefinitionMode, boat},
-                {"BoatMeasurement_ClewDefinitionSailArea", &A::f_ClewDefinitionSurface,
-                 [](const A& p_sheet) {
-                     return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 0;
-                 }},
-                {"BoatMeasurement_ClewDefinitionFootLength", &A::f_ClewDefinitionFootLength,
-                 [](const A& p_sheet) {
-                     return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 1;
-                 }},
-                {"BoatMeasurement_ClewVerticalDirection", &A::f_directionEcoute, boat},
-                {"BoatMeasurement_ClewLateralAngle", &A::f_angleEcouteRad, boat, &sheet_degrees},
-                {"BoatMeasurement_TackRefOffset", &A::f_TackRefOffset, boat},
-                {"BoatMeasurement_HeadRefOffset", &A::f_HeadRefOffset, boat},
-                {"SailMeasurement_Luff", &A::f_S_LUFF, sail},
-                {"SailMeasurement_Leech", &A::f_S_LEECH, sail},
-                {"SailMeasurement_Foot", &A::f_S_FOOT, sail},
-                {"SailMeasurement_SheetingAngle", &A::f_S_SheetingAngleRad, sail, &sheet_degrees},
-            },
+        .stored = sail_sheet_fields<A>({
+            {"B_HEADREFTOMASTBASE", LargeLength, &A::f_headRefToMastBase},
+            {"B_TACKREFTOMASTBASE", LargeLength, &A::f_tackRefToMastBase},
+            {"B_TACKHEADDIST", LargeLength, &A::f_distamuredrisse},
+            {"B_CLEWHEADDIST", LargeLength, &A::f_distpouliedrisse},
+            {"B_CLEWTACKDIST", LargeLength, &A::f_distpoulieamure},
+            {"B_CLEWBOATCENTERLINEDIST", LargeLength, &A::f_distpoulieBoatCenterLine},
+            {"B_HEADLENGTH", LargeLength, &A::f_TetiereLongueur, 0.03},
+            {"B_HEADANGLE", Angle, &A::f_TetiereAngle},
+            {"B_HEADTWIST", Angle, &A::f_TetiereTwist},
+            {"B_TACKMARGIN", LargeLength, &A::f_MargeAmure},
+            {"B_HEADMARGIN", LargeLength, &A::f_MargeDrisse},
+            {"B_CLEWMARGIN", LargeLength, &A::f_MargeEcoute},
+            {"B_CLEWDEFINITIONMODE", Integer, &A::f_ClewDefinitionMode},
+            {"B_CLEWDEFINITIONSAILAREA", Area, &A::f_ClewDefinitionSurface},
+            {"B_CLEWDEFINITIONFOOTLENGTH", LargeLength, &A::f_ClewDefinitionFootLength},
+            {"B_CLEWDIR", Ratio, &A::f_directionEcoute},
+            {"B_CLEWANGLE", AngleRadians, &A::f_angleEcouteRad},
+            {"B_TACKREFOFFSET", LargeLength, &A::f_TackRefOffset},
+            {"B_HEADREFOFFSET", LargeLength, &A::f_HeadRefOffset},
+            {"LUFF", LargeLength, &A::f_S_LUFF},
+            {"LEECH", LargeLength, &A::f_S_LEECH},
+            {"FOOT", LargeLength, &A::f_S_FOOT},
+            {"SHEETINGANGLE", AngleRadians, &A::f_S_SheetingAngleRad},
+            {"SAILATTACHMENTS", Integer, &A::f_AsyAttachments},
+            {"SAILATTACHMENTSHEAD", Integer, &A::f_AsyAttachmentsHead},
+        }),
+        .runTime = front_face_values<A>({
+            {&A::f_MastWidth, &B::MastWidth},
+            {&A::f_J, &B::J},
+            {&A::f_I2},
+            {&A::f_J2},
+            {&A::f_WaterlineToDeckAtForestayPos, &B::WaterlineToDeckAtForestayPos},
+            {&A::f_WaterlineToDeckAtTackAttachment},
+        }),
+        .variables = sail_sheet_variables<A>({
+            {"SailAttachments", &A::f_AsyAttachments},
+            {"SailAttachmentsHead", &A::f_AsyAttachmentsHead},
+            {"BoatMeasurement_HeadRefToMastBase", &A::f_headRefToMastBase, boat},
+            {"BoatMeasurement_TackRefToMastBase", &A::f_tackRefToMastBase, boat},
+            {"BoatMeasurement_DistanceTackTop", &A::f_distamuredrisse, boat},
+            {"BoatMeasurement_DistanceClewBlockTop", &A::f_distpouliedrisse, boat},
+            {"BoatMeasurement_DistanceclewBlockTack", &A::f_distpoulieamure, boat},
+            {"BoatMeasurement_DistanceclewBlockBoatCenterLine", &A::f_distpoulieBoatCenterLine, boat},
+            {"BoatMeasurement_HeadLength", &A::f_TetiereLongueur},
+            {"BoatMeasurement_HeadAngle", &A::f_TetiereAngle},
+            {"BoatMeasurement_HeadTwist", &A::f_TetiereTwist},
+            {"BoatMeasurement_TackMargin", &A::f_MargeAmure, boat},
+            {"BoatMeasurement_HeadMargin", &A::f_MargeDrisse, boat},
+            {"BoatMeasurement_ClewMargin", &A::f_MargeEcoute, boat},
+            {"BoatMeasurement_ClewDefinitionMode", &A::f_ClewDefinitionMode, boat},
+            {"BoatMeasurement_ClewDefinitionSailArea", &A::f_ClewDefinitionSurface,
+             [](const A& p_sheet) { return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 0; }},
+            {"BoatMeasurement_ClewDefinitionFootLength", &A::f_ClewDefinitionFootLength,
+             [](const A& p_sheet) { return asymmetric_boat(p_sheet) && p_sheet.f_ClewDefinitionMode == 1; }},
+            {"BoatMeasurement_ClewVerticalDirection", &A::f_directionEcoute, boat},
+            {"BoatMeasurement_ClewLateralAngle", &A::f_angleEcouteRad, boat, &sheet_degrees},
+            {"BoatMeasurement_TackRefOffset", &A::f_TackRefOffset, boat},
+            {"BoatMeasurement_HeadRefOffset", &A::f_HeadRefOffset, boat},
+            {"SailMeasurement_Luff", &A::f_S_LUFF, sail},
+            {"SailMeasurement_Leech", &A::f_S_LEECH, sail},
+            {"SailMeasurement_Foot", &A::f_S_FOOT, sail},
+            {"SailMeasurement_SheetingAngle", &A::f_S_SheetingAngleRad, sail, &sheet_degrees},
+        }),
     };
     return table;
 }
@@ -137,33 +129,11 @@ t_AsyLmvOD::t_AsyLmvOD() {
 }
 
 void t_AsyLmvOD::raz() {
-    f_poly3dFaceAvantMat.reset();
-    for (float* v : {&f_headRefToMastBase,
-                     &f_tackRefToMastBase,
-                     &f_distamuredrisse,
-                     &f_distpouliedrisse,
-                     &f_distpoulieamure,
-                     &f_distpoulieBoatCenterLine,
-                     &f_TetiereAngle,
-                     &f_TetiereTwist,
-                     &f_MargeAmure,
-                     &f_MargeDrisse,
-                     &f_ClewDefinitionSurface,
-                     &f_ClewDefinitionFootLength,
-                     &f_TackRefOffset,
-                     &f_HeadRefOffset,
-                     &f_S_LUFF,
-                     &f_S_LEECH,
-                     &f_S_FOOT,
-                     &f_MastRakeDegre,
-                     &f_MastWidth,
-                     &f_J,
-                     &f_I2,
-                     &f_J2,
-                     &f_WaterlineToDeckAtMastPos,
-                     &f_WaterlineToDeckAtForestayPos,
-                     &f_WaterlineToDeckAtTackAttachment,
-                     &f_RoofHeight})
+    ResetSailSheet(1);
+    for (float* v : {&f_headRefToMastBase, &f_tackRefToMastBase, &f_distamuredrisse, &f_distpouliedrisse,
+                     &f_distpoulieamure, &f_distpoulieBoatCenterLine, &f_TetiereAngle, &f_TetiereTwist,
+                     &f_MargeAmure, &f_MargeDrisse, &f_ClewDefinitionSurface, &f_ClewDefinitionFootLength,
+                     &f_TackRefOffset, &f_HeadRefOffset, &f_S_LUFF, &f_S_LEECH, &f_S_FOOT})
         *v = 0;
     f_TetiereLongueur = 0.03f;
     f_MargeEcoute = 3.8f;
@@ -171,11 +141,6 @@ void t_AsyLmvOD::raz() {
     f_directionEcoute = 0.3f;
     f_angleEcouteRad = static_cast<float>(std::numbers::pi / 6);
     f_S_SheetingAngleRad = 0.3490658f;
-    f_COMMENT.clear();
-    f_identificateur.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 1;
-    f_ModeIJPE = 0;
     f_AsyAttachments = 2;
     f_AsyAttachmentsHead = 2;
 }
@@ -184,21 +149,14 @@ void t_AsyLmvOD::raz() {
 
 void t_AsyLmvOD::KeepBoatValues(const SheetBoatValues& p_boat) {
     SheetKind::KeepBoatValues(p_boat);
-    switch (f_AsyAttachments) {
-    case 0:
-        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtForestayPos;
-        f_J2 = p_boat.J;
-        break;
-    case 1:
-        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtInnerstayPos;
-        f_J2 = p_boat.J1;
-        break;
-    default:
-        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtBowspritPos;
-        f_J2 = p_boat.J2;
-        break;
-    }
-    f_I2 = f_AsyAttachmentsHead == 0 ? p_boat.I : f_AsyAttachmentsHead == 1 ? p_boat.I1 : p_boat.I2;
+    // An attachment out of range is the bowsprit's (I2 for the head).
+    const auto stay = [](int32_t p_attachment) {
+        return p_attachment == 0 || p_attachment == 1 ? p_attachment : 2;
+    };
+    const SheetBoatValues::Stay tack = p_boat.StayOf(stay(f_AsyAttachments));
+    f_WaterlineToDeckAtTackAttachment = tack.WaterlineToDeck;
+    f_J2 = tack.J;
+    f_I2 = p_boat.StayOf(stay(f_AsyAttachmentsHead)).I;
     if (f_I2 < 0.001f && p_boat.I > 0.001f)
         f_I2 = p_boat.I;
     if (f_J2 < 0.001f && p_boat.J > 0.001f) {
@@ -230,10 +188,7 @@ t_sailEdgesMeasurements t_AsyLmvOD::getSailEdgesMeasurements() const {
 void t_AsyLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
     p_dest.Clear();
     p_dest.Add("Commentaire : " + f_COMMENT);
-    p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-    p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
-    p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
-    p_dest.Add("MeasurementID : " + f_identificateur);
+    add_flag_summary(p_dest, *this);
 }
 
 void t_AsyLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
@@ -241,24 +196,12 @@ void t_AsyLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm*
     t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
     if (!p_AppProject)
         return;
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    t_AppReponseList& answers = p_AppProject->f_AppReponseList;
-    int32_t code = 0;
-    const auto asy = [&](const char* p_question, float& pv_value) {
-        answers.FillWithReponseAsFloat("Asy", p_question, code, p_AppForm, p_AppForm2, pv_value);
-    };
-    f_COMMENT = answers.FindReponseAsText("Asy", "Asy_Comments", code, p_AppForm, p_AppForm2);
-    asy("Asy_HeadRefToMastBase", f_headRefToMastBase);
-    asy("Asy_TackRefToMastBase", f_tackRefToMastBase);
-    asy("Asy_TackAttachToHeadAttach", f_distamuredrisse);
-    asy("Asy_HeadAttachToClewAttach", f_distpouliedrisse);
-    asy("Asy_TackAttachToClewAttach", f_distpoulieamure);
-    asy("Asy_ClewAttachToCenterLine", f_distpoulieBoatCenterLine);
+    SetMeasuredOnBoat();
+    AppFormAnswers asy(*p_AppProject, "Asy", p_AppForm, p_AppForm2);
+    f_COMMENT = asy.Text("Asy_Comments");
+    for (const auto& [question, field] : kAsyAnswers)
+        asy.Number(question, this->*field);
     f_TetiereLongueur = 0.03f;
-    asy("Asy_TackRefOffset", f_TackRefOffset);
-    asy("Asy_HeadRefOffset", f_HeadRefOffset);
     f_ClewDefinitionMode = 0;
     f_ClewDefinitionSurface = 0;
     f_ClewDefinitionFootLength = 0;
@@ -296,11 +239,8 @@ void t_AsyLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList
         add_tube(p_stringList, tube);
     };
     const auto positioning = [&](const std::string& p_head, const std::string& p_numbers) {
-        add_positioning_start(p_stringList, p_ident);
-        p_stringList.Add("description=(AsyTackAnc, " + p_head + ", AsyClewAnc, " + p_numbers + ", , , )");
-        p_stringList.Add("]");
-        p_stringList.Add("}");
-        p_stringList.Add("");
+        add_positioning(p_stringList, p_ident,
+                        "description=(AsyTackAnc, " + p_head + ", AsyClewAnc, " + p_numbers + ", , , )");
     };
 
     if (f_ISBOATMEASUREMENT != 1) {

@@ -64,19 +64,13 @@ bool gaff_peak_on_spheres(const t_vect3& p_centre, float p_radius, const t_vect3
 
 const SheetTable<t_GaffGenOD>& t_GaffGenOD::Table() {
     using G = t_GaffGenOD;
-    using B = SheetBoatValues;
     using enum SheetValueKind;
     constexpr SheetFieldRead strict = SheetFieldRead::Strict;
     const auto boat = &gaff_boat;
     const auto sail = &gaff_sail;
     static const SheetTable<G> table = {
-        .stored =
+        .stored = sail_sheet_fields<G>(
             {
-                {"ISBOATMEASUREMENT", Integer, &G::f_ISBOATMEASUREMENT, 0, strict},
-                {"ISMEASUREDSAIL", Integer, &G::f_ISMEASUREDSAIL, 0, strict},
-                {"COMMENT", Text, &G::f_COMMENT},
-                {"ModeIJPE", Integer, &G::f_ModeIJPE},
-                {"identificateur", Text, GaffText(&G::f_identificateur)},
                 {"B_LuffStraightLength", LargeLength, &G::f_B_LuffStraightLength, 0, strict},
                 {"B_FootStraightLength", LargeLength, &G::f_B_FootStraightLength, 0, strict},
                 {"B_BoomAngleVsHoriz", Angle, &G::f_B_BoomAngleVsVertDeg, 0, strict},
@@ -93,58 +87,42 @@ const SheetTable<t_GaffGenOD>& t_GaffGenOD::Table() {
                 {"S_HEAD", LargeLength, &G::f_S_HEAD, 0, strict},
                 {"S_HEADTWIST", AngleRadians, &G::f_S_HEADTWIST, 0, strict},
             },
-        .runTime =
-            {
-                {&G::f_BASRoof, &B::BASRoof},
-                {&G::f_RoofHeight, &B::RoofHeight},
-                {&G::f_MastRakeDegre, &B::MastRakeDegre},
-                {&G::f_MastWidth, &B::MastWidth},
-                {&G::f_poly3dFaceArriereMat, &B::poly3dFaceArriereMat},
-                {&G::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
-                {&G::f_WaterlineToDeckAtStern, &B::WaterlineToDeckAtStern},
-                {&G::f_MastBend, &B::MastBend},
-                {&G::f_MastBendPos, &B::MastBendPos},
-            },
-        .variables =
-            {
-                {"Comment", &G::f_COMMENT},
-                {"MeasurementID", GaffText(&G::f_identificateur), nullptr, nullptr, true},
-                {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
-                {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
-                {"ModeIJPE", &G::f_ModeIJPE},
-                {"BoatMeasurement_TackToThroat", &G::f_B_LuffStraightLength, boat},
-                {"BoatMeasurement_TackToClew", &G::f_B_FootStraightLength, boat},
-                {"BoatMeasurement_BoomAngle", &G::f_B_BoomAngleVsVertDeg,
-                 [](const G& p_sheet) {
-                     return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_ClewThroatStraightLength);
-                 }},
-                {"BoatMeasurement_ClewToThroat", &G::f_B_ClewThroatStraightLength,
-                 [](const G& p_sheet) {
-                     return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_ClewThroatStraightLength);
-                 }},
-                {"BoatMeasurement_GaffTwist", &G::f_B_HeadTwistDeg, boat},
-                {"BoatMeasurement_ThroatToPeak", &G::f_B_HeadStraightLength, boat},
-                {"BoatMeasurement_GaffAngle", &G::f_B_HeadAngleVsVertDeg,
-                 [](const G& p_sheet) {
-                     return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_LeechStraightLength) &&
-                            !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
-                 }},
-                {"BoatMeasurement_ClewToPeak", &G::f_B_LeechStraightLength,
-                 [](const G& p_sheet) {
-                     return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_LeechStraightLength) &&
-                            !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
-                 }},
-                {"BoatMeasurement_TackToPeak", &G::f_B_TackToPeakStraightLength,
-                 [](const G& p_sheet) {
-                     return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_TackToPeakStraightLength);
-                 }},
-                {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
-                {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
-                {"SailMeasurement_ClewThroat", &G::f_S_CLEWTHROAT, sail},
-                {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
-                {"SailMeasurement_Head", &G::f_S_HEAD, sail},
-                {"SailMeasurement_HeadTwist", &G::f_S_HEADTWIST, sail},
-            },
+            strict),
+        .runTime = back_face_values<G>({}),
+        .variables = sail_sheet_variables<G>({
+            {"BoatMeasurement_TackToThroat", &G::f_B_LuffStraightLength, boat},
+            {"BoatMeasurement_TackToClew", &G::f_B_FootStraightLength, boat},
+            {"BoatMeasurement_BoomAngle", &G::f_B_BoomAngleVsVertDeg,
+             [](const G& p_sheet) {
+                 return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_ClewThroatStraightLength);
+             }},
+            {"BoatMeasurement_ClewToThroat", &G::f_B_ClewThroatStraightLength,
+             [](const G& p_sheet) {
+                 return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_ClewThroatStraightLength);
+             }},
+            {"BoatMeasurement_GaffTwist", &G::f_B_HeadTwistDeg, boat},
+            {"BoatMeasurement_ThroatToPeak", &G::f_B_HeadStraightLength, boat},
+            {"BoatMeasurement_GaffAngle", &G::f_B_HeadAngleVsVertDeg,
+             [](const G& p_sheet) {
+                 return gaff_boat(p_sheet) && !gaff_given(p_sheet.f_B_LeechStraightLength) &&
+                        !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+             }},
+            {"BoatMeasurement_ClewToPeak", &G::f_B_LeechStraightLength,
+             [](const G& p_sheet) {
+                 return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_LeechStraightLength) &&
+                        !gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+             }},
+            {"BoatMeasurement_TackToPeak", &G::f_B_TackToPeakStraightLength,
+             [](const G& p_sheet) {
+                 return gaff_boat(p_sheet) && gaff_given(p_sheet.f_B_TackToPeakStraightLength);
+             }},
+            {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+            {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
+            {"SailMeasurement_ClewThroat", &G::f_S_CLEWTHROAT, sail},
+            {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+            {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+            {"SailMeasurement_HeadTwist", &G::f_S_HEADTWIST, sail},
+        }),
     };
     return table;
 }
@@ -155,33 +133,11 @@ t_GaffGenOD::t_GaffGenOD() {
 }
 
 void t_GaffGenOD::raz() {
-    f_poly3dFaceArriereMat.reset();
-    f_COMMENT.clear();
-    f_identificateur.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    for (float* v : {&f_B_LuffStraightLength,
-                     &f_B_FootStraightLength,
-                     &f_B_ClewThroatStraightLength,
-                     &f_B_HeadTwistDeg,
-                     &f_B_HeadStraightLength,
-                     &f_B_LeechStraightLength,
-                     &f_B_TackToPeakStraightLength,
-                     &f_S_LUFF,
-                     &f_S_FOOT,
-                     &f_S_CLEWTHROAT,
-                     &f_S_LEECH,
-                     &f_S_HEAD,
-                     &f_S_HEADTWIST,
-                     &f_BASRoof,
-                     &f_RoofHeight,
-                     &f_MastRakeDegre,
-                     &f_MastWidth,
-                     &f_WaterlineToDeckAtMastPos,
-                     &f_WaterlineToDeckAtStern,
-                     &f_MastBend,
-                     &f_MastBendPos})
+    ResetSailSheet(0);
+    for (float* v :
+         {&f_B_LuffStraightLength, &f_B_FootStraightLength, &f_B_ClewThroatStraightLength, &f_B_HeadTwistDeg,
+          &f_B_HeadStraightLength, &f_B_LeechStraightLength, &f_B_TackToPeakStraightLength, &f_S_LUFF,
+          &f_S_FOOT, &f_S_CLEWTHROAT, &f_S_LEECH, &f_S_HEAD, &f_S_HEADTWIST})
         *v = 0;
     f_B_BoomAngleVsVertDeg = 100000;
     f_B_HeadAngleVsVertDeg = 100000;
@@ -248,9 +204,7 @@ void t_GaffGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
 void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                                      const t_AppForm* p_AppForm2) {
     t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
+    SetMeasuredOnBoat();
 }
 
 // ---- corners and rig lines ------------------------------------------------------------------------
@@ -335,13 +289,10 @@ void t_GaffGenOD::SaveToDES(const std::string& p_ident, TStringList& p_stringLis
     gaff.endPointName = "PeakAnc";
     add_tube(p_stringList, gaff);
     const std::string z = "," + float_to_text(0.0);
-    add_positioning_start(p_stringList, p_ident);
-    p_stringList.Add("description=(MAST_TackAnc, MAST_GaffAnc, BOOM_ClewAnc," + float_to_text(H) + z + z + z +
-                     z + z + z + z + ", , , " + z + ", " + z + z + z + z + ", " + "Gaff" + ", PeakAnc" + z +
-                     z + z + z + ",1" + ")");
-    p_stringList.Add("]");
-    p_stringList.Add("}");
-    p_stringList.Add("");
+    add_positioning(p_stringList, p_ident,
+                    "description=(MAST_TackAnc, MAST_GaffAnc, BOOM_ClewAnc," + float_to_text(H) + z + z + z +
+                        z + z + z + z + ", , , " + z + ", " + z + z + z + z + ", " + "Gaff" + ", PeakAnc" +
+                        z + z + z + z + ",1" + ")");
 }
 
 } // namespace tv

@@ -1,10 +1,10 @@
 #include "measurement/genoa_sheet.h"
 
 #include "boat/positioning/tri_ancrages.h"
-#include "boat/project/mobile_project.h"
 #include "foundation/circles.h"
 #include "foundation/scalar.h"
 #include "foundation/units.h"
+#include "measurement/app_answers.h"
 #include "measurement/sail_order.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
@@ -18,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace tv {
@@ -138,6 +139,24 @@ private:
     double f_size;
 };
 
+// The answers of a mobile measurement project that give the sheet's own values.
+constexpr std::pair<const char*, float t_GeLmvOD::*> kGenoaAnswers[] = {
+    {"Genoa_MaxHoistToTack", &t_GeLmvOD::f_B_TopToTackPtLuffMax},
+    {"Genoa_MaxHoistToFrontTrack", &t_GeLmvOD::f_B_TOPROLLERFWD},
+    {"Genoa_MaxHoistToAftTrack", &t_GeLmvOD::f_B_TOPROLLERAFT},
+    {"Genoa_MaxHoistToChainplates", &t_GeLmvOD::f_B_TOPCHAINPLATES},
+    {"Genoa_TackToFrontTrack", &t_GeLmvOD::f_B_TACKROLLERFWD},
+    {"Genoa_TackToAftTrack", &t_GeLmvOD::f_B_TACKROLLERAFT},
+    {"Genoa_TackToMastFwd", &t_GeLmvOD::f_B_TACKTOMASTFWD},
+    {"Genoa_TackToChainplates", &t_GeLmvOD::f_B_TACKCHAINPLATES},
+    {"Genoa_BoatAxisToFrontTrack", &t_GeLmvOD::f_B_CENTERLINEROLLERFWD},
+    {"Genoa_BoatAxisToAftTrack", &t_GeLmvOD::f_B_CENTERLINEROLLERAFT},
+    {"Genoa_TackSet", &t_GeLmvOD::f_B_TackPtToForestayDeckInter},
+    {"Genoa_MaxHoistToForestayMastAttachment", &t_GeLmvOD::f_B_HOUNDTOPDISTANCE},
+    {"Genoa_DistRollerToFrontTrack", &t_GeLmvOD::f_B_ClewDefDistanceRollerToRollerFwd},
+    {"Genoa_DistRollerToClew", &t_GeLmvOD::f_B_ClewDefClewMargin},
+};
+
 } // namespace
 
 // The clew search's working values are not copied.
@@ -151,168 +170,164 @@ const SheetTable<t_GeLmvOD>& t_GeLmvOD::Table() {
     const auto clewMode0 = [](const G& p_sheet) {
         return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 0;
     };
-    static const SheetTable<G> table = {
-        .stored =
+    static const SheetTable<G>
+        table =
             {
-                {"ISBOATMEASUREMENT", Integer, &G::f_ISBOATMEASUREMENT},
-                {"ISMEASUREDSAIL", Integer, &G::f_ISMEASUREDSAIL},
-                {"COMMENT", Text, &G::f_COMMENT},
-                {"ModeIJPE", Integer, &G::f_ModeIJPE},
-                {"identificateur", Text, GeText(&G::f_identificateur)},
-                {"B_DistanceMaxHoistToTackReference", LargeLength, &G::f_B_TopToTackPtLuffMax},
-                {"B_DistanceTackToForestayDeckInt", LargeLength, &G::f_B_TackPtToForestayDeckInter},
-                {"B_TACKMARGIN", LargeLength, &G::f_B_TACKMARGIN},
-                {"B_HEADMARGIN", LargeLength, &G::f_B_HEADMARGIN},
-                {"B_TOPROLLERAFT", LargeLength, &G::f_B_TOPROLLERAFT},
-                {"B_TOPROLLERFWD", LargeLength, &G::f_B_TOPROLLERFWD},
-                {"B_TOPCHAINPLATES", LargeLength, &G::f_B_TOPCHAINPLATES},
-                {"B_TOPMASTSTEPROOF", LargeLength, &G::f_B_TOPMASTSTEPROOF, -1},
-                {"B_TACKREFMODE", Integer, &G::f_B_TACKREFMODE},
-                {"B_TACKROLLERAFT", LargeLength, &G::f_B_TACKROLLERAFT},
-                {"B_TACKROLLERFWD", LargeLength, &G::f_B_TACKROLLERFWD},
-                {"B_TACKTOMASTFWD", LargeLength, &G::f_B_TACKTOMASTFWD},
-                {"B_TACKCHAINPLATES", LargeLength, &G::f_B_TACKCHAINPLATES},
-                {"B_CENTERLINEROLLERAFT", LargeLength, &G::f_B_CENTERLINEROLLERAFT},
-                {"B_CENTERLINEROLLERFWD", LargeLength, &G::f_B_CENTERLINEROLLERFWD},
-                {"B_HOUNDTOPDISTANCE", LargeLength, &G::f_B_HOUNDTOPDISTANCE},
-                {"B_SHEETINGANGLE", Angle, &G::f_B_SHEETINGANGLE},
-                {"B_BarberAndInHauler", Flag, &G::f_B_BarberAndInHauler},
-                {"B_ClewDefMode", Integer, &G::f_B_ClewDefMode},
-                {"B_ClewDefDistanceRollerToRollerFwd", LargeLength, &G::f_B_ClewDefDistanceRollerToRollerFwd},
-                {"B_ClewDefClewMargin", LargeLength, &G::f_B_ClewDefClewMargin},
-                {"B_ClewDefFoot", LargeLength, &G::f_B_ClewDefFoot, -1},
-                {"B_ClewDefLP", LargeLength, &G::f_B_ClewDefLP},
-                {"B_ClewDefClewHeight", LargeLength, &G::f_B_ClewDefClewHeight},
-                {"B_ClewDefSheetDir", Ratio, &G::f_B_ClewDefSheetDir, 0.4},
-                {"B_ClewDefSheetDirLat", Number, &G::f_B_ClewDefSheetDirLatDeg, 15},
-                {"B_ClewAttachmentType", Integer, &G::f_B_ClewAttachmentType},
-                {"B_HEAD", LargeLength, &G::f_B_HEAD, 0.01},
-                // Lengths by the block method; the ring method keeps V and S as angles in radians.
-                {"B_BarberBlockPosL", LargeLength, &G::f_B_BarberBlockPosL, -999},
-                {"B_BarberBlockPosV", LargeLength, &G::f_B_BarberBlockPosV, -999},
-                {"B_BarberBlockPosS", LargeLength, &G::f_B_BarberBlockPosS, -999},
-                {"B_InhaulerAncPosL", LargeLength, &G::f_B_InhaulerAncPosL, -999},
-                {"B_InhaulerAncPosV", LargeLength, &G::f_B_InhaulerAncPosV, -999},
-                {"B_InhaulerAncPosS", LargeLength, &G::f_B_InhaulerAncPosS, -999},
-                {"B_WinchPosL", LargeLength, &G::f_B_WinchPosL, -999},
-                {"B_WinchPosV", LargeLength, &G::f_B_WinchPosV, -999},
-                {"B_WinchPosS", LargeLength, &G::f_B_WinchPosS, -999},
-                {"B_BarberBlockInHaulerAndWinchPosS_fromCenterline", Flag,
-                 &G::f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline},
-                {"B_BarberRingMeasurementMethod", Integer, &G::f_B_BarberRingMeasurementMethod},
-                {"B_BarberCarPos", LargeLength, &G::f_B_BarberCarPos, -999},
-                {"LUFF", LargeLength, &G::f_S_LUFF},
-                {"LEECH", LargeLength, &G::f_S_LEECH},
-                {"FOOT", LargeLength, &G::f_S_FOOT},
-                {"LPSAIL", LargeLength, &G::f_S_LPSAIL},
-                // Per cent of J.
-                {"OVERLAP", Number, &G::f_S_OVERLAP},
-                {"TACKSET", LargeLength, &G::f_S_TACKSET},
-                {"S_HEAD", LargeLength, &G::f_S_HEAD, 0.01},
-                {"S_FOOTANGLE", Number, &G::f_S_FOOTANGLE, 15},
-                {"S_LEECHROACHCAMBER", LargeLength, &G::f_BS_LEECHROACHCAMBER},
-                {"S_LEECHROACHCAMBERPOS", LargeLength, &G::f_BS_LEECHROACHCAMBERPOS},
-                {"M_LUFF", LargeLength, &G::f_M_LUFF},
-                {"M_LP", LargeLength, &G::f_M_LP},
-                {"M_HEAD_88", LargeLength, &G::f_M_HEAD_88},
-                {"M_78", LargeLength, &G::f_M_78},
-                {"M_34", LargeLength, &G::f_M_34},
-                {"M_12", LargeLength, &G::f_M_12},
-                {"M_14", LargeLength, &G::f_M_14},
-                {"SAILATTACHMENTS", Integer, &G::f_GenoaAttachments},
-                {"USEBOATMEASUREMENTSFORSAILATTACHMENTS", Flag,
-                 &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
-            },
-        .runTime =
-            {
-                {&G::f_AncAmure},
-                {&G::f_AncDrisse},
-                {&G::f_AncRailAv},
-                {&G::f_AncRailArr},
-                {&G::f_MastRakeDegre, &B::MastRakeDegre},
-                {&G::f_I},
-                {&G::f_J},
-                {&G::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
-                {&G::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
-                {&G::f_WaterlineToDeckAtTackAttachment},
-                {&G::f_RoofHeight, &B::RoofHeight},
-                {&G::f_ChainPlatesDistance, &B::ChainPlatesDistance},
-                {&G::f_B_TACKREFMODE_letUserChoose},
-                {&G::f_B_ForestayDeckAttachmentHeight},
-                {&G::f_TetiereAngle},
-                {&G::f_TetiereTwist},
-            },
-        .variables =
-            {
-                {"Comment", &G::f_COMMENT},
-                {"MeasurementID", GeText(&G::f_identificateur), nullptr, nullptr, true},
-                {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
-                {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
-                {"ModeIJPE", &G::f_ModeIJPE},
-                {"BoatMeasurement_DistanceMaxHoistToTackPt", &G::f_B_TopToTackPtLuffMax, boat},
-                {"BoatMeasurement_DistanceTackPtToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter, boat},
-                {"BoatMeasurement_TackMargin", &G::f_B_TACKMARGIN, boat},
-                {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
-                {"BoatMeasurement_DistanceTopFrontTrack", &G::f_B_TOPROLLERFWD, boat},
-                {"BoatMeasurement_DistanceTopAftTrack", &G::f_B_TOPROLLERAFT, boat},
-                {"BoatMeasurement_DistanceTopToChainplates", &G::f_B_TOPCHAINPLATES, boat},
-                {"BoatMeasurement_DistanceTopToMastStepRoof", &G::f_B_TOPMASTSTEPROOF, boat},
-                {"BoatMeasurement_TackRefMode", &G::f_B_TACKREFMODE, boat},
-                {"BoatMeasurement_DistanceTackFrontTrack", &G::f_B_TACKROLLERFWD, boat},
-                {"BoatMeasurement_DistanceTackAftTrack", &G::f_B_TACKROLLERAFT, boat},
-                {"BoatMeasurement_DistanceTackToMastFwd", &G::f_B_TACKTOMASTFWD, boat},
-                {"BoatMeasurement_DistanceTackToChainplates", &G::f_B_TACKCHAINPLATES, boat},
-                {"BoatMeasurement_DistanceBoatAxisFrontTrack", &G::f_B_CENTERLINEROLLERFWD, boat},
-                {"BoatMeasurement_DistanceBoatAxisAftTrack", &G::f_B_CENTERLINEROLLERAFT, boat},
-                {"BoatMeasurement_HoundTopDistance", &G::f_B_HOUNDTOPDISTANCE, boat},
-                {"BoatMeasurement_BarberAndInHauler", &G::f_B_BarberAndInHauler, boat},
-                {"BoatMeasurement_ClewDefinition_Mode", &G::f_B_ClewDefMode, boat},
-                {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack",
-                 &G::f_B_ClewDefDistanceRollerToRollerFwd, clewMode0},
-                {"BoatMeasurement_ClewDefinition_ClewMargin", &G::f_B_ClewDefClewMargin, clewMode0},
-                {"BoatMeasurement_ClewDefinition_Foot", &G::f_B_ClewDefFoot,
-                 [](const G& p_sheet) {
-                     return genoa_boat(p_sheet) &&
-                            (p_sheet.f_B_ClewDefMode == 1 || p_sheet.f_B_ClewDefMode == 3);
-                 }},
-                {"BoatMeasurement_ClewDefinition_LP", &G::f_B_ClewDefLP,
-                 [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 2; }},
-                {"BoatMeasurement_ClewDefinition_ClewHeight", &G::f_B_ClewDefClewHeight,
-                 [](const G& p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode != 0; }},
-                {"BoatMeasurement_ClewDefinition_SheetDir", &G::f_B_ClewDefSheetDir, boat},
-                {"BoatMeasurement_ClewDefinition_SheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, boat},
-                {"BoatMeasurement_ClewAttachmentType", &G::f_B_ClewAttachmentType, boat},
-                {"BoatMeasurement_Head", &G::f_B_HEAD, boat},
-                {"BoatMeasurement_BarberBlockPosL", &G::f_B_BarberBlockPosL, boat},
-                {"BoatMeasurement_BarberBlockPosV", &G::f_B_BarberBlockPosV, boat},
-                {"BoatMeasurement_BarberBlockPosS", &G::f_B_BarberBlockPosS, boat},
-                {"BoatMeasurement_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, boat},
-                {"BoatMeasurement_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, boat},
-                {"BoatMeasurement_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, boat},
-                {"BoatMeasurement_WinchPosL", &G::f_B_WinchPosL, boat},
-                {"BoatMeasurement_WinchPosV", &G::f_B_WinchPosV, boat},
-                {"BoatMeasurement_WinchPosS", &G::f_B_WinchPosS, boat},
-                {"BoatMeasurement_BarberCarPos", &G::f_B_BarberCarPos, boat},
-                {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
-                {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
-                {"SailMeasurement_Foot", &G::f_S_FOOT,
-                 [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_FOOT >= 0; }},
-                {"SailMeasurement_LP", &G::f_S_LPSAIL,
-                 [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_LPSAIL >= 0; }},
-                // The overlap is kept in per cent of J and given as a ratio.
-                {"SailMeasurement_OVERLAP", &G::f_S_OVERLAP,
-                 [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_OVERLAP >= 0; },
-                 [](double p_percent) { return p_percent / 100; }},
-                {"SailMeasurement_TACKSET", &G::f_S_TACKSET, sail},
-                {"SailMeasurement_Head", &G::f_S_HEAD, sail},
-                {"SailMeasurement_FootAngle", &G::f_S_FOOTANGLE, sail},
-                {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
-                {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
-                {"SailAttachments", &G::f_GenoaAttachments},
-                {"UseBoatMeasurementsForSailAttachmentsPosition",
-                 &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
-            },
-    };
+                .stored = sail_sheet_fields<G>({
+                    {"B_DistanceMaxHoistToTackReference", LargeLength, &G::f_B_TopToTackPtLuffMax},
+                    {"B_DistanceTackToForestayDeckInt", LargeLength, &G::f_B_TackPtToForestayDeckInter},
+                    {"B_TACKMARGIN", LargeLength, &G::f_B_TACKMARGIN},
+                    {"B_HEADMARGIN", LargeLength, &G::f_B_HEADMARGIN},
+                    {"B_TOPROLLERAFT", LargeLength, &G::f_B_TOPROLLERAFT},
+                    {"B_TOPROLLERFWD", LargeLength, &G::f_B_TOPROLLERFWD},
+                    {"B_TOPCHAINPLATES", LargeLength, &G::f_B_TOPCHAINPLATES},
+                    {"B_TOPMASTSTEPROOF", LargeLength, &G::f_B_TOPMASTSTEPROOF, -1},
+                    {"B_TACKREFMODE", Integer, &G::f_B_TACKREFMODE},
+                    {"B_TACKROLLERAFT", LargeLength, &G::f_B_TACKROLLERAFT},
+                    {"B_TACKROLLERFWD", LargeLength, &G::f_B_TACKROLLERFWD},
+                    {"B_TACKTOMASTFWD", LargeLength, &G::f_B_TACKTOMASTFWD},
+                    {"B_TACKCHAINPLATES", LargeLength, &G::f_B_TACKCHAINPLATES},
+                    {"B_CENTERLINEROLLERAFT", LargeLength, &G::f_B_CENTERLINEROLLERAFT},
+                    {"B_CENTERLINEROLLERFWD", LargeLength, &G::f_B_CENTERLINEROLLERFWD},
+                    {"B_HOUNDTOPDISTANCE", LargeLength, &G::f_B_HOUNDTOPDISTANCE},
+                    {"B_SHEETINGANGLE", Angle, &G::f_B_SHEETINGANGLE},
+                    {"B_BarberAndInHauler", Flag, &G::f_B_BarberAndInHauler},
+                    {"B_ClewDefMode", Integer, &G::f_B_ClewDefMode},
+                    {"B_ClewDefDistanceRollerToRollerFwd", LargeLength,
+                     &G::f_B_ClewDefDistanceRollerToRollerFwd},
+                    {"B_ClewDefClewMargin", LargeLength, &G::f_B_ClewDefClewMargin},
+                    {"B_ClewDefFoot", LargeLength, &G::f_B_ClewDefFoot, -1},
+                    {"B_ClewDefLP", LargeLength, &G::f_B_ClewDefLP},
+                    {"B_ClewDefClewHeight", LargeLength, &G::f_B_ClewDefClewHeight},
+                    {"B_ClewDefSheetDir", Ratio, &G::f_B_ClewDefSheetDir, 0.4},
+                    {"B_ClewDefSheetDirLat", Number, &G::f_B_ClewDefSheetDirLatDeg, 15},
+                    {"B_ClewAttachmentType", Integer, &G::f_B_ClewAttachmentType},
+                    {"B_HEAD", LargeLength, &G::f_B_HEAD, 0.01},
+                    // Lengths by the block method; the ring method keeps V and S as angles in radians.
+                    {"B_BarberBlockPosL", LargeLength, &G::f_B_BarberBlockPosL, -999},
+                    {"B_BarberBlockPosV", LargeLength, &G::f_B_BarberBlockPosV, -999},
+                    {"B_BarberBlockPosS", LargeLength, &G::f_B_BarberBlockPosS, -999},
+                    {"B_InhaulerAncPosL", LargeLength, &G::f_B_InhaulerAncPosL, -999},
+                    {"B_InhaulerAncPosV", LargeLength, &G::f_B_InhaulerAncPosV, -999},
+                    {"B_InhaulerAncPosS", LargeLength, &G::f_B_InhaulerAncPosS, -999},
+                    {"B_WinchPosL", LargeLength, &G::f_B_WinchPosL, -999},
+                    {"B_WinchPosV", LargeLength, &G::f_B_WinchPosV, -999},
+                    {"B_WinchPosS", LargeLength, &G::f_B_WinchPosS, -999},
+                    {"B_BarberBlockInHaulerAndWinchPosS_fromCenterline", Flag,
+                     &G::f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline},
+                    {"B_BarberRingMeasurementMethod", Integer, &G::f_B_BarberRingMeasurementMethod},
+                    {"B_BarberCarPos", LargeLength, &G::f_B_BarberCarPos, -999},
+                    {"LUFF", LargeLength, &G::f_S_LUFF},
+                    {"LEECH", LargeLength, &G::f_S_LEECH},
+                    {"FOOT", LargeLength, &G::f_S_FOOT},
+                    {"LPSAIL", LargeLength, &G::f_S_LPSAIL},
+                    // Per cent of J.
+                    {"OVERLAP", Number, &G::f_S_OVERLAP},
+                    {"TACKSET", LargeLength, &G::f_S_TACKSET},
+                    {"S_HEAD", LargeLength, &G::f_S_HEAD, 0.01},
+                    {"S_FOOTANGLE", Number, &G::f_S_FOOTANGLE, 15},
+                    {"S_LEECHROACHCAMBER", LargeLength, &G::f_BS_LEECHROACHCAMBER},
+                    {"S_LEECHROACHCAMBERPOS", LargeLength, &G::f_BS_LEECHROACHCAMBERPOS},
+                    {"M_LUFF", LargeLength, &G::f_M_LUFF},
+                    {"M_LP", LargeLength, &G::f_M_LP},
+                    {"M_HEAD_88", LargeLength, &G::f_M_HEAD_88},
+                    {"M_78", LargeLength, &G::f_M_78},
+                    {"M_34", LargeLength, &G::f_M_34},
+                    {"M_12", LargeLength, &G::f_M_12},
+                    {"M_14", LargeLength, &G::f_M_14},
+                    {"SAILATTACHMENTS", Integer, &G::f_GenoaAttachments},
+                    {"USEBOATMEASUREMENTSFORSAILATTACHMENTS", Flag,
+                     &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
+                }),
+                .runTime =
+                    front_face_values<G>(
+                        {
+                            {&G::f_AncAmure},
+                            {&G::f_AncDrisse},
+                            {&G::f_AncRailAv},
+                            {&G::f_AncRailArr},
+                            {&G::f_I},
+                            {&G::f_J},
+                            {&G::f_WaterlineToDeckAtTackAttachment},
+                            {&G::f_ChainPlatesDistance, &B::ChainPlatesDistance},
+                            {&G::f_B_TACKREFMODE_letUserChoose},
+                            {&G::f_B_ForestayDeckAttachmentHeight},
+                            {&G::f_TetiereAngle},
+                            {&G::f_TetiereTwist},
+                        }),
+                .variables =
+                    sail_sheet_variables<G>(
+                        {
+                            {"BoatMeasurement_DistanceMaxHoistToTackPt", &G::f_B_TopToTackPtLuffMax, boat},
+                            {"BoatMeasurement_DistanceTackPtToForestayDeckInt",
+                             &G::f_B_TackPtToForestayDeckInter, boat},
+                            {"BoatMeasurement_TackMargin", &G::f_B_TACKMARGIN, boat},
+                            {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
+                            {"BoatMeasurement_DistanceTopFrontTrack", &G::f_B_TOPROLLERFWD, boat},
+                            {"BoatMeasurement_DistanceTopAftTrack", &G::f_B_TOPROLLERAFT, boat},
+                            {"BoatMeasurement_DistanceTopToChainplates", &G::f_B_TOPCHAINPLATES, boat},
+                            {"BoatMeasurement_DistanceTopToMastStepRoof", &G::f_B_TOPMASTSTEPROOF, boat},
+                            {"BoatMeasurement_TackRefMode", &G::f_B_TACKREFMODE, boat},
+                            {"BoatMeasurement_DistanceTackFrontTrack", &G::f_B_TACKROLLERFWD, boat},
+                            {"BoatMeasurement_DistanceTackAftTrack", &G::f_B_TACKROLLERAFT, boat},
+                            {"BoatMeasurement_DistanceTackToMastFwd", &G::f_B_TACKTOMASTFWD, boat},
+                            {"BoatMeasurement_DistanceTackToChainplates", &G::f_B_TACKCHAINPLATES, boat},
+                            {"BoatMeasurement_DistanceBoatAxisFrontTrack", &G::f_B_CENTERLINEROLLERFWD, boat},
+                            {"BoatMeasurement_DistanceBoatAxisAftTrack", &G::f_B_CENTERLINEROLLERAFT, boat},
+                            {"BoatMeasurement_HoundTopDistance", &G::f_B_HOUNDTOPDISTANCE, boat},
+                            {"BoatMeasurement_BarberAndInHauler", &G::f_B_BarberAndInHauler, boat},
+                            {"BoatMeasurement_ClewDefinition_Mode", &G::f_B_ClewDefMode, boat},
+                            {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack",
+                             &G::f_B_ClewDefDistanceRollerToRollerFwd, clewMode0},
+                            {"BoatMeasurement_ClewDefinition_ClewMargin", &G::f_B_ClewDefClewMargin,
+                             clewMode0},
+                            {"BoatMeasurement_ClewDefinition_Foot", &G::f_B_ClewDefFoot,
+                             [](const G& p_sheet) {
+                                 return genoa_boat(p_sheet) &&
+                                        (p_sheet.f_B_ClewDefMode == 1 || p_sheet.f_B_ClewDefMode == 3);
+                             }},
+                            {"BoatMeasurement_ClewDefinition_LP", &G::f_B_ClewDefLP,
+                             [](const G&
+                                    p_sheet) { return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode == 2; }},
+                            {"BoatMeasurement_ClewDefinition_ClewHeight", &G::f_B_ClewDefClewHeight,
+                             [](const G& p_sheet) {
+                                 return genoa_boat(p_sheet) && p_sheet.f_B_ClewDefMode != 0;
+                             }},
+                            {"BoatMeasurement_ClewDefinition_SheetDir", &G::f_B_ClewDefSheetDir, boat},
+                            {"BoatMeasurement_ClewDefinition_SheetDirLat", &G::f_B_ClewDefSheetDirLatDeg,
+                             boat},
+                            {"BoatMeasurement_ClewAttachmentType", &G::f_B_ClewAttachmentType, boat},
+                            {"BoatMeasurement_Head", &G::f_B_HEAD, boat},
+                            {"BoatMeasurement_BarberBlockPosL", &G::f_B_BarberBlockPosL, boat},
+                            {"BoatMeasurement_BarberBlockPosV", &G::f_B_BarberBlockPosV, boat},
+                            {"BoatMeasurement_BarberBlockPosS", &G::f_B_BarberBlockPosS, boat},
+                            {"BoatMeasurement_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, boat},
+                            {"BoatMeasurement_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, boat},
+                            {"BoatMeasurement_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, boat},
+                            {"BoatMeasurement_WinchPosL", &G::f_B_WinchPosL, boat},
+                            {"BoatMeasurement_WinchPosV", &G::f_B_WinchPosV, boat},
+                            {"BoatMeasurement_WinchPosS", &G::f_B_WinchPosS, boat},
+                            {"BoatMeasurement_BarberCarPos", &G::f_B_BarberCarPos, boat},
+                            {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+                            {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+                            {"SailMeasurement_Foot", &G::f_S_FOOT,
+                             [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_FOOT >= 0; }},
+                            {"SailMeasurement_LP", &G::f_S_LPSAIL,
+                             [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_LPSAIL >= 0; }},
+                            // The overlap is kept in per cent of J and given as a ratio.
+                            {"SailMeasurement_OVERLAP", &G::f_S_OVERLAP,
+                             [](const G& p_sheet) { return genoa_sail(p_sheet) && p_sheet.f_S_OVERLAP >= 0; },
+                             [](double p_percent) { return p_percent / 100; }},
+                            {"SailMeasurement_TACKSET", &G::f_S_TACKSET, sail},
+                            {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+                            {"SailMeasurement_FootAngle", &G::f_S_FOOTANGLE, sail},
+                            {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
+                            {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
+                            {"SailAttachments", &G::f_GenoaAttachments},
+                            {"UseBoatMeasurementsForSailAttachmentsPosition",
+                             &G::f_UseBoatMeasurementsForSailAttachmentsPosition},
+                        }),
+            };
     return table;
 }
 
@@ -322,35 +337,13 @@ t_GeLmvOD::t_GeLmvOD() {
 }
 
 void t_GeLmvOD::raz() {
-    f_poly3dFaceAvantMat.reset();
-    for (float* v : {&f_MastRakeDegre, &f_I, &f_J, &f_RoofHeight, &f_ChainPlatesDistance,
-                     &f_WaterlineToDeckAtMastPos, &f_WaterlineToDeckAtTackAttachment})
-        *v = 0;
-    f_COMMENT.clear();
-    f_identificateur.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    for (float* v : {&f_B_TopToTackPtLuffMax,
-                     &f_B_TackPtToForestayDeckInter,
-                     &f_B_TACKMARGIN,
-                     &f_B_HEADMARGIN,
-                     &f_B_TOPROLLERFWD,
-                     &f_B_TOPROLLERAFT,
-                     &f_B_TOPCHAINPLATES,
-                     &f_B_TACKROLLERFWD,
-                     &f_B_TACKROLLERAFT,
-                     &f_B_TACKTOMASTFWD,
-                     &f_B_TACKCHAINPLATES,
-                     &f_B_CENTERLINEROLLERFWD,
-                     &f_B_CENTERLINEROLLERAFT,
-                     &f_B_HOUNDTOPDISTANCE,
-                     &f_B_ForestayDeckAttachmentHeight,
-                     &f_B_SHEETINGANGLE,
-                     &f_B_ClewDefDistanceRollerToRollerFwd,
-                     &f_B_ClewDefClewMargin,
-                     &f_B_ClewDefLP,
-                     &f_B_ClewDefClewHeight})
+    ResetSailSheet(0);
+    for (float* v :
+         {&f_B_TopToTackPtLuffMax, &f_B_TackPtToForestayDeckInter, &f_B_TACKMARGIN, &f_B_HEADMARGIN,
+          &f_B_TOPROLLERFWD, &f_B_TOPROLLERAFT, &f_B_TOPCHAINPLATES, &f_B_TACKROLLERFWD, &f_B_TACKROLLERAFT,
+          &f_B_TACKTOMASTFWD, &f_B_TACKCHAINPLATES, &f_B_CENTERLINEROLLERFWD, &f_B_CENTERLINEROLLERAFT,
+          &f_B_HOUNDTOPDISTANCE, &f_B_SHEETINGANGLE, &f_B_ClewDefDistanceRollerToRollerFwd,
+          &f_B_ClewDefClewMargin, &f_B_ClewDefLP, &f_B_ClewDefClewHeight})
         *v = 0;
     f_B_TOPMASTSTEPROOF = -1;
     f_B_TACKREFMODE = 0;
@@ -368,9 +361,9 @@ void t_GeLmvOD::raz() {
         *v = -999;
     f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
     f_B_BarberRingMeasurementMethod = 0;
-    for (float* v : {&f_S_LUFF, &f_S_LEECH, &f_S_FOOT, &f_S_LPSAIL, &f_S_OVERLAP, &f_S_TACKSET,
-                     &f_BS_LEECHROACHCAMBER, &f_BS_LEECHROACHCAMBERPOS, &f_M_LUFF, &f_M_LP, &f_M_HEAD_88,
-                     &f_M_78, &f_M_34, &f_M_12, &f_M_14, &f_TetiereAngle, &f_TetiereTwist})
+    for (float* v :
+         {&f_S_LUFF, &f_S_LEECH, &f_S_FOOT, &f_S_LPSAIL, &f_S_OVERLAP, &f_S_TACKSET, &f_BS_LEECHROACHCAMBER,
+          &f_BS_LEECHROACHCAMBERPOS, &f_M_LUFF, &f_M_LP, &f_M_HEAD_88, &f_M_78, &f_M_34, &f_M_12, &f_M_14})
         *v = 0;
     f_S_FOOTANGLE = 15;
     f_S_HEAD = 0.01f;
@@ -398,23 +391,11 @@ void t_GeLmvOD::InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool
 
 void t_GeLmvOD::KeepBoatValues(const SheetBoatValues& p_boat) {
     SheetKind::KeepBoatValues(p_boat);
-    switch (f_GenoaAttachments) {
-    case 1:
-        f_I = p_boat.I1;
-        f_J = p_boat.J1;
-        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtInnerstayPos;
-        break;
-    case 2:
-        f_I = p_boat.I2;
-        f_J = p_boat.J2;
-        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtBowspritPos;
-        break;
-    default:
-        f_I = p_boat.I;
-        f_J = p_boat.J;
-        f_WaterlineToDeckAtTackAttachment = p_boat.WaterlineToDeckAtForestayPos;
-        break;
-    }
+    // An attachment out of range sets the sail on the forestay.
+    const SheetBoatValues::Stay stay = p_boat.StayOf(f_GenoaAttachments);
+    f_I = stay.I;
+    f_J = stay.J;
+    f_WaterlineToDeckAtTackAttachment = stay.WaterlineToDeck;
 }
 
 void t_GeLmvOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -470,31 +451,29 @@ bool t_GeLmvOD::IsValid(std::string& p_errors) const {
             AddErrorMessage(errors, "Leech");
         if (f_S_FOOT < 0.1f && f_S_LPSAIL < 0.1f && f_S_OVERLAP < 0.1f)
             AddErrorMessage(errors, "Foot/LP/Overlap");
-        if (f_S_HEAD < 0.0005f)
-            AddErrorMessage(errors, "Head");
-        check_leech_roach(errors, f_S_LEECH, f_BS_LEECHROACHCAMBER, f_BS_LEECHROACHCAMBERPOS);
+        check_head_and_roach(errors, *this);
     }
     return ConcludeValidity(errors, p_errors);
 }
 
 void t_GeLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
     add_summary_head(p_dest, f_COMMENT, f_ModeIJPE, f_identificateur);
-    if (f_ISBOATMEASUREMENT != 1) {
-        p_dest.Add("Sails measurements - Luff: " + sheet_summary_number(f_S_LUFF));
-        p_dest.Add("Sails measurements - Leech: " + sheet_summary_number(f_S_LEECH));
-        p_dest.Add("Sails measurements - Foot: " + sheet_summary_number(f_S_FOOT));
-        p_dest.Add("Sails measurements - Lp: " + sheet_summary_number(f_S_LPSAIL));
-        p_dest.Add("Sails measurements - Overlap: " + sheet_summary_number(f_S_OVERLAP));
-        p_dest.Add("Sails measurements - Head: " + sheet_summary_number(f_S_HEAD));
-    }
-    if (f_ISMEASUREDSAIL == 1) {
-        p_dest.Add("Measurement rules - Luff: " + sheet_summary_number(f_M_LUFF));
-        p_dest.Add("Measurement rules - Head: " + sheet_summary_number(f_M_HEAD_88));
-        p_dest.Add("Measurement rules - Width 7/8: " + sheet_summary_number(f_M_78));
-        p_dest.Add("Measurement rules - Width 3/4: " + sheet_summary_number(f_M_34));
-        p_dest.Add("Measurement rules - Width 1/2: " + sheet_summary_number(f_M_12));
-        p_dest.Add("Measurement rules - Width 1/4: " + sheet_summary_number(f_M_14));
-    }
+    if (f_ISBOATMEASUREMENT != 1)
+        add_summary_values(p_dest, "Sails measurements - ",
+                           {{"Luff", f_S_LUFF},
+                            {"Leech", f_S_LEECH},
+                            {"Foot", f_S_FOOT},
+                            {"Lp", f_S_LPSAIL},
+                            {"Overlap", f_S_OVERLAP},
+                            {"Head", f_S_HEAD}});
+    if (f_ISMEASUREDSAIL == 1)
+        add_summary_values(p_dest, "Measurement rules - ",
+                           {{"Luff", f_M_LUFF},
+                            {"Head", f_M_HEAD_88},
+                            {"Width 7/8", f_M_78},
+                            {"Width 3/4", f_M_34},
+                            {"Width 1/2", f_M_12},
+                            {"Width 1/4", f_M_14}});
 }
 
 // ---- mobile measurement projects ------------------------------------------------------------------
@@ -504,31 +483,13 @@ void t_GeLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* 
     t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
     if (!p_AppProject)
         return;
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    t_AppReponseList& answers = p_AppProject->f_AppReponseList;
-    int32_t code = 0;
-    const auto genoa = [&](const char* p_question, float& pv_value) {
-        answers.FillWithReponseAsFloat("Genoa", p_question, code, p_AppForm, p_AppForm2, pv_value);
-    };
-    f_COMMENT = answers.FindReponseAsText("Genoa", "Genoa_Comments", code, p_AppForm, p_AppForm2);
-    genoa("Genoa_MaxHoistToTack", f_B_TopToTackPtLuffMax);
-    genoa("Genoa_MaxHoistToFrontTrack", f_B_TOPROLLERFWD);
-    genoa("Genoa_MaxHoistToAftTrack", f_B_TOPROLLERAFT);
-    genoa("Genoa_MaxHoistToChainplates", f_B_TOPCHAINPLATES);
-    genoa("Genoa_TackToFrontTrack", f_B_TACKROLLERFWD);
-    genoa("Genoa_TackToAftTrack", f_B_TACKROLLERAFT);
-    genoa("Genoa_TackToMastFwd", f_B_TACKTOMASTFWD);
-    genoa("Genoa_TackToChainplates", f_B_TACKCHAINPLATES);
-    genoa("Genoa_BoatAxisToFrontTrack", f_B_CENTERLINEROLLERFWD);
-    genoa("Genoa_BoatAxisToAftTrack", f_B_CENTERLINEROLLERAFT);
-    genoa("Genoa_TackSet", f_B_TackPtToForestayDeckInter);
-    genoa("Genoa_MaxHoistToForestayMastAttachment", f_B_HOUNDTOPDISTANCE);
+    SetMeasuredOnBoat();
+    AppFormAnswers genoa(*p_AppProject, "Genoa", p_AppForm, p_AppForm2);
+    f_COMMENT = genoa.Text("Genoa_Comments");
+    for (const auto& [question, field] : kGenoaAnswers)
+        genoa.Number(question, this->*field);
     f_B_BarberAndInHauler = false;
     f_B_ClewDefMode = 0;
-    genoa("Genoa_DistRollerToFrontTrack", f_B_ClewDefDistanceRollerToRollerFwd);
-    genoa("Genoa_DistRollerToClew", f_B_ClewDefClewMargin);
     f_B_HEAD = 0.03f;
     for (float* v : {&f_B_ClewDefFoot, &f_B_ClewDefLP, &f_B_ClewDefClewHeight, &f_B_SHEETINGANGLE,
                      &f_B_ForestayDeckAttachmentHeight, &f_B_TACKMARGIN, &f_B_HEADMARGIN})
@@ -641,14 +602,11 @@ void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList)
         lignes.Anchor("MAST_Hound", genoa_in_plane(hound), "255,0,0");
         lignes.Cable("GenoaForestay", "GenoaTackAnc", "MAST_Hound", "255,0,255");
         lignes.Anchor("GenoaClewAnc", clewRef, "255,0,0", false);
-        add_positioning_start(p_stringList, p_ident);
-        p_stringList.Add("description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc," + f(f_S_HEAD) + "," +
-                         f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," + f(f_S_TACKSET) + "," +
-                         genoa_number(0.0) + "," + genoa_number(0.0) + "," + genoa_number(0.0) + "," +
-                         genoa_number(15.0) + ", , , )");
-        p_stringList.Add("]");
-        p_stringList.Add("}");
-        p_stringList.Add("");
+        add_positioning(p_stringList, p_ident,
+                        "description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc," + f(f_S_HEAD) + "," +
+                            f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," + f(f_S_TACKSET) + "," +
+                            genoa_number(0.0) + "," + genoa_number(0.0) + "," + genoa_number(0.0) + "," +
+                            genoa_number(15.0) + ", , , )");
         return;
     }
 
@@ -959,15 +917,12 @@ void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList)
         ancrageEcoute = "GenoaClewAnc";
         chariot.clear();
     }
-    add_positioning_start(p_stringList, p_ident);
-    p_stringList.Add("description=(ForestayAnc, Forestay, " + ancrageEcoute + "," + f(f_B_HEAD) + "," +
-                     f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," +
-                     f(f_B_TACKMARGIN + f_B_TackPtToForestayDeckInter) + "," + f(f_B_HEADMARGIN) + "," +
-                     f(resolu ? margeEcoute : f_B_ClewDefClewMargin) + "," + f(f_B_ClewDefSheetDir) + "," +
-                     f(f_B_ClewDefSheetDirLatDeg) + ", ,GenoaTopRef," + chariot + ")");
-    p_stringList.Add("]");
-    p_stringList.Add("}");
-    p_stringList.Add("");
+    add_positioning(p_stringList, p_ident,
+                    "description=(ForestayAnc, Forestay, " + ancrageEcoute + "," + f(f_B_HEAD) + "," +
+                        f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," +
+                        f(f_B_TACKMARGIN + f_B_TackPtToForestayDeckInter) + "," + f(f_B_HEADMARGIN) + "," +
+                        f(resolu ? margeEcoute : f_B_ClewDefClewMargin) + "," + f(f_B_ClewDefSheetDir) + "," +
+                        f(f_B_ClewDefSheetDirLatDeg) + ", ,GenoaTopRef," + chariot + ")");
 }
 
 } // namespace tv

@@ -19,19 +19,12 @@ public:
 
     std::string GetClassName() const override { return "t_GeLmvOD"; }
     Kind GetKind() const override { return Kind::Genoa; }
-
     std::string StrTypePC() const override { return "Ge lmv"; }
-    // The frame "REF_" + p_ident with the forestay, the clew track or anchor, the barber lines
-    // and the sail's positioning element. Lengths that form no triangle or circles that do not
-    // meet give finite points (square roots of negative squares are 0).
-    void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
-    void SaveInfoComplementaires(TStringList& p_dest) const override;
-    t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+
     // The base binding; a new sheet takes the list's tack reference, attachment source,
     // centreline and barber ring settings.
     void InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) override;
     void raz() override;
-    bool IsValid(std::string& p_errors) const override;
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
@@ -45,6 +38,13 @@ public:
     float GetTargetSeuil() const override { return 0.001f; }
     float GetTargetVarToModify() const override { return f_B_ClewDefDistanceRollerToRollerFwd; }
     void SetTargetVarToModify(float Value) override { f_B_ClewDefDistanceRollerToRollerFwd = Value; }
+    bool IsValid(std::string& p_errors) const override;
+    void SaveInfoComplementaires(TStringList& p_dest) const override;
+    t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+    // The frame "REF_" + p_ident with the forestay, the clew track or anchor, the barber lines
+    // and the sail's positioning element. Lengths that form no triangle or circles that do not
+    // meet give finite points (square roots of negative squares are 0).
+    void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
 
     // The clew for the car at developed distance p_x along the track (the clew search's
     // function, over the tack, head, track ends and working values SaveToDES left), and the clew

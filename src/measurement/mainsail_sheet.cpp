@@ -1,8 +1,8 @@
 #include "measurement/mainsail_sheet.h"
 
-#include "boat/project/mobile_project.h"
 #include "curves/polygone_2d.h"
 #include "foundation/units.h"
+#include "measurement/app_answers.h"
 #include "measurement/sail_order.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
@@ -44,99 +44,76 @@ bool mainsail_rules(const t_GvLmvOD& p_sheet) {
 
 const SheetTable<t_GvLmvOD>& t_GvLmvOD::Table() {
     using G = t_GvLmvOD;
-    using B = SheetBoatValues;
     using enum SheetValueKind;
     const auto boat = &mainsail_boat;
     const auto sail = &mainsail_sail;
     const auto roach = &mainsail_roach;
     const auto rules = &mainsail_rules;
     static const SheetTable<G> table = {
-        .stored =
-            {
-                {"ISBOATMEASUREMENT", Integer, &G::f_ISBOATMEASUREMENT},
-                {"ISMEASUREDSAIL", Integer, &G::f_ISMEASUREDSAIL},
-                {"COMMENT", Text, &G::f_COMMENT},
-                {"ModeIJPE", Integer, &G::f_ModeIJPE},
-                {"identificateur", Text, GvText(&G::f_identificateur)},
-                {"B_P", LargeLength, &G::f_B_MAXLUFF},
-                {"B_E", LargeLength, &G::f_B_MAXFOOT},
-                {"B_MAXLEECH", LargeLength, &G::f_B_MAXLEECH},
-                {"B_BOOMANGLE", Angle, &G::f_B_BOOMANGLE},
-                {"B_MeasurementMethod", Integer, &G::f_B_MeasurementMethod},
-                {"B_CLEWMARGIN", LargeLength, &G::f_B_CLEWMARGIN},
-                {"B_HEADMARGIN", LargeLength, &G::f_B_HEADMARGIN},
-                {"B_SLIDESOFFSET", LargeLength, &G::f_B_SLIDESOFFSET},
-                {"B_CRANE", LargeLength, GvFloat(&G::f_B_CRANE)},
-                {"B_TACKBACKSTAY", LargeLength, GvFloat(&G::f_B_TACKBACKSTAY)},
-                {"B_DISTPTOTOPMAST", LargeLength, GvFloat(&G::f_B_MAXLUFFTOTOPMAST)},
-                {"B_HEAD", LargeLength, &G::f_B_HEAD},
-                {"B_SHEETINGANGLE", Angle, &G::f_B_SHEETINGANGLE},
-                {"S_LUFF", LargeLength, &G::f_S_LUFF},
-                {"S_LEECH", LargeLength, &G::f_S_LEECH},
-                {"S_FOOT", LargeLength, &G::f_S_FOOT},
-                {"S_HEAD", LargeLength, &G::f_S_HEAD},
-                {"S_LEECHROACHCAMBER", LargeLength, &G::f_BS_LEECHROACHCAMBER},
-                {"S_LEECHROACHCAMBERPOS", LargeLength, &G::f_BS_LEECHROACHCAMBERPOS},
-                {"M_88", LargeLength, &G::f_M_88},
-                {"M_78", LargeLength, &G::f_M_78},
-                {"M_34", LargeLength, &G::f_M_34},
-                {"M_12", LargeLength, &G::f_M_12},
-                {"M_14", LargeLength, &G::f_M_14},
-                {"M_P", LargeLength, &G::f_M_P},
-                {"M_E", LargeLength, &G::f_M_E},
-                {"NomJauge", Text, &G::f_NomJauge},
-            },
-        .runTime =
-            {
-                {&G::f_BASRoof, &B::BASRoof},
-                {&G::f_RoofHeight, &B::RoofHeight},
-                {&G::f_MastRakeDegre, &B::MastRakeDegre},
-                {&G::f_MastWidth, &B::MastWidth},
-                {&G::f_poly3dFaceArriereMat, &B::poly3dFaceArriereMat},
-                {&G::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
-                {&G::f_WaterlineToDeckAtStern, &B::WaterlineToDeckAtStern},
-                {&G::f_MastBend, &B::MastBend},
-                {&G::f_MastBendPos, &B::MastBendPos},
-                {&G::f_TetiereAngle},
-                {&G::f_TetiereTwist},
-            },
-        .variables =
-            {
-                {"Comment", &G::f_COMMENT},
-                {"MeasurementID", GvText(&G::f_identificateur), nullptr, nullptr, true},
-                {"IsBoatMeasurement", &G::f_ISBOATMEASUREMENT},
-                {"IsSailMeasurement", &G::f_ISMEASUREDSAIL},
-                {"ModeIJPE", &G::f_ModeIJPE},
-                {"BoatMeasurement_P", &G::f_B_MAXLUFF, boat},
-                {"BoatMeasurement_E", &G::f_B_MAXFOOT, boat},
-                {"BoatMeasurement_MaxLeech", &G::f_B_MAXLEECH,
-                 [](const G& p_sheet) { return mainsail_boat(p_sheet) && p_sheet.f_B_MAXLEECH >= 0; }},
-                {"BoatMeasurement_BoomAngle", &G::f_B_BOOMANGLE,
-                 [](const G& p_sheet) { return mainsail_boat(p_sheet) && p_sheet.f_B_MAXLEECH < 0; }},
-                {"BoatMeasurement_MeasurementMethod", &G::f_B_MeasurementMethod, boat},
-                {"BoatMeasurement_ClewMargin", &G::f_B_CLEWMARGIN, boat},
-                {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
-                {"BoatMeasurement_SlidesOffset", &G::f_B_SLIDESOFFSET, boat},
-                {"BoatMeasurement_CraneLength", GvFloat(&G::f_B_CRANE), boat},
-                {"BoatMeasurement_DistanceTackBackStay", GvFloat(&G::f_B_TACKBACKSTAY), boat},
-                {"BoatMeasurement_DistancePMarkToTopMast", GvFloat(&G::f_B_MAXLUFFTOTOPMAST), boat},
-                {"BoatMeasurement_HeadLength", &G::f_B_HEAD, boat},
-                {"BoatMeasurement_Sheetingangle", &G::f_B_SHEETINGANGLE, boat},
-                {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
-                {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
-                {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
-                {"SailMeasurement_Head", &G::f_S_HEAD, sail},
-                {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
-                {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
-                {"MeasurementRules_Type", &G::f_NomJauge, rules},
-                {"MeasurementRules_Head", &G::f_M_88, rules},
-                {"MeasurementRules_Girth7/8", &G::f_M_78, rules},
-                {"MeasurementRules_Girth3/4", &G::f_M_34, rules},
-                {"MeasurementRules_Girth1/2", &G::f_M_12, rules},
-                {"MeasurementRules_Girth1/4", &G::f_M_14, rules},
-                {"MeasurementRules_P", &G::f_M_P, rules},
-                {"MeasurementRules_E", &G::f_M_E, rules},
-            },
+        .stored = sail_sheet_fields<G>({
+            {"B_P", LargeLength, &G::f_B_MAXLUFF},
+            {"B_E", LargeLength, &G::f_B_MAXFOOT},
+            {"B_MAXLEECH", LargeLength, &G::f_B_MAXLEECH},
+            {"B_BOOMANGLE", Angle, &G::f_B_BOOMANGLE},
+            {"B_MeasurementMethod", Integer, &G::f_B_MeasurementMethod},
+            {"B_CLEWMARGIN", LargeLength, &G::f_B_CLEWMARGIN},
+            {"B_HEADMARGIN", LargeLength, &G::f_B_HEADMARGIN},
+            {"B_SLIDESOFFSET", LargeLength, &G::f_B_SLIDESOFFSET},
+            {"B_CRANE", LargeLength, GvFloat(&G::f_B_CRANE)},
+            {"B_TACKBACKSTAY", LargeLength, GvFloat(&G::f_B_TACKBACKSTAY)},
+            {"B_DISTPTOTOPMAST", LargeLength, GvFloat(&G::f_B_MAXLUFFTOTOPMAST)},
+            {"B_HEAD", LargeLength, &G::f_B_HEAD},
+            {"B_SHEETINGANGLE", Angle, &G::f_B_SHEETINGANGLE},
+            {"S_LUFF", LargeLength, &G::f_S_LUFF},
+            {"S_LEECH", LargeLength, &G::f_S_LEECH},
+            {"S_FOOT", LargeLength, &G::f_S_FOOT},
+            {"S_HEAD", LargeLength, &G::f_S_HEAD},
+            {"S_LEECHROACHCAMBER", LargeLength, &G::f_BS_LEECHROACHCAMBER},
+            {"S_LEECHROACHCAMBERPOS", LargeLength, &G::f_BS_LEECHROACHCAMBERPOS},
+            {"M_88", LargeLength, &G::f_M_88},
+            {"M_78", LargeLength, &G::f_M_78},
+            {"M_34", LargeLength, &G::f_M_34},
+            {"M_12", LargeLength, &G::f_M_12},
+            {"M_14", LargeLength, &G::f_M_14},
+            {"M_P", LargeLength, &G::f_M_P},
+            {"M_E", LargeLength, &G::f_M_E},
+            {"NomJauge", Text, &G::f_NomJauge},
+        }),
+        .runTime = back_face_values<G>({
+            {&G::f_TetiereAngle},
+            {&G::f_TetiereTwist},
+        }),
+        .variables = sail_sheet_variables<G>({
+            {"BoatMeasurement_P", &G::f_B_MAXLUFF, boat},
+            {"BoatMeasurement_E", &G::f_B_MAXFOOT, boat},
+            {"BoatMeasurement_MaxLeech", &G::f_B_MAXLEECH,
+             [](const G& p_sheet) { return mainsail_boat(p_sheet) && p_sheet.f_B_MAXLEECH >= 0; }},
+            {"BoatMeasurement_BoomAngle", &G::f_B_BOOMANGLE,
+             [](const G& p_sheet) { return mainsail_boat(p_sheet) && p_sheet.f_B_MAXLEECH < 0; }},
+            {"BoatMeasurement_MeasurementMethod", &G::f_B_MeasurementMethod, boat},
+            {"BoatMeasurement_ClewMargin", &G::f_B_CLEWMARGIN, boat},
+            {"BoatMeasurement_HeadMargin", &G::f_B_HEADMARGIN, boat},
+            {"BoatMeasurement_SlidesOffset", &G::f_B_SLIDESOFFSET, boat},
+            {"BoatMeasurement_CraneLength", GvFloat(&G::f_B_CRANE), boat},
+            {"BoatMeasurement_DistanceTackBackStay", GvFloat(&G::f_B_TACKBACKSTAY), boat},
+            {"BoatMeasurement_DistancePMarkToTopMast", GvFloat(&G::f_B_MAXLUFFTOTOPMAST), boat},
+            {"BoatMeasurement_HeadLength", &G::f_B_HEAD, boat},
+            {"BoatMeasurement_Sheetingangle", &G::f_B_SHEETINGANGLE, boat},
+            {"SailMeasurement_Luff", &G::f_S_LUFF, sail},
+            {"SailMeasurement_Leech", &G::f_S_LEECH, sail},
+            {"SailMeasurement_Foot", &G::f_S_FOOT, sail},
+            {"SailMeasurement_Head", &G::f_S_HEAD, sail},
+            {"Measurement_LeechRoachCamber", &G::f_BS_LEECHROACHCAMBER, roach},
+            {"Measurement_LeechRoachCamberPos", &G::f_BS_LEECHROACHCAMBERPOS, roach},
+            {"MeasurementRules_Type", &G::f_NomJauge, rules},
+            {"MeasurementRules_Head", &G::f_M_88, rules},
+            {"MeasurementRules_Girth7/8", &G::f_M_78, rules},
+            {"MeasurementRules_Girth3/4", &G::f_M_34, rules},
+            {"MeasurementRules_Girth1/2", &G::f_M_12, rules},
+            {"MeasurementRules_Girth1/4", &G::f_M_14, rules},
+            {"MeasurementRules_P", &G::f_M_P, rules},
+            {"MeasurementRules_E", &G::f_M_E, rules},
+        }),
     };
     return table;
 }
@@ -147,12 +124,7 @@ t_GvLmvOD::t_GvLmvOD() {
 }
 
 void t_GvLmvOD::raz() {
-    f_poly3dFaceArriereMat.reset();
-    f_COMMENT.clear();
-    f_identificateur.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
+    ResetSailSheet(0);
     f_B_MAXLUFF = 0;
     f_B_MAXFOOT = 0;
     f_B_MAXLEECH = -1;
@@ -178,17 +150,7 @@ void t_GvLmvOD::raz() {
                      &f_M_12,
                      &f_M_14,
                      &f_M_P,
-                     &f_M_E,
-                     &f_BASRoof,
-                     &f_RoofHeight,
-                     &f_MastRakeDegre,
-                     &f_MastWidth,
-                     &f_WaterlineToDeckAtMastPos,
-                     &f_WaterlineToDeckAtStern,
-                     &f_MastBend,
-                     &f_MastBendPos,
-                     &f_TetiereAngle,
-                     &f_TetiereTwist})
+                     &f_M_E})
         *v = 0;
     f_NomJauge.clear();
 }
@@ -239,30 +201,26 @@ bool t_GvLmvOD::IsValid(std::string& p_errors) const {
             AddErrorMessage(errors, "Leech");
         if (f_S_FOOT < 0.1f)
             AddErrorMessage(errors, "Foot");
-        if (f_S_HEAD < 0.0005f)
-            AddErrorMessage(errors, "Head");
-        check_leech_roach(errors, f_S_LEECH, f_BS_LEECHROACHCAMBER, f_BS_LEECHROACHCAMBERPOS);
+        check_head_and_roach(errors, *this);
     }
     return ConcludeValidity(errors, p_errors);
 }
 
 void t_GvLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
     add_summary_head(p_dest, f_COMMENT, f_ModeIJPE, f_identificateur);
-    if (f_ISBOATMEASUREMENT != 1) {
-        p_dest.Add("Sails measurements - Luff: " + sheet_summary_number(f_S_LUFF));
-        p_dest.Add("Sails measurements - Leech: " + sheet_summary_number(f_S_LEECH));
-        p_dest.Add("Sails measurements - Foot: " + sheet_summary_number(f_S_FOOT));
-        p_dest.Add("Sails measurements - Head: " + sheet_summary_number(f_S_HEAD));
-    }
-    if (f_ISMEASUREDSAIL == 1) {
-        p_dest.Add("Measurement rules - Head width: " + sheet_summary_number(f_M_88));
-        p_dest.Add("Measurement rules - Width 7/8: " + sheet_summary_number(f_M_78));
-        p_dest.Add("Measurement rules - Width 3/4: " + sheet_summary_number(f_M_34));
-        p_dest.Add("Measurement rules - Width 1/2: " + sheet_summary_number(f_M_12));
-        p_dest.Add("Measurement rules - Width 1/4: " + sheet_summary_number(f_M_14));
-        p_dest.Add("Measurement rules - P: " + sheet_summary_number(f_M_P));
-        p_dest.Add("Measurement rules - E: " + sheet_summary_number(f_M_E));
-    }
+    if (f_ISBOATMEASUREMENT != 1)
+        add_summary_values(
+            p_dest, "Sails measurements - ",
+            {{"Luff", f_S_LUFF}, {"Leech", f_S_LEECH}, {"Foot", f_S_FOOT}, {"Head", f_S_HEAD}});
+    if (f_ISMEASUREDSAIL == 1)
+        add_summary_values(p_dest, "Measurement rules - ",
+                           {{"Head width", f_M_88},
+                            {"Width 7/8", f_M_78},
+                            {"Width 3/4", f_M_34},
+                            {"Width 1/2", f_M_12},
+                            {"Width 1/4", f_M_14},
+                            {"P", f_M_P},
+                            {"E", f_M_E}});
 }
 
 // ---- mobile measurement projects ------------------------------------------------------------------
@@ -270,36 +228,26 @@ void t_GvLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
 void t_GvLmvOD::FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                                    const t_AppForm* p_AppForm2) {
     t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
+    SetMeasuredOnBoat();
     if (p_AppProject) {
-        t_AppReponseList& answers = p_AppProject->f_AppReponseList;
-        int32_t code = 0;
-        // Stores the answer when there is one; true when found.
-        const auto number = [&](const char* p_form, const char* p_question, float& pv_value) {
-            answers.FillWithReponseAsFloat(p_form, p_question, code, p_AppForm, p_AppForm2, pv_value);
-            return code == 0;
-        };
-        const auto mainsail = [&](const char* p_question, float& pv_value) {
-            return number("Mainsail", p_question, pv_value);
-        };
-        f_COMMENT = answers.FindReponseAsText("Mainsail", "Mainsail_Comments", code, p_AppForm, p_AppForm2);
-        if (!mainsail("Mainsail_P", f_B_MAXLUFF) && !mainsail("Mainsail_MaxLuff", f_B_MAXLUFF))
-            number("Boat", "Boat_P", f_B_MAXLUFF);
-        if (!mainsail("Mainsail_E", f_B_MAXFOOT) && !mainsail("Mainsail_MaxFoot", f_B_MAXFOOT))
-            number("Boat", "Boat_E", f_B_MAXFOOT);
-        mainsail("Mainsail_MaxLeech", f_B_MAXLEECH);
+        AppFormAnswers mainsail(*p_AppProject, "Mainsail", p_AppForm, p_AppForm2);
+        AppFormAnswers boat(*p_AppProject, "Boat", p_AppForm, p_AppForm2);
+        f_COMMENT = mainsail.Text("Mainsail_Comments");
+        if (!mainsail.Number("Mainsail_P", f_B_MAXLUFF) && !mainsail.Number("Mainsail_MaxLuff", f_B_MAXLUFF))
+            boat.Number("Boat_P", f_B_MAXLUFF);
+        if (!mainsail.Number("Mainsail_E", f_B_MAXFOOT) && !mainsail.Number("Mainsail_MaxFoot", f_B_MAXFOOT))
+            boat.Number("Boat_E", f_B_MAXFOOT);
+        mainsail.Number("Mainsail_MaxLeech", f_B_MAXLEECH);
         // The answer arrives in radians; only an answer that is a number becomes the angle.
         float boomAngle = std::numeric_limits<float>::quiet_NaN();
-        mainsail("Mainsail_BoomAngle", boomAngle);
+        mainsail.Number("Mainsail_BoomAngle", boomAngle);
         if (!std::isnan(boomAngle))
             f_B_BOOMANGLE = static_cast<float>(boomAngle * 180.0 / std::numbers::pi);
-        mainsail("Mainsail_LuffSlidesOffset", f_B_SLIDESOFFSET);
-        mainsail("Mainsail_CraneLength", f_B_CRANE);
-        mainsail("Mainsail_TackToBackstay", f_B_TACKBACKSTAY);
-        mainsail("Mainsail_MaxLuffToTopMast", f_B_MAXLUFFTOTOPMAST);
-        mainsail("Mainsail_HeadLength", f_B_HEAD);
+        mainsail.Number("Mainsail_LuffSlidesOffset", f_B_SLIDESOFFSET);
+        mainsail.Number("Mainsail_CraneLength", f_B_CRANE);
+        mainsail.Number("Mainsail_TackToBackstay", f_B_TACKBACKSTAY);
+        mainsail.Number("Mainsail_MaxLuffToTopMast", f_B_MAXLUFFTOTOPMAST);
+        mainsail.Number("Mainsail_HeadLength", f_B_HEAD);
     } else {
         f_COMMENT.clear();
         for (float* v : {&f_B_MAXLUFF, &f_B_MAXFOOT, &f_B_MAXLEECH, &f_B_BOOMANGLE, &f_B_SLIDESOFFSET,
@@ -452,15 +400,12 @@ void t_GvLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList)
     sheet_geometry::add_anchor(p_stringList, "BOOM_ClewAnc", ecoute);
     const auto f = [](float p_value) { return float_to_text(static_cast<double>(p_value)); };
     const std::string zero = float_to_text(0.0);
-    sheet_geometry::add_positioning_start(p_stringList, p_ident);
-    p_stringList.Add("description=(MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc," + f(tetiere) + "," +
-                     f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," + zero + "," + f(margeDrisse) + "," +
-                     f(margeEcoute) + "," + zero + "," + zero + ", , , " + "," + zero + ", " + "," + zero +
-                     "," + zero + "," + zero + "," + zero + ", , " + "," + zero + "," + zero + "," + zero +
-                     "," + f(slides) + ",1" + ")");
-    p_stringList.Add("]");
-    p_stringList.Add("}");
-    p_stringList.Add("");
+    sheet_geometry::add_positioning(
+        p_stringList, p_ident,
+        "description=(MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc," + f(tetiere) + "," + f(f_TetiereAngle) +
+            "," + f(f_TetiereTwist) + "," + zero + "," + f(margeDrisse) + "," + f(margeEcoute) + "," + zero +
+            "," + zero + ", , , " + "," + zero + ", " + "," + zero + "," + zero + "," + zero + "," + zero +
+            ", , " + "," + zero + "," + zero + "," + zero + "," + f(slides) + ",1" + ")");
 }
 
 } // namespace tv

@@ -19,21 +19,22 @@ public:
 
     std::string GetClassName() const override { return "t_GvLmvOD"; }
     Kind GetKind() const override { return Kind::Mainsail; }
-    float MaximumLuff() const override { return f_B_MAXLUFF; }
-
     std::string StrTypePC() const override { return "Gv lmv"; }
-    // The frame "REF_" + p_ident with the tack, head and clew anchors and the sail's positioning
-    // element.
-    void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
-    void SaveInfoComplementaires(TStringList& p_dest) const override;
-    t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+
     // The base binding; a new sheet takes the list's default measurement method when it has one.
     void InitWithListeSailSpec(const ISailSpecList* p_ListeSailSpec, bool p_newPC) override;
     void raz() override;
-    bool IsValid(std::string& p_errors) const override;
     void FillWithAppProject(t_AppProject* p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
+
+    float MaximumLuff() const override { return f_B_MAXLUFF; }
+    bool IsValid(std::string& p_errors) const override;
+    void SaveInfoComplementaires(TStringList& p_dest) const override;
+    t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+    // The frame "REF_" + p_ident with the tack, head and clew anchors and the sail's positioning
+    // element.
+    void SaveToDES(const std::string& p_ident, TStringList& p_stringList) const override;
 
     // The tack, head and clew attachment points, the crane base and end and the backstay base, in
     // the boat's side plane (x forward, y up; z 0 but for a clew turned by the sheeting angle).

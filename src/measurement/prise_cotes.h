@@ -71,6 +71,21 @@ struct SheetBoatValues {
     float MastBend = 0;
     float MastBendPos = 0;
     float ChainPlatesDistance = 0;
+
+    // The stay a sail sets on (0 the forestay, 1 the inner stay, 2 the bowsprit): its height on the
+    // mast, its distance forward of the mast and the deck's height above the waterline at its foot.
+    struct Stay {
+        float I;
+        float J;
+        float WaterlineToDeck;
+    };
+    Stay StayOf(int32_t p_attachment) const {
+        if (p_attachment == 1)
+            return {I1, J1, WaterlineToDeckAtInnerstayPos};
+        if (p_attachment == 2)
+            return {I2, J2, WaterlineToDeckAtBowspritPos};
+        return {I, J, WaterlineToDeckAtForestayPos};
+    }
 };
 
 // The edge targets every kind's getSailEdgesMeasurements starts from.

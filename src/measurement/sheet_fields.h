@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -229,6 +230,89 @@ void keep_boat_values(Sheet& p_sheet, const std::vector<SheetRunTimeField<Sheet>
     }
 }
 
+// The fields of the table kept without being stored, as a new sheet has them: numbers 0, no mast
+// face; flags and computed points are left as they are.
+template <class Sheet>
+void reset_kept_values(Sheet& p_sheet, const std::vector<SheetRunTimeField<Sheet>>& p_fields) {
+    for (const SheetRunTimeField<Sheet>& field : p_fields) {
+        if (const auto* number = std::get_if<float Sheet::*>(&field.member))
+            p_sheet.** number = 0;
+        else if (const auto* face = std::get_if<std::unique_ptr<t_polygone_3d> Sheet::*>(&field.member))
+            (p_sheet.**face).reset();
+    }
+}
+
+// The fields every sail sheet stores first, in this order: its two flags (read by p_flags), its
+// comment, estimate mode and identifier; then the kind's own.
+template <class Sheet>
+std::vector<SheetField<Sheet>> sail_sheet_fields(std::initializer_list<SheetField<Sheet>> p_own,
+                                                 SheetFieldRead p_flags = SheetFieldRead::Lenient) {
+    using enum SheetValueKind;
+    std::vector<SheetField<Sheet>> fields = {
+        {"ISBOATMEASUREMENT", Integer, &Sheet::f_ISBOATMEASUREMENT, 0, p_flags},
+        {"ISMEASUREDSAIL", Integer, &Sheet::f_ISMEASUREDSAIL, 0, p_flags},
+        {"COMMENT", Text, &Sheet::f_COMMENT},
+        {"ModeIJPE", Integer, &Sheet::f_ModeIJPE},
+        {"identificateur", Text, static_cast<std::string Sheet::*>(&Sheet::f_identificateur)},
+    };
+    fields.insert(fields.end(), p_own);
+    return fields;
+}
+
+// The spreadsheet variables every sail sheet gives first: its comment, identifier (as it is, not
+// through the single-byte code page) and three integers; then the kind's own.
+template <class Sheet>
+std::vector<SheetVariable<Sheet>> sail_sheet_variables(std::initializer_list<SheetVariable<Sheet>> p_own) {
+    std::vector<SheetVariable<Sheet>> variables = {
+        {"Comment", &Sheet::f_COMMENT},
+        {"MeasurementID", static_cast<std::string Sheet::*>(&Sheet::f_identificateur), nullptr, nullptr,
+         true},
+        {"IsBoatMeasurement", &Sheet::f_ISBOATMEASUREMENT},
+        {"IsSailMeasurement", &Sheet::f_ISMEASUREDSAIL},
+        {"ModeIJPE", &Sheet::f_ModeIJPE},
+    };
+    variables.insert(variables.end(), p_own);
+    return variables;
+}
+
+// The boat values a sail set on the mast's back face keeps (the mainsail and the gaff sail): the
+// boom height, roof, rake, mast width, freeboards at the mast and the stern, the bend and a copy of
+// the back face; then the kind's own kept fields.
+template <class Sheet>
+std::vector<SheetRunTimeField<Sheet>>
+back_face_values(std::initializer_list<SheetRunTimeField<Sheet>> p_own) {
+    using B = SheetBoatValues;
+    std::vector<SheetRunTimeField<Sheet>> fields = {
+        {&Sheet::f_BASRoof, &B::BASRoof},
+        {&Sheet::f_RoofHeight, &B::RoofHeight},
+        {&Sheet::f_MastRakeDegre, &B::MastRakeDegre},
+        {&Sheet::f_MastWidth, &B::MastWidth},
+        {&Sheet::f_poly3dFaceArriereMat, &B::poly3dFaceArriereMat},
+        {&Sheet::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+        {&Sheet::f_WaterlineToDeckAtStern, &B::WaterlineToDeckAtStern},
+        {&Sheet::f_MastBend, &B::MastBend},
+        {&Sheet::f_MastBendPos, &B::MastBendPos},
+    };
+    fields.insert(fields.end(), p_own);
+    return fields;
+}
+
+// The boat values a sail set forward of the mast keeps (the spinnakers and the genoa): the rake, the
+// freeboard and roof at the mast and a copy of the front face; then the kind's own kept fields.
+template <class Sheet>
+std::vector<SheetRunTimeField<Sheet>>
+front_face_values(std::initializer_list<SheetRunTimeField<Sheet>> p_own) {
+    using B = SheetBoatValues;
+    std::vector<SheetRunTimeField<Sheet>> fields = {
+        {&Sheet::f_MastRakeDegre, &B::MastRakeDegre},
+        {&Sheet::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
+        {&Sheet::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
+        {&Sheet::f_RoofHeight, &B::RoofHeight},
+    };
+    fields.insert(fields.end(), p_own);
+    return fields;
+}
+
 // The edge targets of a sail's own measurements: mode 0, luff and head not geometric, no
 // clew-throat length, head angle 0; the rest as the default record.
 inline t_sailEdgesMeasurements measured_sail_edges(float p_luff, float p_leech, float p_foot,
@@ -258,11 +342,14 @@ inline void set_leech_roach(t_sailEdgesMeasurements& pv_edges, float p_camber, f
     pv_edges.leechRoachCamberPosition = p_position;
 }
 
-// The checks of a measured leech's roach: its depth within half the leech, its position on it.
-inline void check_leech_roach(std::string& pv_errors, float p_leech, float p_camber, float p_position) {
-    if (p_leech / 2 < std::fabs(p_camber))
+// The last checks of a measured sail with a leech roach: its head, then the roach's depth within
+// half the leech and its position on it.
+template <class Sheet> void check_head_and_roach(std::string& pv_errors, const Sheet& p_sheet) {
+    if (p_sheet.f_S_HEAD < 0.0005f)
+        t_PriseCotesOD::AddErrorMessage(pv_errors, "Head");
+    if (p_sheet.f_S_LEECH / 2 < std::fabs(p_sheet.f_BS_LEECHROACHCAMBER))
         t_PriseCotesOD::AddErrorMessage(pv_errors, "Leech roach camber");
-    if (p_leech < p_position)
+    if (p_sheet.f_S_LEECH < p_sheet.f_BS_LEECHROACHCAMBERPOS)
         t_PriseCotesOD::AddErrorMessage(pv_errors, "Leech roach camber pos.");
 }
 
@@ -278,6 +365,25 @@ inline void add_summary_head(TStringList& p_dest, const std::string& p_comment, 
     p_dest.Add("Comment: " + p_comment);
     p_dest.Add("ModeIJPE: " + std::to_string(p_modeIJPE));
     p_dest.Add("identificateur: " + p_identificateur);
+}
+
+// A line of a readable summary per value: the prefix, its name, ": " and the number.
+struct SummaryValue {
+    const char* name;
+    float value;
+};
+inline void add_summary_values(TStringList& p_dest, const std::string& p_prefix,
+                               std::initializer_list<SummaryValue> p_values) {
+    for (const SummaryValue& value : p_values)
+        p_dest.Add(p_prefix + value.name + ": " + sheet_summary_number(value.value));
+}
+
+// The summary lines of a sail sheet's three integers and identifier.
+template <class Sheet> void add_flag_summary(TStringList& p_dest, const Sheet& p_sheet) {
+    p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(p_sheet.f_ISBOATMEASUREMENT));
+    p_dest.Add("ISMEASUREDSAIL : " + std::to_string(p_sheet.f_ISMEASUREDSAIL));
+    p_dest.Add("ModeIJPE : " + std::to_string(p_sheet.f_ModeIJPE));
+    p_dest.Add("MeasurementID : " + p_sheet.f_identificateur);
 }
 
 // Each line appended to the comment, after CR LF when the comment is not empty.

@@ -171,4 +171,12 @@ void add_positioning_start(TStringList& p_lines, const std::string& p_name) {
     p_lines.Add("angles=(0,0,0)");
 }
 
+void add_positioning(TStringList& p_lines, const std::string& p_name, const std::string& p_description) {
+    add_positioning_start(p_lines, p_name);
+    p_lines.Add(p_description);
+    p_lines.Add("]");
+    p_lines.Add("}");
+    p_lines.Add("");
+}
+
 } // namespace tv::sheet_geometry

@@ -103,5 +103,8 @@ struct SheetTube {
 void add_tube(TStringList& p_lines, const SheetTube& p_tube);
 // The head of the sail's positioning element (up to its description line).
 void add_positioning_start(TStringList& p_lines, const std::string& p_name);
+// The sail's positioning element with its description line ("description=(...)"), then the end
+// of the frame.
+void add_positioning(TStringList& p_lines, const std::string& p_name, const std::string& p_description);
 
 } // namespace tv::sheet_geometry

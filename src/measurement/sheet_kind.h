@@ -47,6 +47,25 @@ protected:
     void KeepBoatValues(const SheetBoatValues& p_boat) override {
         keep_boat_values(self(), Sheet::Table().runTime, p_boat);
     }
+    // The boat values and other kept numbers as a new sheet has them (0, no mast face).
+    void ResetKeptValues() { reset_kept_values(self(), Sheet::Table().runTime); }
+    // What a new sail sheet has: the kept values reset, no comment or identifier, boat
+    // measurements, measured rather than estimated, with p_ruleGirths as the rule flag.
+    void ResetSailSheet(int32_t p_ruleGirths) {
+        ResetKeptValues();
+        self().f_COMMENT.clear();
+        self().f_identificateur.clear();
+        self().f_ISBOATMEASUREMENT = 1;
+        self().f_ISMEASUREDSAIL = p_ruleGirths;
+        self().f_ModeIJPE = 0;
+    }
+    // A sail sheet filled from a mobile measurement project holds boat measurements, without rule
+    // girths, measured rather than estimated.
+    void SetMeasuredOnBoat() {
+        self().f_ISBOATMEASUREMENT = 1;
+        self().f_ISMEASUREDSAIL = 0;
+        self().f_ModeIJPE = 0;
+    }
 
 private:
     Sheet& self() { return static_cast<Sheet&>(*this); }

@@ -54,59 +54,41 @@ bool spinnaker_circle_on_plane(const sheet_geometry::Vec3& W, double p_rayon, co
 
 const SheetTable<t_SpiLmvOD>& t_SpiLmvOD::Table() {
     using S = t_SpiLmvOD;
-    using B = SheetBoatValues;
     using enum SheetValueKind;
     const auto by_girth = [](const S& p_sheet) { return p_sheet.f_SpiLmv_SizeParameter == 0; };
     const auto by_area = [](const S& p_sheet) { return p_sheet.f_SpiLmv_SizeParameter != 0; };
     static const SheetTable<S> table = {
-        .stored =
-            {
-                {"ISBOATMEASUREMENT", Integer, &S::f_ISBOATMEASUREMENT},
-                {"ISMEASUREDSAIL", Integer, &S::f_ISMEASUREDSAIL},
-                {"COMMENT", Text, &S::f_COMMENT},
-                {"ModeIJPE", Integer, &S::f_ModeIJPE},
-                {"identificateur", Text, SpiText(&S::f_identificateur)},
-                {"B_I", LargeLength, &S::f_SpiLmv_I},
-                {"B_J", LargeLength, &S::f_SpiLmv_J},
-                {"B_TACKMARGIN", LargeLength, &S::f_SpiLmv_TackMargin},
-                {"B_HEADMARGIN", LargeLength, &S::f_SpiLmv_HeadMargin},
-                {"B_POLELENGTH", LargeLength, &S::f_SpiLmv_PoleLength},
-                {"B_POLEHEIGHT", LargeLength, &S::f_SpiLmv_PoleHeight},
-                {"B_POLEANGLE", Angle, &S::f_SpiLmv_PoleAngle},
-                {"SL", LargeLength, &S::f_SpiLmv_SL},
-                {"SF", LargeLength, &S::f_SpiLmv_SF},
-                {"SMG", LargeLength, &S::f_SpiLmv_SMG},
-                {"SURFACE", Area, &S::f_SpiLmv_Surface},
-                {"SIZEPARAMETER", Integer, &S::f_SpiLmv_SizeParameter},
-            },
-        .runTime =
-            {
-                {&S::f_TetiereAngle},
-                {&S::f_TetiereTwist},
-                {&S::f_MastRakeDegre, &B::MastRakeDegre},
-                {&S::f_poly3dFaceAvantMat, &B::poly3dFaceAvantMat},
-                {&S::f_WaterlineToDeckAtMastPos, &B::WaterlineToDeckAtMastPos},
-                {&S::f_RoofHeight, &B::RoofHeight},
-            },
-        .variables =
-            {
-                {"Comment", &S::f_COMMENT},
-                {"MeasurementID", SpiText(&S::f_identificateur), nullptr, nullptr, true},
-                {"IsBoatMeasurement", &S::f_ISBOATMEASUREMENT},
-                {"IsSailMeasurement", &S::f_ISMEASUREDSAIL},
-                {"ModeIJPE", &S::f_ModeIJPE},
-                {"BoatMeasurement_I", &S::f_SpiLmv_I},
-                {"BoatMeasurement_J", &S::f_SpiLmv_J},
-                {"BoatMeasurement_TackMargin", &S::f_SpiLmv_TackMargin},
-                {"BoatMeasurement_HeadMargin", &S::f_SpiLmv_HeadMargin},
-                {"BoatMeasurement_PoleLength", &S::f_SpiLmv_PoleLength},
-                {"BoatMeasurement_PoleHeight", &S::f_SpiLmv_PoleHeight},
-                {"BoatMeasurement_PoleAngle", &S::f_SpiLmv_PoleAngle},
-                {"SailMeasurement_SL", &S::f_SpiLmv_SL},
-                {"SailMeasurement_SF", &S::f_SpiLmv_SF},
-                {"SailMeasurement_SMG", &S::f_SpiLmv_SMG, by_girth},
-                {"SailMeasurement_SailArea", &S::f_SpiLmv_Surface, by_area},
-            },
+        .stored = sail_sheet_fields<S>({
+            {"B_I", LargeLength, &S::f_SpiLmv_I},
+            {"B_J", LargeLength, &S::f_SpiLmv_J},
+            {"B_TACKMARGIN", LargeLength, &S::f_SpiLmv_TackMargin},
+            {"B_HEADMARGIN", LargeLength, &S::f_SpiLmv_HeadMargin},
+            {"B_POLELENGTH", LargeLength, &S::f_SpiLmv_PoleLength},
+            {"B_POLEHEIGHT", LargeLength, &S::f_SpiLmv_PoleHeight},
+            {"B_POLEANGLE", Angle, &S::f_SpiLmv_PoleAngle},
+            {"SL", LargeLength, &S::f_SpiLmv_SL},
+            {"SF", LargeLength, &S::f_SpiLmv_SF},
+            {"SMG", LargeLength, &S::f_SpiLmv_SMG},
+            {"SURFACE", Area, &S::f_SpiLmv_Surface},
+            {"SIZEPARAMETER", Integer, &S::f_SpiLmv_SizeParameter},
+        }),
+        .runTime = front_face_values<S>({
+            {&S::f_TetiereAngle},
+            {&S::f_TetiereTwist},
+        }),
+        .variables = sail_sheet_variables<S>({
+            {"BoatMeasurement_I", &S::f_SpiLmv_I},
+            {"BoatMeasurement_J", &S::f_SpiLmv_J},
+            {"BoatMeasurement_TackMargin", &S::f_SpiLmv_TackMargin},
+            {"BoatMeasurement_HeadMargin", &S::f_SpiLmv_HeadMargin},
+            {"BoatMeasurement_PoleLength", &S::f_SpiLmv_PoleLength},
+            {"BoatMeasurement_PoleHeight", &S::f_SpiLmv_PoleHeight},
+            {"BoatMeasurement_PoleAngle", &S::f_SpiLmv_PoleAngle},
+            {"SailMeasurement_SL", &S::f_SpiLmv_SL},
+            {"SailMeasurement_SF", &S::f_SpiLmv_SF},
+            {"SailMeasurement_SMG", &S::f_SpiLmv_SMG, by_girth},
+            {"SailMeasurement_SailArea", &S::f_SpiLmv_Surface, by_area},
+        }),
     };
     return table;
 }
@@ -117,16 +99,15 @@ t_SpiLmvOD::t_SpiLmvOD() {
 }
 
 void t_SpiLmvOD::raz() {
+    ResetKeptValues();
     f_COMMENT.clear();
     for (float* v : {&f_SpiLmv_I, &f_SpiLmv_J, &f_SpiLmv_SL, &f_SpiLmv_SF, &f_SpiLmv_SMG, &f_SpiLmv_Surface,
-                     &f_SpiLmv_PoleLength, &f_SpiLmv_PoleHeight, &f_TetiereAngle, &f_TetiereTwist,
-                     &f_MastRakeDegre, &f_WaterlineToDeckAtMastPos, &f_RoofHeight})
+                     &f_SpiLmv_PoleLength, &f_SpiLmv_PoleHeight})
         *v = 0;
     f_SpiLmv_SizeParameter = 0;
     f_SpiLmv_TackMargin = 0.05f;
     f_SpiLmv_HeadMargin = 0.15f;
     f_SpiLmv_PoleAngle = 40;
-    f_poly3dFaceAvantMat.reset();
 }
 
 void t_SpiLmvOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
@@ -171,10 +152,7 @@ bool t_SpiLmvOD::IsValid(std::string& p_errors) const {
 
 void t_SpiLmvOD::SaveInfoComplementaires(TStringList& p_dest) const {
     p_dest.Clear();
-    p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-    p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
-    p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
-    p_dest.Add("MeasurementID : " + f_identificateur);
+    add_flag_summary(p_dest, *this);
 }
 
 void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
@@ -267,15 +245,12 @@ void t_SpiLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList
     pole.reference = "MAST_PoleAnc";
     add_tube(p_stringList, pole);
     add_anchor(p_stringList, "Clew", point3(K));
-    add_positioning_start(p_stringList, p_ident);
-    p_stringList.Add("description=(Pole, MAST_Hound, Clew," + spinnaker_number(0.01) + "," +
-                     spinnaker_number(f_TetiereAngle) + "," + spinnaker_number(f_TetiereTwist) + "," +
-                     spinnaker_number(f_SpiLmv_TackMargin) + "," + spinnaker_number(marge) + "," +
-                     spinnaker_number(0) + "," + spinnaker_number(0) + "," + spinnaker_number(0) + "," +
-                     "Anc_1, , ,0.0, ," + spinnaker_number(-alpha) + "," + spinnaker_number(beta) + ")");
-    p_stringList.Add("]");
-    p_stringList.Add("}");
-    p_stringList.Add("");
+    add_positioning(p_stringList, p_ident,
+                    "description=(Pole, MAST_Hound, Clew," + spinnaker_number(0.01) + "," +
+                        spinnaker_number(f_TetiereAngle) + "," + spinnaker_number(f_TetiereTwist) + "," +
+                        spinnaker_number(f_SpiLmv_TackMargin) + "," + spinnaker_number(marge) + "," +
+                        spinnaker_number(0) + "," + spinnaker_number(0) + "," + spinnaker_number(0) + "," +
+                        "Anc_1, , ,0.0, ," + spinnaker_number(-alpha) + "," + spinnaker_number(beta) + ")");
 }
 
 // ---- the generic spinnaker sheet --------------------------------------------------------------------
