@@ -80,19 +80,6 @@ public:
     // The spreader's row of the rig's spreader table, after the header row when asked.
     void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
 
-    // ---- the structural model (bdf_export.cpp) ----------------------------------------------------
-    // Per arm a chain of nodes hung on the node of the reference anchor (directly, through a joint
-    // or through two connection axes, per the rotation mode), its sections and beams (one physical
-    // beam per arm in MT_EF), its windage; then a node for each induced anchor, between two
-    // separators. False when already exported, for an IQ model without IQ system, or when the
-    // framework's walk refuses the spreader.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
     // The arms' physical beams of a throw-away MT_EF model summed segment by segment (length times
     // linear mass), the barycentre in p_repere (the identity for a globally positioned spreader).
     // Hidden, or excluded from the trimming pre-process while p_modeInclusion is set: 0 kg at the
@@ -130,6 +117,15 @@ public:
                                             int32_t p_modeAxe, bool p_miroir, int32_t p_bras) const;
 
 protected:
+    // ---- the structural model (bdf_export.cpp) ----------------------------------------------------
+    // Per arm a chain of nodes hung on the node of the reference anchor (directly, through a joint
+    // or through two connection axes, per the rotation mode), its sections and beams (one physical
+    // beam per arm in MT_EF), its windage; then a node for each induced anchor, between two
+    // separators. False when already exported, for an IQ model without IQ system, or when the
+    // framework's walk refuses the spreader.
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
+
     // copie: the anchors and mesh, a copy of the parameters; the deformed rig's matrix and model
     // type but not its lists.
     t_Bdf(const t_Bdf& p_source);

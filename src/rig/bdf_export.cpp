@@ -485,38 +485,24 @@ std::string NomIQBras(const std::string& p_ident, const std::string& p_cote) {
     return p_ident + p_cote;
 }
 
-bool t_Bdf::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                         t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                         bool p_forTrimmingPreProcess,
-                                         const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                         bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                         t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                         t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
-    t_SuiviModelFile& suivi = *p_SuiviModel;
+bool t_Bdf::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.iqSystem = &f_pBdf->f_IQ_System});
+}
+
+bool t_Bdf::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* liste = GetCSTList(p_export);
+    t_SuiviModelFile& suivi = *p_export.SuiviModel;
     const t_modelType type = suivi.f_modelType;
     const bool iq = type == t_modelType::MT_IQ;
     const bool ef = type == t_modelType::MT_EF;
     const std::string ident = Getidentificateur();
     const t_pBdf& p = *f_pBdf;
-    // 1. Refusals and the walk.
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(ident) >= 0)
-        return false;
-    if (iq && p.f_IQ_System == "Undefined")
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
 
     // 2. and 3. The placement, the sail system, the bend, the node count.
     TStringList prefixes;
     AddCSTSailPrefixes(prefixes, suivi.f_DoubleSkinMainForIQ);
     const int32_t iSys = prefixes.IndexOf(p.f_IQ_System);
-    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, mat44_multiply(p_repere, f_position));
+    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, mat44_multiply(p_export.repere, f_position));
     const t_mat44& Mnoeuds = f_positionnementGlobal ? suivi.f_MatMiseEnPlaceCST : M;
     const t_vect3 origineModele = mat44_transform_point(M, kBdfOrigin);
     const int32_t P = std::max(p.Npoints, 1);

@@ -106,18 +106,6 @@ public:
     // The report: identity, bend, structural settings, sections and internal points.
     void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
 
-    // ---- the structural model (mat_export.cpp) -------------------------------------------------
-    // Writes the tube into the build: the stations, the node chain on the node it stands on, the
-    // nodes of its anchors, its sections and beams (one physical beam in MT_EF). Nothing when it
-    // is already exported, in MT_IQ without a sail system, or when the walk leaves it out; a
-    // tube without length takes part in the walk and writes nothing.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
     // The sum over the physical beam of its own MT_EF model of segment length times linear mass,
     // the barycentre in p_repere (the scene axes for a mast positioned globally). 0 kg at the
     // origin when hidden, or excluded from the trimming pre-process with p_modeInclusion not 0.
@@ -151,6 +139,14 @@ public:
     bool PlacerSurAncrageRef();
 
 protected:
+    // ---- the structural model (mat_export.cpp) -------------------------------------------------
+    // Writes the tube into the build: the stations, the node chain on the node it stands on, the
+    // nodes of its anchors, its sections and beams (one physical beam in MT_EF). Nothing when it
+    // is already exported, in MT_IQ without a sail system, or when the walk leaves it out; a
+    // tube without length takes part in the walk and writes nothing.
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
+
     // copie: the parameters and the bend copied; no deformed rig list nor results, no face lines.
     t_Mat(const t_Mat& p_source);
 

@@ -389,30 +389,16 @@ t_TubeStationSet t_Mat::ComputeTubeStations(const t_mat44& p_placement) {
     return set;
 }
 
-bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                         t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                         bool p_forTrimmingPreProcess,
-                                         const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                         bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                         t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                         t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
-    t_SuiviModelFile& suivi = *p_SuiviModel;
+bool t_Mat::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.iqSystem = &f_pMat->f_IQ_System});
+}
+
+bool t_Mat::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* liste = GetCSTList(p_export);
+    t_SuiviModelFile& suivi = *p_export.SuiviModel;
     const t_modelType type = suivi.f_modelType;
     const std::string id = Getidentificateur();
     t_pMat& p = *f_pMat;
-    // Guards and the walk.
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (type == t_modelType::MT_IQ && p.f_IQ_System == "Undefined")
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
     // A tube without length has no stations: it takes part and writes nothing.
     if (IsDegenerate()) {
         f_listePolysGeneratrices3DPourIQ.Clear();
@@ -420,7 +406,7 @@ bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
     }
 
     // Preparation: the placement and the sail system.
-    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_repere));
+    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_export.repere));
     TStringList prefixes;
     AddCSTSailPrefixes(prefixes, suivi.f_DoubleSkinMainForIQ);
     const int32_t iSail = prefixes.IndexOf(p.f_IQ_System);
@@ -442,7 +428,7 @@ bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
     t_TubeNodeChain chaine(id, p, suivi, *liste, std::move(set.stations), set.lowerStart, iSail);
     t_CST_PT* attacheIQ = chaine.BuildTubeNodeChain(attache);
     if (!iq)
-        chaine.ExportTubeInducedAnchors(ancres, p_ListeObjResultDockTune);
+        chaine.ExportTubeInducedAnchors(ancres, p_export.ListeObjResultDockTune);
     if (!(iq && rigide))
         chaine.BuildTubeSectionsAndBeams();
     // The mass and centre of a rigid IQ tube, for its rigid body.

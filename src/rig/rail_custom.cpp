@@ -303,26 +303,14 @@ void t_RailCustom::BuildMesh() {
 
 // ---- the structural model ----------------------------------------------------------------------
 
-bool t_RailCustom::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                                t_SuiviModelFile* p_SuiviModel,
-                                                t_elt3d_complexe* p_CurrentListeObj,
-                                                bool p_forTrimmingPreProcess,
-                                                const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                                bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                                t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                                t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
+bool t_RailCustom::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {});
+}
+
+bool t_RailCustom::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* liste = GetCSTList(p_export);
     const std::string id = Getidentificateur();
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
-    const t_modelType type = p_SuiviModel->f_modelType;
+    const t_modelType type = p_export.SuiviModel->f_modelType;
     if (type == t_modelType::MT_NASTRAN)
         return true;
     const t_pRailCustom& p = *f_pRailCustom;
@@ -335,7 +323,7 @@ bool t_RailCustom::CompleterListeElementCSTFile(const t_mat44& p_repere, const t
     rls.y = p.f_SectionOffsetY;
     rls.z = p.f_SectionOffsetZ;
     liste->ajouter_element(std::move(ligneRail));
-    t_CST_listeObject& racine = p_SuiviModel->GetListeObjRoot();
+    t_CST_listeObject& racine = p_export.SuiviModel->GetListeObjRoot();
     if (type == t_modelType::MT_EF) {
         if (tubes.GetCount() > 0)
             rls.PhysicalBeam = racine.RecherchePhysicalBeamByIdent(tubes[0], true, true);
@@ -370,8 +358,8 @@ bool t_RailCustom::CompleterListeElementCSTFile(const t_mat44& p_repere, const t
 
     // The points of the tubes' generatrices, the joint points once.
     for (int32_t t = 0; t < tubes.GetCount(); ++t) {
-        if (f_scene == nullptr || p_listeElemsAlreadyExported == nullptr ||
-            p_listeElemsAlreadyExported->IndexOf(tubes[t]) < 0)
+        if (f_scene == nullptr || p_export.listeElemsAlreadyExported == nullptr ||
+            p_export.listeElemsAlreadyExported->IndexOf(tubes[t]) < 0)
             continue;
         auto* tube = dynamic_cast<t_Mat*>(f_scene->trouve_element(tubes[t], false));
         if (tube == nullptr)

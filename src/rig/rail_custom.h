@@ -97,17 +97,12 @@ public:
     // other than -1.
     void BuildMesh() override;
 
+protected:
     // A track line on the tubes: in MT_EF on the first tube's physical beam; in the other models
     // (not MT_NASTRAN) on the tubes' beams and generatrix points, both cut to the range.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
 
-protected:
     // copie: the rig element with its anchors, copies of the parameters and of the point list.
     t_RailCustom(const t_RailCustom& p_source);
 

@@ -422,4 +422,19 @@ double GetCSTMaxSpringStiffness(const t_SuiviModelFile& p_suivi) {
     return std::min(p_suivi.f_MaxLSNStiffness, double(p_suivi.f_BoatLengthFeet) * 1e9 / 30.0);
 }
 
+t_CST_listeObject* GetCSTList(const CSTExportContext& p_export) {
+    return dynamic_cast<t_CST_listeObject*>(p_export.CurrentListeObj);
+}
+
+bool IsCSTExportRefused(const t_element3D& p_element, const CSTExportContext& p_export,
+                        const CSTRefusals& p_refusals) {
+    if (p_refusals.needsStructuralList && (p_export.SuiviModel == nullptr || GetCSTList(p_export) == nullptr))
+        return true;
+    const TStringList* exportes = p_export.listeElemsAlreadyExported;
+    if (exportes != nullptr && exportes->IndexOf(p_element.Getidentificateur()) >= 0)
+        return true;
+    return p_refusals.iqSystem != nullptr && p_export.SuiviModel != nullptr &&
+           p_export.SuiviModel->f_modelType == t_modelType::MT_IQ && *p_refusals.iqSystem == "Undefined";
+}
+
 } // namespace tv

@@ -299,4 +299,19 @@ t_mat44 GetCSTInversePlacementMatrix(t_modelType p_modelType, bool p_miroirIQ);
 // times 1e9 / 30).
 double GetCSTMaxSpringStiffness(const t_SuiviModelFile& p_suivi);
 
+// The walk's current list as a structural list; nil when it is none.
+t_CST_listeObject* GetCSTList(const CSTExportContext& p_export);
+
+// What keeps an element kind that writes structural objects out of a model before the walk takes
+// it. Such a kind is written once per model: its name already recorded as exported refuses it.
+// With needsStructuralList, a walk without a model state or whose current list is no structural
+// list refuses it too; a kind that belongs to a sail system (iqSystem, when given) is refused by
+// an IQ model while that system is "Undefined".
+struct CSTRefusals {
+    bool needsStructuralList = true;
+    const std::string* iqSystem = nullptr;
+};
+bool IsCSTExportRefused(const t_element3D& p_element, const CSTExportContext& p_export,
+                        const CSTRefusals& p_refusals);
+
 } // namespace tv

@@ -95,17 +95,6 @@ public:
     // Anchors, rings, mesh, anchor markers, projected outlines, picture and its projection.
     void BuildMesh() override;
 
-    // Writes one membrane per part into the structural model, hung on the wing's reference node
-    // (directly, or through a spring in rotation modes 1 and 2), and a node for each anchor. False
-    // when already exported or left out by the framework's walk.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
-
     // posi on the reference's anchor (position only), in the frame of the composite holding the
     // wing. False without a reference, when it is not found or its frame is not given.
     bool PlaceOnReferencePoint();
@@ -127,6 +116,12 @@ public:
                                 t_liste_reels* p_levelHeights, float p_delta) const;
 
 protected:
+    // Writes one membrane per part into the structural model, hung on the wing's reference node
+    // (directly, or through a spring in rotation modes 1 and 2), and a node for each anchor. False
+    // when already exported or left out by the framework's walk.
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
+
     // copie: the parameters, the bend, the whole picture stream, the projected outlines, the
     // deformed rig's matrix and model type but not its lists.
     t_Wing(const t_Wing& p_source);

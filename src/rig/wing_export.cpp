@@ -93,30 +93,17 @@ t_CST_PTD& wing_relative_node(t_CST_listeObject& p_liste, const std::string& p_s
 
 } // namespace
 
-bool t_Wing::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                          t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                          bool p_forTrimmingPreProcess,
-                                          const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                          bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                          t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                          t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* L = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || L == nullptr)
-        return false;
-    t_SuiviModelFile& S = *p_SuiviModel;
+bool t_Wing::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {});
+}
+
+bool t_Wing::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* L = GetCSTList(p_export);
+    t_SuiviModelFile& S = *p_export.SuiviModel;
     const t_modelType T = S.f_modelType;
     const std::string id = Getidentificateur();
     const t_pWing& w = *f_pWing;
     const auto Ident = [T](const std::string& a, const std::string& b) { return MakeCSTNodeIdent(a, b, T); };
-
-    // 1.
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
 
     // 2. A wing without two levels has no membrane: its reference and anchors only.
     const bool surface = w.f_sections.f_LevelHeights.GetCount() >= 2;
@@ -131,7 +118,7 @@ bool t_Wing::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44
     L->ajouter_element(std::make_unique<t_CST_NUL>());
 
     // 4.
-    const t_mat44 M = mat44_multiply(S.f_MatMiseEnPlaceCST, mat44_multiply(p_repere, f_position));
+    const t_mat44 M = mat44_multiply(S.f_MatMiseEnPlaceCST, mat44_multiply(p_export.repere, f_position));
     const t_mat44& Mt = f_positionnementGlobal ? S.f_MatMiseEnPlaceCST : M;
     F0 = mat44_transform_point(Mt, F0);
     F1 = mat44_transform_point(Mt, F1);

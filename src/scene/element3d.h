@@ -79,6 +79,27 @@ using ElementRefs = std::vector<t_element3D*>;
 // The outward direction of the exploded view at a point (in the frame of the scene's root).
 using TFunctionVect3Parameter = std::function<t_vect3(t_vect3 pVect3)>;
 
+// One structural-model walk as it reaches an element: the caller's frame (repere) and the root's,
+// the model state and the structural list being filled, what selects the elements that take part,
+// the names already exported and the scene root, the single element asked for, the rig-tuning
+// results and the IQ variant. The model state and the rig-tuning results are passed on untouched;
+// a composite hands its children the walk with its own frame and list.
+struct CSTExportContext {
+    t_mat44 repere{};
+    t_mat44 repereRoot{};
+    t_SuiviModelFile* SuiviModel = nullptr;
+    t_elt3d_complexe* CurrentListeObj = nullptr;
+    bool forTrimmingPreProcess = false;
+    const ElementRefs* listeElemsToExclude = nullptr;
+    bool forceExport = false;
+    bool recurse = false;
+    TStringList* listeElemsAlreadyExported = nullptr;
+    t_elt3d_complexe* root = nullptr;
+    t_element3D* singleElemToExport = nullptr;
+    t_elt3d_complexe* ListeObjResultDockTune = nullptr;
+    bool ForIQ = false;
+};
+
 // The viewer's drawing switches, which decide what of a mesh a pick can meet: facets when wire
 // or volume is on, polylines when polylines are on (or volume with the element's 3D outline).
 struct PickSwitches {
@@ -353,35 +374,33 @@ public:
     // composite's children are exported, added nowhere yet. Only structural lists make one; nil
     // here.
     virtual std::unique_ptr<t_elt3d_complexe> Create_CST_listeObject(const std::string& p_nomCST);
-    // The structural-model walk. The element takes part when it is visible and, unless the
-    // export is forced, when it belongs to the model asked for: for IQ only to the trimming
+    // The structural-model walk. The element kind's refusals come first (RefusesCSTExport: a kind
+    // that writes structural objects refuses once its name is recorded, and where the model is
+    // not one it can be written into). Then the element takes part when it is visible and, unless
+    // the export is forced, when it belongs to the model asked for: for IQ only to the trimming
     // pre-process model, otherwise to the pre-process model when it is not excluded from it and
     // to the main model when it is. Given a single element to export, only that element takes
     // part (composites always do). The elements it refers to are exported first, then, for a
     // single element, the composite that holds it in p_root; then its name is recorded as
-    // exported. True when it took part; element kinds that write structural objects call this
-    // first and write them only when it gives true. p_CurrentListeObj is the structural list
-    // being filled, p_SuiviModel and p_ListeObjResultDockTune are passed on untouched.
+    // exported. Last the kind writes its structural objects (ExportCSTObjects), whose answer is
+    // the walk's. True when it took part. p_CurrentListeObj is the structural list being filled,
+    // p_SuiviModel and p_ListeObjResultDockTune are passed on untouched.
     //
     // While an element walks the elements it refers to it is marked: a reference to it met in
     // that walk (a cycle of references) counts as exported, so the walk ends.
-    virtual bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                              t_SuiviModelFile* p_SuiviModel,
-                                              t_elt3d_complexe* p_CurrentListeObj,
-                                              bool p_forTrimmingPreProcess,
-                                              const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                              bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                              t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                              t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
-    // Exports the elements this element refers to, each as the single element of a walk of
-    // p_root from p_repereRoot, unless its name is already recorded or it is being exported.
+    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
+                                      bool p_forceExport, bool p_recurse,
+                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
+                                      t_element3D* p_singleElemToExport,
+                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
+    bool CompleterListeElementCSTFile(const CSTExportContext& p_export);
+    // Exports the elements this element refers to, each as the single element of a walk of the
+    // root from the root's frame, unless its name is already recorded or it is being exported.
     // Nothing without a list of exported names, for an element already recorded, or for an
     // excluded one.
-    void CompleterListeElementCSTFileElemDependant(
-        const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-        bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-        TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-        t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
+    void CompleterListeElementCSTFileElemDependant(const CSTExportContext& p_export);
     // True while the element walks the elements it refers to.
     bool GetExportCSTEnCours() const { return f_exportCSTEnCours; }
     // Hands over the result of a rig-tuning computation: the deformed rig's structural list, the
@@ -459,6 +478,13 @@ protected:
     // The copy of an element: the defaults, then every base field of the source.
     t_element3D(const t_element3D& p_source);
 
+    // Whether the element kind stays out of the structural model before the walk takes it; an
+    // element kind that writes structural objects says so here. Nothing keeps an element out here.
+    virtual bool RefusesCSTExport(const CSTExportContext& p_export) const;
+    // The structural objects the element writes once the walk has taken it, into
+    // p_export.CurrentListeObj; the walk's answer is this one's. Nothing here: true.
+    virtual bool ExportCSTObjects(const CSTExportContext& p_export);
+
     // Whether this element passes the visibility rule of the searches.
     bool PassesVisibility(bool p_seulementVisibles) const { return !p_seulementVisibles || f_aDessiner; }
 
@@ -495,6 +521,10 @@ protected:
     std::shared_ptr<const ResourceSet> f_listeRessources;
 
 private:
+    // The walk's own rules (visibility, the model asked for, the single element), the export of
+    // the elements it refers to and the recording of its name: true when the element takes part.
+    bool EnterCSTExport(const CSTExportContext& p_export);
+
     // Set while the structural walk exports this element's references; never copied.
     bool f_exportCSTEnCours = false;
 };

@@ -31,24 +31,56 @@ private:
     bool& f_marque;
 };
 
+// The walk of the root from the root's frame that exports p_seul alone, with the other choices of
+// p_export.
+CSTExportContext walk_of_root(const CSTExportContext& p_export, t_element3D* p_seul) {
+    CSTExportContext walk = p_export;
+    walk.repere = p_export.repereRoot;
+    walk.recurse = false;
+    walk.singleElemToExport = p_seul;
+    return walk;
+}
+
 } // namespace
 
-bool t_element3D::CompleterListeElementCSTFile(const t_mat44& /*p_repere*/, const t_mat44& p_repereRoot,
+bool t_element3D::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
                                                t_SuiviModelFile* p_SuiviModel,
                                                t_elt3d_complexe* p_CurrentListeObj,
                                                bool p_forTrimmingPreProcess,
                                                const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                               bool /*p_recurse*/, TStringList* p_listeElemsAlreadyExported,
+                                               bool p_recurse, TStringList* p_listeElemsAlreadyExported,
                                                t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
                                                t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
+    return CompleterListeElementCSTFile(
+        CSTExportContext{p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
+                         p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
+                         p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ});
+}
+
+bool t_element3D::CompleterListeElementCSTFile(const CSTExportContext& p_export) {
+    if (RefusesCSTExport(p_export) || !EnterCSTExport(p_export))
+        return false;
+    return ExportCSTObjects(p_export);
+}
+
+bool t_element3D::RefusesCSTExport(const CSTExportContext& /*p_export*/) const {
+    return false;
+}
+
+bool t_element3D::ExportCSTObjects(const CSTExportContext& /*p_export*/) {
+    return true;
+}
+
+bool t_element3D::EnterCSTExport(const CSTExportContext& p_export) {
     const bool composite = dynamic_cast<const t_elt3d_complexe*>(this) != nullptr;
     bool participe = f_aDessiner;
     if (participe && !composite) {
         // The pre-process model holds the elements not excluded from it, the main model the others.
-        if (!p_forceExport)
-            participe = p_ForIQ ? p_forTrimmingPreProcess
-                                : p_forTrimmingPreProcess != GetExcludedFromTrimmingPreProcess();
-        if (p_singleElemToExport != nullptr && p_singleElemToExport != this)
+        if (!p_export.forceExport)
+            participe = p_export.ForIQ
+                            ? p_export.forTrimmingPreProcess
+                            : p_export.forTrimmingPreProcess != GetExcludedFromTrimmingPreProcess();
+        if (p_export.singleElemToExport != nullptr && p_export.singleElemToExport != this)
             participe = false;
     }
     if (!participe)
@@ -58,36 +90,27 @@ bool t_element3D::CompleterListeElementCSTFile(const t_mat44& /*p_repere*/, cons
     // the outer call.
     if (!f_exportCSTEnCours) {
         const ExportMark mark(f_exportCSTEnCours);
-        CompleterListeElementCSTFileElemDependant(
-            p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess, p_listeElemsToExclude,
-            p_forceExport, p_listeElemsAlreadyExported, p_root, p_ListeObjResultDockTune, p_ForIQ);
-        if (p_singleElemToExport != nullptr && p_root != nullptr) {
-            t_elt3d_complexe* holder = p_root->parent_element(this);
+        CompleterListeElementCSTFileElemDependant(p_export);
+        if (p_export.singleElemToExport != nullptr && p_export.root != nullptr) {
+            t_elt3d_complexe* holder = p_export.root->parent_element(this);
             if (holder != nullptr && !holder->GetExportCSTEnCours() &&
-                !is_recorded(p_listeElemsAlreadyExported, holder->Getidentificateur()))
-                p_root->CompleterListeElementCSTFile(
-                    p_repereRoot, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-                    p_listeElemsToExclude, p_forceExport, false, p_listeElemsAlreadyExported, p_root, holder,
-                    p_ListeObjResultDockTune, p_ForIQ);
+                !is_recorded(p_export.listeElemsAlreadyExported, holder->Getidentificateur()))
+                p_export.root->CompleterListeElementCSTFile(walk_of_root(p_export, holder));
         }
     }
 
     if (!composite) {
         const std::string nom = Getidentificateur();
-        if (!nom.empty() && p_listeElemsAlreadyExported != nullptr)
-            p_listeElemsAlreadyExported->Add(nom);
+        if (!nom.empty() && p_export.listeElemsAlreadyExported != nullptr)
+            p_export.listeElemsAlreadyExported->Add(nom);
     }
     return true;
 }
 
-void t_element3D::CompleterListeElementCSTFileElemDependant(
-    const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-    bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-    TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-    t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    if (p_listeElemsAlreadyExported == nullptr || p_root == nullptr ||
-        is_recorded(p_listeElemsAlreadyExported, Getidentificateur()) ||
-        is_excluded(p_listeElemsToExclude, this))
+void t_element3D::CompleterListeElementCSTFileElemDependant(const CSTExportContext& p_export) {
+    if (p_export.listeElemsAlreadyExported == nullptr || p_export.root == nullptr ||
+        is_recorded(p_export.listeElemsAlreadyExported, Getidentificateur()) ||
+        is_excluded(p_export.listeElemsToExclude, this))
         return;
     ElementRefs elements;
     TStringList refs;
@@ -95,12 +118,9 @@ void t_element3D::CompleterListeElementCSTFileElemDependant(
     GetElementDependants(elements, refs, refsInternes);
     for (t_element3D* element : elements) {
         if (element == nullptr || element->GetExportCSTEnCours() ||
-            is_recorded(p_listeElemsAlreadyExported, element->Getidentificateur()))
+            is_recorded(p_export.listeElemsAlreadyExported, element->Getidentificateur()))
             continue;
-        p_root->CompleterListeElementCSTFile(p_repereRoot, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                             p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                             false, p_listeElemsAlreadyExported, p_root, element,
-                                             p_ListeObjResultDockTune, p_ForIQ);
+        p_export.root->CompleterListeElementCSTFile(walk_of_root(p_export, element));
     }
 }
 
@@ -111,54 +131,45 @@ void t_element3D::setListeObjRigDeforme(t_elt3d_complexe* /*p_ListeObjRigDeforme
 
 // ---- composites -------------------------------------------------------------------------------
 
-bool t_elt3d_complexe::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-    t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    if (!t_element3D::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
+bool t_elt3d_complexe::ExportCSTObjects(const CSTExportContext& p_export) {
     if (!f_aDessiner || !f_ensemble_a_dessiner.Contains(DrawPart::DMAILLAGE))
         return false;
 
-    CompleterListeElementCSTFileLocal(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                      p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                      p_recurse, p_listeElemsAlreadyExported, p_root, p_singleElemToExport,
-                                      p_ListeObjResultDockTune, p_ForIQ);
+    CompleterListeElementCSTFileLocal(
+        p_export.repere, p_export.repereRoot, p_export.SuiviModel, p_export.CurrentListeObj,
+        p_export.forTrimmingPreProcess, p_export.listeElemsToExclude, p_export.forceExport, p_export.recurse,
+        p_export.listeElemsAlreadyExported, p_export.root, p_export.singleElemToExport,
+        p_export.ListeObjResultDockTune, p_export.ForIQ);
 
-    const t_mat44 frame = GetFrame(p_repere);
+    t_elt3d_complexe* courante = p_export.CurrentListeObj;
     std::unique_ptr<t_elt3d_complexe> nouvelle =
-        p_CurrentListeObj != nullptr ? p_CurrentListeObj->Create_CST_listeObject(Getidentificateur())
-                                     : nullptr;
+        courante != nullptr ? courante->Create_CST_listeObject(Getidentificateur()) : nullptr;
     if (!nouvelle)
         return true;
     t_elt3d_complexe* liste = nouvelle.get();
-    p_CurrentListeObj->ajouter_element(std::move(nouvelle));
+    courante->ajouter_element(std::move(nouvelle));
 
+    CSTExportContext enfants = p_export;
+    enfants.repere = GetFrame(p_export.repere);
+    enfants.CurrentListeObj = liste;
+    const t_element3D* seul = p_export.singleElemToExport;
     // Indices, not iterators: a child's export may export other elements, never this list's children.
     for (int32_t i = 0; i < f_elements.GetCount(); ++i) {
         t_element3D* child = f_elements.get_element(i);
-        if (child == nullptr || is_excluded(p_listeElemsToExclude, child))
+        if (child == nullptr || is_excluded(p_export.listeElemsToExclude, child))
             continue;
         // Given a single element, the walk goes down to it; a composite asked for alone is walked
         // itself, so that its own part is exported.
-        if (p_singleElemToExport != nullptr && child != p_singleElemToExport) {
+        if (seul != nullptr && child != seul) {
             auto* childComposite = dynamic_cast<t_elt3d_complexe*>(child);
-            if (childComposite == nullptr || childComposite->parent_element(p_singleElemToExport) == nullptr)
+            if (childComposite == nullptr || childComposite->parent_element(seul) == nullptr)
                 continue;
         }
-        child->CompleterListeElementCSTFile(frame, p_repereRoot, p_SuiviModel, liste, p_forTrimmingPreProcess,
-                                            p_listeElemsToExclude, p_forceExport, p_recurse,
-                                            p_listeElemsAlreadyExported, p_root, p_singleElemToExport,
-                                            p_ListeObjResultDockTune, p_ForIQ);
+        child->CompleterListeElementCSTFile(enfants);
     }
 
     if (liste->Getelements().GetCount() == 0)
-        p_CurrentListeObj->retirer_element(liste);
+        courante->retirer_element(liste);
     return true;
 }
 

@@ -174,19 +174,6 @@ public:
     void GetRefInterneElementDependants(TStringList& pv_noms, bool p_recurse,
                                         bool p_seulementSiVisible) override;
     void CheckNomsEnDouble(t_element3D* p_sceneSource, t_element3D* p_sceneCible) override;
-    // The element's filter, then, for a visible composite whose polylines are drawn: its own part
-    // (CompleterListeElementCSTFileLocal), then a structural list named after it, made by the
-    // current list and added to it, into which the children are walked in their own frame
-    // (excluded children left out; given a single element, only the child composites holding it
-    // and the element itself). The list is dropped again when it stays empty; no list is made
-    // when the current list makes none, and the children are then not walked.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
     // Every child.
     void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                                const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
@@ -276,6 +263,14 @@ private:
 
 protected:
     t_elt3d_complexe(const t_elt3d_complexe& p_source);
+
+    // For a visible composite whose polylines are drawn (false otherwise): its own part
+    // (CompleterListeElementCSTFileLocal), then a structural list named after it, made by the
+    // current list and added to it, into which the children are walked in their own frame
+    // (excluded children left out; given a single element, only the child composites holding it
+    // and the element itself). The list is dropped again when it stays empty; no list is made
+    // when the current list makes none, and the children are then not walked.
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
 
     t_liste_elements_3d f_elements;
     bool f_locked = false;

@@ -167,34 +167,20 @@ int32_t ancrage_iq_node_index(const std::string& p_identificateur) {
     return indice;
 }
 
-bool t_Ancrage::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                             t_SuiviModelFile* p_SuiviModel,
-                                             t_elt3d_complexe* p_CurrentListeObj,
-                                             bool p_forTrimmingPreProcess,
-                                             const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                             bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                             t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                             t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
-    t_SuiviModelFile& suivi = *p_SuiviModel;
+bool t_Ancrage::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.iqSystem = &f_pAncrage->f_IQ_System});
+}
+
+bool t_Ancrage::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* liste = GetCSTList(p_export);
+    t_SuiviModelFile& suivi = *p_export.SuiviModel;
     const t_modelType type = suivi.f_modelType;
     const std::string id = Getidentificateur();
     const t_pAncrage& params = *f_pAncrage;
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (type == t_modelType::MT_IQ && params.f_IQ_System == "Undefined")
-        return false;
-    if (!t_3dFilaire::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
 
     // GetFrame is the identity for an anchor with global coordinates.
-    const t_vect3 q =
-        mat44_transform_point(mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_repere)), {0, 0, 0});
+    const t_vect3 q = mat44_transform_point(
+        mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_export.repere)), {0, 0, 0});
     TStringList prefixes;
     prefixes.SetCaseSensitive(true);
     AddCSTSailPrefixes(prefixes, suivi.f_DoubleSkinMainForIQ);

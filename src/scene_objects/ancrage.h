@@ -81,20 +81,15 @@ public:
     // representation.
     void BuildMesh() override;
 
+protected:
     // The anchor's node in the structural model, unless already exported or of the IQ system
     // "Undefined" in an IQ model: a free node (attachment mode 1); else fixed nodes (their
     // rotations blocked in IQ models), or a relative node on the free node of the mast frame
     // holding it. In IQ models an anchor of no sail system named "name:n" gives its node the
     // index n.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
 
-protected:
     // copie: the mesh and base fields, a copy of the parameters and the deformed rig's matrix and
     // model type; no deformed rig list.
     t_Ancrage(const t_Ancrage& p_source);

@@ -80,23 +80,19 @@ public:
     void CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeInclusion,
                                   t_elt3d_complexe* p_racine, float& pv_masse,
                                   t_vect3& pv_barycentre) override;
+    // The cable's row of the rig's cable table, after the header row when asked.
+    void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
+
+protected:
     // The cable in a structural model (cable_export.cpp): its end and intermediate points become
     // nodes, shared by name with the nodes of the elements it hangs on; a link becomes a spring
     // (with a rotation lock when welded), any other cable a cable element with its properties
     // (split into sub-elements in an IQ model) and its windage. False when already exported, for
     // an IQ model without IQ system, or when the framework's walk refuses the cable; a Nastran
     // model takes nothing of it.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
-    // The cable's row of the rig's cable table, after the header row when asked.
-    void ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) override;
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
 
-protected:
     // copie: the mesh, the anchors and base fields, and a copy of the parameters.
     t_Cable(const t_Cable& p_source);
 

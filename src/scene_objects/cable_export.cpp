@@ -130,36 +130,22 @@ private:
 
 } // namespace
 
-bool t_Cable::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                           t_SuiviModelFile* p_SuiviModel,
-                                           t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-                                           const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                           bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                           t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                           t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* L = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || L == nullptr)
-        return false;
-    t_SuiviModelFile& S = *p_SuiviModel;
+bool t_Cable::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.iqSystem = &f_pCable->f_IQ_System});
+}
+
+bool t_Cable::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* L = GetCSTList(p_export);
+    t_SuiviModelFile& S = *p_export.SuiviModel;
     const t_modelType T = S.f_modelType;
     const std::string I = Getidentificateur();
     const t_pCable& p = *f_pCable;
-    // 1. and 2. Refusals and the walk.
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(I) >= 0)
-        return false;
-    if (T == t_modelType::MT_IQ && p.f_IQ_System == "Undefined")
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
 
     // 3. and 4. The placement of the points (the cable is positioned globally: the model's own
     // placement alone) and the sail system.
     // The points as the referenced elements stand now.
     Recalculer();
-    const t_mat44 F = mat44_multiply(S.f_MatMiseEnPlaceCST, GetFrame(p_repere));
+    const t_mat44 F = mat44_multiply(S.f_MatMiseEnPlaceCST, GetFrame(p_export.repere));
     TStringList prefixes;
     AddCSTSailPrefixes(prefixes, S.f_DoubleSkinMainForIQ);
     const int32_t k = prefixes.IndexOf(p.f_IQ_System);

@@ -4,6 +4,7 @@
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
+#include "rig/structural_model.h"
 #include "scene/des_appearance.h"
 #include "scene_objects/induced_anchor_groups.h"
 
@@ -251,17 +252,12 @@ void t_Coque::FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomEl
     hull_anchor_names(f_pCoque->listeParamsAncragesInduits, p_nomElement, pv_nomsAncrages);
 }
 
-bool t_Coque::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                           t_SuiviModelFile* p_SuiviModel,
-                                           t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-                                           const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                           bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                           t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                           t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    return export_hull_anchors(*this, f_ancragesInduits, f_NomAncragesInduits, p_repere, p_repereRoot,
-                               p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-                               p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported,
-                               p_root, p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ);
+bool t_Coque::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {});
+}
+
+bool t_Coque::ExportCSTObjects(const CSTExportContext& p_export) {
+    return export_hull_anchors(*this, f_ancragesInduits, f_NomAncragesInduits, p_export);
 }
 
 } // namespace tv

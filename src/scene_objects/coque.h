@@ -170,16 +170,12 @@ public:
     // The hull sides (two for a catamaran, with the crossbeam), the roof, the distortion, the
     // element frame, then the anchors (already in the element frame).
     void BuildMesh() override;
-    // One node per anchor (hull_export.cpp).
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
 
 protected:
+    // One node per anchor (hull_export.cpp).
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
+
     t_Coque(const t_Coque& p_source);
 
 private:
@@ -201,14 +197,10 @@ void publish_hull_anchors(t_ElementRig& p_coque, const t_liste_param_ancrage_ind
 void hull_anchor_names(const t_liste_param_ancrage_induit& p_liste, const std::string& p_nomElement,
                        TStringList& pv_noms);
 
-// The structural export of a hull: one node per anchor (positions and names as published), fixed
-// with a rotation node of its own, or hung on the free attachment of the mast frame holding it.
+// The structural objects of a hull the walk has taken: one node per anchor (positions and names as
+// published), fixed with a rotation node of its own, or hung on the free attachment of the mast
+// frame holding it.
 bool export_hull_anchors(t_ElementRig& p_coque, const t_liste_vect3& p_ancrages, const TStringList& p_noms,
-                         const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-                         t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-                         const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-                         TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                         t_element3D* p_singleElemToExport, t_elt3d_complexe* p_ListeObjResultDockTune,
-                         bool p_ForIQ);
+                         const CSTExportContext& p_export);
 
 } // namespace tv

@@ -5,6 +5,7 @@
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
+#include "rig/structural_model.h"
 #include "scene/des_appearance.h"
 #include "scene_objects/coque.h"
 #include "scene_objects/induced_anchor_groups.h"
@@ -196,18 +197,12 @@ void t_CoqueAdv::FillNomsAncragesInduitsDependantNomElem(const std::string& p_no
     hull_anchor_names(f_pCoqueAdv->listeParamsAncragesInduits, p_nomElement, pv_nomsAncrages);
 }
 
-bool t_CoqueAdv::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                              t_SuiviModelFile* p_SuiviModel,
-                                              t_elt3d_complexe* p_CurrentListeObj,
-                                              bool p_forTrimmingPreProcess,
-                                              const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                              bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                              t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                              t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    return export_hull_anchors(*this, f_ancragesInduits, f_NomAncragesInduits, p_repere, p_repereRoot,
-                               p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-                               p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported,
-                               p_root, p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ);
+bool t_CoqueAdv::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {});
+}
+
+bool t_CoqueAdv::ExportCSTObjects(const CSTExportContext& p_export) {
+    return export_hull_anchors(*this, f_ancragesInduits, f_NomAncragesInduits, p_export);
 }
 
 } // namespace tv

@@ -84,14 +84,6 @@ public:
     // bands between them, both caps, smoothed normals, the distortion, then the anchors with one
     // point each.
     void BuildMesh() override;
-    // One node per anchor, as the parametric hull.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
 
     // Remakes the added sections: a copy of the drawn ones, then one interpolated smooth section
     // at each inner end of the equal intervals that lies no nearer than a fifth of an interval to
@@ -104,6 +96,10 @@ public:
     bool f_representeSkeleton = false;
 
 protected:
+    // One node per anchor, as the parametric hull.
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
+
     t_CoqueAdv(const t_CoqueAdv& p_source);
 
 private:

@@ -159,25 +159,15 @@ void t_Glissement::BuildMesh() {
     f_maillage_Ok = true;
 }
 
-bool t_Glissement::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                                t_SuiviModelFile* p_SuiviModel,
-                                                t_elt3d_complexe* p_CurrentListeObj,
-                                                bool p_forTrimmingPreProcess,
-                                                const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                                bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                                t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                                t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
+bool t_Glissement::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.needsStructuralList = false});
+}
+
+bool t_Glissement::ExportCSTObjects(const CSTExportContext& p_export) {
     const std::string id = Getidentificateur();
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
+    t_CST_listeObject* liste = GetCSTList(p_export);
     const t_pGlissement& p = *f_pGlissement;
-    if (p_SuiviModel == nullptr || liste == nullptr || p.f_RefTrack.empty())
+    if (p_export.SuiviModel == nullptr || liste == nullptr || p.f_RefTrack.empty())
         return true;
     t_element3D* ligne = liste->RechercheRLSorBLSEGByIdent(p.f_RefTrack, true, true);
     if (ligne == nullptr)
@@ -191,7 +181,8 @@ bool t_Glissement::CompleterListeElementCSTFile(const t_mat44& p_repere, const t
         const std::string point =
             i < p.f_listeRefInternePt.GetCount() ? p.f_listeRefInternePt[i] : std::string();
         if (t_CST_PT* noeud = liste->RecherchePTDPTSByIdent(
-                MakeCSTNodeIdent(p.f_listeRefPt[i], point, p_SuiviModel->f_modelType), true, true, true))
+                MakeCSTNodeIdent(p.f_listeRefPt[i], point, p_export.SuiviModel->f_modelType), true, true,
+                true))
             gld->listePtsGlissants.push_back(noeud);
     }
     // A contact line segment has no place in the link's track field.

@@ -74,17 +74,13 @@ public:
     void SetNomRefInterneElementDependant(int32_t p_indice, const std::string& p_nouveauNom) override;
     // Nothing to build.
     void BuildMesh() override;
-    // A sliding link from the nodes of the points found to the line exported for the track (its
-    // name compared ignoring case); nothing when the track has no line in the model.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
 
 protected:
+    // A sliding link from the nodes of the points found to the line exported for the track (its
+    // name compared ignoring case); nothing when the track has no line in the model.
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
+
     t_Glissement(const t_Glissement& p_source);
 
 private:

@@ -10,27 +10,13 @@
 namespace tv {
 
 bool export_hull_anchors(t_ElementRig& p_coque, const t_liste_vect3& p_ancrages, const TStringList& p_noms,
-                         const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-                         t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-                         const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-                         TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                         t_element3D* p_singleElemToExport, t_elt3d_complexe* p_ListeObjResultDockTune,
-                         bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
+                         const CSTExportContext& p_export) {
+    t_CST_listeObject* liste = GetCSTList(p_export);
     const std::string id = p_coque.Getidentificateur();
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (!p_coque.t_element3D::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
-    t_SuiviModelFile& suivi = *p_SuiviModel;
+    t_SuiviModelFile& suivi = *p_export.SuiviModel;
     const t_modelType type = suivi.f_modelType;
     // GetFrame is the identity for a hull with global coordinates.
-    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, p_coque.GetFrame(p_repere));
+    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, p_coque.GetFrame(p_export.repere));
     const CSTAttachment attache = FindCSTMastFrameAttachment(p_coque, suivi, *liste);
     const bool mobile = !IsCSTAttachmentFixed(attache);
     for (int32_t i = 0; i < p_ancrages.GetCount(); ++i) {

@@ -164,24 +164,16 @@ void t_ElemIQContactLineToPolyline::BuildMesh() {
     f_maillage_Ok = true;
 }
 
-bool t_ElemIQContactLineToPolyline::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_elt3d_complexe* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-    t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
+bool t_ElemIQContactLineToPolyline::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.needsStructuralList = false});
+}
+
+bool t_ElemIQContactLineToPolyline::ExportCSTObjects(const CSTExportContext& p_export) {
     const std::string id = Getidentificateur();
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
+    t_CST_listeObject* liste = GetCSTList(p_export);
+    if (p_export.SuiviModel == nullptr || liste == nullptr)
         return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
-    const t_SuiviModelFile& suivi = *p_SuiviModel;
+    const t_SuiviModelFile& suivi = *p_export.SuiviModel;
     const t_pElemIQContactLineToPolyline& p = *f_pElemIQContactLineToPolyline;
 
     t_CST_SFT* cable = liste->RechercheSFTByIdent(p.f_RefRig2PtsCable, true, true);

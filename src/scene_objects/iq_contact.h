@@ -91,18 +91,13 @@ public:
     // No geometry: the mesh is empty and built.
     void BuildMesh() override;
 
+protected:
     // The contact, after its segment when the cable in contact is a straight two-point cable; the
     // polyline from the sail's batten, the track line or the cable named. False when already
     // exported, without a model or list, or when the framework's walk refuses the element.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
 
-protected:
     t_ElemIQContactLineToPolyline(const t_ElemIQContactLineToPolyline& p_source);
 
 private:

@@ -94,17 +94,12 @@ public:
     // "_Traveler" + traveller name) at their distances, beyond the end extended along the path.
     void BuildMesh() override;
 
+protected:
     // The track's first path as a chain of beams on its attachment, its travellers that other
     // elements refer to sliding on it (rail_export.cpp).
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                      bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                      bool p_forceExport, bool p_recurse,
-                                      TStringList* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
-                                      t_element3D* p_singleElemToExport,
-                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override;
+    bool ExportCSTObjects(const CSTExportContext& p_export) override;
 
-protected:
     t_Rail(const t_Rail& p_source);
 
 private:

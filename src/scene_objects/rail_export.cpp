@@ -63,34 +63,21 @@ t_vect4 relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
 
 } // namespace
 
-bool t_Rail::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                          t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
-                                          bool p_forTrimmingPreProcess,
-                                          const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                          bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                          t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
-                                          t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
-    if (p_SuiviModel == nullptr || liste == nullptr)
-        return false;
-    t_SuiviModelFile& suivi = *p_SuiviModel;
+bool t_Rail::RefusesCSTExport(const CSTExportContext& p_export) const {
+    return IsCSTExportRefused(*this, p_export, {.iqSystem = &f_pRail->f_IQ_System});
+}
+
+bool t_Rail::ExportCSTObjects(const CSTExportContext& p_export) {
+    t_CST_listeObject* liste = GetCSTList(p_export);
+    t_SuiviModelFile& suivi = *p_export.SuiviModel;
     const t_modelType type = suivi.f_modelType;
     const std::string id = Getidentificateur();
     const t_pRail& params = *f_pRail;
-    if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(id) >= 0)
-        return false;
-    if (type == t_modelType::MT_IQ && params.f_IQ_System == "Undefined")
-        return false;
-    if (!t_ElementRig::CompleterListeElementCSTFile(
-            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
-            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
-            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
-        return false;
     if (params.listeParamsAncragesInduits.GetCount() == 0)
         return true;
 
     // GetFrame is the identity for a track with global coordinates.
-    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_repere));
+    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_export.repere));
     TStringList prefixes;
     AddCSTSailPrefixes(prefixes, suivi.f_DoubleSkinMainForIQ);
     const int32_t iSail = prefixes.IndexOf(params.f_IQ_System);

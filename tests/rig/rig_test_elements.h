@@ -44,34 +44,28 @@ public:
             pv_noms.Add(ref);
     }
 
-    // Once per model: a fixed node and its rotation node for each anchor, at the anchor in the
-    // model frame.
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_suivi, t_elt3d_complexe* p_liste, bool p_trim,
-                                      const ElementRefs* p_exclus, bool p_force, bool p_recurse,
-                                      TStringList* p_exportes, t_elt3d_complexe* p_root, t_element3D* p_seul,
-                                      t_elt3d_complexe* p_dock, bool p_iq) override {
-        if (p_exportes->IndexOf(Getidentificateur()) >= 0)
-            return false;
-        if (!t_element3D::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_suivi, p_liste, p_trim,
-                                                       p_exclus, p_force, p_recurse, p_exportes, p_root,
-                                                       p_seul, p_dock, p_iq))
-            return false;
-        auto* liste = dynamic_cast<t_CST_listeObject*>(p_liste);
-        if (liste == nullptr || p_suivi == nullptr)
-            return false;
-        const t_mat44 m = mat44_multiply(p_suivi->f_MatMiseEnPlaceCST, GetFrame(p_repere));
-        for (const PublishedAnchor& a : ancres)
-            CreateCSTFixedAttachmentPoints(*this, *p_suivi, *liste, mat44_transform_point(m, a.point), a.nom,
-                                           -1);
-        return true;
-    }
-
     std::vector<PublishedAnchor> ancres;
     std::vector<std::string> refs;
 
 protected:
     Publisher(const Publisher&) = default;
+
+    // Once per model: a fixed node and its rotation node for each anchor, at the anchor in the
+    // model frame.
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override {
+        return IsCSTExportRefused(*this, p_export, {.needsStructuralList = false});
+    }
+    bool ExportCSTObjects(const CSTExportContext& p_export) override {
+        auto* liste = GetCSTList(p_export);
+        t_SuiviModelFile* suivi = p_export.SuiviModel;
+        if (liste == nullptr || suivi == nullptr)
+            return false;
+        const t_mat44 m = mat44_multiply(suivi->f_MatMiseEnPlaceCST, GetFrame(p_export.repere));
+        for (const PublishedAnchor& a : ancres)
+            CreateCSTFixedAttachmentPoints(*this, *suivi, *liste, mat44_transform_point(m, a.point), a.nom,
+                                           -1);
+        return true;
+    }
 };
 
 template <class T> T& add(t_elt3d_complexe& p_parent, std::unique_ptr<T> p_child) {

@@ -29,18 +29,17 @@ public:
             pv_noms.Add(ref);
     }
 
-    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                      t_SuiviModelFile* p_suivi, t_elt3d_complexe* p_liste, bool p_trim,
-                                      const ElementRefs* p_exclus, bool p_force, bool p_recurse,
-                                      TStringList* p_exportes, t_elt3d_complexe* p_root, t_element3D* p_seul,
-                                      t_elt3d_complexe* p_dock, bool p_iq) override {
-        if (p_exportes->IndexOf(Getidentificateur()) >= 0)
-            return false;
-        if (!t_element3D::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_suivi, p_liste, p_trim,
-                                                       p_exclus, p_force, p_recurse, p_exportes, p_root,
-                                                       p_seul, p_dock, p_iq))
-            return false;
-        auto* liste = dynamic_cast<t_CST_listeObject*>(p_liste);
+    std::vector<std::string> refs;
+    bool excluded = false;
+
+    Leaf(const Leaf&) = default;
+
+protected:
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override {
+        return IsCSTExportRefused(*this, p_export, {.needsStructuralList = false});
+    }
+    bool ExportCSTObjects(const CSTExportContext& p_export) override {
+        auto* liste = GetCSTList(p_export);
         if (liste == nullptr)
             return false;
         auto nul = std::make_unique<t_CST_NUL>();
@@ -48,11 +47,6 @@ public:
         liste->ajouter_element(std::move(nul));
         return true;
     }
-
-    std::vector<std::string> refs;
-    bool excluded = false;
-
-    Leaf(const Leaf&) = default;
 };
 
 using test::add;
