@@ -97,14 +97,51 @@ struct t_BdfRootJoint {
     t_CST_LSQ* lock = nullptr;
 };
 
-// One export of a spreader.
+// Where an arm hangs: the reference anchor's node K (or a fixed node made at the model origin)
+// with its rotation node R, the node A the arm's own nodes hang on and A's absolute position p0.
+struct t_BdfArmSupport {
+    t_CST_PT* K = nullptr;
+    t_CST_PTS* R = nullptr;
+    t_element3D* A = nullptr;
+    t_vect3 p0{0, 0, 0};
+};
+
+// An arm's nodes as pairs (position node, rotation node) per station, the joint made at its
+// root, and for a rigid arm its axis node and the node its rigid body is attached by.
+struct t_BdfArmChain {
+    ElementRefs O;
+    t_BdfRootJoint joint;
+    t_element3D* noeudAxe = nullptr;
+    t_element3D* attacheIQ = nullptr;
+};
+
+// The placement of a spreader in the model: its frame (M) and the frame its nodes are placed by
+// (M, or the model's placement alone for a spreader positioned globally).
+struct t_BdfPlacement {
+    t_mat44 M;
+    t_mat44 Mnoeuds;
+};
+
+// One export of a spreader: what its arms share, and the steps that write them.
 class t_BdfStructureExport {
 public:
     t_BdfStructureExport(t_Bdf& p_bdf, t_SuiviModelFile& p_suivi, t_CST_listeObject& p_liste,
-                         const std::string& p_ident, int32_t p_iSys)
-        : f_bdf(p_bdf), f_p(p_bdf.GetpBdf()), f_liste(p_liste), f_type(p_suivi.f_modelType), f_ident(p_ident),
-          f_iSys(p_iSys) {
+                         const t_BdfPlacement& p_placement)
+        : f_bdf(p_bdf), f_p(p_bdf.GetpBdf()), f_suivi(p_suivi), f_liste(p_liste), f_type(p_suivi.f_modelType),
+          f_iq(f_type == t_modelType::MT_IQ), f_ef(f_type == t_modelType::MT_EF),
+          f_ident(p_bdf.Getidentificateur()), f_placement(p_placement) {
         const t_pBdf& p = f_p;
+        TStringList prefixes;
+        AddCSTSailPrefixes(prefixes, p_suivi.f_DoubleSkinMainForIQ);
+        f_iSys = prefixes.IndexOf(p.f_IQ_System);
+        f_P = std::max(p.Npoints, 1);
+        f_cintre = p_bdf.MakeBendCurve();
+        f_ne = p.f_BDFStructureSubElemNumber > 0 ? p.f_BDFStructureSubElemNumber + 1
+               : f_cintre != nullptr             ? kBdfBentArmNodes
+                                                 : kBdfStraightArmNodes;
+        f_m = p.f_BDFStructureRotationMode;
+        f_rigide = p.f_BDFStructureDeformationMode == 0;
+        f_ML = p.get_MasseLineaireMoyenne();
         f_Kr = p.f_BDFStructureAttachmentRotationStiffnessCoeff >= kBdfMinStiffnessCoeff
                    ? double(p.f_BDFStructureAttachmentRotationStiffnessCoeff)
                    : double(p_suivi.f_BoatLengthFeet) * 1e6 / 30.0;
@@ -126,15 +163,63 @@ public:
             f_Ktors = cap / kBdfAxisStiffnessDivisor;
     }
 
+    // Both arms in turn (the second on the first one's root node when the mast is too thin to
+    // part them), then the induced anchors' nodes, between two separators.
+    void ExportArmsAndAnchors() {
+        t_BdfArmSupport support;
+        for (int32_t a = 0; a < 2; ++a) {
+            const t_BdfArmStations s = Stations(a);
+            SetArm(a, &s);
+            support = Support();
+            // No arm in a Nastran model with a joint.
+            if (f_type == t_modelType::MT_NASTRAN && f_m > 0)
+                continue;
+            const t_BdfArmChain chaine = f_rigide ? RigidArmNodes(support) : DeformableArmNodes(support);
+            if (!(f_iq && f_rigide))
+                AppendBeams(chaine, AppendSections());
+            if (f_iq && f_rigide && chaine.attacheIQ != nullptr)
+                AppendIQRigidBody(chaine);
+        }
+        AppendInducedAnchorNodes(support);
+        AppendSeparator();
+    }
+
+private:
+    // The stations of arm p_bras, straight or along the bend, in the model frame.
+    t_BdfArmStations Stations(int32_t p_bras);
     void SetArm(int32_t p_bras, const t_BdfArmStations* p_stations) {
         f_bras = p_bras;
         f_s = p_stations;
-        const bool iq = f_type == t_modelType::MT_IQ;
-        f_b = iq ? (p_bras == 0 ? "SB" : "P") : (p_bras == 0 ? "_0" : "_1");
+        f_b = f_iq ? (p_bras == 0 ? "SB" : "P") : (p_bras == 0 ? "_0" : "_1");
         f_w = p_bras == 0 ? "outestribor" : "outbabor";
     }
-    const std::string& Side() const { return f_b; }
-    const std::string& Word() const { return f_w; }
+    // A separator, then the node the arm hangs on: the reference anchor's node, or a fixed pair
+    // at the model origin.
+    t_BdfArmSupport Support();
+    // A deformable arm's nodes: its root (shared with arm 0's on a thin mast, jointed per the
+    // rotation mode, or on two connection axes), then a free node pair at every other station.
+    t_BdfArmChain DeformableArmNodes(const t_BdfArmSupport& p_support);
+    // A rigid arm's nodes: its axis node and root joint (or two connection axes), then a
+    // relative node at every station.
+    t_BdfArmChain RigidArmNodes(t_BdfArmSupport p_support);
+    // One section per segment (MT_EF) or per station, interpolated from the section list on a
+    // deformable arm.
+    std::vector<t_CST_SCM*> AppendSections();
+    // The segments' beams (one physical beam in MT_EF) and, on the first, the root joint's lock
+    // and the IQ releases; then the windage.
+    void AppendBeams(const t_BdfArmChain& p_chaine, const std::vector<t_CST_SCM*>& p_sections);
+    void AppendIQReleases(t_CST_PRL* p_premiere);
+    void AppendWindage(t_CST_PhysicalBeam* p_physique);
+    // The IQ rigid body of a rigid arm, attached by its root joint.
+    void AppendIQRigidBody(const t_BdfArmChain& p_chaine);
+    // A node for each induced anchor on the nearest arm node ("Anc_C" on the reference node when
+    // it lies there); in an IQ model an anchor on a node only names that node.
+    void AppendInducedAnchorNodes(const t_BdfArmSupport& p_support);
+    void AppendSeparator() {
+        auto separateur = std::make_unique<t_CST_NUL>();
+        separateur->source = f_ident;
+        f_liste.ajouter_element(std::move(separateur));
+    }
 
     t_CST_PTS& AppendPTS(const std::string& p_nom, t_NaturePTS p_nature, int32_t p_liberte, t_vect3 p_pos) {
         auto noeud = std::make_unique<t_CST_PTS>();
@@ -421,7 +506,6 @@ public:
         return {&N, Rp, U0, nullptr};
     }
 
-private:
     static std::string QuarterName(const std::string& p_nom) {
         // "...]" becomes "..._QTR]".
         if (!p_nom.empty() && p_nom.back() == ']')
@@ -431,10 +515,23 @@ private:
 
     t_Bdf& f_bdf;
     const t_pBdf& f_p;
+    t_SuiviModelFile& f_suivi;
     t_CST_listeObject& f_liste;
     t_modelType f_type;
+    bool f_iq;
+    bool f_ef;
     std::string f_ident;
-    int32_t f_iSys;
+    t_BdfPlacement f_placement;
+    int32_t f_iSys = -1;
+    int32_t f_P = 1;
+    std::unique_ptr<t_courbe> f_cintre;
+    int32_t f_ne = kBdfStraightArmNodes;
+    int32_t f_m = 0;
+    bool f_rigide = true;
+    float f_ML = 0;
+    // The position and rotation nodes of both arms, where the anchors find their nodes.
+    ElementRefs f_E;
+    t_element3D* f_racineBras0 = nullptr;
     double f_Kr = 0;
     double f_Kpos = 0;
     double f_Kbend = 0;
@@ -475,6 +572,368 @@ std::string bdf_iq_beam_name(const std::string& p_ident, const std::string& p_co
     return lettres + p_cote + chiffres;
 }
 
+t_BdfArmStations t_BdfStructureExport::Stations(int32_t p_bras) {
+    const t_pBdf& p = f_p;
+    const float L = p.Longueur;
+    const t_mat44& M = f_placement.M;
+    const t_vect3 origineModele = mat44_transform_point(M, kBdfOrigin);
+    t_BdfArmStations s;
+    const float signe = p_bras == 0 ? 1.0f : -1.0f;
+    for (int32_t k = 0; k < f_ne; ++k) {
+        const float t = float(k) / float(f_ne - 1);
+        t_vect3 noeud{0, 0, L * t * signe};
+        t_vect3 V{0, 0, signe};
+        t_vect3 W{1, 0, 0};
+        t_vect3 Y{0, signe, 0};
+        if (f_cintre != nullptr) {
+            float angle = 0;
+            f_bdf.GetStationCentre(f_cintre.get(), k, f_ne, p_bras, noeud, angle);
+            V = vect3_rotate_axis(kBdfOrigin, kBdfAxisY, V, angle);
+            W = vect3_rotate_axis(kBdfOrigin, kBdfAxisY, W, angle);
+            Y = vect3_rotate_axis(kBdfOrigin, kBdfAxisY, Y, angle);
+        }
+        const float corde = p.SectionBase[0] + (p.SectionSommet[0] - p.SectionBase[0]) * t;
+        const float epaisseur = p.SectionBase[1] + (p.SectionSommet[1] - p.SectionBase[1]) * t;
+        t_liste_vect2 contour;
+        for (int32_t j = 0; j < f_P; ++j) {
+            const t_vect3 q = f_bdf.GetPointSection(j, f_P, epaisseur, corde);
+            contour.Ajouter({q[0], q[1]});
+        }
+        const auto vecteur = [&](t_vect3 v) {
+            return vect3_sub(origineModele, mat44_transform_point(M, f_bdf.TransformDirection(v, p_bras)));
+        };
+        s.U.push_back(mat44_transform_point(f_placement.Mnoeuds, f_bdf.TransformerPointBras(noeud, p_bras)));
+        s.V.push_back(vecteur(V));
+        s.W.push_back(vecteur(W));
+        s.Y.push_back(vecteur(Y));
+        s.outlines.push_back(std::move(contour));
+        s.abscissas.push_back(L * t);
+    }
+    return s;
+}
+
+t_BdfArmSupport t_BdfStructureExport::Support() {
+    AppendSeparator();
+    t_BdfArmSupport support;
+    t_CST_PT* K = FindCSTAttachmentNode(f_suivi, &f_bdf, f_p.f_RefPt1, f_p.f_RefInternePt1);
+    t_CST_PTS* R = nullptr;
+    if (K != nullptr) {
+        R = bdf_rotation_of(K);
+        if (R == nullptr && !f_ef)
+            R = &AppendPTS(MakeCSTNodeIdent(f_ident, "SpreaderAnchorageRefRot", f_type),
+                           t_NaturePTS::NPTS_Rot, 0, kBdfOrigin);
+    } else {
+        t_CST_PTS& fixe = AppendPTS(MakeCSTNodeIdent(f_ident, "SpreaderAnchorageRef", f_type),
+                                    t_NaturePTS::NPTS_Pos, 0, kBdfOrigin);
+        R = &AppendPTS(MakeCSTNodeIdent(f_ident, "SpreaderAnchorageRefRot", f_type), t_NaturePTS::NPTS_Rot, 0,
+                       kBdfOrigin);
+        fixe.lienPAssoc = R;
+        K = &fixe;
+    }
+    support.K = K;
+    support.R = R;
+    support.A = K;
+    if (auto* ptd = dynamic_cast<t_CST_PTD*>(K))
+        support.A = ptd->lienP;
+    support.p0 = GetCSTPointAbsolutePos(support.A);
+    return support;
+}
+
+t_BdfArmChain t_BdfStructureExport::DeformableArmNodes(const t_BdfArmSupport& p_support) {
+    const t_pBdf& p = f_p;
+    const t_BdfArmStations& s = *f_s;
+    const std::string& b = f_b;
+    const std::string nomIQ = kCSTPrefixeIQ + NomIQBras(f_ident, f_w);
+    t_CST_PTS* R = p_support.R;
+    t_BdfArmChain chaine;
+    const auto paire = [&](t_element3D* p_noeud, t_element3D* p_rotation, bool p_aussiE) {
+        chaine.O.push_back(p_noeud);
+        chaine.O.push_back(p_rotation);
+        if (p_aussiE) {
+            f_E.push_back(p_noeud);
+            f_E.push_back(p_rotation);
+        }
+    };
+    t_element3D* racine = nullptr;
+    if (f_m != kBdfRotationTwoAxes || f_iq) {
+        t_element3D* Q = f_racineBras0;
+        if (f_bras == 0 || p.Ecartement >= kBdfSharedRootWidth) {
+            t_CST_PTD& base = AppendPTD(f_ident + b + "[**SPREADER_BASE]", p_support.A, R,
+                                        vect3_sub(p_support.p0, s.U[0]), true);
+            if (f_iq)
+                base.AddNomCST(p.Ecartement >= kBdfSharedRootWidth ? nomIQ : kCSTPrefixeIQ + f_ident);
+            Q = &base;
+        }
+        if (f_bras == 0)
+            f_racineBras0 = Q;
+        if (f_m < 1) {
+            paire(Q, R, false);
+            racine = Q;
+        } else {
+            chaine.joint = CreerArticulationPied(Q, R);
+            paire(chaine.joint.N, chaine.joint.R, true);
+            racine = chaine.joint.N;
+        }
+    } else {
+        chaine.joint = CreerAttacheDeuxAxes(p_support.A, R, p_support.p0);
+        paire(chaine.joint.N, chaine.joint.R, true);
+        racine = chaine.joint.N;
+    }
+    t_vect4 qRacine{};
+    const bool avecQuat = f_ef && GetCSTPointQuaternion(racine, qRacine);
+    for (int32_t k = 1; k < f_ne; ++k) {
+        const bool bout = k == f_ne - 1;
+        t_CST_PTS& noeud = AppendPTS(bout ? f_ident + b + "[**SPREADER_TIP]" : std::string(),
+                                     t_NaturePTS::NPTS_Pos, 1, s.U[static_cast<size_t>(k)]);
+        if (bout && f_iq)
+            noeud.AddNomCST(nomIQ);
+        noeud.lienPAssoc = &AppendPTS({}, t_NaturePTS::NPTS_Rot, 1,
+                                      avecQuat ? t_vect3{qRacine[1], qRacine[2], qRacine[3]} : kBdfOrigin);
+        paire(&noeud, noeud.lienPAssoc, true);
+    }
+    return chaine;
+}
+
+t_BdfArmChain t_BdfStructureExport::RigidArmNodes(t_BdfArmSupport p_support) {
+    const t_BdfArmStations& s = *f_s;
+    const std::string& b = f_b;
+    t_element3D* A = p_support.A;
+    t_CST_PTS* R = p_support.R;
+    t_vect3 p0 = p_support.p0;
+    t_BdfArmChain chaine;
+    if (f_m != kBdfRotationTwoAxes || f_iq) {
+        t_CST_PTD& axe = AppendPTD(f_ident + b + "[**SPREADER_AXIS]", A, R, vect3_sub(p0, s.U[0]), true,
+                                   t_IQ_PTD_Mode::IQPTDMode_RigidCrane);
+        chaine.noeudAxe = &axe;
+        if (f_m > 0 || f_iq) {
+            chaine.joint = CreerArticulationPied(&axe, R);
+            A = chaine.joint.N;
+            R = chaine.joint.R;
+            p0 = chaine.joint.position;
+            chaine.attacheIQ = chaine.joint.N;
+        }
+    } else {
+        chaine.joint = CreerAttacheDeuxAxes(A, R, p0);
+        A = chaine.joint.N;
+        R = chaine.joint.R;
+        p0 = chaine.joint.position;
+    }
+    for (int32_t k = 0; k < f_ne; ++k) {
+        const std::string nom = k == 0          ? f_ident + b + "[**SPREADER_BASE]"
+                                : k == f_ne - 1 ? f_ident + b + "[**SPREADER_TIP]"
+                                                : std::string();
+        t_CST_PTD& noeud = AppendPTD(nom, A, R, vect3_sub(p0, s.U[static_cast<size_t>(k)]), true,
+                                     t_IQ_PTD_Mode::IQPTDMode_RigidBody);
+        if (f_iq && k == f_ne - 1)
+            noeud.AddNomCST(kCSTPrefixeIQ + NomIQBras(f_ident, f_w));
+        chaine.O.push_back(&noeud);
+        chaine.O.push_back(R);
+        f_E.push_back(&noeud);
+        f_E.push_back(R);
+    }
+    return chaine;
+}
+
+std::vector<t_CST_SCM*> t_BdfStructureExport::AppendSections() {
+    const t_pBdf& p = f_p;
+    const t_BdfArmStations& s = *f_s;
+    const float L = p.Longueur;
+    const auto dimension = [&](float z) {
+        const float f = L != 0 ? z / L : 0.0f;
+        return t_vect2{p.SectionBase[0] + (p.SectionSommet[0] - p.SectionBase[0]) * f,
+                       p.SectionBase[1] + (p.SectionSommet[1] - p.SectionBase[1]) * f};
+    };
+    std::vector<t_CST_SCM*> sections;
+    const int32_t nSections = f_ef ? f_ne - 1 : f_ne;
+    for (int32_t k = 0; k < nSections; ++k) {
+        const size_t ks = static_cast<size_t>(k);
+        const float h = f_ef ? (s.abscissas[ks] + s.abscissas[ks + 1]) / 2 : s.abscissas[ks];
+        auto section = std::make_unique<t_CST_SCM>();
+        section->source = f_ident;
+        section->nomCST = f_ident + f_b + "_" + std::to_string(k);
+        section->Ml = f_ML;
+        section->NbFaces = f_P;
+        section->liste.transfererFrom(s.outlines[ks]);
+        if (f_ef)
+            section->liste2.transfererFrom(s.outlines[ks + 1]);
+        if (!f_rigide) {
+            section->ES = p.f_ES;
+            section->EIy = p.f_EIy;
+            section->EIz = p.f_EIz;
+            section->GJ = p.f_GJ;
+            section->kCisy = p.f_kCisy;
+            section->kCisz = p.f_kCisz;
+            t_sectionProperties bas;
+            t_sectionProperties haut;
+            if (p.f_sectionsProperties.GetCount() > 0 &&
+                p.f_sectionsProperties.FindPropAvEtAp(h, bas, haut)) {
+                const t_sectionProperties v = InterpolateSectionProperties(
+                    false, bas, haut, h, bas.Sec_Height, haut.Sec_Height, dimension(haut.Sec_Height),
+                    dimension(bas.Sec_Height), dimension(h));
+                section->ES = v.Sec_ES;
+                section->EIy = v.Sec_EIy;
+                section->EIz = v.Sec_EIz;
+                section->GJ = v.Sec_GJ;
+                section->Ml = v.Sec_ML;
+                section->kCisy = v.Sec_kCisy;
+                section->kCisz = v.Sec_kCisz;
+            }
+        }
+        section->alreadyInitialised = true;
+        sections.push_back(section.get());
+        f_liste.ajouter_element(std::move(section));
+    }
+    return sections;
+}
+
+void t_BdfStructureExport::AppendBeams(const t_BdfArmChain& p_chaine,
+                                       const std::vector<t_CST_SCM*>& p_sections) {
+    const t_BdfArmStations& s = *f_s;
+    const ElementRefs& O = p_chaine.O;
+    t_CST_PhysicalBeam* physique = nullptr;
+    if (f_ef) {
+        auto poutre = std::make_unique<t_CST_PhysicalBeam>();
+        poutre->source = f_ident;
+        poutre->nomCST = f_ident + f_b;
+        physique = poutre.get();
+        f_liste.ajouter_element(std::move(poutre));
+    }
+    const std::string nomPoutre = f_iq ? bdf_iq_beam_name(f_ident, f_b) : f_ident + f_b;
+    for (int32_t k = 0; k + 1 < f_ne; ++k) {
+        const size_t ks = static_cast<size_t>(k);
+        t_vect3 e1 = vect3_sub(s.U[ks], s.U[ks + 1]);
+        const float l = vect3_normalize(e1);
+        t_vect4 q = bdf_segment_quaternion(e1, s.W[ks]);
+        if (physique != nullptr) {
+            t_vect4 qNoeud{};
+            if (GetCSTPointQuaternion(O[2 * ks], qNoeud))
+                q = bdf_relative_quaternion(qNoeud, q);
+            if (k == 0)
+                physique->listeNodes.push_back(O[0]);
+            physique->listeNodes.push_back(O[2 * ks + 2]);
+            physique->listeSections.push_back(p_sections[ks]);
+            physique->listeQuaternions.ajouter(q);
+            physique->listeLongueursNaturelles.Ajouter(l);
+            continue;
+        }
+        auto poutre = std::make_unique<t_CST_PRL>();
+        poutre->source = f_ident + f_b;
+        poutre->nomCST = f_ne > 2 ? nomPoutre + "_" + std::to_string(k) : nomPoutre;
+        poutre->quaternion = q;
+        poutre->lienP1 = O[2 * ks];
+        poutre->lienPR1 = O[2 * ks + 1];
+        poutre->lienP2 = O[2 * ks + 2];
+        poutre->lienPR2 = O[2 * ks + 3];
+        poutre->lienSec1 = p_sections[ks];
+        poutre->lienSec2 = p_sections[ks + 1];
+        poutre->longueurNaturelle = l;
+        t_CST_PRL* prl = poutre.get();
+        f_liste.ajouter_element(std::move(poutre));
+        if (k != 0)
+            continue;
+        if (p_chaine.joint.lock != nullptr)
+            p_chaine.joint.lock->PRL = prl;
+        AppendIQReleases(prl);
+    }
+    AppendWindage(physique);
+}
+
+void t_BdfStructureExport::AppendIQReleases(t_CST_PRL* p_premiere) {
+    // The releases free the arm's start about its local axes.
+    if (!f_iq || f_m <= 0)
+        return;
+    for (const int32_t axe :
+         f_m == kBdfRotationFreeNoTwist ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{2}) {
+        auto relache = std::make_unique<t_CST_IQBeamRelease>();
+        relache->source = f_ident;
+        relache->nomCST = f_ident + "_BRStart_" + f_b;
+        relache->PRLRef = p_premiere;
+        relache->ReleaseStart = true;
+        relache->AxeRelease = axe;
+        f_liste.ajouter_element(std::move(relache));
+    }
+}
+
+void t_BdfStructureExport::AppendWindage(t_CST_PhysicalBeam* p_physique) {
+    const t_pBdf& p = f_p;
+    if (p_physique == nullptr || !(std::fabs(p.f_StructureCalculateDragCd0) > kBdfNegligibleDrag))
+        return;
+    auto fardage = std::make_unique<t_CST_Windage>();
+    fardage->source = f_ident;
+    fardage->NomCST = f_ident + f_b;
+    fardage->listeLiensPhysicalBeams.push_back(p_physique);
+    fardage->nGauss = p.f_StructureCalculateDragNGauss;
+    fardage->computeFSI = true;
+    fardage->wind = 0;
+    fardage->cd0 = p.f_StructureCalculateDragCd0;
+    f_liste.ajouter_element(std::move(fardage));
+}
+
+void t_BdfStructureExport::AppendIQRigidBody(const t_BdfArmChain& p_chaine) {
+    const t_BdfArmStations& s = *f_s;
+    t_polygone_3d axe;
+    t_liste_vect3 cordes;
+    for (size_t k = 0; k < s.U.size(); ++k) {
+        axe.ajouter(s.U[k]);
+        cordes.ajouter(s.W[k]);
+    }
+    float masse = 0;
+    t_vect3 centre{0, 0, 0};
+    ComputePolylineMassAndCentre(axe, nullptr, f_ML, masse, centre);
+    t_vect3 X{0, 0, 0};
+    t_vect3 Y{0, 0, 0};
+    t_vect3 Z{0, 0, 0};
+    GetCSTLocalFrameOnPolyline(p_chaine.attacheIQ, axe, cordes, X, Y, Z);
+    const int32_t code = f_m == 1 ? 4 : f_m == 2 ? 2 : f_m == 3 ? 4 : 0;
+    AddCSTIQRigidBody(p_chaine.noeudAxe, p_chaine.attacheIQ, p_chaine.O, f_liste, f_ident, nullptr, centre,
+                      masse, X, Y, Z, code, nullptr);
+}
+
+void t_BdfStructureExport::AppendInducedAnchorNodes(const t_BdfArmSupport& p_support) {
+    t_CST_PT* K = p_support.K;
+    const t_liste_vect3& positions = f_bdf.GetAncragesInduits();
+    const TStringList& noms = f_bdf.GetNomAncragesInduits();
+    for (int32_t i = 0; i < positions.GetCount() && i < noms.GetCount(); ++i) {
+        const std::string& nomAncre = noms[i];
+        const t_vect3 x = mat44_transform_point(f_placement.Mnoeuds, positions.Items(i));
+        t_CST_PT* candidat = nullptr;
+        t_CST_PTS* rotation = nullptr;
+        if (K != nullptr && same_text_ascii(nomAncre, "Anc_C") &&
+            vect3_distance_sq(GetCSTPointAbsolutePos(K), x) < kBdfSameNodeSq) {
+            candidat = K;
+            rotation = p_support.R;
+        } else {
+            float dist = kBdfSearchDistSq;
+            candidat = bdf_nearest_node(f_E, x, dist, rotation);
+        }
+        if (candidat == nullptr)
+            continue;
+        const t_vect3 r = vect3_sub(GetCSTPointAbsolutePos(candidat), x);
+        const std::string nom = MakeCSTNodeIdent(f_ident, nomAncre, f_type);
+        if (vect3_length(r) < kBdfSameAnchor && f_iq) {
+            candidat->AddNomCST(kCSTPrefixeIQ + nomAncre);
+            candidat->AddNomCST(kCSTPrefixeIQ + nom);
+            continue;
+        }
+        // Hung on the node itself: the anchor stays where the shrouds meet it.
+        auto noeud = std::make_unique<t_CST_PTD>();
+        noeud->source = f_ident;
+        noeud->SetNomCST(nom);
+        if (f_iq) {
+            noeud->AddNomCST(kCSTPrefixeIQ + nomAncre);
+            noeud->IQ_PTD_Mode = f_rigide ? t_IQ_PTD_Mode::IQPTDMode_RigidBody
+                                 : ascii_lower(nom).find("_beam") != std::string::npos
+                                     ? t_IQ_PTD_Mode::IQPTDMode_Beam
+                                     : t_IQ_PTD_Mode::IQPTDMode_RigidCrane;
+        }
+        noeud->lienP = candidat;
+        noeud->lienPr = rotation;
+        noeud->iSailSystem = f_iSys;
+        noeud->SetPos(r, true);
+        f_liste.ajouter_element(std::move(noeud));
+    }
+}
+
 } // namespace
 
 std::string NomIQBras(const std::string& p_ident, const std::string& p_cote) {
@@ -490,371 +949,11 @@ bool t_Bdf::RefusesCSTExport(const CSTExportContext& p_export) const {
 }
 
 bool t_Bdf::ExportCSTObjects(const CSTExportContext& p_export) {
-    t_CST_listeObject* liste = GetCSTList(p_export);
     t_SuiviModelFile& suivi = *p_export.SuiviModel;
-    const t_modelType type = suivi.f_modelType;
-    const bool iq = type == t_modelType::MT_IQ;
-    const bool ef = type == t_modelType::MT_EF;
-    const std::string ident = Getidentificateur();
-    const t_pBdf& p = *f_pBdf;
-
-    // 2. and 3. The placement, the sail system, the bend, the node count.
-    TStringList prefixes;
-    AddCSTSailPrefixes(prefixes, suivi.f_DoubleSkinMainForIQ);
-    const int32_t iSys = prefixes.IndexOf(p.f_IQ_System);
-    const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, mat44_multiply(p_export.repere, f_position));
-    const t_mat44& Mnoeuds = f_positionnementGlobal ? suivi.f_MatMiseEnPlaceCST : M;
-    const t_vect3 origineModele = mat44_transform_point(M, kBdfOrigin);
-    const int32_t P = std::max(p.Npoints, 1);
-    const std::unique_ptr<t_courbe> cintre = MakeBendCurve();
-    const int32_t ne = p.f_BDFStructureSubElemNumber > 0 ? p.f_BDFStructureSubElemNumber + 1
-                       : cintre != nullptr               ? kBdfBentArmNodes
-                                                         : kBdfStraightArmNodes;
-    const int32_t m = p.f_BDFStructureRotationMode;
-    const bool rigide = p.f_BDFStructureDeformationMode == 0;
-    const float ML = p.get_MasseLineaireMoyenne();
-    const float L = p.Longueur;
-
-    t_BdfStructureExport exp(*this, suivi, *liste, ident, iSys);
-    ElementRefs E;
-    t_CST_PT* K = nullptr;
-    t_CST_PTS* KRot = nullptr;
-    t_element3D* racineBras0 = nullptr;
-
-    for (int32_t a = 0; a < 2; ++a) {
-        // 5. and 6. The stations.
-        t_BdfArmStations s;
-        const float signe = a == 0 ? 1.0f : -1.0f;
-        for (int32_t k = 0; k < ne; ++k) {
-            const float t = float(k) / float(ne - 1);
-            t_vect3 noeud{0, 0, L * t * signe};
-            t_vect3 V{0, 0, signe};
-            t_vect3 W{1, 0, 0};
-            t_vect3 Y{0, signe, 0};
-            if (cintre != nullptr) {
-                float angle = 0;
-                GetStationCentre(cintre.get(), k, ne, a, noeud, angle);
-                V = vect3_rotate_axis(kBdfOrigin, kBdfAxisY, V, angle);
-                W = vect3_rotate_axis(kBdfOrigin, kBdfAxisY, W, angle);
-                Y = vect3_rotate_axis(kBdfOrigin, kBdfAxisY, Y, angle);
-            }
-            const float corde = p.SectionBase[0] + (p.SectionSommet[0] - p.SectionBase[0]) * t;
-            const float epaisseur = p.SectionBase[1] + (p.SectionSommet[1] - p.SectionBase[1]) * t;
-            t_liste_vect2 contour;
-            for (int32_t j = 0; j < P; ++j) {
-                const t_vect3 q = GetPointSection(j, P, epaisseur, corde);
-                contour.Ajouter({q[0], q[1]});
-            }
-            const auto vecteur = [&](t_vect3 v) {
-                return vect3_sub(origineModele, mat44_transform_point(M, TransformDirection(v, a)));
-            };
-            s.U.push_back(mat44_transform_point(Mnoeuds, TransformerPointBras(noeud, a)));
-            s.V.push_back(vecteur(V));
-            s.W.push_back(vecteur(W));
-            s.Y.push_back(vecteur(Y));
-            s.outlines.push_back(std::move(contour));
-            s.abscissas.push_back(L * t);
-        }
-        exp.SetArm(a, &s);
-        const std::string& b = exp.Side();
-        const std::string nomIQ = kCSTPrefixeIQ + NomIQBras(ident, exp.Word());
-
-        // 7. The attachment.
-        auto separateur = std::make_unique<t_CST_NUL>();
-        separateur->source = ident;
-        liste->ajouter_element(std::move(separateur));
-        K = FindCSTAttachmentNode(suivi, this, p.f_RefPt1, p.f_RefInternePt1);
-        t_CST_PTS* R = nullptr;
-        if (K != nullptr) {
-            R = bdf_rotation_of(K);
-            if (R == nullptr && !ef)
-                R = &exp.AppendPTS(MakeCSTNodeIdent(ident, "SpreaderAnchorageRefRot", type),
-                                   t_NaturePTS::NPTS_Rot, 0, kBdfOrigin);
-        } else {
-            t_CST_PTS& fixe = exp.AppendPTS(MakeCSTNodeIdent(ident, "SpreaderAnchorageRef", type),
-                                            t_NaturePTS::NPTS_Pos, 0, kBdfOrigin);
-            R = &exp.AppendPTS(MakeCSTNodeIdent(ident, "SpreaderAnchorageRefRot", type),
-                               t_NaturePTS::NPTS_Rot, 0, kBdfOrigin);
-            fixe.lienPAssoc = R;
-            K = &fixe;
-        }
-        KRot = R;
-        t_element3D* A = K;
-        if (auto* ptd = dynamic_cast<t_CST_PTD*>(K))
-            A = ptd->lienP;
-        t_vect3 p0 = GetCSTPointAbsolutePos(A);
-
-        // 8. No arm in a Nastran model with a joint.
-        if (type == t_modelType::MT_NASTRAN && m > 0)
-            continue;
-        ElementRefs O;
-        t_BdfRootJoint joint;
-        t_element3D* attacheIQ = nullptr;
-        t_element3D* noeudAxe = nullptr;
-        const auto paire = [&](t_element3D* p_noeud, t_element3D* p_rotation, bool p_aussiE) {
-            O.push_back(p_noeud);
-            O.push_back(p_rotation);
-            if (p_aussiE) {
-                E.push_back(p_noeud);
-                E.push_back(p_rotation);
-            }
-        };
-        if (!rigide) {
-            // 9. Deformable arms.
-            t_element3D* racine = nullptr;
-            if (m != kBdfRotationTwoAxes || iq) {
-                t_element3D* Q = racineBras0;
-                if (a == 0 || p.Ecartement >= kBdfSharedRootWidth) {
-                    t_CST_PTD& base =
-                        exp.AppendPTD(ident + b + "[**SPREADER_BASE]", A, R, vect3_sub(p0, s.U[0]), true);
-                    if (iq)
-                        base.AddNomCST(p.Ecartement >= kBdfSharedRootWidth ? nomIQ : kCSTPrefixeIQ + ident);
-                    Q = &base;
-                }
-                if (a == 0)
-                    racineBras0 = Q;
-                if (m < 1) {
-                    paire(Q, R, false);
-                    racine = Q;
-                } else {
-                    joint = exp.CreerArticulationPied(Q, R);
-                    paire(joint.N, joint.R, true);
-                    racine = joint.N;
-                }
-            } else {
-                joint = exp.CreerAttacheDeuxAxes(A, R, p0);
-                paire(joint.N, joint.R, true);
-                racine = joint.N;
-            }
-            t_vect4 qRacine{};
-            const bool avecQuat = ef && GetCSTPointQuaternion(racine, qRacine);
-            for (int32_t k = 1; k < ne; ++k) {
-                const bool bout = k == ne - 1;
-                t_CST_PTS& noeud = exp.AppendPTS(bout ? ident + b + "[**SPREADER_TIP]" : std::string(),
-                                                 t_NaturePTS::NPTS_Pos, 1, s.U[static_cast<size_t>(k)]);
-                if (bout && iq)
-                    noeud.AddNomCST(nomIQ);
-                noeud.lienPAssoc =
-                    &exp.AppendPTS({}, t_NaturePTS::NPTS_Rot, 1,
-                                   avecQuat ? t_vect3{qRacine[1], qRacine[2], qRacine[3]} : kBdfOrigin);
-                paire(&noeud, noeud.lienPAssoc, true);
-            }
-        } else {
-            // 10. Rigid arms.
-            if (m != kBdfRotationTwoAxes || iq) {
-                t_CST_PTD& axe = exp.AppendPTD(ident + b + "[**SPREADER_AXIS]", A, R, vect3_sub(p0, s.U[0]),
-                                               true, t_IQ_PTD_Mode::IQPTDMode_RigidCrane);
-                noeudAxe = &axe;
-                if (m > 0 || iq) {
-                    joint = exp.CreerArticulationPied(&axe, R);
-                    A = joint.N;
-                    R = joint.R;
-                    p0 = joint.position;
-                    attacheIQ = joint.N;
-                }
-            } else {
-                joint = exp.CreerAttacheDeuxAxes(A, R, p0);
-                A = joint.N;
-                R = joint.R;
-                p0 = joint.position;
-            }
-            for (int32_t k = 0; k < ne; ++k) {
-                const std::string nom = k == 0        ? ident + b + "[**SPREADER_BASE]"
-                                        : k == ne - 1 ? ident + b + "[**SPREADER_TIP]"
-                                                      : std::string();
-                t_CST_PTD& noeud = exp.AppendPTD(nom, A, R, vect3_sub(p0, s.U[static_cast<size_t>(k)]), true,
-                                                 t_IQ_PTD_Mode::IQPTDMode_RigidBody);
-                if (iq && k == ne - 1)
-                    noeud.AddNomCST(nomIQ);
-                paire(&noeud, R, true);
-            }
-        }
-
-        // 11. Sections and beams.
-        if (!(iq && rigide)) {
-            std::vector<t_CST_SCM*> sections;
-            const auto dimension = [&](float z) {
-                const float f = L != 0 ? z / L : 0.0f;
-                return t_vect2{p.SectionBase[0] + (p.SectionSommet[0] - p.SectionBase[0]) * f,
-                               p.SectionBase[1] + (p.SectionSommet[1] - p.SectionBase[1]) * f};
-            };
-            const int32_t nSections = ef ? ne - 1 : ne;
-            for (int32_t k = 0; k < nSections; ++k) {
-                const size_t ks = static_cast<size_t>(k);
-                const float h = ef ? (s.abscissas[ks] + s.abscissas[ks + 1]) / 2 : s.abscissas[ks];
-                auto section = std::make_unique<t_CST_SCM>();
-                section->source = ident;
-                section->nomCST = ident + b + "_" + std::to_string(k);
-                section->Ml = ML;
-                section->NbFaces = P;
-                section->liste.transfererFrom(s.outlines[ks]);
-                if (ef)
-                    section->liste2.transfererFrom(s.outlines[ks + 1]);
-                if (!rigide) {
-                    section->ES = p.f_ES;
-                    section->EIy = p.f_EIy;
-                    section->EIz = p.f_EIz;
-                    section->GJ = p.f_GJ;
-                    section->kCisy = p.f_kCisy;
-                    section->kCisz = p.f_kCisz;
-                    t_sectionProperties bas;
-                    t_sectionProperties haut;
-                    if (p.f_sectionsProperties.GetCount() > 0 &&
-                        p.f_sectionsProperties.FindPropAvEtAp(h, bas, haut)) {
-                        const t_sectionProperties v = InterpolateSectionProperties(
-                            false, bas, haut, h, bas.Sec_Height, haut.Sec_Height, dimension(haut.Sec_Height),
-                            dimension(bas.Sec_Height), dimension(h));
-                        section->ES = v.Sec_ES;
-                        section->EIy = v.Sec_EIy;
-                        section->EIz = v.Sec_EIz;
-                        section->GJ = v.Sec_GJ;
-                        section->Ml = v.Sec_ML;
-                        section->kCisy = v.Sec_kCisy;
-                        section->kCisz = v.Sec_kCisz;
-                    }
-                }
-                section->alreadyInitialised = true;
-                sections.push_back(section.get());
-                liste->ajouter_element(std::move(section));
-            }
-            t_CST_PhysicalBeam* physique = nullptr;
-            if (ef) {
-                auto poutre = std::make_unique<t_CST_PhysicalBeam>();
-                poutre->source = ident;
-                poutre->nomCST = ident + b;
-                physique = poutre.get();
-                liste->ajouter_element(std::move(poutre));
-            }
-            const std::string nomPoutre = iq ? bdf_iq_beam_name(ident, b) : ident + b;
-            for (int32_t k = 0; k + 1 < ne; ++k) {
-                const size_t ks = static_cast<size_t>(k);
-                t_vect3 e1 = vect3_sub(s.U[ks], s.U[ks + 1]);
-                const float l = vect3_normalize(e1);
-                t_vect4 q = bdf_segment_quaternion(e1, s.W[ks]);
-                if (physique != nullptr) {
-                    t_vect4 qNoeud{};
-                    if (GetCSTPointQuaternion(O[2 * ks], qNoeud))
-                        q = bdf_relative_quaternion(qNoeud, q);
-                    if (k == 0)
-                        physique->listeNodes.push_back(O[0]);
-                    physique->listeNodes.push_back(O[2 * ks + 2]);
-                    physique->listeSections.push_back(sections[ks]);
-                    physique->listeQuaternions.ajouter(q);
-                    physique->listeLongueursNaturelles.Ajouter(l);
-                    continue;
-                }
-                auto poutre = std::make_unique<t_CST_PRL>();
-                poutre->source = ident + b;
-                poutre->nomCST = ne > 2 ? nomPoutre + "_" + std::to_string(k) : nomPoutre;
-                poutre->quaternion = q;
-                poutre->lienP1 = O[2 * ks];
-                poutre->lienPR1 = O[2 * ks + 1];
-                poutre->lienP2 = O[2 * ks + 2];
-                poutre->lienPR2 = O[2 * ks + 3];
-                poutre->lienSec1 = sections[ks];
-                poutre->lienSec2 = sections[ks + 1];
-                poutre->longueurNaturelle = l;
-                t_CST_PRL* prl = poutre.get();
-                liste->ajouter_element(std::move(poutre));
-                if (k != 0)
-                    continue;
-                if (joint.lock != nullptr)
-                    joint.lock->PRL = prl;
-                // The releases free the arm's start about its local axes.
-                if (iq && m > 0) {
-                    for (const int32_t axe : m == kBdfRotationFreeNoTwist ? std::vector<int32_t>{1, 2}
-                                                                          : std::vector<int32_t>{2}) {
-                        auto relache = std::make_unique<t_CST_IQBeamRelease>();
-                        relache->source = ident;
-                        relache->nomCST = ident + "_BRStart_" + b;
-                        relache->PRLRef = prl;
-                        relache->ReleaseStart = true;
-                        relache->AxeRelease = axe;
-                        liste->ajouter_element(std::move(relache));
-                    }
-                }
-            }
-            if (physique != nullptr && std::fabs(p.f_StructureCalculateDragCd0) > kBdfNegligibleDrag) {
-                auto fardage = std::make_unique<t_CST_Windage>();
-                fardage->source = ident;
-                fardage->NomCST = ident + b;
-                fardage->listeLiensPhysicalBeams.push_back(physique);
-                fardage->nGauss = p.f_StructureCalculateDragNGauss;
-                fardage->computeFSI = true;
-                fardage->wind = 0;
-                fardage->cd0 = p.f_StructureCalculateDragCd0;
-                liste->ajouter_element(std::move(fardage));
-            }
-        }
-
-        // 12. The rigid body of a rigid IQ arm.
-        if (iq && rigide && attacheIQ != nullptr) {
-            t_polygone_3d axe;
-            t_liste_vect3 cordes;
-            for (size_t k = 0; k < s.U.size(); ++k) {
-                axe.ajouter(s.U[k]);
-                cordes.ajouter(s.W[k]);
-            }
-            float masse = 0;
-            t_vect3 centre{0, 0, 0};
-            ComputePolylineMassAndCentre(axe, nullptr, ML, masse, centre);
-            t_vect3 X{0, 0, 0};
-            t_vect3 Y{0, 0, 0};
-            t_vect3 Z{0, 0, 0};
-            GetCSTLocalFrameOnPolyline(attacheIQ, axe, cordes, X, Y, Z);
-            const int32_t code = m == 1 ? 4 : m == 2 ? 2 : m == 3 ? 4 : 0;
-            AddCSTIQRigidBody(noeudAxe, attacheIQ, O, *liste, ident, nullptr, centre, masse, X, Y, Z, code,
-                              nullptr);
-        }
-    }
-
-    // 15. The induced anchors.
-    const t_liste_vect3& positions = GetAncragesInduits();
-    const TStringList& noms = GetNomAncragesInduits();
-    for (int32_t i = 0; i < positions.GetCount() && i < noms.GetCount(); ++i) {
-        const std::string& nomAncre = noms[i];
-        const t_vect3 x = mat44_transform_point(Mnoeuds, positions.Items(i));
-        t_CST_PT* candidat = nullptr;
-        t_CST_PTS* rotation = nullptr;
-        if (K != nullptr && same_text_ascii(nomAncre, "Anc_C") &&
-            vect3_distance_sq(GetCSTPointAbsolutePos(K), x) < kBdfSameNodeSq) {
-            candidat = K;
-            rotation = KRot;
-        } else {
-            float dist = kBdfSearchDistSq;
-            candidat = bdf_nearest_node(E, x, dist, rotation);
-        }
-        if (candidat == nullptr)
-            continue;
-        const t_vect3 r = vect3_sub(GetCSTPointAbsolutePos(candidat), x);
-        const std::string nom = MakeCSTNodeIdent(ident, nomAncre, type);
-        if (vect3_length(r) < kBdfSameAnchor && iq) {
-            candidat->AddNomCST(kCSTPrefixeIQ + nomAncre);
-            candidat->AddNomCST(kCSTPrefixeIQ + nom);
-            continue;
-        }
-        // Hung on the node itself: the anchor stays where the shrouds meet it.
-        auto noeud = std::make_unique<t_CST_PTD>();
-        noeud->source = ident;
-        noeud->SetNomCST(nom);
-        if (iq) {
-            noeud->AddNomCST(kCSTPrefixeIQ + nomAncre);
-            noeud->IQ_PTD_Mode = rigide ? t_IQ_PTD_Mode::IQPTDMode_RigidBody
-                                 : ascii_lower(nom).find("_beam") != std::string::npos
-                                     ? t_IQ_PTD_Mode::IQPTDMode_Beam
-                                     : t_IQ_PTD_Mode::IQPTDMode_RigidCrane;
-        }
-        noeud->lienP = candidat;
-        noeud->lienPr = rotation;
-        noeud->iSailSystem = iSys;
-        noeud->SetPos(r, true);
-        liste->ajouter_element(std::move(noeud));
-    }
-
-    // 16. The closing separator.
-    auto separateur = std::make_unique<t_CST_NUL>();
-    separateur->source = ident;
-    liste->ajouter_element(std::move(separateur));
+    t_BdfPlacement placement;
+    placement.M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, mat44_multiply(p_export.repere, f_position));
+    placement.Mnoeuds = f_positionnementGlobal ? suivi.f_MatMiseEnPlaceCST : placement.M;
+    t_BdfStructureExport(*this, suivi, *GetCSTList(p_export), placement).ExportArmsAndAnchors();
     return true;
 }
 
