@@ -61,6 +61,310 @@ t_vect4 relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
                            kQuatMethodLargestTerm);
 }
 
+// The normal of the section frame at each of at least two points: across the segment that ends
+// there (the first one at the first point) and a reference axis, x unless the chord runs along x.
+std::vector<t_vect3> track_section_normals(const std::vector<t_vect3>& p_points) {
+    t_vect3 V{1, 0, 0};
+    float a = vect3_angle(V, vect3_sub(p_points.front(), p_points.back()));
+    if (a > std::numbers::pi_v<float> / 2)
+        a -= std::numbers::pi_v<float>;
+    if (std::fabs(a) < kChordAlongX)
+        V = {0, 1, 0};
+    std::vector<t_vect3> normales;
+    for (size_t i = 0; i < p_points.size(); ++i) {
+        const t_vect3 d = i == 0 ? unit(vect3_sub(p_points[0], p_points[1]))
+                                 : unit(vect3_sub(p_points[i - 1], p_points[i]));
+        const t_vect3 e = unit(vect3_cross(d, V));
+        normales.push_back(unit(vect3_cross(e, d)));
+    }
+    return normales;
+}
+
+// The path of a track's first definition in the model frame: its ends, the points spread on it,
+// and its travellers, the last anchors published, with their points.
+struct t_RailPath {
+    t_vect3 P1{};
+    t_vect3 P2{};
+    std::vector<t_vect3> points;
+    std::vector<std::string> voyageurs;
+    std::vector<t_vect3> pointsVoyageurs;
+};
+
+// The beams the line element holds: the physical beam (MT_EF) or the beams of the segments.
+struct t_RailBeams {
+    std::vector<t_CST_PRL*> poutres;
+    t_CST_PhysicalBeam* physique = nullptr;
+};
+
+// One export of a track.
+class t_RailStructureExport {
+public:
+    t_RailStructureExport(t_Rail& p_rail, t_SuiviModelFile& p_suivi, t_CST_listeObject& p_liste,
+                          const t_mat44& p_M)
+        : f_rail(p_rail), f_params(p_rail.GetpRail()), f_suivi(p_suivi), f_liste(p_liste),
+          f_type(p_suivi.f_modelType), f_id(p_rail.Getidentificateur()), f_M(p_M) {
+        TStringList prefixes;
+        AddCSTSailPrefixes(prefixes, p_suivi.f_DoubleSkinMainForIQ);
+        f_iSail = prefixes.IndexOf(f_params.f_IQ_System);
+    }
+
+    // The attachment at the track's start, the end node, the point nodes, the travellers in use,
+    // the section and beams, a separator, the line element and the sliding link, in that order.
+    void Export(const t_param_ancrage_induit& p_def) {
+        const t_RailPath chemin = Path(p_def);
+        const CSTAttachment attache =
+            GetOrCreateCSTAttachmentPoints(f_rail, f_suivi, f_liste, chemin.P1, "TrackStart", f_iSail);
+        const std::vector<t_CST_PT*> noeuds = AppendPointNodes(chemin, attache, IsFixed(attache));
+        const ElementRefs glissants = AppendTravellerNodes(chemin, attache);
+        const t_RailBeams poutres = AppendBeams(chemin.points, noeuds, attache.rotation);
+        auto separateur = std::make_unique<t_CST_NUL>();
+        separateur->source = f_id;
+        append(f_liste, std::move(separateur));
+        t_CST_RLS* ligne = AppendLine(poutres);
+        if (!glissants.empty())
+            AppendSlidingLink(ligne, glissants);
+    }
+
+private:
+    std::string Nom(const std::string& p_point) const { return MakeCSTNodeIdent(f_id, p_point, f_type); }
+    t_RailPath Path(const t_param_ancrage_induit& p_def);
+    // Only an IQ track is fixed: on a fixed position node with no free rotation. A position that
+    // is no position node is told and leaves the track free.
+    bool IsFixed(const CSTAttachment& p_attache) const;
+    // The end node (not in MT_IQ), then one node per spread point: fixed on a fixed track, else
+    // hung on the attachment.
+    std::vector<t_CST_PT*> AppendPointNodes(const t_RailPath& p_chemin, const CSTAttachment& p_attache,
+                                            bool p_fixe);
+    // Which travellers some element of the scene hangs on.
+    std::vector<bool> UsedTravellers(const t_RailPath& p_chemin) const;
+    // A free node for each traveller in use, with in MT_EF its own rotation node and lock.
+    ElementRefs AppendTravellerNodes(const t_RailPath& p_chemin, const CSTAttachment& p_attache);
+    // The flat nominal section and the segments' beams, oriented across the chord; none for fewer
+    // than two points, which give no chord to orient sections by.
+    t_RailBeams AppendBeams(const std::vector<t_vect3>& p_points, const std::vector<t_CST_PT*>& p_noeuds,
+                            t_CST_PTS* p_rotation);
+    t_CST_SCM& AppendSection();
+    // The line element bearing the track's name (none in MT_NASTRAN).
+    t_CST_RLS* AppendLine(const t_RailBeams& p_poutres);
+    void AppendSlidingLink(t_CST_RLS* p_ligne, const ElementRefs& p_glissants);
+
+    t_Rail& f_rail;
+    const t_pRail& f_params;
+    t_SuiviModelFile& f_suivi;
+    t_CST_listeObject& f_liste;
+    t_modelType f_type;
+    std::string f_id;
+    t_mat44 f_M;
+    int32_t f_iSail = -1;
+};
+
+t_RailPath t_RailStructureExport::Path(const t_param_ancrage_induit& p_def) {
+    t_RailPath chemin;
+    t_polygone_3d trace;
+    BuildInducedAnchorTrack(trace, p_def);
+    t_polygone_3d repartis;
+    t_Rail::DistributePointsOnTrack(repartis, trace, p_def.nb);
+    chemin.P1 = mat44_transform_point(f_M, p_def.PtRail1);
+    chemin.P2 = mat44_transform_point(f_M, p_def.PtRail2);
+    for (const t_vect3& p : repartis.Elements())
+        chemin.points.push_back(mat44_transform_point(f_M, p));
+
+    // The travellers are the last anchors published.
+    const TStringList& noms = f_rail.GetNomAncragesInduits();
+    const int32_t A = noms.GetCount();
+    const t_liste_reels& positions = p_def.GetListeTravelerPosition();
+    const int32_t c = positions.GetCount();
+    for (int32_t t = 0; t < c; ++t) {
+        const int32_t i = A - c + t;
+        chemin.voyageurs.push_back(i >= 0 && i < A ? noms[i] : std::string());
+        const float distance = std::max(positions.GET_valeur(t), kTravellerMinDistance);
+        chemin.pointsVoyageurs.push_back(mat44_transform_point(f_M, trace.PointaDev(distance, false, true)));
+    }
+    return chemin;
+}
+
+bool t_RailStructureExport::IsFixed(const CSTAttachment& p_attache) const {
+    if (f_type != t_modelType::MT_IQ)
+        return false;
+    const t_CST_PTS* R = p_attache.rotation;
+    if (const auto* s = dynamic_cast<const t_CST_PTS*>(p_attache.position))
+        return s->Liberte == 0 && (R == nullptr || R->Liberte == 0);
+    Notice("Please contact support [Track-RefPt-Check]");
+    return false;
+}
+
+std::vector<t_CST_PT*> t_RailStructureExport::AppendPointNodes(const t_RailPath& p_chemin,
+                                                               const CSTAttachment& p_attache, bool p_fixe) {
+    t_CST_PTS* R = p_attache.rotation;
+    t_element3D* S = p_attache.position;
+    if (f_type != t_modelType::MT_IQ)
+        append_relative_node(f_liste, f_id, Nom("TrackEnd"), S, R, p_chemin.P2, f_iSail, f_type);
+
+    const TStringList& noms = f_rail.GetNomAncragesInduits();
+    const int32_t A = noms.GetCount();
+    std::vector<t_CST_PT*> noeuds;
+    for (size_t k = 0; k < p_chemin.points.size(); ++k) {
+        const int32_t i = static_cast<int32_t>(k);
+        const std::string nomPoint = Nom(i < A ? noms[i] : std::string());
+        if (p_fixe) {
+            noeuds.push_back(&append_cst_pts(f_liste, f_id, nomPoint, t_NaturePTS::NPTS_Pos, 0,
+                                             p_chemin.points[k], f_iSail));
+        } else {
+            t_element3D* parent = f_type == t_modelType::MT_IQ ? p_attache.noeud : S;
+            noeuds.push_back(&append_relative_node(f_liste, f_id, nomPoint, parent, R, p_chemin.points[k],
+                                                   f_iSail, f_type));
+        }
+    }
+    return noeuds;
+}
+
+std::vector<bool> t_RailStructureExport::UsedTravellers(const t_RailPath& p_chemin) const {
+    const size_t c = p_chemin.voyageurs.size();
+    std::vector<bool> utilise(c, false);
+    t_element3D* scene = f_rail.Getscene();
+    if (scene == nullptr)
+        return utilise;
+    TStringList refs;
+    TStringList internes;
+    scene->GetRefElementDependants(refs, true, true, nullptr);
+    scene->GetRefInterneElementDependants(internes, true, true);
+    for (int32_t i = 0; i < refs.GetCount() && i < internes.GetCount(); ++i) {
+        if (compare_text_ignore_case(refs[i], f_id) != 0)
+            continue;
+        for (size_t t = 0; t < c; ++t)
+            if (compare_text_ignore_case(internes[i], p_chemin.voyageurs[t]) == 0)
+                utilise[t] = true;
+    }
+    return utilise;
+}
+
+ElementRefs t_RailStructureExport::AppendTravellerNodes(const t_RailPath& p_chemin,
+                                                        const CSTAttachment& p_attache) {
+    const std::vector<bool> utilise = UsedTravellers(p_chemin);
+    ElementRefs glissants;
+    for (size_t t = 0; t < utilise.size(); ++t) {
+        if (!utilise[t])
+            continue;
+        const std::string& T = p_chemin.voyageurs[t];
+        t_CST_PTS* rotation = p_attache.rotation;
+        if (f_type == t_modelType::MT_EF)
+            rotation =
+                &append_cst_pts(f_liste, f_id, Nom(T + "_rot"), t_NaturePTS::NPTS_Rot, 1, {0, 0, 0}, f_iSail);
+        t_CST_PTS& voyageur = append_cst_pts(f_liste, f_id, Nom(T), t_NaturePTS::NPTS_Pos, 1,
+                                             p_chemin.pointsVoyageurs[t], f_iSail);
+        voyageur.lienPAssoc = rotation;
+        glissants.push_back(&voyageur);
+        if (f_type == t_modelType::MT_EF) {
+            auto verrou = std::make_unique<t_CST_LSQ>();
+            verrou->source = f_id;
+            verrou->nomCST = Nom(T + "_rot");
+            verrou->lienPR1 = p_attache.noeud;
+            verrou->lienPR2 = &voyageur;
+            verrou->typeBlocage = 3;
+            verrou->Kpenalisation = f_params.f_RotationLinkingCoeff > 0
+                                        ? f_params.f_RotationLinkingCoeff
+                                        : static_cast<float>(double(f_suivi.f_BoatLengthFeet) * 1e10 / 30);
+            verrou->VecteurLiaison = {0, 0, 0};
+            append(f_liste, std::move(verrou));
+        }
+    }
+    return glissants;
+}
+
+t_CST_SCM& t_RailStructureExport::AppendSection() {
+    auto section = std::make_unique<t_CST_SCM>();
+    section->source = f_id;
+    section->nomCST = f_id;
+    section->EIy = kTrackSectionStiffness;
+    section->EIz = kTrackSectionStiffness;
+    section->GJ = kTrackSectionStiffness;
+    section->Ml = 0;
+    section->NbFaces = 2;
+    section->liste.Ajouter({-kTrackSectionHalfWidth, 0});
+    section->liste.Ajouter({kTrackSectionHalfWidth, 0});
+    section->alreadyInitialised = true;
+    return append(f_liste, std::move(section));
+}
+
+t_RailBeams t_RailStructureExport::AppendBeams(const std::vector<t_vect3>& p_points,
+                                               const std::vector<t_CST_PT*>& p_noeuds,
+                                               t_CST_PTS* p_rotation) {
+    t_RailBeams poutres;
+    const size_t n = p_points.size();
+    if (n < 2)
+        return poutres;
+    const std::vector<t_vect3> normales = track_section_normals(p_points);
+    t_CST_SCM& scm = AppendSection();
+
+    if (f_type == t_modelType::MT_EF) {
+        auto beam = std::make_unique<t_CST_PhysicalBeam>();
+        beam->source = f_id;
+        beam->nomCST = f_id;
+        poutres.physique = &append(f_liste, std::move(beam));
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const t_vect3 segment = vect3_sub(p_points[i], p_points[i + 1]);
+        const float L = vect3_length(segment);
+        const t_vect3 t = unit(segment);
+        const t_vect3 b = unit(vect3_cross(t, normales[i]));
+        const t_vect3 nn = unit(vect3_cross(b, t));
+        t_vect4 q = quat_from_axes(t, nn, b, kQuatMethodLargestTerm);
+        if (f_type == t_modelType::MT_EF) {
+            t_vect4 qk{1, 0, 0, 0};
+            if (GetCSTPointQuaternion(p_noeuds[i], qk))
+                q = relative_quaternion(qk, q);
+            t_CST_PhysicalBeam& physique = *poutres.physique;
+            if (i == 0)
+                physique.listeNodes.push_back(p_noeuds[0]);
+            physique.listeNodes.push_back(p_noeuds[i + 1]);
+            physique.listeSections.push_back(&scm);
+            physique.listeQuaternions.ajouter(q);
+            physique.listeLongueursNaturelles.Ajouter(L);
+        } else {
+            auto prl = std::make_unique<t_CST_PRL>();
+            prl->source = f_id;
+            prl->nomCST = f_id + "_" + std::to_string(i);
+            prl->exporter = f_type != t_modelType::MT_IQ;
+            prl->quaternion = q;
+            prl->lienP1 = p_noeuds[i];
+            prl->lienPR1 = p_rotation;
+            prl->lienP2 = p_noeuds[i + 1];
+            prl->lienPR2 = p_rotation;
+            prl->lienSec1 = &scm;
+            prl->lienSec2 = &scm;
+            prl->longueurNaturelle = L;
+            poutres.poutres.push_back(&append(f_liste, std::move(prl)));
+        }
+    }
+    return poutres;
+}
+
+t_CST_RLS* t_RailStructureExport::AppendLine(const t_RailBeams& p_poutres) {
+    if (f_type == t_modelType::MT_NASTRAN)
+        return nullptr;
+    auto rls = std::make_unique<t_CST_RLS>();
+    rls->source = f_id;
+    rls->nomCST = f_id;
+    rls->nSection = -1;
+    rls->iSailSystem = f_iSail;
+    if (f_type == t_modelType::MT_EF)
+        rls->PhysicalBeam = p_poutres.physique;
+    else
+        rls->listePRL = p_poutres.poutres;
+    return &append(f_liste, std::move(rls));
+}
+
+void t_RailStructureExport::AppendSlidingLink(t_CST_RLS* p_ligne, const ElementRefs& p_glissants) {
+    auto gld = std::make_unique<t_CST_GLD>();
+    gld->source = f_id;
+    gld->nomCST = f_id;
+    gld->kgli = f_params.f_PositionLinkingCoeff;
+    gld->alreadyInitialised = true;
+    gld->RailRef = p_ligne;
+    gld->listePtsGlissants = p_glissants;
+    append(f_liste, std::move(gld));
+}
+
 } // namespace
 
 bool t_Rail::RefusesCSTExport(const CSTExportContext& p_export) const {
@@ -68,223 +372,15 @@ bool t_Rail::RefusesCSTExport(const CSTExportContext& p_export) const {
 }
 
 bool t_Rail::ExportCSTObjects(const CSTExportContext& p_export) {
-    t_CST_listeObject* liste = GetCSTList(p_export);
-    t_SuiviModelFile& suivi = *p_export.SuiviModel;
-    const t_modelType type = suivi.f_modelType;
-    const std::string id = Getidentificateur();
     const t_pRail& params = *f_pRail;
     if (params.listeParamsAncragesInduits.GetCount() == 0)
         return true;
-
+    t_SuiviModelFile& suivi = *p_export.SuiviModel;
     // GetFrame is the identity for a track with global coordinates.
     const t_mat44 M = mat44_multiply(suivi.f_MatMiseEnPlaceCST, GetFrame(p_export.repere));
-    TStringList prefixes;
-    AddCSTSailPrefixes(prefixes, suivi.f_DoubleSkinMainForIQ);
-    const int32_t iSail = prefixes.IndexOf(params.f_IQ_System);
-    const auto nom = [&](const std::string& p_point) { return MakeCSTNodeIdent(id, p_point, type); };
-
     // The path of the first definition only.
-    const t_param_ancrage_induit& def = *params.listeParamsAncragesInduits.get_param_ancrage_induit(0);
-    t_polygone_3d chemin;
-    BuildInducedAnchorTrack(chemin, def);
-    t_polygone_3d repartis;
-    DistributePointsOnTrack(repartis, chemin, def.nb);
-    const t_vect3 P1 = mat44_transform_point(M, def.PtRail1);
-    const t_vect3 P2 = mat44_transform_point(M, def.PtRail2);
-    std::vector<t_vect3> points;
-    for (const t_vect3& p : repartis.Elements())
-        points.push_back(mat44_transform_point(M, p));
-    const int32_t n = static_cast<int32_t>(points.size());
-
-    // The travellers are the last anchors published.
-    const TStringList& noms = GetNomAncragesInduits();
-    const int32_t A = noms.GetCount();
-    const t_liste_reels& positions = def.GetListeTravelerPosition();
-    const int32_t c = positions.GetCount();
-    std::vector<std::string> voyageurs;
-    std::vector<t_vect3> pointsVoyageurs;
-    for (int32_t t = 0; t < c; ++t) {
-        const int32_t i = A - c + t;
-        voyageurs.push_back(i >= 0 && i < A ? noms[i] : std::string());
-        const float distance = std::max(positions.GET_valeur(t), kTravellerMinDistance);
-        pointsVoyageurs.push_back(mat44_transform_point(M, chemin.PointaDev(distance, false, true)));
-    }
-
-    const CSTAttachment attache =
-        GetOrCreateCSTAttachmentPoints(*this, suivi, *liste, P1, "TrackStart", iSail);
-    t_CST_PTS* R = attache.rotation;
-    t_element3D* S = attache.position;
-    t_element3D* K = attache.noeud;
-
-    bool fixe = false;
-    if (type == t_modelType::MT_IQ) {
-        if (const auto* s = dynamic_cast<const t_CST_PTS*>(S))
-            fixe = s->Liberte == 0 && (R == nullptr || R->Liberte == 0);
-        else
-            Notice("Please contact support [Track-RefPt-Check]");
-    }
-
-    if (type != t_modelType::MT_IQ)
-        append_relative_node(*liste, id, nom("TrackEnd"), S, R, P2, iSail, type);
-
-    std::vector<t_CST_PT*> noeuds;
-    for (int32_t k = 0; k < n; ++k) {
-        const std::string nomPoint = nom(k < A ? noms[k] : std::string());
-        if (fixe) {
-            noeuds.push_back(&append_cst_pts(*liste, id, nomPoint, t_NaturePTS::NPTS_Pos, 0,
-                                             points[static_cast<size_t>(k)], iSail));
-        } else {
-            t_element3D* parent = type == t_modelType::MT_IQ ? K : S;
-            noeuds.push_back(&append_relative_node(*liste, id, nomPoint, parent, R,
-                                                   points[static_cast<size_t>(k)], iSail, type));
-        }
-    }
-
-    // The travellers some element of the scene hangs on.
-    std::vector<bool> utilise(static_cast<size_t>(c), false);
-    if (f_scene != nullptr) {
-        TStringList refs;
-        TStringList internes;
-        f_scene->GetRefElementDependants(refs, true, true, nullptr);
-        f_scene->GetRefInterneElementDependants(internes, true, true);
-        for (int32_t i = 0; i < refs.GetCount() && i < internes.GetCount(); ++i) {
-            if (compare_text_ignore_case(refs[i], id) != 0)
-                continue;
-            for (int32_t t = 0; t < c; ++t)
-                if (compare_text_ignore_case(internes[i], voyageurs[static_cast<size_t>(t)]) == 0)
-                    utilise[static_cast<size_t>(t)] = true;
-        }
-    }
-    ElementRefs glissants;
-    for (int32_t t = 0; t < c; ++t) {
-        if (!utilise[static_cast<size_t>(t)])
-            continue;
-        const std::string& T = voyageurs[static_cast<size_t>(t)];
-        t_CST_PTS* rotation = R;
-        if (type == t_modelType::MT_EF)
-            rotation =
-                &append_cst_pts(*liste, id, nom(T + "_rot"), t_NaturePTS::NPTS_Rot, 1, {0, 0, 0}, iSail);
-        t_CST_PTS& voyageur = append_cst_pts(*liste, id, nom(T), t_NaturePTS::NPTS_Pos, 1,
-                                             pointsVoyageurs[static_cast<size_t>(t)], iSail);
-        voyageur.lienPAssoc = rotation;
-        glissants.push_back(&voyageur);
-        if (type == t_modelType::MT_EF) {
-            auto verrou = std::make_unique<t_CST_LSQ>();
-            verrou->source = id;
-            verrou->nomCST = nom(T + "_rot");
-            verrou->lienPR1 = K;
-            verrou->lienPR2 = &voyageur;
-            verrou->typeBlocage = 3;
-            verrou->Kpenalisation = params.f_RotationLinkingCoeff > 0
-                                        ? params.f_RotationLinkingCoeff
-                                        : static_cast<float>(double(suivi.f_BoatLengthFeet) * 1e10 / 30);
-            verrou->VecteurLiaison = {0, 0, 0};
-            append(*liste, std::move(verrou));
-        }
-    }
-
-    // Fewer than two points give no chord to orient sections by: the line has no beams.
-    std::vector<t_CST_PRL*> poutres;
-    t_CST_PhysicalBeam* physique = nullptr;
-    if (n >= 2) {
-        t_vect3 V{1, 0, 0};
-        float a = vect3_angle(V, vect3_sub(points.front(), points.back()));
-        if (a > std::numbers::pi_v<float> / 2)
-            a -= std::numbers::pi_v<float>;
-        if (std::fabs(a) < kChordAlongX)
-            V = {0, 1, 0};
-        std::vector<t_vect3> normales;
-        for (int32_t k = 0; k < n; ++k) {
-            const size_t i = static_cast<size_t>(k);
-            const t_vect3 d =
-                k == 0 ? unit(vect3_sub(points[0], points[1])) : unit(vect3_sub(points[i - 1], points[i]));
-            const t_vect3 e = unit(vect3_cross(d, V));
-            normales.push_back(unit(vect3_cross(e, d)));
-        }
-
-        auto section = std::make_unique<t_CST_SCM>();
-        section->source = id;
-        section->nomCST = id;
-        section->EIy = kTrackSectionStiffness;
-        section->EIz = kTrackSectionStiffness;
-        section->GJ = kTrackSectionStiffness;
-        section->Ml = 0;
-        section->NbFaces = 2;
-        section->liste.Ajouter({-kTrackSectionHalfWidth, 0});
-        section->liste.Ajouter({kTrackSectionHalfWidth, 0});
-        section->alreadyInitialised = true;
-        t_CST_SCM& scm = append(*liste, std::move(section));
-
-        if (type == t_modelType::MT_EF) {
-            auto beam = std::make_unique<t_CST_PhysicalBeam>();
-            beam->source = id;
-            beam->nomCST = id;
-            physique = &append(*liste, std::move(beam));
-        }
-        for (int32_t k = 0; k + 1 < n; ++k) {
-            const size_t i = static_cast<size_t>(k);
-            const t_vect3 segment = vect3_sub(points[i], points[i + 1]);
-            const float L = vect3_length(segment);
-            const t_vect3 t = unit(segment);
-            const t_vect3 b = unit(vect3_cross(t, normales[i]));
-            const t_vect3 nn = unit(vect3_cross(b, t));
-            t_vect4 q = quat_from_axes(t, nn, b, kQuatMethodLargestTerm);
-            if (type == t_modelType::MT_EF) {
-                t_vect4 qk{1, 0, 0, 0};
-                if (GetCSTPointQuaternion(noeuds[i], qk))
-                    q = relative_quaternion(qk, q);
-                if (k == 0)
-                    physique->listeNodes.push_back(noeuds[0]);
-                physique->listeNodes.push_back(noeuds[i + 1]);
-                physique->listeSections.push_back(&scm);
-                physique->listeQuaternions.ajouter(q);
-                physique->listeLongueursNaturelles.Ajouter(L);
-            } else {
-                auto prl = std::make_unique<t_CST_PRL>();
-                prl->source = id;
-                prl->nomCST = id + "_" + std::to_string(k);
-                prl->exporter = type != t_modelType::MT_IQ;
-                prl->quaternion = q;
-                prl->lienP1 = noeuds[i];
-                prl->lienPR1 = R;
-                prl->lienP2 = noeuds[i + 1];
-                prl->lienPR2 = R;
-                prl->lienSec1 = &scm;
-                prl->lienSec2 = &scm;
-                prl->longueurNaturelle = L;
-                poutres.push_back(&append(*liste, std::move(prl)));
-            }
-        }
-    }
-
-    auto separateur = std::make_unique<t_CST_NUL>();
-    separateur->source = id;
-    append(*liste, std::move(separateur));
-
-    t_CST_RLS* ligne = nullptr;
-    if (type != t_modelType::MT_NASTRAN) {
-        auto rls = std::make_unique<t_CST_RLS>();
-        rls->source = id;
-        rls->nomCST = id;
-        rls->nSection = -1;
-        rls->iSailSystem = iSail;
-        if (type == t_modelType::MT_EF)
-            rls->PhysicalBeam = physique;
-        else
-            rls->listePRL = poutres;
-        ligne = &append(*liste, std::move(rls));
-    }
-
-    if (!glissants.empty()) {
-        auto gld = std::make_unique<t_CST_GLD>();
-        gld->source = id;
-        gld->nomCST = id;
-        gld->kgli = params.f_PositionLinkingCoeff;
-        gld->alreadyInitialised = true;
-        gld->RailRef = ligne;
-        gld->listePtsGlissants = glissants;
-        append(*liste, std::move(gld));
-    }
+    t_RailStructureExport(*this, suivi, *GetCSTList(p_export), M)
+        .Export(*params.listeParamsAncragesInduits.get_param_ancrage_induit(0));
     return true;
 }
 
