@@ -217,6 +217,87 @@ TEST_F(Walk, ReferenceCyclesEndEachElementOnce) {
     EXPECT_FALSE(b.GetExportCSTEnCours());
 }
 
+// An element kind that writes structural objects, with the refusals it is given; it counts the
+// times it is asked to write.
+class Writer : public t_element3D {
+public:
+    explicit Writer(const std::string& p_nom) { Setidentificateur(p_nom); }
+    std::unique_ptr<t_element3D> get_copy() const override { return std::make_unique<Writer>(*this); }
+
+    CSTRefusals refusals;
+    int writes = 0;
+
+protected:
+    bool RefusesCSTExport(const CSTExportContext& p_export) const override {
+        return IsCSTExportRefused(*this, p_export, refusals);
+    }
+    bool ExportCSTObjects(const CSTExportContext&) override {
+        ++writes;
+        return true;
+    }
+};
+
+TEST(StructuralRefusals, RefusedKindsNeitherEnterTheWalkNorWrite) {
+    const std::string undefined = "Undefined";
+    const std::string sail = "Sail_1_";
+    enum class Into { Model, NoModel, PlainList };
+    struct Case {
+        const char* what;
+        CSTRefusals refusals;
+        t_modelType type;
+        Into into;
+        bool alreadyExported;
+        bool takesPart;
+    };
+    const std::vector<Case> cases{
+        {"a structural list", {}, t_modelType::MT_EF, Into::Model, false, true},
+        {"already exported", {}, t_modelType::MT_EF, Into::Model, true, false},
+        {"already exported, no list needed",
+         {.needsStructuralList = false},
+         t_modelType::MT_EF,
+         Into::Model,
+         true,
+         false},
+        {"no model state", {}, t_modelType::MT_EF, Into::NoModel, false, false},
+        {"a list that is no structural list", {}, t_modelType::MT_EF, Into::PlainList, false, false},
+        {"no list needed", {.needsStructuralList = false}, t_modelType::MT_EF, Into::PlainList, false, true},
+        {"IQ model, sail system Undefined",
+         {.iqSystem = &undefined},
+         t_modelType::MT_IQ,
+         Into::Model,
+         false,
+         false},
+        {"IQ model, a sail system", {.iqSystem = &sail}, t_modelType::MT_IQ, Into::Model, false, true},
+        {"EF model, sail system Undefined",
+         {.iqSystem = &undefined},
+         t_modelType::MT_EF,
+         Into::Model,
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t_elt3d_complexe scene;
+        scene.Setidentificateur("SCENE");
+        Writer& writer = add(scene, std::make_unique<Writer>("W"));
+        writer.refusals = c.refusals;
+        scene.reassigne_scene(&scene);
+        t_SuiviModelFile suivi(c.type, 1, false);
+        t_elt3d_complexe plain;
+        TStringList names;
+        if (c.alreadyExported)
+            names.Add("W");
+        const bool result = writer.CompleterListeElementCSTFile(
+            mat44_identity(), mat44_identity(), c.into == Into::NoModel ? nullptr : &suivi,
+            c.into == Into::PlainList ? &plain : &suivi.GetListeObjRoot(), true, nullptr, false, true, &names,
+            &scene, nullptr, nullptr, false);
+        EXPECT_EQ(result, c.takesPart);
+        EXPECT_EQ(writer.writes, c.takesPart ? 1 : 0);
+        // A refused element is not recorded (again).
+        EXPECT_EQ(names.GetText(), c.takesPart || c.alreadyExported ? "W\r\n" : "");
+    }
+}
+
 TEST_F(Walk, DeformedRigReachesEveryChild) {
     // The base keeps nothing; the composite only passes the call on.
     class Keeper : public Leaf {
