@@ -41,6 +41,11 @@ public:
     T* operator->() const { return Get(); }
     // True unless the object is borrowed.
     bool IsOwned() const { return f_borrowed == nullptr; }
+    // Hands the owned object over (nothing for a borrowed one) and leaves the reference empty.
+    std::unique_ptr<T> Release() {
+        f_borrowed = nullptr;
+        return std::move(f_owned);
+    }
 
 private:
     std::unique_ptr<T> f_owned;

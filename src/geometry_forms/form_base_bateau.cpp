@@ -67,19 +67,6 @@ float library_value(const std::string& text, int line, int column) {
     return static_cast<float>(value);
 }
 
-// The boats of a search, sorted by the library's own order without taking them over.
-class BorrowedBoats {
-public:
-    BorrowedBoats() = default;
-    ~BorrowedBoats() { f_list.viderSansDetruire(); }
-    BorrowedBoats(const BorrowedBoats&) = delete;
-    BorrowedBoats& operator=(const BorrowedBoats&) = delete;
-    t_ListePriseCoteBoatGenOD& list() { return f_list; }
-
-private:
-    t_ListePriseCoteBoatGenOD f_list;
-};
-
 } // namespace
 
 std::string boat_library_number(float p_metres) {
@@ -291,7 +278,7 @@ void TFormBaseBateau::ParseBoatLibrary(const TStringList& p_lines, const std::st
             *boat_dimension(*boat, d) = library_value(column(5 + d), line, 5 + d);
         boat->f_MorvelModelFilename = column(14);
         boat->f_BASRoof = -1000;
-        f_listBateau.Ajouter(boat.release());
+        f_listBateau.Ajouter(std::move(boat));
         f_listPosBateauDansFichier.ajouter(line);
     }
 }
@@ -321,18 +308,19 @@ void TFormBaseBateau::SearchBoats() {
     TStringList lines;
     for (const QString& word : words)
         lines.Add(word.toStdString());
-    BorrowedBoats found;
+    // The boats found, sorted by the library's own order; the library keeps them.
+    t_ListePriseCoteBoatGenOD found;
     for (int32_t i = 0; i < f_listBateau.GetCount(); ++i) {
         t_BoatGenOD* boat = f_listBateau.get_PriseCoteBoatGenOD(i);
         if (text_contains_all_lines(QString::fromStdString(boat->f_type).toLower().toStdString(), lines))
-            found.list().Ajouter(boat);
+            found.AddBorrowed(boat);
     }
-    found.list().Trier();
+    found.Trier();
     QTreeWidgetItem* reselect = nullptr;
     {
         const QSignalBlocker blocker(JvListViewBateau);
-        for (int32_t i = 0; i < found.list().GetCount(); ++i) {
-            t_BoatGenOD* boat = found.list().get_PriseCoteBoatGenOD(i);
+        for (int32_t i = 0; i < found.GetCount(); ++i) {
+            t_BoatGenOD* boat = found.get_PriseCoteBoatGenOD(i);
             QStringList cells{form_text(boat->f_type), form_text(boat->f_nomBateau),
                               form_text(boat->f_greement), form_text(boat->f_jauge),
                               form_text(boat->f_COMMENT)};
@@ -346,7 +334,7 @@ void TFormBaseBateau::SearchBoats() {
                 reselect = item;
         }
     }
-    labelNbBoat->setText(QStringLiteral("%1/%2").arg(found.list().GetCount()).arg(f_listBateau.GetCount()));
+    labelNbBoat->setText(QStringLiteral("%1/%2").arg(found.GetCount()).arg(f_listBateau.GetCount()));
     if (reselect) {
         JvListViewBateau->setCurrentItem(reselect);
         reselect->setSelected(true);

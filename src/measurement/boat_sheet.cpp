@@ -565,37 +565,45 @@ float t_BoatGenOD::EvaluatedMastBendPos() const {
 
 // ---- the boat library's list ------------------------------------------------------------------------
 
-void t_ListePriseCoteBoatGenOD::Ajouter(t_BoatGenOD* p_PriseCoteBoatGenOD) {
-    f_sheets.push_back(p_PriseCoteBoatGenOD);
+void t_ListePriseCoteBoatGenOD::Ajouter(std::unique_ptr<t_BoatGenOD> p_PriseCoteBoatGenOD) {
+    f_sheets.emplace_back(std::move(p_PriseCoteBoatGenOD));
+}
+
+void t_ListePriseCoteBoatGenOD::AddBorrowed(t_BoatGenOD* p_PriseCoteBoatGenOD) {
+    f_sheets.push_back(OwnedOrBorrowed<t_BoatGenOD>::Borrow(p_PriseCoteBoatGenOD));
 }
 
 t_BoatGenOD* t_ListePriseCoteBoatGenOD::get_PriseCoteBoatGenOD(int32_t p_indice) const {
-    return p_indice >= 0 && p_indice < GetCount() ? f_sheets[static_cast<size_t>(p_indice)] : nullptr;
+    return p_indice >= 0 && p_indice < GetCount() ? f_sheets[static_cast<size_t>(p_indice)].Get() : nullptr;
 }
 
 void t_ListePriseCoteBoatGenOD::Supprimer(int32_t p_indice) {
     if (p_indice < 0 || p_indice >= GetCount())
         return;
-    delete f_sheets[static_cast<size_t>(p_indice)];
     f_sheets.erase(f_sheets.begin() + p_indice);
 }
 
 void t_ListePriseCoteBoatGenOD::Trier() {
-    std::stable_sort(f_sheets.begin(), f_sheets.end(), [](const t_BoatGenOD* a, const t_BoatGenOD* b) {
-        return compare_text_ignore_case(a->f_type + " " + a->f_nomBateau, b->f_type + " " + b->f_nomBateau) <
-               0;
-    });
+    std::stable_sort(f_sheets.begin(), f_sheets.end(),
+                     [](const OwnedOrBorrowed<t_BoatGenOD>& a, const OwnedOrBorrowed<t_BoatGenOD>& b) {
+                         return compare_text_ignore_case(a->f_type + " " + a->f_nomBateau,
+                                                         b->f_type + " " + b->f_nomBateau) < 0;
+                     });
 }
 
 void t_ListePriseCoteBoatGenOD::vider() {
-    while (!f_sheets.empty()) {
-        delete f_sheets.front();
-        f_sheets.erase(f_sheets.begin());
-    }
+    for (OwnedOrBorrowed<t_BoatGenOD>& sheet : f_sheets)
+        sheet = OwnedOrBorrowed<t_BoatGenOD>();
+    f_sheets.clear();
 }
 
-void t_ListePriseCoteBoatGenOD::viderSansDetruire() {
+std::vector<std::unique_ptr<t_BoatGenOD>> t_ListePriseCoteBoatGenOD::viderSansDetruire() {
+    std::vector<std::unique_ptr<t_BoatGenOD>> owned;
+    for (OwnedOrBorrowed<t_BoatGenOD>& sheet : f_sheets)
+        if (std::unique_ptr<t_BoatGenOD> released = sheet.Release())
+            owned.push_back(std::move(released));
     f_sheets.clear();
+    return owned;
 }
 
 } // namespace tv

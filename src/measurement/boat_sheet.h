@@ -2,6 +2,7 @@
 // spreaders, chain plates, stays), coachroof and hull; and the boat library's list of such sheets.
 #pragma once
 
+#include "foundation/owned_or_borrowed.h"
 #include "measurement/sheet_kind.h"
 
 #include <cstdint>
@@ -148,7 +149,8 @@ public:
     float* SpreaderLength(int32_t p_pair);
 };
 
-// The boat library's sheets, owned.
+// The boat library's sheets. The library's own list owns them; a list of the sheets a search
+// found borrows them from it.
 class t_ListePriseCoteBoatGenOD {
 public:
     t_ListePriseCoteBoatGenOD() = default;
@@ -161,19 +163,22 @@ public:
 
     int32_t GetCount() const { return static_cast<int32_t>(f_sheets.size()); }
     // Appends; the list owns the sheet from then on.
-    void Ajouter(t_BoatGenOD* p_PriseCoteBoatGenOD);
+    void Ajouter(std::unique_ptr<t_BoatGenOD> p_PriseCoteBoatGenOD);
+    // Appends a sheet another list owns; this list never frees it.
+    void AddBorrowed(t_BoatGenOD* p_PriseCoteBoatGenOD);
     // Nil outside 0..count-1.
     t_BoatGenOD* get_PriseCoteBoatGenOD(int32_t p_indice) const;
-    // Frees and removes; nothing outside the list.
+    // Frees (when owned) and removes; nothing outside the list.
     void Supprimer(int32_t p_indice);
     // Ascending on the type, a blank and the boat name, ignoring case; equal keys keep their order.
     void Trier();
+    // Removes the sheets first to last, freeing those the list owns.
     void vider();
-    // Empties the list without freeing the sheets.
-    void viderSansDetruire();
+    // Empties the list without freeing the sheets: those it owned are handed back in order.
+    [[nodiscard]] std::vector<std::unique_ptr<t_BoatGenOD>> viderSansDetruire();
 
 private:
-    std::vector<t_BoatGenOD*> f_sheets;
+    std::vector<OwnedOrBorrowed<t_BoatGenOD>> f_sheets;
 };
 
 } // namespace tv

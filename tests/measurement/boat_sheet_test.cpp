@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -226,10 +228,10 @@ TEST(BoatSheet, LibraryListSortsAndIgnoresIndicesOutside) {
     t_ListePriseCoteBoatGenOD list;
     const char* keys[][2] = {{"j", "Boat"}, {"B", "z"}, {"b", "Z"}, {"A", "x"}};
     for (const auto& key : keys) {
-        auto* sheet = new t_BoatGenOD();
+        auto sheet = std::make_unique<t_BoatGenOD>();
         sheet->f_type = key[0];
         sheet->f_nomBateau = key[1];
-        list.Ajouter(sheet);
+        list.Ajouter(std::move(sheet));
     }
     list.Trier();
     EXPECT_EQ(list.get_PriseCoteBoatGenOD(0)->f_type, "A");
@@ -245,10 +247,35 @@ TEST(BoatSheet, LibraryListSortsAndIgnoresIndicesOutside) {
     std::vector<t_BoatGenOD*> kept;
     for (int32_t i = 0; i < list.GetCount(); ++i)
         kept.push_back(list.get_PriseCoteBoatGenOD(i));
-    list.viderSansDetruire();
+    std::vector<std::unique_ptr<t_BoatGenOD>> handedBack = list.viderSansDetruire();
     EXPECT_EQ(list.GetCount(), 0);
-    for (t_BoatGenOD* sheet : kept)
-        list.Ajouter(sheet);
+    ASSERT_EQ(handedBack.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(handedBack[i].get(), kept[i]);
+        list.Ajouter(std::move(handedBack[i]));
+    }
+}
+
+TEST(BoatSheet, SearchListBorrowsTheLibrarysSheets) {
+    t_ListePriseCoteBoatGenOD library;
+    for (const char* type : {"b", "a"}) {
+        auto sheet = std::make_unique<t_BoatGenOD>();
+        sheet->f_type = type;
+        library.Ajouter(std::move(sheet));
+    }
+    {
+        t_ListePriseCoteBoatGenOD found;
+        for (int32_t i = 0; i < library.GetCount(); ++i)
+            found.AddBorrowed(library.get_PriseCoteBoatGenOD(i));
+        found.Trier();
+        EXPECT_EQ(found.get_PriseCoteBoatGenOD(0), library.get_PriseCoteBoatGenOD(1));
+        found.Supprimer(0);
+        EXPECT_TRUE(found.viderSansDetruire().empty());
+    }
+    // The search's list freed nothing of the library's.
+    ASSERT_EQ(library.GetCount(), 2);
+    EXPECT_EQ(library.get_PriseCoteBoatGenOD(0)->f_type, "b");
+    EXPECT_EQ(library.get_PriseCoteBoatGenOD(1)->f_type, "a");
 }
 
 TEST(BoatSheet, MobileProjectImport) {
