@@ -59,23 +59,23 @@ t_SailSpecParam* t_ListeSailSpecParam::FindByName(const std::string& p_name) con
 }
 
 t_SailSpecListeOptions* t_ListeSailSpecListeOptions::FindByName(const std::string& p_name) const {
-    for (t_SailSpecListeOptions* options : f_items)
+    for (const OwnedOrBorrowed<t_SailSpecListeOptions>& options : f_items)
         if (options->f_Name == p_name)
-            return options;
+            return options.Get();
     return nullptr;
 }
 
 t_SailElemLoadingRule* t_ListeSailElemLoadingRule::FindByElementType(int32_t p_type) const {
-    for (t_SailElemLoadingRule* rule : f_items)
+    for (const OwnedOrBorrowed<t_SailElemLoadingRule>& rule : f_items)
         if (rule->f_ElementType == p_type)
-            return rule;
+            return rule.Get();
     return nullptr;
 }
 
 t_SailSpecExcelExport* t_ListeSailSpecExcelExport::FindByName(const std::string& p_name) const {
-    for (t_SailSpecExcelExport* definition : f_items)
+    for (const OwnedOrBorrowed<t_SailSpecExcelExport>& definition : f_items)
         if (compare_text_ignore_case(definition->f_Name, p_name) == 0)
-            return definition;
+            return definition.Get();
     return nullptr;
 }
 
@@ -152,9 +152,9 @@ void t_ListeSailSpec::Clear() {
 }
 
 t_SailSpec* t_ListeSailSpec::FindByName(const std::string& p_name) const {
-    for (t_SailSpec* spec : f_items)
+    for (const OwnedOrBorrowed<t_SailSpec>& spec : f_items)
         if (spec->f_Name == p_name)
-            return spec;
+            return spec.Get();
     return nullptr;
 }
 

@@ -9,8 +9,10 @@
 
 #include "boat/project/measurement_sheet.h"
 #include "foundation/listes.h"
+#include "foundation/owned_or_borrowed.h"
 #include "foundation/types.h"
 #include "foundation/units.h"
+#include "platform/contracts.h"
 #include "platform/rgba_picture.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -23,7 +25,8 @@
 
 namespace tv {
 
-// A list of pointers that frees its elements when it owns them (given at creation).
+// A list of the order forms' records. An owning list (given at creation) owns its elements and
+// frees them; a list that does not own points at elements another list owns and never frees them.
 template <class T> class t_SailSpecPointerList {
 public:
     explicit t_SailSpecPointerList(bool p_owns = true) : f_owns(p_owns) {}
@@ -34,32 +37,36 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(f_items.size()); }
     bool GetOwns() const { return f_owns; }
     // Without range check, as the program's lists are read.
-    T* get_element(int32_t i) const { return f_items[static_cast<size_t>(i)]; }
-    // Appends; an owning list takes the element over.
-    int32_t Add(T* p_element) {
-        f_items.push_back(p_element);
+    T* get_element(int32_t i) const { return f_items[static_cast<size_t>(i)].Get(); }
+    // Appends to an owning list, which takes the element over.
+    int32_t Add(std::unique_ptr<T> p_element) {
+        TV_EXPECTS(f_owns);
+        f_items.emplace_back(std::move(p_element));
         return GetCount() - 1;
     }
-    int32_t Add(std::unique_ptr<T> p_element) { return Add(p_element.release()); }
+    // Appends to a list that does not own, which leaves the element to its owner.
+    int32_t Add(T* p_element) {
+        TV_EXPECTS(!f_owns);
+        f_items.push_back(OwnedOrBorrowed<T>::Borrow(p_element));
+        return GetCount() - 1;
+    }
     // The position of that object, or -1.
     int32_t IndexOf(const T* p_element) const {
         for (size_t i = 0; i < f_items.size(); ++i)
-            if (f_items[i] == p_element)
+            if (f_items[i].Get() == p_element)
                 return static_cast<int32_t>(i);
         return -1;
     }
-    // Exchanges the elements (not the ownership flags).
+    // Exchanges the elements, each with its owner (not the ownership flags).
     void SwapElements(t_SailSpecPointerList& p_other) noexcept { f_items.swap(p_other.f_items); }
+    // Empties the list, freeing the elements it owns.
     virtual void Clear() {
-        std::vector<T*> items;
+        std::vector<OwnedOrBorrowed<T>> items;
         items.swap(f_items);
-        if (f_owns)
-            for (T* item : items)
-                delete item;
     }
 
 protected:
-    std::vector<T*> f_items;
+    std::vector<OwnedOrBorrowed<T>> f_items;
     bool f_owns;
 };
 
