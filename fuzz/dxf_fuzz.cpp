@@ -41,16 +41,16 @@ void fill_seed_drawing(tv::t_fichierDxf2005& dessin) {
     text->f_text = "Sail";
     dessin.ModelSpace()->ajouter(std::move(text));
     auto instance = std::make_unique<tv::t_instanceBloc>(true);
-    instance->f_bloc = new tv::t_blocDxf2005(); // owned by the instance
+    instance->f_bloc = std::make_unique<tv::t_blocDxf2005>();
     instance->f_bloc->f_identificateur = "PART";
     auto inner = std::make_unique<tv::t_elementDxf2005>();
     inner->f_pt2 = {0, 0, 1};
     instance->f_bloc->ajouter(std::move(inner));
-    tv::t_blocDxf2005* bloc = instance->f_bloc;
+    tv::t_blocDxf2005* bloc = instance->f_bloc.Get();
     dessin.f_listeBloc.Ajouter(std::move(instance));
     for (float x : {1.0f, 2.0f}) {
         auto placement = std::make_unique<tv::t_instanceBloc>(false);
-        placement->f_bloc = bloc;
+        placement->f_bloc = tv::OwnedOrBorrowed<tv::t_blocDxf2005>::Borrow(bloc);
         placement->f_translation = {x, 0, 0};
         placement->f_rotation = 30;
         dessin.f_listeInstanceBloc.Ajouter(std::move(placement));

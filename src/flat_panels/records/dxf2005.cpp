@@ -152,16 +152,13 @@ void t_liste_liste_facette::vider() {
         f_listes.pop_back();
 }
 
-t_instanceBloc::~t_instanceBloc() {
-    if (f_isBlocOriginal)
-        delete f_bloc;
-}
+t_instanceBloc::~t_instanceBloc() = default;
 
 bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
     pv_min = {0, 0, 0};
     pv_max = {0, 0, 0};
     bool any = false;
-    if (f_bloc == nullptr)
+    if (f_bloc.Get() == nullptr)
         return false;
     for (int32_t i = 0; i < f_bloc->GetCount(); ++i) {
         t_vect3 a{};
@@ -173,7 +170,7 @@ bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
 }
 
 t_vect3 t_instanceBloc::InstanceTransformPoint(t_vect3 p_point) const {
-    const t_vect3 base = f_bloc != nullptr ? f_bloc->f_BasePoint : t_vect3{0, 0, 0};
+    const t_vect3 base = f_bloc.Get() != nullptr ? f_bloc->f_BasePoint : t_vect3{0, 0, 0};
     t_vect3 q{};
     for (size_t k = 0; k < 3; ++k)
         q[k] = f_echelle[k] * (p_point[k] - base[k]);
@@ -227,7 +224,7 @@ void t_listeInstanceBloc::vider() {
 t_instanceBloc* t_listeInstanceBloc::FindInstanceBloc(const std::string& p_nom) const {
     const std::string_view nom = trim_view(p_nom);
     for (const std::unique_ptr<t_instanceBloc>& instance : f_instances)
-        if (instance->f_bloc != nullptr &&
+        if (instance->f_bloc.Get() != nullptr &&
             same_text_ascii(trim_view(instance->f_bloc->f_identificateur), nom))
             return instance.get();
     return nullptr;
@@ -235,7 +232,7 @@ t_instanceBloc* t_listeInstanceBloc::FindInstanceBloc(const std::string& p_nom) 
 
 t_blocDxf2005* t_listeInstanceBloc::FindBloc(const std::string& p_nom) const {
     const t_instanceBloc* instance = FindInstanceBloc(p_nom);
-    return instance != nullptr ? instance->f_bloc : nullptr;
+    return instance != nullptr ? instance->f_bloc.Get() : nullptr;
 }
 
 void ArbitraryAxisFrame(t_vect3 p_normale, t_vect3& pv_axeX, t_vect3& pv_axeY) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/listes.h"
+#include "foundation/owned_or_borrowed.h"
 #include "foundation/types.h"
 
 #include <cstdint>
@@ -93,7 +94,6 @@ std::string LegalDxfName(const std::string& p_name);
 class t_instanceBloc {
 public:
     explicit t_instanceBloc(bool p_isBlocOriginal) : f_isBlocOriginal(p_isBlocOriginal) {}
-    // Frees the block only when this instance owns it.
     ~t_instanceBloc();
     t_instanceBloc(const t_instanceBloc&) = delete;
     t_instanceBloc& operator=(const t_instanceBloc&) = delete;
@@ -108,8 +108,9 @@ public:
     std::string f_identificateur;
     std::string f_tag;
     std::string f_layer = "0";
-    // Owned when f_isBlocOriginal; otherwise it points into the drawing's block list.
-    t_blocDxf2005* f_bloc = nullptr;
+    // A block's own instance (f_isBlocOriginal) owns it; a placement borrows it from the
+    // drawing's block list.
+    OwnedOrBorrowed<t_blocDxf2005> f_bloc;
     t_vect3 f_translation{};
     float f_rotation = 0.0f; // degrees
     t_vect3 f_echelle{1.0f, 1.0f, 1.0f};

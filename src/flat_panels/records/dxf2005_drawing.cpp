@@ -75,14 +75,14 @@ std::unique_ptr<t_polygone_3d> polyline_of(const t_elementDxf2005& p_element) {
 t_fichierDxf2005::t_fichierDxf2005() {
     auto instance = std::make_unique<t_instanceBloc>(true);
     instance->f_identificateur = kDxfInstanceDefaultBloc;
-    instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+    instance->f_bloc = std::make_unique<t_blocDxf2005>();
     instance->f_bloc->f_identificateur = kDxfDefaultBloc;
     f_listeBloc.Ajouter(std::move(instance));
 }
 
 t_blocDxf2005* t_fichierDxf2005::ModelSpace() const {
     const t_instanceBloc* instance = f_listeBloc.get_instanceBloc(0);
-    return instance != nullptr ? instance->f_bloc : nullptr;
+    return instance != nullptr ? instance->f_bloc.Get() : nullptr;
 }
 
 namespace {
@@ -182,7 +182,7 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instance, int32_t
                                        t_liste_liste_facette* p_facetLists, t_liste_facette* p_facets,
                                        t_liste_CoulRGB* p_facetColours, t_liste_Boolean* p_polylineIsMesh,
                                        std::vector<const t_blocDxf2005*>* p_chain) const {
-    const t_blocDxf2005* bloc = p_instance.f_bloc;
+    const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
     if (!p_instance.f_visible || bloc == nullptr)
         return;
     std::vector<const t_blocDxf2005*> chaineLocale;

@@ -292,7 +292,7 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
         }
         if (code == 0 && same_keyword(valeur, "BLOCK") && l.section == DxfSection::Blocks) {
             auto instance = std::make_unique<t_instanceBloc>(true);
-            instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+            instance->f_bloc = std::make_unique<t_blocDxf2005>();
             l.blocCourant = f_listeBloc.Ajouter(std::move(instance));
             continue;
         }
@@ -370,7 +370,7 @@ void t_fichierDxf2005::LirePlacement(Lecture& l, int32_t p_code, const std::stri
     if (instance == nullptr)
         return;
     if (p_code == 2) {
-        instance->f_bloc = BlocNomme(l.premierBlocLu, p_valeur);
+        instance->f_bloc = OwnedOrBorrowed<t_blocDxf2005>::Borrow(BlocNomme(l.premierBlocLu, p_valeur));
         if (l.referenceEnCours)
             l.referenceEntite->f_instanceBlocName = p_valeur;
         return;
@@ -875,7 +875,7 @@ void t_fichierDxf2005::LirePolyline(Lecture& l, EntiteLue& e) const {
 
 t_blocDxf2005* t_fichierDxf2005::BlocNomme(int32_t p_premierBloc, const std::string& p_nom) const {
     for (int32_t b = p_premierBloc; b < f_listeBloc.GetCount(); ++b) {
-        t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
+        t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
         if (bloc != nullptr && same_text_ascii(trim_view(bloc->f_identificateur), trim_view(p_nom)))
             return bloc;
     }
@@ -884,14 +884,15 @@ t_blocDxf2005* t_fichierDxf2005::BlocNomme(int32_t p_premierBloc, const std::str
 
 void t_fichierDxf2005::ResoudreReferences(int32_t p_premierBloc) {
     for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
-        const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
+        const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
         if (bloc == nullptr)
             continue;
         for (int32_t i = 0; i < bloc->GetCount(); ++i) {
             t_elementDxf2005& e = *bloc->get_elementDxf2005(i);
             if (e.f_fonction == t_fonction2005::F_INSTANCEBLOC2005 && e.f_instanceBloc != nullptr &&
-                e.f_instanceBloc->f_bloc == nullptr && !e.f_instanceBlocName.empty())
-                e.f_instanceBloc->f_bloc = BlocNomme(p_premierBloc, e.f_instanceBlocName);
+                e.f_instanceBloc->f_bloc.Get() == nullptr && !e.f_instanceBlocName.empty())
+                e.f_instanceBloc->f_bloc =
+                    OwnedOrBorrowed<t_blocDxf2005>::Borrow(BlocNomme(p_premierBloc, e.f_instanceBlocName));
         }
     }
 }

@@ -299,7 +299,7 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
             layers.push_back(p_bloc->get_elementDxf2005(i)->f_layer);
     };
     for (int32_t b = 0; b < p_dessin.f_listeBloc.GetCount(); ++b)
-        add_bloc(p_dessin.f_listeBloc.get_instanceBloc(b)->f_bloc);
+        add_bloc(p_dessin.f_listeBloc.get_instanceBloc(b)->f_bloc.Get());
 
     DxfFileNames names;
     std::set<std::string> taken;
@@ -391,7 +391,7 @@ void t_elementDxf2005::SaveToDXFStringList(TStringList& p_liste, int32_t p_preci
     case t_fonction2005::F_INSTANCEBLOC2005:
         // A reference needs its block written in the same file, under the name the file gives it.
         if (f_instanceBloc != nullptr && p_names != nullptr) {
-            const std::string nom = p_names->Block(f_instanceBloc->f_bloc);
+            const std::string nom = p_names->Block(f_instanceBloc->f_bloc.Get());
             if (!nom.empty())
                 write_insert(p_liste, *f_instanceBloc, nom, p_names->Layer(f_layer));
         }
@@ -475,7 +475,7 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
     if (!p_useInstancesBlocs) {
         add_lines(p_liste, {"  0", "SECTION", "  2", "ENTITIES"});
         for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
-            const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
+            const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
             if (bloc == nullptr)
                 continue;
             // No block is defined in this mode, so block references have nothing to name.
@@ -489,7 +489,7 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
         add_lines(p_liste, {"  0", "SECTION", "  2", "BLOCKS"});
         WriteDXFSpaceBlocks(p_liste, true);
         for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
-            const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc;
+            const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
             if (bloc == nullptr)
                 continue;
             const std::string nom = noms.Block(bloc);
@@ -509,16 +509,17 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
         add_lines(p_liste, {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
         // The model space is a block of its own here; placed where it is, it shows in the model.
         const t_instanceBloc* modele = f_listeBloc.get_instanceBloc(0);
-        if (modele != nullptr && modele->f_bloc != nullptr && modele->f_bloc->GetCount() > 0) {
+        if (modele != nullptr && modele->f_bloc.Get() != nullptr && modele->f_bloc->GetCount() > 0) {
             const t_instanceBloc origine(false);
-            write_insert(p_liste, origine, noms.Block(modele->f_bloc), noms.Layer(modele->f_bloc->f_layer));
+            write_insert(p_liste, origine, noms.Block(modele->f_bloc.Get()),
+                         noms.Layer(modele->f_bloc->f_layer));
         }
         for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i) {
             const t_instanceBloc& instance = *f_listeInstanceBloc.get_instanceBloc(i);
             // A placement whose block was never found has nothing to name.
-            if (instance.f_bloc == nullptr || noms.Block(instance.f_bloc).empty())
+            if (instance.f_bloc.Get() == nullptr || noms.Block(instance.f_bloc.Get()).empty())
                 continue;
-            write_insert(p_liste, instance, noms.Block(instance.f_bloc),
+            write_insert(p_liste, instance, noms.Block(instance.f_bloc.Get()),
                          noms.Layer(instance.f_bloc->f_layer));
         }
         p_liste.Add("  0");

@@ -25,7 +25,7 @@ std::unique_ptr<t_elementDxf2005> model_line(t_vect3 p_a, t_vect3 p_b, const std
 // A block definition held by the drawing; returns the block.
 t_blocDxf2005& model_block(t_fichierDxf2005& p_dessin, const std::string& p_nom) {
     auto instance = std::make_unique<t_instanceBloc>(true);
-    instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+    instance->f_bloc = std::make_unique<t_blocDxf2005>();
     instance->f_bloc->f_identificateur = p_nom;
     t_blocDxf2005& bloc = *instance->f_bloc;
     p_dessin.f_listeBloc.Ajouter(std::move(instance));
@@ -37,7 +37,7 @@ t_instanceBloc& model_reference(t_blocDxf2005& p_dans, t_blocDxf2005* p_cible) {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = t_fonction2005::F_INSTANCEBLOC2005;
     e->f_instanceBloc = std::make_unique<t_instanceBloc>(false);
-    e->f_instanceBloc->f_bloc = p_cible;
+    e->f_instanceBloc->f_bloc = OwnedOrBorrowed<t_blocDxf2005>::Borrow(p_cible);
     t_instanceBloc& instance = *e->f_instanceBloc;
     p_dans.ajouter(std::move(e));
     return instance;
@@ -45,7 +45,7 @@ t_instanceBloc& model_reference(t_blocDxf2005& p_dans, t_blocDxf2005* p_cible) {
 
 t_instanceBloc& model_top_placement(t_fichierDxf2005& p_dessin, t_blocDxf2005* p_bloc) {
     auto instance = std::make_unique<t_instanceBloc>(false);
-    instance->f_bloc = p_bloc;
+    instance->f_bloc = OwnedOrBorrowed<t_blocDxf2005>::Borrow(p_bloc);
     t_instanceBloc& ref = *instance;
     p_dessin.f_listeInstanceBloc.Ajouter(std::move(instance));
     return ref;
@@ -125,7 +125,7 @@ TEST(DxfDrawingModel, InstanceTransformPutsTheBasePointOnTheInsertionPoint) {
     t_blocDxf2005 bloc;
     bloc.f_BasePoint = {1, 0, 0};
     t_instanceBloc instance(false);
-    instance.f_bloc = &bloc;
+    instance.f_bloc = OwnedOrBorrowed<t_blocDxf2005>::Borrow(&bloc);
     instance.f_echelle = {2, 2, 2};
     instance.f_rotation = 90;
     instance.f_translation = {10, 20, 30};
@@ -217,7 +217,7 @@ TEST(DxfDrawingModel, BlockLookUpIsTrimmedAndCaseBlind) {
     t_fichierDxf2005 dessin;
     t_blocDxf2005& a = model_block(dessin, " Part_A ");
     EXPECT_EQ(dessin.f_listeBloc.FindBloc("part_a"), &a);
-    EXPECT_EQ(dessin.f_listeBloc.FindInstanceBloc("PART_A  ")->f_bloc, &a);
+    EXPECT_EQ(dessin.f_listeBloc.FindInstanceBloc("PART_A  ")->f_bloc.Get(), &a);
     EXPECT_EQ(dessin.f_listeBloc.FindBloc("part"), nullptr);
 }
 

@@ -196,13 +196,13 @@ TEST(DxfWriter, LargeMeshesBecomeOne3DFacePerFace) {
 TEST(DxfWriter, BlockModeEscapesNamesAndWritesPlacements) {
     t_fichierDxf2005 dessin;
     auto instance = std::make_unique<t_instanceBloc>(true);
-    instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+    instance->f_bloc = std::make_unique<t_blocDxf2005>();
     instance->f_bloc->f_identificateur = " A:B C ";
     instance->f_bloc->f_layer = "x/y";
-    t_blocDxf2005* bloc = instance->f_bloc;
+    t_blocDxf2005* bloc = instance->f_bloc.Get();
     dessin.f_listeBloc.Ajouter(std::move(instance));
     auto placement = std::make_unique<t_instanceBloc>(false);
-    placement->f_bloc = bloc;
+    placement->f_bloc = OwnedOrBorrowed<t_blocDxf2005>::Borrow(bloc);
     placement->f_translation = {1, 2, 3};
     placement->f_rotation = 45;
     dessin.f_listeInstanceBloc.Ajouter(std::move(placement));
@@ -235,7 +235,7 @@ TEST(DxfWriter, LayerAndBlockNamesAreLegalAndDistinct) {
     }
     for (const char* nom : {"P:1", "P 1", "$MODEL_SPACE"}) {
         auto instance = std::make_unique<t_instanceBloc>(true);
-        instance->f_bloc = new t_blocDxf2005(); // owned by the instance
+        instance->f_bloc = std::make_unique<t_blocDxf2005>();
         instance->f_bloc->f_identificateur = nom;
         dessin.f_listeBloc.Ajouter(std::move(instance));
     }
