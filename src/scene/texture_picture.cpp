@@ -3,6 +3,7 @@
 #include "curves/polygone_2d.h"
 #include "foundation/picture_blob.h"
 #include "platform/bmp_codec.h"
+#include "platform/notifier.h"
 #include "platform/rgba_picture.h"
 #include "platform/stream.h"
 
@@ -51,7 +52,8 @@ void load_texture_picture(const std::string& p_fichier, TMemoryStream& pv_stream
     std::vector<uint8_t> octets;
     try {
         octets = read_file_bytes(p_fichier);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log("The texture picture " + p_fichier + " cannot be read: " + e.what());
         return;
     }
     load_texture_picture(octets.data(), octets.size(), pv_stream);

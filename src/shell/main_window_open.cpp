@@ -61,6 +61,7 @@ void TFormTarvanoProjectViewer::GuardedLoad(const std::function<void()>& p_work)
         Log(std::string("Loading failed: ") + e.what());
         MessageDlg("Error during file loading", mtError, {mbOK});
     } catch (...) {
+        Log("Loading failed: an exception of no known type");
         MessageDlg("Error during file loading", mtError, {mbOK});
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/measure_panel.h"
 
+#include "platform/notifier.h"
 #include "shell/measure_points.h"
 #include "shell/tools_tn.h"
 #include "shell/view3d_window.h"
@@ -276,7 +277,8 @@ void MeasurePanel::TimerDisplayMesureTimer() {
     try {
         view->ClearMeasurePoints();
         view->RefreshViews();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Log(std::string("The measure display was not cleared: ") + e.what());
     }
 }
 

@@ -187,7 +187,8 @@ void SpreadsheetExport::ExportSheetToWorkbook(t_PriseCotesOD& p_sheet, const std
         try {
             const std::vector<uint8_t> bytes = definition->f_Template.Bytes();
             write_file_atomically(written, bytes.data(), bytes.size());
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            Log("The template " + written + " was not written: " + e.Message());
         }
         if (!fs::exists(written, error)) {
             ShowMessage("Error! impossible to create file: " + written);
@@ -222,7 +223,8 @@ Worksheet& SpreadsheetExport::TemplateWorksheet(const t_SailSpecExcelExport& p_d
         try {
             f_tableur->ImportFirstSheetFromOtherFile(p_path);
             target = f_tableur->f_ActiveSheet;
-        } catch (const ETableurError&) {
+        } catch (const ETableurError& e) {
+            Log(e.Message());
             ShowMessage("Error! The template " + name + " cannot be read.");
         }
     }

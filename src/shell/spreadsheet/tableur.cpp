@@ -274,7 +274,8 @@ void t_Tableur::setValue(const std::string& p_dest, const std::string& p_value, 
                     break;
                 address = ShiftCellReference(address, increment == "R+", increment == "C+");
             }
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            Log("The search for an empty cell from " + p_dest + " stops at " + address + ": " + e.Message());
         }
     }
     if (f_typeFichier == kTableurXlsx)

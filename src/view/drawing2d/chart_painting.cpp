@@ -7,6 +7,7 @@
 #include "curves/courbe_cubik.h"
 #include "curves/polygone_2d.h"
 #include "curves/splines.h"
+#include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "view/drawing2d/chart_geometry.h"
 #include "view/drawing2d/chart_text.h"
@@ -171,7 +172,8 @@ void fill_clipped(QPainter& p_painter, const std::vector<QPointF>& p_points, dou
         clipper.AddPath(subject, ClipperLib::ptSubject, true);
         clipper.AddPath(target, ClipperLib::ptClip, true);
         clipper.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    } catch (const ClipperLib::clipperException&) {
+    } catch (const ClipperLib::clipperException& e) {
+        Log(std::string("A filled area of the chart is left out: ") + e.what());
         return;
     }
     p_painter.save();

@@ -21,6 +21,7 @@ namespace tv {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 // A template as a spreadsheet program would save it: a bold red label in A1 over a merged A1:C1,
 // a value in B3 named "Luff", a formula with its value, a sized column and row, a second sheet.
@@ -148,6 +149,16 @@ TEST(Tableur, CellsThatDoNotExistAreReportedAndNothingIsWritten) {
     t_Tableur ods("", "", false, kTableurOds);
     ods.setValue("C_2", "v", 0, false, "", "");
     EXPECT_EQ(ods.getValue("C2", ""), "v");
+}
+
+TEST(Tableur, AStepThatCannotBeTakenEndsTheWalkAndIsLogged) {
+    test::RecordingNotifier notifier;
+    ScopedNotifier use(notifier);
+    t_Tableur tableur("", "", false, kTableurXlsx);
+    tableur.setValue("Nowhere", "x", 0, false, "R+", "");
+    ASSERT_EQ(notifier.logs.size(), 1u);
+    EXPECT_THAT(notifier.logs[0], HasSubstr("Nowhere"));
+    EXPECT_THAT(notifier.messages, ElementsAre("setValueExcel Error: field \"Nowhere\" not found."));
 }
 
 TEST(Tableur, WrittenTextsNeverBecomeFormulas) {
