@@ -134,7 +134,7 @@ public:
         TStringList prefixes;
         AddCSTSailPrefixes(prefixes, p_suivi.f_DoubleSkinMainForIQ);
         f_iSys = prefixes.IndexOf(p.f_IQ_System);
-        f_P = std::max(p.Npoints, 1);
+        f_nbPointsSection = std::max(p.Npoints, 1);
         f_cintre = p_bdf.MakeBendCurve();
         f_ne = p.f_BDFStructureSubElemNumber > 0 ? p.f_BDFStructureSubElemNumber + 1
                : f_cintre != nullptr             ? kBdfBentArmNodes
@@ -523,7 +523,7 @@ private:
     std::string f_ident;
     t_BdfPlacement f_placement;
     int32_t f_iSys = -1;
-    int32_t f_P = 1;
+    int32_t f_nbPointsSection = 1;
     std::unique_ptr<t_courbe> f_cintre;
     int32_t f_ne = kBdfStraightArmNodes;
     int32_t f_m = 0;
@@ -595,8 +595,8 @@ t_BdfArmStations t_BdfStructureExport::Stations(int32_t p_bras) {
         const float corde = p.SectionBase[0] + (p.SectionSommet[0] - p.SectionBase[0]) * t;
         const float epaisseur = p.SectionBase[1] + (p.SectionSommet[1] - p.SectionBase[1]) * t;
         t_liste_vect2 contour;
-        for (int32_t j = 0; j < f_P; ++j) {
-            const t_vect3 q = f_bdf.GetPointSection(j, f_P, epaisseur, corde);
+        for (int32_t j = 0; j < f_nbPointsSection; ++j) {
+            const t_vect3 q = f_bdf.GetPointSection(j, f_nbPointsSection, epaisseur, corde);
             contour.Ajouter({q[0], q[1]});
         }
         const auto vecteur = [&](t_vect3 v) {
@@ -752,7 +752,7 @@ std::vector<t_CST_SCM*> t_BdfStructureExport::AppendSections() {
         section->source = f_ident;
         section->nomCST = f_ident + f_b + "_" + std::to_string(k);
         section->Ml = f_ML;
-        section->NbFaces = f_P;
+        section->NbFaces = f_nbPointsSection;
         section->liste.transfererFrom(s.outlines[ks]);
         if (f_ef)
             section->liste2.transfererFrom(s.outlines[ks + 1]);
