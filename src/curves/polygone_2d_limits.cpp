@@ -255,6 +255,259 @@ void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p
 // Limiting to a contour with extension
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The working state of LimiterAuContour: the polyline's ends before any change, which of them
+// already lay on the contour, the vertex from which crossings are searched outwards, and the
+// crossing found for each end (q, r: the polyline segment crossed, -1 while none; X1, X2: the
+// crossing points; ip1, ip2: the contour segment crossed, or the contour vertex an end lay on).
+struct ContourLimit {
+    t_polygone_2d& poly;
+    const t_polygone_2d& contour;
+    int32_t& ip1;
+    int32_t& ip2;
+    t_vect2 S;
+    t_vect2 E;
+    bool start_on = false;
+    bool end_on = false;
+    t_vect2 middle_point{};
+    bool extreme = false;
+    int32_t middle = 0;
+    int32_t q = -1;
+    int32_t r = -1;
+    t_vect2 X1{};
+    t_vect2 X2{};
+};
+
+// An end lies on the contour when the contour vertex nearest it coincides with it; pv_index then
+// takes that vertex's index.
+bool end_on_contour(const t_polygone_2d& p_contour, t_vect2 p, int32_t& pv_index) {
+    const int32_t k = p_contour.trouveIndicePointPlusProche(p);
+    if (k < 0 || !coincide(p_contour.get_element(k), p))
+        return false;
+    pv_index = k;
+    return true;
+}
+
+// The turn from the first segment to the last one: an extension keeping the curvature never
+// bends against it.
+float overall_turn(const ContourLimit& p_st) {
+    const int32_t n = p_st.poly.GetCount();
+    const t_vect2 n0 = p_st.poly.PointSuivantNonConfondu(0, false, false);
+    const t_vect2 n1 = p_st.poly.PointPrecedentNonConfondu(n - 1, false, false);
+    return vect2_angle(vect2_sub(p_st.S, n0), vect2_sub(n1, p_st.E));
+}
+
+// The point from which the crossings are searched outwards: the middle vertex, or the one a
+// quarter or three quarters along when the middle one lies outside the contour. It is remembered
+// as a point because the extensions renumber the vertices.
+t_vect2 inner_middle_point(const ContourLimit& p_st) {
+    const t_polygone_2d& poly = p_st.poly;
+    const int32_t n = poly.GetCount();
+    int32_t m = n / 2;
+    if (!p_st.contour.est_interieur(poly.get_element(m)))
+        m = static_cast<int32_t>(Round(n / 4.0));
+    if (!p_st.contour.est_interieur(poly.get_element(std::min(m, n - 1))))
+        m = static_cast<int32_t>(Round(3.0 * n / 4.0));
+    m = std::min(m, n - 1);
+    return poly.get_element(m);
+}
+
+// Each end that does not lie on the contour is extended by p_length, keeping its curvature when
+// asked and there are points enough to measure it.
+void extend_free_ends(ContourLimit& p_st, float p_length, float p_referenceTurn, bool p_curvedStart,
+                      bool p_curvedEnd) {
+    if (!p_st.start_on) {
+        if (p_curvedStart && p_st.poly.GetCount() >= 4)
+            extend_keeping_curvature(p_st.poly, true, p_length, p_referenceTurn);
+        else
+            extend_straight(p_st.poly, true, p_length);
+    }
+    if (!p_st.end_on) {
+        if (p_curvedEnd && p_st.poly.GetCount() >= 4)
+            extend_keeping_curvature(p_st.poly, false, p_length, p_referenceTurn);
+        else
+            extend_straight(p_st.poly, false, p_length);
+    }
+}
+
+// Crossings are searched from the ends inwards in extreme mode, otherwise outwards from the
+// vertex nearest the remembered middle point; a middle vertex outside the contour forces the
+// extreme mode.
+void choose_search_mode(ContourLimit& p_st, bool p_intersectionsExtremes) {
+    p_st.extreme = p_intersectionsExtremes;
+    if (!p_st.extreme) {
+        p_st.middle = p_st.poly.trouveIndicePointPlusProche(p_st.middle_point);
+        if (!p_st.contour.est_interieur(p_st.poly.get_element(p_st.middle)))
+            p_st.extreme = true;
+    }
+}
+
+void search_start_crossing(ContourLimit& p_st) {
+    const t_polygone_2d& poly = p_st.poly;
+    const int32_t count = poly.GetCount();
+    const auto try_segment = [&](int32_t b) {
+        if (auto hit = segment_crossing(p_st.contour, poly.get_element(b), poly.get_element(b + 1),
+                                        kCrossingTolerance)) {
+            p_st.X1 = hit->first;
+            p_st.ip1 = hit->second;
+            p_st.q = b;
+            return true;
+        }
+        return false;
+    };
+    if (p_st.extreme) {
+        for (int32_t b = 0; b + 1 < count; ++b)
+            if (try_segment(b))
+                return;
+    } else {
+        for (int32_t b = p_st.middle; b >= 1; --b)
+            if (try_segment(b - 1))
+                return;
+    }
+}
+
+void search_end_crossing(ContourLimit& p_st) {
+    const t_polygone_2d& poly = p_st.poly;
+    const int32_t count = poly.GetCount();
+    if (p_st.extreme) {
+        for (int32_t b = count - 2; b >= 0; --b)
+            if (auto hit = segment_crossing(p_st.contour, poly.get_element(b + 1), poly.get_element(b),
+                                            kCrossingTolerance)) {
+                p_st.X2 = hit->first;
+                p_st.ip2 = hit->second;
+                p_st.r = b;
+                return;
+            }
+    } else {
+        for (int32_t b = p_st.middle; b + 1 < count; ++b)
+            if (auto hit = segment_crossing(p_st.contour, poly.get_element(b), poly.get_element(b + 1),
+                                            kCrossingTolerance)) {
+                p_st.X2 = hit->first;
+                p_st.ip2 = hit->second;
+                p_st.r = b;
+                return;
+            }
+    }
+}
+
+// The first search: an end on the contour counts as crossed where it lies.
+void search_crossings(ContourLimit& p_st) {
+    if (p_st.start_on)
+        p_st.q = 0;
+    else
+        search_start_crossing(p_st);
+    if (p_st.end_on)
+        p_st.r = p_st.poly.GetCount() - 1;
+    else
+        search_end_crossing(p_st);
+}
+
+// One crossing found from both sides belongs to the end that lay nearer to it.
+void give_shared_crossing_to_nearer_end(ContourLimit& p_st) {
+    if (p_st.q >= 0 && p_st.r >= 0 && vect2_distance_sq(p_st.X1, p_st.X2) <= kSameCrossingSq) {
+        if (vect2_distance_sq(p_st.X2, p_st.E) <= vect2_distance_sq(p_st.X1, p_st.S))
+            p_st.q = -1;
+        else
+            p_st.r = -1;
+    }
+}
+
+// When an end found no crossing, the ends off the contour are searched again, those that found
+// none after a second, longer straight extension.
+void search_again_after_second_extension(ContourLimit& p_st, bool p_intersectionsExtremes) {
+    if (p_st.q >= 0 && p_st.r >= 0)
+        return;
+    const bool start_missing = p_st.q < 0;
+    const bool end_missing = p_st.r < 0;
+    if (!p_st.start_on) {
+        p_st.q = -1;
+        if (start_missing)
+            extend_straight(p_st.poly, true, kSecondExtension);
+    }
+    if (!p_st.end_on) {
+        p_st.r = -1;
+        if (end_missing)
+            extend_straight(p_st.poly, false, kSecondExtension);
+    }
+    choose_search_mode(p_st, p_intersectionsExtremes);
+    if (!p_st.start_on)
+        search_start_crossing(p_st);
+    if (!p_st.end_on)
+        search_end_crossing(p_st);
+    if (p_st.end_on)
+        p_st.r = p_st.poly.GetCount() - 1;
+}
+
+void cut_start_at_crossing(ContourLimit& p_st) {
+    for (int32_t i = 0; i < p_st.q; ++i)
+        p_st.poly.supprimer_element(0);
+    p_st.poly.set_element(0, p_st.X1);
+}
+
+void cut_end_at_crossing(ContourLimit& p_st) {
+    t_polygone_2d& poly = p_st.poly;
+    const int32_t remove = poly.GetCount() - p_st.r - 2;
+    for (int32_t i = 0; i < remove; ++i)
+        poly.supprimer_element(poly.GetCount() - 1);
+    poly.set_element(poly.GetCount() - 1, p_st.X2);
+}
+
+// Both crossings on one segment cut only on the side of the shorter part; otherwise the polyline
+// keeps what lies between the two crossings, in its own order.
+void cut_at_crossings(ContourLimit& p_st) {
+    if (p_st.q >= 0 && p_st.q == p_st.r) {
+        if (p_st.poly.GetCount() - 1 - p_st.q > p_st.q) {
+            if (!p_st.start_on)
+                cut_start_at_crossing(p_st);
+            p_st.ip2 = 0;
+        } else {
+            if (!p_st.end_on)
+                cut_end_at_crossing(p_st);
+            p_st.ip1 = 0;
+        }
+    } else if (p_st.q >= 0 && p_st.r >= 0) {
+        if (p_st.r < p_st.q) {
+            std::swap(p_st.q, p_st.r);
+            std::swap(p_st.ip1, p_st.ip2);
+            std::swap(p_st.X1, p_st.X2);
+        }
+        if (!p_st.start_on) {
+            cut_start_at_crossing(p_st);
+            p_st.r -= p_st.q;
+        }
+        if (!p_st.end_on)
+            cut_end_at_crossing(p_st);
+    }
+}
+
+// Nothing met the contour: take the extensions off again.
+void undo_extensions(ContourLimit& p_st) {
+    t_polygone_2d& poly = p_st.poly;
+    const int32_t first = poly.trouveIndicePointPlusProche(p_st.S);
+    for (int32_t i = 0; i < first; ++i)
+        poly.supprimer_element(0);
+    const int32_t last = poly.trouveIndicePointPlusProche(p_st.E);
+    while (last >= 0 && poly.GetCount() > last + 1)
+        poly.supprimer_element(poly.GetCount() - 1);
+}
+
+// The old ends that the extensions left as inner vertices are taken out.
+void remove_old_ends(ContourLimit& p_st) {
+    t_polygone_2d& poly = p_st.poly;
+    const auto remove_old_end = [&](t_vect2 p_old) {
+        const int32_t k = poly.trouveIndicePointPlusProche(p_old);
+        if (k > 0 && k < poly.GetCount() - 1 && coincide(poly.get_element(k), p_old))
+            poly.supprimer_element(k);
+    };
+    if (!p_st.start_on)
+        remove_old_end(p_st.S);
+    if (!p_st.end_on)
+        remove_old_end(p_st.E);
+}
+
+} // namespace
+
 void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_ip1, int32_t& p_ip2,
                                      bool p_intersectionsExtremes,
                                      bool p_prolongerDebutPolyEnConservantCourbure,
@@ -264,199 +517,28 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_
     p_ip2 = 0;
     if (GetCount() < 2)
         return;
-    const t_vect2 S = premier();
-    const t_vect2 E = dernier();
+    ContourLimit st{*this, p_contour, p_ip1, p_ip2, premier(), dernier()};
+    st.X1 = st.S;
+    st.X2 = st.E;
+    st.start_on = end_on_contour(p_contour, st.S, p_ip1);
+    st.end_on = end_on_contour(p_contour, st.E, p_ip2);
 
-    const auto on_contour = [&](t_vect2 p, int32_t& pv_index) {
-        const int32_t k = p_contour.trouveIndicePointPlusProche(p);
-        if (k < 0 || !coincide(p_contour.get_element(k), p))
-            return false;
-        pv_index = k;
-        return true;
-    };
-    const bool start_on = on_contour(S, p_ip1);
-    const bool end_on = on_contour(E, p_ip2);
+    const float c1 = vect2_distance(st.S, st.E) / 2.0f;
+    const float reference_turn = overall_turn(st);
+    st.middle_point = inner_middle_point(st);
+    extend_free_ends(st, c1, reference_turn, p_prolongerDebutPolyEnConservantCourbure,
+                     p_prolongerFinPolyEnConservantCourbure);
 
-    const float c1 = vect2_distance(S, E) / 2.0f;
-    {
-        const int32_t n = GetCount();
-        const t_vect2 n0 = PointSuivantNonConfondu(0, false, false);
-        const t_vect2 n1 = PointPrecedentNonConfondu(n - 1, false, false);
-        const float reference_turn = vect2_angle(vect2_sub(S, n0), vect2_sub(n1, E));
+    choose_search_mode(st, p_intersectionsExtremes);
+    search_crossings(st);
+    give_shared_crossing_to_nearer_end(st);
+    search_again_after_second_extension(st, p_intersectionsExtremes);
+    cut_at_crossings(st);
 
-        int32_t m = n / 2;
-        if (!p_contour.est_interieur(get_element(m)))
-            m = static_cast<int32_t>(Round(n / 4.0));
-        if (!p_contour.est_interieur(get_element(std::min(m, n - 1))))
-            m = static_cast<int32_t>(Round(3.0 * n / 4.0));
-        m = std::min(m, n - 1);
-        const t_vect2 middle_point = get_element(m);
-
-        if (!start_on) {
-            if (p_prolongerDebutPolyEnConservantCourbure && GetCount() >= 4)
-                extend_keeping_curvature(*this, true, c1, reference_turn);
-            else
-                extend_straight(*this, true, c1);
-        }
-        if (!end_on) {
-            if (p_prolongerFinPolyEnConservantCourbure && GetCount() >= 4)
-                extend_keeping_curvature(*this, false, c1, reference_turn);
-            else
-                extend_straight(*this, false, c1);
-        }
-
-        int32_t q = -1;
-        int32_t r = -1;
-        t_vect2 X1 = S;
-        t_vect2 X2 = E;
-        int32_t middle = 0;
-        bool extreme = false;
-        const auto choose_mode = [&] {
-            extreme = p_intersectionsExtremes;
-            if (!extreme) {
-                middle = trouveIndicePointPlusProche(middle_point);
-                if (!p_contour.est_interieur(get_element(middle)))
-                    extreme = true;
-            }
-        };
-        const auto search_start = [&] {
-            const int32_t count = GetCount();
-            const auto try_segment = [&](int32_t b) {
-                if (auto hit =
-                        segment_crossing(p_contour, get_element(b), get_element(b + 1), kCrossingTolerance)) {
-                    X1 = hit->first;
-                    p_ip1 = hit->second;
-                    q = b;
-                    return true;
-                }
-                return false;
-            };
-            if (extreme) {
-                for (int32_t b = 0; b + 1 < count; ++b)
-                    if (try_segment(b))
-                        return;
-            } else {
-                for (int32_t b = middle; b >= 1; --b)
-                    if (try_segment(b - 1))
-                        return;
-            }
-        };
-        const auto search_end = [&] {
-            const int32_t count = GetCount();
-            if (extreme) {
-                for (int32_t b = count - 2; b >= 0; --b)
-                    if (auto hit = segment_crossing(p_contour, get_element(b + 1), get_element(b),
-                                                    kCrossingTolerance)) {
-                        X2 = hit->first;
-                        p_ip2 = hit->second;
-                        r = b;
-                        return;
-                    }
-            } else {
-                for (int32_t b = middle; b + 1 < count; ++b)
-                    if (auto hit = segment_crossing(p_contour, get_element(b), get_element(b + 1),
-                                                    kCrossingTolerance)) {
-                        X2 = hit->first;
-                        p_ip2 = hit->second;
-                        r = b;
-                        return;
-                    }
-            }
-        };
-
-        choose_mode();
-        if (start_on)
-            q = 0;
-        else
-            search_start();
-        if (end_on)
-            r = GetCount() - 1;
-        else
-            search_end();
-        if (q >= 0 && r >= 0 && vect2_distance_sq(X1, X2) <= kSameCrossingSq) {
-            // One crossing found from both sides belongs to the end that lay nearer to it.
-            if (vect2_distance_sq(X2, E) <= vect2_distance_sq(X1, S))
-                q = -1;
-            else
-                r = -1;
-        }
-        if (q < 0 || r < 0) {
-            const bool start_missing = q < 0;
-            const bool end_missing = r < 0;
-            if (!start_on) {
-                q = -1;
-                if (start_missing)
-                    extend_straight(*this, true, kSecondExtension);
-            }
-            if (!end_on) {
-                r = -1;
-                if (end_missing)
-                    extend_straight(*this, false, kSecondExtension);
-            }
-            choose_mode();
-            if (!start_on)
-                search_start();
-            if (!end_on)
-                search_end();
-            if (end_on)
-                r = GetCount() - 1;
-        }
-
-        const auto cut_start = [&] {
-            for (int32_t i = 0; i < q; ++i)
-                supprimer_element(0);
-            set_element(0, X1);
-        };
-        const auto cut_end = [&] {
-            const int32_t remove = GetCount() - r - 2;
-            for (int32_t i = 0; i < remove; ++i)
-                supprimer_element(GetCount() - 1);
-            set_element(GetCount() - 1, X2);
-        };
-        if (q >= 0 && q == r) {
-            if (GetCount() - 1 - q > q) {
-                if (!start_on)
-                    cut_start();
-                p_ip2 = 0;
-            } else {
-                if (!end_on)
-                    cut_end();
-                p_ip1 = 0;
-            }
-        } else if (q >= 0 && r >= 0) {
-            if (r < q) {
-                std::swap(q, r);
-                std::swap(p_ip1, p_ip2);
-                std::swap(X1, X2);
-            }
-            if (!start_on) {
-                cut_start();
-                r -= q;
-            }
-            if (!end_on)
-                cut_end();
-        }
-
-        if (q < 0 && r < 0) {
-            // Nothing met the contour: take the extensions off again.
-            const int32_t first = trouveIndicePointPlusProche(S);
-            for (int32_t i = 0; i < first; ++i)
-                supprimer_element(0);
-            const int32_t last = trouveIndicePointPlusProche(E);
-            while (last >= 0 && GetCount() > last + 1)
-                supprimer_element(GetCount() - 1);
-        } else if (p_supprimeAnciennesExtremites) {
-            const auto remove_old_end = [&](t_vect2 p_old) {
-                const int32_t k = trouveIndicePointPlusProche(p_old);
-                if (k > 0 && k < GetCount() - 1 && coincide(get_element(k), p_old))
-                    supprimer_element(k);
-            };
-            if (!start_on)
-                remove_old_end(S);
-            if (!end_on)
-                remove_old_end(E);
-        }
-    }
+    if (st.q < 0 && st.r < 0)
+        undo_extensions(st);
+    else if (p_supprimeAnciennesExtremites)
+        remove_old_ends(st);
 }
 
 // ---------------------------------------------------------------------------------------------
