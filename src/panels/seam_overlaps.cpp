@@ -270,245 +270,303 @@ void PlaceSeamOverlaps(PanelContourLists& pv_lists, bool p_sensParcours, const s
     }
 }
 
+namespace {
+
+// The working state of FitOverlapToZoneOutline: the zone and its outline, the overlap edge in 3D
+// and on the reference plane (changed point for point together) and the half overlap.
+struct AjustementBord {
+    t_arbre_zones& zone;
+    const ZoneOutlineLists& outline;
+    t_polygone_3d& bord3d;
+    t_polygone_2d& bord2d;
+    float h;
+
+    void retirer(int32_t i) {
+        bord2d.supprimer_element(i);
+        bord3d.supprimer_element(i);
+    }
+};
+
+// Points of the edge within p_tol of an earlier one are taken out.
+void retirer_points_proches(AjustementBord& p_aj, float p_tol) {
+    t_polygone_2d& bord2d = p_aj.bord2d;
+    for (int32_t i = 0; i + 1 < bord2d.GetCount() - 1; ++i)
+        for (int32_t j = bord2d.GetCount() - 1; j > i; --j)
+            if (vect2_equal_tol(bord2d.get_element(j), bord2d.get_element(i), p_tol))
+                p_aj.retirer(j);
+}
+
+// The edge is cut at the switchbacks in its first and last thirds: from the first one of the end
+// on, then up to the last one of the start.
+void couper_rebroussements(AjustementBord& p_aj) {
+    t_polygone_2d& bord2d = p_aj.bord2d;
+    const int32_t n = bord2d.GetCount();
+    const int32_t m = static_cast<int32_t>(Round(n / 3.0));
+    int32_t debut1 = 1;
+    int32_t debut2 = m - 1;
+    int32_t fin1 = n - m;
+    int32_t fin2 = n - 2;
+    if (n > 3 && n < 6) {
+        debut2 = 1;
+        fin1 = n - 2;
+    }
+    const auto rebrousse = [&](int32_t i) {
+        if (i < 1 || i + 1 >= bord2d.GetCount())
+            return false;
+        const t_vect2 P = bord2d.get_element(i);
+        return std::fabs(vect2_angle(vect2_sub(P, bord2d.get_element(i - 1)),
+                                     vect2_sub(P, bord2d.get_element(i + 1)))) < kPi / 2.0f;
+    };
+    for (int32_t i = std::max(fin1, 1); i <= fin2; ++i)
+        if (rebrousse(i)) {
+            while (bord2d.GetCount() > i)
+                p_aj.retirer(bord2d.GetCount() - 1);
+            break;
+        }
+    for (int32_t i = std::min(debut2, bord2d.GetCount() - 2); i >= debut1; --i)
+        if (rebrousse(i)) {
+            for (int32_t k = 0; k <= i; ++k)
+                p_aj.retirer(0);
+            break;
+        }
+}
+
+// The crossings of the edge with the outline, in order along the edge.
+std::vector<Croisement> croisements_avec_contour(const AjustementBord& p_aj) {
+    std::vector<Croisement> croisements;
+    if (p_aj.bord2d.GetCount() > 1) {
+        t_liste_indice idsContour;
+        t_liste_indice idsBord;
+        t_liste_vect2 points;
+        PolylineCrossingsWithPolygon(p_aj.outline.f_polygone2d, p_aj.bord2d, idsContour, idsBord, points);
+        for (int32_t i = 0; i < points.GetCount(); ++i)
+            croisements.push_back({idsContour.get_valeur(i), idsBord.get_valeur(i), points.get_element(i)});
+    }
+    return croisements;
+}
+
+// The crossing that the geodesic shot on the sail from the end point p_iFin, away from point
+// p_iAvant, meets on the outline; none off the surface or when the geodesic meets nothing.
+bool croisement_par_geodesique(AjustementBord& p_aj, int32_t p_iFin, int32_t p_iAvant,
+                               Croisement& pv_croisement) {
+    const t_polygone_2d& O = p_aj.outline.f_polygone2d;
+    bool dehors = true;
+    ptr_triangleSurface triangle = nullptr;
+    const t_vect3 S =
+        p_aj.zone.Point3d_To_Surface_WithLocalNormalVect(p_aj.bord3d.get_element(p_iFin), dehors, triangle);
+    if (dehors || triangle == nullptr)
+        return false;
+    t_vect3 N = triangle->normal;
+    vect3_normalize(N);
+    const t_vect3 D = vect3_sub(p_aj.bord3d.get_element(p_iAvant), p_aj.bord3d.get_element(p_iFin));
+    t_vect3 tangente = vect3_cross(vect3_cross(N, D), N);
+    vect3_normalize(tangente);
+    std::unique_ptr<t_polygone_3d> geodesique =
+        p_aj.zone.ShootGeodesic(S, tangente, 2.0f * p_aj.h, nullptr, &p_aj.outline.f_polygone3d, true,
+                                p_aj.h * kFractionArretGeodesique, triangle);
+    if (geodesique == nullptr || geodesique->GetCount() < 2)
+        return false;
+    t_polygone_2d chemin;
+    for (const t_vect3& P : geodesique->Elements())
+        chemin.Ajouter(sur_plan(p_aj.outline.f_contour, P));
+    chemin.prolongerDe(p_aj.h * kFractionProlongementGeodesique, false, true);
+    t_res_idpoly res;
+    FirstCrossingAlongPolyline(O, chemin, res);
+    if (res.nombre < 1)
+        return false;
+    pv_croisement = {res.indice[0], 0, res.point[0]};
+    return true;
+}
+
+// The crossing an end of the edge reaches when extended outwards: along the sail for a zone that
+// is not split, else (or when that meets nothing) straight on the reference plane.
+bool croisement_prolongeant(AjustementBord& p_aj, bool p_debut, Croisement& pv_croisement) {
+    const t_polygone_2d& bord2d = p_aj.bord2d;
+    const int32_t n = bord2d.GetCount();
+    const int32_t iFin = p_debut ? 0 : n - 1;
+    const int32_t pas = p_debut ? 1 : -1;
+    int32_t iAvant = p_debut ? n - 1 : 0;
+    for (int32_t i = iFin + pas; i >= 0 && i < n; i += pas)
+        if (vect2_distance_sq(bord2d.get_element(i), bord2d.get_element(iFin)) >= kDirectionExtremiteSq) {
+            iAvant = i;
+            break;
+        }
+    const t_vect2 bout = bord2d.get_element(iFin);
+    const t_vect2 dir2d = vect2_sub(bord2d.get_element(iAvant), bout);
+    if (!p_aj.zone.GetZoneRefendue() && !p_aj.zone.GetParentZoneRefendue() &&
+        croisement_par_geodesique(p_aj, iFin, iAvant, pv_croisement))
+        return true;
+    t_res_idpoly res;
+    IntersectLineWithPolyline(p_aj.outline.f_polygone2d, bout, dir2d, res);
+    if (res.nombre != 2)
+        return false;
+    const int32_t devant = vect2_dot(vect2_sub(res.point[0], res.point[1]), dir2d) >= 0.0f ? 1 : 0;
+    pv_croisement = {res.indice[static_cast<size_t>(devant)], 0, res.point[static_cast<size_t>(devant)]};
+    return true;
+}
+
+// Ends left inside the outline are extended to it; the crossing each reaches is put first or
+// last among the crossings.
+void prolonger_extremites(AjustementBord& p_aj, std::vector<Croisement>& pv_croisements,
+                          bool& pv_debutProlonge, bool& pv_finProlonge) {
+    const t_polygone_2d& O = p_aj.outline.f_polygone2d;
+    const t_polygone_2d& bord2d = p_aj.bord2d;
+    if (bord2d.GetCount() < 2)
+        return;
+    const int32_t n = bord2d.GetCount();
+    const bool debutDedans = O.est_interieur(bord2d.premier());
+    const bool finDedans = O.est_interieur(bord2d.dernier());
+    const bool peu = pv_croisements.size() <= 1;
+    const bool prolongerDebut = debutDedans || (peu && O.est_interieur_eps(bord2d.premier(), kBordContour));
+    const bool prolongerFin = finDedans || (peu && O.est_interieur_eps(bord2d.dernier(), kBordContour));
+    Croisement c{};
+    if (prolongerDebut && croisement_prolongeant(p_aj, true, c)) {
+        c.segmentBord = -1;
+        std::vector<Croisement> avecDebut{c};
+        avecDebut.insert(avecDebut.end(), pv_croisements.begin(), pv_croisements.end());
+        pv_croisements.swap(avecDebut);
+        pv_debutProlonge = true;
+    }
+    if (prolongerFin && croisement_prolongeant(p_aj, false, c)) {
+        c.segmentBord = n - 1;
+        pv_croisements.push_back(c);
+        pv_finProlonge = true;
+    }
+}
+
+// Crossings off the stretch between the anchors take a neighbour's segment.
+void ramener_sur_troncon(std::vector<Croisement>& pv_croisements, int32_t p_ancreFin, int32_t p_ancreDebut,
+                         bool p_sens) {
+    for (size_t q = 0; q < pv_croisements.size(); ++q) {
+        const int32_t s = pv_croisements[q].segmentContour;
+        if (s == p_ancreDebut || s == p_ancreFin)
+            continue;
+        if (sur_troncon_croissant(s, p_ancreDebut, p_ancreFin) == p_sens)
+            continue;
+        pv_croisements[q].segmentContour = q == 0 ? p_ancreDebut
+                                           : q + 1 == pv_croisements.size()
+                                               ? p_ancreFin
+                                               : pv_croisements[q - 1].segmentContour;
+    }
+}
+
+// A crossing point appended to the joined edge: in 3D at the same place along the outline
+// segment, laid on the surface when it can be.
+void ajouter_croisement(const AjustementBord& p_aj, PanelContourLists& pv_r, const Croisement& c) {
+    const t_polygone_2d& O = p_aj.outline.f_polygone2d;
+    const t_polygone_3d& O3 = p_aj.outline.f_polygone3d;
+    const int32_t s = std::clamp(c.segmentContour, 0, std::max(O.GetCount() - 2, 0));
+    const t_vect2 A = O.get_element(s);
+    const t_vect2 B = O.get_element(std::min(s + 1, O.GetCount() - 1));
+    const t_vect2 AB = vect2_sub(A, B);
+    const t_vect2 AP = vect2_sub(A, c.point);
+    float t = 0.0f;
+    if (std::fabs(AB[0]) >= kEtendueSegmentNulle || std::fabs(AB[1]) >= kEtendueSegmentNulle)
+        t = std::fabs(AB[1]) > std::fabs(AB[0]) ? AP[1] / AB[1] : AP[0] / AB[0];
+    const t_vect3 A3 = O3.get_element(s);
+    const t_vect3 P3 =
+        vect3_add_scaled(A3, vect3_sub(A3, O3.get_element(std::min(s + 1, O3.GetCount() - 1))), t);
+    bool dehors = true;
+    ptr_triangleSurface triangle = nullptr;
+    const t_vect3 surSurface = p_aj.zone.Point3d_To_Surface_WithLocalNormalVect(P3, dehors, triangle);
+    pv_r.f_contour2d.Ajouter(c.point);
+    pv_r.f_contour3d.ajouter(dehors ? P3 : surSurface);
+}
+
+// The edge joined to the anchors along the outline: the outline walked from each crossing to the
+// next, the edge's own points between them. pv_a is the count of outline points before the
+// first crossing, pv_b the index of the last crossing point.
+void joindre_aux_ancres(const AjustementBord& p_aj, const std::vector<Croisement>& p_croisements,
+                        PanelContourLists& pv_r, int32_t& pv_b, int32_t& pv_a, int32_t p_ancreFin,
+                        int32_t p_ancreDebut, bool p_sens) {
+    const auto dernier = [&] { return pv_r.f_contour2d.GetCount() - 1; };
+    int32_t precedent = p_ancreDebut;
+    for (size_t q = 0; q < p_croisements.size(); ++q) {
+        const bool estDernier = q + 1 == p_croisements.size();
+        if (estDernier)
+            pv_b = dernier();
+        const int32_t avant = pv_r.f_contour2d.GetCount();
+        WalkZoneOutline(pv_r, p_sens, estDernier ? p_ancreFin : p_croisements[q].segmentContour, precedent,
+                        p_aj.outline);
+        if (q == 0)
+            pv_a = pv_r.f_contour2d.GetCount() - avant;
+        if (estDernier)
+            break;
+        const Croisement& suivant = p_croisements[q + 1];
+        ajouter_croisement(p_aj, pv_r, p_croisements[q]);
+        pv_r.f_coinsRecou.ajouter(dernier());
+        for (int32_t i = p_croisements[q].segmentBord + 1; i <= suivant.segmentBord; ++i)
+            if (i >= 0 && i < p_aj.bord2d.GetCount()) {
+                pv_r.f_contour2d.Ajouter(p_aj.bord2d.get_element(i));
+                pv_r.f_contour3d.ajouter(p_aj.bord3d.get_element(i));
+            }
+        ajouter_croisement(p_aj, pv_r, suivant);
+        if (q + 2 == p_croisements.size())
+            pv_r.f_coinsRecou.ajouter(dernier());
+        precedent = suivant.segmentContour;
+    }
+}
+
+// Smoothing where an end was extended: the crossing i0 and the two points after it (before it at
+// the end). A point on the crossing is moved off it; a sharp turn close to it is straightened.
+void lisser_extremite(PanelContourLists& pv_r, int32_t i0, int32_t i1, int32_t i2, float p_h) {
+    const int32_t n = pv_r.f_contour2d.GetCount();
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
+        return;
+    const t_vect3 P0 = pv_r.f_contour3d.get_element(i0);
+    const t_vect3 P2 = pv_r.f_contour3d.get_element(i2);
+    const t_vect2 Q0 = pv_r.f_contour2d.get_element(i0);
+    const t_vect2 Q1 = pv_r.f_contour2d.get_element(i1);
+    const t_vect2 Q2 = pv_r.f_contour2d.get_element(i2);
+    const auto placer = [&](float f) {
+        pv_r.f_contour2d.set_element(i1, vect2_add_scaled(Q0, vect2_sub(Q0, Q2), f));
+        pv_r.f_contour3d.set_element(i1, vect3_add_scaled(P0, vect3_sub(P0, P2), f));
+    };
+    if (vect3_equal_tol(pv_r.f_contour3d.get_element(i1), P0, kPointsConfondus3d) ||
+        vect3_equal_tol(P2, P0, kPointsConfondus3d)) {
+        const float longueur = vect3_distance(P0, P2);
+        const float d = std::min({longueur / 100.0f, p_h / 100.0f, kDistanceDecollement});
+        const float f = longueur > 0.0f ? d / longueur : 0.5f;
+        placer(std::clamp(f, kFractionDecollementMin, kFractionDecollementMax));
+        return;
+    }
+    const float l02 = vect2_distance(Q0, Q2);
+    if (l02 <= 0.0f || std::fabs(vect2_turn_angle(Q0, Q1, Q2)) <= kAngleLissage)
+        return;
+    const float f = vect2_distance(Q0, Q1) / l02;
+    if (f >= kFractionLissage)
+        return;
+    if (vect2_distance(vect2_add_scaled(Q0, vect2_sub(Q0, Q2), f), Q1) >=
+        p_h * kFractionDeplacementLissageMax)
+        return;
+    placer(f);
+}
+
+} // namespace
+
 void FitOverlapToZoneOutline(t_arbre_zones& p_zone, const ZoneOutlineLists& p_outline, bool& pv_debutProlonge,
                              bool& pv_finProlonge, t_liste_indice& pv_coinsRecouRel,
                              t_liste_indice& pv_coinsRel, int32_t& pv_b, int32_t& pv_a,
                              t_polygone_3d& pv_bord3d, t_polygone_2d& pv_bord2d, float p_h, float p_L,
                              int32_t p_ancreFin, int32_t p_ancreDebut, bool p_sens) {
-    const t_polygone_2d& O = p_outline.f_polygone2d;
-    const t_polygone_3d& O3 = p_outline.f_polygone3d;
-    const auto retirer = [&](int32_t i) {
-        pv_bord2d.supprimer_element(i);
-        pv_bord3d.supprimer_element(i);
-    };
+    AjustementBord aj{p_zone, p_outline, pv_bord3d, pv_bord2d, p_h};
+    retirer_points_proches(aj, std::max(p_L * kFractionPointsProches, geom_tolerance));
+    couper_rebroussements(aj);
+    std::vector<Croisement> croisements = croisements_avec_contour(aj);
+    prolonger_extremites(aj, croisements, pv_debutProlonge, pv_finProlonge);
+    ramener_sur_troncon(croisements, p_ancreFin, p_ancreDebut, p_sens);
 
-    // Close points.
-    const float tol = std::max(p_L * kFractionPointsProches, geom_tolerance);
-    for (int32_t i = 0; i + 1 < pv_bord2d.GetCount() - 1; ++i)
-        for (int32_t j = pv_bord2d.GetCount() - 1; j > i; --j)
-            if (vect2_equal_tol(pv_bord2d.get_element(j), pv_bord2d.get_element(i), tol))
-                retirer(j);
-
-    // Switchbacks near the ends.
-    {
-        const int32_t n = pv_bord2d.GetCount();
-        const int32_t m = static_cast<int32_t>(Round(n / 3.0));
-        int32_t debut1 = 1;
-        int32_t debut2 = m - 1;
-        int32_t fin1 = n - m;
-        int32_t fin2 = n - 2;
-        if (n > 3 && n < 6) {
-            debut2 = 1;
-            fin1 = n - 2;
-        }
-        const auto rebrousse = [&](int32_t i) {
-            if (i < 1 || i + 1 >= pv_bord2d.GetCount())
-                return false;
-            const t_vect2 P = pv_bord2d.get_element(i);
-            return std::fabs(vect2_angle(vect2_sub(P, pv_bord2d.get_element(i - 1)),
-                                         vect2_sub(P, pv_bord2d.get_element(i + 1)))) < kPi / 2.0f;
-        };
-        for (int32_t i = std::max(fin1, 1); i <= fin2; ++i)
-            if (rebrousse(i)) {
-                while (pv_bord2d.GetCount() > i)
-                    retirer(pv_bord2d.GetCount() - 1);
-                break;
-            }
-        for (int32_t i = std::min(debut2, pv_bord2d.GetCount() - 2); i >= debut1; --i)
-            if (rebrousse(i)) {
-                for (int32_t k = 0; k <= i; ++k)
-                    retirer(0);
-                break;
-            }
-    }
-
-    // Crossings with the outline, in order along the edge.
-    std::vector<Croisement> croisements;
-    if (pv_bord2d.GetCount() > 1) {
-        t_liste_indice idsContour;
-        t_liste_indice idsBord;
-        t_liste_vect2 points;
-        PolylineCrossingsWithPolygon(O, pv_bord2d, idsContour, idsBord, points);
-        for (int32_t i = 0; i < points.GetCount(); ++i)
-            croisements.push_back({idsContour.get_valeur(i), idsBord.get_valeur(i), points.get_element(i)});
-    }
-
-    // Ends left inside the outline are extended to it.
-    if (pv_bord2d.GetCount() >= 2) {
-        const int32_t n = pv_bord2d.GetCount();
-        const bool debutDedans = O.est_interieur(pv_bord2d.premier());
-        const bool finDedans = O.est_interieur(pv_bord2d.dernier());
-        const bool peu = croisements.size() <= 1;
-        const bool prolongerDebut =
-            debutDedans || (peu && O.est_interieur_eps(pv_bord2d.premier(), kBordContour));
-        const bool prolongerFin =
-            finDedans || (peu && O.est_interieur_eps(pv_bord2d.dernier(), kBordContour));
-        const auto prolonger = [&](bool p_debut, Croisement& pv_croisement) {
-            const int32_t iFin = p_debut ? 0 : n - 1;
-            const int32_t pas = p_debut ? 1 : -1;
-            int32_t iAvant = p_debut ? n - 1 : 0;
-            for (int32_t i = iFin + pas; i >= 0 && i < n; i += pas)
-                if (vect2_distance_sq(pv_bord2d.get_element(i), pv_bord2d.get_element(iFin)) >=
-                    kDirectionExtremiteSq) {
-                    iAvant = i;
-                    break;
-                }
-            const t_vect2 bout = pv_bord2d.get_element(iFin);
-            const t_vect2 dir2d = vect2_sub(pv_bord2d.get_element(iAvant), bout);
-            if (!p_zone.GetZoneRefendue() && !p_zone.GetParentZoneRefendue()) {
-                bool dehors = true;
-                ptr_triangleSurface triangle = nullptr;
-                const t_vect3 S = p_zone.Point3d_To_Surface_WithLocalNormalVect(pv_bord3d.get_element(iFin),
-                                                                                dehors, triangle);
-                if (!dehors && triangle != nullptr) {
-                    t_vect3 N = triangle->normal;
-                    vect3_normalize(N);
-                    const t_vect3 D = vect3_sub(pv_bord3d.get_element(iAvant), pv_bord3d.get_element(iFin));
-                    t_vect3 tangente = vect3_cross(vect3_cross(N, D), N);
-                    vect3_normalize(tangente);
-                    std::unique_ptr<t_polygone_3d> geodesique =
-                        p_zone.ShootGeodesic(S, tangente, 2.0f * p_h, nullptr, &O3, true,
-                                             p_h * kFractionArretGeodesique, triangle);
-                    if (geodesique != nullptr && geodesique->GetCount() >= 2) {
-                        t_polygone_2d chemin;
-                        for (const t_vect3& P : geodesique->Elements())
-                            chemin.Ajouter(sur_plan(p_outline.f_contour, P));
-                        chemin.prolongerDe(p_h * kFractionProlongementGeodesique, false, true);
-                        t_res_idpoly res;
-                        FirstCrossingAlongPolyline(O, chemin, res);
-                        if (res.nombre >= 1) {
-                            pv_croisement = {res.indice[0], 0, res.point[0]};
-                            return true;
-                        }
-                    }
-                }
-            }
-            t_res_idpoly res;
-            IntersectLineWithPolyline(O, bout, dir2d, res);
-            if (res.nombre != 2)
-                return false;
-            const int32_t devant = vect2_dot(vect2_sub(res.point[0], res.point[1]), dir2d) >= 0.0f ? 1 : 0;
-            pv_croisement = {res.indice[static_cast<size_t>(devant)], 0,
-                             res.point[static_cast<size_t>(devant)]};
-            return true;
-        };
-        Croisement c{};
-        if (prolongerDebut && prolonger(true, c)) {
-            c.segmentBord = -1;
-            std::vector<Croisement> avecDebut{c};
-            avecDebut.insert(avecDebut.end(), croisements.begin(), croisements.end());
-            croisements.swap(avecDebut);
-            pv_debutProlonge = true;
-        }
-        if (prolongerFin && prolonger(false, c)) {
-            c.segmentBord = n - 1;
-            croisements.push_back(c);
-            pv_finProlonge = true;
-        }
-    }
-
-    // Crossings off the stretch between the anchors take a neighbour's segment.
-    for (size_t q = 0; q < croisements.size(); ++q) {
-        const int32_t s = croisements[q].segmentContour;
-        if (s == p_ancreDebut || s == p_ancreFin)
-            continue;
-        if (sur_troncon_croissant(s, p_ancreDebut, p_ancreFin) == p_sens)
-            continue;
-        croisements[q].segmentContour = q == 0                        ? p_ancreDebut
-                                        : q + 1 == croisements.size() ? p_ancreFin
-                                                                      : croisements[q - 1].segmentContour;
-    }
-
-    // The edge joined to the anchors along the outline.
     PanelContourLists r;
-    const auto dernier = [&] { return r.f_contour2d.GetCount() - 1; };
-    const auto ajouter_croisement = [&](const Croisement& c) {
-        const int32_t s = std::clamp(c.segmentContour, 0, std::max(O.GetCount() - 2, 0));
-        const t_vect2 A = O.get_element(s);
-        const t_vect2 B = O.get_element(std::min(s + 1, O.GetCount() - 1));
-        const t_vect2 AB = vect2_sub(A, B);
-        const t_vect2 AP = vect2_sub(A, c.point);
-        float t = 0.0f;
-        if (std::fabs(AB[0]) >= kEtendueSegmentNulle || std::fabs(AB[1]) >= kEtendueSegmentNulle)
-            t = std::fabs(AB[1]) > std::fabs(AB[0]) ? AP[1] / AB[1] : AP[0] / AB[0];
-        const t_vect3 A3 = O3.get_element(s);
-        const t_vect3 P3 =
-            vect3_add_scaled(A3, vect3_sub(A3, O3.get_element(std::min(s + 1, O3.GetCount() - 1))), t);
-        bool dehors = true;
-        ptr_triangleSurface triangle = nullptr;
-        const t_vect3 surSurface = p_zone.Point3d_To_Surface_WithLocalNormalVect(P3, dehors, triangle);
-        r.f_contour2d.Ajouter(c.point);
-        r.f_contour3d.ajouter(dehors ? P3 : surSurface);
-    };
     if (croisements.empty()) {
         WalkZoneOutline(r, p_sens, p_ancreFin, p_ancreDebut, p_outline);
         pv_a = 0;
-        pv_b = dernier();
+        pv_b = r.f_contour2d.GetCount() - 1;
     } else {
-        int32_t precedent = p_ancreDebut;
-        for (size_t q = 0; q < croisements.size(); ++q) {
-            const bool estDernier = q + 1 == croisements.size();
-            if (estDernier)
-                pv_b = dernier();
-            const int32_t avant = r.f_contour2d.GetCount();
-            WalkZoneOutline(r, p_sens, estDernier ? p_ancreFin : croisements[q].segmentContour, precedent,
-                            p_outline);
-            if (q == 0)
-                pv_a = r.f_contour2d.GetCount() - avant;
-            if (estDernier)
-                break;
-            const Croisement& suivant = croisements[q + 1];
-            ajouter_croisement(croisements[q]);
-            r.f_coinsRecou.ajouter(dernier());
-            for (int32_t i = croisements[q].segmentBord + 1; i <= suivant.segmentBord; ++i)
-                if (i >= 0 && i < pv_bord2d.GetCount()) {
-                    r.f_contour2d.Ajouter(pv_bord2d.get_element(i));
-                    r.f_contour3d.ajouter(pv_bord3d.get_element(i));
-                }
-            ajouter_croisement(suivant);
-            if (q + 2 == croisements.size())
-                r.f_coinsRecou.ajouter(dernier());
-            precedent = suivant.segmentContour;
-        }
-
-        // Smoothing where an end was extended: the crossing and the two points after it (before it
-        // at the end).
-        const auto lisser = [&](int32_t i0, int32_t i1, int32_t i2) {
-            const int32_t n = r.f_contour2d.GetCount();
-            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
-                return;
-            const t_vect3 P0 = r.f_contour3d.get_element(i0);
-            const t_vect3 P2 = r.f_contour3d.get_element(i2);
-            const t_vect2 Q0 = r.f_contour2d.get_element(i0);
-            const t_vect2 Q1 = r.f_contour2d.get_element(i1);
-            const t_vect2 Q2 = r.f_contour2d.get_element(i2);
-            const auto placer = [&](float f) {
-                r.f_contour2d.set_element(i1, vect2_add_scaled(Q0, vect2_sub(Q0, Q2), f));
-                r.f_contour3d.set_element(i1, vect3_add_scaled(P0, vect3_sub(P0, P2), f));
-            };
-            if (vect3_equal_tol(r.f_contour3d.get_element(i1), P0, kPointsConfondus3d) ||
-                vect3_equal_tol(P2, P0, kPointsConfondus3d)) {
-                const float longueur = vect3_distance(P0, P2);
-                const float d = std::min({longueur / 100.0f, p_h / 100.0f, kDistanceDecollement});
-                const float f = longueur > 0.0f ? d / longueur : 0.5f;
-                placer(std::clamp(f, kFractionDecollementMin, kFractionDecollementMax));
-                return;
-            }
-            const float l02 = vect2_distance(Q0, Q2);
-            if (l02 <= 0.0f || std::fabs(vect2_turn_angle(Q0, Q1, Q2)) <= kAngleLissage)
-                return;
-            const float f = vect2_distance(Q0, Q1) / l02;
-            if (f >= kFractionLissage)
-                return;
-            if (vect2_distance(vect2_add_scaled(Q0, vect2_sub(Q0, Q2), f), Q1) >=
-                p_h * kFractionDeplacementLissageMax)
-                return;
-            placer(f);
-        };
+        joindre_aux_ancres(aj, croisements, r, pv_b, pv_a, p_ancreFin, p_ancreDebut, p_sens);
         if (pv_debutProlonge)
-            lisser(pv_a, pv_a + 1, pv_a + 2);
+            lisser_extremite(r, pv_a, pv_a + 1, pv_a + 2, p_h);
         if (pv_finProlonge)
-            lisser(pv_b, pv_b - 1, pv_b - 2);
+            lisser_extremite(r, pv_b, pv_b - 1, pv_b - 2, p_h);
     }
     pv_coinsRel.transfererFrom(r.f_coins);
     pv_coinsRecouRel.transfererFrom(r.f_coinsRecou);
