@@ -155,6 +155,24 @@ private:
     // The curve point at a parameter.
     t_vect3 PointCintre(float p_t) const;
 
+    // The steps of BuildMesh (mat_mesh.cpp), which hand their working state on explicitly.
+    struct MaillageEnCours;
+    void ReinitialiserMaillage();
+    void PublierAncre(MaillageEnCours& pv_m, const std::string& p_nom, t_vect3 p_point,
+                      const t_mat44& p_rotation, t_coul4Byte p_couleur, bool p_couleurElement);
+    void PublierAncresALOrigine(MaillageEnCours& pv_m);
+    void PublierPiedEtTete(MaillageEnCours& pv_m);
+    void PlacerConnexion(const MaillageEnCours& p_m, bool p_specifique, std::string& p_ref,
+                         t_vect3& p_connexion, const char* p_nomBase, t_vect3& pv_reference,
+                         t_vect3& pv_image);
+    void PublierPointsNommes(MaillageEnCours& pv_m);
+    void ConstruireStations(MaillageEnCours& pv_m, const std::vector<t_vect2>& p_axeNeutre);
+    void MaillerPeau(const MaillageEnCours& p_m);
+    void MaillerAxeNeutre(const MaillageEnCours& p_m);
+    void RamenerAncresDeformeesAuCintre(MaillageEnCours& pv_m);
+    void PoserMarqueurs(const MaillageEnCours& p_m);
+    void PasserAuRepereElement();
+
     std::unique_ptr<t_pMat> f_pMat;
     std::unique_ptr<t_courbe> f_cintre;
     t_vect3 f_PLowerCon{0, 0, 0};

@@ -17,15 +17,6 @@ namespace tv {
 
 namespace {
 
-// An anchor marker: where, in which colour, whether it takes the element's colour, and whether
-// the deformed rig placed it.
-struct Marqueur {
-    t_vect3 position;
-    t_coul4Byte couleur;
-    bool couleurElement = true;
-    bool deforme = false;
-};
-
 // The index of the first named point of that name, letter case ignored; -1 when none.
 int32_t indice_point_nomme(const t_pMat& p_params, const std::string& p_nom) {
     for (int32_t i = 0; i < p_params.listeNoms.GetCount() && i < p_params.listePoints.GetCount(); ++i)
@@ -55,12 +46,87 @@ t_vect3 mesh_normalise(t_vect3 p_v) {
     return p_v;
 }
 
+// The colour of named point i: its own when its default-colour flag is off and it has one,
+// else the element's; pv_couleurElement tells which.
+t_coul4Byte couleur_point(const t_pMat& p_params, int32_t i, t_coul4Byte p_couleurElement,
+                          bool& pv_couleurElement) {
+    pv_couleurElement =
+        i >= p_params.listeCouleursDefault.GetCount() || p_params.listeCouleursDefault.Items(i);
+    return !pv_couleurElement && i < p_params.listeCouleurs.GetCount() ? p_params.listeCouleurs.Items(i)
+                                                                       : p_couleurElement;
+}
+
+// The points of every ring: twice the half-section's points less one when given, else those of
+// the first section's outline, else 37; three at least.
+int32_t points_par_anneau(const t_pMat& p_params) {
+    int32_t n = 37;
+    if (p_params.f_StructureNbPtsToDescribeHalfSection > 0) {
+        n = 2 * p_params.f_StructureNbPtsToDescribeHalfSection - 1;
+    } else if (p_params.f_listePolySections.GetCount() > 0 &&
+               p_params.f_listePolySections.get_element(0) != nullptr &&
+               p_params.f_listePolySections.get_element(0)->GetCount() >= 1) {
+        n = p_params.f_listePolySections.get_element(0)->GetCount();
+    }
+    return std::max(n, 3);
+}
+
+// The neutral-axis point of each section: its given barycentre (with the section's offset) when
+// a coordinate of it is given, else the centroid of its ring.
+std::vector<t_vect2> axe_neutre_des_sections(const t_pMat& p_params, const t_liste_polygone_2d& p_anneaux) {
+    const int32_t nSections = p_params.f_sectionsTube.GetCount();
+    std::vector<t_vect2> axeNeutre(static_cast<size_t>(nSections));
+    for (int32_t v = 0; v < nSections; ++v) {
+        const t_vect2 bary = v < p_params.f_sectionsProperties.GetCount()
+                                 ? p_params.f_sectionsProperties.Items(v)->Sec_BarySection
+                                 : t_vect2{1e10f, 1e10f};
+        const bool donneeX = std::fabs(bary[0]) <= kMatBarycentreNonDonne;
+        const bool donneeY = std::fabs(bary[1]) <= kMatBarycentreNonDonne;
+        t_vect2 a;
+        if (donneeX || donneeY) {
+            const t_vect2 decalage = v < p_params.f_OffsetSectionsTube.GetCount()
+                                         ? p_params.f_OffsetSectionsTube.Items(v)
+                                         : t_vect2{0, 0};
+            a = {(donneeX ? bary[0] : 0) + decalage[0], (donneeY ? bary[1] : 0) + decalage[1]};
+        } else {
+            const t_polygone_2d* anneau = v < p_anneaux.GetCount() ? p_anneaux.get_element(v) : nullptr;
+            a = anneau != nullptr ? anneau->GetBaryCentre() : t_vect2{0, 0};
+        }
+        axeNeutre[static_cast<size_t>(v)] = a;
+    }
+    return axeNeutre;
+}
+
 } // namespace
 
-void t_Mat::BuildMesh() {
-    // 1. The mesh emptied, the bend rebuilt and the mast placed on its reference.
+// The working state of BuildMesh, handed from step to step: the anchor markers published so far,
+// the bend's length, the foot and top references, the rings and what the stations give.
+struct t_Mat::MaillageEnCours {
+    // An anchor marker: where, in which colour, whether it takes the element's colour, and
+    // whether the deformed rig placed it.
+    struct Marqueur {
+        t_vect3 position;
+        t_coul4Byte couleur;
+        bool couleurElement = true;
+        bool deforme = false;
+    };
+
+    t_coul4Byte couleurElement;
+    std::vector<Marqueur> marqueurs;
+    float longueur = 0.0f;
+    t_vect3 pied{0, 0, 0};
+    t_vect3 tete{0, 0, 0};
+    int32_t pointsParAnneau = 0;
+    t_liste_polygone_2d anneaux;
+    std::vector<t_vect3> stations;
+    std::vector<t_vect3> pointsAxeNeutre;
+
+    const t_polygone_2d* anneau(int32_t v) const {
+        return v < anneaux.GetCount() ? anneaux.get_element(v) : nullptr;
+    }
+};
+
+void t_Mat::ReinitialiserMaillage() {
     invalider3D();
-    // 2.
     ViderAncragesInduits();
     f_ancresDeformees.clear();
     f_poly3dFaceAvant = std::make_unique<t_polygone_3d>();
@@ -71,129 +137,93 @@ void t_Mat::BuildMesh() {
     f_PLowerCon = {0, 0, 0};
     f_PUpperCon = {0, 0, 0};
     f_Orientation = 0;
-    t_pMat& p = *f_pMat;
-    const t_coul4Byte couleurElement{f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
-    std::vector<Marqueur> marqueurs;
-    const auto publier = [&](const std::string& p_nom, t_vect3 p_point, const t_mat44& p_rotation,
-                             t_coul4Byte p_couleur, bool p_couleurElement) {
-        const t_vect3 position = AjouterAncrageInduit(p_nom, p_point, p_rotation);
-        marqueurs.push_back({position, p_couleur, p_couleurElement, f_ancresDeformees.back()});
-    };
-    const auto couleur_point = [&](int32_t i, bool& pv_couleurElement) {
-        pv_couleurElement = i >= p.listeCouleursDefault.GetCount() || p.listeCouleursDefault.Items(i);
-        return !pv_couleurElement && i < p.listeCouleurs.GetCount() ? p.listeCouleurs.Items(i)
-                                                                    : couleurElement;
-    };
+}
 
-    if (IsDegenerate()) {
-        // No length: every anchor at the origin with the identity frame.
-        publier("Anc_0", {0, 0, 0}, mat44_identity(), couleurElement, true);
-        publier("Anc_1", {0, 0, 0}, mat44_identity(), couleurElement, true);
-        for (int32_t i = 0; i < p.listePoints.GetCount() && i < p.listeNoms.GetCount(); ++i) {
-            bool parDefaut = true;
-            const t_coul4Byte couleur = couleur_point(i, parDefaut);
-            publier(p.listeNoms[i], {0, 0, 0}, mat44_identity(), couleur, parDefaut);
-        }
-        for (const Marqueur& m : marqueurs)
-            AjouterMaillageAncrage(m.position, p.diago, m.couleur, !m.couleurElement);
-        return;
+void t_Mat::PublierAncre(MaillageEnCours& pv_m, const std::string& p_nom, t_vect3 p_point,
+                         const t_mat44& p_rotation, t_coul4Byte p_couleur, bool p_couleurElement) {
+    const t_vect3 position = AjouterAncrageInduit(p_nom, p_point, p_rotation);
+    pv_m.marqueurs.push_back({position, p_couleur, p_couleurElement, f_ancresDeformees.back()});
+}
+
+// No length: every anchor at the origin with the identity frame.
+void t_Mat::PublierAncresALOrigine(MaillageEnCours& pv_m) {
+    const t_pMat& p = *f_pMat;
+    PublierAncre(pv_m, "Anc_0", {0, 0, 0}, mat44_identity(), pv_m.couleurElement, true);
+    PublierAncre(pv_m, "Anc_1", {0, 0, 0}, mat44_identity(), pv_m.couleurElement, true);
+    for (int32_t i = 0; i < p.listePoints.GetCount() && i < p.listeNoms.GetCount(); ++i) {
+        bool parDefaut = true;
+        const t_coul4Byte couleur = couleur_point(p, i, pv_m.couleurElement, parDefaut);
+        PublierAncre(pv_m, p.listeNoms[i], {0, 0, 0}, mat44_identity(), couleur, parDefaut);
     }
+}
 
-    // 3 to 5. The foot and the top, never beyond the tube.
-    const float longueur = f_cintre->GetPolygone3d().longueur_dev();
+// The foot and the top, never beyond the tube.
+void t_Mat::PublierPiedEtTete(MaillageEnCours& pv_m) {
     t_mat44 rotation;
     t_vect3 direction;
-    f_PLowerCon = GetImagePoint({0, 0, 0}, false, longueur, kMatPasTangente, rotation, direction);
-    publier("Anc_0", f_PLowerCon, rotation, couleurElement, true);
-    t_vect3 pied = PointCintre(0.0f);
-    f_PUpperCon = GetImagePoint({0, 0, longueur}, false, longueur, kMatPasTangente, rotation, direction);
-    publier("Anc_1", f_PUpperCon, rotation, couleurElement, true);
-    t_vect3 tete = PointCintre(1.0f);
+    f_PLowerCon = GetImagePoint({0, 0, 0}, false, pv_m.longueur, kMatPasTangente, rotation, direction);
+    PublierAncre(pv_m, "Anc_0", f_PLowerCon, rotation, pv_m.couleurElement, true);
+    pv_m.pied = PointCintre(0.0f);
+    f_PUpperCon =
+        GetImagePoint({0, 0, pv_m.longueur}, false, pv_m.longueur, kMatPasTangente, rotation, direction);
+    PublierAncre(pv_m, "Anc_1", f_PUpperCon, rotation, pv_m.couleurElement, true);
+    pv_m.tete = PointCintre(1.0f);
+}
 
-    // 6 and 7. Connection points: a named point, or one the mast adds under a free name.
-    const auto connexion = [&](bool p_specifique, std::string& p_ref, t_vect3& p_connexion,
-                               const char* p_nomBase, t_vect3& pv_reference, t_vect3& pv_image) {
-        if (!p_specifique)
-            return;
-        if (!p_ref.empty()) {
-            const int32_t i = indice_point_nomme(p, p_ref);
-            if (i >= 0)
-                p_connexion = p.listePoints.Items(i);
-        } else {
-            std::string nom = p_nomBase;
-            while (indice_point_nomme(p, nom) >= 0)
-                nom += "_";
-            p_ref = nom;
-            p.listePoints.ajouter(p_connexion);
-            p.listeNoms.Add(nom);
-            p.listeCouleurs.ajouter(couleurElement);
-            p.listeCouleursDefault.ajouter(true);
-        }
-        pv_reference = {p_connexion[0], p_connexion[2], 0};
-        t_mat44 r;
-        t_vect3 d;
-        pv_image = GetImagePoint(p_connexion, false, longueur, kMatPasTangente, r, d);
-    };
-    connexion(p.f_SpecificLowerConnection, p.f_SpecificLowerConnectionRef, p.f_LowerConnection, "LOWERCON",
-              pied, f_PLowerCon);
-    connexion(p.f_SpecificUpperConnection, p.f_SpecificUpperConnectionRef, p.f_UpperConnection, "UPPERCON",
-              tete, f_PUpperCon);
+// A connection point: a named point, or one the mast adds under a free name.
+void t_Mat::PlacerConnexion(const MaillageEnCours& p_m, bool p_specifique, std::string& p_ref,
+                            t_vect3& p_connexion, const char* p_nomBase, t_vect3& pv_reference,
+                            t_vect3& pv_image) {
+    if (!p_specifique)
+        return;
+    t_pMat& p = *f_pMat;
+    if (!p_ref.empty()) {
+        const int32_t i = indice_point_nomme(p, p_ref);
+        if (i >= 0)
+            p_connexion = p.listePoints.Items(i);
+    } else {
+        std::string nom = p_nomBase;
+        while (indice_point_nomme(p, nom) >= 0)
+            nom += "_";
+        p_ref = nom;
+        p.listePoints.ajouter(p_connexion);
+        p.listeNoms.Add(nom);
+        p.listeCouleurs.ajouter(p_m.couleurElement);
+        p.listeCouleursDefault.ajouter(true);
+    }
+    pv_reference = {p_connexion[0], p_connexion[2], 0};
+    t_mat44 r;
+    t_vect3 d;
+    pv_image = GetImagePoint(p_connexion, false, p_m.longueur, kMatPasTangente, r, d);
+}
 
-    // 8. The turn that brings the connections' line onto the bend's chord.
-    f_Orientation = vect2_angle({f_PUpperCon[0] - f_PLowerCon[0], f_PUpperCon[1] - f_PLowerCon[1]},
-                                {tete[0] - pied[0], tete[1] - pied[1]});
-
-    // 9. Named points, beyond the tube when they lie beyond it.
+// Named points, beyond the tube when they lie beyond it.
+void t_Mat::PublierPointsNommes(MaillageEnCours& pv_m) {
+    const t_pMat& p = *f_pMat;
+    t_mat44 rotation;
+    t_vect3 direction;
     for (int32_t i = 0; i < p.listePoints.GetCount() && i < p.listeNoms.GetCount(); ++i) {
         const t_vect3 image =
-            GetImagePoint(p.listePoints.Items(i), true, longueur, kMatPasTangente, rotation, direction);
+            GetImagePoint(p.listePoints.Items(i), true, pv_m.longueur, kMatPasTangente, rotation, direction);
         bool parDefaut = true;
-        const t_coul4Byte couleur = couleur_point(i, parDefaut);
-        publier(p.listeNoms[i], image, rotation, couleur, parDefaut);
+        const t_coul4Byte couleur = couleur_point(p, i, pv_m.couleurElement, parDefaut);
+        PublierAncre(pv_m, p.listeNoms[i], image, rotation, couleur, parDefaut);
     }
+}
 
-    // 10. Rings.
+// The stations along the bend: each pair of sections gives stations in proportion to its height,
+// each a ring interpolated between the two sections' rings, with its points on the face lines,
+// the bend line and the neutral axis.
+void t_Mat::ConstruireStations(MaillageEnCours& pv_m, const std::vector<t_vect2>& p_axeNeutre) {
+    const t_pMat& p = *f_pMat;
+    const int32_t n = pv_m.pointsParAnneau;
     const int32_t nSections = p.f_sectionsTube.GetCount();
-    int32_t n = 37;
-    if (p.f_StructureNbPtsToDescribeHalfSection > 0) {
-        n = 2 * p.f_StructureNbPtsToDescribeHalfSection - 1;
-    } else if (p.f_listePolySections.GetCount() > 0 && p.f_listePolySections.get_element(0) != nullptr &&
-               p.f_listePolySections.get_element(0)->GetCount() >= 1) {
-        n = p.f_listePolySections.get_element(0)->GetCount();
-    }
-    n = std::max(n, 3);
-    t_liste_polygone_2d anneaux;
-    DiscretiserSections(n, anneaux);
-    const auto anneau = [&](int32_t v) { return v < anneaux.GetCount() ? anneaux.get_element(v) : nullptr; };
-
-    // 11. Neutral-axis point of each section.
-    std::vector<t_vect2> axeNeutre(static_cast<size_t>(nSections));
-    for (int32_t v = 0; v < nSections; ++v) {
-        const t_vect2 bary = v < p.f_sectionsProperties.GetCount()
-                                 ? p.f_sectionsProperties.Items(v)->Sec_BarySection
-                                 : t_vect2{1e10f, 1e10f};
-        const bool donneeX = std::fabs(bary[0]) <= kMatBarycentreNonDonne;
-        const bool donneeY = std::fabs(bary[1]) <= kMatBarycentreNonDonne;
-        t_vect2 a;
-        if (donneeX || donneeY) {
-            const t_vect2 decalage =
-                v < p.f_OffsetSectionsTube.GetCount() ? p.f_OffsetSectionsTube.Items(v) : t_vect2{0, 0};
-            a = {(donneeX ? bary[0] : 0) + decalage[0], (donneeY ? bary[1] : 0) + decalage[1]};
-        } else {
-            a = anneau(v) != nullptr ? anneau(v)->GetBaryCentre() : t_vect2{0, 0};
-        }
-        axeNeutre[static_cast<size_t>(v)] = a;
-    }
-
-    // 12. Stations.
     const int32_t nbSousElements = std::clamp(p.f_StructureSubElemsNumber, 1, kMatMaxSousElements);
     const float z0 = p.f_sectionsTube.Items(0)[2];
     const float pas =
         std::fabs(p.f_sectionsTube.Items(nSections - 1)[2] - z0) / static_cast<float>(nbSousElements);
     const t_vect3 vectDir = f_cintre->Getvectdir();
     const t_vect3 corde = f_cintre->GetVectCordeAdim();
-    std::vector<t_vect3> stations;
-    std::vector<t_vect3> pointsAxeNeutre;
     float tPrecedent = ParametreALongueur(0);
     for (int32_t v = 0; v + 1 < nSections; ++v) {
         const float zV = p.f_sectionsTube.Items(v)[2];
@@ -218,8 +248,9 @@ void t_Mat::BuildMesh() {
             t_vect2 avant{0, 0};
             t_vect2 arriere{0, 0};
             for (int32_t j = 0; j < n; ++j) {
-                const t_vect2 q = interpoler(point_anneau(anneau(v), j), point_anneau(anneau(v + 1), j), f);
-                stations.push_back(dans_section(centre, q, xm, ym));
+                const t_vect2 q =
+                    interpoler(point_anneau(pv_m.anneau(v), j), point_anneau(pv_m.anneau(v + 1), j), f);
+                pv_m.stations.push_back(dans_section(centre, q, xm, ym));
                 if (j == 0 || q[0] > avant[0])
                     avant = q;
                 if (j == 0 || q[0] < arriere[0])
@@ -229,75 +260,76 @@ void t_Mat::BuildMesh() {
             f_poly3dFaceArriere->ajouter(dans_section(centre, arriere, xm, ym));
             f_poly3dRefLine->ajouter(centre);
             const t_vect2 a =
-                interpoler(axeNeutre[static_cast<size_t>(v)], axeNeutre[static_cast<size_t>(v + 1)], f);
-            pointsAxeNeutre.push_back(dans_section(centre, a, xm, ym));
+                interpoler(p_axeNeutre[static_cast<size_t>(v)], p_axeNeutre[static_cast<size_t>(v + 1)], f);
+            pv_m.pointsAxeNeutre.push_back(dans_section(centre, a, xm, ym));
             ++f_NbSecGlob;
         }
         tPrecedent = tSuivant;
     }
-    f_NptsPerSec = n;
+}
+
+// The skin: one polyline round each station's ring, one along each ring point, and the facets of
+// the bands between them.
+void t_Mat::MaillerPeau(const MaillageEnCours& p_m) {
+    const int32_t n = p_m.pointsParAnneau;
     const int32_t s = f_NbSecGlob;
-
-    // 13. Skin and neutral axis, unless a deformed rig is drawn instead.
-    const bool deformable =
-        f_rigDeforme.f_ListeObjRigDeforme != nullptr && !p.GetExcludedFromTrimmingPreProcess();
-    if (!deformable || p.f_StructureShowInitialMesh) {
-        if (p.f_ShowSkin && s > 0) {
-            const int32_t base = f_Noeuds.GetCount();
-            for (const t_vect3& point : stations)
-                Allouer_Noeud(point);
-            std::vector<int32_t> ligne;
-            for (int32_t st = 0; st < s; ++st) {
-                ligne.clear();
-                for (int32_t j = 0; j < n; ++j)
-                    ligne.push_back(base + st * n + j);
-                Allouer_maille(ligne);
-            }
-            const int32_t premiere = f_Mailles.GetCount();
-            for (int32_t j = 0; j < n; ++j) {
-                ligne.clear();
-                for (int32_t st = 0; st < s; ++st)
-                    ligne.push_back(base + j + st * n);
-                Allouer_maille(ligne);
-                // The ring's last point repeats its first: the last band closes on polyline 0.
-                if (j == n - 1)
-                    faireFacettes_entreMailles(premiere + n - 2, premiere, true, false, false, true, 0);
-                else if (j >= 1)
-                    faireFacettes_entreMailles(premiere + j - 1, premiere + j, true, false, false, true, 0);
-            }
-        }
-        if (p.f_ShowNeutralAxis && !pointsAxeNeutre.empty()) {
-            std::vector<int32_t> ligne;
-            for (const t_vect3& point : pointsAxeNeutre)
-                ligne.push_back(Allouer_Noeud(point));
-            t_liste_coul4Byte& couleurs = GetListeCoulAmbiantesMailles();
-            while (couleurs.GetCount() < f_Mailles.GetCount())
-                couleurs.ajouter(couleurElement);
-            Allouer_maille(ligne);
-            const bool sombre = int32_t(f_couleur.R) + int32_t(f_couleur.G) + int32_t(f_couleur.B) < 385;
-            couleurs.ajouter(sombre ? t_coul4Byte{255, 255, 255, 255} : t_coul4Byte{0, 0, 0, 255});
-        }
-        LisserNormalesFacettes(kMatAngleLissage);
+    const int32_t base = f_Noeuds.GetCount();
+    for (const t_vect3& point : p_m.stations)
+        Allouer_Noeud(point);
+    std::vector<int32_t> ligne;
+    for (int32_t st = 0; st < s; ++st) {
+        ligne.clear();
+        for (int32_t j = 0; j < n; ++j)
+            ligne.push_back(base + st * n + j);
+        Allouer_maille(ligne);
     }
-
-    // 14. What the deformed rig placed is in the element frame already: back to the curve frame,
-    // so that the last step leaves it where the rig put it.
-    if (deformable) {
-        for (int32_t i = 0;
-             i < f_ancragesInduits.GetCount() && i < static_cast<int32_t>(f_ancresDeformees.size()); ++i)
-            if (f_ancresDeformees[static_cast<size_t>(i)])
-                f_ancragesInduits.set_element(
-                    i, VersRepereCintre(f_ancragesInduits.Items(i), f_PLowerCon, f_Orientation));
-        for (Marqueur& m : marqueurs)
-            if (m.deforme)
-                m.position = VersRepereCintre(m.position, f_PLowerCon, f_Orientation);
+    const int32_t premiere = f_Mailles.GetCount();
+    for (int32_t j = 0; j < n; ++j) {
+        ligne.clear();
+        for (int32_t st = 0; st < s; ++st)
+            ligne.push_back(base + j + st * n);
+        Allouer_maille(ligne);
+        // The ring's last point repeats its first: the last band closes on polyline 0.
+        if (j == n - 1)
+            faireFacettes_entreMailles(premiere + n - 2, premiere, true, false, false, true, 0);
+        else if (j >= 1)
+            faireFacettes_entreMailles(premiere + j - 1, premiere + j, true, false, false, true, 0);
     }
+}
 
-    // 15. Markers.
-    for (const Marqueur& m : marqueurs)
-        AjouterMaillageAncrage(m.position, p.diago, m.couleur, !m.couleurElement);
+// The neutral axis: one polyline, white on a dark mast and black on a light one.
+void t_Mat::MaillerAxeNeutre(const MaillageEnCours& p_m) {
+    std::vector<int32_t> ligne;
+    for (const t_vect3& point : p_m.pointsAxeNeutre)
+        ligne.push_back(Allouer_Noeud(point));
+    t_liste_coul4Byte& couleurs = GetListeCoulAmbiantesMailles();
+    while (couleurs.GetCount() < f_Mailles.GetCount())
+        couleurs.ajouter(p_m.couleurElement);
+    Allouer_maille(ligne);
+    const bool sombre = int32_t(f_couleur.R) + int32_t(f_couleur.G) + int32_t(f_couleur.B) < 385;
+    couleurs.ajouter(sombre ? t_coul4Byte{255, 255, 255, 255} : t_coul4Byte{0, 0, 0, 255});
+}
 
-    // 16. Everything to the element frame; the normals turn with the nodes.
+// What the deformed rig placed is in the element frame already: back to the curve frame, so that
+// the move to the element frame leaves it where the rig put it.
+void t_Mat::RamenerAncresDeformeesAuCintre(MaillageEnCours& pv_m) {
+    for (int32_t i = 0;
+         i < f_ancragesInduits.GetCount() && i < static_cast<int32_t>(f_ancresDeformees.size()); ++i)
+        if (f_ancresDeformees[static_cast<size_t>(i)])
+            f_ancragesInduits.set_element(
+                i, VersRepereCintre(f_ancragesInduits.Items(i), f_PLowerCon, f_Orientation));
+    for (MaillageEnCours::Marqueur& m : pv_m.marqueurs)
+        if (m.deforme)
+            m.position = VersRepereCintre(m.position, f_PLowerCon, f_Orientation);
+}
+
+void t_Mat::PoserMarqueurs(const MaillageEnCours& p_m) {
+    for (const MaillageEnCours::Marqueur& m : p_m.marqueurs)
+        AjouterMaillageAncrage(m.position, f_pMat->diago, m.couleur, !m.couleurElement);
+}
+
+// Everything to the element frame; the normals turn with the nodes.
+void t_Mat::PasserAuRepereElement() {
     const auto versElement = [&](t_liste_vect3& p_points) {
         for (int32_t i = 0; i < p_points.GetCount(); ++i)
             p_points.set_element(i, VersRepereElement(p_points.Items(i), f_PLowerCon, f_Orientation));
@@ -313,6 +345,50 @@ void t_Mat::BuildMesh() {
     for (int32_t i = 0; i < f_rotAncragesInduits.GetCount(); ++i)
         f_rotAncragesInduits.set_element(
             i, TournerRepereOrientation(f_rotAncragesInduits.Items(i), f_Orientation));
+}
+
+void t_Mat::BuildMesh() {
+    // The mesh emptied, the bend rebuilt and the mast placed on its reference.
+    ReinitialiserMaillage();
+    t_pMat& p = *f_pMat;
+    MaillageEnCours m;
+    m.couleurElement = {f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
+    if (IsDegenerate()) {
+        PublierAncresALOrigine(m);
+        PoserMarqueurs(m);
+        return;
+    }
+
+    m.longueur = f_cintre->GetPolygone3d().longueur_dev();
+    PublierPiedEtTete(m);
+    PlacerConnexion(m, p.f_SpecificLowerConnection, p.f_SpecificLowerConnectionRef, p.f_LowerConnection,
+                    "LOWERCON", m.pied, f_PLowerCon);
+    PlacerConnexion(m, p.f_SpecificUpperConnection, p.f_SpecificUpperConnectionRef, p.f_UpperConnection,
+                    "UPPERCON", m.tete, f_PUpperCon);
+    // The turn that brings the connections' line onto the bend's chord.
+    f_Orientation = vect2_angle({f_PUpperCon[0] - f_PLowerCon[0], f_PUpperCon[1] - f_PLowerCon[1]},
+                                {m.tete[0] - m.pied[0], m.tete[1] - m.pied[1]});
+    PublierPointsNommes(m);
+
+    m.pointsParAnneau = points_par_anneau(p);
+    DiscretiserSections(m.pointsParAnneau, m.anneaux);
+    ConstruireStations(m, axe_neutre_des_sections(p, m.anneaux));
+    f_NptsPerSec = m.pointsParAnneau;
+
+    // Skin and neutral axis, unless a deformed rig is drawn instead.
+    const bool deformable =
+        f_rigDeforme.f_ListeObjRigDeforme != nullptr && !p.GetExcludedFromTrimmingPreProcess();
+    if (!deformable || p.f_StructureShowInitialMesh) {
+        if (p.f_ShowSkin && f_NbSecGlob > 0)
+            MaillerPeau(m);
+        if (p.f_ShowNeutralAxis && !m.pointsAxeNeutre.empty())
+            MaillerAxeNeutre(m);
+        LisserNormalesFacettes(kMatAngleLissage);
+    }
+    if (deformable)
+        RamenerAncresDeformeesAuCintre(m);
+    PoserMarqueurs(m);
+    PasserAuRepereElement();
 }
 
 } // namespace tv
