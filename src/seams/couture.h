@@ -1125,6 +1125,9 @@ private:
     // The tables of the block's rows that hold plain values, each row with its gate: LireBloc and
     // ecrire_sur_stream go through the same tables (couture_stream.cpp).
     struct BlocRows;
+    // The working state of LireBloc and its steps, in the order the block's rows come
+    // (couture_stream.cpp).
+    struct LectureBloc;
     // The block's fields, read into a seam that holds its construction defaults.
     void LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_useCornerIdsFromFile,
                   const std::string& p_descriptionCouturePourMsgErreur, int32_t& p_ErrorCode);

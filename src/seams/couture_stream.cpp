@@ -641,38 +641,87 @@ t_couture::t_couture(DepuisStream, ISeamZone* p_parent, TStream& p_stream, const
     LireBloc(p_stream, p_version, p_useCornerIdsFromFile, p_descriptionCouturePourMsgErreur, p_ErrorCode);
 }
 
-void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_useCornerIdsFromFile,
-                         const std::string& p_descriptionCouturePourMsgErreur, int32_t& p_ErrorCode) {
-    const VersionStamp v(p_version);
-    auto apres = [&v](VersionDate p_date) { return v.IsAfter(p_date); };
-    TStream& s = p_stream;
-    t_contour_zone* contour = Get_ContourParent();
+// The working state of LireBloc, handed from step to step: the stream and its stamp, the zone's
+// outline, the ends and the corner count as written, what placing the ends found, and the patch
+// points that wait for the curve.
+struct t_couture::LectureBloc {
+    t_couture& c;
+    TStream& s;
+    const t_chaine8& version;
+    const VersionStamp stamp;
+    t_contour_zone* contour;
     bool borne = false;
 
-    if (!apres("30112001")) {
-        ShowMessage(kMsgTropAncien);
-        // No later code need meet a seam without a curve.
-        f_courbe = std::make_unique<t_courbe_parabolik>(t_vect3{}, t_vect3{}, t_vect3{});
-    } else {
-        // ---- rows 1 to 21: battens and their settings ----
-        read_rows(s, *this, BlocRows::Lattes(), v);
+    // Rows 28 and 29: the ends and the corner count as written.
+    bool extremitesStockees = false;
+    t_vect3 debutStocke{};
+    t_vect3 finStocke{};
+    bool coinsChanges = false;
+    bool coinsRetrouves = false;
+    // The crossings of the stored ends' line with the outline, in the order of the stored ends.
+    t_vect2 croisement[2] = {};
+    int32_t segmentCroise[2] = {-1, -1};
+    // The sail's named reference points and the outline's corner count.
+    const t_liste_vect3* pts = nullptr;
+    const TStringList* noms = nullptr;
+    int32_t Nk = 0;
 
-        // ---- rows 22 to 29: modes, corners, reference elements ----
-        t_dispoContraintes& d = f_dispoContraintes;
+    // The ends: each one's values as read, whether its corner fell off the list, and where
+    // placing put them on the reference plane.
+    std::array<ExtremiteLue, 2> lues{};
+    bool avertissement[2] = {false, false};
+    bool auxCroisements = false;
+    t_vect2 p1{};
+    t_vect2 p2{};
+
+    // Patch points, applied once the curve is read.
+    bool patch = false;
+    t_vect2 M{};
+    bool spreader = false;
+    t_vect2 U{};
+    t_vect2 V{};
+
+    LectureBloc(t_couture& p_couture, TStream& p_stream, const t_chaine8& p_version)
+        : c(p_couture), s(p_stream), version(p_version), stamp(p_version),
+          contour(p_couture.Get_ContourParent()) {}
+
+    bool Apres(VersionDate p_date) const { return stamp.IsAfter(p_date); }
+
+    // The crossings of the stored ends' line with the outline; false without two.
+    bool CroiserLigneStockee() {
+        if (contour == nullptr)
+            return false;
+        const t_vect2 a = contour->Projeter_Point3d_Sur_PlanRef(debutStocke);
+        const t_vect2 direction = vect2_sub(a, contour->Projeter_Point3d_Sur_PlanRef(finStocke));
+        t_res_idpoly res;
+        IntersectLineWithPolyline(contour->Getpolygone_projete(), a, direction, res);
+        if (!res.inter_Ok)
+            return false;
+        const size_t premier = vect2_dot(vect2_sub(res.point[0], res.point[1]), direction) < 0.0f ? 1 : 0;
+        croisement[0] = res.point[premier];
+        segmentCroise[0] = res.indice[premier];
+        croisement[1] = res.point[1 - premier];
+        segmentCroise[1] = res.indice[1 - premier];
+        return true;
+    }
+
+    // Rows 22 to 29: modes, corners, reference elements, and the ends and corner count as written.
+    void LireModesEtCoins(bool p_useCornerIdsFromFile) {
+        t_dispoContraintes& d = c.f_dispoContraintes;
         d.modeP1 = s.ReadUInt8();
-        if (apres("31022002"))
+        if (Apres("31022002"))
             d.modeP2 = s.ReadUInt8();
-        if (apres("31052002")) {
+        if (Apres("31052002")) {
             d.AngleCstP1 = s.ReadBoolean();
             d.AngleCstP2 = s.ReadBoolean();
         }
-        f_indiceCoinAv1 = LireIndiceCoin(s);
-        f_indiceCoinAv2 = LireIndiceCoin(s);
-        if (apres("31072003")) {
+        c.f_indiceCoinAv1 = LireIndiceCoin(s);
+        c.f_indiceCoinAv2 = LireIndiceCoin(s);
+        if (Apres("31072003")) {
             d.RefAngleP1 = LireUInt8Sur32(s);
             d.RefAngleP2 = LireUInt8Sur32(s);
         }
-        if (apres("28122015")) {
+        if (Apres("28122015")) {
             d.P1_idTypeElemRef = LireInt8Sur32(s);
             d.P1_idElemRef = LireInt16Sur32(s);
             d.P1_idElemRefInterne = LireInt8Sur32(s);
@@ -683,9 +732,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         // The ends and the corner count as written: when the zone's corner count changed since,
         // the corners of the ends are found again where the line between the stored ends crosses
         // the outline.
-        const bool extremitesStockees = apres("20092022");
-        t_vect3 debutStocke{};
-        t_vect3 finStocke{};
+        extremitesStockees = Apres("20092022");
         int32_t Ns = -1;
         if (extremitesStockees) {
             debutStocke = LireVect3(s);
@@ -695,44 +742,23 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         const int32_t Nc = p_useCornerIdsFromFile && contour != nullptr && contour->Getcoins() != nullptr
                                ? contour->Getcoins()->GetCount()
                                : -1;
-        const bool coinsChanges = Ns > 0 && Ns != Nc;
-        // The crossings of the stored ends' line with the outline, in the order of the stored
-        // ends; false without two.
-        t_vect2 croisement[2] = {};
-        int32_t segmentCroise[2] = {-1, -1};
-        auto croiserLigneStockee = [&]() {
-            if (contour == nullptr)
-                return false;
-            const t_vect2 a = contour->Projeter_Point3d_Sur_PlanRef(debutStocke);
-            const t_vect2 direction = vect2_sub(a, contour->Projeter_Point3d_Sur_PlanRef(finStocke));
-            t_res_idpoly res;
-            IntersectLineWithPolyline(contour->Getpolygone_projete(), a, direction, res);
-            if (!res.inter_Ok)
-                return false;
-            const size_t premier = vect2_dot(vect2_sub(res.point[0], res.point[1]), direction) < 0.0f ? 1 : 0;
-            croisement[0] = res.point[premier];
-            segmentCroise[0] = res.indice[premier];
-            croisement[1] = res.point[1 - premier];
-            segmentCroise[1] = res.indice[1 - premier];
-            return true;
-        };
-        const bool coinsRetrouves = coinsChanges && croiserLigneStockee();
-        const t_liste_vect3* pts = nullptr;
-        const TStringList* noms = nullptr;
-        GetListesPtsReference(pts, noms);
+        coinsChanges = Ns > 0 && Ns != Nc;
+        coinsRetrouves = coinsChanges && CroiserLigneStockee();
+        c.GetListesPtsReference(pts, noms);
         const t_liste_indice* coins = contour != nullptr ? contour->Getindices_coins() : nullptr;
-        const int32_t Nk = coins != nullptr ? coins->GetCount() : 0;
+        Nk = coins != nullptr ? coins->GetCount() : 0;
+    }
 
-        // ---- rows 30 to 33: each end's value, then the end on its side ----
-        bool avertissement[2] = {false, false};
+    // Rows 30 to 33: each end's value, then the end placed on its side from its corner, found
+    // again or brought back onto the corner list; then the angle constraint between them.
+    void LireEtPlacerExtremites() {
+        t_dispoContraintes& d = c.f_dispoContraintes;
         ExtremitePlacee e[2];
         bool place[2] = {false, false};
-        std::array<ExtremiteLue, 2> lues{};
         for (int k = 0; k < 2; ++k) {
             lues[k].pointLu = extremitesStockees;
             lues[k].point = k == 0 ? debutStocke : finStocke;
         }
-        bool auxCroisements = false;
         for (int k = 0; k < 2; ++k) {
             const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
             lues[k].mode = mode;
@@ -742,7 +768,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
                 lues[k].valeur = (k == 0 ? d.ratioP1 : d.ratioP2) = s.ReadSingle();
             if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
                 lues[k].angle = (k == 0 ? d.AngleP1 : d.AngleP2) = s.ReadSingle();
-            int32_t& coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
+            int32_t& coin = k == 0 ? c.f_indiceCoinAv1 : c.f_indiceCoinAv2;
             if (coinsRetrouves) {
                 int32_t coinApres = -1;
                 contour->get_indiceCoinAvantEtApres(segmentCroise[k], coin, coinApres);
@@ -754,44 +780,52 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
                 coin = kPasDeCoin;
             }
             if (contour != nullptr &&
-                PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {
+                c.PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {
                 place[k] = true;
-                (k == 0 ? f_ip1 : f_ip2) = e[k].indice;
-                (k == 0 ? f_PointDebAncreSurContourEtendu : f_PointFinAncreSurContourEtendu) = e[k].ancre;
+                (k == 0 ? c.f_ip1 : c.f_ip2) = e[k].indice;
+                (k == 0 ? c.f_PointDebAncreSurContourEtendu : c.f_PointFinAncreSurContourEtendu) = e[k].ancre;
             }
         }
-        t_vect2 p1{};
-        t_vect2 p2{};
         if (place[0])
             p1 = contour->Projeter_Point3d_Sur_PlanRef(e[0].point);
         if (place[1])
             p2 = contour->Projeter_Point3d_Sur_PlanRef(e[1].point);
-        AppliquerContrainteAngle(p1, p2, f_ip1, f_ip2, place[0] ? e[0].direction2d : DirectionSupport(f_ip1),
-                                 place[1] ? e[1].direction2d : DirectionSupport(f_ip2));
-        // A corner moved back onto the list: the ends go where the stored ends' line crosses
-        // the outline, when it does.
-        if ((avertissement[0] || avertissement[1]) && extremitesStockees && croiserLigneStockee()) {
+        c.AppliquerContrainteAngle(p1, p2, c.f_ip1, c.f_ip2,
+                                   place[0] ? e[0].direction2d : c.DirectionSupport(c.f_ip1),
+                                   place[1] ? e[1].direction2d : c.DirectionSupport(c.f_ip2));
+    }
+
+    // A corner moved back onto the list: the ends go where the stored ends' line crosses the
+    // outline, when it does.
+    void ReplacerAuxCroisementsStockes() {
+        if ((avertissement[0] || avertissement[1]) && extremitesStockees && CroiserLigneStockee()) {
             auxCroisements = true;
             p1 = croisement[0];
-            f_ip1 = segmentCroise[0];
+            c.f_ip1 = segmentCroise[0];
             p2 = croisement[1];
-            f_ip2 = segmentCroise[1];
+            c.f_ip2 = segmentCroise[1];
             avertissement[0] = false;
             avertissement[1] = false;
         }
-        // Ends on one point of one segment: end 2 moves to the next outline point (the one
-        // before at the end of the outline).
-        if (contour != nullptr && f_ip1 == f_ip2 && vect2_distance_sq(p1, p2) < kExtremitesConfonduesSq) {
+    }
+
+    // Ends on one point of one segment: end 2 moves to the next outline point (the one before at
+    // the end of the outline).
+    void SeparerExtremitesConfondues() {
+        if (contour != nullptr && c.f_ip1 == c.f_ip2 && vect2_distance_sq(p1, p2) < kExtremitesConfonduesSq) {
             const t_polygone_2d& projete = contour->Getpolygone_projete();
-            const int32_t voisin = f_ip2 < 1 ? f_ip2 + 1 : f_ip2 - 1;
+            const int32_t voisin = c.f_ip2 < 1 ? c.f_ip2 + 1 : c.f_ip2 - 1;
             if (voisin >= 0 && voisin < projete.GetCount()) {
-                f_ip2 = voisin;
+                c.f_ip2 = voisin;
                 p2 = projete.Items(voisin);
             }
         }
+    }
 
-        // ---- rows 34 to 36: patches ----
-        if (apres("02062008")) {
+    // Rows 34 to 36: the patch definitions, then the ends they place.
+    void LireEtPlacerPatchs() {
+        t_dispoContraintes& d = c.f_dispoContraintes;
+        if (Apres("02062008")) {
             d.PatchDefP1Angle1 = s.ReadSingle();
             d.PatchDefP2Angle1 = s.ReadSingle();
             d.PatchDefP1Distance = s.ReadSingle();
@@ -799,126 +833,149 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
             d.PatchDefP1Angle2 = s.ReadSingle();
             d.PatchDefP2Angle2 = s.ReadSingle();
         }
-        if (apres("06062022"))
+        if (Apres("06062022"))
             d.SpreaderPatchDefSpreaderID = s.ReadInt8();
-        if (apres("07062022")) {
+        if (Apres("07062022")) {
             d.SpreaderPatchDefFrontOffsetRelative = s.ReadSingle();
             d.SpreaderPatchDefLowerSideAngle = s.ReadSingle();
         }
-        bool patch = false;
-        t_vect2 M{};
         if (d.modeP1 == kModePatchCoin &&
-            PlacerSelonDefinitionPatch(p2, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2, p1,
-                                       f_ip1, M))
+            c.PlacerSelonDefinitionPatch(p2, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2, p1,
+                                         c.f_ip1, M))
             patch = true;
         if (d.modeP2 == kModePatchCoin &&
-            PlacerSelonDefinitionPatch(p1, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2, p2,
-                                       f_ip2, M))
+            c.PlacerSelonDefinitionPatch(p1, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2, p2,
+                                         c.f_ip2, M))
             patch = true;
-        bool spreader = false;
-        t_vect2 U{};
-        t_vect2 V{};
         if (d.SpreaderPatchDefSpreaderID >= 0)
             spreader =
-                PlacerPatchSpreader(d.SpreaderPatchDefSpreaderID, d.SpreaderPatchDefFrontOffsetRelative,
-                                    d.SpreaderPatchDefLowerSideAngle, p1, p2, f_ip1, f_ip2, U, V);
+                c.PlacerPatchSpreader(d.SpreaderPatchDefSpreaderID, d.SpreaderPatchDefFrontOffsetRelative,
+                                      d.SpreaderPatchDefLowerSideAngle, p1, p2, c.f_ip1, c.f_ip2, U, V);
+    }
 
-        // ---- rows 37 to 48: variables and overlaps ----
-        read_rows(s, *this, BlocRows::Recouvrements(), v);
-
-        // ---- rows 49 to 52: the curves, between the ends ----
+    // Rows 49 to 52: the curves, between the ends.
+    void LireCourbes() {
         const int32_t typeCourbe = LireTypeCourbe(s, false);
         const int32_t typePince = LireTypeCourbe(s, true);
         const int64_t positionCourbe = s.GetPosition();
-        f_courbe = CourbeFromStream(typeCourbe, s, Vers3d(p1), Vers3d(p2), p_version);
+        c.f_courbe = CourbeFromStream(typeCourbe, s, Vers3d(p1), Vers3d(p2), version);
         if (typePince >= 0)
-            f_courbe_pince = CourbeFromStream(typePince, s, Vers3d(p1), Vers3d(p2), p_version);
-        if (!f_courbe || (typePince >= 0 && !f_courbe_pince))
+            c.f_courbe_pince = CourbeFromStream(typePince, s, Vers3d(p1), Vers3d(p2), version);
+        if (!c.f_courbe || (typePince >= 0 && !c.f_courbe_pince))
             throw EReadError::At(positionCourbe);
-        f_signature_Pano = -1;
-        f_valeur_pince = 0.0f;
-        f_position_pince = 0.5f;
+        c.f_signature_Pano = -1;
+        c.f_valeur_pince = 0.0f;
+        c.f_position_pince = 0.5f;
+    }
 
-        // ---- rows 53 to 89: the kind and its settings ----
-        if (apres("16042003")) {
+    // Rows 53 to 89: the kind and its settings; then old battens plans' battens take a kind and
+    // the ends are taken from the curve.
+    void LireTypeEtReglages() {
+        if (Apres("16042003")) {
             const int64_t position = s.GetPosition();
             const uint8_t type = LireUInt8Sur32(s);
             if (type >= kNbTypesCouture)
                 throw EReadError::At(position);
-            SetTypeCouture(static_cast<t_TypeCouture>(type));
-            read_rows(s, *this, BlocRows::Reglages(), v);
+            c.SetTypeCouture(static_cast<t_TypeCouture>(type));
+            read_rows(s, c, BlocRows::Reglages(), stamp);
         }
-        if (apres("23062003"))
-            f_type_couture_patch_interne = LireInt8Sur32(s);
+        if (Apres("23062003"))
+            c.f_type_couture_patch_interne = LireInt8Sur32(s);
 
         // Old battens plans held battens of no kind: one without a length (negative, or no number,
         // which the batten's length also takes for none) runs the whole seam.
-        if (!apres("15062006") && f_parent != nullptr && f_parent->GetType_Plan() == kTypePlanLattes) {
-            if (!(f_ParamLongueurLatte >= 0.0f))
-                SetTypeCouture(t_TypeCouture::H_FullBatten);
-            if (f_TypeCouture == t_TypeCouture::H_Null)
-                SetTypeCouture(t_TypeCouture::H_Batten);
+        if (!Apres("15062006") && c.f_parent != nullptr && c.f_parent->GetType_Plan() == kTypePlanLattes) {
+            if (!(c.f_ParamLongueurLatte >= 0.0f))
+                c.SetTypeCouture(t_TypeCouture::H_FullBatten);
+            if (c.f_TypeCouture == t_TypeCouture::H_Null)
+                c.SetTypeCouture(t_TypeCouture::H_Batten);
         }
-        CalculerPointsDebFin({f_courbe->GetPoint1()[0], f_courbe->GetPoint1()[1]},
-                             {f_courbe->GetPoint2()[0], f_courbe->GetPoint2()[1]});
+        c.CalculerPointsDebFin({c.f_courbe->GetPoint1()[0], c.f_courbe->GetPoint1()[1]},
+                               {c.f_courbe->GetPoint2()[0], c.f_courbe->GetPoint2()[1]});
+    }
 
-        // ---- rows 90 to 101 ----
-        read_rows(s, *this, BlocRows::Fin(), v);
-
-        // ---- what the block's values ask of the curve ----
+    // What the block's values ask of the curve, once it is whole.
+    void AppliquerALaCourbe() {
         if (patch)
-            AppliquerPointPatch(M);
+            c.AppliquerPointPatch(M);
         if (spreader)
-            AppliquerPointsPatchSpreader(U, V);
-        if (apres("15032012"))
-            PlacerCutAwaySelonChamps();
+            c.AppliquerPointsPatchSpreader(U, V);
+        if (Apres("15032012"))
+            c.PlacerCutAwaySelonChamps();
         else
-            MesurerCutAway();
-        AdapterAuBordVoile();
-        SetPositionForUVOutline();
-        AppliquerWaveParams();
+            c.MesurerCutAway();
+        c.AdapterAuBordVoile();
+        c.SetPositionForUVOutline();
+        c.AppliquerWaveParams();
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
         // its lower one at every reading, so a seam reversed here would turn back at the next.
         if (coinsChanges && contour != nullptr && !spreader) {
-            const t_vect2 corde = vect2_sub(f_courbe->get_point_controle(0), f_courbe->get_point_controle(2));
+            const t_vect2 corde =
+                vect2_sub(c.f_courbe->get_point_controle(0), c.f_courbe->get_point_controle(2));
             const t_vect2 sens = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(debutStocke),
                                            contour->Projeter_Point3d_Sur_PlanRef(finStocke));
             if (vect2_dot(corde, sens) < 0.0f)
-                inverser();
+                c.inverser();
         }
-        if (kTypesLatte.Contains(f_TypeCouture) || f_TypeCouture == t_TypeCouture::H_Slide ||
-            f_TypeCouture == t_TypeCouture::H_BandeVisu)
-            MAJLongueurLatte();
-        // Ends found again on changed corners or on the stored ends' line stand where their
-        // values did not place them: those are measured again.
+        if (kTypesLatte.Contains(c.f_TypeCouture) || c.f_TypeCouture == t_TypeCouture::H_Slide ||
+            c.f_TypeCouture == t_TypeCouture::H_BandeVisu)
+            c.MAJLongueurLatte();
+        // Ends found again on changed corners or on the stored ends' line stand where their values
+        // did not place them: those are measured again.
         if (!coinsChanges && !auxCroisements)
-            GarderExtremitesLues(lues);
+            c.GarderExtremitesLues(lues);
         else
-            f_extremitesLues = {};
+            c.f_extremitesLues = {};
+    }
 
-        if (avertissement[0] || avertissement[1]) {
-            std::string texte;
-            if (avertissement[0])
-                texte = kMsgAvertissementDebut;
-            if (avertissement[1])
-                texte +=
-                    (texte.empty() ? "" : std::string(kSautDeLigne) + kSautDeLigne) + kMsgAvertissementFin;
-            texte += std::string(kSautDeLigne) + kSautDeLigne +
-                     "[Zone: " + (f_parent != nullptr ? f_parent->GetidentificateurZone() : std::string()) +
-                     "]";
-            if (!f_CurveID.empty())
-                texte += std::string(kSautDeLigne) + "[CurveID: " + f_CurveID + "]";
-            if (!p_descriptionCouturePourMsgErreur.empty())
-                texte += std::string(kSautDeLigne) + "[" + p_descriptionCouturePourMsgErreur + "]";
-            ShowMessage(texte);
-        }
+    // The warning of an end whose corner fell off the zone's corner list, naming the zone, the
+    // curve and the seam.
+    void AvertirCoinsPerdus(const std::string& p_descriptionCouturePourMsgErreur) const {
+        if (!avertissement[0] && !avertissement[1])
+            return;
+        std::string texte;
+        if (avertissement[0])
+            texte = kMsgAvertissementDebut;
+        if (avertissement[1])
+            texte += (texte.empty() ? "" : std::string(kSautDeLigne) + kSautDeLigne) + kMsgAvertissementFin;
+        texte += std::string(kSautDeLigne) + kSautDeLigne +
+                 "[Zone: " + (c.f_parent != nullptr ? c.f_parent->GetidentificateurZone() : std::string()) +
+                 "]";
+        if (!c.f_CurveID.empty())
+            texte += std::string(kSautDeLigne) + "[CurveID: " + c.f_CurveID + "]";
+        if (!p_descriptionCouturePourMsgErreur.empty())
+            texte += std::string(kSautDeLigne) + "[" + p_descriptionCouturePourMsgErreur + "]";
+        ShowMessage(texte);
+    }
+};
+
+void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_useCornerIdsFromFile,
+                         const std::string& p_descriptionCouturePourMsgErreur, int32_t& p_ErrorCode) {
+    LectureBloc l(*this, p_stream, p_version);
+    if (!l.Apres("30112001")) {
+        ShowMessage(kMsgTropAncien);
+        // No later code need meet a seam without a curve.
+        f_courbe = std::make_unique<t_courbe_parabolik>(t_vect3{}, t_vect3{}, t_vect3{});
+    } else {
+        read_rows(p_stream, *this, BlocRows::Lattes(), l.stamp);
+        l.LireModesEtCoins(p_useCornerIdsFromFile);
+        l.LireEtPlacerExtremites();
+        l.ReplacerAuxCroisementsStockes();
+        l.SeparerExtremitesConfondues();
+        l.LireEtPlacerPatchs();
+        read_rows(p_stream, *this, BlocRows::Recouvrements(), l.stamp);
+        l.LireCourbes();
+        l.LireTypeEtReglages();
+        read_rows(p_stream, *this, BlocRows::Fin(), l.stamp);
+        l.AppliquerALaCourbe();
+        l.AvertirCoinsPerdus(p_descriptionCouturePourMsgErreur);
     }
 
     invaliderCouture();
     MemoriserCoinsZonePrec();
     NettoyerProprietesCoutureSelonType();
-    p_ErrorCode = borne ? 1 : 0;
+    p_ErrorCode = l.borne ? 1 : 0;
 }
 
 std::array<float, 5> t_couture::MesureDeLExtremite(const MesureExtremites& p_mesure, int p_extremite) {
