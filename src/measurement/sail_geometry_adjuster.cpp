@@ -44,10 +44,15 @@ t_triangle sga_translated_to_tack(t_triangle t) {
     return t;
 }
 
+} // namespace
+
 // ---- cubic coefficients ----
 
-// The coefficient a mode-0 adjustment moves.
+// The coefficient a mode-0 adjustment moves. Not file-local: the search state of mode 0, a member
+// type of the adjuster, holds one.
 enum class SgaCoef { Camber, Position, C1, C2, Tav, Tar, None };
+
+namespace {
 
 SgaCoef sga_coef_of(const std::string& p_nom) {
     if (p_nom == kMRuleCoefCamber)
@@ -511,147 +516,187 @@ int32_t SailGeometryAdjuster::SolveAjustement(int32_t p_idLoop, int32_t p_indice
 
 // ---- mode 0: a coefficient of the outline curves or of the profiles ------------------------------
 
-int32_t SailGeometryAdjuster::ResoudreCoefficient(const t_MRulesAjustement& p_ajustement, float p_tolerance,
-                                                  bool p_symetrique, int32_t& pv_nbEvaluations) {
-    t_skeleton& squelette = *f_voileSk->Getskeleton();
-    const t_Contour& contour = squelette.Getcontour();
-    const std::string& p1 = p_ajustement.f_param1;
-    const std::string& nom = p_ajustement.f_targetParam;
-    const float cible = p_ajustement.f_targetValue;
-    const SgaCoef coef = sga_coef_of(p_ajustement.f_param2);
-    const bool rond = sga_contains(p1, kMRuleCoefRoach);
+// The working state of ResoudreCoefficient, handed from step to step: the curves the adjustment
+// moves, the value searched with its interval and step, the bracket found so far, and the reduced
+// engine with what the evaluations gave.
+struct SailGeometryAdjuster::RechercheCoefficient {
+    SailGeometryAdjuster& a;
+    const t_MRulesAjustement& ajustement;
+    const std::string& nom;
+    const float cible;
+    const float tolerance;
+    const float presque;
+    const bool symetrique;
 
-    t_bicourbe* bord = nullptr;
-    t_bicourbe* oppose = nullptr;
+    // What moves: a curve of an edge with the opposite edge's, or every profile.
+    SgaCoef coef = SgaCoef::None;
+    t_courbe_cubik* courbe = nullptr;
+    t_courbe_cubik* courbeOpposee = nullptr;
     bool travers = false;
     bool profils = false;
-    if (sga_contains(p1, kAdjustPartLuff)) {
-        bord = &contour.Getguindant();
-        oppose = &contour.Getchute();
-    } else if (sga_contains(p1, kAdjustPartLeech)) {
-        bord = &contour.Getchute();
-        oppose = &contour.Getguindant();
-    } else if (sga_contains(p1, kAdjustPartFoot)) {
-        bord = &contour.Getbordure();
-        oppose = &contour.Getcorne();
-        travers = true;
-    } else if (sga_contains(p1, kAdjustPartHead)) {
-        bord = &contour.Getcorne();
-        oppose = &contour.Getbordure();
-        travers = true;
-    } else if (sga_contains(p1, kMRuleCoefProfiles)) {
-        profils = true;
-    }
-    const auto loi = [&](t_bicourbe* p_bord) -> t_courbe_cubik* {
-        if (p_bord == nullptr)
-            return nullptr;
-        return sga_cubik(rond ? p_bord->Getrond() : p_bord->Getdevers());
-    };
-    t_courbe_cubik* courbe = loi(bord);
-    t_courbe_cubik* courbeOpposee = loi(oppose);
     std::vector<t_courbe_cubik*> profiles;
     std::vector<float> departsProfils;
-    if (profils)
-        for (int32_t i = 0; i < squelette.GetNbSectionsDeControle(); ++i) {
-            profiles.push_back(squelette.get_sectionDeControle(i));
-            departsProfils.push_back(sga_coef_get(*profiles.back(), coef));
-        }
 
-    // Start value, interval, first and largest steps.
+    // The value searched: its present value, interval, step and largest step, whether moving it
+    // changes the sail, and which way the rule goes with it.
     float c = 0.0f;
     float bas = 0.0f;
     float haut = 0.0f;
     float pas = 0.0f;
     float pasMax = 0.0f;
     bool agit = false;
-    if (coef != SgaCoef::None && profils && !profiles.empty()) {
-        float m = -1.0f;
-        for (float v : departsProfils)
-            m = std::max(m, v);
-        c = 1.0f;
-        bas = 0.01f;
-        // Start values all at (or below) zero leave no factor range to search: 1/m would be
-        // infinite or lie below the bottom.
-        haut = m > 1e-6f ? 1.0f / m : 2.0f;
-        pas = std::fabs(haut - 0.01f) / 15.0f;
-        pasMax = pas;
-        agit = true;
-    } else if (coef != SgaCoef::None && courbe != nullptr) {
-        c = sga_coef_get(*courbe, coef);
-        switch (coef) {
-        case SgaCoef::Camber:
-            bas = kCoefCamberMin / 3.0f;
-            haut = kCoefCamberMax * 2.0f / 3.0f;
-            pas = (haut - bas) / 150.0f;
-            pasMax = (haut - bas) / 15.0f;
-            break;
-        case SgaCoef::Position:
-            bas = kCoefPositionMin;
-            haut = kCoefPositionMax;
-            pas = (haut - bas) / 15.0f;
-            pasMax = pas;
-            break;
-        case SgaCoef::C1:
-        case SgaCoef::C2:
-            bas = kCoefShapeMin;
-            haut = kCoefShapeMax;
-            pas = (haut - bas) / 150.0f;
-            pasMax = pas;
-            break;
-        default:
-            bas = kCoefTangentMin;
-            haut = kCoefTangentMax;
-            pas = (haut - bas) / 150.0f;
-            pasMax = pas;
-            break;
+    bool croissant = false;
+    bool monte = false;
+    bool vuHaut = false;
+    bool vuBas = false;
+
+    // One reduced engine, rebound after every change.
+    std::unique_ptr<t_gaugeParameters> reduit;
+    int32_t evaluations = 0;
+    float meilleurEcart = std::numeric_limits<float>::infinity();
+    int32_t statut = 0;
+
+    RechercheCoefficient(SailGeometryAdjuster& p_adjuster, const t_MRulesAjustement& p_ajustement,
+                         float p_tolerance, bool p_symetrique)
+        : a(p_adjuster), ajustement(p_ajustement), nom(p_ajustement.f_targetParam),
+          cible(p_ajustement.f_targetValue), tolerance(p_tolerance),
+          presque(kAdjustAlmostFactor * p_tolerance), symetrique(p_symetrique) {}
+
+    // The curves the first parameter names: an edge's roach or twist with the opposite edge's,
+    // or the profiles, each with its start value of the coefficient.
+    void ChoisirCourbes(t_skeleton& p_squelette) {
+        const t_Contour& contour = p_squelette.Getcontour();
+        const std::string& p1 = ajustement.f_param1;
+        coef = sga_coef_of(ajustement.f_param2);
+        const bool rond = sga_contains(p1, kMRuleCoefRoach);
+        t_bicourbe* bord = nullptr;
+        t_bicourbe* oppose = nullptr;
+        if (sga_contains(p1, kAdjustPartLuff)) {
+            bord = &contour.Getguindant();
+            oppose = &contour.Getchute();
+        } else if (sga_contains(p1, kAdjustPartLeech)) {
+            bord = &contour.Getchute();
+            oppose = &contour.Getguindant();
+        } else if (sga_contains(p1, kAdjustPartFoot)) {
+            bord = &contour.Getbordure();
+            oppose = &contour.Getcorne();
+            travers = true;
+        } else if (sga_contains(p1, kAdjustPartHead)) {
+            bord = &contour.Getcorne();
+            oppose = &contour.Getbordure();
+            travers = true;
+        } else if (sga_contains(p1, kMRuleCoefProfiles)) {
+            profils = true;
         }
-        // The outline changes only when the curve and its opposite are both cubic.
-        agit = courbeOpposee != nullptr;
+        const auto loi = [&](t_bicourbe* p_bord) -> t_courbe_cubik* {
+            if (p_bord == nullptr)
+                return nullptr;
+            return sga_cubik(rond ? p_bord->Getrond() : p_bord->Getdevers());
+        };
+        courbe = loi(bord);
+        courbeOpposee = loi(oppose);
+        if (profils)
+            for (int32_t i = 0; i < p_squelette.GetNbSectionsDeControle(); ++i) {
+                profiles.push_back(p_squelette.get_sectionDeControle(i));
+                departsProfils.push_back(sga_coef_get(*profiles.back(), coef));
+            }
     }
 
-    const auto appliquer = [&](float x) {
-        if (profils) {
-            for (size_t i = 0; i < profiles.size(); ++i) {
-                t_courbe_cubik& p = *profiles[i];
-                const float v = x * departsProfils[i];
-                if (!p_symetrique) {
-                    sga_coef_set(p, coef, v);
-                    continue;
-                }
-                switch (coef) {
-                case SgaCoef::Camber:
-                    p.SetVa(v);
-                    break;
-                case SgaCoef::C1:
-                    p.SetC1(v);
-                    p.SetC2(v);
-                    break;
-                case SgaCoef::C2:
-                    p.SetC2(v);
-                    p.SetC1(v);
-                    break;
-                case SgaCoef::Tav:
-                    p.SetTav(v);
-                    p.SetTar(v);
-                    break;
-                case SgaCoef::Tar:
-                    p.SetTar(v);
-                    p.SetTav(v);
-                    break;
-                default:
-                    break;
-                }
-                p.SetTar(p.GetTav());
-                p.SetC2(p.GetC1());
-                p.SetPo(0.5f);
+    // Start value, interval, first and largest steps, by the coefficient.
+    void PoserIntervalle() {
+        if (coef != SgaCoef::None && profils && !profiles.empty()) {
+            float m = -1.0f;
+            for (float v : departsProfils)
+                m = std::max(m, v);
+            c = 1.0f;
+            bas = 0.01f;
+            // Start values all at (or below) zero leave no factor range to search: 1/m would be
+            // infinite or lie below the bottom.
+            haut = m > 1e-6f ? 1.0f / m : 2.0f;
+            pas = std::fabs(haut - 0.01f) / 15.0f;
+            pasMax = pas;
+            agit = true;
+        } else if (coef != SgaCoef::None && courbe != nullptr) {
+            c = sga_coef_get(*courbe, coef);
+            switch (coef) {
+            case SgaCoef::Camber:
+                bas = kCoefCamberMin / 3.0f;
+                haut = kCoefCamberMax * 2.0f / 3.0f;
+                pas = (haut - bas) / 150.0f;
+                pasMax = (haut - bas) / 15.0f;
+                break;
+            case SgaCoef::Position:
+                bas = kCoefPositionMin;
+                haut = kCoefPositionMax;
+                pas = (haut - bas) / 15.0f;
+                pasMax = pas;
+                break;
+            case SgaCoef::C1:
+            case SgaCoef::C2:
+                bas = kCoefShapeMin;
+                haut = kCoefShapeMax;
+                pas = (haut - bas) / 150.0f;
+                pasMax = pas;
+                break;
+            default:
+                bas = kCoefTangentMin;
+                haut = kCoefTangentMax;
+                pas = (haut - bas) / 150.0f;
+                pasMax = pas;
+                break;
             }
-            return;
+            // The outline changes only when the curve and its opposite are both cubic.
+            agit = courbeOpposee != nullptr;
         }
+    }
+
+    // Each profile's coefficient becomes the factor times its start value; a symmetric sail keeps
+    // its profiles symmetric.
+    void AppliquerAuxProfils(float x) {
+        for (size_t i = 0; i < profiles.size(); ++i) {
+            t_courbe_cubik& p = *profiles[i];
+            const float v = x * departsProfils[i];
+            if (!symetrique) {
+                sga_coef_set(p, coef, v);
+                continue;
+            }
+            switch (coef) {
+            case SgaCoef::Camber:
+                p.SetVa(v);
+                break;
+            case SgaCoef::C1:
+                p.SetC1(v);
+                p.SetC2(v);
+                break;
+            case SgaCoef::C2:
+                p.SetC2(v);
+                p.SetC1(v);
+                break;
+            case SgaCoef::Tav:
+                p.SetTav(v);
+                p.SetTar(v);
+                break;
+            case SgaCoef::Tar:
+                p.SetTar(v);
+                p.SetTav(v);
+                break;
+            default:
+                break;
+            }
+            p.SetTar(p.GetTav());
+            p.SetC2(p.GetC1());
+            p.SetPo(0.5f);
+        }
+    }
+
+    // The curve takes the value; a symmetric sail keeps a crosswise curve symmetric in itself and
+    // an edge's opposite matched to it; a symmetrical modification moves the opposite as much.
+    void AppliquerALaCourbe(float x) {
         if (courbe == nullptr || courbeOpposee == nullptr)
             return;
         const float avant = sga_coef_get(*courbe, coef);
         sga_coef_set(*courbe, coef, x);
-        if (p_symetrique && travers) {
+        if (symetrique && travers) {
             switch (coef) {
             case SgaCoef::Position:
                 courbe->SetPo(0.5f);
@@ -674,24 +719,29 @@ int32_t SailGeometryAdjuster::ResoudreCoefficient(const t_MRulesAjustement& p_aj
             courbe->SetTar(courbe->GetTav());
             courbe->SetC2(courbe->GetC1());
             courbe->SetPo(0.5f);
-        } else if (p_symetrique) {
+        } else if (symetrique) {
             if (coef == SgaCoef::Camber || coef == SgaCoef::Position || coef == SgaCoef::C1 ||
                 coef == SgaCoef::C2)
                 sga_coef_set(*courbeOpposee, coef, x);
             courbeOpposee->SetTav(courbe->GetTav());
             courbeOpposee->SetTar(courbe->GetTar());
-        } else if (p_ajustement.f_symetricalModification) {
+        } else if (ajustement.f_symetricalModification) {
             sga_coef_set(*courbeOpposee, coef, sga_coef_get(*courbeOpposee, coef) + (x - avant));
         }
-    };
+    }
 
-    // One reduced engine, rebound after every change.
-    const std::unique_ptr<t_gaugeParameters> reduit = sga_reduced_engine(*f_GaugeParameters, f_voileSk, nom);
-    int32_t evaluations = 0;
-    float meilleurEcart = std::numeric_limits<float>::infinity();
-    const auto evaluer = [&](float& pv_valeur) {
-        f_voileSk->invaliderVSk(false, false);
-        reduit->updateWithVoileSk(f_voileSk);
+    void Appliquer(float x) {
+        if (profils)
+            AppliquerAuxProfils(x);
+        else
+            AppliquerALaCourbe(x);
+    }
+
+    // The rule's value on the sail as it now stands; each value nearer the target than any before
+    // is shown.
+    bool Evaluer(float& pv_valeur) {
+        a.f_voileSk->invaliderVSk(false, false);
+        reduit->updateWithVoileSk(a.f_voileSk);
         std::string unite;
         t_TypeMesure type = TM_SANSUNITE;
         if (!reduit->RetourneValeurGauge(nom, pv_valeur, unite, type) || !std::isfinite(pv_valeur))
@@ -699,45 +749,37 @@ int32_t SailGeometryAdjuster::ResoudreCoefficient(const t_MRulesAjustement& p_aj
         const float ecart = std::fabs(pv_valeur - cible);
         if (ecart < meilleurEcart) {
             meilleurEcart = ecart;
-            Statut(TexteValeur(f_idLoopPourDicho, nom, pv_valeur, type) +
-                   " (i:" + std::to_string(evaluations) + ")");
+            a.Statut(a.TexteValeur(a.f_idLoopPourDicho, nom, pv_valeur, type) +
+                     " (i:" + std::to_string(evaluations) + ")");
         }
         return true;
-    };
-    const float presque = kAdjustAlmostFactor * p_tolerance;
+    }
 
-    float v0 = 0.0f;
-    if (agit)
-        appliquer(c);
-    if (!evaluer(v0))
-        return 0;
-    if (std::fabs(v0 - cible) <= p_tolerance)
-        return 1;
-    if (!agit) {
-        // Nothing this adjustment names can move: the value stays where it is.
-        if (std::fabs(v0 - cible) <= presque) {
-            pv_nbEvaluations = 1;
-            return 2;
+    // Which way the value goes: tried a tenth of a step up (down when the rule gives nothing
+    // there); the start value then bounds the interval on the side away from the target.
+    void TrouverSens(float p_v0) {
+        float v1 = 0.0f;
+        Appliquer(c + pas / 10.0f);
+        if (Evaluer(v1)) {
+            croissant = p_v0 < v1;
+        } else {
+            Appliquer(c - pas / 10.0f);
+            float v2 = 0.0f;
+            Evaluer(v2);
+            croissant = !(p_v0 < v2);
         }
-        return 0;
+        if ((cible > p_v0 && croissant) || (cible < p_v0 && !croissant)) {
+            bas = c;
+            monte = true;
+            vuHaut = true;
+        } else {
+            haut = c;
+            vuBas = true;
+        }
     }
 
-    // Which way the value goes.
-    float v1 = 0.0f;
-    bool croissant = false;
-    appliquer(c + pas / 10.0f);
-    if (evaluer(v1)) {
-        croissant = v0 < v1;
-    } else {
-        appliquer(c - pas / 10.0f);
-        float v2 = 0.0f;
-        evaluer(v2);
-        croissant = !(v0 < v2);
-    }
-    bool monte = false;
-    bool vuHaut = false;
-    bool vuBas = false;
-    const auto ranger = [&](float p_c, float p_v) {
+    // The value p_c, which gave p_v, bounds the interval on its side of the target.
+    void Ranger(float p_c, float p_v) {
         if ((p_v < cible && croissant) || (p_v > cible && !croissant)) {
             bas = p_c;
             monte = true;
@@ -747,71 +789,105 @@ int32_t SailGeometryAdjuster::ResoudreCoefficient(const t_MRulesAjustement& p_aj
             monte = false;
             vuBas = true;
         }
-    };
-    if ((cible > v0 && croissant) || (cible < v0 && !croissant)) {
-        bas = c;
-        monte = true;
-        vuHaut = true;
-    } else {
-        haut = c;
-        vuBas = true;
     }
 
-    int32_t statut = 0;
-    bool dichotomie = false;
-    int32_t etapes = 0;
-    while (!f_sortieBoucle) {
+    // One step of the stepping phase, the step growing; the bisection follows once the target is
+    // bracketed or the steps run out. False when the search stops.
+    bool Avancer(bool& pv_dichotomie, int32_t& pv_etapes) {
         float v = 0.0f;
-        if (!dichotomie) {
-            c = monte ? c + pas : c - pas;
-            pas = std::min(pasMax, 1.3f * pas);
-            appliquer(c);
-            const bool ok = evaluer(v);
-            ++evaluations;
-            ++etapes;
-            if (ok) {
-                if (std::fabs(v - cible) <= p_tolerance) {
-                    statut = 1;
-                    break;
-                }
-                // Value negative: stop.
-                if (v < 0.0f)
-                    break;
-                if (std::fabs(v - cible) <= presque)
-                    statut = 2;
-                ranger(c, v);
-                if ((vuHaut && vuBas) || etapes > 40) {
-                    dichotomie = true;
-                    etapes = 0;
-                }
-            } else {
-                // Back by the step as it now stands, and a finer step.
-                c = monte ? c - pas : c + pas;
-                pas /= 2.0f;
-                if (etapes > 40)
-                    break;
+        c = monte ? c + pas : c - pas;
+        pas = std::min(pasMax, 1.3f * pas);
+        Appliquer(c);
+        const bool ok = Evaluer(v);
+        ++evaluations;
+        ++pv_etapes;
+        if (ok) {
+            if (std::fabs(v - cible) <= tolerance) {
+                statut = 1;
+                return false;
+            }
+            // Value negative: stop.
+            if (v < 0.0f)
+                return false;
+            if (std::fabs(v - cible) <= presque)
+                statut = 2;
+            Ranger(c, v);
+            if ((vuHaut && vuBas) || pv_etapes > 40) {
+                pv_dichotomie = true;
+                pv_etapes = 0;
             }
         } else {
-            c = (bas + haut) / 2.0f;
-            appliquer(c);
-            const bool ok = evaluer(v);
-            ++evaluations;
-            ++etapes;
-            if (ok) {
-                if (std::fabs(v - cible) <= p_tolerance) {
-                    statut = 1;
-                    break;
-                }
-                if (std::fabs(v - cible) <= presque)
-                    statut = 2;
-                ranger(c, v);
+            // Back by the step as it now stands, and a finer step.
+            c = monte ? c - pas : c + pas;
+            pas /= 2.0f;
+            if (pv_etapes > 40)
+                return false;
+        }
+        return true;
+    }
+
+    // One step of the bisection phase. False when the search stops.
+    bool Bissecter(int32_t& pv_etapes) {
+        float v = 0.0f;
+        c = (bas + haut) / 2.0f;
+        Appliquer(c);
+        const bool ok = Evaluer(v);
+        ++evaluations;
+        ++pv_etapes;
+        if (ok) {
+            if (std::fabs(v - cible) <= tolerance) {
+                statut = 1;
+                return false;
             }
-            if (etapes > 20)
+            if (std::fabs(v - cible) <= presque)
+                statut = 2;
+            Ranger(c, v);
+        }
+        return pv_etapes <= 20;
+    }
+
+    // The stepping phase, then the bisection, until the target is met, the steps run out or the
+    // run is cancelled.
+    void Chercher() {
+        bool dichotomie = false;
+        int32_t etapes = 0;
+        while (!a.f_sortieBoucle) {
+            if (!dichotomie) {
+                if (!Avancer(dichotomie, etapes))
+                    break;
+            } else if (!Bissecter(etapes)) {
                 break;
+            }
         }
     }
-    pv_nbEvaluations = evaluations;
-    return statut;
+};
+
+int32_t SailGeometryAdjuster::ResoudreCoefficient(const t_MRulesAjustement& p_ajustement, float p_tolerance,
+                                                  bool p_symetrique, int32_t& pv_nbEvaluations) {
+    RechercheCoefficient r(*this, p_ajustement, p_tolerance, p_symetrique);
+    r.ChoisirCourbes(*f_voileSk->Getskeleton());
+    r.PoserIntervalle();
+    r.reduit = sga_reduced_engine(*f_GaugeParameters, f_voileSk, r.nom);
+
+    float v0 = 0.0f;
+    if (r.agit)
+        r.Appliquer(r.c);
+    if (!r.Evaluer(v0))
+        return 0;
+    if (std::fabs(v0 - r.cible) <= p_tolerance)
+        return 1;
+    if (!r.agit) {
+        // Nothing this adjustment names can move: the value stays where it is.
+        if (std::fabs(v0 - r.cible) <= r.presque) {
+            pv_nbEvaluations = 1;
+            return 2;
+        }
+        return 0;
+    }
+    r.TrouverSens(v0);
+    r.Chercher();
+    pv_nbEvaluations = r.evaluations;
+    return r.statut;
 }
 
 // ---- mode 1: the corners ---------------------------------------------------------------------------

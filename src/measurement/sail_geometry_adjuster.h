@@ -233,6 +233,9 @@ private:
     // "Loop n: name = value unit".
     std::string TexteValeur(int32_t p_idLoop, const std::string& p_nom, float p_valeur,
                             t_TypeMesure p_type) const;
+    // Mode 0, a coefficient of the outline curves or of the profiles; its steps and their
+    // working state are RechercheCoefficient's (sail_geometry_adjuster.cpp).
+    struct RechercheCoefficient;
     int32_t ResoudreCoefficient(const t_MRulesAjustement& p_ajustement, float p_tolerance, bool p_symetrique,
                                 int32_t& pv_nbEvaluations);
     int32_t ResoudreGeometrie(const t_MRulesAjustement& p_ajustement, float p_tolerance, bool p_symetrique,
