@@ -288,6 +288,34 @@ private:
     std::vector<t_vect3> PointsCreuxMax(int32_t p_cote, bool p_pourCourbe) const;
     std::unique_ptr<t_elt3d_complexe> MaillageCoupes(const t_liste_polygone_3d& p_coupes) const;
     void ClearDisplayFlags();
+    // The steps of calculerSectionsInduites, in order (skeleton_rebuild.cpp), which hand their
+    // working state on explicitly.
+    struct ReconstructionSections;
+    // The chord frames of the outline laws.
+    void PlacerLoisContour(ReconstructionSections& pv_r);
+    // The first control section stands above the foot corner.
+    void ReleverPremiereSection();
+    // The extended edges cover every section height.
+    void ProlongerBordsAuxSections();
+    // The chord frames of the control sections.
+    void PlacerSectionsDeControle();
+    // The induced list: the intermediates of each gap, then a copy of the control section closing it.
+    void CreerSectionsInduites(ReconstructionSections& pv_r);
+    // The line of maximum depth through the control sections and the ends.
+    void CalculerLigneCreuxMax(const ReconstructionSections& p_r);
+    // Where each induced section meets the line of maximum depth; an intermediate that misses it
+    // is dropped.
+    void PlacerCreuxMaxDesSectionsInduites(ReconstructionSections& pv_r);
+    // The depth lines and the positions of the sections along them.
+    void PlacerLignesDeCreux(const ReconstructionSections& p_r);
+    // The curve settings of the induced sections.
+    void ReglerCourbesInduites(const ReconstructionSections& p_r);
+    // The seven law splines over the height, their abscissae rescaled until each is a function.
+    void AjusterLoisSurHauteur(ReconstructionSections& pv_r);
+    // The parameters of the induced sections read from the laws.
+    void AppliquerLoisAuxSectionsInduites(const ReconstructionSections& p_r);
+    // The control copies keep their control section's shape.
+    void RecopierFormesDeControle(const ReconstructionSections& p_r);
     // Stores the value and invalidates when p_changed(old, new) holds.
     template <class T, class Changed> void SetAndInvalidate(T& pv_field, T p_value, Changed p_changed);
 

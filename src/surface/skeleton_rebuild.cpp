@@ -50,10 +50,13 @@ constexpr float kLawStartSlack = 1e-6f;
 
 constexpr const char* kMessageLigneCreuxMax = "erreur calcul section induite 0";
 
+} // namespace
+
 // The shape parameters of a section or of an end tilt law. A law of another kind than the cubic
 // curve has only what it defines: a parabolic law its depth and position, the other kinds the
-// largest depth of their profile; the rest keeps the cubic curve's defaults.
-struct Parametres {
+// largest depth of their profile; the rest keeps the cubic curve's defaults. Not file-local: the
+// rebuild's working state, a member type of the skeleton, holds those of the end laws.
+struct ParametresForme {
     float va = 0.0f;
     float po = 0.5f;
     float c1 = 0.75f;
@@ -66,8 +69,10 @@ struct Parametres {
     bool parametree = false;
 };
 
-Parametres parametres_de(const t_courbe& p_courbe) {
-    Parametres p;
+namespace {
+
+ParametresForme parametres_de(const t_courbe& p_courbe) {
+    ParametresForme p;
     p.parametree = p_courbe.GetCourbeParametree();
     if (const auto* cubik = dynamic_cast<const t_courbe_cubik*>(&p_courbe)) {
         p.va = cubik->GetVa();
@@ -198,7 +203,7 @@ enum Colonne { kColonneVa, kColonneC1, kColonneC2 };
 constexpr std::array<Colonne, kNbLoisSections> kColonneDeLoi = {
     kColonneVa, kColonneC1, kColonneC2, kColonneC1, kColonneC2, kColonneC1, kColonneC2};
 
-float valeur_de_loi(size_t p_loi, const Parametres& p) {
+float valeur_de_loi(size_t p_loi, const ParametresForme& p) {
     switch (p_loi) {
     case kLoiVa:
         return p.va;
@@ -260,17 +265,51 @@ void appliquer_loi(t_Profil& s, size_t p_loi, float y) {
     }
 }
 
+// The chord frame of a section between its luff and leech heights, tilted by its inclination.
+struct CadreSection {
+    t_vect3 p1, p2, dir;
+};
+
+CadreSection cadre_de_section(const t_skeleton& p_squelette, float p_hg, float p_hc, float p_inclinaison) {
+    CadreSection c;
+    c.p1 = p_squelette.Pt_Guindant_Spec(p_hg);
+    c.p2 = p_squelette.Pt_Chute_Spec(p_hc);
+    c.dir = p_squelette.calculerVectDirCourbe_Orthogonal_DeversGuindant(
+        p_hg, c.p1, c.p2, vect3_distance(c.p2, c.p1), p_inclinaison);
+    return c;
+}
+
 } // namespace
 
-void t_skeleton::calculerSectionsInduites() {
-    t_Contour& contour = *f_Contour;
-    const t_triangle& tri = f_triangle;
-    const t_vect3 A = tri.amure;
-    const t_vect3 D = tri.drisse;
-    const t_vect3 E = tri.ecoute;
-    const t_vect3 C = tri.corne;
+// The working state of calculerSectionsInduites, handed from step to step: the corners and the
+// hair the profile modes move them by, the control section each induced section copies, the
+// end sections' place and shape, and the laws with their abscissa scale.
+struct t_skeleton::ReconstructionSections {
+    t_vect3 A{};
+    t_vect3 D{};
+    t_vect3 E{};
+    t_vect3 C{};
+    t_vect3 decalageA{};
+    t_vect3 decalageC{};
+    int32_t n = 0;
+    // The control section each induced section copies, -1 for an intermediate.
+    std::vector<int32_t> copieDe;
+    int32_t nInduites = 0;
+    bool basDessous = false;
+    bool hautDessus = false;
+    ParametresForme deversBordure;
+    ParametresForme deversCorne;
+    std::array<T_Spolaire*, kNbLoisSections> splines{};
+    // The law abscissa of the head: the heights are scaled by it.
+    float K = 0.0f;
+};
 
-    // ---- 1. frames of the outline laws -------------------------------------------------------
+void t_skeleton::PlacerLoisContour(ReconstructionSections& pv_r) {
+    t_Contour& contour = *f_Contour;
+    const t_vect3 A = pv_r.A;
+    const t_vect3 D = pv_r.D;
+    const t_vect3 E = pv_r.E;
+    const t_vect3 C = pv_r.C;
     const t_vect3 Nm = unit(vect3_cross(point3d_sub(D, A), point3d_sub(E, A)));
     placer_bord(contour.Getguindant(), A, D, vect3_cross(point3d_sub(D, A), Nm),
                 vect3_scale(Nm, vect3_distance(D, A)));
@@ -278,8 +317,8 @@ void t_skeleton::calculerSectionsInduites() {
     // The profile modes move the corner a hair into the sail, so that the end section has a chord.
     const t_vect3 Cp = f_mode_Profil_Sur_Corne ? coin_decale(C, D, E) : C;
     const t_vect3 Ap = f_mode_Profil_Sur_Bordure ? coin_decale(A, E, D) : A;
-    const t_vect3 decalageC = point3d_sub(Cp, C);
-    const t_vect3 decalageA = point3d_sub(Ap, A);
+    pv_r.decalageC = point3d_sub(Cp, C);
+    pv_r.decalageA = point3d_sub(Ap, A);
     const t_vect3 Nchute = f_modeCalculChute == 1 ? Nm : Nu;
     placer_bord(contour.Getchute(), E, C, vect3_cross(point3d_sub(E, C), Nchute),
                 vect3_scale(Nu, vect3_distance(E, C)));
@@ -292,25 +331,26 @@ void t_skeleton::calculerSectionsInduites() {
     placer_bord(contour.Getbordure(), Ap, E, vect3_cross(point3d_sub(A, E), Nf),
                 vect3_scale(Nf, vect3_distance(Ap, E)));
     contour.re_calculer(-1, nullptr);
+}
 
-    // ---- 2. the first control section above the foot corner ----------------------------------
-    const int32_t n = f_SectionsDeControle->GetCount();
-    if (n > 0) {
+void t_skeleton::ReleverPremiereSection() {
+    if (f_SectionsDeControle->GetCount() > 0) {
         t_Profil& premiere = *f_SectionsDeControle->get_Section(0);
         if (!(std::fabs(premiere.GethauteurCh()) >= kFirstSectionMinHeight))
             premiere.SethauteurCh(kFirstSectionMinHeight);
         if (!(std::fabs(premiere.GethauteurGu()) >= kFirstSectionMinHeight))
             premiere.SethauteurGu(kFirstSectionMinHeight);
     }
+}
 
-    // ---- 3. the extended edges cover every section height -------------------------------------
-    t_courbeProlongee& chuteP = contour.Getchute_prolonge();
-    t_courbeProlongee& guindantP = contour.Getguindant_prolonge();
+void t_skeleton::ProlongerBordsAuxSections() {
+    t_courbeProlongee& chuteP = f_Contour->Getchute_prolonge();
+    t_courbeProlongee& guindantP = f_Contour->Getguindant_prolonge();
     chuteP.SetFacteurProlongationDebut(0.0f);
     chuteP.SetFacteurProlongationFin(0.0f);
     guindantP.SetFacteurProlongationDebut(0.0f);
     guindantP.SetFacteurProlongationFin(0.0f);
-    for (int32_t k = 0; k < n; ++k) {
+    for (int32_t k = 0; k < f_SectionsDeControle->GetCount(); ++k) {
         const t_Profil& s = *f_SectionsDeControle->get_Section(k);
         const float hc = s.GethauteurCh();
         const float hg = s.GethauteurGu();
@@ -323,32 +363,23 @@ void t_skeleton::calculerSectionsInduites() {
         if (hg > guindantP.GetFacteurProlongationFin() + 1.0f)
             guindantP.SetFacteurProlongationFin(hg - 1.0f);
     }
+}
 
-    // ---- 4. frames of the control sections -----------------------------------------------------
-    struct Cadre {
-        t_vect3 p1, p2, dir;
-    };
-    auto cadre = [this](float p_hg, float p_hc, float p_inclinaison) {
-        Cadre c;
-        c.p1 = Pt_Guindant_Spec(p_hg);
-        c.p2 = Pt_Chute_Spec(p_hc);
-        c.dir = calculerVectDirCourbe_Orthogonal_DeversGuindant(p_hg, c.p1, c.p2, vect3_distance(c.p2, c.p1),
-                                                                p_inclinaison);
-        return c;
-    };
-    for (int32_t k = 0; k < n; ++k) {
+void t_skeleton::PlacerSectionsDeControle() {
+    for (int32_t k = 0; k < f_SectionsDeControle->GetCount(); ++k) {
         t_Profil& s = *f_SectionsDeControle->get_Section(k);
-        const Cadre c = cadre(s.GethauteurGu(), s.GethauteurCh(), s.Getinclinaison());
+        const CadreSection c =
+            cadre_de_section(*this, s.GethauteurGu(), s.GethauteurCh(), s.Getinclinaison());
         s.set_p1p2vectDir(c.p1, c.p2, c.dir);
     }
+}
 
-    // ---- 5. the induced list: intermediates, then a copy of the closing control section ----
+void t_skeleton::CreerSectionsInduites(ReconstructionSections& pv_r) {
+    const int32_t n = pv_r.n;
     f_SectionsInduites->Clear();
-    // The control section each induced section copies, -1 for an intermediate.
-    std::vector<int32_t> copieDe;
     auto ajouter = [&](std::unique_ptr<t_Profil> p_section, int32_t p_controle) {
         f_SectionsInduites->InsererProfil(f_SectionsInduites->GetCount(), std::move(p_section));
-        copieDe.push_back(p_controle);
+        pv_r.copieDe.push_back(p_controle);
     };
     int64_t intermediatesLeft = kMaxIntermediateSections;
     for (int32_t k = 0; k <= n; ++k) {
@@ -385,7 +416,7 @@ void t_skeleton::calculerSectionsInduites() {
             const float hg = basGu + f * (hautGu - basGu);
             const float hc = basCh + f * (hautCh - basCh);
             const float incl = basIncl + f * (hautIncl - basIncl);
-            const Cadre c = cadre(hg, hc, incl);
+            const CadreSection c = cadre_de_section(*this, hg, hc, incl);
             auto s = std::make_unique<t_Profil>(c.p1, c.p2, c.dir);
             s->SetVa(0.0f);
             s->SethauteurGu(hg);
@@ -401,172 +432,164 @@ void t_skeleton::calculerSectionsInduites() {
             ajouter(std::move(s), k);
         }
     }
+}
 
-    // ---- 6. the line of maximum depth ----------------------------------------------------------
-    const bool basDessous = GetProfileBasEnDessousBordure();
-    const bool hautDessus = GetProfileHautAuDessusCorne();
-    const Parametres deversBordure = parametres_de(contour.Getbordure().Getdevers());
-    const Parametres deversCorne = parametres_de(contour.Getcorne().Getdevers());
-    {
-        t_liste_vect3 points;
+void t_skeleton::CalculerLigneCreuxMax(const ReconstructionSections& p_r) {
+    t_Contour& contour = *f_Contour;
+    t_liste_vect3 points;
+    if (f_mode_Profil_Sur_Bordure)
+        points.ajouter(vect3_add_scaled(p_r.A, p_r.decalageA, 0.5f));
+    else if (!p_r.basDessous)
+        points.ajouter(contour.Pt_Bordure_a(p_r.deversBordure.po));
+    for (int32_t k = 0; k < p_r.n; ++k) {
+        const t_Profil& s = *f_SectionsDeControle->get_Section(k);
+        points.ajouter(s.Point_a_pos(s.GetPo()));
+    }
+    if (f_mode_Profil_Sur_Corne)
+        points.ajouter(vect3_add_scaled(p_r.C, p_r.decalageC, 0.5f));
+    else if (!p_r.hautDessus)
+        points.ajouter(contour.Pt_Corne_a(p_r.deversCorne.po));
+    T_NaturalSpline3d ligne(BoundaryNaturalSplineType::BT_FREE);
+    ligne.RemplirAvec(points);
+    if (!ligne.EstOk())
+        Notice(kMessageLigneCreuxMax);
+    f_polySplineCreuxMax->vider();
+    for (const t_vect3& p : echantillons(ligne))
+        f_polySplineCreuxMax->ajouter(p);
+}
+
+void t_skeleton::PlacerCreuxMaxDesSectionsInduites(ReconstructionSections& pv_r) {
+    const std::vector<t_vect3>& ligne = f_polySplineCreuxMax->Elements();
+    int32_t i = 0;
+    bool premiere = true;
+    while (i < f_SectionsInduites->GetCount()) {
+        t_Profil& s = *f_SectionsInduites->get_Section(i);
+        float po = 0.0f;
+        const bool trouve = position_creux_max(s, ligne, premiere, po);
+        premiere = false;
+        if (trouve) {
+            s.set_VaPoC1C2TavTarPotavPotar(s.GetVa(), po, 0.75f, 0.75f, s.GetTav(), s.GetTar(), s.GetPoTav(),
+                                           s.GetPoTar());
+        } else if (pv_r.copieDe[static_cast<size_t>(i)] < 0) {
+            f_SectionsInduites->Supprimer(i);
+            pv_r.copieDe.erase(pv_r.copieDe.begin() + i);
+            continue;
+        }
+        ++i;
+    }
+    pv_r.nInduites = f_SectionsInduites->GetCount();
+}
+
+void t_skeleton::PlacerLignesDeCreux(const ReconstructionSections& p_r) {
+    t_Contour& contour = *f_Contour;
+    // The Va line runs through the maximum depth, the C1 and C2 lines halfway before and behind
+    // it; the shifted corners are taken at the matching fractions.
+    struct Ligne {
+        int32_t kind;
+        float decalageBas;
+        float decalageHaut;
+    };
+    auto fraction = [](int32_t p_kind, float po) {
+        return p_kind == 0 ? po : p_kind == 1 ? po / 2.0f : 1.0f - (1.0f - po) / 2.0f;
+    };
+    const std::array<Ligne, 3> lignes = {{{0, 0.5f, 0.5f}, {1, 0.25f, 0.75f}, {2, 0.75f, 0.25f}}};
+    std::array<std::vector<float>, 3> positions;
+    for (size_t l = 0; l < lignes.size(); ++l) {
+        const Ligne& g = lignes[l];
+        t_liste_vect3 liste;
         if (f_mode_Profil_Sur_Bordure)
-            points.ajouter(vect3_add_scaled(A, decalageA, 0.5f));
-        else if (!basDessous)
-            points.ajouter(contour.Pt_Bordure_a(deversBordure.po));
-        for (int32_t k = 0; k < n; ++k) {
-            const t_Profil& s = *f_SectionsDeControle->get_Section(k);
-            points.ajouter(s.Point_a_pos(s.GetPo()));
+            liste.ajouter(vect3_add_scaled(p_r.A, p_r.decalageA, g.decalageBas));
+        else if (!p_r.basDessous)
+            liste.ajouter(contour.Getbordure().Getrond().Point_a(fraction(g.kind, p_r.deversBordure.po)));
+        std::vector<t_vect3> points;
+        for (int32_t k = 0; k < p_r.nInduites; ++k) {
+            const t_Profil& s = *f_SectionsInduites->get_Section(k);
+            const t_vect3 p = vect3_add_scaled(s.GetPoint1(), point3d_sub(s.GetPoint2(), s.GetPoint1()),
+                                               fraction(g.kind, s.GetPo()));
+            points.push_back(p);
+            liste.ajouter(p);
         }
         if (f_mode_Profil_Sur_Corne)
-            points.ajouter(vect3_add_scaled(C, decalageC, 0.5f));
-        else if (!hautDessus)
-            points.ajouter(contour.Pt_Corne_a(deversCorne.po));
-        T_NaturalSpline3d ligne(BoundaryNaturalSplineType::BT_FREE);
-        ligne.RemplirAvec(points);
-        if (!ligne.EstOk())
-            Notice(kMessageLigneCreuxMax);
-        f_polySplineCreuxMax->vider();
-        for (const t_vect3& p : echantillons(ligne))
-            f_polySplineCreuxMax->ajouter(p);
+            liste.ajouter(vect3_add_scaled(p_r.C, p_r.decalageC, g.decalageHaut));
+        else if (!p_r.hautDessus)
+            liste.ajouter(contour.Getcorne().Getrond().Point_a(fraction(g.kind, p_r.deversCorne.po)));
+        T_NaturalSpline3d spline(BoundaryNaturalSplineType::BT_FREE);
+        spline.RemplirAvec(liste);
+        positions[l] = positions_le_long(echantillons(spline), points, p_r.hautDessus);
     }
-
-    // ---- 7. where each induced section meets the line of maximum depth -------------------------
-    {
-        const std::vector<t_vect3>& ligne = f_polySplineCreuxMax->Elements();
-        int32_t i = 0;
-        bool premiere = true;
-        while (i < f_SectionsInduites->GetCount()) {
-            t_Profil& s = *f_SectionsInduites->get_Section(i);
-            float po = 0.0f;
-            const bool trouve = position_creux_max(s, ligne, premiere, po);
-            premiere = false;
-            if (trouve) {
-                s.set_VaPoC1C2TavTarPotavPotar(s.GetVa(), po, 0.75f, 0.75f, s.GetTav(), s.GetTar(),
-                                               s.GetPoTav(), s.GetPoTar());
-            } else if (copieDe[static_cast<size_t>(i)] < 0) {
-                f_SectionsInduites->Supprimer(i);
-                copieDe.erase(copieDe.begin() + i);
-                continue;
-            }
-            ++i;
+    for (int32_t k = 0; k < p_r.nInduites; ++k) {
+        t_Profil& s = *f_SectionsInduites->get_Section(k);
+        const auto u = static_cast<size_t>(k);
+        s.SetposVa(positions[0][u]);
+        s.SetposC1(positions[1][u]);
+        s.SetposC2(positions[2][u]);
+        if (p_r.copieDe[u] >= 0) {
+            t_Profil& ctrl = *f_SectionsDeControle->get_Section(p_r.copieDe[u]);
+            ctrl.SetposVa(positions[0][u]);
+            ctrl.SetposC1(positions[1][u]);
+            ctrl.SetposC2(positions[2][u]);
         }
     }
-    const int32_t nInduites = f_SectionsInduites->GetCount();
+}
 
-    // ---- 8. the depth splines and the positions along them -------------------------------------
-    {
-        // The Va line runs through the maximum depth, the C1 and C2 lines halfway before and
-        // behind it; the shifted corners are taken at the matching fractions.
-        struct Ligne {
-            int32_t kind;
-            float decalageBas;
-            float decalageHaut;
-        };
-        auto fraction = [](int32_t p_kind, float po) {
-            return p_kind == 0 ? po : p_kind == 1 ? po / 2.0f : 1.0f - (1.0f - po) / 2.0f;
-        };
-        const std::array<Ligne, 3> lignes = {{{0, 0.5f, 0.5f}, {1, 0.25f, 0.75f}, {2, 0.75f, 0.25f}}};
-        std::array<std::vector<float>, 3> positions;
-        for (size_t l = 0; l < lignes.size(); ++l) {
-            const Ligne& g = lignes[l];
-            t_liste_vect3 liste;
-            if (f_mode_Profil_Sur_Bordure)
-                liste.ajouter(vect3_add_scaled(A, decalageA, g.decalageBas));
-            else if (!basDessous)
-                liste.ajouter(contour.Getbordure().Getrond().Point_a(fraction(g.kind, deversBordure.po)));
-            std::vector<t_vect3> points;
-            for (int32_t k = 0; k < nInduites; ++k) {
-                const t_Profil& s = *f_SectionsInduites->get_Section(k);
-                const t_vect3 p = vect3_add_scaled(s.GetPoint1(), point3d_sub(s.GetPoint2(), s.GetPoint1()),
-                                                   fraction(g.kind, s.GetPo()));
-                points.push_back(p);
-                liste.ajouter(p);
-            }
-            if (f_mode_Profil_Sur_Corne)
-                liste.ajouter(vect3_add_scaled(C, decalageC, g.decalageHaut));
-            else if (!hautDessus)
-                liste.ajouter(contour.Getcorne().Getrond().Point_a(fraction(g.kind, deversCorne.po)));
-            T_NaturalSpline3d spline(BoundaryNaturalSplineType::BT_FREE);
-            spline.RemplirAvec(liste);
-            positions[l] = positions_le_long(echantillons(spline), points, hautDessus);
-        }
-        for (int32_t k = 0; k < nInduites; ++k) {
-            t_Profil& s = *f_SectionsInduites->get_Section(k);
-            const auto u = static_cast<size_t>(k);
-            s.SetposVa(positions[0][u]);
-            s.SetposC1(positions[1][u]);
-            s.SetposC2(positions[2][u]);
-            if (copieDe[u] >= 0) {
-                t_Profil& ctrl = *f_SectionsDeControle->get_Section(copieDe[u]);
-                ctrl.SetposVa(positions[0][u]);
-                ctrl.SetposC1(positions[1][u]);
-                ctrl.SetposC2(positions[2][u]);
-            }
-        }
+void t_skeleton::ReglerCourbesInduites(const ReconstructionSections& p_r) {
+    ParametresForme reglage = p_r.deversBordure;
+    if (p_r.basDessous)
+        reglage = parametres_de(*f_SectionsDeControle->get_Section(0));
+    for (int32_t k = 0; k < p_r.nInduites; ++k) {
+        t_Profil& s = *f_SectionsInduites->get_Section(k);
+        s.SetMode(reglage.mode);
+        s.SetCourbeParametree(reglage.parametree);
     }
+}
 
-    // ---- 9. curve settings of the induced sections ---------------------------------------------
-    {
-        Parametres reglage = deversBordure;
-        if (basDessous)
-            reglage = parametres_de(*f_SectionsDeControle->get_Section(0));
-        for (int32_t k = 0; k < nInduites; ++k) {
-            t_Profil& s = *f_SectionsInduites->get_Section(k);
-            s.SetMode(reglage.mode);
-            s.SetCourbeParametree(reglage.parametree);
-        }
-    }
-
-    // ---- 10. the seven law splines over the height ---------------------------------------------
-    const std::array<T_Spolaire*, kNbLoisSections> splines = {
-        f_splineVa.get(),  f_splineC1.get(),    f_splineC2.get(),   f_splineTav.get(),
-        f_splineTar.get(), f_splinePotav.get(), f_splinePotar.get()};
-    if (nInduites < 1)
-        return;
+void t_skeleton::AjusterLoisSurHauteur(ReconstructionSections& pv_r) {
+    const t_Contour& contour = *f_Contour;
     const bool reelles = f_interpolationSectionsInduitesSurValeursReelles;
-    float K = 10.0f * f_facteur_raideur_surface;
-    {
-        const float lcBordure = contour.Getbordure().Getdevers().GetLc();
-        const float lcCorne = contour.Getcorne().Getdevers().GetLc();
-        std::array<t_liste_vect2, kNbLoisSections> listes;
-        for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
-            t_liste_vect2& liste = listes[loi];
-            if (f_mode_Profil_Sur_Bordure)
-                liste.Ajouter({0.0f, 0.0f});
-            else if (!basDessous)
-                liste.Ajouter({0.0f, valeur_de_loi(loi, deversBordure) * (reelles ? lcBordure : 1.0f)});
-            for (int32_t k = 0; k < n; ++k) {
-                const t_Profil& s = *f_SectionsDeControle->get_Section(k);
-                liste.Ajouter({position_de(s, kColonneDeLoi[loi]) * K,
-                               valeur_de_loi(loi, parametres_de(s)) * (reelles ? s.GetLc() : 1.0f)});
-            }
-            if (f_mode_Profil_Sur_Corne)
-                liste.Ajouter({K, 0.0f});
-            else if (!hautDessus)
-                liste.Ajouter({K, valeur_de_loi(loi, deversCorne) * (reelles ? lcCorne : 1.0f)});
-        }
-        int32_t remises = 0;
-        for (size_t loi = 0; loi < kNbLoisSections; ++loi)
-            while (!IsBijectifVsCorde(listes[loi]) && remises < kMaxRescalings) {
-                K *= kRescalingFactor;
-                for (t_liste_vect2& liste : listes) {
-                    auto points = liste.Edit();
-                    for (t_vect2& p : *points)
-                        p[0] *= kRescalingFactor;
-                }
-                ++remises;
-            }
-        for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
-            splines[loi]->vider();
-            splines[loi]->RemplirAvec(listes[loi]);
-        }
-    }
-
-    // ---- 11. the parameters of the induced sections from the laws ------------------------------
+    float& K = pv_r.K;
+    const float lcBordure = contour.Getbordure().Getdevers().GetLc();
+    const float lcCorne = contour.Getcorne().Getdevers().GetLc();
+    std::array<t_liste_vect2, kNbLoisSections> listes;
     for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
-        const T_Spolaire& spline = *splines[loi];
+        t_liste_vect2& liste = listes[loi];
+        if (f_mode_Profil_Sur_Bordure)
+            liste.Ajouter({0.0f, 0.0f});
+        else if (!pv_r.basDessous)
+            liste.Ajouter({0.0f, valeur_de_loi(loi, pv_r.deversBordure) * (reelles ? lcBordure : 1.0f)});
+        for (int32_t k = 0; k < pv_r.n; ++k) {
+            const t_Profil& s = *f_SectionsDeControle->get_Section(k);
+            liste.Ajouter({position_de(s, kColonneDeLoi[loi]) * K,
+                           valeur_de_loi(loi, parametres_de(s)) * (reelles ? s.GetLc() : 1.0f)});
+        }
+        if (f_mode_Profil_Sur_Corne)
+            liste.Ajouter({K, 0.0f});
+        else if (!pv_r.hautDessus)
+            liste.Ajouter({K, valeur_de_loi(loi, pv_r.deversCorne) * (reelles ? lcCorne : 1.0f)});
+    }
+    int32_t remises = 0;
+    for (size_t loi = 0; loi < kNbLoisSections; ++loi)
+        while (!IsBijectifVsCorde(listes[loi]) && remises < kMaxRescalings) {
+            K *= kRescalingFactor;
+            for (t_liste_vect2& liste : listes) {
+                auto points = liste.Edit();
+                for (t_vect2& p : *points)
+                    p[0] *= kRescalingFactor;
+            }
+            ++remises;
+        }
+    for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
+        pv_r.splines[loi]->vider();
+        pv_r.splines[loi]->RemplirAvec(listes[loi]);
+    }
+}
+
+void t_skeleton::AppliquerLoisAuxSectionsInduites(const ReconstructionSections& p_r) {
+    const bool reelles = f_interpolationSectionsInduitesSurValeursReelles;
+    const float K = p_r.K;
+    for (size_t loi = 0; loi < kNbLoisSections; ++loi) {
+        const T_Spolaire& spline = *p_r.splines[loi];
         int32_t k = 0;
-        for (int32_t i = 0; i < kSplineWalkIntervals && k < nInduites; ++i) {
+        for (int32_t i = 0; i < kSplineWalkIntervals && k < p_r.nInduites; ++i) {
             t_vect2 a =
                 spline.SplinePoint_a(static_cast<float>(i) / static_cast<float>(kSplineWalkIntervals));
             t_vect2 b =
@@ -577,7 +600,7 @@ void t_skeleton::calculerSectionsInduites() {
                 b[0] = K;
             // The first segment also serves a target a rounding below its start.
             const float bas = i == 0 ? a[0] - kLawStartSlack : a[0];
-            while (k < nInduites) {
+            while (k < p_r.nInduites) {
                 t_Profil& s = *f_SectionsInduites->get_Section(k);
                 const float cible = position_de(s, kColonneDeLoi[loi]) * K;
                 if (!(bas <= cible && cible < b[0]))
@@ -591,16 +614,49 @@ void t_skeleton::calculerSectionsInduites() {
             }
         }
     }
+}
 
-    // ---- 12. the control copies keep their control section's shape -----------------------------
-    for (int32_t k = 0; k < nInduites; ++k) {
-        const int32_t c = copieDe[static_cast<size_t>(k)];
+void t_skeleton::RecopierFormesDeControle(const ReconstructionSections& p_r) {
+    for (int32_t k = 0; k < p_r.nInduites; ++k) {
+        const int32_t c = p_r.copieDe[static_cast<size_t>(k)];
         if (c < 0)
             continue;
         const t_Profil& ctrl = *f_SectionsDeControle->get_Section(c);
         t_Profil& s = *f_SectionsInduites->get_Section(k);
         recopier_forme(s, ctrl);
     }
+}
+
+void t_skeleton::calculerSectionsInduites() {
+    ReconstructionSections r;
+    r.A = f_triangle.amure;
+    r.D = f_triangle.drisse;
+    r.E = f_triangle.ecoute;
+    r.C = f_triangle.corne;
+    PlacerLoisContour(r);
+    ReleverPremiereSection();
+    ProlongerBordsAuxSections();
+    PlacerSectionsDeControle();
+    r.n = f_SectionsDeControle->GetCount();
+    CreerSectionsInduites(r);
+
+    r.basDessous = GetProfileBasEnDessousBordure();
+    r.hautDessus = GetProfileHautAuDessusCorne();
+    r.deversBordure = parametres_de(f_Contour->Getbordure().Getdevers());
+    r.deversCorne = parametres_de(f_Contour->Getcorne().Getdevers());
+    CalculerLigneCreuxMax(r);
+    PlacerCreuxMaxDesSectionsInduites(r);
+    PlacerLignesDeCreux(r);
+    ReglerCourbesInduites(r);
+
+    r.splines = {f_splineVa.get(),  f_splineC1.get(),    f_splineC2.get(),   f_splineTav.get(),
+                 f_splineTar.get(), f_splinePotav.get(), f_splinePotar.get()};
+    if (r.nInduites < 1)
+        return;
+    r.K = 10.0f * f_facteur_raideur_surface;
+    AjusterLoisSurHauteur(r);
+    AppliquerLoisAuxSectionsInduites(r);
+    RecopierFormesDeControle(r);
 }
 
 } // namespace tv
