@@ -310,45 +310,79 @@ bool ligne_crosscut(t_arbre_zones& p_zone, t_contour_zone& p_contour, int32_t p_
     return true;
 }
 
-} // namespace
+// The working state of Script_RechercherReference, handed from step to step: the block's kind
+// and side flags, the working polygon with its centre, what the reference held before, the last
+// seam, and the reference and second points as they are found.
+struct RechercheReference {
+    t_arbre_zones& zone;
+    t_reference_decoupe& ref;
+    T_BlocScriptDecoupe& blocScript;
+    t_contour_zone& contour;
+    const T_TypeDecoupe type;
+    const bool etoile;
+    const bool doigts;
+    const bool bloc;
+    const int32_t nbCoutures;
 
-void Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
-                                T_BlocScriptDecoupe& p_BlocScript) {
-    const T_TypeDecoupe type = p_BlocScript.f_typeDecoupe;
-    const bool etoile = est_etoile(type);
-    const bool doigts = est_doigts(type);
-    const bool bloc = est_bloc(type);
-    t_contour_zone* contour = p_zone.Getcontour_zone();
-    if (contour == nullptr)
-        return;
-
-    // How the panels are delimited while the block is placed.
-    if (etoile || doigts) {
-        p_zone.f_TypeDelimitationPanneauPourPose = 1;
-        p_zone.f_OptionDelimitationPanneauPourPose =
-            p_BlocScript.f_recouvrement < kRecouvrementNegatif ? 1 : 0;
-    } else {
-        p_zone.f_TypeDelimitationPanneauPourPose = bloc ? 2 : 0;
-        p_zone.f_OptionDelimitationPanneauPourPose = 0;
-    }
-
-    // The working polygon: the zone's corners for patches, else the corners of the part still to
-    // be cut; the auxiliary one the matching outline.
-    const int32_t nbCoutures = p_zone.NbCoutures();
+    // The working polygon, its centre, and whether it is the outline itself.
     t_polygone_2d W;
-    t_polygone_2d A;
-    if (est_patch(type)) {
-        W.transfererFrom(contour->Getcoins_projete());
-        A.transfererFrom(contour->Getpolygone_projete());
+    t_vect2 centre{0.0f, 0.0f};
+    bool modeContour = false;
+    int32_t n = 0;
+
+    bool initialisee = false;
+    bool nouveauBloc = false;
+    bool autreType = false;
+    DrapeauxCote d;
+    t_couture* derniere = nullptr;
+    t_vect2 offsetCentre{};
+    bool avecOffsetCentre = false;
+
+    // The reference vertex, and the second one when something decides it already.
+    int32_t iRef = -1;
+    int32_t iSecond = -1;
+    t_vect2 reference{};
+    t_vect2 second{};
+    bool secondConnu = false;
+    // How far finger patches start from the corner.
+    float portee = 0.0f;
+
+    RechercheReference(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                       T_BlocScriptDecoupe& p_BlocScript, t_contour_zone& p_contour)
+        : zone(p_zone), ref(p_reference), blocScript(p_BlocScript), contour(p_contour),
+          type(p_BlocScript.f_typeDecoupe), etoile(est_etoile(type)), doigts(est_doigts(type)),
+          bloc(est_bloc(type)), nbCoutures(p_zone.NbCoutures()) {}
+};
+
+// How the panels are delimited while the block is placed.
+void delimiter_panneaux_pour_pose(const RechercheReference& p_r) {
+    if (p_r.etoile || p_r.doigts) {
+        p_r.zone.f_TypeDelimitationPanneauPourPose = 1;
+        p_r.zone.f_OptionDelimitationPanneauPourPose =
+            p_r.blocScript.f_recouvrement < kRecouvrementNegatif ? 1 : 0;
     } else {
-        if (nbCoutures >= p_zone.f_contoursEtCoinsInternes_ok->GetCount())
-            return;
-        W.transfererFrom(p_zone.get_coins_interne(nbCoutures));
-        A.transfererFrom(p_zone.get_contour_interne(nbCoutures));
+        p_r.zone.f_TypeDelimitationPanneauPourPose = p_r.bloc ? 2 : 0;
+        p_r.zone.f_OptionDelimitationPanneauPourPose = 0;
+    }
+}
+
+// The working polygon: the zone's corners for patches, else the corners of the part still to be
+// cut; a compact or small one is centred on the matching outline, and a small one (but for patch
+// blocks) gives way to that outline. False when there is nothing to work on.
+bool preparer_polygone_de_travail(RechercheReference& pv_r) {
+    t_polygone_2d& W = pv_r.W;
+    t_polygone_2d A;
+    if (est_patch(pv_r.type)) {
+        W.transfererFrom(pv_r.contour.Getcoins_projete());
+        A.transfererFrom(pv_r.contour.Getpolygone_projete());
+    } else {
+        if (pv_r.nbCoutures >= pv_r.zone.f_contoursEtCoinsInternes_ok->GetCount())
+            return false;
+        W.transfererFrom(pv_r.zone.get_coins_interne(pv_r.nbCoutures));
+        A.transfererFrom(pv_r.zone.get_contour_interne(pv_r.nbCoutures));
     }
     // Vertices, the closing one left out.
     const auto sommets = [](const t_polygone_2d& p_poly) { return p_poly.GetCount() - 1; };
-    t_vect2 centre{0.0f, 0.0f};
     bool compact = false;
     if (sommets(W) < kPointsPolygoneCompact) {
         float longueur = 0.0f;
@@ -357,327 +391,414 @@ void Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_re
         compact = longueur > kValeurNulle && largeur / longueur < kRapportCompact;
     }
     if (sommets(W) < kPointsPolygoneMinimal || compact)
-        centre = A.GetBaryCentre();
-    bool modeContour = false;
-    if (sommets(W) < kPointsPolygoneMinimal && !bloc) {
+        pv_r.centre = A.GetBaryCentre();
+    if (sommets(W) < kPointsPolygoneMinimal && !pv_r.bloc) {
         W.transfererFrom(A);
-        modeContour = true;
+        pv_r.modeContour = true;
     }
     if (W.GetCount() < 2)
-        return;
-    const int32_t n = W.GetCount();
+        return false;
+    pv_r.n = W.GetCount();
+    return true;
+}
 
-    const bool initialisee = p_reference.GetInitialisee();
-    const bool nouveauBloc = p_reference.GetNouveauBloc();
-    DrapeauxCote d;
-    if (static_cast<int32_t>(type) > kDernierTypeConnu) {
-        if (!initialisee)
+// What the reference held before, the block's side flags, and the last seam.
+void lire_etat_precedent(RechercheReference& pv_r) {
+    pv_r.initialisee = pv_r.ref.GetInitialisee();
+    pv_r.nouveauBloc = pv_r.ref.GetNouveauBloc();
+    if (static_cast<int32_t>(pv_r.type) > kDernierTypeConnu) {
+        if (!pv_r.initialisee)
             Notice(kMessageCasNonGere);
     } else {
-        d = drapeaux(type);
+        pv_r.d = drapeaux(pv_r.type);
     }
-    const T_BlocScriptDecoupe* blocPrecedent = p_reference.GetBlocScriptCorresp();
-    const bool autreType = !initialisee || blocPrecedent == nullptr || blocPrecedent->f_typeDecoupe != type;
-    t_couture* derniere = nbCoutures > 0 ? p_zone.get_couture(nbCoutures - 1) : nullptr;
-    const t_vect2 offsetCentre{p_BlocScript.f_CenterHorizontalOffset, p_BlocScript.f_CenterVerticalOffset};
-    const bool avecOffsetCentre =
-        std::fabs(offsetCentre[0]) > kValeurNulle || std::fabs(offsetCentre[1]) > kValeurNulle;
+    const T_BlocScriptDecoupe* blocPrecedent = pv_r.ref.GetBlocScriptCorresp();
+    pv_r.autreType =
+        !pv_r.initialisee || blocPrecedent == nullptr || blocPrecedent->f_typeDecoupe != pv_r.type;
+    pv_r.derniere = pv_r.nbCoutures > 0 ? pv_r.zone.get_couture(pv_r.nbCoutures - 1) : nullptr;
+    pv_r.offsetCentre = {pv_r.blocScript.f_CenterHorizontalOffset, pv_r.blocScript.f_CenterVerticalOffset};
+    pv_r.avecOffsetCentre =
+        std::fabs(pv_r.offsetCentre[0]) > kValeurNulle || std::fabs(pv_r.offsetCentre[1]) > kValeurNulle;
+}
 
-    // The reference vertex, and the second one when something decides it already.
-    int32_t iRef = -1;
-    int32_t iSecond = -1;
-    t_vect2 reference{};
-    t_vect2 second{};
-    bool secondConnu = false;
-    // The vertices nearest the last seam's ends, the first end chosen by p_debutPremier.
-    const auto depuis_derniere_couture = [&](bool p_debutPremier) {
-        if (derniere == nullptr)
+// The vertices nearest the last seam's ends, the first end chosen by p_debutPremier.
+bool depuis_derniere_couture(RechercheReference& pv_r, bool p_debutPremier) {
+    if (pv_r.derniere == nullptr)
+        return false;
+    t_vect2 debut;
+    t_vect2 fin;
+    extremites(*pv_r.derniere, debut, fin);
+    if (!p_debutPremier)
+        std::swap(debut, fin);
+    pv_r.iRef = sommet_proche(pv_r.W, debut);
+    pv_r.iSecond = sommet_proche(pv_r.W, fin);
+    return pv_r.iRef >= 0 && pv_r.iSecond >= 0;
+}
+
+// Whether the last seam's start comes first: its normal along the direction, or no sense to keep.
+bool debut_premier_selon_direction(const RechercheReference& p_r) {
+    t_vect2 debut;
+    t_vect2 fin;
+    extremites(*p_r.derniere, debut, fin);
+    const t_vect2 normale = quart_trigo(unitaire(moins(fin, debut)));
+    return vect2_dot(normale, p_r.ref.GetDirection()) >= 0.0f || !p_r.d.sens;
+}
+
+// A custom block starts from two corners of the zone, brought onto its corner list and written
+// back into the block. False without corners.
+bool coins_de_depart_custom(RechercheReference& pv_r) {
+    const t_polygone_2d& coins = pv_r.contour.Getcoins_projete();
+    const int32_t dernier = coins.GetCount() - 1;
+    if (dernier < 1)
+        return false;
+    int32_t c1 = pv_r.blocScript.f_indiceCoinDepart1;
+    int32_t c2 = pv_r.blocScript.f_indiceCoinDepart2;
+    if (c1 >= dernier || c1 < 0)
+        c1 = c2 != 0 ? 0 : dernier - 1;
+    if (c2 >= dernier || c2 < 0)
+        c2 = c1 == 0 ? dernier - 1 : 0;
+    pv_r.blocScript.f_indiceCoinDepart1 = c1;
+    pv_r.blocScript.f_indiceCoinDepart2 = c2;
+    pv_r.reference = coins.get_element(c1);
+    pv_r.second = coins.get_element(c2);
+    return true;
+}
+
+// A cross-cut block starts from the foot, on its direction's line, of the working polygon's
+// vertex nearest the line's start along it, and advances square to the line; the fan polyline
+// of an edge or curve direction is taken too. False without a line.
+bool depart_sur_ligne_crosscut(RechercheReference& pv_r) {
+    int32_t indice = pv_r.blocScript.f_indiceDirectionCrossCut;
+    if (indice < 0 || indice > kDirectionCrossCutCourbe) {
+        Notice("Cross-cut direction " + std::to_string(indice) + " read as " +
+               std::to_string(kDirectionCrossCutChute));
+        indice = kDirectionCrossCutChute;
+    }
+    if (indice == kDirectionCrossCutCourbe && pv_r.zone.NbCourbeStringSail() == 0)
+        indice = kDirectionCrossCutChute;
+    t_vect2 S;
+    t_vect2 T;
+    t_polygone_2d eventail;
+    if (!ligne_crosscut(pv_r.zone, pv_r.contour, indice, S, T, eventail))
+        return false;
+    const t_vect2 ST = moins(T, S);
+    const float l2 = vect2_dot(ST, ST);
+    if (l2 <= 0.0f)
+        return false;
+    float tMin = -1.0f;
+    float tPied = 0.0f;
+    for (int32_t i = 0; i < pv_r.n; ++i) {
+        const float t = vect2_dot(ST, moins(pv_r.W.get_element(i), S));
+        if (tMin < 0.0f || std::fabs(t) < tMin) {
+            tMin = std::fabs(t);
+            tPied = t / l2;
+        }
+    }
+    pv_r.reference = {S[0] + tPied * ST[0], S[1] + tPied * ST[1]};
+    pv_r.second = vect2_add(pv_r.reference, quart_horaire(ST));
+    if (indice >= kDirectionCrossCutChute) {
+        pv_r.ref.GetPolygoneFanProjete().transfererFrom(eventail);
+        pv_r.ref.GetPolygoneFanProjete().prolongerDe(kProlongementEventail, true, true);
+    }
+    return true;
+}
+
+// Custom and cross-cut blocks: both points from the block at its start, else from the last seam;
+// the reference polyline starts at the reference point. False when they cannot be found.
+bool points_custom_ou_crosscut(RechercheReference& pv_r) {
+    if (!pv_r.initialisee || pv_r.nouveauBloc) {
+        if (!(pv_r.type == TD_Custom ? coins_de_depart_custom(pv_r) : depart_sur_ligne_crosscut(pv_r)))
             return false;
-        t_vect2 debut;
-        t_vect2 fin;
-        extremites(*derniere, debut, fin);
-        if (!p_debutPremier)
-            std::swap(debut, fin);
-        iRef = sommet_proche(W, debut);
-        iSecond = sommet_proche(W, fin);
-        return iRef >= 0 && iSecond >= 0;
-    };
-    const auto premier_selon_direction = [&]() {
-        t_vect2 debut;
-        t_vect2 fin;
-        extremites(*derniere, debut, fin);
-        const t_vect2 normale = quart_trigo(unitaire(moins(fin, debut)));
-        return vect2_dot(normale, p_reference.GetDirection()) >= 0.0f || !d.sens;
-    };
-
-    t_polygone_2d& polyligne = p_reference.GetPolygone();
-    if (type == TD_Custom || type == TD_CrossCut || type == TD_AdvancedCrossCut) {
-        if (!initialisee || nouveauBloc) {
-            if (type == TD_Custom) {
-                const t_polygone_2d& coins = contour->Getcoins_projete();
-                const int32_t dernier = coins.GetCount() - 1;
-                if (dernier < 1)
-                    return;
-                int32_t c1 = p_BlocScript.f_indiceCoinDepart1;
-                int32_t c2 = p_BlocScript.f_indiceCoinDepart2;
-                if (c1 >= dernier || c1 < 0)
-                    c1 = c2 != 0 ? 0 : dernier - 1;
-                if (c2 >= dernier || c2 < 0)
-                    c2 = c1 == 0 ? dernier - 1 : 0;
-                p_BlocScript.f_indiceCoinDepart1 = c1;
-                p_BlocScript.f_indiceCoinDepart2 = c2;
-                reference = coins.get_element(c1);
-                second = coins.get_element(c2);
-            } else {
-                int32_t indice = p_BlocScript.f_indiceDirectionCrossCut;
-                if (indice < 0 || indice > kDirectionCrossCutCourbe) {
-                    Notice("Cross-cut direction " + std::to_string(indice) + " read as " +
-                           std::to_string(kDirectionCrossCutChute));
-                    indice = kDirectionCrossCutChute;
-                }
-                if (indice == kDirectionCrossCutCourbe && p_zone.NbCourbeStringSail() == 0)
-                    indice = kDirectionCrossCutChute;
-                t_vect2 S;
-                t_vect2 T;
-                t_polygone_2d eventail;
-                if (!ligne_crosscut(p_zone, *contour, indice, S, T, eventail))
-                    return;
-                const t_vect2 ST = moins(T, S);
-                const float l2 = vect2_dot(ST, ST);
-                if (l2 <= 0.0f)
-                    return;
-                float tMin = -1.0f;
-                float tPied = 0.0f;
-                for (int32_t i = 0; i < n; ++i) {
-                    const float t = vect2_dot(ST, moins(W.get_element(i), S));
-                    if (tMin < 0.0f || std::fabs(t) < tMin) {
-                        tMin = std::fabs(t);
-                        tPied = t / l2;
-                    }
-                }
-                reference = {S[0] + tPied * ST[0], S[1] + tPied * ST[1]};
-                second = vect2_add(reference, quart_horaire(ST));
-                if (indice >= kDirectionCrossCutChute) {
-                    p_reference.GetPolygoneFanProjete().transfererFrom(eventail);
-                    p_reference.GetPolygoneFanProjete().prolongerDe(kProlongementEventail, true, true);
-                }
-            }
-        } else {
-            if (!depuis_derniere_couture(derniere != nullptr && premier_selon_direction()))
-                return;
-            reference = W.get_element(iRef);
-            second = W.get_element(iSecond);
-        }
-        secondConnu = true;
-        iRef = sommet_proche(W, reference);
-        polyligne.vider();
-        polyligne.Ajouter(reference);
     } else {
-        // The reference vertex.
-        if (d.coin && initialisee && !nouveauBloc) {
-            if ((est_radial(type) || est_radial_patch(type)) && derniere != nullptr) {
-                t_vect2 debut;
-                t_vect2 fin;
-                extremites(*derniere, debut, fin);
-                const bool debutPlusProche = vect2_distance_sq(debut, p_reference.GetPoint()) <=
-                                             vect2_distance_sq(fin, p_reference.GetPoint());
-                depuis_derniere_couture(debutPlusProche);
-                secondConnu = true;
-            } else {
-                iRef = sommet_proche(W, p_reference.GetPoint());
-            }
-        } else if (nbCoutures == 0 || (nouveauBloc && autreType)) {
-            iRef = recherche_coin(W, centre, d);
-            if (!initialisee && p_BlocScript.f_oldReferenceDefined &&
-                ecart_depuis_origine(W.get_element(iRef), p_BlocScript.f_oldReferenceDirection) >
-                    kPi / 2.0f) {
-                const int32_t s = W.IndiceSuivant(iRef, true, true);
-                const int32_t p = W.IndicePrecedent(iRef, true, true);
-                const t_vect2 ancien = p_BlocScript.f_oldReferenceDirection;
-                iRef = ecart_depuis_origine(W.get_element(s), ancien) <
-                               ecart_depuis_origine(W.get_element(p), ancien)
-                           ? s
-                           : p;
-            }
-        } else if (doigts) {
-            iRef = sommet_proche(W, p_reference.GetPoint());
-        } else {
-            bool debutPremier = true;
-            if (derniere != nullptr && polyligne.GetCount() > 0) {
-                t_vect2 debut;
-                t_vect2 fin;
-                extremites(*derniere, debut, fin);
-                debutPremier =
-                    vect2_dot(moins(fin, debut), moins(polyligne.dernier(), polyligne.premier())) >= 0.0f;
-            }
-            if (depuis_derniere_couture(debutPremier))
-                secondConnu = true;
-            else
-                iRef = sommet_proche(W, p_reference.GetPoint());
-        }
-        if (iRef < 0 || iRef >= n)
-            return;
-        reference = W.get_element(iRef);
-        p_BlocScript.f_CentreReference = sur_voile(p_zone, reference);
+        if (!depuis_derniere_couture(pv_r, pv_r.derniere != nullptr && debut_premier_selon_direction(pv_r)))
+            return false;
+        pv_r.reference = pv_r.W.get_element(pv_r.iRef);
+        pv_r.second = pv_r.W.get_element(pv_r.iSecond);
+    }
+    pv_r.secondConnu = true;
+    pv_r.iRef = sommet_proche(pv_r.W, pv_r.reference);
+    t_polygone_2d& polyligne = pv_r.ref.GetPolygone();
+    polyligne.vider();
+    polyligne.Ajouter(pv_r.reference);
+    return true;
+}
 
-        // Finger patches start no farther than a panel from the corner.
-        float portee = 0.0f;
-        if (doigts && !modeContour) {
-            const t_vect2 avant = W.get_element(precedent(W, iRef));
-            if (p_BlocScript.f_typeSeparationZone == 1) {
-                portee = p_BlocScript.f_largeurPanneau;
-            } else {
-                t_reference_decoupe provisoire;
-                provisoire.GetPolygone().Ajouter(reference);
-                provisoire.GetPolygone().Ajouter(avant);
-                t_vect2 dir = unitaire(quart_trigo(moins(avant, reference)));
-                if (vect2_dot(dir, moins(t_vect2{0.0f, 0.0f}, reference)) < 0.0f)
-                    dir = {-dir[0], -dir[1]};
-                provisoire.SetDirection(dir);
-                try {
-                    portee = p_zone.LargeurPanneau(0, &provisoire, 0) /
-                             static_cast<float>(std::max(p_BlocScript.f_nombrePanneauDansZone, 1));
-                } catch (const std::exception&) {
-                    portee = 0.0f;
-                }
-            }
-            const t_vect3 R3 = sur_voile(p_zone, reference);
-            const t_vect2 apres = W.get_element(suivant(W, iRef));
-            if (vect3_distance(R3, sur_voile(p_zone, avant)) < portee)
-                reference = vect2_middle(reference, avant);
-            else if (vect3_distance(R3, sur_voile(p_zone, apres)) < portee)
-                reference = vect2_middle(reference, apres);
-        }
+// A new corner, searched on the kind's side of the centre; at a first search a corner facing
+// away from the block's former reference gives way to the neighbour facing it better.
+int32_t nouveau_coin(const RechercheReference& p_r) {
+    const t_polygone_2d& W = p_r.W;
+    int32_t iRef = recherche_coin(W, p_r.centre, p_r.d);
+    if (!p_r.initialisee && p_r.blocScript.f_oldReferenceDefined &&
+        ecart_depuis_origine(W.get_element(iRef), p_r.blocScript.f_oldReferenceDirection) > kPi / 2.0f) {
+        const int32_t s = W.IndiceSuivant(iRef, true, true);
+        const int32_t p = W.IndicePrecedent(iRef, true, true);
+        const t_vect2 ancien = p_r.blocScript.f_oldReferenceDirection;
+        iRef = ecart_depuis_origine(W.get_element(s), ancien) < ecart_depuis_origine(W.get_element(p), ancien)
+                   ? s
+                   : p;
+    }
+    return iRef;
+}
 
-        p_reference.SetPoint(reference);
-        if (!bloc) {
-            polyligne.vider();
-            polyligne.Ajouter(reference);
-        } else if (nouveauBloc) {
-            polyligne.vider();
-            polyligne.Ajouter(W.get_element(n - 2));
-        }
-
-        // The second point.
-        if (!(etoile || doigts) || nbCoutures == 0 || (nouveauBloc && autreType)) {
-            if (secondConnu) {
-                second = W.get_element(iSecond);
-            } else {
-                int32_t iAvant = precedent(W, iRef);
-                int32_t iApres = suivant(W, iRef);
-                t_vect2 avant = W.get_element(iAvant);
-                t_vect2 apres = W.get_element(iApres);
-                float pas = -1.0f;
-                if (doigts) {
-                    pas = portee;
-                } else if (est_radial(type)) {
-                    if (p_BlocScript.f_typeSeparationZone == 1) {
-                        pas = p_BlocScript.f_largeurPanneau;
-                    } else {
-                        const int32_t loin = W.trouveIndicePointPlusLoin(reference);
-                        pas = loin >= 0
-                                  ? kFractionPorteeRadiale * vect2_distance(W.get_element(loin), reference)
-                                  : 0.0f;
-                    }
-                }
-                if (pas >= 0.0f) {
-                    const t_vect3 R3 = sur_voile(p_zone, reference);
-                    avant = WalkContourToSurfaceDistance(p_zone, W, iRef, true, R3, pas, modeContour);
-                    apres = WalkContourToSurfaceDistance(p_zone, W, iRef, false, R3, pas, modeContour);
-                    iAvant = sommet_proche(W, avant);
-                    iApres = sommet_proche(W, apres);
-                }
-                bool prendAvant = false;
-                if (nouveauBloc && !initialisee) {
-                    const float a = vect2_angle(moins(avant, reference), moins(apres, reference));
-                    prendAvant = (d.sens && a > 0.0f) || (!d.sens && a < 0.0f);
-                } else {
-                    const t_vect2 dir = p_reference.GetDirection();
-                    const auto tourne = [&](t_vect2 p_point) {
-                        t_vect2 v = unitaire(quart_trigo(moins(p_point, reference)));
-                        return vect2_dot(v, dir) < 0.0f ? t_vect2{-v[0], -v[1]} : v;
-                    };
-                    prendAvant = vect2_dot(tourne(avant), dir) > vect2_dot(tourne(apres), dir);
-                }
-                second = prendAvant ? avant : apres;
-                iSecond = prendAvant ? iAvant : iApres;
-            }
-        } else if (derniere != nullptr) {
-            const t_vect2 centrePatch = vect2_add(reference, offsetCentre);
+// The reference vertex of the other kinds: carried on from the previous reference or the last
+// seam, or a new corner when the zone has no seam or a block of another kind starts.
+void sommet_de_reference(RechercheReference& pv_r) {
+    const t_polygone_2d& W = pv_r.W;
+    if (pv_r.d.coin && pv_r.initialisee && !pv_r.nouveauBloc) {
+        if ((est_radial(pv_r.type) || est_radial_patch(pv_r.type)) && pv_r.derniere != nullptr) {
             t_vect2 debut;
             t_vect2 fin;
-            extremites(*derniere, debut, fin);
-            second =
-                vect2_distance_sq(debut, centrePatch) >= vect2_distance_sq(fin, centrePatch) ? debut : fin;
-            iSecond = sommet_proche(W, second);
+            extremites(*pv_r.derniere, debut, fin);
+            const bool debutPlusProche =
+                vect2_distance_sq(debut, pv_r.ref.GetPoint()) <= vect2_distance_sq(fin, pv_r.ref.GetPoint());
+            depuis_derniere_couture(pv_r, debutPlusProche);
+            pv_r.secondConnu = true;
         } else {
-            second = W.get_element(suivant(W, iRef));
+            pv_r.iRef = sommet_proche(W, pv_r.ref.GetPoint());
         }
+    } else if (pv_r.nbCoutures == 0 || (pv_r.nouveauBloc && pv_r.autreType)) {
+        pv_r.iRef = nouveau_coin(pv_r);
+    } else if (pv_r.doigts) {
+        pv_r.iRef = sommet_proche(W, pv_r.ref.GetPoint());
+    } else {
+        const t_polygone_2d& polyligne = pv_r.ref.GetPolygone();
+        bool debutPremier = true;
+        if (pv_r.derniere != nullptr && polyligne.GetCount() > 0) {
+            t_vect2 debut;
+            t_vect2 fin;
+            extremites(*pv_r.derniere, debut, fin);
+            debutPremier =
+                vect2_dot(moins(fin, debut), moins(polyligne.dernier(), polyligne.premier())) >= 0.0f;
+        }
+        if (depuis_derniere_couture(pv_r, debutPremier))
+            pv_r.secondConnu = true;
+        else
+            pv_r.iRef = sommet_proche(W, pv_r.ref.GetPoint());
     }
+}
 
-    // Radial patches with a centre offset go on past the straight vertices towards it.
-    if (est_radial_patch(type) && !initialisee && avecOffsetCentre && iSecond >= 0) {
-        t_vect2 v = unitaire(moins(second, reference));
-        v = vect2_scale(v, std::fabs(v[0]) >= std::fabs(v[1]) ? offsetCentre[0] : offsetCentre[1]);
-        for (int32_t pas = 0; pas < n && std::fabs(W.AngleAuPoint(iSecond, true, true)) < kAngleSommetContour;
-             ++pas) {
-            const int32_t s = suivant(W, iSecond);
-            const int32_t p = precedent(W, iSecond);
-            const float ds = vect2_dot(moins(W.get_element(s), W.get_element(iSecond)), v);
-            const float dp = vect2_dot(moins(W.get_element(p), W.get_element(iSecond)), v);
-            if (ds <= 0.0f && dp <= 0.0f)
-                break;
-            iSecond = ds >= dp ? s : p;
-            second = W.get_element(iSecond);
+// Finger patches start no farther than a panel from the corner: the reference point moves to
+// the middle of an edge shorter, on the sail, than the span.
+void rapprocher_doigts_du_coin(RechercheReference& pv_r) {
+    const t_polygone_2d& W = pv_r.W;
+    const t_vect2 avant = W.get_element(precedent(W, pv_r.iRef));
+    if (pv_r.blocScript.f_typeSeparationZone == 1) {
+        pv_r.portee = pv_r.blocScript.f_largeurPanneau;
+    } else {
+        t_reference_decoupe provisoire;
+        provisoire.GetPolygone().Ajouter(pv_r.reference);
+        provisoire.GetPolygone().Ajouter(avant);
+        t_vect2 dir = unitaire(quart_trigo(moins(avant, pv_r.reference)));
+        if (vect2_dot(dir, moins(t_vect2{0.0f, 0.0f}, pv_r.reference)) < 0.0f)
+            dir = {-dir[0], -dir[1]};
+        provisoire.SetDirection(dir);
+        try {
+            pv_r.portee = pv_r.zone.LargeurPanneau(0, &provisoire, 0) /
+                          static_cast<float>(std::max(pv_r.blocScript.f_nombrePanneauDansZone, 1));
+        } catch (const std::exception&) {
+            pv_r.portee = 0.0f;
         }
     }
-    if (!bloc) {
-        polyligne.Ajouter(second);
-    } else if (nouveauBloc) {
-        const t_liste_indice* indices = contour->Getindices_coins();
-        const t_polygone_2d& O = contour->Getpolygone_projete();
+    const t_vect3 R3 = sur_voile(pv_r.zone, pv_r.reference);
+    const t_vect2 apres = W.get_element(suivant(W, pv_r.iRef));
+    if (vect3_distance(R3, sur_voile(pv_r.zone, avant)) < pv_r.portee)
+        pv_r.reference = vect2_middle(pv_r.reference, avant);
+    else if (vect3_distance(R3, sur_voile(pv_r.zone, apres)) < pv_r.portee)
+        pv_r.reference = vect2_middle(pv_r.reference, apres);
+}
+
+// The second point beside the reference vertex: its previous or next vertex (for fingers and
+// radials, the points a span away along the outline), the one on the kind's sense at a first
+// block, else the one further along the direction of advance.
+void second_point_voisin(RechercheReference& pv_r) {
+    const t_polygone_2d& W = pv_r.W;
+    int32_t iAvant = precedent(W, pv_r.iRef);
+    int32_t iApres = suivant(W, pv_r.iRef);
+    t_vect2 avant = W.get_element(iAvant);
+    t_vect2 apres = W.get_element(iApres);
+    float pas = -1.0f;
+    if (pv_r.doigts) {
+        pas = pv_r.portee;
+    } else if (est_radial(pv_r.type)) {
+        if (pv_r.blocScript.f_typeSeparationZone == 1) {
+            pas = pv_r.blocScript.f_largeurPanneau;
+        } else {
+            const int32_t loin = W.trouveIndicePointPlusLoin(pv_r.reference);
+            pas = loin >= 0 ? kFractionPorteeRadiale * vect2_distance(W.get_element(loin), pv_r.reference)
+                            : 0.0f;
+        }
+    }
+    if (pas >= 0.0f) {
+        const t_vect3 R3 = sur_voile(pv_r.zone, pv_r.reference);
+        avant = WalkContourToSurfaceDistance(pv_r.zone, W, pv_r.iRef, true, R3, pas, pv_r.modeContour);
+        apres = WalkContourToSurfaceDistance(pv_r.zone, W, pv_r.iRef, false, R3, pas, pv_r.modeContour);
+        iAvant = sommet_proche(W, avant);
+        iApres = sommet_proche(W, apres);
+    }
+    bool prendAvant = false;
+    if (pv_r.nouveauBloc && !pv_r.initialisee) {
+        const float a = vect2_angle(moins(avant, pv_r.reference), moins(apres, pv_r.reference));
+        prendAvant = (pv_r.d.sens && a > 0.0f) || (!pv_r.d.sens && a < 0.0f);
+    } else {
+        const t_vect2 dir = pv_r.ref.GetDirection();
+        const auto tourne = [&](t_vect2 p_point) {
+            t_vect2 v = unitaire(quart_trigo(moins(p_point, pv_r.reference)));
+            return vect2_dot(v, dir) < 0.0f ? t_vect2{-v[0], -v[1]} : v;
+        };
+        prendAvant = vect2_dot(tourne(avant), dir) > vect2_dot(tourne(apres), dir);
+    }
+    pv_r.second = prendAvant ? avant : apres;
+    pv_r.iSecond = prendAvant ? iAvant : iApres;
+}
+
+// The second point: the vertex already known, one beside the reference vertex, or, for star and
+// finger patches going on, the last seam's end farther from the patch's centre.
+void second_point(RechercheReference& pv_r) {
+    const t_polygone_2d& W = pv_r.W;
+    if (!(pv_r.etoile || pv_r.doigts) || pv_r.nbCoutures == 0 || (pv_r.nouveauBloc && pv_r.autreType)) {
+        if (pv_r.secondConnu)
+            pv_r.second = W.get_element(pv_r.iSecond);
+        else
+            second_point_voisin(pv_r);
+    } else if (pv_r.derniere != nullptr) {
+        const t_vect2 centrePatch = vect2_add(pv_r.reference, pv_r.offsetCentre);
+        t_vect2 debut;
+        t_vect2 fin;
+        extremites(*pv_r.derniere, debut, fin);
+        pv_r.second =
+            vect2_distance_sq(debut, centrePatch) >= vect2_distance_sq(fin, centrePatch) ? debut : fin;
+        pv_r.iSecond = sommet_proche(W, pv_r.second);
+    } else {
+        pv_r.second = W.get_element(suivant(W, pv_r.iRef));
+    }
+}
+
+// The other kinds: the reference vertex and point, the finger patches' approach, the reference
+// polyline restarted, and the second point. False without a reference vertex.
+bool points_des_autres_types(RechercheReference& pv_r) {
+    sommet_de_reference(pv_r);
+    if (pv_r.iRef < 0 || pv_r.iRef >= pv_r.n)
+        return false;
+    pv_r.reference = pv_r.W.get_element(pv_r.iRef);
+    pv_r.blocScript.f_CentreReference = sur_voile(pv_r.zone, pv_r.reference);
+    if (pv_r.doigts && !pv_r.modeContour)
+        rapprocher_doigts_du_coin(pv_r);
+
+    pv_r.ref.SetPoint(pv_r.reference);
+    t_polygone_2d& polyligne = pv_r.ref.GetPolygone();
+    if (!pv_r.bloc) {
+        polyligne.vider();
+        polyligne.Ajouter(pv_r.reference);
+    } else if (pv_r.nouveauBloc) {
+        polyligne.vider();
+        polyligne.Ajouter(pv_r.W.get_element(pv_r.n - 2));
+    }
+    second_point(pv_r);
+    return true;
+}
+
+// Radial patches with a centre offset go on past the straight vertices towards it.
+void pousser_second_vers_offset(RechercheReference& pv_r) {
+    const t_polygone_2d& W = pv_r.W;
+    t_vect2 v = unitaire(moins(pv_r.second, pv_r.reference));
+    v = vect2_scale(v, std::fabs(v[0]) >= std::fabs(v[1]) ? pv_r.offsetCentre[0] : pv_r.offsetCentre[1]);
+    for (int32_t pas = 0;
+         pas < pv_r.n && std::fabs(W.AngleAuPoint(pv_r.iSecond, true, true)) < kAngleSommetContour; ++pas) {
+        const int32_t s = suivant(W, pv_r.iSecond);
+        const int32_t p = precedent(W, pv_r.iSecond);
+        const float ds = vect2_dot(moins(W.get_element(s), W.get_element(pv_r.iSecond)), v);
+        const float dp = vect2_dot(moins(W.get_element(p), W.get_element(pv_r.iSecond)), v);
+        if (ds <= 0.0f && dp <= 0.0f)
+            break;
+        pv_r.iSecond = ds >= dp ? s : p;
+        pv_r.second = W.get_element(pv_r.iSecond);
+    }
+}
+
+// The reference polyline ends at the second point; a patch block's new polyline runs on along
+// the zone outline after its closing corner.
+void completer_polyligne(RechercheReference& pv_r) {
+    t_polygone_2d& polyligne = pv_r.ref.GetPolygone();
+    if (!pv_r.bloc) {
+        polyligne.Ajouter(pv_r.second);
+    } else if (pv_r.nouveauBloc) {
+        const t_liste_indice* indices = pv_r.contour.Getindices_coins();
+        const t_polygone_2d& O = pv_r.contour.Getpolygone_projete();
         if (indices != nullptr && indices->GetCount() >= 2)
             for (int32_t i = indices->get_valeur(indices->GetCount() - 2) + 1; i < O.GetCount(); ++i)
                 polyligne.Ajouter(O.get_element(i));
     }
-    p_reference.SetPoint(reference);
+}
 
-    if (!initialisee && !p_BlocScript.f_oldReferenceDefined) {
-        p_BlocScript.f_oldReferenceDefined = true;
-        p_BlocScript.f_oldReferenceDirection = reference;
-    }
-
-    // The direction of advance, away from the centre at first, then on in the same sense.
-    const t_vect2 base = doigts ? vect2_add(reference, offsetCentre) : reference;
-    t_vect2 direction = quart_trigo(moins(second, base));
-    const float sensActuel = initialisee ? vect2_dot(direction, p_reference.GetDirection())
-                                         : vect2_dot(direction, moins(centre, reference));
+// The direction of advance, away from the centre at first, then on in the same sense.
+void poser_direction(RechercheReference& pv_r) {
+    const t_vect2 base = pv_r.doigts ? vect2_add(pv_r.reference, pv_r.offsetCentre) : pv_r.reference;
+    t_vect2 direction = quart_trigo(moins(pv_r.second, base));
+    const float sensActuel = pv_r.initialisee ? vect2_dot(direction, pv_r.ref.GetDirection())
+                                              : vect2_dot(direction, moins(pv_r.centre, pv_r.reference));
     if (sensActuel < 0.0f)
         direction = {-direction[0], -direction[1]};
-    p_reference.SetDirection(unitaire(direction));
-    p_reference.SetInitialisee(true);
-    p_reference.SetNouveauBloc(false);
-    p_reference.SetBlocScriptCorresp(&p_BlocScript);
+    pv_r.ref.SetDirection(unitaire(direction));
+    pv_r.ref.SetInitialisee(true);
+    pv_r.ref.SetNouveauBloc(false);
+    pv_r.ref.SetBlocScriptCorresp(&pv_r.blocScript);
+}
 
-    // The grain reference of the panels placed: a patch block's corner, or moved by its offset.
+// The grain reference of the panels placed: a patch block's corner, or moved by its offset.
+void poser_reference_droit_fil(const RechercheReference& p_r) {
     int32_t indiceGrain = 0;
     t_vect2 pointGrain{0.0f, 0.0f};
-    if (bloc) {
-        const t_polygone_2d& O = contour->Getpolygone_projete();
-        const t_liste_indice* indices = contour->Getindices_coins();
-        indiceGrain =
-            indices != nullptr && iRef >= 0 && iRef < indices->GetCount() ? indices->get_valeur(iRef) : -1;
-        pointGrain = indiceGrain >= 0 && indiceGrain < O.GetCount() ? O.get_element(indiceGrain) : reference;
-        if (avecOffsetCentre) {
-            indiceGrain = O.trouveIndicePointPlusProche(vect2_add(reference, offsetCentre));
+    if (p_r.bloc) {
+        const t_polygone_2d& O = p_r.contour.Getpolygone_projete();
+        const t_liste_indice* indices = p_r.contour.Getindices_coins();
+        indiceGrain = indices != nullptr && p_r.iRef >= 0 && p_r.iRef < indices->GetCount()
+                          ? indices->get_valeur(p_r.iRef)
+                          : -1;
+        pointGrain =
+            indiceGrain >= 0 && indiceGrain < O.GetCount() ? O.get_element(indiceGrain) : p_r.reference;
+        if (p_r.avecOffsetCentre) {
+            indiceGrain = O.trouveIndicePointPlusProche(vect2_add(p_r.reference, p_r.offsetCentre));
             if (indiceGrain >= 0)
                 pointGrain = O.get_element(indiceGrain);
         }
     }
-    p_zone.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = indiceGrain;
-    p_zone.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = pointGrain;
-    p_zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = indiceGrain;
-    p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2 = pointGrain;
+    p_r.zone.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = indiceGrain;
+    p_r.zone.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = pointGrain;
+    p_r.zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = indiceGrain;
+    p_r.zone.f_PointDansContourProjetePourReferencePanneauPourPose2 = pointGrain;
+}
+
+} // namespace
+
+void Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                T_BlocScriptDecoupe& p_BlocScript) {
+    t_contour_zone* contour = p_zone.Getcontour_zone();
+    if (contour == nullptr)
+        return;
+    RechercheReference r(p_zone, p_reference, p_BlocScript, *contour);
+    delimiter_panneaux_pour_pose(r);
+    if (!preparer_polygone_de_travail(r))
+        return;
+    lire_etat_precedent(r);
+
+    const T_TypeDecoupe type = r.type;
+    if (type == TD_Custom || type == TD_CrossCut || type == TD_AdvancedCrossCut) {
+        if (!points_custom_ou_crosscut(r))
+            return;
+    } else if (!points_des_autres_types(r)) {
+        return;
+    }
+    if (est_radial_patch(type) && !r.initialisee && r.avecOffsetCentre && r.iSecond >= 0)
+        pousser_second_vers_offset(r);
+    completer_polyligne(r);
+    p_reference.SetPoint(r.reference);
+
+    if (!r.initialisee && !p_BlocScript.f_oldReferenceDefined) {
+        p_BlocScript.f_oldReferenceDefined = true;
+        p_BlocScript.f_oldReferenceDirection = r.reference;
+    }
+    poser_direction(r);
+    poser_reference_droit_fil(r);
 }
 
 t_vect2 WalkContourToSurfaceDistance(t_arbre_zones& p_zone, const t_polygone_2d& p_polygone, int32_t p_depart,
