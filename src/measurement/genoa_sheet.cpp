@@ -562,339 +562,462 @@ t_vect3 t_GeLmvOD::Clew(float p_x, float& pv_margeEcoute) const {
     return clewFor(pv_margeEcoute);
 }
 
-void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
-    using namespace sheet_geometry;
-    const bool bateau = f_ISBOATMEASUREMENT == 1;
-    const double rake = f_MastRakeDegre * std::numbers::pi / 180.0;
-    const Vec2 mastDir{-std::sin(rake), std::cos(rake)};
-    const double deckMast = f_WaterlineToDeckAtMastPos;
-    const double deckTack = f_WaterlineToDeckAtTackAttachment;
-    const bool avecFace = f_poly3dFaceAvantMat && f_poly3dFaceAvantMat->GetCount() >= 2;
-    // FE: the front face extended at its start by a quarter of its chord.
+namespace {
+
+// What every rig description of the sheet starts from: the mast's direction and deck heights,
+// the mast's front face (as measured, and extended at its start by a quarter of its chord) and
+// the anchors' size.
+struct GenoaSetting {
+    Vec2 mastDir{};
+    double deckMast = 0;
+    double deckTack = 0;
     t_polygone_3d faceEtendue;
+    const t_polygone_3d* FF = nullptr;
+    const t_polygone_3d* FE = nullptr;
+    double taille = 0;
+};
+
+void genoa_setting(const t_GeLmvOD& p_s, GenoaSetting& pv_c) {
+    using namespace sheet_geometry;
+    const bool bateau = p_s.f_ISBOATMEASUREMENT == 1;
+    const double rake = p_s.f_MastRakeDegre * std::numbers::pi / 180.0;
+    pv_c.mastDir = Vec2{-std::sin(rake), std::cos(rake)};
+    pv_c.deckMast = p_s.f_WaterlineToDeckAtMastPos;
+    pv_c.deckTack = p_s.f_WaterlineToDeckAtTackAttachment;
+    const bool avecFace = p_s.f_poly3dFaceAvantMat && p_s.f_poly3dFaceAvantMat->GetCount() >= 2;
     if (avecFace) {
-        const t_vect3 debut = f_poly3dFaceAvantMat->get_element(0);
-        const t_vect3 fin = f_poly3dFaceAvantMat->get_element(f_poly3dFaceAvantMat->GetCount() - 1);
+        const t_polygone_3d& face = *p_s.f_poly3dFaceAvantMat;
+        const t_vect3 debut = face.get_element(0);
+        const t_vect3 fin = face.get_element(face.GetCount() - 1);
         const Vec2 d0{debut[0], debut[1]};
         const Vec2 corde = Vec2{fin[0], fin[1]} - d0;
         const Vec2 avant = d0 - unit(corde) * (norm(corde) / 4);
-        faceEtendue.ajouter(t_vect3{static_cast<float>(avant.x), static_cast<float>(avant.y), 0.0f});
-        for (int32_t i = 0; i < f_poly3dFaceAvantMat->GetCount(); ++i)
-            faceEtendue.ajouter(f_poly3dFaceAvantMat->get_element(i));
+        pv_c.faceEtendue.ajouter(t_vect3{static_cast<float>(avant.x), static_cast<float>(avant.y), 0.0f});
+        for (int32_t i = 0; i < face.GetCount(); ++i)
+            pv_c.faceEtendue.ajouter(face.get_element(i));
     }
-    const t_polygone_3d* FF = avecFace ? f_poly3dFaceAvantMat.get() : nullptr;
-    const t_polygone_3d* FE = avecFace ? &faceEtendue : nullptr;
-    const double L0 = bateau ? f_B_TopToTackPtLuffMax : f_S_LUFF;
-    const double taille = std::max(0.01, static_cast<double>(Round(L0 * 0.2)) / 100);
-    GenoaLines lignes(p_stringList, taille);
-    const auto f = [](float p_value) { return genoa_number(p_value); };
+    pv_c.FF = avecFace ? p_s.f_poly3dFaceAvantMat.get() : nullptr;
+    pv_c.FE = avecFace ? &pv_c.faceEtendue : nullptr;
+    const double L0 = bateau ? p_s.f_B_TopToTackPtLuffMax : p_s.f_S_LUFF;
+    pv_c.taille = std::max(0.01, static_cast<double>(Round(L0 * 0.2)) / 100);
+}
 
-    if (!bateau) {
-        if (f_I <= 0.001f || f_J <= 0.001f)
-            return;
-        const Vec2 F{f_J, deckTack};
-        Vec2 hound = Vec2{0, deckMast} + mastDir * f_I;
-        face_crossing(FF, {0, deckMast}, f_I, hound);
-        const double footAngle = f_S_FOOTANGLE * std::numbers::pi / 180.0;
-        const Vec3 clewRef{0, deckMast, f_J * std::tan(footAngle)};
-        add_frame_start(p_stringList, "REF_" + p_ident);
-        lignes.Anchor("GenoaTackAnc", genoa_in_plane(F), "255,0,0");
-        lignes.Anchor("MAST_Hound", genoa_in_plane(hound), "255,0,0");
-        lignes.Cable("GenoaForestay", "GenoaTackAnc", "MAST_Hound", "255,0,255");
-        lignes.Anchor("GenoaClewAnc", clewRef, "255,0,0", false);
-        add_positioning(p_stringList, p_ident,
-                        "description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc," + f(f_S_HEAD) + "," +
-                            f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," + f(f_S_TACKSET) + "," +
-                            genoa_number(0.0) + "," + genoa_number(0.0) + "," + genoa_number(0.0) + "," +
-                            genoa_number(15.0) + ", , , )");
+// Measurements of an existing sail: the forestay from I and J, and the clew reference from the
+// foot angle.
+void genoa_write_sail_rig(const t_GeLmvOD& p_s, const GenoaSetting& p_c, const std::string& p_ident,
+                          TStringList& p_stringList) {
+    using namespace sheet_geometry;
+    if (p_s.f_I <= 0.001f || p_s.f_J <= 0.001f)
         return;
-    }
+    GenoaLines lignes(p_stringList, p_c.taille);
+    const auto f = [](float p_value) { return genoa_number(p_value); };
+    const Vec2 F{p_s.f_J, p_c.deckTack};
+    Vec2 hound = Vec2{0, p_c.deckMast} + p_c.mastDir * p_s.f_I;
+    face_crossing(p_c.FF, {0, p_c.deckMast}, p_s.f_I, hound);
+    const double footAngle = p_s.f_S_FOOTANGLE * std::numbers::pi / 180.0;
+    const Vec3 clewRef{0, p_c.deckMast, p_s.f_J * std::tan(footAngle)};
+    add_frame_start(p_stringList, "REF_" + p_ident);
+    lignes.Anchor("GenoaTackAnc", genoa_in_plane(F), "255,0,0");
+    lignes.Anchor("MAST_Hound", genoa_in_plane(hound), "255,0,0");
+    lignes.Cable("GenoaForestay", "GenoaTackAnc", "MAST_Hound", "255,0,255");
+    lignes.Anchor("GenoaClewAnc", clewRef, "255,0,0", false);
+    add_positioning(p_stringList, p_ident,
+                    "description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc," + f(p_s.f_S_HEAD) + "," +
+                        f(p_s.f_TetiereAngle) + "," + f(p_s.f_TetiereTwist) + "," + f(p_s.f_S_TACKSET) + "," +
+                        genoa_number(0.0) + "," + genoa_number(0.0) + "," + genoa_number(0.0) + "," +
+                        genoa_number(15.0) + ", , , )");
+}
 
-    const bool mode1 = f_B_TACKREFMODE == 1;
-    const double m = f_ChainPlatesDistance;
-    const double Lh = f_B_TopToTackPtLuffMax;
-    const double Ts = f_B_TackPtToForestayDeckInter;
-    const double Hd = f_B_HOUNDTOPDISTANCE;
-    const double R = deckMast + f_RoofHeight;
-    const double r0 = deckTack - R;
-    const double a = sqrt_clamped(f_B_TOPCHAINPLATES * f_B_TOPCHAINPLATES - m * m / 4);
-    const double b = sqrt_clamped(f_B_TACKCHAINPLATES * f_B_TACKCHAINPLATES - m * m / 4);
-    const bool chainPlates = m > 0.001 && f_B_TOPCHAINPLATES > 0.001f && f_B_TACKCHAINPLATES > 0.001f &&
-                             !f_UseBoatMeasurementsForSailAttachmentsPosition;
-    Vec2 F;
-    Vec2 hound;
-    Vec2 o;
+// The genoa's rig on the boat as it is built step by step: the forestay, the luff points on it,
+// the check points, the clew track, the barber with its ring, winch and in-hauler, and the clew.
+struct GenoaRig {
+    bool mode1 = false;
+    double m = 0;
+    double Lh = 0;
+    double Ts = 0;
+    double Hd = 0;
+    double R = 0;
+    double r0 = 0;
+    // The chain plates' distances from the top and from the tack, across the centre plane.
+    double topToPlates = 0;
+    double tackToPlates = 0;
+    bool chainPlates = false;
+    // The forestay's deck point, the hound and the forestay's direction.
+    Vec2 F{};
+    Vec2 hound{};
+    Vec2 o{};
     std::optional<Vec3> chainPlatePoint;
-    if (chainPlates) {
-        // 1. In the centre plane, the chain plates' midpoint at the origin, heights from the deck at
-        // the mast.
-        const double N = Lh + Ts;
-        double c = b;
-        if (!mode1) {
-            float h = 0;
-            float x = 0;
-            float rest = 0;
-            triangle_apex_from_sides(static_cast<float>(Lh), static_cast<float>(b), static_cast<float>(a), h,
-                                     x, rest);
-            c = std::hypot(static_cast<double>(h), x + Ts);
-        }
-        const double d = deckTack - deckMast;
-        F = {sqrt_clamped(c * c - d * d), d};
-        Vec2 T;
-        Vec2 droite;
-        if (!circles_meet(Vec2{0, 0}, F, a, N, T, droite))
-            // Circles that do not meet: the top towards the point straight above the chain plates.
-            T = F + unit(Vec2{0, a} - F) * N;
-        o = unit(T - F);
-        hound = F + o * (N + Hd);
-        Vec3 plate{0, 0, m / 2};
-        // Raised by the deck height at the mast, then moved so that the mast front lies at x = 0.
-        F.y += deckMast;
-        hound.y += deckMast;
-        plate.y += deckMast;
-        const double g = f_B_TACKTOMASTFWD < 0.000001f ? static_cast<double>(f_J) : f_B_TACKTOMASTFWD;
-        double e = g;
-        if (!mode1) {
-            const Vec2 A = F + o * Ts;
-            const double p = sqrt_clamped(g * g - (A.y - R) * (A.y - R));
-            e = norm(F - Vec2{A.x - p, R});
-        }
-        const double x0 = F.x - sqrt_clamped(e * e - r0 * r0);
-        F.x -= x0;
-        hound.x -= x0;
-        plate.x -= x0;
-        chainPlatePoint = plate;
-    } else {
-        // 2. From I and J: the forestay's direction from the triangle top - base start - front track end.
-        float h = 0;
-        float x = 0;
-        float rest = 0;
-        triangle_apex_from_sides(f_B_TACKROLLERFWD, static_cast<float>(mode1 ? Lh + Ts : Lh),
-                                 f_B_TOPROLLERFWD, h, x, rest);
-        o = unit(Vec2{-static_cast<double>(x), h});
-        F = {f_J, deckTack};
-        hound = F + o * (Ts + Lh + Hd);
-        if (f_J > 0.001f) {
-            const bool avecI = f_I > 0.001f;
-            const Vec2 centre = avecI ? Vec2{0, deckMast} : F;
-            const double rayon = avecI ? static_cast<double>(f_I) : Ts + Lh + Hd;
-            t_vect2 x1{};
-            t_vect2 x2{};
-            if (vect2_line_circle_intersection(point(centre), t_vect2{0, static_cast<float>(R)},
-                                               point(mastDir), static_cast<float>(rayon), x1, x2))
-                hound = x1[1] > x2[1] || (x1[1] == x2[1] &&
-                                          dot(genoa_in_plane(vec(x1) - vec(x2)), genoa_in_plane(mastDir)) > 0)
-                            ? vec(x1)
-                            : vec(x2);
-            face_crossing(FF, centre, rayon, hound);
-            o = unit(hound - F);
-        }
-    }
-
-    // 3. Tack, reference, head and the margin points along the forestay.
-    const Vec2 A = F + o * Ts;
-    const Vec2 B = mode1 ? F : A;
-    const Vec2 D = F + o * (Ts + Lh);
-    const Vec2 q2 = ccw(o);
-    const Vec2 Am = A + o * f_B_TACKMARGIN;
-    const Vec2 Dm = D - o * f_B_HEADMARGIN;
-    f_AncAmure = point3(genoa_in_plane(A));
-    f_AncDrisse = point3(genoa_in_plane(D));
-    const double baseB = mode1 ? Lh + Ts : Lh;
-    // The apex of the triangle on the base from B along the forestay, sides s1 from B and s2.
-    const auto apex = [&](double s1, double s2, double z) {
-        float h = 0;
-        float x = 0;
-        float rest = 0;
-        triangle_apex_from_sides(static_cast<float>(baseB), static_cast<float>(s1), static_cast<float>(s2), h,
-                                 x, rest);
-        return genoa_in_plane(B + q2 * h + o * x, z);
-    };
-
-    // 4. and 5. The check points.
-    const bool avecTackToMast = f_B_TACKTOMASTFWD > 0.001f;
-    const double g = f_B_TACKTOMASTFWD;
+    // Tack, tack reference, head, and the tack and head with their margins.
+    Vec2 A{};
+    Vec2 B{};
+    Vec2 D{};
+    Vec2 q2{};
+    Vec2 Am{};
+    Vec2 Dm{};
+    double baseB = 0;
     std::optional<Vec3> tackRefCheck;
-    if (!chainPlates) {
+    std::optional<Vec3> mastStepCheck;
+    // The clew track.
+    int32_t type = 0;
+    double w1 = 0;
+    double w2 = 0;
+    Vec3 RF{};
+    Vec3 RR{};
+    // Unit, from the front end to the rear one.
+    Vec3 rail{};
+    Vec3 F3{};
+    // The barber block, the winch, the ring and the in-hauler anchor.
+    bool barber = false;
+    bool anneau = false;
+    bool fromCL = false;
+    double L = 0;
+    double V = 0;
+    double S = 0;
+    Vec3 winch{};
+    Vec3 Y{};
+    Vec3 inhauler{};
+    // The clew, solved for its target in modes 1 to 3, and the traveller on the track.
+    int32_t mode = 0;
+    bool resolu = false;
+    double offset = 0;
+    double W = 0;
+    Vec3 clew{};
+    float margeEcoute = 0;
+    double X = 0;
+};
+
+bool genoa_given(float p_value) {
+    return p_value >= kGenoaNotGiven;
+}
+
+// The forestay from the chain plates, in the centre plane with the chain plates' midpoint at the
+// origin and heights from the deck at the mast; then raised by that deck height and moved so that
+// the mast front lies at x = 0.
+void genoa_forestay_from_chain_plates(const t_GeLmvOD& p_s, const GenoaSetting& p_c, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    const double N = pv_r.Lh + pv_r.Ts;
+    double c = pv_r.tackToPlates;
+    if (!pv_r.mode1) {
+        float h = 0;
+        float x = 0;
+        float rest = 0;
+        triangle_apex_from_sides(static_cast<float>(pv_r.Lh), static_cast<float>(pv_r.tackToPlates),
+                                 static_cast<float>(pv_r.topToPlates), h, x, rest);
+        c = std::hypot(static_cast<double>(h), x + pv_r.Ts);
+    }
+    const double d = p_c.deckTack - p_c.deckMast;
+    pv_r.F = {sqrt_clamped(c * c - d * d), d};
+    Vec2 T;
+    Vec2 droite;
+    if (!circles_meet(Vec2{0, 0}, pv_r.F, pv_r.topToPlates, N, T, droite))
+        // Circles that do not meet: the top towards the point straight above the chain plates.
+        T = pv_r.F + unit(Vec2{0, pv_r.topToPlates} - pv_r.F) * N;
+    pv_r.o = unit(T - pv_r.F);
+    pv_r.hound = pv_r.F + pv_r.o * (N + pv_r.Hd);
+    Vec3 plate{0, 0, pv_r.m / 2};
+    pv_r.F.y += p_c.deckMast;
+    pv_r.hound.y += p_c.deckMast;
+    plate.y += p_c.deckMast;
+    const double g = p_s.f_B_TACKTOMASTFWD < 0.000001f ? static_cast<double>(p_s.f_J) : p_s.f_B_TACKTOMASTFWD;
+    double e = g;
+    if (!pv_r.mode1) {
+        const Vec2 A = pv_r.F + pv_r.o * pv_r.Ts;
+        const double p = sqrt_clamped(g * g - (A.y - pv_r.R) * (A.y - pv_r.R));
+        e = norm(pv_r.F - Vec2{A.x - p, pv_r.R});
+    }
+    const double x0 = pv_r.F.x - sqrt_clamped(e * e - pv_r.r0 * pv_r.r0);
+    pv_r.F.x -= x0;
+    pv_r.hound.x -= x0;
+    plate.x -= x0;
+    pv_r.chainPlatePoint = plate;
+}
+
+// The forestay from I and J: its direction from the triangle top - base start - front track end,
+// the hound brought onto the mast.
+void genoa_forestay_from_i_and_j(const t_GeLmvOD& p_s, const GenoaSetting& p_c, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    float h = 0;
+    float x = 0;
+    float rest = 0;
+    triangle_apex_from_sides(p_s.f_B_TACKROLLERFWD,
+                             static_cast<float>(pv_r.mode1 ? pv_r.Lh + pv_r.Ts : pv_r.Lh),
+                             p_s.f_B_TOPROLLERFWD, h, x, rest);
+    pv_r.o = unit(Vec2{-static_cast<double>(x), h});
+    pv_r.F = {p_s.f_J, p_c.deckTack};
+    pv_r.hound = pv_r.F + pv_r.o * (pv_r.Ts + pv_r.Lh + pv_r.Hd);
+    if (p_s.f_J > 0.001f) {
+        const bool avecI = p_s.f_I > 0.001f;
+        const Vec2 centre = avecI ? Vec2{0, p_c.deckMast} : pv_r.F;
+        const double rayon = avecI ? static_cast<double>(p_s.f_I) : pv_r.Ts + pv_r.Lh + pv_r.Hd;
+        t_vect2 x1{};
+        t_vect2 x2{};
+        if (vect2_line_circle_intersection(point(centre), t_vect2{0, static_cast<float>(pv_r.R)},
+                                           point(p_c.mastDir), static_cast<float>(rayon), x1, x2))
+            pv_r.hound = x1[1] > x2[1] || (x1[1] == x2[1] && dot(genoa_in_plane(vec(x1) - vec(x2)),
+                                                                 genoa_in_plane(p_c.mastDir)) > 0)
+                             ? vec(x1)
+                             : vec(x2);
+        face_crossing(p_c.FF, centre, rayon, pv_r.hound);
+        pv_r.o = unit(pv_r.hound - pv_r.F);
+    }
+}
+
+// Tack, tack reference, head and the margin points along the forestay.
+void genoa_luff_points(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    pv_r.A = pv_r.F + pv_r.o * pv_r.Ts;
+    pv_r.B = pv_r.mode1 ? pv_r.F : pv_r.A;
+    pv_r.D = pv_r.F + pv_r.o * (pv_r.Ts + pv_r.Lh);
+    pv_r.q2 = ccw(pv_r.o);
+    pv_r.Am = pv_r.A + pv_r.o * p_s.f_B_TACKMARGIN;
+    pv_r.Dm = pv_r.D - pv_r.o * p_s.f_B_HEADMARGIN;
+    p_s.f_AncAmure = point3(genoa_in_plane(pv_r.A));
+    p_s.f_AncDrisse = point3(genoa_in_plane(pv_r.D));
+    pv_r.baseB = pv_r.mode1 ? pv_r.Lh + pv_r.Ts : pv_r.Lh;
+}
+
+// The apex of the triangle on the base from B along the forestay, sides s1 from B and s2.
+Vec3 genoa_apex(const GenoaRig& p_r, double s1, double s2, double z) {
+    float h = 0;
+    float x = 0;
+    float rest = 0;
+    triangle_apex_from_sides(static_cast<float>(p_r.baseB), static_cast<float>(s1), static_cast<float>(s2), h,
+                             x, rest);
+    return genoa_in_plane(p_r.B + p_r.q2 * h + p_r.o * x, z);
+}
+
+// The check points: the tack reference and the chain plates as measured (without the chain-plate
+// solution), and the mast step.
+void genoa_check_points(const t_GeLmvOD& p_s, const GenoaSetting& p_c, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    const bool avecTackToMast = p_s.f_B_TACKTOMASTFWD > 0.001f;
+    const double g = p_s.f_B_TACKTOMASTFWD;
+    if (!pv_r.chainPlates) {
         if (avecTackToMast) {
-            if (mode1) {
-                tackRefCheck = Vec3{sqrt_clamped(g * g - r0 * r0), deckTack, 0};
+            if (pv_r.mode1) {
+                pv_r.tackRefCheck = Vec3{sqrt_clamped(g * g - pv_r.r0 * pv_r.r0), p_c.deckTack, 0};
             } else {
-                const double dA = A.y - F.y;
-                tackRefCheck = Vec3{sqrt_clamped(g * g - (r0 + dA) * (r0 + dA)), deckTack + dA, 0};
+                const double dA = pv_r.A.y - pv_r.F.y;
+                pv_r.tackRefCheck =
+                    Vec3{sqrt_clamped(g * g - (pv_r.r0 + dA) * (pv_r.r0 + dA)), p_c.deckTack + dA, 0};
             }
         }
-        if (f_B_TOPCHAINPLATES > 0.001f && f_B_TACKCHAINPLATES > 0.001f)
-            chainPlatePoint = apex(b, a, m / 2);
+        if (p_s.f_B_TOPCHAINPLATES > 0.001f && p_s.f_B_TACKCHAINPLATES > 0.001f)
+            pv_r.chainPlatePoint = genoa_apex(pv_r, pv_r.tackToPlates, pv_r.topToPlates, pv_r.m / 2);
     }
-    std::optional<Vec3> mastStepCheck;
-    if (f_B_TOPMASTSTEPROOF >= 0) {
+    if (p_s.f_B_TOPMASTSTEPROOF >= 0) {
         if (avecTackToMast) {
-            mastStepCheck = apex(g, f_B_TOPMASTSTEPROOF, 0);
+            pv_r.mastStepCheck = genoa_apex(pv_r, g, p_s.f_B_TOPMASTSTEPROOF, 0);
         } else {
             t_vect2 x1{};
             t_vect2 x2{};
             Vec2 point2{};
             bool trouve = false;
-            if (vect2_line_circle_intersection(point(D), t_vect2{0, static_cast<float>(R)},
-                                               point(hound - Vec2{0, R}), f_B_TOPMASTSTEPROOF, x1, x2)) {
+            if (vect2_line_circle_intersection(point(pv_r.D), t_vect2{0, static_cast<float>(pv_r.R)},
+                                               point(pv_r.hound - Vec2{0, pv_r.R}), p_s.f_B_TOPMASTSTEPROOF,
+                                               x1, x2)) {
                 point2 = x1[1] < x2[1] ? vec(x1) : vec(x2);
                 trouve = true;
             }
-            trouve = face_crossing(FE, D, f_B_TOPMASTSTEPROOF, point2) || trouve;
+            trouve = face_crossing(p_c.FE, pv_r.D, p_s.f_B_TOPMASTSTEPROOF, point2) || trouve;
             if (trouve)
-                mastStepCheck = genoa_in_plane(point2);
+                pv_r.mastStepCheck = genoa_in_plane(point2);
         }
     }
+}
 
-    // 6. The track ends.
-    const int32_t type = f_B_ClewAttachmentType;
-    const double w1 = f_B_CENTERLINEROLLERFWD;
-    const double w2 = f_B_CENTERLINEROLLERAFT;
-    const Vec3 RF = apex(sqrt_clamped(f_B_TACKROLLERFWD * f_B_TACKROLLERFWD - w1 * w1),
-                         sqrt_clamped(f_B_TOPROLLERFWD * f_B_TOPROLLERFWD - w1 * w1), w1);
-    const Vec3 RR = type == 3 ? RF
-                              : apex(sqrt_clamped(f_B_TACKROLLERAFT * f_B_TACKROLLERAFT - w2 * w2),
-                                     sqrt_clamped(f_B_TOPROLLERAFT * f_B_TOPROLLERAFT - w2 * w2), w2);
-    f_AncRailAv = point3(RF);
-    f_AncRailArr = point3(RR);
-    const Vec3 F3 = genoa_in_plane(F);
+// The clew track's ends; a fixed clew attachment has one point.
+void genoa_track_ends(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    pv_r.type = p_s.f_B_ClewAttachmentType;
+    pv_r.w1 = p_s.f_B_CENTERLINEROLLERFWD;
+    pv_r.w2 = p_s.f_B_CENTERLINEROLLERAFT;
+    const double w1 = pv_r.w1;
+    const double w2 = pv_r.w2;
+    pv_r.RF = genoa_apex(pv_r, sqrt_clamped(p_s.f_B_TACKROLLERFWD * p_s.f_B_TACKROLLERFWD - w1 * w1),
+                         sqrt_clamped(p_s.f_B_TOPROLLERFWD * p_s.f_B_TOPROLLERFWD - w1 * w1), w1);
+    pv_r.RR = pv_r.type == 3
+                  ? pv_r.RF
+                  : genoa_apex(pv_r, sqrt_clamped(p_s.f_B_TACKROLLERAFT * p_s.f_B_TACKROLLERAFT - w2 * w2),
+                               sqrt_clamped(p_s.f_B_TOPROLLERAFT * p_s.f_B_TOPROLLERAFT - w2 * w2), w2);
+    pv_r.rail = unit(pv_r.RR - pv_r.RF);
+    p_s.f_AncRailAv = point3(pv_r.RF);
+    p_s.f_AncRailArr = point3(pv_r.RR);
+    pv_r.F3 = genoa_in_plane(pv_r.F);
+}
 
-    // 7. Barber block and winch.
-    const bool barber = f_B_BarberAndInHauler;
-    const bool anneau = f_B_BarberRingMeasurementMethod != 0;
-    const bool fromCL = f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
-    const auto given = [](float p_value) { return p_value >= kGenoaNotGiven; };
-    double L = f_B_BarberBlockPosL;
-    if (!given(f_B_BarberBlockPosL))
-        L = anneau ? f_B_TACKROLLERFWD / 10.0 : type == 0 ? norm(RF - RR) / 2 : -norm(RR - F3) / 20;
-    double V = f_B_BarberBlockPosV;
-    if (!given(f_B_BarberBlockPosV))
-        V = anneau ? std::numbers::pi / 4 : norm(RR - F3) / 20;
-    double S = f_B_BarberBlockPosS;
-    if (!given(f_B_BarberBlockPosS)) {
+// The barber block's L, V and S and the winch, each from the sheet when given.
+void genoa_barber_and_winch(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    pv_r.barber = p_s.f_B_BarberAndInHauler;
+    pv_r.anneau = p_s.f_B_BarberRingMeasurementMethod != 0;
+    pv_r.fromCL = p_s.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
+    const bool anneau = pv_r.anneau;
+    const bool fromCL = pv_r.fromCL;
+    const int32_t type = pv_r.type;
+    const Vec3& RF = pv_r.RF;
+    const Vec3& RR = pv_r.RR;
+    const Vec3& F3 = pv_r.F3;
+    pv_r.L = p_s.f_B_BarberBlockPosL;
+    if (!genoa_given(p_s.f_B_BarberBlockPosL))
+        pv_r.L = anneau ? p_s.f_B_TACKROLLERFWD / 10.0 : type == 0 ? norm(RF - RR) / 2 : -norm(RR - F3) / 20;
+    pv_r.V = p_s.f_B_BarberBlockPosV;
+    if (!genoa_given(p_s.f_B_BarberBlockPosV))
+        pv_r.V = anneau ? std::numbers::pi / 4 : norm(RR - F3) / 20;
+    pv_r.S = p_s.f_B_BarberBlockPosS;
+    if (!genoa_given(p_s.f_B_BarberBlockPosS)) {
         if (anneau)
-            S = 0;
+            pv_r.S = 0;
         else if (type == 1)
-            S = fromCL ? (RF.z + RR.z) / 2 : (RF.z - RR.z) / 2;
+            pv_r.S = fromCL ? (RF.z + RR.z) / 2 : (RF.z - RR.z) / 2;
         else if (type == 2)
-            S = fromCL ? RF.z / 2 : (RF.z - RR.z) * 3 / 4;
+            pv_r.S = fromCL ? RF.z / 2 : (RF.z - RR.z) * 3 / 4;
         else
-            S = fromCL ? RR.z * 19 / 20 : -RR.z / 20;
+            pv_r.S = fromCL ? RR.z * 19 / 20 : -RR.z / 20;
     }
-    double winchS = anneau ? 0.0 : S;
+    double winchS = anneau ? 0.0 : pv_r.S;
     if (type >= 0 && type <= 2)
-        winchS = std::max(w1, w2);
+        winchS = std::max(pv_r.w1, pv_r.w2);
     else if (type == 3)
-        winchS = w1;
-    Vec3 winch = RR + Vec3{given(f_B_WinchPosL) ? static_cast<double>(f_B_WinchPosL) : -norm(RR - F3) / 3,
-                           given(f_B_WinchPosV) ? static_cast<double>(f_B_WinchPosV) : 0.0,
-                           given(f_B_WinchPosS) ? static_cast<double>(f_B_WinchPosS) : winchS};
+        winchS = pv_r.w1;
+    pv_r.winch = RR + Vec3{genoa_given(p_s.f_B_WinchPosL) ? static_cast<double>(p_s.f_B_WinchPosL)
+                                                          : -norm(RR - F3) / 3,
+                           genoa_given(p_s.f_B_WinchPosV) ? static_cast<double>(p_s.f_B_WinchPosV) : 0.0,
+                           genoa_given(p_s.f_B_WinchPosS) ? static_cast<double>(p_s.f_B_WinchPosS) : winchS};
     if (fromCL)
-        winch.z = given(f_B_WinchPosS) ? static_cast<double>(f_B_WinchPosS) : winchS;
+        pv_r.winch.z = genoa_given(p_s.f_B_WinchPosS) ? static_cast<double>(p_s.f_B_WinchPosS) : winchS;
+}
 
-    // 8. The clew solved for its target.
-    const int32_t mode = f_B_ClewDefMode;
-    const bool resolu = mode >= 1 && mode <= 3;
-    const double offset = f_B_ClewDefDistanceRollerToRollerFwd;
-    double W = 0;
-    Vec3 clew{};
-    float margeEcoute = f_B_ClewDefClewMargin;
-    if (resolu) {
-        const Vec3 P1 = genoa_in_plane(mode == 3 ? A : B);
-        const Vec3 n1 = genoa_in_plane(o);
-        f_dichoP1 = point3(P1);
-        f_dichoNorm1 = point3(n1);
-        f_B_BarberBlockPosV_PourDicho = static_cast<float>(V);
-        f_B_BarberBlockPosS_PourDicho = static_cast<float>(S);
-        f_B_BarberLength_PourDicho = static_cast<float>(L);
-        const auto mesure = [&](float p_x) {
-            float marge = 0;
-            const Vec3 K = genoa_vec(Clew(p_x, marge));
-            if (mode == 2) {
-                const Vec3 w = K - P1;
-                return static_cast<float>(norm(w - n1 * dot(w, n1)));
-            }
-            return static_cast<float>(norm(K - P1));
-        };
-        const float cible = mode == 2 ? f_B_ClewDefLP : f_B_ClewDefFoot;
-        int32_t failed = 0;
-        int32_t iterations = 0;
-        // A search that finds no interval or does not converge keeps its last point: the adjuster,
-        // which measures the sail, reports it.
-        W = find_parameter_for_value(false, true, 200, mesure, cible, 0.0001f, 0.0f, 0.5f, failed,
-                                     iterations);
-        clew = genoa_vec(Clew(static_cast<float>(W), margeEcoute));
-    }
-
-    // 9. The barber ring.
-    const Vec3 rail = unit(RR - RF);
-    const auto trackPoint = [&](double p_x) { return type == 3 ? RF : RF + rail * p_x; };
-    Vec3 Y{};
-    if (barber) {
-        if (anneau) {
-            double car = given(f_B_BarberCarPos) ? static_cast<double>(f_B_BarberCarPos) : 0.0;
-            if (resolu)
-                car = W + offset;
-            Y = genoa_ring(trackPoint(car), L, V, S);
-        } else {
-            Y = RR + Vec3{resolu ? W + offset : L, V, S};
-            if (fromCL)
-                Y.z = S;
+// The clew solved for its target in modes 1 to 3: the car's distance along the track that gives
+// the foot or the LP asked for. The search's working values are left on the sheet for Clew.
+void genoa_solve_clew(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    pv_r.mode = p_s.f_B_ClewDefMode;
+    pv_r.resolu = pv_r.mode >= 1 && pv_r.mode <= 3;
+    pv_r.offset = p_s.f_B_ClewDefDistanceRollerToRollerFwd;
+    pv_r.margeEcoute = p_s.f_B_ClewDefClewMargin;
+    if (!pv_r.resolu)
+        return;
+    const int32_t mode = pv_r.mode;
+    const Vec3 P1 = genoa_in_plane(mode == 3 ? pv_r.A : pv_r.B);
+    const Vec3 n1 = genoa_in_plane(pv_r.o);
+    p_s.f_dichoP1 = point3(P1);
+    p_s.f_dichoNorm1 = point3(n1);
+    p_s.f_B_BarberBlockPosV_PourDicho = static_cast<float>(pv_r.V);
+    p_s.f_B_BarberBlockPosS_PourDicho = static_cast<float>(pv_r.S);
+    p_s.f_B_BarberLength_PourDicho = static_cast<float>(pv_r.L);
+    const auto mesure = [&](float p_x) {
+        float marge = 0;
+        const Vec3 K = genoa_vec(p_s.Clew(p_x, marge));
+        if (mode == 2) {
+            const Vec3 w = K - P1;
+            return static_cast<float>(norm(w - n1 * dot(w, n1)));
         }
-        if (!resolu) {
-            const Vec2 Q = Am + o * (f_B_ClewDefSheetDir * norm(Am - Dm));
-            clew = Y + unit(genoa_in_plane(Q) - Y) * static_cast<double>(f_B_ClewDefClewMargin);
-        }
+        return static_cast<float>(norm(K - P1));
+    };
+    const float cible = mode == 2 ? p_s.f_B_ClewDefLP : p_s.f_B_ClewDefFoot;
+    int32_t failed = 0;
+    int32_t iterations = 0;
+    // A search that finds no interval or does not converge keeps its last point: the adjuster,
+    // which measures the sail, reports it.
+    pv_r.W =
+        find_parameter_for_value(false, true, 200, mesure, cible, 0.0001f, 0.0f, 0.5f, failed, iterations);
+    pv_r.clew = genoa_vec(p_s.Clew(static_cast<float>(pv_r.W), pv_r.margeEcoute));
+}
+
+// The barber ring, hung from the track (ring method) or placed from the block; in mode 0 the clew
+// follows from it along the sheeting direction.
+void genoa_barber_ring(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    const auto trackPoint = [&](double p_x) { return pv_r.type == 3 ? pv_r.RF : pv_r.RF + pv_r.rail * p_x; };
+    if (!pv_r.barber)
+        return;
+    if (pv_r.anneau) {
+        double car = genoa_given(p_s.f_B_BarberCarPos) ? static_cast<double>(p_s.f_B_BarberCarPos) : 0.0;
+        if (pv_r.resolu)
+            car = pv_r.W + pv_r.offset;
+        pv_r.Y = genoa_ring(trackPoint(car), pv_r.L, pv_r.V, pv_r.S);
+    } else {
+        pv_r.Y = pv_r.RR + Vec3{pv_r.resolu ? pv_r.W + pv_r.offset : pv_r.L, pv_r.V, pv_r.S};
+        if (pv_r.fromCL)
+            pv_r.Y.z = pv_r.S;
     }
-
-    // 10. The traveller on the track.
-    double X = resolu ? W + offset : offset;
-    if (barber) {
-        if (given(f_B_BarberCarPos)) {
-            X = f_B_BarberCarPos;
-        } else if (type != 0) {
-            X = std::fabs(RR.z - RF.z) > 1e-12 ? (Y.z - RF.z) / (RR.z - RF.z) * norm(RR - RF) : 0.0;
-        } else {
-            const Vec2 versTreuil = unit(Vec2{winch.x - Y.x, winch.y - Y.y});
-            const Vec2 versPoint = unit(Vec2{clew.x - Y.x, clew.y - Y.y});
-            const Vec3 normale = genoa_in_plane(versTreuil + versPoint);
-            const double denominateur = dot(rail, normale);
-            X = 0;
-            if (norm(RR - RF) >= 0.000001 && norm(versTreuil) >= 0.000001 && norm(versPoint) >= 0.000001 &&
-                std::fabs(denominateur) > 1e-12)
-                X = dot(Y - RF, normale) / denominateur;
-        }
-        if (resolu && anneau)
-            X = W + offset;
+    if (!pv_r.resolu) {
+        const Vec2 Q = pv_r.Am + pv_r.o * (p_s.f_B_ClewDefSheetDir * norm(pv_r.Am - pv_r.Dm));
+        pv_r.clew =
+            pv_r.Y + unit(genoa_in_plane(Q) - pv_r.Y) * static_cast<double>(p_s.f_B_ClewDefClewMargin);
     }
+}
 
-    // 11. The in-hauler anchor.
-    Vec3 inhauler =
-        RR + Vec3{given(f_B_InhaulerAncPosL) ? static_cast<double>(f_B_InhaulerAncPosL) : Y.x - RR.x,
-                  given(f_B_InhaulerAncPosV) ? static_cast<double>(f_B_InhaulerAncPosV) : Y.y - RR.y, 0};
-    const double inhaulerS = given(f_B_InhaulerAncPosS) ? static_cast<double>(f_B_InhaulerAncPosS)
-                             : fromCL                   ? RR.z / 2
-                                                        : -RR.z / 2;
-    inhauler.z = fromCL ? inhaulerS : RR.z + inhaulerS;
+// The traveller's distance along the track: the car position, or with a barber where the track
+// meets the ring's plane.
+void genoa_traveller(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    using namespace sheet_geometry;
+    const Vec3& RF = pv_r.RF;
+    const Vec3& RR = pv_r.RR;
+    const Vec3& Y = pv_r.Y;
+    pv_r.X = pv_r.resolu ? pv_r.W + pv_r.offset : pv_r.offset;
+    if (!pv_r.barber)
+        return;
+    if (genoa_given(p_s.f_B_BarberCarPos)) {
+        pv_r.X = p_s.f_B_BarberCarPos;
+    } else if (pv_r.type != 0) {
+        pv_r.X = std::fabs(RR.z - RF.z) > 1e-12 ? (Y.z - RF.z) / (RR.z - RF.z) * norm(RR - RF) : 0.0;
+    } else {
+        const Vec2 versTreuil = unit(Vec2{pv_r.winch.x - Y.x, pv_r.winch.y - Y.y});
+        const Vec2 versPoint = unit(Vec2{pv_r.clew.x - Y.x, pv_r.clew.y - Y.y});
+        const Vec3 normale = genoa_in_plane(versTreuil + versPoint);
+        const double denominateur = dot(pv_r.rail, normale);
+        pv_r.X = 0;
+        if (norm(RR - RF) >= 0.000001 && norm(versTreuil) >= 0.000001 && norm(versPoint) >= 0.000001 &&
+            std::fabs(denominateur) > 1e-12)
+            pv_r.X = dot(Y - RF, normale) / denominateur;
+    }
+    if (pv_r.resolu && pv_r.anneau)
+        pv_r.X = pv_r.W + pv_r.offset;
+}
 
-    // 12. The lines.
+// The in-hauler anchor, below the ring unless given.
+void genoa_inhauler(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
+    const Vec3& RR = pv_r.RR;
+    const Vec3& Y = pv_r.Y;
+    pv_r.inhauler =
+        RR +
+        Vec3{genoa_given(p_s.f_B_InhaulerAncPosL) ? static_cast<double>(p_s.f_B_InhaulerAncPosL) : Y.x - RR.x,
+             genoa_given(p_s.f_B_InhaulerAncPosV) ? static_cast<double>(p_s.f_B_InhaulerAncPosV) : Y.y - RR.y,
+             0};
+    const double inhaulerS = genoa_given(p_s.f_B_InhaulerAncPosS)
+                                 ? static_cast<double>(p_s.f_B_InhaulerAncPosS)
+                             : pv_r.fromCL ? RR.z / 2
+                                           : -RR.z / 2;
+    pv_r.inhauler.z = pv_r.fromCL ? inhaulerS : RR.z + inhaulerS;
+}
+
+// The boat's rig lines: the forestay, the clew track or anchor, the barber lines, the check points
+// and the sail's positioning element.
+void genoa_write_boat_rig(const t_GeLmvOD& p_s, const GenoaSetting& p_c, const GenoaRig& p_r,
+                          const std::string& p_ident, TStringList& p_stringList) {
+    using namespace sheet_geometry;
+    GenoaLines lignes(p_stringList, p_c.taille);
+    const auto f = [](float p_value) { return genoa_number(p_value); };
+    const bool barber = p_r.barber;
+    const int32_t type = p_r.type;
     add_frame_start(p_stringList, "REF_" + p_ident);
-    lignes.Anchor("ForestayAnc", F3, "255,0,0");
-    if (chainPlatePoint)
-        lignes.Anchor("MesuredChainPlatesForCheck", *chainPlatePoint, "220,40,220");
-    lignes.Anchor("MAST_Hound", genoa_in_plane(hound), "255,0,0");
+    lignes.Anchor("ForestayAnc", p_r.F3, "255,0,0");
+    if (p_r.chainPlatePoint)
+        lignes.Anchor("MesuredChainPlatesForCheck", *p_r.chainPlatePoint, "220,40,220");
+    lignes.Anchor("MAST_Hound", genoa_in_plane(p_r.hound), "255,0,0");
     lignes.Cable("Forestay", "ForestayAnc", "MAST_Hound", "255,0,255",
-                 {{"GenoaHound-Estimated", Ts + Lh + Hd}, {"GenoaTopRef", Ts + Lh}});
+                 {{"GenoaHound-Estimated", p_r.Ts + p_r.Lh + p_r.Hd}, {"GenoaTopRef", p_r.Ts + p_r.Lh}});
     if (barber) {
-        lignes.Anchor("GenoaBarberRing", Y, "146,0,255");
-        lignes.Anchor("GenoaInhaulerAnc", inhauler, "50,50,50");
-        lignes.Anchor("GenoaSheetWinch", winch, "50,50,50");
+        lignes.Anchor("GenoaBarberRing", p_r.Y, "146,0,255");
+        lignes.Anchor("GenoaInhaulerAnc", p_r.inhauler, "50,50,50");
+        lignes.Anchor("GenoaSheetWinch", p_r.winch, "50,50,50");
     }
     if (type == 3)
-        lignes.Anchor("GenoaClewAnc", RF, "50,50,50");
+        lignes.Anchor("GenoaClewAnc", p_r.RF, "50,50,50");
     else
-        lignes.Rail(type == 2, RF, RR, X);
+        lignes.Rail(type == 2, p_r.RF, p_r.RR, p_r.X);
     if (barber) {
         if (type == 3)
             lignes.Cable("GenoaBarber", "GenoaBarberRing", "GenoaClewAnc", "50,50,50");
@@ -904,10 +1027,10 @@ void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList)
         lignes.Cable("GenoaInhauler", "GenoaBarberRing", "GenoaInhaulerAnc", "50,50,50");
         lignes.Cable("GenoaSheetEnd", "GenoaBarberRing", "GenoaSheetWinch", "50,50,50");
     }
-    if (tackRefCheck)
-        lignes.Anchor("MeasuredTackRefForCheck", *tackRefCheck, "220,40,220");
-    if (mastStepCheck)
-        lignes.Anchor("MeasuredMastStepFwdForCheck", *mastStepCheck, "220,40,220");
+    if (p_r.tackRefCheck)
+        lignes.Anchor("MeasuredTackRefForCheck", *p_r.tackRefCheck, "220,40,220");
+    if (p_r.mastStepCheck)
+        lignes.Anchor("MeasuredMastStepFwdForCheck", *p_r.mastStepCheck, "220,40,220");
     std::string ancrageEcoute = "GenoaClewTrack";
     std::string chariot = "GenoaClewTrack_Traveler";
     if (barber) {
@@ -917,12 +1040,51 @@ void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList)
         ancrageEcoute = "GenoaClewAnc";
         chariot.clear();
     }
-    add_positioning(p_stringList, p_ident,
-                    "description=(ForestayAnc, Forestay, " + ancrageEcoute + "," + f(f_B_HEAD) + "," +
-                        f(f_TetiereAngle) + "," + f(f_TetiereTwist) + "," +
-                        f(f_B_TACKMARGIN + f_B_TackPtToForestayDeckInter) + "," + f(f_B_HEADMARGIN) + "," +
-                        f(resolu ? margeEcoute : f_B_ClewDefClewMargin) + "," + f(f_B_ClewDefSheetDir) + "," +
-                        f(f_B_ClewDefSheetDirLatDeg) + ", ,GenoaTopRef," + chariot + ")");
+    add_positioning(
+        p_stringList, p_ident,
+        "description=(ForestayAnc, Forestay, " + ancrageEcoute + "," + f(p_s.f_B_HEAD) + "," +
+            f(p_s.f_TetiereAngle) + "," + f(p_s.f_TetiereTwist) + "," +
+            f(p_s.f_B_TACKMARGIN + p_s.f_B_TackPtToForestayDeckInter) + "," + f(p_s.f_B_HEADMARGIN) + "," +
+            f(p_r.resolu ? p_r.margeEcoute : p_s.f_B_ClewDefClewMargin) + "," + f(p_s.f_B_ClewDefSheetDir) +
+            "," + f(p_s.f_B_ClewDefSheetDirLatDeg) + ", ,GenoaTopRef," + chariot + ")");
+}
+
+} // namespace
+
+void t_GeLmvOD::SaveToDES(const std::string& p_ident, TStringList& p_stringList) const {
+    using namespace sheet_geometry;
+    GenoaSetting cadre;
+    genoa_setting(*this, cadre);
+    if (f_ISBOATMEASUREMENT != 1) {
+        genoa_write_sail_rig(*this, cadre, p_ident, p_stringList);
+        return;
+    }
+
+    GenoaRig r;
+    r.mode1 = f_B_TACKREFMODE == 1;
+    r.m = f_ChainPlatesDistance;
+    r.Lh = f_B_TopToTackPtLuffMax;
+    r.Ts = f_B_TackPtToForestayDeckInter;
+    r.Hd = f_B_HOUNDTOPDISTANCE;
+    r.R = cadre.deckMast + f_RoofHeight;
+    r.r0 = cadre.deckTack - r.R;
+    r.topToPlates = sqrt_clamped(f_B_TOPCHAINPLATES * f_B_TOPCHAINPLATES - r.m * r.m / 4);
+    r.tackToPlates = sqrt_clamped(f_B_TACKCHAINPLATES * f_B_TACKCHAINPLATES - r.m * r.m / 4);
+    r.chainPlates = r.m > 0.001 && f_B_TOPCHAINPLATES > 0.001f && f_B_TACKCHAINPLATES > 0.001f &&
+                    !f_UseBoatMeasurementsForSailAttachmentsPosition;
+    if (r.chainPlates)
+        genoa_forestay_from_chain_plates(*this, cadre, r);
+    else
+        genoa_forestay_from_i_and_j(*this, cadre, r);
+    genoa_luff_points(*this, r);
+    genoa_check_points(*this, cadre, r);
+    genoa_track_ends(*this, r);
+    genoa_barber_and_winch(*this, r);
+    genoa_solve_clew(*this, r);
+    genoa_barber_ring(*this, r);
+    genoa_traveller(*this, r);
+    genoa_inhauler(*this, r);
+    genoa_write_boat_rig(*this, cadre, r, p_ident, p_stringList);
 }
 
 } // namespace tv
