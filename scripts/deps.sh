@@ -19,6 +19,7 @@ packages=(
   libsecret-1-dev unixodbc-dev libicu-dev fonts-dejavu-core
   libfreetype-dev libfontconfig-dev fonts-liberation2
   clang-format clang-tidy
+  universal-ctags # scripts/long-functions.sh finds the functions' definitions with it
   lld # the ci build links with it: about 40 % less processor time per test program than ld
   clang libclang-rt-14-dev # the fuzz preset: clang and its libFuzzer
   locales
