@@ -7,6 +7,7 @@
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -356,6 +357,91 @@ float dms_text_to_degrees(std::string_view text) {
     size_t pos = 0;
     const char32_t letter = letter_text.empty() ? U' ' : utf8_next(letter_text, pos);
     return dms_to_degrees(letter, seconds, minutes, degrees);
+}
+
+namespace {
+
+// A number with "." or "," as its decimal separator, blanks around it allowed.
+std::optional<double> geo_number(std::string_view text) {
+    std::string number = trim_text(text);
+    for (char& c : number)
+        if (c == ',')
+            c = '.';
+    int32_t error = 0;
+    const double value = text_to_float_checked(number, 0.0, error);
+    if (number.empty() || error != 0 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The sign a hemisphere letter gives: -1 or 1; 0 for a letter that is not of the angle's kind.
+int hemisphere_sign(bool latitude, char letter) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (latitude)
+        return upper == 'N' ? 1 : upper == 'S' ? -1 : 0;
+    return upper == 'E' ? 1 : upper == 'W' || upper == 'O' ? -1 : 0;
+}
+
+} // namespace
+
+std::optional<float> geo_text_to_degrees(bool latitude, std::string_view text) {
+    std::string rest = trim_text(text);
+    // The hemisphere letter ends the text.
+    int letterSign = 0;
+    if (!rest.empty() && std::isalpha(static_cast<unsigned char>(rest.back()))) {
+        letterSign = hemisphere_sign(latitude, rest.back());
+        if (letterSign == 0)
+            return std::nullopt;
+        rest = trim_text(rest.substr(0, rest.size() - 1));
+    }
+    double degrees = 0;
+    double minutes = 0;
+    double seconds = 0;
+    const size_t degreeSign = rest.find("\u00B0");
+    if (degreeSign == std::string::npos) {
+        const std::optional<double> number = geo_number(rest);
+        if (!number)
+            return std::nullopt;
+        degrees = *number;
+    } else {
+        const std::optional<double> whole = geo_number(rest.substr(0, degreeSign));
+        if (!whole)
+            return std::nullopt;
+        degrees = *whole;
+        rest = rest.substr(degreeSign + std::string_view("\u00B0").size());
+        // Minutes end at a single apostrophe, seconds at two or at a double quote.
+        const size_t minuteMark = rest.find('\'');
+        if (minuteMark != std::string::npos && rest.compare(minuteMark, 2, "''") != 0) {
+            const std::optional<double> part = geo_number(rest.substr(0, minuteMark));
+            if (!part || *part < 0 || *part >= 60)
+                return std::nullopt;
+            minutes = *part;
+            rest = rest.substr(minuteMark + 1);
+        }
+        size_t secondMark = rest.find("''");
+        size_t markSize = 2;
+        if (secondMark == std::string::npos) {
+            secondMark = rest.find('"');
+            markSize = 1;
+        }
+        if (secondMark != std::string::npos) {
+            const std::optional<double> part = geo_number(rest.substr(0, secondMark));
+            // 60 itself is what the writer makes of seconds that round up.
+            if (!part || *part < 0 || *part > 60)
+                return std::nullopt;
+            seconds = *part;
+            rest = rest.substr(secondMark + markSize);
+        }
+        if (!trim_text(rest).empty())
+            return std::nullopt;
+    }
+    if (letterSign != 0 && degrees < 0)
+        return std::nullopt;
+    const double magnitude = std::fabs(degrees) + minutes / 60.0 + seconds / 3600.0;
+    const double value = (degrees < 0 || letterSign < 0) ? -magnitude : magnitude;
+    if (std::fabs(value) > (latitude ? 90.0 : 180.0))
+        return std::nullopt;
+    return static_cast<float>(value);
 }
 
 } // namespace tv

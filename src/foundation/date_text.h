@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +50,11 @@ float dms_to_degrees(char32_t letter, float seconds, float minutes, float degree
 // Reads what degrees_to_dms_text writes; a part that is missing or does not read counts 0, and
 // a double quote may stand for the two apostrophes of the seconds.
 float dms_text_to_degrees(std::string_view text);
+// A latitude (latitude set) or a longitude as a user types it: the degrees-minutes-seconds text
+// that degrees_to_dms_text writes, or decimal degrees ("47.5", "-3,2", "3.2 W"), "." or "," as the
+// decimal separator. The hemisphere letter, when there is one, must be of the angle's kind (N or
+// S; E, W or O) and excludes a minus sign. Nothing when the text is neither, or when the angle
+// lies beyond 90 (latitude) or 180 degrees.
+std::optional<float> geo_text_to_degrees(bool latitude, std::string_view text);
 
 } // namespace tv

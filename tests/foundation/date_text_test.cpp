@@ -187,5 +187,55 @@ TEST(DmsText, ReadsAngles) {
     EXPECT_EQ(dms_text_to_degrees(degrees_to_dms_text(false, -122.25f)), -122.25f);
 }
 
+TEST(GeoText, ReadsDecimalDegreesAndDmsAlike) {
+    struct Case {
+        bool latitude;
+        std::string text;
+        float value;
+    };
+    const Case cases[] = {
+        {true, "47.5", 47.5f},
+        {true, "47,5", 47.5f},
+        {true, " 47.5 N ", 47.5f},
+        {true, "47.5s", -47.5f},
+        {false, "-3.2", -3.2f},
+        {false, "3,2 W", -3.2f},
+        {false, "3.2O", -3.2f},
+        {true, "47\u00b030'0.000''N", 47.5f},
+        {false, "3\u00b012'0.000''W", -3.2f},
+        {false, "10\u00b030'45\"W", -10.5125f},
+        {true, "-47\u00b030'", -47.5f},
+        {true, "47\u00b0 N", 47.0f},
+        {true, "0\u00b00'30''", 30.0f / 3600.0f},
+        {true, "90", 90.0f},
+        {false, "-180", -180.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text: " + c.text);
+        const std::optional<float> read = geo_text_to_degrees(c.latitude, c.text);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_NEAR(*read, c.value, 1e-5f);
+    }
+    // Every text the writer makes reads back.
+    for (const float value : {47.5f, -33.9f, 0.0f, -89.99f})
+        EXPECT_NEAR(*geo_text_to_degrees(true, degrees_to_dms_text(true, value)), value, 1e-4f);
+}
+
+TEST(GeoText, RefusesWhatIsNoAngle) {
+    struct Case {
+        bool latitude;
+        std::string text;
+    };
+    const Case cases[] = {
+        {true, ""},          {true, "north"},       {true, "47.5 E"},      {false, "3.2 N"},
+        {true, "-47.5 S"},   {true, "91"},          {false, "180.5"},      {true, "1,000.5"},
+        {true, "47\u00b0x"}, {true, "47\u00b075'"}, {true, "x\u00b030'N"}, {true, "nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text: " + c.text);
+        EXPECT_FALSE(geo_text_to_degrees(c.latitude, c.text).has_value());
+    }
+}
+
 } // namespace
 } // namespace tv

@@ -22,6 +22,7 @@
 #include <QTimeEdit>
 
 #include <cmath>
+#include <optional>
 
 namespace tv {
 
@@ -56,7 +57,20 @@ QPushButton* sun_button(QWidget* p_parent, const char* p_name, const char* p_cap
     return button;
 }
 
+// The angle text as the window writes it, or the text itself when it is no angle.
+std::string normalised_angle_text(bool p_latitude, const std::string& p_text) {
+    const std::optional<float> degrees = geo_text_to_degrees(p_latitude, p_text);
+    return degrees ? degrees_to_dms_text(p_latitude, *degrees) : p_text;
+}
+
 } // namespace
+
+std::string place_refusal(bool p_latitude, const std::string& p_text) {
+    return std::string(p_latitude ? "The latitude" : "The longitude") + " \"" + p_text +
+           "\" is no angle: type decimal degrees (" + (p_latitude ? "47.5" : "-3.2") +
+           ") or degrees, minutes and seconds (" +
+           (p_latitude ? "47\u00B030'0.000''N" : "3\u00B012'0.000''W") + ").";
+}
 
 TFormSunPosParams::TFormSunPosParams(QWidget* p_parent)
     : QWidget(p_parent, Qt::Tool), f_FormWorldPosition(std::make_unique<TFormWorldPosition>()) {
@@ -95,10 +109,9 @@ TFormSunPosParams::~TFormSunPosParams() {
         tarvano_software().GetSettings().SetConfigWindow(kSunPosRecordName, width(), height(), y(), x(),
                                                          isVisible());
         ConfigSunPosParamsGroup& settings = sun_settings();
-        settings.ObsLatitude =
-            degrees_to_dms_text(true, dms_text_to_degrees(f_editLatitude->text().toStdString()));
-        settings.ObsLongitude =
-            degrees_to_dms_text(false, dms_text_to_degrees(f_editLongitude->text().toStdString()));
+        // A place that does not read is kept as typed rather than stored as 0.
+        settings.ObsLatitude = normalised_angle_text(true, f_editLatitude->text().toStdString());
+        settings.ObsLongitude = normalised_angle_text(false, f_editLongitude->text().toStdString());
         settings.ObsDateTime = datetime_to_text(true, ReadObservationDateTime());
         settings.ObsUTCOffsetIndex = f_comboTimeZone->currentIndex();
     });
@@ -231,9 +244,44 @@ void TFormSunPosParams::TrackBarChanged() {
     Apply();
 }
 
+std::optional<t_vect2> TFormSunPosParams::ReadPlace(std::string& pv_refusal) const {
+    const std::string latitudeText = trim_text(f_editLatitude->text().toStdString());
+    const std::string longitudeText = trim_text(f_editLongitude->text().toStdString());
+    const std::optional<float> latitude = geo_text_to_degrees(true, latitudeText);
+    const std::optional<float> longitude = geo_text_to_degrees(false, longitudeText);
+    if (!latitude)
+        pv_refusal = place_refusal(true, latitudeText);
+    else if (!longitude)
+        pv_refusal = place_refusal(false, longitudeText);
+    if (!latitude || !longitude)
+        return std::nullopt;
+    return t_vect2{*longitude, *latitude};
+}
+
+bool TFormSunPosParams::ReadPlaceOrSay(t_vect2& pv_place) {
+    std::string refusal;
+    const std::optional<t_vect2> place = ReadPlace(refusal);
+    if (place) {
+        f_refusalTold.clear();
+        pv_place = *place;
+        return true;
+    }
+    // The status keeps saying it; the message comes once for each text, not at every step of the
+    // time slider.
+    f_status->setText(QString::fromStdString(refusal));
+    if (refusal != f_refusalTold) {
+        f_refusalTold = refusal;
+        ShowMessage(refusal);
+    }
+    return false;
+}
+
 void TFormSunPosParams::Apply() {
-    const float latitude = dms_text_to_degrees(f_editLatitude->text().toStdString());
-    const float longitude = dms_text_to_degrees(f_editLongitude->text().toStdString());
+    t_vect2 place{};
+    if (!ReadPlaceOrSay(place))
+        return;
+    const float latitude = place[1];
+    const float longitude = place[0];
     const double local = ReadObservationDateTime();
     double universal = local;
     const int index = f_comboTimeZone->currentIndex();
@@ -268,8 +316,10 @@ void TFormSunPosParams::UpdatePositionFromMap(TFormWorldPosition& p_sender) {
 
 void TFormSunPosParams::ButtonSelectPosClick() {
     TFormWorldPosition& map = *f_FormWorldPosition;
-    map.f_GPSPosition = {dms_text_to_degrees(f_editLongitude->text().toStdString()),
-                         dms_text_to_degrees(f_editLatitude->text().toStdString())};
+    // A place that does not read leaves the marker where it was.
+    std::string refusal;
+    if (const std::optional<t_vect2> place = ReadPlace(refusal))
+        map.f_GPSPosition = *place;
     map.f_OnUpdatePosition = [this](TFormWorldPosition& p_sender) {
         run_guarded("sun position: ", "taking the picked place", [&] { UpdatePositionFromMap(p_sender); });
     };
@@ -283,13 +333,19 @@ void TFormSunPosParams::ButtonGetTimeZoneClick() {
     const ConfigSunPosParamsGroup& settings = sun_settings();
     const TimeZoneService service{trim_text(settings.TimeZoneService), settings.TimeZoneServiceUser,
                                   settings.TimeZoneServiceUseSSL};
+    if (service.host.empty()) {
+        ShowMessage(time_zone_lookup_failure(kTimeZoneNoService));
+        return;
+    }
+    t_vect2 place{};
+    if (!ReadPlaceOrSay(place))
+        return;
     std::string url;
     try {
-        url = time_zone_lookup_url(service, dms_text_to_degrees(f_editLatitude->text().toStdString()),
-                                   dms_text_to_degrees(f_editLongitude->text().toStdString()));
-    } catch (const std::exception&) {
-        // No service set, or one that makes no web address.
-        ShowMessage(kTimeZoneLookupError);
+        url = time_zone_lookup_url(service, place[1], place[0]);
+    } catch (const std::exception& e) {
+        // A service that makes no web address.
+        ShowMessage(time_zone_lookup_failure(e.what()));
         return;
     }
     f_lookupRunning = true;
@@ -302,25 +358,28 @@ void TFormSunPosParams::ButtonGetTimeZoneClick() {
             withCancel.cancelled = p_context.GetCancelCheck();
             *answer = http_get(url, withCancel);
         },
-        [this, answer](std::exception_ptr p_outcome) {
+        [this, answer, host = service.host](std::exception_ptr p_outcome) {
             if (!p_outcome) {
-                TimeZoneLookupDone(http_status_ok(answer->status), answer->body);
+                TimeZoneLookupDone(http_status_ok(answer->status)
+                                       ? std::string()
+                                       : time_zone_status_failure(host, answer->status),
+                                   answer->body);
                 return;
             }
             try {
                 std::rethrow_exception(p_outcome);
             } catch (const EExchangeCancelled&) {
                 f_lookupRunning = false;
-            } catch (const std::exception&) {
-                TimeZoneLookupDone(false, {});
+            } catch (const std::exception& e) {
+                TimeZoneLookupDone(time_zone_unreachable(host, e.what()), {});
             }
         });
 }
 
-void TFormSunPosParams::TimeZoneLookupDone(bool p_ok, const std::string& p_answer) {
+void TFormSunPosParams::TimeZoneLookupDone(const std::string& p_failure, const std::string& p_answer) {
     f_lookupRunning = false;
-    if (!p_ok) {
-        ShowMessage(kTimeZoneLookupError);
+    if (!p_failure.empty()) {
+        ShowMessage(time_zone_lookup_failure(p_failure));
         return;
     }
     std::string name;

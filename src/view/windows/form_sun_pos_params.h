@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class QTimeEdit;
 namespace tv {
 
 class ViewerRenderer;
+
+// The message for a latitude or longitude text that is no angle.
+std::string place_refusal(bool p_latitude, const std::string& p_text);
 
 class TFormSunPosParams : public QWidget {
 public:
@@ -49,7 +53,12 @@ public:
     double ReadObservationDateTime() const;
     void WriteObservationDateTime(double p_dateTime);
     // Steps 1 to 7: universal time, the sun, the status text, the viewer's direction, the scene.
+    // A latitude or longitude that is no angle is refused (the status and a message say so) and
+    // nothing is applied.
     void Apply();
+    // The edited place as (longitude, latitude) in degrees; nothing, with the refusal's text, when
+    // either edit holds no angle.
+    std::optional<t_vect2> ReadPlace(std::string& pv_refusal) const;
     // The world map's callback: the picked place into the edits, then apply.
     void UpdatePositionFromMap(TFormWorldPosition& p_sender);
     void ButtonSelectPosClick();
@@ -58,8 +67,9 @@ public:
     // ignored.
     void ButtonGetTimeZoneClick();
     // The look-up's end, on the user-interface thread: the answer's zone selected and applied, or
-    // the message.
-    void TimeZoneLookupDone(bool p_ok, const std::string& p_answer);
+    // the message, with the failure's reason when the service could not be asked (empty when it
+    // answered).
+    void TimeZoneLookupDone(const std::string& p_failure, const std::string& p_answer);
     bool IsLookupRunning() const { return f_lookupRunning; }
     NetworkExchange& GetLookupExchange() { return f_lookup; }
 
@@ -81,11 +91,14 @@ private:
     void BuildControls();
     void TimePickerChanged();
     void TrackBarChanged();
+    // ReadPlace, telling a refusal in the status and, once for each text, in a message.
+    bool ReadPlaceOrSay(t_vect2& pv_place);
 
     std::vector<std::string> f_ListTimeZonesUpperCase;
     std::unique_ptr<TFormWorldPosition> f_FormWorldPosition;
     bool f_interfaceConnected = false;
     bool f_lookupRunning = false;
+    std::string f_refusalTold;
 
     QLineEdit* f_editLatitude = nullptr;
     QLineEdit* f_editLongitude = nullptr;

@@ -129,6 +129,19 @@ std::string time_zone_id_of_answer(const std::string& p_answer) {
     return ascii_upper(trim_text(id.text().get()));
 }
 
+std::string time_zone_lookup_failure(const std::string& p_reason) {
+    return std::string(kTimeZoneLookupError) + "\n" + p_reason;
+}
+
+std::string time_zone_unreachable(const std::string& p_host, const std::string& p_error) {
+    return "The time-zone service " + p_host + " could not be reached: " + p_error;
+}
+
+std::string time_zone_status_failure(const std::string& p_host, long p_status) {
+    return "The time-zone service " + p_host + " answered with the HTTP status " + std::to_string(p_status) +
+           ".";
+}
+
 int32_t find_time_zone(const std::vector<std::string>& p_upperNames, const std::string& p_upperName) {
     if (p_upperName.empty())
         return -1;

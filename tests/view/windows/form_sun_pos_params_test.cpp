@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -179,20 +180,29 @@ TEST_F(SunPosWindow, ALookUpThatGivesNoKnownZoneSaysSo) {
     struct SunLookUpCase {
         const char* what;
         ScriptedAnswer answer;
+        // The message, or what it holds after the look-up's own first line.
+        std::string reason;
         bool parserMessage;
     };
+    const std::string lookUp = std::string(kTimeZoneLookupError) + "\n";
     const std::vector<SunLookUpCase> cases = {
         {"no timezoneId",
          {200, "<geonames><timezone><countryCode>FR</countryCode></timezone></geonames>"},
+         "",
          false},
         {"unknown zone",
          {200, "<geonames><timezone><timezoneId>Europe/Atlantis</timezoneId></timezone></geonames>"},
+         "",
          false},
         {"server error",
          {500, "<geonames><timezone><timezoneId>Europe/Paris</timezoneId></timezone></geonames>"},
+         "answered with the HTTP status 500.",
          false},
-        {"too large", {200, "<geonames>" + std::string(100 * 1024, ' ') + "</geonames>"}, false},
-        {"unparsable", {200, "<geonames><timezone>"}, true},
+        {"too large",
+         {200, "<geonames>" + std::string(100 * 1024, ' ') + "</geonames>"},
+         "could not be reached: ",
+         false},
+        {"unparsable", {200, "<geonames><timezone>"}, "", true},
     };
     for (const SunLookUpCase& c : cases) {
         f_notifier.messages.clear();
@@ -200,26 +210,67 @@ TEST_F(SunPosWindow, ALookUpThatGivesNoKnownZoneSaysSo) {
         f_window->ButtonGetTimeZoneClick();
         WaitForLookUp();
         ASSERT_EQ(f_notifier.messages.size(), 1U) << c.what;
+        const std::string& message = f_notifier.messages[0];
         if (c.parserMessage) {
-            EXPECT_NE(f_notifier.messages[0], kTimeZoneLookupError) << c.what;
-            EXPECT_FALSE(f_notifier.messages[0].empty()) << c.what;
+            EXPECT_NE(message, kTimeZoneLookupError) << c.what;
+            EXPECT_FALSE(message.empty()) << c.what;
+        } else if (c.reason.empty()) {
+            EXPECT_EQ(message, kTimeZoneLookupError) << c.what;
         } else {
-            EXPECT_EQ(f_notifier.messages[0], kTimeZoneLookupError) << c.what;
+            EXPECT_EQ(message.substr(0, lookUp.size()), lookUp) << c.what;
+            EXPECT_NE(message.find(f_server.Site()), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
         }
     }
 
+    // No server: the message names the service it could not reach.
     f_notifier.messages.clear();
     f_server.Stop();
     f_window->ButtonGetTimeZoneClick();
     WaitForLookUp();
-    EXPECT_EQ(f_notifier.messages, std::vector<std::string>{kTimeZoneLookupError});
+    ASSERT_EQ(f_notifier.messages.size(), 1U);
+    EXPECT_EQ(f_notifier.messages[0].substr(0, lookUp.size()), lookUp);
+    EXPECT_NE(f_notifier.messages[0].find(f_server.Site() + " could not be reached: "), std::string::npos)
+        << f_notifier.messages[0];
 
-    // No service set: the message at once, nothing asked.
+    // No service set: said at once, nothing asked.
     f_notifier.messages.clear();
     config().SunPosParams.TimeZoneService = "";
     f_window->ButtonGetTimeZoneClick();
     EXPECT_FALSE(f_window->IsLookupRunning());
-    EXPECT_EQ(f_notifier.messages, std::vector<std::string>{kTimeZoneLookupError});
+    EXPECT_EQ(f_notifier.messages, std::vector<std::string>{lookUp + kTimeZoneNoService});
+}
+
+TEST_F(SunPosWindow, DecimalDegreesAndDmsPutTheSunAtTheSamePlace) {
+    f_window->GetComboBoxTimeZone()->setCurrentIndex(-1);
+    SetLocal("21/06/2024", "12:00:00");
+    const auto sun_for = [this](const char* p_latitude, const char* p_longitude) {
+        f_window->GetEditLatitude()->setText(QString::fromUtf8(p_latitude));
+        f_window->GetEditLongitude()->setText(QString::fromUtf8(p_longitude));
+        f_window->Apply();
+        return std::make_pair(Status(), f_viewer.GetVecteurShadows());
+    };
+    const auto dms = sun_for("47\u00b030'0.000''N", "3\u00b012'0.000''W");
+    EXPECT_EQ(sun_for("47.5", "-3.2"), dms);
+    EXPECT_EQ(sun_for("47,5", "3,2 W"), dms);
+    // Not the sun of 0 N 0 E, which a decimal text once gave.
+    EXPECT_NE(sun_for("0", "0").second, dms.second);
+    EXPECT_TRUE(f_notifier.messages.empty());
+
+    // A text that is no angle is refused and said once; nothing is applied, nothing is stored.
+    sun_for("47.5", "-3.2");
+    const int rebuilds = f_rebuilds;
+    f_window->GetEditLatitude()->setText("forty-seven");
+    f_window->Apply();
+    f_window->GetTrackBarTime()->setValue(700);
+    EXPECT_EQ(f_notifier.messages, std::vector<std::string>{place_refusal(true, "forty-seven")});
+    EXPECT_EQ(Status(), place_refusal(true, "forty-seven"));
+    EXPECT_EQ(f_viewer.GetVecteurShadows(), dms.second);
+    EXPECT_EQ(f_rebuilds, rebuilds);
+    f_window.reset();
+    EXPECT_EQ(config().SunPosParams.ObsLatitude, "forty-seven") << "kept as typed";
+    EXPECT_EQ(config().SunPosParams.ObsLongitude, "3\u00b012'0.000''W");
+    Create();
 }
 
 TEST_F(SunPosWindow, ALookUpThatGetsNoAnswerEndsWithTheWindowOrItsCancel) {
