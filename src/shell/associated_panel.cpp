@@ -74,8 +74,19 @@ TFormTNViewerAssociatedInformationPanel::TFormTNViewerAssociatedInformationPanel
     f_pages->setObjectName("PageControl");
     f_picture = new TGraphicEditor32();
     f_picture->setObjectName("GraphicEditorPicture");
+    // The picture alone, whole and undistorted in the range that showing it sets, in drawing
+    // units of its own pixels: the control's relative frame (a chord from 0 to 1) would make one
+    // pixel fill the page.
+    f_picture->SetRepereRelatif(false);
+    f_picture->SetFixedRanges(true);
+    f_picture->SetOrthonorme(true);
     f_picture->SetDessinerLaGrille(false);
     f_picture->SetDessinerLesAxes(false);
+    f_picture->SetDessinerLesAbscisses(false);
+    f_picture->SetDessinerLesOrdonnees(false);
+    f_picture->SetDessinerUnCadre(false);
+    f_picture->SetMarge(0);
+    f_picture->SetCouleurFond(0xFFFFFFFFu);
     f_pages->addTab(f_picture, "Picture");
     f_text = new AssociatedTextBrowser();
     f_text->setObjectName("TextBrowserHTML");

@@ -33,7 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,82 @@ TEST_F(AssociatedPanelTest, ReadOnlyModeAndRefresh) {
     EXPECT_EQ(picture.GetmaxXmaxY()[0], 500.0f);
     panel.GetButtonClose()->click();
     EXPECT_FALSE(panel.isVisible());
+}
+
+// A picture whose corners have their own colours (red top left, green top right, blue bottom left,
+// white bottom right), blended in between.
+QImage corner_gradient(int p_width, int p_height) {
+    QImage picture(p_width, p_height, QImage::Format_ARGB32);
+    for (int y = 0; y < p_height; ++y)
+        for (int x = 0; x < p_width; ++x) {
+            const double u = double(x) / (p_width - 1);
+            const double v = double(y) / (p_height - 1);
+            const auto mix = [u, v](int p_tl, int p_tr, int p_bl, int p_br) {
+                return int(
+                    std::lround((1 - v) * ((1 - u) * p_tl + u * p_tr) + v * ((1 - u) * p_bl + u * p_br)));
+            };
+            picture.setPixelColor(x, y,
+                                  QColor(mix(255, 0, 0, 255), mix(0, 255, 0, 255), mix(0, 0, 255, 255)));
+        }
+    return picture;
+}
+
+bool near_colour(const QColor& p_seen, const QColor& p_expected) {
+    return std::abs(p_seen.red() - p_expected.red()) <= 24 &&
+           std::abs(p_seen.green() - p_expected.green()) <= 24 &&
+           std::abs(p_seen.blue() - p_expected.blue()) <= 24;
+}
+
+TEST_F(AssociatedPanelTest, ThePictureIsShownWholeWithItsCornersAtTheirPlaces) {
+    TFormTNViewerAssociatedInformationPanel panel;
+    panel.SetModeLectureSeule();
+    panel.resize(360, 480);
+    panel.show();
+    QApplication::processEvents();
+    TGraphicEditor32& control = *panel.GetPictureControl();
+    const int w = control.width();
+    const int h = control.height();
+    ASSERT_GT(w, 150);
+    ASSERT_GT(h, 150);
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
+
+    // A picture of the page's shape fills it.
+    panel.GetBitmap() = corner_gradient(2 * w, 2 * h);
+    panel.RefreshContent(true);
+    QImage seen = control.grab().toImage();
+    const int inset = 3;
+    EXPECT_TRUE(near_colour(seen.pixelColor(inset, inset), red))
+        << seen.pixelColor(inset, inset).name().toStdString();
+    EXPECT_TRUE(near_colour(seen.pixelColor(w - 1 - inset, inset), green));
+    EXPECT_TRUE(near_colour(seen.pixelColor(inset, h - 1 - inset), blue));
+    EXPECT_TRUE(near_colour(seen.pixelColor(w - 1 - inset, h - 1 - inset), white));
+
+    // Small and wide pictures keep their shape inside the range they set, their corners where the
+    // control places them.
+    for (const QSize size : {QSize(64, 48), QSize(400, 300)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        panel.GetBitmap() = corner_gradient(size.width(), size.height());
+        panel.RefreshContent(true);
+        seen = control.grab().toImage();
+        const t_vect2 topLeft = control.ReelToCanvas({0.0f, static_cast<float>(size.height())});
+        const t_vect2 bottomRight = control.ReelToCanvas({static_cast<float>(size.width()), 0.0f});
+        const double scaleX = double(bottomRight[0] - topLeft[0]) / size.width();
+        const double scaleY = double(bottomRight[1] - topLeft[1]) / size.height();
+        EXPECT_NEAR(scaleX, scaleY, 1e-3) << "undistorted";
+        const auto at = [&](double p_x, double p_y) {
+            return seen.pixelColor(int(std::lround(double(topLeft[0]) + p_x * scaleX)),
+                                   int(std::lround(double(topLeft[1]) + p_y * scaleY)));
+        };
+        const double in = 2.0 / scaleX;
+        EXPECT_TRUE(near_colour(at(in, in), red)) << at(in, in).name().toStdString();
+        EXPECT_TRUE(near_colour(at(size.width() - in, in), green));
+        EXPECT_TRUE(near_colour(at(in, size.height() - in), blue));
+        EXPECT_TRUE(near_colour(at(size.width() - in, size.height() - in), white));
+        const double range =
+            std::min(double(w) / std::max(size.width(), 300), double(h) / std::max(size.height(), 300));
+        EXPECT_NEAR(double(bottomRight[0] - topLeft[0]), size.width() * range, 1.0)
+            << "as large as its range lets it";
+    }
 }
 
 TEST_F(AssociatedPanelTest, TextLoadsNothingFromOutside) {
