@@ -129,7 +129,11 @@ TCouleurVisu colour_from_setting(int32_t p_colour) {
 }
 
 VisuSkeletonScene::VisuSkeletonScene(ViewerRenderer& p_viewer, VisuSkeletonHost& p_host)
-    : f_viewer(p_viewer), f_host(p_host) {}
+    : f_viewer(p_viewer), f_host(p_host) {
+    // The markers of the lights are drawn in the eye's frame: on a boat they are a square that stays
+    // at one place of the screen whatever the camera, and mean nothing to the user.
+    f_viewer.SetLumiereVisible(false);
+}
 
 VisuSkeletonScene::~VisuSkeletonScene() = default;
 

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -489,6 +490,40 @@ TEST_F(VisuSkeletonSceneTest, ViewSettingsReachTheViewer) {
     EXPECT_FALSE(viewer.HasBackGroundBitmap());
     EXPECT_EQ(host.refreshes, 1);
     viewer.FreeGL();
+}
+
+// Nothing is drawn that the scene does not hold: no marker of the lights, which would stay at one
+// place of the screen whatever the camera.
+TEST_F(VisuSkeletonSceneTest, AnEmptySceneDrawsOnlyItsBackground) {
+    tarvano_software().ResetSettings("Software\\TarvanoViewerTests\\");
+    OffscreenContext context(400, 300);
+    GlControlSettings setup;
+    setup.lightOn = true;
+    viewer.SetLightOn(true);
+    gl_control_setup(setup, context.GetWidth(), context.GetHeight());
+    scene.ApplyViewSettings(false, false);
+    viewer.SetTriedreVisible(false);
+    scene.RebuildScene();
+    viewer.SetModeProjection(t_modeProjection::MPPerspective);
+    for (const bool lightMarkersToo : {false, true}) {
+        SCOPED_TRACE(lightMarkersToo ? "markers asked for" : "the window's viewer");
+        if (lightMarkersToo)
+            viewer.SetLumiereVisible(true);
+        viewer.InitGL();
+        gl_control_clear();
+        viewer.Paint(context.GetWidth(), context.GetHeight());
+        const RgbaPicture picture = context.ReadPixels();
+        int32_t drawn = 0;
+        for (int32_t y = 0; y < picture.height; ++y)
+            for (int32_t x = 0; x < picture.width; ++x)
+                if (!std::equal(picture.At(x, y), picture.At(x, y) + 3, picture.At(0, 0)))
+                    ++drawn;
+        if (lightMarkersToo)
+            EXPECT_GT(drawn, 0) << "the test sees a marker when there is one";
+        else
+            EXPECT_EQ(drawn, 0);
+        viewer.FreeGL();
+    }
 }
 
 TEST_F(VisuSkeletonSceneTest, BoatPicture) {
