@@ -439,7 +439,10 @@ void TFormVisuSkeleton::BuildMenu() {
     AddToggle(*controls, "Trihedron", &T::Trihedron);
     AddToggle(*controls, "Axis", &T::Axis)->setVisible(false);
     AddToggle(*controls, "Ref. Plan", &T::RefPlan);
-    AddToggle(*controls, "Ref. Scale", &T::RefScale);
+    QAction* refScale = AddToggle(*controls, "Ref. Scale", &T::RefScale);
+    // The scale is a model that the settings may name; without one it has nothing to draw.
+    QObject::connect(controls, &QMenu::aboutToShow, this,
+                     [this, refScale] { refScale->setVisible(f_scene->GetRefScaleModel() != nullptr); });
     AddToggle(*controls, "Zoom panel", &T::ZoomPanel)->setVisible(false);
 
     QMenu* sails = options.addMenu("Sails elements");

@@ -466,6 +466,9 @@ void TFormVisuSkeleton::FillEntries(QMenu& p_menu, std::vector<QWidgetAction*>& 
         p_menu.addAction(entry);
         pv_entries.push_back(entry);
     }
+    // A list without entries is not opened: shown once with nothing in it, a menu of zero size
+    // is never mapped on the display again.
+    p_menu.menuAction()->setEnabled(!p_captions.empty());
 }
 
 void TFormVisuSkeleton::CheckEntry(const std::vector<QWidgetAction*>& p_entries, int32_t p_tag) {

@@ -14,9 +14,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -253,6 +255,65 @@ TEST_F(FormVisuCameraTest, StoredCurrentIndexAtCreationAndListsWrittenBack) {
     TFormVisuSkeleton window;
     EXPECT_EQ(window.GetCurrentConfig(), -1);
     EXPECT_EQ(window.GetToggles(), VisuSkeletonToggles{});
+}
+
+// The viewpoints saved during the run are listed at once, also when the list was opened while it
+// was empty.
+TEST_F(FormVisuCameraTest, SavedViewpointsAreListedWithoutARestart) {
+    TFormVisuSkeleton window;
+    window.show();
+    QMenu& options = *window.GetOptionsMenu();
+    QMenu& viewPoint = submenu(window, "TBXSubmenuViewPoint");
+    QMenu& list = submenu(window, "TBXSubmenuViewPoints");
+    // The mouse resting on a menu's item, until its submenu has had the time to open.
+    const auto hover = [](QMenu& p_menu, QAction* p_item) {
+        const QPoint at = p_menu.actionGeometry(p_item).center();
+        QMouseEvent move(QEvent::MouseMove, at, p_menu.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&p_menu, &move);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    // Opens the list as the user does: the options menu, its "View point and target", then the
+    // list's item; answers how many entries the list shows, -1 when it does not open.
+    const auto open_list = [&] {
+        options.popup(window.mapToGlobal(QPoint(10, 10)));
+        QApplication::processEvents();
+        hover(options, viewPoint.menuAction());
+        hover(viewPoint, list.menuAction());
+        // Mapped on the display, not only visible to Qt: a menu once shown empty stayed unmapped.
+        const bool shown = list.isVisible() && list.testAttribute(Qt::WA_Mapped);
+        int entries = 0;
+        for (QAction* item : list.actions())
+            if (auto* entry = qobject_cast<QWidgetAction*>(item))
+                if (entry->defaultWidget() != nullptr && entry->defaultWidget()->isVisible())
+                    ++entries;
+        // Closed as a click elsewhere closes them: the top menu takes its submenus along.
+        options.hide();
+        QApplication::processEvents();
+        return shown ? entries : -1;
+    };
+    EXPECT_LE(open_list(), 0) << "nothing to list yet";
+    for (const char* name : {"Bow", "Stern"}) {
+        answer_input("Viewpoint name", "View " + std::to_string(window.GetViewPoints().GetCount()), name);
+        // Saved from the menu, which closes as the dialog opens.
+        options.popup(window.mapToGlobal(QPoint(10, 10)));
+        QApplication::processEvents();
+        hover(options, viewPoint.menuAction());
+        QAction* save = window.FindItem("Save view point");
+        const QPoint at = viewPoint.actionGeometry(save).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, viewPoint.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&viewPoint, &click);
+        }
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(window.GetViewPoints().GetCount(), 2);
+    EXPECT_EQ(open_list(), 2);
 }
 
 TEST_F(FormVisuCameraTest, ChoosingAnOrthographicViewpoint) {

@@ -8,6 +8,8 @@
 #include "settings/tarvano_software.h"
 #include "support/picture_compare.h"
 #include "support/source_paths.h"
+#include "support/temp_dir.h"
+#include "support/text_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +96,24 @@ TEST_F(FormVisuSkeletonTest, ItemsShownToTheViewer) {
         EXPECT_EQ(window.FindItem("Mould control")->isVisible(), !viewerEdition);
         EXPECT_EQ(window.FindItem("Panel control")->isVisible(), !viewerEdition);
     }
+}
+
+// "Ref. Scale" is offered only with a model to draw, which the settings name.
+TEST_F(FormVisuSkeletonTest, TheReferenceScaleIsOfferedWithAModel) {
+    TFormVisuSkeleton window;
+    QAction* refScale = window.FindItem("Ref. Scale");
+    auto* controls = window.findChild<QMenu*>("TBXSubmenuControls");
+    ASSERT_NE(controls, nullptr);
+    emit controls->aboutToShow();
+    EXPECT_FALSE(refScale->isVisible());
+
+    test::TempDir dir;
+    config().View3D.RefScaleModelFilename = dir.file("scale.des");
+    config().View3D.RefScaleMultX = config().View3D.RefScaleMultY = config().View3D.RefScaleMultZ = 1;
+    test::write_text(config().View3D.RefScaleModelFilename, "{\r\nnom=Figure\r\n}\r\n");
+    window.ApplyViewSettings(false, false);
+    emit controls->aboutToShow();
+    EXPECT_TRUE(refScale->isVisible());
 }
 
 TEST_F(FormVisuSkeletonTest, MenuAsDesigned) {
