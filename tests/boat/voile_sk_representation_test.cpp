@@ -76,6 +76,21 @@ TEST(SailRepresentation, SwitchesChooseTheMeshesInTheirOrder) {
     EXPECT_TRUE(conteneur.Getelements().est_emprunte(coupe.f_maillage_panneaux.get()));
 }
 
+// The mould is tinted in the skeleton's colour; a sail whose colour was never chosen (black)
+// takes its grey, so that the lit surface shows its shape.
+TEST(SailRepresentation, TheMouldIsTintedInTheSailsColour) {
+    const auto sail = test::sail_with_plans();
+    sail->Setvisu_maillage_moule(true);
+    const auto tint = [&] {
+        sail->GetMaillage_3D();
+        return sail->GetsurfaceMoule()->GetMaillage3D()->GetCouleurAmbiante();
+    };
+    ASSERT_EQ(sail->Getskeleton()->Getcouleur_Squelette(), (t_coulRGB{0, 0, 0}));
+    EXPECT_EQ(tint(), (t_coul4{120.0f / 255.0f, 120.0f / 255.0f, 120.0f / 255.0f, 0.3f}));
+    sail->Getskeleton()->Setcouleur_Squelette({255, 0, 51});
+    EXPECT_EQ(tint(), (t_coul4{1.0f, 0.0f, 51.0f / 255.0f, 0.3f}));
+}
+
 TEST(SailRepresentation, ThePlansMakeTheirMeshesWhenTheyAreShown) {
     const auto sail = test::sail_with_plans();
     t_plan_de_coupe& coupe = *sail->GetPlanDeCoupe();

@@ -30,9 +30,13 @@ constexpr float kAlphaTeinte = 0.3f;
 constexpr float kAlphaTeinteCourbes = 0.5f;
 inline constexpr char kNomRepresentation[] = "Voile";
 
-// The skeleton's colour with that opacity, for the surfaces drawn in it.
+// The skeleton's colour with that opacity, for the surfaces drawn in it. A sail whose colour was
+// never chosen keeps the skeleton's black, in which a lit surface shows no shape at all: its
+// surfaces take the sail's own grey.
 void Teinter(t_element3D& p_maillage, const t_skeleton* p_skeleton, float p_alpha) {
-    const t_coulRGB c = p_skeleton != nullptr ? p_skeleton->Getcouleur_Squelette() : t_coulRGB{};
+    t_coulRGB c = p_skeleton != nullptr ? p_skeleton->Getcouleur_Squelette() : t_coulRGB{};
+    if (c == t_coulRGB{})
+        c = kCouleurVoile;
     const t_coul4 couleur{static_cast<float>(c.R) / 255.0f, static_cast<float>(c.G) / 255.0f,
                           static_cast<float>(c.B) / 255.0f, p_alpha};
     p_maillage.SetMatiere(couleur, couleur, {0, 0, 0, p_alpha}, kEmissionNulle);
