@@ -319,12 +319,24 @@ t_grillePolaire grille_polaire(const t_parametresGrille& p, bool p_axeVertical,
                 g.cercles.push_back(circle);
                 const QString text = label(std::fabs(rk), dr, p.uniteOrdonnees);
                 const QSizeF size = p.mesure(text);
-                if (p_axeVertical && pole.x() > 0.0 && pole.x() < W)
+                // Left of the axis (above it), or right of it (below) when the drawing's edge would
+                // cut the label there; along the axis it is moved in from an edge it would cross.
+                const auto inside = [](double p_at, double p_extent, double p_limit) {
+                    return std::max(0.0, std::min(p_at, p_limit - p_extent));
+                };
+                if (p_axeVertical && pole.x() > 0.0 && pole.x() < W) {
+                    const double left = pole.x() - 1.0 - size.width();
                     g.etiquettes.push_back(
-                        {text, {pole.x() - 1.0 - size.width(), double(Round(at.y() - size.height() / 2.0))}});
-                else if (!p_axeVertical && pole.y() > 0.0 && pole.y() < H)
+                        {text,
+                         {left >= 0.0 ? left : pole.x() + 1.0,
+                          inside(double(Round(at.y() - size.height() / 2.0)), size.height(), H)}});
+                } else if (!p_axeVertical && pole.y() > 0.0 && pole.y() < H) {
+                    const double top = pole.y() - 1.0 - size.height();
                     g.etiquettes.push_back(
-                        {text, {double(Round(at.x() - size.width() / 2.0)), pole.y() - 1.0 - size.height()}});
+                        {text,
+                         {inside(double(Round(at.x() - size.width() / 2.0)), size.width(), W),
+                          top >= 0.0 ? top : pole.y() + 1.0}});
+                }
             }
         }
     }

@@ -189,6 +189,33 @@ TEST(ChartPolarGrid, LabelsOnThePermittedSideAndRadiiWithoutSign) {
     EXPECT_EQ(g.cercles.front().size(), 251);
 }
 
+// A pole close to the drawing's edge: the ring labels go to the other side of the radius axis
+// rather than be cut by the edge ("20 kn" read "0 kn").
+TEST(ChartPolarGrid, RingLabelsStayInsideTheDrawing) {
+    struct Case {
+        bool vertical;
+        t_parametresGrille p;
+    };
+    for (const Case& c : {Case{true, grid(-0.2, 30.0, -1.0, 25.0)}, Case{false, grid(-1.0, 25.0, -0.2, 30.0)},
+                          Case{true, grid(-30.0, 30.0, -1.0, 25.0)}}) {
+        t_parametresGrille p = c.p;
+        p.uniteOrdonnees = " kn";
+        const t_grillePolaire g = grille_polaire(p, c.vertical, polar);
+        int rings = 0;
+        for (const t_etiquetteGrille& l : g.etiquettes) {
+            if (!l.texte.endsWith(QStringLiteral(" kn")))
+                continue;
+            ++rings;
+            const QRectF box(l.coin, p.mesure(l.texte));
+            EXPECT_GE(box.left(), 0.0) << l.texte.toStdString();
+            EXPECT_LE(box.right(), p.largeur) << l.texte.toStdString();
+            EXPECT_GE(box.top(), 0.0) << l.texte.toStdString();
+            EXPECT_LE(box.bottom(), p.hauteur) << l.texte.toStdString();
+        }
+        EXPECT_GT(rings, 2);
+    }
+}
+
 TEST(ChartClipping, SegmentsAndRunningPolylines) {
     const QRectF r = rectangle_decoupe(100.0, 50.0);
     EXPECT_NEAR(r.left(), 50.0 * 1e-7, 1e-12);
