@@ -64,9 +64,12 @@ render_picture() {
   LIBGL_ALWAYS_SOFTWARE=1 "$program" batch "$out" 2> "$out/TarvanoViewer.err" > /dev/null &
   local pid=$!
   # The program serves the request at once and deletes it once its picture is written, or once
-  # the request failed. Looked at every 50 ms, for two minutes at most.
+  # the request failed; a request it cannot delete stays, and its log says it gave no picture.
+  # Looked at every 50 ms, for two minutes at most.
   local tries=0
-  while [ -e "$out/$name.tnvbatch" ] && [ "$tries" -lt 2400 ] && kill -0 "$pid" 2> /dev/null; do
+  local failed="The request $name.tnvbatch gave no picture."
+  while [ -e "$out/$name.tnvbatch" ] && ! grep -qF "$failed" "$out/TarvanoViewer.err" 2> /dev/null &&
+    [ "$tries" -lt 2400 ] && kill -0 "$pid" 2> /dev/null; do
     sleep 0.05
     tries=$((tries + 1))
   done

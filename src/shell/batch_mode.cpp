@@ -4,6 +4,7 @@
 #include "boat/project/project_loader.h"
 #include "boat/project/viewer_project.h"
 #include "foundation/files.h"
+#include "platform/codecs.h"
 #include "platform/folders.h"
 #include "platform/gif_codec.h"
 #include "platform/png_codec.h"
@@ -94,6 +95,31 @@ std::string now_text() {
 
 } // namespace
 
+std::string log_printable(std::string_view p_text) {
+    std::string printable;
+    size_t pos = 0;
+    while (pos < p_text.size()) {
+        const size_t start = pos;
+        const char32_t c = utf8_next(p_text, pos);
+        // utf8_next reads one byte of a sequence that is no UTF-8 as the replacement character.
+        const bool malformed = c == 0xFFFD && pos - start == 1;
+        if (c == U'\\') {
+            printable += "\\\\";
+        } else if (malformed || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (size_t i = start; i < pos; ++i) {
+                const auto byte = static_cast<unsigned char>(p_text[i]);
+                printable += "\\x";
+                printable += kHex[byte >> 4];
+                printable += kHex[byte & 0xF];
+            }
+        } else {
+            printable.append(p_text.substr(start, pos - start));
+        }
+    }
+    return printable;
+}
+
 int batch_step_delay_milliseconds(bool p_served) {
     return p_served ? 0 : kBatchIntervalMilliseconds;
 }
@@ -130,7 +156,7 @@ TModalResult BatchNotifier::MessageDlg(const std::string& p_message, TMsgDlgType
 }
 
 void BatchNotifier::Write(const std::string& p_text) {
-    const std::string line = now_text() + " " + p_text + "\n";
+    const std::string line = now_text() + " " + log_printable(p_text) + "\n";
     std::cerr << line;
     const std::string log = join_path(f_folder, "batch.log");
     const int fd =
@@ -160,6 +186,11 @@ std::vector<std::string> TBatchMode::Requests() {
             if (f_foreignRequestsTold.insert(name).second)
                 Log("The request " + name + " belongs to another user: it is left alone.");
             continue;
+        }
+        if (const auto aside = f_setAside.find(name); aside != f_setAside.end()) {
+            if (aside->second == RequestIdentity::Of(status))
+                continue;
+            f_setAside.erase(aside);
         }
         requests.push_back(name);
     }
@@ -201,6 +232,7 @@ bool TBatchMode::TimerBatchTimer() {
         return false;
     const std::string& request = requests.front();
     const std::string requestFile = join_path(f_folder, request);
+    bool pictured = false;
     try {
         TStringList lines;
         lines.LoadFromFile(requestFile);
@@ -211,26 +243,35 @@ bool TBatchMode::TimerBatchTimer() {
         if (project.empty() || !std::filesystem::is_regular_file(project, error))
             Log("The request " + request + " names no project file that exists (\"" + project + "\").");
         else if (LoadProject(project))
-            RenderBatchPicture(request);
+            pictured = RenderBatchPicture(request);
     } catch (const std::exception& e) {
         Log("The request " + request + " failed: " + e.what());
     }
+    // Every request ends with one line that says how it went, which callers wait for.
+    if (!pictured)
+        Log("The request " + request + " gave no picture.");
     std::error_code error;
-    if (!std::filesystem::remove(requestFile, error) && error)
-        Log("The request " + request + " could not be deleted: " + error.message());
+    if (!std::filesystem::remove(requestFile, error) && error) {
+        // A request that stays would be served again at every look: it waits until it changes.
+        struct stat status {};
+        if (::lstat(requestFile.c_str(), &status) == 0)
+            f_setAside[request] = RequestIdentity::Of(status);
+        Log("The request " + request + " could not be deleted (" + error.message() +
+            "): it is set aside until it changes.");
+    }
     return true;
 }
 
-void TBatchMode::RenderBatchPicture(const std::string& p_requestName) {
+bool TBatchMode::RenderBatchPicture(const std::string& p_requestName) {
     t_bateau* boat = f_project ? f_project->GetBoat0() : nullptr;
     if (boat == nullptr) {
         Log("The project of " + p_requestName + " has no boat: no picture is made.");
-        return;
+        return false;
     }
     const RgbaPicture picture = render_boat_picture(*boat, first_drawn_sail(*boat));
     if (!make_private_folder(f_folder)) {
         ShowMessage("Error creating folder: \"" + f_folder + "\"");
-        return;
+        return false;
     }
     const RgbaPicture cropped = crop_picture(picture, content_rectangle(picture, kBatchBackground));
     const std::string base = join_path(f_folder, std::filesystem::path(p_requestName).stem().string());
@@ -239,6 +280,7 @@ void TBatchMode::RenderBatchPicture(const std::string& p_requestName) {
                                                          kBatchBackground.b));
     write_private_file(base + ".png", encode_png(with_transparent_background(cropped, kBatchBackground)));
     Log("The request " + p_requestName + " gave " + base + ".png");
+    return true;
 }
 
 int run_batch_mode(int p_argc, char** p_argv, const std::vector<std::string>& p_parameters) {

@@ -9,10 +9,13 @@
 
 #include "platform/notifier.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tv {
@@ -33,6 +36,10 @@ std::string batch_request_folder(const std::vector<std::string>& p_parameters);
 // Why the folder may not serve requests: another user owns it, or group or others may write in
 // it. Empty when it may.
 std::string batch_folder_refusal(const std::string& p_folder);
+
+// The text as one line of a log: control characters and bytes that are no UTF-8 become "\xHH" and
+// a backslash "\\", so that nothing read from a file can break a line or hide in the terminal.
+std::string log_printable(std::string_view p_text);
 
 // The notifier of batch mode: every message, notice and log line goes to "batch.log" in the
 // request folder (mode 0600) and to standard error; questions take their default answer; there is
@@ -60,11 +67,13 @@ public:
     TBatchMode(const TBatchMode&) = delete;
     TBatchMode& operator=(const TBatchMode&) = delete;
 
-    // One step: the first request by name is served and deleted. False when there was none.
+    // One step: the first request by name is served and deleted; the log ends its account of it
+    // with "gave <picture>" or "gave no picture". A request that cannot be deleted is set aside:
+    // told once, and served again only once the file changes. False when there was none to serve.
     bool TimerBatchTimer();
     // Draws the loaded project, crops the picture and writes "<request name>.gif" and ".png" into
-    // the request folder.
-    void RenderBatchPicture(const std::string& p_requestName);
+    // the request folder; false, told in the log, when there is no picture.
+    bool RenderBatchPicture(const std::string& p_requestName);
 
     const std::string& GetFolder() const { return f_folder; }
     t_TarvanoViewerProject* GetProject() const { return f_project.get(); }
@@ -75,9 +84,25 @@ private:
     // Reads the project into a new one and prepares it; false, told in the log, when it cannot.
     bool LoadProject(const std::string& p_fileName);
 
+    // A request file as it was when it was set aside.
+    struct RequestIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        static RequestIdentity Of(const struct stat& p_status) {
+            return {p_status.st_dev, p_status.st_ino, p_status.st_size, p_status.st_mtim};
+        }
+        bool operator==(const RequestIdentity& p_other) const {
+            return device == p_other.device && inode == p_other.inode && size == p_other.size &&
+                   modified.tv_sec == p_other.modified.tv_sec && modified.tv_nsec == p_other.modified.tv_nsec;
+        }
+    };
+
     std::string f_folder;
     std::unique_ptr<t_TarvanoViewerProject> f_project;
     std::set<std::string> f_foreignRequestsTold;
+    std::map<std::string, RequestIdentity> f_setAside;
 };
 
 // The program in batch mode: checks the request folder, then serves requests until it is ended.

@@ -17,10 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace tv::test {
@@ -82,10 +86,97 @@ TEST_F(BatchModeTest, MissingAndProtectedProjectsGiveNoPicture) {
     EXPECT_TRUE(batch.TimerBatchTimer());
     for (const char* name : {"a.tnvbatch", "a.png", "a.gif", "b.tnvbatch", "b.png", "b.gif"})
         EXPECT_FALSE(exists(name)) << name;
-    ASSERT_EQ(notifier.logs.size(), 2u);
+    // Each request's account ends with the line that says it gave nothing.
+    ASSERT_EQ(notifier.logs.size(), 4u);
     EXPECT_THAT(notifier.logs[0], HasSubstr("none.xvk"));
-    EXPECT_THAT(notifier.logs[1], HasSubstr("protected by a password"));
+    EXPECT_EQ(notifier.logs[1], "The request a.tnvbatch gave no picture.");
+    EXPECT_THAT(notifier.logs[2], HasSubstr("protected by a password"));
+    EXPECT_EQ(notifier.logs[3], "The request b.tnvbatch gave no picture.");
     EXPECT_TRUE(notifier.dialogs.empty());
+}
+
+// Makes a folder read-only for the test's own user, root included (which permissions do not
+// stop): by its mode for other users, by the file system's immutable flag for root.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string p_folder) : f_folder(std::move(p_folder)) {
+        if (::geteuid() != 0) {
+            std::filesystem::permissions(f_folder, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_exec);
+            f_done = true;
+            return;
+        }
+        f_done = SetImmutable(true);
+    }
+    ~ReadOnlyFolder() {
+        if (!f_done)
+            return;
+        if (::geteuid() != 0)
+            std::filesystem::permissions(f_folder, std::filesystem::perms::owner_all);
+        else
+            SetImmutable(false);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool Done() const { return f_done; }
+
+private:
+    bool SetImmutable(bool p_on) const {
+        const int fd = ::open(f_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = p_on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    std::string f_folder;
+    bool f_done = false;
+};
+
+TEST_F(BatchModeTest, ARequestThatCannotBeCompletedIsToldOnceAndSetAside) {
+    RecordingNotifier notifier;
+    request("stuck.tnvbatch", TV_SHELL_SAMPLE);
+    TBatchMode batch(folder);
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.Done())
+            GTEST_SKIP() << "the folder cannot be made read-only for this user on this file system";
+        EXPECT_TRUE(batch.TimerBatchTimer());
+        const std::vector<std::string> told = notifier.logs;
+        ASSERT_GE(told.size(), 3u);
+        EXPECT_THAT(told[told.size() - 2], HasSubstr("The request stuck.tnvbatch gave no picture."));
+        EXPECT_THAT(told.back(), HasSubstr("could not be deleted"));
+        EXPECT_THAT(told.back(), HasSubstr("set aside"));
+        // Set aside: the next looks find nothing to serve and tell nothing more.
+        for (int step = 0; step < 3; ++step)
+            EXPECT_FALSE(batch.TimerBatchTimer());
+        EXPECT_EQ(notifier.logs, told);
+        EXPECT_TRUE(exists("stuck.tnvbatch"));
+    }
+    // Written again, it is a new request.
+    request("stuck.tnvbatch", TV_SHELL_SAMPLE);
+    EXPECT_TRUE(batch.TimerBatchTimer());
+    EXPECT_TRUE(exists("stuck.png"));
+    EXPECT_FALSE(exists("stuck.tnvbatch"));
+}
+
+TEST(BatchLog, LinesArePrintable) {
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"The project a.xvk is newer (9999\x01\n9) than",
+         "The project a.xvk is newer (9999\\x01\\x0A9) than"},
+        {std::string("stamp \xFF\xFE\0z", 10), "stamp \\xFF\\xFE\\x00z"},
+        {"G\u00e9nois / \u00e9t\u00e9", "G\u00e9nois / \u00e9t\u00e9"},
+        {"a\\b\tc\x7f", "a\\\\b\\x09c\\x7F"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(log_printable(c.text), c.line) << c.line;
 }
 
 TEST_F(BatchModeTest, RequestFolders) {
