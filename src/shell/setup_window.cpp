@@ -241,6 +241,12 @@ QWidget* TFormSetupTarvano::BuildMiscPage() {
         setup_check(*advancedLayout, "Use old style dialogs", "CheckBoxUseOldStyleDialogs");
     f_addProjectFolder = setup_check(*advancedLayout, "Add project folder to quick access in dialog window",
                                      "CheckBoxAddProjectFolderToQuickAccess", "For new style dialogs");
+    // Switches of the other platform's dialogs, font scaling, OpenGL driver and memory manager
+    // mean nothing here: not offered, their values pass through as stored, for the settings files
+    // and the other platform's program that read them.
+    for (QCheckBox* elsewhere : {f_disableLightOnDestroy, f_showFontSizeWarning, f_reportMemoryLeaks,
+                                 f_useOldStyleDialogs, f_addProjectFolder})
+        elsewhere->hide();
     layout->addWidget(advanced);
     auto* wheel = new QGroupBox("Mouse wheel zoom:");
     auto* wheelLayout = new QVBoxLayout(wheel);

@@ -151,6 +151,35 @@ TEST_F(SetupWindowTest, ControlsConvertBetweenDisplayFormsAndRecord) {
     EXPECT_EQ(control<QLineEdit>("EditLineWidth")->text().toStdString(), "0.75");
 }
 
+// The other platform's switches are not offered; their stored values go through Apply unchanged.
+TEST_F(SetupWindowTest, SwitchesThatMeanNothingHereAreNotOfferedButKept) {
+    for (const bool stored : {true, false}) {
+        t_configRecord record = sample_record();
+        record.Misc.DisableLightOnDestroy = stored;
+        record.Misc.ShowFontSizeWarning = stored;
+        record.Misc.UseOldStyleDialogs = stored;
+        record.Misc.AddProjectFolderToQuickAccess = stored;
+        record.Admin.ReportMemoryLeaks = stored;
+        setup.Initialise(record);
+        setup.show();
+        for (const char* name :
+             {"CheckBoxDisableLightOnDestroy", "CheckBoxShowFontSizeWarning", "CheckBoxUseOldStyleDialogs",
+              "CheckBoxAddProjectFolderToQuickAccess", "CheckBoxReportMemoryLeaks"})
+            EXPECT_TRUE(control<QCheckBox>(name)->isHidden()) << name;
+        for (const char* name :
+             {"CheckBoxActivateExceptions", "CheckBoxSaveErrorLog", "CheckBoxInvertMouseWheelZoom"})
+            EXPECT_FALSE(control<QCheckBox>(name)->isHidden()) << name;
+        setup.TBXItemApplyClick();
+        const t_configRecord& applied = setup.f_config;
+        EXPECT_EQ(applied.Misc.DisableLightOnDestroy, stored);
+        EXPECT_EQ(applied.Misc.ShowFontSizeWarning, stored);
+        EXPECT_EQ(applied.Misc.UseOldStyleDialogs, stored);
+        EXPECT_EQ(applied.Misc.AddProjectFolderToQuickAccess, stored);
+        EXPECT_EQ(applied.Admin.ReportMemoryLeaks, stored);
+        setup.hide();
+    }
+}
+
 TEST_F(SetupWindowTest, MapiModeDisablesTheSmtpFieldsAndApplyStillWritesThem) {
     setup.show();
     setup.SetActivePage(kSetupPageEmail);
