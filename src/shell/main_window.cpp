@@ -693,9 +693,16 @@ void TFormTarvanoProjectViewer::PostCreate() {
 }
 
 void TFormTarvanoProjectViewer::ShowOnlinePage(bool p_display) {
-    if (f_onlineWindow != nullptr && f_internetConnected && f_internetConnected())
-        f_onlineWindow->Afficher(p_display, windowTitle().toStdString(), f_onlinePageName,
-                                 f_forAsianCountries);
+    if (f_onlineWindow == nullptr)
+        return;
+    if (!f_internetConnected || !f_internetConnected()) {
+        // Only the page the user asked for is missed aloud; the start's version check stays quiet.
+        if (p_display)
+            ShowMessage(
+                online_page_unreachable(f_onlinePageName, "this computer reports no internet connection"));
+        return;
+    }
+    f_onlineWindow->Afficher(p_display, windowTitle().toStdString(), f_onlinePageName, f_forAsianCountries);
 }
 
 void TFormTarvanoProjectViewer::TBXItemUpdateClick() {

@@ -146,6 +146,10 @@ std::string display_date_from_digits(const std::string& p_digits) {
     return day + " / " + month + " / " + year;
 }
 
+std::string online_page_unreachable(const std::string& p_page, const std::string& p_why) {
+    return "The online page " + p_page + " could not be reached: " + p_why + ".";
+}
+
 TFormTarvanoViewerOnline::TFormTarvanoViewerOnline(TFormTarvanoProjectViewer& p_mainWindow)
     : QWidget(nullptr), f_mainWindow(p_mainWindow) {
     setObjectName("FormTarvanoViewerOnline");
@@ -181,8 +185,12 @@ void TFormTarvanoViewerOnline::Afficher(bool p_afficher, const std::string& p_ca
             "&Infos=TarvanoViewer-" + f_mainWindow.GetVersionDate() + (p_ForAsianCountries ? "-asia" : "");
     f_pageAddress = address;
     f_afficher = p_afficher;
-    if (online_site().empty())
+    const std::string page = online_site() + p_URLOnline;
+    if (online_site().empty()) {
+        if (p_afficher)
+            ShowMessage(online_page_unreachable(p_URLOnline, kNoOnlineSite));
         return;
+    }
     // A finished fetch makes room for the next one.
     std::erase_if(f_fetches,
                   [](const std::unique_ptr<NetworkExchange>& p_fetch) { return !p_fetch->IsRunning(); });
@@ -190,18 +198,34 @@ void TFormTarvanoViewerOnline::Afficher(bool p_afficher, const std::string& p_ca
     fetch.SetDialogShown(p_afficher);
     fetch.SetTexts(p_caption, "Opening the online page...");
     auto title = std::make_shared<std::string>();
+    auto status = std::make_shared<long>(0);
     fetch.Start(
-        [address, title](const ExchangeContext& p_context) {
+        [address, title, status](const ExchangeContext& p_context) {
             HttpOptions options;
             options.connect_timeout_ms = kFetchTimeoutMs;
             options.timeout_ms = kFetchTimeoutMs;
             options.cancelled = p_context.GetCancelCheck();
             const HttpAnswer answer = http_get(address, options);
+            *status = answer.status;
             if (http_status_ok(answer.status))
                 *title = html_page_title(answer.body);
         },
-        [this, title](std::exception_ptr p_outcome) {
-            // An unreachable page has no title: nothing changes.
+        [this, title, status, page, p_afficher](std::exception_ptr p_outcome) {
+            // An unreachable page has no title: nothing changes, and the page the user asked for
+            // is said to be missing (a cancel is the user's own doing).
+            std::string why;
+            if (p_outcome) {
+                try {
+                    std::rethrow_exception(p_outcome);
+                } catch (const EExchangeCancelled&) {
+                } catch (const std::exception& e) {
+                    why = e.what();
+                }
+            } else if (!http_status_ok(*status)) {
+                why = "the site answered with the HTTP status " + std::to_string(*status);
+            }
+            if (p_afficher && !why.empty())
+                ShowMessage(online_page_unreachable(page, why));
             PageReturned(p_outcome ? std::string() : *title);
         });
 }

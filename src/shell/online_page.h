@@ -25,6 +25,11 @@ std::string html_page_title(const std::string& p_page);
 // name; the parts a shorter text lacks stay out.
 std::string display_date_from_digits(const std::string& p_digits);
 
+// What the user is told when the online page p_page asked for cannot be shown, and why.
+std::string online_page_unreachable(const std::string& p_page, const std::string& p_why);
+// The reason when no site is set for the online pages.
+inline constexpr const char* kNoOnlineSite = "no site is set for the online pages";
+
 class TFormTarvanoViewerOnline : public QWidget {
 public:
     // Reads its placement from the "confFormTNO" settings entry.
@@ -38,7 +43,8 @@ public:
     // program's identification; with p_afficher the page opens once its title has been read.
     // Nothing is requested while the site address is empty. Each page is fetched on a worker; the
     // online page asked for by the user shows a progress dialog that can cancel it when it takes
-    // more than a moment.
+    // more than a moment, and a message when it cannot be had (no site, no answer, an error
+    // status).
     void Afficher(bool p_afficher, const std::string& p_caption, const std::string& p_URLOnline,
                   bool p_ForAsianCountries);
     // A fetched page's title: a title made of "Tarvano-Viewer Online", one character and a later

@@ -135,15 +135,59 @@ TEST_F(MainWindowTest, OnlinePagesFetchedFromTheSite) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
         EXPECT_NE(entry.path().filename(), "data.dat");
 
-    // Without a site nothing is requested, and no connection asks nothing either.
+    // Without a site nothing is requested, and no connection asks nothing either; each says so.
+    EXPECT_TRUE(notifier.messages.empty());
     set_online_site("");
     window->GetCommand("TBXItemNews")->trigger();
     set_online_site(server.Url());
     window->f_internetConnected = [] { return false; };
-    window->GetCommand("TBXItemNews")->trigger();
+    window->GetCommand("TBXItemUpdate")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(server.Requests().size(), 3u);
     EXPECT_EQ(setup.online.GetPagesReturned(), 3);
+    EXPECT_THAT(notifier.messages,
+                testing::ElementsAre(
+                    "The online page TarvanoViewerOnline.php could not be reached: no site is set for the "
+                    "online pages.",
+                    "The online page TarvanoViewerOnline.php could not be reached: this computer reports no "
+                    "internet connection."));
+    // The start's version check says nothing of either.
+    notifier.messages.clear();
+    window->ShowOnlinePage(false);
+    set_online_site("");
+    window->f_internetConnected = [] { return true; };
+    window->ShowOnlinePage(false);
+    EXPECT_TRUE(notifier.messages.empty());
+    window->SetOnlineWindow(nullptr);
+}
+
+// A page asked for that does not come says what could not be reached and why; the version check
+// at start stays quiet.
+TEST_F(MainWindowTest, APageThatCannotBeHadIsSaid) {
+    LocalHttpServer server;
+    server.SetScript([](const RecordedRequest&) { return ScriptedAnswer(500, "<title>busy</title>"); });
+    OnlineSiteGuard site(server.Url());
+    auto window = make_window();
+    OnlineSetup setup(*window);
+    window->ShowOnlinePage(false);
+    ASSERT_TRUE(pages_returned(setup.online, 1));
+    EXPECT_TRUE(notifier.messages.empty());
+    window->GetCommand("TBXItemNews")->trigger();
+    ASSERT_TRUE(pages_returned(setup.online, 2));
+    EXPECT_THAT(
+        notifier.messages,
+        testing::ElementsAre("The online page " + server.Url() +
+                             "TarvanoViewerOnline.php could not be reached: the site answered with the "
+                             "HTTP status 500."));
+    notifier.messages.clear();
+    server.Stop();
+    window->GetCommand("TBXItemUpdate")->trigger();
+    ASSERT_TRUE(pages_returned(setup.online, 3));
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_THAT(notifier.messages[0], testing::StartsWith("The online page " + server.Url() +
+                                                          "TarvanoViewerOnline.php could not be "
+                                                          "reached: "));
+    EXPECT_TRUE(setup.opened.empty());
     window->SetOnlineWindow(nullptr);
 }
 
