@@ -52,6 +52,23 @@ std::string load_failure_message(int p_result, const std::string& p_fileStamp) {
            kSupportAddress + ".";
 }
 
+// Why a file named on the command line is not opened, as the user is told; empty when it is.
+std::string command_line_file_refusal(const std::string& p_fileName) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(p_fileName, error);
+    const std::string extension = lower_extension(p_fileName);
+    std::string why;
+    if (!std::filesystem::exists(status))
+        why = "there is no such file";
+    else if (std::filesystem::is_directory(status))
+        why = "it is a folder";
+    else if (!std::filesystem::is_regular_file(status))
+        why = "it is no file";
+    else if (!is_project_extension(extension) && !is_order_extension(extension))
+        why = "it is no project (.xvk, .xvka) and no order (.xsc, .xml, .xelv)";
+    return why.empty() ? std::string() : "The file \"" + p_fileName + "\" could not be opened: " + why + ".";
+}
+
 } // namespace
 
 void TFormTarvanoProjectViewer::GuardedLoad(const std::function<void()>& p_work) {
@@ -296,9 +313,11 @@ void TFormTarvanoProjectViewer::TimerFileLoadingTimer() {
         candidate = ReadFileToLoadAtStart();
     } else {
         candidate = f_options.parameters[0];
-        const std::string extension = lower_extension(candidate);
-        if (!file_exists(candidate) || !(is_project_extension(extension) || is_order_extension(extension)))
-            candidate.clear();
+        // The user asked for that file: a start that opens nothing says why.
+        if (const std::string refusal = command_line_file_refusal(candidate); !refusal.empty()) {
+            MessageDlg(refusal, mtError, {mbOK});
+            return;
+        }
     }
     if (candidate.empty())
         return;

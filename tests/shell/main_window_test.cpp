@@ -268,10 +268,27 @@ TEST_F(MainWindowTest, StartFileAndCommandLine) {
     EXPECT_TRUE(read_text(temp.file("data/applications/xvk_TarvanoViewer.desktop")).empty());
     quiet.reset();
 
-    auto unknown = make_window({temp.file("notes.txt")});
-    unknown->TimerFileLoadingTimer();
-    EXPECT_EQ(unknown->GetProject(), nullptr);
-    unknown.reset();
+    // A file the start cannot open is said, with the reason, and the window stays empty.
+    write_text(temp.file("notes.txt"), "notes\r\n");
+    std::filesystem::create_directories(temp.file("folder.xvk"));
+    const struct {
+        std::string file;
+        const char* why;
+    } refused[] = {
+        {temp.file("missing.xvk"), "there is no such file"},
+        {temp.file("folder.xvk"), "it is a folder"},
+        {temp.file("notes.txt"), "it is no project (.xvk, .xvka) and no order (.xsc, .xml, .xelv)"}};
+    for (const auto& r : refused) {
+        notifier.dialogs.clear();
+        auto unknown = make_window({r.file});
+        unknown->TimerFileLoadingTimer();
+        EXPECT_EQ(unknown->GetProject(), nullptr);
+        ASSERT_EQ(notifier.dialogs.size(), 1u) << r.file;
+        EXPECT_EQ(notifier.dialogs[0].message,
+                  "The file \"" + r.file + "\" could not be opened: " + r.why + ".");
+        EXPECT_EQ(notifier.dialogs[0].kind, mtError);
+    }
+    notifier.dialogs.clear();
 
     // Without parameters, the file "ftl.dat" names.
     WriteFileToLoadAtStart(project_files().plain);

@@ -1,6 +1,7 @@
 // The program's main window with its real 3D view, opening the sample boat given on the command line.
 #include "display_start.h"
 
+#include "foundation/ui/dialogs.h"
 #include "platform/folders.h"
 #include "settings/tarvano_software.h"
 #include "shell/main_window.h"
@@ -8,6 +9,7 @@
 #include "support/picture_compare.h"
 #include "support/source_paths.h"
 #include "support/temp_dir.h"
+#include "support/ui/when_modal.h"
 #include "view/window3d/form_visu_skeleton.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -111,6 +114,46 @@ TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
         EXPECT_TRUE(visu->FindItem("Perspective")->isChecked());
         EXPECT_EQ(visu->GetMeasurePoints().GetCount(), 0);
         // The window lets go of the view it drives before the view goes.
+        window.reset();
+    }
+    clear_folder_overrides();
+}
+
+// A start on a file that cannot be opened says so in a message window and keeps the window.
+TEST(MainWindowDisplay, AFileTheCommandLineNamesThatCannotBeOpenedIsSaid) {
+    test::TempDir temp;
+    test::prepare_display_start(temp, "Software\\TarvanoViewerDisplayTests\\");
+    QtNotifier messages;
+    ScopedNotifier useMessages(messages);
+    const std::string missing = temp.file("gone/boat.xvk");
+    {
+        MainWindowOptions options;
+        options.parameters = {missing};
+        options.programFolder = temp.path();
+        options.runProgram = [](const std::string&, const std::vector<std::string>&) { return true; };
+        auto window = std::make_unique<TFormTarvanoProjectViewer>(std::move(options));
+        window->f_internetConnected = [] { return false; };
+        auto* visu = new TFormVisuSkeleton();
+        VisuSkeletonView view(*visu);
+        window->SetView3DWindow(&view);
+        QStringList said;
+        test::when_modal([&](QWidget* p_dialog) {
+            for (const QLabel* label : p_dialog->findChildren<QLabel*>())
+                said << label->text();
+            p_dialog->close();
+        });
+        window->PostCreate();
+        window->resize(856, 537);
+        window->show();
+        QDeadlineTimer deadline(20000);
+        while (said.isEmpty() && !deadline.hasExpired())
+            QTest::qWait(50);
+        const QString expected = QString::fromStdString("The file \"" + missing +
+                                                        "\" could not be opened: there is no such file.");
+        EXPECT_TRUE(said.contains(expected)) << said.join(" | ").toStdString();
+        QTest::qWait(100);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->GetProject(), nullptr);
         window.reset();
     }
     clear_folder_overrides();
