@@ -164,7 +164,7 @@ function(tv_register_test target)
   # precondition, an exception escaping a noexcept function).
   add_test(NAME ${target} COMMAND ${command} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT
-    "TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=handle_abort=1")
+    "TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_DOCUMENTS_DIR=${home}/Documents;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=handle_abort=1")
   # Without a session bus no test reaches the user's desktop keyring.
   set_tests_properties(${target} PROPERTIES ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:")
   if(ARG_DISPLAY)

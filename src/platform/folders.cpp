@@ -179,6 +179,14 @@ std::string data_home_folder() {
     return join_path(home_folder(), ".local/share");
 }
 
+std::string cache_home_folder() {
+    if (auto value = overridden(&FolderOverrides::cache_home))
+        return without_trailing_slash(*value);
+    if (auto value = absolute_env_folder("XDG_CACHE_HOME"))
+        return *value;
+    return join_path(home_folder(), ".cache");
+}
+
 std::vector<std::string> config_dirs() {
     if (auto value = overridden(&FolderOverrides::config_dirs))
         return *value;

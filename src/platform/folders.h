@@ -17,6 +17,7 @@ struct FolderOverrides {
     std::optional<std::string> executable;
     std::optional<std::string> config_home;
     std::optional<std::string> data_home;
+    std::optional<std::string> cache_home;
     std::optional<std::vector<std::string>> config_dirs;
     std::optional<std::vector<std::string>> data_dirs;
 };
@@ -49,6 +50,8 @@ std::string resolve_program_path(std::string_view path);
 std::string config_home_folder();
 // $XDG_DATA_HOME, else ~/.local/share.
 std::string data_home_folder();
+// $XDG_CACHE_HOME, else ~/.cache.
+std::string cache_home_folder();
 // $XDG_CONFIG_DIRS, else /etc/xdg.
 std::vector<std::string> config_dirs();
 // $XDG_DATA_DIRS, else /usr/local/share and /usr/share.

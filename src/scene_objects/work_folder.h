@@ -5,8 +5,8 @@
 
 namespace tv {
 
-// The path settings' temporary folder; without one (no settings loaded), the documents folder's
-// "TarvanoViewer/Temp", made for the user alone when missing.
+// The path settings' temporary folder; without one (no settings loaded), the program's temporary
+// folder in the user's cache, made for the user alone when missing.
 std::string scene_objects_work_folder();
 
 } // namespace tv

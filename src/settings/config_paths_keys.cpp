@@ -6,6 +6,7 @@
 #include "settings/config_key_macros.h"
 #include "settings/config_secrets.h"
 #include "settings/ini_store.h"
+#include "settings/program_folders.h"
 
 #include <chrono>
 #include <cstdio>
@@ -105,21 +106,7 @@ bool folder_takes_a_test_write(const std::string& folder) {
 
 // The documents folder's work folder of this program, with its delimiter.
 std::string work_folder(bool is_tarvano_viewer) {
-    std::string documents;
-    if (!special_folder_path(CSIDL_PERSONAL, documents) || documents.empty())
-        documents = home_folder();
-    return with_delimiter(documents) + (is_tarvano_viewer ? "TarvanoViewer/" : "Tarvano/");
-}
-
-// The temporary folder of the documents folder, created for the user alone when missing.
-std::string make_temp_folder(bool is_tarvano_viewer) {
-    std::string folder = work_folder(is_tarvano_viewer) + "Temp";
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
-        ::mkdir(folder.c_str(), 0700);
-    }
-    return folder;
+    return with_delimiter(program_documents_folder(is_tarvano_viewer));
 }
 
 void set_when_empty(std::string& field, const std::string& value) {
@@ -169,8 +156,10 @@ void compute_path_defaults(ConfigSession& session) {
     set_when_empty(paths.ProductionDetailsTemplatesFile,
                    with_delimiter(folder_of(paths.MaterialsFile)) + "ProdDetailsTemplate.bdt");
 
-    if (!folder_takes_a_test_write(paths.TempFolder))
-        paths.TempFolder = make_temp_folder(viewer);
+    // The temporary folder that earlier versions made in the documents folder gives way to the
+    // cache's; a folder of the user's own choice stays.
+    if (is_former_temp_folder(paths.TempFolder, viewer) || !folder_takes_a_test_write(paths.TempFolder))
+        paths.TempFolder = program_temp_folder(viewer);
 
     for (std::string* folder :
          {&paths.MRulesPath, &paths.ERulesPath, &paths.ModelsPath, &paths.ProjectsPath, &paths.ExportPath,

@@ -69,6 +69,10 @@ t_TarvanoSoftware::~t_TarvanoSoftware() = default;
 // ---- settings -------------------------------------------------------------------------------
 
 std::string t_TarvanoSoftware::SettingsFileName() const {
+    return join_path(join_path(config_home_folder(), kSettingsFolderName), kSettingsFileName);
+}
+
+std::string t_TarvanoSoftware::FormerSettingsFileName() const {
     std::string documents;
     if (!special_folder_path(CSIDL_PERSONAL, documents) || documents.empty())
         return {};
@@ -86,7 +90,11 @@ std::string t_TarvanoSoftware::BackupName(const std::string& settings_file, cons
 }
 
 void t_TarvanoSoftware::LoadSettings(const std::string& root) {
+    // The file of an earlier version, in the documents folder, serves until the first save
+    // writes the new one.
     std::string candidate = SettingsFileName();
+    if (!is_file(candidate))
+        candidate = FormerSettingsFileName();
     if (!is_file(candidate))
         candidate = join_path(executable_folder(), kSettingsFileName);
 
@@ -154,12 +162,12 @@ void t_TarvanoSoftware::LoadSettings(const std::string& root) {
 
 void t_TarvanoSoftware::blank_secrets_in_clear(const std::string& root,
                                                const std::string& loaded_file) const {
-    // The loaded file, and every backup beside it or beside the documents' settings file.
+    // The loaded file, and every backup beside it or beside the settings file, new or former.
     std::vector<std::string> files;
     if (is_file(loaded_file))
         files.push_back(loaded_file);
     std::set<std::string> folders;
-    for (const auto& file : {loaded_file, SettingsFileName()})
+    for (const auto& file : {loaded_file, SettingsFileName(), FormerSettingsFileName()})
         if (!file.empty())
             folders.insert(fs::path(file).parent_path().string());
     for (const auto& folder : folders) {

@@ -69,12 +69,13 @@ public:
 
     // ---- settings ----
 
-    // Loads "TarvanoViewer/cnfViewer.xml" of the documents folder, else "cnfViewer.xml" beside
-    // the executable, keeping a monthly backup copy first; a file that does not load is kept as a
-    // dated copy and the registry copy is loaded instead (the user is told), and when that fails
-    // too the defaults are used. root is the registry root key path, ending with '\'.
+    // Loads "TarvanoViewer/cnfViewer.xml" of the configuration folder, else the one an earlier
+    // version left in the documents folder, else "cnfViewer.xml" beside the executable, keeping a monthly
+    // backup copy first; a file that does not load is kept as a dated copy and the registry copy is loaded
+    // instead (the user is told), and when that fails too the defaults are used. root is the registry root
+    // key path, ending with '\'.
     void LoadSettings(const std::string& root);
-    // Writes the registry copy when Misc.BackUpSettingsInRegistry is set, then the documents
+    // Writes the registry copy when Misc.BackUpSettingsInRegistry is set, then the configuration
     // folder's settings file, creating its folder. A failure does not stop the program; the user
     // is told once per run that the settings could not be saved, and why.
     void SaveSettings(const std::string& root);
@@ -151,9 +152,10 @@ public:
     int32_t GetExportVariableId(int32_t index) const;
 
 private:
-    // The settings file of the documents folder, whether it exists or not; empty when the
-    // documents folder is unknown.
+    // The settings file of the configuration folder, whether it exists or not.
     std::string SettingsFileName() const;
+    // Where earlier versions kept it, in the documents folder; empty when that folder is unknown.
+    std::string FormerSettingsFileName() const;
     // Tells the user once per run that saving failed.
     void ReportSaveFailure(const std::string& reason);
     // After a load that moved passwords stored in clear into the secret store: writes them

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/notifier.h"
 #include "platform/rgba_picture.h"
+#include "settings/program_folders.h"
 #include "settings/tarvano_software.h"
 #include "shell/associated_panel.h"
 #include "shell/command_icons.h"
@@ -991,7 +992,9 @@ std::string TFormTarvanoProjectViewer::UserKeyText() {
 }
 
 std::string TFormTarvanoProjectViewer::ExchangeFolder() {
-    const std::filesystem::path folder = std::filesystem::path(documents_folder()) / "TarvanoViewer" / "tmp";
+    // Beside the temporary folder, out of the user's documents.
+    const std::filesystem::path folder =
+        std::filesystem::path(program_cache_folder(tarvano_software().GetIsTarvanoViewer())) / "tmp";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all,

@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/text_utils.h"
+#include "settings/program_folders.h"
 #include "settings/tarvano_software.h"
 
 #include <signal.h>
@@ -42,7 +43,7 @@ std::string run_folders_parent() {
     const std::string& setting = tarvano_software().GetSettings().f_config.Paths.TempFolder;
     if (!trim_text(setting).empty())
         return setting;
-    return join_path(join_path(documents_folder(), "TarvanoViewer"), "Temp");
+    return join_path(program_cache_folder(tarvano_software().GetIsTarvanoViewer()), "Temp");
 }
 
 RunFolder::RunFolder() {

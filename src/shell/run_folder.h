@@ -1,5 +1,5 @@
 // The program's private temporary folder for one run: "tv-run-<process id>" in the temporary
-// folder of the settings, else in "TarvanoViewer/Temp" of the documents folder, made for this user
+// folder of the settings, else in "TarvanoViewer/Temp" of the user's cache folder, made for this user
 // alone (mode 0700) when first asked for. What it holds stays while the program runs, for the
 // programs it hands files to and that read them later (the mail program reads an attachment after
 // xdg-email has returned), and goes with the folder when the object goes. The folders of earlier
@@ -26,7 +26,7 @@ private:
 };
 
 // Where the run folders are made: the settings' temporary folder, else "TarvanoViewer/Temp" of the
-// documents folder. Nothing is made here.
+// user's cache folder. Nothing is made here.
 std::string run_folders_parent();
 
 } // namespace tv

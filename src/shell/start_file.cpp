@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
+#include "settings/program_folders.h"
 
 #include <exception>
 #include <filesystem>
@@ -13,13 +14,6 @@ namespace tv {
 namespace {
 
 constexpr const char* kFileName = "ftl.dat";
-
-std::string documents_program_folder() {
-    std::string documents;
-    if (!special_folder_path(CSIDL_PERSONAL, documents) || documents.empty())
-        return {};
-    return join_path(documents, "TarvanoViewer");
-}
 
 // The first line of the file when it names an existing project file.
 std::string project_named_in(const std::string& p_file) {
@@ -50,11 +44,17 @@ std::string lower_extension(const std::string& p_fileName) {
 
 std::string ReadFileToLoadAtStart() {
     try {
-        const std::string folder = documents_program_folder();
-        const std::string inDocuments = folder.empty() ? std::string() : join_path(folder, kFileName);
         std::error_code error;
-        if (!inDocuments.empty() && std::filesystem::is_regular_file(inDocuments, error))
-            return project_named_in(inDocuments);
+        const std::string own = join_path(program_data_folder(true), kFileName);
+        if (std::filesystem::is_regular_file(own, error))
+            return project_named_in(own);
+        // The one an earlier version left in the documents folder is read once, then goes.
+        const std::string former = join_path(program_documents_folder(true), kFileName);
+        if (std::filesystem::is_regular_file(former, error)) {
+            const std::string named = project_named_in(former);
+            std::filesystem::remove(former, error);
+            return named;
+        }
         return project_named_in(join_path(executable_folder(), kFileName));
     } catch (const std::exception&) {
         return {};
@@ -63,9 +63,7 @@ std::string ReadFileToLoadAtStart() {
 
 void WriteFileToLoadAtStart(const std::string& p_fileName) {
     try {
-        const std::string folder = documents_program_folder();
-        if (folder.empty())
-            return;
+        const std::string folder = program_data_folder(true);
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         TStringList lines;

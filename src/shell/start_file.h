@@ -12,11 +12,12 @@ bool is_project_extension(const std::string& p_lowerExtension);
 // The lower-case extension of a file name, with its dot; empty without one.
 std::string lower_extension(const std::string& p_fileName);
 
-// The first line of "ftl.dat" (the documents folder's "TarvanoViewer" first, then the executable's
+// The first line of "ftl.dat" (the program's data folder first, then the one an earlier version
+// left in the documents folder's "TarvanoViewer", which goes once read, then the executable's
 // folder) when it names an existing ".xvk" or ".xvka" file; empty otherwise and on any error.
 std::string ReadFileToLoadAtStart();
-// Writes the one-line file into the documents folder's "TarvanoViewer", creating the folder;
-// errors are ignored.
+// Writes the one-line file into the program's data folder, creating the folder; errors are
+// ignored.
 void WriteFileToLoadAtStart(const std::string& p_fileName);
 
 } // namespace tv

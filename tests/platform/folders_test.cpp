@@ -37,7 +37,7 @@ protected:
             ::setenv(name.c_str(), value.c_str(), 1);
     }
     static constexpr const char* kHiddenVariables[] = {"XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME",
-                                                       "XDG_DATA_HOME"};
+                                                       "XDG_DATA_HOME", "XDG_CACHE_HOME"};
     std::map<std::string, std::string> f_savedEnv;
 };
 
@@ -75,6 +75,12 @@ TEST_F(FoldersTest, DocumentsFolderFollowsUserDirsThenHome) {
 TEST_F(FoldersTest, ConfigAndDataFoldersDeriveFromHome) {
     EXPECT_EQ(config_home_folder(), temp.file("home/.config"));
     EXPECT_EQ(data_home_folder(), temp.file("home/.local/share"));
+    EXPECT_EQ(cache_home_folder(), temp.file("home/.cache"));
+    ::setenv("XDG_CACHE_HOME", "/from/environment/cache/", 1);
+    EXPECT_EQ(cache_home_folder(), "/from/environment/cache");
+    ::setenv("XDG_CACHE_HOME", "relative/ignored", 1);
+    EXPECT_EQ(cache_home_folder(), temp.file("home/.cache"));
+    ::unsetenv("XDG_CACHE_HOME");
 
     FolderOverrides overrides;
     overrides.executable = "/opt/tv/bin/";

@@ -151,7 +151,8 @@ TEST_F(PictureMappingTest, NoShapeGivesAnEmptyMeshAndTheUnitSource) {
     // A missing picture: an empty stream, still a texture.
     EXPECT_TRUE(empty.HasTexture());
     EXPECT_EQ(empty.GetStreamTexture()->GetSize(), 0);
-    EXPECT_FALSE(std::filesystem::exists(triangulator.Documents() + "/TarvanoViewer/Temp"));
+    EXPECT_FALSE(std::filesystem::exists(triangulator.Cache() + "/TarvanoViewer/Temp"));
+    EXPECT_FALSE(std::filesystem::exists(triangulator.Documents() + "/TarvanoViewer"));
 }
 
 TEST_F(PictureMappingTest, PictureBesideTheDescriptionAndItsProjection) {
@@ -215,7 +216,7 @@ TEST_F(PictureMappingTest, PictureFromTheProjectResourcesWritesNoFile) {
         Read({"[PICTUREMAPPING", "nom=PM", "chemin=", "description=(4,0,0,1,0,0,1,1,1,pic.bmp)", "]"});
     mapping.GetNoeuds();
     EXPECT_EQ(dynamic_cast<TMemoryStream&>(*mapping.GetStreamTexture()).Bytes(), bmp);
-    EXPECT_FALSE(std::filesystem::exists(triangulator.Documents() + "/TarvanoViewer"));
+    EXPECT_FALSE(std::filesystem::exists(triangulator.Cache() + "/TarvanoViewer"));
     EXPECT_FALSE(std::filesystem::exists(Project("pic.bmp")));
 }
 

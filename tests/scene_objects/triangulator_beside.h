@@ -1,6 +1,6 @@
-// Scene objects that triangulate in tests: the triangulator program beside the "executable", and
-// the documents folder (where the work folder is made), in a temporary folder for the holder's
-// lifetime.
+// Scene objects that triangulate in tests: the triangulator program beside the "executable", the
+// documents folder and the cache (where the work folder is made), in a temporary folder for the
+// holder's lifetime.
 #pragma once
 
 #include "platform/folders.h"
@@ -24,6 +24,7 @@ public:
         overrides.executable = f_temp.file("bin");
         overrides.documents = f_temp.file("docs");
         overrides.home = f_temp.file("docs");
+        overrides.cache_home = f_temp.file("cache");
         set_folder_overrides(overrides);
     }
     TriangulatorBeside(const TriangulatorBeside&) = delete;
@@ -32,6 +33,8 @@ public:
 
     // The documents folder given to the program.
     std::string Documents() const { return f_temp.file("docs"); }
+    // The cache folder given to the program.
+    std::string Cache() const { return f_temp.file("cache"); }
 
 private:
     TempDir f_temp;

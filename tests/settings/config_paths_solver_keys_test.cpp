@@ -152,6 +152,7 @@ protected:
         overrides.documents = folders.documents;
         overrides.executable = apps + "/Tarvano/bin";
         overrides.config_home = folders.config;
+        overrides.cache_home = folders.cache;
         set_folder_overrides(overrides);
     }
 
@@ -174,9 +175,9 @@ TEST_F(ConfigPathsTest, AnEmptyStoreComputesThePathsFromTheInstallLayout) {
     EXPECT_EQ(p.ProjectsPath, work + "Projects/");
     EXPECT_EQ(p.ThreadsLayoutPath, work + "Layouts/Threads/");
     EXPECT_EQ(p.ExportedFilesPath, work + "Output/");
-    EXPECT_EQ(p.TempFolder, work + "Temp/");
+    EXPECT_EQ(p.TempFolder, folders.cache + "/TarvanoViewer/Temp/");
     EXPECT_TRUE(fs::is_directory(p.TempFolder));
-    EXPECT_FALSE(fs::exists(work + "Projects")) << "only the temporary folder is created";
+    EXPECT_FALSE(fs::exists(work)) << "only the temporary folder is created, in the cache";
     EXPECT_EQ(p.ExportPath, "");
     EXPECT_EQ(p.FSIToolsFolder, "");
     EXPECT_EQ(p.DXFLogosFolder, "") << "no materials file was read";
@@ -218,7 +219,7 @@ TEST_F(ConfigPathsTest, ATemporaryFolderThatCannotBeWrittenIsReplacedAndCreated)
     EXPECT_EQ(store.Load().Paths.TempFolder, usable + "/");
     EXPECT_TRUE(fs::is_empty(usable)) << "the test write leaves nothing behind";
 
-    std::string expected = folders.documents + "/TarvanoViewer/Temp/";
+    std::string expected = folders.cache + "/TarvanoViewer/Temp/";
     for (const std::string& unusable :
          {folders.temp.file("no/such/drive"), folders.temp.file("cnfViewer.xml")}) {
         store.Write({{"Path\\Folders", "TempFolder", unusable}});

@@ -1,6 +1,6 @@
-// A private world for the settings tests: the documents, executable and configuration folders
-// (the last one holds the registry file) all inside a temporary folder, so that no test touches
-// the real settings or the real registry.
+// A private world for the settings tests: the documents, executable, configuration (it holds the
+// registry file and the settings file) and cache folders all inside a temporary folder, so that
+// no test touches the real settings or the real registry.
 #pragma once
 
 #include "platform/folders.h"
@@ -19,7 +19,8 @@ inline const std::string kConfigRoot = "Software\\zqh\\Tarv2KViewer\\";
 class ConfigFolders {
 public:
     ConfigFolders()
-        : documents(temp.file("documents")), executable(temp.file("program")), config(temp.file("config")) {
+        : documents(temp.file("documents")), executable(temp.file("program")), config(temp.file("config")),
+          cache(temp.file("cache")) {
         for (const auto& folder : {documents, executable, config})
             std::filesystem::create_directories(folder);
         FolderOverrides overrides;
@@ -27,6 +28,7 @@ public:
         overrides.documents = documents;
         overrides.executable = executable;
         overrides.config_home = config;
+        overrides.cache_home = cache;
         set_folder_overrides(overrides);
     }
     ~ConfigFolders() { clear_folder_overrides(); }
@@ -37,6 +39,7 @@ public:
     std::string documents;
     std::string executable;
     std::string config;
+    std::string cache;
 };
 
 } // namespace tv::test

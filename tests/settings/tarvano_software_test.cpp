@@ -54,7 +54,7 @@ protected:
         software.SetClock([this] { return now; });
     }
 
-    std::string settings_folder() const { return folders.documents + "/TarvanoViewer"; }
+    std::string settings_folder() const { return folders.config + "/TarvanoViewer"; }
     std::string settings_file() const { return settings_folder() + "/cnfViewer.xml"; }
 
     // A settings file written by our own saver, with one recognisable value.
@@ -77,17 +77,21 @@ TEST_F(TarvanoSoftwareTest, FirstStartTakesDefaultsAndSavingCreatesThePrivateSet
     EXPECT_EQ(software.GetUnitLarge(), TU_M);
     EXPECT_EQ(software.GetDigitsLarge(), 3);
     EXPECT_TRUE(software.GetSettings().f_config.Misc.BackUpSettingsInRegistry);
-    // Loading creates only the temporary folder, for the user alone.
-    EXPECT_EQ(files_in(settings_folder()), std::set<std::string>{"Temp"});
-    EXPECT_EQ(fs::status(settings_folder() + "/Temp").permissions() & fs::perms::all, fs::perms::owner_all);
+    // Loading creates only the temporary folder, in the cache, for the user alone; nothing in the
+    // documents folder.
+    EXPECT_TRUE(files_in(folders.documents).empty());
+    const std::string temp = folders.cache + "/TarvanoViewer/Temp";
+    EXPECT_EQ(software.GetSettings().f_config.Paths.TempFolder, temp + "/");
+    EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_all);
 
     software.GetSettings().f_config.Units.DigitsSmall = 4;
     software.SaveSettings(kConfigRoot);
     ASSERT_TRUE(fs::is_regular_file(settings_file()));
     EXPECT_EQ(fs::status(settings_file()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(files_in(settings_folder()), (std::set<std::string>{"Temp", "cnfViewer.xml"}))
-        << "no temporary file is left";
+    for (const std::string& name : files_in(settings_folder()))
+        EXPECT_TRUE(name == "cnfViewer.xml" || name.starts_with("registry.xml")) << "left behind: " << name;
+    EXPECT_TRUE(files_in(folders.documents).empty());
     EXPECT_TRUE(notifier.dialogs.empty());
 
     t_configTarv2004 from_file;
@@ -116,7 +120,7 @@ TEST_F(TarvanoSoftwareTest, TheInstallationNumberIsDrawnOnceAndKeptInTheSettings
     EXPECT_EQ(next.GetSettings().f_config.Misc.InstallationNumber.size(), 16U);
 }
 
-TEST_F(TarvanoSoftwareTest, AFileBesideTheExecutableServesUntilTheDocumentsFileExists) {
+TEST_F(TarvanoSoftwareTest, AFileBesideTheExecutableServesUntilTheSettingsFileExists) {
     write_settings(folders.executable + "/cnfViewer.xml", 5);
     software.LoadSettings(kConfigRoot);
     EXPECT_EQ(software.GetDigitsLarge(), 5);
@@ -128,7 +132,38 @@ TEST_F(TarvanoSoftwareTest, AFileBesideTheExecutableServesUntilTheDocumentsFileE
     write_settings(folders.executable + "/cnfViewer.xml", 6);
     t_TarvanoSoftware next;
     next.LoadSettings(kConfigRoot);
-    EXPECT_EQ(next.GetDigitsLarge(), 5) << "the documents file is preferred";
+    EXPECT_EQ(next.GetDigitsLarge(), 5) << "the configuration's file is preferred";
+}
+
+// Earlier versions kept the settings file and the temporary folder in the documents folder: the
+// file is read while there is no new one, the first save writes the new one, which is read from
+// then on; the former temporary folder gives way to the cache's.
+TEST_F(TarvanoSoftwareTest, TheFormerSettingsFileOfTheDocumentsFolderIsReadUntilTheFirstSave) {
+    const std::string former = folders.documents + "/TarvanoViewer/cnfViewer.xml";
+    {
+        t_configTarv2004 stored;
+        stored.f_config.Units.DigitsLarge = 2;
+        stored.f_config.Paths.TempFolder = folders.documents + "/TarvanoViewer/Temp/";
+        fs::create_directories(folders.documents + "/TarvanoViewer/Temp");
+        stored.SaveConfigTarv2004(kConfigRoot, true, former);
+    }
+    software.LoadSettings(kConfigRoot);
+    EXPECT_EQ(software.GetDigitsLarge(), 2);
+    EXPECT_EQ(software.GetSettings().f_config.Paths.TempFolder, folders.cache + "/TarvanoViewer/Temp/");
+    software.SaveSettings(kConfigRoot);
+    ASSERT_TRUE(fs::is_regular_file(settings_file()));
+
+    write_settings(former, 6);
+    t_TarvanoSoftware next;
+    next.LoadSettings(kConfigRoot);
+    EXPECT_EQ(next.GetDigitsLarge(), 2) << "the new file is read, the former one no more";
+    // A temporary folder of the user's own choice stays.
+    next.GetSettings().f_config.Paths.TempFolder = folders.documents + "/mine/";
+    fs::create_directories(folders.documents + "/mine");
+    next.SaveSettings(kConfigRoot);
+    t_TarvanoSoftware third;
+    third.LoadSettings(kConfigRoot);
+    EXPECT_EQ(third.GetSettings().f_config.Paths.TempFolder, folders.documents + "/mine/");
 }
 
 TEST_F(TarvanoSoftwareTest, TheMonthlyCopyIsTakenOnceAMonth) {
@@ -367,7 +402,7 @@ TEST(TarvanoSoftwareHooks, InstalledHooksReceiveTheirArguments) {
 TEST(TarvanoSoftwareInstance, TheEndOfTheRunSavesOnlySettingsThatWereLoaded) {
     ConfigFolders folders;
     RecordingNotifier notifier;
-    std::string file = folders.documents + "/TarvanoViewer/cnfViewer.xml";
+    std::string file = folders.config + "/TarvanoViewer/cnfViewer.xml";
 
     t_TarvanoSoftware& first = tarvano_software();
     EXPECT_EQ(&first, &tarvano_software());

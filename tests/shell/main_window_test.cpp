@@ -38,7 +38,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 std::string ftl(const TempDir& p_temp) {
-    return read_text(p_temp.file("docs/TarvanoViewer/ftl.dat"));
+    return read_text(p_temp.file("data/TarvanoViewer/ftl.dat"));
 }
 
 std::vector<std::string> sail_names(const TFormTarvanoProjectViewer& p_window) {

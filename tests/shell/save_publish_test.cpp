@@ -12,6 +12,7 @@
 #include "measurement/measurement_taking.h"
 #include "online/ui/publisher.h"
 #include "platform/secrets.h"
+#include "settings/program_folders.h"
 #include "settings/tarvano_software.h"
 #include "shell/presentation_properties.h"
 #include "shell/setup_window.h"
@@ -180,7 +181,8 @@ TEST_F(OpenOnlineTest, AnOrderFileOpensWithoutBecomingTheLastOpenedFile) {
     EXPECT_EQ(window->GetProject()->f_comment, "Another boat");
     EXPECT_EQ(last, "/somewhere/else.xvk");
     EXPECT_TRUE(notifier.dialogs.empty());
-    EXPECT_EQ(std::filesystem::status(temp.file("docs/TarvanoViewer/tmp")).permissions(),
+    EXPECT_EQ(std::filesystem::status(program_cache_folder(tarvano_software().GetIsTarvanoViewer()) + "/tmp")
+                  .permissions(),
               std::filesystem::perms::owner_all);
 }
 

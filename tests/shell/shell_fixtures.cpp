@@ -54,6 +54,7 @@ void MainWindowTest::SetUp() {
     overrides.executable = temp.file("bin");
     overrides.data_home = temp.file("data");
     overrides.config_home = temp.file("config");
+    overrides.cache_home = temp.file("cache");
     set_folder_overrides(overrides);
     std::filesystem::create_directories(temp.file("bin"));
     f_savedSettings = tarvano_software().GetSettings().f_config;

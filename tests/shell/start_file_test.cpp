@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace tv {
@@ -17,6 +18,7 @@ protected:
         FolderOverrides overrides;
         overrides.documents = temp.file("docs");
         overrides.executable = temp.file("bin");
+        overrides.data_home = temp.file("data");
         set_folder_overrides(overrides);
     }
     void TearDown() override { clear_folder_overrides(); }
@@ -34,9 +36,26 @@ TEST_F(StartFileTest, OnlyAnExistingProjectIsOffered) {
     for (const Case& c :
          {Case{project, project}, Case{text, ""}, Case{temp.file("missing.xvk"), ""}, Case{"", ""}}) {
         WriteFileToLoadAtStart(c.named);
-        EXPECT_EQ(test::read_text(temp.file("docs/TarvanoViewer/ftl.dat")), c.named + "\r\n");
+        EXPECT_EQ(test::read_text(temp.file("data/TarvanoViewer/ftl.dat")), c.named + "\r\n");
         EXPECT_EQ(ReadFileToLoadAtStart(), c.offered) << c.named;
     }
+}
+
+// The file an earlier version left in the documents folder is read once; the program's own comes
+// first, and nothing is written into the documents folder.
+TEST_F(StartFileTest, TheFormerFileOfTheDocumentsFolderIsReadOnce) {
+    const std::string project = temp.file("c.xvk");
+    test::write_text(project, "x");
+    const std::string former = temp.file("docs/TarvanoViewer/ftl.dat");
+    test::write_text(former, project + "\r\n");
+    EXPECT_EQ(ReadFileToLoadAtStart(), project);
+    EXPECT_FALSE(std::filesystem::exists(former));
+    EXPECT_EQ(ReadFileToLoadAtStart(), "");
+
+    test::write_text(former, project + "\r\n");
+    WriteFileToLoadAtStart("");
+    EXPECT_EQ(ReadFileToLoadAtStart(), "") << "the program's own file comes first";
+    EXPECT_TRUE(std::filesystem::exists(former));
 }
 
 TEST_F(StartFileTest, TheExecutablesFolderWhenTheDocumentsHaveNone) {

@@ -16,6 +16,7 @@ inline void prepare_display_start(const TempDir& p_temp, const char* p_registryR
     overrides.documents = p_temp.file("docs");
     overrides.data_home = p_temp.file("data");
     overrides.config_home = p_temp.file("config");
+    overrides.cache_home = p_temp.file("cache");
     set_folder_overrides(overrides);
     register_program_services();
     tarvano_software().ResetSettings(p_registryRoot);
