@@ -494,7 +494,9 @@ void TFormBaseBateau::DefineMorvelFileClick() {
 
 void TFormBaseBateau::SelectMorvelFileClick() {
     QFileDialog dialog(this, QStringLiteral("Select xvka project file from library folder..."),
-                       form_text(f_XVKALibraryFolder), QStringLiteral("Morvel project (*.XVKA *.xvka)"));
+                       form_text(f_XVKALibraryFolder), QStringLiteral("Morvel project (*.XVKA) (*.xvka)"));
+    // The list shows the filter's name alone, which names the pattern once.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xvka"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

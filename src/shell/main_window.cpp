@@ -103,6 +103,22 @@ QPixmap logo_picture() {
     return pixmap;
 }
 
+// The file chosen in a file dialog, empty when none. Each filter is written "<name> (<patterns>)",
+// where the name may show patterns of its own ("Tarvano project (*.XVK) (*.xvk)"): the list shows
+// the name alone.
+std::string choose_file(QWidget* p_parent, bool p_save, const std::string& p_title,
+                        const std::string& p_folder, const std::string& p_filter, const char* p_suffix) {
+    QFileDialog dialog(p_parent, QString::fromStdString(p_title), QString::fromStdString(p_folder),
+                       QString::fromStdString(p_filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setDefaultSuffix(QString::fromLatin1(p_suffix));
+    dialog.setAcceptMode(p_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(p_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::string();
+    return dialog.selectedFiles().front().toStdString();
+}
+
 } // namespace
 
 SubProject::SubProject() = default;
@@ -190,35 +206,15 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     };
     f_openFileChooser = [this](const std::string& p_title, const std::string& p_folder,
                                const std::string& p_filter) {
-        QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
-                           QString::fromStdString(p_filter));
-        dialog.setDefaultSuffix("xvk");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::string();
-        return dialog.selectedFiles().front().toStdString();
+        return choose_file(this, false, p_title, p_folder, p_filter, "xvk");
     };
     f_saveFileChooser = [this](const std::string& p_title, const std::string& p_folder,
                                const std::string& p_filter) {
-        QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
-                           QString::fromStdString(p_filter));
-        dialog.setDefaultSuffix("xvk");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::string();
-        return dialog.selectedFiles().front().toStdString();
+        return choose_file(this, true, p_title, p_folder, p_filter, "xvk");
     };
     f_materialFileChooser = [this](bool p_save, const std::string& p_title, const std::string& p_folder,
                                    const std::string& p_filter) {
-        QFileDialog dialog(this, QString::fromStdString(p_title), QString::fromStdString(p_folder),
-                           QString::fromStdString(p_filter));
-        dialog.setDefaultSuffix("xvm");
-        dialog.setAcceptMode(p_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(p_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::string();
-        return dialog.selectedFiles().front().toStdString();
+        return choose_file(this, p_save, p_title, p_folder, p_filter, "xvm");
     };
     f_editMobileSheet = [this](int32_t p_sailType, t_PriseCotesOD& p_sheet) {
         return OpenMeasurementForms(p_sailType, &p_sheet, nullptr);

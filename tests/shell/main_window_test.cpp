@@ -9,10 +9,12 @@
 #include "shell/start_file.h"
 #include "shell/start_up.h"
 #include "support/text_files.h"
+#include "support/ui/when_modal.h"
 #include "surface/skeleton.h"
 
 #include <QAction>
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -257,6 +259,21 @@ TEST_F(MainWindowTest, DroppedRuleFileFillsTheGaugeEngine) {
     window->DropFiles({rules});
     EXPECT_EQ(gauge.nomsPolygoneUsedForGauge().GetCount(), 1);
     EXPECT_EQ(view.rulesListRefreshes, 2);
+}
+
+// The open dialog lists each kind of file by its name alone, the name showing the patterns once.
+TEST_F(MainWindowTest, TheOpenDialogShowsItsFilterNamesOnce) {
+    auto window = make_window();
+    QStringList shown;
+    when_modal([&shown](QWidget* p_dialog) {
+        if (auto* types = p_dialog->findChild<QComboBox*>("fileTypeCombo"))
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        p_dialog->close();
+    });
+    window->GetCommand("TBXItemOpenProject")->trigger();
+    EXPECT_EQ(shown, QStringList({"Tarvano project (*.XVK)", "Material file (*.XVM)"}));
+    EXPECT_EQ(window->GetProject(), nullptr);
 }
 
 TEST_F(MainWindowTest, StartFileAndCommandLine) {

@@ -42,6 +42,22 @@ QString message_text(const std::string& text) {
     return out;
 }
 
+// A prompt is written as a label's caption: "&&" stands for one ampersand and a single one marks
+// the key of the field, which the field, focused at once, does not need.
+QString caption_text(const std::string& text) {
+    const QString in = message_text(text);
+    QString out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != QLatin1Char('&')) {
+            out += in[i];
+        } else if (i + 1 < in.size() && in[i + 1] == QLatin1Char('&')) {
+            out += QLatin1Char('&');
+            ++i;
+        }
+    }
+    return out;
+}
+
 void centre_on_screen(QWidget& widget) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -162,7 +178,7 @@ bool input_query_dialog(const std::string& caption, const std::string& prompt, s
     auto* label = new QLabel(&dialog);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setText(message_text(prompt));
+    label->setText(caption_text(prompt));
     const QRect text_rect = dialog.fontMetrics().boundingRect(
         QRect(0, 0, field_width, 0), Qt::TextWordWrap | Qt::AlignLeft, label->text());
     label->setGeometry(dx(8), dy(8), std::min(text_rect.width(), field_width), text_rect.height());

@@ -64,6 +64,25 @@ TEST(InputQuery, CancelKeepsTheDefaultEvenAfterTyping) {
     EXPECT_EQ(text, "kept");
 }
 
+// The prompt reads as a caption: a doubled ampersand shows once, a single one marks a key.
+TEST(InputQuery, ThePromptShowsItsAmpersandsAsACaptionDoes) {
+    const struct {
+        const char* prompt;
+        const char* shown;
+    } cases[] = {{"Window width && height", "Window width & height"},
+                 {"&Name:", "Name:"},
+                 {"A && B &&& C&", "A & B & C"}};
+    for (const auto& c : cases) {
+        QString shown;
+        when_modal([&shown](QWidget* dialog) {
+            shown = dialog->findChild<QLabel*>()->text();
+            dialog->close();
+        });
+        input_query_text("Window size", c.prompt, "", 180);
+        EXPECT_EQ(shown.toStdString(), c.shown);
+    }
+}
+
 TEST(InputQuery, GeometryInDialogUnitsOfTheDialogFont) {
     for (int width : {180, 300}) {
         SCOPED_TRACE(width);
