@@ -849,6 +849,8 @@ void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height
 }
 
 void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {
+    // The bars around the view may have changed since the window was first shown.
+    MeasureBorderDeltas();
     f_aspectRatio = p_ratio != 0 ? 1.0f / p_ratio : -1.0f;
     FitWindowToAspectRatio(width(), height());
 }

@@ -68,7 +68,7 @@ public:
     virtual void ApplyViewConfig(const t_configVisu& p_config) = 0;
     // A wheel event of the main window, handed to the view.
     virtual void Wheel(QWheelEvent& p_event) = 0;
-    // The view's size in pixels (0, 0 before it is shown).
+    // The size of the view's drawing in pixels, without its bars (0, 0 before it is shown).
     virtual int GetViewWidth() const = 0;
     virtual int GetViewHeight() const = 0;
     // The height of the view's options bar along its top.

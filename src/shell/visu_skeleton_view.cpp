@@ -190,12 +190,17 @@ void VisuSkeletonView::Wheel(QWheelEvent& p_event) {
     QCoreApplication::sendEvent(&f_window.GetViewer(), copy.get());
 }
 
+// The viewer's drawing, without the window's bars: what the window-ratio and size commands shape.
 int VisuSkeletonView::GetViewWidth() const {
-    return f_window.width();
+    int32_t width = 0, height = 0;
+    f_window.GetViewClientSize(width, height);
+    return width;
 }
 
 int VisuSkeletonView::GetViewHeight() const {
-    return f_window.height();
+    int32_t width = 0, height = 0;
+    f_window.GetViewClientSize(width, height);
+    return height;
 }
 
 int VisuSkeletonView::GetOptionsBarHeight() const {

@@ -142,7 +142,8 @@ public:
     void ApplySceneCamera() { f_scene->ApplySceneCamera(); }
     void UpdateCameraFromView() { f_scene->UpdateCameraFromView(); }
     const std::string& GetCameraName() const { return f_scene->f_cameraName; }
-    // The viewer's drawable size, and the window sized so that the viewer gets that size.
+    // The viewer's drawable size, and the window sized so that the viewer gets that size; docked
+    // in a layout, the window that holds it is sized.
     void SetClientSizeForView(int32_t p_width, int32_t p_height);
     void GetViewClientSize(int32_t& pv_width, int32_t& pv_height) const;
     // Told of every aspect-ratio command (width over height) before the window changes its size.

@@ -318,8 +318,17 @@ void TFormVisuSkeleton::GetViewClientSize(int32_t& pv_width, int32_t& pv_height)
 void TFormVisuSkeleton::SetClientSizeForView(int32_t p_width, int32_t p_height) {
     int32_t width = 0, height = 0;
     GetViewClientSize(width, height);
-    // The window grows by what the viewer must grow: its bars and panels keep their size.
-    resize(this->width() + p_width - width, this->height() + p_height - height);
+    // The window grows by what the viewer must grow: its bars and panels keep their size. Docked
+    // in its container's layout, the window that holds it grows instead, around the same panels.
+    const QWidget* container = parentWidget();
+    const bool laidOut = f_docked && container != nullptr && container->layout() != nullptr &&
+                         container->layout()->indexOf(this) >= 0;
+    QWidget* grown = laidOut ? window() : this;
+    grown->resize(grown->width() + p_width - width, grown->height() + p_height - height);
+    if (laidOut && grown->layout() != nullptr)
+        grown->layout()->activate();
+    if (laidOut)
+        container->layout()->activate();
     if (QLayout* frame = layout())
         frame->activate();
 }
@@ -370,8 +379,6 @@ void TFormVisuSkeleton::AskWindowSize() {
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
     if (f_OnWindowRatioChange)
         f_OnWindowRatioChange(*this, ratio);
-    if (f_docked)
-        return;
     SetClientSizeForView(width, static_cast<int32_t>(Round(static_cast<float>(width) / ratio)));
 }
 

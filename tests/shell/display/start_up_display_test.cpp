@@ -22,6 +22,7 @@
 #include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
+#include "support/ui/when_modal.h"
 #include "surface/skeleton.h"
 #include "view/window3d/form_visu_skeleton.h"
 #include "view/windows/form_tooltip_gauge.h"
@@ -29,9 +30,11 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -333,6 +336,20 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     ASSERT_TRUE(
         run_until([&] { return std::abs(view.GetViewHeight() - 0.75 * view.GetViewWidth()) <= 1.0; }, 5000))
         << view.GetViewWidth() << " x " << view.GetViewHeight();
+
+    // "Set width && height": the window fits the view the size asked for, no grey left around it.
+    test::when_modal([](QWidget* p_dialog) {
+        p_dialog->findChild<QLineEdit*>()->setText("600 x 300");
+        static_cast<QDialog*>(p_dialog)->accept();
+    });
+    windows.GetVisuSkeleton().FindItem("Set width && height")->trigger();
+    ASSERT_TRUE(run_until([&] { return view.GetViewWidth() == 600 && view.GetViewHeight() == 300; }, 5000))
+        << view.GetViewWidth() << " x " << view.GetViewHeight();
+    EXPECT_FLOAT_EQ(main.GetAspectRatio(), 0.5f);
+    QTest::qWait(200);
+    EXPECT_EQ(view.GetViewWidth(), 600);
+    EXPECT_EQ(view.GetViewHeight(), 300);
+    screen_shot("window_size");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -532,6 +533,35 @@ TEST_F(FormVisuCameraTest, WindowRatioAndSize) {
     emit submenu(window, "TBXSubmenuWindowRatio").aboutToShow();
     EXPECT_FALSE(window.FindItem("Background bitmap ratio")->isVisible());
     EXPECT_EQ(window.maximumSize(), QSize(10000, 10000));
+}
+
+// Docked, the size asked for is the viewer's: the window that holds it grows around it.
+TEST_F(FormVisuCameraTest, ADockedWindowSizedShapesTheWindowThatHoldsIt) {
+    QWidget holder;
+    auto* content = new QWidget(&holder);
+    auto* side = new QWidget(&holder);
+    side->setFixedWidth(120);
+    auto* row = new QHBoxLayout(&holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(side);
+    row->addWidget(content);
+    auto* window = new TFormVisuSkeleton();
+    window->DockInto(*content);
+    holder.resize(900, 600);
+    holder.show();
+    QApplication::processEvents();
+
+    int32_t width = 0, height = 0;
+    window->GetViewClientSize(width, height);
+    answer_input("Window size", std::to_string(width) + " x " + std::to_string(height), "600 x 300");
+    window->FindItem("Set width && height")->trigger();
+    QApplication::processEvents();
+    window->GetViewClientSize(width, height);
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(height, 300);
+    EXPECT_EQ(side->width(), 120);
+    EXPECT_EQ(holder.width(), 120 + window->width());
 }
 
 TEST_F(FormVisuCameraTest, AnimatedMovesAndStandardViews) {
