@@ -686,6 +686,18 @@ void VisuSkeletonScene::ReframeOnSailOrRig(bool p_oppositeSide, bool p_preferRig
     Invalidate();
 }
 
+void VisuSkeletonScene::FrameEmptyScene() {
+    // The viewer's own first camera is set for a world whose vertical is Z: in this scene, whose
+    // vertical is Y, it looks up at the plane from under it. Standing 44 m off and 9 m above a
+    // point 3 m over the plane's centre, the eye looks about 12 degrees down: the plane's far edge
+    // stays under the horizon, with sky above it.
+    const float h = view_settings().ReferencePlanHeight;
+    f_viewer.GetPositionVisee().Setxyz({0, h + 3, 0});
+    f_viewer.GetPositionOeil().Setxyz({18, h + 12, 40});
+    f_viewer.GetPositionHaut().Setxyz({0, 1, 0});
+    Invalidate();
+}
+
 void VisuSkeletonScene::CenterViewOnCurrentSail() {
     if (f_currentSail == nullptr || f_currentSail->Getskeleton() == nullptr)
         return;

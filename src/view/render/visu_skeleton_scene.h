@@ -165,6 +165,9 @@ public:
     // In front of the current sail, or of the whole rig when p_preferRig finds a usable rig frame
     // or there is no current sail; from behind with p_oppositeSide.
     void ReframeOnSailOrRig(bool p_oppositeSide, bool p_preferRig);
+    // For a view with nothing to show yet: above the reference plane, looking a little down over
+    // it as at a boat standing on it, so that the plane lies below a visible horizon.
+    void FrameEmptyScene();
     // Square to the current sail's plane; nothing without a current sail.
     void CenterViewOnCurrentSail();
     void CenterViewOnCurrentSailAndRefresh();

@@ -106,6 +106,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(QWidget* p_parent) : QMainWindow(p_parent) 
 
     const ConfigView3DGroup& view = application.GetSettings().f_config.View3D;
     f_scene->ApplyViewSettings(false, false);
+    f_scene->FrameEmptyScene();
     ViewerRenderer& renderer = f_viewer->GetRenderer();
     renderer.SetFactMouvement(view.FactMouvement);
     renderer.SetFactRotation(view.FactRotation);

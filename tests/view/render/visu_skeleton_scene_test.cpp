@@ -388,6 +388,23 @@ TEST_F(VisuSkeletonSceneTest, ReframedOnNothing) {
     EXPECT_NEAR(viewer.GetLargeurChampOrtho(), 30.0 / 300 * 400 * 1.2, 1e-9);
 }
 
+// With nothing to show, the eye stands above the reference plane, wherever it lies, and looks a
+// little down over it: the plane lies below the horizon instead of filling the view as a wall.
+TEST_F(VisuSkeletonSceneTest, AnEmptySceneIsSeenFromAboveItsPlane) {
+    for (const float height : {0.0f, -2.5f, 4.0f}) {
+        settings().ReferencePlanHeight = height;
+        scene.FrameEmptyScene();
+        const t_vect3 eye = viewer.GetPositionOeil().Getxyz();
+        const t_vect3 target = viewer.GetPositionVisee().Getxyz();
+        EXPECT_GT(target[1], height);
+        const t_vect3 look = vect3_sub(eye, target);
+        const double down = std::atan2(-look[1], std::hypot(look[0], look[2])) * 180 / std::numbers::pi;
+        EXPECT_GT(down, 5) << height;
+        EXPECT_LT(down, 22.5) << "the horizon stays inside the 45 degrees of the view";
+        expect_vect(viewer.GetPositionHaut().Getxyz(), {0, 1, 0}, "up");
+    }
+}
+
 TEST_F(VisuSkeletonSceneTest, ReframedOnTheCurrentSail) {
     // The default corners: tack (0,0,0), clew (-5,0,0), head (-4.5,12,0), peak (-5,12,0).
     std::unique_ptr<t_VoileSk> sail = test::sail_with_plans();
