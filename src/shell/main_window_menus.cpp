@@ -156,20 +156,29 @@ void TFormTarvanoProjectViewer::BuildSailsMenu() {
         QMenu* items = add_split_item(*f_sailsMenu, QString::fromStdString(sail->Getidentificateur()),
                                       sail == f_currentSail, [this, sail] { SetCurrentSail(sail, false); });
         items->setObjectName(QString("TBXSubmenuSail%1").arg(i));
-        add_sub_item(*items, "Save", "Save measurement for designer", [this] {
+        // A sail's command closes the whole menu, as a menu's command does: what it lists may
+        // change, a closed sail goes, and the button may go disabled under an open menu.
+        const auto closing = [this](std::function<void()> p_work) {
+            return [this, work = std::move(p_work)] {
+                f_sailsMenu->close();
+                work();
+            };
+        };
+        add_sub_item(*items, "Save", "Save measurement for designer", closing([this] {
             RefreshViews();
-        })->setVisible(false);
-        add_sub_item(*items, "Duplicate", "Duplicate sail", [this, sail] {
+        }))->setVisible(false);
+        add_sub_item(*items, "Duplicate", "Duplicate sail", closing([this, sail] {
             SailDuplicateClick(*sail);
-        })->setVisible(f_agentMode);
-        QAction* visible = add_sub_item(*items, "Visible", "Hide/Show sail",
-                                        [this, sail] { SetSailVisible(*sail, !sail->GetaDessiner()); });
+        }))->setVisible(f_agentMode);
+        QAction* visible =
+            add_sub_item(*items, "Visible", "Hide/Show sail",
+                         closing([this, sail] { SetSailVisible(*sail, !sail->GetaDessiner()); }));
         visible->setCheckable(true);
         visible->setChecked(sail->GetaDessiner());
-        add_sub_item(*items, "Close", "Close the sail", [this, sail] { CloseSail(*sail); });
-        add_sub_item(*items, "Edit", "Edit sail measurement", [this, sail] {
+        add_sub_item(*items, "Close", "Close the sail", closing([this, sail] { CloseSail(*sail); }));
+        add_sub_item(*items, "Edit", "Edit sail measurement", closing([this, sail] {
             SailEditClick(*sail);
-        })->setVisible(f_agentMode && f_project->IndexOfSheetForSail(i) >= 0);
+        }))->setVisible(f_agentMode && f_project->IndexOfSheetForSail(i) >= 0);
     }
 }
 

@@ -380,6 +380,20 @@ TEST_F(MainWindowTest, SailsMenu) {
     EXPECT_THAT(sail_names(*window), ElementsAre("Genoa"));
     EXPECT_EQ(window->GetCurrentSail(), nullptr);
     EXPECT_EQ(window->GetSailsButton()->text(), "Select sail");
+
+    // A sail's command closes the open menu: the last sail closed leaves no menu open over the
+    // disabled button.
+    window->show();
+    QMenu* menu = window->GetSailsMenu();
+    menu->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    auto* last =
+        qobject_cast<QToolButton*>(qobject_cast<QWidgetAction*>(menu->actions()[0])->defaultWidget());
+    last->menu()->actions()[3]->trigger();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(sail_names(*window).empty());
+    EXPECT_FALSE(window->GetSailsButton()->isEnabled());
 }
 
 TEST_F(MainWindowTest, CloseQuestionForAModifiedProject) {
