@@ -1070,6 +1070,10 @@ void TFormTarvanoProjectViewer::TBXItemSetupClick() {
 void TFormTarvanoProjectViewer::SettingsChanged() {
     if (f_setupWindow != nullptr && f_setupWindow->f_valide)
         tarvano_software().GetSettings().f_config = f_setupWindow->f_config;
+    ApplySettings();
+}
+
+void TFormTarvanoProjectViewer::ApplySettings() {
     if (f_postCreated)
         ConfigureOpenSaveCommands();
     if (f_project != nullptr)
@@ -1098,6 +1102,8 @@ void TFormTarvanoProjectViewer::ResetSoftwareSettings() {
     tarvano_software().ResetSettings(kRegistryRoot);
     if (f_view != nullptr)
         f_view->ReloadViewConfigurations();
+    // The defaults show at once, as settings the settings window applied do.
+    ApplySettings();
 }
 
 void TFormTarvanoProjectViewer::dragEnterEvent(QDragEnterEvent* p_event) {

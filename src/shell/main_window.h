@@ -369,6 +369,8 @@ public:
     // The settings hook: what the settings window applied becomes the program's settings, which
     // every sail and the view then follow.
     void SettingsChanged();
+    // The program's settings as they stand followed by the commands, the sails and the view.
+    void ApplySettings();
     // "Setup": the settings window filled from the program's settings and shown modally.
     void TBXItemSetupClick();
     void ToggleSleepMode();

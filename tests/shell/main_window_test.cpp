@@ -561,10 +561,14 @@ TEST_F(MainWindowTest, ResetSettingsOnlyAfterYes) {
     EXPECT_EQ(notifier.dialogs[0].message, "Reset all software settings?");
     EXPECT_EQ(config.Units.Large, TU_FOOT);
     EXPECT_TRUE(view.calls.empty());
+    const int applied = view.viewSettingsApplied;
     notifier.Answer(mrYes);
     window->GetCommand("TBXItemResetSettings")->trigger();
     EXPECT_NE(config.Units.Large, TU_FOOT);
-    EXPECT_THAT(view.calls, ElementsAre("reload configurations"));
+    ASSERT_FALSE(view.calls.empty());
+    EXPECT_EQ(view.calls[0], "reload configurations");
+    // The view takes the defaults at once, not at the next start.
+    EXPECT_EQ(view.viewSettingsApplied, applied + 1);
 }
 
 TEST_F(MainWindowTest, ProjectDetails) {
