@@ -3,9 +3,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -221,6 +224,8 @@ void TFormCustomMessage::Prepare(const std::string& p_caption, const std::string
     f_ok->setFocus();
     if (p_clientWidth > 0)
         resize(p_clientWidth, height());
+    else
+        FitWidthToText();
     if (p_clientHeight > 0) {
         resize(width(), p_clientHeight);
     } else {
@@ -229,6 +234,22 @@ void TFormCustomMessage::Prepare(const std::string& p_caption, const std::string
         TextResizeRequest(static_cast<int>(std::ceil(f_text->document()->size().height())));
     }
     setWindowTitle(QString::fromStdString(p_caption));
+}
+
+void TFormCustomMessage::FitWidthToText() {
+    // The longest line unbroken, as far as three quarters of the screen allow, and never narrower
+    // than the button row. The area's own document wraps at the area's width: a copy laid out
+    // without a width gives the lines' own length.
+    const std::unique_ptr<QTextDocument> unbroken(f_text->document()->clone());
+    unbroken->setTextWidth(-1);
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right() + 2 * f_text->frameWidth();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 1024;
+    const int text = static_cast<int>(std::ceil(unbroken->idealWidth())) + sides;
+    const int buttons = f_buttonPanel->sizeHint().width() + margins.left() + margins.right();
+    resize(std::min(std::max(text, buttons), std::max(most, buttons)), height());
+    layout()->activate();
 }
 
 void ShowCustomMessage(const std::string& p_caption, const std::string& p_markup, int p_clientWidth,

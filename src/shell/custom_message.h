@@ -23,7 +23,8 @@ public:
 
     // Everything ShowCustomMessage does before showing: the text rendered with a line break after
     // it, "OK" focused, the client size set by a width or height above 0, the caption. With a
-    // height of 0 or less the window follows the text's height.
+    // width of 0 or less the window takes the width of the text's longest line (within the
+    // screen); with a height of 0 or less it follows the text's height.
     void Prepare(const std::string& p_caption, const std::string& p_markup, int p_clientWidth,
                  int p_clientHeight);
 
@@ -35,6 +36,8 @@ public:
 
 private:
     void TextResizeRequest(int p_textHeight);
+    // Without a width asked for: as wide as the text's longest line.
+    void FitWidthToText();
 
     QTextEdit* f_text = nullptr;
     QWidget* f_buttonPanel = nullptr;

@@ -62,6 +62,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -780,7 +781,11 @@ void TFormTarvanoProjectViewer::MeasureBorderDeltas() {
 }
 
 void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
-    f_measurePanel->setGeometry(0, 0, f_contentPanel->width(), f_measurePanel->height());
+    // Never narrower than its texts need: a narrow window leaves its right end out of sight
+    // rather than squeezing every column.
+    f_measurePanel->setGeometry(0, 0,
+                                std::max(f_contentPanel->width(), f_measurePanel->minimumSizeHint().width()),
+                                f_measurePanel->height());
     f_measurePanel->PlaceInContent(f_contentPanel->height());
     if (f_viewsPanel != nullptr && f_viewsPanel->isVisible())
         PlaceViewsPanel();

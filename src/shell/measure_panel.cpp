@@ -95,28 +95,38 @@ MeasurePanel::MeasurePanel(std::function<t_bateau*()> p_boat, QWidget* p_parent)
         connect(CbPoint[i], &QComboBox::activated, this, [this, i](int) { CbPointChange(i); });
         connect(CBPointInterne[i], &QComboBox::activated, this, [this, i](int) { CBPointInterneChange(i); });
     }
-    auto addResult = [&](const char* p_caption, QLabel*& p_value, int p_row, int p_column) {
+    // Each result keeps room for the widest text it shows, and each link for its bold caption: a
+    // squeezed column would cut its text.
+    const QFontMetrics metrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    for (QPushButton* link : {TBXLinkDistance, TBXLinkAngle})
+        link->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(link->text()) + 4);
+    auto addResult = [&](const char* p_caption, QLabel*& p_value, int p_row, int p_column,
+                         const char* p_widest) {
         grid->addWidget(new QLabel(QString::fromUtf8(p_caption), this), p_row, p_column);
         p_value = new QLabel(this);
-        p_value->setMinimumWidth(80);
+        p_value->setMinimumWidth(metrics.horizontalAdvance(QString::fromUtf8(p_widest)));
         grid->addWidget(p_value, p_row, p_column + 1);
     };
-    // Two rows each, so that the distance fits the shorter panel.
-    addResult("Dist:", DistP1P2, 1, 6);
-    addResult("dX:", dX, 2, 6);
-    addResult("dY:", dY, 1, 8);
-    addResult("dZ:", dZ, 2, 8);
-    addResult("3D Angle", LabelAngle, 1, 10);
-    addResult("aX:", aX, 2, 10);
-    addResult("aY:", aY, 1, 12);
-    addResult("aZ:", aZ, 2, 12);
+    // Three rows each, beside the links too, so that the results take as few columns as they can.
+    constexpr const char* kWidestLength = "-999.999 m";
+    constexpr const char* kWidestAngle = "-180.00\u00b0";
+    addResult("Dist:", DistP1P2, 0, 6, kWidestLength);
+    addResult("dX:", dX, 1, 6, kWidestLength);
+    addResult("dY:", dY, 2, 6, kWidestLength);
+    addResult("dZ:", dZ, 0, 8, kWidestLength);
+    addResult("3D Angle", LabelAngle, 1, 8, kWidestAngle);
+    addResult("aX:", aX, 2, 8, kWidestAngle);
+    addResult("aY:", aY, 0, 10, kWidestAngle);
+    addResult("aZ:", aZ, 1, 10, kWidestAngle);
     TBXAlignmentPanelShape = new QFrame(this);
     TBXAlignmentPanelShape->setFixedSize(40, 40);
-    grid->addWidget(TBXAlignmentPanelShape, 1, 14, 3, 1);
+    grid->addWidget(TBXAlignmentPanelShape, 1, 12, 3, 1);
     ImageCheckMesure = new QToolButton(this);
     ImageCheckMesure->setText(QStringLiteral("3D"));
     ImageCheckMesure->setToolTip(QStringLiteral("Display distance/angle in the 3D view"));
-    grid->addWidget(ImageCheckMesure, 0, 14);
+    grid->addWidget(ImageCheckMesure, 0, 12);
     TimerDisplayMesure.setInterval(5000);
     TimerDisplayMesure.setSingleShot(true);
     connect(ImageCheckMesure, &QToolButton::clicked, this, [this] { ImageCheckMesureClick(); });

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -167,6 +168,28 @@ TEST_F(MeasurePanelTest, DistanceWithTwoPointsAngleOnlyWithFour) {
     panel.CbPoint[3]->setCurrentIndex(panel.CbPoint[3]->findText("MAST"));
     panel.CbPointChange(3);
     EXPECT_THAT(panel.LabelAngle->text().toStdString(), ::testing::EndsWith("°"));
+}
+
+// At its least width every text keeps its room: the links, the chosen elements and the results.
+TEST_F(MeasurePanelTest, NoTextIsCut) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "MAST");
+    Choose(1, "BOW");
+    for (const int kind : {kMeasureDistance, kMeasureAngle}) {
+        panel.SetMeasureMode(kind);
+        panel.UpdateMeasurePanel();
+        panel.resize(panel.minimumSizeHint().width(), panel.height());
+        panel.show();
+        QApplication::processEvents();
+        for (const QPushButton* link : {panel.TBXLinkDistance, panel.TBXLinkAngle})
+            EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text())) << kind;
+        for (const QLabel* label : {panel.DistP1P2, panel.dX, panel.dY, panel.dZ, panel.LabelAngle, panel.aX,
+                                    panel.aY, panel.aZ, panel.Xp[0], panel.Yp[0], panel.Zp[0]})
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << kind << " " << label->text().toStdString();
+        for (const QComboBox* combo : {panel.CbPoint[0], panel.CbPoint[1]})
+            EXPECT_GE(combo->width(), combo->minimumSizeHint().width()) << kind;
+    }
 }
 
 TEST_F(MeasurePanelTest, RefreshingEmptiesPointsNoLongerInTheBoat) {
@@ -339,6 +362,10 @@ TEST_F(MeasureWindowTest, LoadingFillsThePointListsAndMesure3DShowsThePanel) {
     window->TBXItemMesure3DClick();
     EXPECT_FALSE(panel.isHidden());
     EXPECT_EQ(panel.y(), window->GetContentPanel()->height() - panel.height() - 8);
+    // A narrow window does not squeeze it.
+    window->resize(500, window->height());
+    QApplication::processEvents();
+    EXPECT_GE(panel.width(), panel.minimumSizeHint().width());
     measure->setChecked(false);
     window->TBXItemMesure3DClick();
     EXPECT_TRUE(panel.isHidden());

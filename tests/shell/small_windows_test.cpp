@@ -16,17 +16,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -143,6 +147,23 @@ TEST(CustomMessage, HeightFollowsTheTextAndWidthIsKept) {
     QApplication::processEvents();
     EXPECT_EQ(fixed.size(), QSize(280, 90));
     EXPECT_FALSE(fixed.f_enableResizeRequestEvent);
+}
+
+// Without a width asked for, the window is as wide as its longest line: no line is broken.
+TEST(CustomMessage, WithoutAWidthNoLineIsBroken) {
+    TFormCustomMessage message;
+    message.Prepare(
+        "2D Distance",
+        "<br><center><b>2D Distance:   3.657 m<br></b></center><br><i>Warning! This is a projected "
+        "distance.<br>Please select the correct view point/projection axis before any measurement!</i>",
+        0, 0);
+    message.show();
+    QApplication::processEvents();
+    const QTextDocument& document = *message.GetTextArea()->document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.layout()->lineCount(), 1) << block.text().toStdString();
+    EXPECT_LE(message.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_GE(message.GetTextArea()->viewport()->height(), static_cast<int>(document.size().height()) - 1);
 }
 
 TEST(CustomMessage, EscapeAndEnterClose) {
