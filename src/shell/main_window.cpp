@@ -66,6 +66,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -120,6 +124,71 @@ std::string choose_file(QWidget* p_parent, bool p_save, const std::string& p_tit
     return dialog.selectedFiles().front().toStdString();
 }
 
+// How a command of the table starts: enabled and shown unless its row says otherwise.
+constexpr unsigned kDisabled = 1u << 0;
+constexpr unsigned kCheckable = 1u << 1;
+constexpr unsigned kHidden = 1u << 2;
+
+// One row of the main window's command table: the member it fills, its caption and name, what it
+// runs (nothing for the commands without effect), how it starts, and its hint and picture.
+struct CommandRow {
+    QAction* MainWindowCommands::*command;
+    const char* caption;
+    const char* name;
+    std::function<void()> handler;
+    unsigned start = 0;
+    const char* hint = nullptr;
+    std::optional<CommandIcon> icon = std::nullopt;
+};
+
+// The row's command added to a toolbar or a menu, its handler run in p_context.
+QAction* add_command(QWidget& p_container, QObject& p_context, const CommandRow& p_row) {
+    QAction* action = p_container.addAction(p_row.caption);
+    action->setObjectName(p_row.name);
+    // A tool button shows the icon text, which Qt makes without a trailing "...".
+    if (qobject_cast<QToolBar*>(&p_container) != nullptr)
+        action->setIconText(p_row.caption);
+    if (p_row.hint != nullptr) {
+        action->setToolTip(p_row.hint);
+        action->setStatusTip(p_row.hint);
+    }
+    if (p_row.icon)
+        action->setIcon(command_icon(*p_row.icon));
+    action->setEnabled((p_row.start & kDisabled) == 0);
+    action->setCheckable((p_row.start & kCheckable) != 0);
+    action->setVisible((p_row.start & kHidden) == 0);
+    if (p_row.handler)
+        QObject::connect(action, &QAction::triggered, &p_context, [handler = p_row.handler] { handler(); });
+    return action;
+}
+
+// A toolbar button that drops its menu down; the button is named after the command with "Button".
+QAction* add_menu_button(QToolBar& p_toolbar, const char* p_caption, const char* p_name, QMenu*& pv_menu) {
+    auto* button = new QToolButton(&p_toolbar);
+    button->setText(p_caption);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    pv_menu = new QMenu(p_caption, button);
+    pv_menu->setObjectName(p_name);
+    pv_menu->setToolTipsVisible(true);
+    button->setMenu(pv_menu);
+    QAction* action = p_toolbar.addWidget(button);
+    action->setObjectName(p_name);
+    button->setObjectName(std::string(p_name).append("Button").c_str());
+    return action;
+}
+
+QToolButton* menu_button(QToolBar& p_toolbar, QAction* p_command) {
+    return qobject_cast<QToolButton*>(p_toolbar.widgetForAction(p_command));
+}
+
+QAction* add_separator(QToolBar& p_toolbar, const char* p_name, unsigned p_start = 0) {
+    QAction* separator = p_toolbar.addSeparator();
+    separator->setObjectName(p_name);
+    separator->setVisible((p_start & kHidden) == 0);
+    return separator;
+}
+
 } // namespace
 
 SubProject::SubProject() = default;
@@ -156,7 +225,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
         f_options.fillLibrary(f_library, f_libraryStream);
     f_agentModeAtStart = f_options.agentEdition && f_library.GetCount() > 0;
     f_agentMode = f_agentModeAtStart;
-    SetCommandVisible("TBXSubmenuProjects", false);
+    f_commands.projects->setVisible(false);
     ApplyAgentMode();
 
     // The splash over this window until it frees itself, told the edition. Its close only
@@ -311,103 +380,73 @@ void TFormTarvanoProjectViewer::BuildLayout() {
     resize(kDesignedWidth, kDesignedHeight + kTopBarHeight);
 }
 
-QAction* TFormTarvanoProjectViewer::AddCommand(QToolBar& p_toolbar, const char* p_caption, const char* p_name,
-                                               std::function<void()> p_handler, const char* p_hint) {
-    QAction* action = p_toolbar.addAction(p_caption);
-    action->setObjectName(p_name);
-    // A tool button shows the icon text, which Qt makes without a trailing "...".
-    action->setIconText(p_caption);
-    if (p_hint != nullptr) {
-        action->setToolTip(p_hint);
-        action->setStatusTip(p_hint);
-    }
-    if (p_handler)
-        connect(action, &QAction::triggered, this, [handler = std::move(p_handler)] { handler(); });
-    else
-        action->setEnabled(false);
-    return action;
-}
-
-QAction* TFormTarvanoProjectViewer::AddMenuItem(QMenu& p_menu, const char* p_caption, const char* p_name,
-                                                std::function<void()> p_handler) {
-    QAction* action = p_menu.addAction(p_caption);
-    action->setObjectName(p_name);
-    if (p_handler)
-        connect(action, &QAction::triggered, this, [handler = std::move(p_handler)] { handler(); });
-    else
-        action->setEnabled(false);
-    return action;
-}
-
-QToolButton* TFormTarvanoProjectViewer::AddMenuButton(QToolBar& p_toolbar, const char* p_caption,
-                                                      const char* p_name, QMenu*& pv_menu) {
-    auto* button = new QToolButton(&p_toolbar);
-    button->setText(p_caption);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    pv_menu = new QMenu(p_caption, button);
-    pv_menu->setObjectName(p_name);
-    pv_menu->setToolTipsVisible(true);
-    button->setMenu(pv_menu);
-    QAction* action = p_toolbar.addWidget(button);
-    action->setObjectName(p_name);
-    button->setObjectName(std::string(p_name).append("Button").c_str());
-    return button;
-}
-
 void TFormTarvanoProjectViewer::BuildCommands() {
+    using C = MainWindowCommands;
     QToolBar& files = *f_toolbars[0];
     QToolBar& sails = *f_toolbars[1];
     QToolBar& misc = *f_toolbars[2];
     QToolBar& help = *f_toolbars[3];
+    const auto add = [this](QWidget& p_container, std::initializer_list<CommandRow> p_rows) {
+        for (const CommandRow& row : p_rows)
+            f_commands.*row.command = add_command(p_container, *this, row);
+    };
 
-    // Files: the agent-mode commands are shown in agent mode only.
-    AddMenuButton(files, "New sail", "TBXSubmenuNewSail", f_newSailMenu);
+    // Files: the agent-mode commands are shown in agent mode only (ApplyAgentMode).
+    f_commands.newSail = add_menu_button(files, "New sail", "TBXSubmenuNewSail", f_newSailMenu);
     connect(f_newSailMenu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemNewSailPopup(); });
-    files.addSeparator()->setObjectName("TBXSeparatorNewSail");
+    f_commands.newSailSeparator = add_separator(files, "TBXSeparatorNewSail");
     // The open and save buttons run the local or the online command, as ConfigureOpenSaveCommands
     // sets them; in agent mode their drop-downs list both.
-    AddCommand(files, "Open...", "TBXSubmenuOpen", [this] {
-        if (f_openSaveOnline)
-            TBXItemOpenProjectOnlineClick();
-        else
-            TBXItemOpenProjectClick();
-    });
+    add(files, {{&C::open, "Open...", "TBXSubmenuOpen", [this] {
+                     if (f_openSaveOnline)
+                         TBXItemOpenProjectOnlineClick();
+                     else
+                         TBXItemOpenProjectClick();
+                 }}});
     f_openMenu = new QMenu(this);
     f_openMenu->setObjectName("TBXSubmenuOpenMenu");
-    AddMenuItem(*f_openMenu, "Open...", "TBXItemOpenProject", [this] { TBXItemOpenProjectClick(); });
-    AddMenuItem(*f_openMenu, "Open online...", "TBXItemOpenOnline",
-                [this] { TBXItemOpenProjectOnlineClick(); });
-    files.addSeparator()->setObjectName("TBXSeparatorOpen");
-    AddCommand(
-        files, "Open mobile project", "TBXItemOpenMobileProject", [this] { TBXItemOpenMobileProjectClick(); },
-        "Open Morvel-Mobile project");
+    add(*f_openMenu,
+        {
+            {&C::openProject, "Open...", "TBXItemOpenProject", [this] { TBXItemOpenProjectClick(); }},
+            {&C::openOnline, "Open online...", "TBXItemOpenOnline",
+             [this] { TBXItemOpenProjectOnlineClick(); }},
+        });
+    f_commands.openSeparator = add_separator(files, "TBXSeparatorOpen");
+    add(files, {{&C::openMobileProject, "Open mobile project", "TBXItemOpenMobileProject",
+                 [this] { TBXItemOpenMobileProjectClick(); }, 0, "Open Morvel-Mobile project"}});
     QMenu* save = nullptr;
-    f_saveButton = AddMenuButton(files, "Save...", "TBXSubmenuSave", save);
-    AddMenuItem(*save, "Save...", "TBXItemSave", [this] { TBXItemSaveClick(); });
-    AddMenuItem(*save, "Publish...", "TBXItemPublish", [this] { TBXItemSaveOnlineClick(); });
-    AddMenuItem(*save, "Export web presentation", "TBXItemExportWebPresentation",
-                [this] { TBXItemSaveWebPresentationClick(); });
-    f_saveDefault = new QAction("Save...", this);
-    f_saveDefault->setObjectName("TBXSubmenuSaveDefault");
-    connect(f_saveDefault, &QAction::triggered, this, [this] {
+    f_commands.save = add_menu_button(files, "Save...", "TBXSubmenuSave", save);
+    f_saveButton = menu_button(files, f_commands.save);
+    add(*save, {
+                   {&C::saveProject, "Save...", "TBXItemSave", [this] { TBXItemSaveClick(); }},
+                   {&C::publish, "Publish...", "TBXItemPublish", [this] { TBXItemSaveOnlineClick(); }},
+                   {&C::exportWebPresentation, "Export web presentation", "TBXItemExportWebPresentation",
+                    [this] { TBXItemSaveWebPresentationClick(); }},
+               });
+    // The save button's own command, not on any bar.
+    f_commands.saveDefault = new QAction("Save...", this);
+    f_commands.saveDefault->setObjectName("TBXSubmenuSaveDefault");
+    connect(f_commands.saveDefault, &QAction::triggered, this, [this] {
         if (f_openSaveOnline)
             TBXItemSaveOnlineClick();
         else
             TBXItemSaveClick();
     });
-    files.addSeparator()->setObjectName("TBXSeparatorSaveForRavn");
-    AddCommand(files, "Save for Ravn", "TBXItemSaveForRavn", [this] { TBXItemRavnExportClick(); });
-    SetCommandVisible("TBXItemSaveForRavn", false);
-    SetCommandVisible("TBXSeparatorSaveForRavn", false);
+    f_commands.saveForRavnSeparator = add_separator(files, "TBXSeparatorSaveForRavn", kHidden);
+    add(files, {{&C::saveForRavn, "Save for Ravn", "TBXItemSaveForRavn", [this] { TBXItemRavnExportClick(); },
+                 kHidden}});
 
     // Sails.
-    f_projectsButton = AddMenuButton(sails, "Projects", "TBXSubmenuProjects", f_projectsMenu);
+    f_commands.projects = add_menu_button(sails, "Projects", "TBXSubmenuProjects", f_projectsMenu);
+    f_projectsButton = menu_button(sails, f_commands.projects);
     connect(f_projectsMenu, &QMenu::aboutToShow, this, [this] { BuildProjectsMenu(); });
-    f_sailsButton = AddMenuButton(sails, "Sails", "TBXSubmenuSails", f_sailsMenu);
+    f_commands.sails = add_menu_button(sails, "Sails", "TBXSubmenuSails", f_sailsMenu);
+    f_sailsButton = menu_button(sails, f_commands.sails);
     connect(f_sailsMenu, &QMenu::aboutToShow, this, [this] { BuildSailsMenu(); });
-    AddCommand(sails, "Edit...", "TBXItemEditCurrentSail", [this] { TBXItemEditCurrentSailClick(); });
-    AddMenuButton(sails, "Mobile pictures", "TBXSubmenuItemAppPictures", f_appPicturesMenu);
+    add(sails, {{&C::editCurrentSail, "Edit...", "TBXItemEditCurrentSail",
+                 [this] { TBXItemEditCurrentSailClick(); }}});
+    f_commands.appPictures =
+        add_menu_button(sails, "Mobile pictures", "TBXSubmenuItemAppPictures", f_appPicturesMenu);
     connect(f_appPicturesMenu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemAppPicturesPopup(); });
     f_commentLabel = new QLabel(&sails);
     f_commentLabel->setObjectName("LabelComment");
@@ -415,50 +454,33 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     f_commentLabel->setMaximumWidth(240);
     sails.addWidget(f_commentLabel)->setObjectName("TBXLabelComment");
 
-    // Miscellaneous, by their pictures, made disabled and without a handler; each is wired
-    // below (and "Mesure 2D" by BuildMeasureTools). "Materials" is enabled by the project that
-    // offers it, and the project's commands are hidden until a project shows them.
+    // Miscellaneous, by their pictures. "Materials" is enabled by the project that offers it, and
+    // the project's commands are hidden until a project shows them.
     misc.setToolButtonStyle(Qt::ToolButtonIconOnly);
-    struct MiscCommand {
-        const char* caption;
-        const char* name;
-        CommandIcon icon;
-        const char* hint;
-    };
-    for (const MiscCommand& c : {
-             MiscCommand{"Materials", "TBXItemMaterials", CommandIcon::Materials, nullptr},
-             MiscCommand{"Export to spreadsheet", "TBXItemSpreadsheetExport", CommandIcon::Spreadsheet,
-                         nullptr},
-             MiscCommand{"Shadows", "TBXItemShadows", CommandIcon::Shadows, nullptr},
-             MiscCommand{"Copy to clipboard", "TBXItemCopyToClipboard", CommandIcon::Clipboard,
-                         "Save a screenshot of the 3D view to the clipboard"},
-             MiscCommand{"Mesure 3D", "TBXItemMesure3D", CommandIcon::Measure3D,
-                         "Measure 3D distances between rig points"},
-             MiscCommand{"Mesure 2D", "TBXItemMesure2D", CommandIcon::Measure2D, "Measure 2D distances"},
-             MiscCommand{"Project/rig structure", "TBXItemRigStructure", CommandIcon::RigStructure, nullptr},
-             MiscCommand{"Sail chart", "TBXItemSailChart", CommandIcon::SailChart, nullptr},
-             MiscCommand{"Associated picture", "TBXItemShowAssociatedPicture", CommandIcon::Picture, nullptr},
-             MiscCommand{"Associated text", "TBXItemShowAssociatedText", CommandIcon::Text, nullptr},
-         })
-        AddCommand(misc, c.caption, c.name, {}, c.hint)->setIcon(command_icon(c.icon));
-    QAction* shadows = GetCommand("TBXItemShadows");
-    shadows->setEnabled(true);
-    connect(shadows, &QAction::triggered, this, [this] { TBXItemShadowsClick(); });
-    QAction* spreadsheet = GetCommand("TBXItemSpreadsheetExport");
-    spreadsheet->setEnabled(true);
-    connect(spreadsheet, &QAction::triggered, this, [this] { TBXItemExcelExportClick(); });
-    QAction* rigStructure = GetCommand("TBXItemRigStructure");
-    rigStructure->setCheckable(true);
-    rigStructure->setEnabled(true);
-    connect(rigStructure, &QAction::triggered, this, [this] { TBXItemRigStructureClick(); });
-    QAction* measure3D = GetCommand("TBXItemMesure3D");
-    measure3D->setCheckable(true);
-    measure3D->setEnabled(true);
-    connect(measure3D, &QAction::triggered, this, [this] { TBXItemMesure3DClick(); });
-    // Materials mode: enabled by the project that offers it.
-    QAction* materials = GetCommand("TBXItemMaterials");
-    materials->setCheckable(true);
-    connect(materials, &QAction::triggered, this, [this] { TBXItemMaterialsClick(); });
+    add(misc, {
+                  {&C::materials, "Materials", "TBXItemMaterials", [this] { TBXItemMaterialsClick(); },
+                   kDisabled | kCheckable, nullptr, CommandIcon::Materials},
+                  {&C::spreadsheetExport, "Export to spreadsheet", "TBXItemSpreadsheetExport",
+                   [this] { TBXItemExcelExportClick(); }, 0, nullptr, CommandIcon::Spreadsheet},
+                  {&C::shadows, "Shadows", "TBXItemShadows", [this] { TBXItemShadowsClick(); }, kHidden,
+                   nullptr, CommandIcon::Shadows},
+                  {&C::copyToClipboard, "Copy to clipboard", "TBXItemCopyToClipboard",
+                   [this] { TBXItemCopyToClipboardClick(); }, 0,
+                   "Save a screenshot of the 3D view to the clipboard", CommandIcon::Clipboard},
+                  {&C::measure3D, "Mesure 3D", "TBXItemMesure3D", [this] { TBXItemMesure3DClick(); },
+                   kCheckable, "Measure 3D distances between rig points", CommandIcon::Measure3D},
+                  {&C::measure2D, "Mesure 2D", "TBXItemMesure2D", [this] { TBXItemMesure2DClick(); },
+                   kCheckable, "Measure 2D distances", CommandIcon::Measure2D},
+                  {&C::rigStructure, "Project/rig structure", "TBXItemRigStructure",
+                   [this] { TBXItemRigStructureClick(); }, kCheckable | kHidden, nullptr,
+                   CommandIcon::RigStructure},
+                  {&C::sailChart, "Sail chart", "TBXItemSailChart", [this] { TBXItemSailChartClick(); },
+                   kHidden, nullptr, CommandIcon::SailChart},
+                  {&C::associatedPicture, "Associated picture", "TBXItemShowAssociatedPicture",
+                   [this] { TBXItemShowAssociatedPictureClick(); }, kHidden, nullptr, CommandIcon::Picture},
+                  {&C::associatedText, "Associated text", "TBXItemShowAssociatedText",
+                   [this] { TBXItemShowAssociatedTextClick(); }, kHidden, nullptr, CommandIcon::Text},
+              });
     connect(f_materialsPanel->GetLoadLink(), &QLabel::linkActivated, this,
             [this] { TBXLinkLoadMaterialSelectionClick(); });
     connect(f_materialsPanel->GetSaveLink(), &QLabel::linkActivated, this,
@@ -467,66 +489,57 @@ void TFormTarvanoProjectViewer::BuildCommands() {
             [this] { TBXLinkSaveMaterialSelectionClick(); });
     connect(f_materialsPanel->GetEmailCommand(), &QAction::triggered, this,
             [this] { TBXItemEmailMaterialClick(); });
-    // The copy of the 3D view to the clipboard.
-    QAction* copy = GetCommand("TBXItemCopyToClipboard");
-    copy->setEnabled(true);
-    connect(copy, &QAction::triggered, this, [this] { TBXItemCopyToClipboardClick(); });
-    // The associated picture and text show in the associated-information panel.
-    using Handler = void (TFormTarvanoProjectViewer::*)();
-    for (const std::pair<const char*, Handler>& command :
-         {std::pair<const char*, Handler>{"TBXItemSailChart",
-                                          &TFormTarvanoProjectViewer::TBXItemSailChartClick},
-          std::pair<const char*, Handler>{"TBXItemShowAssociatedPicture",
-                                          &TFormTarvanoProjectViewer::TBXItemShowAssociatedPictureClick},
-          std::pair<const char*, Handler>{"TBXItemShowAssociatedText",
-                                          &TFormTarvanoProjectViewer::TBXItemShowAssociatedTextClick}}) {
-        QAction* action = GetCommand(command.first);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [this, handler = command.second] { (this->*handler)(); });
-    }
-    for (const char* name : {"TBXItemShadows", "TBXItemRigStructure", "TBXItemSailChart",
-                             "TBXItemShowAssociatedPicture", "TBXItemShowAssociatedText"})
-        SetCommandVisible(name, false);
 
     // Help.
-    AddCommand(help, "New version available...", "TBXItemNewVersion", [this] { TBXItemUpdateClick(); });
-    SetCommandVisible("TBXItemNewVersion", false);
-    f_viewSettingsButton =
-        AddMenuButton(help, "3D view settings", "TBXSubmenuViewSettings", f_viewSettingsMenu);
-    QMenu* tools = nullptr;
-    AddMenuButton(help, "Tools", "TBXSubmenuTools", tools);
-    f_toolsMenu = tools;
-    AddMenuItem(*tools, "Setup", "TBXItemSetup", [this] { TBXItemSetupClick(); });
-    AddMenuItem(*tools, "Project details", "TBXItemProjectDetails", [this] { ShowProjectDetails(); });
-    AddMenuItem(*tools, "Print out", "TBXItemPrintOut")->setVisible(false);
-    QAction* sleep =
-        AddMenuItem(*tools, "Sleep mode/screen saver", "TBXItemSleepMode", [this] { ToggleSleepMode(); });
-    sleep->setCheckable(true);
-    QAction* tablet = AddMenuItem(*tools, "Tablet mode", "TBXItemTabletMode", [this] {
-        if (f_view != nullptr)
-            f_view->SetPanRotateBarVisible(!f_view->IsPanRotateBarVisible());
-    });
-    tablet->setCheckable(true);
-    AddMenuItem(*tools, "debug", "TBXItemDebug", [this] { ShowProjectBackground(); })->setVisible(false);
-    AddMenuItem(*tools, "Reset software settings", "TBXItemResetSettings",
-                [this] { ResetSoftwareSettings(); });
-    connect(tools, &QMenu::aboutToShow, this, [this, sleep, tablet] {
-        sleep->setChecked(f_smThread.IsRunning());
-        tablet->setChecked(f_view != nullptr && f_view->IsPanRotateBarVisible());
+    add(help, {{&C::newVersion, "New version available...", "TBXItemNewVersion",
+                [this] { TBXItemUpdateClick(); }, kHidden}});
+    f_commands.viewSettings =
+        add_menu_button(help, "3D view settings", "TBXSubmenuViewSettings", f_viewSettingsMenu);
+    f_viewSettingsButton = menu_button(help, f_commands.viewSettings);
+    f_commands.tools = add_menu_button(help, "Tools", "TBXSubmenuTools", f_toolsMenu);
+    add(*f_toolsMenu, {
+                          {&C::setup, "Setup", "TBXItemSetup", [this] { TBXItemSetupClick(); }},
+                          {&C::projectDetails, "Project details", "TBXItemProjectDetails",
+                           [this] { ShowProjectDetails(); }},
+                          {&C::printOut, "Print out", "TBXItemPrintOut", {}, kDisabled | kHidden},
+                          {&C::sleepMode, "Sleep mode/screen saver", "TBXItemSleepMode",
+                           [this] { ToggleSleepMode(); }, kCheckable},
+                          {&C::tabletMode, "Tablet mode", "TBXItemTabletMode",
+                           [this] {
+                               if (f_view != nullptr)
+                                   f_view->SetPanRotateBarVisible(!f_view->IsPanRotateBarVisible());
+                           },
+                           kCheckable},
+                          {&C::debug, "debug", "TBXItemDebug", [this] { ShowProjectBackground(); }, kHidden},
+                          {&C::resetSettings, "Reset software settings", "TBXItemResetSettings",
+                           [this] { ResetSoftwareSettings(); }},
+                      });
+    connect(f_toolsMenu, &QMenu::aboutToShow, this, [this] {
+        f_commands.sleepMode->setChecked(f_smThread.IsRunning());
+        f_commands.tabletMode->setChecked(f_view != nullptr && f_view->IsPanRotateBarVisible());
     });
     QMenu* helpMenu = nullptr;
-    AddMenuButton(help, "Help", "TBXSubmenuHelp", helpMenu);
-    AddMenuItem(*helpMenu, "About...", "TBXItemAbout", [this] { TBXItemAboutClick(); });
-    AddMenuItem(*helpMenu, "News...", "TBXItemNews", [this] { ShowOnlinePage(true); });
-    AddMenuItem(*helpMenu, "Update...", "TBXItemUpdate", [this] { TBXItemUpdateClick(); });
+    f_commands.help = add_menu_button(help, "Help", "TBXSubmenuHelp", helpMenu);
+    add(*helpMenu, {
+                       {&C::about, "About...", "TBXItemAbout", [this] { TBXItemAboutClick(); }},
+                       {&C::news, "News...", "TBXItemNews", [this] { ShowOnlinePage(true); }},
+                       {&C::update, "Update...", "TBXItemUpdate", [this] { TBXItemUpdateClick(); }},
+                   });
     QMenu* advanced = helpMenu->addMenu("Advanced");
     advanced->setObjectName("TBXSubmenuAdvanced");
-    advanced->menuAction()->setObjectName("TBXSubmenuAdvanced");
-    AddMenuItem(*advanced, "Run VNC", "TBXItemRunVNC", [this] { TBXItemRunVNCClick(false); });
-    AddMenuItem(*advanced, "Run VNC (Secondary)", "TBXItemRunVNCSecondary",
-                [this] { TBXItemRunVNCClick(true); });
-    AddMenuItem(*advanced, "Close VNC", "TBXItemCloseVNC", [] { CloseVNC(); });
-    AddMenuItem(*advanced, "Show adjustment progress", "TBXItemShowAdjustmentProgress");
+    f_commands.advanced = advanced->menuAction();
+    f_commands.advanced->setObjectName("TBXSubmenuAdvanced");
+    add(*advanced, {
+                       {&C::runVNC, "Run VNC", "TBXItemRunVNC", [this] { TBXItemRunVNCClick(false); }},
+                       {&C::runVNCSecondary, "Run VNC (Secondary)", "TBXItemRunVNCSecondary",
+                        [this] { TBXItemRunVNCClick(true); }},
+                       {&C::closeVNC, "Close VNC", "TBXItemCloseVNC", [] { CloseVNC(); }},
+                       {&C::showAdjustmentProgress,
+                        "Show adjustment progress",
+                        "TBXItemShowAdjustmentProgress",
+                        {},
+                        kDisabled},
+                   });
 
     // The logo at the bar's right edge: the last toolbar of the row takes the rest of it.
     auto* spacer = new QWidget(&help);
@@ -545,23 +558,6 @@ void TFormTarvanoProjectViewer::BuildCommands() {
     for (QToolBar* bar : f_toolbars)
         for (QWidget* control : bar->findChildren<QWidget*>())
             control->setToolTipDuration(kHintMilliseconds);
-}
-
-QAction* TFormTarvanoProjectViewer::GetCommand(const char* p_name) const {
-    for (QAction* action : findChildren<QAction*>())
-        if (action->objectName() == p_name)
-            return action;
-    return nullptr;
-}
-
-void TFormTarvanoProjectViewer::SetCommandVisible(const char* p_name, bool p_visible) {
-    if (QAction* action = GetCommand(p_name))
-        action->setVisible(p_visible);
-}
-
-void TFormTarvanoProjectViewer::SetCommandEnabled(const char* p_name, bool p_enabled) {
-    if (QAction* action = GetCommand(p_name))
-        action->setEnabled(p_enabled);
 }
 
 void TFormTarvanoProjectViewer::PlaceWindow() {
@@ -681,10 +677,10 @@ void TFormTarvanoProjectViewer::PostCreate() {
     f_panelStructureResize->raise();
     f_boatNumberPanel->raise();
     f_messagePanel->raise();
-    SetCommandVisible("TBXItemShowAdjustmentProgress", false);
-    SetCommandVisible("TBXSubmenuAdvanced", false);
-    SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
-    SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode);
+    f_commands.showAdjustmentProgress->setVisible(false);
+    f_commands.advanced->setVisible(false);
+    f_commands.openMobileProject->setVisible(f_agentMode);
+    f_commands.openMobileProject->setEnabled(f_agentMode);
     ConfigureOpenSaveCommands();
     ShowOnlinePage(false);
     f_timerFileLoading.start();
@@ -725,26 +721,26 @@ void TFormTarvanoProjectViewer::TBXItemShadowsClick() {
 }
 
 void TFormTarvanoProjectViewer::ShowNewVersionCommand() {
-    SetCommandVisible("TBXItemNewVersion", true);
+    f_commands.newVersion->setVisible(true);
 }
 
 void TFormTarvanoProjectViewer::ConfigureOpenSaveCommands() {
     f_openSaveOnline =
         f_agentMode && tarvano_software().GetSettings().f_config.MorvelConnection.DefaultModeIsOnline;
-    QAction* open = GetCommand("TBXSubmenuOpen");
-    auto* openButton = qobject_cast<QToolButton*>(f_toolbars[0]->widgetForAction(open));
+    QAction* open = f_commands.open;
+    QToolButton* openButton = menu_button(*f_toolbars[0], open);
     open->setText(f_openSaveOnline ? "Open online..." : "Open...");
     open->setIconText(open->text());
     if (openButton != nullptr) {
         openButton->setMenu(f_agentMode ? f_openMenu : nullptr);
         openButton->setPopupMode(f_agentMode ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     }
-    SetCommandVisible("TBXItemOpenOnline", f_agentMode);
-    SetCommandVisible("TBXSeparatorOpen", open->isVisible());
-    f_saveDefault->setText(f_openSaveOnline ? "Publish..." : "Save...");
-    f_saveButton->setDefaultAction(f_saveDefault);
+    f_commands.openOnline->setVisible(f_agentMode);
+    f_commands.openSeparator->setVisible(open->isVisible());
+    f_commands.saveDefault->setText(f_openSaveOnline ? "Publish..." : "Save...");
+    f_saveButton->setDefaultAction(f_commands.saveDefault);
     f_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
-    f_saveButton->setText(f_saveDefault->text());
+    f_saveButton->setText(f_commands.saveDefault->text());
 }
 
 void TFormTarvanoProjectViewer::showEvent(QShowEvent* p_event) {
@@ -797,17 +793,15 @@ void TFormTarvanoProjectViewer::PlaceOverlayPanels() {
 }
 
 void TFormTarvanoProjectViewer::TBXItemMesure3DClick() {
-    QAction* measure3D = GetCommand("TBXItemMesure3D");
-    const bool shown = measure3D != nullptr && measure3D->isChecked();
+    const bool shown = f_commands.measure3D->isChecked();
     f_measurePanel->setVisible(shown);
     if (!shown)
         return;
     PlaceOverlayPanels();
     f_measurePanel->raise();
     f_measurePanel->UpdateMeasurePanel();
-    QAction* measure2D = GetCommand("TBXItemMesure2D");
-    if (measure2D != nullptr && measure2D->isChecked()) {
-        measure2D->setChecked(false);
+    if (f_commands.measure2D->isChecked()) {
+        f_commands.measure2D->setChecked(false);
         TBXItemMesure2DClick();
     }
 }

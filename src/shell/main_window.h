@@ -107,6 +107,65 @@ struct DxfDropState {
     DxfImportSettings settings;
 };
 
+// The window's commands, each made once by the command table (BuildCommands) with its caption,
+// handler and start state. Their object names stay the commands' names, which the toolbars'
+// stored layout and the window's users read.
+struct MainWindowCommands {
+    // The files toolbar. "Open..." and the save button run the local or the online command;
+    // their drop-downs list both in agent mode.
+    QAction* newSail = nullptr;
+    QAction* newSailSeparator = nullptr;
+    QAction* open = nullptr;
+    QAction* openProject = nullptr;
+    QAction* openOnline = nullptr;
+    QAction* openSeparator = nullptr;
+    QAction* openMobileProject = nullptr;
+    QAction* save = nullptr;
+    QAction* saveProject = nullptr;
+    QAction* publish = nullptr;
+    QAction* exportWebPresentation = nullptr;
+    // What the save button itself runs.
+    QAction* saveDefault = nullptr;
+    QAction* saveForRavnSeparator = nullptr;
+    QAction* saveForRavn = nullptr;
+    // The sails toolbar.
+    QAction* projects = nullptr;
+    QAction* sails = nullptr;
+    QAction* editCurrentSail = nullptr;
+    QAction* appPictures = nullptr;
+    // The miscellaneous toolbar.
+    QAction* materials = nullptr;
+    QAction* spreadsheetExport = nullptr;
+    QAction* shadows = nullptr;
+    QAction* copyToClipboard = nullptr;
+    QAction* measure3D = nullptr;
+    QAction* measure2D = nullptr;
+    QAction* rigStructure = nullptr;
+    QAction* sailChart = nullptr;
+    QAction* associatedPicture = nullptr;
+    QAction* associatedText = nullptr;
+    // The help toolbar, its "Tools" and "Help" menus and the latter's "Advanced" submenu.
+    QAction* newVersion = nullptr;
+    QAction* viewSettings = nullptr;
+    QAction* tools = nullptr;
+    QAction* setup = nullptr;
+    QAction* projectDetails = nullptr;
+    QAction* printOut = nullptr;
+    QAction* sleepMode = nullptr;
+    QAction* tabletMode = nullptr;
+    QAction* debug = nullptr;
+    QAction* resetSettings = nullptr;
+    QAction* help = nullptr;
+    QAction* about = nullptr;
+    QAction* news = nullptr;
+    QAction* update = nullptr;
+    QAction* advanced = nullptr;
+    QAction* runVNC = nullptr;
+    QAction* runVNCSecondary = nullptr;
+    QAction* closeVNC = nullptr;
+    QAction* showAdjustmentProgress = nullptr;
+};
+
 class TFormTarvanoProjectViewer : public QMainWindow {
 public:
     // The window's creation (FormCreate): state, layout, placement, toolbars, settings and hints
@@ -466,8 +525,8 @@ public:
     QTimer& GetTimerWrongPass() { return f_timerWrongPass; }
     QTimer& GetTimerTablet() { return f_timerTablet; }
 
-    // Commands and controls by their names.
-    QAction* GetCommand(const char* p_name) const;
+    // The commands and the controls.
+    const MainWindowCommands& GetCommands() const { return f_commands; }
     QToolButton* GetSailsButton() const { return f_sailsButton; }
     QToolButton* GetProjectsButton() const { return f_projectsButton; }
     QMenu* GetSailsMenu() const { return f_sailsMenu; }
@@ -528,18 +587,10 @@ private:
     // Creation steps.
     void BuildLayout();
     void BuildCommands();
-    QAction* AddCommand(QToolBar& p_toolbar, const char* p_caption, const char* p_name,
-                        std::function<void()> p_handler = {}, const char* p_hint = nullptr);
-    QAction* AddMenuItem(QMenu& p_menu, const char* p_caption, const char* p_name,
-                         std::function<void()> p_handler = {});
-    QToolButton* AddMenuButton(QToolBar& p_toolbar, const char* p_caption, const char* p_name,
-                               QMenu*& pv_menu);
     void PlaceWindow();
     void ReadTextFiles();
     void InstallHooks();
     void RemoveHooks();
-    void SetCommandVisible(const char* p_name, bool p_visible);
-    void SetCommandEnabled(const char* p_name, bool p_enabled);
     // The panels over the view: the message panel centred 2 pixels above the content's bottom.
     void PlaceOverlayPanels();
     // The associated-information panel kept along the right edge, as tall as the view allows.
@@ -605,7 +656,6 @@ private:
     bool f_openSaveOnline = false;
     QMenu* f_openMenu = nullptr;
     QToolButton* f_saveButton = nullptr;
-    QAction* f_saveDefault = nullptr;
     TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
     QPointer<TFormSplashTNViewer> f_splash;
     // Whether the sail chart and the associated-information windows were displayed once.
@@ -677,7 +727,8 @@ private:
     QTimer f_timerWrongPass;
     QEventLoop* f_wrongPassWait = nullptr;
 
-    // ---- controls ----
+    // ---- commands and controls ----
+    MainWindowCommands f_commands;
     std::vector<QToolBar*> f_toolbars;
     QLabel* f_logo = nullptr;
     QLabel* f_commentLabel = nullptr;

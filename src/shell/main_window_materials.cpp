@@ -89,7 +89,7 @@ bool sail_shows_materials(const t_TarvanoViewerProject& p_project, int32_t p_sai
 
 void TFormTarvanoProjectViewer::TBXItemMaterialsClick() {
     const bool wasOn = f_materialsMode;
-    f_materialsMode = GetCommand("TBXItemMaterials")->isChecked();
+    f_materialsMode = f_commands.materials->isChecked();
     f_materialsPanel->setVisible(f_materialsMode);
     t_bateau* boat = GetCurrentBoat();
     if (f_materialsMode && !wasOn) {
@@ -132,10 +132,9 @@ void TFormTarvanoProjectViewer::PlaceMaterialsPanel() {
 void TFormTarvanoProjectViewer::EnableMaterials(bool p_enabled, bool p_editing) {
     const bool suspended = f_refreshSuspended;
     f_refreshSuspended = true;
-    QAction* command = GetCommand("TBXItemMaterials");
-    command->setEnabled(p_enabled);
+    f_commands.materials->setEnabled(p_enabled);
     f_materialEditing = p_editing;
-    command->setChecked(false);
+    f_commands.materials->setChecked(false);
     TBXItemMaterialsClick();
     f_refreshSuspended = suspended;
 }

@@ -63,10 +63,6 @@ void TFormTarvanoProjectViewer::BuildMeasureTools() {
     f_viewsPanel->adjustSize();
     f_viewsPanel->hide();
 
-    QAction* measure2D = GetCommand("TBXItemMesure2D");
-    measure2D->setCheckable(true);
-    measure2D->setEnabled(true);
-    connect(measure2D, &QAction::triggered, this, [this] { TBXItemMesure2DClick(); });
     f_customMessage = [this](const std::string& p_caption, const std::string& p_markup) {
         ShowCustomMessage(p_caption, p_markup, 0, 0, this);
     };
@@ -79,8 +75,7 @@ void TFormTarvanoProjectViewer::PlaceViewsPanel() {
 }
 
 void TFormTarvanoProjectViewer::TBXItemMesure2DClick() {
-    QAction* measure2D = GetCommand("TBXItemMesure2D");
-    const bool on = measure2D != nullptr && measure2D->isChecked();
+    const bool on = f_commands.measure2D->isChecked();
     PlaceViewsPanel();
     f_viewsPanel->setVisible(on);
     if (on)
@@ -98,17 +93,16 @@ void TFormTarvanoProjectViewer::TBXItemMesure2DClick() {
     f_measure2DStep = 0;
     if (f_view != nullptr)
         f_view->RefreshViews();
-    QAction* measure3D = GetCommand("TBXItemMesure3D");
-    if (on && measure3D != nullptr && measure3D->isChecked()) {
-        measure3D->setChecked(false);
+    if (on && f_commands.measure3D->isChecked()) {
+        f_commands.measure3D->setChecked(false);
         TBXItemMesure3DClick();
     }
 }
 
 void TFormTarvanoProjectViewer::Measure2DMouseUp(Qt::MouseButton p_button, const t_vect3& p_q,
                                                  const t_vect3& p_d) {
-    QAction* measure2D = GetCommand("TBXItemMesure2D");
-    if (f_view == nullptr || measure2D == nullptr || !measure2D->isChecked() ||
+    QAction* measure2D = f_commands.measure2D;
+    if (f_view == nullptr || !measure2D->isChecked() ||
         f_view->GetProjectionMode() != t_modeProjection::MPOrtho || p_button != Qt::LeftButton)
         return;
     // A click after a finished measurement begins the next one.
@@ -144,8 +138,7 @@ void TFormTarvanoProjectViewer::Measure2DMouseUp(Qt::MouseButton p_button, const
 
 void TFormTarvanoProjectViewer::Measure2DMouseMove(bool p_buttonHeld, const t_vect3& p_q,
                                                    const t_vect3& p_d) {
-    QAction* measure2D = GetCommand("TBXItemMesure2D");
-    if (f_view == nullptr || measure2D == nullptr || !measure2D->isChecked() ||
+    if (f_view == nullptr || !f_commands.measure2D->isChecked() ||
         f_view->GetProjectionMode() != t_modeProjection::MPOrtho || p_buttonHeld || f_measure2DStep != 1)
         return;
     const std::vector<t_vect3> placed = f_view->GetMeasurePoints(0);

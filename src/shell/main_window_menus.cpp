@@ -124,13 +124,11 @@ void TFormTarvanoProjectViewer::RefreshViews() {
 }
 
 void TFormTarvanoProjectViewer::UpdateSailMenuCaption() {
-    QAction* edit = GetCommand("TBXItemEditCurrentSail");
     t_bateau* boat = GetCurrentBoat();
     if (boat == nullptr || boat->Getliste_voiles().GetCount() == 0) {
         f_sailsButton->setText("No sail");
         f_sailsButton->setEnabled(false);
-        if (edit != nullptr)
-            edit->setEnabled(false);
+        f_commands.editCurrentSail->setEnabled(false);
         return;
     }
     f_sailsButton->setEnabled(true);
@@ -138,8 +136,7 @@ void TFormTarvanoProjectViewer::UpdateSailMenuCaption() {
         f_sailsButton->setText(QString::fromStdString(f_currentSail->Getidentificateur()));
     else
         f_sailsButton->setText("Select sail");
-    if (edit != nullptr)
-        edit->setEnabled(f_currentSail != nullptr && f_agentMode);
+    f_commands.editCurrentSail->setEnabled(f_currentSail != nullptr && f_agentMode);
 }
 
 void TFormTarvanoProjectViewer::BuildSailsMenu() {
@@ -436,15 +433,15 @@ void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::
         text = text || (sub.text && has_non_blank_line(*sub.text));
         rig = rig || sub.rigStructure;
     }
-    SetCommandVisible("TBXItemSailChart", chart);
-    SetCommandVisible("TBXItemShowAssociatedPicture", picture);
-    SetCommandVisible("TBXItemShowAssociatedText", text);
-    SetCommandVisible("TBXItemRigStructure", rig);
+    f_commands.sailChart->setVisible(chart);
+    f_commands.associatedPicture->setVisible(picture);
+    f_commands.associatedText->setVisible(text);
+    f_commands.rigStructure->setVisible(rig);
     // No project of the scene lets its rig be moved any more: the panel closes with its command.
     if (!rig)
         ShowRigStructurePanel(false);
     if (p_adding)
-        SetCommandVisible("TBXSubmenuProjects", true);
+        f_commands.projects->setVisible(true);
     UpdateProjectMenuCaption();
 }
 
@@ -489,19 +486,17 @@ void TFormTarvanoProjectViewer::ShowLibraryMessage() {
 void TFormTarvanoProjectViewer::ApplyAgentMode() {
     setWindowTitle(kProgramTitle);
     QApplication::setApplicationDisplayName(kProgramTitle);
-    for (const char* name :
-         {"TBXSubmenuNewSail", "TBXSeparatorNewSail", "TBXItemSpreadsheetExport", "TBXSubmenuItemAppPictures",
-          "TBXSubmenuSave", "TBXItemExportWebPresentation", "TBXItemEditCurrentSail"})
-        SetCommandVisible(name, f_agentMode);
-    // Opening online and publishing are agent-mode commands too.
-    for (const char* name : {"TBXItemOpenOnline", "TBXItemPublish"})
-        SetCommandVisible(name, f_agentMode);
+    // The agent-mode commands, opening online and publishing among them.
+    for (QAction* command : {f_commands.newSail, f_commands.newSailSeparator, f_commands.spreadsheetExport,
+                             f_commands.appPictures, f_commands.save, f_commands.exportWebPresentation,
+                             f_commands.editCurrentSail, f_commands.openOnline, f_commands.publish})
+        command->setVisible(f_agentMode);
     if (!f_agentMode) {
-        SetCommandVisible("TBXItemSaveForRavn", false);
-        SetCommandVisible("TBXSeparatorSaveForRavn", false);
+        f_commands.saveForRavn->setVisible(false);
+        f_commands.saveForRavnSeparator->setVisible(false);
     }
-    SetCommandVisible("TBXItemOpenMobileProject", f_agentMode);
-    SetCommandEnabled("TBXItemOpenMobileProject", f_agentMode);
+    f_commands.openMobileProject->setVisible(f_agentMode);
+    f_commands.openMobileProject->setEnabled(f_agentMode);
     if (f_agentMode)
         EnableMaterials(true, true);
     if (f_postCreated)

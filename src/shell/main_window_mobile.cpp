@@ -137,7 +137,7 @@ void TFormTarvanoProjectViewer::TBXItemOpenMobileProjectClick() {
     for (int32_t i = 0; withForms && i < f_mobileProject.f_AppReponseList.GetCount() && !withItems; ++i)
         if (const t_AppReponse* answer = f_mobileProject.f_AppReponseList.GetReponse(i))
             withItems = app_answer_has_items(*answer);
-    SetCommandEnabled("TBXSubmenuItemAppPictures", withItems);
+    f_commands.appPictures->setEnabled(withItems);
 }
 
 void TFormTarvanoProjectViewer::TBXSubmenuItemAppPicturesPopup() {

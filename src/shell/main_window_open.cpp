@@ -188,9 +188,9 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             f_view->ShowLogo(nullptr);
         }
         EnableMaterials(false, true);
-        for (const char* name : {"TBXItemShadows", "TBXItemSailChart", "TBXItemShowAssociatedPicture",
-                                 "TBXItemShowAssociatedText", "TBXItemRigStructure"})
-            SetCommandVisible(name, false);
+        for (QAction* command : {f_commands.shadows, f_commands.sailChart, f_commands.associatedPicture,
+                                 f_commands.associatedText, f_commands.rigStructure})
+            command->setVisible(false);
         f_mobileProject.Reset();
         if (!adding) {
             f_project = std::move(candidate);
@@ -217,13 +217,11 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
     if (f_view != nullptr)
         f_view->SetMeasurementRulesShown(project.f_showMeasurementRules != 0);
     // A project without the measuring tools leaves both modes, the view's projection given back.
-    QAction* measure2D = GetCommand("TBXItemMesure2D");
-    const bool measuring2D = measure2D != nullptr && measure2D->isChecked();
-    for (const char* name : {"TBXItemMesure3D", "TBXItemMesure2D"}) {
-        SetCommandVisible(name, tools);
+    const bool measuring2D = f_commands.measure2D->isChecked();
+    for (QAction* command : {f_commands.measure3D, f_commands.measure2D}) {
+        command->setVisible(tools);
         if (!tools)
-            if (QAction* command = GetCommand(name))
-                command->setChecked(false);
+            command->setChecked(false);
     }
     if (!tools) {
         TBXItemMesure3DClick();
@@ -280,7 +278,7 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
             f_view->SetViewPoint(f_project->f_viewPoint);
             keepCamera = true;
         }
-        SetCommandVisible("TBXItemShadows", f_project->f_includeShadows != 0);
+        f_commands.shadows->setVisible(f_project->f_includeShadows != 0);
         if (f_project->f_includeShadows != 0)
             TBXItemShadowsClick();
         else if (f_view != nullptr)
@@ -289,7 +287,7 @@ void TFormTarvanoProjectViewer::FinishLoad(int p_result, const std::string& p_fi
             SetCurrentSail(candidate, keepCamera);
         else
             RefreshViews();
-        SetCommandEnabled("TBXSubmenuItemAppPictures", false);
+        f_commands.appPictures->setEnabled(false);
     }
     ShowLibraryMessage();
     RefreshMeasurePointLists(true);
@@ -372,7 +370,7 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
             MessageDlgCaptions("Add elements to current project or replace the current project?",
                                mtConfirmation, {mbYes, mbNo}, {"Add elements", "Replace"}, mbYes) == mrYes;
     if (adding) {
-        SetCommandVisible("TBXSubmenuProjects", true);
+        f_commands.projects->setVisible(true);
     } else {
         // Replacing a project that is not saved asks first, as closing it would.
         if (f_project && !FormCloseQuery())

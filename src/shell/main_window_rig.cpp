@@ -55,12 +55,10 @@ void TFormTarvanoProjectViewer::PlaceRigStructurePanel() {
 }
 
 void TFormTarvanoProjectViewer::ShowRigStructurePanel(bool p_show) {
-    QAction* command = GetCommand("TBXItemRigStructure");
     if (!p_show) {
         f_rigStructurePanel->hide();
         f_panelStructureResize->hide();
-        if (command != nullptr)
-            command->setChecked(false);
+        f_commands.rigStructure->setChecked(false);
         return;
     }
     for (QWidget* window :
@@ -73,8 +71,7 @@ void TFormTarvanoProjectViewer::ShowRigStructurePanel(bool p_show) {
     f_panelStructureResize->SetDrawn(true);
     f_panelStructureResize->show();
     f_panelStructureResize->raise();
-    if (command != nullptr)
-        command->setChecked(true);
+    f_commands.rigStructure->setChecked(true);
     RebuildRigTree();
     f_rigStructurePanel->TreeViewRig->setFocus();
 }

@@ -59,9 +59,9 @@ TEST_F(MainWindowTest, AgentModeAtStartNeedsTheAgentEditionAndASailSpec) {
         fill_library = item.spec ? add_spec : nullptr;
         auto window = make_window();
         EXPECT_EQ(window->GetAgentMode(), item.agent);
-        EXPECT_EQ(window->GetCommand("TBXSubmenuNewSail")->isVisible(), item.agent);
+        EXPECT_EQ(window->GetCommands().newSail->isVisible(), item.agent);
         // "Open mobile project" is shown and enabled exactly in agent mode, from the start on.
-        QAction* mobile = window->GetCommand("TBXItemOpenMobileProject");
+        QAction* mobile = window->GetCommands().openMobileProject;
         EXPECT_EQ(mobile->isVisible(), item.agent);
         EXPECT_EQ(mobile->isEnabled(), item.agent);
         // A load gives agent mode back its start value.

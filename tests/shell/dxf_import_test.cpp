@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, DroppedDrawingsJoinTheRig) {
                                       "anchor deck plan - 3: 0.002"));
     ASSERT_EQ(window->GetSubProjects().size(), 2u);
     EXPECT_EQ(window->GetSubProjects().back().fileName, temp.file("deck plan.dxf"));
-    EXPECT_TRUE(window->GetCommand("TBXSubmenuProjects")->isVisible());
+    EXPECT_TRUE(window->GetCommands().projects->isVisible());
     EXPECT_GT(view.refreshes, refreshesBefore);
     // The drawing changed the project: closing it asks to save.
     EXPECT_TRUE(window->GetModified());

@@ -76,11 +76,11 @@ TEST_F(MainWindowTest, CreationStartValuesAndTextFiles) {
     EXPECT_TRUE(view.docked);
     EXPECT_EQ(tarvano_software().GetCurrentBoat(), nullptr);
     // Agent-mode commands hidden in this edition; the association written.
-    for (const char* name :
-         {"TBXSubmenuNewSail", "TBXSubmenuSave", "TBXItemEditCurrentSail", "TBXItemSaveForRavn",
-          "TBXItemOpenMobileProject", "TBXSubmenuProjects", "TBXItemNewVersion"})
-        EXPECT_FALSE(window->GetCommand(name)->isVisible()) << name;
-    EXPECT_TRUE(window->GetCommand("TBXItemOpenProject")->isVisible());
+    const MainWindowCommands& commands = window->GetCommands();
+    for (QAction* command : {commands.newSail, commands.save, commands.editCurrentSail, commands.saveForRavn,
+                             commands.openMobileProject, commands.projects, commands.newVersion})
+        EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
+    EXPECT_TRUE(window->GetCommands().openProject->isVisible());
     for (QToolBar* bar : window->GetToolbars())
         EXPECT_FALSE(bar->isMovable() || bar->isFloatable());
     EXPECT_FALSE(read_text(temp.file("data/applications/xvk_TarvanoViewer.desktop")).empty());
@@ -168,11 +168,11 @@ TEST_F(MainWindowTest, LoadedProjectShownWithItsSailsFitted) {
     EXPECT_EQ(tarvano_software().GetCurrentSail(), window->GetCurrentSail());
     EXPECT_EQ(tarvano_software().GetCurrentBoat(), &boat);
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
-    EXPECT_TRUE(window->GetCommand("TBXItemMesure3D")->isVisible());
+    EXPECT_TRUE(window->GetCommands().measure3D->isVisible());
     EXPECT_FALSE(view.rulesShown);
     EXPECT_THAT(view.calls, testing::Contains("remove background"));
     EXPECT_EQ(window->GetSubProjects().size(), 1u);
-    EXPECT_FALSE(window->GetCommand("TBXSubmenuProjects")->isVisible());
+    EXPECT_FALSE(window->GetCommands().projects->isVisible());
 }
 
 TEST_F(MainWindowTest, PasswordCancelledWrongAndRight) {
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, TheOpenDialogShowsItsFilterNamesOnce) {
                 shown << types->itemText(i);
         p_dialog->close();
     });
-    window->GetCommand("TBXItemOpenProject")->trigger();
+    window->GetCommands().openProject->trigger();
     EXPECT_EQ(shown, QStringList({"Tarvano project (*.XVK)", "Material file (*.XVM)"}));
     EXPECT_EQ(window->GetProject(), nullptr);
 }
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, AddedProjectIsASubProject) {
     EXPECT_THAT(sail_names(*window), ElementsAre("Main", "Genoa", "Main", "Genoa"));
     EXPECT_EQ(window->GetSubProjects().size(), 2u);
     EXPECT_EQ(window->GetCurrentSubProject(), 1);
-    EXPECT_TRUE(window->GetCommand("TBXSubmenuProjects")->isVisible());
+    EXPECT_TRUE(window->GetCommands().projects->isVisible());
     EXPECT_EQ(window->GetProjectsButton()->text(), "other\xE2\x80\xA6");
 
     window->BuildProjectsMenu();
@@ -546,7 +546,7 @@ TEST_F(MainWindowTest, ShadowsShowTheProjectsSunPosition) {
     project.f_obsUTCOffset = "Europe/Paris";
     project.f_obsDateTime = "45000.5";
     view.calls.clear();
-    window->GetCommand("TBXItemShadows")->trigger();
+    window->GetCommands().shadows->trigger();
     EXPECT_THAT(view.calls, ElementsAre("sun 47.5|-3.1|Europe/Paris|45000.5"));
 }
 
@@ -556,14 +556,14 @@ TEST_F(MainWindowTest, ResetSettingsOnlyAfterYes) {
     config.Units.Large = TU_FOOT;
     view.calls.clear();
     notifier.Answer(mrNo);
-    window->GetCommand("TBXItemResetSettings")->trigger();
+    window->GetCommands().resetSettings->trigger();
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].message, "Reset all software settings?");
     EXPECT_EQ(config.Units.Large, TU_FOOT);
     EXPECT_TRUE(view.calls.empty());
     const int applied = view.viewSettingsApplied;
     notifier.Answer(mrYes);
-    window->GetCommand("TBXItemResetSettings")->trigger();
+    window->GetCommands().resetSettings->trigger();
     EXPECT_NE(config.Units.Large, TU_FOOT);
     ASSERT_FALSE(view.calls.empty());
     EXPECT_EQ(view.calls[0], "reload configurations");
@@ -595,7 +595,7 @@ bool sleep_steps_taken(RecordingView& p_view, int p_steps) {
 TEST_F(MainWindowTest, SleepModeTurnsTheViewUntilStopped) {
     tarvano_software().GetSettings().f_config.View3D.Selection3DActive = true;
     auto window = make_window();
-    QAction* command = window->GetCommand("TBXItemSleepMode");
+    QAction* command = window->GetCommands().sleepMode;
     ASSERT_TRUE(command->isEnabled());
     command->trigger();
     EXPECT_TRUE(sleep_steps_taken(view, 3));

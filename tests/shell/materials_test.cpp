@@ -131,7 +131,7 @@ protected:
     }
     QListWidget& List() { return *window->GetMaterialsPanel()->GetListBoxMaterial(); }
     void EnterMaterialsMode() {
-        QAction* command = window->GetCommand("TBXItemMaterials");
+        QAction* command = window->GetCommands().materials;
         ASSERT_TRUE(command->isEnabled());
         command->trigger();
         ASSERT_TRUE(window->GetMaterialsMode());
@@ -213,7 +213,7 @@ TEST_F(MaterialsTest, PickingWithoutASelectedLineChangesNothingButRedraws) {
     EXPECT_GT(view.refreshes, refreshes);
 
     // Outside materials mode picking does nothing at all.
-    window->GetCommand("TBXItemMaterials")->trigger();
+    window->GetCommands().materials->trigger();
     List().setCurrentRow(0);
     window->OnElementPicked(PanelName(0), true);
     EXPECT_EQ(GroupOf(PanelName(0)), before);
@@ -232,7 +232,7 @@ TEST_F(MaterialsTest, LeavingTheModeGivesTheSailsTheirDrawFlagsBack) {
     EXPECT_FALSE(main->GetaDessiner());
     EXPECT_TRUE(jib->GetaDessiner());
 
-    window->GetCommand("TBXItemMaterials")->trigger();
+    window->GetCommands().materials->trigger();
     EXPECT_FALSE(window->GetMaterialsMode());
     EXPECT_FALSE(window->GetMaterialsPanel()->isVisibleTo(window.get()));
     EXPECT_TRUE(main->GetaDessiner());
@@ -246,7 +246,7 @@ TEST_F(MaterialsTest, ALoadedProjectKeepsItsHiddenSailsAndItsMaterialSwitch) {
 
     ASSERT_EQ(window->LoadProjectFile(write_materials_project(temp.file("closed.xvk"), 0), nullptr, false),
               kLoadSuccess);
-    EXPECT_FALSE(window->GetCommand("TBXItemMaterials")->isEnabled());
+    EXPECT_FALSE(window->GetCommands().materials->isEnabled());
     EXPECT_FALSE(window->GetMaterialEditing());
     EXPECT_FALSE(window->GetMaterialsMode());
 }

@@ -284,8 +284,8 @@ TEST_F(MeasureWindowTest, Mesure2DMeasuresBetweenTwoClicksOnTheScreenPlane) {
     window->f_customMessage = [&](const std::string& p_caption, const std::string& p_markup) {
         messages.push_back(p_caption + "|" + p_markup);
     };
-    QAction* measure2D = window->GetCommand("TBXItemMesure2D");
-    QAction* measure3D = window->GetCommand("TBXItemMesure3D");
+    QAction* measure2D = window->GetCommands().measure2D;
+    QAction* measure3D = window->GetCommands().measure3D;
     ASSERT_TRUE(measure2D->isEnabled());
     ASSERT_TRUE(measure3D->isEnabled());
     measure3D->trigger();
@@ -356,7 +356,7 @@ TEST_F(MeasureWindowTest, LoadingFillsThePointListsAndMesure3DShowsThePanel) {
     MeasurePanel& panel = *window->GetMeasurePanel();
     ASSERT_GT(panel.CbPoint[0]->count(), 0);
     EXPECT_EQ(panel.CbPoint[3]->count(), panel.CbPoint[0]->count());
-    QAction* measure = window->GetCommand("TBXItemMesure3D");
+    QAction* measure = window->GetCommands().measure3D;
     ASSERT_NE(measure, nullptr);
     measure->setChecked(true);
     window->TBXItemMesure3DClick();

@@ -110,7 +110,7 @@ TEST_F(MobileOpenTest, OnlyABoatFormGivesTheBoatSheetAndTheNoSailMessage) {
     EXPECT_EQ(GetSheetSailType(window->GetProject()->f_sheets.PriseCotesOD(0)), kSailTypeBoat);
     EXPECT_TRUE(Said("This project does not contain any sail form!"));
     EXPECT_TRUE(edited.empty());
-    EXPECT_FALSE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+    EXPECT_FALSE(window->GetCommands().appPictures->isEnabled());
 }
 
 TEST_F(MobileOpenTest, SailFormsInAnyCaseBecomeNamedSheetsWithTheUnusedAnswers) {
@@ -141,7 +141,7 @@ TEST_F(MobileOpenTest, MediaAreOfferedWithTheirCountAndAnEmptyProjectIsTold) {
     notifier.Answer(mrNo);
     window->TBXItemOpenMobileProjectClick();
     EXPECT_TRUE(Said("Download all the pictures/videos associated to this project? (1 file)"));
-    EXPECT_TRUE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+    EXPECT_TRUE(window->GetCommands().appPictures->isEnabled());
 
     built.AddAnswer(boat, "y", "", 2);
     notifier.Answer(mrNo);
@@ -151,7 +151,7 @@ TEST_F(MobileOpenTest, MediaAreOfferedWithTheirCountAndAnEmptyProjectIsTold) {
     // Cancel leaves nothing to list.
     window->f_runMobileDialog = [](t_AppProject&) { return false; };
     window->TBXItemOpenMobileProjectClick();
-    EXPECT_FALSE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+    EXPECT_FALSE(window->GetCommands().appPictures->isEnabled());
 
     window->f_runMobileDialog = [this](t_AppProject& pv_project) {
         pv_project.TransfererFrom(built.project);
@@ -160,7 +160,7 @@ TEST_F(MobileOpenTest, MediaAreOfferedWithTheirCountAndAnEmptyProjectIsTold) {
     built.project.Reset();
     window->TBXItemOpenMobileProjectClick();
     EXPECT_TRUE(Said("Empty project!"));
-    EXPECT_FALSE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+    EXPECT_FALSE(window->GetCommands().appPictures->isEnabled());
 }
 
 TEST_F(MobileOpenTest, PicturesMenuListsCommentsAndPicturesAndOpensOnlyExistingMedia) {
@@ -262,7 +262,7 @@ TEST_F(MobileOpenTest, AProjectOfTheServiceIsListedLoadedDownloadedAndTurnedInto
     EXPECT_EQ(
         window->GetMobileProject().f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(0)->f_LocalFilename,
         file);
-    EXPECT_TRUE(window->GetCommand("TBXSubmenuItemAppPictures")->isEnabled());
+    EXPECT_TRUE(window->GetCommands().appPictures->isEnabled());
     // Its content is no picture: it is not handed to the desktop.
     window->AppPictureItemClick(0);
     EXPECT_TRUE(opened.empty());

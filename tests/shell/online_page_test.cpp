@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, VersionTitlesAnnounceOnlyALaterDate) {
         setup.online.Afficher(c.display, "Tarvano-Viewer", kOnlinePageName, false);
         setup.online.TitleChanged(c.title);
         EXPECT_EQ(window->GetDisplayDate(), c.displayDate);
-        EXPECT_EQ(window->GetCommand("TBXItemNewVersion")->isVisible(), c.announced);
+        EXPECT_EQ(window->GetCommands().newVersion->isVisible(), c.announced);
         EXPECT_EQ(setup.opened.size(), c.opened ? 1u : 0u);
         window->SetOnlineWindow(nullptr);
     }
@@ -115,11 +115,11 @@ TEST_F(MainWindowTest, OnlinePagesFetchedFromTheSite) {
     EXPECT_THAT(requests[0].Query("alea"), MatchesRegex("[0-9]{9}"));
     EXPECT_EQ(requests[0].Query("Infos"), "TarvanoViewer-20240506");
     EXPECT_EQ(window->GetDisplayDate(), "01 / January / 2099");
-    EXPECT_TRUE(window->GetCommand("TBXItemNewVersion")->isVisible());
+    EXPECT_TRUE(window->GetCommands().newVersion->isVisible());
     EXPECT_TRUE(setup.opened.empty());
 
     // "News...": the online page, opened in the browser once its title came.
-    window->GetCommand("TBXItemNews")->trigger();
+    window->GetCommands().news->trigger();
     ASSERT_TRUE(pages_returned(setup.online, 2));
     requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, OnlinePagesFetchedFromTheSite) {
     EXPECT_THAT(setup.opened[0], testing::StartsWith(server.Url() + "TarvanoViewerOnline.php?alea="));
 
     // "Update..." shows the online page too, and writes no file for an updater.
-    window->GetCommand("TBXItemUpdate")->trigger();
+    window->GetCommands().update->trigger();
     ASSERT_TRUE(pages_returned(setup.online, 3));
     EXPECT_EQ(setup.opened.size(), 2u);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
@@ -138,10 +138,10 @@ TEST_F(MainWindowTest, OnlinePagesFetchedFromTheSite) {
     // Without a site nothing is requested, and no connection asks nothing either; each says so.
     EXPECT_TRUE(notifier.messages.empty());
     set_online_site("");
-    window->GetCommand("TBXItemNews")->trigger();
+    window->GetCommands().news->trigger();
     set_online_site(server.Url());
     window->f_internetConnected = [] { return false; };
-    window->GetCommand("TBXItemUpdate")->trigger();
+    window->GetCommands().update->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(server.Requests().size(), 3u);
     EXPECT_EQ(setup.online.GetPagesReturned(), 3);
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, APageThatCannotBeHadIsSaid) {
     window->ShowOnlinePage(false);
     ASSERT_TRUE(pages_returned(setup.online, 1));
     EXPECT_TRUE(notifier.messages.empty());
-    window->GetCommand("TBXItemNews")->trigger();
+    window->GetCommands().news->trigger();
     ASSERT_TRUE(pages_returned(setup.online, 2));
     EXPECT_THAT(
         notifier.messages,
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, APageThatCannotBeHadIsSaid) {
                              "HTTP status 500."));
     notifier.messages.clear();
     server.Stop();
-    window->GetCommand("TBXItemUpdate")->trigger();
+    window->GetCommands().update->trigger();
     ASSERT_TRUE(pages_returned(setup.online, 3));
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_THAT(notifier.messages[0], testing::StartsWith("The online page " + server.Url() +

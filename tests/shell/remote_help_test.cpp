@@ -64,13 +64,13 @@ TEST_F(MainWindowTest, RemoteHelpAsksThenStartsAndStopsOnlyItsOwnServer) {
     auto lines = [&] { return std::filesystem::exists(record) ? read_text(record) : std::string(); };
 
     // No host configured, then no program installed.
-    window->GetCommand("TBXItemRunVNC")->trigger();
+    window->GetCommands().runVNC->trigger();
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0], "No remote-help host is configured.");
     set_support_host("support.tarvano.example");
     std::filesystem::create_directories(temp.file("nobin"));
     ::setenv("PATH", temp.file("nobin").c_str(), 1);
-    window->GetCommand("TBXItemRunVNC")->trigger();
+    window->GetCommands().runVNC->trigger();
     ASSERT_EQ(notifier.messages.size(), 2u);
     EXPECT_EQ(notifier.messages[1], "Remote help needs the program x11vnc, which is not installed.");
     EXPECT_TRUE(notifier.dialogs.empty());
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, RemoteHelpAsksThenStartsAndStopsOnlyItsOwnServer) {
     // A refusal starts nothing.
     ::setenv("PATH", (temp.file("fakebin") + ":" + environment.savedPath).c_str(), 1);
     notifier.Answer(mrNo);
-    window->GetCommand("TBXItemRunVNC")->trigger();
+    window->GetCommands().runVNC->trigger();
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].message,
               "The support team at support.tarvano.example will see and control your "
@@ -88,13 +88,13 @@ TEST_F(MainWindowTest, RemoteHelpAsksThenStartsAndStopsOnlyItsOwnServer) {
 
     // Consent starts the server towards the host, the secondary form on port 5501 in its place.
     notifier.Answer(mrYes);
-    window->GetCommand("TBXItemRunVNC")->trigger();
+    window->GetCommands().runVNC->trigger();
     ASSERT_TRUE(remote_help_eventually([&] { return !lines().empty(); }));
     EXPECT_EQ(lines(), "-connect support.tarvano.example -once -quiet\n");
     EXPECT_TRUE(IsVNCRunning());
     EXPECT_TRUE(window->GetVNCServerStarted());
     notifier.Answer(mrYes);
-    window->GetCommand("TBXItemRunVNCSecondary")->trigger();
+    window->GetCommands().runVNCSecondary->trigger();
     ASSERT_TRUE(remote_help_eventually([&] { return lines().find("5501") != std::string::npos; }));
     EXPECT_EQ(lines(), "-connect support.tarvano.example -once -quiet\n"
                        "-connect support.tarvano.example:5501 -once -quiet\n");
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, RemoteHelpAsksThenStartsAndStopsOnlyItsOwnServer) {
     QProcess own;
     own.start(QString::fromStdString(program), {"own"});
     ASSERT_TRUE(own.waitForStarted());
-    window->GetCommand("TBXItemCloseVNC")->trigger();
+    window->GetCommands().closeVNC->trigger();
     EXPECT_TRUE(remote_help_eventually([] { return !IsVNCRunning(); }));
     EXPECT_EQ(own.state(), QProcess::Running);
     own.kill();

@@ -232,7 +232,7 @@ TEST_F(RigStructureWindowTest, ThePanelShowsAtTheRightAndEnterAppliesTheFields) 
     QWidget& content = *window->GetContentPanel();
     RigStructurePanel& panel = *window->GetRigStructurePanel();
     QWidget& bar = *window->GetPanelStructureResize();
-    QAction* command = window->GetCommand("TBXItemRigStructure");
+    QAction* command = window->GetCommands().rigStructure;
     ASSERT_NE(command, nullptr);
     // The sample lets its rig be moved: the command is offered.
     EXPECT_TRUE(command->isVisible());

@@ -55,7 +55,7 @@ TEST_F(SaveProjectTest, SavedProjectOpensAgainAndClearsModified) {
         return target;
     };
     window->SetModified(true);
-    window->GetCommand("TBXItemSave")->trigger();
+    window->GetCommands().saveProject->trigger();
     EXPECT_FALSE(window->GetModified());
     EXPECT_EQ(offeredFolder, std::filesystem::path(project_files().other).parent_path().string());
     EXPECT_EQ(paths.LastSavedFile, target + ".xvk");
@@ -176,7 +176,7 @@ TEST_F(OpenOnlineTest, AnOrderFileOpensWithoutBecomingTheLastOpenedFile) {
     std::string& last = tarvano_software().GetSettings().f_config.Paths.LastOpenedFile;
     last = "/somewhere/else.xvk";
     open_order("A-1");
-    window->GetCommand("TBXItemOpenOnline")->trigger();
+    window->GetCommands().openOnline->trigger();
     ASSERT_NE(window->GetProject(), nullptr);
     EXPECT_EQ(window->GetProject()->f_comment, "Another boat");
     EXPECT_EQ(last, "/somewhere/else.xvk");
@@ -254,7 +254,7 @@ TEST_F(PublishTest, TheStampedProjectIsUploadedUnderTheOrderReference) {
     view.viewPoint.largeurChampOrtho = 7;
     window->SetModified(true);
     answer_presentation(true);
-    window->GetCommand("TBXItemPublish")->trigger();
+    window->GetCommands().publish->trigger();
     EXPECT_FALSE(window->GetModified());
 
     const std::map<std::string, std::string> uploads = service.Uploads();
@@ -364,7 +364,7 @@ TEST_F(PublishTest, ACancelledUploadLeavesTheProjectAsItWas) {
 
 TEST_F(SaveProjectTest, CopyToClipboardAsksForTheRuleListWhenItShows) {
     auto window = make_window();
-    QAction* copy = window->GetCommand("TBXItemCopyToClipboard");
+    QAction* copy = window->GetCommands().copyToClipboard;
     ASSERT_TRUE(copy->isEnabled());
     // Other commands leave it as it is: one copy per click.
     window->TBXItemMesure3DClick();
@@ -388,9 +388,9 @@ TEST_F(SaveProjectTest, CopyToClipboardAsksForTheRuleListWhenItShows) {
     // The web presentation is the view's window; "Save for Ravn" stays hidden.
     view.calls.clear();
     window->SetAgentMode(true);
-    window->GetCommand("TBXItemExportWebPresentation")->trigger();
+    window->GetCommands().exportWebPresentation->trigger();
     EXPECT_EQ(view.calls, std::vector<std::string>{"web presentation"});
-    EXPECT_FALSE(window->GetCommand("TBXItemSaveForRavn")->isVisible());
+    EXPECT_FALSE(window->GetCommands().saveForRavn->isVisible());
 }
 
 struct OpenSaveButtonsCase {
@@ -413,24 +413,24 @@ TEST_F(SaveProjectTest, OpenAndSaveButtonsFollowAgentModeAndTheDefaultMode) {
         SCOPED_TRACE(std::to_string(item.agent) + std::to_string(item.online));
         tarvano_software().GetSettings().f_config.MorvelConnection.DefaultModeIsOnline = item.online;
         window->SetAgentMode(item.agent);
-        QAction* open = window->GetCommand("TBXSubmenuOpen");
+        QAction* open = window->GetCommands().open;
         auto* openButton = qobject_cast<QToolButton*>(window->GetToolbars()[0]->widgetForAction(open));
         ASSERT_NE(openButton, nullptr);
         EXPECT_EQ(open->text().toStdString(), item.openCaption);
         EXPECT_EQ(openButton->menu() != nullptr, item.agent);
-        EXPECT_EQ(window->GetCommand("TBXItemOpenOnline")->isVisible(), item.agent);
-        EXPECT_TRUE(window->GetCommand("TBXSeparatorOpen")->isVisible());
+        EXPECT_EQ(window->GetCommands().openOnline->isVisible(), item.agent);
+        EXPECT_TRUE(window->GetCommands().openSeparator->isVisible());
         auto* saveButton = window->findChild<QToolButton*>("TBXSubmenuSaveButton");
         ASSERT_NE(saveButton, nullptr);
         EXPECT_EQ(saveButton->text().toStdString(), item.saveCaption);
-        EXPECT_EQ(window->GetCommand("TBXSubmenuSave")->isVisible(), item.agent);
+        EXPECT_EQ(window->GetCommands().save->isVisible(), item.agent);
         ASSERT_NE(saveButton->menu(), nullptr);
         EXPECT_EQ(saveButton->menu()->actions().size(), 3);
     }
     // The button runs the command its caption names: the server check of "Open online...".
     tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL.clear();
     notifier.Answer(mrNo);
-    window->GetCommand("TBXSubmenuOpen")->trigger();
+    window->GetCommands().open->trigger();
     ASSERT_FALSE(notifier.dialogs.empty());
     EXPECT_EQ(notifier.dialogs.back().message, "Error: your server URL is not valid.");
 }

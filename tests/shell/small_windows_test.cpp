@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, SplashAtCreationAndAboutBox) {
         return true;
     };
     window->SetAboutBox(&about);
-    QAction* command = window->GetCommand("TBXItemAbout");
+    QAction* command = window->GetCommands().about;
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->isEnabled());
     QTimer::singleShot(0, [&] {
@@ -493,7 +493,7 @@ TEST_F(MainWindowTest, AssociatedPictureAndTextShownInThePanel) {
     window->show();
     QApplication::processEvents();
 
-    QAction* picture = window->GetCommand("TBXItemShowAssociatedPicture");
+    QAction* picture = window->GetCommands().associatedPicture;
     ASSERT_TRUE(picture->isEnabled());
     picture->trigger();
     QWidget& content = *window->GetContentPanel();
@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, AssociatedPictureAndTextShownInThePanel) {
 
     // Later displays keep the width the panel has.
     panel.resize(250, panel.height());
-    window->GetCommand("TBXItemShowAssociatedText")->trigger();
+    window->GetCommands().associatedText->trigger();
     EXPECT_EQ(panel.geometry(), QRect(window->width() - 250, top, 250, height));
     EXPECT_EQ(panel.GetPages()->currentIndex(), 1);
     EXPECT_EQ(panel.GetTextBrowser()->toPlainText().trimmed(), "Rig notes");
@@ -536,10 +536,10 @@ TEST_F(MainWindowTest, SailChartShownReadOnlyInPlaceOfThePanel) {
     window->show();
     QApplication::processEvents();
 
-    QAction* command = window->GetCommand("TBXItemSailChart");
+    QAction* command = window->GetCommands().sailChart;
     ASSERT_TRUE(command->isVisible());
     ASSERT_TRUE(command->isEnabled());
-    window->GetCommand("TBXItemShowAssociatedPicture")->trigger();
+    window->GetCommands().associatedPicture->trigger();
     command->trigger();
     QWidget& content = *window->GetContentPanel();
     const int top = content.mapTo(window.get(), QPoint(0, 0)).y() + view.GetOptionsBarHeight() + 2;
@@ -564,7 +564,7 @@ TEST_F(MainWindowTest, SailChartShownReadOnlyInPlaceOfThePanel) {
     // The first sub-project's chart and picture stay reachable.
     window->GetProjectsMenu()->actions()[0]->trigger();
     EXPECT_EQ(chartWindow.f_SailChart->GetCount(), 1);
-    window->GetCommand("TBXItemShowAssociatedPicture")->trigger();
+    window->GetCommands().associatedPicture->trigger();
     EXPECT_FALSE(chartWindow.isVisible());
     EXPECT_EQ(panel.GetBitmap().size(), QSize(1, 1));
 

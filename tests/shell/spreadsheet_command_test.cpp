@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, SpreadsheetExportWritesTheProjectsSheetsIntoTheExportFold
     std::vector<std::string> opened;
     window->SetSpreadsheetOpener([&](const std::string& p_path) { opened.push_back(p_path); });
 
-    QAction* command = window->GetCommand("TBXItemSpreadsheetExport");
+    QAction* command = window->GetCommands().spreadsheetExport;
     command->trigger();
     EXPECT_TRUE(opened.empty()) << "outside agent mode the export does nothing";
 

@@ -82,7 +82,7 @@ TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
         EXPECT_EQ(frame.size(), visu->GetViewer().size() * visu->GetViewer().devicePixelRatio());
         view.RestoreAfterScreenshot();
         QTest::qWait(100);
-        window->GetCommand("TBXItemCopyToClipboard")->trigger();
+        window->GetCommands().copyToClipboard->trigger();
         const QImage copied = QGuiApplication::clipboard()->image();
         EXPECT_EQ(copied.size(), frame.size());
         EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
@@ -96,7 +96,7 @@ TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
             messages.push_back(p_caption);
         };
         ViewerRenderer& renderer = visu->GetViewer().GetRenderer();
-        window->GetCommand("TBXItemMesure2D")->trigger();
+        window->GetCommands().measure2D->trigger();
         EXPECT_EQ(renderer.GetModeProjection(), t_modeProjection::MPOrtho);
         EXPECT_FALSE(renderer.GetRotationAllowed());
         EXPECT_TRUE(visu->f_measuring2D);
@@ -108,7 +108,7 @@ TEST(MainWindowDisplay, OpensTheSampleGivenOnTheCommandLine) {
         EXPECT_EQ(window->GetMeasure2DStep(), 2);
         EXPECT_EQ(visu->GetMeasurePoints().GetCount(), 2);
         EXPECT_THAT(messages, ::testing::ElementsAre("2D Distance"));
-        window->GetCommand("TBXItemMesure2D")->trigger();
+        window->GetCommands().measure2D->trigger();
         EXPECT_EQ(renderer.GetModeProjection(), t_modeProjection::MPPerspective);
         EXPECT_TRUE(renderer.GetRotationAllowed());
         EXPECT_TRUE(visu->FindItem("Perspective")->isChecked());
