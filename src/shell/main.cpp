@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         tv::MainWindowOptions options;
         options.parameters = parameters;
         options.agentEdition = kAgentEdition;
-        // Every window of the run, made in the start-up's order; they go, in the reverse order,
-        // before the settings are written.
+        // Every window of the run, made in the start-up's order; they go, in the order their owner
+        // gives, before the settings are written.
         tv::ProgramWindows windows(std::move(options));
         windows.PostCreate();
         windows.GetMainWindow().show();

@@ -23,6 +23,7 @@
 #include "shell/online_page.h"
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
+#include "shell/presentation_properties.h"
 #include "shell/remote_help.h"
 #include "shell/rig_structure_panel.h"
 #include "shell/setup_window.h"
@@ -330,6 +331,55 @@ TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
     f_project.reset();
     f_subProjects.clear();
     f_boatLibraryForm.reset();
+}
+
+void TFormTarvanoProjectViewer::SetAboutBox(TFormTNViewerAPropos* p_about) {
+    f_aboutBox = p_about;
+}
+
+TFormTNViewerAPropos* TFormTarvanoProjectViewer::GetAboutBox() const {
+    return f_aboutBox;
+}
+
+void TFormTarvanoProjectViewer::SetSetupWindow(TFormSetupTarvano* p_setup) {
+    f_setupWindow = p_setup;
+}
+
+TFormSetupTarvano* TFormTarvanoProjectViewer::GetSetupWindow() const {
+    return f_setupWindow;
+}
+
+void TFormTarvanoProjectViewer::SetPresentationWindow(TFormPresentationProperties* p_window) {
+    f_presentationWindow = p_window;
+}
+
+TFormPresentationProperties* TFormTarvanoProjectViewer::GetPresentationWindow() const {
+    return f_presentationWindow;
+}
+
+void TFormTarvanoProjectViewer::SetAssociatedInformationPanel(
+    TFormTNViewerAssociatedInformationPanel* p_panel) {
+    f_associatedPanel = p_panel;
+}
+
+TFormTNViewerAssociatedInformationPanel* TFormTarvanoProjectViewer::GetAssociatedInformationPanel() const {
+    return f_associatedPanel;
+}
+
+void TFormTarvanoProjectViewer::SetSailChartWindow(TFormSailChart* p_window) {
+    f_sailChartWindow = p_window;
+}
+
+TFormSailChart* TFormTarvanoProjectViewer::GetSailChartWindow() const {
+    return f_sailChartWindow;
+}
+
+void TFormTarvanoProjectViewer::SetOnlineWindow(TFormTarvanoViewerOnline* p_window) {
+    f_onlineWindow = p_window;
+}
+
+TFormTarvanoViewerOnline* TFormTarvanoProjectViewer::GetOnlineWindow() const {
+    return f_onlineWindow;
 }
 
 void TFormTarvanoProjectViewer::BuildLayout() {
@@ -687,7 +737,8 @@ void TFormTarvanoProjectViewer::PostCreate() {
 }
 
 void TFormTarvanoProjectViewer::ShowOnlinePage(bool p_display) {
-    if (f_onlineWindow == nullptr)
+    TFormTarvanoViewerOnline* online = f_onlineWindow;
+    if (online == nullptr)
         return;
     if (!f_internetConnected || !f_internetConnected()) {
         // Only the page the user asked for is missed aloud; the start's version check stays quiet.
@@ -696,7 +747,7 @@ void TFormTarvanoProjectViewer::ShowOnlinePage(bool p_display) {
                 online_page_unreachable(f_onlinePageName, "this computer reports no internet connection"));
         return;
     }
-    f_onlineWindow->Afficher(p_display, windowTitle().toStdString(), f_onlinePageName, f_forAsianCountries);
+    online->Afficher(p_display, windowTitle().toStdString(), f_onlinePageName, f_forAsianCountries);
 }
 
 void TFormTarvanoProjectViewer::TBXItemUpdateClick() {
@@ -1041,8 +1092,9 @@ bool TFormTarvanoProjectViewer::CheckServerUrl() {
                    "now?",
                    mtConfirmation, {mbYes, mbNo}) == mrYes &&
         f_setupWindow != nullptr) {
-        f_setupWindow->Initialise(tarvano_software().GetSettings().f_config);
-        f_setupWindow->ShowOnPage(kSetupPageConnection);
+        TFormSetupTarvano* setup = f_setupWindow;
+        setup->Initialise(tarvano_software().GetSettings().f_config);
+        setup->ShowOnPage(kSetupPageConnection);
     }
     if (valid()) {
         // The address is the user's choice, but a plain one sends the key and the files unprotected.
@@ -1060,15 +1112,16 @@ bool TFormTarvanoProjectViewer::CheckServerUrl() {
 }
 
 void TFormTarvanoProjectViewer::TBXItemSetupClick() {
-    if (f_setupWindow == nullptr)
+    TFormSetupTarvano* setup = f_setupWindow;
+    if (setup == nullptr)
         return;
-    f_setupWindow->Initialise(tarvano_software().GetSettings().f_config);
-    f_setupWindow->exec();
+    setup->Initialise(tarvano_software().GetSettings().f_config);
+    setup->exec();
 }
 
 void TFormTarvanoProjectViewer::SettingsChanged() {
-    if (f_setupWindow != nullptr && f_setupWindow->f_valide)
-        tarvano_software().GetSettings().f_config = f_setupWindow->f_config;
+    if (const TFormSetupTarvano* setup = f_setupWindow; setup != nullptr && setup->f_valide)
+        tarvano_software().GetSettings().f_config = setup->f_config;
     ApplySettings();
 }
 

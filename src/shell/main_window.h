@@ -177,24 +177,21 @@ public:
     TFormTarvanoProjectViewer(const TFormTarvanoProjectViewer&) = delete;
     TFormTarvanoProjectViewer& operator=(const TFormTarvanoProjectViewer&) = delete;
 
-    // The windows the entry point creates beside this one; the caller keeps them alive.
-    void SetAboutBox(TFormTNViewerAPropos* p_about) { f_aboutBox = p_about; }
-    TFormTNViewerAPropos* GetAboutBox() const { return f_aboutBox; }
-    void SetSetupWindow(TFormSetupTarvano* p_setup) { f_setupWindow = p_setup; }
-    TFormSetupTarvano* GetSetupWindow() const { return f_setupWindow; }
-    void SetPresentationWindow(TFormPresentationProperties* p_window) { f_presentationWindow = p_window; }
-    TFormPresentationProperties* GetPresentationWindow() const { return f_presentationWindow; }
-    void SetAssociatedInformationPanel(TFormTNViewerAssociatedInformationPanel* p_panel) {
-        f_associatedPanel = p_panel;
-    }
-    TFormTNViewerAssociatedInformationPanel* GetAssociatedInformationPanel() const {
-        return f_associatedPanel;
-    }
+    // The windows the entry point creates beside this one. They are borrowed: their owner frees
+    // them, and a window freed before this one is forgotten here by itself.
+    void SetAboutBox(TFormTNViewerAPropos* p_about);
+    TFormTNViewerAPropos* GetAboutBox() const;
+    void SetSetupWindow(TFormSetupTarvano* p_setup);
+    TFormSetupTarvano* GetSetupWindow() const;
+    void SetPresentationWindow(TFormPresentationProperties* p_window);
+    TFormPresentationProperties* GetPresentationWindow() const;
+    void SetAssociatedInformationPanel(TFormTNViewerAssociatedInformationPanel* p_panel);
+    TFormTNViewerAssociatedInformationPanel* GetAssociatedInformationPanel() const;
     // The sail chart window, which the sail chart command shows inside this window.
-    void SetSailChartWindow(TFormSailChart* p_window) { f_sailChartWindow = p_window; }
-    TFormSailChart* GetSailChartWindow() const { return f_sailChartWindow; }
-    void SetOnlineWindow(TFormTarvanoViewerOnline* p_window) { f_onlineWindow = p_window; }
-    TFormTarvanoViewerOnline* GetOnlineWindow() const { return f_onlineWindow; }
+    void SetSailChartWindow(TFormSailChart* p_window);
+    TFormSailChart* GetSailChartWindow() const;
+    void SetOnlineWindow(TFormTarvanoViewerOnline* p_window);
+    TFormTarvanoViewerOnline* GetOnlineWindow() const;
     // The splash shown at creation, until it frees itself.
     TFormSplashTNViewer* GetSplash() const;
     // The 3D view the window drives, set before PostCreate; the caller keeps it alive.
@@ -644,11 +641,11 @@ private:
 
     MainWindowOptions f_options;
     View3DWindow* f_view = nullptr;
-    TFormTNViewerAPropos* f_aboutBox = nullptr;
-    TFormSetupTarvano* f_setupWindow = nullptr;
-    TFormPresentationProperties* f_presentationWindow = nullptr;
-    TFormTarvanoViewerOnline* f_onlineWindow = nullptr;
-    TFormSailChart* f_sailChartWindow = nullptr;
+    QPointer<TFormTNViewerAPropos> f_aboutBox;
+    QPointer<TFormSetupTarvano> f_setupWindow;
+    QPointer<TFormPresentationProperties> f_presentationWindow;
+    QPointer<TFormTarvanoViewerOnline> f_onlineWindow;
+    QPointer<TFormSailChart> f_sailChartWindow;
     bool f_vncServerStarted = false;
     // The window lives as long as the run: a plain server address is told about once.
     bool f_plainServerNoticed = false;
@@ -656,7 +653,7 @@ private:
     bool f_openSaveOnline = false;
     QMenu* f_openMenu = nullptr;
     QToolButton* f_saveButton = nullptr;
-    TFormTNViewerAssociatedInformationPanel* f_associatedPanel = nullptr;
+    QPointer<TFormTNViewerAssociatedInformationPanel> f_associatedPanel;
     QPointer<TFormSplashTNViewer> f_splash;
     // Whether the sail chart and the associated-information windows were displayed once.
     bool f_infoPanelDisplayed[2] = {false, false};

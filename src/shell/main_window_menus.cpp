@@ -341,9 +341,11 @@ void TFormTarvanoProjectViewer::SelectSubProject(int p_index) {
         items[i]->setChecked(i == p_index);
     UpdateProjectMenuCaption();
     // The chart or the picture of the sub-project now current replaces the one shown.
-    if (f_sailChartWindow != nullptr && f_sailChartWindow->isVisible())
+    const QWidget* chartWindow = f_sailChartWindow;
+    const QWidget* associatedPanel = f_associatedPanel;
+    if (chartWindow != nullptr && chartWindow->isVisible())
         ShowInfoPanel(0);
-    else if (f_associatedPanel != nullptr && f_associatedPanel->isVisible())
+    else if (associatedPanel != nullptr && associatedPanel->isVisible())
         ShowInfoPanel(1);
 }
 
@@ -351,12 +353,14 @@ void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
     if (p_kind < 0 || p_kind > 2)
         return;
     ShowRigStructurePanel(false);
+    TFormSailChart* chartWindow = f_sailChartWindow;
+    TFormTNViewerAssociatedInformationPanel* associatedPanel = f_associatedPanel;
     // One information window at a time.
-    if (f_sailChartWindow != nullptr)
-        f_sailChartWindow->hide();
-    if (f_associatedPanel != nullptr)
-        f_associatedPanel->hide();
-    QWidget* window = p_kind == 0 ? static_cast<QWidget*>(f_sailChartWindow) : f_associatedPanel;
+    if (chartWindow != nullptr)
+        chartWindow->hide();
+    if (associatedPanel != nullptr)
+        associatedPanel->hide();
+    QWidget* window = p_kind == 0 ? static_cast<QWidget*>(chartWindow) : associatedPanel;
     if (window == nullptr)
         return;
     if (window->parentWidget() != this)
@@ -370,13 +374,13 @@ void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
             ? &f_subProjects[static_cast<size_t>(f_currentSubProject)]
             : nullptr;
     if (p_kind == 0) {
-        TFormSailChart& chart = *f_sailChartWindow;
+        TFormSailChart& chart = *chartWindow;
         chart.f_SailChart = current != nullptr && current->chart ? t_SailChart::copie(*current->chart)
                                                                  : std::make_unique<t_SailChart>();
         // Read-only mode takes its selection and coordinate tab from the chart now held.
         chart.SetModeLectureSeule();
     } else {
-        TFormTNViewerAssociatedInformationPanel& panel = *f_associatedPanel;
+        TFormTNViewerAssociatedInformationPanel& panel = *associatedPanel;
         panel.SetModeLectureSeule();
         if (p_kind == 1) {
             panel.GetBitmap() = current != nullptr && current->picture && !current->picture->Empty()
@@ -396,7 +400,7 @@ void TFormTarvanoProjectViewer::ShowInfoPanel(int p_kind) {
     window->show();
     window->raise();
     if (p_kind == 0)
-        f_sailChartWindow->Dessiner();
+        chartWindow->Dessiner();
 }
 
 void TFormTarvanoProjectViewer::PlaceInfoPanel(QWidget& p_panel) {
@@ -526,11 +530,12 @@ std::string TFormTarvanoProjectViewer::AboutVersionText(bool p_agentMode) const 
 }
 
 void TFormTarvanoProjectViewer::TBXItemAboutClick() {
-    if (f_aboutBox == nullptr)
+    TFormTNViewerAPropos* about = f_aboutBox;
+    if (about == nullptr)
         return;
-    f_aboutBox->SetModeAgent(f_agentMode);
-    f_aboutBox->SetVersionText(AboutVersionText(f_agentMode));
-    f_aboutBox->exec();
+    about->SetModeAgent(f_agentMode);
+    about->SetVersionText(AboutVersionText(f_agentMode));
+    about->exec();
 }
 
 TFormSplashTNViewer* TFormTarvanoProjectViewer::GetSplash() const {

@@ -157,7 +157,8 @@ private:
 } // namespace
 
 void TFormTarvanoProjectViewer::PublishProject() {
-    if (!f_project || f_presentationWindow == nullptr)
+    TFormPresentationProperties* presentation = f_presentationWindow;
+    if (!f_project || presentation == nullptr)
         return;
     if (!CheckServerUrl())
         return;
@@ -173,13 +174,13 @@ void TFormTarvanoProjectViewer::PublishProject() {
     }
     PreparePresentationWindow();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    f_presentationWindow->exec();
+    presentation->exec();
     QApplication::restoreOverrideCursor();
-    if (!f_presentationWindow->f_sortieOk)
+    if (!presentation->f_sortieOk)
         return;
     ProjectBeforePublishing before(*f_project);
     AttachLibraryToProject();
-    f_presentationWindow->FillTNProjetFromInterface(*f_project, f_project->GetBoat0());
+    presentation->FillTNProjetFromInterface(*f_project, f_project->GetBoat0());
     StampProjectForPublishing();
 
     TMemoryStream stream;
@@ -202,10 +203,14 @@ void TFormTarvanoProjectViewer::PreparePresentationWindow() {
         MessageDlg("Your personal information is not defined in the setup.\rDo you want define it now?",
                    mtConfirmation, {mbYes, mbNo}) == mrYes &&
         f_setupWindow != nullptr) {
-        f_setupWindow->Initialise(config);
-        f_setupWindow->ShowOnPage(kSetupPagePersonal);
+        TFormSetupTarvano* setup = f_setupWindow;
+        setup->Initialise(config);
+        setup->ShowOnPage(kSetupPagePersonal);
     }
-    TFormPresentationProperties& window = *f_presentationWindow;
+    TFormPresentationProperties* presentation = f_presentationWindow;
+    if (presentation == nullptr)
+        return;
+    TFormPresentationProperties& window = *presentation;
     if (window.isVisible())
         window.close();
     window.SetInputMode(1);
