@@ -5,6 +5,7 @@
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/codecs.h"
+#include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "rig/mat.h"
@@ -68,6 +69,27 @@ int32_t points_par_anneau(const t_pMat& p_params) {
         n = p_params.f_listePolySections.get_element(0)->GetCount();
     }
     return std::max(n, 3);
+}
+
+// The station count of each pair of sections: the pair's height in steps, at least 2. A height
+// that is no number (no step, or beyond a float) takes 2.
+std::vector<int32_t> stations_des_paires(const t_liste_vect3& p_sections, double p_pas) {
+    std::vector<int32_t> k;
+    for (int32_t v = 0; v + 1 < p_sections.GetCount(); ++v) {
+        const float hauteur = p_sections.Items(v + 1)[2] - p_sections.Items(v)[2];
+        // Far beyond any bound below, and within an int32_t.
+        const double enPas = std::min(double(hauteur) / p_pas, 1e9);
+        k.push_back(enPas > 2 ? static_cast<int32_t>(Round(enPas)) : 2);
+    }
+    return k;
+}
+
+// The stations of the pairs together, the first pair's first included.
+int64_t stations_au_total(const std::vector<int32_t>& p_k) {
+    int64_t total = 1;
+    for (int32_t k : p_k)
+        total += k - 1;
+    return total;
 }
 
 // The neutral-axis point of each section: its given barycentre (with the section's offset) when
@@ -222,18 +244,29 @@ void t_Mat::ConstruireStations(MaillageEnCours& pv_m, const std::vector<t_vect2>
     const float z0 = p.f_sectionsTube.Items(0)[2];
     const float pas =
         std::fabs(p.f_sectionsTube.Items(nSections - 1)[2] - z0) / static_cast<float>(nbSousElements);
+    std::vector<int32_t> stations = stations_des_paires(p.f_sectionsTube, pas);
+    // Rising sections get at most the sub-elements plus one station each; going back down, unbounded.
+    const int64_t plafond = int64_t(nbSousElements) + nSections;
+    if (stations_au_total(stations) > plafond) {
+        double parcours = 0;
+        for (int32_t v = 0; v + 1 < nSections; ++v)
+            parcours += std::fabs(p.f_sectionsTube.Items(v + 1)[2] - p.f_sectionsTube.Items(v)[2]);
+        // The steps spread over the sections' whole run, up and down, as a rising mast's are.
+        stations = stations_des_paires(p.f_sectionsTube, parcours / nbSousElements);
+        Notice("The sections of the mast \"" + p.nom + "\" go back down the tube; it is built with " +
+               std::to_string(stations_au_total(stations)) + " stations, its " +
+               std::to_string(nbSousElements) + " sub-elements spread over the sections' whole run.");
+    }
     const t_vect3 vectDir = f_cintre->Getvectdir();
     const t_vect3 corde = f_cintre->GetVectCordeAdim();
     float tPrecedent = ParametreALongueur(0);
     for (int32_t v = 0; v + 1 < nSections; ++v) {
-        const float zV = p.f_sectionsTube.Items(v)[2];
         const float zSuivant = p.f_sectionsTube.Items(v + 1)[2];
         const float tSuivant = ParametreALongueur(zSuivant - z0);
         // The sections' sideways axis on the side where GetImagePoint puts a tube point's y, so that
         // the skin and the named points stand on the same side of the tube.
         const t_vect3 ym = mesh_normalise(vect3_cross(vectDir, corde));
-        const int32_t k =
-            std::max<int32_t>(2, static_cast<int32_t>(Round(double(zSuivant - zV) / double(pas))));
+        const int32_t k = stations[static_cast<size_t>(v)];
         for (int32_t i = v == 0 ? 0 : 1; i < k; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(k - 1);
             const float t =

@@ -8,6 +8,7 @@
 #include "scene/des_reader.h"
 #include "scene/des_vocabulary.h"
 #include "scene/element_kinds.h"
+#include "support/recording_notifier.h"
 #include "support/string_lists.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,42 @@ TEST(Mast, SkinSwitchesStationsAndNeutralAxis) {
                   (t_coul4Byte{colour.R, colour.G, colour.B, 255}));
         // Up the middle of the ellipses.
         EXPECT_VECT(m->GetNoeuds().Items(m->GetMailles().Items(axe)->Items(0)), {0, 0, 0});
+    }
+}
+
+// Sections going back down the tube once made pairs taller than the mast, each given stations at
+// the mast's step: 0 to 512 m on a mast of 0.5 m built 51 200 rings and smoothing them took minutes.
+// The steps are then spread over the sections' whole run (1023.5 m, one step per 20.47 m: 25
+// stations up, 2 down, one shared). A rising mast past 500 stations keeps them all. The case also
+// runs alone under a time limit (tests/rig/CMakeLists.txt).
+TEST(Mast, StationsOfSectionsGoingBackDownAreBounded) {
+    struct Case {
+        const char* sections;
+        int32_t subElements;
+        int32_t stations;
+        std::vector<std::string> notices;
+    };
+    const std::vector<Case> cases{
+        {"sections=(0.1,0.08,0)(0.1,0.08,512)(0.05,0.04,0.5)",
+         50,
+         26,
+         {"The sections of the mast \"MAST\" go back down the tube; it is built with 26 stations, its 50 "
+          "sub-elements spread over the sections' whole run."}},
+        {"sections=(0.1,0.08,0)(0.1,0.08,0.01)(0.1,0.08,0.02)(0.1,0.08,0.03)(0.1,0.08,0.04)(0.05,0.04,10)",
+         500,
+         1 + 4 + 497,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sections);
+        test::RecordingNotifier notifier;
+        auto m = mast({}, c.sections);
+        m->GetpMat().f_StructureSubElemsNumber = c.subElements;
+        m->invalider3D();
+        m->GetNoeuds();
+        EXPECT_EQ(m->GetNbSecGlob(), c.stations);
+        EXPECT_EQ(m->GetNoeuds().GetCount(), c.stations * 37 + 2 * 7);
+        EXPECT_EQ(notifier.notices, c.notices);
     }
 }
 
