@@ -15,6 +15,13 @@ constexpr double kParallelDeterminant = 1e-7;
 // Not a distance: how far the barycentric products may stray outside the triangle, so that a
 // line through an edge or a vertex shared by two triangles hits both.
 constexpr double kEdgeTolerance = 1e-9;
+// Not a distance: a bound of the relative rounding of the test's products and sums of three
+// products in doubles of float values (about 8 units in the last place), with room to spare.
+constexpr double kRounding = 1e-15;
+// Not a distance: relative slack for the rounding of the box test itself, far above it.
+constexpr double kBoxTestSlack = 1e-12;
+// Not a distance: relative slack for edges rounded to floats (2^-24 per coordinate).
+constexpr double kFloatEdgeSlack = 1e-6;
 
 struct D3 {
     double x, y, z;
@@ -59,6 +66,62 @@ bool line_triangle_intersection_edges(t_vect3 P, t_vect3 D, t_vect3 A, t_vect3 e
         return false;
     const double t = -dot(n, s) / nd;
     X = {float(P[0] + t * d.x), float(P[1] + t * d.y), float(P[2] + t * d.z)};
+    return true;
+}
+
+// The reach of the test. With det, u and v computed from e1, e2, D and s = P - A, each off its
+// exact value by at most kRounding times the product of the L1 lengths of its factors (L bounds
+// |e1|, |e2|, S bounds |s|, all L1):
+//   |det error| <= Edet = kRounding L^2 |D|,  |u|, |v|, |u + v| errors together <= E - Edet with
+//   E = kRounding |D| L (L + 4 S).
+// An accepted line has |det| > 1e-7, so the exact determinant is at least 1e-7 - Edet (required
+// to be half of it), and the exact barycentric coordinates b = u / det, c = v / det of its
+// crossing with the plane satisfy b >= -eps, c >= -eps, b + c <= 1 + eps with
+//   eps = (1e-9 + E) / (1e-7 - Edet).
+// That region is the triangle with corners (-eps, -eps), (1 + 2 eps, -eps), (-eps, 1 + 2 eps),
+// each within 3 eps L of a corner of the triangle spanned by the rounded edges, which lie within
+// 1e-6 L of the vertices: the crossing lies within (3 eps + 1e-6) L of the triangle, so in the
+// box grown by that much. The line misses the grown box when one of the axes D x (unit axis)
+// separates them, tested with a slack above the rounding of that test.
+bool line_may_meet_triangles_in_box(t_vect3 P, t_vect3 D, t_vect3 p_lo, t_vect3 p_hi, float p_edgeL1) {
+    const double L = double(p_edgeL1) * (1.0 + kFloatEdgeSlack);
+    double c[3];
+    double h[3];
+    double pc[3];
+    double d1 = 0.0;
+    double S = 0.0;
+    for (size_t i = 0; i < 3; ++i) {
+        c[i] = (double(p_lo[i]) + double(p_hi[i])) / 2.0;
+        h[i] = (double(p_hi[i]) - double(p_lo[i])) / 2.0;
+        pc[i] = double(P[i]) - c[i];
+        d1 += std::fabs(double(D[i]));
+        S += std::fabs(pc[i]) + h[i];
+    }
+    const double eDet = kRounding * L * L * d1;
+    if (!(eDet <= kParallelDeterminant / 2.0))
+        return true;
+    const double e = kRounding * d1 * L * (L + 4.0 * S);
+    const double eps = (kEdgeTolerance + e) / (kParallelDeterminant - eDet);
+    const double m = (3.0 * eps + kFloatEdgeSlack) * L * (1.0 + kBoxTestSlack);
+    if (!std::isfinite(m) || !std::isfinite(S))
+        return true;
+    const double dx = D[0];
+    const double dy = D[1];
+    const double dz = D[2];
+    // D x X, D x Y, D x Z.
+    const double axes[3][3] = {{0.0, dz, -dy}, {-dz, 0.0, dx}, {dy, -dx, 0.0}};
+    for (const auto& a : axes) {
+        double projection = 0.0;
+        double radius = 0.0;
+        double magnitude = 0.0;
+        for (size_t i = 0; i < 3; ++i) {
+            projection += a[i] * pc[i];
+            radius += std::fabs(a[i]) * (h[i] + m);
+            magnitude += std::fabs(a[i]) * (std::fabs(pc[i]) + std::fabs(c[i]) + h[i] + m);
+        }
+        if (std::fabs(projection) > radius + kBoxTestSlack * magnitude)
+            return false;
+    }
     return true;
 }
 

@@ -16,6 +16,13 @@ bool line_triangle_intersection(t_vect3 P, t_vect3 D, t_vect3 A, t_vect3 B, t_ve
 // the plane through A normal to N).
 bool line_triangle_intersection_edges(t_vect3 P, t_vect3 D, t_vect3 A, t_vect3 e1, t_vect3 e2, t_vect3 N,
                                       t_vect3& X);
+// False only when line_triangle_intersection_edges accepts the line P + t D against no triangle
+// whose vertices lie in the box [p_lo, p_hi] and whose vertex differences are at most p_edgeL1 long
+// as sums of coordinate magnitudes, its edges given as the rounded differences of its vertices.
+// The test's tolerances and its rounding let a crossing lie a little outside a triangle: the box
+// is grown by a bound of that reach before the line is tried against it. True (the triangles must
+// be tried) whenever the bound cannot be made, for non-finite or extreme values.
+bool line_may_meet_triangles_in_box(t_vect3 P, t_vect3 D, t_vect3 p_lo, t_vect3 p_hi, float p_edgeL1);
 
 // True when the line through P1 and P2 crosses the triangle ABC between P1 and P2 (ends included).
 bool segment_triangle_crossing(t_vect3 P1, t_vect3 P2, t_vect3 A, t_vect3 B, t_vect3 C);

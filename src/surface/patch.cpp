@@ -134,6 +134,7 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
     f_tailleMaillageForT = nT + b + (droite ? 1 : 0);
     // The old triangles pointed into the old array; they are rebuilt by updateTrianglesList.
     f_triangles.clear();
+    f_triangleRunsOk = false;
     f_currentTriangle = nullptr;
     f_vertex.assign(static_cast<size_t>(f_tailleMaillageForS * f_tailleMaillageForT), t_vect3{});
 
@@ -261,6 +262,7 @@ void t_patch::updateTrianglesList() {
     const int32_t rows = f_tailleMaillageForS;
     const int32_t cols = f_tailleMaillageForT;
     f_currentTriangle = nullptr;
+    f_triangleRunsOk = false;
     f_triangles.assign(static_cast<size_t>(2 * std::max(rows - 1, 0) * std::max(cols - 1, 0)),
                        t_triangleSurface{});
     auto tri = [this](int32_t i) { return &f_triangles[static_cast<size_t>(i)]; };

@@ -129,6 +129,25 @@ public:
     int32_t f_modePonderation = 0;
 
 private:
+    // A run of consecutive triangles (a piece of a row of grid cells) with the box of their
+    // vertices: the search over every triangle passes over the runs that a line cannot hit.
+    struct TriangleRun {
+        t_vect3 lo{};
+        t_vect3 hi{};
+        // The longest vertex difference of a triangle of the run, as a sum of magnitudes.
+        float edgeL1 = 0.0f;
+        int32_t first = 0;
+        int32_t count = 0;
+        // The triangles of the run that are not margin triangles, and the last of them (-1 when
+        // none): those the search tries when margins are excluded.
+        int32_t notMargin = 0;
+        int32_t lastNotMargin = -1;
+    };
+    // Built on first use after the triangles.
+    void BuildTriangleRuns();
+    // What trying every triangle of the run and missing leaves: the count and the last triangle.
+    void PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin, int32_t& pv_nbIteration);
+
     t_vect3& P(int32_t r, int32_t c);
     bool IsMargeCell(int32_t j, int32_t k) const;
     void SideMarginColumn(int32_t p_margeCol, int32_t p_realCol, int32_t p_innerCol, float p_largeur,
@@ -137,6 +156,10 @@ private:
     static bool PassesFootAndHead(const t_triangleSurface& p_tri, const t_polygone_3d* p_polyBordure,
                                   const t_liste_vect3* p_bordureTangentes2, const t_polygone_3d* p_polyCorne,
                                   const t_liste_vect3* p_corneTangentes2);
+
+    std::vector<TriangleRun> f_triangleRuns;
+    TriangleRun f_allTriangles;
+    bool f_triangleRunsOk = false;
 };
 
 // The area of the triangle ABC; 0 when B = A.

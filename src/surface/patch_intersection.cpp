@@ -2,10 +2,13 @@
 #include "surface/patch.h"
 
 #include "foundation/intersections.h"
+#include "foundation/triangle3d.h"
 #include "foundation/vect_math.h"
 #include "surface/surface_triangles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tv {
 
@@ -23,6 +26,9 @@ constexpr float kParallelCrossSq = 1e-10f;
 constexpr double kOutlineBoundSq = 1e10;
 
 const t_vect3 kNoPoint{-1.0f, -1.0f, -1.0f};
+// Triangles of a run of the exhaustive search: a row of cells is cut into runs of about this many.
+constexpr int32_t kRunTriangles = 16;
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 size_t idx(int32_t i) {
     return static_cast<size_t>(i);
@@ -119,19 +125,105 @@ t_vect3 t_patch::intersectWithLine2(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_erro
     return walk_failure(pv_error, pv_triangleIntersection);
 }
 
+void t_patch::BuildTriangleRuns() {
+    f_triangleRuns.clear();
+    const auto n = static_cast<int32_t>(f_triangles.size());
+    const int32_t cols = f_tailleMaillageForT;
+    const int32_t rows = f_tailleMaillageForS;
+    // Runs never straddle two rows of cells, where they would span the patch's width twice.
+    int32_t rowLength = kRunTriangles;
+    if (rows >= 2 && cols >= 2 && n == 2 * (rows - 1) * (cols - 1))
+        rowLength = 2 * (cols - 1);
+    const int32_t perRow = (rowLength + kRunTriangles - 1) / kRunTriangles;
+    const int32_t runLength = (rowLength + perRow - 1) / perRow;
+    auto add = [](TriangleRun& r, const TriangleRun& p) {
+        for (size_t c = 0; c < 3; ++c) {
+            r.lo[c] = std::min(r.lo[c], p.lo[c]);
+            r.hi[c] = std::max(r.hi[c], p.hi[c]);
+        }
+        r.edgeL1 = std::max(r.edgeL1, p.edgeL1);
+        r.count += p.count;
+        r.notMargin += p.notMargin;
+        if (p.lastNotMargin >= 0)
+            r.lastNotMargin = p.lastNotMargin;
+    };
+    const TriangleRun empty{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}, 0.0f, 0, 0, 0, -1};
+    f_allTriangles = empty;
+    for (int32_t rowStart = 0; rowStart < n; rowStart += rowLength) {
+        const int32_t rowEnd = std::min(n, rowStart + rowLength);
+        for (int32_t first = rowStart; first < rowEnd; first += runLength) {
+            TriangleRun run = empty;
+            run.first = first;
+            for (int32_t i = first; i < std::min(rowEnd, first + runLength); ++i) {
+                const t_triangleSurface& t = f_triangles[idx(i)];
+                TriangleRun one = empty;
+                one.count = 1;
+                if (!t.isTriangleMarge) {
+                    one.notMargin = 1;
+                    one.lastNotMargin = i;
+                }
+                bool finite = true;
+                for (const t_vect3* v : t.vertex) {
+                    if (v == nullptr) {
+                        finite = false;
+                        continue;
+                    }
+                    for (size_t c = 0; c < 3; ++c) {
+                        finite = finite && std::isfinite((*v)[c]);
+                        one.lo[c] = std::min(one.lo[c], (*v)[c]);
+                        one.hi[c] = std::max(one.hi[c], (*v)[c]);
+                    }
+                }
+                // A vertex difference is no longer, as a sum of magnitudes, than the box's sides.
+                one.edgeL1 = (one.hi[0] - one.lo[0]) + (one.hi[1] - one.lo[1]) + (one.hi[2] - one.lo[2]);
+                if (!finite || !std::isfinite(one.edgeL1))
+                    one.edgeL1 = kInf; // always tried
+                add(run, one);
+            }
+            f_triangleRuns.push_back(run);
+            add(f_allTriangles, run);
+        }
+    }
+    f_triangleRunsOk = true;
+}
+
+void t_patch::PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin, int32_t& pv_nbIteration) {
+    const int32_t last = p_ExcludeSurfaceMargin ? p_run.lastNotMargin : p_run.first + p_run.count - 1;
+    if (p_run.count > 0 && last >= 0)
+        f_currentTriangle = &f_triangles[idx(last)];
+    pv_nbIteration += p_ExcludeSurfaceMargin ? p_run.notMargin : p_run.count;
+}
+
 t_vect3 t_patch::intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error,
                                         int32_t& pv_nbIteration, ptr_triangleSurface& pv_triangleIntersection,
                                         bool p_ExcludeSurfaceMargin) {
-    for (t_triangleSurface& t : f_triangles) {
-        if (p_ExcludeSurfaceMargin && t.isTriangleMarge)
+    if (!f_triangleRunsOk)
+        BuildTriangleRuns();
+    // Runs the line cannot hit are passed over as if each of their triangles had been tried.
+    auto missed = [&](const TriangleRun& r) {
+        return r.count > 0 && !line_may_meet_triangles_in_box(p_A, p_uNorme, r.lo, r.hi, r.edgeL1);
+    };
+    if (missed(f_allTriangles)) {
+        PassOverRun(f_allTriangles, p_ExcludeSurfaceMargin, pv_nbIteration);
+        return walk_failure(pv_error, pv_triangleIntersection);
+    }
+    for (const TriangleRun& run : f_triangleRuns) {
+        if (missed(run)) {
+            PassOverRun(run, p_ExcludeSurfaceMargin, pv_nbIteration);
             continue;
-        f_currentTriangle = &t;
-        ++pv_nbIteration;
-        t_vect3 X{};
-        if (line_triangle_intersection(p_A, p_uNorme, t, X)) {
-            pv_error = false;
-            pv_triangleIntersection = &t;
-            return X;
+        }
+        for (int32_t i = run.first; i < run.first + run.count; ++i) {
+            t_triangleSurface& t = f_triangles[idx(i)];
+            if (p_ExcludeSurfaceMargin && t.isTriangleMarge)
+                continue;
+            f_currentTriangle = &t;
+            ++pv_nbIteration;
+            t_vect3 X{};
+            if (line_triangle_intersection(p_A, p_uNorme, t, X)) {
+                pv_error = false;
+                pv_triangleIntersection = &t;
+                return X;
+            }
         }
     }
     return walk_failure(pv_error, pv_triangleIntersection);

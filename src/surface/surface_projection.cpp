@@ -8,6 +8,8 @@ namespace tv {
 void t_patch::projeterMesh(t_elt3d_complexe* p_maillagePourProjection) {
     if (p_maillagePourProjection == nullptr)
         return;
+    // The triangles still point at the moved grid: their boxes no longer hold them.
+    f_triangleRunsOk = false;
     const t_mat44 identity = mat44_identity();
     for (t_vect3& point : f_vertex) {
         t_vect3 hit{};

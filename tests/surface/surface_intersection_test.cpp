@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -155,6 +156,115 @@ TEST(PatchIntersection, ExhaustiveSearchInIndexOrderAndMargins) {
     t = &p->f_triangles[0];
     p->intersectWithLine2({-0.3f, 0.2f, 1}, kUp, error, iterations, t, true);
     EXPECT_TRUE(error);
+}
+
+// The search passes over the runs of triangles a line cannot hit: what it finds, counts and leaves
+// as the patch's current triangle is what trying every triangle in order gives, also for lines the
+// test accepts only through its tolerances (almost in the surface's plane, through vertices and
+// edges, crossing just outside the patch).
+TEST(PatchIntersection, ExhaustiveSearchPassesOverRunsAsIfItTriedEveryTriangle) {
+    struct Outcome {
+        bool error = true;
+        t_vect3 X{};
+        ptr_triangleSurface found = nullptr;
+        int32_t iterations = 0;
+        ptr_triangleSurface current = nullptr;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto every = [](t_patch& p, t_vect3 A, t_vect3 D, bool exclude) {
+        Outcome o;
+        o.current = p.f_currentTriangle;
+        o.X = kNoPoint;
+        for (t_triangleSurface& t : p.f_triangles) {
+            if (exclude && t.isTriangleMarge)
+                continue;
+            o.current = &t;
+            ++o.iterations;
+            t_vect3 X{};
+            if (line_triangle_intersection(A, D, t, X)) {
+                o = {false, X, &t, o.iterations, &t};
+                break;
+            }
+        }
+        return o;
+    };
+    auto search = [](t_patch& p, t_vect3 A, t_vect3 D, bool exclude) {
+        Outcome o;
+        o.X = p.intersectWithLine2_all(A, D, o.error, o.iterations, o.found, exclude);
+        o.current = p.f_currentTriangle;
+        return o;
+    };
+    const Margins all{{true, 0.05f}, {true, 0.05f}, {true, 0.05f}, {true, 0.05f}};
+    std::vector<std::unique_ptr<AnalyticPatch>> shapes;
+    shapes.push_back(test::plane_patch(0, 0, 0, 1, 1));
+    shapes.push_back(sphere_band(1, 0.3, 1.2, 0.2, 1.4));
+    std::mt19937 rng(211);
+    std::uniform_real_distribution<double> unit01(0, 1);
+    int32_t hits = 0;
+    for (auto& p : shapes) {
+        p->genererMaillagePatchSurface(15, 15, all.bas, all.haut, all.gauche, all.droite, false, {}, false,
+                                       {});
+        p->updateTrianglesList();
+        const int32_t rows = p->f_tailleMaillageForS;
+        const int32_t cols = p->f_tailleMaillageForT;
+        auto grid = [&](int32_t r, int32_t c) { return p->GetPoint(r, c); };
+        for (int32_t q = 0; q < 4000; ++q) {
+            // A point and a line through it: inside the patch, through a grid point, or beyond the
+            // outer grid points by up to 3 % of a cell; steep, or almost in the surface (1e-9 to
+            // 1e-2 out of it, where the determinant is small and the tolerance wide).
+            const double s = unit01(rng);
+            const double t = unit01(rng);
+            t_vect3 through = p->Surface(s, t);
+            t_vect3 n = p->calculNormale(s, t);
+            if (q % 4 == 1) {
+                through = p->f_vertex[static_cast<size_t>(q) % p->f_vertex.size()];
+            } else if (q % 4 == 2) {
+                const auto k = static_cast<int32_t>(unit01(rng) * (std::max(rows, cols) - 1));
+                t_vect3 edge{};
+                t_vect3 inner{};
+                int32_t r = k % rows;
+                int32_t c = k % cols;
+                int32_t ri = r;
+                int32_t ci = c;
+                switch (q / 4 % 4) {
+                case 0:
+                    r = 0, ri = 1;
+                    break;
+                case 1:
+                    r = rows - 1, ri = rows - 2;
+                    break;
+                case 2:
+                    c = 0, ci = 1;
+                    break;
+                default:
+                    c = cols - 1, ci = cols - 2;
+                    break;
+                }
+                edge = grid(r, c);
+                inner = grid(ri, ci);
+                // Rows and columns 1 to 15 hold the patch's parameters 0 to 1.
+                n = p->calculNormale(std::clamp((r - 1) / 14.0, 0.0, 1.0),
+                                     std::clamp((c - 1) / 14.0, 0.0, 1.0));
+                through =
+                    vect3_add_scaled(edge, vect3_sub(inner, edge), static_cast<float>(0.03 * unit01(rng)));
+            }
+            const double a = 2 * kPi * unit01(rng);
+            const t_vect3 inPlane = unit(vect3_cross(n, v3(std::cos(a), std::sin(a), 0.3)));
+            const double out = q % 3 == 0 ? 1.0 : std::pow(10.0, -9 + 7 * unit01(rng));
+            const t_vect3 D = unit(vect3_add_scaled(inPlane, n, static_cast<float>(out)));
+            const t_vect3 A = vect3_add_scaled(through, D, static_cast<float>(-3 + 6 * unit01(rng)));
+            for (const bool exclude : {false, true}) {
+                p->f_currentTriangle = nullptr;
+                const Outcome expected = every(*p, A, D, exclude);
+                p->f_currentTriangle = nullptr;
+                const Outcome got = search(*p, A, D, exclude);
+                ASSERT_EQ(got, expected)
+                    << "patch " << p->f_id << " line " << q << (exclude ? " without margins" : "");
+                hits += expected.error ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(hits, 2000);
 }
 
 TEST(PatchIntersection, NearestTriangleOutlineDistanceAndStartChoice) {
