@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,80 @@ constexpr float kDistinctCrossingsSq = 1e-20f;
 // A squared distance: polygon edges not longer than 1e-4 (this squared) run on to the next
 // distinct point.
 constexpr float kShortEdgeSq = 1e-8f;
+
+// Consecutive segments of a polyline taken together when a segment is searched for crossings.
+constexpr int32_t kSegmentsPerRun = 16;
+// A distance: beyond this in magnitude a coordinate lets no bound be proven; its runs are searched.
+constexpr double kBoundedCoordinate = 1e18;
+
+// A point of the plane and the half-width of a square about it, in doubles.
+struct Square {
+    double x = 0.0;
+    double y = 0.0;
+    double half = std::numeric_limits<double>::infinity();
+};
+
+// The square that holds every point X at which a crossing with the segment [P, Q] can be accepted:
+// the search asks that the products (X - P).(X - Q), computed in floats, be at most 0, so X lies in
+// the disc on [P, Q] but for their rounding (a relative 1e-5 of slack on the radius, far above it,
+// and an absolute 1e-20 for products that fall below the smallest float). Infinite, to be searched
+// always, for coordinates too large or not finite.
+Square crossing_square(t_vect2 P, t_vect2 Q) {
+    const double bound = std::max(std::max(std::fabs(double(P[0])), std::fabs(double(P[1]))),
+                                  std::max(std::fabs(double(Q[0])), std::fabs(double(Q[1]))));
+    if (!(bound <= kBoundedCoordinate))
+        return {};
+    const double dx = double(Q[0]) - P[0];
+    const double dy = double(Q[1]) - P[1];
+    return {(double(P[0]) + Q[0]) / 2.0, (double(P[1]) + Q[1]) / 2.0,
+            std::sqrt(dx * dx + dy * dy) / 2.0 * (1.0 + 1e-5) + 1e-20};
+}
+
+// The squares of runs of kSegmentsPerRun segments of a polyline, each holding those of its segments,
+// so that a segment whose square lies apart from a run's cannot cross any segment of the run.
+class SegmentRuns {
+public:
+    explicit SegmentRuns(const t_liste_vect2& p_polyline) {
+        const auto& p = p_polyline.Elements();
+        const auto segments = static_cast<int32_t>(p.size()) - 1;
+        for (int32_t first = 0; first < segments; first += kSegmentsPerRun) {
+            Box box;
+            for (int32_t i = first; i < std::min(segments, first + kSegmentsPerRun); ++i) {
+                const Square q = crossing_square(p[size_t(i)], p[size_t(i + 1)]);
+                box.lo[0] = std::min(box.lo[0], q.x - q.half);
+                box.lo[1] = std::min(box.lo[1], q.y - q.half);
+                box.hi[0] = std::max(box.hi[0], q.x + q.half);
+                box.hi[1] = std::max(box.hi[1], q.y + q.half);
+                box.unbounded = box.unbounded || !std::isfinite(q.half);
+            }
+            f_boxes.push_back(box);
+        }
+    }
+    int32_t Count() const { return static_cast<int32_t>(f_boxes.size()); }
+    // False only when no point of the square lies in the run's box; the comparison keeps a
+    // relative slack above the rounding of its sums.
+    bool MayMeet(int32_t p_run, const Square& p_square) const {
+        const Box& b = f_boxes[size_t(p_run)];
+        if (b.unbounded || !std::isfinite(p_square.half))
+            return true;
+        const double centre[2] = {p_square.x, p_square.y};
+        for (size_t i = 0; i < 2; ++i) {
+            const double slack =
+                1e-9 * (std::fabs(centre[i]) + p_square.half + std::fabs(b.lo[i]) + std::fabs(b.hi[i]));
+            if (centre[i] + p_square.half < b.lo[i] - slack || centre[i] - p_square.half > b.hi[i] + slack)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Box {
+        double lo[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        double hi[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+        bool unbounded = false;
+    };
+    std::vector<Box> f_boxes;
+};
 
 bool chevauche(float s1, float s2) {
     return (s1 > 0.0f && s2 <= 0.0f) || (s1 < 0.0f && s2 >= 0.0f);
@@ -419,16 +494,24 @@ void PolylineCrossingsWithPolygon(const t_polygone_2d& p_polygon, const t_polygo
     pv_idsPolyline.vider();
     pv_points.vider();
     const auto& pl = p_polyline.Elements();
+    // The polygon's segments in index order as before, passing over the runs the segment cannot meet.
+    const SegmentRuns runs(p_polygon);
     for (size_t i = 0; i + 1 < pl.size(); ++i) {
         const t_vect2 A = pl[i];
         const t_vect2 B = pl[i + 1];
+        const Square square = crossing_square(A, B);
         int32_t depart = 0;
         // The same segment is searched again past each crossing found.
         for (;;) {
             bool trouve = false;
             t_vect2 X{};
             int32_t j = -1;
-            SegmentCrossingWithPolylineFrom(p_polygon, A, B, 0.0f, depart, trouve, X, j);
+            for (int32_t r = depart / kSegmentsPerRun; r < runs.Count() && !trouve; ++r) {
+                if (runs.MayMeet(r, square))
+                    SegmentCrossingWithPolylineBetween(p_polygon, A, B, 0.0f,
+                                                       std::max(depart, r * kSegmentsPerRun),
+                                                       (r + 1) * kSegmentsPerRun, trouve, X, j);
+            }
             if (!trouve)
                 break;
             pv_idsPolygone.ajouter(j);

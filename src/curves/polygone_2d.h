@@ -633,5 +633,9 @@ void IntersectLineWithPolylineNearPoint(const t_liste_vect2& p_polyline, t_vect2
 void SegmentCrossingWithPolylineFrom(const t_liste_vect2& p_polyline, t_vect2 p_A, t_vect2 p_B, float p_tol,
                                      int32_t p_segDepart, bool& pv_trouve, t_vect2& pv_point,
                                      int32_t& pv_segment);
+// The same over the segments that start at p_segDepart to p_segFin - 1.
+void SegmentCrossingWithPolylineBetween(const t_liste_vect2& p_polyline, t_vect2 p_A, t_vect2 p_B,
+                                        float p_tol, int32_t p_segDepart, int32_t p_segFin, bool& pv_trouve,
+                                        t_vect2& pv_point, int32_t& pv_segment);
 
 } // namespace tv

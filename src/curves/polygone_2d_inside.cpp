@@ -11,6 +11,7 @@
 #include "foundation/list_ops.h"
 #include "foundation/vect_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -405,10 +406,17 @@ void IntersectLineWithPolylineNearPoint(const t_liste_vect2& p_polyline, t_vect2
 void SegmentCrossingWithPolylineFrom(const t_liste_vect2& p_polyline, t_vect2 p_A, t_vect2 p_B, float p_tol,
                                      int32_t p_segDepart, bool& pv_trouve, t_vect2& pv_point,
                                      int32_t& pv_segment) {
+    SegmentCrossingWithPolylineBetween(p_polyline, p_A, p_B, p_tol, p_segDepart, p_polyline.GetCount(),
+                                       pv_trouve, pv_point, pv_segment);
+}
+
+void SegmentCrossingWithPolylineBetween(const t_liste_vect2& p_polyline, t_vect2 p_A, t_vect2 p_B,
+                                        float p_tol, int32_t p_segDepart, int32_t p_segFin, bool& pv_trouve,
+                                        t_vect2& pv_point, int32_t& pv_segment) {
     pv_trouve = false;
     const auto& p = p_polyline.Elements();
-    const int32_t n = p_polyline.GetCount();
-    if (n < 2)
+    const int32_t n = std::min(p_polyline.GetCount(), p_segFin + 1);
+    if (p_polyline.GetCount() < 2)
         return;
     if (p_segDepart < 0)
         throw EListError::IndexOutOfBounds(p_segDepart);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
+#include <random>
 #include <vector>
 
 namespace tv {
@@ -339,6 +341,95 @@ TEST(PolylineCrossings, EveryCrossingInOrderAlongThePolyline) {
     EXPECT_TRUE(trouve);
     EXPECT_EQ(idSeg, 0);
     EXPECT_THAT(X, NearVec(t_vect2{0.5f, 0}, 1e-6));
+}
+
+// The crossings of a polyline with a long polygon are those of each segment searched over every
+// polygon segment in order, also where a crossing is accepted only at its ends: polylines from the
+// polygon's vertices, ending on its edges, tiny or long, far from the origin or near it.
+TEST(PolylineCrossings, SameAsEverySegmentSearchedInOrder) {
+    auto every = [](const t_polygone_2d& p_polygon, const t_polygone_2d& p_polyline, t_liste_indice& pv_ids,
+                    t_liste_indice& pv_idsLine, t_liste_vect2& pv_points) {
+        const auto& pl = p_polyline.Elements();
+        for (size_t i = 0; i + 1 < pl.size(); ++i) {
+            int32_t depart = 0;
+            for (;;) {
+                bool trouve = false;
+                t_vect2 X{};
+                int32_t j = -1;
+                SegmentCrossingWithPolylineFrom(p_polygon, pl[i], pl[i + 1], 0.0f, depart, trouve, X, j);
+                if (!trouve)
+                    break;
+                pv_ids.ajouter(j);
+                pv_idsLine.ajouter(int32_t(i));
+                pv_points.Ajouter(X);
+                depart = j + 1;
+            }
+        }
+    };
+    std::mt19937 rng(211);
+    std::uniform_real_distribution<double> u01(0, 1);
+    int32_t crossings = 0;
+    for (const double scale : {1e-4, 1.0, 30.0}) {
+        for (const double offset : {0.0, 1000.0}) {
+            // A wavy outline of 300 points, with repeated points and a spike of zero width.
+            std::vector<t_vect2> outline;
+            for (int32_t k = 0; k <= 300; ++k) {
+                const double a = 2 * std::numbers::pi * k / 300;
+                const double r = scale * (1 + 0.2 * std::sin(7 * a));
+                outline.push_back({float(offset + r * std::cos(a)), float(offset + r * std::sin(a))});
+                if (k % 37 == 0)
+                    outline.push_back(outline.back());
+                if (k == 150) {
+                    outline.push_back({float(offset + 2 * scale), float(offset)});
+                    outline.push_back(outline[outline.size() - 2]);
+                }
+            }
+            t_polygone_2d polygon;
+            for (const t_vect2 v : outline)
+                polygon.Ajouter(v);
+            for (int32_t q = 0; q < 60; ++q) {
+                std::vector<t_vect2> line;
+                for (int32_t k = 0; k < 20; ++k) {
+                    const t_vect2 a = outline[size_t(u01(rng) * double(outline.size() - 1))];
+                    const t_vect2 b = outline[size_t(u01(rng) * double(outline.size() - 1))];
+                    const double t = u01(rng);
+                    switch ((q + k) % 4) {
+                    case 0:
+                        line.push_back(a);
+                        break; // a vertex
+                    case 1:    // on an edge
+                        line.push_back({float(a[0] + t * (b[0] - a[0])), float(a[1] + t * (b[1] - a[1]))});
+                        break;
+                    case 2: // just beside a vertex
+                        line.push_back({float(a[0] + scale * 1e-7 * (t - 0.5)), a[1]});
+                        break;
+                    default:
+                        line.push_back({float(offset + 3 * scale * (u01(rng) - 0.5)),
+                                        float(offset + 3 * scale * (u01(rng) - 0.5))});
+                    }
+                }
+                t_polygone_2d polyline;
+                for (const t_vect2 v : line)
+                    polyline.Ajouter(v);
+                t_liste_indice ids, idsLine, expectedIds, expectedIdsLine;
+                t_liste_vect2 points, expectedPoints;
+                PolylineCrossingsWithPolygon(polygon, polyline, ids, idsLine, points);
+                every(polygon, polyline, expectedIds, expectedIdsLine, expectedPoints);
+                // The search's order within a segment is by distance; the reference keeps index order.
+                ASSERT_EQ(points.GetCount(), expectedPoints.GetCount()) << scale << " " << offset << " " << q;
+                for (int32_t k = 0; k < points.GetCount(); ++k) {
+                    bool same = false;
+                    for (int32_t m = 0; m < points.GetCount() && !same; ++m)
+                        same = expectedIds.get_valeur(m) == ids.get_valeur(k) &&
+                               expectedIdsLine.get_valeur(m) == idsLine.get_valeur(k) &&
+                               expectedPoints.get_element(m) == points.get_element(k);
+                    EXPECT_TRUE(same) << scale << " " << offset << " " << q << " crossing " << k;
+                }
+                crossings += points.GetCount();
+            }
+        }
+    }
+    EXPECT_GT(crossings, 3000);
 }
 
 TEST(PointsOnPolylines, ProjectionAndSegmentFrame) {
