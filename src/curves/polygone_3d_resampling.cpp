@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
-#include <set>
+#include <queue>
 #include <utility>
 
 namespace tv {
@@ -249,20 +250,29 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
         // The ordering below needs comparable keys: a point with no usable value goes last.
         return std::isnan(s) ? std::numeric_limits<float>::infinity() : s;
     };
-    std::set<std::pair<float, int32_t>> ordre;
+    // Least first. A refreshed point keeps its former entry, which no longer matches its
+    // significance and is passed over when it comes up; so is any entry of a removed point.
+    using Entry = std::pair<float, int32_t>;
+    std::vector<Entry> entries;
+    entries.reserve(size_t(total) * 3);
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> ordre(std::greater<>{},
+                                                                         std::move(entries));
+    std::vector<bool> removed(size_t(total), false);
     for (int32_t i = 0; i < total; ++i) {
         sig[size_t(i)] = significance(i);
-        ordre.insert({sig[size_t(i)], i});
+        ordre.push({sig[size_t(i)], i});
     }
     const auto refresh = [&](int32_t i) {
-        ordre.erase({sig[size_t(i)], i});
         sig[size_t(i)] = significance(i);
-        ordre.insert({sig[size_t(i)], i});
+        ordre.push({sig[size_t(i)], i});
     };
     int32_t count = total;
     while (count > kMostKeptPoints) {
-        const int32_t r = ordre.begin()->second;
-        ordre.erase(ordre.begin());
+        const auto [s, r] = ordre.top();
+        ordre.pop();
+        if (removed[size_t(r)] || s != sig[size_t(r)])
+            continue;
+        removed[size_t(r)] = true;
         const int32_t p = prev[size_t(r)];
         const int32_t q = next[size_t(r)];
         if (p >= 0)
