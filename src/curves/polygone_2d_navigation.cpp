@@ -49,15 +49,24 @@ t_vect2 t_polygone_2d::Point_precedent(int32_t& pv_indice, bool p_sauteFin) cons
 
 int32_t t_polygone_2d::IndiceDistantIncr(int32_t p_id, int32_t p_Incr, bool p_sauteFin) const {
     CheckIndex(p_id);
-    int32_t id = p_id;
+    // Where the steps of IndiceSuivant and IndicePrecedent on the closed polygon lead, without
+    // taking them: both run round the ring of the indices up to the last stop, which the closing
+    // point beyond it leaves by its first step.
+    const int64_t n = GetCount();
+    const int64_t id = p_id;
     if (p_Incr > 0) {
-        for (int32_t k = 0; k < p_Incr; ++k)
-            id = IndiceSuivant(id, p_sauteFin, true);
-    } else {
-        for (int32_t k = 0; k < -int64_t(p_Incr); ++k)
-            id = IndicePrecedent(id, p_sauteFin, true);
+        const int64_t ring = p_sauteFin ? n - 1 : n;
+        if (id < ring - 1)
+            return int32_t((id + p_Incr) % ring);
+        // From the last stop or beyond, the first step goes to 0.
+        return ring > 0 ? int32_t((p_Incr - 1) % ring) : 0;
     }
-    return id;
+    const int64_t k = -int64_t(p_Incr);
+    if (k <= id)
+        return int32_t(id - k);
+    // Past 0 the steps go on from the last stop.
+    const int64_t ring = (p_sauteFin ? std::max<int64_t>(n - 2, 0) : n - 1) + 1;
+    return int32_t((ring - (k - id) % ring) % ring);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -62,6 +63,31 @@ TEST(Polygone2dStepping, NextAndPreviousIndexWithTheTwoFlags) {
     EXPECT_EQ(p.IndiceDistantIncr(0, -2, true), 2);
     EXPECT_EQ(p.IndiceDistantIncr(0, -2, false), 3);
     EXPECT_EQ(p.IndiceDistantIncr(2, 0, true), 2);
+}
+
+// Far steps land where as many single steps land, for every start, both ways, from one point to
+// a closed polygon, with and without the closing point, and beyond several turns.
+TEST(Polygone2dStepping, FarStepsLandWhereSingleStepsDo) {
+    for (int32_t n = 1; n <= 6; ++n) {
+        t_polygone_2d p;
+        for (int32_t i = 0; i < n; ++i)
+            p.Ajouter({float(i), float(i * i)});
+        for (const bool sauteFin : {true, false}) {
+            for (int32_t id = 0; id < n; ++id) {
+                int32_t avant = id;
+                int32_t apres = id;
+                for (int32_t k = 0; k <= 3 * n + 2; ++k) {
+                    EXPECT_EQ(p.IndiceDistantIncr(id, k, sauteFin), apres) << n << " " << id << " +" << k;
+                    EXPECT_EQ(p.IndiceDistantIncr(id, -k, sauteFin), avant) << n << " " << id << " -" << k;
+                    apres = p.IndiceSuivant(apres, sauteFin, true);
+                    avant = p.IndicePrecedent(avant, sauteFin, true);
+                }
+            }
+        }
+    }
+    const t_polygone_2d p = carre_ferme();
+    EXPECT_EQ(p.IndiceDistantIncr(1, std::numeric_limits<int32_t>::max(), true), (1 + 2147483647LL) % 4);
+    EXPECT_EQ(p.IndiceDistantIncr(1, std::numeric_limits<int32_t>::min(), true), 1);
 }
 
 TEST(Polygone2dStepping, IndicesOutsideThePolygonRaiseTheListError) {
