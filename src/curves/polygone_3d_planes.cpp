@@ -51,16 +51,23 @@ struct NormalCandidates {
 void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_strict,
                          NormalCandidates& c) {
     const int32_t n = int32_t(P.size());
+    // The distances between the points, each computed once for the triangles that share it.
+    std::vector<float> distances;
+    if (p_NewMethod && n >= 4) {
+        distances.assign(size_t(n) * size_t(n), 0.0f);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = i + 1; j < n; ++j)
+                distances[size_t(i * n + j)] = vect3_distance(P[size_t(i)], P[size_t(j)]);
+    }
     for (int32_t i = 0; i <= n - 4; ++i) {
         for (int32_t j = i + 1; j <= n - 3; ++j) {
             for (int32_t k = j + 1; k <= n - 2; ++k) {
                 const t_vect3 A = P[size_t(i)], B = P[size_t(j)], C = P[size_t(k)];
-                t_vect3 normale = unit(vect3_cross(diff(B, A), diff(C, A)));
                 float poids = 1.0f;
                 if (p_NewMethod) {
-                    const float a = vect3_distance(A, B);
-                    const float b = vect3_distance(A, C);
-                    const float cc = vect3_distance(B, C);
+                    const float a = distances[size_t(i * n + j)];
+                    const float b = distances[size_t(i * n + k)];
+                    const float cc = distances[size_t(j * n + k)];
                     if (p_strict) {
                         const bool comparables = a >= b / 10 && a >= cc / 10 && b >= a / 10 && b >= cc / 10 &&
                                                  cc >= a / 10 && cc >= b / 10;
@@ -70,8 +77,10 @@ void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p
                             continue;
                     }
                     poids = heron_area(a, b, cc);
-                    normale = point3d_scale(normale, poids);
                 }
+                t_vect3 normale = unit(vect3_cross(diff(B, A), diff(C, A)));
+                if (p_NewMethod)
+                    normale = point3d_scale(normale, poids);
                 c.normales.push_back(normale);
                 c.poids.push_back(poids);
             }

@@ -255,13 +255,13 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
     using Entry = std::pair<float, int32_t>;
     std::vector<Entry> entries;
     entries.reserve(size_t(total) * 3);
+    for (int32_t i = 0; i < total; ++i) {
+        sig[size_t(i)] = significance(i);
+        entries.emplace_back(sig[size_t(i)], i);
+    }
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> ordre(std::greater<>{},
                                                                          std::move(entries));
     std::vector<bool> removed(size_t(total), false);
-    for (int32_t i = 0; i < total; ++i) {
-        sig[size_t(i)] = significance(i);
-        ordre.push({sig[size_t(i)], i});
-    }
     const auto refresh = [&](int32_t i) {
         sig[size_t(i)] = significance(i);
         ordre.push({sig[size_t(i)], i});
