@@ -263,8 +263,10 @@ void t_patch::updateTrianglesList() {
     const int32_t cols = f_tailleMaillageForT;
     f_currentTriangle = nullptr;
     f_triangleRunsOk = false;
-    f_triangles.assign(static_cast<size_t>(2 * std::max(rows - 1, 0) * std::max(cols - 1, 0)),
-                       t_triangleSurface{});
+    // Every field of every triangle is written below. Sizing the array clears its new elements
+    // in one pass; filling it with copies of an empty triangle, element by element, took as long
+    // as the building itself for a large mesh.
+    f_triangles.resize(static_cast<size_t>(2 * std::max(rows - 1, 0) * std::max(cols - 1, 0)));
     auto tri = [this](int32_t i) { return &f_triangles[static_cast<size_t>(i)]; };
     int32_t n = 0;
     for (int32_t j = 0; j + 1 < rows; ++j) {
