@@ -17,8 +17,6 @@ class t_pMat;
 inline constexpr float kTubeMinStationGap = 0.01f;
 // Forced stations at least this far apart both stay, however close.
 inline constexpr float kTubeSameStationHeight = 1e-6f;
-// The points of a section outline when nothing else gives their number.
-inline constexpr int32_t kTubeDefaultOutlinePoints = 37;
 
 // A station: its height along the straight tube and whether it must stay a node.
 struct t_TubeStation {

@@ -43,9 +43,17 @@ inline constexpr int32_t kMatMaxBisections = 64;
 // Station count limits of the skin and the corner angle its normals are smoothed up to (25
 // degrees, in radians).
 inline constexpr int32_t kMatMaxSousElements = 500;
+// The largest half-section point count: rings of 2 x 251 - 1 = 501 points, as many as a wing's
+// section may hold; finer than any section is drawn, and 2n - 1 cannot overflow.
+inline constexpr int32_t kMatMaxPointsDemiSection = 251;
 inline constexpr float kMatAngleLissage = 0.4363323f;
 // A section barycentre beyond this in magnitude is not given.
 inline constexpr float kMatBarycentreNonDonne = 100000.0f;
+
+// The points of every ring of the skin and of the exported tube: twice the half-section's points
+// less one when given (at most kMatMaxPointsDemiSection), else those of the first section's
+// outline, else 37; three at least.
+int32_t PointsParAnneauMat(const t_pMat& p_params);
 
 class t_Mat : public t_ElementRigSurReference<t_pMat> {
 public:

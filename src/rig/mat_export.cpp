@@ -215,14 +215,7 @@ t_TubeStationSet t_Mat::ComputeTubeStations(const t_mat44& p_placement) {
     const t_liste_vect3& sections = p.f_sectionsTube;
     const int32_t nSections = sections.GetCount();
 
-    // The outline's points, at least three.
-    int32_t w = kTubeDefaultOutlinePoints;
-    if (p.f_StructureNbPtsToDescribeHalfSection > 0)
-        w = 2 * p.f_StructureNbPtsToDescribeHalfSection - 1;
-    else if (p.f_listePolySections.GetCount() > 0 && p.f_listePolySections.get_element(0) != nullptr &&
-             p.f_listePolySections.get_element(0)->GetCount() >= 1)
-        w = p.f_listePolySections.get_element(0)->GetCount();
-    w = std::max(w, 3);
+    const int32_t w = PointsParAnneauMat(p);
     set.w = w;
 
     const float L = f_cintre->GetPolygone3d().longueur_dev();

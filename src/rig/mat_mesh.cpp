@@ -57,20 +57,6 @@ t_coul4Byte couleur_point(const t_pMat& p_params, int32_t i, t_coul4Byte p_coule
                                                                        : p_couleurElement;
 }
 
-// The points of every ring: twice the half-section's points less one when given, else those of
-// the first section's outline, else 37; three at least.
-int32_t points_par_anneau(const t_pMat& p_params) {
-    int32_t n = 37;
-    if (p_params.f_StructureNbPtsToDescribeHalfSection > 0) {
-        n = 2 * p_params.f_StructureNbPtsToDescribeHalfSection - 1;
-    } else if (p_params.f_listePolySections.GetCount() > 0 &&
-               p_params.f_listePolySections.get_element(0) != nullptr &&
-               p_params.f_listePolySections.get_element(0)->GetCount() >= 1) {
-        n = p_params.f_listePolySections.get_element(0)->GetCount();
-    }
-    return std::max(n, 3);
-}
-
 // The station count of each pair of sections: the pair's height in steps, at least 2. A height
 // that is no number (no step, or beyond a float) takes 2.
 std::vector<int32_t> stations_des_paires(const t_liste_vect3& p_sections, double p_pas) {
@@ -119,6 +105,18 @@ std::vector<t_vect2> axe_neutre_des_sections(const t_pMat& p_params, const t_lis
 }
 
 } // namespace
+
+int32_t PointsParAnneauMat(const t_pMat& p_params) {
+    int32_t n = 37;
+    if (p_params.f_StructureNbPtsToDescribeHalfSection > 0) {
+        n = 2 * std::min(p_params.f_StructureNbPtsToDescribeHalfSection, kMatMaxPointsDemiSection) - 1;
+    } else if (p_params.f_listePolySections.GetCount() > 0 &&
+               p_params.f_listePolySections.get_element(0) != nullptr &&
+               p_params.f_listePolySections.get_element(0)->GetCount() >= 1) {
+        n = p_params.f_listePolySections.get_element(0)->GetCount();
+    }
+    return std::max(n, 3);
+}
 
 // The working state of BuildMesh, handed from step to step: the anchor markers published so far,
 // the bend's length, the foot and top references, the rings and what the stations give.
@@ -403,7 +401,11 @@ void t_Mat::BuildMesh() {
                                 {m.tete[0] - m.pied[0], m.tete[1] - m.pied[1]});
     PublierPointsNommes(m);
 
-    m.pointsParAnneau = points_par_anneau(p);
+    if (p.f_StructureNbPtsToDescribeHalfSection > kMatMaxPointsDemiSection)
+        Notice(
+            "The mast \"" + p.nom + "\" asks for " + std::to_string(p.f_StructureNbPtsToDescribeHalfSection) +
+            " points per half section; it is built with " + std::to_string(kMatMaxPointsDemiSection) + ".");
+    m.pointsParAnneau = PointsParAnneauMat(p);
     DiscretiserSections(m.pointsParAnneau, m.anneaux);
     ConstruireStations(m, axe_neutre_des_sections(p, m.anneaux));
     f_NptsPerSec = m.pointsParAnneau;

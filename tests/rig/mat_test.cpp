@@ -296,6 +296,28 @@ TEST(Mast, StationsOfSectionsGoingBackDownAreBounded) {
     }
 }
 
+// A half-section count read as a huge number once built rings of that many points (and 2n - 1
+// overflowed): it is built at the bound, with a notice; a count within it builds as asked.
+TEST(Mast, RingPointsAreBounded) {
+    struct Case {
+        int32_t halfSection;
+        int32_t ringPoints;
+        bool notice;
+    };
+    for (const Case& c :
+         {Case{19, 37, false}, Case{kMatMaxPointsDemiSection, 501, false}, Case{0x40000001, 501, true}}) {
+        SCOPED_TRACE(c.halfSection);
+        test::RecordingNotifier notifier;
+        auto m = mast({}, "sections=(0.1,0.08,0)(0.05,0.04,10)");
+        m->GetpMat().f_StructureNbPtsToDescribeHalfSection = c.halfSection;
+        m->invalider3D();
+        m->GetNoeuds();
+        EXPECT_EQ(PointsParAnneauMat(m->GetpMat()), c.ringPoints);
+        EXPECT_EQ(m->GetNoeuds().GetCount(), m->GetNbSecGlob() * c.ringPoints + 2 * 7);
+        EXPECT_EQ(notifier.notices.size(), c.notice ? 1u : 0u);
+    }
+}
+
 // A box section with a fin on its +y side only, kept as it is (method 6 mirrors nothing), and a
 // named point at the fin's tip halfway up.
 std::unique_ptr<t_Mat> finned_mast() {
