@@ -44,6 +44,8 @@ constexpr int32_t kMaxPrecisionPolygone = 100000;
 constexpr float kTakeUpNul = 1e-6f;
 // A squared distance: ends closer than this are one point.
 constexpr float kExtremitesConfonduesSq = 1e-10f;
+// Since this stamp the batten's length parameter has a row of its own (row 2).
+constexpr VersionDate kDateParamLongueurLatte("03032004");
 
 constexpr const char* kMsgTropAncien = "Too old!";
 constexpr const char* kMsgAvertissementDebut =
@@ -229,9 +231,19 @@ struct t_couture::BlocRows {
             std::vector<SeamRow> r;
             SeamRow longueur = row_after("07012003", {seam_field<&t_couture::f_LongueurLatte>()});
             longueur.when_absent = [](t_couture& c) { c.f_LongueurLatte = -1.0f; };
+            // Without row 2 reading takes the length parameter from this length. A shape stripe
+            // given no length (-1) by a parameter of 0 writes the 0: read back, the -1 would be a
+            // negative parameter, which makes an old battens plan's stripe a full batten.
+            longueur.fields[0].write_at = [](TStream& s, const t_couture& c, const VersionStamp& v) {
+                const bool bandeSansLongueur = c.f_TypeCouture == t_TypeCouture::H_BandeVisu &&
+                                               c.f_ParamLongueurLatte == 0.0f && !(c.f_LongueurLatte >= 0.0f);
+                s.WriteSingle(!v.IsAfter(kDateParamLongueurLatte) && bandeSansLongueur
+                                  ? c.f_ParamLongueurLatte
+                                  : c.f_LongueurLatte);
+            };
             r.push_back(longueur);
-            SeamRow param =
-                row_after("03032004", {seam_field<&t_couture::f_ParamLongueurLatte>(),
+            SeamRow param = row_after(kDateParamLongueurLatte,
+                                      {seam_field<&t_couture::f_ParamLongueurLatte>(),
                                        seam_field<&t_couture::f_TypeParamLongueurLatte, SeamLowBits32>(),
                                        seam_field<&t_couture::f_LatteCalibree>()});
             param.when_absent = [](t_couture& c) {

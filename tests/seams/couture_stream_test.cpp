@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -582,6 +583,35 @@ TEST(CoutureStream, FixUpsOfOlderStamps) {
     auto pince = BlockProbe::sur(zone);
     EXPECT_NE(relire(*pince, "28122015")->Getcourbe_pince(), nullptr);
     EXPECT_EQ(relire(*pince, "29122015")->Getcourbe_pince(), nullptr);
+}
+
+// Blocks up to 03032004 keep no length parameter: reading takes it from the length. A shape
+// stripe whose parameter 0 gives it no length (-1) must not come back with a negative parameter,
+// which an old battens plan reads as a full batten.
+TEST(CoutureStream, OldStripeWithoutLengthStaysAStripe) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail); // a battens plan
+    const t_chaine8 v = stamp_of("01012004");
+    auto lire = [&](TMemoryStream& p_stream) {
+        int32_t erreur = -1;
+        auto lu = BlockProbe::lire(&zone, p_stream, v, erreur);
+        EXPECT_EQ(p_stream.GetPosition(), p_stream.GetSize());
+        return lu;
+    };
+    for (const float parametre : {0.0f, -0.0f}) {
+        SCOPED_TRACE(std::signbit(parametre) ? "-0" : "+0");
+        auto bande = BlockProbe::sur(zone);
+        bande->SetTypeCouture(t_TypeCouture::H_BandeVisu);
+        bande->SetLongueurLatte(parametre);
+        auto lu = lire(*ecrire_couture_stream(*bande, v));
+        ASSERT_EQ(lu->GetTypeCouture(), t_TypeCouture::H_BandeVisu);
+        EXPECT_EQ(lu->GetLongueurLatte(), -1.0f);
+        auto ecrit = ecrire_couture_stream(*lu, v);
+        auto relu = lire(*ecrit);
+        EXPECT_EQ(relu->GetTypeCouture(), t_TypeCouture::H_BandeVisu);
+        EXPECT_EQ(std::bit_cast<uint32_t>(relu->GetParamLongueurLatte()), std::bit_cast<uint32_t>(parametre));
+        EXPECT_EQ(ecrire_couture_stream(*relu, v)->Bytes(), ecrit->Bytes());
+    }
 }
 
 // ---- rows by hand ----------------------------------------------------------------------------------
