@@ -162,16 +162,25 @@ t_couture::CroisementTangente t_couture::CouperTangente(t_contour_zone& p_contou
 
     if (c.trouve) {
         // A tangent line running along the outline meets it anywhere: an end already on the
-        // outline stays on its point.
-        if (c.indice >= 0 && c.indice + 1 < projete.GetCount()) {
-            t_vect2 tangente = vect2_sub(projete.Items(c.indice), projete.Items(c.indice + 1));
+        // outline stays on its point, or where it lies when that is between two points (taken
+        // elsewhere, it would move at every rebuild).
+        const auto le_long = [&](int32_t p_segment) {
+            t_vect2 tangente = vect2_sub(projete.Items(p_segment), projete.Items(p_segment + 1));
             if (vect2_dot(tangente, p_direction) < 0.0f)
                 tangente = vect2_scale(tangente, -1.0f);
-            t_vect2 point{};
-            int32_t indice = -1;
-            if (std::fabs(vect2_angle(tangente, p_direction)) < kAngleQuasiParallele &&
-                PointContourConfondu(p_contour, p_point, point, indice)) {
+            return std::fabs(vect2_angle(tangente, p_direction)) < kAngleQuasiParallele;
+        };
+        t_vect2 point{};
+        int32_t indice = -1;
+        if (PointContourConfondu(p_contour, p_point, point, indice)) {
+            if (c.indice >= 0 && c.indice + 1 < projete.GetCount() && le_long(c.indice)) {
                 c.point = point;
+                c.indice = indice;
+            }
+        } else {
+            ProjectPointOnPolylineIdx(p_point, projete, indice, point);
+            if (indice >= 0 && le_long(indice) && vect2_distance_sq(point, p_point) <= kPointConfonduSq) {
+                c.point = p_point;
                 c.indice = indice;
             }
         }

@@ -250,6 +250,28 @@ TEST(CoutureReconstructionCourbe, EndTwoComingBackToEndOneTakesTheOtherCrossing)
     EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{4.0f - 3.7f * 3.0f / 8.0f, 3, 0}, 1e-4));
 }
 
+// A straight seam lying along the foot from the tack: its tangent lines run along the outline and
+// meet it anywhere, so each end stays where it lies, on an outline point or between two.
+TEST(CoutureReconstructionCourbe, EndsOnTheOutlineAlongTheirTangentsStayWhereTheyLie) {
+    for (const float x : {1.5f, 1.0f, 2.75f}) {
+        SCOPED_TRACE(x);
+        auto sail = grande_voile();
+        TestZone zone(*sail);
+        t_contour_zone& c = *zone.Getcontour();
+        const t_vect2 a = c.Projeter_Point3d_Sur_PlanRef({0, 0, 0});
+        const t_vect2 b = c.Projeter_Point3d_Sur_PlanRef({x, 0, 0});
+        SeamProbe seam(&zone, test::ends(a, 0, b, static_cast<int32_t>(x)), 0.0f, t_type_courbe::parabolik,
+                       kDispoContraintesDefaut, false, false, false, 60);
+        ASSERT_TRUE(seam.reconstruireCouture(&c));
+        EXPECT_THAT(seam.f_pointDeb, NearVec(t_vect3{0, 0, 0}, 1e-4));
+        EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{x, 0, 0}, 1e-4));
+        // Rebuilt again, nothing moves.
+        const t_vect3 fin = seam.f_pointFin;
+        ASSERT_TRUE(seam.reconstruireCouture(&c));
+        EXPECT_THAT(seam.f_pointFin, NearVec(fin, 1e-6));
+    }
+}
+
 TEST(CoutureReconstructionCourbe, AnEndOffTheOutlineFailsAndKeepsTheDispositions) {
     auto sail = grande_voile();
     TestZone zone(*sail);
