@@ -5,6 +5,7 @@
 #include "foundation/lines2d.h"
 #include "foundation/numeric.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,10 +31,6 @@ constexpr float kMinDepthRatio = 1e-8f;
 constexpr float kParallelHandles = 1e-5f;
 // Not a distance: the trimmed ends stay this far (in path parameter) inside the crossing.
 constexpr float kTrimMargin = 0.001f;
-
-t_vect2 vsub(t_vect2 from, t_vect2 to) {
-    return vect2_sub(from, to); // to - from
-}
 
 t_vect2 unit2(t_vect2 v) {
     vect2_normalize(v);
@@ -71,8 +68,8 @@ void BezierFromPolyline(const t_polygone_2d& p_poly, t_bezier& p_bezier) {
 }
 
 void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajouter, t_bezier& p_bezier) {
-    const t_vect2 AB = vsub(A, B);
-    const t_vect2 AC = vsub(A, C);
+    const t_vect2 AB = point2d_difference(B, A);
+    const t_vect2 AC = point2d_difference(C, A);
     double theta = vect2_angle(AB, AC);
     if (theta < 0.0)
         theta += 2.0 * kPi;
@@ -94,8 +91,10 @@ void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajou
                                       : vect2_add(A, vect2_rotate(AC, -from_start));
         const t_vect2 T =
             p_direction ? vect2_add(A, vect2_rotate(AC, -to_end)) : vect2_add(A, vect2_rotate(AB, to_end));
-        const t_vect2 P1 = vect2_add_scaled(S, vect2_perpendicular(unit2(vsub(A, S)), p_direction), k);
-        const t_vect2 P2 = vect2_add_scaled(T, vect2_perpendicular(unit2(vsub(A, T)), !p_direction), k);
+        const t_vect2 P1 =
+            vect2_add_scaled(S, vect2_perpendicular(unit2(point2d_difference(S, A)), p_direction), k);
+        const t_vect2 P2 =
+            vect2_add_scaled(T, vect2_perpendicular(unit2(point2d_difference(T, A)), !p_direction), k);
         auto e = curved({S, P1, P2, T});
         if (p_ajouter)
             p_bezier.ajoute(std::move(e));
@@ -128,14 +127,14 @@ void BezierFromEllipseArc(t_vect2 p_centre, t_vect2 p_finGrandAxe, t_vect3 p_nor
 }
 
 void BezierArcsThroughPoint(t_vect2 A, t_vect2 B, t_vect2 C, t_bezier& p_bezier) {
-    const t_vect2 AB = vsub(A, B);
+    const t_vect2 AB = point2d_difference(B, A);
     const float g = vect2_length(AB);
     if (g <= kMinChord) {
         BezierAddSegment(A, B, p_bezier, 0, 0, 0, 0);
         return;
     }
     const t_vect2 u = vect2_scale(AB, 1.0f / g);
-    const t_vect2 AC = vsub(A, C);
+    const t_vect2 AC = point2d_difference(C, A);
     const float l = vect2_dot(AC, u);
     const t_vect2 F = vect2_add_scaled(A, u, l);
     const float m = g - l;
@@ -145,7 +144,7 @@ void BezierArcsThroughPoint(t_vect2 A, t_vect2 B, t_vect2 C, t_bezier& p_bezier)
         BezierAddSegment(A, B, p_bezier, 0, 0, 0, 0);
         return;
     }
-    const t_vect2 w = unit2(vsub(C, F));
+    const t_vect2 w = unit2(point2d_difference(F, C));
     const float r1 = (l * l + o * o) / (2.0f * o);
     const float r2 = (m * m + o * o) / (2.0f * o);
     const t_vect2 O1 = vect2_add_scaled(C, w, r1);
@@ -164,11 +163,12 @@ void BezierAppendSmooth(t_vect2 P, t_bezier& p_bezier) {
         return;
     const t_vect2 E = p_bezier.get_point_controle(1);
     const t_vect2 H = p_bezier.get_point_controle(4);
-    const t_vect2 t = unit2(vsub(H, E));
+    const t_vect2 t = unit2(point2d_difference(E, H));
     const float c = vect2_distance(E, P);
     const t_vect2 H1 = vect2_add_scaled(E, t, c / 3.0f);
     const t_vect2 F = vect2_foot_on_line(P, H1, E);
-    const t_vect2 H2 = vect2_add(vect2_add_scaled(E, vsub(E, P), 2.0f / 3.0f), vsub(F, H1));
+    const t_vect2 H2 =
+        vect2_add(vect2_add_scaled(E, point2d_difference(P, E), 2.0f / 3.0f), point2d_difference(H1, F));
     p_bezier.ajoute(curved({E, H1, H2, P}));
 }
 
@@ -252,10 +252,12 @@ std::unique_ptr<t_bezier> BezierOffsetPortion(const t_bezier& p_source, int32_t 
 
     // 6. The ends, moved to the left of the running direction.
     const t_vect2 start = result->get_point_controle(0);
-    const t_vect2 N0 = vect2_perpendicular(unit2(vsub(start, result->get_point_controle(3))), true);
+    const t_vect2 N0 =
+        vect2_perpendicular(unit2(point2d_difference(result->get_point_controle(3), start)), true);
     result->set_point_controle(0, vect2_add_scaled(start, N0, offset(eased_back ? 0.0f : 1.0f)));
     const t_vect2 end = result->get_point_controle(1);
-    const t_vect2 N1 = vect2_perpendicular(unit2(vsub(end, result->get_point_controle(4))), false);
+    const t_vect2 N1 =
+        vect2_perpendicular(unit2(point2d_difference(result->get_point_controle(4), end)), false);
     result->set_point_controle(1, vect2_add_scaled(end, N1, offset(eased_back ? 1.0f : 0.0f)));
 
     // 7. The inner nodes, each at the crossing of its two offset handle lines.
@@ -273,8 +275,8 @@ std::unique_ptr<t_bezier> BezierOffsetPortion(const t_bezier& p_source, int32_t 
                 s = 1.0f - s;
         }
         const t_vect2 node = result->get_point_controle(10 * n);
-        const t_vect2 vb = vsub(node, result->get_point_controle(10 * n + 1));
-        const t_vect2 va = vsub(node, result->get_point_controle(10 * n + 2));
+        const t_vect2 vb = point2d_difference(result->get_point_controle(10 * n + 1), node);
+        const t_vect2 va = point2d_difference(result->get_point_controle(10 * n + 2), node);
         const float d = offset(s);
         const t_vect2 Ab = vect2_add_scaled(node, vect2_perpendicular(unit2(vb), false), d);
         const t_vect2 Ba = vect2_add_scaled(node, vect2_perpendicular(unit2(va), true), d);

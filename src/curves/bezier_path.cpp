@@ -3,6 +3,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,6 @@ constexpr int32_t kNearestSamples = 25000;
 constexpr float kClosingGap = 1e-9f;
 // A distance: the smallest frame dimension isFerme measures a gap against.
 constexpr float kMinFrameSize = 1e-8f;
-
-t_vect2 vsub(t_vect2 from, t_vect2 to) {
-    return vect2_sub(from, to); // to - from
-}
 
 // i = the integer part of x, a value within kParamSnap of an integer counting as that integer.
 int32_t snapped_floor(double x) {
@@ -216,14 +213,14 @@ void t_bezier::set_point_controle(int32_t p_indice, t_vect2 p_position) {
         if (p_indice < 10) {
             switch (p_indice) {
             case 0: {
-                const t_vect2 d = vsub(first.get_point_controle(0), p_position);
+                const t_vect2 d = point2d_difference(p_position, first.get_point_controle(0));
                 const t_vect2 handle = vect2_add(first.get_point_controle(1), d);
                 first.set_point_controle(0, p_position);
                 first.set_point_controle(1, handle);
                 break;
             }
             case 1: {
-                const t_vect2 d = vsub(last.get_point_controle(3), p_position);
+                const t_vect2 d = point2d_difference(p_position, last.get_point_controle(3));
                 const t_vect2 handle = vect2_add(last.get_point_controle(2), d);
                 last.set_point_controle(3, p_position);
                 last.set_point_controle(2, handle);
@@ -266,7 +263,7 @@ void t_bezier::set_node(int32_t n, int32_t k, t_vect2 p_position) {
     t_element_bezier& F = *Items(n);
     switch (k) {
     case 0: {
-        const t_vect2 d = vsub(E.get_point_controle(3), p_position);
+        const t_vect2 d = point2d_difference(p_position, E.get_point_controle(3));
         const t_vect2 before = vect2_add(E.get_point_controle(2), d);
         const t_vect2 after = vect2_add(F.get_point_controle(1), d);
         E.set_point_controle(2, before);
@@ -279,12 +276,12 @@ void t_bezier::set_node(int32_t n, int32_t k, t_vect2 p_position) {
     case 2: {
         // The other handle turns and stretches with the moved one, so that the angle between the
         // two handles and the ratio of their lengths stay as they were.
-        const t_vect2 hb = vsub(E.get_point_controle(3), E.get_point_controle(2));
-        const t_vect2 ha = vsub(F.get_point_controle(0), F.get_point_controle(1));
+        const t_vect2 hb = point2d_difference(E.get_point_controle(2), E.get_point_controle(3));
+        const t_vect2 ha = point2d_difference(F.get_point_controle(1), F.get_point_controle(0));
         const t_vect2 moved_old = k == 1 ? hb : ha;
         const t_vect2 other_old = k == 1 ? ha : hb;
         const t_vect2 node = k == 1 ? F.get_point_controle(0) : E.get_point_controle(3);
-        const t_vect2 moved = vsub(node, p_position);
+        const t_vect2 moved = point2d_difference(p_position, node);
         const float moved_len = vect2_length(moved_old);
         t_vect2 other = other_old;
         // A handle of no length has no direction to keep: the other handle then stays.
@@ -401,18 +398,18 @@ void t_bezier::ChangeEchelleXY(float p_Coeff) {
 }
 
 t_vect2 rotate_polar_about(t_vect2 p1, t_vect2 p, float p_angle) {
-    const t_vect2 v = vsub(p1, p);
+    const t_vect2 v = point2d_difference(p, p1);
     const float r = vect2_length(v);
     const double a = double(vect2_angle(t_vect2{1.0f, 0.0f}, v)) + p_angle;
     return t_vect2{p1[0] + static_cast<float>(r * std::cos(a)), p1[1] + static_cast<float>(r * std::sin(a))};
 }
 
 float rotation_horiz_angle(t_vect2 p1, t_vect2 p2) {
-    return -vect2_angle(t_vect2{1.0f, 0.0f}, vsub(p1, p2));
+    return -vect2_angle(t_vect2{1.0f, 0.0f}, point2d_difference(p2, p1));
 }
 
 float rotation_3pts_angle(t_vect2 p1, t_vect2 p2, t_vect2 p3) {
-    return vect2_angle(vsub(p1, p2), vsub(p1, p3));
+    return vect2_angle(point2d_difference(p2, p1), point2d_difference(p3, p1));
 }
 
 void t_bezier::rotate_about(t_vect2 p1, float p_angle) {
@@ -634,13 +631,13 @@ float t_bezier::Creux_at(float p_t) const {
     if (poly.GetCount() < 2)
         return 0.0f;
     const t_vect2 first = poly.premier();
-    const t_vect2 c = vsub(first, poly.dernier());
+    const t_vect2 c = point2d_difference(poly.dernier(), first);
     const float L = vect2_length(c);
     if (L == 0.0f)
         return 0.0f;
     const t_vect2 Q = poly.PointaPos(p_t, true);
     const t_vect2 n = vect2_perpendicular(c, true);
-    return (vect2_dot(vsub(first, Q), n) / L) / L;
+    return (vect2_dot(point2d_difference(Q, first), n) / L) / L;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "foundation/mat44.h"
 #include "foundation/scalar.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
 
@@ -32,9 +33,6 @@ constexpr int32_t kSplitSamples = 50;
 
 t_vect2 plus(t_vect2 a, t_vect2 b) {
     return {a[0] + b[0], a[1] + b[1]};
-}
-t_vect2 minus(t_vect2 a, t_vect2 b) {
-    return {a[0] - b[0], a[1] - b[1]};
 }
 t_vect2 times(t_vect2 a, float k) {
     return {a[0] * k, a[1] * k};
@@ -213,9 +211,9 @@ void t_courbe_bezier::Redresser(int32_t k) {
     const auto straighten = [&](int32_t first) {
         const t_vect2 A = f_listepoles.node(first);
         const t_vect2 B = f_listepoles.node(first + 1);
-        const t_vect2 d = minus(B, A);
+        const t_vect2 d = point2d_difference(B, A);
         f_listepoles.pole(first).P[2] = plus(A, times(d, 0.25f));
-        f_listepoles.pole(first + 1).P[0] = minus(B, times(d, 0.25f));
+        f_listepoles.pole(first + 1).P[0] = point2d_difference(B, times(d, 0.25f));
         if (first < f_ListeCourbes.GetCount())
             f_ListeCourbes.Items(first)->MP_calcule = false;
     };
@@ -264,8 +262,8 @@ const t_mat42& t_courbe_bezier::Coefficients(int32_t i) const {
     t_vect2 B2 = f_listepoles.pole(i + 1).P[0];
     const t_vect2 B3 = f_listepoles.node(i + 1);
     if (f_optionCourbe == 1) {
-        B1 = plus(B0, times(minus(B3, B0), 0.25f));
-        B2 = plus(B0, times(minus(B3, B0), 0.75f));
+        B1 = plus(B0, times(point2d_difference(B3, B0), 0.25f));
+        B2 = plus(B0, times(point2d_difference(B3, B0), 0.75f));
     }
     bool finite = true;
     for (size_t a = 0; a < 2; ++a) {
@@ -382,13 +380,13 @@ void t_courbe_bezier::Depl_Dep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_vx,
     const t_vect2 H = plan_of(p_ind_Nd);
     const t_vect2 O = plan_of(other);
     const t_vect2 C = plan_of(1);
-    const float L_h = vect2_length(minus(H, C));
-    const float L_o = vect2_length(minus(O, C));
+    const float L_h = vect2_length(point2d_difference(H, C));
+    const float L_o = vect2_length(point2d_difference(O, C));
     const t_vect2 H2 = plus(H, {p_vx, p_vy});
-    const float L_h2 = vect2_length(minus(H2, C));
+    const float L_h2 = vect2_length(point2d_difference(H2, C));
     const float new_other = (p_keepRatioTgtes && L_h > 0.0f) ? L_o * L_h2 / L_h : L_o;
-    const float alpha = vect2_angle(minus(H, C), minus(O, C));
-    t_vect2 direction = vect2_rotate(minus(H2, C), alpha);
+    const float alpha = vect2_angle(point2d_difference(H, C), point2d_difference(O, C));
+    t_vect2 direction = vect2_rotate(point2d_difference(H2, C), alpha);
     // A handle moved onto its node leaves no direction for the other one: it stays.
     t_vect2 O2 = O;
     if (vect2_normalize(direction) > 0.0f)
@@ -441,17 +439,18 @@ void t_courbe_bezier::Depl_Dep_adim(int32_t p_ind_Pole, int32_t p_ind_Nd, float 
     const t_vect2 H = PolePoint(p_ind_Pole, p_ind_Nd);
     const t_vect2 O = PolePoint(p_ind_Pole, other);
     const t_vect2 C = PolePoint(p_ind_Pole, 1);
-    const float L_h = vect2_length(minus(H, C));
-    const float L_o = vect2_length(minus(O, C));
+    const float L_h = vect2_length(point2d_difference(H, C));
+    const float L_o = vect2_length(point2d_difference(O, C));
     const t_vect2 H2 = plus(H, {p_vx, p_vy});
     t_vect2 other_move{0.0f, 0.0f};
     // A handle on its node has no direction to turn or stretch the other one by.
     if (L_h > 0.0f) {
         const t_vect2 F = vect2_foot_on_line(H2, C, H);
-        const float radial = vect2_length(minus(F, C)) - L_h;
-        const float s = vect2_cross(minus(H, C), minus(H2, C));
-        const float perpendicular = s == 0.0f ? 0.0f : vect2_length(minus(F, H2)) * (s > 0.0f ? 1.0f : -1.0f);
-        t_vect2 u_o = minus(O, C);
+        const float radial = vect2_length(point2d_difference(F, C)) - L_h;
+        const float s = vect2_cross(point2d_difference(H, C), point2d_difference(H2, C));
+        const float perpendicular =
+            s == 0.0f ? 0.0f : vect2_length(point2d_difference(F, H2)) * (s > 0.0f ? 1.0f : -1.0f);
+        t_vect2 u_o = point2d_difference(O, C);
         vect2_normalize(u_o);
         const t_vect2 n_o = vect2_perpendicular(u_o, true);
         other_move = plus(times(u_o, radial * L_o / L_h), times(n_o, perpendicular * L_o / L_h));
@@ -775,7 +774,8 @@ int32_t t_courbe_bezier::diviser(float p_Temps) {
     const float uf = static_cast<float>(u);
     if (f_optionCourbe == 1) {
         const t_vect2 M = point_of(MP, snap_local(u));
-        created.P = {plus(B0, times(minus(M, B0), 0.75f)), M, plus(M, times(minus(B3, M), 0.25f))};
+        created.P = {plus(B0, times(point2d_difference(M, B0), 0.75f)), M,
+                     plus(M, times(point2d_difference(B3, M), 0.25f))};
     } else {
         const t_vect2 L1 = lerp(B0, B1, uf);
         const t_vect2 Q = lerp(B1, B2, uf);
@@ -888,7 +888,7 @@ void t_courbe_bezier::InitFromPolyAdim(const t_polygone_2d& p_poly) {
     if (p_poly.GetCount() < 2)
         return;
     const t_vect2 F = p_poly.premier();
-    const t_vect2 d = minus(p_poly.dernier(), F);
+    const t_vect2 d = point2d_difference(p_poly.dernier(), F);
     const float l = vect2_length(d);
     // First and last points together give no frame to place the others in.
     if (!(l > 0.0f))
@@ -898,7 +898,7 @@ void t_courbe_bezier::InitFromPolyAdim(const t_polygone_2d& p_poly) {
     while (f_listepoles.GetCount() > 2)
         Supprimer_pole(1);
     for (int32_t j = 1; j < p_poly.GetCount() - 1; ++j) {
-        const t_vect2 q = minus(p_poly.get_element(j), F);
+        const t_vect2 q = point2d_difference(p_poly.get_element(j), F);
         f_listepoles.inserer(f_listepoles.GetCount() - 1,
                              pole_at({vect2_dot(u, q) / l, vect2_dot(normal, q) / l}));
         f_ListeCourbes.Add(std::make_unique<t_Element>());

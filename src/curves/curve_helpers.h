@@ -15,11 +15,6 @@
 
 namespace tv::curve_helpers {
 
-// a - b
-inline t_vect3 diff(t_vect3 a, t_vect3 b) {
-    return point3d_sub(a, b);
-}
-
 // v scaled to length 1; the zero vector stays zero.
 inline t_vect2 unit(t_vect2 v) {
     vect2_normalize(v);

@@ -78,7 +78,7 @@ void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p
                     }
                     poids = heron_area(a, b, cc);
                 }
-                t_vect3 normale = unit(vect3_cross(diff(B, A), diff(C, A)));
+                t_vect3 normale = unit(vect3_cross(point3d_sub(B, A), point3d_sub(C, A)));
                 if (p_NewMethod)
                     normale = point3d_scale(normale, poids);
                 c.normales.push_back(normale);
@@ -130,7 +130,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
     p_res.nombre = 0;
     for (int32_t i = 1; i < GetCount() && p_res.nombre < nbMax; ++i) {
         const t_vect3 A = Items(i - 1);
-        const t_vect3 e = diff(Items(i), A);
+        const t_vect3 e = point3d_sub(Items(i), A);
         const double D = dot_d(N, e);
         if (std::fabs(D) <= kAlongPlaneDot)
             continue;
@@ -149,7 +149,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
     p_res.inter_Ok = p_res.nombre == 2;
     if (!p_res.inter_Ok)
         return false;
-    if (vect3_dot(unit(diff(p_res.point[1], p_res.point[0])), p_refDir) < 0.0f) {
+    if (vect3_dot(unit(point3d_sub(p_res.point[1], p_res.point[0])), p_refDir) < 0.0f) {
         std::swap(p_res.point[0], p_res.point[1]);
         std::swap(p_res.indice[0], p_res.indice[1]);
     }
@@ -181,7 +181,7 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
     const t_vect3 G = p_polyFerme ? GetBaryPointsSaufDernier() : GetBaryPoints();
     double S[3] = {0.0, 0.0, 0.0};
     for (int32_t i = 0; i + 1 < n; ++i) {
-        const t_vect3 terme = vect3_cross(diff(Items(i), G), diff(Items(i + 1), G));
+        const t_vect3 terme = vect3_cross(point3d_sub(Items(i), G), point3d_sub(Items(i + 1), G));
         if (vect3_length_sq(terme) <= kNoAreaCrossSq)
             continue;
         for (int c = 0; c < 3; ++c)
@@ -195,7 +195,7 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
     if (p_modeCalculRefU == 1) {
         const int32_t iF2 = trouveIndicePointPlusLoin(F);
         const t_vect3 F2 = iF2 >= 0 ? Items(iF2) : F;
-        U = diff(F, F2);
+        U = point3d_sub(F, F2);
         t_vect3 R;
         switch (p_refUDefautPourMode1) {
         case 1:
@@ -220,7 +220,7 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
         if (vect3_dot(R, U) < 0.0f)
             U = neg(U);
     } else {
-        U = diff(F, G);
+        U = point3d_sub(F, G);
     }
     U = unit(U);
     const t_vect3 V = unit(vect3_cross(N, U));
@@ -248,10 +248,10 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, t_vect3 p_vectRefDir)
             const int32_t i2 = reduit.trouveIndicePointPlusLoin(F1);
             if (i2 >= 0) {
                 const t_vect3 F2 = P[size_t(i2)];
-                const t_vect3 D = unit(diff(F2, F1));
+                const t_vect3 D = unit(point3d_sub(F2, F1));
                 t_res_idpoly3d res;
                 if (reduit.IntersectPlanePointNormal(vect3_middle(F1, F2), D, res, 2)) {
-                    c.normales.push_back(unit(vect3_cross(D, unit(diff(res.point[1], res.point[0])))));
+                    c.normales.push_back(unit(vect3_cross(D, unit(point3d_sub(res.point[1], res.point[0])))));
                     c.poids.push_back(1.0f);
                 }
             }
@@ -294,11 +294,11 @@ void t_polygone_3d::FindRepereProjectionLocale(t_vect3& p_refu, t_vect3& p_refv,
     if (i2 < 0)
         return;
     const t_vect3 F2 = Items(i2);
-    const t_vect3 q = unit(diff(F2, F1));
+    const t_vect3 q = unit(point3d_sub(F2, F1));
     t_res_idpoly3d res;
     if (!IntersectPlanePointNormal(vect3_middle(F1, F2), q, res, 2))
         return;
-    const t_vect3 w = unit(diff(res.point[1], res.point[0]));
+    const t_vect3 w = unit(point3d_sub(res.point[1], res.point[0]));
     const t_vect3 nn = unit(vect3_cross(q, w));
     const t_vect3 t = vect3_cross(nn, q);
     const t_vect3 uIn = p_refu;
@@ -323,7 +323,7 @@ void t_polygone_3d::RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* 
     collect_corners(
         *this, p_seuilAngulaire, p_contourFerme, p_doublonsPossibles,
         [](t_vect3 p_previous, t_vect3 p_point, t_vect3 p_next) {
-            return vect3_angle(diff(p_point, p_previous), diff(p_next, p_point));
+            return vect3_angle(point3d_sub(p_point, p_previous), point3d_sub(p_next, p_point));
         },
         p_coins, p_liste_indice_coins, p_liste_angles);
 }
@@ -474,7 +474,7 @@ t_polygone_3d::ProjetePoly_Ortho_Sur_Plan_Retourne2D(t_vect3 p_P0, t_vect3 p_nor
     {
         auto edit = result->Edit();
         for (const t_vect3& P : *this) {
-            const t_vect3 rel = diff(vect3_project_on_plane(p_P0, p_norm, P), p_P0);
+            const t_vect3 rel = point3d_sub(vect3_project_on_plane(p_P0, p_norm, P), p_P0);
             edit->push_back({vect3_dot(rel, e1), vect3_dot(rel, e2)});
         }
     }
@@ -493,7 +493,7 @@ void ProjectPoints3dOnPlaneFrame(t_vect3 p_origine, t_vect3 p_axeX, t_vect3 p_ax
                                  const t_liste_vect3& p_points, t_liste_vect2& p_liste2d) {
     auto edit = p_liste2d.Edit();
     for (const t_vect3& P : p_points) {
-        const t_vect3 rel = diff(vect3_project_on_plane(p_origine, p_normale, P), p_origine);
+        const t_vect3 rel = point3d_sub(vect3_project_on_plane(p_origine, p_normale, P), p_origine);
         edit->push_back({vect3_dot(rel, p_axeX), vect3_dot(rel, p_axeY)});
     }
 }

@@ -83,7 +83,7 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
     int32_t j = n - 2;
     while (j > 0 && vect3_distance(Items(j), Items(j + 1)) <= kNoDirectionLength)
         --j;
-    const t_vect3 d = diff(Items(j + 1), Items(j));
+    const t_vect3 d = point3d_sub(Items(j + 1), Items(j));
     if (vect3_length(d) <= kNoDirectionLength)
         return last;
     return along(last, unit(d), double(T) - p_longueurDevPoly);
@@ -107,7 +107,7 @@ t_vect3 t_polygone_3d::TrouvePointAPos(float p_pos, int32_t p_indiceStart, int32
         moved = true;
         A = get_element(a);
         B = get_element(a + 1);
-        u = unit(diff(B, A));
+        u = unit(point3d_sub(B, A));
         len = vect3_distance(A, B);
         if (p_pos > c + len) {
             c += len;
@@ -158,12 +158,12 @@ t_vect3 t_polygone_3d::PointaPos(float p_pos, bool p_posRelative) const {
     if (n == 1)
         return Items(0);
     const t_vect3 P0 = Items(0);
-    t_vect3 D = diff(Items(n - 1), P0);
+    t_vect3 D = point3d_sub(Items(n - 1), P0);
     const float L = vect3_normalize(D);
     const double T = p_posRelative ? double(p_pos) * L : double(p_pos);
     double sPrev = 0.0;
     for (int32_t i = 1; i < n; ++i) {
-        const double s = vect3_dot(diff(Items(i), P0), D);
+        const double s = vect3_dot(point3d_sub(Items(i), P0), D);
         if (s > T || i == n - 1) {
             const t_vect3 A = Items(i - 1);
             const t_vect3 B = Items(i);
@@ -202,7 +202,7 @@ void t_polygone_3d::LimiterALongueurDev(float p_longueur) {
     }
     if (p_longueur < c) {
         const t_vect3 A = p[size_t(i - 1)];
-        const t_vect3 u = unit(diff(p[size_t(i)], A));
+        const t_vect3 u = unit(point3d_sub(p[size_t(i)], A));
         p.resize(size_t(i));
         p.push_back(along(A, u, double(p_longueur) - cAvant));
     } else if (i < n - 1) {
@@ -216,7 +216,7 @@ void t_polygone_3d::prolongerDe(float p_distance, bool p_start, bool p_end, bool
         return;
     if (p_start) {
         const t_vect3 P0 = Items(0);
-        const t_vect3 nouveau = along(P0, unit(diff(P0, Items(1))), p_distance);
+        const t_vect3 nouveau = along(P0, unit(point3d_sub(P0, Items(1))), p_distance);
         if (p_addExtremities)
             inserer(nouveau, 0);
         else
@@ -225,7 +225,7 @@ void t_polygone_3d::prolongerDe(float p_distance, bool p_start, bool p_end, bool
     if (p_end) {
         const int32_t n = GetCount();
         const t_vect3 Pn = Items(n - 1);
-        const t_vect3 nouveau = along(Pn, unit(diff(Pn, Items(n - 2))), p_distance);
+        const t_vect3 nouveau = along(Pn, unit(point3d_sub(Pn, Items(n - 2))), p_distance);
         if (p_addExtremities)
             ajouter(nouveau);
         else

@@ -54,7 +54,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     const t_vect3 last = src.back();
     if (std::fabs(L) < kNegligibleLength) {
         dst.push_back(first);
-        const t_vect3 step = point3d_scale(diff(last, first), 1.0f / float(p_nbSecs));
+        const t_vect3 step = point3d_scale(point3d_sub(last, first), 1.0f / float(p_nbSecs));
         for (int32_t k = 1; k < p_nbSecs; ++k)
             dst.push_back(point3d_add(first, step));
         dst.push_back(last);
@@ -71,7 +71,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     for (size_t i = 0; i + 1 < src.size() && k < p_nbSecs; ++i) {
         const double len = vect3_distance(src[i], src[i + 1]);
         if (T <= c + len) {
-            const t_vect3 u = unit(diff(src[i + 1], src[i]));
+            const t_vect3 u = unit(point3d_sub(src[i + 1], src[i]));
             while (k < p_nbSecs && T <= c + len) {
                 dst.push_back(along(src[i], u, T - c));
                 ++k;
@@ -92,10 +92,10 @@ void t_polygone_3d::ReEchantillonerSuivantCorde(const t_liste_reels& p_repartiti
     std::vector<t_vect3>& dst = *edit;
     dst.clear();
     const t_vect3 P0 = src.front();
-    t_vect3 D = diff(src.back(), P0);
+    t_vect3 D = point3d_sub(src.back(), P0);
     const float Lc = vect3_normalize(D);
     const auto position = [&](int32_t k) {
-        return std::fabs(double(vect3_dot(diff(src[size_t(k)], P0), D)));
+        return std::fabs(double(vect3_dot(point3d_sub(src[size_t(k)], P0), D)));
     };
     int32_t k = 1;
     double b = 0.0;
@@ -149,7 +149,7 @@ void t_polygone_3d::ReEchantillonerSuivantLongueurDev(int32_t p_nbPts, t_polygon
                 ++i;
                 continue;
             }
-            dst.push_back(along(A, unit(diff(B, A)), T - a));
+            dst.push_back(along(A, unit(point3d_sub(B, A)), T - a));
             place = true;
             break;
         }
@@ -242,8 +242,8 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
         const t_vect3 P = pts[size_t(i)];
         const t_vect3 avant = pts[size_t(i == head ? tail : prev[size_t(i)])];
         const t_vect3 apres = pts[size_t(i == tail ? head : next[size_t(i)])];
-        const t_vect3 in = diff(P, avant);
-        const t_vect3 out = diff(apres, P);
+        const t_vect3 in = point3d_sub(P, avant);
+        const t_vect3 out = point3d_sub(apres, P);
         float s = L > 0.0f ? (vect3_length(in) + vect3_length(out)) / L : 0.0f;
         if (vect3_angle(in, out) > kCornerBend)
             s += 10.0f;
@@ -340,11 +340,12 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
         for (int32_t i = 1; i <= n - 2; ++i) {
             if (!(std::fabs(Q.AngleAuPoint(i, false, true)) > a))
                 continue;
-            const t_vect3 inAvant = i == 1 ? diff(P[1], P[0]) : diff(P[size_t(i - 1)], P[size_t(i - 2)]);
-            const float a1 = point3d_angle_between(inAvant, diff(P[size_t(i + 1)], P[size_t(i)]));
+            const t_vect3 inAvant =
+                i == 1 ? point3d_sub(P[1], P[0]) : point3d_sub(P[size_t(i - 1)], P[size_t(i - 2)]);
+            const float a1 = point3d_angle_between(inAvant, point3d_sub(P[size_t(i + 1)], P[size_t(i)]));
             const int32_t j = i < n - 2 ? i + 1 : i;
-            const float a2 = point3d_angle_between(diff(P[size_t(i)], P[size_t(i - 1)]),
-                                                   diff(P[size_t(j + 1)], P[size_t(j)]));
+            const float a2 = point3d_angle_between(point3d_sub(P[size_t(i)], P[size_t(i - 1)]),
+                                                   point3d_sub(P[size_t(j + 1)], P[size_t(j)]));
             if (!((a1 + a2) / 2.0f > a))
                 continue;
             const t_vect3 ref = i == 1 ? P[0] : (i == n - 2 ? P[size_t(n - 1)] : P[size_t(coins.back())]);

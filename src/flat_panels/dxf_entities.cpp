@@ -4,6 +4,7 @@
 #include "curves/bezier_builders.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf_text.h"
+#include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/stream.h"
@@ -828,7 +829,7 @@ private:
     // Points along an ellipse record from its start parameter to its end parameter.
     static std::vector<t_vect2> ellipse_points(const t_element_dxf& e) {
         const t_vect2 C = e.pt1;
-        const t_vect2 M{e.pt2[0] - C[0], e.pt2[1] - C[1]};
+        const t_vect2 M = point2d_difference(e.pt2, C);
         const t_vect2 m{-M[1] * e.param1, M[0] * e.param1};
         double debut = e.param2;
         double fin = e.param3;

@@ -6,6 +6,7 @@
 #include "curves/bezier_builders.h"
 #include "curves/clipping2d.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 
 #include <cmath>
 #include <memory>
@@ -263,7 +264,7 @@ void t_ImageBase_canvas::convert_references() {
         pv_ok = true;
         pv_pos = get_pointXY(p_pos);
         pv_fin = get_pointXY(p_dir);
-        pv_dir = {pv_fin[0] - pv_pos[0], pv_fin[1] - pv_pos[1]};
+        pv_dir = point2d_difference(pv_fin, pv_pos);
     };
     read_marking(f_indicePosMarquage, f_indiceDirMarquage, f_posdirMarquageOk, f_posMarquage, f_dirMarquage,
                  f_posFinMarquage);

@@ -1,5 +1,6 @@
 #include "flat_panels/stroke_font.h"
 
+#include "foundation/vect_value.h"
 #include "platform/codecs.h"
 #include "platform/notifier.h"
 
@@ -259,7 +260,7 @@ std::unique_ptr<t_liste_vect2> t_Numeros::recupereListePointsSegments(char16_t p
     const bool thin = f_Densite < 0.99f;
     for (int32_t k = 0; k < glyph.nbSeg(); ++k) {
         const t_segmentNumero& s = glyph.segment(k);
-        const t_vect2 d{s.pointFin[0] - s.pointDeb[0], s.pointFin[1] - s.pointDeb[1]};
+        const t_vect2 d = point2d_difference(s.pointFin, s.pointDeb);
         const float L = std::hypot(d[0], d[1]);
         const float effective = L - (s.pointDebFlottant ? r : 0.0f) - (s.pointFinFlottant ? r : 0.0f);
         if (!(effective > 0.0f))

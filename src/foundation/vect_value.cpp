@@ -41,9 +41,6 @@ float point2d_atan2(float x, float y) {
     return float(y > 0.0f ? t + std::numbers::pi : t - std::numbers::pi);
 }
 
-t_vect2 point2d_difference(t_vect2 a, t_vect2 b) {
-    return {a[0] - b[0], a[1] - b[1]};
-}
 t_vect2 point2d_vector_to(t_vect2 a, t_vect2 b) {
     return point2d_difference(b, a);
 }
@@ -79,9 +76,6 @@ t_vect3 point3d_make(float x, float y, float z) {
 }
 t_vect3 point3d_add(t_vect3 a, t_vect3 b) {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-t_vect3 point3d_sub(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 t_vect3 point3d_vector_to(t_vect3 a, t_vect3 b) {
     return point3d_sub(b, a);

@@ -26,8 +26,11 @@ float point2d_atan2(float x, float y);
 
 // 2D
 
-// a - b
-t_vect2 point2d_difference(t_vect2 a, t_vect2 b);
+// a - b: the program's one spelling of a difference of points, read as written. The geometry calls
+// it by the million, so it is defined here.
+inline t_vect2 point2d_difference(t_vect2 a, t_vect2 b) {
+    return {a[0] - b[0], a[1] - b[1]};
+}
 // b - a
 t_vect2 point2d_vector_to(t_vect2 a, t_vect2 b);
 // Rounded to 32 bits.
@@ -48,8 +51,10 @@ float point2d_angle_between(t_vect2 a, t_vect2 b);
 
 t_vect3 point3d_make(float x, float y, float z);
 t_vect3 point3d_add(t_vect3 a, t_vect3 b);
-// a - b (the opposite order of vect3_sub).
-t_vect3 point3d_sub(t_vect3 a, t_vect3 b);
+// a - b, read as written (vect3_sub(a, b) is the vector from a to b, b - a).
+inline t_vect3 point3d_sub(t_vect3 a, t_vect3 b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 // b - a
 t_vect3 point3d_vector_to(t_vect3 a, t_vect3 b);
 // k * v

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,10 +17,6 @@ namespace {
 
 // Half the width of the strip developed along a tape piece: narrow, so that it follows the line.
 constexpr float kDevelopedStripHalfWidth = 0.005f;
-
-t_vect3 strip_difference(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
 
 // The apex of the triangle on the base from p_a to p_b whose other sides from p_a and from p_b
 // are p_da and p_db long, on the side where the base turned by +90 degrees points; false when
@@ -49,10 +46,6 @@ double plane_angle(t_vect2 a, t_vect2 b) {
     const double cross = static_cast<double>(a[0]) * b[1] - static_cast<double>(a[1]) * b[0];
     const double dot = static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1];
     return std::atan2(std::fabs(cross), dot);
-}
-
-t_vect2 plane_difference(t_vect2 a, t_vect2 b) {
-    return {a[0] - b[0], a[1] - b[1]};
 }
 
 // Length along the polyline from point p_from to point p_to.
@@ -111,12 +104,12 @@ void straighten_by_bends(const t_polygone_2d& p_piece, const t_polygone_2d& p_de
                          const TapeStraightening& p_rules, std::vector<t_vect2>& pv_kept, t_vect2 p_ext) {
     const int32_t m = p_piece.GetCount();
     std::vector<int32_t> kept{0};
-    t_vect2 reference = plane_difference(p_developed.Items(1), p_developed.Items(0));
+    t_vect2 reference = point2d_difference(p_developed.Items(1), p_developed.Items(0));
     for (int32_t j = 1; j + 2 < m; ++j) {
-        const t_vect2 direction = plane_difference(p_developed.Items(j + 1), p_developed.Items(j));
+        const t_vect2 direction = point2d_difference(p_developed.Items(j + 1), p_developed.Items(j));
         if (plane_angle(reference, direction) > p_rules.endAngle &&
             length_between(p_developed, kept.back(), j) >= p_rules.minLength) {
-            reference = plane_difference(p_developed.Items(j), p_developed.Items(kept.back()));
+            reference = point2d_difference(p_developed.Items(j), p_developed.Items(kept.back()));
             kept.push_back(j);
         }
     }
@@ -260,12 +253,12 @@ void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p
     for (int32_t i = 0; i < n; ++i) {
         t_vect3 tangent{};
         if (i == 0)
-            tangent = strip_difference(
-                p_points.Items(p_points.IndicePointSuivantNonConfondu(0, false, false)), p_points.Items(0));
+            tangent = point3d_sub(p_points.Items(p_points.IndicePointSuivantNonConfondu(0, false, false)),
+                                  p_points.Items(0));
         else if (i == n - 1)
-            tangent = strip_difference(
-                p_points.Items(n - 1),
-                p_points.Items(p_points.IndicePointPrecedentNonConfondu(n - 1, false, false)));
+            tangent =
+                point3d_sub(p_points.Items(n - 1),
+                            p_points.Items(p_points.IndicePointPrecedentNonConfondu(n - 1, false, false)));
         else
             tangent = p_points.GetTangenteLocale(i, false, false, 0);
         const t_vect3 normal = i < p_normals.GetCount() ? p_normals.Items(i) : t_vect3{0, 0, 1};
@@ -273,7 +266,7 @@ void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p
         vect3_normalize(side);
         side = vect3_scale(side, kDevelopedStripHalfWidth);
         left.push_back(vect3_add(p_points.Items(i), side));
-        right.push_back(strip_difference(p_points.Items(i), side));
+        right.push_back(point3d_sub(p_points.Items(i), side));
     }
     const float h = vect3_distance(left[0], right[0]);
     t_vect2 l{0, h / 2};

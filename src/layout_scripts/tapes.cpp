@@ -4,6 +4,7 @@
 #include "foundation/colours.h"
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/contracts.h"
 #include "platform/exceptions.h"
 #include "scene/elt3d_complexe.h"
@@ -25,10 +26,6 @@ constexpr int32_t kStringsPlanKind = 3;
 constexpr int32_t kMarkPointType = 3;
 constexpr int32_t kMarkPointMode = 0;
 constexpr int8_t kMarkOnSeamMesh = 1;
-
-t_vect3 tape_difference(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
 
 } // namespace
 
@@ -77,11 +74,11 @@ void t_tape::calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t /*p_type*/
     for (int32_t i = 0; i < n; ++i) {
         t_vect3 tangent{};
         if (i == 0)
-            tangent = tape_difference(kept.Items(n >= 3 ? 2 : 1), kept.Items(0));
+            tangent = point3d_sub(kept.Items(n >= 3 ? 2 : 1), kept.Items(0));
         else if (i == n - 1)
-            tangent = tape_difference(kept.Items(n - 1), kept.Items(n >= 3 ? n - 3 : n - 2));
+            tangent = point3d_sub(kept.Items(n - 1), kept.Items(n >= 3 ? n - 3 : n - 2));
         else
-            tangent = tape_difference(kept.Items(i + 1), kept.Items(i - 1));
+            tangent = point3d_sub(kept.Items(i + 1), kept.Items(i - 1));
         const int32_t source = indices.GetCount() > i ? indices.Items(i) : i;
         const t_vect3 normal = source < normals.GetCount() ? normals.Items(source) : t_vect3{0, 0, 1};
         t_vect3 side = vect3_cross(tangent, normal);
@@ -94,7 +91,7 @@ void t_tape::calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t /*p_type*/
             rowB.push_back(tip);
         }
         rowA.push_back(mesh->Allouer_Noeud(vect3_add(q, side)));
-        rowB.push_back(mesh->Allouer_Noeud(tape_difference(q, side)));
+        rowB.push_back(mesh->Allouer_Noeud(point3d_sub(q, side)));
         if (i == n - 1) {
             const int32_t tip = mesh->Allouer_Noeud(q);
             rowA.push_back(tip);

@@ -7,6 +7,7 @@
 #include "curves/listes_polygones.h"
 #include "foundation/scalar.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
 #include "seams/seam_dispositions.h"
@@ -48,9 +49,6 @@ constexpr int32_t kActBlue = 0xFF0000;
 constexpr int32_t kActRed = 0x0000FF;
 constexpr int32_t kActPurple = 0x800080;
 
-t_vect3 act_sub(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
 t_vect3 act_unit(t_vect3 v) {
     vect3_normalize(v);
     return v;
@@ -72,19 +70,19 @@ t_vect3 act_point_a_distance(const t_polygone_3d& p_poly, float p_distance, int3
     if (p_distance < 0.0f) {
         pv_indice = -1;
         const t_vect3 a = p_poly.Items(0);
-        const t_vect3 u = act_unit(act_sub(p_poly.Items(1), a));
+        const t_vect3 u = act_unit(point3d_sub(p_poly.Items(1), a));
         return vect3_add_scaled(a, u, p_distance);
     }
     float parcouru = 0.0f;
     for (int32_t i = 0; i + 1 < n; ++i) {
         const t_vect3 a = p_poly.Items(i);
         const t_vect3 b = p_poly.Items(i + 1);
-        const float l = vect3_length(act_sub(b, a));
+        const float l = vect3_length(point3d_sub(b, a));
         if (parcouru + l >= p_distance || i + 2 == n) {
             pv_indice = i;
             if (l <= 0.0f)
                 return a;
-            return vect3_add_scaled(a, act_sub(b, a), (p_distance - parcouru) / l);
+            return vect3_add_scaled(a, point3d_sub(b, a), (p_distance - parcouru) / l);
         }
         parcouru += l;
     }
@@ -95,8 +93,8 @@ t_vect3 act_point_a_distance(const t_polygone_3d& p_poly, float p_distance, int3
 // within its length of the point, from p_debut on; -1 when none.
 int32_t act_segment_proche(const t_polygone_3d& p_poly, t_vect3 p_point, int32_t p_debut) {
     for (int32_t i = std::max(p_debut, 0); i + 1 < p_poly.GetCount(); ++i) {
-        const float segment = vect3_length_sq(act_sub(p_poly.Items(i + 1), p_poly.Items(i)));
-        if (vect3_length_sq(act_sub(p_poly.Items(i), p_point)) <= segment)
+        const float segment = vect3_length_sq(point3d_sub(p_poly.Items(i + 1), p_poly.Items(i)));
+        if (vect3_length_sq(point3d_sub(p_poly.Items(i), p_point)) <= segment)
             return i;
     }
     return -1;
@@ -118,7 +116,7 @@ std::unique_ptr<t_polygone_3d> act_morceau_commun(const t_polygone_3d& p_poly, t
     const auto surSommet = [&](t_vect3 p_point, bool p_premierDabord) {
         const int32_t ordre[2] = {p_premierDabord ? 0 : n - 1, p_premierDabord ? n - 1 : 0};
         for (int32_t k : ordre)
-            if (vect3_length_sq(act_sub(p_poly.Items(k), p_point)) <= kActVertexSnapSq)
+            if (vect3_length_sq(point3d_sub(p_poly.Items(k), p_point)) <= kActVertexSnapSq)
                 return k;
         return -1;
     };
@@ -190,9 +188,9 @@ std::unique_ptr<t_polygone_3d> t_gaugeParameters::GeodesiqueAcceptee(t_vect3 p_d
         return nullptr;
     const float tolerance = p_toleranceCarre >= 0.0f
                                 ? p_toleranceCarre
-                                : vect3_length_sq(act_sub(p_arrivee, p_depart)) / kActAcceptanceDivisor;
-    if (vect3_length_sq(act_sub(geodesique->premier(), p_depart)) > tolerance ||
-        vect3_length_sq(act_sub(geodesique->dernier(), p_arrivee)) > tolerance)
+                                : vect3_length_sq(point3d_sub(p_arrivee, p_depart)) / kActAcceptanceDivisor;
+    if (vect3_length_sq(point3d_sub(geodesique->premier(), p_depart)) > tolerance ||
+        vect3_length_sq(point3d_sub(geodesique->dernier(), p_arrivee)) > tolerance)
         return nullptr;
     for (int32_t i = 0; i < geodesique->GetCount(); ++i)
         if (!act_finite(geodesique->Items(i)))
@@ -239,10 +237,10 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
     if (contour == nullptr)
         return false;
     const t_triangle& triangle = f_voileSk->Getskeleton()->Gettriangle();
-    t_vect3 D = act_sub(triangle.ecoute, triangle.amure);
-    const float angle = vect3_angle(D, act_sub(p_geodesique.Items(1), p_geodesique.Items(0)));
+    t_vect3 D = point3d_sub(triangle.ecoute, triangle.amure);
+    const float angle = vect3_angle(D, point3d_sub(p_geodesique.Items(1), p_geodesique.Items(0)));
     if (angle < kActAngleEps || angle > std::numbers::pi_v<float> - kActAngleEps)
-        D = act_sub(triangle.drisse, triangle.amure);
+        D = point3d_sub(triangle.drisse, triangle.amure);
     D = act_unit(D);
     const float longueur = p_geodesique.longueur_dev();
     for (int32_t quart = 1; quart <= 3; ++quart) {
@@ -258,7 +256,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
         contour->IntersectPlaneCoefs(Q, coupe, T[0], T[1], T[2], -vect3_dot(T, P), 2);
         if (coupe.nombre < 2)
             continue;
-        t_vect3 E = act_sub(coupe.point[1], coupe.point[0]);
+        t_vect3 E = point3d_sub(coupe.point[1], coupe.point[0]);
         if (vect3_dot(E, Q) < 0.0f)
             E = vect3_scale(E, -1.0f);
         const t_vect3 direction = act_unit(vect3_length(E) > kActCrossingSpanMin ? vect3_cross(T, E) : N);
@@ -284,7 +282,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
         if (s < 0)
             continue;
         t_vect3 t = tranche->calculTangente(s);
-        const t_vect3 O = act_sub(P, tranche->Items(s));
+        const t_vect3 O = point3d_sub(P, tranche->Items(s));
         const float d2 = vect3_length_sq(O);
         if (d2 <= kActSliceOffsetSq)
             continue;
@@ -445,7 +443,7 @@ void t_gaugeParameters::calculGeodesicCurveBetweenPoints(const std::string& p_no
                 i = courbesDep->GetCount();
                 break;
             }
-        const float precision = std::min(vect3_length(act_sub(arr, dep)) / 200.0f, kActGeodesicPrecision);
+        const float precision = std::min(vect3_length(point3d_sub(arr, dep)) / 200.0f, kActGeodesicPrecision);
         std::unique_ptr<t_polygone_3d> geodesique = GeodesiqueDansLesDeuxSens(dep, arr, precision);
         if (!geodesique) {
             warning = "Error, problem with the geodesik curve calculation.";
@@ -574,7 +572,7 @@ void t_gaugeParameters::positionnerPointSurCourbe(
                     for (const t_vect3 bout : {latte->premier(), latte->dernier()}) {
                         if (poly.calculerDistanceMinPtPoly(bout, false) > tolerance)
                             continue;
-                        const float d2 = vect3_length_sq(act_sub(bout, point));
+                        const float d2 = vect3_length_sq(point3d_sub(bout, point));
                         if (d2 < meilleure) {
                             meilleure = d2;
                             choisi = bout;
@@ -618,14 +616,15 @@ void t_gaugeParameters::positionnerPointSurCourbeDistantAutrePoint(const std::st
             int32_t indice = 0;
             const t_vect3 surCourbe = act_point_a_distance(courbe, p_d, indice);
             const t_vect3 de = f_DichoCalculeDistancePointCourbe_PtOrigine;
-            const float tolerance = vect3_length_sq(act_sub(surCourbe, de)) / kActDistanceAcceptanceDivisor;
+            const float tolerance =
+                vect3_length_sq(point3d_sub(surCourbe, de)) / kActDistanceAcceptanceDivisor;
             const std::unique_ptr<t_polygone_3d> geodesique =
                 GeodesiqueAcceptee(de, surCourbe, kActGeodesicPrecision, tolerance);
             if (!geodesique)
                 return 0.0f;
             const float longueur = geodesique->longueur_dev();
-            const float sens = vect3_dot(act_sub(f_DichoCalculeDistancePointCourbe_BaryCourbeRef, de),
-                                         act_sub(surCourbe, de));
+            const float sens = vect3_dot(point3d_sub(f_DichoCalculeDistancePointCourbe_BaryCourbeRef, de),
+                                         point3d_sub(surCourbe, de));
             return sens < 0.0f ? -longueur : longueur;
         };
         int32_t echec = 0;
@@ -707,7 +706,8 @@ void t_gaugeParameters::projeterPointSurCourbe(
         const int32_t n = copie.GetCount();
         int32_t segment = -1;
         for (int32_t i = 0; i + 1 < n && segment < 0; ++i)
-            if (vect3_dot(act_sub(copie.Items(i), pointRef), act_sub(copie.Items(i + 1), pointRef)) <= 0.0f)
+            if (vect3_dot(point3d_sub(copie.Items(i), pointRef), point3d_sub(copie.Items(i + 1), pointRef)) <=
+                0.0f)
                 segment = i;
         if (segment < 0 && n >= 2) {
             segment = copie.trouveIndicePointPlusProche(pointRef, 0.0f);
@@ -716,7 +716,7 @@ void t_gaugeParameters::projeterPointSurCourbe(
         }
         t_vect3 D{1, 0, 0};
         if (n >= 2 && segment >= 0)
-            D = act_unit(act_sub(copie.Items(segment + 1), copie.Items(segment)));
+            D = act_unit(point3d_sub(copie.Items(segment + 1), copie.Items(segment)));
         t_vect3 R{1, 0, 0};
         if (vect3_length(vect3_cross(R, D)) < kActFrameParallel)
             R = {0, 1, 0};

@@ -5,6 +5,7 @@
 
 #include "boat/sail/voile_sk.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
@@ -39,9 +40,6 @@ constexpr float kLinePlaneParallel = 1e-9f;     // dot product of unit vectors
 constexpr int32_t kSearchBlue = 0xFF0000;
 constexpr int32_t kSearchRed = 0x0000FF;
 
-t_vect3 srch_sub(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
 t_vect3 srch_unit(t_vect3 v) {
     vect3_normalize(v);
     return v;
@@ -79,7 +77,7 @@ t_vect3 srch_point_et_direction(const t_polygone_3d& p_poly, float p_d, t_vect3&
     int32_t indice = 0;
     const t_vect3 P = p_poly.PointaDev(p_d, indice, true, true);
     indice = std::clamp(indice, 0, n - 2);
-    const t_vect3 direction = srch_sub(p_poly.Items(indice + 1), p_poly.Items(indice));
+    const t_vect3 direction = point3d_sub(p_poly.Items(indice + 1), p_poly.Items(indice));
     if (vect3_length_sq(direction) > 0.0f)
         pv_direction = srch_unit(direction);
     return P;
@@ -90,7 +88,7 @@ bool srch_droite_plan(t_vect3 P, t_vect3 p, t_vect3 O, t_vect3 m, t_vect3& pv_po
     const float denominateur = vect3_dot(m, p);
     if (std::fabs(denominateur) < kLinePlaneParallel)
         return false;
-    const float t = vect3_dot(m, srch_sub(O, P)) / denominateur;
+    const float t = vect3_dot(m, point3d_sub(O, P)) / denominateur;
     pv_point = vect3_add_scaled(P, p, t);
     return srch_finite(pv_point);
 }
@@ -118,9 +116,9 @@ void t_gaugeParameters::getSMW(const std::string& p_nomCourbeSMW, const std::str
         const t_polygone_3d& luff = contour->GetPolygone_guindant();
         const t_polygone_3d& leech = contour->GetPolygone_chute();
         const t_vect3 N = srch_unit(contourZone->GetPlanRef_Normale());
-        const t_vect3 F = srch_unit(srch_sub(leech.premier(), luff.premier()));
+        const t_vect3 F = srch_unit(point3d_sub(leech.premier(), luff.premier()));
         t_vect3 debut = luff.premier();
-        t_vect3 L = srch_sub(luff.dernier(), luff.premier());
+        t_vect3 L = point3d_sub(luff.dernier(), luff.premier());
         for (int32_t passe = 0; passe < kSmwPasses; ++passe) {
             // Each pass keeps its own longest; the last pass's is the width.
             std::array<t_vect3, kSmwSamples> S{};
@@ -154,7 +152,7 @@ void t_gaugeParameters::getSMW(const std::string& p_nomCourbeSMW, const std::str
             const int32_t apres =
                 meilleurK == 0 ? 1 : (meilleurK == kSmwSamples - 1 ? kSmwSamples - 1 : meilleurK + 1);
             debut = S[static_cast<size_t>(avant)];
-            L = srch_sub(S[static_cast<size_t>(apres)], S[static_cast<size_t>(avant)]);
+            L = point3d_sub(S[static_cast<size_t>(apres)], S[static_cast<size_t>(avant)]);
         }
     }
     if (!meilleure) {
@@ -227,7 +225,7 @@ void t_gaugeParameters::calculLongestGeodesic(const std::string& p_nomCourbeStar
             t_vect3 O{};
             opposes(p_d, P, O);
             float w = 0.0f;
-            if (vect3_length_sq(srch_sub(O, P)) > kLongestSamePointSq) {
+            if (vect3_length_sq(point3d_sub(O, P)) > kLongestSamePointSq) {
                 const std::unique_ptr<t_polygone_3d> geodesique = GeodesiqueAcceptee(P, O, kSearchPrecision);
                 w = geodesique ? geodesique->longueur_dev() : 0.0f;
             }
@@ -258,7 +256,7 @@ void t_gaugeParameters::calculLongestGeodesic(const std::string& p_nomCourbeStar
             b = x[static_cast<size_t>(apres)];
         }
         opposes(meilleurePosition, from, to);
-        if (vect3_length_sq(srch_sub(to, from)) > kLongestSamePointSq && SurfaceMoule() != nullptr &&
+        if (vect3_length_sq(point3d_sub(to, from)) > kLongestSamePointSq && SurfaceMoule() != nullptr &&
             ArbreReference() != nullptr) {
             std::vector<ptr_triangleSurface> triangles;
             int32_t methode = 0;
@@ -299,7 +297,7 @@ void t_gaugeParameters::calculAngle(const std::string& p_nomU1, const std::strin
         const t_vect3 U2 = points[1];
         const t_vect3 V1 = points[2];
         const t_vect3 V2 = points[3];
-        valeur = srch_angle(srch_sub(U2, U1), srch_sub(V2, V1));
+        valeur = srch_angle(point3d_sub(U2, U1), point3d_sub(V2, V1));
         if (p_developped == "1") {
             const std::unique_ptr<t_polygone_3d> A = GeodesiqueDansLesDeuxSens(U2, V2, kSearchPrecision);
             if (A) {
@@ -309,7 +307,7 @@ void t_gaugeParameters::calculAngle(const std::string& p_nomU1, const std::strin
                 if (p_nomU1 != p_nomV1)
                     B = GeodesiqueDansLesDeuxSens(
                         U1, V1, kSearchPrecision,
-                        std::max(vect3_length_sq(srch_sub(V1, U1)), kAngleMinChordSq) /
+                        std::max(vect3_length_sq(point3d_sub(V1, U1)), kAngleMinChordSq) /
                             kAngleAcceptanceDivisor);
                 if (!B) {
                     B = std::make_unique<t_polygone_3d>();
@@ -321,8 +319,8 @@ void t_gaugeParameters::calculAngle(const std::string& p_nomU1, const std::strin
                 if (a.GetCount() == kAngleSamples && b.GetCount() == kAngleSamples) {
                     float somme = 0.0f;
                     for (int32_t k = 0; k + 1 < kAngleSamples; ++k)
-                        somme += srch_angle(srch_sub(a.Items(k), b.Items(k)),
-                                            srch_sub(a.Items(k + 1), b.Items(k + 1)));
+                        somme += srch_angle(point3d_sub(a.Items(k), b.Items(k)),
+                                            point3d_sub(a.Items(k + 1), b.Items(k + 1)));
                     if (std::isfinite(somme))
                         valeur = somme;
                 }
@@ -365,7 +363,7 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
             const int32_t n = p_poly.GetCount();
             const t_vect3 bout = p_debut ? p_poly.Items(0) : p_poly.Items(n - 1);
             const t_vect3 voisin = p_debut ? p_poly.Items(1) : p_poly.Items(n - 2);
-            const t_vect3 tangente = srch_unit(srch_sub(bout, voisin));
+            const t_vect3 tangente = srch_unit(point3d_sub(bout, voisin));
             float parcouru = 0.0f;
             if (surface != nullptr && vect3_length_sq(tangente) > 0.0f) {
                 t_vect3 projete{};
@@ -404,8 +402,8 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
         t_vect3 proche2{};
         p1.calculerDistanceMinPolyPoly(p2, i, j, proche1, proche2);
         if (i >= 0 && j >= 0 && i + 1 < p1.GetCount() && j + 1 < p2.GetCount()) {
-            const t_vect3 p = srch_unit(srch_sub(p1.Items(i + 1), p1.Items(i)));
-            const t_vect3 q = srch_unit(srch_sub(p2.Items(j + 1), p2.Items(j)));
+            const t_vect3 p = srch_unit(point3d_sub(p1.Items(i + 1), p1.Items(i)));
+            const t_vect3 q = srch_unit(point3d_sub(p2.Items(j + 1), p2.Items(j)));
             const t_vect3 n = vect3_cross(p, q);
             t_vect3 b{};
             t_vect3 c{};
@@ -415,7 +413,7 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
                 const bool boutI = i == 0 || i == p1.GetCount() - 2;
                 const bool boutJ = j == 0 || j == p2.GetCount() - 2;
                 if (boutI == boutJ)
-                    point = vect3_add_scaled(b, srch_sub(c, b), 0.5f);
+                    point = vect3_add_scaled(b, point3d_sub(c, b), 0.5f);
                 else if (boutI)
                     point = c;
                 else

@@ -6,6 +6,7 @@
 #include "boat/sail/sail_edges_measurements.h"
 #include "boat/sail/voile_sk.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "measurement/gauge_parameters.h"
 #include "measurement/sail_geometry_adjuster.h"
 #include "platform/notifier.h"
@@ -111,7 +112,7 @@ bool gaff_starting_corners(float p_luff, float p_foot, float p_clewThroat, float
     t.drisse = {static_cast<float>(-avance), static_cast<float>(h), 0.0f};
     const auto a = static_cast<float>(std::fabs(std::acos(cosinus)));
     t_vect3 direction = vect3_rotate_axis(t.ecoute, {0.0f, 0.0f, 1.0f}, t.drisse, a);
-    direction = {direction[0] - t.ecoute[0], direction[1] - t.ecoute[1], direction[2] - t.ecoute[2]};
+    direction = point3d_sub(direction, t.ecoute);
     vect3_normalize(direction);
     t.corne = vect3_add_scaled(t.ecoute, direction, p_leech);
     float angle = 0.0f;

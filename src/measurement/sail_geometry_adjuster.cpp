@@ -10,6 +10,7 @@
 #include "foundation/scalar.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "measurement/gauge_parameters.h"
 #include "platform/notifier.h"
 #include "platform/stream.h"
@@ -40,7 +41,7 @@ bool sga_finite(const t_triangle& t) {
 t_triangle sga_translated_to_tack(t_triangle t) {
     const t_vect3 o = t.amure;
     for (t_vect3* p : {&t.amure, &t.drisse, &t.ecoute, &t.corne})
-        *p = vect3_sub(o, *p);
+        *p = point3d_sub(*p, o);
     return t;
 }
 

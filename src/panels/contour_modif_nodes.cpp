@@ -8,6 +8,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
@@ -39,11 +40,11 @@ float position_relative(const t_polygone_2d& p_contour, int32_t p_indice, t_vect
         return 0.0f;
     const t_vect2 a = p_contour.Items(p_indice);
     const t_vect2 b = p_contour.Items(suivant);
-    const t_vect2 ab{b[0] - a[0], b[1] - a[1]};
+    const t_vect2 ab = point2d_difference(b, a);
     const float longueur = std::sqrt(ab[0] * ab[0] + ab[1] * ab[1]);
     if (!(longueur > 0.0f))
         return 0.0f;
-    const t_vect2 ap{p_point[0] - a[0], p_point[1] - a[1]};
+    const t_vect2 ap = point2d_difference(p_point, a);
     return (ap[0] * ab[0] + ap[1] * ab[1]) / longueur / longueur;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/circles.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "surface/contour_zone.h"
 #include "surface/surface_tarv.h"
 #include "zones/modif_contour.h"
@@ -45,21 +46,13 @@ struct RunModifie {
     bool aLisser = false;
 };
 
-// p_a - p_b.
-t_vect2 moins(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
-t_vect3 moins(t_vect3 p_a, t_vect3 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1], p_a[2] - p_b[2]};
-}
-
 // Where the line through p_a along p_da meets the line through p_b along p_db; false when they
 // are parallel.
 bool croisement_droites(t_vect2 p_a, t_vect2 p_da, t_vect2 p_b, t_vect2 p_db, t_vect2& pv_point) {
     const float det = p_da[0] * p_db[1] - p_da[1] * p_db[0];
     if (std::fabs(det) < kNegligibleLength)
         return false;
-    const t_vect2 ab = moins(p_b, p_a);
+    const t_vect2 ab = point2d_difference(p_b, p_a);
     const float t = (ab[0] * p_db[1] - ab[1] * p_db[0]) / det;
     pv_point = {p_a[0] + t * p_da[0], p_a[1] + t * p_da[1]};
     return true;
@@ -84,7 +77,8 @@ void lisser_run(t_polygone_2d& pv_run) {
         bool remplace = false;
         if (angles[static_cast<size_t>(i)] >= kAngleMinLissage &&
             angles[static_cast<size_t>(i + 1)] >= kAngleMinLissage &&
-            croisement_droites(P(i), moins(P(i - 1), P(i)), P(i + 1), moins(P(i + 2), P(i + 1)), X)) {
+            croisement_droites(P(i), point2d_difference(P(i - 1), P(i)), P(i + 1),
+                               point2d_difference(P(i + 2), P(i + 1)), X)) {
             const float g = vect2_distance(P(i), P(i + 1));
             const float dI = vect2_distance(X, P(i));
             const float dJ = vect2_distance(X, P(i + 1));
@@ -126,13 +120,13 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(
     pv_PointModifieCalcule = p_pointSource;
     const t_vect2 A = p_NoeudA.Point2dMCDecale;
     const t_vect2 B = p_NoeudB.Point2dMC;
-    const t_vect2 d = moins(B, A);
+    const t_vect2 d = point2d_difference(B, A);
     const float D = vect2_length(d);
     // Nodes on one point leave no chord to measure the depth along.
     if (D < kMinModifiedStretchChord)
         return;
     const t_vect2 u{d[0] / D, d[1] / D};
-    const float p = vect2_dot(moins(p_pointSource, A), u);
+    const float p = vect2_dot(point2d_difference(p_pointSource, A), u);
     const float h = p > 0.0f ? p_ModifContour.Getcourbe().Creux_a(p / D) / 2.0f : 0.0f;
     const t_vect2 n{u[1], -u[0]};
     const t_vect2 decalage{n[0] * h * D, n[1] * h * D};
@@ -301,12 +295,12 @@ void t_arbre_zones::calc_Polygone_Contour_modifie_et_surface_modifs_contour(
         if (i > 0 && i < O->GetCount()) {
             const t_vect3 Oa = O->Items(i - 1);
             const t_vect3 Ob = O->Items(i);
-            const t_vect3 e = moins(Ob, Oa);
-            const float cote1 = vect3_dot(vect3_cross(moins(Nprec, Oa), e), n);
-            float cote2 = vect3_dot(vect3_cross(moins(N, Ob), e), n);
+            const t_vect3 e = point3d_sub(Ob, Oa);
+            const float cote1 = vect3_dot(vect3_cross(point3d_sub(Nprec, Oa), e), n);
+            float cote2 = vect3_dot(vect3_cross(point3d_sub(N, Ob), e), n);
             // A point moved along the outline (the outline point at a node moves onto it) does not
             // tell the side of the triangle it closes; the other moved point of the step does.
-            if (std::fabs(cote2) <= kMinSinAlongOutline * vect3_length(moins(N, Ob)) * vect3_length(e))
+            if (std::fabs(cote2) <= kMinSinAlongOutline * vect3_length(point3d_sub(N, Ob)) * vect3_length(e))
                 cote2 = cote1;
             const float t1 = vect3_triangle_area(Oa, Ob, Nprec);
             aire += cote1 < 0.0f ? -t1 : t1;

@@ -12,6 +12,7 @@
 #include "foundation/intersections.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "panels/panel_contour.h"
 #include "platform/exceptions.h"
 #include "seams/couture.h"
@@ -166,7 +167,7 @@ bool couture_parallele(const t_polygone_2d& p_contour, int32_t p_debutTrouve, in
     p_contour.RechercherCoinsPoly(nullptr, &aigus, kAngleCoinSousPatch, true, false, nullptr);
     const t_vect2 A = p_contour.get_element(p_debutTrouve);
     const t_vect2 B = p_contour.get_element(p_finTrouve);
-    const t_vect2 u = {B[0] - A[0], B[1] - A[1]};
+    const t_vect2 u = point2d_difference(B, A);
     std::vector<int32_t> candidats;
     for (int32_t k = 0; k < aigus.GetCount(); ++k) {
         const t_vect2 P = p_contour.get_element(valeur(aigus, k));
@@ -180,7 +181,7 @@ bool couture_parallele(const t_polygone_2d& p_contour, int32_t p_debutTrouve, in
             int32_t b = candidats[y];
             const t_vect2 Pa = p_contour.get_element(a);
             const t_vect2 Pb = p_contour.get_element(b);
-            t_vect2 v = {Pb[0] - Pa[0], Pb[1] - Pa[1]};
+            t_vect2 v = point2d_difference(Pb, Pa);
             if (vect2_dot(u, v) < 0.0f) {
                 v = {-v[0], -v[1]};
                 std::swap(a, b);

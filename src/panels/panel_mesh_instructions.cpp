@@ -10,6 +10,7 @@
 #include "foundation/listes.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/number_text.h"
 #include "seams/a_developper.h"
 #include "seams/couture.h"
@@ -68,17 +69,8 @@ t_vect3 milieu(t_vect3 p_a, t_vect3 p_b) {
     return {(p_a[0] + p_b[0]) / 2.0f, (p_a[1] + p_b[1]) / 2.0f, (p_a[2] + p_b[2]) / 2.0f};
 }
 
-// p_a - p_b.
-t_vect2 moins(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
-
-t_vect3 moins(t_vect3 p_a, t_vect3 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1], p_a[2] - p_b[2]};
-}
-
 float distance_carre(t_vect3 p_a, t_vect3 p_b) {
-    const t_vect3 d = moins(p_a, p_b);
+    const t_vect3 d = point3d_sub(p_a, p_b);
     return vect3_dot(d, d);
 }
 
@@ -202,9 +194,9 @@ NoeudsArc noeuds_arc(const std::vector<NoeudCandidat>& p_candidats, t_vect3 p_V1
 
 // The squared distance from p_point to the segment [p_a, p_b], and whether it projects inside it.
 float distance_carre_segment(t_vect3 p_point, t_vect3 p_a, t_vect3 p_b, bool& pv_dedans) {
-    const t_vect3 ab = moins(p_b, p_a);
+    const t_vect3 ab = point3d_sub(p_b, p_a);
     const float l2 = vect3_dot(ab, ab);
-    float t = l2 > 0.0f ? vect3_dot(moins(p_point, p_a), ab) / l2 : 0.0f;
+    float t = l2 > 0.0f ? vect3_dot(point3d_sub(p_point, p_a), ab) / l2 : 0.0f;
     pv_dedans = t >= 0.0f && t <= 1.0f;
     t = std::clamp(t, 0.0f, 1.0f);
     return distance_carre(p_point, {p_a[0] + t * ab[0], p_a[1] + t * ab[1], p_a[2] + t * ab[2]});
@@ -290,8 +282,8 @@ bool milieu_trop_loin(const Arc& p_arc, t_vect3 p_reference) {
 
 // The bend from p_a through p_b to p_c (unsigned), with the cross product of its two chords.
 float coude(t_vect3 p_a, t_vect3 p_b, t_vect3 p_c, t_vect3& pv_normale) {
-    const t_vect3 u = moins(p_b, p_a);
-    const t_vect3 v = moins(p_c, p_b);
+    const t_vect3 u = point3d_sub(p_b, p_a);
+    const t_vect3 v = point3d_sub(p_c, p_b);
     pv_normale = vect3_cross(u, v);
     return angle_entre(u, v);
 }
@@ -500,7 +492,7 @@ void t_arbre_zones::FillPanelOverlaps(int32_t p_indice, const t_liste_polygone_2
         if (!P.est_interieur(M) || distanceBord < 1.5f * v) {
             const int32_t loin = P.trouveIndicePointPlusLoin(M);
             if (loin >= 0) {
-                const t_vect2 d = moins(P.Items(loin), M);
+                const t_vect2 d = point2d_difference(P.Items(loin), M);
                 t_res_idpoly travers;
                 LineNearestCrossingsWithPolyline(P, M, {-d[1], d[0]}, travers);
                 if (travers.nombre >= 2)
@@ -663,14 +655,14 @@ void t_arbre_zones::AddHemmingPostModifs(int32_t p_indice, const t_liste_polygon
             const CoinSurBord B = coins[r + 1];
             if (std::abs(B.j - A.j) != 1)
                 continue;
-            t_vect2 dirCote = moins(p.Items(B.j), p.Items(A.j));
+            t_vect2 dirCote = point2d_difference(p.Items(B.j), p.Items(A.j));
             const int32_t s = A.segment;
             int32_t s2 = B.segment;
             if (s2 == s)
                 s2 = s + 1;
             if (s < 0 || s >= E.GetCount() || s2 < 0 || s2 >= E.GetCount())
                 continue;
-            const t_vect2 dirBord = moins(E.Items(s2), E.Items(s));
+            const t_vect2 dirBord = point2d_difference(E.Items(s2), E.Items(s));
             if (vect2_dot(dirCote, dirBord) < 0.0f)
                 dirCote = {-dirCote[0], -dirCote[1]};
             if (!(angle_entre(dirCote, dirBord) < kPiSur8))

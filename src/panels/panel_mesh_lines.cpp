@@ -5,6 +5,7 @@
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/number_text.h"
 #include "rig/records/orientation2d.h"
 #include "zones/arbre_zones.h"
@@ -28,11 +29,6 @@ constexpr float kDirectionNulle = 1e-6f;
 // How far inside the contour a Bezier anchor must lie to give the direction.
 constexpr float kToleranceAncreInterieure = 0.001f;
 constexpr int32_t kPassesParallele = 2;
-
-// a - b (vect2_sub gives b - a).
-t_vect2 moins(t_vect2 a, t_vect2 b) {
-    return vect2_sub(b, a);
-}
 
 t_vect2 gauche(t_vect2 v) {
     return vect2_perpendicular(v, true);
@@ -92,7 +88,7 @@ struct RecordsDeuxCotes {
 void GarderCorde(const t_polygone_2d& p_contour, t_vect2 p_base, t_vect2 p_dir, const t_res_idpoly& p_res,
                  bool p_avant, Famille& pv_famille, RecordsDeuxCotes& pv_records) {
     t_vect2 P1 = p_res.point[0];
-    t_vect2 d = moins(p_res.point[1], p_res.point[0]);
+    t_vect2 d = point2d_difference(p_res.point[1], p_res.point[0]);
     if (p_avant) {
         pv_famille.P1.push_front(P1);
         pv_famille.cordes.push_front(d);
@@ -109,7 +105,7 @@ void GarderCorde(const t_polygone_2d& p_contour, t_vect2 p_base, t_vect2 p_dir, 
             const t_res_idpoly res = croiser(p_contour, P1, d);
             if (res.nombre >= 2) {
                 P1 = res.point[0];
-                d = moins(res.point[1], res.point[0]);
+                d = point2d_difference(res.point[1], res.point[0]);
             }
             const size_t ici = p_avant ? 0 : n - 1;
             pv_famille.P1[ici] = P1;
@@ -129,13 +125,16 @@ void Prolonger(const t_polygone_2d& p_contour, bool p_avant, float p_angleDecala
     if (S.size() < 2)
         return;
     const size_t m = S.size();
-    const float theta = m < 3     ? 0.0f
-                        : p_avant ? vect2_angle(moins(S[1], S[2]), moins(S[0], S[1]))
-                                  : vect2_angle(moins(S[m - 2], S[m - 3]), moins(S[m - 1], S[m - 2]));
+    const float theta =
+        m < 3 ? 0.0f
+        : p_avant
+            ? vect2_angle(point2d_difference(S[1], S[2]), point2d_difference(S[0], S[1]))
+            : vect2_angle(point2d_difference(S[m - 2], S[m - 3]), point2d_difference(S[m - 1], S[m - 2]));
     for (int32_t i = 0; i < p_max; ++i) {
         const size_t k = S.size();
         const t_vect2 dernier = p_avant ? S[0] : S[k - 1];
-        const t_vect2 pas = vect2_rotate(p_avant ? moins(S[0], S[1]) : moins(S[k - 1], S[k - 2]), -theta);
+        const t_vect2 pas = vect2_rotate(
+            p_avant ? point2d_difference(S[0], S[1]) : point2d_difference(S[k - 1], S[k - 2]), -theta);
         if (vect2_length(pas) <= 0.0f)
             return;
         const t_vect2 base = vect2_add(dernier, pas);
@@ -236,11 +235,11 @@ bool SeparateGeneratrixChords(t_vect2& pv_P1, t_vect2& pv_d, t_vect2 p_Q1, t_vec
     const t_vect2 Q2 = vect2_add(p_Q1, p_e);
     const bool aGauche = IsCounterClockwise2D(p_Q1, Q2, pv_P1);
     if ((p_avant && aGauche) || (!p_avant && !aGauche)) {
-        pv_d = moins(Q2, pv_P1);
+        pv_d = point2d_difference(Q2, pv_P1);
     } else {
         const t_vect2 fin = vect2_add(pv_P1, pv_d);
         pv_P1 = p_Q1;
-        pv_d = moins(fin, p_Q1);
+        pv_d = point2d_difference(fin, p_Q1);
     }
     return true;
 }
@@ -267,7 +266,7 @@ void LayParallelFamily(const t_polygone_2d& p_contour, t_vect2 p_R, t_vect2 p_D,
             Cmax = C;
         }
     }
-    const t_vect2 etendue = moins(Cmax, Cmin);
+    const t_vect2 etendue = point2d_difference(Cmax, Cmin);
     for (int32_t k = 1; k <= p_nombre; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(p_nombre + 1);
         RecordGeneratrix(p_contour, {Cmin[0] + t * etendue[0], Cmin[1] + t * etendue[1]}, p_D, false,
@@ -282,8 +281,8 @@ void LayOrthogonalGeneratrices(const t_polygone_2d& p_contour, const t_courbe& p
     const auto station = [&](int32_t k, bool p_avant) {
         const float t = static_cast<float>(k) / static_cast<float>(p_n);
         const t_vect2 P = xy(p_guide.Point_a(t));
-        const t_vect2 T = moins(xy(p_guide.Point_a(std::min(t + kPasTangente, 1.0f))),
-                                xy(p_guide.Point_a(std::max(t - kPasTangente, 0.0f))));
+        const t_vect2 T = point2d_difference(xy(p_guide.Point_a(std::min(t + kPasTangente, 1.0f))),
+                                             xy(p_guide.Point_a(std::max(t - kPasTangente, 0.0f))));
         const t_vect2 D = gauche(T);
         if (p_avant) {
             famille.bases.push_front(P);
@@ -357,10 +356,10 @@ t_vect2 ParallelMeshDirection(const t_polygone_2d& p_contour, const t_courbe& p_
         for (int32_t i = 0; i < nb; ++i) {
             const bool dernier = i == nb - 1;
             const t_vect2 ancre = p_guide.get_point_controle(dernier ? 2 : 10 * i);
-            const t_vect2 tangente = i == 0    ? moins(p_guide.get_point_controle(3), ancre)
-                                     : dernier ? moins(p_guide.get_point_controle(4), ancre)
-                                               : moins(p_guide.get_point_controle(10 * i + 2),
-                                                       p_guide.get_point_controle(10 * i + 1));
+            const t_vect2 tangente = i == 0    ? point2d_difference(p_guide.get_point_controle(3), ancre)
+                                     : dernier ? point2d_difference(p_guide.get_point_controle(4), ancre)
+                                               : point2d_difference(p_guide.get_point_controle(10 * i + 2),
+                                                                    p_guide.get_point_controle(10 * i + 1));
             tangentes.push_back(tangente);
             const float d = vect2_distance_sq(ancre, G);
             if (proche < 0 || d < dProche) {
@@ -401,25 +400,27 @@ t_vect2 ParallelMeshDirection(const t_polygone_2d& p_contour, const t_courbe& p_
         if (!X.empty()) {
             if (X.size() == 1) {
                 t_vect2 c{};
-                if (p_contour.est_interieur(S) && premierCroisement(S, moins(poly.Items(1), S), c))
+                if (p_contour.est_interieur(S) &&
+                    premierCroisement(S, point2d_difference(poly.Items(1), S), c))
                     X.insert(X.begin(), c);
-                if (p_contour.est_interieur(E) && premierCroisement(E, moins(poly.Items(n - 2), E), c))
+                if (p_contour.est_interieur(E) &&
+                    premierCroisement(E, point2d_difference(poly.Items(n - 2), E), c))
                     X.push_back(c);
                 if (X.size() == 1)
                     X.push_back(vect2_distance_sq(S, X[0]) >= vect2_distance_sq(E, X[0]) ? S : E);
             }
-            t_vect2 D = moins(X.back(), X.front());
+            t_vect2 D = point2d_difference(X.back(), X.front());
             if (vect2_length(D) < kDirectionNulle)
-                D = moins(E, S);
+                D = point2d_difference(E, S);
             if (vect2_length(D) < kDirectionNulle)
                 D = {1.0f, 0.0f};
             return D;
         }
         const t_vect2 G = p_contour.GetBaryPoints();
         if (passe == 0) {
-            const t_vect2 Np = gauche(moins(E, S));
+            const t_vect2 Np = gauche(point2d_difference(E, S));
             if (croiser(p_contour, S, Np).nombre > 0 || croiser(p_contour, E, Np).nombre > 0) {
-                translater(moins(G, ProjectPointOnPolyline(G, poly)));
+                translater(point2d_difference(G, ProjectPointOnPolyline(G, poly)));
                 continue;
             }
             const t_vect2 C0 = p_contour.Items(0);
@@ -427,25 +428,25 @@ t_vect2 ParallelMeshDirection(const t_polygone_2d& p_contour, const t_courbe& p_
             const float dE = vect2_signed_distance_to_line(C0, E, vect2_add(E, Np));
             if (dS * dE >= 0.0f) {
                 return vect2_right_of_line(S, vect2_add(S, Np), C0)
-                           ? moins(poly.Items(n - 1), poly.Items(n - 2))
-                           : moins(poly.Items(0), poly.Items(1));
+                           ? point2d_difference(poly.Items(n - 1), poly.Items(n - 2))
+                           : point2d_difference(poly.Items(0), poly.Items(1));
             }
-            const t_vect2 J = vect2_project_on_line(G, S, moins(E, S));
-            const t_res_idpoly res = croiser(poly, G, moins(J, G));
+            const t_vect2 J = vect2_project_on_line(G, S, point2d_difference(E, S));
+            const t_res_idpoly res = croiser(poly, G, point2d_difference(J, G));
             const t_vect2 cible = res.nombre > 0 ? res.point[0] : ProjectPointOnPolyline(G, poly);
-            translater(moins(G, cible));
+            translater(point2d_difference(G, cible));
             continue;
         }
         if (p_contour.est_interieur(S)) {
             t_vect2 cS{};
             t_vect2 cE{};
-            if (premierCroisement(S, moins(poly.Items(1), S), cS) &&
-                premierCroisement(E, moins(poly.Items(n - 2), E), cE))
-                return moins(cE, cS);
+            if (premierCroisement(S, point2d_difference(poly.Items(1), S), cS) &&
+                premierCroisement(E, point2d_difference(poly.Items(n - 2), E), cE))
+                return point2d_difference(cE, cS);
         }
-        return moins(E, S);
+        return point2d_difference(E, S);
     }
-    return moins(poly.Items(n - 1), poly.Items(0));
+    return point2d_difference(poly.Items(n - 1), poly.Items(0));
 }
 
 t_vect2 AutoMeshDirection(const t_polygone_2d& p_contour, const t_polygone_2d& p_coins,
@@ -456,13 +457,13 @@ t_vect2 AutoMeshDirection(const t_polygone_2d& p_contour, const t_polygone_2d& p
     bool utilisables = false;
     t_vect2 A{};
     if (nb == 2) {
-        A = moins(C(s(1)), C(s(0)));
+        A = point2d_difference(C(s(1)), C(s(0)));
         utilisables = vect2_length(A) > kDirectionNulle;
     } else if (nb == 4) {
-        const t_vect2 a = moins(C(s(1)), C(s(0)));
-        const t_vect2 b = moins(C(s(3)), C(s(2)));
+        const t_vect2 a = point2d_difference(C(s(1)), C(s(0)));
+        const t_vect2 b = point2d_difference(C(s(3)), C(s(2)));
         utilisables = vect2_length(a) > kDirectionNulle && vect2_length(b) > kDirectionNulle;
-        A = moins(a, b);
+        A = point2d_difference(a, b);
     }
     if (utilisables)
         vect2_normalize(A);

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/lines2d.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "panels/panel_mesh_lines.h"
 #include "panels/panel_rows.h"
 #include "rig/records/orientation2d.h"
@@ -37,13 +38,9 @@ bool suit_les_coutures(t_methode_maillage p_methode) {
            p_methode == t_methode_maillage::MAILLAGE_COUTURE_PLUS;
 }
 
-t_vect2 moins(t_vect2 a, t_vect2 b) {
-    return vect2_sub(b, a);
-}
-
 t_vect2 croisement2D(const t_polygone_2d& C2, int32_t a, int32_t b, float f) {
     const t_vect2 A = C2.Items(a);
-    return vect2_add(A, vect2_scale(moins(C2.Items(b), A), f));
+    return vect2_add(A, vect2_scale(point2d_difference(C2.Items(b), A), f));
 }
 
 t_vect3 croisement3D(const t_polygone_3d& C3, int32_t a, int32_t b, float f) {
@@ -93,7 +90,7 @@ void completer_extremites(t_arbre_zones& p_zone, const t_polygone_2d& C2, const 
         const int32_t voisin = premier ? std::min(1, total - 1) : std::max(0, total - 2);
         const auto [P, Q] = croisements(C2, pv_records, bout);
         const auto [Pv, Qv] = croisements(C2, pv_records, voisin);
-        t_vect2 D = moins(Q, P);
+        t_vect2 D = point2d_difference(Q, P);
         vect2_normalize(D);
         const float s = vect2_signed_distance_to_line(Pv, P, Q) + vect2_signed_distance_to_line(Qv, P, Q);
         // The contour point farthest from the end's generatrix on the side away from the panel.
@@ -111,7 +108,7 @@ void completer_extremites(t_arbre_zones& p_zone, const t_polygone_2d& C2, const 
             continue;
         const t_vect2 X = C2.Items(loin);
         const t_vect2 H = line2d_project_point(P, D, X);
-        const t_vect2 V = moins(X, H);
+        const t_vect2 V = point2d_difference(X, H);
         for (const float f : kFractionsCompletion)
             RecordGeneratrix(C2, vect2_add(H, vect2_scale(V, f)), D, premier, pv_records);
         bool dejaCoin = false;

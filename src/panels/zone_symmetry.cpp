@@ -4,6 +4,7 @@
 #include "curves/courbe.h"
 #include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
@@ -38,7 +39,7 @@ CordeMiroir corde_miroir(t_couture& p_source, t_contour_zone& p_contour, t_vect3
         p_contour.Projeter_Point3d_Sur_PlanRef(miroir(p_source.GetPDebut(), p_pointPlan, p_normale));
     const t_vect2 p2 =
         p_contour.Projeter_Point3d_Sur_PlanRef(miroir(p_source.GetPFin(), p_pointPlan, p_normale));
-    return {p1, {p2[0] - p1[0], p2[1] - p1[1]}};
+    return {p1, point2d_difference(p2, p1)};
 }
 
 // A copy of p_source laid across p_zone along its mirrored chord, its curve and overlap side

@@ -3,6 +3,7 @@
 // and the mass that the model's physical beam gives.
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -330,7 +331,7 @@ t_TubeStationSet t_Mat::ComputeTubeStations(const t_mat44& p_placement) {
         t_polygone_2d contour;
         for (int32_t j = 0; j < w; ++j) {
             const t_vect2 q = lerp2(ring_point(anneau(a), j), ring_point(anneau(a + 1), j), t);
-            contour.Ajouter({q[0] - c[0], q[1] - c[1]});
+            contour.Ajouter(point2d_difference(q, c));
         }
         f.Outline.transfererFrom(contour);
         // 8 and 9. The section's properties.

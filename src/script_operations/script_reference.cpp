@@ -7,6 +7,7 @@
 #include "curves/triangle_tools.h"
 #include "foundation/list_ops.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
@@ -180,9 +181,6 @@ t_vect2 quart_trigo(t_vect2 p_v) {
 t_vect2 quart_horaire(t_vect2 p_v) {
     return {p_v[1], -p_v[0]};
 }
-t_vect2 moins(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
 t_vect2 unitaire(t_vect2 p_v) {
     vect2_normalize(p_v);
     return p_v;
@@ -232,8 +230,8 @@ int32_t recherche_coin(const t_polygone_2d& W, t_vect2 p_centre, const DrapeauxC
         const t_vect2 apres = W.get_element(i + 1);
         float score = 0.0f;
         if (n - 1 > 3) {
-            const float a1 = angle_de(moins(avant, P));
-            const float a2 = angle_de(moins(apres, P));
+            const float a1 = angle_de(point2d_difference(avant, P));
+            const float a2 = angle_de(point2d_difference(apres, P));
             const float bissectrice = angle_positif(0.5f * (a1 + a2));
             const float oppose = angle_positif(bissectrice - kPi);
             const float cote = std::min(vect2_distance(avant, P), vect2_distance(apres, P));
@@ -241,7 +239,7 @@ int32_t recherche_coin(const t_polygone_2d& W, t_vect2 p_centre, const DrapeauxC
                                   P[1] + kFractionPointTestCoin * cote * std::sin(oppose)};
             score = W.est_interieur(test) ? std::fabs(bissectrice - cible) : std::fabs(oppose - cible);
         } else {
-            score = std::fabs(angle_de(moins(P, avant)) - cible);
+            score = std::fabs(angle_de(point2d_difference(P, avant)) - cible);
         }
         if (scoreMin < 0.0f || score < scoreMin) {
             scoreMin = score;
@@ -440,7 +438,7 @@ bool debut_premier_selon_direction(const RechercheReference& p_r) {
     t_vect2 debut;
     t_vect2 fin;
     extremites(*p_r.derniere, debut, fin);
-    const t_vect2 normale = quart_trigo(unitaire(moins(fin, debut)));
+    const t_vect2 normale = quart_trigo(unitaire(point2d_difference(fin, debut)));
     return vect2_dot(normale, p_r.ref.GetDirection()) >= 0.0f || !p_r.d.sens;
 }
 
@@ -481,14 +479,14 @@ bool depart_sur_ligne_crosscut(RechercheReference& pv_r) {
     t_polygone_2d eventail;
     if (!ligne_crosscut(pv_r.zone, pv_r.contour, indice, S, T, eventail))
         return false;
-    const t_vect2 ST = moins(T, S);
+    const t_vect2 ST = point2d_difference(T, S);
     const float l2 = vect2_dot(ST, ST);
     if (l2 <= 0.0f)
         return false;
     float tMin = -1.0f;
     float tPied = 0.0f;
     for (int32_t i = 0; i < pv_r.n; ++i) {
-        const float t = vect2_dot(ST, moins(pv_r.W.get_element(i), S));
+        const float t = vect2_dot(ST, point2d_difference(pv_r.W.get_element(i), S));
         if (tMin < 0.0f || std::fabs(t) < tMin) {
             tMin = std::fabs(t);
             tPied = t / l2;
@@ -567,8 +565,8 @@ void sommet_de_reference(RechercheReference& pv_r) {
             t_vect2 debut;
             t_vect2 fin;
             extremites(*pv_r.derniere, debut, fin);
-            debutPremier =
-                vect2_dot(moins(fin, debut), moins(polyligne.dernier(), polyligne.premier())) >= 0.0f;
+            debutPremier = vect2_dot(point2d_difference(fin, debut),
+                                     point2d_difference(polyligne.dernier(), polyligne.premier())) >= 0.0f;
         }
         if (depuis_derniere_couture(pv_r, debutPremier))
             pv_r.secondConnu = true;
@@ -588,8 +586,8 @@ void rapprocher_doigts_du_coin(RechercheReference& pv_r) {
         t_reference_decoupe provisoire;
         provisoire.GetPolygone().Ajouter(pv_r.reference);
         provisoire.GetPolygone().Ajouter(avant);
-        t_vect2 dir = unitaire(quart_trigo(moins(avant, pv_r.reference)));
-        if (vect2_dot(dir, moins(t_vect2{0.0f, 0.0f}, pv_r.reference)) < 0.0f)
+        t_vect2 dir = unitaire(quart_trigo(point2d_difference(avant, pv_r.reference)));
+        if (vect2_dot(dir, point2d_difference(t_vect2{0.0f, 0.0f}, pv_r.reference)) < 0.0f)
             dir = {-dir[0], -dir[1]};
         provisoire.SetDirection(dir);
         try {
@@ -637,12 +635,13 @@ void second_point_voisin(RechercheReference& pv_r) {
     }
     bool prendAvant = false;
     if (pv_r.nouveauBloc && !pv_r.initialisee) {
-        const float a = vect2_angle(moins(avant, pv_r.reference), moins(apres, pv_r.reference));
+        const float a =
+            vect2_angle(point2d_difference(avant, pv_r.reference), point2d_difference(apres, pv_r.reference));
         prendAvant = (pv_r.d.sens && a > 0.0f) || (!pv_r.d.sens && a < 0.0f);
     } else {
         const t_vect2 dir = pv_r.ref.GetDirection();
         const auto tourne = [&](t_vect2 p_point) {
-            t_vect2 v = unitaire(quart_trigo(moins(p_point, pv_r.reference)));
+            t_vect2 v = unitaire(quart_trigo(point2d_difference(p_point, pv_r.reference)));
             return vect2_dot(v, dir) < 0.0f ? t_vect2{-v[0], -v[1]} : v;
         };
         prendAvant = vect2_dot(tourne(avant), dir) > vect2_dot(tourne(apres), dir);
@@ -700,14 +699,14 @@ bool points_des_autres_types(RechercheReference& pv_r) {
 // Radial patches with a centre offset go on past the straight vertices towards it.
 void pousser_second_vers_offset(RechercheReference& pv_r) {
     const t_polygone_2d& W = pv_r.W;
-    t_vect2 v = unitaire(moins(pv_r.second, pv_r.reference));
+    t_vect2 v = unitaire(point2d_difference(pv_r.second, pv_r.reference));
     v = vect2_scale(v, std::fabs(v[0]) >= std::fabs(v[1]) ? pv_r.offsetCentre[0] : pv_r.offsetCentre[1]);
     for (int32_t pas = 0;
          pas < pv_r.n && std::fabs(W.AngleAuPoint(pv_r.iSecond, true, true)) < kAngleSommetContour; ++pas) {
         const int32_t s = suivant(W, pv_r.iSecond);
         const int32_t p = precedent(W, pv_r.iSecond);
-        const float ds = vect2_dot(moins(W.get_element(s), W.get_element(pv_r.iSecond)), v);
-        const float dp = vect2_dot(moins(W.get_element(p), W.get_element(pv_r.iSecond)), v);
+        const float ds = vect2_dot(point2d_difference(W.get_element(s), W.get_element(pv_r.iSecond)), v);
+        const float dp = vect2_dot(point2d_difference(W.get_element(p), W.get_element(pv_r.iSecond)), v);
         if (ds <= 0.0f && dp <= 0.0f)
             break;
         pv_r.iSecond = ds >= dp ? s : p;
@@ -733,9 +732,10 @@ void completer_polyligne(RechercheReference& pv_r) {
 // The direction of advance, away from the centre at first, then on in the same sense.
 void poser_direction(RechercheReference& pv_r) {
     const t_vect2 base = pv_r.doigts ? vect2_add(pv_r.reference, pv_r.offsetCentre) : pv_r.reference;
-    t_vect2 direction = quart_trigo(moins(pv_r.second, base));
-    const float sensActuel = pv_r.initialisee ? vect2_dot(direction, pv_r.ref.GetDirection())
-                                              : vect2_dot(direction, moins(pv_r.centre, pv_r.reference));
+    t_vect2 direction = quart_trigo(point2d_difference(pv_r.second, base));
+    const float sensActuel = pv_r.initialisee
+                                 ? vect2_dot(direction, pv_r.ref.GetDirection())
+                                 : vect2_dot(direction, point2d_difference(pv_r.centre, pv_r.reference));
     if (sensActuel < 0.0f)
         direction = {-direction[0], -direction[1]};
     pv_r.ref.SetDirection(unitaire(direction));

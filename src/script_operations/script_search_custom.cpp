@@ -6,6 +6,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "platform/string_list.h"
 #include "script_operations/script_messages.h"
@@ -55,10 +56,6 @@ constexpr float kCustomTrackHigh = 1.00001f;
 // A track with no more than this left is exhausted.
 constexpr float kCustomExhausted = 1e-6f;
 
-t_vect2 custom_minus(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
-
 t_vect2 custom_plus(t_vect2 p_a, t_vect2 p_b, float p_scale) {
     return {p_a[0] + p_b[0] * p_scale, p_a[1] + p_b[1] * p_scale};
 }
@@ -74,7 +71,7 @@ bool custom_line_meets(t_vect2 p_point, t_vect2 p_dir, t_vect2 p_other, t_vect2 
     const double denom = double(p_dir[0]) * p_otherDir[1] - double(p_dir[1]) * p_otherDir[0];
     if (denom == 0.0)
         return false;
-    const t_vect2 w = custom_minus(p_other, p_point);
+    const t_vect2 w = point2d_difference(p_other, p_point);
     pv_s = float((double(w[0]) * p_otherDir[1] - double(w[1]) * p_otherDir[0]) / denom);
     return std::isfinite(pv_s);
 }
@@ -97,8 +94,8 @@ t_vect2 custom_moved_end(const t_polygone_2d& p_corners, int32_t p_index, float 
     const t_vect2 x = p_corners.get_element(p_index);
     const t_vect2 prev = p_corners.get_element(p_index == 0 ? last - 1 : p_index - 1);
     const t_vect2 next = p_corners.get_element(p_index + 1);
-    t_vect2 t =
-        custom_unit(custom_minus(custom_unit(custom_minus(prev, x)), custom_unit(custom_minus(next, x))));
+    t_vect2 t = custom_unit(point2d_difference(custom_unit(point2d_difference(prev, x)),
+                                               custom_unit(point2d_difference(next, x))));
     const float along = vect2_dot(t, p_trackDir);
     if ((p_atStart && along > 0.0f) || (!p_atStart && along < 0.0f))
         t = vect2_scale(t, -1.0f);
@@ -107,7 +104,7 @@ t_vect2 custom_moved_end(const t_polygone_2d& p_corners, int32_t p_index, float 
 
 // Where the line (p_point, p_dir) crosses the segment p_from-p_to, within its tolerances.
 bool custom_crosses_track(t_vect2 p_point, t_vect2 p_dir, t_vect2 p_from, t_vect2 p_to, t_vect2& pv_at) {
-    const t_vect2 track = custom_minus(p_to, p_from);
+    const t_vect2 track = point2d_difference(p_to, p_from);
     float s = 0.0f;
     if (!custom_line_meets(p_from, track, p_point, p_dir, s) || s < kCustomTrackLow || s > kCustomTrackHigh)
         return false;
@@ -168,10 +165,10 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
     const t_vect2 ce1 = corners.get_element(e1);
     const t_vect2 cs2 = corners.get_element(s2);
     const t_vect2 ce2 = corners.get_element(e2);
-    const bool flat1 = vect2_length_sq(custom_minus(ce1, cs1)) < kCustomDegenerateTrackSq;
-    const bool flat2 = vect2_length_sq(custom_minus(ce2, cs2)) < kCustomDegenerateTrackSq;
-    const t_vect2 d1 = flat1 ? custom_minus(ce2, cs2) : custom_minus(ce1, cs1);
-    const t_vect2 d2 = flat2 ? custom_minus(ce1, cs1) : custom_minus(ce2, cs2);
+    const bool flat1 = vect2_length_sq(point2d_difference(ce1, cs1)) < kCustomDegenerateTrackSq;
+    const bool flat2 = vect2_length_sq(point2d_difference(ce2, cs2)) < kCustomDegenerateTrackSq;
+    const t_vect2 d1 = flat1 ? point2d_difference(ce2, cs2) : point2d_difference(ce1, cs1);
+    const t_vect2 d2 = flat2 ? point2d_difference(ce1, cs1) : point2d_difference(ce2, cs2);
     const float l1 = vect2_length(d1);
     const float l2 = vect2_length(d2);
 
@@ -180,25 +177,25 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
     const t_vect2 E1 = custom_moved_end(corners, e1, p_BlocScript.f_decallageFin1, l1, d1, false);
     const t_vect2 S2 = custom_moved_end(corners, s2, p_BlocScript.f_decallageDepart2, l2, d2, true);
     const t_vect2 E2 = custom_moved_end(corners, e2, p_BlocScript.f_decallageFin2, l2, d2, false);
-    const bool point1 = vect2_length_sq(custom_minus(E1, S1)) < kCustomDegenerateTrackSq;
-    const bool point2 = vect2_length_sq(custom_minus(E2, S2)) < kCustomDegenerateTrackSq;
+    const bool point1 = vect2_length_sq(point2d_difference(E1, S1)) < kCustomDegenerateTrackSq;
+    const bool point2 = vect2_length_sq(point2d_difference(E2, S2)) < kCustomDegenerateTrackSq;
 
     // 4. The base of the seam on both tracks.
     t_vect2 C = S1;
     t_vect2 D = S2;
     if (p_zone.NbCoutures() > 0) {
         const t_vect2 r0 = chord.get_element(0);
-        const t_vect2 r01 = custom_minus(chord.get_element(1), r0);
+        const t_vect2 r01 = point2d_difference(chord.get_element(1), r0);
         float s = 0.0f;
         if (!point1) {
-            if (!custom_line_meets(S1, custom_minus(E1, S1), r0, r01, s))
+            if (!custom_line_meets(S1, point2d_difference(E1, S1), r0, r01, s))
                 return nullptr;
-            C = custom_plus(S1, custom_minus(E1, S1), s);
+            C = custom_plus(S1, point2d_difference(E1, S1), s);
         }
         if (!point2) {
-            if (!custom_line_meets(S2, custom_minus(E2, S2), r0, r01, s))
+            if (!custom_line_meets(S2, point2d_difference(E2, S2), r0, r01, s))
                 return nullptr;
-            D = custom_plus(S2, custom_minus(E2, S2), s);
+            D = custom_plus(S2, point2d_difference(E2, S2), s);
         }
     }
 
@@ -208,13 +205,13 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
     if (!p_poseDerniereCouture && !p_testLimiteRangeParams) {
         const t_vect2 u = custom_unit(p_reference.GetDirection());
         const t_vect2 point = custom_plus(C, u, target + p_correction.GetDecallageCorrection());
-        const t_vect2 dir = custom_minus(D, C);
+        const t_vect2 dir = point2d_difference(D, C);
         const bool on1 = point1 ? (G = S1, true) : custom_crosses_track(point, dir, S1, E1, G);
         const bool on2 = point2 ? (I = S2, true) : custom_crosses_track(point, dir, S2, E2, I);
-        const float M = vect2_length(custom_minus(C, E1));
-        const float O = vect2_length(custom_minus(D, E2));
-        const float a = vect2_length(custom_minus(C, G));
-        const float b = vect2_length(custom_minus(D, I));
+        const float M = vect2_length(point2d_difference(C, E1));
+        const float O = vect2_length(point2d_difference(D, E2));
+        const float a = vect2_length(point2d_difference(C, G));
+        const float b = vect2_length(point2d_difference(D, I));
         const bool out1 = M <= kCustomExhausted;
         const bool out2 = O <= kCustomExhausted;
         const bool usable = (on1 && on2) || (on1 && !point1) || (on2 && !point2);
@@ -229,19 +226,19 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
         } else if (on1 && on2) {
             if (b / O >= a / M) {
                 if (!point2)
-                    I = custom_plus(D, custom_minus(E2, D), a / M);
+                    I = custom_plus(D, point2d_difference(E2, D), a / M);
             } else if (!point1) {
-                G = custom_plus(C, custom_minus(E1, C), b / O);
+                G = custom_plus(C, point2d_difference(E1, C), b / O);
             }
         } else if (on1) {
-            I = custom_plus(D, custom_minus(E2, D), a / M);
+            I = custom_plus(D, point2d_difference(E2, D), a / M);
         } else {
-            G = custom_plus(C, custom_minus(E1, C), b / O);
+            G = custom_plus(C, point2d_difference(E1, C), b / O);
         }
     }
 
     // 6. The seam's line across the part left, then across the outline.
-    t_vect2 dir = custom_minus(I, G);
+    t_vect2 dir = point2d_difference(I, G);
     t_res_idpoly crossings;
     if (!ScriptLineCrossings(p_contourInterneRestant, G, dir, crossings))
         return nullptr;

@@ -5,6 +5,7 @@
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "script_operations/script_rebuild.h"
 #include "script_operations/script_reference.h"
 #include "seams/couture.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr int32_t kFingerEvolvingWidthMode = 1;
 // Below this distance from the convergence point to the reference's far end there is no finger.
 constexpr float kFingerMinReach = 1e-10f;
-
-t_vect2 finger_minus(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
 
 t_vect2 finger_plus(t_vect2 p_a, t_vect2 p_b, float p_scale) {
     return {p_a[0] + p_b[0] * p_scale, p_a[1] + p_b[1] * p_scale};
@@ -152,14 +149,14 @@ constexpr float kPatchBlockMinThickness = 0.0001f;
 
 // The chord frame's depth direction of a curve from p_start to p_end, as seams give their curves.
 t_vect3 patch_block_depth_direction(t_vect2 p_start, t_vect2 p_end) {
-    const t_vect2 d = finger_minus(p_end, p_start);
+    const t_vect2 d = point2d_difference(p_end, p_start);
     return {-d[1], d[0], 0.0f};
 }
 
 bool patch_block_reference_turns(const t_polygone_2d& p_reference) {
     for (int32_t i = 1; i + 1 < p_reference.GetCount(); ++i) {
-        const t_vect2 before = finger_minus(p_reference.get_element(i), p_reference.get_element(i - 1));
-        const t_vect2 after = finger_minus(p_reference.get_element(i + 1), p_reference.get_element(i));
+        const t_vect2 before = point2d_difference(p_reference.get_element(i), p_reference.get_element(i - 1));
+        const t_vect2 after = point2d_difference(p_reference.get_element(i + 1), p_reference.get_element(i));
         if (std::fabs(vect2_angle(before, after)) > kPatchBlockPolylineTurn)
             return true;
     }
@@ -170,8 +167,8 @@ bool patch_block_reference_turns(const t_polygone_2d& p_reference) {
 // (pointing out of it); false unless both lines cross.
 bool patch_block_ends(t_arbre_zones& p_zone, t_vect2 p_start, t_vect2 p_afterStart, t_vect2 p_beforeEnd,
                       t_vect2 p_end, t_res_idpoly& pv_ends) {
-    FarthestOutlineCrossingsOfTwoLines(p_zone, p_start, p_end, finger_minus(p_start, p_afterStart),
-                                       finger_minus(p_end, p_beforeEnd), pv_ends);
+    FarthestOutlineCrossingsOfTwoLines(p_zone, p_start, p_end, point2d_difference(p_start, p_afterStart),
+                                       point2d_difference(p_end, p_beforeEnd), pv_ends);
     return pv_ends.inter_Ok;
 }
 
@@ -271,20 +268,20 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
         p_BlocScript.f_PtConvergenceScript = P;
         p_BlocScript.f_PtConvergenceScript2 = P;
         const t_vect2 x = finger_plus(P, u, reach);
-        if (!ScriptLineCrossings(outline, x, finger_minus(L, P), crossings))
+        if (!ScriptLineCrossings(outline, x, point2d_difference(L, P), crossings))
             return;
         const t_vect2 R = vect2_distance(crossings.point[1], x) > vect2_distance(crossings.point[0], x)
                               ? crossings.point[1]
                               : crossings.point[0];
         const t_vect2 y = finger_plus(P, u, reach / 2.0f * ratio);
-        if (!ScriptLineCrossings(outline, y, finger_minus(R, y), crossings))
+        if (!ScriptLineCrossings(outline, y, point2d_difference(R, y), crossings))
             return;
         pv_cout2 = finger_seam(p_zone, p_BlocScript, crossings);
         return;
     }
 
     // The line from L touching the circle of half the finger width around P, at Q.
-    const t_vect2 toL = finger_minus(L, P);
+    const t_vect2 toL = point2d_difference(L, P);
     const float c = vect2_length(toL);
     if (!(c >= kFingerMinReach))
         return;
@@ -296,24 +293,24 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
         return finger_plus(L, finger_unit(vect2_rotate(toL, p_angle)), -c * std::cos(d));
     };
     t_vect2 Q = tangent_point(-d);
-    if (vect2_dot(finger_minus(P, Q), u) < 0.0f) {
+    if (vect2_dot(point2d_difference(P, Q), u) < 0.0f) {
         Q = tangent_point(d);
-        if (vect2_dot(finger_minus(P, Q), u) < 0.0f)
+        if (vect2_dot(point2d_difference(P, Q), u) < 0.0f)
             return;
     }
 
     // Seam 1 from its base near P towards its apex past L.
-    const t_vect2 A = finger_plus(L, finger_unit(finger_minus(Q, P)), p_BlocScript.f_recouvrement);
-    const t_vect2 B = finger_plus(P, finger_minus(Q, P), ratio);
-    if (!ScriptLineCrossings(outline, B, finger_minus(A, B), crossings))
+    const t_vect2 A = finger_plus(L, finger_unit(point2d_difference(Q, P)), p_BlocScript.f_recouvrement);
+    const t_vect2 B = finger_plus(P, point2d_difference(Q, P), ratio);
+    if (!ScriptLineCrossings(outline, B, point2d_difference(A, B), crossings))
         return;
     pv_cout1 = finger_seam(p_zone, p_BlocScript, crossings);
 
     // Seam 2, the mirror image about P, kept only when its line meets the outline first near its
     // base.
     const t_vect2 B2 = finger_plus(vect2_scale(P, 2.0f), B, -1.0f);
-    const t_vect2 A2 = finger_plus(A, finger_minus(P, Q), 2.0f);
-    if (!ScriptLineCrossings(outline, B2, finger_minus(A2, B2), crossings))
+    const t_vect2 A2 = finger_plus(A, point2d_difference(P, Q), 2.0f);
+    if (!ScriptLineCrossings(outline, B2, point2d_difference(A2, B2), crossings))
         return;
     const float first = vect2_distance(crossings.point[0], B2);
     const float second = vect2_distance(crossings.point[1], B2);
@@ -451,11 +448,11 @@ std::unique_ptr<t_couture> Script_RechercherCouturePatchBloc(t_arbre_zones& p_zo
     const int32_t last = R.GetCount() - 1;
     const t_vect2 R0 = R.premier();
     const t_vect2 RL = R.dernier();
-    const t_vect2 E0 = finger_plus(P, finger_minus(R0, P), s);
-    const t_vect2 E1 = finger_plus(P, finger_minus(RL, P), s);
+    const t_vect2 E0 = finger_plus(P, point2d_difference(R0, P), s);
+    const t_vect2 E1 = finger_plus(P, point2d_difference(RL, P), s);
     t_res_idpoly ends;
-    FarthestOutlineCrossingsOfTwoLines(p_zone, E0, E1, finger_minus(R0, R.get_element(1)),
-                                       finger_minus(RL, R.get_element(last - 1)), ends);
+    FarthestOutlineCrossingsOfTwoLines(p_zone, E0, E1, point2d_difference(R0, R.get_element(1)),
+                                       point2d_difference(RL, R.get_element(last - 1)), ends);
 
     bool startOnReef = false;
     t_polygone_2d portion;

@@ -8,6 +8,7 @@
 #include "curves/polygone_2d.h"
 #include "foundation/scalar.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/number_text.h"
 #include "seams/mizaplat_bande.h"
 
@@ -52,10 +53,6 @@ constexpr int32_t kActionOurletSansTrace = 4;
 const std::string kElemSeamAllowance = "SeamAllowance";
 const std::string kElemHemming = "Hemming";
 const std::string kElemOutlineDrawing = "OutlineDrawing";
-
-t_vect2 Moins(t_vect2 a, t_vect2 b) {
-    return {a[0] - b[0], a[1] - b[1]};
-}
 
 bool NonPlacee(t_vect2 p) {
     return p[0] < kPositionNonPlacee || p[1] < kPositionNonPlacee;
@@ -191,7 +188,7 @@ void CorrigerCote(t_ImageBase& p_laize, const t_polygone_2d& p_poly, int32_t p_d
     const t_vect2 P1 = p_poly.Items(p_debut);
     const t_vect2 P2 = p_poly.Items(p_fin);
     const t_vect2 Pm = p_poly.Items(p_milieu);
-    const t_vect2 corde = Moins(P2, P1);
+    const t_vect2 corde = point2d_difference(P2, P1);
     const t_vect2 normale{-corde[1], corde[0]};
     t_res_idpoly traversees;
     IntersectLineWithPolyline(p_poly, Pm, normale, traversees);
@@ -220,7 +217,7 @@ void CorrigerCote(t_ImageBase& p_laize, const t_polygone_2d& p_poly, int32_t p_d
         back = std::clamp(back, kFacteurFormeMin, kFacteurFormeMax);
         const t_vect2 premier = run.front().point;
         const t_vect2 fin = run.back().point;
-        const t_vect2 chord = Moins(fin, premier);
+        const t_vect2 chord = point2d_difference(fin, premier);
         t_courbe_cubik courbe({premier[0], premier[1], 0}, {fin[0], fin[1], 0}, {-chord[1], chord[0], 0});
         courbe.SetprecisionCourbe(kPrecisionProfilLisse);
         courbe.set_VaPoC1C2TavTarPotavPotar(
@@ -231,7 +228,7 @@ void CorrigerCote(t_ImageBase& p_laize, const t_polygone_2d& p_poly, int32_t p_d
         const float L = vect2_normalize(u);
         for (size_t i = 1; i < dernier && L > 0.0f; ++i) {
             const t_vect2 q = run[i].point;
-            const float e = vect2_dot(Moins(q, premier), u) / L;
+            const float e = vect2_dot(point2d_difference(q, premier), u) / L;
             const bool bouge = (p_flagDebut && p_flagFin) || (p_flagDebut && !p_flagFin && e < draft) ||
                                (p_flagFin && !p_flagDebut && e > draft);
             if (!bouge)
@@ -256,7 +253,8 @@ int32_t CoinLePlusVif(const t_ImageBase& p_laize, int32_t p_depuis, int32_t p_nb
         const t_vect2 p = p_laize.get_pointXY(i);
         const t_vect2 precedent = p_laize.get_pointXY((i + nb - 1) % nb);
         const t_vect2 suivant = p_laize.get_pointXY((i + 1) % nb);
-        const float angle = std::fabs(vect2_angle(Moins(precedent, p), Moins(suivant, p)));
+        const float angle =
+            std::fabs(vect2_angle(point2d_difference(precedent, p), point2d_difference(suivant, p)));
         if (angle < meilleur) {
             meilleur = angle;
             coin = i;
@@ -284,7 +282,7 @@ void RedresserCouture(t_ImageBase& p_laize, int32_t p1, int32_t p2, int32_t pm) 
     const t_vect2 B = p_laize.get_pointXY(coinFin);
     int32_t i = avant ? (coinDebut + 1) % nb : (coinDebut + nb - 1) % nb;
     for (int32_t garde = 0; i != coinFin && garde < nb; ++garde) {
-        p_laize.set_XY(i, vect2_project_on_line(p_laize.get_pointXY(i), A, Moins(B, A)));
+        p_laize.set_XY(i, vect2_project_on_line(p_laize.get_pointXY(i), A, point2d_difference(B, A)));
         i = avant ? (i + 1) % nb : (i + nb - 1) % nb;
     }
 }
@@ -343,7 +341,7 @@ void RetrouverPaireDroitFil(const t_ImageBase& p_laize, int32_t& pv_a, int32_t& 
     std::pair<int32_t, int32_t> paire{pv_a, pv_b};
     for (int32_t a : autourA) {
         for (int32_t b : autourB) {
-            const t_vect2 d = Moins(p_laize.get_pointXY(b), p_laize.get_pointXY(a));
+            const t_vect2 d = point2d_difference(p_laize.get_pointXY(b), p_laize.get_pointXY(a));
             if (vect2_length_sq(d) <= kPaireDroitFilMinSq)
                 continue;
             const float angle = std::fabs(vect2_angle(p_direction, d));
@@ -524,10 +522,12 @@ void t_mizaplat::AppliquerPostModifications(t_bandeDeveloppement& p_bande) {
     auto valide = [nb](int32_t p_id) { return p_id >= 0 && p_id < nb; };
     const bool avecD12 = valide(laize.GetIdDroitFil1()) && valide(laize.GetIdDroitFil2());
     const bool avecD34 = valide(laize.GetIdDroitFil3()) && valide(laize.GetIdDroitFil4());
-    const t_vect2 D12 =
-        avecD12 ? Moins(point(laize.GetIdDroitFil2()), point(laize.GetIdDroitFil1())) : t_vect2{0, 0};
-    const t_vect2 D34 =
-        avecD34 ? Moins(point(laize.GetIdDroitFil4()), point(laize.GetIdDroitFil3())) : t_vect2{0, 0};
+    const t_vect2 D12 = avecD12
+                            ? point2d_difference(point(laize.GetIdDroitFil2()), point(laize.GetIdDroitFil1()))
+                            : t_vect2{0, 0};
+    const t_vect2 D34 = avecD34
+                            ? point2d_difference(point(laize.GetIdDroitFil4()), point(laize.GetIdDroitFil3()))
+                            : t_vect2{0, 0};
 
     bool ourlet = false;
     for (int32_t r = 0; r < p_bande.postModifs->GetCount(); ++r) {

@@ -1,5 +1,7 @@
 #include "surface/natural_spline3d.h"
 
+#include "foundation/vect_value.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -10,9 +12,6 @@ namespace {
 // The coefficient arithmetic stays in 32-bit floats, as the fitted values are stored.
 t_vect3 add(t_vect3 a, t_vect3 b) {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-t_vect3 sub(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 t_vect3 mul(t_vect3 a, float k) {
     return {a[0] * k, a[1] * k, a[2] * k};
@@ -78,7 +77,7 @@ Common common_quantities(const t_liste_reels& p_time, const t_liste_vect3& A, in
     for (int32_t i = 1; i < n; ++i) {
         const auto u = static_cast<size_t>(i);
         c.d2t[u] = p_time.GET_valeur(i + 1) - p_time.GET_valeur(i - 1);
-        const t_vect3 num = add(sub(mul(A.Items(i + 1), c.dt[u - 1]), mul(A.Items(i), c.d2t[u])),
+        const t_vect3 num = add(point3d_sub(mul(A.Items(i + 1), c.dt[u - 1]), mul(A.Items(i), c.d2t[u])),
                                 mul(A.Items(i - 1), c.dt[u]));
         c.alp[u] = div(mul(num, 3.0f), c.dt[u - 1] * c.dt[u]);
     }
@@ -100,7 +99,7 @@ void T_NaturalSpline3d::ComputeFree() {
         const auto u = static_cast<size_t>(i);
         ell[u] = 2.0f * c.d2t[u] - c.dt[u - 1] * mu[u - 1];
         mu[u] = c.dt[u] / ell[u];
-        z[u] = div(sub(c.alp[u], mul(z[u - 1], c.dt[u - 1])), ell[u]);
+        z[u] = div(point3d_sub(c.alp[u], mul(z[u - 1], c.dt[u - 1])), ell[u]);
     }
     z[static_cast<size_t>(n)] = t_vect3{};
     BackSubstitute(c.dt, mu, z);
@@ -110,8 +109,8 @@ void T_NaturalSpline3d::ComputeClamped() {
     const int32_t n = m_iSegments;
     Common c = common_quantities(m_afTime, m_akA, n);
     const auto un = static_cast<size_t>(n);
-    c.alp[0] = mul(sub(m_akA.Items(1), m_akA.Items(0)), 3.0f * (1.0f / c.dt[0] - 1.0f));
-    c.alp[un] = mul(sub(m_akA.Items(n), m_akA.Items(n - 1)), 3.0f * (1.0f - 1.0f / c.dt[un - 1]));
+    c.alp[0] = mul(point3d_sub(m_akA.Items(1), m_akA.Items(0)), 3.0f * (1.0f / c.dt[0] - 1.0f));
+    c.alp[un] = mul(point3d_sub(m_akA.Items(n), m_akA.Items(n - 1)), 3.0f * (1.0f - 1.0f / c.dt[un - 1]));
     std::vector<float> ell(un + 1, 0.0f);
     std::vector<float> mu(un + 1, 0.0f);
     std::vector<t_vect3> z(un + 1, t_vect3{});
@@ -122,10 +121,10 @@ void T_NaturalSpline3d::ComputeClamped() {
         const auto u = static_cast<size_t>(i);
         ell[u] = 2.0f * c.d2t[u] - c.dt[u - 1] * mu[u - 1];
         mu[u] = c.dt[u] / ell[u];
-        z[u] = div(sub(c.alp[u], mul(z[u - 1], c.dt[u - 1])), ell[u]);
+        z[u] = div(point3d_sub(c.alp[u], mul(z[u - 1], c.dt[u - 1])), ell[u]);
     }
     ell[un] = c.dt[un - 1] * (2.0f - mu[un - 1]);
-    z[un] = div(sub(c.alp[un], mul(z[un - 1], c.dt[un - 1])), ell[un]);
+    z[un] = div(point3d_sub(c.alp[un], mul(z[un - 1], c.dt[un - 1])), ell[un]);
     BackSubstitute(c.dt, mu, z);
 }
 
@@ -138,10 +137,10 @@ void T_NaturalSpline3d::BackSubstitute(const std::vector<float>& p_dt, const std
     C[static_cast<size_t>(n)] = p_z[static_cast<size_t>(n)];
     for (int32_t i = n - 1; i >= 0; --i) {
         const auto u = static_cast<size_t>(i);
-        C[u] = sub(p_z[u], mul(C[u + 1], p_mu[u]));
-        const t_vect3 chord = div(sub(m_akA.Items(i + 1), m_akA.Items(i)), p_dt[u]);
-        B[u] = sub(chord, div(mul(add(C[u + 1], mul(C[u], 2.0f)), p_dt[u]), 3.0f));
-        D[u] = div(sub(C[u + 1], C[u]), 3.0f * p_dt[u]);
+        C[u] = point3d_sub(p_z[u], mul(C[u + 1], p_mu[u]));
+        const t_vect3 chord = div(point3d_sub(m_akA.Items(i + 1), m_akA.Items(i)), p_dt[u]);
+        B[u] = point3d_sub(chord, div(mul(add(C[u + 1], mul(C[u], 2.0f)), p_dt[u]), 3.0f));
+        D[u] = div(point3d_sub(C[u + 1], C[u]), 3.0f * p_dt[u]);
     }
     for (const t_vect3& v : B)
         m_akB.ajouter(v);
@@ -159,7 +158,7 @@ t_vect3 T_NaturalSpline3d::Point_a(float p_t) const {
         return m_akA.Items(0);
     if (m == 2) {
         const t_vect3 a = m_akA.Items(0);
-        return add(a, mul(sub(m_akA.Items(1), a), p_t));
+        return add(a, mul(point3d_sub(m_akA.Items(1), a), p_t));
     }
     const int32_t n = m_iSegments;
     int32_t seg = n - 1;

@@ -11,7 +11,6 @@
 
 namespace tv {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 namespace {
@@ -146,7 +145,7 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
         const t_vect3 rowFirst = P(firstRow, b);
         const t_vect3 rowLast = P(firstRow, b + nT - 1);
         const bool degenerate = vect3_distance_sq(rowFirst, rowLast) < kDegenerateRowDistanceSq;
-        const t_vect3 along = unit(diff(rowLast, rowFirst));
+        const t_vect3 along = unit(point3d_sub(rowLast, rowFirst));
         for (int32_t j = 0; j < nT; ++j) {
             const t_vect3 I = P(firstRow, j + b);
             const t_vect3 R = P(lastRow, j + b);
@@ -154,11 +153,11 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
             // chord of the column, so that a strongly curved foot does not tilt the margin.
             int32_t k = 1;
             t_vect3 L = P(firstRow + k, j + b);
-            while (!(vect3_angle(diff(I, R), diff(I, L)) < kPi / 3.0f || k >= nS - 3)) {
+            while (!(vect3_angle(point3d_sub(I, R), point3d_sub(I, L)) < kPi / 3.0f || k >= nS - 3)) {
                 ++k;
                 L = P(firstRow + k, j + b);
             }
-            t_vect3 dir = unit(diff(I, L));
+            t_vect3 dir = unit(point3d_sub(I, L));
             if (degenerate)
                 dir = unit(vect3_add_scaled(dir, along, -vect3_dot(dir, along)));
             P(0, j + b) = vect3_add_scaled(I, dir, p_infoRecouvrementBas.valeur_recouvrement);
@@ -175,10 +174,11 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
             if (p_useSameTgteVectorForHeadMargin)
                 q = p_TgteVectorForHeadMargin;
             else
-                q = diff(I, j > 0 ? P(lastRow, j + b - 1) : P(lastRow, j + b + 1));
+                q = point3d_sub(I, j > 0 ? P(lastRow, j + b - 1) : P(lastRow, j + b + 1));
             if (vect3_length(q) < kMissingTangentLength)
-                q = unit(diff(belowLast, belowFirst));
-            const t_vect3 d = unit(p_useSameDirVectorForHeadMargin ? p_DirVectorForHeadMargin : diff(I, L));
+                q = unit(point3d_sub(belowLast, belowFirst));
+            const t_vect3 d =
+                unit(p_useSameDirVectorForHeadMargin ? p_DirVectorForHeadMargin : point3d_sub(I, L));
             t_vect3 dir = d;
             if (!p_useSameDirVectorForHeadMargin) {
                 // The outward direction made perpendicular to the head.
@@ -199,7 +199,7 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
     const int32_t R1 = f_tailleMaillageForS - 1;
     const int32_t C1 = f_tailleMaillageForT - 1;
     auto corner = [this](int32_t r, int32_t c, int32_t rIn, int32_t cIn) {
-        P(r, c) = diff(vect3_add(P(r, cIn), P(rIn, c)), P(rIn, cIn));
+        P(r, c) = point3d_sub(vect3_add(P(r, cIn), P(rIn, c)), P(rIn, cIn));
     };
     if (bas && gauche)
         corner(0, 0, 1, 1);
@@ -218,34 +218,34 @@ void t_patch::SideMarginColumn(int32_t p_margeCol, int32_t p_realCol, int32_t p_
                                int32_t p_firstRow, int32_t p_nbRows) {
     const int32_t last = p_firstRow + p_nbRows - 1;
     for (int32_t r = p_firstRow; r <= last; ++r)
-        P(r, p_margeCol) =
-            vect3_add_scaled(P(r, p_realCol), unit(diff(P(r, p_realCol), P(r, p_innerCol))), p_largeur);
+        P(r, p_margeCol) = vect3_add_scaled(P(r, p_realCol),
+                                            unit(point3d_sub(P(r, p_realCol), P(r, p_innerCol))), p_largeur);
     if (p_nbRows <= 5)
         return;
     if (f_infoRecouvrementHaut.appliquer_recouvrement) {
         // A margin column that folds back or kinks at the head is straightened with the step below.
-        t_vect3 previous = diff(P(last - 2, p_margeCol), P(last - 3, p_margeCol));
+        t_vect3 previous = point3d_sub(P(last - 2, p_margeCol), P(last - 3, p_margeCol));
         for (int32_t r = last - 1; r <= last; ++r) {
-            const t_vect3 step = diff(P(r, p_margeCol), P(r - 1, p_margeCol));
+            const t_vect3 step = point3d_sub(P(r, p_margeCol), P(r - 1, p_margeCol));
             if (vect3_dot(step, previous) < 0.0f)
                 P(r, p_margeCol) = vect3_add(P(r - 1, p_margeCol), previous);
             else
                 previous = step;
         }
-        const t_vect3 before = diff(P(last - 1, p_margeCol), P(last - 2, p_margeCol));
-        const t_vect3 lastStep = diff(P(last, p_margeCol), P(last - 1, p_margeCol));
+        const t_vect3 before = point3d_sub(P(last - 1, p_margeCol), P(last - 2, p_margeCol));
+        const t_vect3 lastStep = point3d_sub(P(last, p_margeCol), P(last - 1, p_margeCol));
         if (vect3_angle(before, lastStep) > kPi / 6.0f &&
             vect3_length(lastStep) > kMarginKinkLengthRatio * vect3_length(before))
             P(last, p_margeCol) = vect3_add(P(last - 1, p_margeCol), before);
     }
     if (f_infoRecouvrementBas.appliquer_recouvrement) {
         // One common direction along the column for the whole margin.
-        const t_vect3 o = diff(P(last, p_margeCol), P(last, p_realCol));
-        const t_vect3 u = diff(P(last - 1, p_realCol), P(last, p_realCol));
+        const t_vect3 o = point3d_sub(P(last, p_margeCol), P(last, p_realCol));
+        const t_vect3 u = point3d_sub(P(last - 1, p_realCol), P(last, p_realCol));
         const t_vect3 q = unit(vect3_cross(o, vect3_cross(u, o)));
         for (int32_t r = p_firstRow; r <= last; ++r) {
             const t_vect3 I = P(r, p_realCol);
-            const t_vect3 m = diff(P(r, p_margeCol), I);
+            const t_vect3 m = point3d_sub(P(r, p_margeCol), I);
             P(r, p_margeCol) = vect3_add_scaled(I, unit(vect3_add_scaled(m, q, -vect3_dot(m, q))), p_largeur);
         }
     }
@@ -304,14 +304,14 @@ bool t_patch::PassesFootAndHead(const t_triangleSurface& p_tri, const t_polygone
                                 const t_liste_vect3* p_corneTangentes2) {
     if (p_polyBordure != nullptr && p_bordureTangentes2 != nullptr) {
         const int32_t i = p_polyBordure->trouveIndicePointPlusProche(p_tri.centreGravite(), 0.0f);
-        if (i >= 0 && vect3_dot(diff(p_tri.centreGravite(), p_polyBordure->Items(i)),
+        if (i >= 0 && vect3_dot(point3d_sub(p_tri.centreGravite(), p_polyBordure->Items(i)),
                                 p_bordureTangentes2->Items(i)) > 0.0f)
             return false;
     }
     if (p_polyCorne != nullptr && p_corneTangentes2 != nullptr) {
         const int32_t i = p_polyCorne->trouveIndicePointPlusProche(p_tri.centreGravite(), 0.0f);
-        if (i >= 0 &&
-            vect3_dot(diff(p_tri.centreGravite(), p_polyCorne->Items(i)), p_corneTangentes2->Items(i)) < 0.0f)
+        if (i >= 0 && vect3_dot(point3d_sub(p_tri.centreGravite(), p_polyCorne->Items(i)),
+                                p_corneTangentes2->Items(i)) < 0.0f)
             return false;
     }
     return true;

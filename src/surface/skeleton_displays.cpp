@@ -20,7 +20,6 @@
 
 namespace tv {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 namespace {
@@ -110,10 +109,10 @@ float position_creux(const t_courbe& p_loi) {
 // The crossing of the line through A and B with the plane through O of normal n; false when the
 // line runs along the plane.
 bool croisement_droite_plan(t_vect3 A, t_vect3 B, t_vect3 O, t_vect3 n, t_vect3& pv_X) {
-    const double den = vect3_dot(n, diff(B, A));
+    const double den = vect3_dot(n, point3d_sub(B, A));
     if (den == 0.0)
         return false;
-    pv_X = curve_helpers::lerp(A, B, vect3_dot(n, diff(O, A)) / den);
+    pv_X = curve_helpers::lerp(A, B, vect3_dot(n, point3d_sub(O, A)) / den);
     return true;
 }
 
@@ -157,8 +156,8 @@ void limiter(t_polygone_3d& pv_ligne, t_vect3 O, t_vect3 n, bool p_debut) {
 // The point's projection on the line through the polyline's first and last points.
 t_vect3 pied_sur_corde(const t_polygone_3d& p_poly, t_vect3 P) {
     const t_vect3 A = p_poly.premier();
-    const t_vect3 u = unit(diff(p_poly.dernier(), A));
-    return curve_helpers::along(A, u, vect3_dot(diff(P, A), u));
+    const t_vect3 u = unit(point3d_sub(p_poly.dernier(), A));
+    return curve_helpers::along(A, u, vect3_dot(point3d_sub(P, A), u));
 }
 
 } // namespace
@@ -356,7 +355,7 @@ void t_skeleton::CalculerRepereCoupes(t_polygone_2d& pv_contour2d, t_polygone_3d
         f_vPlanCoupes = contour->GetPlanRef_V();
         f_NormPlanCoupes = contour->GetPlanRef_Normale();
         for (const t_vect3& P : contour->Getpolygone()->Elements()) {
-            const t_vect3 d = diff(P, f_OriginePlanCoupes);
+            const t_vect3 d = point3d_sub(P, f_OriginePlanCoupes);
             pv_contour2d.Ajouter({vect3_dot(d, f_uPlanCoupes), vect3_dot(d, f_vPlanCoupes)});
             pv_contour3d.ajouter(P);
         }
@@ -392,7 +391,7 @@ void t_skeleton::CalculerCoupes() {
             if (i >= 0 && i + 1 < contour2d.GetCount() && distance < prochesContour) {
                 const t_vect2 A = contour2d.Items(i);
                 const t_vect2 B = contour2d.Items(i + 1);
-                const t_vect2 AB{B[0] - A[0], B[1] - A[1]};
+                const t_vect2 AB = point2d_difference(B, A);
                 const float longueur = std::hypot(AB[0], AB[1]);
                 const float f =
                     longueur > 0.0f
@@ -437,7 +436,7 @@ void deriver(const t_liste_polygone_3d& p_source, t_vect3 O, t_vect3 n, t_liste_
             for (int32_t i = 0; i < nb; ++i) {
                 const t_vect3 A = poly.Items(std::max(i - kDerivativeReach, 0));
                 const t_vect3 B = poly.Items(std::min(i + kDerivativeReach, nb - 1));
-                const double z = vect3_dot(diff(A, O), n) - vect3_dot(diff(B, O), n);
+                const double z = vect3_dot(point3d_sub(A, O), n) - vect3_dot(point3d_sub(B, O), n);
                 derivee->ajouter(curve_helpers::along(vect3_project_on_plane(O, n, poly.Items(i)), n, z));
             }
         }
@@ -456,7 +455,7 @@ void ecarter(const t_liste_polygone_3d& p_source, double p_facteur, bool p_unita
         if (p_facteur != 0.0 && poly.GetCount() >= 2) {
             auto edit = affiche->Edit();
             for (t_vect3& P : edit.Points()) {
-                const t_vect3 ecart = diff(P, pied_sur_corde(poly, P));
+                const t_vect3 ecart = point3d_sub(P, pied_sur_corde(poly, P));
                 P = curve_helpers::along(P, p_unitaire ? unit(ecart) : ecart, p_facteur);
             }
         }
@@ -591,7 +590,7 @@ const t_polygone_3d& t_skeleton::GetPolygone_guindant_iLt() {
             const t_vect3 S2 = Point_Surface(kMoule, curve_helpers::along(S, p, decalage), N, out, triangle,
                                              surMoule, true, false);
             if (!out)
-                ligne->ajouter(curve_helpers::along(P, unit(diff(S2, P)), decalage));
+                ligne->ajouter(curve_helpers::along(P, unit(point3d_sub(S2, P)), decalage));
         }
         const int32_t nb = guindant.GetCount();
         if (nb >= 2) {

@@ -14,7 +14,6 @@
 
 namespace tv {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 namespace {
@@ -199,7 +198,7 @@ MargesBordsCoons t_surface_coons::MargesBords(const t_definition_surface_coons& 
     const t_courbe* head = p_def.get_valeurHoriz(p_def.nbProfile_horizontaux() - 1);
     const float luffLength = vect3_distance(luff->Point_a(0.0f), luff->Point_a(1.0f));
     const float footLength = vect3_distance(foot->Point_a(0.0f), foot->Point_a(1.0f));
-    m.headChord = diff(head->Point_a(1.0f), head->Point_a(0.0f));
+    m.headChord = point3d_sub(head->Point_a(1.0f), head->Point_a(0.0f));
     const float headLength = vect3_length(m.headChord);
 
     m.luffFixed = p_def.f_ValeurRecouvrementGuindantFixe;
@@ -220,7 +219,7 @@ MargesBordsCoons t_surface_coons::MargesBords(const t_definition_surface_coons& 
     const t_polygone_3d& luffPoly = luff->GetPolygone3d();
     m.luffTangent = luffPoly.GetCount() >= 2
                         ? luffPoly.GetTangenteLocale(luffPoly.GetCount() - 1, false, false, 0)
-                        : unit(diff(luff->Point_a(1.0f), luff->Point_a(0.0f)));
+                        : unit(point3d_sub(luff->Point_a(1.0f), luff->Point_a(0.0f)));
     m.useSameTgte = headLength < kShortHeadLength;
     if (f_headPennantLength > kPennantLength) {
         m.useSameTgte = true;
@@ -391,9 +390,10 @@ t_bicubicSurfPoint t_surface_coons::point_aCondition_perpGu(const t_bicubicSurfP
     const t_courbe* luff = GetPatchCoons(0)->f_courbe_gauche;
     const t_courbe* leech = GetPatchCoons(perRow - 1)->f_courbe_droite;
     const float s0 = p_ptDepart.s;
-    const t_vect3 T = s0 > kLuffTangentStep ? diff(luff->Point_a(s0), luff->Point_a(s0 - kLuffTangentStep))
-                                            : diff(luff->Point_a(s0 + kLuffTangentStep), luff->Point_a(s0));
-    const t_vect3 D = diff(leech->Point_a(s0), p_ptDepart.coord);
+    const t_vect3 T = s0 > kLuffTangentStep
+                          ? point3d_sub(luff->Point_a(s0), luff->Point_a(s0 - kLuffTangentStep))
+                          : point3d_sub(luff->Point_a(s0 + kLuffTangentStep), luff->Point_a(s0));
+    const t_vect3 D = point3d_sub(leech->Point_a(s0), p_ptDepart.coord);
     const float distance = p_long / std::sin(vect3_angle(T, D));
     res.coord = PointADistance(p_ptDepart, distance, res.indice, res.t);
     res.s = s0;
@@ -430,8 +430,8 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
     // The step across the profiles, taken on the side of t that stays inside 0..1.
     auto across = [&](float v, t_vect3 P) {
         if (t + kVerticalNormalStep <= 1.0f)
-            return diff(patch->surfaceSansChangement_t_de_Repere(v, t + kVerticalNormalStep), P);
-        return diff(P, patch->surfaceSansChangement_t_de_Repere(v, t - kVerticalNormalStep));
+            return point3d_sub(patch->surfaceSansChangement_t_de_Repere(v, t + kVerticalNormalStep), P);
+        return point3d_sub(P, patch->surfaceSansChangement_t_de_Repere(v, t - kVerticalNormalStep));
     };
     for (int32_t r = 0; r < rows; ++r) {
         patch = GetPatchCoons(col + r * perRow);
@@ -442,7 +442,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
                 const t_vect3 Pu = patch->surfaceSansChangement_t_de_Repere(v + delta, t);
                 const t_vect3 Pd =
                     v - delta < 0.0f ? P : patch->surfaceSansChangement_t_de_Repere(v - delta, t);
-                p_normales->ajouter(unit(vect3_cross(diff(Pu, Pd), across(v, P))));
+                p_normales->ajouter(unit(vect3_cross(point3d_sub(Pu, Pd), across(v, P))));
             }
             const float next = v + step;
             if (!(next > v))
@@ -454,7 +454,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
     res->ajouter(P);
     if (p_normales != nullptr) {
         const t_vect3 Pu = patch->surfaceSansChangement_t_de_Repere(1.0f - delta, t);
-        p_normales->ajouter(unit(vect3_cross(diff(P, Pu), across(1.0f, P))));
+        p_normales->ajouter(unit(vect3_cross(point3d_sub(P, Pu), across(1.0f, P))));
     }
     return res;
 }

@@ -17,7 +17,6 @@
 
 namespace tv {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 namespace {
@@ -132,7 +131,7 @@ struct Colonnes {
             for (int32_t i = segment[c]; i + 1 < col.GetCount(); ++i) {
                 const t_vect3 A = col.Items(i);
                 const t_vect3 B = col.Items(i + 1);
-                const double den = vect3_dot(n, diff(B, A));
+                const double den = vect3_dot(n, point3d_sub(B, A));
                 if (den == 0.0)
                     continue;
                 const double lambda = -(vect3_dot(n, A) + d) / den;
@@ -240,7 +239,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
     const t_courbe& refBordure = bicourbe != nullptr ? bicourbe->Getdevers() : *bordure;
     t_vect3 D = refBordure.GetVectCordeAdim();
     if (vect3_length_sq(D) == 0.0f)
-        D = unit(diff(bordure->Point_a(1.0f), bordure->Point_a(0.0f)));
+        D = unit(point3d_sub(bordure->Point_a(1.0f), bordure->Point_a(0.0f)));
 
     // 3. The first line.
     std::vector<std::vector<t_vect3>> lignes;
@@ -252,7 +251,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
     // 4. The cuts by the planes through the luff, square to it and holding the foot direction.
     const t_vect3 amure = f_AmMoule;
     const t_vect3 ecoute = f_EcMoule;
-    const t_vect3 corde = unit(diff(ecoute, amure));
+    const t_vect3 corde = unit(point3d_sub(ecoute, amure));
     const float seuil = vect3_distance(amure, ecoute) / kFootChordDivisor;
     bool derniereCoupe = false;
     std::vector<t_vect3> coupe;
@@ -261,11 +260,11 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
         const t_vect3 P = guindant.Point_a(s);
         t_vect3 T{};
         if (s - kLuffTangentStep < 0.0f)
-            T = diff(guindant.Point_a(s + kLuffTangentStep), guindant.Point_a(0.0f));
+            T = point3d_sub(guindant.Point_a(s + kLuffTangentStep), guindant.Point_a(0.0f));
         else if (s + kLuffTangentStep <= 1.0f)
-            T = diff(guindant.Point_a(s + kLuffTangentStep), guindant.Point_a(s - kLuffTangentStep));
+            T = point3d_sub(guindant.Point_a(s + kLuffTangentStep), guindant.Point_a(s - kLuffTangentStep));
         else
-            T = diff(guindant.Point_a(1.0f), guindant.Point_a(s - kLuffTangentStep));
+            T = point3d_sub(guindant.Point_a(1.0f), guindant.Point_a(s - kLuffTangentStep));
         const t_vect3 n = unit(vect3_cross(D, unit(vect3_cross(T, D))));
         derniereCoupe = colonnes.Couper(P, n, coupe);
         if (!derniereCoupe)
@@ -283,12 +282,13 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
                     }
                     const t_vect3 X =
                         curve_helpers::lerp(Q, coupe[c], static_cast<float>(m) / kIntermediateDivisions);
-                    const t_vect3 F = curve_helpers::along(amure, corde, vect3_dot(diff(X, amure), corde));
+                    const t_vect3 F =
+                        curve_helpers::along(amure, corde, vect3_dot(point3d_sub(X, amure), corde));
                     bool out = true;
                     bool surMoule = false;
                     // The threshold is handed over as the start search takes it.
                     const t_vect3 Y =
-                        Point_SurfaceLePlusProche(X, unit(diff(X, F)), out, surMoule, seuil, true);
+                        Point_SurfaceLePlusProche(X, unit(point3d_sub(X, F)), out, surMoule, seuil, true);
                     const bool garder =
                         !out && vect3_distance(Y, F) < kProjectionReach * vect3_distance(X, F);
                     ligne.push_back(garder ? Y : X);
@@ -304,9 +304,9 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
     const int32_t segChute = colonnes.segment.back();
     if (derniereCoupe && segChute < colChute.GetCount() - 2) {
         const t_vect3 P = guindant.Point_a(1.0f);
-        const t_vect3 T = diff(guindant.Point_a(1.0f), guindant.Point_a(1.0f - kLuffTangentStep));
+        const t_vect3 T = point3d_sub(guindant.Point_a(1.0f), guindant.Point_a(1.0f - kLuffTangentStep));
         for (int32_t i = segChute + 1; i < colChute.GetCount() - 1; ++i) {
-            const t_vect3 U = diff(colChute.Items(i), P);
+            const t_vect3 U = point3d_sub(colChute.Items(i), P);
             const t_vect3 n = unit(vect3_cross(U, unit(vect3_cross(T, U))));
             if (colonnes.Couper(P, n, coupe))
                 lignes.push_back(coupe);

@@ -24,7 +24,6 @@
 
 namespace tv {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 namespace {
@@ -373,7 +372,8 @@ void t_surface_tarv::calculerCourburesPrincipales() {
         BuildSurface();
     f_courburePrincipales->vider();
     f_courburePrincipalesInverses->Clear();
-    const t_vect3 direction = unit(vect3_cross(diff(f_AmMoule, f_EcMoule), diff(f_DrMoule, f_EcMoule)));
+    const t_vect3 direction =
+        unit(vect3_cross(point3d_sub(f_AmMoule, f_EcMoule), point3d_sub(f_DrMoule, f_EcMoule)));
     const float marche = vect3_distance(f_AmMoule, f_DrMoule) / kWalkDivisor;
     const std::vector<t_vect3> points = points_echantillon(*this);
     const std::string texte = "Principal curvature computation is in progress. Please wait...";
@@ -387,7 +387,7 @@ void t_surface_tarv::calculerCourburesPrincipales() {
         if (!intersectionDroite(points[index], direction, P, triangle, false) || triangle == nullptr)
             continue;
         const t_vect3 n = triangle->normal;
-        const t_vect3 reference = diff(*triangle->vertex[0], triangle->centreGravite());
+        const t_vect3 reference = point3d_sub(*triangle->vertex[0], triangle->centreGravite());
         std::array<t_vect3, kDirections> cordes{};
         std::array<float, kDirections> flexion{};
         bool inverse = false;
@@ -396,22 +396,22 @@ void t_surface_tarv::calculerCourburesPrincipales() {
             const t_vect3 d = vect3_rotate_axis({0.0f, 0.0f, 0.0f}, n, reference, angle);
             // A walk that fails ends on the turned reference, laid from P.
             t_vect3 plus = vect3_add(P, d);
-            t_vect3 moins = diff(P, d);
+            t_vect3 moins = point3d_sub(P, d);
             ptr_triangleSurface fin = nullptr;
             t_vect3 E{};
             if (marcherSurSurface(triangle, P, d, n, marche, E, fin))
                 plus = E;
             if (marcherSurSurface(triangle, P, vect3_scale(d, -1.0f), n, marche, E, fin))
                 moins = E;
-            const t_vect3 a = diff(plus, P);
-            const t_vect3 b = diff(moins, P);
+            const t_vect3 a = point3d_sub(plus, P);
+            const t_vect3 b = point3d_sub(moins, P);
             float flex = std::fabs(static_cast<float>(std::numbers::pi) - std::fabs(vect3_angle(a, b)));
             if (vect3_dot(vect3_add(a, b), n) > 0.0f) {
                 flex = -flex;
                 inverse = true;
             }
             flexion[static_cast<size_t>(i)] = flex;
-            cordes[static_cast<size_t>(i)] = diff(moins, plus);
+            cordes[static_cast<size_t>(i)] = point3d_sub(moins, plus);
         }
         auto contour = std::make_unique<t_polygone_3d>();
         if (f_type_visu_courbures == t_type_visu_courbures::ELIPSE) {
@@ -433,8 +433,8 @@ void t_surface_tarv::calculerCourburesPrincipales() {
             const t_vect3 w = cordes[static_cast<size_t>(k)];
             contour->ajouter(vect3_add(P, u));
             contour->ajouter(vect3_add(P, w));
-            contour->ajouter(diff(P, u));
-            contour->ajouter(diff(P, w));
+            contour->ajouter(point3d_sub(P, u));
+            contour->ajouter(point3d_sub(P, w));
         }
         f_courburePrincipales->ajouter(std::move(contour));
         f_courburePrincipalesInverses->ajouter(inverse);
@@ -454,7 +454,7 @@ void t_surface_tarv::calculerCourburesPrincipalesAffichees() {
             const t_vect3 c = vect3_middle(contour.Items(0), contour.Items(n - 2));
             auto edit = affiche->Edit();
             for (t_vect3& p : edit.Points())
-                p = curve_helpers::along(c, diff(p, c), k);
+                p = curve_helpers::along(c, point3d_sub(p, c), k);
         }
         f_courburePrincipalesAffichees->ajouter(std::move(affiche));
     }

@@ -24,7 +24,6 @@ namespace tv {
 
 namespace {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 constexpr double kPi = std::numbers::pi;
@@ -95,10 +94,6 @@ t_vect2 rotated(t_vect2 v, double p_angle) {
     return {float(c * v[0] - s * v[1]), float(s * v[0] + c * v[1])};
 }
 
-t_vect2 sub2(t_vect2 a, t_vect2 b) {
-    return {a[0] - b[0], a[1] - b[1]};
-}
-
 t_vect2 unit2(t_vect2 v) {
     vect2_normalize(v);
     return v;
@@ -150,14 +145,14 @@ public:
                    int32_t p_nbIterationMax)
         : f_surface(p_surface), f_zone(p_zone), f_contour(p_contour), f_ends(p_ends), f_A(p_A), f_B(p_B),
           f_precision(p_precision), f_nbIterationMax(p_nbIterationMax) {
-        const t_vect2 chord = sub2(p_ends.arr2, p_ends.dep2);
+        const t_vect2 chord = point2d_difference(p_ends.arr2, p_ends.dep2);
         f_D = vect2_length(chord);
         f_half = std::max(f_D / 2.0f, kGeodesicChordFloor);
         f_quarter = std::max(f_D / 4.0f, kGeodesicChordFloor);
         f_u = unit2(chord);
         f_v = {-f_u[1], f_u[0]};
         f_normal = f_contour.GetNormale_Moyenne();
-        f_stopNormal = diff(f_A.point, f_B.point);
+        f_stopNormal = point3d_sub(f_A.point, f_B.point);
     }
 
     // Runs the stages until the precision is reached; the best shot with its method.
@@ -207,10 +202,10 @@ t_vect3 ShootingSolver::Direction(t_vect2 p_aim) {
     ptr_triangleSurface triangle = nullptr;
     const t_vect3 S = f_zone.Point_PlanRef_To_Surface(target, out, triangle, onMould, false, false, false);
     if (!out)
-        return diff(S, f_A.point);
+        return point3d_sub(S, f_A.point);
     // Off the surface: the aim lifted from the plane.
-    return diff(f_contour.Coord3D_PointProjete(vect2_add(f_ends.dep2, p_aim)),
-                f_contour.Coord3D_PointProjete(f_ends.dep2));
+    return point3d_sub(f_contour.Coord3D_PointProjete(vect2_add(f_ends.dep2, p_aim)),
+                       f_contour.Coord3D_PointProjete(f_ends.dep2));
 }
 
 const Shot& ShootingSolver::Shoot(t_vect2 p_aim) {
@@ -221,7 +216,7 @@ const Shot& ShootingSolver::Shoot(t_vect2 p_aim) {
     shot.poly = f_surface.TirGeodesic(f_A.point, Direction(p_aim), f_A.triangle, n[0], n[1], n[2],
                                       -vect3_dot(n, f_B.point), f_normal, shot.triangles, -1.0f);
     const t_vect2 end = f_contour.Projeter_Point3d_Sur_PlanRef(shot.poly->dernier());
-    const t_vect2 fromStart = sub2(end, f_ends.dep2);
+    const t_vect2 fromStart = point2d_difference(end, f_ends.dep2);
     shot.miss = vect2_distance(end, f_ends.arr2);
     shot.along = vect2_dot(fromStart, f_u);
     shot.across = vect2_dot(fromStart, f_v);
@@ -250,7 +245,9 @@ void ShootingSolver::Correct(t_vect2 p_base, float p_along, float p_across, floa
     float previousAcross = p_across;
     int32_t signChanges = 0;
     int32_t withoutBest = 0;
-    auto aim_of = [&](float p_o) { return sub2(vect2_scale(p_base, along), vect2_scale(perp, p_o)); };
+    auto aim_of = [&](float p_o) {
+        return point2d_difference(vect2_scale(p_base, along), vect2_scale(perp, p_o));
+    };
     for (int32_t shots = 0; shots < f_nbIterationMax && !Reached(); ++shots) {
         const Shot& shot = Shoot(aim_of(o));
         const float across = shot.across;
@@ -424,7 +421,7 @@ std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesiqueParCoupes(
                         p_AllowSliceLimitsOutOfMould, kSliceCleaningAngle);
     }
     p_methodUsed = kGeodesicSlices;
-    const t_vect3 chord = diff(B->point, A->point);
+    const t_vect3 chord = point3d_sub(B->point, A->point);
     if (vect3_length(chord) < kSliceEndsMin) {
         auto joined = std::make_unique<t_polygone_3d>();
         joined->ajouter(A->point);
@@ -462,8 +459,8 @@ std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesiqueParCoupes(
             sweep(s, *bestAngle);
     } else {
         // Steeply turned planes, toward the side away from the zone's corners.
-        const bool away =
-            vect3_dot(plane_at(kSteepSliceSweep.to), diff(contour->GetBarycentre_coins(), A->point)) < 0.0f;
+        const bool away = vect3_dot(plane_at(kSteepSliceSweep.to),
+                                    point3d_sub(contour->GetBarycentre_coins(), A->point)) < 0.0f;
         sweep(away ? kSteepSliceSweep
                    : Sweep{-kSteepSliceSweep.to, -kSteepSliceSweep.from, kSteepSliceSweep.step},
               0.0);

@@ -14,7 +14,6 @@ namespace tv {
 
 namespace {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 
 // Not a distance: the start of the best continuation about a vertex; a candidate must make more
@@ -91,7 +90,8 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
         if (cut.count == 2) {
             const int32_t k = cut.edge[1] == entry ? 0 : 1;
             X = cut.point[static_cast<size_t>(k)];
-            if (count >= 2 && vect3_dot(diff(X, last), diff(last, shot->Items(count - 2))) < 0.0f)
+            if (count >= 2 &&
+                vect3_dot(point3d_sub(X, last), point3d_sub(last, shot->Items(count - 2))) < 0.0f)
                 break;
             left = cut.edge[static_cast<size_t>(k)];
             next = T->neighbours[static_cast<size_t>(left)];
@@ -108,7 +108,8 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
                 outline_of(*about.triangle).IntersectPlanePointTwoVectors(X, direction, kAxisZ, res, 2);
                 if (res.nombre == 0)
                     continue;
-                const double progress = vect3_dot(diff(res.point[res.nombre == 2 ? 1 : 0], X), direction);
+                const double progress =
+                    vect3_dot(point3d_sub(res.point[res.nombre == 2 ? 1 : 0], X), direction);
                 if (progress > best) {
                     best = progress;
                     next = about.triangle;
@@ -126,7 +127,7 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
         // A plane along an edge of T meets T at that edge's far vertex only (the crossing at its
         // start is not taken), which may lie behind: the walk goes on about it, but the shot does
         // not step back to it.
-        const bool behind = cut.count == 1 && vect3_dot(diff(X, last), d) < 0.0f;
+        const bool behind = cut.count == 1 && vect3_dot(point3d_sub(X, last), d) < 0.0f;
         if (!behind && !vect3_equal_tol(X, last, geom_tolerance)) {
             shot->ajouter(X);
             p_refTriangle.push_back(next);
@@ -151,7 +152,7 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
         const double a = stopSide(A);
         const double b = stopSide(B);
         if (a >= 0.0 && b < 0.0) {
-            shot->set_element(count - 1, vect3_add_scaled(A, diff(B, A), float(a / (a - b))));
+            shot->set_element(count - 1, vect3_add_scaled(A, point3d_sub(B, A), float(a / (a - b))));
             lastInSegment = true;
         }
     }

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "foundation/vect_value.h"
 
 #include <array>
 #include <cstdint>
@@ -48,7 +49,7 @@ struct t_triangleSurface {
     t_vect3 edges(int32_t e) const {
         const t_vect3& a = *vertex[static_cast<size_t>(e)];
         const t_vect3& b = *vertex[static_cast<size_t>(e == 2 ? 0 : e + 1)];
-        return {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        return point3d_sub(b, a);
     }
     t_vect3 edges2inversee() const {
         const t_vect3 e = edges(2);

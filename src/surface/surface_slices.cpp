@@ -17,7 +17,6 @@ namespace tv {
 
 namespace {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 // Not a distance: the parameter along an edge beyond which a plane beside a triangle is taken to
 // meet it nowhere.
@@ -52,7 +51,7 @@ class SliceWalk {
 public:
     SliceWalk(t_surface_tarv& p_surface, t_vect3 p_deb, t_vect3 p_fin, t_vect3 p_v, t_polygone_3d& p_slice,
               std::vector<ptr_triangleSurface>& p_triangles)
-        : f_surface(p_surface), f_deb(p_deb), f_fin(p_fin), f_chord(diff(p_fin, p_deb)),
+        : f_surface(p_surface), f_deb(p_deb), f_fin(p_fin), f_chord(point3d_sub(p_fin, p_deb)),
           f_tol(vect3_length(f_chord) / kSliceToleranceDivisor),
           f_plane(CutPlane::Holding(p_deb, f_chord, p_v)), f_slice(p_slice), f_triangles(p_triangles) {}
 
@@ -94,7 +93,7 @@ void SliceWalk::AimTowardsTheMiddle() {
     if (!out) {
         f_middle = M;
         f_middleFound = true;
-        f_w = diff(M, f_deb);
+        f_w = point3d_sub(M, f_deb);
     }
 }
 
@@ -108,7 +107,7 @@ ptr_triangleSurface SliceWalk::ThroughVertex(ptr_triangleSurface T, const Triang
         const TriangleCut cut = cut_triangle_by_plane(*about.triangle, f_plane, f_w, kSliceCutRules);
         if (cut.count == 0)
             continue;
-        const double progress = vect3_dot(diff(cut.point[idx(cut.Forward())], C), f_chord);
+        const double progress = vect3_dot(point3d_sub(cut.point[idx(cut.Forward())], C), f_chord);
         if (progress > bestProgress) {
             bestProgress = progress;
             best = about.triangle;
@@ -121,11 +120,11 @@ ptr_triangleSurface SliceWalk::ThroughVertex(ptr_triangleSurface T, const Triang
 bool SliceWalk::Append(t_vect3 C, ptr_triangleSurface T) {
     const int32_t n = f_slice.GetCount();
     const t_vect3 last = f_slice.Items(n - 1);
-    if (n >= 2 && vect3_dot(diff(C, last), diff(last, f_slice.Items(n - 2))) < 0.0f)
+    if (n >= 2 && vect3_dot(point3d_sub(C, last), point3d_sub(last, f_slice.Items(n - 2))) < 0.0f)
         return false;
     if (vect3_equal_tol(C, last, f_tol))
         f_slice.set_element(n - 1, C);
-    else if (n >= 2 || vect3_dot(diff(C, last), f_w) > 0.0f) {
+    else if (n >= 2 || vect3_dot(point3d_sub(C, last), f_w) > 0.0f) {
         f_slice.ajouter(C);
         f_triangles.push_back(T);
     }
@@ -140,8 +139,9 @@ ptr_triangleSurface SliceWalk::Walk(ptr_triangleSurface p_start, ptr_triangleSur
     t_vect3 C = f_deb;
     int32_t entry = -1;
     for (int32_t step = 1;; ++step) {
-        if (f_middleFound && !f_switched && vect3_dot(diff(C, f_middle), diff(f_deb, f_middle)) < 0.0f) {
-            f_w = diff(f_fin, f_middle);
+        if (f_middleFound && !f_switched &&
+            vect3_dot(point3d_sub(C, f_middle), point3d_sub(f_deb, f_middle)) < 0.0f) {
+            f_w = point3d_sub(f_fin, f_middle);
             f_switched = true;
         }
         // Where the plane runs along mesh edges, the walk may pass the end point in a triangle
@@ -182,12 +182,12 @@ CutPlane CutPlane::Holding(t_vect3 P, t_vect3 a, t_vect3 b) {
 }
 
 bool triangle_holds_point(const t_triangleSurface& p_triangle, t_vect3 P, float p_tol) {
-    if (std::fabs(vect3_dot(diff(P, *p_triangle.vertex[0]), p_triangle.normal)) > p_tol)
+    if (std::fabs(vect3_dot(point3d_sub(P, *p_triangle.vertex[0]), p_triangle.normal)) > p_tol)
         return false;
     for (int32_t e = 0; e < 3; ++e) {
         const t_vect3 E = p_triangle.edges(e);
         // How far P lies inside the edge's line, times the edge's length.
-        if (vect3_dot(vect3_cross(E, diff(P, *p_triangle.vertex[idx(e)])), p_triangle.normal) <
+        if (vect3_dot(vect3_cross(E, point3d_sub(P, *p_triangle.vertex[idx(e)])), p_triangle.normal) <
             -p_tol * vect3_length(E))
             return false;
     }
@@ -257,7 +257,7 @@ TriangleCut cut_triangle_by_plane(const t_triangleSurface& p_triangle, const Cut
     }
     if (cut.count == 2 && vect3_equal_tol(cut.point[0], cut.point[1], p_rules.mergeDistance))
         cut.count = 1;
-    if (cut.count == 2 && vect3_dot(diff(cut.point[1], cut.point[0]), p_ordre) < 0.0f) {
+    if (cut.count == 2 && vect3_dot(point3d_sub(cut.point[1], cut.point[0]), p_ordre) < 0.0f) {
         std::swap(cut.point[0], cut.point[1]);
         std::swap(cut.edge[0], cut.edge[1]);
         std::swap(cut.position[0], cut.position[1]);
@@ -373,7 +373,7 @@ std::unique_ptr<t_liste_polygone_3d> t_surface_tarv::getSlices(t_vect3 p_pointMi
     const ISailContext* sail = GetSail();
     if (sail != nullptr && sail->GetTackAndClew(amure, ecoute)) {
         const t_vect3 N = unit(p_normalPlan);
-        const t_vect3 foot = diff(ecoute, amure);
+        const t_vect3 foot = point3d_sub(ecoute, amure);
         u = unit(vect3_add_scaled(foot, N, -vect3_dot(foot, N)));
         v = unit(vect3_cross(p_normalPlan, u));
     }
@@ -381,7 +381,7 @@ std::unique_ptr<t_liste_polygone_3d> t_surface_tarv::getSlices(t_vect3 p_pointMi
     for (int32_t k = 0; k < p_nbTranches; ++k) {
         auto section = std::make_unique<t_polygone_3d>();
         const float f = p_nbTranches < 2 ? 0.0f : float(k) / float(p_nbTranches - 1);
-        const t_vect3 O = vect3_add_scaled(p_pointMinPlan, diff(p_pointMaxPlan, p_pointMinPlan), f);
+        const t_vect3 O = vect3_add_scaled(p_pointMinPlan, point3d_sub(p_pointMaxPlan, p_pointMinPlan), f);
         t_res_idpoly3d res;
         if (axes)
             GetContour3D()->IntersectPlaneCoefs(u, res, p_normalPlan[0], p_normalPlan[1], p_normalPlan[2],
@@ -391,7 +391,7 @@ std::unique_ptr<t_liste_polygone_3d> t_surface_tarv::getSlices(t_vect3 p_pointMi
         if (res.nombre == 2) {
             const t_vect3 A = res.point[0];
             const t_vect3 B = res.point[1];
-            t_vect3 c = diff(B, A);
+            t_vect3 c = point3d_sub(B, A);
             if (vect3_dot(c, u) < 0.0f)
                 c = vect3_scale(c, -1.0f);
             t_vect3 across = v;

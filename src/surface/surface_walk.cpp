@@ -16,7 +16,6 @@ namespace tv {
 
 namespace {
 
-using curve_helpers::diff;
 using curve_helpers::unit;
 // Not a distance: an edge whose dot product with the cutting plane's normal is not above this in
 // magnitude runs along the plane.
@@ -88,15 +87,15 @@ bool furthest_crossing(const t_triangleSurface& R, t_vect3 C, t_vect3 u, t_vect3
         const t_vect3 middle = vect3_add_scaled(S, E, 0.5f);
         // A vertex is met from both of its edges: the edge further ahead decides.
         const bool ahead = vect3_distance_sq(x.point, pv_exit.point) < kCoincidentDistanceSq
-                               ? vect3_dot(diff(middle, heldMiddle), u) > 0.0f
-                               : vect3_dot(diff(x.point, pv_exit.point), u) > 0.0f;
+                               ? vect3_dot(point3d_sub(middle, heldMiddle), u) > 0.0f
+                               : vect3_dot(point3d_sub(x.point, pv_exit.point), u) > 0.0f;
         if (!found || ahead) {
             pv_exit = x;
             heldMiddle = middle;
             found = true;
         }
     }
-    if (found && vect3_dot(diff(pv_exit.point, C), u) < 0.0f)
+    if (found && vect3_dot(point3d_sub(pv_exit.point, C), u) < 0.0f)
         pv_exit.point = C;
     return found;
 }
@@ -141,7 +140,7 @@ bool t_surface_tarv::marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p
         if (!found && step == 0) {
             // A start just outside its triangle, as a point rounded onto the mesh may lie.
             const t_vect3 Q = nearest_on_outline(*R, C);
-            C = vect3_add_scaled(Q, diff(R->centreGravite(), Q), kWalkNudge);
+            C = vect3_add_scaled(Q, point3d_sub(R->centreGravite(), Q), kWalkNudge);
             found = furthest_crossing(*R, C, u, n, X);
         }
         if (!found)
@@ -149,7 +148,7 @@ bool t_surface_tarv::marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p
         const double s = vect3_distance(X.point, C);
         if (p_longueur <= walked + s) {
             const double f = s > 0.0 ? (p_longueur - walked) / s : 0.0;
-            pv_pointFin = vect3_add_scaled(C, diff(X.point, C), float(f));
+            pv_pointFin = vect3_add_scaled(C, point3d_sub(X.point, C), float(f));
             pv_triangleFin = R;
             return true;
         }
@@ -162,7 +161,7 @@ bool t_surface_tarv::marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p
                 Exit Y;
                 if (!furthest_crossing(*about.triangle, C, u, n, Y))
                     continue;
-                const double progress = vect3_dot(diff(Y.point, C), u);
+                const double progress = vect3_dot(point3d_sub(Y.point, C), u);
                 if (progress > bestProgress) {
                     bestProgress = progress;
                     next = about.triangle;
@@ -196,7 +195,8 @@ t_surface_tarv::OverlapEdge(const t_polygone_3d& p_ligne, const std::vector<ptr_
         const ptr_triangleSurface T = i < std::ssize(triangles) ? triangles[idx(i)] : nullptr;
         if (!HoldsTriangle(T))
             continue;
-        const t_vect3 tangent = diff(line.Items(std::min(i + 1, n - 1)), line.Items(std::max(i - 1, 0)));
+        const t_vect3 tangent =
+            point3d_sub(line.Items(std::min(i + 1, n - 1)), line.Items(std::max(i - 1, 0)));
         t_vect3 side = unit(vect3_cross(tangent, T->normal));
         if (!p_sensNormal)
             side = vect3_scale(side, -1.0f);

@@ -7,6 +7,7 @@
 #include "flat_panels/image_base.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "scene/filaire_3d.h"
 #include "seams/a_developper.h"
@@ -173,11 +174,10 @@ void t_cams::RedresserBordBattu(t_ImageBase& p_panneau) {
     for (int32_t i = 0; i < n; ++i)
         avant[static_cast<size_t>(i)] = p_panneau.get_pointXY(i);
     const auto at = [&avant](int32_t i) { return avant[static_cast<size_t>(i)]; };
-    const auto moins = [](t_vect2 a, t_vect2 b) { return t_vect2{a[0] - b[0], a[1] - b[1]}; };
     const auto gauche = [](t_vect2 v) { return t_vect2{-v[1], v[0]}; };
     const auto dot = [](t_vect2 a, t_vect2 b) { return a[0] * b[0] + a[1] * b[1]; };
     const int32_t m = n / 2 + 1;
-    t_vect2 u = moins(at(m), at(0));
+    t_vect2 u = point2d_difference(at(m), at(0));
     const float longueurU = std::hypot(u[0], u[1]);
     if (longueurU <= 0.0f)
         return;
@@ -189,14 +189,14 @@ void t_cams::RedresserBordBattu(t_ImageBase& p_panneau) {
     t_vect2 wPerp = uPerp;
     // The point facing a laid one keeps its place relative to the segment it faces.
     const auto reexprime = [&](int32_t p_indice) {
-        const t_vect2 q = moins(at(p_indice), A);
+        const t_vect2 q = point2d_difference(at(p_indice), A);
         const float a = dot(q, w);
         const float b = dot(q, wPerp);
         p_panneau.set_XY(p_indice,
                          {Aprime[0] + a * u[0] + b * uPerp[0], Aprime[1] + a * u[1] + b * uPerp[1]});
     };
     for (int32_t p = n - 1; p >= m; --p) {
-        const t_vect2 d = moins(at(p), A);
+        const t_vect2 d = point2d_difference(at(p), A);
         const float l = std::hypot(d[0], d[1]);
         if (l > 0.0f) {
             w = {d[0] / l, d[1] / l};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace tv {
@@ -60,6 +61,29 @@ TEST(VectValue, OppositeVectorsDifferBetweenTheTwoFamilies) {
     EXPECT_NEAR(point3d_angle_between(make_vect3(1, 0, 0), make_vect3(-1, 0, 0)), kPiVect, 1e-6);
     EXPECT_NEAR(point3d_angle_between(make_vect3(2, 0, 0), make_vect3(1, 1, 0)), kPiVect / 4, 1e-6);
     EXPECT_EQ(point3d_angle_between(make_vect3(2, 0, 0), make_vect3(1, 0, 0)), 0.0f);
+}
+
+// The difference of points reads as written, a - b, and is exactly the vector from b to a: the
+// same float subtraction, so code may move between the spellings without a changed bit.
+TEST(VectValue, DifferenceOfPointsReadsAsWritten) {
+    const t_vect3 cases3[][2] = {
+        {{5, 7, -2}, {1, 2, 3}},
+        {{0.1f, 1e-8f, 3.0e7f}, {0.3f, -1e-8f, 1.5f}},
+        {{-0.0f, 0, 1}, {0, -0.0f, 1}},
+    };
+    EXPECT_EQ(point3d_sub(cases3[0][0], cases3[0][1]), make_vect3(4, 5, -5));
+    for (const auto& c : cases3) {
+        const t_vect3 d = point3d_sub(c[0], c[1]);
+        const t_vect3 v = vect3_sub(c[1], c[0]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(d[i], c[0][i] - c[1][i]);
+            EXPECT_EQ(std::signbit(d[i]), std::signbit(v[i]));
+        }
+        EXPECT_EQ(d, v);
+    }
+    const t_vect2 a = make_vect2(0.7f, -2.5f), b = make_vect2(0.2f, 1e-9f);
+    EXPECT_EQ(point2d_difference(make_vect2(5, 7), make_vect2(1, 2)), make_vect2(4, 5));
+    EXPECT_EQ(point2d_difference(a, b), vect2_sub(b, a));
 }
 
 TEST(VectValue, NormalizeLeavesZeroVectors) {

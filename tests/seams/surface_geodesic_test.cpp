@@ -413,10 +413,10 @@ TEST_F(GeodesicOnSail, OnTheAxisOfASymmetricSailTheGeodesicIsTheSliceInThePlaneO
     const Geodesic g = M1(A, B, 0.0002f);
     ASSERT_NE(g.poly, nullptr);
     EXPECT_EQ(g.method, kGeodesicSymmetricSlice);
-    const t_vect3 n = unit(vect3_cross(curve_helpers::diff(g.poly->dernier(), g.poly->premier()),
+    const t_vect3 n = unit(vect3_cross(point3d_sub(g.poly->dernier(), g.poly->premier()),
                                        zone->Getcontour()->GetPlanRef_Normale()));
     for (const t_vect3& P : g.poly->Elements())
-        EXPECT_NEAR(vect3_dot(curve_helpers::diff(P, g.poly->premier()), n), 0, 1e-4);
+        EXPECT_NEAR(vect3_dot(point3d_sub(P, g.poly->premier()), n), 0, 1e-4);
     EXPECT_GT(g.poly->GetCount(), 10);
 }
 

@@ -56,12 +56,11 @@ double distance_to_triangle(t_vect3 P, const t_triangleSurface& T) {
     const t_vect3 A = *T.vertex[0];
     const t_vect3 B = *T.vertex[1];
     const t_vect3 C = *T.vertex[2];
-    const double h = vect3_dot(curve_helpers::diff(P, A), T.normal);
+    const double h = vect3_dot(point3d_sub(P, A), T.normal);
     const t_vect3 Q = vect3_add_scaled(P, T.normal, float(-h));
-    const bool inside =
-        vect3_dot(vect3_cross(curve_helpers::diff(B, A), curve_helpers::diff(Q, A)), T.normal) >= -1e-7f &&
-        vect3_dot(vect3_cross(curve_helpers::diff(C, B), curve_helpers::diff(Q, B)), T.normal) >= -1e-7f &&
-        vect3_dot(vect3_cross(curve_helpers::diff(A, C), curve_helpers::diff(Q, C)), T.normal) >= -1e-7f;
+    const bool inside = vect3_dot(vect3_cross(point3d_sub(B, A), point3d_sub(Q, A)), T.normal) >= -1e-7f &&
+                        vect3_dot(vect3_cross(point3d_sub(C, B), point3d_sub(Q, B)), T.normal) >= -1e-7f &&
+                        vect3_dot(vect3_cross(point3d_sub(A, C), point3d_sub(Q, C)), T.normal) >= -1e-7f;
     if (inside)
         return std::fabs(h);
     return std::sqrt(std::min({vect3_distance_sq_to_segment(P, A, B), vect3_distance_sq_to_segment(P, B, C),
@@ -76,10 +75,10 @@ void expect_slice(const t_polygone_3d& p_slice, const std::vector<ptr_triangleSu
     ASSERT_GE(p_slice.GetCount(), 2);
     EXPECT_THAT(p_slice.premier(), NearVec(a.P, vect3_distance(a.P, b.P) / 1e5));
     EXPECT_THAT(p_slice.dernier(), NearVec(b.P, 0));
-    const t_vect3 n = unit(vect3_cross(curve_helpers::diff(b.P, a.P), p_v));
+    const t_vect3 n = unit(vect3_cross(point3d_sub(b.P, a.P), p_v));
     for (int32_t i = 1; i + 1 < p_slice.GetCount(); ++i) {
         const t_vect3 P = p_slice.Items(i);
-        EXPECT_NEAR(vect3_dot(curve_helpers::diff(P, a.P), n), 0, 1e-5) << "point " << i;
+        EXPECT_NEAR(vect3_dot(point3d_sub(P, a.P), n), 0, 1e-5) << "point " << i;
         ASSERT_NE(p_triangles[size_t(i)], nullptr) << "point " << i;
         EXPECT_LT(distance_to_triangle(P, *p_triangles[size_t(i)]), 1e-5) << "point " << i;
     }
@@ -123,11 +122,11 @@ TEST(SurfaceSlice, OnAFlatGridTheSliceIsTheSegmentWhateverVerticesAndEdgesItMeet
         // end triangle, or the one beside it when the end lies on their edge).
         ASSERT_NE(triangles.back(), nullptr);
         EXPECT_LT(distance_to_triangle(b.P, *triangles.back()), 1e-6);
-        const t_vect3 chord = unit(curve_helpers::diff(b.P, a.P));
+        const t_vect3 chord = unit(point3d_sub(b.P, a.P));
         for (int32_t i = 1; i < slice->GetCount(); ++i) {
             const t_vect3 P = slice->Items(i);
             EXPECT_LT(vect3_distance_to_line(P, a.P, b.P), 1e-6) << i;
-            const float step = vect3_dot(curve_helpers::diff(P, slice->Items(i - 1)), chord);
+            const float step = vect3_dot(point3d_sub(P, slice->Items(i - 1)), chord);
             EXPECT_GT(step, 0.0f) << i;
             EXPECT_LE(step, 0.25f * std::sqrt(2.0f) + 1e-5f) << i;
         }

@@ -4,15 +4,11 @@
 
 #include "foundation/types.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 
 #include <cmath>
 
 namespace tv {
-
-// a - b (vect2_sub takes the other order).
-inline t_vect2 plan_moins(t_vect2 p_a, t_vect2 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1]};
-}
 
 inline t_vect2 plan_unit(t_vect2 p_vecteur) {
     vect2_normalize(p_vecteur);
@@ -34,11 +30,6 @@ inline t_vect2 plan_trigo(t_vect2 p_vecteur) {
 inline double plan_hauteur_heron(double p_base, double p_b, double p_c) {
     const double s = (p_base + p_b + p_c) / 2;
     return 2 * std::sqrt(s * (s - p_base) * (s - p_b) * (s - p_c)) / p_base;
-}
-
-// a - b in space.
-inline t_vect3 espace_moins(t_vect3 p_a, t_vect3 p_b) {
-    return {p_a[0] - p_b[0], p_a[1] - p_b[1], p_a[2] - p_b[2]};
 }
 
 inline t_vect3 espace_unit(t_vect3 p_vecteur) {

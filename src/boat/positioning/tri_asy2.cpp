@@ -272,11 +272,11 @@ void t_tri_Asy2::calculer_triangulation() {
         const t_vect2 P{0, Wt};
         f_FaceAvantPiedMat = {-std::sqrt(Mt * Mt - (Wc - Wt) * (Wc - Wt)), Wc};
         // The maximum hoist over the tack point and the mast front.
-        const t_vect2 o = plan_unit(plan_moins(f_FaceAvantPiedMat, P));
+        const t_vect2 o = plan_unit(point2d_difference(f_FaceAvantPiedMat, P));
         const t_vect2 M = asy2_sur_base(
             P, o, plan_horaire(o), asy2_sommet(Mt, p.f_MaxHoistToPoleEndOrTackPoint, p.f_MaxHoistToCabinTop));
         // The sheet point over the luff, its distances brought into the centre plane.
-        const t_vect2 u = plan_unit(plan_moins(M, P));
+        const t_vect2 u = plan_unit(point2d_difference(M, P));
         const double Es = p.f_EndProdToSheetPoint;
         const double Hs = p.f_MaxHoistToSheetPoint;
         const t_vect2 S =
@@ -288,7 +288,7 @@ void t_tri_Asy2::calculer_triangulation() {
         const float Bp = p.f_BowPulpitHeight;
         f_AncForestayDeck = {f_FaceAvantPiedMat[0] + p.f_MeasuredJ, p.f_WaterLineDistToForestayDeck};
         f_PulpitCorner1 = vect2_add_scaled(f_AncForestayDeck, u, Bp * u[1]);
-        f_PulpitCorner2 = plan_moins(f_PulpitCorner1, {0.8f * Bp, 0});
+        f_PulpitCorner2 = point2d_difference(f_PulpitCorner1, {0.8f * Bp, 0});
         f_PulpitCorner3 = {f_PulpitCorner2[0] - 0.2f * Bp, f_AncForestayDeck[1]};
 
         P3 = vect2_to_vect3(P, 0);

@@ -4,6 +4,7 @@
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Below this squared length the head stands right above the tack.
 constexpr double kMinSquaredOffset = 1e-8;
-
-t_vect2 moins(t_vect2 a, t_vect2 b) {
-    return {a[0] - b[0], a[1] - b[1]};
-}
 
 t_vect2 plus(t_vect2 a, t_vect2 b) {
     return {a[0] + b[0], a[1] + b[1]};
@@ -251,19 +248,19 @@ void t_tri_Cordes::calculer_triangulation() {
         // The head whose leech comes nearer the leech chord; the aft one on a tie.
         H = std::fabs(vect2_distance(sAvant, C) - ch) < std::fabs(vect2_distance(r, C) - ch) ? sAvant : r;
 
-        const t_vect2 u = unitaire(moins(H, T));
+        const t_vect2 u = unitaire(point2d_difference(H, T));
         const t_vect2 P = plus(T, fois(u, double(p.f_dirEcoute) * gu));
-        TA = moins(T, fois(u, p.f_marge_Amure));
+        TA = point2d_difference(T, fois(u, p.f_marge_Amure));
         HA = plus(H, fois(u, p.f_marge_Drisse));
-        CA = plus(C, fois(unitaire(moins(C, P)), p.f_marge_Ecoute));
+        CA = plus(C, fois(unitaire(point2d_difference(C, P)), p.f_marge_Ecoute));
 
         // The tack fitting to the origin, the foot's attachment line onto -x.
-        const t_vect2 decalage = moins(T, TA);
+        const t_vect2 decalage = point2d_difference(T, TA);
         for (t_vect2* point : {&T, &H, &C, &TA, &HA, &CA})
             *point = plus(*point, decalage);
-        const float angle = vect2_angle(moins(CA, TA), {-1, 0});
+        const float angle = vect2_angle(point2d_difference(CA, TA), {-1, 0});
         for (t_vect2* point : {&T, &H, &C, &HA, &CA})
-            *point = plus(TA, vect2_rotate(moins(*point, TA), angle));
+            *point = plus(TA, vect2_rotate(point2d_difference(*point, TA), angle));
 
         const t_vect3 T3 = en3d(T);
         const t_vect3 H3 = en3d(H);

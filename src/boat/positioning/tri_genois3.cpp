@@ -226,7 +226,7 @@ void t_tri_genois3::calculer_triangulation() {
         const double h = std::sqrt(E * E - g * g);
         f_AncEtai = {0, 0};
         f_EmerillonDrisse = {static_cast<float>(-h), static_cast<float>(g)};
-        const t_vect2 u = plan_unit(plan_moins(f_EmerillonDrisse, f_AncEtai));
+        const t_vect2 u = plan_unit(point2d_difference(f_EmerillonDrisse, f_AncEtai));
         const t_vect2 n = plan_trigo(u);
         const t_vect2 T2 = vect2_add_scaled(f_AncEtai, u, p.f_marge_Amure);
         const t_vect2 H2 = vect2_add_scaled(f_EmerillonDrisse, u, -p.f_marge_Drisse);
@@ -239,14 +239,14 @@ void t_tri_genois3::calculer_triangulation() {
         const double w = plan_hauteur_heron(p.f_EmerillonDrisse_RailAvant, S2,
                                             double(p.f_Amure_RailArriere) - p.f_Amure_RailAvant);
         const double along = std::sqrt(S2 * S2 - w * w);
-        const t_vect2 v = plan_unit(plan_moins(f_rail_avant, f_EmerillonDrisse));
+        const t_vect2 v = plan_unit(point2d_difference(f_rail_avant, f_EmerillonDrisse));
         f_rail_arriere = vect2_add_scaled(vect2_add_scaled(f_EmerillonDrisse, v, static_cast<float>(along)),
                                           plan_horaire(v), static_cast<float>(w));
 
         const float Lt = vect2_distance(f_rail_arriere, f_rail_avant);
         const t_vect2 t =
-            plan_unit(Lt < kLongueurRailNulleGenois3 ? plan_moins(f_rail_arriere, f_AncEtai)
-                                                     : plan_moins(f_rail_arriere, f_rail_avant));
+            plan_unit(Lt < kLongueurRailNulleGenois3 ? point2d_difference(f_rail_arriere, f_AncEtai)
+                                                     : point2d_difference(f_rail_arriere, f_rail_avant));
 
         // The clew where the sheeting line, hs above the track, meets the LP line.
         t_vect2 C2{0, 0};
@@ -263,11 +263,11 @@ void t_tri_genois3::calculer_triangulation() {
                 : p.f_longueur_etais * p.f_AngleTire;
         f_clewDirSurLuff = vect2_add_scaled(f_AncEtai, u, a);
         t_vect2 traveller{0, 0};
-        if (vect2_line_vectors_intersection(f_clewDirSurLuff, plan_moins(C2, f_clewDirSurLuff), f_rail_avant,
-                                            t, traveller))
+        if (vect2_line_vectors_intersection(f_clewDirSurLuff, point2d_difference(C2, f_clewDirSurLuff),
+                                            f_rail_avant, t, traveller))
             f_posClewSurRail = traveller;
         f_PosEcouteSurRail = Lt >= kLongueurRailNulleGenois3
-                                 ? vect2_dot(t, plan_moins(f_posClewSurRail, f_rail_avant)) / Lt
+                                 ? vect2_dot(t, point2d_difference(f_posClewSurRail, f_rail_avant)) / Lt
                                  : 0.0f;
 
         T = vect2_to_vect3(T2, 0);
@@ -284,11 +284,11 @@ void t_tri_genois3::calculer_triangulation() {
     InvaliderSiCoinsNonFinis();
     f_calcul_ok = true;
     f_cadenes = {-p.f_Amure_BasHaubans, 0};
-    const t_vect2 chute = plan_moins(vect3_to_vect2(H), vect3_to_vect2(C));
+    const t_vect2 chute = point2d_difference(vect3_to_vect2(H), vect3_to_vect2(C));
     constexpr double kDegresParRadian = 180.0 / std::numbers::pi;
-    f_AnglChRar = static_cast<float>(vect2_angle(chute, plan_moins(vect3_to_vect2(C), f_rail_arriere)) *
-                                     kDegresParRadian);
-    f_AnglChRav = static_cast<float>(vect2_angle(chute, plan_moins(vect3_to_vect2(C), f_rail_avant)) *
+    f_AnglChRar = static_cast<float>(
+        vect2_angle(chute, point2d_difference(vect3_to_vect2(C), f_rail_arriere)) * kDegresParRadian);
+    f_AnglChRav = static_cast<float>(vect2_angle(chute, point2d_difference(vect3_to_vect2(C), f_rail_avant)) *
                                      kDegresParRadian);
 }
 
@@ -324,7 +324,7 @@ void t_tri_genois3::BuildMesh() {
     const float F = p.f_longueur_etais;
     const t_vect2 C2 = vect3_to_vect2(t.ecoute);
     const float q = std::min(vect2_distance(C2, f_rail_avant), vect2_distance(C2, f_rail_arriere));
-    const t_vect2 u = plan_unit(plan_moins(f_EmerillonDrisse, f_AncEtai));
+    const t_vect2 u = plan_unit(point2d_difference(f_EmerillonDrisse, f_AncEtai));
     const t_vect2 n = plan_trigo(u);
 
     const int32_t clew = AjouterNoeudPlace(t.ecoute);
@@ -336,13 +336,13 @@ void t_tri_genois3::BuildMesh() {
     const int32_t railArriere = AjouterNoeudPlace(f_rail_arriere);
     const int32_t railAvant = AjouterNoeudPlace(f_rail_avant);
     AjouterNoeudPlace(f_cadenes);
-    AjouterNoeudPlace(vect2_add_scaled(f_cadenes, plan_moins(f_EmerillonDrisse, f_cadenes), 0.05f));
+    AjouterNoeudPlace(vect2_add_scaled(f_cadenes, point2d_difference(f_EmerillonDrisse, f_cadenes), 0.05f));
     const int32_t traveller = AjouterNoeudPlace(f_posClewSurRail);
     AjouterNoeudPlace(f_clewDirSurLuff);
-    const int32_t versArriere =
-        AjouterNoeudPlace(vect2_add_scaled(f_rail_arriere, plan_unit(plan_moins(C2, f_rail_arriere)), q / 3));
-    const int32_t versAvant =
-        AjouterNoeudPlace(vect2_add_scaled(f_rail_avant, plan_unit(plan_moins(C2, f_rail_avant)), q / 3));
+    const int32_t versArriere = AjouterNoeudPlace(
+        vect2_add_scaled(f_rail_arriere, plan_unit(point2d_difference(C2, f_rail_arriere)), q / 3));
+    const int32_t versAvant = AjouterNoeudPlace(
+        vect2_add_scaled(f_rail_avant, plan_unit(point2d_difference(C2, f_rail_avant)), q / 3));
     const int32_t pont = AjouterNoeudPlace(vect2_add(f_AncEtai, {-F / 10, 0}));
     for (const auto& [de, vers] :
          {std::pair{drisse, emerillon}, std::pair{amure, ancEtai}, std::pair{railArriere, railAvant},
@@ -357,7 +357,7 @@ void t_tri_genois3::BuildMesh() {
 
     // The chainplates line, dashes shrinking towards the swivel.
     if (vect2_distance_sq(f_cadenes, f_AncEtai) > 1e-10f) {
-        const t_vect2 V = plan_moins(f_EmerillonDrisse, f_cadenes);
+        const t_vect2 V = point2d_difference(f_EmerillonDrisse, f_cadenes);
         t_vect2 tiret = vect2_scale(V, 0.05f);
         const t_vect2 espace = vect2_scale(V, 0.01f);
         t_vect2 P = f_cadenes;

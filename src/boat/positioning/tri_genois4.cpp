@@ -238,9 +238,9 @@ void t_tri_genois4::calculer_triangulation() {
     f_origine = {0, 0};
     t_vect3 T{0, 0, 0}, H{0, 0, 0}, C{0, 0, 0}, K{0, 0, 0};
     try {
-        f_MastFoot = plan_moins(f_origine, {p.f_J, p.f_SheerlineHeightDiff});
+        f_MastFoot = point2d_difference(f_origine, {p.f_J, p.f_SheerlineHeightDiff});
         f_MastHead = vect2_add(f_MastFoot, {-std::tan(p.f_Quete) * p.f_I, p.f_I});
-        const t_vect2 u = plan_unit(plan_moins(f_MastHead, f_origine));
+        const t_vect2 u = plan_unit(point2d_difference(f_MastHead, f_origine));
         const t_vect2 n = plan_trigo(u);
         const auto surEtai = [&](float p_distance) { return vect2_add_scaled(f_origine, u, p_distance); };
         const float luffNet = (1 - p.f_MargeLuff) * p.f_LuffMax;
@@ -263,8 +263,9 @@ void t_tri_genois4::calculer_triangulation() {
         f_posRap = finRail(p.f_R2, p.f_D2);
 
         const float Lt = vect2_distance(f_posRap, f_posRav);
-        const t_vect2 t = plan_unit(Lt < kLongueurRailNulleGenois4 ? plan_moins(f_posRap, f_amureBrute)
-                                                                   : plan_moins(f_posRap, f_posRav));
+        const t_vect2 t =
+            plan_unit(Lt < kLongueurRailNulleGenois4 ? point2d_difference(f_posRap, f_amureBrute)
+                                                     : point2d_difference(f_posRap, f_posRav));
         t_vect2 C2 = f_origine;
         if (!vect2_line_vectors_intersection(vect2_add_scaled(f_origine, n, p.f_LP), u,
                                              vect2_add_scaled(f_posRav, plan_horaire(t), p.f_HeightClewPt), t,
@@ -277,18 +278,19 @@ void t_tri_genois4::calculer_triangulation() {
                                : p.f_TackSet + p.f_LuffMax * p.f_AngleTire;
         f_clewDirSurLuff = surEtai(vise);
         t_vect2 traveller{0, 0};
-        if (vect2_line_vectors_intersection(f_clewDirSurLuff, plan_moins(C2, f_clewDirSurLuff), f_posRav, t,
-                                            traveller))
+        if (vect2_line_vectors_intersection(f_clewDirSurLuff, point2d_difference(C2, f_clewDirSurLuff),
+                                            f_posRav, t, traveller))
             f_posClewSurRail = traveller;
-        f_PosEcouteSurRail = Lt >= kLongueurRailNulleGenois4
-                                 ? vect2_dot(t, plan_moins(f_posClewSurRail, f_posRav)) / (Lt + p.f_trackExt)
-                                 : 0.0f;
+        f_PosEcouteSurRail =
+            Lt >= kLongueurRailNulleGenois4
+                ? vect2_dot(t, point2d_difference(f_posClewSurRail, f_posRav)) / (Lt + p.f_trackExt)
+                : 0.0f;
 
         f_AmureAvantLuffTapeOffset = T0;
         f_DrisseAvantLuffTapeOffset = H0;
         T = vect2_to_vect3(vect2_add_scaled(T0, n, p.f_LuffTapeOffset), 0);
         C = vect2_to_vect3(C2, 0);
-        const t_vect3 axe = vect2_to_vect3(plan_unit(plan_moins(f_DrisseBrute, f_amureBrute)), 0);
+        const t_vect3 axe = vect2_to_vect3(plan_unit(point2d_difference(f_DrisseBrute, f_amureBrute)), 0);
         H = vect3_rotate_axis(vect2_to_vect3(f_amureBrute, 0), axe,
                               vect2_to_vect3(vect2_add_scaled(H0, n, p.f_LuffTapeOffset), 0),
                               p.f_twist_corne);
@@ -299,7 +301,7 @@ void t_tri_genois4::calculer_triangulation() {
         const float X = std::min({f_posRap[0], f_MastHead[0], f_MastFoot[0]});
         const t_vect2 arriere{X, f_MastFoot[1]};
         const t_vect2 avant{f_origine[0], f_MastFoot[1]};
-        const t_vect2 d = plan_moins(avant, arriere);
+        const t_vect2 d = point2d_difference(avant, arriere);
         f_WaterLineBack = vect2_add_scaled(arriere, d, -0.1f);
         f_WaterLineFront = vect2_add_scaled(avant, d, 0.1f);
     } catch (const std::exception&) {
@@ -341,7 +343,7 @@ void t_tri_genois4::BuildMesh() {
         AjouterSegment(de, vers);
 
     // The track's extension beyond its aft end, with a tick across the end.
-    const t_vect2 w = plan_moins(f_posRap, f_posRav);
+    const t_vect2 w = point2d_difference(f_posRap, f_posRav);
     const float extension = GetpTriGenois4().f_trackExt;
     if (extension > 0 && vect2_length(w) > kLongueurRailNulleGenois4) {
         const t_vect2 travers = plan_trigo(w);

@@ -225,7 +225,7 @@ void t_tri_genois5::calculer_triangulation() {
         // to that plane.
         const t_vect2 pied = plan_de_genois5(f_BottomForestay);
         {
-            const t_vect2 e = plan_unit(plan_moins(plan_de_genois5(f_ChainPlates), pied));
+            const t_vect2 e = plan_unit(point2d_difference(plan_de_genois5(f_ChainPlates), pied));
             const t_apexGenois5 apex =
                 apex_genois5(std::sqrt(carre(p.c10_ForestayToChainplates) - carre(c14)),
                              double(p.c1_MaxHoist) + p.c17_TackOffset,
@@ -237,7 +237,7 @@ void t_tri_genois5::calculer_triangulation() {
 
         // The track ends, measured on the forestay, aft of it.
         {
-            const t_vect2 e = plan_unit(plan_moins(plan_de_genois5(f_MaxHoistPos), pied));
+            const t_vect2 e = plan_unit(point2d_difference(plan_de_genois5(f_MaxHoistPos), pied));
             const double base = double(p.c1_MaxHoist) + p.c17_TackOffset;
             const auto finRail = [&](double p_depuisPied, double p_depuisDrisse, double p_horsAxe) {
                 const t_apexGenois5 apex =
@@ -255,18 +255,18 @@ void t_tri_genois5::calculer_triangulation() {
         f_BackStayBase = {f_BottomForestay[0] - p.c13_ForestayToBackstayAtDeckLevel, p.c21_SheerAtAftTrack,
                           0};
 
-        T = vect3_add_scaled(f_BottomForestay, espace_unit(espace_moins(f_MaxHoistPos, f_BottomForestay)),
+        T = vect3_add_scaled(f_BottomForestay, espace_unit(point3d_sub(f_MaxHoistPos, f_BottomForestay)),
                              p.c17_TackOffset);
-        H = vect3_add_scaled(f_MaxHoistPos, espace_moins(T, f_MaxHoistPos), p.c22_LuffReduc);
+        H = vect3_add_scaled(f_MaxHoistPos, point3d_sub(T, f_MaxHoistPos), p.c22_LuffReduc);
         f_TrackPos = vect3_add_scaled(
-            f_FrontGenoaTrack, espace_unit(espace_moins(f_AftGenoaTrack, f_FrontGenoaTrack)), p.c23_TrackPos);
+            f_FrontGenoaTrack, espace_unit(point3d_sub(f_AftGenoaTrack, f_FrontGenoaTrack)), p.c23_TrackPos);
 
         // The sheet from the car towards its aim on the luff; the clew where it stands c18 above the
         // track, measured across the track in its vertical plane, then turned aside about the
         // vertical through the car.
-        const t_vect3 vise = vect3_add_scaled(T, espace_moins(H, T), p.c24_SheetDirVert);
-        const t_vect3 s = espace_unit(espace_moins(vise, f_TrackPos));
-        const t_vect3 w = espace_moins(f_AftGenoaTrack, f_FrontGenoaTrack);
+        const t_vect3 vise = vect3_add_scaled(T, point3d_sub(H, T), p.c24_SheetDirVert);
+        const t_vect3 s = espace_unit(point3d_sub(vise, f_TrackPos));
+        const t_vect3 w = point3d_sub(f_AftGenoaTrack, f_FrontGenoaTrack);
         const t_vect3 v = espace_unit(vect3_cross(espace_unit(vect3_cross(w, {0, 1, 0})), w));
         const double alpha = vect3_angle(v, s);
         const t_vect3 C0 = vect3_add_scaled(
@@ -275,8 +275,8 @@ void t_tri_genois5::calculer_triangulation() {
 
         f_AmureAvantLuffTapeOffset = T;
         f_DrisseAvantLuffTapeOffset = H;
-        const t_vect3 a = espace_unit(espace_moins(H, T));
-        const t_vect3 versEcoute = espace_unit(vect3_cross(vect3_cross(a, espace_moins(C, T)), a));
+        const t_vect3 a = espace_unit(point3d_sub(H, T));
+        const t_vect3 versEcoute = espace_unit(vect3_cross(vect3_cross(a, point3d_sub(C, T)), a));
         T = vect3_add_scaled(T, versEcoute, p.f_LuffTapeOffset);
         H = vect3_add_scaled(H, versEcoute, p.f_LuffTapeOffset);
         H = vect3_rotate_axis(f_AmureAvantLuffTapeOffset, a, H, p.f_twist_corne);
@@ -301,8 +301,8 @@ void t_tri_genois5::BuildMesh() {
     const t_vect3 C = tri.ecoute;
     const t_vect3 H = tri.drisse;
     const t_vect3 T = tri.amure;
-    const t_vect3 chute = vect3_scale(espace_moins(H, C), 1.0f / 14.0f);
-    const t_vect3 bordure = vect3_scale(espace_moins(T, C), 0.1f);
+    const t_vect3 chute = vect3_scale(point3d_sub(H, C), 1.0f / 14.0f);
+    const t_vect3 bordure = vect3_scale(point3d_sub(T, C), 0.1f);
     for (const t_vect3& point : {C,
                                  tri.corne,
                                  H,
@@ -315,9 +315,9 @@ void t_tri_genois5::BuildMesh() {
                                  f_AftGenoaTrack,
                                  f_TrackPos,
                                  vect3_add(C, chute),
-                                 espace_moins(H, chute),
+                                 point3d_sub(H, chute),
                                  vect3_add(C, bordure),
-                                 espace_moins(T, bordure),
+                                 point3d_sub(T, bordure),
                                  t_vect3{f_BackStayBase[0], 0, 0},
                                  f_BackStayBase,
                                  f_ChainPlates,
@@ -332,8 +332,8 @@ void t_tri_genois5::BuildMesh() {
         AjouterSegment(de, vers);
     // The deck line from the forestay foot to the backstay base, through the chainplates and the aft
     // track end brought to the centre plane, in the order they come along the deck.
-    const bool cadenesDabord = vect3_dot(espace_moins(f_AftGenoaTrack, f_ChainPlates),
-                                         espace_moins(f_BottomForestay, f_ChainPlates)) < 0;
+    const bool cadenesDabord = vect3_dot(point3d_sub(f_AftGenoaTrack, f_ChainPlates),
+                                         point3d_sub(f_BottomForestay, f_ChainPlates)) < 0;
     Allouer_maille(cadenesDabord ? std::array<int32_t, 4>{7, 18, 19, 16}
                                  : std::array<int32_t, 4>{7, 19, 18, 16});
     PublierAncrages({{"Clew", C}, {"Tack", T}, {"HeadFwd", H}, {"HeadAft", tri.corne}});

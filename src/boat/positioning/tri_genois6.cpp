@@ -319,7 +319,7 @@ void t_tri_genois6::PlacerBarres(t_vect3 p_centreMat, t_vect3 p_directionMat, t_
     });
 
     const t_vect3 bas = p.c_modeFurling == 1 ? f_PtBottomFurlingShackle : f_PtBottomShackle;
-    const t_vect3 mat = espace_moins(f_PtMaxHoist, f_PtDeckMastInterFwd);
+    const t_vect3 mat = point3d_sub(f_PtMaxHoist, f_PtDeckMastInterFwd);
     const t_vect3 normalePlan = espace_unit(vect3_cross(p_decalage, mat));
     const t_vect3 hautMat = vect3_add(p_piedCapelage, mat);
     const t_estimationBarresGenois6& estimation = kEstimationsBarresGenois6[static_cast<size_t>(n - 1)];
@@ -363,7 +363,7 @@ void t_tri_genois6::calculer_triangulation() {
         triangle_apex_from_sides(p.c_StemToDeckMastInterFwd, p.c_MaxHoistToStem,
                                  p.c_MaxHoistToDeckMastInterFwd, h, x, reste);
         f_PtMaxHoist = {-x, h, 0};
-        const t_vect3 o = espace_unit(espace_moins(f_PtMaxHoist, f_PtStem));
+        const t_vect3 o = espace_unit(point3d_sub(f_PtMaxHoist, f_PtStem));
         const t_vect3 oPerp = quart_de_tour_genois6(o);
         f_PtBottomFurlingShackle = f_PtBottomShackle =
             vect3_add_scaled(f_PtStem, o, p.c_StemToTackPinOrBottomShackle);
@@ -425,20 +425,20 @@ void t_tri_genois6::calculer_triangulation() {
         const bool rail2 = p.c_idTrackUsed == 1;
         t_vect3 F = rail2 ? f_ptTrack2Front : f_ptTrack1Front;
         t_vect3 B = rail2 ? f_ptTrack2Back : f_ptTrack1Back;
-        f_ptCarPos = vect3_add_scaled(F, espace_unit(espace_moins(B, F)), p.c_TrackPosFromFront);
+        f_ptCarPos = vect3_add_scaled(F, espace_unit(point3d_sub(B, F)), p.c_TrackPosFromFront);
 
         // The mast section at deck, and the cap shroud's offset from the mast's centre line.
-        const t_vect3 R = espace_unit(espace_moins(f_PtMaxHoist, f_PtDeckMastInterFwd));
+        const t_vect3 R = espace_unit(point3d_sub(f_PtMaxHoist, f_PtDeckMastInterFwd));
         const t_vect3 S = quart_de_tour_genois6(R);
         f_PtDeckMastInterAft = vect3_add_scaled(f_PtDeckMastInterFwd, S, p.c_MastSectionWidth);
         const t_vect3 centreMat = vect3_add_scaled(f_PtDeckMastInterFwd, S, p.c_MastSectionWidth / 2);
         f_PtTopMastAft = vect3_add_scaled(f_PtMaxHoist, S, p.c_MastSectionWidth);
         const t_vect3 piedCapelage = vect3_project_on_line(f_ptCapShroudCp, centreMat, R);
-        PlacerBarres(centreMat, R, piedCapelage, espace_moins(f_ptCapShroudCp, piedCapelage));
+        PlacerBarres(centreMat, R, piedCapelage, point3d_sub(f_ptCapShroudCp, piedCapelage));
 
         // The whole rig turned about the stem's transverse axis until the stem-to-cap-shroud line
         // rises by the difference of the sheer heights, then raised to the stem's sheer.
-        const t_vect3 versCapelage = espace_moins(f_ptCapShroudCp, f_PtStem);
+        const t_vect3 versCapelage = point3d_sub(f_ptCapShroudCp, f_PtStem);
         const double d = std::hypot(double(versCapelage[0]), double(versCapelage[1]));
         const double theta0 = std::asin(double(versCapelage[1]) / d);
         const double theta1 = std::asin((double(p.c_SheerAtCapShroud) - p.c_SheerAtStem) / d);
@@ -478,16 +478,16 @@ void t_tri_genois6::calculer_triangulation() {
         // The sail on the luff between its margins, shortened by the luff reduction.
         const t_vect3 L0 = enrouleur ? f_PtBottomFurlingShackle : f_PtBottomShackle;
         const t_vect3 L1 = enrouleur ? f_PtTopFurlingShackle : f_PtMaxHoist;
-        const t_vect3 q = espace_unit(espace_moins(L1, L0));
+        const t_vect3 q = espace_unit(point3d_sub(L1, L0));
         T = vect3_add_scaled(L0, q, p.c_TackMargin);
         const t_vect3 hautVoile = vect3_add_scaled(L1, q, -p.c_HeadMargin);
-        H = vect3_add_scaled(T, espace_moins(hautVoile, T), 1 - p.c_LuffReduc);
-        const t_vect3 A = vect3_add_scaled(T, espace_moins(H, T), p.c_SheetDirVert);
+        H = vect3_add_scaled(T, point3d_sub(hautVoile, T), 1 - p.c_LuffReduc);
+        const t_vect3 A = vect3_add_scaled(T, point3d_sub(H, T), p.c_SheetDirVert);
 
         if (p.c_ClewMode == 1) {
             // The clew on the track line raised by the clew height, at the LP from the forestay.
-            const t_vect3 v = espace_unit(espace_moins(B, F));
-            const t_vect3 N = espace_unit(vect3_cross(espace_moins(B, F), {0, 0, 1}));
+            const t_vect3 v = espace_unit(point3d_sub(B, F));
+            const t_vect3 N = espace_unit(vect3_cross(point3d_sub(B, F), {0, 0, 1}));
             const t_vect3 Q0 = vect3_add_scaled(F, N, p.c_2DClewHeight);
             f_Dicho_PtFrontTrackDecClewHeight = Q0;
             f_Dicho_vecTrackNorme = v;
@@ -507,7 +507,7 @@ void t_tri_genois6::calculer_triangulation() {
             // keeps the car where it was.
             t_vect3 chariot{0, 0, 0};
             if (vect3_points_plane_intersection_normal(
-                    F, B, C, espace_unit(vect3_cross({0, 0, 1}, espace_moins(C, A))), chariot) == kPlaneFound)
+                    F, B, C, espace_unit(vect3_cross({0, 0, 1}, point3d_sub(C, A))), chariot) == kPlaneFound)
                 f_ptCarPos = chariot;
         }
         G = f_ptCarPos;
@@ -516,7 +516,7 @@ void t_tri_genois6::calculer_triangulation() {
         else if (p.c_idOutBoardLeadUsed == 1)
             G = f_ptOutBoardLead2;
         if (p.c_ClewMode != 1) {
-            const t_vect3 C0 = vect3_add_scaled(G, espace_unit(espace_moins(A, G)), p.c_SheetLength);
+            const t_vect3 C0 = vect3_add_scaled(G, espace_unit(point3d_sub(A, G)), p.c_SheetLength);
             C = vect3_rotate_axis(G, {0, 1, 0}, C0, -p.c_SheetDirLat);
         }
         TriangleFramePointFromAngles(T, H, C, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne,
@@ -542,7 +542,7 @@ void t_tri_genois6::BuildMesh() {
     const t_vect3 H = tri.drisse;
     const t_vect3 T = tri.amure;
     const bool enrouleur = p.c_modeFurling == 1;
-    const t_vect3 tau = vect3_scale(quart_de_tour_genois6(espace_moins(f_PtMaxHoist, f_PtStem)), 0.01f);
+    const t_vect3 tau = vect3_scale(quart_de_tour_genois6(point3d_sub(f_PtMaxHoist, f_PtStem)), 0.01f);
     const auto decale = [&](t_vect3 p_point, float p_fois) { return vect3_add_scaled(p_point, tau, p_fois); };
     const float marqueBas = enrouleur ? 1.0f : 0.1f;
     for (const t_vect3& point :
@@ -584,8 +584,8 @@ void t_tri_genois6::BuildMesh() {
           f_ptSpreaderBase4,
           f_ptSpreaderTip4,
           f_PtTopMastAft,
-          vect3_add_scaled(f_PtDeckMid, espace_moins(f_PtStem, f_PtDeckMid), 0.1f),
-          vect3_add_scaled(f_PtDeckMid, espace_moins(f_ptCapShroudCp, f_PtDeckMid), 0.1f),
+          vect3_add_scaled(f_PtDeckMid, point3d_sub(f_PtStem, f_PtDeckMid), 0.1f),
+          vect3_add_scaled(f_PtDeckMid, point3d_sub(f_ptCapShroudCp, f_PtDeckMid), 0.1f),
           decale(f_PtTackPinOrBottomShackleCheck, 0.5f),
           decale(f_PtTackPinOrBottomShackleCheck, enrouleur ? -0.5f : -0.1f),
           decale(H, 0.2f),

@@ -153,7 +153,7 @@ void DecrireRonds(const t_liste_polygone_2d& p_creux, const t_polygone_2d& p_bor
             return {0, 0};
         const t_vect2 debut = p_points.premier();
         const t_vect2 fin = p_points.dernier();
-        return {fin[0] - debut[0], fin[1] - debut[1]};
+        return point2d_difference(fin, debut);
     };
     const t_vect2 bord = corde(p_bord);
     const double longueurBord = std::hypot(double(bord[0]), double(bord[1]));

@@ -4,6 +4,7 @@
 #include "curves/dxf_colours.h"
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "foundation/units.h"
+#include "foundation/vect_value.h"
 #include "platform/codecs.h"
 #include "platform/text_utils.h"
 
@@ -152,8 +153,7 @@ void write_ellipse(TStringList& p_liste, const t_elementDxf2005& p_element, int3
     const OcsAxes axes(p_element.f_pt4);
     add_entete(p_liste, "ELLIPSE", p_element, p_names);
     add_point(p_liste, " 10", " 20", " 30", p_element.f_pt1, p_precision, p_force);
-    const t_vect3 axe{p_element.f_pt2[0] - p_element.f_pt1[0], p_element.f_pt2[1] - p_element.f_pt1[1],
-                      p_element.f_pt2[2] - p_element.f_pt1[2]};
+    const t_vect3 axe = point3d_sub(p_element.f_pt2, p_element.f_pt1);
     add_point(p_liste, " 11", " 21", " 31", axe, p_precision, p_force);
     add_normale(p_liste, axes, p_precision, p_force);
     add_nombre(p_liste, " 40", p_element.f_param1, p_precision, p_force);

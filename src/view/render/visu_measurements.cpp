@@ -1,6 +1,7 @@
 #include "view/render/visu_measurements.h"
 
 #include "curves/polygone_3d.h"
+#include "foundation/vect_value.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 
@@ -133,7 +134,7 @@ void add_measurement_elements(t_elt3d_complexe& p_target, const t_polygone_3d& p
         return;
     const t_vect3 first = p_points.get_element(0);
     const t_vect3 last = p_points.get_element(1);
-    const t_vect3 chord{last[0] - first[0], last[1] - first[1], last[2] - first[2]};
+    const t_vect3 chord = point3d_sub(last, first);
     auto cone = measure_element(plain);
     cone->SetLineWidth(p_pointSize * 2 / 5);
     const int32_t apex = cone->Allouer_Noeud(first);

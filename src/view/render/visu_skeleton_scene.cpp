@@ -7,6 +7,7 @@
 #include "curves/listes_polygones.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "foundation/vect_value.h"
 #include "measurement/records/gauge_display.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -50,11 +51,6 @@ bool file_exists(const std::string& p_path) {
     return !p_path.empty() && std::filesystem::is_regular_file(p_path, error);
 }
 
-// a - b.
-t_vect3 minus(t_vect3 a, t_vect3 b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
 // The bounding box of points, as its x and y extents and its centre.
 struct Box {
     t_vect3 min{0, 0, 0};
@@ -79,7 +75,7 @@ struct PlaneBox {
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
     bool empty = true;
     void Add(t_vect3 p_point, t_vect3 p_origin, t_vect3 p_u, t_vect3 p_v) {
-        const t_vect3 d = minus(p_point, p_origin);
+        const t_vect3 d = point3d_sub(p_point, p_origin);
         const double u = vect3_dot(d, p_u), v = vect3_dot(d, p_v);
         if (empty) {
             umin = umax = u;
@@ -95,7 +91,7 @@ struct PlaneBox {
 };
 
 double distance(t_vect3 a, t_vect3 b) {
-    return vect3_length(minus(a, b));
+    return vect3_length(point3d_sub(a, b));
 }
 
 t_vect3 scaled(t_vect3 v, double f) {
@@ -725,8 +721,9 @@ void VisuSkeletonScene::CenterViewOnCurrentSail() {
     if (outline.empty())
         outline = {tack, head, peak, clew};
 
-    t_vect3 u = minus(tack, clew);
-    t_vect3 q = normalised(minus(scaled(vect3_add(head, peak), 0.5), scaled(vect3_add(tack, clew), 0.5)));
+    t_vect3 u = point3d_sub(tack, clew);
+    t_vect3 q =
+        normalised(point3d_sub(scaled(vect3_add(head, peak), 0.5), scaled(vect3_add(tack, clew), 0.5)));
     const t_vect3 n = normalised(vect3_cross(u, q));
     if (f_currentSail->Getskeleton()->GetSymetrique()) {
         u = normalised(vect3_cross(q, n));

@@ -4,6 +4,7 @@
 
 #include "curves/crossings2d.h"
 #include "foundation/units.h"
+#include "foundation/vect_value.h"
 #include "settings/tarvano_software.h"
 
 #include <QApplication>
@@ -389,7 +390,7 @@ void TFormSailChart::GraphicEditorMouseMove(Qt::MouseButtons p_buttons, Qt::Keyb
             EditControlPoint(f_selection.GraphicElement.Tag2, f_selection.idPoint, Qt::NoModifier, pos);
             Dessiner();
         } else {
-            const t_vect2 step{pos[0] - f_oldPos[0], pos[1] - f_oldPos[1]};
+            const t_vect2 step = point2d_difference(pos, f_oldPos);
             f_oldPos = pos;
             if (f_listeZoneSelected.GetCount() > 0 && f_idZoneOverOnMouseDown >= 0) {
                 if (!f_locked)
