@@ -3,7 +3,9 @@
 // a factor, a product of vectors). A squared tolerance is compared with squared distances only;
 // 1e-12 squared is one millionth of a unit apart, not 1e-12.
 //
-// A tolerance that only one file has a reason for stays in that file, named and saying the same.
+// The shared tolerances come first; then, by subsystem, those of one operation, each named for
+// what it decides. The same value for the same purpose has one name; a value that differs from a
+// like-named one on purpose says why. A tolerance keeps its type: a float one is compared in float.
 #pragma once
 
 namespace tv {
@@ -122,5 +124,101 @@ inline constexpr float kMinSinAlongOutline = 1e-6f;
 // A distance: a stretch of outline whose nodes are closer than this has no chord to measure its
 // contour modification's depth along; its points stay where they are.
 inline constexpr float kMinModifiedStretchChord = 1e-6f;
+
+// ---- Boats and rigs -----------------------------------------------------------------------------
+
+// Attachment points closer than this (squared) coincide.
+inline constexpr float kDistanceCarreeMinAncrages = 1e-10f;
+
+// Below this the head length is taken as the smallest head.
+inline constexpr float kLongueurCorneNulle = 1e-8f;
+
+// A squared distance (compared in double): a head or halyard point offset from the tack by less
+// than this stands right above it.
+inline constexpr double kHeadAboveTackOffsetSq = 1e-8;
+
+// A distance: the two ends of a headsail track closer than this are one point, and the clew is
+// placed by the track's start.
+inline constexpr float kTrackEndsSameLength = 1e-5f;
+
+// Below this pre-bend the bend shape keeps its default factors.
+inline constexpr float kPreBendMinGv4 = 1e-8f;
+
+// An angle whose sine is below this gives no shift direction.
+inline constexpr float kSinusNul = 1e-7f;
+
+// Below this half mast width both deformable arms hang on one root node.
+inline constexpr float kBdfSharedRootWidth = 1e-5f;
+
+// Stiffnesses below this are not usable.
+inline constexpr double kBdfNegligibleStiffness = 1e-6;
+
+// Not a distance: a drag coefficient below this adds no windage element to a structural model
+// (tubes, mast arms, cables).
+inline constexpr float kNegligibleDragCoefficient = 1e-6f;
+
+// "Anc_C" reuses the reference node within this squared distance.
+inline constexpr float kBdfSameNodeSq = 1e-10f;
+
+// A distance: an anchor or tube node closer than this to an IQ node is that node.
+inline constexpr float kIQSameNodeDistance = 1e-6f;
+
+// Not distances: a bend shallower than this (a fraction of the arm length), or deepest within this
+// of an end (a fraction too), leaves the arm straight.
+inline constexpr float kBendMinDepth = 1e-5f;
+
+// A distance: section values all below this draw the arms as lines.
+inline constexpr float kNullSection = 1e-8f;
+
+// Below this sum of heights (metres) the sections give no average.
+inline constexpr float kMinHeightSpan = 1e-6f;
+
+// Not a distance: a mass (kg) below which an attachment polyline gives no centre; ten times
+// kNegligibleMass, as the structural models were written with it.
+inline constexpr float kAttachmentNegligibleMass = 1e-5f;
+
+// Two section values compare within this relative amount, and section outlines within this
+// distance.
+inline constexpr float kSameSectionTolerance = 1e-6f;
+
+// Below it a spar has no mass to take a centre from.
+inline constexpr double kNegligibleSparMass = 1e-6;
+
+// Ends farther apart than this are an open outline.
+inline constexpr float kWingClosedGap = 1e-8f;
+
+// A facet's stored normal parallel to the line within this (the dot product of the normal and the
+// direction) gives no hit point.
+inline constexpr double kParallelNormalDot = 1e-12;
+
+// A squared distance: a polyline point this close to the eye gives no angle to compare.
+inline constexpr double kEyeDistanceSq = 1e-12;
+
+// What the composites' line search asks of every mesh.
+inline constexpr float kCplxEpsilon = 1e-6f;
+
+// Not a distance: a mass (kg, or kg per metre) at or below which there is none: a composite's
+// barycentre is left undivided, a cable has no centre of mass, a seam no added mass.
+inline constexpr float kNegligibleMass = 1e-6f;
+
+// A distance: a segment no longer than this gets no ring (it has no direction), and a cable no
+// longer than this no tube.
+inline constexpr float kSegmentMinLength = 1e-6f;
+
+// Not a distance: the length of the cross product of the segment's direction with the x axis below
+// which the two are parallel, and the ring starts across the y axis instead.
+inline constexpr float kParallelCrossLength = 1e-10f;
+
+// Below this (metres) a dock-tune length change is none.
+inline constexpr float kNoLengthChange = 1e-6f;
+
+// M this near A or B (squared distance) leaves the three-point curve a plain two-pole one.
+inline constexpr float kThreePointCoincidentSq = 1e-8f;
+
+// An offset across below this leaves the hull on the centre plane.
+inline constexpr float kHullMinOffset = 1e-6f;
+
+// Below this a chord, or the part of the intermediate point off it, is none.
+inline constexpr float kTrackNoLength = 1e-10f;
 
 } // namespace tv

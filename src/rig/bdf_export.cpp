@@ -3,6 +3,7 @@
 // axes), the sections and beams, then the nodes of its induced anchors; and the mass that the
 // arms' physical beams give.
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -25,22 +26,12 @@ namespace tv {
 
 namespace {
 
-// Below this half mast width both deformable arms hang on one root node.
-constexpr float kBdfSharedRootWidth = 1e-5f;
 // Below this a rotation stiffness coefficient is not set.
 constexpr float kBdfMinStiffnessCoeff = 0.001f;
-// Stiffnesses below this are not usable.
-constexpr double kBdfNegligibleStiffness = 1e-6;
 // Bend and twist stiffness of the connection axes, from the spring cap, when the sections give none.
 constexpr double kBdfAxisStiffnessDivisor = 1000.0;
-// A windage element below this drag coefficient is not made.
-constexpr float kBdfNegligibleDrag = 1e-6f;
-// "Anc_C" reuses the reference node within this squared distance.
-constexpr float kBdfSameNodeSq = 1e-10f;
 // Nearest nodes are sought from this squared distance.
 constexpr float kBdfSearchDistSq = 1e10f;
-// An anchor closer than this to its node is that node in an IQ model.
-constexpr float kBdfSameAnchor = 1e-6f;
 // Node counts of an arm when the sub-element count is automatic.
 constexpr int32_t kBdfBentArmNodes = 5;
 constexpr int32_t kBdfStraightArmNodes = 2;
@@ -856,7 +847,7 @@ void t_BdfStructureExport::AppendIQReleases(t_CST_PRL* p_premiere) {
 
 void t_BdfStructureExport::AppendWindage(t_CST_PhysicalBeam* p_physique) {
     const t_pBdf& p = f_p;
-    if (p_physique == nullptr || !(std::fabs(p.f_StructureCalculateDragCd0) > kBdfNegligibleDrag))
+    if (p_physique == nullptr || !(std::fabs(p.f_StructureCalculateDragCd0) > kNegligibleDragCoefficient))
         return;
     auto fardage = std::make_unique<t_CST_Windage>();
     fardage->source = f_ident;
@@ -910,7 +901,7 @@ void t_BdfStructureExport::AppendInducedAnchorNodes(const t_BdfArmSupport& p_sup
             continue;
         const t_vect3 r = vect3_sub(GetCSTPointAbsolutePos(candidat), x);
         const std::string nom = MakeCSTNodeIdent(f_ident, nomAncre, f_type);
-        if (vect3_length(r) < kBdfSameAnchor && f_iq) {
+        if (vect3_length(r) < kIQSameNodeDistance && f_iq) {
             candidat->AddNomCST(kCSTPrefixeIQ + nomAncre);
             candidat->AddNomCST(kCSTPrefixeIQ + nom);
             continue;

@@ -1,6 +1,7 @@
 // The spreader's arm geometry: the arm mapping, the bend, the section ring and the connection
 // axes.
 #include "curves/courbe_parabolik.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "rig/bdf.h"
 
@@ -13,9 +14,6 @@ namespace tv {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// Not distances: a bend shallower than this (a fraction of the arm length), or deepest within
-// this of an end (a fraction too), leaves the arm straight.
-constexpr float kBendMinDepth = 1e-5f;
 constexpr float kBendMinEndDistance = 0.001f;
 // The tangent at a station is taken over this fraction of a station step.
 constexpr float kTangentStepFraction = 0.1f;

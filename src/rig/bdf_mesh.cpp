@@ -1,6 +1,7 @@
 // The spreader's mesh: both arms with their rings, bands, longitudinal lines, end caps and, in
 // rotation mode 3, the connection axes with their tubes; then the anchors.
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "rig/bdf.h"
 
@@ -15,8 +16,6 @@ namespace tv {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// A distance: section values all below this draw the arms as lines.
-constexpr float kNullSection = 1e-8f;
 // The connection axes' tubes: points around, and their radius as a part of the root section.
 constexpr int32_t kTubePoints = 8;
 constexpr float kTubeRadiusPart = 0.25f;

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/mat44.h"
 #include "foundation/text_helpers.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
@@ -28,10 +29,6 @@ constexpr float kTubeMinStiffnessCoeff = 0.001f;
 // A station node whose compression stiffness ratio exceeds this hangs rigidly on its neighbour
 // when the build asks for it.
 constexpr double kTubeRigidLinkRatio = 0.01;
-// IQ nodes closer than this coincide.
-constexpr float kTubeIQSameNode = 1e-6f;
-// A drag coefficient below this adds no windage.
-constexpr float kTubeDragCd0Min = 1e-6f;
 // The squared distance the nearest-node searches start from.
 constexpr float kTubeNearestNodeStartSq = 1e10f;
 
@@ -184,7 +181,7 @@ void t_TubeNodeChain::build_deformable(t_CST_PT* p_A, t_CST_PTS* p_R0) {
 
     if (rotationMode == 0) {
         const t_vect3 offset = vect3_sub(GetCSTPointAbsolutePos(p_A), pied);
-        if (type == t_modelType::MT_IQ && vect3_length(offset) < kTubeIQSameNode) {
+        if (type == t_modelType::MT_IQ && vect3_length(offset) < kIQSameNodeDistance) {
             p_A->AddNomCST(station_name("TubeAnchorage_(Point_", s, ")"));
             F = p_A;
         } else {
@@ -214,8 +211,8 @@ void t_TubeNodeChain::build_deformable(t_CST_PT* p_A, t_CST_PTS* p_R0) {
         K->iSailSystem = f_iSailSystem;
         const t_vect3 local = K->GetPos();
         t_element3D* noeudK = F;
-        if (type != t_modelType::MT_IQ || std::fabs(local[0]) > kTubeIQSameNode ||
-            std::fabs(local[1]) > kTubeIQSameNode || std::fabs(local[2]) > kTubeIQSameNode) {
+        if (type != t_modelType::MT_IQ || std::fabs(local[0]) > kIQSameNodeDistance ||
+            std::fabs(local[1]) > kIQSameNodeDistance || std::fabs(local[2]) > kIQSameNodeDistance) {
             K->CheckLiensPTDRecurse(type);
             noeudK = K.get();
             f_liste.ajouter_element(std::move(K));
@@ -599,7 +596,8 @@ void t_TubeNodeChain::BuildTubeSectionsAndBeams() {
         f_liste.ajouter_element(std::move(poutre));
     }
 
-    if (f_physicalBeam != nullptr && std::fabs(f_params.f_StructureCalculateDragCd0) > kTubeDragCd0Min) {
+    if (f_physicalBeam != nullptr &&
+        std::fabs(f_params.f_StructureCalculateDragCd0) > kNegligibleDragCoefficient) {
         auto fardage = std::make_unique<t_CST_Windage>();
         fardage->source = f_ident;
         fardage->NomCST = f_ident;
@@ -738,7 +736,7 @@ void t_TubeNodeChain::ExportTubeInducedAnchors(const std::vector<t_TubeAnchor>& 
         if (hote == nullptr)
             continue;
         const t_vect3 offset = vect3_sub(GetCSTPointAbsolutePos(hote), ancre.Position);
-        if (iq && vect3_length(offset) < kTubeIQSameNode) {
+        if (iq && vect3_length(offset) < kIQSameNodeDistance) {
             hote->AddNomCST(kCSTPrefixeIQ + id);
             hote->AddNomCST(kCSTPrefixeIQ + ancre.Nom);
             continue;

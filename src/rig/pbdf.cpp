@@ -1,6 +1,7 @@
 #include "rig/pbdf.h"
 
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // Section areas and second moments are written in these units of the stored ones.
 constexpr double kSectionScale = 1e6;
-// Below this sum of heights (metres) the sections give no average.
-constexpr float kMinHeightSpan = 1e-6f;
 // Read defaults of a section group's barycentre: far away, not given.
 constexpr float kBarycentreNotGiven = 1e10f;
 

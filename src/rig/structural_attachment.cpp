@@ -1,5 +1,6 @@
 #include "rig/structural_attachment.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "rig/repere_mat.h"
 #include "rig/section_properties.h"
@@ -11,8 +12,6 @@ namespace tv {
 
 namespace {
 
-// Below this a mass (kg) gives no centre.
-constexpr float kNegligibleMassKg = 1e-5f;
 // Each segment of a polyline is weighed at this many midpoints.
 constexpr int32_t kMassIntervals = 10;
 
@@ -171,13 +170,13 @@ void ComputePolylineMassAndCentre(const t_polygone_3d& p_polyligne,
             moment += t * longueur * dm;
             masseSegment += dm;
         }
-        const double distance = masseSegment > kNegligibleMassKg ? moment / masseSegment : 0.0;
+        const double distance = masseSegment > kAttachmentNegligibleMass ? moment / masseSegment : 0.0;
         for (size_t k = 0; k < 3; ++k)
             somme[k] += (a[k] + d[k] * (distance / longueur)) * masseSegment;
         masse += masseSegment;
     }
     pv_masse = static_cast<float>(masse);
-    if (masse > kNegligibleMassKg) {
+    if (masse > kAttachmentNegligibleMass) {
         for (size_t k = 0; k < 3; ++k)
             pv_centre[k] = static_cast<float>(somme[k] / masse);
     } else {

@@ -2,6 +2,7 @@
 
 #include "foundation/list_ops.h"
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/codecs.h"
 #include "platform/number_text.h"
@@ -21,10 +22,6 @@ constexpr t_coulRGB kCouleurPTD{255, 127, 0};
 constexpr t_coulRGB kCouleurPRL{0, 0, 0};
 constexpr t_coulRGB kCouleurSFT{0, 0, 255};
 constexpr t_coulRGB kCouleurT3L{255, 0, 255};
-
-// Two section values compare within this relative amount, and section outlines within this
-// distance.
-constexpr float kSameSectionTolerance = 1e-6f;
 
 // The rotation of a rotation node from the vector part it stores.
 t_vect4 rotation_of(const t_CST_PTS& p_rotation) {

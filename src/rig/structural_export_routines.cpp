@@ -15,10 +15,7 @@
 
 namespace tv {
 
-namespace {
-// Below it a spar has no mass to take a centre from.
-constexpr double kNegligibleSparMass = 1e-6;
-} // namespace
+namespace {} // namespace
 
 void MassOfExportedPhysicalBeams(t_element3D& p_spar, const t_mat44& p_repere, t_elt3d_complexe* p_racine,
                                  float& pv_masse, t_vect3& pv_barycentre) {

@@ -1,6 +1,7 @@
 #include "rig/wing_normalisation.h"
 
 #include "curves/crossings2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
 #include "rig/pwing.h"
@@ -14,8 +15,6 @@ namespace tv {
 
 namespace {
 
-// Ends farther apart than this are an open outline.
-constexpr float kWingClosedGap = 1e-8f;
 // Stations across the outline while looking for its edge, and where they stop.
 constexpr int32_t kWingEdgeStations = 20;
 

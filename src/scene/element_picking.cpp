@@ -22,16 +22,9 @@ namespace tv {
 
 namespace {
 
-// A facet's stored normal parallel to the line within this (the dot product of the normal and the
-// direction) gives no hit point.
-constexpr double kParallelNormalDot = 1e-12;
 // How many steps the exploded view moves a mesh against another before it gives up.
 constexpr int32_t kMaxEclatementPasses = 1000;
-// A squared distance: a polyline point this close to the eye gives no angle to compare.
-constexpr double kEyeDistanceSq = 1e-12;
 
-// What the composites' line search asks of every mesh.
-constexpr float kCplxEpsilon = 1e-6f;
 constexpr float kCplxMarge = 0.005f;
 constexpr float kCplxNear = 0.01f;
 constexpr float kCplxFar = 500.0f;

@@ -2,6 +2,7 @@
 
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/codecs.h"
@@ -11,9 +12,6 @@
 #include <algorithm>
 
 namespace tv {
-
-// Not a distance: a composite's total mass below which its barycentre is left undivided.
-constexpr float kNegligibleMass = 1e-6f;
 
 // ---- t_liste_elements_3d ----------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "scene_objects/cable.h"
 
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
@@ -15,15 +16,6 @@
 namespace tv {
 
 namespace {
-
-// A distance: a segment no longer than this gets no ring (it has no direction), and a cable no
-// longer than this no tube.
-constexpr float kSegmentMinLength = 1e-6f;
-// Not a distance: the length of the cross product of the segment's direction with the x axis
-// below which the two are parallel, and the ring starts across the y axis instead.
-constexpr float kParallelCrossLength = 1e-10f;
-// A mass (kg) at or below which the cable has no centre of mass.
-constexpr float kNegligibleMassKg = 1e-6f;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -271,7 +263,7 @@ void t_Cable::CalculeMasseEtBarycentre(const t_mat44& p_repere, int32_t p_modeIn
     }
     pv_masse = static_cast<float>(masse);
     pv_barycentre = {0, 0, 0};
-    if (masse > kNegligibleMassKg)
+    if (masse > kNegligibleMass)
         for (size_t c = 0; c < 3; ++c)
             pv_barycentre[c] = static_cast<float>(centre[c] / masse);
     else

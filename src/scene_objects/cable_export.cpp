@@ -2,6 +2,7 @@
 // of its own), the spring and rotation lock of a link, the properties, cable elements, windage and
 // track line of any other cable.
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -23,8 +24,6 @@ namespace {
 // The properties' units: mm² and 1e-10 m⁴ in the parameters.
 constexpr float kCableAreaToSI = 1e-6f;
 constexpr float kCableTorsionToSI = 1e-10f;
-// Below this drag coefficient the cable gets no windage element.
-constexpr float kCableNegligibleDrag = 1e-6f;
 // The lock type of a welded link.
 constexpr int32_t kCableWeldLockType = 3;
 
@@ -243,7 +242,7 @@ bool t_Cable::ExportCSTObjects(const CSTExportContext& p_export) {
             cable->longueurTargetCableCompletForIQ = p.f_IQ_TargetLength;
             t_CST_SFT* sft = cable.get();
             L->ajouter_element(std::move(cable));
-            if (std::fabs(p.f_StructureCalculateDragCd0) > kCableNegligibleDrag) {
+            if (std::fabs(p.f_StructureCalculateDragCd0) > kNegligibleDragCoefficient) {
                 auto fardage = std::make_unique<t_CST_Windage>();
                 fardage->source = I;
                 fardage->NomCST = I;

@@ -1,4 +1,5 @@
 // The cable's row of the rig's HTML report.
+#include "foundation/tolerances.h"
 #include "platform/string_list.h"
 #include "scene/report_html.h"
 #include "scene_objects/cable.h"
@@ -6,13 +7,6 @@
 #include <cmath>
 
 namespace tv {
-
-namespace {
-
-// Below this (metres) a dock-tune length change is none.
-constexpr float kNoLengthChange = 1e-6f;
-
-} // namespace
 
 void t_Cable::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
     TStringList cells;

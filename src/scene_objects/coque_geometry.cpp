@@ -4,6 +4,7 @@
 // into the element's frame.
 #include "curves/courbe_parabolik.h"
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/text_utils.h"
 #include "scene_objects/coque.h"
@@ -17,14 +18,10 @@ namespace tv {
 
 namespace {
 
-// M this near A or B (squared distance) leaves the three-point curve a plain two-pole one.
-constexpr float kThreePointCoincidentSq = 1e-8f;
 // A roof chord this short, or shorter, is drawn through its three points alone.
 constexpr float kRoofMinChord = 0.001f;
 // A roof at most this wide has no footprint.
 constexpr float kRoofMinWidth = 0.001f;
-// An offset across below this leaves the hull on the centre plane.
-constexpr float kHullMinOffset = 1e-6f;
 
 constexpr t_vect3 kZ{0, 0, 1};
 

@@ -5,6 +5,7 @@
 #include "foundation/circles.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
@@ -19,9 +20,6 @@
 namespace tv {
 
 namespace {
-
-// Below this a chord, or the part of the intermediate point off it, is none.
-constexpr float kTrackNoLength = 1e-10f;
 
 std::string number(float p_valeur) {
     return float_to_text(double(p_valeur));

@@ -1,5 +1,6 @@
 #include "seams/seam_records.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
 
@@ -19,8 +20,6 @@ constexpr VersionDate kAdditionalMassDate("04022020");
 
 // Two batten FSI values are the same within this.
 constexpr float kBattenFSITolerance = 0.0001f;
-// A mass up to this (kg, or kg per metre) counts as none.
-constexpr float kNegligibleMass = 0.000001f;
 
 } // namespace
 

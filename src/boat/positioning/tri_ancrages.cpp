@@ -2,6 +2,7 @@
 
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "platform/string_list.h"
@@ -21,10 +22,6 @@ namespace tv {
 namespace {
 
 constexpr double kRadiansPerDegreeAncrages = std::numbers::pi / 180.0;
-// Attachment points closer than this (squared) coincide.
-constexpr float kDistanceCarreeMinAncrages = 1e-10f;
-// Below this the head length is taken as the smallest head.
-constexpr float kLongueurCorneNulle = 1e-8f;
 constexpr float kLongueurCorneMin = 0.002f;
 
 t_vect3 ancrages_unit(t_vect3 p_vecteur) {

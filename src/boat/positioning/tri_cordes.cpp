@@ -3,6 +3,7 @@
 #include "boat/positioning/support_triangu.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -19,8 +20,6 @@ namespace tv {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-// Below this squared length the head stands right above the tack.
-constexpr double kMinSquaredOffset = 1e-8;
 
 t_vect2 plus(t_vect2 a, t_vect2 b) {
     return {a[0] + b[0], a[1] + b[1]};
@@ -241,7 +240,7 @@ void t_tri_Cordes::calculer_triangulation() {
         const double s = (gu + ch + bo) / 2;
         const double h = 2 * std::sqrt(s * (s - gu) * (s - ch) * (s - bo)) / bo;
         const double l2 = gu * gu - h * h;
-        const double l = l2 < kMinSquaredOffset ? 0.0 : std::sqrt(l2);
+        const double l = l2 < kHeadAboveTackOffsetSq ? 0.0 : std::sqrt(l2);
         C = {static_cast<float>(-bo), 0};
         const t_vect2 r{static_cast<float>(-l), static_cast<float>(h)};
         const t_vect2 sAvant{static_cast<float>(l), static_cast<float>(h)};

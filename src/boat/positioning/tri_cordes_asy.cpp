@@ -6,6 +6,7 @@
 #include "boat/positioning/tri_cordes.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/text_utils.h"
 
@@ -14,13 +15,6 @@
 #include <utility>
 
 namespace tv {
-
-namespace {
-
-// Below this squared length the halyard point stands right above the tack fitting.
-constexpr double kMinCarreDecalageAsy = 1e-8;
-
-} // namespace
 
 // ---- parameters ---------------------------------------------------------------------------------
 
@@ -142,7 +136,7 @@ void t_tri_CordesAsy::calculer_triangulation() {
         const double gu = p.f_Gu;
         const double h = plan_hauteur_heron(p.f_Bo, gu, p.f_Ch);
         const double l2 = gu * gu - h * h;
-        const double l = l2 < kMinCarreDecalageAsy ? 0.0 : std::sqrt(l2);
+        const double l = l2 < kHeadAboveTackOffsetSq ? 0.0 : std::sqrt(l2);
         const t_vect2 arriere{static_cast<float>(-l), static_cast<float>(h)};
         const t_vect2 avant{static_cast<float>(l), static_cast<float>(h)};
         // The one whose leech comes nearer the leech chord; the aft one on a tie.

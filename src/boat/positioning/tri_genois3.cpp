@@ -5,6 +5,7 @@
 #include "foundation/intersections.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@
 #include <utility>
 
 namespace tv {
-
-namespace {
-
-// Below this length the two track ends are one point.
-constexpr float kLongueurRailNulleGenois3 = 1e-5f;
-
-} // namespace
 
 // ---- parameters ---------------------------------------------------------------------------------
 
@@ -245,8 +239,8 @@ void t_tri_genois3::calculer_triangulation() {
 
         const float Lt = vect2_distance(f_rail_arriere, f_rail_avant);
         const t_vect2 t =
-            plan_unit(Lt < kLongueurRailNulleGenois3 ? point2d_difference(f_rail_arriere, f_AncEtai)
-                                                     : point2d_difference(f_rail_arriere, f_rail_avant));
+            plan_unit(Lt < kTrackEndsSameLength ? point2d_difference(f_rail_arriere, f_AncEtai)
+                                                : point2d_difference(f_rail_arriere, f_rail_avant));
 
         // The clew where the sheeting line, hs above the track, meets the LP line.
         t_vect2 C2{0, 0};
@@ -266,7 +260,7 @@ void t_tri_genois3::calculer_triangulation() {
         if (vect2_line_vectors_intersection(f_clewDirSurLuff, point2d_difference(C2, f_clewDirSurLuff),
                                             f_rail_avant, t, traveller))
             f_posClewSurRail = traveller;
-        f_PosEcouteSurRail = Lt >= kLongueurRailNulleGenois3
+        f_PosEcouteSurRail = Lt >= kTrackEndsSameLength
                                  ? vect2_dot(t, point2d_difference(f_posClewSurRail, f_rail_avant)) / Lt
                                  : 0.0f;
 

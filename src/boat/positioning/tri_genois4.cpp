@@ -3,6 +3,7 @@
 #include "boat/positioning/headsail_plane.h"
 #include "foundation/intersections.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@
 #include <utility>
 
 namespace tv {
-
-namespace {
-
-// Below this length the two track ends are one point.
-constexpr float kLongueurRailNulleGenois4 = 1e-5f;
-
-} // namespace
 
 // ---- parameters ---------------------------------------------------------------------------------
 
@@ -263,9 +257,8 @@ void t_tri_genois4::calculer_triangulation() {
         f_posRap = finRail(p.f_R2, p.f_D2);
 
         const float Lt = vect2_distance(f_posRap, f_posRav);
-        const t_vect2 t =
-            plan_unit(Lt < kLongueurRailNulleGenois4 ? point2d_difference(f_posRap, f_amureBrute)
-                                                     : point2d_difference(f_posRap, f_posRav));
+        const t_vect2 t = plan_unit(Lt < kTrackEndsSameLength ? point2d_difference(f_posRap, f_amureBrute)
+                                                              : point2d_difference(f_posRap, f_posRav));
         t_vect2 C2 = f_origine;
         if (!vect2_line_vectors_intersection(vect2_add_scaled(f_origine, n, p.f_LP), u,
                                              vect2_add_scaled(f_posRav, plan_horaire(t), p.f_HeightClewPt), t,
@@ -282,7 +275,7 @@ void t_tri_genois4::calculer_triangulation() {
                                             f_posRav, t, traveller))
             f_posClewSurRail = traveller;
         f_PosEcouteSurRail =
-            Lt >= kLongueurRailNulleGenois4
+            Lt >= kTrackEndsSameLength
                 ? vect2_dot(t, point2d_difference(f_posClewSurRail, f_posRav)) / (Lt + p.f_trackExt)
                 : 0.0f;
 
@@ -345,7 +338,7 @@ void t_tri_genois4::BuildMesh() {
     // The track's extension beyond its aft end, with a tick across the end.
     const t_vect2 w = point2d_difference(f_posRap, f_posRav);
     const float extension = GetpTriGenois4().f_trackExt;
-    if (extension > 0 && vect2_length(w) > kLongueurRailNulleGenois4) {
+    if (extension > 0 && vect2_length(w) > kTrackEndsSameLength) {
         const t_vect2 travers = plan_trigo(w);
         const int32_t tick = AjouterNoeudPlace(vect2_add_scaled(f_posRap, travers, 0.05f));
         AjouterSegment(tick, AjouterNoeudPlace(vect2_add_scaled(f_posRap, travers, -0.05f)));

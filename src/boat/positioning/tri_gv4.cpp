@@ -4,6 +4,7 @@
 #include "curves/courbe_cubik.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 
@@ -23,8 +24,6 @@ namespace {
 constexpr double kRadiansPerDegreeGv4 = std::numbers::pi / 180.0;
 // Points of each estimated bend line.
 constexpr int32_t kPointsCintreGv4 = 101;
-// Below this pre-bend the bend shape keeps its default factors.
-constexpr float kPreBendMinGv4 = 1e-8f;
 
 // ---- the fields in the order of the description line ------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "boat/sail/voile_design_io.h"
 #include "boat/sail/voile_sk.h"
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -26,8 +27,6 @@ constexpr int32_t kCoinCorne = 3;
 
 // Below this offset the luff stays where it is.
 constexpr float kDecalageGuindantMin = 0.000001f;
-// An angle whose sine is below this gives no shift direction.
-constexpr float kSinusNul = 1e-7f;
 // Corners closer than this are the same corner.
 constexpr float kToleranceTriangle = 0.00001f;
 
