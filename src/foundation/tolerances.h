@@ -163,8 +163,8 @@ inline constexpr float kBdfSameNodeSq = 1e-10f;
 // A distance: an anchor or tube node closer than this to an IQ node is that node.
 inline constexpr float kIQSameNodeDistance = 1e-6f;
 
-// Not distances: a bend shallower than this (a fraction of the arm length), or deepest within this
-// of an end (a fraction too), leaves the arm straight.
+// Not a distance: a bend shallower than this (a fraction of the arm length) leaves the arm
+// straight, as does one deepest near an end (kBendMinEndDistance).
 inline constexpr float kBendMinDepth = 1e-5f;
 
 // A distance: section values all below this draw the arms as lines.
@@ -194,7 +194,7 @@ inline constexpr double kParallelNormalDot = 1e-12;
 // A squared distance: a polyline point this close to the eye gives no angle to compare.
 inline constexpr double kEyeDistanceSq = 1e-12;
 
-// What the composites' line search asks of every mesh.
+// The tolerance the composites' line search asks of every mesh (its margin is kCplxMarge).
 inline constexpr float kCplxEpsilon = 1e-6f;
 
 // Not a distance: a mass (kg, or kg per metre) at or below which there is none: a composite's
@@ -220,5 +220,76 @@ inline constexpr float kHullMinOffset = 1e-6f;
 
 // Below this a chord, or the part of the intermediate point off it, is none.
 inline constexpr float kTrackNoLength = 1e-10f;
+
+// ---- Measurement, views and zones ---------------------------------------------------------------
+
+// A squared distance: a gauge point this close to a vertex of its polyline is that vertex.
+inline constexpr float kGaugeVertexSnapSq = 1e-9f;
+
+// A distance, per coordinate: two gauge points whose coordinates all differ by at most this are
+// one; compared inclusively (<=), unlike geom_tolerance.
+inline constexpr float kGaugeSameCoordinate = 1e-5f;
+
+// Not a distance, an angle in radians: a gauge angle this close to 0 or to pi is flat, with no
+// plane of its own.
+inline constexpr float kGaugeFlatAngle = 1e-4f;
+
+// A distance: a crossing's span vector no longer than this gives no direction, and the surface
+// normal is used instead.
+inline constexpr float kGaugeCrossingSpanMin = 1e-5f;
+
+// A squared distance: a slice point this close to the gauge point is on it.
+inline constexpr float kGaugeSliceOffsetSq = 1e-5f;
+
+// Not a distance: the length of the cross product of two unit directions below which they are
+// parallel and make no gauge frame.
+inline constexpr float kParallelUnitCross = 1e-6f;
+
+// A distance: an extension of a gauge line no longer than this is none.
+inline constexpr float kGaugeExtendMin = 1e-6f;
+
+// A squared distance: the two ends of a longest-chord search closer than this are one point.
+inline constexpr float kGaugeLongestSamePointSq = 1e-6f;
+
+// A squared distance: the least chord the angle search divides its acceptance by.
+inline constexpr float kGaugeAngleMinChordSq = 1e-6f;
+
+// A distance: what remains of a gauge extension after the surface runs out is walked on only when
+// longer than this.
+inline constexpr float kGaugeExtensionRemainderMin = 1e-4f;
+
+// Not a distance: the dot product of unit vectors below which a line runs along a plane and meets
+// it nowhere.
+inline constexpr float kLinePlaneParallel = 1e-9f;
+
+// A distance on a chart: the grids draw nothing over a visible extent below this (nor above
+// kGridExtentMax, beside the grids).
+inline constexpr double kGridExtentMin = 1e-10;
+
+// A chord shorter than this maps a section to its origin.
+inline constexpr double kFlatChord = 1e-12;
+
+// A title angle smaller than this is no rotation.
+inline constexpr double kNoTitleAngle = 1e-6;
+
+// An extent below this is flat.
+inline constexpr float kFlatExtent = 1e-8f;
+
+// ReelToPolaire: the squared distance below which a point is the pole, and the |x| below which a
+// point lies on the vertical axis.
+inline constexpr double kPoleSquaredDistance = 1e-20;
+inline constexpr double kVerticalAxisX = 1e-10;
+
+// A bounding frame thinner than this is not scaled along that axis.
+inline constexpr float kMinScaledExtent = 1e-8f;
+
+// Sizes at or below this give no display object.
+inline constexpr float kMinDisplaySize = 1e-6f;
+
+// A squared distance: a corner this close to a candidate seam end is the same point.
+inline constexpr float kDistanceCarreeMemeCandidat = 1e-10f;
+
+// A squared distance: seam control points this close make a seam of no length.
+inline constexpr float kDistanceCarreeCoutureNulle = 0.000001f;
 
 } // namespace tv

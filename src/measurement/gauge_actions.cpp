@@ -6,6 +6,7 @@
 #include "boat/sail/voile_sk.h"
 #include "curves/listes_polygones.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/number_text.h"
@@ -31,15 +32,8 @@ constexpr float kActGeodesicPrecision = 0.001f; // distance
 constexpr int32_t kActGeodesicIterations = 30;
 constexpr float kActAcceptanceDivisor = 10000.0f;       // squared tolerance = chord^2 / this
 constexpr float kActDistanceAcceptanceDivisor = 400.0f; // squared tolerance of the distance search
-constexpr float kActVertexSnapSq = 1e-9f;               // squared distance
-constexpr float kActSameCoordinate = 1e-5f;             // distance, per coordinate
 constexpr float kActTangentNeighbourSq = 0.001f;        // squared distance
-constexpr float kActAngleEps = 1e-4f;                   // radians
-constexpr float kActCrossingSpanMin = 1e-5f;            // distance
 constexpr float kActSliceCleanAngle = 0.001f;           // radians
-constexpr float kActSliceOffsetSq = 1e-5f;              // squared distance
-constexpr float kActFrameParallel = 1e-6f;              // length of a cross product of unit vectors
-constexpr float kActExtendMin = 1e-6f;                  // distance
 constexpr float kActSearchTolerance = 0.0001f;          // distance
 constexpr int32_t kActSearchEvaluations = 200;
 constexpr float kActBattenTolMin = 0.0001f; // distance
@@ -101,8 +95,8 @@ int32_t act_segment_proche(const t_polygone_3d& p_poly, t_vect3 p_point, int32_t
 }
 
 bool act_meme_point(t_vect3 a, t_vect3 b) {
-    return std::fabs(a[0] - b[0]) <= kActSameCoordinate && std::fabs(a[1] - b[1]) <= kActSameCoordinate &&
-           std::fabs(a[2] - b[2]) <= kActSameCoordinate;
+    return std::fabs(a[0] - b[0]) <= kGaugeSameCoordinate && std::fabs(a[1] - b[1]) <= kGaugeSameCoordinate &&
+           std::fabs(a[2] - b[2]) <= kGaugeSameCoordinate;
 }
 
 // The piece of a curve between two points lying on it; nil when either cannot be placed. Points
@@ -116,7 +110,7 @@ std::unique_ptr<t_polygone_3d> act_morceau_commun(const t_polygone_3d& p_poly, t
     const auto surSommet = [&](t_vect3 p_point, bool p_premierDabord) {
         const int32_t ordre[2] = {p_premierDabord ? 0 : n - 1, p_premierDabord ? n - 1 : 0};
         for (int32_t k : ordre)
-            if (vect3_length_sq(point3d_sub(p_poly.Items(k), p_point)) <= kActVertexSnapSq)
+            if (vect3_length_sq(point3d_sub(p_poly.Items(k), p_point)) <= kGaugeVertexSnapSq)
                 return k;
         return -1;
     };
@@ -239,7 +233,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
     const t_triangle& triangle = f_voileSk->Getskeleton()->Gettriangle();
     t_vect3 D = point3d_sub(triangle.ecoute, triangle.amure);
     const float angle = vect3_angle(D, point3d_sub(p_geodesique.Items(1), p_geodesique.Items(0)));
-    if (angle < kActAngleEps || angle > std::numbers::pi_v<float> - kActAngleEps)
+    if (angle < kGaugeFlatAngle || angle > std::numbers::pi_v<float> - kGaugeFlatAngle)
         D = point3d_sub(triangle.drisse, triangle.amure);
     D = act_unit(D);
     const float longueur = p_geodesique.longueur_dev();
@@ -259,7 +253,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
         t_vect3 E = point3d_sub(coupe.point[1], coupe.point[0]);
         if (vect3_dot(E, Q) < 0.0f)
             E = vect3_scale(E, -1.0f);
-        const t_vect3 direction = act_unit(vect3_length(E) > kActCrossingSpanMin ? vect3_cross(T, E) : N);
+        const t_vect3 direction = act_unit(vect3_length(E) > kGaugeCrossingSpanMin ? vect3_cross(T, E) : N);
         t_vect3 p1{};
         t_vect3 p2{};
         ptr_triangleSurface t1 = nullptr;
@@ -284,7 +278,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
         t_vect3 t = tranche->calculTangente(s);
         const t_vect3 O = point3d_sub(P, tranche->Items(s));
         const float d2 = vect3_length_sq(O);
-        if (d2 <= kActSliceOffsetSq)
+        if (d2 <= kGaugeSliceOffsetSq)
             continue;
         if (s == 0) {
             if (vect3_dot(O, t) < 0.0f)
@@ -718,7 +712,7 @@ void t_gaugeParameters::projeterPointSurCourbe(
         if (n >= 2 && segment >= 0)
             D = act_unit(point3d_sub(copie.Items(segment + 1), copie.Items(segment)));
         t_vect3 R{1, 0, 0};
-        if (vect3_length(vect3_cross(R, D)) < kActFrameParallel)
+        if (vect3_length(vect3_cross(R, D)) < kParallelUnitCross)
             R = {0, 1, 0};
         const t_vect3 Q = act_unit(vect3_cross(R, D));
         const t_vect3 U = act_unit(vect3_cross(Q, D));
@@ -777,7 +771,7 @@ void t_gaugeParameters::extendCurve(const std::string& p_nomCourbeRef, const std
         } else {
             erreur = !LongueurDuTexte(p_valueStr, p_uniteRefStr, p_uniteDestStr, distance);
         }
-        if (!erreur && std::isfinite(distance) && distance > kActExtendMin)
+        if (!erreur && std::isfinite(distance) && distance > kGaugeExtendMin)
             copie->prolongerDe(distance, p_extremiteStr == "0", p_extremiteStr == "1", true);
         if (copie->GetCount() > 0)
             point = p_extremiteStr == "0" ? copie->premier() : copie->dernier();

@@ -4,6 +4,7 @@
 #include "measurement/gauge_parameters.h"
 
 #include "boat/sail/voile_sk.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "surface/contour.h"
@@ -29,13 +30,8 @@ constexpr int32_t kSmwSamples = 11;
 constexpr int32_t kSmwPasses = 8;
 constexpr int32_t kLongestSamples = 5;
 constexpr int32_t kLongestNarrowings = 8;
-constexpr float kLongestSamePointSq = 1e-6f; // squared distance
-constexpr float kAngleMinChordSq = 1e-6f;    // squared distance
 constexpr float kAngleAcceptanceDivisor = 10000.0f;
 constexpr int32_t kAngleSamples = 15;
-constexpr float kSearchParallel = 1e-6f;        // length of a cross product of unit vectors
-constexpr float kExtensionRemainderMin = 1e-4f; // distance
-constexpr float kLinePlaneParallel = 1e-9f;     // dot product of unit vectors
 
 constexpr int32_t kSearchBlue = 0xFF0000;
 constexpr int32_t kSearchRed = 0x0000FF;
@@ -60,7 +56,7 @@ float srch_angle(t_vect3 u, t_vect3 v) {
 // The plane normal to D through a point, as two spanning vectors (the frame of the projection).
 void srch_plan_normal(t_vect3 D, t_vect3& pv_U, t_vect3& pv_Q) {
     t_vect3 R{1, 0, 0};
-    if (vect3_length(vect3_cross(R, D)) < kSearchParallel)
+    if (vect3_length(vect3_cross(R, D)) < kParallelUnitCross)
         R = {0, 1, 0};
     pv_Q = srch_unit(vect3_cross(R, D));
     pv_U = srch_unit(vect3_cross(pv_Q, D));
@@ -225,7 +221,7 @@ void t_gaugeParameters::calculLongestGeodesic(const std::string& p_nomCourbeStar
             t_vect3 O{};
             opposes(p_d, P, O);
             float w = 0.0f;
-            if (vect3_length_sq(point3d_sub(O, P)) > kLongestSamePointSq) {
+            if (vect3_length_sq(point3d_sub(O, P)) > kGaugeLongestSamePointSq) {
                 const std::unique_ptr<t_polygone_3d> geodesique = GeodesiqueAcceptee(P, O, kSearchPrecision);
                 w = geodesique ? geodesique->longueur_dev() : 0.0f;
             }
@@ -256,7 +252,7 @@ void t_gaugeParameters::calculLongestGeodesic(const std::string& p_nomCourbeStar
             b = x[static_cast<size_t>(apres)];
         }
         opposes(meilleurePosition, from, to);
-        if (vect3_length_sq(point3d_sub(to, from)) > kLongestSamePointSq && SurfaceMoule() != nullptr &&
+        if (vect3_length_sq(point3d_sub(to, from)) > kGaugeLongestSamePointSq && SurfaceMoule() != nullptr &&
             ArbreReference() != nullptr) {
             std::vector<ptr_triangleSurface> triangles;
             int32_t methode = 0;
@@ -307,7 +303,7 @@ void t_gaugeParameters::calculAngle(const std::string& p_nomU1, const std::strin
                 if (p_nomU1 != p_nomV1)
                     B = GeodesiqueDansLesDeuxSens(
                         U1, V1, kSearchPrecision,
-                        std::max(vect3_length_sq(point3d_sub(V1, U1)), kAngleMinChordSq) /
+                        std::max(vect3_length_sq(point3d_sub(V1, U1)), kGaugeAngleMinChordSq) /
                             kAngleAcceptanceDivisor);
                 if (!B) {
                     B = std::make_unique<t_polygone_3d>();
@@ -389,7 +385,7 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
                 }
             }
             const float reste = L - parcouru;
-            if (reste > kExtensionRemainderMin)
+            if (reste > kGaugeExtensionRemainderMin)
                 p_poly.prolongerDe(reste, p_debut, !p_debut, true);
         };
         for (t_polygone_3d* poly : {&p1, &p2}) {

@@ -14,6 +14,8 @@ namespace tv {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// Not a distance: a bend deepest within this of an end (a fraction of the arm length) leaves the
+// arm straight.
 constexpr float kBendMinEndDistance = 0.001f;
 // The tangent at a station is taken over this fraction of a station step.
 constexpr float kTangentStepFraction = 0.1f;

@@ -25,6 +25,7 @@ namespace {
 // How many steps the exploded view moves a mesh against another before it gives up.
 constexpr int32_t kMaxEclatementPasses = 1000;
 
+// The margin the composites' line search asks of every mesh, beside kCplxEpsilon.
 constexpr float kCplxMarge = 0.005f;
 constexpr float kCplxNear = 0.01f;
 constexpr float kCplxFar = 500.0f;

@@ -1,6 +1,7 @@
 // The additional panels: their records, shapes, quantities and stream.
 #include "zones/additional_panels.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/version_stream.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
@@ -27,8 +28,6 @@ constexpr int64_t kLetteringBytes = kShortStringBytes + 5 * 4 + 1;
 constexpr int64_t kAttachmentMinBytes = 6 * 4 + 4 + kShortStringBytes;
 // Segments of the generated ellipse: one per degree.
 constexpr double kEllipseStep = 0.017453;
-// A bounding frame thinner than this is not scaled along that axis.
-constexpr float kMinScaledExtent = 1e-8f;
 
 void write_polygon(TStream& p_stream, const t_liste_vect2& p_poly) {
     p_stream.WriteInt32(p_poly.GetCount());

@@ -4,6 +4,7 @@
 #include "zones/additional_panels.h"
 
 #include "foundation/colours.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/codecs.h"
 #include "platform/notifier.h"
@@ -32,8 +33,6 @@ namespace tv {
 
 namespace {
 
-// Sizes at or below this give no display object.
-constexpr float kMinDisplaySize = 1e-6f;
 // How far along the element, as a fraction of its length, the direction of a copy is taken.
 constexpr float kDirectionStep = 0.1f;
 // Geodesics from the attachment point lay the copies on the surface.

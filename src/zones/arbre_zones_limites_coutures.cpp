@@ -8,6 +8,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/intersections.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "seams/liste_coutures.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr float kAngleCoinContour = 0.34906584f;
 // 45 degrees: a snap may not turn the seam this much or more.
 constexpr float kAngleMaxSnap = 0.78539816f;
-// Squared distances: a corner this close to a candidate is the same point; control points this
-// close make a seam of no length.
-constexpr float kDistanceCarreeMemeCandidat = 1e-10f;
-constexpr float kDistanceCarreeCoutureNulle = 0.000001f;
 constexpr float kDistanceCarreeMaxDepart = 1000000.0f;
 constexpr int32_t kIndiceDebut = 0;
 constexpr int32_t kIndiceFin = 2;

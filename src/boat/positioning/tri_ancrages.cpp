@@ -22,6 +22,7 @@ namespace tv {
 namespace {
 
 constexpr double kRadiansPerDegreeAncrages = std::numbers::pi / 180.0;
+// The smallest head length, taken for one below kLongueurCorneNulle.
 constexpr float kLongueurCorneMin = 0.002f;
 
 t_vect3 ancrages_unit(t_vect3 p_vecteur) {

@@ -1,6 +1,7 @@
 #include "view/drawing2d/chart_geometry.h"
 
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "platform/number_text.h"
 
 #include <algorithm>
@@ -12,8 +13,7 @@ namespace tv {
 
 namespace {
 
-// The grids draw nothing over a visible extent outside these.
-constexpr double kGridExtentMin = 1e-10;
+// The grids draw nothing over a visible extent above this, nor below kGridExtentMin.
 constexpr double kGridExtentMax = 1e10;
 // The most decades a grid step is moved by, grid lines and circles drawn.
 constexpr int32_t kMaxDecades = 1000;
@@ -26,8 +26,6 @@ constexpr double kShortLine = 4.0;
 constexpr int32_t kCircleSegments = 250;
 constexpr int32_t kRayStepDeg = 10;
 constexpr double kAngleLabelReach = 1.22;
-// A chord shorter than this maps a section to its origin.
-constexpr double kFlatChord = 1e-12;
 // Extension lines whose ends differ by less than this in both coordinates are not drawn.
 constexpr double kNoExtension = 0.00001;
 

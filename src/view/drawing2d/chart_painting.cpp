@@ -7,6 +7,7 @@
 #include "curves/courbe_cubik.h"
 #include "curves/polygone_2d.h"
 #include "curves/splines.h"
+#include "foundation/tolerances.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "view/drawing2d/chart_geometry.h"
@@ -44,8 +45,6 @@ constexpr int32_t kCurveSamples = 300;
 // Filled arrow heads and centre markers filled in the line colour.
 constexpr int32_t kArrowFillOpacity = 150;
 constexpr int32_t kCentreFillOpacity = 200;
-// A title angle smaller than this is no rotation.
-constexpr double kNoTitleAngle = 1e-6;
 // Edges of thick lines: black when the line's red, green and blue add up to this or more.
 constexpr int32_t kLightLineSum = 100;
 // Pixel coordinates are limited to this before the fill clip scales them.

@@ -3,6 +3,7 @@
 #include "curves/courbe.h"
 #include "curves/polygone_2d.h"
 #include "curves/splines.h"
+#include "foundation/tolerances.h"
 #include "platform/number_text.h"
 #include "view/drawing2d/chart_text.h"
 
@@ -21,17 +22,11 @@ namespace {
 constexpr float kFrameCoordinateLimit = 1e8f;
 // Half the extent of the frame of an empty chart, and what a flat range is widened by.
 constexpr float kEmptyFrameHalf = 0.01f;
-// An extent below this is flat.
-constexpr float kFlatExtent = 1e-8f;
 // The number of spline points that count for framing: parameters 0, 0.05, ..., 1.
 constexpr int32_t kSplineFramePoints = 21;
 // The zoom factors of one wheel step.
 constexpr float kZoomInFactor = 1.0f / 1.2f;
 constexpr float kZoomOutFactor = 1.2f;
-// ReelToPolaire: the squared distance below which a point is the pole, and the |x| below which a
-// point lies on the vertical axis.
-constexpr double kPoleSquaredDistance = 1e-20;
-constexpr double kVerticalAxisX = 1e-10;
 // The font of titles.
 constexpr const char* kChartFontName = "MS Sans Serif";
 
