@@ -4,6 +4,7 @@
 #include "curves/crossings2d.h"
 #include "foundation/lines2d.h"
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -19,16 +20,6 @@ constexpr double kPi = std::numbers::pi;
 // Handle length of a quarter circle of radius 1 drawn as one cubic element.
 const double kQuarterHandle = 4.0 / 3.0 * (std::numbers::sqrt2 - 1.0);
 constexpr int32_t kMaxArcPieces = 32;
-// Below these BezierArcsThroughPoint draws a straight segment: a chord AB no longer than
-// kMinChord (a distance), or the point C off the chord by less than kMinRelativeDepth chord
-// lengths or kMinDepthRatio times its distance to B along the chord (both not distances but
-// ratios).
-constexpr float kMinChord = 1e-10f;
-constexpr float kMinRelativeDepth = 1e-5f;
-constexpr float kMinDepthRatio = 1e-8f;
-// Not a distance: handles closer to parallel than this (the cross product of their unit
-// directions) meet at the offset of the one before.
-constexpr float kParallelHandles = 1e-5f;
 // Not a distance: the trimmed ends stay this far (in path parameter) inside the crossing.
 constexpr float kTrimMargin = 0.001f;
 

@@ -6,6 +6,7 @@
 #include "curves/bezier.h"
 
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,6 @@ constexpr double kPowerFirst = 0.6;
 constexpr double kPowerRange = 0.8;
 // The simplification keeps points farther than this fraction of the developed length.
 constexpr float kSimplifyFraction = 1.0f / 10000.0f;
-// Not a distance: below this fraction of c11 * c22 the normal equations have no unique solution: rounding of
-// the float sums leaves a determinant of a few float epsilons where it is 0 in exact arithmetic (one inner
-// point, or inner points sharing one parameter).
-constexpr double kSingularRatio = 1e-6;
 
 struct Point2d {
     double x;

@@ -1,6 +1,7 @@
 // Stream records of the Bezier paths and the list of paths.
 #include "curves/bezier.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
@@ -15,9 +16,6 @@ namespace {
 
 // Bytes of a path record before its element records, besides the selected ids.
 constexpr int64_t kPathHeaderSize = 9 + 4 + 4 + 1 + kShortStringBytes + 10 + 3 + 1 + 4;
-// A distance, per coordinate: ends of consecutive paths touch when both coordinates differ by
-// less than this.
-constexpr float kTouchTolerance = 1e-8f;
 
 bool touching(t_vect2 a, t_vect2 b) {
     return std::fabs(a[0] - b[0]) < kTouchTolerance && std::fabs(a[1] - b[1]) < kTouchTolerance;

@@ -2,6 +2,7 @@
 #include "curves/bezier.h"
 
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -14,15 +15,8 @@ namespace tv {
 
 namespace {
 
-// Not a distance: a path parameter within this of an integer multiple of an element's share
-// counts as on it.
-constexpr double kParamSnap = 1e-10;
 // Samples of temps_correspondant along the whole path, less one.
 constexpr int32_t kNearestSamples = 25000;
-// A distance: an end closer than this to the start needs no closing element.
-constexpr float kClosingGap = 1e-9f;
-// A distance: the smallest frame dimension isFerme measures a gap against.
-constexpr float kMinFrameSize = 1e-8f;
 
 // i = the integer part of x, a value within kParamSnap of an integer counting as that integer.
 int32_t snapped_floor(double x) {

@@ -3,6 +3,7 @@
 
 #include "foundation/mat44.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "foundation/version_stream.h"
@@ -20,11 +21,6 @@ constexpr const char* kVersionIsPolyline = "14042003";
 constexpr const char* kVersionCourbeParametree = "02092009";
 constexpr const char* kVersionOptionCourbe = "12012016";
 
-// Not a distance, a fraction of the chord: chord positions this close to an end solve to the end
-// itself.
-constexpr double kSolveEndMargin = 1e-5;
-// A distance, along the chord: a solved chord position is close enough within this.
-constexpr double kSolveTolerance = 1e-6;
 // Not a distance, a segment's own parameter: parametrised points snap to the segment ends within
 // this.
 constexpr double kSnapLocal = 0.001;

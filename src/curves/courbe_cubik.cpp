@@ -2,6 +2,7 @@
 #include "curves/courbe_cubik.h"
 #include "curves/splines.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
@@ -21,9 +22,6 @@ constexpr const char* kVersionPoTangentes = "11102004";
 constexpr const char* kVersionCourbeParametree = "02092009";
 constexpr const char* kVersionCustom = "19012017";
 constexpr const char* kVersionTangentesMode2 = "10022011";
-// Not a distance: a shape factor this small gives the tangent point no lever, and the tangent
-// factor is reset.
-constexpr float kShapeFactorMin = 1e-12f;
 constexpr float kDefaultTangent = 1.2f;
 // Bytes of one custom point in the block.
 constexpr int64_t kCustomPointSize = 8;

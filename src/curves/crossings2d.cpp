@@ -4,6 +4,7 @@
 #include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/lines2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
@@ -17,18 +18,6 @@
 namespace tv {
 
 namespace {
-
-// Not a distance: a cross product of the two directions (the crossing parameters' denominator) at
-// or below this in magnitude makes the segments parallel.
-constexpr double kParallelCross = 1e-12;
-// A squared distance: a crossing within this of the first one found (1e-7 units) is that crossing
-// again, met through a shared vertex.
-constexpr float kRepeatedCrossingSq = 1e-14f;
-// A squared distance: the two crossings kept out of several must lie farther apart than this.
-constexpr float kDistinctCrossingsSq = 1e-20f;
-// A squared distance: polygon edges not longer than 1e-4 (this squared) run on to the next
-// distinct point.
-constexpr float kShortEdgeSq = 1e-8f;
 
 // Consecutive segments of a polyline taken together when a segment is searched for crossings.
 constexpr int32_t kSegmentsPerRun = 16;
@@ -365,7 +354,7 @@ void IntersectPolylinesBoth(const t_polygone_2d& p_polyA, const t_polygone_2d& p
             const t_vect2 S = b[suivant_distinct(b, g, kCoincidentDistanceSq)];
             const double den =
                 double(S[1] - R[1]) * double(Q[0] - P[0]) - double(S[0] - R[0]) * double(Q[1] - P[1]);
-            if (std::fabs(den) <= kParallelCross)
+            if (std::fabs(den) <= kSegmentsParallelCross)
                 continue;
             if ((R[0] > maxX && S[0] > maxX) || (R[0] < minX && S[0] < minX) ||
                 (R[1] > maxY && S[1] > maxY) || (R[1] < minY && S[1] < minY))

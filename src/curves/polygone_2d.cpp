@@ -5,6 +5,7 @@
 // are computed in double.
 #include "curves/polygone_2d.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -118,10 +119,6 @@ float t_polygone_2d::Getintegrale() const {
 }
 
 namespace {
-
-// Not a distance, an area: a polygon whose signed area is this small in magnitude has no area
-// centroid.
-constexpr float kNoArea = 1e-20f;
 
 // Area centroid by a fan of triangles from the origin over consecutive points.
 t_vect2 area_centroid(const std::vector<t_vect2>& p) {
@@ -285,10 +282,6 @@ t_vect2 t_polygone_2d::VectCordeNorme() const {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-
-// A distance along the chord: two points whose projections on it differ by this little have no
-// direction to interpolate along.
-constexpr double kSameProjection = 1e-12;
 
 t_vect2 point_on_segment(t_vect2 A, t_vect2 B, double t) {
     return {float(A[0] + t * (double(B[0]) - A[0])), float(A[1] + t * (double(B[1]) - A[1]))};

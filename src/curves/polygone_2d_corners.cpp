@@ -5,6 +5,7 @@
 #include "curves/listes_polygones.h"
 #include "curves/polygone_2d.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@ using namespace curve_helpers;
 
 namespace {
 
-// Not a distance, a fraction of the larger frame side: an outline whose ends lie closer than this
-// fraction is closed.
-constexpr float kClosedEndsRelative = 1e-5f;
 // Not a distance, an angle in radians: turns below this are part of a smooth curve for the
 // advanced side detection (10 degrees).
 constexpr float kSmoothTurnRad = 0.17453292f;

@@ -9,6 +9,7 @@
 #include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/list_ops.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -16,16 +17,6 @@
 #include <utility>
 
 namespace tv {
-
-namespace {
-
-// Not a distance: a cross product of a segment and the line's direction at or below this in
-// magnitude makes them parallel.
-constexpr double kParallelCross = 1e-15;
-// A distance: an end of the line's stretch closer than this to a segment's line lies on it.
-constexpr float kOnLineDistance = 1e-6f;
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Inside tests
@@ -432,7 +423,7 @@ void SegmentCrossingWithPolylineBetween(const t_liste_vect2& p_polyline, t_vect2
         if (vect2_length_sq(S) < kDegenerateSegmentSq)
             continue;
         const double sxd = double(S[0]) * D[1] - double(S[1]) * D[0];
-        if (std::fabs(sxd) <= kParallelCross)
+        if (std::fabs(sxd) <= kLineSegmentParallelCross)
             continue;
         const double apx = double(P0[0]) - p_A[0];
         const double apy = double(P0[1]) - p_A[1];

@@ -6,6 +6,7 @@
 #include "curves/polygone_2d.h"
 
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -21,25 +22,11 @@ using namespace curve_helpers;
 
 namespace {
 
-// A squared distance: two crossings found from both ends closer than this are the same crossing.
-constexpr float kSameCrossingSq = 1e-10f;
-// Not a distance, a cross product: the side-test tolerance of the crossing searches of
-// LimiterAuContour.
-constexpr float kCrossingTolerance = 1e-10f;
 // Not a distance, an angle in radians: the largest turn that an extension keeping the curvature
 // may accumulate (30 degrees).
 constexpr float kMaxExtensionTurnRad = 0.5235988f;
 // A distance: the length of the second, straight extension when the first one found no crossing.
 constexpr float kSecondExtension = 100.0f;
-// Not a distance: turns (radians) and turn products below this count as no turn when the
-// extension compares two turns.
-constexpr float kTurnNegligible = 1e-7f;
-// A distance: the largest first step of the straight extension.
-constexpr float kStraightStepMax = 1e-6f;
-// A distance: a polyline whose developed length is no more than this is too short to be cut back.
-constexpr float kLengthNegligible = 1e-8f;
-// A distance: a model stretch whose chord is no longer than this has no depth to measure.
-constexpr float kModelChordMin = 1e-5f;
 // Not a distance: a model stretch deeper than this share of its chord is curved, and is followed
 // by the curved projection.
 constexpr float kCurvedModelDepth = 0.05f;

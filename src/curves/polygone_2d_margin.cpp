@@ -6,6 +6,7 @@
 #include "foundation/circles.h"
 #include "foundation/intersections.h"
 #include "foundation/planar_mapping.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -28,10 +29,6 @@ constexpr float kSpikeAngle = 0.017453292f;
 // A distance: a disk counts as touching a segment only when the segment's line comes this much
 // inside it.
 constexpr float kContactDepth = 0.001f;
-// Not a distance: the probe for the inside moves off a segment by this fraction of the larger
-// coordinate of its middle (a few units in the last place), and never by less than
-// geom_tolerance.
-constexpr float kInsideProbeRelative = 1e-6f;
 
 t_vect2 Oppose(t_vect2 v) {
     return {-v[0], -v[1]};

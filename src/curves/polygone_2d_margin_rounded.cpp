@@ -5,6 +5,7 @@
 #include "foundation/intersections.h"
 #include "foundation/lines2d.h"
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@ constexpr float kHalfTurn = std::numbers::pi_v<float>;
 // pieces: the meeting point of its two tangents stands for it.
 constexpr float kShortArcAngle = 0.0175f;
 constexpr float kShortArcEndsSq = 1e-6f;
-// A distance: a margin no wider than this has no mitre to add.
-constexpr float kMitreMarginMin = 1e-6f;
 
 // How the moving disk first touches a later segment CD.
 enum class ContactKind { ligne = 1, debut = 2, fin = 3 };

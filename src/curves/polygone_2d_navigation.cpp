@@ -5,6 +5,7 @@
 // counts as a coincident neighbour), so they are kept literal.
 #include "curves/polygone_2d.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -70,13 +71,6 @@ int32_t t_polygone_2d::IndiceDistantIncr(int32_t p_id, int32_t p_Incr, bool p_sa
 }
 
 namespace {
-
-// A squared distance: a segment whose squared length is below this (1e-10 units) is a point, and
-// the nearest point on it is its start.
-constexpr float kPointSegmentSq = 1e-20f;
-// Not a distance, an angle in radians: a turn this close to none or to a half turn leaves the
-// bisector of the two directions undefined; the side, or the direction itself, stands for it.
-constexpr float kBisectorTurn = 1e-6f;
 
 using NeighbourIndex = int32_t (t_polygone_2d::*)(int32_t, bool, bool) const;
 

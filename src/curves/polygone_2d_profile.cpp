@@ -4,6 +4,7 @@
 
 #include "foundation/circles.h"
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -19,16 +20,6 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = kPi / 2.0f;
-// Not a distance: a value this small has no sign, and counts as positive.
-constexpr float kNoSign = 1e-10f;
-// A distance: a section whose chord is this short has no frame; all its measures are 0.
-constexpr float kNoChord = 1e-15f;
-// Not a distance, a depth in chord lengths: a section no deeper than this is flat and has no
-// shape factors.
-constexpr float kFlatDepth = 1e-8f;
-// Not a distance, an area: a triangle of the fan no larger than this adds nothing to the mean
-// direction.
-constexpr float kNoTriangleArea = 1e-8f;
 
 // The depth of a point relative to the chord and its position along it, both in chord lengths.
 struct Corde {

@@ -3,6 +3,7 @@
 #include "curves/polygone_2d.h"
 
 #include "foundation/list_ops.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <cmath>
@@ -13,9 +14,6 @@
 namespace tv {
 
 namespace {
-
-// A distance: consecutive points closer than this are one point before a polyline is split again.
-constexpr float kDuplicatePointDistance = 1e-6f;
 
 // Distance from P to the line through A and C, divided by |C - A| when relative. A span of
 // zero length has no line: the distance to A is taken, undivided.

@@ -4,6 +4,7 @@
 #include "curves/polygone_2d.h"
 #include "foundation/circles.h"
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -80,10 +81,6 @@ int32_t t_polygone_3d::IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_pol
 }
 
 namespace {
-
-// A distance: a polyline whose developed length is this small has no length to weigh its points
-// by.
-constexpr double kNoWeighingLength = 1e-8;
 
 using NeighbourIndex = int32_t (t_polygone_3d::*)(int32_t, bool, bool) const;
 

@@ -5,6 +5,7 @@
 #include "foundation/circles.h"
 #include "foundation/intersections.h"
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -25,15 +26,6 @@ t_vect3 neg(t_vect3 v) {
 double dot_d(t_vect3 a, t_vect3 b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
 }
-
-// Not a distance: a candidate normal's weight within this of the cut-off weight is cut off too.
-constexpr double kWeightCutSlack = 1e-8;
-// Not a distance: an edge whose dot product with the plane's normal is at most this in magnitude
-// runs along the plane and crosses it nowhere.
-constexpr double kAlongPlaneDot = 1e-5;
-// Not a distance: a cross product of two points seen from the barycentre whose squared length is
-// at most this (two points in line with it) adds nothing to the mean normal.
-constexpr float kNoAreaCrossSq = 1e-15f;
 
 const t_vect3 kAxisX{1.0f, 0.0f, 0.0f};
 const t_vect3 kAxisY{0.0f, 1.0f, 0.0f};

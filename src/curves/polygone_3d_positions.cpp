@@ -1,6 +1,7 @@
 #include "curves/polygone_3d.h"
 
 #include "curves/curve_helpers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -10,13 +11,6 @@
 namespace tv {
 
 using namespace curve_helpers;
-
-namespace {
-
-// A distance: a segment shorter than this is a point, and a position on it is its start.
-constexpr float kPointSegmentLength = 1e-20f;
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Points along the polyline

@@ -3,6 +3,7 @@
 #include "curves/curve_helpers.h"
 #include "foundation/numeric.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -25,9 +26,6 @@ namespace {
 constexpr float kCornerBend = 0.52f;
 // Most points kept by ReEchantilloner.
 constexpr int32_t kMostKeptPoints = 20;
-// A distance: a step between two developed positions below this is not divided by; the position
-// is taken at the step's end.
-constexpr double kNoStep = 1e-7;
 // Not a distance: the ends of a polyline close it when they lie closer than its developed length
 // divided by this.
 constexpr float kClosedLengthDivisor = 1e5f;

@@ -18,15 +18,6 @@ namespace tv {
 
 namespace {
 
-// Not a distance: shape factors and cambers within this of 0 make the angle conversion
-// meaningless.
-constexpr float kFactorEpsilon = 1e-7f;
-// Not a distance, a depth in chord lengths: below this a section counts as flat and its maximum
-// depth is placed at mid-chord.
-constexpr float kFlatCamber = 1e-6f;
-// Not a distance, a depth in chord lengths: the tangent iteration stops within a ten-thousandth
-// of the depth, and never finer than this.
-constexpr float kMinDepthTolerance = 1e-7f;
 constexpr int32_t kMaxTangentSteps = 1000;
 // A turn at the second (or next-to-last) point sharper than twice the turn at the next point
 // and than 5 degrees is a measuring artefact at the end, and the point is dropped.

@@ -5,6 +5,7 @@
 #include "curves/listes_polygones.h"
 #include "curves/polygone_3d.h"
 #include "foundation/matrice.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 
@@ -15,8 +16,6 @@ namespace tv {
 
 namespace {
 
-// Squared distances at or below this give the kernel no weight (its value tends to 0 there).
-constexpr double kKernelMinSq = 1e-10;
 // The 1/3 of the coefficient formulas, as the 32-bit float the stored values were made with.
 constexpr float kOneThird = 0.33333334f;
 // Chords sampled for the developed length.

@@ -5,6 +5,7 @@
 
 #include "curves/bezier_builders.h"
 #include "curves/clipping2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 
@@ -14,11 +15,6 @@
 namespace tv {
 
 namespace {
-
-// The outline is closed when its ends lie within this fraction of its frame's diagonal.
-constexpr float kOutlineClosingFraction = 1e-6f;
-// A cut whose ends lie closer than this is closed and may become the outline.
-constexpr float kClosedCutGap = 1e-8f;
 
 t_vect2 xy(const t_pointQuorsel& p) {
     return {p.X, p.Y};

@@ -4,6 +4,7 @@
 #include "curves/bezier_builders.h"
 #include "curves/polygone_2d.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
@@ -26,11 +27,6 @@ constexpr float kDoubleOverlapRunOutWidths = 3.0f;
 // (or the wider one when asked).
 constexpr float kCanvasOverlapAlignAngle = 1.0471976f;
 constexpr float kCanvasOverlapAlignAngleWide = 1.4137167f;
-// Points this close are one; tangents this nearly parallel have no crossing.
-constexpr float kCanvasOverlapSamePoint = 1e-8f;
-constexpr float kCanvasOverlapParallel = 1e-5f;
-// Take-ups whose value or distance is within this of 0 are none.
-constexpr float kTakeUpNone = 1e-6f;
 // The seam corners are refined to the nearest vertex turning by more than this, within this
 // distance and this many vertices either side.
 constexpr float kTakeUpSeamCornerAngle = 0.5235988f;
@@ -39,8 +35,6 @@ constexpr int32_t kTakeUpSeamCornerVertices = 5;
 // The panel corner a positive take-up pulls is refined the same way, more finely.
 constexpr float kTakeUpPullCornerAngle = 0.349066f;
 constexpr int32_t kTakeUpPullCornerVertices = 4;
-// Traces and cuts are kept this far inside the outline after a positive take-up.
-constexpr float kTakeUpClipMargin = 1e-5f;
 
 // Vertex p_index of a closed polygon, its closing vertex read as vertex 0.
 int32_t take_up_open_index(const t_polygone_2d& p_poly, int32_t p_index) {

@@ -1,6 +1,7 @@
 #include "flat_panels/image_base.h"
 
 #include "foundation/list_ops.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 #include "platform/number_text.h"
@@ -25,15 +26,10 @@ constexpr int32_t kHemCornerInto = 2;
 // The neighbouring corners beyond the stretch: turns above pi/6, anywhere on the outline.
 constexpr float kNeighbourCornerTurn = 0.5235988f;
 constexpr float kNoDistanceLimit = 1e10f;
-// A distance: directions shorter than this are none.
-constexpr float kHemMinDirection = 1e-10f;
 // A stretch much shorter than its neighbouring side, and about as straight as it, continues it.
 constexpr float kAlignedChordRatio = 0.2f;
 // A stretch shorter than the hem size over this is no stretch.
 constexpr float kDegenerateHemParts = 100.0f;
-// A distance: vertices are spread by rank on a stretch end shorter than this.
-constexpr float kHemMinSpan = 1e-8f;
-constexpr float kFoldDuplicate = 1e-5f;
 constexpr float kFoldNoExtension = -10.0f;
 
 // Start vertex of the stretch's last segment when walking back from p_e, and the like: the index
@@ -321,7 +317,7 @@ void t_ImageBase::PoserOurlet(float p_taille, int32_t p_i1, int32_t p_i2, int32_
         insert_copy(e, e, Ep);
     }
 
-    F.retirer_doublons(kFoldDuplicate);
+    F.retirer_doublons(kFlatLineDuplicate);
     if (p_avecTrace)
         PoseTraceInterne(F, nullptr, nullptr, kFoldNoExtension, std::string(), p_ElemIdent, false, 0.0f, 0.0f,
                          std::string(), false, true, true, 0.0f, kDefaultPointColour, nullptr, nullptr, false,

@@ -1,6 +1,7 @@
 #include "flat_panels/image_base.h"
 
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace {
 
 // The extremes of a frame before any point widens it: an empty shape keeps them.
 constexpr float kFrameStart = 1e10f;
-// A squared distance: the largest width starts here, so one point measures 1e-5.
-constexpr double kMaxWidthStartSq = 1e-10;
 // A distance: radial widths pass over pairs with a point this close to the grain origin, whose
 // direction from it means nothing.
 constexpr float kRadialMinRadius = 0.001f;

@@ -2,6 +2,7 @@
 
 #include "foundation/list_ops.h"
 #include "foundation/planar_mapping.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
@@ -19,22 +20,15 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A distance: an allowance narrower than this is none.
-constexpr float kNoAllowance = 1e-8f;
 // Corners near the ends of an allowance: within 5 points and a fifth of the stretch's chord
 // beyond the allowance, turning by more than 0.1745 and twice the end's own turn.
 constexpr int32_t kAllowanceCornerSearch = 5;
 constexpr float kAllowanceCornerChordParts = 5.0f;
 constexpr float kAllowanceCornerTurn = 0.1745f;
-// A squared distance: neighbours this close are looked past.
-constexpr float kAllowanceCoincidentSq = 1e-12f;
 // Not a distance: a vertex turning by this much or more gives no allowance point.
 constexpr float kAllowanceMaxTurn = 2.8274334f; // 0.9 pi
-// A distance: a point this close to the outline counts as inside it.
-constexpr float kAllowanceInsideTolerance = 1e-5f;
 // Points of the allowance line outside the outline are brought this far towards the crossing.
 constexpr float kAllowanceInsideShare = 0.95f;
-constexpr float kAllowanceDuplicate = 1e-5f;
 // The allowance line is cut where it turns by more than pi/3, and extended to the outline where
 // its end turns by less than pi/5, unless the outline lies closer than kAllowanceMinExtension.
 constexpr float kAllowanceCutTurn = 1.0471976f;
@@ -47,9 +41,6 @@ constexpr float kAllowanceNoExtension = -10.0f;
 constexpr float kOverlapSamePoint = 1e-5f;
 constexpr float kOverlapNoDirection = 0.0002f;
 constexpr float kOverlapParallel = 0.1f;
-
-// A distance: model points closer than this are merged.
-constexpr float kModelDuplicate = 1e-8f;
 
 // The crossings of the segment [A, B] with the polyline, in its segment order.
 std::vector<t_vect2> segment_crossings(const t_polygone_2d& p_polyline, t_vect2 A, t_vect2 B) {
@@ -221,7 +212,7 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
         }
         L.transfererFrom(kept);
     }
-    L.retirer_doublons_consecutif(kAllowanceDuplicate, false, false);
+    L.retirer_doublons_consecutif(kFlatLineDuplicate, false, false);
 
     // Cut the line where it turns sharply, on both sides of the point nearest its middle.
     if (L.GetCount() > 2) {

@@ -3,6 +3,7 @@
 #include "flat_panels/pass_smoothing.h"
 #include "flat_panels/pass_smoothing_steps.h"
 #include "foundation/planar_mapping.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
 
@@ -39,18 +40,12 @@ constexpr float kTextLeftOffset = 0.125f;
 constexpr float kTextRightOffset = -1.125f;
 constexpr float kTextWidthFactor = 1.0f;
 
-// A squared distance: a crossing this close to a vertex of the pass is that vertex.
-constexpr float kCrossingAtVertexSq = 1e-8f;
-// A distance: densities are not interpolated along a segment shorter than this.
-constexpr float kDensitySegmentMin = 1e-4f;
-
 // Contour traces: corners are snapped within 2 points turning by more than pi/12; the offset
 // keeps the stretch's ends square below pi/8.
 constexpr float kTraceCornerTurn = 0.2617994f;
 constexpr int32_t kTraceCornerSearch = 2;
 constexpr float kTraceEndSquareTurn = 0.3926991f;
 constexpr float kTraceLimitParts = 100.0f;
-constexpr float kTraceDuplicate = 1e-5f;
 constexpr float kTraceNoExtension = -10.0f;
 
 bool is_outline_point(const t_pointQuorsel& p) {
@@ -408,7 +403,7 @@ void t_ImageBase::PoserTraceContour(float p_distanceContour, int32_t p_i1, int32
             break;
     }
     T.LimiterAuContourSansProlonger(*O, p_distanceContour / kTraceLimitParts, true, true);
-    T.retirer_doublons(kTraceDuplicate);
+    T.retirer_doublons(kFlatLineDuplicate);
     PoseTraceInterne(T, nullptr, nullptr, kTraceNoExtension, std::string(), p_ElemIdent, false, 0.0f, 0.0f,
                      std::string(), false, true, true, 0.0f, kDefaultPointColour, nullptr, nullptr, false,
                      true, -1.0f, false, false, std::string(), false);

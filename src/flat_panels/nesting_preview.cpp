@@ -2,6 +2,7 @@
 
 #include "curves/bezier.h"
 #include "flat_panels/image_base_canvas.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
 #include "platform/stream.h"
@@ -24,8 +25,6 @@ constexpr VersionDate kCiblesDate("07062023");
 
 // A compaction that is not optimised is stored as its ordinal plus this.
 constexpr int32_t kTassementNonOptimise = 1000;
-// Below this a rotation counts as none, and one this close to a half turn as a half turn.
-constexpr float kToleranceAngle = 1e-8f;
 
 constexpr int64_t kOctetsEntier = 4;
 constexpr int64_t kOctetsReel = 4;

@@ -44,9 +44,6 @@ constexpr float kPlainTurn = 0.017453292f;         // 1 degree
 constexpr std::array<int32_t, 5> kHighPrecisionSamples = {51, 101, 251, 501, 1001};
 constexpr std::array<int32_t, 4> kPlainSamples = {101, 251, 501, 1001};
 
-// A distance: blends along an end stretch shorter than this do nothing.
-constexpr float kBlendMinLength = 1e-8f;
-
 // Thinning: points closer together than a fiftieth of the pass, on a stretch turning by less
 // than kThinStraightTurn, or tiny ones (squared spacing below kThinTinySq) turning by less than
 // kThinTinyTurn.
@@ -54,11 +51,6 @@ constexpr float kThinPartsOfLength = 50.0f;
 constexpr float kThinTinySq = 1e-4f;
 constexpr float kThinTinyTurn = 0.009f;
 constexpr float kThinStraightTurn = 0.0009f;
-
-// A squared distance: neighbours this close leave no direction to turn back from.
-constexpr float kBackTurnMinSq = 1e-12f;
-// A squared distance: an inner point this close to a neighbour is spread out.
-constexpr float kCoincidentSq = 1e-10f;
 
 // Angle refinement with high precision: a squared spacing below this part of the pass's length
 // (at least kRefineMinSpacing) needs no more points.

@@ -2,6 +2,7 @@
 
 #include "flat_panels/stroke_font.h"
 #include "foundation/list_ops.h"
+#include "foundation/tolerances.h"
 #include "platform/codecs.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 namespace tv {
 
 namespace {
-
-// Strokes of one character that start within this squared distance of the previous stroke's end
-// continue its polyline.
-constexpr float kJointCarre = 1e-5f;
 
 struct StrokeTextBox {
     float minX = 1e30f;

@@ -292,4 +292,238 @@ inline constexpr float kDistanceCarreeMemeCandidat = 1e-10f;
 // A squared distance: seam control points this close make a seam of no length.
 inline constexpr float kDistanceCarreeCoutureNulle = 0.000001f;
 
+// ---- Curves, flat panels and layout scripts -----------------------------------------------------
+
+// Below these BezierArcsThroughPoint draws a straight segment: a chord AB no longer than kMinChord
+// (a distance), or the point C off the chord by less than kMinRelativeDepth chord lengths or
+// kMinDepthRatio times its distance to B along the chord (both not distances but ratios).
+inline constexpr float kMinChord = 1e-10f;
+inline constexpr float kMinRelativeDepth = 1e-5f;
+inline constexpr float kMinDepthRatio = 1e-8f;
+
+// Not a distance: handles closer to parallel than this (the cross product of their unit directions)
+// meet at the offset of the one before.
+inline constexpr float kParallelHandles = 1e-5f;
+
+// Not a distance: below this fraction of c11 * c22 the normal equations have no unique solution:
+// rounding of the float sums leaves a determinant of a few float epsilons where it is 0 in exact
+// arithmetic (one inner point, or inner points sharing one parameter).
+inline constexpr double kSingularRatio = 1e-6;
+
+// A distance, per coordinate: ends of consecutive paths touch when both coordinates differ by less
+// than this.
+inline constexpr float kTouchTolerance = 1e-8f;
+
+// Not a distance: a path parameter within this of an integer multiple of an element's share counts
+// as on it.
+inline constexpr double kParamSnap = 1e-10;
+
+// A distance: an end closer than this to the start needs no closing element.
+inline constexpr float kClosingGap = 1e-9f;
+
+// A distance: the smallest frame dimension isFerme measures a gap against.
+inline constexpr float kMinFrameSize = 1e-8f;
+
+// Not a distance, a fraction of the chord: chord positions this close to an end solve to the end
+// itself.
+inline constexpr double kSolveEndMargin = 1e-5;
+
+// A distance, along the chord: a solved chord position is close enough within this.
+inline constexpr double kSolveTolerance = 1e-6;
+
+// Not a distance: a shape factor this small gives the tangent point no lever, and the tangent
+// factor is reset.
+inline constexpr float kShapeFactorMin = 1e-12f;
+
+// Not a distance: a cross product of the two directions (the crossing parameters' denominator) at
+// or below this in magnitude makes the segments parallel.
+inline constexpr double kSegmentsParallelCross = 1e-12;
+
+// A squared distance: a crossing within this of the first one found (1e-7 units) is that crossing
+// again, met through a shared vertex.
+inline constexpr float kRepeatedCrossingSq = 1e-14f;
+
+// A squared distance: the two crossings kept out of several must lie farther apart than this.
+inline constexpr float kDistinctCrossingsSq = 1e-20f;
+
+// A squared distance: polygon edges not longer than 1e-4 (this squared) run on to the next distinct
+// point.
+inline constexpr float kShortEdgeSq = 1e-8f;
+
+// Not a distance, an area: a polygon whose signed area is this small in magnitude has no area
+// centroid.
+inline constexpr float kNoArea = 1e-20f;
+
+// A distance along the chord: two points whose projections on it differ by this little have no
+// direction to interpolate along.
+inline constexpr double kSameProjection = 1e-12;
+
+// Not a distance, a fraction of the larger frame side: an outline whose ends lie closer than this
+// fraction is closed.
+inline constexpr float kClosedEndsRelative = 1e-5f;
+
+// Not a distance: a cross product of a segment and the line's direction at or below this in
+// magnitude makes them parallel.
+inline constexpr double kLineSegmentParallelCross = 1e-15;
+
+// A distance: an end of the line's stretch closer than this to a segment's line lies on it.
+inline constexpr float kOnLineDistance = 1e-6f;
+
+// A squared distance: two crossings found from both ends closer than this are the same crossing.
+inline constexpr float kSameCrossingSq = 1e-10f;
+
+// Not a distance, a cross product: the side-test tolerance of the crossing searches of
+// LimiterAuContour.
+inline constexpr float kCrossingTolerance = 1e-10f;
+
+// Not a distance: turns (radians) and turn products below this count as no turn when the extension
+// compares two turns.
+inline constexpr float kTurnNegligible = 1e-7f;
+
+// A distance: the largest first step of the straight extension.
+inline constexpr float kStraightStepMax = 1e-6f;
+
+// A distance: a polyline whose developed length is no more than this is too short to be cut back.
+inline constexpr float kLengthNegligible = 1e-8f;
+
+// A distance: a model stretch whose chord is no longer than this has no depth to measure.
+inline constexpr float kModelChordMin = 1e-5f;
+
+// Not a distance: the probe for the inside moves off a segment by this fraction of the larger
+// coordinate of its middle (a few units in the last place), and never by less than geom_tolerance.
+inline constexpr float kInsideProbeRelative = 1e-6f;
+
+// A distance: a margin no wider than this has no mitre to add.
+inline constexpr float kMitreMarginMin = 1e-6f;
+
+// A squared distance: a segment whose squared length is below this (1e-10 units) is a point, and
+// the nearest point on it is its start.
+inline constexpr float kPointSegmentSq = 1e-20f;
+
+// Not a distance, an angle in radians: a turn this close to none or to a half turn leaves the
+// bisector of the two directions undefined; the side, or the direction itself, stands for it.
+inline constexpr float kBisectorTurn = 1e-6f;
+
+// Not a distance: a value this small has no sign, and counts as positive.
+inline constexpr float kNoSign = 1e-10f;
+
+// A distance: a section whose chord is this short has no frame; all its measures are 0.
+inline constexpr float kNoChord = 1e-15f;
+
+// Not a distance, a depth in chord lengths: a section no deeper than this is flat and has no shape
+// factors.
+inline constexpr float kFlatDepth = 1e-8f;
+
+// Not a distance, an area: a triangle of the fan no larger than this adds nothing to the mean
+// direction.
+inline constexpr float kNoTriangleArea = 1e-8f;
+
+// A distance: consecutive points closer than this are one point before a polyline is split again.
+inline constexpr float kDuplicatePointDistance = 1e-6f;
+
+// A distance: a polyline whose developed length is this small has no length to weigh its points by.
+inline constexpr double kNoWeighingLength = 1e-8;
+
+// Not a distance: a candidate normal's weight within this of the cut-off weight is cut off too.
+inline constexpr double kWeightCutSlack = 1e-8;
+
+// Not a distance: an edge whose dot product with the plane's normal is at most this in magnitude
+// runs along the plane and crosses it nowhere.
+inline constexpr double kAlongPlaneDot = 1e-5;
+
+// Not a distance: a cross product of two points seen from the barycentre whose squared length is at
+// most this (two points in line with it) adds nothing to the mean normal.
+inline constexpr float kNoAreaCrossSq = 1e-15f;
+
+// A distance: a segment shorter than this is a point, and a position on it is its start.
+inline constexpr float kPointSegmentLength = 1e-20f;
+
+// A distance: a step between two developed positions below this is not divided by; the position is
+// taken at the step's end.
+inline constexpr double kNoStep = 1e-7;
+
+// Not a distance: shape factors and cambers within this of 0 make the angle conversion meaningless.
+inline constexpr float kFactorEpsilon = 1e-7f;
+
+// Not a distance, a depth in chord lengths: below this a section counts as flat and its maximum
+// depth is placed at mid-chord.
+inline constexpr float kFlatCamber = 1e-6f;
+
+// Not a distance, a depth in chord lengths: the tangent iteration stops within a ten-thousandth of
+// the depth, and never finer than this.
+inline constexpr float kMinDepthTolerance = 1e-7f;
+
+// Squared distances at or below this give the kernel no weight (its value tends to 0 there).
+inline constexpr double kKernelMinSq = 1e-10;
+
+// The outline is closed when its ends lie within this fraction of its frame's diagonal.
+inline constexpr float kOutlineClosingFraction = 1e-6f;
+
+// A cut whose ends lie closer than this is closed and may become the outline.
+inline constexpr float kClosedCutGap = 1e-8f;
+
+// Points this close are one; tangents this nearly parallel have no crossing.
+inline constexpr float kCanvasOverlapSamePoint = 1e-8f;
+inline constexpr float kCanvasOverlapParallel = 1e-5f;
+
+// Take-ups whose value or distance is within this of 0 are none.
+inline constexpr float kTakeUpNone = 1e-6f;
+
+// Traces and cuts are kept this far inside the outline after a positive take-up.
+inline constexpr float kTakeUpClipMargin = 1e-5f;
+
+// A distance: directions shorter than this are none.
+inline constexpr float kHemMinDirection = 1e-10f;
+
+// A distance: vertices are spread by rank on a stretch end shorter than this.
+inline constexpr float kHemMinSpan = 1e-8f;
+
+// A distance: consecutive points of a flat panel's fold, trace or allowance line closer than this
+// are one.
+inline constexpr float kFlatLineDuplicate = 1e-5f;
+
+// A squared distance: the largest width starts here, so one point measures 1e-5.
+inline constexpr double kMaxWidthStartSq = 1e-10;
+
+// A distance: an allowance narrower than this is none.
+inline constexpr float kNoAllowance = 1e-8f;
+
+// A squared distance: neighbours this close are looked past.
+inline constexpr float kAllowanceCoincidentSq = 1e-12f;
+
+// A distance: a point this close to the outline counts as inside it.
+inline constexpr float kAllowanceInsideTolerance = 1e-5f;
+
+// A distance: model points closer than this are merged.
+inline constexpr float kModelDuplicate = 1e-8f;
+
+// A squared distance: a crossing this close to a vertex of the pass is that vertex.
+inline constexpr float kCrossingAtVertexSq = 1e-8f;
+
+// A distance: densities are not interpolated along a segment shorter than this.
+inline constexpr float kDensitySegmentMin = 1e-4f;
+
+// Below this a rotation counts as none, and one this close to a half turn as a half turn.
+inline constexpr float kToleranceAngle = 1e-8f;
+
+// A distance: blends along an end stretch shorter than this do nothing.
+inline constexpr float kBlendMinLength = 1e-8f;
+
+// A squared distance: neighbours this close leave no direction to turn back from.
+inline constexpr float kBackTurnMinSq = 1e-12f;
+
+// A squared distance: an inner point this close to a neighbour is spread out.
+inline constexpr float kCoincidentSq = 1e-10f;
+
+// Not a distance: a DXF bulge below this in magnitude draws a straight segment.
+inline constexpr float kBulgeNul = 1e-8f;
+
+// A distance: a closed DXF polyline whose last point lies farther than this from its first gets a
+// closing segment.
+inline constexpr float kFermetureDistance = 1e-7f;
+
+// Strokes of one character that start within this squared distance of the previous stroke's end
+// continue its polyline.
+inline constexpr float kJointCarre = 1e-5f;
+
 } // namespace tv

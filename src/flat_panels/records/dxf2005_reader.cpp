@@ -7,6 +7,7 @@
 #include "curves/arc_polylines.h"
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "flat_panels/records/dxf_text.h"
+#include "foundation/tolerances.h"
 #include "platform/exceptions.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -25,8 +26,6 @@ namespace {
 
 enum class DxfSection : uint8_t { None, Header, Classes, Tables, Blocks, Entities, Objects, Thumbnail };
 
-constexpr float kBulgeNul = 1e-8f;
-constexpr float kFermetureDistance = 1e-7f;
 // The end parameter of an ellipse without group 42: a full turn as a float.
 constexpr float kTourComplet = 6.2831855f;
 
