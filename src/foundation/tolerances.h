@@ -526,4 +526,208 @@ inline constexpr float kFermetureDistance = 1e-7f;
 // continue its polyline.
 inline constexpr float kJointCarre = 1e-5f;
 
+// ---- Panels, seams and cutting scripts ----------------------------------------------------------
+
+// Not a distance: evolution ratios this close to 1 share evenly (the widths of panels, the
+// divisions of an edge, the angles of a fan).
+inline constexpr float kEqualRatioTolerance = 0.0001f;
+
+// A batten set off from the outline corner by less than this starts (or ends) at its own end.
+inline constexpr float kDecalageNul = 1e-5f;
+
+// Two points of an arc of a zone outline closer than this (squared) are one.
+inline constexpr float kQuasiDoublon3dCarre = 1e-8f;
+
+// Two crossings of a line with an outline no farther apart than this are one.
+inline constexpr float kCroisementsDistincts = 1e-5f;
+
+// Two flat points closer than this (squared) are one.
+inline constexpr float kQuasiDoublonCarre = 1e-8f;
+
+// The miter's sides lose their points closer than this fraction of their chord...
+inline constexpr float kFractionCordeDoublons = 1e-4f;
+
+// A distance: an edge chord no longer than this has no direction.
+inline constexpr float kCordeNulle = 1e-10f;
+
+// A ratio: an overlap no larger than this fraction of the edge's chord leaves the edge as it is.
+inline constexpr float kDartRecouvrementNegligeable = 1e-4f;
+
+// A distance: the points of an edge set off into its panel farther than this outside it go.
+inline constexpr float kSeuilDecoupe = 1e-6f;
+
+// The patch line is prolonged by this at both ends so that a patch seam ending on the outline still
+// crosses it.
+inline constexpr float kProlongementLignePatch = 1e-5f;
+
+// A sub-patch corner lies on a panel seam when closer than this fraction of the panel's frame
+// diagonal.
+inline constexpr float kFractionDiagonaleSurCouture = 1e-4f;
+
+// Squared distances below this from the smallest one count as the smallest.
+inline constexpr float kEgaliteDistancesCarrees = 1e-10f;
+
+// Corners and outline points within this (per coordinate) are the same point.
+inline constexpr float kMemePoint = 1e-5f;
+
+// Squared: row nodes closer than this give no direction; extremity points closer are merged.
+inline constexpr float kNoeudsConfondusSq = 1e-12f;
+inline constexpr float kPointsExtremiteConfondusSq = 1e-6f;
+
+// A distance, squared: a seam end this close to the grain reference point of a patch block is that
+// point.
+inline constexpr float kGrainReferenceSamePointSq = 1e-7f;
+
+// A squared distance: a contour point this close to a sail corner is that corner.
+inline constexpr float kCoinVoileDistanceSq = 1e-10f;
+
+// Hems and drawing widths at or below this are none.
+inline constexpr float kLargeurMinOurlet = 1e-6f;
+
+// Squared distance within which a mesh node lies on a stretch of the contour.
+inline constexpr float kDistanceCarreNoeudSurArc = 1e-6f;
+
+// Shorter than this, a direction is none.
+inline constexpr float kMeshDirectionNulle = 1e-6f;
+
+// An overlap value: a seam of no more than this gathers the nodes near it by its length instead.
+inline constexpr float kMeshRecouvrementNegligeable = 1e-5f;
+
+// The misfit below which the seam is taken as adjusted (radians).
+inline constexpr float kToleranceAngleCouture = 1e-5f;
+
+// The two hits of the turned seam must be at least this far apart (squared distance).
+inline constexpr float kDistanceCarreeMinCroisements = 1e-6f;
+
+// An edge end this close to the outline counts as on it.
+inline constexpr float kBordContour = 1e-6f;
+
+// A squared distance: the outward direction at an edge end starts at a point at least this far.
+inline constexpr float kDirectionExtremiteSq = 1e-10f;
+
+// Below this a segment's extent gives no parameter along it.
+inline constexpr float kEtendueSegmentNulle = 1e-12f;
+
+// Points of the joined edge this close on every coordinate are one point.
+inline constexpr float kPointsConfondus3d = 1e-10f;
+
+// Finger seams follow the reference edge only for a thickness above this.
+inline constexpr float kFingerEdgeMinThickness = 1e-4f;
+
+// Rotations and adjustments within this of 0 are none.
+inline constexpr float kRotationNone = 1e-6f;
+
+// A corner list whose ends lie farther apart than this is closed.
+inline constexpr float kRotationClosedCorners = 1e-8f;
+
+// Below this a width or an offset counts as none.
+inline constexpr float kValeurNulle = 1e-6f;
+
+// A track shorter than this (squared) is a single point.
+inline constexpr float kCustomDegenerateTrackSq = 1e-10f;
+
+// A track with no more than this left is exhausted.
+inline constexpr float kCustomExhausted = 1e-6f;
+
+// A corner this close to an outline vertex is that vertex.
+inline constexpr float kDistributedSameVertex = 1e-5f;
+
+// Below this distance from the convergence point to the reference's far end there is no finger.
+inline constexpr float kFingerMinReach = 1e-10f;
+
+// A trial panel narrower than this cannot rescale the target.
+inline constexpr float kTrialMinMeasure = 1e-8f;
+
+// Centre offsets up to this are none; script offsets below this are none.
+inline constexpr float kRadialMinCentreOffset = 1e-5f;
+inline constexpr float kRadialMinScriptOffset = 1e-8f;
+
+// Support ends sit on a corner within this.
+inline constexpr float kCornerMatchDistance = 1e-6f;
+
+// Consecutive cut points closer than this are merged before resampling.
+inline constexpr float kCutMergeDistance = 1e-6f;
+
+// Margins above this move a support.
+inline constexpr float kDensityMarginMin = 1e-5f;
+
+// Neighbours of the cut's tangent lie farther than this.
+inline constexpr float kCutTangentNeighbour = 1e-6f;
+
+// Two lines whose directions' cross product is below this do not cross.
+inline constexpr float kDensityParallelLines = 1e-12f;
+
+// Ends cut back to the outline within this.
+inline constexpr float kOutlineCutTolerance = 1e-5f;
+
+// The flat-sail test: corners and tilt laws within this of the plane, sections within the other.
+inline constexpr float kFlatCornerTolerance = 1e-6f;
+inline constexpr float kFlatSectionDepthTolerance = 1.1e-4f;
+
+// Inner centre-line points this close (squared) to a neighbour are dropped.
+inline constexpr float kCentreLineCloseSq = 1e-6f;
+
+// A squared distance: a tangent line whose hit lies this close to its end meets no side there.
+inline constexpr float kTangenteHitConfonduSq = 1e-10f;
+
+// Attachment points closer than this (squared) are one point.
+inline constexpr float kDistCarreePointsConfondus = 1e-6f;
+
+// Below this the reference direction of a ray fan is parallel to the normal.
+inline constexpr float kFanDirectionNulle = 1e-8f;
+
+// A squared distance: a geodesic end this close to the seam's end reaches it.
+inline constexpr float kExtremiteAtteinteSq = 1e-10f;
+
+// A distance: contour-modification offsets up to this are none.
+inline constexpr float kOffsetModifContourNul = 1e-5f;
+
+// A length: a cosmetic seam length up to this runs the whole seam.
+inline constexpr float kLongueurCosmetiqueNulle = 1e-6f;
+
+// A length: a projection segment up to this gives no ratio for a cut.
+inline constexpr float kSegmentCoupeMin = 1e-6f;
+
+// A distance along the outline: shorter ones are taken as this, so that an end never sits exactly
+// on its corner.
+inline constexpr float kDistanceMinSurContour = 1e-6f;
+
+// A distance along the outline: a point this far from the start corner has left it.
+inline constexpr float kDistanceHorsCoin = 1e-12f;
+
+// A squared distance: an end this close to an outline point sits on it.
+inline constexpr float kPointConfonduSq = 1e-10f;
+
+// A squared distance: an end this close to a corner sits on it.
+inline constexpr float kCoinConfonduSq = 1e-9f;
+
+// A squared distance: ends closer than this are one point.
+inline constexpr float kExtremitesConfonduesSq = 1e-10f;
+
+// Diameter increments this small count as none: one turn.
+inline constexpr float kUVIncrementNul = 1e-6f;
+
+// Edges this close to parallel (the sine of their angle) cannot carry a corner shift.
+inline constexpr float kUVSinusMin = 1e-6f;
+
+// Below this the first two nodes of a strip coincide: the first cross edge gets this length.
+inline constexpr float kStripLargeurNulle = 1e-6f;
+inline constexpr float kLargeurMinimale = 1e-5f;
+
+// Points of the outline closer than this are merged.
+inline constexpr float kSeuilDoublons = 1e-4f;
+
+// A recorded flat position this close (squared) to an adjusted outline point follows it.
+inline constexpr float kSuiviAjustementSq = 1e-10f;
+
+// Tape cleaning: points merged on the outline, and the band made that much narrower.
+inline constexpr float kSeuilDoublonsTape = 1e-4f;
+inline constexpr float kRetraitLargeurTape = 1e-4f;
+
+// Relative to the panel size: a point this close to a node is on it.
+inline constexpr float kToleranceNoeudRelative = 1e-6f;
+
+// Squared edge length below which a flat triangle has no usable edge.
+inline constexpr float kLongueurAreteNulleSq = 1e-20f;
+
 } // namespace tv

@@ -18,9 +18,6 @@ namespace tv {
 
 namespace {
 
-// A batten set off from the outline corner by less than this starts (or ends) at its own end.
-constexpr float kDecalageNul = 1e-5f;
-
 // The point of the outline whose projection lies nearest p_point; false for an empty outline.
 bool point_contour_le_plus_proche(t_contour_zone& p_contour, t_vect2 p_point, t_vect3& pv_point) {
     const t_polygone_3d* polygone = p_contour.Getpolygone();

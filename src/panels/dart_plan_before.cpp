@@ -6,6 +6,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/image_base.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "panels/dart_plan_chain.h"
 #include "script_operations/zone_seam_creation.h"
@@ -30,9 +31,6 @@
 namespace tv {
 
 namespace {
-
-// Two points of an arc of a zone outline closer than this (squared) are one.
-constexpr float kQuasiDoublon3dCarre = 1e-8f;
 
 // The panels of the zone developed along their seams, p_av and p_ap standing for the missing
 // seams below the first panel and above the last; none at all when one does not develop, as the

@@ -2,6 +2,7 @@
 
 #include "curves/crossings2d.h"
 #include "curves/listes_polygones.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <array>
@@ -12,12 +13,6 @@ namespace tv {
 
 namespace {
 
-// Two crossings of a line with an outline no farther apart than this are one.
-constexpr float kCroisementsDistincts = 1e-5f;
-// Two flat points closer than this (squared) are one.
-constexpr float kQuasiDoublonCarre = 1e-8f;
-// The miter's sides lose their points closer than this fraction of their chord...
-constexpr float kFractionCordeDoublons = 1e-4f;
 // ... and their spikes, where the path turns back by more than pi less this (radians).
 constexpr float kAnglePointes = 0.017f;
 

@@ -22,16 +22,10 @@ namespace tv {
 
 namespace {
 
-// A distance: an edge chord no longer than this has no direction.
-constexpr float kCordeNulle = 1e-10f;
-// A ratio: an overlap no larger than this fraction of the edge's chord leaves the edge as it is.
-constexpr float kRecouvrementNegligeable = 1e-4f;
 // The chord length taken for an edge of fewer than two points.
 constexpr float kCordeAbsente = 1e10f;
 // The dart is the gap between the edges times this.
 constexpr float kFacteurPince = 1.0f;
-// A distance: the points of an edge set off into its panel farther than this outside it go.
-constexpr float kSeuilDecoupe = 1e-6f;
 
 t_vect2 normale_gauche(const t_polygone_2d& p_poly) {
     return vect2_perpendicular(vect2_sub(p_poly.premier(), p_poly.dernier()), true);
@@ -83,7 +77,7 @@ void CalculerPolyPince(t_polygone_2d& pv_poly, t_vect2 p_direction, const t_poly
                        const t_polygone_2d& p_B, float p_recouvrement) {
     pv_poly.vider();
     const float corde = p_A.GetCount() >= 2 ? vect2_distance(p_A.premier(), p_A.dernier()) : kCordeAbsente;
-    const bool telsQuels = corde <= kCordeNulle || p_recouvrement / corde <= kRecouvrementNegligeable;
+    const bool telsQuels = corde <= kCordeNulle || p_recouvrement / corde <= kDartRecouvrementNegligeable;
     // Each edge is set off into its own panel, away from the other one.
     const auto preparer = [&](const t_polygone_2d& p_bord, bool p_estA, const t_polygone_2d& p_contour) {
         if (telsQuels || p_bord.GetCount() < 2)

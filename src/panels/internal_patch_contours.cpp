@@ -31,12 +31,6 @@ namespace tv {
 
 namespace {
 
-// The patch line is prolonged by this at both ends so that a patch seam ending on the outline
-// still crosses it.
-constexpr float kProlongementLignePatch = 1e-5f;
-// A sub-patch corner lies on a panel seam when closer than this fraction of the panel's frame
-// diagonal.
-constexpr float kFractionDiagonaleSurCouture = 1e-4f;
 // The turn that makes a sub-patch point a corner where a seam may end: pi / 8.
 constexpr float kAngleCoinSousPatch = std::numbers::pi_v<float> / 8.0f;
 // A standalone patch holding the reference plane's origin lies on the wrong side.

@@ -89,9 +89,6 @@ t_vect2 extremite_2d(const t_couture& p_couture, float p_t) {
     return {P[0], P[1]};
 }
 
-// Squared distances below this from the smallest one count as the smallest.
-constexpr float kEgaliteDistancesCarrees = 1e-10f;
-
 } // namespace
 
 ZoneOutlineLists::ZoneOutlineLists(t_contour_zone& p_contour)

@@ -4,6 +4,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/intersections.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "panels/panel_mesh_lines.h"
 #include "panels/panel_rows.h"
@@ -23,11 +24,6 @@ namespace tv {
 
 namespace {
 
-// Corners and outline points within this (per coordinate) are the same point.
-constexpr float kMemePoint = 1e-5f;
-// Squared: row nodes closer than this give no direction; extremity points closer are merged.
-constexpr float kNoeudsConfondusSq = 1e-12f;
-constexpr float kPointsExtremiteConfondusSq = 1e-6f;
 // The chord of a seam-to-seam-plus strip starts this far along the seams and moves in by the
 // step until clear of the end edge, at most to the limit.
 constexpr float kFractionCordeDepart = 0.05f;

@@ -2,6 +2,7 @@
 // the panel is laid flat, and the complementary line, chosen by the panel's grain setting among
 // its seams, its corner edges, the cutting script's reference and the sail's corners, handed to
 // the mesh as node numbers with the panel's grain setting.
+#include "foundation/tolerances.h"
 #include "panels/panel_driver.h"
 #include "panels/panel_records.h"
 
@@ -42,9 +43,6 @@ constexpr int32_t kAutresCoins = 3;
 // at corners turning by more than this angle (degrees).
 constexpr int32_t kCotesContourDirection = 6;
 constexpr float kSeuilAngleCotesDirectionDeg = 1.0f;
-// A distance, squared: a seam end this close to the grain reference point of a patch block is
-// that point.
-constexpr float kMemePointCarre = 1e-7f;
 // The walk along a patch block's outline for a sharp corner: at most this many steps, a corner
 // turning by more than this angle (radians) and lying farther from the reference point than this
 // share of the farthest outline point.
@@ -174,7 +172,7 @@ bool grain_patch_bloc(t_arbre_zones& p_zone, int32_t p_indice, int32_t p_positio
         if (!avec_courbe(p_indice - 1))
             return false;
         G2 = bout_de_couture(p_indice - 1, fin);
-        if (vect3_distance_sq(G2, G1) <= kMemePointCarre)
+        if (vect3_distance_sq(G2, G1) <= kGrainReferenceSamePointSq)
             G2 = bout_de_couture(p_indice - 1, !fin);
     } else if (p_zone.GetNbPanneaux() <= 1) {
         int32_t loin = -1;

@@ -30,8 +30,6 @@ namespace {
 constexpr float kDistanceAccrocheFinVirtuelle = 0.05f;
 // The turn (radians) that makes a contour point sharp for that search: pi / 5.
 constexpr float kAngleAccrocheFinVirtuelle = 0.6283185f;
-// A squared distance: a contour point this close to a sail corner is that corner.
-constexpr float kCoinVoileDistanceSq = 1e-10f;
 // A virtual seam shorter than the real seam's chord divided by this (in squared distances: a
 // twentieth of the chord) keeps no end on the seam.
 constexpr float kRapportVirtuelleCourte = 400.0f;

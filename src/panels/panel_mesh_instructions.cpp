@@ -38,10 +38,6 @@ namespace {
 constexpr float kPiSur8 = std::numbers::pi_v<float> / 8.0f;
 // Overlaps and yarn extensions at or below this are none.
 constexpr float kValeurMinInstruction = 0.0001f;
-// Hems and drawing widths at or below this are none.
-constexpr float kLargeurMinOurlet = 1e-6f;
-// Squared distance within which a mesh node lies on a stretch of the contour.
-constexpr float kDistanceCarreNoeudSurArc = 1e-6f;
 // An overlap between seam points this few apart, with ends closer than twice its value, has no
 // middle of its own.
 constexpr int32_t kEcartPointsMilieuPropre = 5;

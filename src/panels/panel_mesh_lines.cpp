@@ -4,6 +4,7 @@
 #include "curves/courbe.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/number_text.h"
@@ -24,8 +25,6 @@ constexpr int32_t kStationsMin = 10;
 constexpr float kPasTangente = 0.01f;
 // Beyond this many extension lines at one end the guide's extension is taken to circle.
 constexpr int32_t kExtensionsMaxParStation = 10;
-// Shorter than this, a direction is none.
-constexpr float kDirectionNulle = 1e-6f;
 // How far inside the contour a Bezier anchor must lie to give the direction.
 constexpr float kToleranceAncreInterieure = 0.001f;
 constexpr int32_t kPassesParallele = 2;
@@ -410,9 +409,9 @@ t_vect2 ParallelMeshDirection(const t_polygone_2d& p_contour, const t_courbe& p_
                     X.push_back(vect2_distance_sq(S, X[0]) >= vect2_distance_sq(E, X[0]) ? S : E);
             }
             t_vect2 D = point2d_difference(X.back(), X.front());
-            if (vect2_length(D) < kDirectionNulle)
+            if (vect2_length(D) < kMeshDirectionNulle)
                 D = point2d_difference(E, S);
-            if (vect2_length(D) < kDirectionNulle)
+            if (vect2_length(D) < kMeshDirectionNulle)
                 D = {1.0f, 0.0f};
             return D;
         }
@@ -458,11 +457,11 @@ t_vect2 AutoMeshDirection(const t_polygone_2d& p_contour, const t_polygone_2d& p
     t_vect2 A{};
     if (nb == 2) {
         A = point2d_difference(C(s(1)), C(s(0)));
-        utilisables = vect2_length(A) > kDirectionNulle;
+        utilisables = vect2_length(A) > kMeshDirectionNulle;
     } else if (nb == 4) {
         const t_vect2 a = point2d_difference(C(s(1)), C(s(0)));
         const t_vect2 b = point2d_difference(C(s(3)), C(s(2)));
-        utilisables = vect2_length(a) > kDirectionNulle && vect2_length(b) > kDirectionNulle;
+        utilisables = vect2_length(a) > kMeshDirectionNulle && vect2_length(b) > kMeshDirectionNulle;
         A = point2d_difference(a, b);
     }
     if (utilisables)

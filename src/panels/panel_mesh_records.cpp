@@ -1,6 +1,7 @@
 // The records of each panel of a mesh to develop that the flattening reads about its sides and
 // its origin: the seam-info record of its lower and upper sides as node numbers of the mesh, with
 // how each seam is finished, and its name, plan, zone and alias.
+#include "foundation/tolerances.h"
 #include "panels/panel_driver.h"
 #include "panels/panel_records.h"
 
@@ -39,8 +40,6 @@ namespace tv {
 
 namespace {
 
-// An overlap value: a seam of no more than this gathers the nodes near it by its length instead.
-constexpr float kRecouvrementNegligeable = 1e-5f;
 // The nodes near a seam without overlap lie within this fraction of its length.
 constexpr float kFractionLongueurSansRecouvrement = 50.0f;
 
@@ -67,7 +66,7 @@ struct NoeudsProches {
     NoeudsProches(const t_3dAdevelopper& p_maillage, int32_t p_iNoeud0, int32_t p_iExt0,
                   const t_liste_vect3& p_poly, float p_recouvrement) {
         float tolerance = 2.0f * p_recouvrement;
-        if (!(p_recouvrement > kRecouvrementNegligeable)) {
+        if (!(p_recouvrement > kMeshRecouvrementNegligeable)) {
             float longueur = 0.0f;
             for (int32_t k = 0; k + 1 < p_poly.GetCount(); ++k)
                 longueur += vect3_distance(p_poly.Items(k), p_poly.Items(k + 1));

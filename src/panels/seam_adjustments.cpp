@@ -29,10 +29,6 @@ namespace {
 // At most this many turns; each from the second on applies three quarters of the misfit.
 constexpr int32_t kNbToursAngleMax = 5;
 constexpr float kFacteurToursSuivants = 0.75f;
-// The misfit below which the seam is taken as adjusted (radians).
-constexpr float kToleranceAngleCouture = 1e-5f;
-// The two hits of the turned seam must be at least this far apart (squared distance).
-constexpr float kDistanceCarreeMinCroisements = 1e-6f;
 // Added to a minimum slide distance so that a slide never lands right on it.
 constexpr float kMargeDistanceMinSlide = 0.0001f;
 // The kinds of the points of an edge list.

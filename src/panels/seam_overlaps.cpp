@@ -33,18 +33,10 @@ constexpr float kFractionDecalageTest = 0.1f;
 constexpr int32_t kEssaisDecalageSeamDroite = 10;
 // Close points of the edge: a fraction of the seam's length, and the least distance.
 constexpr float kFractionPointsProches = 1.0f / 5000.0f;
-// An edge end this close to the outline counts as on it.
-constexpr float kBordContour = 1e-6f;
-// A squared distance: the outward direction at an edge end starts at a point at least this far.
-constexpr float kDirectionExtremiteSq = 1e-10f;
 // The geodesic that extends an end stops within this fraction of the half overlap of the outline
 // and is prolonged by this other fraction.
 constexpr float kFractionArretGeodesique = 1.0f / 1000.0f;
 constexpr float kFractionProlongementGeodesique = 0.1f;
-// Below this a segment's extent gives no parameter along it.
-constexpr float kEtendueSegmentNulle = 1e-12f;
-// Points of the joined edge this close on every coordinate are one point.
-constexpr float kPointsConfondus3d = 1e-10f;
 // A point moved off a coinciding crossing: a hundredth of the way, of the half overlap, at most
 // this far, and as a fraction kept inside the segment.
 constexpr float kDistanceDecollement = 1e-5f;

@@ -41,18 +41,12 @@ constexpr float kSymmetryAxisTolerance = 0.017453292f;
 constexpr float kSymmetryAxisLengthFraction = 0.1f;
 constexpr float kSymmetryCentreTolerance = 0.001f;
 
-// Finger seams follow the reference edge only for a thickness above this.
-constexpr float kFingerEdgeMinThickness = 1e-4f;
 // The corners of the last panel and of the reference edge turn by more than this.
 constexpr float kFingerEdgeCornerAngle = 0.17453292f;
 // Points of the offset edge closer than this are one.
 constexpr float kFingerEdgeRepeatedPoint = 0.00001f;
-// Rotations and adjustments within this of 0 are none.
-constexpr float kRotationNone = 1e-6f;
 // The corners of a developed panel turn by more than this.
 constexpr float kRotationCornerAngle = 0.34906584f;
-// A corner list whose ends lie farther apart than this is closed.
-constexpr float kRotationClosedCorners = 1e-8f;
 // Larger than any edge's angle.
 constexpr float kRotationNoEdge = 1e10f;
 

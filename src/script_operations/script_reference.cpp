@@ -6,6 +6,7 @@
 #include "curves/polygone_3d.h"
 #include "curves/triangle_tools.h"
 #include "foundation/list_ops.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -50,8 +51,6 @@ t_vect3 sur_voile(t_arbre_zones& p_zone, t_vect2 p_point) {
 using enum T_TypeDecoupe;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// Below this a width or an offset counts as none.
-constexpr float kValeurNulle = 1e-6f;
 // The block overlap below which star and finger patches overlap their neighbours by a negative
 // amount.
 constexpr float kRecouvrementNegatif = -1e-6f;

@@ -5,6 +5,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -46,15 +47,9 @@ namespace {
 // Separation modes of a custom block.
 constexpr int32_t kCustomEvolvingWidthMode = 1;
 constexpr int32_t kCustomPanelCountMode = 2;
-// Evolution ratios this close to 1 share the width equally.
-constexpr float kCustomEqualRatioTolerance = 0.0001f;
-// A track shorter than this (squared) is a single point.
-constexpr float kCustomDegenerateTrackSq = 1e-10f;
 // A crossing counts on a track when its parameter along it lies within these bounds.
 constexpr float kCustomTrackLow = -1e-5f;
 constexpr float kCustomTrackHigh = 1.00001f;
-// A track with no more than this left is exhausted.
-constexpr float kCustomExhausted = 1e-6f;
 
 t_vect2 custom_plus(t_vect2 p_a, t_vect2 p_b, float p_scale) {
     return {p_a[0] + p_b[0] * p_scale, p_a[1] + p_b[1] * p_scale};
@@ -145,7 +140,7 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
             ReportScriptZoneMessage(p_zone, kMsgPanelCalcErrorCustom);
         }
         const float ratio = p_BlocScript.f_panelWidthEvolution;
-        target = std::fabs(ratio - 1.0f) <= kCustomEqualRatioTolerance
+        target = std::fabs(ratio - 1.0f) <= kEqualRatioTolerance
                      ? grain / static_cast<float>(left)
                      : grain * (1.0f - ratio) / (1.0f - std::pow(ratio, static_cast<float>(left)));
     }

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "curves/triangle_tools.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "script_operations/script_messages.h"
 #include "seams/couture.h"
@@ -37,8 +38,6 @@ constexpr float kEdgeDivisionCornerAngle = std::numbers::pi_v<float> / 6.0f;
 // The edge is at least this long; with a sail triangle, this fraction of its largest span.
 constexpr float kEdgeDivisionMinLength = 0.001f;
 constexpr float kEdgeDivisionSpanFraction = 1.0f / 10000.0f;
-// Ratios this close to 1 divide the edge evenly.
-constexpr float kEdgeDivisionEqualRatioTolerance = 0.0001f;
 
 // The number of distinct points of a polygon that may repeat its first point at its end.
 int32_t edge_division_distinct_count(const t_polygone_2d& p_poly) {
@@ -64,7 +63,7 @@ float edge_division_length_tolerance(t_arbre_zones& p_zone) {
 // The developed position of division p_i of p_parts along an edge of length p_length: even
 // parts, or parts growing by p_ratio from the edge's start.
 float edge_division_position(int32_t p_i, int32_t p_parts, float p_length, float p_ratio) {
-    if (std::fabs(p_ratio - 1.0f) <= kEdgeDivisionEqualRatioTolerance)
+    if (std::fabs(p_ratio - 1.0f) <= kEqualRatioTolerance)
         return static_cast<float>(p_i) * p_length / static_cast<float>(p_parts);
     const float first = p_length * (1.0f - p_ratio) / (1.0f - std::pow(p_ratio, static_cast<float>(p_parts)));
     return first * (1.0f - std::pow(p_ratio, static_cast<float>(p_i))) / (1.0f - p_ratio);
@@ -77,8 +76,6 @@ constexpr float kDistributedCornerAngle = std::numbers::pi_v<float> / 5.0f;
 // An edge-division block needs this many parts for a seam.
 constexpr int32_t kDistributedMinParts = 2;
 constexpr int32_t kDistributedDivisionMode = 3;
-// A corner this close to an outline vertex is that vertex.
-constexpr float kDistributedSameVertex = 1e-5f;
 
 // The index of a closed polygon's repeated last point stands for its first.
 int32_t distributed_wrap(const t_polygone_2d& p_poly, int32_t p_index) {

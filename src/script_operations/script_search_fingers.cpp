@@ -4,6 +4,7 @@
 #include "curves/courbe_spolaire.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "script_operations/script_rebuild.h"
@@ -28,8 +29,6 @@ namespace {
 
 // The separation mode whose finger width evolves pair by pair.
 constexpr int32_t kFingerEvolvingWidthMode = 1;
-// Below this distance from the convergence point to the reference's far end there is no finger.
-constexpr float kFingerMinReach = 1e-10f;
 
 t_vect2 finger_plus(t_vect2 p_a, t_vect2 p_b, float p_scale) {
     return {p_a[0] + p_b[0] * p_scale, p_a[1] + p_b[1] * p_scale};

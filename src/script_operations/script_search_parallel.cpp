@@ -6,6 +6,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "platform/string_list.h"
@@ -37,10 +38,6 @@ constexpr int32_t kTrialEvolvingWidthMode = 1;
 constexpr int32_t kTrialPanelCountMode = 2;
 // The target of the panel-count mode before the last panel is measured: far beyond any zone.
 constexpr float kTrialUnmeasuredTarget = 1000.0f;
-// Evolution ratios this close to 1 share the width equally.
-constexpr float kTrialEqualRatioTolerance = 0.0001f;
-// A trial panel narrower than this cannot rescale the target.
-constexpr float kTrialMinMeasure = 1e-8f;
 // The sail's plan of fibres.
 constexpr int32_t kFibrePlanKind = 3;
 // Fibre paths are prolonged by this at both ends before they are crossed with the outline; their
@@ -297,7 +294,7 @@ ScriptSeamByTrialPasses(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                 ReportScriptZoneMessage(p_zone, p_settings.countFailure);
             }
             const float ratio = p_BlocScript.f_panelWidthEvolution;
-            target = std::fabs(ratio - 1.0f) <= kTrialEqualRatioTolerance
+            target = std::fabs(ratio - 1.0f) <= kEqualRatioTolerance
                          ? grain / static_cast<float>(left)
                          : grain * (1.0f - ratio) / (1.0f - std::pow(ratio, static_cast<float>(left)));
             passes = 2;

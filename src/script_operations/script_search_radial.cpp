@@ -1,6 +1,7 @@
 #include "script_operations/script_searches.h"
 
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "surface/contour_zone.h"
@@ -24,9 +25,6 @@ constexpr int32_t kRadialEdgeDivisionMode = 3;
 constexpr int32_t kRadialDividedSide = 2;
 // The aiming line of the fan and division modes starts this far along the direction of advance.
 constexpr float kRadialAimingStep = 0.0001f;
-// Centre offsets up to this are none; script offsets below this are none.
-constexpr float kRadialMinCentreOffset = 1e-5f;
-constexpr float kRadialMinScriptOffset = 1e-8f;
 // The corner search that the centre offsets start from: steps either way, the reach as a multiple
 // of the larger offset, the turning angle a corner exceeds.
 constexpr int32_t kRadialCentreCornerSteps = 3;
@@ -37,8 +35,6 @@ constexpr float kRadialCentreCornerAngle = std::numbers::pi_v<float> / 16.0f;
 constexpr float kRadialFanReachCorners = 5.0f;
 constexpr float kRadialFanReachContour = 2.0f;
 constexpr int32_t kRadialFanMinCorners = 4;
-// Evolution ratios this close to 1 share the fan into equal angles.
-constexpr float kRadialEqualRatioTolerance = 0.0001f;
 
 // The tilt of a star ray from the reference.
 constexpr float kStarRayTilt = std::numbers::pi_v<float> / 8.0f;
@@ -124,7 +120,7 @@ float radial_fan_angle(const t_polygone_2d& p_contour, const t_polygone_2d& p_co
 // The first of p_count angles in geometric progression of ratio p_ratio that add up to p_fan;
 // equal parts for a ratio of 1.
 float radial_first_angle(float p_fan, int32_t p_count, float p_ratio) {
-    if (std::fabs(p_ratio - 1.0f) <= kRadialEqualRatioTolerance)
+    if (std::fabs(p_ratio - 1.0f) <= kEqualRatioTolerance)
         return p_fan / static_cast<float>(p_count);
     return p_fan * (1.0f - p_ratio) / (1.0f - std::pow(p_ratio, static_cast<float>(p_count)));
 }

@@ -8,6 +8,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/list_ops.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -29,12 +30,6 @@ namespace tv {
 
 namespace {
 
-// Support ends sit on a corner within this.
-constexpr float kCornerMatchDistance = 1e-6f;
-// Consecutive cut points closer than this are merged before resampling.
-constexpr float kCutMergeDistance = 1e-6f;
-// Margins above this move a support.
-constexpr float kDensityMarginMin = 1e-5f;
 // A moved support loses the points after its new end that turn more than this (22.5 degrees).
 constexpr float kMarginTurnMax = 0.39269908f;
 // Cuts and chords shorter than this share of the longer support count as points.
@@ -49,8 +44,6 @@ constexpr float kTapeMinDensity = 0.01f;
 constexpr int32_t kMaxCutPositions = 100000;
 // The connection threshold of an end interval whose cut copies its neighbour's positions.
 constexpr float kCopiedEndThreshold = 0.1f;
-// Neighbours of the cut's tangent lie farther than this.
-constexpr float kCutTangentNeighbour = 1e-6f;
 // 2D cut lengths below these give no relative position.
 constexpr float kCutAcrossLengthMin = 1e-8f;
 constexpr float kCutPlaneLengthMin = 0.01f;
@@ -64,8 +57,6 @@ constexpr float kSamplesPerUnit = 100.0f;
 constexpr int32_t kMinPieceSamples = 10;
 // The sections of a computed cut.
 constexpr int32_t kTapeCutSections = 50;
-// Two lines whose directions' cross product is below this do not cross.
-constexpr float kDensityParallelLines = 1e-12f;
 
 // The sample index of a staggered start or end.
 int32_t tape_stagger_index(double p_share, int32_t p_samples) {

@@ -11,6 +11,7 @@
 #include "curves/polygone_3d.h"
 #include "foundation/colours.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/tapes.h"
 #include "platform/string_list.h"
@@ -57,8 +58,6 @@ constexpr float kMarginArcDistance = 0.01f;
 constexpr float kMarginArcAngle = 0.0872665f;
 // Parallel paths lose the inner points this close (share of the chord) to their ends.
 constexpr float kParallelEndPointsShare = 0.01f;
-// Ends cut back to the outline within this.
-constexpr float kOutlineCutTolerance = 1e-5f;
 // Above this, a tape extension is laid.
 constexpr float kExtensionMin = 0.001f;
 // A rosette's second attachment point lies this far along its batten or slide.

@@ -5,6 +5,7 @@
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/tapes.h"
 #include "seams/script_string_sail.h"
@@ -30,13 +31,8 @@ namespace tv {
 
 namespace {
 
-// The flat-sail test: corners and tilt laws within this of the plane, sections within the other.
-constexpr float kFlatCornerTolerance = 1e-6f;
-constexpr float kFlatSectionDepthTolerance = 1.1e-4f;
 // Consecutive points of a piece closer than this are one.
 constexpr float kPieceCloseDistance = 0.001f;
-// Inner centre-line points this close (squared) to a neighbour are dropped.
-constexpr float kCentreLineCloseSq = 1e-6f;
 // A tape end this close to the root outline lies on it.
 constexpr float kMinLengthOnOutline = 0.01f;
 

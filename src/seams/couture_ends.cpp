@@ -6,6 +6,7 @@
 #include "curves/courbe.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/seam_zone.h"
 #include "surface/contour.h"
@@ -19,8 +20,6 @@ namespace tv {
 
 namespace {
 
-// A squared distance: a tangent line whose hit lies this close to its end meets no side there.
-constexpr float kTangenteHitConfonduSq = 1e-10f;
 // A fraction of the handle's length: an extension hit must lie this far ahead of the end.
 constexpr float kTangenteAvanceMinRelative = 0.01f;
 

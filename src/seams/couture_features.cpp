@@ -2,6 +2,7 @@
 // they hang from, fans of geodesic rays and the two lines that border a band.
 #include "seams/couture.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
@@ -27,18 +28,14 @@ constexpr int32_t kPointLatteFinReel = 3;
 constexpr int32_t kPointRisDebut = 0;
 constexpr int32_t kPointRisFin = 1;
 constexpr int32_t kPointSlide = 0;
-// Attachment points closer than this (squared) are one point.
-constexpr float kDistCarreePointsConfondus = 1e-6f;
 // The geodesic between the attachment points.
 constexpr float kPrecisionGeodesiquePenons = 0.0002f;
 constexpr int32_t kIterationsGeodesiquePenons = 100;
 constexpr int32_t kDebugGeodesiqueAucun = -1;
-// Below this the reference direction of a ray fan is parallel to the normal.
-constexpr float kDirectionNulle = 1e-8f;
 // Rays snap onto the outline within this fraction of their length.
 constexpr float kFractionAccrochageRayon = 0.1f;
 // Below this width the offset lines are the line itself.
-constexpr float kLargeurNulle = 1e-8f;
+constexpr float kOffsetLargeurNulle = 1e-8f;
 constexpr float kSeuilTangente = 0.001f;
 // The offset lines keep removing points at their ends while this many remain.
 constexpr int32_t kPointsMinPourReplis = 5;
@@ -253,7 +250,7 @@ void t_couture::TracerRayonsGeodesiques(t_vect3 p_centre, t_liste_polygone_3d& p
     t_vect3 n = triangle->normal;
     vect3_normalize(n);
     t_vect3 reference{1, 0, 0};
-    if (vect3_length(vect3_cross(n, reference)) < kDirectionNulle)
+    if (vect3_length(vect3_cross(n, reference)) < kFanDirectionNulle)
         reference = {1, 0, 1};
     t_vect3 u = vect3_cross(vect3_cross(n, reference), n);
     vect3_normalize(u);
@@ -275,7 +272,7 @@ void t_couture::CalculerPolyDecales(const t_polygone_3d& p_poly, const t_polygon
                                     t_polygone_3d& p_polyB, float p_largeur) {
     p_polyA.vider();
     p_polyB.vider();
-    if (std::fabs(p_largeur) < kLargeurNulle) {
+    if (std::fabs(p_largeur) < kOffsetLargeurNulle) {
         p_polyA.transfererFrom(p_poly);
         p_polyB.transfererFrom(p_poly);
         return;

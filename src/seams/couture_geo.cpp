@@ -2,6 +2,7 @@
 
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
@@ -19,8 +20,6 @@ constexpr float kPrecisionGeodesique = 0.0002f;
 constexpr float kPrecisionGeodesiqueHaute = 0.00001f;
 constexpr int32_t kIterationsGeodesique = 100;
 constexpr int32_t kDebugGeodesiqueAucun = -1;
-// A squared distance: a geodesic end this close to the seam's end reaches it.
-constexpr float kExtremiteAtteinteSq = 1e-10f;
 // An angle: a geodesic end turning more than this to reach the seam's end loses its last point.
 constexpr float kAngleRaccordMax = 0.78539f;
 // Thinning: the points closer than this in a strings plan; the angle, gap and deviation of the

@@ -4,6 +4,7 @@
 #include "seams/couture.h"
 
 #include "curves/crossings2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/text_utils.h"
 #include "seams/seam_zone.h"
@@ -27,12 +28,6 @@ constexpr int8_t kParamFoisGeodesiqueEcouteGuindant = 4;
 
 // A catalogue length must lie nearer than this to the nominal length to replace it.
 constexpr float kEcartMaxCatalogue = 1e8f;
-// A distance: contour-modification offsets up to this are none.
-constexpr float kOffsetModifContourNul = 1e-5f;
-// A length: a cosmetic seam length up to this runs the whole seam.
-constexpr float kLongueurCosmetiqueNulle = 1e-6f;
-// A length: a projection segment up to this gives no ratio for a cut.
-constexpr float kSegmentCoupeMin = 1e-6f;
 
 bool ModifieContour(bool p_latteSansModifContour, t_vect2 p_offset) {
     return p_latteSansModifContour || std::fabs(p_offset[0]) > kOffsetModifContourNul ||

@@ -6,6 +6,7 @@
 #include "curves/courbe.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -24,11 +25,6 @@ namespace tv {
 
 namespace {
 
-// A distance along the outline: shorter ones are taken as this, so that an end never sits
-// exactly on its corner.
-constexpr float kDistanceMinSurContour = 1e-6f;
-// A distance along the outline: a point this far from the start corner has left it.
-constexpr float kDistanceHorsCoin = 1e-12f;
 // Distances into a published element from its ends, and the tolerance of the end tangents.
 constexpr float kRetraitRis = 0.005f;
 constexpr float kRetraitLatte = 0.001f;

@@ -6,6 +6,7 @@
 #include "curves/courbe_cubik.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
 #include "surface/contour_zone.h"
@@ -20,10 +21,6 @@ namespace {
 // An angle: an outline segment this close to parallel with a tangent line leaves the end on the
 // outline point it already sits on.
 constexpr float kAngleQuasiParallele = 0.001f;
-// A squared distance: an end this close to an outline point sits on it.
-constexpr float kPointConfonduSq = 1e-10f;
-// A squared distance: an end this close to a corner sits on it.
-constexpr float kCoinConfonduSq = 1e-9f;
 // A fraction of the chord: end 2 found this close to end 1 is end 1's own crossing.
 constexpr float kFractionCordeExtremitesConfondues = 1.0f / 10000.0f;
 

@@ -6,6 +6,7 @@
 #include "curves/courbe_spolaire.h"
 #include "curves/crossings2d.h"
 #include "curves/profile_fit.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
 #include "seams/liste_coutures.h"
@@ -27,8 +28,6 @@ namespace tv {
 
 namespace {
 
-// A linear mass up to this (kg per metre) is none.
-constexpr float kMasseLineiqueNegligeable = 1e-6f;
 // The sail edge followed by a seam is prolonged at both ends by this fraction of its chord, so
 // that the seam's ends project inside it.
 constexpr float kFractionProlongementBord = 0.2f;
@@ -72,7 +71,7 @@ float DistanceDroite(t_vect3 P, t_vect3 A, t_vect3 B) {
 // ---------------------------------------------------------------------------------------------
 
 void t_couture::SetLinearMass(float p_kgParMetre) {
-    if (p_kgParMetre > kMasseLineiqueNegligeable) {
+    if (p_kgParMetre > kNegligibleMass) {
         if (!f_additionalMassSettings)
             f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
         f_additionalMassSettings->f_LinearMassKGpM = p_kgParMetre;

@@ -6,6 +6,7 @@
 #include "curves/courbe_parabolik.h"
 #include "curves/crossings2d.h"
 #include "foundation/stream_rows.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
 #include "platform/exceptions.h"
@@ -40,10 +41,6 @@ constexpr int32_t kPasDeCourbePince = -1;
 // The largest polyline precision a block may ask for: a seam's polyline takes one point per
 // unit, and a count as read would size it unchecked.
 constexpr int32_t kMaxPrecisionPolygone = 100000;
-// A magnitude: take-up values below this are none.
-constexpr float kTakeUpNul = 1e-6f;
-// A squared distance: ends closer than this are one point.
-constexpr float kExtremitesConfonduesSq = 1e-10f;
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
 
@@ -585,8 +582,8 @@ struct t_couture::BlocRows {
                                               }
                                               t.f_takeUpValueEndPt = s.ReadSingle();
                                               t.f_takeUpDistanceEndPt = s.ReadSingle();
-                                              if (std::fabs(t.f_takeUpValueStartPt) < kTakeUpNul &&
-                                                  std::fabs(t.f_takeUpValueEndPt) < kTakeUpNul)
+                                              if (std::fabs(t.f_takeUpValueStartPt) < kTakeUpNone &&
+                                                  std::fabs(t.f_takeUpValueEndPt) < kTakeUpNone)
                                                   c.f_PanelTakeUpParams.reset();
                                               else
                                                   c.f_PanelTakeUpParams =

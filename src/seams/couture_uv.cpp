@@ -6,6 +6,7 @@
 #include "curves/crossings2d.h"
 #include "foundation/intersections.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "seams/couture_points_controle.h"
 #include "seams/seam_zone.h"
@@ -29,8 +30,6 @@ constexpr int8_t kUVCourbeBordureOuTetiere = 3;
 constexpr int32_t kUVModeDepuisCorne = 1;
 // A geodesic this short or shorter gives no strip.
 constexpr float kUVGeodesiqueMin = 0.001f;
-// Diameter increments this small count as none: one turn.
-constexpr float kUVIncrementNul = 1e-6f;
 // The edge walk: steps of a fiftieth of the edge, at most 40, then at most 40 halvings until the
 // width is met within 0.001.
 constexpr float kUVFractionPas = 1.0f / 50.0f;
@@ -39,8 +38,6 @@ constexpr int32_t kUVDichotomieMax = 40;
 constexpr float kUVPrecisionLargeur = 0.001f;
 // Fixed margins at or below this are none.
 constexpr float kUVMargeMin = 0.0001f;
-// Edges this close to parallel (the sine of their angle) cannot carry a corner shift.
-constexpr float kUVSinusMin = 1e-6f;
 // The step of the edge tangents.
 constexpr float kUVPasTangente = 0.001f;
 // The second point, along the strip, that gives the surface direction at a crossing.

@@ -6,6 +6,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/planar_mapping.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -21,13 +22,6 @@ namespace tv {
 
 namespace {
 
-// Below this the first two nodes of a strip coincide: the first cross edge gets this length.
-constexpr float kLargeurNulle = 1e-6f;
-constexpr float kLargeurMinimale = 1e-5f;
-// Points of the outline closer than this are merged.
-constexpr float kSeuilDoublons = 1e-4f;
-// A recorded flat position this close (squared) to an adjusted outline point follows it.
-constexpr float kSuiviAjustementSq = 1e-10f;
 // Sections of the outlines whose barycentres place the shape in the sail's frame.
 constexpr int32_t kSectionsBarycentre = 100;
 // Squared distance a nearest-point search starts from.
@@ -323,7 +317,7 @@ void t_mizaplat::DeroulerBande(t_bandeDeveloppement& p_bande) const {
         return;
 
     float largeur = vect3_distance(a(0), b(0));
-    if (largeur < kLargeurNulle)
+    if (largeur < kStripLargeurNulle)
         largeur = kLargeurMinimale;
     pBas.Ajouter({0, 0});
     pHaut.Ajouter({0, largeur});

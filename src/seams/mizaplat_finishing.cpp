@@ -7,6 +7,7 @@
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/number_text.h"
@@ -41,8 +42,6 @@ constexpr int32_t kVoisinsDroitFil = 3;
 // Margins: the ends walk outwards to a corner turning by at least this, for so many points.
 constexpr float kAngleCoinMarge = std::numbers::pi_v<float> / 8.0f;
 constexpr int32_t kPasCoinMarge = 8;
-// Take-ups smaller than this in magnitude pass as none.
-constexpr float kTakeUpMin = 1e-6f;
 
 constexpr int32_t kActionOurlet = 0;
 constexpr int32_t kActionTraceContour = 1;
@@ -669,8 +668,8 @@ void t_mizaplat::TransfererTakeUp(t_bandeDeveloppement& p_bande) {
     }};
     for (const t_paireTakeUp& paire : paires) {
         // A positive take-up belongs on the side the overlap lies, a negative one on the other.
-        const bool passe = (paire.valeur >= kTakeUpMin && paire.aDroite == paire.sens) ||
-                           (paire.valeur <= -kTakeUpMin && paire.aDroite != paire.sens);
+        const bool passe = (paire.valeur >= kTakeUpNone && paire.aDroite == paire.sens) ||
+                           (paire.valeur <= -kTakeUpNone && paire.aDroite != paire.sens);
         (laize.*paire.setValeur)(passe ? paire.valeur : 0.0f);
         (laize.*paire.setDistance)(passe ? paire.distance : 0.0f);
     }

@@ -8,6 +8,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/text_helpers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
@@ -45,9 +46,6 @@ constexpr float kTraverseeMin = 0.0015f;
 constexpr float kDistanceVoisinMin = 1e-5f;
 // Row points of this kind end the row's element.
 constexpr int32_t kTipeFinElement = 8;
-// Tape cleaning: points merged on the outline, and the band made that much narrower.
-constexpr float kSeuilDoublonsTape = 1e-4f;
-constexpr float kRetraitLargeurTape = 1e-4f;
 // Marks: the short arm of a cross at the outline, the pull of a figure's corners.
 constexpr float kBrasCourt = 5.0f;
 constexpr float kFacteurTirage = 0.75f;

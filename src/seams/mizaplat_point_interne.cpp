@@ -6,6 +6,7 @@
 #include "foundation/intersections.h"
 #include "foundation/listes.h"
 #include "foundation/planar_mapping.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
 
@@ -17,10 +18,6 @@ namespace tv {
 
 namespace {
 
-// Relative to the panel size: a point this close to a node is on it.
-constexpr float kToleranceNoeudRelative = 1e-6f;
-// Squared edge length below which a flat triangle has no usable edge.
-constexpr float kLongueurAreteNulleSq = 1e-20f;
 // Height over longest edge at or below which a flat triangle counts as flat.
 constexpr float kRapportTriangleAplati = 0.001f;
 // Edge metric of a triangle whose plane lies too far from the point along the look direction.
