@@ -12,13 +12,6 @@ namespace tv {
 
 namespace {
 
-// A distance along x: a segment whose ends differ by less than this in x is vertical.
-constexpr double kSlopeEps = 1e-8;
-// A squared distance, in double: ends of two parallel segments closer than this touch.
-constexpr double kPairEps = 1e-20;
-// Not a distance: a parameter along AB this far outside [0, 1] still lies within the segment.
-constexpr double kSegmentParamSlack = 1e-5;
-
 double sq(double v) {
     return v * v;
 }

@@ -1,6 +1,7 @@
 #include "foundation/mat44.h"
 
 #include "foundation/matrice.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@ namespace tv {
 
 namespace {
 
-// Not distances: a diagonal entry (a float) or a pivot (in double) this small in magnitude stops
-// the direct inversion; the general one takes over.
-constexpr float kDirectDiagonalMin = 1e-9f;
-constexpr double kDirectPivotMin = 1e-11;
 // Not a distance: near the gimbal lock, where |cos ay| is at most this, x and z cannot be told
 // apart and x is taken as 0.
 constexpr float kGimbalLockCos = 0.005f;

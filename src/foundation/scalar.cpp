@@ -1,18 +1,11 @@
 #include "foundation/scalar.h"
 
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 
 #include <cmath>
 
 namespace tv {
-
-namespace {
-
-// Not a distance: a value this close to an integer is that integer, whatever side rounding left
-// it on.
-constexpr double kIntegerSnap = 1e-10;
-
-} // namespace
 
 int64_t trunc_snapped(double x) {
     const int64_t r = Round(x);

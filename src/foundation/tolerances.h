@@ -730,4 +730,113 @@ inline constexpr float kToleranceNoeudRelative = 1e-6f;
 // Squared edge length below which a flat triangle has no usable edge.
 inline constexpr float kLongueurAreteNulleSq = 1e-20f;
 
+// ---- Foundation routines and surfaces -----------------------------------------------------------
+
+// A distance along x: a segment whose ends differ by less than this in x is vertical.
+inline constexpr double kSlopeEps = 1e-8;
+
+// A squared distance, in double: ends of two parallel segments closer than this touch.
+inline constexpr double kPairEps = 1e-20;
+
+// Not a distance: a parameter along AB this far outside [0, 1] still lies within the segment.
+inline constexpr double kSegmentParamSlack = 1e-5;
+
+// Not distances: a diagonal entry (a float) or a pivot (in double) this small in magnitude stops
+// the direct inversion; the general one takes over.
+inline constexpr float kDirectDiagonalMin = 1e-9f;
+inline constexpr double kDirectPivotMin = 1e-11;
+
+// Not a distance: a value this close to an integer is that integer, whatever side rounding left it
+// on.
+inline constexpr double kIntegerSnap = 1e-10;
+
+// A distance, per coordinate: a vector whose components are both smaller than this has no angle.
+inline constexpr double kZeroVectorComponent = 1e-12;
+
+// Not a distance, a dot product of two sides: X lies behind E only when the product is negative by
+// more than this.
+inline constexpr double kBehindDot = 1e-6;
+
+// An angle in degrees, not a distance: a smaller minimum angle asks for none ("q0"); the switch
+// writes the angle with two decimals only from this one upwards.
+inline constexpr float kLeastStatedMinimumAngle = 1e-6f;
+
+// A distance in the plane, and the distance of an attribute from a whole number: a vertex read back
+// is an input node when it lies this close to it and carries its number.
+inline constexpr double kNodeMatchDistance = 1e-6;
+
+// A squared distance: below this the first row of a patch has collapsed to a point (1e-3 apart).
+inline constexpr float kDegenerateRowDistanceSq = 1e-6f;
+
+// A distance: a head tangent of a grid point shorter than this is taken as missing.
+inline constexpr float kMissingTangentLength = 1e-8f;
+
+// Not a distance: below this squared length of the cross product, an edge runs parallel to the line
+// and has no nearest point of its own.
+inline constexpr float kParallelCrossSq = 1e-10f;
+
+// Not a distance, a height on the edge: the lowest height of the first control section, to which
+// the skeleton's rebuild raises it, so that it never lies on the foot corner.
+inline constexpr float kFirstSectionMinHeight = 1e-6f;
+
+// A squared distance: a corner this near the origin (1e-3 units) is unset.
+inline constexpr float kUnsetCornerSq = 1e-6f;
+
+// A squared distance: a point this near a vertex or an edge of a margin triangle (1e-5 units) is on
+// it.
+inline constexpr float kOnMarginTriangleSq = 1e-10f;
+
+// Distances off the section's plane, scaled by the chord (the plane's normal is not normalised):
+// the first induced section may meet the line of maximum depth at a sample already nearer than
+// kFirstSectionCrossing; a sample nearer than kCrossingAtStart or kCrossingAtEnd is the crossing
+// itself.
+inline constexpr float kFirstSectionCrossing = 1e-5f;
+inline constexpr float kCrossingAtStart = 1e-6f;
+inline constexpr float kCrossingAtEnd = 1e-10f;
+
+// Not a distance: a divisor this small in magnitude vanishes.
+inline constexpr float kVanishingDivisor = 1e-10f;
+
+// Not a distance, a law abscissa: the first sample of a law spline serves targets this far below
+// its abscissa.
+inline constexpr float kLawStartSlack = 1e-6f;
+
+// Not a distance: margin factors and pennant lengths not above this are unset and leave the edge's
+// own margin in force.
+inline constexpr float kFactorThreshold = 1e-6f;
+
+// Not a distance: an area sum not above this (squared units) is not divided by.
+inline constexpr double kMinAreaSum = 1e-10;
+
+// Not a distance: the range of the colour scale below which it counts as empty.
+inline constexpr float kMinColourRange = 1e-6f;
+
+// A distance: ends nearer than this give no geodesic.
+inline constexpr float kGeodesicEndsMin = 1e-15f;
+
+// A distance: the floor of the half and the quarter of the chord.
+inline constexpr float kGeodesicChordFloor = 1e-15f;
+
+// Not a distance: below this in every component, the normalised normal belongs to a triangle
+// without area.
+inline constexpr float kDegenerateNormalComponent = 1e-3f;
+
+// A distance: a section chord not longer than this gives no direction across it.
+inline constexpr float kSectionChordMin = 1e-5f;
+
+// Not a distance: an edge whose dot product with the cutting plane's normal is not above this in
+// magnitude runs along the plane.
+inline constexpr double kWalkParallelBound = 1e-8;
+
+// A squared distance (over the squared normal): an edge along the plane lies in it when its start
+// is this near.
+inline constexpr double kWalkInPlaneDistanceSq = 1e-10;
+
+// Not a distance: a crossing this near either end of its edge (as a fraction of the edge) is that
+// vertex.
+inline constexpr double kWalkVertexParameter = 1e-8;
+
+// A distance: the shortest edge that sizes the step budget is at least this long.
+inline constexpr float kWalkMinEdge = 1e-6f;
+
 } // namespace tv

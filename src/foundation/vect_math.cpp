@@ -1,5 +1,7 @@
 #include "foundation/vect_math.h"
 
+#include "foundation/tolerances.h"
+
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -12,8 +14,6 @@ constexpr double kPi = std::numbers::pi;
 // Stored constants of the angle routines, kept at their 32-bit values.
 constexpr float kHalfPiF = std::numbers::pi_v<float> / 2.0f;
 constexpr float kThreeHalfPiF = 4.712389f;
-// A distance, per coordinate: a vector whose components are both smaller than this has no angle.
-constexpr double kZeroVectorComponent = 1e-12;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "curves/crossings2d.h"
 #include "foundation/mat44.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "scene/elt3d_complexe.h"
@@ -17,10 +18,6 @@
 namespace tv {
 
 namespace {
-
-// Not a distance, a dot product of two sides: X lies behind E only when the product is negative
-// by more than this.
-constexpr double kBehindDot = 1e-6;
 
 constexpr int32_t kFlatSamples = 500;
 

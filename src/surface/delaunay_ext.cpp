@@ -4,6 +4,7 @@
 
 #include "curves/polygone_2d.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
@@ -22,14 +23,6 @@ constexpr int32_t kListeFermee = 0;
 constexpr int32_t kListeOuverte = 1;
 constexpr int32_t kPointsInternes = 2;
 constexpr int32_t kTrou = 3;
-
-// An angle in degrees, not a distance: a smaller minimum angle asks for none ("q0"); the switch
-// writes the angle with two decimals only from this one upwards.
-constexpr float kLeastStatedMinimumAngle = 1e-6f;
-
-// A distance in the plane, and the distance of an attribute from a whole number: a vertex read
-// back is an input node when it lies this close to it and carries its number.
-constexpr double kNodeMatchDistance = 1e-6;
 
 const char* comment_of_type(int32_t p_type) {
     switch (p_type) {

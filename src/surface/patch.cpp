@@ -2,6 +2,7 @@
 
 #include "curves/curve_helpers.h"
 #include "foundation/numeric.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "scene/filaire_3d.h"
 
@@ -16,10 +17,6 @@ using curve_helpers::unit;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// A squared distance: below this the first row of a patch has collapsed to a point (1e-3 apart).
-constexpr float kDegenerateRowDistanceSq = 1e-6f;
-// A distance: a head tangent of a grid point shorter than this is taken as missing.
-constexpr float kMissingTangentLength = 1e-8f;
 // Not a distance: above this ratio of two successive steps the top of a side margin column is a
 // kink.
 constexpr float kMarginKinkLengthRatio = 5.0f;

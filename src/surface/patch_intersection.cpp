@@ -2,6 +2,7 @@
 #include "surface/patch.h"
 
 #include "foundation/intersections.h"
+#include "foundation/tolerances.h"
 #include "foundation/triangle3d.h"
 #include "foundation/vect_math.h"
 #include "surface/surface_triangles.h"
@@ -19,9 +20,6 @@ constexpr int32_t kMaxWalkSteps = 26;
 // A squared distance: the walk by centres moves only to a neighbour whose centre lies nearer
 // the line than this.
 constexpr float kWalkCentreBoundSq = 1e6f;
-// Not a distance: below this squared length of the cross product, an edge runs parallel to the
-// line and has no nearest point of its own.
-constexpr float kParallelCrossSq = 1e-10f;
 // A distance: the outline bound before any segment is measured (squared 1e10).
 constexpr double kOutlineBoundSq = 1e10;
 

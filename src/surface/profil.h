@@ -5,15 +5,12 @@
 #include "curves/courbe_cubik.h"
 #include "curves/polygone_2d.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace tv {
-
-// Not a distance, a height on the edge: the lowest height of the first control section, to which
-// the skeleton's rebuild raises it, so that it never lies on the foot corner.
-constexpr float kFirstSectionMinHeight = 1e-6f;
 
 class TStream;
 

@@ -54,12 +54,6 @@ constexpr int64_t kMinSectionBytes = 28;
 constexpr int64_t kLawValueBytes = 4;
 constexpr int64_t kLawNameBytes = 256;
 
-// A squared distance: a corner this near the origin (1e-3 units) is unset.
-constexpr float kUnsetCornerSq = 1e-6f;
-// A squared distance: a point this near a vertex or an edge of a margin triangle (1e-5 units) is
-// on it.
-constexpr float kOnMarginTriangleSq = 1e-10f;
-
 t_vect3 read_vect3(TStream& s) {
     t_vect3 v{};
     for (float& c : v)

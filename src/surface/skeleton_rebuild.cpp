@@ -7,6 +7,7 @@
 #include "foundation/intersections.h"
 #include "foundation/list_ops.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -35,18 +36,6 @@ constexpr int32_t kSplineWalkIntervals = 100;
 // Rescalings of the law abscissae, all seven lists together.
 constexpr int32_t kMaxRescalings = 20;
 constexpr float kRescalingFactor = 1.1f;
-// Distances off the section's plane, scaled by the chord (the plane's normal is not
-// normalised): the first induced section may meet the line of maximum depth at a sample already
-// nearer than kFirstSectionCrossing; a sample nearer than kCrossingAtStart or kCrossingAtEnd is
-// the crossing itself.
-constexpr float kFirstSectionCrossing = 1e-5f;
-constexpr float kCrossingAtStart = 1e-6f;
-constexpr float kCrossingAtEnd = 1e-10f;
-// Not a distance: a divisor this small in magnitude vanishes.
-constexpr float kVanishingDivisor = 1e-10f;
-// Not a distance, a law abscissa: the first sample of a law spline serves targets this far below
-// its abscissa.
-constexpr float kLawStartSlack = 1e-6f;
 
 constexpr const char* kMessageLigneCreuxMax = "erreur calcul section induite 0";
 

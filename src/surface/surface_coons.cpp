@@ -2,6 +2,7 @@
 
 #include "curves/courbe.h"
 #include "curves/curve_helpers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
@@ -28,9 +29,6 @@ constexpr float kShortHeadLength = 0.01f;
 // A distance: a head pennant longer than this takes one tangent and one direction for the head
 // margin row.
 constexpr float kPennantLength = 0.001f;
-// Not a distance: margin factors and pennant lengths not above this are unset and leave the
-// edge's own margin in force.
-constexpr float kFactorThreshold = 1e-6f;
 // Not a distance: luff parameters up to this much past a patch's range still belong to it.
 constexpr float kLuffParameterSlack = 0.0001f;
 // Not a distance: the parameter step of the luff tangent perpendicular to which lengths are

@@ -4,6 +4,7 @@
 
 #include "curves/curve_helpers.h"
 #include "foundation/colours.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -33,16 +34,12 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // means "not computed".
 constexpr float kCacheEmpty = -1000.0f;
 constexpr float kNotComputed = -999.0f;
-// Not a distance: an area sum not above this (squared units) is not divided by.
-constexpr double kMinAreaSum = 1e-10;
 // Triangles about an interior vertex of the mesh.
 constexpr int32_t kTrianglesAboutVertex = 6;
 // A turn about a vertex ends after this many triangles, whatever the links say.
 constexpr int32_t kMaxTurn = 12;
 // How often a vertex next to a margin may hand over to the vertex further inside.
 constexpr int32_t kMaxInwardSteps = 4;
-// Not a distance: the range of the colour scale below which it counts as empty.
-constexpr float kMinColourRange = 1e-6f;
 // The palette of an empty colour scale.
 constexpr int32_t kEmptyRangePalette = 3;
 // The colour value of the Gaussian display (red in the lowest byte).

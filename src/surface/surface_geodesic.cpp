@@ -2,6 +2,7 @@
 // plane and corrected until they reach the other end; shots from the other end and their blend
 // when they do not; and, last, the shortest plane slice between the ends.
 #include "surface/surface_geodesic.h"
+#include "foundation/tolerances.h"
 #include "surface/surface_tarv.h"
 
 #include "curves/courbe.h"
@@ -29,10 +30,6 @@ using curve_helpers::unit;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 
-// A distance: ends nearer than this give no geodesic.
-constexpr float kGeodesicEndsMin = 1e-15f;
-// A distance: the floor of the half and the quarter of the chord.
-constexpr float kGeodesicChordFloor = 1e-15f;
 // Not a distance: the 2D aim reaches this fraction of the chord on the surface.
 constexpr float kAimReach = 1.0f / 6.0f;
 // The correction of the aim: its gain, the factor that lowers it, the factor that raises it and

@@ -1,5 +1,6 @@
 #include "surface/surface_records.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
 #include <cmath>
@@ -7,11 +8,7 @@
 
 namespace tv {
 
-namespace {
-// Not a distance: below this in every component, the normalised normal belongs to a triangle
-// without area.
-constexpr float kDegenerateNormalComponent = 1e-3f;
-} // namespace
+namespace {} // namespace
 
 void t_triangleSurface::CalculerGeometrie() {
     t_vect3 n = vect3_cross(edges(0), edges2inversee());

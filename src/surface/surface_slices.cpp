@@ -5,6 +5,7 @@
 
 #include "curves/curve_helpers.h"
 #include "curves/listes_polygones.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "surface/sail_context.h"
 #include "surface/surface_tarv.h"
@@ -29,8 +30,6 @@ constexpr int32_t kTrianglesAboutVertex = 5;
 constexpr int32_t kSliceFirstSide = 3;
 // An angle in radians: the cleaning of the sections of getSlices.
 constexpr float kSectionCleaningAngle = 0.001f;
-// A distance: a section chord not longer than this gives no direction across it.
-constexpr float kSectionChordMin = 1e-5f;
 
 t_vect3 point_at(t_vect3 P, t_vect3 E, double t) {
     return {float(P[0] + t * E[0]), float(P[1] + t * E[1]), float(P[2] + t * E[2])};

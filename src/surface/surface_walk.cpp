@@ -17,17 +17,6 @@ namespace tv {
 namespace {
 
 using curve_helpers::unit;
-// Not a distance: an edge whose dot product with the cutting plane's normal is not above this in
-// magnitude runs along the plane.
-constexpr double kWalkParallelBound = 1e-8;
-// A squared distance (over the squared normal): an edge along the plane lies in it when its start
-// is this near.
-constexpr double kWalkInPlaneDistanceSq = 1e-10;
-// Not a distance: a crossing this near either end of its edge (as a fraction of the edge) is that
-// vertex.
-constexpr double kWalkVertexParameter = 1e-8;
-// A distance: the shortest edge that sizes the step budget is at least this long.
-constexpr float kWalkMinEdge = 1e-6f;
 // The step budget: this many steps per shortest edge of the start triangle along the length, within
 // the bounds below.
 constexpr double kWalkStepsPerEdge = 3.0;
