@@ -2,6 +2,7 @@
 // significant byte first, written and read back.
 #include "flat_panels/image_base.h"
 
+#include "foundation/tolerances.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
@@ -500,7 +501,7 @@ void t_ImageBase::LireLectra(const std::string& p_nomFic, const std::string& p_E
     }
     for (const LectraPoint& p : pts)
         Ajoute(p.tipe, p.mode, p.x, p.y);
-    SuppDoublons(nullptr, 1e-5f);
+    SuppDoublons(nullptr, kFlatLineDuplicate);
     Verifi();
 }
 

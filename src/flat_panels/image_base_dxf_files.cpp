@@ -422,7 +422,7 @@ void t_ImageBase::LireFicDXF(const std::string& p_nomFic, bool /*p_vectoriseText
     }
     for (const PlainDxfPoint& p : PlainDxfReader(texte.lines).Read())
         Ajoute(p.tipe, p.mode, p.xy[0], p.xy[1]);
-    SuppDoublons(nullptr, 1e-5f);
+    SuppDoublons(nullptr, kFlatLineDuplicate);
     Verifi();
     InitDessin();
 }

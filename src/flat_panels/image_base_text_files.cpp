@@ -3,6 +3,7 @@
 #include "flat_panels/image_base.h"
 
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
@@ -192,7 +193,7 @@ void t_ImageBase::LireLaizeVostrel(t_lignes_texte& F, int32_t mode, float& angle
     }
     for (const TextFilePoint& p : lus)
         Ajoute(p.tipe, p.mode, p.x, p.y);
-    SuppDoublons(nullptr, 1e-5f);
+    SuppDoublons(nullptr, kFlatLineDuplicate);
     Verifi();
     if (!outlineOnly)
         RotationAngle(angle * std::numbers::pi_v<float> / 180.0f);
@@ -471,7 +472,7 @@ void t_ImageBase::LireFic3DP(const std::string& p_nomFic) {
     }
     for (const t_vect2& p : points)
         Ajoute(kTipeOutline, kModeOrdinary, p[0], p[1]);
-    SuppDoublons(nullptr, 1e-5f);
+    SuppDoublons(nullptr, kFlatLineDuplicate);
     Verifi();
 }
 

@@ -127,6 +127,10 @@ inline constexpr float kMinModifiedStretchChord = 1e-6f;
 
 // ---- Boats and rigs -----------------------------------------------------------------------------
 
+// Not a distance: a luff or backstay evaluation percentage above this asks for the mesh between the
+// luff and the backstay.
+inline constexpr float kBackstayEvalPercentMin = 1e-4f;
+
 // Attachment points closer than this (squared) coincide.
 inline constexpr float kDistanceCarreeMinAncrages = 1e-10f;
 
@@ -222,6 +226,10 @@ inline constexpr float kHullMinOffset = 1e-6f;
 inline constexpr float kTrackNoLength = 1e-10f;
 
 // ---- Measurement, views and zones ---------------------------------------------------------------
+
+// Not a distance, in double: a divisor of the sheets' and forms' constructions (a determinant, a
+// difference of heights, a length) smaller than this in magnitude is zero.
+inline constexpr double kSheetVanishingDivisor = 1e-12;
 
 // A squared distance: a gauge point this close to a vertex of its polyline is that vertex.
 inline constexpr float kGaugeVertexSnapSq = 1e-9f;
@@ -478,8 +486,8 @@ inline constexpr float kHemMinDirection = 1e-10f;
 // A distance: vertices are spread by rank on a stretch end shorter than this.
 inline constexpr float kHemMinSpan = 1e-8f;
 
-// A distance: consecutive points of a flat panel's fold, trace or allowance line closer than this
-// are one.
+// A distance: consecutive points of a flat panel's fold, trace or allowance line, of a panel read
+// from or written to a cutter file, or of a string sail's pass, closer than this are one.
 inline constexpr float kFlatLineDuplicate = 1e-5f;
 
 // A squared distance: the largest width starts here, so one point measures 1e-5.

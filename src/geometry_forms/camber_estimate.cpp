@@ -2,6 +2,7 @@
 
 #include "curves/courbe_cubik.h"
 #include "curves/crossings2d.h"
+#include "foundation/tolerances.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/mainsail_sheet.h"
 
@@ -54,7 +55,7 @@ PlanePoint clew_from_sides(PlanePoint tack, PlanePoint u, PlanePoint n, double l
 // Where the lines a + t da and b + s db meet; false when they are parallel.
 bool lines_meet(PlanePoint a, PlanePoint da, PlanePoint b, PlanePoint db, PlanePoint& at) {
     const double det = da.x * db.y - da.y * db.x;
-    if (std::fabs(det) < 1e-12)
+    if (std::fabs(det) < kSheetVanishingDivisor)
         return false;
     const PlanePoint w = b - a;
     const double t = (w.x * db.y - w.y * db.x) / det;

@@ -3,6 +3,7 @@
 #include "boat/positioning/tri_ancrages.h"
 #include "foundation/circles.h"
 #include "foundation/scalar.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "measurement/app_answers.h"
 #include "measurement/sail_order.h"
@@ -962,7 +963,9 @@ void genoa_traveller(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
     if (genoa_given(p_s.f_B_BarberCarPos)) {
         pv_r.X = p_s.f_B_BarberCarPos;
     } else if (pv_r.type != 0) {
-        pv_r.X = std::fabs(RR.z - RF.z) > 1e-12 ? (Y.z - RF.z) / (RR.z - RF.z) * norm(RR - RF) : 0.0;
+        pv_r.X = std::fabs(RR.z - RF.z) > kSheetVanishingDivisor
+                     ? (Y.z - RF.z) / (RR.z - RF.z) * norm(RR - RF)
+                     : 0.0;
     } else {
         const Vec2 versTreuil = unit(Vec2{pv_r.winch.x - Y.x, pv_r.winch.y - Y.y});
         const Vec2 versPoint = unit(Vec2{pv_r.clew.x - Y.x, pv_r.clew.y - Y.y});
@@ -970,7 +973,7 @@ void genoa_traveller(const t_GeLmvOD& p_s, GenoaRig& pv_r) {
         const double denominateur = dot(pv_r.rail, normale);
         pv_r.X = 0;
         if (norm(RR - RF) >= 0.000001 && norm(versTreuil) >= 0.000001 && norm(versPoint) >= 0.000001 &&
-            std::fabs(denominateur) > 1e-12)
+            std::fabs(denominateur) > kSheetVanishingDivisor)
             pv_r.X = dot(Y - RF, normale) / denominateur;
     }
     if (pv_r.resolu && pv_r.anneau)

@@ -1,6 +1,7 @@
 #include "measurement/mainsail_sheet.h"
 
 #include "curves/polygone_2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "measurement/app_answers.h"
 #include "measurement/sail_order.h"
@@ -363,7 +364,7 @@ void t_GvLmvOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, 
     // aft of the tack, at the stern deck height.
     const Vec2 Q{T.x - f_B_TACKBACKSTAY, T.y};
     Vec2 pataras{Q.x, static_cast<double>(f_WaterlineToDeckAtStern)};
-    if (std::fabs(Q.y - boutGrue.y) > 1e-12) {
+    if (std::fabs(Q.y - boutGrue.y) > kSheetVanishingDivisor) {
         const double t = (f_WaterlineToDeckAtStern - boutGrue.y) / (Q.y - boutGrue.y);
         pataras = boutGrue + (Q - boutGrue) * t;
     }

@@ -1,5 +1,6 @@
 #include "measurement/spinnaker_sheets.h"
 
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "measurement/sheet_fields.h"
 #include "measurement/sheet_geometry.h"
@@ -34,7 +35,7 @@ bool spinnaker_circle_on_plane(const sheet_geometry::Vec3& W, double p_rayon, co
     // e1: N's part in the circle's plane; the circle is W + r (cos a e1 + sin a e2).
     const Vec3 nPerp = N - t * dot(N, t);
     const double longueur = norm(nPerp);
-    if (longueur < 1e-12 || p_rayon <= 0)
+    if (longueur < kSheetVanishingDivisor || p_rayon <= 0)
         return false;
     const Vec3 e1 = nPerp * (1.0 / longueur);
     const Vec3 e2 = cross(t, e1);

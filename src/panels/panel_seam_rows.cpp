@@ -4,6 +4,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/lines2d.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "panels/panel_mesh_lines.h"
@@ -113,7 +114,7 @@ void completer_extremites(t_arbre_zones& p_zone, const t_polygone_2d& C2, const 
             RecordGeneratrix(C2, vect2_add(H, vect2_scale(V, f)), D, premier, pv_records);
         bool dejaCoin = false;
         for (int32_t i = 0; i + 1 < pv_coins2D.GetCount() && !dejaCoin; ++i)
-            dejaCoin = vect2_equal_tol(X, pv_coins2D.Items(i), 1e-5f);
+            dejaCoin = vect2_equal_tol(X, pv_coins2D.Items(i), geom_tolerance);
         if (!dejaCoin) {
             pv_coins3D.ajouter(C3.Items(loin));
             pv_coins2D.Ajouter(X);
@@ -215,7 +216,7 @@ bool t_arbre_zones::MeshPanel(t_3dAdevelopper& pv_maillage, int32_t& pv_compteur
                        plan)) {
         // The rows stand; their ends stay open and the corner polygons are closed again.
         while (pv_coins2D.GetCount() > 1 &&
-               !vect2_equal_tol(pv_coins2D.premier(), pv_coins2D.dernier(), 1e-5f)) {
+               !vect2_equal_tol(pv_coins2D.premier(), pv_coins2D.dernier(), geom_tolerance)) {
             pv_coins2D.supprimer_element(pv_coins2D.GetCount() - 1);
             if (pv_coins3D.GetCount() > 0)
                 pv_coins3D.supprimer_element(pv_coins3D.GetCount() - 1);

@@ -1,6 +1,7 @@
 #include "scene_objects/picture_mapping.h"
 
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/units.h"
 #include "foundation/vect_math.h"
 #include "platform/codecs.h"
@@ -343,7 +344,7 @@ void t_PictureMapping::BuildMesh() {
         delaunay.InitialiseListePoint(*contour, 0, 0, true);
         int32_t decalage = contour->GetCount();
         for (const t_polygone_2d* trou : trous) {
-            delaunay.InitialiseListePoint(*trou, decalage, trou->IsFerme(1e-8f) ? 3 : 1, true);
+            delaunay.InitialiseListePoint(*trou, decalage, trou->IsFerme(kClosedEndsDistance) ? 3 : 1, true);
             decalage += trou->GetCount();
         }
         delaunay.TriangulerV2(LineCanvas{}, dossierTravail, true, -1, true, -1.0f, 1.0f, 0.0f, 0.0f, aireMax,

@@ -9,6 +9,7 @@
 #include "curves/splines.h"
 #include "foundation/colours.h"
 #include "foundation/listes.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "layout_scripts/tapes.h"
 #include "platform/exceptions.h"
@@ -407,7 +408,7 @@ void lay_webbings_on_seams(const FibreLayoutContext& p_ctx, FibrePassList& p_pas
         std::unique_ptr<t_polygone_2d> poly = contour->Projeter_Poly3d_Sur_PlanRef(seam->Getpolygone3d());
         if (!poly)
             continue;
-        poly->retirer_doublons(1e-5f);
+        poly->retirer_doublons(kFlatLineDuplicate);
         {
             auto edit = poly->Edit();
             for (t_vect2& p : edit.Points())

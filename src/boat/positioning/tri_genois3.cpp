@@ -350,7 +350,7 @@ void t_tri_genois3::BuildMesh() {
     AjouterSegment(repere, AjouterNoeudPlace(vect2_add_scaled(f_EmerillonDrisse, n, -F / 100)));
 
     // The chainplates line, dashes shrinking towards the swivel.
-    if (vect2_distance_sq(f_cadenes, f_AncEtai) > 1e-10f) {
+    if (vect2_distance_sq(f_cadenes, f_AncEtai) > kDistanceCarreeMinAncrages) {
         const t_vect2 V = point2d_difference(f_EmerillonDrisse, f_cadenes);
         t_vect2 tiret = vect2_scale(V, 0.05f);
         const t_vect2 espace = vect2_scale(V, 0.01f);

@@ -4,6 +4,7 @@
 #include "curves/courbe_cubik.h"
 #include "foundation/mat44.h"
 #include "foundation/tokenisers.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
 
@@ -411,7 +412,8 @@ void t_tri_gv3::BuildMesh() {
           std::vector<int32_t>{1, 17}})
         Allouer_maille(maille);
     const t_ptri_gV3& p = GetpTriGv3();
-    if (p.f_LuffBackStayEval_LuffPercent > 1e-4f || p.f_LuffBackStayEval_BackstayPercent > 1e-4f)
+    if (p.f_LuffBackStayEval_LuffPercent > kBackstayEvalPercentMin ||
+        p.f_LuffBackStayEval_BackstayPercent > kBackstayEvalPercentMin)
         Allouer_maille(std::array<int32_t, 2>{9, 10});
     Allouer_maille(cintre);
     ViderAncragesInduits();

@@ -617,7 +617,8 @@ void t_tri_gv4::BuildMesh() {
     for (const auto& bande :
          {std::vector<int32_t>{18, 12}, std::vector<int32_t>{19, 13}, std::vector<int32_t>{21, 22}})
         tracer(bande, satur);
-    if (p.f_LuffBackStayEval_LuffPercent > 1e-4f || p.f_LuffBackStayEval_BackstayPercent > 1e-4f)
+    if (p.f_LuffBackStayEval_LuffPercent > kBackstayEvalPercentMin ||
+        p.f_LuffBackStayEval_BackstayPercent > kBackstayEvalPercentMin)
         tracer({9, 10}, element);
     tracer(arriere, element);
     tracer(avant, element);
