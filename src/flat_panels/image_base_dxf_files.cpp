@@ -206,6 +206,17 @@ float plain_dxf_number(const std::string& p_text, int64_t& pv_bad) {
     return static_cast<float>(value);
 }
 
+// A flags word (group 70): a 16-bit integer in the files, read as a number; one beyond that
+// range is no flags word and counts as a bad value, instead of a float cast out of its range.
+int64_t plain_dxf_flags(const std::string& p_text, int64_t& pv_bad) {
+    const float value = plain_dxf_number(p_text, pv_bad);
+    if (!(std::fabs(value) <= 65535.0f)) {
+        ++pv_bad;
+        return 0;
+    }
+    return static_cast<int64_t>(value);
+}
+
 // The arc of bulge b from Q to P (b = tan of a quarter of its angle, positive counter-clockwise):
 // Q, three points between, P.
 std::array<t_vect2, kDxfArcPoints> bulge_arc(t_vect2 Q, t_vect2 P, double b) {
@@ -317,7 +328,7 @@ private:
             if (code == "62") {
                 tipe = tipe_of_colour(value);
             } else if (code == "70") {
-                closed = (static_cast<int64_t>(plain_dxf_number(value, f_bad)) & 1) != 0;
+                closed = (plain_dxf_flags(value, f_bad) & 1) != 0;
             } else if (light && code == "10") {
                 vertices.emplace_back();
                 vertices.back().xy[0] = plain_dxf_number(value, f_bad);
@@ -337,7 +348,7 @@ private:
                 else if (code == "42")
                     vertex.bulge = plain_dxf_number(value, f_bad);
                 else if (code == "70")
-                    flags = static_cast<int64_t>(plain_dxf_number(value, f_bad));
+                    flags = plain_dxf_flags(value, f_bad);
             });
             if ((flags & (16 | 128)) == 0)
                 vertices.push_back(vertex);

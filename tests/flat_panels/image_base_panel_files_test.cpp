@@ -461,6 +461,19 @@ TEST_F(PanelFiles, PlainDxfReading) {
     EXPECT_EQ(light.GetNpointsContour(), 4);
     EXPECT_EQ(light.get_element(2).X, 4.0f);
 
+    // A flags word far beyond 16 bits is no flags word: counted as a bad value, the polyline open.
+    {
+        test::RecordingNotifier flagsLog;
+        t_ImageBase huge;
+        huge.LireFicDXF(
+            write_lines(temp.file("flags.dxf"), {"  0", "LWPOLYLINE", " 70", "1.4e35", " 10", "0", " 20", "0",
+                                                 " 10", "4", " 20", "0", "  0", "EOF"}),
+            false, 0, false);
+        EXPECT_EQ(huge.GetCount(), 2);
+        EXPECT_THAT(flagsLog.logs,
+                    ::testing::Contains(::testing::HasSubstr("1 value(s) that are not numbers")));
+    }
+
     // A file that is no text DXF is refused with a log line, and adds nothing.
     test::RecordingNotifier notifier;
     const std::string picture = temp.file("picture.dxf");
