@@ -98,8 +98,9 @@ void merge_stations(std::vector<t_TubeStation>& p_stations) {
 void subdivide_stations(std::vector<t_TubeStation>& p_stations, int32_t p_sousElements) {
     if (p_stations.size() < 2)
         return;
+    // The skin's bound: a count read as a huge number would insert stations without end.
     const float maxLen = std::fabs(p_stations.back().h - p_stations.front().h) /
-                         static_cast<float>(std::max(p_sousElements, 1));
+                         static_cast<float>(std::clamp(p_sousElements, 1, kMatMaxSousElements));
     if (!(maxLen > 0))
         return;
     for (size_t i = 0; i + 1 < p_stations.size(); ++i) {

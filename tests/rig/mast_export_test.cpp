@@ -247,6 +247,16 @@ TEST(MastStations, DefaultTubeHasFiftyOneStations) {
     }
 }
 
+// A sub-element count read as a huge number once inserted stations without end; the export
+// divides the tube as the skin does, at most kMatMaxSousElements times.
+TEST(MastStations, SubElementsBoundedAsTheSkin) {
+    t_pMat p;
+    p.f_sectionsTube.ajouter({0.05f, 0.03f, 0});
+    p.f_sectionsTube.ajouter({0.05f, 0.03f, 20});
+    p.f_StructureSubElemsNumber = 0x7FFFFFFF;
+    EXPECT_EQ(PlanTubeStations(p).stations.size(), size_t(kMatMaxSousElements) + 1);
+}
+
 TEST(MastStations, LowerConnectionNamedByAPoint) {
     t_pMat p;
     p.f_sectionsTube.ajouter({0.05f, 0.03f, 1});
