@@ -401,6 +401,12 @@ public:
     // there is none.
     void CheckListeReefEyeletProp(bool p_createMemeSiVide);
 
+    // Takes again what the kept ends measure, once the tree the seam was read into has settled:
+    // the cuts and passes that follow a seam's reading move the outline it measures on, and
+    // measured before them an end would count as moved at the next save. Only once after its
+    // reading: a seam read earlier keeps what it measured then, whatever was edited since.
+    void RemesurerExtremitesLues();
+
 protected:
     // The stream constructor of loadCouturefromStream, for the seam classes to call.
     struct DepuisStream {};
@@ -969,6 +975,8 @@ protected:
     std::array<ExtremiteLue, 2> f_extremitesLues{};
     // Ends kept by reading whose measure is still to be taken.
     bool f_extremitesLuesAMesurer = false;
+    // Set by reading, until the tree the seam was read into has settled and measured it again.
+    bool f_extremitesLuesARemesurer = false;
     int32_t f_precision_polygone_specifique = 0;
     t_coulRGB f_couleurMaillage = kCouleurCoutureDefaut;
     std::string f_CurveID;

@@ -1001,6 +1001,7 @@ void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues) 
         f_extremitesLues[k].coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
     }
     f_extremitesLuesAMesurer = true;
+    f_extremitesLuesARemesurer = true;
 }
 
 void t_couture::MesurerExtremitesLues() {
@@ -1015,6 +1016,14 @@ void t_couture::MesurerExtremitesLues() {
         f_extremitesLues[k].gardee = true;
         f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
     }
+}
+
+void t_couture::RemesurerExtremitesLues() {
+    if (!f_extremitesLuesARemesurer)
+        return;
+    f_extremitesLuesARemesurer = false;
+    f_extremitesLuesAMesurer = true;
+    MesurerExtremitesLues();
 }
 
 bool t_couture::ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const {

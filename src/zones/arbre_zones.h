@@ -1834,6 +1834,9 @@ private:
                   bool p_useSeamCornerIdsFromFile, int32_t p_profondeur);
     void LireContenuFeuille(TStream& p_stream, const t_chaine8& p_version,
                             bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile);
+    // Every seam of the subtree (branches and layers too) measures its read ends again, once the
+    // tree it was read into has settled.
+    void RemesurerExtremitesLuesRecurse();
     void EcrireContenuFeuille(TStream& p_stream, const t_chaine8& p_version, bool p_allManual,
                               const t_liste_vect3* p_listePtsReferenceSource,
                               const TStringList* p_listePtsReferenceIDSource);

@@ -321,8 +321,36 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
                                        t_arbre_zones* p_arbreParentPourAjoutLayers, bool p_LireLayers,
                                        bool p_optimisation_NoYarnScriptCalculation,
                                        bool p_useSeamCornerIdsFromFile) {
+    t_arbre_zones* cible = p_arbreParentPourAjoutLayers != nullptr ? p_arbreParentPourAjoutLayers : this;
+    const int32_t layersAvant = cible->GetLayers().GetCount();
     LireZone(p_stream, p_version, p_arbreParentPourAjoutLayers, p_LireLayers,
              p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile, 1);
+    // The ends are measured where the whole record left them: the zone seams' cuts and the passes
+    // over the root move ends and outlines after each seam was read. Only the seams this record
+    // brought are measured again (each seam once), never one an edit moved in the zones the
+    // record was read into.
+    RemesurerExtremitesLuesRecurse();
+    if (cible != this)
+        for (int32_t i = layersAvant; i < cible->GetLayers().GetCount(); ++i)
+            cible->GetLayers().get_element(i)->RemesurerExtremitesLuesRecurse();
+}
+
+void t_arbre_zones::RemesurerExtremitesLuesRecurse() {
+    for (int32_t i = 0; i < NbCoutures(); ++i)
+        get_couture(i)->RemesurerExtremitesLues();
+    for (int32_t i = 0; i < NbPatchesInternes(); ++i)
+        get_PatchInterne(i)->RemesurerExtremitesLues();
+    for (int32_t i = 0; i < NbCourbeStringSail(); ++i)
+        get_courbeStringSail(i)->RemesurerExtremitesLues();
+    for (t_couture* c : {f_couture_mailleur.get(), f_couture_fille.get()})
+        if (c != nullptr)
+            c->RemesurerExtremitesLues();
+    if (f_couture_fille) {
+        f_branche_a->RemesurerExtremitesLuesRecurse();
+        f_branche_b->RemesurerExtremitesLuesRecurse();
+    }
+    for (int32_t i = 0; i < f_layers->GetCount(); ++i)
+        f_layers->get_element(i)->RemesurerExtremitesLuesRecurse();
 }
 
 void t_arbre_zones::LireZone(TStream& p_stream, const t_chaine8& p_version,
