@@ -81,6 +81,7 @@ const t_polygone_3d& t_patch::GetContour() {
             f_Contour = std::make_unique<t_polygone_3d>();
         calculerContour();
         f_Contour_is_ok = true;
+        f_contourBoxOk = false;
     }
     return *f_Contour;
 }

@@ -91,6 +91,9 @@ public:
     // The distance between the line and the outline of the patch (1e5 for an outline without
     // segments).
     float findDistanceDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme);
+    // A lower bound of findDistanceDroiteContourPatch, from the box of the outline's points: the
+    // search for the nearest outline measures no patch whose bound is not below the nearest found.
+    float DistanceMinDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme);
     // Start-patch choice: f_currentTriangle becomes the middle triangle; true, with p_distCarre
     // lowered to it, when that triangle's first vertex lies nearer the line (squared distance)
     // than p_distCarre. False for a patch without triangles.
@@ -145,6 +148,9 @@ private:
     };
     // Built on first use after the triangles.
     void BuildTriangleRuns();
+    // findNearestTriangle's test of one triangle against the squared distance pv_bound.
+    static void NearerTriangle(t_triangleSurface& t, t_vect3 p_A, t_vect3 p_uNorme, double& pv_bound,
+                               ptr_triangleSurface& pv_triangleIntersection);
     // What trying every triangle of the run and missing leaves: the count and the last triangle.
     void PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin, int32_t& pv_nbIteration);
 
@@ -160,6 +166,10 @@ private:
     std::vector<TriangleRun> f_triangleRuns;
     TriangleRun f_allTriangles;
     bool f_triangleRunsOk = false;
+    // The box of the outline's points, taken again after the outline.
+    t_vect3 f_contourLo{};
+    t_vect3 f_contourHi{};
+    bool f_contourBoxOk = false;
 };
 
 // The area of the triangle ABC; 0 when B = A.

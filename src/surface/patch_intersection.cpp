@@ -24,6 +24,12 @@ constexpr float kWalkCentreBoundSq = 1e6f;
 constexpr double kOutlineBoundSq = 1e10;
 
 const t_vect3 kNoPoint{-1.0f, -1.0f, -1.0f};
+// What a box's distance bound is lowered by, far beyond the rounding of a distance measured in
+// single precision: a share of the bound, and a share of the coordinates' size (the rounding of
+// the differences taken); no bound at all for coordinates beyond a size no sail reaches.
+constexpr double kBoxDistanceSlack = 1e-2;
+constexpr double kBoxDistanceRounding = 1e-4;
+constexpr double kBoxDistanceMaxScale = 1e9;
 // Triangles of a run of the exhaustive search: a row of cells is cut into runs of about this many.
 constexpr int32_t kRunTriangles = 16;
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -47,6 +53,42 @@ bool nearest_point_within_edge(t_vect3 P, t_vect3 E, t_vect3 A, t_vect3 u) {
 // The squared distance of P from the line (A, unit u).
 float distance_sq_to_line(t_vect3 P, t_vect3 A, t_vect3 u) {
     return vect3_distance_sq_to_line_dir(P, A, u);
+}
+
+// A lower bound of the distance between the line (A, u) and the points of the box [lo, hi], as the
+// searches below measure it: the distance to the box's centre less its half diagonal, lowered
+// again so that the distances measured to the points inside, with their rounding, never fall
+// below it. 0 when the line may pass through the box, for a box that is empty or holds a value
+// that is no number, and for coordinates beyond kBoxDistanceMaxScale.
+double distance_min_to_box(t_vect3 A, t_vect3 u, t_vect3 lo, t_vect3 hi) {
+    double w[3];
+    double r2 = 0.0;
+    double uu = 0.0;
+    double wu = 0.0;
+    double scale = 0.0;
+    for (size_t i = 0; i < 3; ++i) {
+        w[i] = (double(lo[i]) + double(hi[i])) / 2.0 - double(A[i]);
+        const double h = (double(hi[i]) - double(lo[i])) / 2.0;
+        r2 += h * h;
+        uu += double(u[i]) * double(u[i]);
+        wu += w[i] * double(u[i]);
+        scale =
+            std::max({scale, std::fabs(double(A[i])), std::fabs(double(lo[i])), std::fabs(double(hi[i]))});
+    }
+    // Beyond that size the squares of the single-precision measures overflow, and may come out as 0.
+    if (!(uu > 0.0) || !(scale <= kBoxDistanceMaxScale))
+        return 0.0;
+    double d2 = 0.0;
+    for (size_t i = 0; i < 3; ++i) {
+        const double p = w[i] - wu / uu * double(u[i]);
+        d2 += p * p;
+    }
+    // A vertex's distance is measured as |(A - P) x u|, which a direction shorter than unit scales
+    // down.
+    const double bound =
+        (std::sqrt(d2) - std::sqrt(r2)) * std::sqrt(std::min(uu, 1.0)) * (1.0 - kBoxDistanceSlack) -
+        kBoxDistanceRounding * scale;
+    return std::isfinite(bound) && bound > 0.0 ? bound : 0.0;
 }
 
 t_vect3 walk_failure(bool& pv_error, ptr_triangleSurface& pv_triangle) {
@@ -231,25 +273,59 @@ void t_patch::findNearestTriangle(t_vect3 p_A, t_vect3 p_uNorme, float& pv_distM
                                   ptr_triangleSurface& pv_triangleIntersection) {
     // Squared bounds may exceed the float range (a bound of 1e20 is asked for).
     double bound = double(pv_distMinFound) * double(pv_distMinFound);
-    for (t_triangleSurface& t : f_triangles) {
-        for (int32_t e = 0; e < 3; ++e) {
-            const t_vect3 P = *t.vertex[idx(e)];
-            const t_vect3& E = t.edges(e);
-            const double d = vect3_line_line_distance_sq(p_A, p_uNorme, P, E);
-            if (d < bound && nearest_point_within_edge(P, E, p_A, p_uNorme)) {
-                bound = d;
-                pv_triangleIntersection = &t;
-            }
-        }
-        for (int32_t v = 0; v < 3; ++v) {
-            const double d = distance_sq_to_line(*t.vertex[idx(v)], p_A, p_uNorme);
-            if (d < bound) {
-                bound = d;
-                pv_triangleIntersection = &t;
-            }
-        }
+    if (!f_triangleRunsOk)
+        BuildTriangleRuns();
+    for (const TriangleRun& run : f_triangleRuns) {
+        // No triangle of a run whose box lies beyond the nearest found can be nearer.
+        const double beyond = distance_min_to_box(p_A, p_uNorme, run.lo, run.hi);
+        if (beyond * beyond > bound)
+            continue;
+        for (int32_t i = run.first; i < run.first + run.count; ++i)
+            NearerTriangle(f_triangles[idx(i)], p_A, p_uNorme, bound, pv_triangleIntersection);
     }
     pv_distMinFound = static_cast<float>(std::sqrt(bound));
+}
+
+void t_patch::NearerTriangle(t_triangleSurface& t, t_vect3 p_A, t_vect3 p_uNorme, double& pv_bound,
+                             ptr_triangleSurface& pv_triangleIntersection) {
+    for (int32_t e = 0; e < 3; ++e) {
+        const t_vect3 P = *t.vertex[idx(e)];
+        const t_vect3& E = t.edges(e);
+        const double d = vect3_line_line_distance_sq(p_A, p_uNorme, P, E);
+        if (d < pv_bound && nearest_point_within_edge(P, E, p_A, p_uNorme)) {
+            pv_bound = d;
+            pv_triangleIntersection = &t;
+        }
+    }
+    for (int32_t v = 0; v < 3; ++v) {
+        const double d = distance_sq_to_line(*t.vertex[idx(v)], p_A, p_uNorme);
+        if (d < pv_bound) {
+            pv_bound = d;
+            pv_triangleIntersection = &t;
+        }
+    }
+}
+
+float t_patch::DistanceMinDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme) {
+    const t_polygone_3d& contour = GetContour();
+    if (!f_contourBoxOk) {
+        f_contourLo = {kInf, kInf, kInf};
+        f_contourHi = {-kInf, -kInf, -kInf};
+        for (int32_t i = 0; i < contour.GetCount(); ++i) {
+            const t_vect3 p = contour.Items(i);
+            for (size_t c = 0; c < 3; ++c) {
+                f_contourLo[c] = std::min(f_contourLo[c], p[c]);
+                f_contourHi[c] = std::max(f_contourHi[c], p[c]);
+            }
+        }
+        f_contourBoxOk = true;
+    }
+    // An outline without segments measures as the bound the search starts from.
+    if (contour.GetCount() < 2)
+        return 0.0f;
+    // The measure stops at its starting bound.
+    return static_cast<float>(
+        std::min(distance_min_to_box(p_A, p_uNorme, f_contourLo, f_contourHi), std::sqrt(kOutlineBoundSq)));
 }
 
 float t_patch::findDistanceDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme) {

@@ -41,6 +41,12 @@ bool crossing_with_plane(t_vect3 P, t_vect3 D, const t_triangleSurface& p_triang
     return std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
 }
 
+// A direction with a value that is no number meets no triangle and lies near none: every
+// determinant and distance taken with it is no number either.
+bool direction_is_no_number(t_vect3 D) {
+    return std::isnan(D[0]) || std::isnan(D[1]) || std::isnan(D[2]);
+}
+
 } // namespace
 
 bool t_surface_tarv::HoldsTriangle(const t_triangleSurface* p_triangle) const {
@@ -130,7 +136,8 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
 
     LineCrossing c;
     c.X = kNoPoint;
-    if (count > 0) {
+    // Such a line would be tried against every triangle of every patch, in vain.
+    if (count > 0 && !direction_is_no_number(p_vectNorme)) {
         // 1. The walk.
         WalkToLineCrossing(
             p_point, p_vectNorme, p_ExcludeSurfaceMargin,
@@ -171,6 +178,9 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
             t_patch* nearestPatch = nullptr;
             float bound = kOutlineBound;
             for (int32_t i = 0; i < count; ++i) {
+                // An outline whose box lies beyond the nearest outline found cannot be nearer.
+                if (!(GetPatch(i)->DistanceMinDroiteContourPatch(p_point, p_vectNorme) < bound))
+                    continue;
                 const float d = GetPatch(i)->findDistanceDroiteContourPatch(p_point, p_vectNorme);
                 if (d < bound) {
                     bound = d;
@@ -221,7 +231,7 @@ bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme,
     const int32_t count = BeginLineCrossing();
     LineCrossing c;
     c.X = kNoPoint;
-    if (count > 0) {
+    if (count > 0 && !direction_is_no_number(p_vecteurNorme)) {
         WalkToLineCrossing(
             p_point, p_vecteurNorme, false,
             [&] {

@@ -1,6 +1,8 @@
 #include "support/analytic_patches.h"
 
 #include "curves/curve_helpers.h"
+#include "foundation/intersections.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "surface/surface_triangles.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -267,6 +270,79 @@ TEST(PatchIntersection, ExhaustiveSearchPassesOverRunsAsIfItTriedEveryTriangle) 
     EXPECT_GT(hits, 2000);
 }
 
+// The nearest-triangle and nearest-outline searches pass over runs and patches whose boxes lie
+// beyond the nearest found so far: they must find what measuring every triangle and every outline
+// segment finds, to the bit, for lines near and far, steep and grazing, with a direction shorter
+// than unit and with coordinates far beyond a sail's.
+TEST(PatchIntersection, NearestSearchesPassOverBoxesAsIfTheyMeasuredEverything) {
+    struct Nearest {
+        float distance = 0.0f;
+        ptr_triangleSurface found = nullptr;
+        bool operator==(const Nearest&) const = default;
+    };
+    // The point of the edge line nearest the line lies on the edge.
+    auto within = [](t_vect3 P, t_vect3 E, t_vect3 A, t_vect3 u) {
+        const t_vect3 n = vect3_cross(E, u);
+        if (vect3_length_sq(n) <= kParallelCrossSq)
+            return false;
+        const t_vect3 m = vect3_cross(u, n);
+        const float k = vect3_dot(m, vect3_sub(P, A));
+        return k >= 0.0f && k <= vect3_dot(m, E);
+    };
+    auto every = [&](t_patch& p, t_vect3 A, t_vect3 u, float p_bound) {
+        double bound = double(p_bound) * double(p_bound);
+        Nearest o;
+        for (t_triangleSurface& t : p.f_triangles) {
+            for (int32_t e = 0; e < 3; ++e) {
+                const t_vect3 P = *t.vertex[static_cast<size_t>(e)];
+                const double d = vect3_line_line_distance_sq(A, u, P, t.edges(e));
+                if (d < bound && within(P, t.edges(e), A, u)) {
+                    bound = d;
+                    o.found = &t;
+                }
+            }
+            for (const t_vect3* v : t.vertex) {
+                const double d = vect3_distance_sq_to_line_dir(*v, A, u);
+                if (d < bound) {
+                    bound = d;
+                    o.found = &t;
+                }
+            }
+        }
+        o.distance = static_cast<float>(std::sqrt(bound));
+        return o;
+    };
+    std::vector<std::unique_ptr<AnalyticPatch>> shapes;
+    shapes.push_back(test::plane_patch(0, 0, 0, 1, 1));
+    shapes.push_back(sphere_band(1, 0.3, 1.2, 0.2, 1.4));
+    shapes.push_back(test::plane_patch(2, 3e8, -2e8, 5e7, 5e7));
+    std::mt19937 rng(208);
+    std::uniform_real_distribution<double> unit01(0, 1);
+    for (auto& p : shapes) {
+        p->genererMaillagePatchSurface(15, 15, {}, {}, {}, {}, false, {}, false, {});
+        p->updateTrianglesList();
+        const t_vect3 centre = p->Surface(0.5, 0.5);
+        const float size = vect3_distance(p->Surface(0, 0), p->Surface(1, 1));
+        for (int32_t q = 0; q < 3000; ++q) {
+            // Through the patch, beside it, or far from it; steep, grazing or along the surface.
+            const double reach = q % 3 == 0 ? 0.2 : q % 3 == 1 ? 2.0 : 50.0;
+            const t_vect3 off = v3(unit01(rng) - 0.5, unit01(rng) - 0.5, unit01(rng) - 0.5);
+            const t_vect3 A = vect3_add_scaled(centre, off, static_cast<float>(reach * size));
+            t_vect3 u = unit(v3(unit01(rng) - 0.5, unit01(rng) - 0.5, unit01(rng) - 0.5));
+            if (q % 5 == 0)
+                u = unit(vect3_cross(p->calculNormale(unit01(rng), unit01(rng)), u));
+            if (q % 7 == 0)
+                u = vect3_scale(u, 0.6f);
+            const float bound = q % 4 == 0 ? 0.3f * size : 1e10f;
+            Nearest got{bound, nullptr};
+            p->findNearestTriangle(A, u, got.distance, got.found);
+            ASSERT_EQ(got, every(*p, A, u, bound)) << "patch " << p->f_id << " line " << q;
+            ASSERT_LE(p->DistanceMinDroiteContourPatch(A, u), p->findDistanceDroiteContourPatch(A, u))
+                << "patch " << p->f_id << " line " << q;
+        }
+    }
+}
+
 TEST(PatchIntersection, NearestTriangleOutlineDistanceAndStartChoice) {
     auto p = test::plane_patch(0, 0, 0, 1, 1);
     p->genererMaillagePatchSurface(3, 3, {}, {}, {}, {}, false, {}, false, {});
@@ -501,6 +577,17 @@ TEST(SurfaceIntersection, NoPatchesAndStaleCachesFailCleanly) {
     EXPECT_TRUE(s.HoldsTriangle(after.triangle));
     EXPECT_FALSE(s.HoldsTriangle(
         reinterpret_cast<const t_triangleSurface*>(reinterpret_cast<const char*>(after.triangle) + 4)));
+
+    // A direction that is no number (a damaged file's plane) fails at once, without trying every
+    // triangle of every patch.
+    const t_vect3 noNumber{0, std::numeric_limits<float>::quiet_NaN(), 1};
+    const int32_t tried = s.f_debug.nbIterationTriangle;
+    const Query lost = nearest(s, {1.5f, 1.5f, 1}, noNumber, true);
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(lost.triangle, nullptr);
+    EXPECT_FALSE(s.intersectionDroite({1.5f, 1.5f, 1}, noNumber, X, t, false));
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(s.f_debug.nbIterationTriangle, tried);
 }
 
 TEST(SurfaceIntersection, PointAndNormalQueries) {
