@@ -204,7 +204,14 @@ bool t_pCatenoide::LireParamValueFromLigneFichierDES(t_parametre p_param, std::s
     case t_parametre::pa_sections:
         list_line(pv_ligne, pv_continuation);
         while (!pv_ligne.empty()) {
+            const size_t avant = pv_ligne.size();
             const float angle = read_line_float(pv_ligne, false, 0.0f);
+            // A separator that starts no value (a ';') reads nothing: it is passed over and adds no
+            // angle, where the walk would have stayed on it for ever.
+            if (pv_ligne.size() == avant) {
+                pv_ligne.remove_prefix(1);
+                continue;
+            }
             if (!pv_ligne.empty())
                 LstAnglesCout.Ajouter(angle / kCatDegreesPerRadian);
         }

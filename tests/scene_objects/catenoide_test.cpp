@@ -156,7 +156,9 @@ TEST(Catenoide, MeridiansFromSectionAngles) {
         int32_t facettes;
     };
     for (const CatenoideAnglesCase c :
-         {CatenoideAnglesCase{"sections=(0, 30, 200)", 3, 2 * 2 * 3}, CatenoideAnglesCase{"", 0, 0}}) {
+         {CatenoideAnglesCase{"sections=(0, 30, 200)", 3, 2 * 2 * 3},
+          // A stray ';' neither holds the reading there nor adds an angle.
+          CatenoideAnglesCase{"sections=(0, 30;, 200\r;)", 3, 2 * 2 * 3}, CatenoideAnglesCase{"", 0, 0}}) {
         SCOPED_TRACE(c.sections);
         t_elt3d_complexe scene;
         t_Catenoide& tent = tent_in(scene, "description=(1, 90, 0, 0.5, 0, 4, TOP, )", {c.sections});
