@@ -186,6 +186,9 @@ t_couture::t_couture(const t_couture& p_couture)
       f_VariableHeightElem(p_couture.f_VariableHeightElem), f_VariableNbPenons(p_couture.f_VariableNbPenons),
       f_VariableDistPremierPenon(p_couture.f_VariableDistPremierPenon),
       f_VariableEspacementPenons(p_couture.f_VariableEspacementPenons) {
+    // A copy made while its tree is read is measured with the tree's seams once the tree settles.
+    f_extremitesLuesAMesurer = p_couture.f_extremitesLuesAMesurer;
+    f_extremitesLuesARemesurer = p_couture.f_extremitesLuesARemesurer;
     // Owned objects: deep copies of what the source has.
     if (p_couture.f_courbe)
         f_courbe = p_couture.f_courbe->get_copy();
