@@ -32,6 +32,15 @@ F1Zone& f1() {
     return instance;
 }
 
+// The test zone logs every call asked of it, for the tests to check; kept for the whole run, the
+// logs grew by every input and ran the program out of memory after some 400 000 inputs.
+void forget_calls() {
+    tv::test::TestZone& zone = f1().zone;
+    zone.f_appels.clear();
+    zone.f_tirs.clear();
+    zone.f_geodesiques.clear();
+}
+
 std::unique_ptr<tv::t_couture> seam_read(tv::TStream& p_stream, const tv::t_chaine8& p_stamp,
                                          bool p_geodesic) {
     int32_t error = 0;
@@ -80,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
+    forget_calls();
     const bool geodesic = (data[0] & kGeodesic) != 0;
     const tv::t_chaine8 stamp = tv::fuzz::stamp_of(kSeamStamps[(data[0] & ~kGeodesic) % kSeamStamps.size()]);
     tv::TMemoryStream s;
