@@ -30,6 +30,10 @@ inline constexpr int32_t kWingMaxPointsPerSection = 502;
 // put one every 2 cm on a 10 m spar, and a part at the largest point count then has half a million
 // facets, as many as the view draws at ease.
 inline constexpr int32_t kWingMaxMeshSections = 500;
+// The most ring points a wing holds over all its parts: those of one part at the largest counts,
+// which builds in a fifth of a second. Eight parts at those counts took seconds, so a wing of more
+// parts takes fewer rings (eight parts of 502 points, 62).
+inline constexpr int32_t kWingMaxRingPoints = (kWingMaxPointsPerSection + 1) * kWingMaxMeshSections;
 
 class t_pWing : public t_pElt {
 public:

@@ -4,10 +4,13 @@
 #include "curves/polygone_3d.h"
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "platform/notifier.h"
+#include "rig/wing_normalisation.h"
 #include "scene/des_reader.h"
 #include "scene/texture_picture.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace tv {
@@ -20,6 +23,20 @@ t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing)
     f_centre_local = {0, 0, 0};
     f_rayon_Englobant = 0;
     f_genre = "WING";
+    const int32_t parts = f_pWing->f_sections.FindNbPart();
+    const int32_t anneaux = MeshRings(parts);
+    if (anneaux < std::min(f_pWing->f_WingNbMeshSections, kWingMaxMeshSections))
+        Notice("The wing \"" + f_pWing->nom + "\" has " + std::to_string(parts) + " parts of " +
+               std::to_string(f_pWing->f_WingNPtsPerSec) + " points per section; it is built with " +
+               std::to_string(anneaux) + " mesh rings, the most a wing of that size takes.");
+}
+
+int32_t t_Wing::MeshRings(int32_t p_nbParts) const {
+    const int32_t voulus = std::min(f_pWing->f_WingNbMeshSections, kWingMaxMeshSections);
+    if (p_nbParts <= 0)
+        return voulus;
+    const int32_t pointsParAnneau = WingRingPointCount(f_pWing->f_WingNPtsPerSec) + 1;
+    return std::min(voulus, std::max(2, kWingMaxRingPoints / (p_nbParts * pointsParAnneau)));
 }
 
 t_Wing::t_Wing(const t_Wing& p_source)

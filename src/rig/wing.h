@@ -110,6 +110,9 @@ public:
     // A named point (x, y in the section plane, z a developed height): its position and frame.
     void PlacePointOnWing(t_vect3 p_point, bool p_extend, t_vect3& pv_position, t_mat44& pv_frame,
                           float p_delta, float p_length) const;
+    // The mesh rings a wing of p_nbParts parts is built with: its own count, at most
+    // kWingMaxMeshSections, and at most what kWingMaxRingPoints leaves each part (2 at least).
+    int32_t MeshRings(int32_t p_nbParts) const;
     // The rings of every part; pv_nbSecGlob the ring count per part. p_levelHeights, when given,
     // receives the curve parameter of each level.
     void CalculerPointsSections(t_sectionPointsArrays& pv_points, int32_t& pv_nbSecGlob,

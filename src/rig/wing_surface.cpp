@@ -298,10 +298,18 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_points, int32_t& p
     t_WingSectionList place;
     NormaliseSections(sections, local, w.f_WingNPtsPerSec, Lref, lois, bords, w.SectionsSym, false, false);
     NormaliseSections(sections, place, w.f_WingNPtsPerSec, Lref, lois, bords, w.SectionsSym, true, true);
-    const float span =
-        sections.f_LevelHeights.GET_valeur(nbNiveaux - 1) - sections.f_LevelHeights.GET_valeur(0);
+    // The rings are shared out over the height the levels run through. Levels out of order (a
+    // damaged file's) run through more than the first and last levels span, and shared out over
+    // that, a pair would take many times the rings the whole wing asks for.
+    float span = sections.f_LevelHeights.GET_valeur(nbNiveaux - 1) - sections.f_LevelHeights.GET_valeur(0);
+    float parcours = 0;
+    for (int32_t j = 0; j + 1 < nbNiveaux; ++j)
+        parcours +=
+            std::fabs(sections.f_LevelHeights.GET_valeur(j + 1) - sections.f_LevelHeights.GET_valeur(j));
+    if (parcours > std::fabs(span))
+        span = parcours;
     const t_liste_reels sansLoi;
-    const int32_t anneauxVoulus = std::min(w.f_WingNbMeshSections, kWingMaxMeshSections);
+    const int32_t anneauxVoulus = MeshRings(nbParts);
 
     const auto connexion = [&](const t_WingSection* p_place, int32_t j) {
         return place.FindConnection3DFromRef(*p_place, PointAtParam(u[size_t(j)]));

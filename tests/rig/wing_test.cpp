@@ -22,6 +22,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -90,6 +92,9 @@ TEST(WingRings, RingCountsPerPart) {
         {"a level between", {0, 5, 10}, {1, 1, 1}, 31},
         {"levels close together", {0, 0.0005f}, {1, 1}, 2},
         {"very different sizes close together", {0, 0.3f}, {1, 3}, 5},
+        // A damaged file's levels out of order: 17 and 15 rings over 10 and 9 m, not the 301 and
+        // 271 that the span of the first and last levels (1 m) would give.
+        {"levels out of order", {0, 10, 1}, {1, 1, 1}, 31},
     };
     for (const WingRingCase& c : cases) {
         t_Wing wing(wing_params(c.heights, c.chords));
@@ -420,6 +425,38 @@ TEST_F(WingSceneTest, CountsAboveTheirBoundsAreHeldToThem) {
     EXPECT_EQ(wing.GetMailles().GET_count(0), kWingMaxPointsPerSection + 1);
     // Two anchor markers of twelve facets each.
     EXPECT_EQ(wing.Getfacettes().GetCount(), kWingMaxMeshSections * kWingMaxPointsPerSection * 2 + 2 * 12);
+}
+
+// Eight parts at the largest counts would hold eight times the ring points of one: such a wing
+// takes the rings that one part's points leave each of them, and says so. A wing of fewer points
+// keeps its rings.
+TEST_F(WingSceneTest, ManyPartsAtTheLargestCountsShareOnePartsRingPoints) {
+    struct Cas {
+        int32_t points;
+        int32_t rings;
+        int32_t built;
+    };
+    for (const Cas c : {Cas{640, 100000, 62}, Cas{72, 30, 30}}) {
+        SCOPED_TRACE(c.points);
+        auto params = std::make_unique<t_pWing>();
+        params->f_sections.f_LevelHeights.Ajouter(0);
+        params->f_sections.f_LevelHeights.Ajouter(10);
+        for (int32_t part = 0; part < kWingMaxParts; ++part)
+            for (int32_t level = 0; level < 2; ++level)
+                params->f_sections.ajouterSection(wing_test_section(level, part, 1));
+        params->f_WingNPtsPerSec = c.points;
+        params->f_WingNbMeshSections = c.rings;
+        TStringList text;
+        write_wing_block(text, *params, {"nom=W", "visible=1"});
+        test::RecordingNotifier notifier;
+        t_Wing& wing = Read(test::lines_of(text));
+        wing.GetNoeuds();
+        EXPECT_EQ(wing.GetNbSecGlob(), c.built + 1);
+        const std::string notice = "The wing \"W\" has 8 parts of 502 points per section; it is built with "
+                                   "62 mesh rings, the most a wing of that size takes.";
+        EXPECT_EQ(std::count(notifier.notices.begin(), notifier.notices.end(), notice),
+                  c.built == 62 ? 1 : 0);
+    }
 }
 
 } // namespace
