@@ -41,6 +41,10 @@ constexpr int32_t kPasDeCourbePince = -1;
 // The largest polyline precision a block may ask for: a seam's polyline takes one point per
 // unit, and a count as read would size it unchecked.
 constexpr int32_t kMaxPrecisionPolygone = 100000;
+// A seam's curve lies on its sail: a control point farther than this (metres) from the plane's
+// origin, or one that is no number, is a damaged record. Computed on, such a point overflowed, and
+// the curve came out different at every save.
+constexpr float kCoordonneeCourbeMax = 1e5f;
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
 
@@ -872,6 +876,13 @@ struct t_couture::LectureBloc {
             c.f_courbe_pince = CourbeFromStream(typePince, s, Vers3d(p1), Vers3d(p2), version);
         if (!c.f_courbe || (typePince >= 0 && !c.f_courbe_pince))
             throw EReadError::At(positionCourbe);
+        for (const t_courbe* courbe : {c.f_courbe.get(), c.f_courbe_pince.get()})
+            for (int32_t i = 0; courbe != nullptr && i < courbe->GetNbPointsControle(); ++i) {
+                const t_vect2 point = courbe->get_point_controle(i);
+                if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax &&
+                      std::fabs(point[1]) <= kCoordonneeCourbeMax))
+                    throw EReadError::At(positionCourbe);
+            }
         c.f_signature_Pano = -1;
         c.f_valeur_pince = 0.0f;
         c.f_position_pince = 0.5f;

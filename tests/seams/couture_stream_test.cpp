@@ -18,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -815,6 +816,16 @@ TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
         m.WriteBuffer(octets.data(), int64_t(octets.size()));
         m.SetPosition(0);
         EXPECT_THROW(BlockProbe::lire(&zone, m, fenetre, erreur), EReadError);
+    }
+
+    // A curve point far off any sail, or no number: computed on, it overflowed, and the curve came
+    // out different at every save.
+    for (float loin : {-3.1e36f, 2e5f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(loin);
+        auto courbe = BlockProbe::sur(zone);
+        courbe->Getcourbe()->set_point_controle(1, {loin, 1});
+        auto flux = ecrire_couture_stream(*courbe, fenetre);
+        EXPECT_THROW(BlockProbe::lire(&zone, *flux, fenetre, erreur), EReadError);
     }
 
     // A full block cut anywhere.
