@@ -687,6 +687,9 @@ struct t_couture::LectureBloc {
     t_vect2 p1{};
     t_vect2 p2{};
 
+    // Where the curves begin in the stream.
+    int64_t debutCourbes = 0;
+
     // Patch points, applied once the curve is read.
     bool patch = false;
     t_vect2 M{};
@@ -866,6 +869,18 @@ struct t_couture::LectureBloc {
                                       d.SpreaderPatchDefLowerSideAngle, p1, p2, c.f_ip1, c.f_ip2, U, V);
     }
 
+    // The curves lie on a sail: a point far off it, or one that is no number, read or computed
+    // from what was read, makes the block a damaged one.
+    void VerifierCourbes() const {
+        for (const t_courbe* courbe : {c.f_courbe.get(), c.f_courbe_pince.get()})
+            for (int32_t i = 0; courbe != nullptr && i < courbe->GetNbPointsControle(); ++i) {
+                const t_vect2 point = courbe->get_point_controle(i);
+                if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax &&
+                      std::fabs(point[1]) <= kCoordonneeCourbeMax))
+                    throw EReadError::At(debutCourbes);
+            }
+    }
+
     // Rows 49 to 52: the curves, between the ends.
     void LireCourbes() {
         const int32_t typeCourbe = LireTypeCourbe(s, false);
@@ -876,13 +891,8 @@ struct t_couture::LectureBloc {
             c.f_courbe_pince = CourbeFromStream(typePince, s, Vers3d(p1), Vers3d(p2), version);
         if (!c.f_courbe || (typePince >= 0 && !c.f_courbe_pince))
             throw EReadError::At(positionCourbe);
-        for (const t_courbe* courbe : {c.f_courbe.get(), c.f_courbe_pince.get()})
-            for (int32_t i = 0; courbe != nullptr && i < courbe->GetNbPointsControle(); ++i) {
-                const t_vect2 point = courbe->get_point_controle(i);
-                if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax &&
-                      std::fabs(point[1]) <= kCoordonneeCourbeMax))
-                    throw EReadError::At(positionCourbe);
-            }
+        debutCourbes = positionCourbe;
+        VerifierCourbes();
         c.f_signature_Pano = -1;
         c.f_valeur_pince = 0.0f;
         c.f_position_pince = 0.5f;
@@ -989,6 +999,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
         l.LireTypeEtReglages();
         read_rows(p_stream, *this, BlocRows::Fin(), l.stamp);
         l.AppliquerALaCourbe();
+        l.VerifierCourbes();
         l.AvertirCoinsPerdus(p_descriptionCouturePourMsgErreur);
     }
 
