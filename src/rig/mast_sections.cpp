@@ -18,6 +18,18 @@ namespace tv {
 
 namespace {
 
+// Twice the area the closed outline encloses, positive when it runs counter-clockwise.
+double aire_orientee(const t_polygone_2d& p_outline) {
+    const auto& p = p_outline.Elements();
+    double somme = 0.0;
+    for (size_t k = 0; k < p.size(); ++k) {
+        const t_vect2& a = p[k];
+        const t_vect2& b = p[(k + 1) % p.size()];
+        somme += double(a[0]) * double(b[1]) - double(b[0]) * double(a[1]);
+    }
+    return somme;
+}
+
 constexpr double kPi = std::numbers::pi;
 
 // ---- signatures ---------------------------------------------------------------------------------
@@ -620,8 +632,12 @@ void DiscretiserSections(t_pMat& p_params, int32_t p_N, t_liste_polygone_2d& pv_
                p_params.f_listeRediscretiseSections.GET_valeur(i);
     };
 
+    // Only an outline that also runs clockwise as a whole is turned round: the turn at its lowest
+    // vertex alone reads no orientation when its lowest points repeat or lie in line, and such an
+    // outline was turned round at every build, and saved so.
     for (int32_t i = 0; i < nbSections; ++i)
-        if (t_polygone_2d* outline = custom(i); outline != nullptr && !outline->SensRotationIsTrigo())
+        if (t_polygone_2d* outline = custom(i);
+            outline != nullptr && !outline->SensRotationIsTrigo() && aire_orientee(*outline) < 0.0)
             outline->inverser();
 
     t_liste_polygone_2d prepares;

@@ -149,6 +149,20 @@ TEST(MastRings, EqualRectanglesGiveIdenticalRings) {
     }
 }
 
+// An outline whose lowest points repeat reads no orientation at its lowest vertex: it keeps its
+// order at every build, where it was turned round each time (and saved so), whatever way it runs.
+TEST(MastRings, AnOutlineOfRepeatedLowestPointsKeepsItsOrderAtEveryBuild) {
+    t_polygone_2d repete;
+    for (const t_vect2 point :
+         {t_vect2{0, 2}, t_vect2{0.4f, 0}, t_vect2{0.1f, 0.08f}, t_vect2{0, 0}, t_vect2{0, 0}, t_vect2{0, 0}})
+        repete.Ajouter(point);
+    t_pMat p = mast(0, {{0.1f, 0.05f, repete}, {0.1f, 0.05f, rectangle(0.1f, 0.05f)}});
+    rings_of(p, 9);
+    const std::vector<t_vect2> apres = p.f_listePolySections.get_element(0)->Elements();
+    rings_of(p, 9);
+    EXPECT_EQ(p.f_listePolySections.get_element(0)->Elements(), apres);
+}
+
 TEST(MastRings, TrackBumpIsMatchedAcrossSections) {
     const float a = 0.1f, b = 0.05f;
     for (int method = 0; method <= 6; ++method) {
