@@ -855,11 +855,15 @@ struct t_couture::LectureBloc {
             d.SpreaderPatchDefFrontOffsetRelative = s.ReadSingle();
             d.SpreaderPatchDefLowerSideAngle = s.ReadSingle();
         }
-        if (d.modeP1 == kModePatchCoin &&
+        // A block older than the patch definitions holds none to place a patch corner end from: it
+        // stays where its value placed it, where the construction from definitions of 0 put the
+        // curve somewhere new at every reading.
+        const bool definitions = Apres("02062008");
+        if (definitions && d.modeP1 == kModePatchCoin &&
             c.PlacerSelonDefinitionPatch(p2, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2, p1,
                                          c.f_ip1, M))
             patch = true;
-        if (d.modeP2 == kModePatchCoin &&
+        if (definitions && d.modeP2 == kModePatchCoin &&
             c.PlacerSelonDefinitionPatch(p1, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2, p2,
                                          c.f_ip2, M))
             patch = true;
