@@ -37,9 +37,11 @@ std::string wing_token(std::string_view& pv_ligne, bool p_majuscules) {
     return p_majuscules ? text_to_upper(token) : token;
 }
 
+// The name after the last folder separator, trimmed as a whole token is: written back, an untrimmed
+// name (blanks or control characters after a separator) read as another one.
 std::string last_path_component(const std::string& p_chemin) {
     const size_t separateur = p_chemin.find_last_of("/\\");
-    return separateur == std::string::npos ? p_chemin : p_chemin.substr(separateur + 1);
+    return separateur == std::string::npos ? p_chemin : trim_text(p_chemin.substr(separateur + 1));
 }
 
 // The 2n coordinates of an outline, scanned character by character: a value that does not convert

@@ -95,6 +95,18 @@ t_pWing full_wing() {
     return p;
 }
 
+// The picture's name after a folder part is trimmed as a whole name is: kept with a control
+// character, it was written so and read back as another name.
+TEST(WingBlock, APictureNameAfterAFolderIsTrimmed) {
+    WingLines lines = wing_lines(full_wing());
+    const size_t at = lines[14].find("pic.png");
+    ASSERT_NE(at, std::string::npos);
+    lines[14].replace(at, 7, std::string("dir/\x01pic.png"));
+    t_pWing lu;
+    feed_wing(lu, lines);
+    EXPECT_EQ(lu.PictureFilename, "pic.png");
+}
+
 TEST(WingBlock, WrittenAndReadBack) {
     const t_pWing source = full_wing();
     const WingLines lines = wing_lines(source);
