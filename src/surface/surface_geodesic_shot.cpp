@@ -21,6 +21,10 @@ using curve_helpers::unit;
 constexpr double kPivotProgressFloor = -1.0;
 // How many triangles about a vertex are looked at on the first way round.
 constexpr int32_t kShotFirstSide = 3;
+// Steps in a row that add no point before a shot is taken as stuck. Turning about one vertex of
+// a sound mesh takes a few; a shot pivoting on the same point for this many goes round for
+// ever (seen on damaged moulds, where every such shot took the whole step budget).
+constexpr int32_t kMaxStalledSteps = 100;
 const t_vect3 kAxisZ{0.0f, 0.0f, 1.0f};
 
 bool finite_nonzero(t_vect3 v) {
@@ -72,7 +76,9 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
     bool arrived = false;
     // The triangle the last segment was walked in.
     ptr_triangleSurface walkedIn = T;
-    for (int32_t step = 0; step < kMaxMeshWalkSteps; ++step) {
+    int32_t stalled = 0;
+    for (int32_t step = 0; step < kMaxMeshWalkSteps && stalled < kMaxStalledSteps; ++step) {
+        ++f_debug.nbGeodesicSteps;
         const t_vect3 n = T->normal;
         d = carried(d, previousNormal, n);
         if (!finite_nonzero(d))
@@ -133,6 +139,9 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
             p_refTriangle.push_back(next);
             walked += segment;
             walkedIn = T;
+            stalled = 0;
+        } else {
+            ++stalled;
         }
         P = X;
         ranOff = next == nullptr;

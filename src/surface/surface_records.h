@@ -78,6 +78,8 @@ struct t_debug_surface_variable {
     int32_t nbIterationRechercheBrutaleInverse = 0;
     // Geodesic shots (TirGeodesic calls).
     int32_t nbGeodesicShots = 0;
+    // Steps those shots walked, from triangle to triangle.
+    int64_t nbGeodesicSteps = 0;
 };
 
 // A 3D polyline whose points carry their surface coordinates, in lists parallel to the points.

@@ -211,6 +211,28 @@ TEST(GeodesicShot, ALongShotStopsAfter2000Steps) {
     EXPECT_NEAR(shot->longueur_dev(), 1.0, 0.01); // two triangles to a cell of 0.001
 }
 
+// Along a mesh line the shot passes through vertices; at the border's vertex no triangle about
+// it carries the walk on, and it used to turn about that vertex for its whole step budget.
+TEST(GeodesicShot, AShotStuckOnAVertexEndsThere) {
+    Mapped f = flat();
+    struct Case {
+        t_vect3 from, d, end;
+    };
+    const Case cases[] = {{{0.5f, 0.5f, 0}, {1, 0, 0}, {2, 0.5f, 0}},
+                          {{1, 0, 0}, {0, 1, 0}, {1, 2, 0}},
+                          {{0, 1, 0}, {-1, 0, 0}, {0, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.from) + testing::PrintToString(c.d));
+        const Start a = start_on(*f.surface, c.from);
+        std::vector<ptr_triangleSurface> triangles;
+        f.surface->f_debug.nbGeodesicSteps = 0;
+        // A stop plane far beyond the surface.
+        const auto shot = f.surface->TirGeodesic(a.P, c.d, a.T, -c.d[0], -c.d[1], 0, 10, kUp, triangles, -1);
+        EXPECT_THAT(shot->dernier(), NearVec(c.end, 1e-5));
+        EXPECT_LT(f.surface->f_debug.nbGeodesicSteps, 200);
+    }
+}
+
 TEST(GeodesicShot, NoStartTriangleOrNoDirectionGivesTheStartAlone) {
     Mapped f = flat();
     const Start a = start_on(*f.surface, {0.5f, 0.5f, 0});
