@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ public:
     // rebuilt since is not current and is rebuilt here, so no freed triangle is handed out.
     const t_polygone_3d& Getpolygone3d();
     const t_polygone_2d& Getpolygone2d_projection();
+    // Whether the 3D polyline has no point, told without building it when it is not current.
+    virtual bool Polygone3dVide();
     // The surface triangle under each point of the 3D polyline, refreshed like it.
     const std::vector<ptr_triangleSurface>& GetRefTrianglesSurface();
     // Moves the polyline's points onto the panel mesh when the seam asks for it.
@@ -1039,6 +1042,29 @@ protected:
     uint64_t f_generationTriangles = 0;
 
 private:
+    // The state carried from one sample's placement to the next: the triangle hint, and the
+    // origin that replaces the reference plane's once a sample has landed, when the seam asks.
+    struct PlacementEchantillons {
+        ptr_triangleSurface triangle = nullptr;
+        t_vect3 origineRemplacement{};
+        bool remplacement = false;
+    };
+    using Placeur = std::function<bool(t_vect3, PlacementEchantillons&, t_vect3&)>;
+    // Told each placement: the sample's index, whether it landed, the point and its triangle;
+    // false stops the walk.
+    using Visiteur = std::function<bool(int32_t, bool, t_vect3, ptr_triangleSurface)>;
+    // The polyline's intervals and its samples along the curve.
+    int32_t NbIntervallesPolygone3d() const;
+    t_polygone_3d EchantillonsPolygone3d(int32_t p_n) const;
+    // A sample carried to the surface (or to the reference plane's 3D image when the seam lies
+    // in it); false when it misses.
+    bool PlacerEchantillon(t_vect3 p_echantillon, PlacementEchantillons& pv_placement, t_vect3& pv_point);
+    // The samples placed in the polyline's order: from the middle to the end, then from before
+    // the middle back to the start, that run from the middle's triangle and without the
+    // replacement origin.
+    static void ParcourirPlacements(const t_polygone_3d& p_echantillons, const Placeur& p_placer,
+                                    const Visiteur& p_visiter);
+
     // A place along the 3D polyline with its frames: the 3D point, direction, normal and
     // perpendicular, the same in the reference plane, and the projection method that holds.
     struct RepereLocal {

@@ -50,7 +50,7 @@ void t_couture::get_PositionExtremitesParRapportAuxCoinsDonnes(int32_t p_coinAva
     t_contour_zone* contour = Get_ContourParent();
     if (contour == nullptr)
         return;
-    const bool vide = Getpolygone3d().GetCount() == 0;
+    const bool vide = Polygone3dVide();
     const t_vect3 debut = vide ? t_vect3{} : f_pointDeb;
     const t_vect3 fin = vide ? t_vect3{} : f_pointFin;
     contour->get_PositionPointParRapportAuxCoinsDonnes(

@@ -37,6 +37,8 @@ public:
     // high precision, kept inside the zone's outline in a zone that is not its plan's root zone,
     // and with its ends refined.
     void calculer_polygone3d() override;
+    // Built to be told: the geodesic is the polyline.
+    bool Polygone3dVide() override { return Getpolygone3d().GetCount() == 0; }
 
     int32_t GetmethodUsedForGeodCalculation() const { return f_methodUsedForGeodCalculation; }
     const std::string& GetinfoGeodCalc() const { return f_infoGeodCalc; }

@@ -108,31 +108,26 @@ const t_polygone_2d& t_couture::Getpolygone2d_projection() {
 // The 3D polyline
 // ---------------------------------------------------------------------------------------------
 
-void t_couture::calculer_polygone3d() {
-    if (f_polygone3d_Ok)
-        return;
-    f_polygone3d = std::make_unique<t_polygone_3d>();
-    f_refTrianglesSurface.clear();
+int32_t t_couture::NbIntervallesPolygone3d() const {
     int32_t n = std::max(f_precision_polygone_specifique, kMinEchantillonsPolygone) - 1;
     if (f_WaveParams)
         n *= kFacteurEchantillonsVague;
-    f_polygone3d->SetCapacity(n);
-    f_refTrianglesSurface.reserve(static_cast<size_t>(n));
-    if (t_surface_tarv* surface = GetSurfaceReference())
-        surface->resetCurrentTriangle();
+    return n;
+}
 
-    // The samples, at parameters taken in single precision as the curve evaluates them.
+t_polygone_3d t_couture::EchantillonsPolygone3d(int32_t p_n) const {
+    // At parameters taken in single precision as the curve evaluates them.
     t_polygone_3d echantillons;
     {
         auto edit = echantillons.Edit();
-        edit->reserve(static_cast<size_t>(n) + 1);
-        for (int32_t i = 0; i <= n; ++i)
-            edit->push_back(f_courbe->Point_a(static_cast<float>(i) / static_cast<float>(n)));
+        edit->reserve(static_cast<size_t>(p_n) + 1);
+        for (int32_t i = 0; i <= p_n; ++i)
+            edit->push_back(f_courbe->Point_a(static_cast<float>(i) / static_cast<float>(p_n)));
     }
     // A densely sampled Bezier curve passes through its inner poles exactly.
     if (const auto* bezier = dynamic_cast<const t_courbe_bezier*>(f_courbe.get());
         bezier != nullptr &&
-        static_cast<float>(n) / kEchantillonsParPole > static_cast<float>(bezier->GetNbPointsControle())) {
+        static_cast<float>(p_n) / kEchantillonsParPole > static_cast<float>(bezier->GetNbPointsControle())) {
         for (int32_t c = 1; c <= bezier->GetNbPointsControle() - 2; ++c) {
             const t_vect3 pole = bezier->Position3DPointControle(c * 10);
             const int32_t k = echantillons.trouveIndicePointPlusProche(pole, 0.0f);
@@ -140,12 +135,98 @@ void t_couture::calculer_polygone3d() {
                 echantillons.set_element(k, pole);
         }
     }
+    return echantillons;
+}
+
+bool t_couture::PlacerEchantillon(t_vect3 p_echantillon, PlacementEchantillons& pv_placement, t_vect3& pv_point) {
+    const t_vect2 uv{p_echantillon[0], p_echantillon[1]};
+    t_contour_zone* contour = f_parent->Getcontour();
+    if (f_CoutureDansPlanProjection) {
+        if (contour == nullptr)
+            return false;
+        pv_point = contour->Coord3D_PointProjete(uv);
+        pv_placement.triangle = nullptr;
+        return true;
+    }
+    bool dehors = true;
+    bool surMoule = false;
+    t_vect3 normale{};
+    pv_point = f_parent->Point_PlanRef_To_Surface(uv, dehors, pv_placement.triangle, surMoule, normale, true, false,
+                                                  f_ContourNonFlatZone, pv_placement.origineRemplacement,
+                                                  pv_placement.remplacement, false);
+    if (dehors)
+        return false;
+    if (f_UseRefPlanOriginReplacementPointForSurfaceProjection) {
+        pv_placement.origineRemplacement = pv_point;
+        pv_placement.remplacement = true;
+    }
+    return true;
+}
+
+bool t_couture::Polygone3dVide() {
+    InvaliderSiTrianglesPerimes();
+    if (f_polygone3d_Ok)
+        return f_polygone3d->GetCount() == 0;
+    if (f_parent == nullptr)
+        return true;
+    // Placed along the geodesic, a sample needs that geodesic first: nothing to save.
+    if (f_UseGeodesikAsReference)
+        return Getpolygone3d().GetCount() == 0;
+    // The placements the polyline would make, in its order, up to the first that lands: the
+    // polyline is empty exactly when none does, and no other point has to be placed.
+    if (t_surface_tarv* surface = GetSurfaceReference())
+        surface->resetCurrentTriangle();
+    bool vide = true;
+    ParcourirPlacements(
+        EchantillonsPolygone3d(NbIntervallesPolygone3d()),
+        [this](t_vect3 p_echantillon, PlacementEchantillons& pv_placement, t_vect3& pv_point) {
+            return PlacerEchantillon(p_echantillon, pv_placement, pv_point);
+        },
+        [&vide](int32_t, bool p_place, t_vect3, ptr_triangleSurface) {
+            vide = !p_place;
+            return vide;
+        });
+    return vide;
+}
+
+void t_couture::ParcourirPlacements(const t_polygone_3d& p_echantillons, const Placeur& p_placer,
+                                    const Visiteur& p_visiter) {
+    const int32_t count = p_echantillons.GetCount();
+    const int32_t m = count / 2;
+    PlacementEchantillons placement;
+    ptr_triangleSurface triangleMilieu = nullptr;
+    t_vect3 point{};
+    for (int32_t i = m; i < count; ++i) {
+        const bool place = p_placer(p_echantillons.Items(i), placement, point);
+        if (i == m)
+            triangleMilieu = placement.triangle;
+        if (!p_visiter(i, place, point, placement.triangle))
+            return;
+    }
+    placement.remplacement = false;
+    placement.triangle = triangleMilieu;
+    for (int32_t i = m - 1; i >= 0; --i) {
+        const bool place = p_placer(p_echantillons.Items(i), placement, point);
+        if (!p_visiter(i, place, point, placement.triangle))
+            return;
+    }
+}
+
+void t_couture::calculer_polygone3d() {
+    if (f_polygone3d_Ok)
+        return;
+    f_polygone3d = std::make_unique<t_polygone_3d>();
+    f_refTrianglesSurface.clear();
+    const int32_t n = NbIntervallesPolygone3d();
+    f_polygone3d->SetCapacity(n);
+    f_refTrianglesSurface.reserve(static_cast<size_t>(n));
+    if (t_surface_tarv* surface = GetSurfaceReference())
+        surface->resetCurrentTriangle();
+
+    const t_polygone_3d echantillons = EchantillonsPolygone3d(n);
 
     if (f_parent != nullptr) {
         t_contour_zone* contour = f_parent->Getcontour();
-        bool remplacement = false;
-        t_vect3 origineRemplacement{};
-
         // Geodesic-reference mode: a new geodesic seam between the curve's ends at each refresh.
         // The curve is carried along it: the distance along the chord becomes a share of its
         // developed length, the depth a sideways offset on the surface.
@@ -200,60 +281,29 @@ void t_couture::calculer_polygone3d() {
         };
 
         // One placement, its triangle hint passed in and out.
-        auto placer = [&](t_vect3 p_echantillon, ptr_triangleSurface& pv_triangle, t_vect3& pv_point) {
+        auto placer = [&](t_vect3 p_echantillon, PlacementEchantillons& pv_placement, t_vect3& pv_point) {
             if (f_UseGeodesikAsReference)
-                return placerSurGeodesique(p_echantillon, pv_triangle, pv_point);
-            const t_vect2 uv{p_echantillon[0], p_echantillon[1]};
-            if (f_CoutureDansPlanProjection) {
-                if (contour == nullptr)
-                    return false;
-                pv_point = contour->Coord3D_PointProjete(uv);
-                pv_triangle = nullptr;
-                return true;
-            }
-            bool dehors = true;
-            bool surMoule = false;
-            t_vect3 normale{};
-            pv_point = f_parent->Point_PlanRef_To_Surface(uv, dehors, pv_triangle, surMoule, normale, true,
-                                                          false, f_ContourNonFlatZone, origineRemplacement,
-                                                          remplacement, false);
-            if (dehors)
-                return false;
-            if (f_UseRefPlanOriginReplacementPointForSurfaceProjection) {
-                origineRemplacement = pv_point;
-                remplacement = true;
-            }
-            return true;
+                return placerSurGeodesique(p_echantillon, pv_placement.triangle, pv_point);
+            return PlacerEchantillon(p_echantillon, pv_placement, pv_point);
         };
 
-        const int32_t count = echantillons.GetCount();
-        const int32_t m = count / 2;
+        const auto count = static_cast<size_t>(echantillons.GetCount());
         std::vector<t_vect3> points;
         std::vector<ptr_triangleSurface> triangles;
-        points.reserve(static_cast<size_t>(count));
-        triangles.reserve(static_cast<size_t>(count));
-        // Backward pass first into its own lists (it ends up in front, reversed), seeded below.
+        points.reserve(count);
+        triangles.reserve(count);
+        // The run before the middle into its own lists: it ends up in front, reversed.
         std::vector<t_vect3> pointsAvant;
         std::vector<ptr_triangleSurface> trianglesAvant;
-        ptr_triangleSurface triangle = nullptr;
-        ptr_triangleSurface triangleMilieu = nullptr;
-        t_vect3 point{};
-        for (int32_t i = m; i < count; ++i) {
-            if (placer(echantillons.Items(i), triangle, point)) {
-                points.push_back(point);
-                triangles.push_back(triangle);
-            }
-            if (i == m)
-                triangleMilieu = triangle;
-        }
-        remplacement = false;
-        triangle = triangleMilieu;
-        for (int32_t i = m - 1; i >= 0; --i) {
-            if (placer(echantillons.Items(i), triangle, point)) {
-                pointsAvant.push_back(point);
-                trianglesAvant.push_back(triangle);
-            }
-        }
+        const int32_t m = echantillons.GetCount() / 2;
+        ParcourirPlacements(echantillons, placer,
+                            [&](int32_t p_i, bool p_place, t_vect3 p_point, ptr_triangleSurface p_triangle) {
+                                if (p_place) {
+                                    (p_i >= m ? points : pointsAvant).push_back(p_point);
+                                    (p_i >= m ? triangles : trianglesAvant).push_back(p_triangle);
+                                }
+                                return true;
+                            });
         {
             auto edit = f_polygone3d->Edit();
             edit->assign(pointsAvant.rbegin(), pointsAvant.rend());

@@ -152,6 +152,33 @@ TEST(CouturePolyligne, EverySampleOffTheSurfaceGivesEmptyCurrentLists) {
     EXPECT_TRUE(seam->f_polygone2d_projection_ok);
 }
 
+// Measuring a seam's ends asks only whether its polyline has a point: told from the first
+// sample that lands, in the polyline's own order, without building it.
+TEST(CouturePolyligne, EmptinessIsToldFromTheFirstSampleThatLands) {
+    auto sail = test::f1_sail();
+    TestZone onSail(*sail);
+    TestZone offSail; // no sail: every sample misses
+    for (TestZone* zone : {&onSail, &offSail}) {
+        const bool vide = zone == &offSail;
+        SCOPED_TRACE(vide);
+        auto seam = SeamProbe::on(*zone);
+        zone->f_appels.clear();
+        EXPECT_EQ(seam->Polygone3dVide(), vide);
+        EXPECT_FALSE(seam->f_polygone3d_Ok);
+        if (!vide) {
+            // The middle sample of 60 (30 of 0 .. 59), the first the polyline places.
+            ASSERT_EQ(zone->f_appels.size(), 1u);
+            const t_vect3 S = seam->Getcourbe()->Point_a(30.0f / 59.0f);
+            EXPECT_THAT(zone->f_appels[0].point, NearVec(t_vect2{S[0], S[1]}, kTolCoutureSurface));
+        }
+        EXPECT_EQ(seam->Getpolygone3d().GetCount() == 0, vide);
+        // A current polyline answers for itself.
+        zone->f_appels.clear();
+        EXPECT_EQ(seam->Polygone3dVide(), vide);
+        EXPECT_TRUE(zone->f_appels.empty());
+    }
+}
+
 TEST(CouturePolyligne, ASeamInTheProjectionPlaneStaysInTheZonesPlane) {
     auto sail = test::f1_sail(0.3f); // the mould lies above the zone's plane
     TestZone zone(*sail);
