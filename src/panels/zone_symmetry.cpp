@@ -112,6 +112,11 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, t_
     if (O.f_couture_mailleur)
         if (std::unique_ptr<t_couture> guide =
                 guide_miroir(*this, *O.f_couture_mailleur, p_PtAxeSym, p_normalePlanSym)) {
+            // The mirror stands in for the guide it replaces, whose ends reading kept on this
+            // zone's outline: while it measures as read, it writes this zone's record again. The
+            // copy holds its source's record, whose corners are the opposite outline's, which
+            // runs the other way.
+            guide->ReprendreExtremitesLues(f_couture_mailleur.get());
             Setcouture_mailleur(std::move(guide));
             f_couture_mailleur->reconstruireCouture(f_contour_zone.get());
         }

@@ -409,6 +409,11 @@ public:
     // measured before them an end would count as moved at the next save. Only once after its
     // reading: a seam read earlier keeps what it measured then, whatever was edited since.
     void RemesurerExtremitesLues();
+    // Takes over the ends p_remplacee kept from its reading, as a seam laid in its place by a pass
+    // over the tree: those values and corners were read for this zone's outline. None without
+    // p_remplacee. A copy of a seam from another zone holds its source's, which would write corners
+    // and values of that zone's outline while it measured as its source did.
+    void ReprendreExtremitesLues(const t_couture* p_remplacee);
 
 protected:
     // The stream constructor of loadCouturefromStream, for the seam classes to call.

@@ -1052,6 +1052,12 @@ void t_couture::RemesurerExtremitesLues() {
     MesurerExtremitesLues();
 }
 
+void t_couture::ReprendreExtremitesLues(const t_couture* p_remplacee) {
+    f_extremitesLues = p_remplacee != nullptr ? p_remplacee->f_extremitesLues : decltype(f_extremitesLues){};
+    f_extremitesLuesAMesurer = p_remplacee != nullptr && p_remplacee->f_extremitesLuesAMesurer;
+    f_extremitesLuesARemesurer = p_remplacee != nullptr && p_remplacee->f_extremitesLuesARemesurer;
+}
+
 bool t_couture::ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const {
     const ExtremiteLue& lue = f_extremitesLues[p_extremite];
     const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
