@@ -8,7 +8,9 @@
 #include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tv {
 
@@ -23,8 +25,9 @@ constexpr double kPivotProgressFloor = -1.0;
 constexpr int32_t kShotFirstSide = 3;
 // Steps in a row that add no point before a shot is taken as stuck. Turning about one vertex of
 // a sound mesh takes a few; a shot pivoting on the same point for this many goes round for
-// ever (seen on damaged moulds, where every such shot took the whole step budget).
-constexpr int32_t kMaxStalledSteps = 100;
+// ever (seen on damaged moulds, where every such shot took the whole step budget). One that comes
+// back to a triangle it entered since its last point is going round already.
+constexpr size_t kMaxStalledSteps = 100;
 const t_vect3 kAxisZ{0.0f, 0.0f, 1.0f};
 
 bool finite_nonzero(t_vect3 v) {
@@ -76,8 +79,9 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
     bool arrived = false;
     // The triangle the last segment was walked in.
     ptr_triangleSurface walkedIn = T;
-    int32_t stalled = 0;
-    for (int32_t step = 0; step < kMaxMeshWalkSteps && stalled < kMaxStalledSteps; ++step) {
+    // The triangles entered since the last point.
+    std::vector<ptr_triangleSurface> stalled;
+    for (int32_t step = 0; step < kMaxMeshWalkSteps && stalled.size() < kMaxStalledSteps; ++step) {
         ++f_debug.nbGeodesicSteps;
         const t_vect3 n = T->normal;
         d = carried(d, previousNormal, n);
@@ -139,9 +143,11 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
             p_refTriangle.push_back(next);
             walked += segment;
             walkedIn = T;
-            stalled = 0;
+            stalled.clear();
         } else {
-            ++stalled;
+            if (std::find(stalled.begin(), stalled.end(), next) != stalled.end())
+                break;
+            stalled.push_back(next);
         }
         P = X;
         ranOff = next == nullptr;

@@ -229,7 +229,8 @@ TEST(GeodesicShot, AShotStuckOnAVertexEndsThere) {
         // A stop plane far beyond the surface.
         const auto shot = f.surface->TirGeodesic(a.P, c.d, a.T, -c.d[0], -c.d[1], 0, 10, kUp, triangles, -1);
         EXPECT_THAT(shot->dernier(), NearVec(c.end, 1e-5));
-        EXPECT_LT(f.surface->f_debug.nbGeodesicSteps, 200);
+        // Crossing the grid takes some 35 steps; going round the vertex took all 2000.
+        EXPECT_LT(f.surface->f_debug.nbGeodesicSteps, 50);
     }
 }
 
