@@ -161,10 +161,13 @@ function(tv_register_test target)
   endif()
   # --gtest_brief keeps the log short and the failed cases with their messages in it. A case
   # that crashes is named by the stack trace the sanitizers print, also on an abort (a breached
-  # precondition, an exception escaping a noexcept function).
+  # precondition, an exception escaping a noexcept function). The leak check at exit does not
+  # follow the dynamic thread storage of loaded libraries (the software GL): the sanitizer's
+  # runtime takes some of its blocks for an older C library's and dies reading them, a test
+  # passed or not, depending on where they happen to lie.
   add_test(NAME ${target} COMMAND ${command} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT
-    "TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_DOCUMENTS_DIR=${home}/Documents;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=handle_abort=1")
+    "TV_TEST_OUTPUT=${out};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_DOCUMENTS_DIR=${home}/Documents;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=handle_abort=1:intercept_tls_get_addr=0")
   # Without a session bus no test reaches the user's desktop keyring.
   set_tests_properties(${target} PROPERTIES ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:")
   if(ARG_DISPLAY)
