@@ -9,7 +9,9 @@
 #include "foundation/vect_math.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace tv {
@@ -41,12 +43,17 @@ t_vect3 carried(t_vect3 d, t_vect3 p_previous, t_vect3 n) {
     return unit(vect3_cross(vect3_cross(m, d), n));
 }
 
-// The triangle's outline, closed.
-t_polygone_3d outline_of(const t_triangleSurface& T) {
-    t_polygone_3d outline;
-    for (int32_t i = 0; i <= 3; ++i)
-        outline.ajouter(*T.vertex[static_cast<size_t>(i % 3)]);
-    return outline;
+// The triangle's outline, closed, into p_outline: four points, whose storage serves every
+// triangle a shot turns about.
+const t_polygone_3d& outline_of(const t_triangleSurface& T, t_polygone_3d& p_outline) {
+    for (int32_t i = 0; i <= 3; ++i) {
+        const t_vect3& P = *T.vertex[static_cast<size_t>(i % 3)];
+        if (i < p_outline.GetCount())
+            p_outline.set_element(i, P);
+        else
+            p_outline.ajouter(P);
+    }
+    return p_outline;
 }
 
 } // namespace
@@ -79,9 +86,11 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
     bool arrived = false;
     // The triangle the last segment was walked in.
     ptr_triangleSurface walkedIn = T;
+    t_polygone_3d outline;
     // The triangles entered since the last point.
-    std::vector<ptr_triangleSurface> stalled;
-    for (int32_t step = 0; step < kMaxMeshWalkSteps && stalled.size() < kMaxStalledSteps; ++step) {
+    std::array<ptr_triangleSurface, kMaxStalledSteps> stalled{};
+    size_t nbStalled = 0;
+    for (int32_t step = 0; step < kMaxMeshWalkSteps && nbStalled < kMaxStalledSteps; ++step) {
         ++f_debug.nbGeodesicSteps;
         const t_vect3 n = T->normal;
         d = carried(d, previousNormal, n);
@@ -115,7 +124,7 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
                  triangles_about_vertex(T, cut.NearestVertex(0), true, kShotFirstSide)) {
                 const t_vect3 direction = carried(d, previousNormal, about.triangle->normal);
                 t_res_idpoly3d res;
-                outline_of(*about.triangle).IntersectPlanePointTwoVectors(X, direction, kAxisZ, res, 2);
+                outline_of(*about.triangle, outline).IntersectPlanePointTwoVectors(X, direction, kAxisZ, res, 2);
                 if (res.nombre == 0)
                     continue;
                 const double progress =
@@ -143,11 +152,12 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
             p_refTriangle.push_back(next);
             walked += segment;
             walkedIn = T;
-            stalled.clear();
+            nbStalled = 0;
         } else {
-            if (std::find(stalled.begin(), stalled.end(), next) != stalled.end())
+            const auto entered = stalled.begin() + static_cast<std::ptrdiff_t>(nbStalled);
+            if (std::find(stalled.begin(), entered, next) != entered)
                 break;
-            stalled.push_back(next);
+            stalled[nbStalled++] = next;
         }
         P = X;
         ranOff = next == nullptr;
