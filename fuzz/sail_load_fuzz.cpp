@@ -3,10 +3,10 @@
 // lists and the properties), the surfaces rebuilt. What loads is written, loaded into a new sail
 // and written again: the two writes agree.
 //
-// Loading rebuilds the sail's surfaces and places every seam of every plan, so an input costs
-// far more than one block read alone; the seeds are small sails for that reason. A five-minute
-// run here (libFuzzer, sanitizers, three other programs beside it on a loaded machine) reached
-// 1 to 2 inputs a second, far below 200.
+// Loading rebuilds the sail's mould and places every seam of every plan, so an input costs far
+// more than one block read alone; the seeds are small sails with a small mould for that reason.
+// A three-minute run here (libFuzzer, sanitizers, alone on the machine) reached 55 inputs a
+// second; with the 66-patch mould of the sail tests it was 15.
 #include "fuzz_support.h"
 #include "round_trip.h"
 
@@ -28,8 +28,18 @@ tv::fuzz::Bytes design_of(const tv::t_VoileSk& p_sail, bool p_compressed, const 
     return s.Bytes();
 }
 
-std::unique_ptr<tv::t_VoileSk> seamed_sail() {
+// The sail of the sail tests with no induced sections between its foot and head: a mould of 6
+// patches where that sail has 66, so that reading reaches the bytes instead of meshing the mould.
+// Induced sections are one flag away.
+std::unique_ptr<tv::t_VoileSk> light_sail() {
     auto sail = tv::test::sail_with_plans();
+    sail->Getskeleton()->SetAjouteProfilesInduits(false);
+    sail->invaliderVSk(true, false);
+    return sail;
+}
+
+std::unique_ptr<tv::t_VoileSk> seamed_sail() {
+    auto sail = light_sail();
     tv::t_arbre_zones& coupe = *sail->GetPlanDeCoupe()->Getarbre_zones();
     coupe.ajouter_couture(tv::test::seam_between(coupe, {-6, 4, 0}, {1, 4, 0}));
     tv::t_arbre_zones& lattes = *sail->GetPlanDeLattes()->Getarbre_zones();
@@ -55,7 +65,7 @@ bool load(tv::t_VoileSk& p_sail, const uint8_t* p_data, size_t p_size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const auto plain = tv::test::sail_with_plans();
+    const auto plain = light_sail();
     const auto seamed = seamed_sail();
     tv::fuzz::set_up(argc, argv,
                      {design_of(*plain, false, ""), design_of(*seamed, false, ""),
