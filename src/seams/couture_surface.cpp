@@ -138,7 +138,8 @@ t_polygone_3d t_couture::EchantillonsPolygone3d(int32_t p_n) const {
     return echantillons;
 }
 
-bool t_couture::PlacerEchantillon(t_vect3 p_echantillon, PlacementEchantillons& pv_placement, t_vect3& pv_point) {
+bool t_couture::PlacerEchantillon(t_vect3 p_echantillon, PlacementEchantillons& pv_placement,
+                                  t_vect3& pv_point) {
     const t_vect2 uv{p_echantillon[0], p_echantillon[1]};
     t_contour_zone* contour = f_parent->Getcontour();
     if (f_CoutureDansPlanProjection) {
@@ -151,9 +152,9 @@ bool t_couture::PlacerEchantillon(t_vect3 p_echantillon, PlacementEchantillons& 
     bool dehors = true;
     bool surMoule = false;
     t_vect3 normale{};
-    pv_point = f_parent->Point_PlanRef_To_Surface(uv, dehors, pv_placement.triangle, surMoule, normale, true, false,
-                                                  f_ContourNonFlatZone, pv_placement.origineRemplacement,
-                                                  pv_placement.remplacement, false);
+    pv_point = f_parent->Point_PlanRef_To_Surface(
+        uv, dehors, pv_placement.triangle, surMoule, normale, true, false, f_ContourNonFlatZone,
+        pv_placement.origineRemplacement, pv_placement.remplacement, false);
     if (dehors)
         return false;
     if (f_UseRefPlanOriginReplacementPointForSurfaceProjection) {

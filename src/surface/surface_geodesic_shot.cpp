@@ -124,7 +124,8 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
                  triangles_about_vertex(T, cut.NearestVertex(0), true, kShotFirstSide)) {
                 const t_vect3 direction = carried(d, previousNormal, about.triangle->normal);
                 t_res_idpoly3d res;
-                outline_of(*about.triangle, outline).IntersectPlanePointTwoVectors(X, direction, kAxisZ, res, 2);
+                outline_of(*about.triangle, outline)
+                    .IntersectPlanePointTwoVectors(X, direction, kAxisZ, res, 2);
                 if (res.nombre == 0)
                     continue;
                 const double progress =
