@@ -551,6 +551,13 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
                 retirer_couture(i, true);
         if (f_ListeScriptStringSail->GetCount() > 0 && !p_optimisation_NoYarnScriptCalculation)
             Reconstruire_StringSail(false);
+        // A zone with paired seams takes its seams from the pairs alone, and lays them at every
+        // rebuild: they are laid now rather than kept as stored, so that what reading places
+        // around this zone meets the same seams whether the record stored them or not.
+        if (f_coutures3DL->GetCount() > 0) {
+            f_coutures3DL->reconstruire(Getcontour());
+            OLD_reconstruire_3DL();
+        }
 
         // ---- L17 to L19: internal patches and the stored panel records ----
         if (v.IsAfter("18032003")) {

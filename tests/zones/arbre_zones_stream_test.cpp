@@ -532,6 +532,44 @@ TEST(ZoneStream, SeamsStoredBesideStringSailScriptsAreDropped) {
     }
 }
 
+// A zone with paired seams holds the seams its pairs lay, as after a rebuild, as soon as it is read:
+// what the record stored in their place (nothing, or a seam of its own) once stayed until the
+// next rebuild, so the passes run once the tree is read met other seams than after a save.
+TEST(ZoneStream, PairedSeamsAreLaidOnReading) {
+    Arbre rebatie;
+    t_arbre_zones& r = rebatie.racine();
+    r.ajouter_couture3DL(test::paired_seams(r, {0, 4}, 1.8f, 2.2f, 3));
+    r.reconstruireZone(t_type_invalidation::INVALIDE_ALL, false, t_mode_reconstruction::MR_ALL, nullptr, true,
+                       false);
+    ASSERT_EQ(r.NbCoutures(), 4);
+
+    for (bool seamStored : {false, true}) {
+        SCOPED_TRACE(seamStored);
+        Arbre a;
+        t_arbre_zones& z = a.racine();
+        z.ajouter_couture3DL(test::paired_seams(z, {0, 4}, 1.8f, 2.2f, 3));
+        if (seamStored)
+            z.ajouter_couture(test::seam_between(z, {0, 1, 0}, {4, 1, 0}));
+        ASSERT_EQ(z.NbCoutures(), seamStored ? 1 : 0);
+        Arbre relu;
+        ASSERT_TRUE(lire(relu.racine(), ecrire(z, kRecent), kRecent));
+        t_arbre_zones& l = relu.racine();
+        ASSERT_EQ(l.NbCoutures(), r.NbCoutures());
+        EXPECT_EQ(test::panel_count(l), 5);
+        for (int32_t i = 0; i < l.NbCoutures(); ++i)
+            for (int32_t point : {0, 2}) {
+                const t_vect2 lu = l.get_couture(i)->Getcourbe()->get_point_controle(point);
+                const t_vect2 attendu = r.get_couture(i)->Getcourbe()->get_point_controle(point);
+                EXPECT_NEAR(lu[0], attendu[0], 1e-5f);
+                EXPECT_NEAR(lu[1], attendu[1], 1e-5f);
+            }
+        const std::vector<uint8_t> premiere = ecrire(l, kRecent);
+        Arbre encore;
+        ASSERT_TRUE(lire(encore.racine(), premiere, kRecent));
+        EXPECT_EQ(ecrire(encore.racine(), kRecent), premiere);
+    }
+}
+
 // ---- the stored panel records ------------------------------------------------------------------------
 
 TEST(ZoneStream, StoredPanelRecordsMergeIntoTheZones) {
