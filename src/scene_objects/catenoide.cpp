@@ -360,6 +360,8 @@ void t_Catenoide::SetNomRefInterneElementDependant(int32_t p_indice, const std::
 // ---- t_Catenoide: the mesh -----------------------------------------------------------------------
 
 void t_Catenoide::BuildMesh() {
+    if (MembraneBuildGuard::EnCours(this))
+        return;
     invalider3D();
     const t_pCatenoide& p = *f_pCatenoide;
     const MembraneBuildGuard guard(this);

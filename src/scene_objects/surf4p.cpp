@@ -64,6 +64,10 @@ std::unique_ptr<t_courbe> edge_curve(t_vect3 A, t_vect3 B, t_vect3 d, bool p_wDe
 
 // ---- shared by the membranes ------------------------------------------------------------------
 
+bool MembraneBuildGuard::EnCours(const t_element3D* p_element) {
+    return membrane_under_construction(p_element);
+}
+
 MembraneBuildGuard::MembraneBuildGuard(const t_element3D* p_element) {
     g_membranesEnConstruction.push_back(p_element);
 }
@@ -231,6 +235,8 @@ void t_Surf4P::SetNomRefInterneElementDependant(int32_t p_indice, const std::str
 // ---- t_Surf4P: the mesh -------------------------------------------------------------------------
 
 void t_Surf4P::BuildMesh() {
+    if (MembraneBuildGuard::EnCours(this))
+        return;
     invalider3D();
     t_pSurf4P& p = *f_pSurf4P;
     for (const std::string* nom : p.Noms())

@@ -161,6 +161,9 @@ int32_t SampleCurvePolyline(const t_courbe& p_courbe, int32_t p_n, t_3dFilaire& 
 // it is on the stack does not start its build again.
 class MembraneBuildGuard {
 public:
+    // Whether p_element is being built on this thread: asked to build again through its own
+    // references (a corner on the complex that holds it), it leaves the build to the one running.
+    static bool EnCours(const t_element3D* p_element);
     explicit MembraneBuildGuard(const t_element3D* p_element);
     ~MembraneBuildGuard();
     MembraneBuildGuard(const MembraneBuildGuard&) = delete;

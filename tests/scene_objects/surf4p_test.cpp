@@ -106,6 +106,25 @@ TEST(Surf4P, CornersThatDoNotResolveGiveNoMesh) {
     }
 }
 
+// A corner on the complex that holds the membrane: bringing that complex up to date builds the
+// membrane again, which resolved the corner again, without end (a stack overflow).
+TEST(Surf4P, ACornerOnItsOwnComplexBuildsOnce) {
+    t_elt3d_complexe scene;
+    read_lines({"{FSIBATCH", "nom=HOLDER", "[ANCRAGE", "nom=B", "position=(1,0,0)", "]", "[SURF4P", "nom=CLOTH",
+                flat(1, 3), "installation=(HOLDER, B, HOLDER, B, , , , )", "]", "}"},
+               scene);
+    ASSERT_EQ(scene.Getelements().GetCount(), 1);
+    auto& holder = dynamic_cast<t_elt3d_complexe&>(*scene.Getelements().get_element(0));
+    const t_liste_elements_3d& held = holder.Getelements();
+    ASSERT_EQ(held.GetCount(), 2);
+    auto& cloth = dynamic_cast<t_Surf4P&>(*held.get_element(1));
+    cloth.Recalculer3D();
+    holder.Recalculer3DSiNecessaire();
+    // Corners at the holder's origin and at B.
+    EXPECT_VECT(cloth.H1, {0, 0, 0});
+    EXPECT_VECT(cloth.H2, {1, 0, 0});
+}
+
 TEST(Surf4P, CornersOnPublishedAnchors) {
     t_elt3d_complexe scene;
     test::Publisher& mast = test::add(
