@@ -110,8 +110,8 @@ TEST(Surf4P, CornersThatDoNotResolveGiveNoMesh) {
 // membrane again, which resolved the corner again, without end (a stack overflow).
 TEST(Surf4P, ACornerOnItsOwnComplexBuildsOnce) {
     t_elt3d_complexe scene;
-    read_lines({"{FSIBATCH", "nom=HOLDER", "[ANCRAGE", "nom=B", "position=(1,0,0)", "]", "[SURF4P", "nom=CLOTH",
-                flat(1, 3), "installation=(HOLDER, B, HOLDER, B, , , , )", "]", "}"},
+    read_lines({"{FSIBATCH", "nom=HOLDER", "[ANCRAGE", "nom=B", "position=(1,0,0)", "]", "[SURF4P",
+                "nom=CLOTH", flat(1, 3), "installation=(HOLDER, B, HOLDER, B, , , , )", "]", "}"},
                scene);
     ASSERT_EQ(scene.Getelements().GetCount(), 1);
     auto& holder = dynamic_cast<t_elt3d_complexe&>(*scene.Getelements().get_element(0));
