@@ -876,13 +876,25 @@ struct t_couture::LectureBloc {
     // The curves lie on a sail: a point far off it, or one that is no number, read or computed
     // from what was read, makes the block a damaged one.
     void VerifierCourbes() const {
-        for (const t_courbe* courbe : {c.f_courbe.get(), c.f_courbe_pince.get()})
-            for (int32_t i = 0; courbe != nullptr && i < courbe->GetNbPointsControle(); ++i) {
-                const t_vect2 point = courbe->get_point_controle(i);
-                if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax &&
-                      std::fabs(point[1]) <= kCoordonneeCourbeMax))
-                    throw EReadError::At(debutCourbes);
+        const auto verifier = [this](const t_courbe& p_courbe, int32_t p_id) {
+            const t_vect2 point = p_courbe.get_point_controle(p_id);
+            if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax && std::fabs(point[1]) <= kCoordonneeCourbeMax))
+                throw EReadError::At(debutCourbes);
+        };
+        for (const t_courbe* courbe : {c.f_courbe.get(), c.f_courbe_pince.get()}) {
+            if (courbe == nullptr)
+                continue;
+            for (int32_t i = 0; i < courbe->GetNbPointsControle(); ++i)
+                verifier(*courbe, i);
+            // The curve's other control points too (a Bezier curve's inner poles and handles):
+            // computed on, a handle far off came out somewhere else at every reading.
+            for (int32_t g = 0; g < courbe->GetNbPtsControlGlobal(); ++g) {
+                int32_t id = -1;
+                courbe->ConvertIdPointDeControle_idGlobal_To_idCourbe(g, id, false);
+                if (id >= 0)
+                    verifier(*courbe, id);
             }
+        }
     }
 
     // Rows 49 to 52: the curves, between the ends.

@@ -828,6 +828,18 @@ TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
         EXPECT_THROW(BlockProbe::lire(&zone, *flux, fenetre, erreur), EReadError);
     }
 
+    // The same of a Bezier curve's handle, which is none of the points the curve lists first.
+    for (float loin : {2e5f, -3.1e36f}) {
+        SCOPED_TRACE(loin);
+        t_contour_zone& c = *zone.Getcontour();
+        BlockProbe bezier(&zone,
+                          test::ends(test::on_projected(c, 1, 0.2f), 1, test::on_projected(c, 4, 0.5f), 4),
+                          0.0f, t_type_courbe::bezier, kDispoContraintesDefaut, false, false, false, 0);
+        bezier.Getcourbe()->set_point_controle(4, {loin, 1});
+        auto flux = ecrire_couture_stream(bezier, fenetre);
+        EXPECT_THROW(BlockProbe::lire(&zone, *flux, fenetre, erreur), EReadError);
+    }
+
     // A full block cut anywhere.
     zone.f_typePlan = 0;
     const t_chaine8 v = stamp_of("03052024");
