@@ -453,6 +453,10 @@ protected:
     // With p_memoriser false the corners before the ends are found but neither stored nor kept.
     MesureExtremites MesurerExtremites(const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
                                        bool p_memoriser = true);
+    // Without a polyline the ends measure at their corners (position 0). Written so, an end that
+    // lies elsewhere along its side comes back on its corner at the next reading: for writing, the
+    // position of end p_extremite is taken from where it lies.
+    void MesurerPositionSansPolyligne(int p_extremite, MesureExtremites& pv_mesure);
     // An end's stored value (its ratio or distance by its mode), angle and point as read, with
     // what the end measured where reading placed it. Placing and measuring again do not give back the
     // last bits of a float, so while the end still measures the same the values are written as

@@ -436,6 +436,21 @@ t_couture::MesureExtremites t_couture::MesurerExtremites(const t_liste_vect3* p_
     return m;
 }
 
+void t_couture::MesurerPositionSansPolyligne(int p_extremite, MesureExtremites& pv_mesure) {
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr)
+        return;
+    const bool debut = p_extremite == 0;
+    const int32_t ip = debut ? f_ip1 : f_ip2;
+    int32_t avant = -1;
+    int32_t apres = -1;
+    contour->get_indiceCoinAvantEtApres(ip, avant, apres);
+    contour->get_PositionPointParRapportAuxCoinsDonnes(
+        debut ? f_pointDeb : f_pointFin, ip, avant, apres,
+        debut ? f_PointDebAncreSurContourEtendu : f_PointFinAncreSurContourEtendu,
+        f_CoutureDansPlanProjection, pv_mesure.longueurCote[p_extremite], pv_mesure.position[p_extremite]);
+}
+
 bool t_couture::RatioSelonPosition(int p_extremite, const MesureExtremites& p_mesure, float& pv_ratio) const {
     const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
     const float L = p_mesure.longueurCote[p_extremite];

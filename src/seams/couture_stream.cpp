@@ -1121,8 +1121,13 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
 
     // ---- the ends measured where they lie; the ratios and corners refreshed from there, unless
     // an end still lies where reading placed it ----
-    const MesureExtremites m = MesurerExtremites(p_listePtsReferenceSource, p_listePtsReferenceIDSource);
+    MesureExtremites m = MesurerExtremites(p_listePtsReferenceSource, p_listePtsReferenceIDSource);
     const std::array<bool, 2> commeLues = {ExtremiteCommeLue(0, m), ExtremiteCommeLue(1, m)};
+    if ((!commeLues[0] || !commeLues[1]) && Polygone3dVide()) {
+        for (int k = 0; k < 2; ++k)
+            if (!commeLues[k])
+                MesurerPositionSansPolyligne(k, m);
+    }
     if (commeLues[0])
         f_indiceCoinAv1 = f_extremitesLues[0].coin;
     if (commeLues[1])

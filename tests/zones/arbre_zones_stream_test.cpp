@@ -219,6 +219,24 @@ TEST(ZoneStream, TreeReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(b2.GetLayers().get_element(0)->NbCoutures(), 1);
 }
 
+// Without a sail under the zone a seam has no polyline, and its ends measure on their corners.
+// Written so, ends lying along their sides came back on the corners at the next reading.
+TEST(ZoneStream, SeamEndsWithoutAPolylineComeBackWhereTheyLie) {
+    Arbre a;
+    t_arbre_zones& z = a.racine();
+    z.ajouter_couture(test::seam_between(z, {0, 1, 0}, {4, 1.5f, 0}));
+    ASSERT_TRUE(z.get_couture(0)->Polygone3dVide());
+    Arbre relu;
+    ASSERT_TRUE(lire(relu.racine(), ecrire(z, kRecent), kRecent));
+    ASSERT_EQ(relu.racine().NbCoutures(), 1);
+    for (int32_t point : {0, 2}) {
+        const t_vect2 lu = relu.racine().get_couture(0)->Getcourbe()->get_point_controle(point);
+        const t_vect2 attendu = z.get_couture(0)->Getcourbe()->get_point_controle(point);
+        EXPECT_NEAR(lu[0], attendu[0], 1e-5f);
+        EXPECT_NEAR(lu[1], attendu[1], 1e-5f);
+    }
+}
+
 // ---- older stamps -----------------------------------------------------------------------------------
 
 TEST(ZoneStream, OldestLeafHoldsItsSeamsOnly) {
