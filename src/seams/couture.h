@@ -457,6 +457,10 @@ protected:
     // lies elsewhere along its side comes back on its corner at the next reading: for writing, the
     // position of end p_extremite is taken from where it lies.
     void MesurerPositionSansPolyligne(int p_extremite, MesureExtremites& pv_mesure);
+    // End p_extremite measured at p_point against the corners given: its side's length and its
+    // position along it.
+    void MesurerSurCote(int p_extremite, t_vect3 p_point, int32_t p_coinAvant, int32_t p_coinApres,
+                        float& pv_longueurCote, float& pv_position);
     // An end's stored value (its ratio or distance by its mode), angle and point as read, with
     // what the end measured where reading placed it. Placing and measuring again do not give back the
     // last bits of a float, so while the end still measures the same the values are written as

@@ -51,14 +51,10 @@ void t_couture::get_PositionExtremitesParRapportAuxCoinsDonnes(int32_t p_coinAva
     if (contour == nullptr)
         return;
     const bool vide = Polygone3dVide();
-    const t_vect3 debut = vide ? t_vect3{} : f_pointDeb;
-    const t_vect3 fin = vide ? t_vect3{} : f_pointFin;
-    contour->get_PositionPointParRapportAuxCoinsDonnes(
-        debut, f_ip1, p_coinAvantP1, p_coinApresP1, f_PointDebAncreSurContourEtendu,
-        f_CoutureDansPlanProjection, pv_longueurCoteP1, pv_positionP1);
-    contour->get_PositionPointParRapportAuxCoinsDonnes(
-        fin, f_ip2, p_coinAvantP2, p_coinApresP2, f_PointFinAncreSurContourEtendu,
-        f_CoutureDansPlanProjection, pv_longueurCoteP2, pv_positionP2);
+    MesurerSurCote(0, vide ? t_vect3{} : f_pointDeb, p_coinAvantP1, p_coinApresP1, pv_longueurCoteP1,
+                   pv_positionP1);
+    MesurerSurCote(1, vide ? t_vect3{} : f_pointFin, p_coinAvantP2, p_coinApresP2, pv_longueurCoteP2,
+                   pv_positionP2);
     if (vide) {
         pv_positionP1 = 0.0f;
         pv_positionP2 = 0.0f;
@@ -436,19 +432,28 @@ t_couture::MesureExtremites t_couture::MesurerExtremites(const t_liste_vect3* p_
     return m;
 }
 
+void t_couture::MesurerSurCote(int p_extremite, t_vect3 p_point, int32_t p_coinAvant, int32_t p_coinApres,
+                               float& pv_longueurCote, float& pv_position) {
+    t_contour_zone* contour = Get_ContourParent();
+    if (contour == nullptr)
+        return;
+    const bool debut = p_extremite == 0;
+    contour->get_PositionPointParRapportAuxCoinsDonnes(
+        p_point, debut ? f_ip1 : f_ip2, p_coinAvant, p_coinApres,
+        debut ? f_PointDebAncreSurContourEtendu : f_PointFinAncreSurContourEtendu,
+        f_CoutureDansPlanProjection, pv_longueurCote, pv_position);
+}
+
 void t_couture::MesurerPositionSansPolyligne(int p_extremite, MesureExtremites& pv_mesure) {
     t_contour_zone* contour = Get_ContourParent();
     if (contour == nullptr)
         return;
     const bool debut = p_extremite == 0;
-    const int32_t ip = debut ? f_ip1 : f_ip2;
     int32_t avant = -1;
     int32_t apres = -1;
-    contour->get_indiceCoinAvantEtApres(ip, avant, apres);
-    contour->get_PositionPointParRapportAuxCoinsDonnes(
-        debut ? f_pointDeb : f_pointFin, ip, avant, apres,
-        debut ? f_PointDebAncreSurContourEtendu : f_PointFinAncreSurContourEtendu,
-        f_CoutureDansPlanProjection, pv_mesure.longueurCote[p_extremite], pv_mesure.position[p_extremite]);
+    contour->get_indiceCoinAvantEtApres(debut ? f_ip1 : f_ip2, avant, apres);
+    MesurerSurCote(p_extremite, debut ? f_pointDeb : f_pointFin, avant, apres,
+                   pv_mesure.longueurCote[p_extremite], pv_mesure.position[p_extremite]);
 }
 
 bool t_couture::RatioSelonPosition(int p_extremite, const MesureExtremites& p_mesure, float& pv_ratio) const {
