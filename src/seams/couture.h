@@ -473,6 +473,8 @@ protected:
         // The end as stored, when the stamp stores it.
         bool pointLu = false;
         t_vect3 point{};
+        // The outline's corner count stored with the ends.
+        int32_t coinsLus = -1;
         // The corner before the end as reading settled it. A corner patch end is built from the
         // corners and may come to lie on another side; measured again, its corner would build
         // another patch at the next reading.

@@ -669,6 +669,7 @@ struct t_couture::LectureBloc {
     bool extremitesStockees = false;
     t_vect3 debutStocke{};
     t_vect3 finStocke{};
+    int32_t coinsStockes = -1;
     bool coinsChanges = false;
     bool coinsRetrouves = false;
     // The crossings of the stored ends' line with the outline, in the order of the stored ends.
@@ -749,16 +750,15 @@ struct t_couture::LectureBloc {
         // the corners of the ends are found again where the line between the stored ends crosses
         // the outline.
         extremitesStockees = Apres("20092022");
-        int32_t Ns = -1;
         if (extremitesStockees) {
             debutStocke = LireVect3(s);
             finStocke = LireVect3(s);
-            Ns = s.ReadInt32();
+            coinsStockes = s.ReadInt32();
         }
         const int32_t Nc = p_useCornerIdsFromFile && contour != nullptr && contour->Getcoins() != nullptr
                                ? contour->Getcoins()->GetCount()
                                : -1;
-        coinsChanges = Ns > 0 && Ns != Nc;
+        coinsChanges = coinsStockes > 0 && coinsStockes != Nc;
         coinsRetrouves = coinsChanges && CroiserLigneStockee();
         c.GetListesPtsReference(pts, noms);
         const t_liste_indice* coins = contour != nullptr ? contour->Getindices_coins() : nullptr;
@@ -774,6 +774,7 @@ struct t_couture::LectureBloc {
         for (int k = 0; k < 2; ++k) {
             lues[k].pointLu = extremitesStockees;
             lues[k].point = k == 0 ? debutStocke : finStocke;
+            lues[k].coinsLus = coinsStockes;
         }
         for (int k = 0; k < 2; ++k) {
             const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
@@ -1161,7 +1162,12 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
             const ExtremiteLue& lue = f_extremitesLues[k];
             EcrireVect3(s, commeLues[k] && lue.pointLu ? lue.point : k == 0 ? f_pointDeb : f_pointFin);
         }
-        s.WriteInt32(Nc);
+        // Ends written as they were read go with the corner count they were read with: the count
+        // tells the next reading whether the corners moved under those ends, and the outline can
+        // settle to another count after reading without moving them.
+        const bool pointsLus =
+            commeLues[0] && commeLues[1] && f_extremitesLues[0].pointLu && f_extremitesLues[1].pointLu;
+        s.WriteInt32(pointsLus ? f_extremitesLues[0].coinsLus : Nc);
     }
 
     // ---- rows 30 to 33 ----
