@@ -20,6 +20,9 @@ namespace tv {
 
 namespace {
 
+// Below this share of the outline's size, a mirrored guide's chord runs along the outline.
+constexpr float kEcartRelatifGuideSurLeContour = 1e-5f;
+
 // The image of p_point across the plane through p_pointPlan with the unit normal p_normale.
 t_vect3 miroir(t_vect3 p_point, t_vect3 p_pointPlan, t_vect3 p_normale) {
     const t_vect3 pied = vect3_project_on_plane(p_pointPlan, p_normale, p_point);
@@ -62,9 +65,19 @@ std::unique_ptr<t_couture> guide_miroir(t_arbre_zones& p_zone, t_couture& p_guid
     if (contour == nullptr)
         return nullptr;
     const CordeMiroir corde = corde_miroir(p_guide, *contour, p_pointPlan, p_normale);
+    const t_polygone_2d& contourProjete = contour->Getpolygone_projete();
     t_res_idpoly croisements;
-    IntersectLineWithPolyline(contour->Getpolygone_projete(), corde.debut, corde.direction, croisements);
+    IntersectLineWithPolyline(contourProjete, corde.debut, corde.direction, croisements);
     if (!croisements.inter_Ok)
+        return nullptr;
+    // A chord along a side of the outline would mesh along that side. It meets the outline or
+    // misses it by the last bits of the zone seam's ends, so the guide would come and go from
+    // one reading of the same zone to the next: such a chord misses.
+    const t_cadre cadre = contourProjete.cadre(true);
+    const t_vect2 milieu = vect2_middle(croisements.point[0], croisements.point[1]);
+    float ecart = 0.0f;
+    contourProjete.trouveIndiceDepSegmentPlusProche(milieu, ecart);
+    if (!(ecart > std::max(cadre.largeur, cadre.hauteur) * kEcartRelatifGuideSurLeContour))
         return nullptr;
     std::unique_ptr<t_couture> guide = p_guide.get_copie();
     if (t_courbe* courbe = guide->Getcourbe())
