@@ -93,7 +93,7 @@ bool t_pCoqueAdv::LireParamValueFromLigneFichierDES(t_parametre p_param, std::st
     case t_parametre::pa_ancragesinduits:
         pv_continuation = des_line_continues(pv_ligne);
         read_induced_anchor_groups(pv_ligne, listeParamsAncragesInduits,
-                                   InducedAnchorGroupForm::FirstTraveller);
+                                   InducedAnchorGroupForm::FirstTraveller, "hull", nom);
         return true;
     default:
         return false;

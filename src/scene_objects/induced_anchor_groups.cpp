@@ -2,8 +2,10 @@
 
 #include "foundation/tokenisers.h"
 #include "foundation/units.h"
+#include "platform/notifier.h"
 #include "platform/text_utils.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tv {
@@ -31,6 +33,11 @@ t_vect3 read_point(std::string_view& pv_ligne) {
     return p;
 }
 
+// The anchors the anchorage spreads along its path.
+int32_t spread_anchors(const t_param_ancrage_induit& p_param) {
+    return p_param.modeAncrageInduit == 0 ? 0 : std::max(p_param.nb, 0);
+}
+
 } // namespace
 
 std::string induced_anchor_group(const t_param_ancrage_induit& p_param, InducedAnchorGroupForm p_forme) {
@@ -52,13 +59,27 @@ std::string induced_anchor_group(const t_param_ancrage_induit& p_param, InducedA
 }
 
 void read_induced_anchor_groups(std::string_view p_ligne, t_liste_param_ancrage_induit& pv_liste,
-                                InducedAnchorGroupForm p_forme) {
+                                InducedAnchorGroupForm p_forme, const std::string& p_genre,
+                                const std::string& p_nomElement) {
+    int64_t repartis = 0;
+    for (int32_t i = 0; i < pv_liste.GetCount(); ++i)
+        repartis += spread_anchors(*pv_liste.get_param_ancrage_induit(i));
+    int64_t demandes = repartis;
+    bool borne = false;
     const int32_t groupes = count_open_parentheses(p_ligne);
     for (int32_t g = 0; g < groupes && skip_to_open_bracket(p_ligne); ++g) {
         auto param = std::make_unique<t_param_ancrage_induit>();
         param->nom = ascii_upper(trim_text(read_list_text(p_ligne)));
         param->modeAncrageInduit = read_line_int_opt(p_ligne, false, 0, false);
         param->nb = read_line_int_opt(p_ligne, false, 0, false);
+        if (param->modeAncrageInduit != 0 && param->nb > 0) {
+            demandes += param->nb;
+            if (param->nb > kMaxSpreadAnchors - repartis) {
+                param->nb = static_cast<int32_t>(std::max<int64_t>(kMaxSpreadAnchors - repartis, 0));
+                borne = true;
+            }
+            repartis += param->nb;
+        }
         param->PtRail1 = read_point(p_ligne);
         param->PtRail2 = read_point(p_ligne);
         if (value_follows(p_ligne))
@@ -80,6 +101,10 @@ void read_induced_anchor_groups(std::string_view p_ligne, t_liste_param_ancrage_
         }
         pv_liste.ajouter(std::move(param));
     }
+    if (borne)
+        Notice("The " + p_genre + " \"" + p_nomElement + "\" asks for " + std::to_string(demandes) +
+               " anchors along its anchorages; it spreads " + std::to_string(repartis) + ", the most an " +
+               "element takes.");
 }
 
 } // namespace tv

@@ -74,7 +74,7 @@ bool t_pRail::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
     case t_parametre::pa_ancragesinduits:
         pv_continuation = des_line_continues(pv_ligne);
         read_induced_anchor_groups(pv_ligne, listeParamsAncragesInduits,
-                                   InducedAnchorGroupForm::AllTravellers);
+                                   InducedAnchorGroupForm::AllTravellers, "track", nom);
         return true;
     default:
         return false;

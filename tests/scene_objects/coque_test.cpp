@@ -16,6 +16,7 @@
 #include "scene/element_kinds.h"
 #include "scene_objects/coque.h"
 #include "scene_objects/scene_object_kinds.h"
+#include "support/recording_notifier.h"
 #include "support/string_lists.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,24 @@ TEST(Hull, ThreePointBezier) {
     EXPECT_VECT(PointCourbeAbscisse(*curve, -5), A);
     // M on an end leaves the two poles.
     EXPECT_EQ(CreerBezierTroisPoints(A, B, {0, 1, 0}, {0, 0})->GetNbPointsControle(), 2);
+}
+
+// A hull's anchorages spread no more anchors than a track's: at the bound they read whole, past it
+// the count is cut and the hull says so.
+TEST(Hull, SpreadAnchorCountsHeldToTheirBound) {
+    test::RecordingNotifier notifier;
+    t_elt3d_complexe scene;
+    t_elt3d_complexe other;
+    const t_Coque& whole =
+        read_hull({"[Coque", "nom=H", "ancragesinduits=(R,1,1000,0,0,0,1,0,0)", "]"}, scene);
+    EXPECT_EQ(whole.GetpCoque().listeParamsAncragesInduits.get_param_ancrage_induit(0)->nb, 1000);
+    EXPECT_TRUE(notifier.notices.empty());
+    t_Coque& cut = read_hull({"[Coque", "nom=H", "ancragesinduits=(R,1,1001,0,0,0,1,0,0)", "]"}, other);
+    EXPECT_EQ(cut.GetpCoque().listeParamsAncragesInduits.get_param_ancrage_induit(0)->nb, 1000);
+    EXPECT_EQ(cut.GetNomAncragesInduits().GetCount(), 1000);
+    EXPECT_EQ(notifier.notices,
+              (Lines{"The hull \"H\" asks for 1001 anchors along its anchorages; it spreads "
+                     "1000, the most an element takes."}));
 }
 
 TEST(Hull, AnchorsAndScaling) {

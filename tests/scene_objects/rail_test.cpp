@@ -9,6 +9,7 @@
 #include "scene/element_kinds.h"
 #include "scene_objects/rail.h"
 #include "scene_objects/scene_object_kinds.h"
+#include "support/recording_notifier.h"
 #include "support/string_lists.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,45 @@ TEST(Track, Blocks) {
     const t_param_ancrage_induit& c = *r.GetpRail().listeParamsAncragesInduits.get_param_ancrage_induit(1);
     EXPECT_EQ(c.GetListeTravelerPosition().GetCount(), 2);
     EXPECT_EQ(c.GetListeTravelerNames().GetCount(), 2);
+}
+
+// The anchors a track spreads over all its anchorages, those of continued lines included, are held
+// to the most an element takes; a track at that count reads whole. Fixed points (mode 0) count
+// for nothing.
+TEST(Track, SpreadAnchorCountsHeldToTheirBound) {
+    struct Case {
+        Lines anchorages;
+        std::vector<int32_t> counts;
+        std::string notice;
+    };
+    const std::vector<Case> cases{
+        {{"ancragesinduits=(A,1,600,0,0,0,1,0,0)(B,3,400,0,0,0,1,0,0,0,1,0)(F,0,5000,0,0,0,0,0,0)"},
+         {600, 400, 5000},
+         ""},
+        {{"ancragesinduits=(A,1,600,0,0,0,1,0,0)/", "(B,3,401,0,0,0,1,0,0,0,1,0)(C,2,5,0,0,0,1,0,0)"},
+         {600, 400, 0},
+         "The track \"T\" asks for 1006 anchors along its anchorages; it spreads 1000, the most an element "
+         "takes."},
+        // An empty count takes the next value: the count of a million a file once asked for.
+        {{"ancragesinduits=(,3,,1000000)"},
+         {1000},
+         "The track \"T\" asks for 1000000 anchors along its anchorages; it spreads 1000, the most an "
+         "element takes."},
+    };
+    for (const Case& c : cases) {
+        Lines lines{"[RAIL", "nom=T"};
+        lines.insert(lines.end(), c.anchorages.begin(), c.anchorages.end());
+        lines.push_back("]");
+        test::RecordingNotifier notifier;
+        t_elt3d_complexe scene;
+        const t_Rail& rail = read_track(lines, scene);
+        const t_liste_param_ancrage_induit& liste = rail.GetpRail().listeParamsAncragesInduits;
+        std::vector<int32_t> counts;
+        for (int32_t i = 0; i < liste.GetCount(); ++i)
+            counts.push_back(liste.get_param_ancrage_induit(i)->nb);
+        EXPECT_EQ(counts, c.counts) << c.anchorages[0];
+        EXPECT_EQ(notifier.notices, c.notice.empty() ? Lines{} : Lines{c.notice}) << c.anchorages[0];
+    }
 }
 
 TEST(Track, ScalingAndReport) {
