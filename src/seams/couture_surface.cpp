@@ -24,6 +24,10 @@ namespace {
 constexpr int32_t kMinEchantillonsPolygone = 50;
 // Wave parameters ask for this many times the samples.
 constexpr int32_t kFacteurEchantillonsVague = 10;
+// Never more intervals than this: a point every 2 mm along a 20 m seam. Each sample is looked for
+// on the surface, and the 655 350 samples of a stored precision of 65 536 with wave parameters
+// took 40 s to find none had landed.
+constexpr int32_t kMaxIntervallesPolygone = 10000;
 // Samples per pole above which a Bezier curve's polyline passes through its inner poles.
 constexpr float kEchantillonsParPole = 5.0f;
 // A distance: a curve end carried to the surface farther than this from the stored end gives way
@@ -112,7 +116,7 @@ int32_t t_couture::NbIntervallesPolygone3d() const {
     int32_t n = std::max(f_precision_polygone_specifique, kMinEchantillonsPolygone) - 1;
     if (f_WaveParams)
         n *= kFacteurEchantillonsVague;
-    return n;
+    return std::min(n, kMaxIntervallesPolygone);
 }
 
 t_polygone_3d t_couture::EchantillonsPolygone3d(int32_t p_n) const {

@@ -179,6 +179,28 @@ TEST(CouturePolyligne, EmptinessIsToldFromTheFirstSampleThatLands) {
     }
 }
 
+// Every sample is looked for on the surface: the polyline's intervals are bounded whatever the
+// stored precision and the wave ask for.
+TEST(CouturePolyligne, SamplesAreBoundedWhateverThePrecisionAsks) {
+    TestZone offSail; // no sail: every sample is looked for in vain
+    struct Row {
+        int32_t precision;
+        bool vague;
+        size_t echantillons;
+    };
+    for (const Row& r :
+         {Row{150, false, 150}, Row{500, true, 4991}, Row{65536, true, 10001}, Row{100000, false, 10001}}) {
+        SCOPED_TRACE(std::to_string(r.precision) + (r.vague ? " wave" : ""));
+        auto seam = SeamProbe::on(offSail);
+        seam->Setprecision_polygone_specifique(r.precision);
+        if (r.vague)
+            seam->f_WaveParams = std::make_unique<t_WaveParams>();
+        offSail.f_appels.clear();
+        EXPECT_TRUE(seam->Polygone3dVide());
+        EXPECT_EQ(offSail.f_appels.size(), r.echantillons);
+    }
+}
+
 TEST(CouturePolyligne, ASeamInTheProjectionPlaneStaysInTheZonesPlane) {
     auto sail = test::f1_sail(0.3f); // the mould lies above the zone's plane
     TestZone zone(*sail);
