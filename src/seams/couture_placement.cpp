@@ -37,6 +37,29 @@ constexpr float kEchellePatchPointEcoute = 1.0f / 10000.0f;
 constexpr float kDivisionPatchSpreader1 = 0.33333334f;
 constexpr float kDivisionPatchSpreader2 = 0.6666667f;
 
+// Pole p_pole of a Bezier curve with its node on p_point and its handles carried along, in chord
+// coordinates: the node takes the point's own coordinates and the handles move by as much, so
+// that a pole whose node is already there stays as it is, to the last bit (a move through the
+// plane and back shifted handles far from a short chord at every reading).
+void PlacerPoleBezier(t_courbe& p_courbe, int32_t p_pole, t_vect2 p_point) {
+    const int32_t noeud = 10 * p_pole;
+    const t_vect2 cible = p_courbe.Plan_to_adim(p_point);
+    const t_vect2 avant = p_courbe.get_point_controle_adim(noeud);
+    // A move of 0 leaves a coordinate alone (-0 + 0 would be +0).
+    const auto deplace = [&](t_vect2 p) {
+        t_vect2 q = p;
+        for (size_t a = 0; a < 2; ++a)
+            if (cible[a] != avant[a])
+                q[a] = p[a] + (cible[a] - avant[a]);
+        return q;
+    };
+    // The handles one by one (identifiers 10 k + 6 and + 7), then the node alone (10 k + 5).
+    for (int32_t poignee : {1, 2})
+        p_courbe.set_point_controle_adim(noeud + poignee + 5,
+                                         deplace(p_courbe.get_point_controle_adim(noeud + poignee)));
+    p_courbe.set_point_controle_adim(noeud + 5, cible);
+}
+
 const char* MotElemRef(int32_t p_idTypeElemRef) {
     switch (p_idTypeElemRef) {
     case kElemRefLatte:
@@ -447,12 +470,23 @@ void t_couture::AppliquerPointsPatchSpreader(t_vect2 p_U, t_vect2 p_V) {
     if (EstCourbePointMilieu(c)) {
         c.set_point_controle(kPointControleMilieu, p_U);
     } else if (EstCourbePoles(c)) {
-        while (c.GetNbPointsControle() > 2 && c.suppression_point(kPointControlePole1)) {
+        // Dividing a Bezier curve shortens the handles beside the new pole, and removing that pole
+        // gives them nothing back: rebuilt at every reading, the curve a reading wrote came back
+        // otherwise at the next. Two inner poles already there are moved, not made again.
+        const bool bezier = c.GetType_courbe() == t_type_courbe::bezier;
+        if (!bezier || c.GetNbPointsControle() != 4) {
+            while (c.GetNbPointsControle() > 2 && c.suppression_point(kPointControlePole1)) {
+            }
+            c.diviser(kDivisionPatchSpreader1);
+            c.diviser(kDivisionPatchSpreader2);
         }
-        c.diviser(kDivisionPatchSpreader1);
-        c.diviser(kDivisionPatchSpreader2);
-        c.set_point_controle(kPointControlePole1, p_U);
-        c.set_point_controle(kPointControlePole2, p_V);
+        if (bezier) {
+            PlacerPoleBezier(c, 1, p_U);
+            PlacerPoleBezier(c, 2, p_V);
+        } else {
+            c.set_point_controle(kPointControlePole1, p_U);
+            c.set_point_controle(kPointControlePole2, p_V);
+        }
     }
     invaliderCouture();
 }

@@ -3,6 +3,7 @@
 #include "seam_fixtures.h"
 
 #include "curves/courbe.h"
+#include "curves/courbe_bezier.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "support/float_matchers.h"
@@ -11,7 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -560,6 +563,35 @@ TEST(CouturePointsCourbe, PatchPointsOnEachKindOfCurve) {
                 EXPECT_THAT(c.get_point_controle(1), NearVec(attendu, 1e-4f));
             }
         }
+    }
+}
+
+// Every reading applies the spreader patch to the curve the reading before wrote: applied again,
+// it leaves a Bezier curve as it was, to the last bit, end handles and far handles included.
+TEST(CouturePointsCourbe, SpreaderPatchAppliedAgainLeavesTheBezierCurve) {
+    TestZone zone;
+    const auto bits = [](const t_courbe& p_courbe) {
+        std::vector<uint32_t> result;
+        const t_liste_poles& poles = dynamic_cast<const t_courbe_bezier&>(p_courbe).GetListePoles();
+        for (int32_t i = 0; i < poles.GetCount(); ++i)
+            for (const t_vect2& p : poles.pole(i).P)
+                result.insert(result.end(), {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1])});
+        return result;
+    };
+    // The handle before the end node far behind the chord's start.
+    for (const float handle : {0.7f, -392.0f}) {
+        SCOPED_TRACE(handle);
+        auto seam = SeamProbe::on(zone, t_type_courbe::bezier);
+        t_courbe& c = *seam->Getcourbe();
+        c.set_point_controle_adim(4, {handle, 0.01f});
+        const t_vect2 U = c.Adim_to_plan(0.3f, 0.1f);
+        const t_vect2 V = c.Adim_to_plan(0.6f, 0.05f);
+        seam->AppliquerPointsPatchSpreader(U, V);
+        const std::vector<uint32_t> first = bits(c);
+        seam->AppliquerPointsPatchSpreader(U, V);
+        EXPECT_EQ(bits(c), first);
+        EXPECT_THAT(c.get_point_controle(10), NearVec(U, 1e-4f));
+        EXPECT_THAT(c.get_point_controle(20), NearVec(V, 1e-4f));
     }
 }
 
