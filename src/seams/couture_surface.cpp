@@ -191,6 +191,14 @@ bool t_couture::Polygone3dVide() {
             vide = !p_place;
             return vide;
         });
+    // With no sample landing, every one was placed as the build would: the polyline is known, and
+    // the next question is not paid again with a search of the surface for each sample.
+    if (vide) {
+        f_polygone3d = std::make_unique<t_polygone_3d>();
+        f_refTrianglesSurface.clear();
+        MemoriserGenerationTriangles();
+        f_polygone3d_Ok = true;
+    }
     return vide;
 }
 

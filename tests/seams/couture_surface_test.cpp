@@ -164,7 +164,8 @@ TEST(CouturePolyligne, EmptinessIsToldFromTheFirstSampleThatLands) {
         auto seam = SeamProbe::on(*zone);
         zone->f_appels.clear();
         EXPECT_EQ(seam->Polygone3dVide(), vide);
-        EXPECT_FALSE(seam->f_polygone3d_Ok);
+        // No sample landing, the polyline is known: empty.
+        EXPECT_EQ(seam->f_polygone3d_Ok, vide);
         if (!vide) {
             // The middle sample of 60 (30 of 0 .. 59), the first the polyline places.
             ASSERT_EQ(zone->f_appels.size(), 1u);
