@@ -167,10 +167,23 @@ t_couture::CroisementTangente t_couture::CouperTangente(t_contour_zone& p_contou
                 tangente = vect2_scale(tangente, -1.0f);
             return std::fabs(vect2_angle(tangente, p_direction)) < kAngleQuasiParallele;
         };
+        // The crossing found can lie on a side other than those meeting at the end's point: a
+        // line along the foot from its far corner meets the outline only at the near corner, on
+        // the other side there. The sides at the point tell whether the tangent runs along.
+        const auto le_long_au_point = [&](t_vect2 p_sommet) {
+            const auto sur_le_point = [&](int32_t p_indice) {
+                return vect2_distance_sq(projete.Items(p_indice), p_sommet) <= kPointConfonduSq;
+            };
+            for (int32_t s = 0; s + 1 < projete.GetCount(); ++s)
+                if ((sur_le_point(s) || sur_le_point(s + 1)) && le_long(s))
+                    return true;
+            return false;
+        };
         t_vect2 point{};
         int32_t indice = -1;
         if (PointContourConfondu(p_contour, p_point, point, indice)) {
-            if (c.indice >= 0 && c.indice + 1 < projete.GetCount() && le_long(c.indice)) {
+            if ((c.indice >= 0 && c.indice + 1 < projete.GetCount() && le_long(c.indice)) ||
+                le_long_au_point(point)) {
                 c.point = point;
                 c.indice = indice;
             }

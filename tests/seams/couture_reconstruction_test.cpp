@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -250,24 +251,35 @@ TEST(CoutureReconstructionCourbe, EndTwoComingBackToEndOneTakesTheOtherCrossing)
     EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{4.0f - 3.7f * 3.0f / 8.0f, 3, 0}, 1e-4));
 }
 
-// A straight seam lying along the foot from the tack: its tangent lines run along the outline and
-// meet it anywhere, so each end stays where it lies, on an outline point or between two.
+// A straight seam lying along the foot: its tangent lines run along the outline and meet it
+// anywhere, so each end stays where it lies, on an outline point or between two. From the clew,
+// the line along the foot meets the outline only at the tack, on the luff: the clew end stays on
+// the clew all the same.
 TEST(CoutureReconstructionCourbe, EndsOnTheOutlineAlongTheirTangentsStayWhereTheyLie) {
-    for (const float x : {1.5f, 1.0f, 2.75f}) {
-        SCOPED_TRACE(x);
+    struct Row {
+        float debut;
+        float fin;
+    };
+    for (const Row r :
+         {Row{0.0f, 1.5f}, Row{0.0f, 1.0f}, Row{0.0f, 2.75f}, Row{4.0f, 0.0f}, Row{4.0f, 1.5f}}) {
+        SCOPED_TRACE(testing::Message() << r.debut << " to " << r.fin);
         auto sail = grande_voile();
         TestZone zone(*sail);
         t_contour_zone& c = *zone.Getcontour();
-        const t_vect2 a = c.Projeter_Point3d_Sur_PlanRef({0, 0, 0});
-        const t_vect2 b = c.Projeter_Point3d_Sur_PlanRef({x, 0, 0});
-        SeamProbe seam(&zone, test::ends(a, 0, b, static_cast<int32_t>(x)), 0.0f, t_type_courbe::parabolik,
-                       kDispoContraintesDefaut, false, false, false, 60);
+        const t_vect2 a = c.Projeter_Point3d_Sur_PlanRef({r.debut, 0, 0});
+        const t_vect2 b = c.Projeter_Point3d_Sur_PlanRef({r.fin, 0, 0});
+        // The foot runs over segments 0 to 3, a metre each.
+        const auto segment = [](float p_x) { return std::min(static_cast<int32_t>(p_x), 3); };
+        SeamProbe seam(&zone, test::ends(a, segment(r.debut), b, segment(r.fin)), 0.0f,
+                       t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 60);
         ASSERT_TRUE(seam.reconstruireCouture(&c));
-        EXPECT_THAT(seam.f_pointDeb, NearVec(t_vect3{0, 0, 0}, 1e-4));
-        EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{x, 0, 0}, 1e-4));
+        EXPECT_THAT(seam.f_pointDeb, NearVec(t_vect3{r.debut, 0, 0}, 1e-4));
+        EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{r.fin, 0, 0}, 1e-4));
         // Rebuilt again, nothing moves.
+        const t_vect3 debut = seam.f_pointDeb;
         const t_vect3 fin = seam.f_pointFin;
         ASSERT_TRUE(seam.reconstruireCouture(&c));
+        EXPECT_THAT(seam.f_pointDeb, NearVec(debut, 1e-6));
         EXPECT_THAT(seam.f_pointFin, NearVec(fin, 1e-6));
     }
 }
