@@ -36,6 +36,9 @@ constexpr float kEchellePatchPointEcoute = 1.0f / 10000.0f;
 // Where a pole curve is divided for the inner points of a spreader patch.
 constexpr float kDivisionPatchSpreader1 = 0.33333334f;
 constexpr float kDivisionPatchSpreader2 = 0.6666667f;
+// A Bezier curve's handle after its first node and handle before its last.
+constexpr int32_t kPoigneeDebutBezier = 3;
+constexpr int32_t kPoigneeFinBezier = 4;
 
 // Pole p_pole of a Bezier curve with its node on p_point and its handles carried along, in chord
 // coordinates: the node takes the point's own coordinates and the handles move by as much, so
@@ -475,10 +478,21 @@ void t_couture::AppliquerPointsPatchSpreader(t_vect2 p_U, t_vect2 p_V) {
         // otherwise at the next. Two inner poles already there are moved, not made again.
         const bool bezier = c.GetType_courbe() == t_type_courbe::bezier;
         if (!bezier || c.GetNbPointsControle() != 4) {
+            // The end handles stay as they came, as when the inner poles are kept: a tangent
+            // disposition sets its end's handle again before each reading's patch, and a handle
+            // the division had shortened came back full length at the next reading, and stayed.
+            const t_vect2 poigneeDebut = bezier ? c.get_point_controle_adim(kPoigneeDebutBezier) : t_vect2{};
+            const t_vect2 poigneeFin = bezier ? c.get_point_controle_adim(kPoigneeFinBezier) : t_vect2{};
             while (c.GetNbPointsControle() > 2 && c.suppression_point(kPointControlePole1)) {
             }
             c.diviser(kDivisionPatchSpreader1);
             c.diviser(kDivisionPatchSpreader2);
+            if (bezier) {
+                // Moved alone (10 k + 7 and 10 k + 6): the nodes and the inner handles stay as the
+                // division made them.
+                c.set_point_controle_adim(7, poigneeDebut);
+                c.set_point_controle_adim(10 * (c.GetNbPointsControle() - 1) + 6, poigneeFin);
+            }
         }
         if (bezier) {
             PlacerPoleBezier(c, 1, p_U);

@@ -567,7 +567,9 @@ TEST(CouturePointsCourbe, PatchPointsOnEachKindOfCurve) {
 }
 
 // Every reading applies the spreader patch to the curve the reading before wrote: applied again,
-// it leaves a Bezier curve as it was, to the last bit, end handles and far handles included.
+// it leaves a Bezier curve as it was, to the last bit, end handles and far handles included. A
+// tangent disposition sets its end's handle again before each reading's patch: the patch leaves
+// the end handles as they came, whether it makes the inner poles or moves those there.
 TEST(CouturePointsCourbe, SpreaderPatchAppliedAgainLeavesTheBezierCurve) {
     TestZone zone;
     const auto bits = [](const t_courbe& p_courbe) {
@@ -578,16 +580,28 @@ TEST(CouturePointsCourbe, SpreaderPatchAppliedAgainLeavesTheBezierCurve) {
                 result.insert(result.end(), {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1])});
         return result;
     };
-    // The handle before the end node far behind the chord's start.
-    for (const float handle : {0.7f, -392.0f}) {
-        SCOPED_TRACE(handle);
+    struct Case {
+        float handle;   // before the end node; far behind the chord's start
+        bool innerPole; // one inner pole to remove first
+        bool tangent;   // the end handle set again before each patch
+    };
+    for (const Case k : {Case{0.7f, false, false}, Case{-392.0f, false, false}, Case{0.7f, true, true},
+                         Case{-392.0f, false, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << k.handle << (k.innerPole ? " inner pole" : "") << (k.tangent ? " tangent" : ""));
         auto seam = SeamProbe::on(zone, t_type_courbe::bezier);
         t_courbe& c = *seam->Getcourbe();
-        c.set_point_controle_adim(4, {handle, 0.01f});
+        if (k.innerPole)
+            c.diviser(0.5f);
+        const t_vect2 handle{k.handle, 0.01f};
+        c.set_point_controle_adim(4, handle);
         const t_vect2 U = c.Adim_to_plan(0.3f, 0.1f);
         const t_vect2 V = c.Adim_to_plan(0.6f, 0.05f);
         seam->AppliquerPointsPatchSpreader(U, V);
         const std::vector<uint32_t> first = bits(c);
+        EXPECT_EQ(c.get_point_controle_adim(4), handle);
+        if (k.tangent)
+            c.set_point_controle_adim(4, handle);
         seam->AppliquerPointsPatchSpreader(U, V);
         EXPECT_EQ(bits(c), first);
         EXPECT_THAT(c.get_point_controle(10), NearVec(U, 1e-4f));
