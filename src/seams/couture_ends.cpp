@@ -323,6 +323,18 @@ void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes
     AppliquerPointsInterieurs(points);
 }
 
+void t_couture::SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, int32_t p_ip1,
+                                            t_vect2& pv_p2, int32_t& pv_ip2) {
+    if (p_ip1 != pv_ip2 || !(vect2_distance_sq(p_p1, pv_p2) < kExtremitesConfonduesSq))
+        return;
+    const t_polygone_2d& projete = p_contour.Getpolygone_projete();
+    const int32_t voisin = pv_ip2 < 1 ? pv_ip2 + 1 : pv_ip2 - 1;
+    if (voisin >= 0 && voisin < projete.GetCount()) {
+        pv_ip2 = voisin;
+        pv_p2 = projete.Items(voisin);
+    }
+}
+
 void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coinAvant1, int32_t p_coinAvant2,
                                         PointsInterieurs& pv_points) {
     const t_liste_vect3* pts = nullptr;
@@ -350,6 +362,7 @@ void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coi
         B = p_contour.Projeter_Point3d_Sur_PlanRef(e2.point);
         support2 = e2.direction2d;
     }
+    SeparerExtremitesConfondues(p_contour, A, ip1, B, ip2);
 
     // The patches replace what the modes placed; the last corner patch gives the inner point.
     const t_dispoContraintes& d = f_dispoContraintes;

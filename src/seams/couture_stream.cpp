@@ -826,17 +826,9 @@ struct t_couture::LectureBloc {
         }
     }
 
-    // Ends on one point of one segment: end 2 moves to the next outline point (the one before at
-    // the end of the outline).
     void SeparerExtremitesConfondues() {
-        if (contour != nullptr && c.f_ip1 == c.f_ip2 && vect2_distance_sq(p1, p2) < kExtremitesConfonduesSq) {
-            const t_polygone_2d& projete = contour->Getpolygone_projete();
-            const int32_t voisin = c.f_ip2 < 1 ? c.f_ip2 + 1 : c.f_ip2 - 1;
-            if (voisin >= 0 && voisin < projete.GetCount()) {
-                c.f_ip2 = voisin;
-                p2 = projete.Items(voisin);
-            }
-        }
+        if (contour != nullptr)
+            t_couture::SeparerExtremitesConfondues(*contour, p1, c.f_ip1, p2, c.f_ip2);
     }
 
     // Rows 34 to 36: the patch definitions, then the ends they place.

@@ -186,6 +186,24 @@ TEST(CoutureDispositions, RatioAndDistanceOfAnEndThirtyPerCentAlongItsSide) {
     }
 }
 
+// Dispositions that put both ends on one point of one segment move end 2 to the outline point
+// before, as reading does: a seam read apart fell onto one point when it was placed again.
+TEST(CoutureDispositions, EndsPlacedOnOnePointMoveApartAsReadingMovesThem) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    t_contour_zone& c = *zone.Getcontour();
+    SeamProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.2f), 1, test::on_projected(c, 1, 0.6f), 1),
+                   0.01f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 60);
+    t_dispoContraintes d = seam.GetDispoContraintes();
+    d.modeP1 = 0;
+    d.modeP2 = 0;
+    d.ratioP1 = 0.3f;
+    d.ratioP2 = 0.3f;
+    seam.SetDispoContraintes(d);
+    EXPECT_THAT(seam.f_pointDeb, NearVec(t_vect3{1.2f, 0.0f, 0.0f}, kTol));
+    EXPECT_THAT(plan(zone, seam.f_pointFin), NearVec(c.Getpolygone_projete().Items(0), kTol));
+}
+
 TEST(CoutureDispositions, MissingReferencesAndZeroLengths) {
     auto sail = test::f1_sail();
     sail->AddPointRef("#RefPt#Batten_0_0", {0.5f, 0.0f, 0.0f});
