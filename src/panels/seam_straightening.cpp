@@ -168,11 +168,16 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe_spolaire
     T_Spolaire spline;
     t_polygone_2d poles;
 
-    if (p_courbe.GetNbPointsControle() == kPointsControleRedressement &&
-        CalcSplinePincePourRedressementCouture(p_indiceCouture, spline, false, p_coteAvant, poles) &&
-        poles.GetCount() >= 3 && ecart_relatif_max(poles) * Lc < tolerance) {
-        pv_succes = true;
-        return;
+    if (p_courbe.GetNbPointsControle() == kPointsControleRedressement) {
+        // A curve this straightening made, beside a panel that cannot be developed along it, stays
+        // as it came: laid again on its seam, it came out in other last bits at each reading.
+        if (!CalcSplinePincePourRedressementCouture(p_indiceCouture, spline, false, p_coteAvant, poles) ||
+            poles.GetCount() < 3)
+            return;
+        if (ecart_relatif_max(poles) * Lc < tolerance) {
+            pv_succes = true;
+            return;
+        }
     }
 
     const auto invalider_zone = [&] {

@@ -229,6 +229,31 @@ TEST(SeamStraightening, WithoutAnEdgeToMeasureTheBestPositionsStayAndTheRunFails
     EXPECT_EQ(poles.GetCount(), 0);
 }
 
+TEST(SeamStraightening, ACurveItMadeStaysAsItCameWithoutAnEdgeToMeasure) {
+    // Laid again on its seam, the curve came out in other last bits at each reading.
+    FlatStraightening t([](float) { return 0.0f; });
+    t.straighten(0.001f);
+    ASSERT_EQ(t.curve().GetNbPointsControle(), 40);
+    std::vector<t_vect2> before;
+    for (int32_t k = 0; k < 40; ++k)
+        before.push_back(t.curve().get_point_controle_adim(10 * k));
+
+    ZonePanelOperations ops;
+    ops.PanneauDeveloppe = [](t_arbre_zones&, const t_demandePanneauDeveloppe&) {
+        return std::unique_ptr<t_ImageBase>();
+    };
+    ScopedZoneOperations none(std::move(ops));
+    t.straighten(0.001f);
+    EXPECT_FALSE(t.success);
+    EXPECT_FALSE(t.modified);
+    EXPECT_EQ(t.iterations, 0);
+    for (int32_t k = 0; k < 40; ++k) {
+        const t_vect2 p = t.curve().get_point_controle_adim(10 * k);
+        EXPECT_EQ(p[0], before[static_cast<size_t>(k)][0]) << k;
+        EXPECT_EQ(p[1], before[static_cast<size_t>(k)][1]) << k;
+    }
+}
+
 // ---- the dart of a zone seam -------------------------------------------------------------------
 
 // The panel beside the zone seam of a cut square: the seam's projection (bowed by p_bend across
