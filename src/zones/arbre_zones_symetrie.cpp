@@ -7,6 +7,8 @@
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
 
+#include <vector>
+
 namespace tv {
 
 namespace {
@@ -23,6 +25,17 @@ t_arbre_zones* zone_mere(t_arbre_zones& p_zone) {
     if (!racine->rechercher_parent_arbre(&p_zone, parent, layer))
         return nullptr;
     return layer != nullptr ? layer : parent;
+}
+
+// The split marks of p_zone and of every zone below it, in the order the passes visit them.
+void marques_refendues(const t_arbre_zones& p_zone, std::vector<bool>& pv_marques) {
+    pv_marques.push_back(p_zone.GetZoneRefendue());
+    for (const t_arbre_zones* branche : {p_zone.Getbranche_a(), p_zone.Getbranche_b()})
+        if (p_zone.Getcouture_fille() != nullptr && branche != nullptr)
+            marques_refendues(*branche, pv_marques);
+    const t_Liste_arbre_zones& layers = p_zone.GetLayers();
+    for (int32_t i = 0; i < layers.GetCount(); ++i)
+        marques_refendues(*layers.get_element(i), pv_marques);
 }
 
 } // namespace
@@ -110,10 +123,23 @@ void t_arbre_zones::SetChildsNotSymmetricRecurse() {
 }
 
 void t_arbre_zones::RebuildSplitLimitsAndSymmetry() {
-    bool coutureFilleModifiee = false;
-    RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, false);
-    AdjustSeamLimitsRecurse(true, kSeamLimitsOwnSwitches, kSeamLimitsPlanThreshold, nullptr);
-    RebuildZoneSymmetricRecurse(false, nullptr);
+    // A symmetric zone takes its split marks from its sister's only when it is mirrored, after the
+    // split zones' seams were straightened. A tree whose marks the mirroring changed passes again,
+    // as the next reading of its record would: a seam between a split zone and one that became
+    // split is straightened now, not at the next save and reopen.
+    for (int32_t passe = 0; passe < 2; ++passe) {
+        bool coutureFilleModifiee = false;
+        RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, false);
+        AdjustSeamLimitsRecurse(true, kSeamLimitsOwnSwitches, kSeamLimitsPlanThreshold, nullptr);
+        std::vector<bool> marques;
+        marques_refendues(*this, marques);
+        if (RebuildZoneSymmetricRecurse(false, nullptr) == nullptr)
+            return;
+        std::vector<bool> apres;
+        marques_refendues(*this, apres);
+        if (apres == marques)
+            return;
+    }
 }
 
 } // namespace tv

@@ -94,5 +94,33 @@ TEST(ZoneSymmetry, MarkingClearsBranchesButNotLayersAndIsRefusedUnderAMarkedAnce
     EXPECT_FALSE(p.b().GetIsZoneSymmetric());
 }
 
+TEST(ZoneSymmetry, AZoneSeamBetweenSplitZonesOnceMirroredIsStraightenedInTheSameRebuild) {
+    // B becomes split only when mirrored from A, after the split zones' seams were straightened:
+    // its zone seam with A was straightened at the next rebuild (the next reading of a record).
+    CutPlan p;
+    p.root().SetStraightEdgeOnLeftPanelOfZoneSeams(true);
+    p.a().SetZoneRefendue(true);
+    p.b().SetIsZoneSymmetric(true);
+    int32_t straightened = 0;
+    ZonePanelOperations panels;
+    panels.RedresserSPolaire = [&straightened](t_arbre_zones&, int32_t p_indice, t_courbe_spolaire&, float,
+                                               bool, t_couture&, bool&, int32_t&, bool& pv_succes) {
+        EXPECT_EQ(p_indice, -1);
+        ++straightened;
+        pv_succes = true;
+    };
+    ZoneScriptOperations scripts;
+    scripts.CreerCouture = &CreerCouture;
+    ScopedZoneOperations counting(std::move(panels), std::move(scripts));
+    p.root().RebuildSplitLimitsAndSymmetry();
+    EXPECT_TRUE(p.b().GetZoneRefendue());
+    EXPECT_EQ(straightened, 1);
+
+    // Marks the mirroring keeps pass once.
+    straightened = 0;
+    p.root().RebuildSplitLimitsAndSymmetry();
+    EXPECT_EQ(straightened, 1);
+}
+
 } // namespace
 } // namespace tv
