@@ -208,13 +208,18 @@ TEST(SeamStraightening, TheSeamBendsAgainstWhatTheDevelopmentAdds) {
         EXPECT_LE(std::fabs(t.curve().get_point_controle_adim(10 * k)[1]), 0.5f);
 }
 
-TEST(SeamStraightening, WithoutAnEdgeToMeasureTheBestPositionsStayAndTheRunFails) {
-    FlatStraightening t([](float) { return 0.0f; });
+// Operations that develop no panel: a seam then has no edge to measure.
+ZonePanelOperations without_developed_panel() {
     ZonePanelOperations ops;
     ops.PanneauDeveloppe = [](t_arbre_zones&, const t_demandePanneauDeveloppe&) {
         return std::unique_ptr<t_ImageBase>();
     };
-    ScopedZoneOperations none(std::move(ops));
+    return ops;
+}
+
+TEST(SeamStraightening, WithoutAnEdgeToMeasureTheBestPositionsStayAndTheRunFails) {
+    FlatStraightening t([](float) { return 0.0f; });
+    ScopedZoneOperations none(without_developed_panel());
     t.straighten(0.001f);
     EXPECT_FALSE(t.success);
     EXPECT_EQ(t.iterations, 1);
@@ -238,11 +243,7 @@ TEST(SeamStraightening, ACurveItMadeStaysAsItCameWithoutAnEdgeToMeasure) {
     for (int32_t k = 0; k < 40; ++k)
         before.push_back(t.curve().get_point_controle_adim(10 * k));
 
-    ZonePanelOperations ops;
-    ops.PanneauDeveloppe = [](t_arbre_zones&, const t_demandePanneauDeveloppe&) {
-        return std::unique_ptr<t_ImageBase>();
-    };
-    ScopedZoneOperations none(std::move(ops));
+    ScopedZoneOperations none(without_developed_panel());
     t.straighten(0.001f);
     EXPECT_FALSE(t.success);
     EXPECT_FALSE(t.modified);
