@@ -45,6 +45,11 @@ constexpr int32_t kMaxPrecisionPolygone = 100000;
 // origin, or one that is no number, is a damaged record. Computed on, such a point overflowed, and
 // the curve came out different at every save.
 constexpr float kCoordonneeCourbeMax = 1e5f;
+// Nor does a control point lie farther than this many chord lengths from its chord. Read on ends
+// that coincide, a curve lies on them whatever its shape, which shows only once the tree places
+// the ends apart: a dart's depth of 1.5e14 chords came out 6e14 m off and was written so. Within
+// this, a curve on the chord of any seam of a sail (under 100 m) stays within the bound above.
+constexpr float kEcartCourbeMaxEnCordes = 1e3f;
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
 
@@ -866,12 +871,16 @@ struct t_couture::LectureBloc {
                                       d.SpreaderPatchDefLowerSideAngle, p1, p2, c.f_ip1, c.f_ip2, U, V);
     }
 
-    // The curves lie on a sail: a point far off it, or one that is no number, read or computed
-    // from what was read, makes the block a damaged one.
+    // The curves lie on a sail: a point far off it or far off its chord, or one that is no number,
+    // read or computed from what was read, makes the block a damaged one.
     void VerifierCourbes() const {
         const auto verifier = [this](const t_courbe& p_courbe, int32_t p_id) {
             const t_vect2 point = p_courbe.get_point_controle(p_id);
-            if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax && std::fabs(point[1]) <= kCoordonneeCourbeMax))
+            const t_vect2 enCordes = p_courbe.get_point_controle_adim(p_id);
+            if (!(std::fabs(point[0]) <= kCoordonneeCourbeMax &&
+                  std::fabs(point[1]) <= kCoordonneeCourbeMax) ||
+                !(std::fabs(enCordes[0]) <= kEcartCourbeMaxEnCordes &&
+                  std::fabs(enCordes[1]) <= kEcartCourbeMaxEnCordes))
                 throw EReadError::At(debutCourbes);
         };
         for (const t_courbe* courbe : {c.f_courbe.get(), c.f_courbe_pince.get()}) {

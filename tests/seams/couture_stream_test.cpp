@@ -828,6 +828,18 @@ TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
         EXPECT_THROW(BlockProbe::lire(&zone, *flux, fenetre, erreur), EReadError);
     }
 
+    // A depth far off the chord, though within reach of the sail on this chord: read on ends that
+    // coincide, such a curve lay on them and came out kilometres off once its ends were placed.
+    for (float cordes : {2e3f, -1.5e14f}) {
+        SCOPED_TRACE(cordes);
+        auto creuse = BlockProbe::sur(zone);
+        ASSERT_EQ(creuse->Getcourbe()->GetType_courbe(), t_type_courbe::parabolik);
+        ASSERT_LT(creuse->Getcourbe()->GetLc() * 2e3f, 1e5f);
+        creuse->Getcourbe()->set_point_controle_adim(1, {0.5f, cordes});
+        auto flux = ecrire_couture_stream(*creuse, fenetre);
+        EXPECT_THROW(BlockProbe::lire(&zone, *flux, fenetre, erreur), EReadError);
+    }
+
     // The same of a Bezier curve's handle, which is none of the points the curve lists first.
     for (float loin : {2e5f, -3.1e36f}) {
         SCOPED_TRACE(loin);
