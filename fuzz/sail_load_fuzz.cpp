@@ -64,6 +64,14 @@ bool load(tv::t_VoileSk& p_sail, const uint8_t* p_data, size_t p_size) {
 
 } // namespace
 
+// Each input builds and frees meshes, seam samples and geodesics by the tens of megabytes. Behind
+// ASan's default 256 MB quarantine of freed memory every input ran on memory no cache held: 123
+// inputs replayed in 6.8 s with it and 3.8 s with 16 MB. A block freed stays poisoned until
+// 16 MB more has been freed, which still outlasts the reading of a seam or a zone.
+extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const auto plain = light_sail();
     const auto seamed = seamed_sail();
