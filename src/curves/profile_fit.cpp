@@ -311,22 +311,26 @@ float FitErrorProfile(const t_polygone_2d& p_poly, const t_courbe& p_courbe) {
     return sum;
 }
 
-void FitCourbeToProfilePoly(t_courbe& p_courbe, const t_polygone_2d& p_poly, bool p_tangentIter,
+bool FitCourbeToProfilePoly(t_courbe& p_courbe, const t_polygone_2d& p_poly, bool p_tangentIter,
                             bool p_keepPo, float p_toleranceKeepPo, bool p_clampFactors, bool p_clampTangents,
                             bool p_customResidual, bool p_setTav, bool p_setTar, int32_t p_mode,
                             bool p_smooth, bool p_scanPo) {
     // Without a chord there is no frame to measure the section in: the curve keeps its shape.
     if (p_poly.GetCount() < 2 || !(p_poly.longueur_corde() >= kNoDirectionLength))
-        return;
+        return false;
     if (auto* cubik = dynamic_cast<t_courbe_cubik*>(&p_courbe)) {
         const DirectFit fit{p_tangentIter,   p_keepPo, p_toleranceKeepPo, p_clampFactors,
                             p_clampTangents, p_setTav, p_setTar,          p_mode};
         fit_cubik(*cubik, p_poly, fit, p_customResidual, p_smooth, p_scanPo);
-    } else if (auto* bezier = dynamic_cast<t_courbe_bezier*>(&p_courbe)) {
+        return true;
+    }
+    if (auto* bezier = dynamic_cast<t_courbe_bezier*>(&p_courbe)) {
         t_polygone_2d adim(p_poly);
         adim.SetAdim();
         bezier->InitFromPolyAdim(adim);
+        return true;
     }
+    return false;
 }
 
 } // namespace tv

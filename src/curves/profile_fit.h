@@ -27,6 +27,7 @@ float FitErrorProfile(const t_polygone_2d& p_poly, const t_courbe& p_courbe);
 
 // Sets a cubic profile curve or a Bezier pole curve from the section p_poly (not changed); other
 // kinds of curve, a section of fewer than two points and a chord shorter than 1e-8 change nothing.
+// True when the curve took the section's shape.
 //
 // Cubic curve: the mode becomes p_mode (the custom profile is dropped unless p_customResidual).
 // With p_smooth, a section of 3 to 99 points is first replaced by 200 points of a free natural
@@ -47,7 +48,7 @@ float FitErrorProfile(const t_polygone_2d& p_poly, const t_courbe& p_courbe);
 //   and what the fitted curve misses of the dimensionless section becomes its custom profile, so
 //   that fitting again to the same section gives the same curve.
 // Bezier pole curve: its poles become the points of the dimensionless section.
-void FitCourbeToProfilePoly(t_courbe& p_courbe, const t_polygone_2d& p_poly, bool p_tangentIter,
+bool FitCourbeToProfilePoly(t_courbe& p_courbe, const t_polygone_2d& p_poly, bool p_tangentIter,
                             bool p_keepPo, float p_toleranceKeepPo, bool p_clampFactors, bool p_clampTangents,
                             bool p_customResidual, bool p_setTav, bool p_setTar, int32_t p_mode,
                             bool p_smooth, bool p_scanPo);

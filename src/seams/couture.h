@@ -123,8 +123,10 @@ public:
     std::unique_ptr<t_polygone_3d> GetCopyPolyNormales();
     // Lets a polar spline curve move its control points that lie too close to its ends.
     void AjusterPointsTropProchesLimites(float p_facteur);
-    // Fits the curve to the sail edge AdaptToSailEdge names, between the seam's ends.
-    void AdapterAuBordVoile();
+    // Fits the curve to the sail edge AdaptToSailEdge names, between the seam's ends. False, the
+    // curve keeping its shape, when the code names no edge, the sail has no such edge, the ends do
+    // not project onto it or the curve is of a kind no fit shapes.
+    bool AdapterAuBordVoile();
     // Removes each point of the 3D polyline closer than p_distance to the point before it, with
     // its triangle entry.
     void RetirerPointsTropProches(float p_distance);
@@ -174,11 +176,13 @@ public:
     // end becomes the zone's corner nearest the one it named (not for a seam laid by a script).
     void RemapperIndicesCoinsAv();
     // Lays the seam's wave (mode 0) on its curve as chord-coordinate points: a cubic curve takes
-    // them as its added profile and the seam is sampled at 500; a Bezier curve that follows a
-    // sail edge is rebuilt through them on top of its own depth. A period of 1e-6 or less, or
-    // more than 2000 half-waves, is no wave; a cubic without a wave loses its added profile,
-    // unless it follows a sail edge (the profile is then the edge's).
-    void AppliquerWaveParams();
+    // them as its added profile and the seam is sampled at 500; a Bezier curve is rebuilt through
+    // them on top of its own depth, only when p_courbeDuBord says the edge has just given the curve
+    // that depth (AdapterAuBordVoile). Otherwise the Bezier curve already carries the wave laid
+    // when it was last fitted, and another one would be laid on it at every reading. A period of
+    // 1e-6 or less, or more than 2000 half-waves, is no wave; a cubic without a wave loses its
+    // added profile, unless it follows a sail edge (the profile is then the edge's).
+    void AppliquerWaveParams(bool p_courbeDuBord);
 
     // ---- cut-aways ----------------------------------------------------------------------------
     // Places the seam as a cut-away of kind p_type (clew, tack or head; the corner A): end 1 AD

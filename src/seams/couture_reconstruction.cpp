@@ -111,9 +111,9 @@ void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zo
     AppliquerTangentesBezier();
     AppliquerPointsInterieurs(points);
     PlacerCutAwaySelonChamps();
-    AdapterAuBordVoile();
+    const bool courbeDuBord = AdapterAuBordVoile();
     SetPositionForUVOutline();
-    AppliquerWaveParams();
+    AppliquerWaveParams(courbeDuBord);
     MAJLongueurLatte();
     MemoriserCoinsZonePrec();
     invaliderCouture();
@@ -347,8 +347,7 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
     if (!CalculerPointsDebFin(p1, p2))
         return false;
     AssignerIndicesCoinsAvP1P2();
-    AdapterAuBordVoile();
-    AppliquerWaveParams();
+    AppliquerWaveParams(AdapterAuBordVoile());
     MAJDispoContraintesSelonPositionCourante();
     MesurerCutAway();
     MAJLongueurLatte();
@@ -359,7 +358,7 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
 // The wave
 // ---------------------------------------------------------------------------------------------
 
-void t_couture::AppliquerWaveParams() {
+void t_couture::AppliquerWaveParams(bool p_courbeDuBord) {
     if (!f_courbe)
         return;
     t_polygone_2d vague;
@@ -374,7 +373,7 @@ void t_couture::AppliquerWaveParams() {
             return;
         }
     } else if (auto* bezier = dynamic_cast<t_courbe_bezier*>(f_courbe.get());
-               bezier != nullptr && f_AdaptToSailEdge >= 0 && avecVague) {
+               bezier != nullptr && p_courbeDuBord && avecVague) {
         // The wave rides on the depth the edge gave the curve.
         const t_polygone_2d profil = bezier->GetPolygone2d_adim();
         for (int32_t i = 0; i < vague.GetCount(); ++i) {

@@ -111,13 +111,13 @@ void t_couture::AjusterPointsTropProchesLimites(float p_facteur) {
 // The curve along a sail edge
 // ---------------------------------------------------------------------------------------------
 
-void t_couture::AdapterAuBordVoile() {
+bool t_couture::AdapterAuBordVoile() {
     if (f_AdaptToSailEdge < 0 || f_parent == nullptr || !f_courbe)
-        return;
+        return false;
     ISailContext* voile = f_parent->GetVoile();
     t_contour_zone* contour = Get_ContourParent();
     if (voile == nullptr || contour == nullptr)
-        return;
+        return false;
 
     // 1. The edge.
     t_polygone_3d bord;
@@ -129,7 +129,7 @@ void t_couture::AdapterAuBordVoile() {
     case kBordure: {
         const t_skeleton* skeleton = voile->Getskeleton();
         if (skeleton == nullptr)
-            return;
+            return false;
         const t_Contour& c = skeleton->Getcontour();
         bord.transfererFrom(f_AdaptToSailEdge == kChute      ? c.GetPolygone_chute()
                             : f_AdaptToSailEdge == kCorne    ? c.GetPolygone_corne()
@@ -139,25 +139,25 @@ void t_couture::AdapterAuBordVoile() {
     }
     case kChuteModifiee:
         if (!voile->FillPolysChute(bord, planLattes))
-            return;
+            return false;
         break;
     case kCorneModifiee:
         if (!voile->FillPolysCorne(bord, planLattes))
-            return;
+            return false;
         break;
     case kGuindantModifie:
         if (!voile->FillPolysGuindant(bord, planLattes))
-            return;
+            return false;
         break;
     case kBordureModifiee:
         if (!voile->FillPolysBordure(bord, planLattes))
-            return;
+            return false;
         break;
     default:
-        return;
+        return false;
     }
     if (bord.GetCount() < 2)
-        return;
+        return false;
 
     // 2. The ends and the edge in the plane, the edge running the seam's way.
     const t_vect2 A = contour->Projeter_Point3d_Sur_PlanRef(GetPDebut());
@@ -175,7 +175,7 @@ void t_couture::AdapterAuBordVoile() {
     ProjectPointOnPolylineIdx(A, *bord2d, ia, a);
     ProjectPointOnPolylineIdx(B, *bord2d, ib, b);
     if (ia < 0 || ib < 0)
-        return;
+        return false;
 
     // 4. The profile from a to b along the edge, and the curve fitted to it.
     t_polygone_2d profil;
@@ -185,9 +185,10 @@ void t_couture::AdapterAuBordVoile() {
     profil.Ajouter(b);
     profil.RetirerPointsTropProchesLimitesMethode2(kFractionPointsTropProchesBord);
     const auto* cubik = dynamic_cast<const t_courbe_cubik*>(f_courbe.get());
-    FitCourbeToProfilePoly(*f_courbe, profil, true, false, 0.0f, true, true, true, true, true,
-                           cubik != nullptr ? cubik->GetMode() : 0, false, false);
+    const bool ajustee = FitCourbeToProfilePoly(*f_courbe, profil, true, false, 0.0f, true, true, true, true,
+                                                true, cubik != nullptr ? cubik->GetMode() : 0, false, false);
     invaliderCouture();
+    return ajustee;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,9 +61,10 @@ struct Flags {
     bool scanPo = false;
 };
 
-void fit(t_courbe& c, const t_polygone_2d& section, const Flags& f) {
-    FitCourbeToProfilePoly(c, section, f.tangentIter, f.keepPo, f.toleranceKeepPo, f.clampFactors,
-                           f.clampTangents, f.customResidual, f.setTav, f.setTar, f.mode, f.smooth, f.scanPo);
+bool fit(t_courbe& c, const t_polygone_2d& section, const Flags& f) {
+    return FitCourbeToProfilePoly(c, section, f.tangentIter, f.keepPo, f.toleranceKeepPo, f.clampFactors,
+                                  f.clampTangents, f.customResidual, f.setTav, f.setTar, f.mode, f.smooth,
+                                  f.scanPo);
 }
 
 TEST(ProfileAngleToCubikTangent, ModesScaleAndDegenerateFactors) {
@@ -323,7 +324,7 @@ TEST(FitCourbeToProfilePoly, TwoBezierModeDropsASharpTurnAtTheEnds) {
 
 TEST(FitCourbeToProfilePoly, BezierPoleCurveTakesTheDimensionlessPoints) {
     t_courbe_bezier c({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
-    fit(c, poly({{1, 1}, {2, 2}, {3, 2}, {5, 1}}), Flags{});
+    EXPECT_TRUE(fit(c, poly({{1, 1}, {2, 2}, {3, 2}, {5, 1}}), Flags{}));
     ASSERT_EQ(c.GetListePoles().GetCount(), 4);
     EXPECT_THAT(c.get_le_pole(1).P[1], NearVec(t_vect2{0.25f, 0.25f}, 1e-6));
     EXPECT_THAT(c.get_le_pole(2).P[1], NearVec(t_vect2{0.5f, 0.25f}, 1e-6));
@@ -338,7 +339,7 @@ TEST(FitCourbeToProfilePoly, SectionsWithoutChordAndOtherKindsChangeNothing) {
         c.SetMode(2);
         Flags f;
         f.mode = 3;
-        fit(c, section, f);
+        EXPECT_FALSE(fit(c, section, f));
         EXPECT_EQ(c.GetMode(), 2);
         EXPECT_EQ(c.GetVa(), 0.1f);
         EXPECT_EQ(c.GetPo(), 0.3f);
@@ -346,7 +347,7 @@ TEST(FitCourbeToProfilePoly, SectionsWithoutChordAndOtherKindsChangeNothing) {
     }
     t_courbe_parabolik p({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
     const float before = p.Creux_a(0.3f);
-    fit(p, poly({{0, 0}, {1, 0.5f}, {2, 0}}), Flags{});
+    EXPECT_FALSE(fit(p, poly({{0, 0}, {1, 0.5f}, {2, 0}}), Flags{}));
     EXPECT_EQ(p.Creux_a(0.3f), before);
 }
 

@@ -340,7 +340,7 @@ TEST(CoutureVague, ACubicTakesTheWaveAsItsAddedProfile) {
         ancien.Ajouter({1, 0.2f});
         cubik.DefineCustomData(&ancien);
         seam->f_WaveParams = vague(r.periode, r.debut, r.fin, r.mode);
-        seam->AppliquerWaveParams();
+        seam->AppliquerWaveParams(false);
         const t_polygone_2d* points = cubik.GetPtsControlCourbeCustomAjouteAdim();
         if (r.points == 0) {
             EXPECT_EQ(points, nullptr);
@@ -377,15 +377,21 @@ TEST(CoutureVague, TheAddedProfileGoesWithoutAWaveUnlessTheCurveFollowsAnEdge) {
         profil.Ajouter({1, 0.2f});
         cubik.DefineCustomData(&profil);
         seam->SetAdaptToSailEdge(bord);
-        seam->AppliquerWaveParams();
+        seam->AppliquerWaveParams(false);
         EXPECT_EQ(cubik.GetPtsControlCourbeCustomAjouteAdim() != nullptr, bord >= 0) << int(bord);
     }
 }
 
-TEST(CoutureVague, ABezierOnAnEdgeRidesTheWaveOnItsOwnDepth) {
+TEST(CoutureVague, ABezierTheEdgeJustShapedRidesTheWaveOnItsOwnDepth) {
     TestZone zone;
-    for (int8_t bord : {int8_t{-1}, int8_t{0}}) {
-        SCOPED_TRACE(int(bord));
+    // A seam that follows no edge, one whose edge was not found (its curve already carries the
+    // wave it was last given), and one whose curve the edge has just shaped.
+    struct Row {
+        int8_t bord;
+        bool courbeDuBord;
+    };
+    for (const Row r : {Row{-1, false}, Row{0, false}, Row{0, true}}) {
+        SCOPED_TRACE(std::to_string(r.bord) + (r.courbeDuBord ? " shaped" : ""));
         auto seam = SeamProbe::on(zone, t_type_courbe::bezier);
         auto& bezier = dynamic_cast<t_courbe_bezier&>(*seam->Getcourbe());
         // A depth of its own: one inner pole.
@@ -393,10 +399,10 @@ TEST(CoutureVague, ABezierOnAnEdgeRidesTheWaveOnItsOwnDepth) {
         bezier.set_point_controle_adim(10, {0.5f, 0.2f});
         const t_polygone_2d profil = bezier.GetPolygone2d_adim();
         const int32_t poles = bezier.GetNbPointsControle();
-        seam->SetAdaptToSailEdge(bord);
+        seam->SetAdaptToSailEdge(r.bord);
         seam->f_WaveParams = vague(0.25f, 0.0f, 0.0f);
-        seam->AppliquerWaveParams();
-        if (bord < 0) {
+        seam->AppliquerWaveParams(r.courbeDuBord);
+        if (!r.courbeDuBord) {
             EXPECT_EQ(bezier.GetNbPointsControle(), poles);
             continue;
         }

@@ -108,7 +108,7 @@ TEST(CoutureBordVoile, TheCurveFollowsTheEdgeWhicheverWayItIsDrawn) {
     auto forward = leech_seam(zone);
     forward->SetAdaptToSailEdge(4);
     forward->f_polygone3d_Ok = true;
-    forward->AdapterAuBordVoile();
+    EXPECT_TRUE(forward->AdapterAuBordVoile());
     EXPECT_FALSE(forward->f_polygone3d_Ok);
     EXPECT_TRUE(sail->f_bordPlanDeLattes);
     EXPECT_GT(max_depth(*forward->Getcourbe()), 0.01f);
@@ -133,13 +133,13 @@ TEST(CoutureBordVoile, OnlyTheCodesOfAnEdgeWithAnEdgeToFollowChangeTheCurve) {
     for (int8_t code : {int8_t{-1}, int8_t{5}, int8_t{8}}) {
         auto seam = leech_seam(zone);
         seam->SetAdaptToSailEdge(code);
-        seam->AdapterAuBordVoile();
+        EXPECT_FALSE(seam->AdapterAuBordVoile()) << int(code);
         EXPECT_EQ(max_depth(*seam->Getcourbe()), 0.0f) << int(code);
     }
     // The skeleton's own leech is straight on F1.
     auto seam = leech_seam(zone);
     seam->SetAdaptToSailEdge(0);
-    seam->AdapterAuBordVoile();
+    EXPECT_TRUE(seam->AdapterAuBordVoile());
     EXPECT_LT(max_depth(*seam->Getcourbe()), 1e-4f);
 }
 

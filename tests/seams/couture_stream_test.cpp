@@ -400,6 +400,7 @@ public:
     using t_couture::f_pointDeb;
     using t_couture::f_pointFin;
     using t_couture::f_UseGeodesikAsReference;
+    using t_couture::f_WaveParams;
 };
 
 std::unique_ptr<TMemoryStream> ecrire_couture_stream(t_couture& p_seam, const t_chaine8& p_version) {
@@ -512,6 +513,52 @@ TEST(CoutureStream, HeldRatioGivesWayToWhereTheEndLies) {
     auto lu = BlockProbe::lire(&zone, *s, v, erreur);
     EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.3f, kTolCoutureStream);
     EXPECT_THAT(lu->f_pointDeb, NearVec(t_vect3{1.2f, 0, 0}, kTolCoutureStream));
+}
+
+// A Bezier seam running up F1's leech with a wave, following the modified leech: the wave rides
+// on the depth the edge gives the curve at each reading. Where the edge is not there to follow,
+// the curve as read already carries the wave it was saved with, and laying it again at every
+// reading gave another curve at every save.
+TEST(CoutureStream, ABezierWaveRidesOnlyOnTheDepthTheEdgeJustGave) {
+    struct Row {
+        const char* cas;
+        int8_t bord;
+        bool leechModifiee;
+    };
+    const Row rows[] = {{"a code naming no edge", 32, false},
+                        {"the modified leech, which the sail does not have", 4, false},
+                        {"the modified leech", 4, true}};
+    const t_chaine8 v = stamp_of("03052024");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        auto sail = test::f1_sail();
+        if (r.leechModifiee) {
+            const t_triangle t = test::f1_triangle();
+            sail->f_bords[0] = std::make_unique<t_polygone_3d>();
+            for (int32_t i = 0; i <= 8; ++i)
+                sail->f_bords[0]->ajouter(
+                    vect3_add_scaled(t.ecoute, vect3_sub(t.corne, t.ecoute), float(i) / 8));
+        }
+        TestZone zone(*sail);
+        t_contour_zone& c = *zone.Getcontour();
+        BlockProbe seam(&zone,
+                        test::ends(test::on_projected(c, 4, 0.2f), 4, test::on_projected(c, 5, 0.8f), 5),
+                        0.0f, t_type_courbe::bezier, kDispoContraintesDefaut, false, false, false, 0);
+        seam.SetAdaptToSailEdge(r.bord);
+        seam.f_WaveParams = std::make_unique<t_WaveParams>();
+        seam.f_WaveParams->f_waveMode = 0;
+        seam.f_WaveParams->f_wavePeriod = 0.25f;
+        seam.f_WaveParams->f_waveAmp = 0.01f;
+
+        int32_t erreur = -1;
+        auto lu = BlockProbe::lire(&zone, *ecrire_couture_stream(seam, v), v, erreur);
+        // Rebuilt through the wave's points, eight half-waves of 19 after the start, or as written.
+        EXPECT_EQ(lu->Getcourbe()->GetNbPointsControle(), r.leechModifiee ? 153 : 2);
+        const std::unique_ptr<TMemoryStream> ecrit = ecrire_couture_stream(*lu, v);
+        auto relu = BlockProbe::lire(&zone, *ecrit, v, erreur);
+        EXPECT_EQ(erreur, 0);
+        EXPECT_EQ(ecrire_couture_stream(*relu, v)->Bytes(), ecrit->Bytes());
+    }
 }
 
 // ---- fix-ups of older blocks -----------------------------------------------------------------------
