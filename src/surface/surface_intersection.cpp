@@ -41,10 +41,13 @@ bool crossing_with_plane(t_vect3 P, t_vect3 D, const t_triangleSurface& p_triang
     return std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
 }
 
-// A direction with a value that is no number meets no triangle and lies near none: every
-// determinant and distance taken with it is no number either.
-bool direction_is_no_number(t_vect3 D) {
-    return std::isnan(D[0]) || std::isnan(D[1]) || std::isnan(D[2]);
+// A direction with a value that is no number, or with none but zeros (the plane of a zone whose
+// corners span no plane), crosses no triangle and no triangle's plane: every determinant taken
+// with it is zero or no number. The search and its fall-back on the nearest triangle's plane would
+// try every triangle of every patch in vain.
+bool direction_meets_nothing(t_vect3 D) {
+    return std::isnan(D[0]) || std::isnan(D[1]) || std::isnan(D[2]) ||
+           (D[0] == 0.0f && D[1] == 0.0f && D[2] == 0.0f);
 }
 
 } // namespace
@@ -137,7 +140,7 @@ bool t_surface_tarv::GetIntersectionLaPlusProche(t_vect3 p_point, t_vect3 p_vect
     LineCrossing c;
     c.X = kNoPoint;
     // Such a line would be tried against every triangle of every patch, in vain.
-    if (count > 0 && !direction_is_no_number(p_vectNorme)) {
+    if (count > 0 && !direction_meets_nothing(p_vectNorme)) {
         // 1. The walk.
         WalkToLineCrossing(
             p_point, p_vectNorme, p_ExcludeSurfaceMargin,
@@ -231,7 +234,7 @@ bool t_surface_tarv::intersectionDroite(t_vect3 p_point, t_vect3 p_vecteurNorme,
     const int32_t count = BeginLineCrossing();
     LineCrossing c;
     c.X = kNoPoint;
-    if (count > 0 && !direction_is_no_number(p_vecteurNorme)) {
+    if (count > 0 && !direction_meets_nothing(p_vecteurNorme)) {
         WalkToLineCrossing(
             p_point, p_vecteurNorme, false,
             [&] {

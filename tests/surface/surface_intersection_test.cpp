@@ -578,16 +578,18 @@ TEST(SurfaceIntersection, NoPatchesAndStaleCachesFailCleanly) {
     EXPECT_FALSE(s.HoldsTriangle(
         reinterpret_cast<const t_triangleSurface*>(reinterpret_cast<const char*>(after.triangle) + 4)));
 
-    // A direction that is no number (a damaged file's plane) fails at once, without trying every
-    // triangle of every patch.
-    const t_vect3 noNumber{0, std::numeric_limits<float>::quiet_NaN(), 1};
-    const int32_t tried = s.f_debug.nbIterationTriangle;
-    const Query lost = nearest(s, {1.5f, 1.5f, 1}, noNumber, true);
-    EXPECT_FALSE(lost.ok);
-    EXPECT_EQ(lost.triangle, nullptr);
-    EXPECT_FALSE(s.intersectionDroite({1.5f, 1.5f, 1}, noNumber, X, t, false));
-    EXPECT_EQ(t, nullptr);
-    EXPECT_EQ(s.f_debug.nbIterationTriangle, tried);
+    // A direction that is no number, or a zero one (a damaged file's plane), fails at once,
+    // without trying every triangle of every patch.
+    for (const t_vect3 lost :
+         {t_vect3{0, std::numeric_limits<float>::quiet_NaN(), 1}, t_vect3{0, -0.0f, 0}}) {
+        const int32_t tried = s.f_debug.nbIterationTriangle;
+        const Query none = nearest(s, {1.5f, 1.5f, 1}, lost, true);
+        EXPECT_FALSE(none.ok);
+        EXPECT_EQ(none.triangle, nullptr);
+        EXPECT_FALSE(s.intersectionDroite({1.5f, 1.5f, 1}, lost, X, t, false));
+        EXPECT_EQ(t, nullptr);
+        EXPECT_EQ(s.f_debug.nbIterationTriangle, tried);
+    }
 }
 
 TEST(SurfaceIntersection, PointAndNormalQueries) {
