@@ -52,7 +52,7 @@ t_courbe_cubik::t_courbe_cubik(const t_courbe_cubik& p_source)
         return p ? std::make_unique<t_polygone_2d>(*p) : nullptr;
     };
     f_PtsControlCourbeCustomAjouteAdim = copy_poly(p_source.f_PtsControlCourbeCustomAjouteAdim);
-    f_polyCustomAjouteAdim = copy_poly(p_source.f_polyCustomAjouteAdim);
+    RemplacerProfilAjoute(copy_poly(p_source.f_polyCustomAjouteAdim));
     f_polyHD = copy_poly(p_source.f_polyHD);
     f_polyHD_LDev = p_source.f_polyHD_LDev;
     if (p_source.f_CoefsCubikMorceauXY)
@@ -190,7 +190,7 @@ void t_courbe_cubik::set_VaPoC1C2TavTarPotavPotar(float p_va, float p_po, float 
 }
 
 void t_courbe_cubik::DefineCustomData(const t_polygone_2d* p_PtsControlCourbeCustomAjouteAdim) {
-    f_polyCustomAjouteAdim.reset();
+    RemplacerProfilAjoute(nullptr);
     f_PtsControlCourbeCustomAjouteAdim.reset();
     if (p_PtsControlCourbeCustomAjouteAdim)
         f_PtsControlCourbeCustomAjouteAdim =
@@ -509,7 +509,7 @@ void t_courbe_cubik::recopierValeurs(const t_courbe& p_courbe) {
         return p ? std::make_unique<t_polygone_2d>(*p) : nullptr;
     };
     f_PtsControlCourbeCustomAjouteAdim = copy_poly(other->f_PtsControlCourbeCustomAjouteAdim);
-    f_polyCustomAjouteAdim = copy_poly(other->f_polyCustomAjouteAdim);
+    RemplacerProfilAjoute(copy_poly(other->f_polyCustomAjouteAdim));
     invalider_courbe();
 }
 

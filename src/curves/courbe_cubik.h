@@ -134,6 +134,8 @@ private:
     void CalculerMode2Et3() const;
     void CalculerMode4() const;
     void ConstruireProfilAjoute() const;
+    // The added profile and the index its depth is read through, replaced together.
+    void RemplacerProfilAjoute(std::unique_ptr<t_polygone_2d> p_profil) const;
     float ProfilAjoute(float t) const;
 
     mutable t_vect5 f_Xsup{0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
@@ -152,6 +154,7 @@ private:
     float f_PoTav = 1.0f;
     float f_PoTar = 1.0f;
     mutable std::unique_ptr<t_polygone_2d> f_polyCustomAjouteAdim;
+    mutable std::unique_ptr<const t_positions_corde> f_positionsProfilAjoute;
     std::unique_ptr<t_polygone_2d> f_PtsControlCourbeCustomAjouteAdim;
     int32_t f_TypeCourbeCustomAjouteAdim = 0;
     mutable std::unique_ptr<t_liste_vect2> f_CoefsCubikMorceauXY;

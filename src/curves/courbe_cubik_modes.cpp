@@ -241,24 +241,24 @@ void t_courbe_cubik::CalculerMode4() const {
 // ---------------------------------------------------------------------------------------------
 
 void t_courbe_cubik::ConstruireProfilAjoute() const {
-    f_polyCustomAjouteAdim.reset();
+    RemplacerProfilAjoute(nullptr);
     const t_polygone_2d* points = f_PtsControlCourbeCustomAjouteAdim.get();
     if (!points)
         return;
     switch (f_TypeCourbeCustomAjouteAdim) {
     case 0:
-        f_polyCustomAjouteAdim = std::make_unique<t_polygone_2d>(*points);
+        RemplacerProfilAjoute(std::make_unique<t_polygone_2d>(*points));
         break;
     case 1: {
         T_NaturalSpline2d spline(BT2_FREE);
         spline.RemplirAvec(*points);
-        f_polyCustomAjouteAdim = spline.PolyCourbe(kCustomSplineSamples);
+        RemplacerProfilAjoute(spline.PolyCourbe(kCustomSplineSamples));
         break;
     }
     case 2: {
         T_Spolaire spline;
         spline.RemplirAvec(*points);
-        f_polyCustomAjouteAdim = spline.PolyCourbe(kCustomSplineSamples);
+        RemplacerProfilAjoute(spline.PolyCourbe(kCustomSplineSamples));
         break;
     }
     default:
@@ -266,8 +266,18 @@ void t_courbe_cubik::ConstruireProfilAjoute() const {
     }
 }
 
+void t_courbe_cubik::RemplacerProfilAjoute(std::unique_ptr<t_polygone_2d> p_profil) const {
+    f_polyCustomAjouteAdim = std::move(p_profil);
+    f_positionsProfilAjoute.reset();
+}
+
 float t_courbe_cubik::ProfilAjoute(float t) const {
-    return f_polyCustomAjouteAdim ? f_polyCustomAjouteAdim->Creux_a(t) : 0.0f;
+    if (!f_polyCustomAjouteAdim)
+        return 0.0f;
+    // Read at every sample of the curve, hundreds of points each time: indexed on first use.
+    if (!f_positionsProfilAjoute)
+        f_positionsProfilAjoute = std::make_unique<const t_positions_corde>(*f_polyCustomAjouteAdim);
+    return f_positionsProfilAjoute->Creux_a(t);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tv {
 
@@ -362,6 +363,19 @@ t_vect2 t_polygone_2d::PointaAbs(float p_pos, int32_t& p_indicePointAvt) const {
     return p[size_t(n - 1)];
 }
 
+namespace {
+
+// PointaPos's last step, between the points i - 1 and i whose chord projections are xPrev and xi.
+t_vect2 point_entre_projections(const std::vector<t_vect2>& p, int32_t i, double X, double xPrev, double xi) {
+    const double dx = xi - xPrev;
+    // Two points with the same projection give no direction to interpolate along: the later one.
+    if (std::fabs(dx) <= kSameProjection)
+        return p[size_t(i)];
+    return point_on_segment(p[size_t(i - 1)], p[size_t(i)], (X - xPrev) / dx);
+}
+
+} // namespace
+
 t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
     const auto& p = Elements();
     const int32_t n = GetCount();
@@ -381,11 +395,7 @@ t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
             break;
         xPrev = xi;
     }
-    const double dx = xi - xPrev;
-    // Two points with the same projection give no direction to interpolate along: the later one.
-    if (std::fabs(dx) <= kSameProjection)
-        return p[size_t(i)];
-    return point_on_segment(p[size_t(i - 1)], p[size_t(i)], (X - xPrev) / dx);
+    return point_entre_projections(p, i, X, xPrev, xi);
 }
 
 float t_polygone_2d::Creux_a(float p_posRelative) const {
@@ -394,6 +404,45 @@ float t_polygone_2d::Creux_a(float p_posRelative) const {
     const t_vect2 Q = PointaPos(p_posRelative, true);
     const t_vect2 u = VectCordeNorme();
     return vect2_dot(vect2_sub(premier(), Q), vect2_perpendicular(u, true));
+}
+
+t_positions_corde::t_positions_corde(const t_polygone_2d& p_poly) : f_points(p_poly.Elements()) {
+    const auto n = f_points.size();
+    if (n < 2)
+        return;
+    t_vect2 u = vect2_sub(f_points[0], f_points[n - 1]);
+    f_longueurCorde = vect2_normalize(u);
+    f_normale = vect2_perpendicular(p_poly.VectCordeNorme(), true);
+    f_x.assign(n, 0.0);
+    f_xMax.assign(n, -std::numeric_limits<double>::infinity());
+    for (size_t i = 1; i < n; ++i) {
+        f_x[i] = vect2_dot(u, vect2_sub(f_points[0], f_points[i]));
+        f_xMax[i] = f_xMax[i - 1];
+        if (f_x[i] > f_xMax[i])
+            f_xMax[i] = f_x[i];
+    }
+}
+
+t_vect2 t_positions_corde::PointaPos(float p_pos, bool p_posRelative) const {
+    const auto n = static_cast<int32_t>(f_points.size());
+    if (n == 0)
+        return {0.0f, 0.0f};
+    if (n == 1)
+        return f_points[0];
+    const double X = p_posRelative ? double(p_pos) * f_longueurCorde : double(p_pos);
+    // The first point past X is the first whose running largest projection is past it; the walk
+    // stops at the last point in any case.
+    const auto first = f_xMax.begin() + 1;
+    const auto last = f_xMax.begin() + (n - 1);
+    const auto i = static_cast<int32_t>(
+        std::partition_point(first, last, [X](double p_max) { return !(p_max > X); }) - f_xMax.begin());
+    return point_entre_projections(f_points, i, X, i == 1 ? 0.0 : f_x[size_t(i - 1)], f_x[size_t(i)]);
+}
+
+float t_positions_corde::Creux_a(float p_posRelative) const {
+    if (f_points.size() < 2)
+        return 0.0f;
+    return vect2_dot(vect2_sub(f_points[0], PointaPos(p_posRelative, true)), f_normale);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tv {
 
@@ -600,6 +601,26 @@ private:
 
     t_vect2 CalculerCentreInterieur() const;
     void CopyCachedMeasuresFrom(const t_polygone_2d& p_source);
+};
+
+// A polyline's chord positions answered in logarithmic time: PointaPos and Creux_a of the
+// polyline it was made from, to the bit, for curves that ask thousands of times (a seam's depth
+// profile at every sample). It keeps a copy of the points: a change of the polyline afterwards
+// is not seen.
+class t_positions_corde {
+public:
+    explicit t_positions_corde(const t_polygone_2d& p_poly);
+    t_vect2 PointaPos(float p_pos, bool p_posRelative) const;
+    float Creux_a(float p_posRelative) const;
+
+private:
+    std::vector<t_vect2> f_points;
+    // Each point's projection on the chord, and the largest projection up to it (a point whose
+    // projection is no number counts for none).
+    std::vector<double> f_x;
+    std::vector<double> f_xMax;
+    float f_longueurCorde = 0.0f;
+    t_vect2 f_normale{};
 };
 
 // =============================================================================================

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,40 @@ TEST(Polygone2dPositions, PointAtChordPositionAndDepth) {
     const t_polygone_2d marche = poly({{0, 0}, {0, 1}, {2, 1}, {2, 0}});
     EXPECT_EQ(marche.PointaPos(-1.0f, false), (t_vect2{0, 1}));
     EXPECT_THAT(marche.PointaPos(0.5f, true), NearVec(t_vect2{1, 1}, 1e-6));
+}
+
+TEST(Polygone2dPositions, ChordIndexAnswersAsThePolyline) {
+    // Bit for bit, on profiles that fold back along the chord, repeat a projection, hold a point
+    // that is no number, or have too few points, at positions inside, outside and at the vertices.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<t_vect2>> profils = {
+        {},
+        {{1, 2}},
+        {{0, 0}, {4, 0}},
+        {{0, 0}, {1, 1}, {3, 1}, {4, 0}},
+        {{0, 0}, {3, 1}, {1, 2}, {2, 1.5f}, {5, 1}, {4, 0}},
+        {{0, 0}, {0, 1}, {2, 1}, {2, 1.5f}, {2, 0}},
+        {{0, 0}, {1, nan}, {2, 1}, {3, 0.5f}},
+        {{0, 0}, {1, 1}, {0.5f, 2}, {0, 0}},
+    };
+    std::vector<float> positions = {nan, -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 1.0f, 1.5f};
+    for (int k = -10; k <= 60; ++k)
+        positions.push_back(static_cast<float>(k) / 50.0f);
+    for (size_t n = 0; n < profils.size(); ++n) {
+        const t_polygone_2d p = poly(profils[n]);
+        const t_positions_corde index(p);
+        for (const float x : positions)
+            for (const bool relative : {true, false}) {
+                const t_vect2 attendu = p.PointaPos(x, relative);
+                const t_vect2 lu = index.PointaPos(x, relative);
+                for (size_t c = 0; c < 2; ++c)
+                    EXPECT_EQ(std::bit_cast<uint32_t>(lu[c]), std::bit_cast<uint32_t>(attendu[c]))
+                        << "profile " << n << " at " << x << (relative ? " of the chord" : "");
+            }
+        for (const float x : positions)
+            EXPECT_EQ(std::bit_cast<uint32_t>(index.Creux_a(x)), std::bit_cast<uint32_t>(p.Creux_a(x)))
+                << "profile " << n << " at " << x;
+    }
 }
 
 TEST(Polygone2dClosing, FermerAndIsFerme) {
