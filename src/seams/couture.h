@@ -540,8 +540,9 @@ protected:
                               int32_t& pv_indice) const;
     // A cut-away placed from the values it keeps; nothing for the other kinds.
     void PlacerCutAwaySelonChamps();
-    // A cut-away's values taken from where it lies: AD and AB from the dispositions, BC, DC and
-    // the side measured; nothing for the other kinds.
+    // A cut-away's values taken from where it lies: AD and AB from the dispositions where they hold
+    // the cut-away's distance modes, else measured from the ends; BC, DC and the side measured;
+    // nothing for the other kinds.
     void MesurerCutAway();
     // The unit direction of the projected outline's segment p_indice ((0, 0) off the outline).
     t_vect2 DirectionSupport(int32_t p_indice) const;

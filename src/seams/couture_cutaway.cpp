@@ -34,6 +34,13 @@ constexpr float kCutAwayPasDirection = 0.001f;
 // Where a pole curve is divided to make its inner point.
 constexpr float kCutAwayDivision = 0.5f;
 
+// The distance mode an end of a cut-away is placed by: each end's distance runs from A, which ends
+// the side of D and starts the side of B, except at the tack, where the sides run the other way.
+uint8_t ModeCutAway(t_TypeCouture p_type, int p_extremite) {
+    const bool depuisDebut = (p_extremite == 0) == (p_type == t_TypeCouture::H_CutAwayTack);
+    return depuisDebut ? 1 : 2;
+}
+
 // The control point standing for C; false when the curve has none.
 bool PointIntermediaire(const t_courbe& p_courbe, int32_t& pv_id) {
     if (EstCourbePointMilieu(p_courbe)) {
@@ -174,8 +181,8 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
 
     // 1. The dispositions: each end its distance from A.
     t_dispoContraintes d = kDispoContraintesDefaut;
-    d.modeP1 = tack ? 1 : 2;
-    d.modeP2 = tack ? 2 : 1;
+    d.modeP1 = ModeCutAway(p_type, 0);
+    d.modeP2 = ModeCutAway(p_type, 1);
     d.longDevToP1 = p_AD;
     d.longDevToP2 = p_AB;
 
@@ -325,8 +332,33 @@ void t_couture::PlacerCutAwaySelonChamps() {
 void t_couture::MesurerCutAway() {
     if (!kTypesCutAway.Contains(f_TypeCouture))
         return;
-    f_CutAwayAD = f_dispoContraintes.longDevToP1;
-    f_CutAwayAB = f_dispoContraintes.longDevToP2;
+    // An end held in the distance mode the cut-away places it by has its distance from A in the
+    // dispositions. Any other end (one of a block older than the cut-away's values, drawn in
+    // another mode) has there a distance never read nor measured: placed by it, the seam would
+    // move. Its distance is measured where it lies, as a distance mode measures it; the cut-away
+    // is placed with no reference element on its sides.
+    const t_dispoContraintes& d = f_dispoContraintes;
+    float distance[2] = {d.longDevToP1, d.longDevToP2};
+    const bool tenue[2] = {d.modeP1 == ModeCutAway(f_TypeCouture, 0),
+                           d.modeP2 == ModeCutAway(f_TypeCouture, 1)};
+    if ((!tenue[0] || !tenue[1]) && Get_ContourParent() != nullptr) {
+        MesureExtremites m;
+        int32_t coins[4] = {-1, -1, -1, -1};
+        get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+            m.position[0], m.longueurCote[0], m.position[1], m.longueurCote[1], coins[0], coins[1], coins[2],
+            coins[3]);
+        const bool sansPolyligne = Polygone3dVide();
+        for (int k = 0; k < 2; ++k) {
+            if (tenue[k])
+                continue;
+            if (sansPolyligne)
+                MesurerPositionSansPolyligne(k, m);
+            distance[k] = seam_end_measured_distance(ModeCutAway(f_TypeCouture, k), m.longueurCote[k],
+                                                     m.position[k], 0.0f, 0.0f);
+        }
+    }
+    f_CutAwayAD = distance[0];
+    f_CutAwayAB = distance[1];
     GetPositionPtCutAway(f_CutAwayBC, f_CutAwayDC, f_CutAwayParamPositionnementPtIntermediaire);
 }
 

@@ -948,10 +948,12 @@ struct t_couture::LectureBloc {
             c.AppliquerPointPatch(M);
         if (spreader)
             c.AppliquerPointsPatchSpreader(U, V);
-        if (Apres("15032012"))
-            c.PlacerCutAwaySelonChamps();
-        else
+        // A block older than the cut-away's values takes them from where the seam lies. Every
+        // cut-away is then placed by its values, as every later reading places it: a seam that
+        // lies where they say stays there, and what is written reads back the same.
+        if (!Apres("15032012"))
             c.MesurerCutAway();
+        c.PlacerCutAwaySelonChamps();
         const bool courbeDuBord = c.AdapterAuBordVoile();
         c.SetPositionForUVOutline();
         c.AppliquerWaveParams(courbeDuBord);

@@ -147,8 +147,8 @@ TEST(CoutureCutAway, BlocksPlaceTheCutAwayOrMeasureIt) {
     TestZone zone(*sail);
     auto seam = SeamProbe::on(zone);
     seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, 0, 1, 0, 0.4f, 0.5f, 0.4f, 0.5f);
-    // Blocks from before the four values were stored measure them from where the seam lies;
-    // later ones place the seam by them.
+    // Blocks from before the four values were stored measure them from where the seam lies; all
+    // place the seam by them.
     for (const char* stamp : {"15032012", "16032012"}) {
         SCOPED_TRACE(stamp);
         const t_chaine8 v = test::stamp_of(stamp);
@@ -164,6 +164,68 @@ TEST(CoutureCutAway, BlocksPlaceTheCutAwayOrMeasureIt) {
         EXPECT_NEAR(lu->GetCutAwayDC(), 0.4f, 1e-4);
         EXPECT_EQ(lu->GetCutAwayParamPositionnementPtIntermediaire(), 1);
         EXPECT_THAT(lu->GetPDebut(), NearVec(t_vect3{3.5f, 0, 0}, 1e-4));
+    }
+}
+
+// A cut-away drawn with its ends in other modes than the cut-away's distance modes, stored in a
+// block older than the cut-away's values: those are taken from where the ends lie. The seam stays
+// where it was drawn, and what is written then reads back the same: a later reading places the
+// seam by those values.
+TEST(CoutureCutAway, AnOldBlockTakesItsDistancesFromWhereItsEndsLie) {
+    struct Row {
+        const char* cas;
+        t_TypeCouture type;
+        uint8_t modeP1;
+        uint8_t modeP2;
+        float AD;
+        float AB;
+        float BC; // and DC
+    };
+    const Row rows[] = {
+        {"clew, by ratios", t_TypeCouture::H_CutAwayClew, 0, 0, 0.5f, 0.7f, 0.5f},
+        {"tack, by ratios", t_TypeCouture::H_CutAwayTack, 0, 0, 0.6f, 0.5f, 0.5f},
+        {"head, by ratios", t_TypeCouture::H_CutAwayHead, 0, 0, 0.2f, 0.3f, 0.25f},
+        {"clew, by distances from the other corners", t_TypeCouture::H_CutAwayClew, 1, 2, 0.5f, 0.7f, 0.5f},
+    };
+    const t_chaine8 vieux = test::stamp_of("15032012");
+    const t_chaine8 v = test::stamp_of("03052024");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam = SeamProbe::on(zone);
+        seam->PlacerCutAway(r.type, 0, 1, 0, r.BC, r.AD, r.BC, r.AB);
+        t_dispoContraintes d = seam->GetDispoContraintes();
+        d.modeP1 = r.modeP1;
+        d.modeP2 = r.modeP2;
+        seam->SetDispoContraintesSansMAJPosition(d);
+        seam->MAJDispoContraintesSelonPositionCourante();
+        const t_vect3 D = seam->f_pointDeb;
+        const t_vect3 B = seam->f_pointFin;
+
+        TMemoryStream ancien;
+        seam->ecrire_sur_stream(ancien, vieux, nullptr, nullptr);
+        ancien.SetPosition(0);
+        int32_t erreur = -1;
+        auto lu =
+            t_couture::loadCouturefromStream(&zone, ancien, vieux, false, erreur, false, 0, true, false, "");
+        EXPECT_NEAR(lu->GetCutAwayAD(), r.AD, 1e-5);
+        EXPECT_NEAR(lu->GetCutAwayAB(), r.AB, 1e-5);
+        EXPECT_NEAR(lu->GetCutAwayBC(), r.BC, 1e-5);
+        EXPECT_NEAR(lu->GetCutAwayDC(), r.BC, 1e-5);
+        EXPECT_THAT(lu->GetPDebut(), NearVec(D, 1e-6));
+        EXPECT_THAT(lu->GetPFin(), NearVec(B, 1e-6));
+
+        TMemoryStream ecrit;
+        lu->ecrire_sur_stream(ecrit, v, nullptr, nullptr);
+        ecrit.SetPosition(0);
+        auto relu =
+            t_couture::loadCouturefromStream(&zone, ecrit, v, false, erreur, false, 0, true, false, "");
+        EXPECT_THAT(relu->GetPDebut(), NearVec(D, 1e-6));
+        EXPECT_THAT(relu->GetPFin(), NearVec(B, 1e-6));
+        TMemoryStream reecrit;
+        relu->ecrire_sur_stream(reecrit, v, nullptr, nullptr);
+        EXPECT_EQ(reecrit.Bytes(), ecrit.Bytes());
     }
 }
 
