@@ -1,10 +1,12 @@
 // Speed of fitting curves to a section: the Bezier element fit with the callers' 200 powers and
 // 200 iterations on a 100-point section, as the profile fitting runs it twice per section, and the
 // cubic profile fit with the scan of the maximum-depth position (81 direct fits with the tangent
-// iteration).
+// iteration). Then the depth of a curve's added profile (500 points, as its splines are sampled)
+// read at the 10 000 samples of a waved seam: walked along the polyline, and through its index.
 #include "curves/bezier.h"
 #include "curves/courbe_cubik.h"
 #include "curves/profile_fit.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,5 +45,25 @@ void BM_FitCourbeToProfilePolyScan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitCourbeToProfilePolyScan)->Unit(benchmark::kMillisecond);
+
+void BM_ProfileDepthWalkedVsIndexed(benchmark::State& state) {
+    const t_polygone_2d profile = section(500);
+    const int samples = 10000;
+    float sum = 0.0f;
+    bench::run_side_by_side(
+        state, "walked",
+        [&] {
+            for (int i = 0; i <= samples; ++i)
+                sum += profile.Creux_a(float(i) / samples);
+        },
+        "indexed",
+        [&] {
+            const t_positions_corde index(profile);
+            for (int i = 0; i <= samples; ++i)
+                sum += index.Creux_a(float(i) / samples);
+        });
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_ProfileDepthWalkedVsIndexed)->Unit(benchmark::kMillisecond);
 
 } // namespace
