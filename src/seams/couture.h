@@ -206,7 +206,8 @@ public:
     // Places the inner edge of a furling strip from the furling settings of the root zone of the
     // seam's plan and the sail's shortest geodesic across it: UV outline curve type 0 along the
     // leech, 3 along the foot or the head; other types do nothing and give false. After a
-    // placement the seam is rebuilt on its outline and true is returned. A failure (no settings,
+    // placement the seam is rebuilt on its outline (a curve that follows a sail edge fitted
+    // between the placed points first) and true is returned. A failure (no settings,
     // no geodesic longer than 0.001, a strip wider than the sail, no crossing) returns false and
     // leaves the ends that earlier steps had placed.
     bool SetPositionForUVOutline();
@@ -1205,6 +1206,11 @@ private:
     bool PreparerUV(bool p_pied, ContexteUV& pv_ctx);
     // Control point p_id moved to p_point; the seam is invalidated.
     void PlacerPointControleUV(int32_t p_id, t_vect2 p_point);
+    // The seam rebuilt on its outline from the ends a placement has just set.
+    void ReconstruireApresPlacementUV();
+    // The edge fit between the ends p_extremites in the plane, or between the ends carried to the
+    // surface (GetPDebut, GetPFin) when nil.
+    bool AdapterAuBordVoile(const std::array<t_vect2, 2>* p_extremites);
     // The curve's own identifier of the inner control point p_idGlobal; false for the end points
     // and identifiers off the curve.
     bool PointControleVariable(int32_t p_idGlobal, int32_t& pv_idCourbe) const;

@@ -16,6 +16,7 @@
 #include "surface/skeleton.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -199,6 +200,18 @@ void t_couture::PlacerPointControleUV(int32_t p_id, t_vect2 p_point) {
     invaliderCouture();
 }
 
+void t_couture::ReconstruireApresPlacementUV() {
+    // The rebuild takes the ends where the curve's end tangents cross the outline. A curve that
+    // follows a sail edge still has the shape fitted between the ends it had before, at reading
+    // those the file stored: fitted first between the placed points (the ends on the surface are
+    // still the old ones), its tangents, and so where the ends land, come from the sail and the
+    // settings alone, at every reading alike.
+    const std::array<t_vect2, 2> places = {vect3_to_vect2(f_courbe->GetPoint1()),
+                                           vect3_to_vect2(f_courbe->GetPoint2())};
+    AdapterAuBordVoile(&places);
+    reconstruireCouture(nullptr);
+}
+
 bool t_couture::SetPositionForUVOutline() {
     switch (f_UVOutlineCurveType) {
     case kUVCourbeChute:
@@ -280,7 +293,7 @@ bool t_couture::SetPositionForUVLeech() {
     // 4.
     PlacerPointControleUV(ctx.depuisCorne ? ctx.idLoin : ctx.idProche, bas);
     f_UVOutlineCurveType = kUVCourbeChute;
-    reconstruireCouture(nullptr);
+    ReconstruireApresPlacementUV();
     return true;
 }
 
@@ -321,7 +334,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
         PlacerPointControleUV(premierPresEcoute ? kPointControleDebut : kPointControleFin, res.point[0]);
         PlacerPointControleUV(premierPresEcoute ? kPointControleFin : kPointControleDebut, res.point[1]);
         f_UVOutlineCurveType = kUVCourbeBordureOuTetiere;
-        reconstruireCouture(nullptr);
+        ReconstruireApresPlacementUV();
         return true;
     }
 
@@ -363,7 +376,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
     // 4.
     PlacerPointControleUV(ctx.idProche, X);
     f_UVOutlineCurveType = kUVCourbeBordureOuTetiere;
-    reconstruireCouture(nullptr);
+    ReconstruireApresPlacementUV();
     return true;
 }
 
