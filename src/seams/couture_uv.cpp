@@ -200,7 +200,7 @@ void t_couture::PlacerPointControleUV(int32_t p_id, t_vect2 p_point) {
     invaliderCouture();
 }
 
-void t_couture::ReconstruireApresPlacementUV() {
+void t_couture::ReconstruireApresPlacementUV(bool* pv_courbeDuBord) {
     // The rebuild takes the ends where the curve's end tangents cross the outline. A curve that
     // follows a sail edge still has the shape fitted between the ends it had before, at reading
     // those the file stored: fitted first between the placed points (the ends on the surface are
@@ -208,22 +208,31 @@ void t_couture::ReconstruireApresPlacementUV() {
     // settings alone, at every reading alike.
     const std::array<t_vect2, 2> places = {vect3_to_vect2(f_courbe->GetPoint1()),
                                            vect3_to_vect2(f_courbe->GetPoint2())};
-    AdapterAuBordVoile(&places);
+    const bool courbeDuBord = AdapterAuBordVoile(&places);
+    if (pv_courbeDuBord != nullptr)
+        *pv_courbeDuBord = courbeDuBord;
     reconstruireCouture(nullptr);
 }
 
-bool t_couture::SetPositionForUVOutline() {
+void t_couture::AdapterAuBordPlacerUVEtOnduler() {
+    const bool courbeDuBord = AdapterAuBordVoile();
+    bool placeeDuBord = false;
+    SetPositionForUVOutline(&placeeDuBord);
+    AppliquerWaveParams(courbeDuBord || placeeDuBord);
+}
+
+bool t_couture::SetPositionForUVOutline(bool* pv_courbeDuBord) {
     switch (f_UVOutlineCurveType) {
     case kUVCourbeChute:
-        return SetPositionForUVLeech();
+        return SetPositionForUVLeech(pv_courbeDuBord);
     case kUVCourbeBordureOuTetiere:
-        return SetPositionForUVFootOrHead();
+        return SetPositionForUVFootOrHead(pv_courbeDuBord);
     default:
         return false;
     }
 }
 
-bool t_couture::SetPositionForUVLeech() {
+bool t_couture::SetPositionForUVLeech(bool* pv_courbeDuBord) {
     ContexteUV ctx;
     if (!PreparerUV(false, ctx))
         return false;
@@ -293,11 +302,11 @@ bool t_couture::SetPositionForUVLeech() {
     // 4.
     PlacerPointControleUV(ctx.depuisCorne ? ctx.idLoin : ctx.idProche, bas);
     f_UVOutlineCurveType = kUVCourbeChute;
-    ReconstruireApresPlacementUV();
+    ReconstruireApresPlacementUV(pv_courbeDuBord);
     return true;
 }
 
-bool t_couture::SetPositionForUVFootOrHead() {
+bool t_couture::SetPositionForUVFootOrHead(bool* pv_courbeDuBord) {
     ContexteUV ctx;
     if (!PreparerUV(true, ctx))
         return false;
@@ -334,7 +343,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
         PlacerPointControleUV(premierPresEcoute ? kPointControleDebut : kPointControleFin, res.point[0]);
         PlacerPointControleUV(premierPresEcoute ? kPointControleFin : kPointControleDebut, res.point[1]);
         f_UVOutlineCurveType = kUVCourbeBordureOuTetiere;
-        ReconstruireApresPlacementUV();
+        ReconstruireApresPlacementUV(pv_courbeDuBord);
         return true;
     }
 
@@ -376,7 +385,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
     // 4.
     PlacerPointControleUV(ctx.idProche, X);
     f_UVOutlineCurveType = kUVCourbeBordureOuTetiere;
-    ReconstruireApresPlacementUV();
+    ReconstruireApresPlacementUV(pv_courbeDuBord);
     return true;
 }
 

@@ -165,7 +165,10 @@ TEST(CoutureUV, AStripFollowingAnEdgeLandsWhereTheSailPutsItWhateverCurveItHad) 
          {v3(4, 0, 0), v3(2.15 + 0.3 * 8.0 / kLongueurChute, 4 + 0.3 * 3.7 / kLongueurChute, 0),
           v3(0.3, 8, 0)})
         f.voile->f_bords[0]->ajouter(P);
-    ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+    // The placement says it shaped the curve anew, for the wave to be laid on it again.
+    bool courbeDuBord = false;
+    ASSERT_TRUE(f.couture->SetPositionForUVOutline(&courbeDuBord));
+    EXPECT_TRUE(courbeDuBord);
     const t_vect2 debut = f.couture->Getcourbe()->get_point_controle(kPointControleDebut);
     const t_vect2 fin = f.couture->Getcourbe()->get_point_controle(kPointControleFin);
     const auto& cubique = dynamic_cast<const t_courbe_cubik&>(*f.couture->Getcourbe());
