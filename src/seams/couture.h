@@ -206,12 +206,14 @@ public:
     // Places the inner edge of a furling strip from the furling settings of the root zone of the
     // seam's plan and the sail's shortest geodesic across it: UV outline curve type 0 along the
     // leech, 3 along the foot or the head; other types do nothing and give false. After a
-    // placement the seam is rebuilt on its outline and true is returned. A failure (no settings,
+    // placement the seam is rebuilt on its outline (a curve that follows a sail edge fitted
+    // between the placed points first) and true is returned. A failure (no settings,
     // no geodesic longer than 0.001, a strip wider than the sail, no crossing) returns false and
-    // leaves the ends that earlier steps had placed.
-    bool SetPositionForUVOutline();
-    bool SetPositionForUVLeech();
-    bool SetPositionForUVFootOrHead();
+    // leaves the ends that earlier steps had placed. pv_courbeDuBord, when given, is set when the
+    // placement's fit shaped the curve anew, which then wants its wave laid again.
+    bool SetPositionForUVOutline(bool* pv_courbeDuBord = nullptr);
+    bool SetPositionForUVLeech(bool* pv_courbeDuBord = nullptr);
+    bool SetPositionForUVFootOrHead(bool* pv_courbeDuBord = nullptr);
 
     // ---- features along the seam ---------------------------------------------------------------
     // Appends the 3D positions of the reef eyelets: one per entry of the eyelet list, else the
@@ -1205,6 +1207,15 @@ private:
     bool PreparerUV(bool p_pied, ContexteUV& pv_ctx);
     // Control point p_id moved to p_point; the seam is invalidated.
     void PlacerPointControleUV(int32_t p_id, t_vect2 p_point);
+    // The seam rebuilt on its outline from the ends a placement has just set; pv_courbeDuBord set
+    // when the edge fit shaped the curve.
+    void ReconstruireApresPlacementUV(bool* pv_courbeDuBord);
+    // Fitted to its sail edge, a furling strip placed, and the wave laid on what an edge shaped:
+    // the steps of a reading and of a rebuild by the constraints.
+    void AdapterAuBordPlacerUVEtOnduler();
+    // The edge fit between the ends p_extremites in the plane, or between the ends carried to the
+    // surface (GetPDebut, GetPFin) when nil.
+    bool AdapterAuBordVoile(const std::array<t_vect2, 2>* p_extremites);
     // The curve's own identifier of the inner control point p_idGlobal; false for the end points
     // and identifiers off the curve.
     bool PointControleVariable(int32_t p_idGlobal, int32_t& pv_idCourbe) const;

@@ -111,9 +111,7 @@ void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zo
     AppliquerTangentesBezier();
     AppliquerPointsInterieurs(points);
     PlacerCutAwaySelonChamps();
-    const bool courbeDuBord = AdapterAuBordVoile();
-    SetPositionForUVOutline();
-    AppliquerWaveParams(courbeDuBord);
+    AdapterAuBordPlacerUVEtOnduler();
     MAJLongueurLatte();
     MemoriserCoinsZonePrec();
     invaliderCouture();

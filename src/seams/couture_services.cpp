@@ -112,6 +112,10 @@ void t_couture::AjusterPointsTropProchesLimites(float p_facteur) {
 // ---------------------------------------------------------------------------------------------
 
 bool t_couture::AdapterAuBordVoile() {
+    return AdapterAuBordVoile(nullptr);
+}
+
+bool t_couture::AdapterAuBordVoile(const std::array<t_vect2, 2>* p_extremites) {
     if (f_AdaptToSailEdge < 0 || f_parent == nullptr || !f_courbe)
         return false;
     ISailContext* voile = f_parent->GetVoile();
@@ -160,8 +164,10 @@ bool t_couture::AdapterAuBordVoile() {
         return false;
 
     // 2. The ends and the edge in the plane, the edge running the seam's way.
-    const t_vect2 A = contour->Projeter_Point3d_Sur_PlanRef(GetPDebut());
-    const t_vect2 B = contour->Projeter_Point3d_Sur_PlanRef(GetPFin());
+    const t_vect2 A =
+        p_extremites != nullptr ? (*p_extremites)[0] : contour->Projeter_Point3d_Sur_PlanRef(GetPDebut());
+    const t_vect2 B =
+        p_extremites != nullptr ? (*p_extremites)[1] : contour->Projeter_Point3d_Sur_PlanRef(GetPFin());
     std::unique_ptr<t_polygone_2d> bord2d = contour->Projeter_Poly3d_Sur_PlanRef(bord);
     if (vect2_dot(bord2d->VectCorde(), vect2_sub(A, B)) < 0.0f)
         bord2d->inverser();

@@ -16,6 +16,7 @@
 #include "surface/skeleton.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -199,18 +200,39 @@ void t_couture::PlacerPointControleUV(int32_t p_id, t_vect2 p_point) {
     invaliderCouture();
 }
 
-bool t_couture::SetPositionForUVOutline() {
+void t_couture::ReconstruireApresPlacementUV(bool* pv_courbeDuBord) {
+    // The rebuild takes the ends where the curve's end tangents cross the outline. A curve that
+    // follows a sail edge still has the shape fitted between the ends it had before, at reading
+    // those the file stored: fitted first between the placed points (the ends on the surface are
+    // still the old ones), its tangents, and so where the ends land, come from the sail and the
+    // settings alone, at every reading alike.
+    const std::array<t_vect2, 2> places = {vect3_to_vect2(f_courbe->GetPoint1()),
+                                           vect3_to_vect2(f_courbe->GetPoint2())};
+    const bool courbeDuBord = AdapterAuBordVoile(&places);
+    if (pv_courbeDuBord != nullptr)
+        *pv_courbeDuBord = courbeDuBord;
+    reconstruireCouture(nullptr);
+}
+
+void t_couture::AdapterAuBordPlacerUVEtOnduler() {
+    const bool courbeDuBord = AdapterAuBordVoile();
+    bool placeeDuBord = false;
+    SetPositionForUVOutline(&placeeDuBord);
+    AppliquerWaveParams(courbeDuBord || placeeDuBord);
+}
+
+bool t_couture::SetPositionForUVOutline(bool* pv_courbeDuBord) {
     switch (f_UVOutlineCurveType) {
     case kUVCourbeChute:
-        return SetPositionForUVLeech();
+        return SetPositionForUVLeech(pv_courbeDuBord);
     case kUVCourbeBordureOuTetiere:
-        return SetPositionForUVFootOrHead();
+        return SetPositionForUVFootOrHead(pv_courbeDuBord);
     default:
         return false;
     }
 }
 
-bool t_couture::SetPositionForUVLeech() {
+bool t_couture::SetPositionForUVLeech(bool* pv_courbeDuBord) {
     ContexteUV ctx;
     if (!PreparerUV(false, ctx))
         return false;
@@ -280,11 +302,11 @@ bool t_couture::SetPositionForUVLeech() {
     // 4.
     PlacerPointControleUV(ctx.depuisCorne ? ctx.idLoin : ctx.idProche, bas);
     f_UVOutlineCurveType = kUVCourbeChute;
-    reconstruireCouture(nullptr);
+    ReconstruireApresPlacementUV(pv_courbeDuBord);
     return true;
 }
 
-bool t_couture::SetPositionForUVFootOrHead() {
+bool t_couture::SetPositionForUVFootOrHead(bool* pv_courbeDuBord) {
     ContexteUV ctx;
     if (!PreparerUV(true, ctx))
         return false;
@@ -321,7 +343,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
         PlacerPointControleUV(premierPresEcoute ? kPointControleDebut : kPointControleFin, res.point[0]);
         PlacerPointControleUV(premierPresEcoute ? kPointControleFin : kPointControleDebut, res.point[1]);
         f_UVOutlineCurveType = kUVCourbeBordureOuTetiere;
-        reconstruireCouture(nullptr);
+        ReconstruireApresPlacementUV(pv_courbeDuBord);
         return true;
     }
 
@@ -363,7 +385,7 @@ bool t_couture::SetPositionForUVFootOrHead() {
     // 4.
     PlacerPointControleUV(ctx.idProche, X);
     f_UVOutlineCurveType = kUVCourbeBordureOuTetiere;
-    reconstruireCouture(nullptr);
+    ReconstruireApresPlacementUV(pv_courbeDuBord);
     return true;
 }
 

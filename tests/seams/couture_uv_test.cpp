@@ -2,6 +2,7 @@
 
 #include "seam_fixtures.h"
 
+#include "curves/courbe_cubik.h"
 #include "foundation/vect_math.h"
 #include "seams/couture_points_controle.h"
 #include "support/float_matchers.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -33,9 +35,17 @@ struct StripFixture {
     std::unique_ptr<TestZone> zone;
     std::unique_ptr<SeamProbe> couture;
 
-    explicit StripFixture(int8_t p_type) {
+    // p_luffBend bends the zone's luff in by that much at half height, with a fifth corner there:
+    // the sail's own luff stays straight.
+    explicit StripFixture(int8_t p_type, float p_luffBend = 0.0f) {
         voile->f_geodesiqueDroite = true;
-        zone = std::make_unique<TestZone>(*voile);
+        const t_triangle t = test::f1_triangle();
+        zone = p_luffBend == 0.0f
+                   ? std::make_unique<TestZone>(*voile)
+                   : std::make_unique<TestZone>(
+                         *voile,
+                         test::contour_through({t.amure, t.ecoute, t.corne, t.drisse, v3(p_luffBend, 4, 0)},
+                                               {4, 2, 1, 1, 1}, voile->Getskeleton()));
         zone->f_zoneRacine = zone.get();
         t_UVParams p;
         p.f_UVParamsDiametreTubeEnroulement = 0.2f;
@@ -140,6 +150,37 @@ TEST(CoutureUV, FixedMarginsShiftTheEndsAlongTheOutline) {
         EXPECT_THAT(f.point(kPointControleFin),
                     NearVec(v3(4.0 - 3.7 * d / kLongueurChute, 8.0 * d / kLongueurChute, 0), 0.005));
     }
+}
+
+TEST(CoutureUV, AStripFollowingAnEdgeLandsWhereTheSailPutsItWhateverCurveItHad) {
+    // The strip's top, found on the sail's straight luff, lies 0.018 outside the zone's luff, bent
+    // in: the rebuild carries it onto the outline along the curve's end tangent. The curve follows
+    // a leech bowed out by 0.3 at its middle.
+    StripFixture f(0, 0.05f);
+    f.couture = SeamProbe::on(*f.zone, t_type_courbe::cubik);
+    f.couture->SetUVOutlineCurveType(0);
+    f.couture->SetAdaptToSailEdge(4);
+    f.voile->f_bords[0] = std::make_unique<t_polygone_3d>();
+    for (const t_vect3 P :
+         {v3(4, 0, 0), v3(2.15 + 0.3 * 8.0 / kLongueurChute, 4 + 0.3 * 3.7 / kLongueurChute, 0),
+          v3(0.3, 8, 0)})
+        f.voile->f_bords[0]->ajouter(P);
+    // The placement says it shaped the curve anew, for the wave to be laid on it again.
+    bool courbeDuBord = false;
+    ASSERT_TRUE(f.couture->SetPositionForUVOutline(&courbeDuBord));
+    EXPECT_TRUE(courbeDuBord);
+    const t_vect2 debut = f.couture->Getcourbe()->get_point_controle(kPointControleDebut);
+    const t_vect2 fin = f.couture->Getcourbe()->get_point_controle(kPointControleFin);
+    const auto& cubique = dynamic_cast<const t_courbe_cubik&>(*f.couture->Getcourbe());
+    const std::array<float, 4> forme = {cubique.GetVa(), cubique.GetPo(), cubique.GetTav(), cubique.GetTar()};
+    EXPECT_GT(std::fabs(forme[0]), 0.01f);
+    // Placed again from the curve the first placement fitted, as at every reading of the saved
+    // sail: the same ends and the same curve, to the bit.
+    ASSERT_TRUE(f.couture->SetPositionForUVOutline());
+    EXPECT_EQ(f.couture->Getcourbe()->get_point_controle(kPointControleDebut), debut);
+    EXPECT_EQ(f.couture->Getcourbe()->get_point_controle(kPointControleFin), fin);
+    EXPECT_EQ((std::array<float, 4>{cubique.GetVa(), cubique.GetPo(), cubique.GetTav(), cubique.GetTar()}),
+              forme);
 }
 
 TEST(CoutureUV, AReversedSeamGetsTheSamePointsOnItsOtherEnds) {
