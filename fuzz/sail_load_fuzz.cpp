@@ -5,10 +5,11 @@
 //
 // Loading rebuilds the sail's mould and places every seam of every plan, so an input costs far
 // more than one block read alone; the seeds are small sails with a small mould for that reason.
-// Alone on the machine (libFuzzer, sanitizers) a fresh run reaches 35 inputs a second in its first
-// minutes and 26 over fifteen, as the corpus fills with sails whose seams miss the surface (each
-// sample searched for) or hold UV leech seams (a clew-to-luff geodesic each); with the 66-patch
-// mould of the sail tests the first minutes gave 15.
+// Alone on the machine (libFuzzer, sanitizers) a fresh run reaches 50 inputs a second in its first
+// minutes and 42 after eleven, as the corpus fills with sails holding UV leech seams (a clew-to-luff
+// geodesic each) and seams that miss the surface (each sample searched for); about a third of the
+// time is libFuzzer's own account of the features each sail load touches. With the 66-patch mould
+// of the sail tests the first minutes gave 15.
 #include "fuzz_support.h"
 #include "round_trip.h"
 
