@@ -2,6 +2,7 @@
 #include "curves/courbe_cubik.h"
 #include "curves/splines.h"
 
+#include "foundation/depth_profiles.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
@@ -119,8 +120,11 @@ void t_courbe_cubik::SetPo(float p_value) {
     const float old = f_Po;
     f_Po = p_value;
     // Scaling by new / old = 1 in floats can still move a point's last bit: the same Po moves
-    // nothing.
-    if (f_PtsControlCourbeCustomAjouteAdim && p_value != old) {
+    // nothing. Nor does a Po that mode 0 computes as the old one: that mode clamps Po in place
+    // without moving the points, so a seam whose patch point lies on its start, set to 0 at each
+    // reading over the 0.001 it was written with, had its points before Po squeezed onto the start.
+    const bool memePo = p_value == old || (f_mode == 0 && cubic_profile_po(p_value) == cubic_profile_po(old));
+    if (f_PtsControlCourbeCustomAjouteAdim && !memePo) {
         t_polygone_2d& points = *f_PtsControlCourbeCustomAjouteAdim;
         for (int32_t i = 0; i < points.GetCount(); ++i) {
             t_vect2 p = points.get_element(i);

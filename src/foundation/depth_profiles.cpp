@@ -84,12 +84,17 @@ t_vect7 solve_linear_7x7(const Mat77& matrix, const t_vect7& rhs) {
     return x;
 }
 
+float cubic_profile_po(float Po) {
+    if (Po < 0.001f)
+        return 0.001f;
+    if (Po > 0.999f)
+        return 0.999f;
+    return Po;
+}
+
 void cubic_profile_coefficients(float& Po, float Va, float c1, float c2, float tav, float tar, t_vect5& X,
                                 t_vect7& c) {
-    if (Po < 0.001f)
-        Po = 0.001f;
-    if (Po > 0.999f)
-        Po = 0.999f;
+    Po = cubic_profile_po(Po);
     t_vect7 b{};
     cubic_profile_rhs(Po, Va, c1, c2, tav, tar, X, b);
     c = solve_linear_7x7(cubic_profile_matrix(X), b);

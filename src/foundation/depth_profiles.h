@@ -24,6 +24,8 @@ float parabolic_depth_value(const ParabolicDepth& coefficients, float x);
 
 using Mat77 = std::array<t_vect7, 7>;
 
+// The Po the cubic profile is computed with: clamped to [0.001, 0.999] (no number stays so).
+float cubic_profile_po(float Po);
 // The five-knot cubic profile f(x) = c0 + c1*x + c2*x^2 + sum_i c(3+i)*max(x - X_i, 0)^3 through
 // (0, 0), (Po/2, c1*Va), (Po, Va), ((Po+1)/2, c2*Va), (1, 0), with the end slopes tav and tar
 // times the slopes of the chords to the quarter points. Po is clamped in place to

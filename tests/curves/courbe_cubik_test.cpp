@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -172,6 +173,51 @@ TEST(CourbeCubik, PoMovesTheCustomPoints) {
     c.SetPo(0.37f);
     EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(0)[0], 0.4f);
     EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(1)[0], 0.56f);
+}
+
+// Mode 0 computes with Po clamped to [0.001, 0.999] and stores the clamp: a Po it computes as the
+// one it holds moves no custom point, as the same Po does not. Mode 4 computes with Po as it is.
+TEST(CourbeCubik, PoComputedAsTheOldOneMovesNoCustomPoint) {
+    const t_polygone_2d custom = poly({{-0.2f, 0.01f}, {0.0005f, 0.01f}, {0.9995f, -0.01f}, {1.3f, 0}});
+    // To the bit: -0 is not 0.
+    const auto unmoved = [&custom](const t_courbe_cubik& c) {
+        const t_polygone_2d& points = *c.GetPtsControlCourbeCustomAjouteAdim();
+        for (int32_t i = 0; i < custom.GetCount(); ++i)
+            if (std::bit_cast<uint64_t>(points.get_element(i)) !=
+                std::bit_cast<uint64_t>(custom.get_element(i)))
+                return false;
+        return true;
+    };
+    struct Case {
+        int32_t mode;
+        float stored;
+        float set;
+        bool moved;
+    };
+    for (const Case& k :
+         {Case{0, 0.0f, 0.0f, false}, Case{0, 0.0f, -0.3f, false}, Case{0, 0.001f, 0.0f, false},
+          Case{0, 0.001f, 0.0005f, false}, Case{0, 1.0f, 1.2f, false}, Case{0, 0.0f, 0.002f, true},
+          Case{4, 0.001f, 0.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << k.mode << " " << k.stored << " " << k.set);
+        t_courbe_cubik c = cubik(0.1f, k.stored, k.mode);
+        c.DefineCustomData(&custom);
+        c.SetPo(k.set);
+        EXPECT_EQ(unmoved(c), !k.moved);
+    }
+
+    // A seam read at Po 0 evaluates at 0.001 and is written so; read again, its patch point sets
+    // 0 once more, which leaves the points where they were read.
+    t_courbe_cubik read = cubik(0.1f, 0.0f, 0);
+    read.DefineCustomData(&custom);
+    read.SetPo(0.0f);
+    read.Creux_a(0.5f);
+    ASSERT_EQ(read.GetPo(), 0.001f);
+    t_courbe_cubik again = cubik(0.1f, read.GetPo(), 0);
+    again.DefineCustomData(read.GetPtsControlCourbeCustomAjouteAdim());
+    again.SetPo(0.0f);
+    again.Creux_a(0.5f);
+    EXPECT_EQ(again.GetPo(), 0.001f);
+    EXPECT_TRUE(unmoved(again));
 }
 
 TEST(CourbeCubik, AddedProfileAddsItsDepthInModesZeroAndFour) {
