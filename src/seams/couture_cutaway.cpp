@@ -34,6 +34,16 @@ constexpr float kCutAwayPasDirection = 0.001f;
 // Where a pole curve is divided to make its inner point.
 constexpr float kCutAwayDivision = 0.5f;
 
+// Whether sides of these lengths close a triangle of some height, each shorter than the other two
+// together. The sums are exact in double: a side that only equals the other two (C on the chord's
+// line) closes none, whatever rounding leaves of the height computed from them.
+bool TriangleOuvert(float p_a, float p_b, float p_c) {
+    const double a = p_a;
+    const double b = p_b;
+    const double c = p_c;
+    return a < b + c && b < a + c && c < a + b;
+}
+
 // The distance mode an end of a cut-away is placed by: each end's distance runs from A, which ends
 // the side of D and starts the side of B, except at the tack, where the sides run the other way.
 uint8_t ModeCutAway(t_TypeCouture p_type, int p_extremite) {
@@ -230,7 +240,10 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
         const float c = vect3_distance(GetPDebut(), GetPFin());
         const float w = (c * c + p_BC * p_BC - p_DC * p_DC) / (2.0f * c);
         const float h2 = p_BC * p_BC - w * w;
-        if (!(w > 0.0f && c - w > 0.0f && h2 > 0.0f))
+        // A C on the chord's line builds no triangle, though rounding may leave h2 a hair above 0:
+        // the adjustment then started off the chord, could not meet a DC or BC of 0 and ran far
+        // off, and an old block, measured again at each reading, moved its C at every save.
+        if (!(w > 0.0f && c - w > 0.0f && h2 > 0.0f) || !TriangleOuvert(c, p_BC, p_DC))
             return;
         x = (c - w) / c;
         y = std::sqrt(h2) / c;

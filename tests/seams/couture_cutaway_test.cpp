@@ -229,6 +229,39 @@ TEST(CoutureCutAway, AnOldBlockTakesItsDistancesFromWhereItsEndsLie) {
     }
 }
 
+// A C on an end lies on the chord's line, where its distances build no triangle: placed by what it
+// measures, the cut-away keeps it there. Rounding once left a hair of height, from which the
+// adjustment could not meet the distance of 0 and took C far off the chord.
+TEST(CoutureCutAway, ACOnAnEndStaysThereWhenPlacedByItsMeasure) {
+    struct Row {
+        const char* cas;
+        t_TypeCouture type;
+        float AD;
+        float AB;
+        float x; // where C lies along the chord: 0 on D, 1 on B
+    };
+    const Row rows[] = {
+        {"head, C on D", t_TypeCouture::H_CutAwayHead, 0.0f, 2.97461987f, 0.0f},
+        {"head, C on B", t_TypeCouture::H_CutAwayHead, 0.0f, 2.97461987f, 1.0f},
+        {"tack, C on D", t_TypeCouture::H_CutAwayTack, 0.5f, 0.5f, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam = SeamProbe::on(zone);
+        seam->PlacerCutAway(r.type, 0, 1, 0, 0.1f, r.AD, 0.1f, r.AB);
+        seam->Getcourbe()->set_point_controle_adim(1, {r.x, 0.0f});
+        seam->invaliderCouture();
+        float BC = 0.0f;
+        float DC = 0.0f;
+        int8_t cote = 0;
+        seam->GetPositionPtCutAway(BC, DC, cote);
+        seam->PlacerCutAway(r.type, 0, cote, 0, DC, r.AD, BC, r.AB);
+        EXPECT_EQ(seam->Getcourbe()->get_point_controle_adim(1), (t_vect2{r.x, 0.0f}));
+    }
+}
+
 TEST(CoutureCutAway, RebuildsPlaceItOnTheNewZoneOrMeasureIt) {
     auto sail = std::make_unique<test::SeamSail>(std::make_unique<test::PlaneMould>(0.0f, -1, -1, 10, 16),
                                                  test::f1_triangle());
