@@ -190,7 +190,7 @@ public:
     // its distances to the ends (p_modeDefinition 0) or to the edge lines there (1) are BC and DC,
     // on the side p_paramPositionnement gives; then keeps the values. Nothing without zone or
     // sail, or when the line across the corner does not cross the outline twice; C stays as it is
-    // when it cannot be placed.
+    // when it cannot be placed, or when it already meets BC and DC.
     void PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
                        int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB);
     // The current BC, DC and side of C; all 0 without zone or inner point.
@@ -546,6 +546,9 @@ protected:
     // the cut-away's distance modes, else measured from the ends; BC, DC and the side measured;
     // nothing for the other kinds.
     void MesurerCutAway();
+    // Whether the curve's inner point C (the single inner pole of a pole curve) already lies at BC
+    // and DC, within the placement's tolerance, on the side p_paramPositionnement gives.
+    bool CutAwayCTenu(float p_BC, float p_DC, int8_t p_paramPositionnement);
     // The unit direction of the projected outline's segment p_indice ((0, 0) off the outline).
     t_vect2 DirectionSupport(int32_t p_indice) const;
     // The constant-angle constraint: with AngleCstP1 the line from p1 at AngleP1 from its

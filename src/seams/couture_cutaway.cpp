@@ -178,6 +178,21 @@ void t_couture::GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_para
     pv_paramPositionnement = cote ? kCutAwayCoteIndique : 0;
 }
 
+bool t_couture::CutAwayCTenu(float p_BC, float p_DC, int8_t p_paramPositionnement) {
+    int32_t id = 0;
+    // A pole curve keeps a single inner pole only: any other is reduced to one.
+    if (!f_courbe || !PointIntermediaire(*f_courbe, id) ||
+        (EstCourbePoles(*f_courbe) && f_courbe->GetNbPointsControle() != 3))
+        return false;
+    invaliderCouture();
+    float bc = 0.0f;
+    float dc = 0.0f;
+    int8_t cote = 0;
+    GetPositionPtCutAway(bc, dc, cote);
+    return std::fabs(bc - p_BC) < kCutAwayPrecision && std::fabs(dc - p_DC) < kCutAwayPrecision &&
+           cote == p_paramPositionnement;
+}
+
 void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
                               int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB) {
     ISailContext* voile = GetVoileZone();
@@ -220,7 +235,11 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
     f_CutAwayBC = p_BC;
     f_CutAwayAB = p_AB;
 
-    // 4. The inner point C.
+    // 4. The inner point C. One that already meets BC and DC on the side asked for stays where it
+    // lies: set again from the distances it comes back some units in the last place off, and an
+    // old block, measured and placed at each reading, then wrote another curve at every save.
+    if (CutAwayCTenu(p_BC, p_DC, p_paramPositionnement))
+        return;
     const float s = p_paramPositionnement == kCutAwayCoteIndique ? -1.0f : 1.0f;
     if (EstCourbePoles(*f_courbe)) {
         while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(kPointControlePole1)) {

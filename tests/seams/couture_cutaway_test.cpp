@@ -1,4 +1,5 @@
 #include "seams/couture.h"
+#include "seams/couture_points_controle.h"
 
 #include "seam_fixtures.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -259,6 +261,57 @@ TEST(CoutureCutAway, ACOnAnEndStaysThereWhenPlacedByItsMeasure) {
         seam->GetPositionPtCutAway(BC, DC, cote);
         seam->PlacerCutAway(r.type, 0, cote, 0, DC, r.AD, BC, r.AB);
         EXPECT_EQ(seam->Getcourbe()->get_point_controle_adim(1), (t_vect2{r.x, 0.0f}));
+    }
+}
+
+// A C that meets its distances stays to the bit: set again from them it came back a few units in
+// the last place off, and an old block, measured and placed at each reading, wrote another curve
+// at every save.
+TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
+    struct Row {
+        const char* cas;
+        t_type_courbe courbe;
+        int32_t C; // its control point
+        int8_t definition;
+        float BC; // and DC
+    };
+    const Row rows[] = {
+        {"parabolic, distances to the ends", t_type_courbe::parabolik, kPointControleMilieu, 0, 0.5f},
+        {"parabolic, distances to the edge lines", t_type_courbe::parabolik, kPointControleMilieu, 1, 0.3f},
+        {"Bezier, distances to the ends", t_type_courbe::bezier, kPointControlePole1, 0, 0.5f},
+    };
+    const t_chaine8 vieux = test::stamp_of("15032012");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam = SeamProbe::on(zone, r.courbe);
+        seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, r.definition, 1, 0, r.BC, 0.5f, r.BC, 0.7f);
+        t_vect2 C = seam->Getcourbe()->get_point_controle_adim(r.C);
+        C[1] += 1e-6f;
+        seam->Getcourbe()->set_point_controle_adim(r.C, C);
+        seam->invaliderCouture();
+        float BC = 0.0f;
+        float DC = 0.0f;
+        int8_t cote = 0;
+        seam->GetPositionPtCutAway(BC, DC, cote);
+        seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, r.definition, cote, 0, DC, 0.5f, BC, 0.7f);
+        EXPECT_EQ(seam->Getcourbe()->get_point_controle_adim(r.C), C);
+
+        TMemoryStream ancien;
+        seam->ecrire_sur_stream(ancien, vieux, nullptr, nullptr);
+        std::vector<uint8_t> ecrit = ancien.Bytes();
+        for (int lecture = 0; lecture < 2; ++lecture) {
+            TMemoryStream s;
+            s.WriteBuffer(ecrit.data(), static_cast<int64_t>(ecrit.size()));
+            s.SetPosition(0);
+            int32_t erreur = -1;
+            auto lu = t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
+            TMemoryStream reecrit;
+            lu->ecrire_sur_stream(reecrit, vieux, nullptr, nullptr);
+            EXPECT_EQ(reecrit.Bytes(), ecrit) << "reading " << lecture;
+            ecrit = reecrit.Bytes();
+        }
     }
 }
 
