@@ -71,8 +71,11 @@ bool load(tv::t_VoileSk& p_sail, const uint8_t* p_data, size_t p_size) {
 // ASan's default 256 MB quarantine of freed memory every input ran on memory no cache held: 123
 // inputs replayed in 6.8 s with it and 3.8 s with 16 MB. A block freed stays poisoned until
 // 16 MB more has been freed, which still outlasts the reading of a seam or a zone.
+// ASan also handed the free pages of its heap back to the system every few seconds, and each input
+// then faulted them in again: 300 inputs replayed on one core took 17 s of processor time with it
+// and 14.5 s without, for some 20 MB more held. Neither setting changes what ASan detects.
 extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
-    return "quarantine_size_mb=16";
+    return "quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
