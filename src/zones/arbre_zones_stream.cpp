@@ -345,6 +345,14 @@ void t_arbre_zones::RemesurerExtremitesLuesRecurse() {
     for (t_couture* c : {f_couture_mailleur.get(), f_couture_fille.get()})
         if (c != nullptr)
             c->RemesurerExtremitesLues();
+    // The paired seams too: reading lays them on the outline right after their record, which moves
+    // their ends by a few units in the last place. Measured only before that, an end that reading
+    // left in place no longer measured as read, and was written from what it measured instead.
+    for (int32_t i = 0; i < f_coutures3DL->GetCount(); ++i) {
+        const t_couture3DL& paire = *f_coutures3DL->get_element(i);
+        paire.GetCouture1().RemesurerExtremitesLues();
+        paire.GetCouture2().RemesurerExtremitesLues();
+    }
     if (f_couture_fille) {
         f_branche_a->RemesurerExtremitesLuesRecurse();
         f_branche_b->RemesurerExtremitesLuesRecurse();

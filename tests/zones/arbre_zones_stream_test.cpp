@@ -588,6 +588,37 @@ TEST(ZoneStream, PairedSeamsAreLaidOnReading) {
     }
 }
 
+// Reading lays the pairs on the outline right after their record, which moves ends on a slanted
+// side by a few units in the last place. The ends are then measured where they were laid, so that
+// the pairs write the values they were read with and the tree writes the same bytes again.
+TEST(ZoneStream, PairedSeamsLaidOnReadingWriteTheirEndsAsRead) {
+    Arbre a;
+    t_arbre_zones& r = a.racine();
+    r.Couper_Zone(test::seam_between(r, {0, 0.3f, 0}, {4, 3.7f, 0}), 0.0f, true);
+    t_arbre_zones& z = *r.Getbranche_a();
+    TMemoryStream paire;
+    test::seam_between(z, {0, 1.0f / 3, 0}, {4, 2.0f / 3, 0})
+        ->ecrire_sur_stream(paire, kRecent, nullptr, nullptr);
+    test::seam_between(z, {0, 1.1f, 0}, {4, 3.3f, 0})->ecrire_sur_stream(paire, kRecent, nullptr, nullptr);
+    paire.WriteInt32(2);
+    paire.SetPosition(0);
+    z.ajouter_couture3DL(t_couture3DL::loadfromStream(&z, paire, kRecent, false));
+    const auto paires_ecrites = [](t_arbre_zones& p_zone) {
+        TMemoryStream s;
+        p_zone.f_coutures3DL->ecrire_sur_stream(s, kRecent);
+        return s.Bytes();
+    };
+    const std::vector<uint8_t> lues = paires_ecrites(z);
+
+    Arbre relu;
+    ASSERT_TRUE(lire(relu.racine(), ecrire(r, kRecent), kRecent));
+    EXPECT_EQ(paires_ecrites(*relu.racine().Getbranche_a()), lues);
+    const std::vector<uint8_t> premiere = ecrire(relu.racine(), kRecent);
+    Arbre encore;
+    ASSERT_TRUE(lire(encore.racine(), premiere, kRecent));
+    EXPECT_EQ(ecrire(encore.racine(), kRecent), premiere);
+}
+
 // ---- the stored panel records ------------------------------------------------------------------------
 
 TEST(ZoneStream, StoredPanelRecordsMergeIntoTheZones) {
