@@ -306,7 +306,8 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
             s.WriteBuffer(ecrit.data(), static_cast<int64_t>(ecrit.size()));
             s.SetPosition(0);
             int32_t erreur = -1;
-            auto lu = t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
+            auto lu =
+                t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
             TMemoryStream reecrit;
             lu->ecrire_sur_stream(reecrit, vieux, nullptr, nullptr);
             EXPECT_EQ(reecrit.Bytes(), ecrit) << "reading " << lecture;
