@@ -963,8 +963,14 @@ struct t_couture::LectureBloc {
                 vect2_sub(c.f_courbe->get_point_controle(0), c.f_courbe->get_point_controle(2));
             const t_vect2 sens = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(debutStocke),
                                            contour->Projeter_Point3d_Sur_PlanRef(finStocke));
-            if (vect2_dot(corde, sens) < 0.0f)
+            if (vect2_dot(corde, sens) < 0.0f) {
                 c.inverser();
+                // The edge fit and the wave are laid along the curve from its start, and a reversed
+                // cubic keeps its custom points: a profile fitted before the turn lay mirrored on
+                // the curve, and the next reading, fitting it the way it was written, wrote
+                // another. Laid again on the reversed curve, as every later reading lays them.
+                c.AppliquerWaveParams(c.AdapterAuBordVoile());
+            }
         }
         if (kTypesLatte.Contains(c.f_TypeCouture) || c.f_TypeCouture == t_TypeCouture::H_Slide ||
             c.f_TypeCouture == t_TypeCouture::H_BandeVisu)

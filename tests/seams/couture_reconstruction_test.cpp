@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -509,6 +510,31 @@ TEST(CoutureStreamCoins, EndsThatComeOutCrossedAreTurnedBackToTheStoredDirection
                                          c.Projeter_Point3d_Sur_PlanRef(seam->f_pointFin))),
               0.0f);
     EXPECT_NEAR(lu->GetDispoContraintes().ratioP1, 0.1f, kTolReconstruction);
+}
+
+TEST(CoutureStreamCoins, ASeamTurnedBackFollowsItsEdgeTheWayItRuns) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = test::stamp_of("03052024");
+    // The crossed seam above, a cubic fitted to the leech.
+    auto seam = couture(zone, 3, 0.6f, 4, 0.2f, t_type_courbe::cubik);
+    seam->SetAdaptToSailEdge(0);
+    ASSERT_TRUE(seam->AdapterAuBordVoile());
+    auto s = ecrire(*seam, v);
+    TestZone sansPointEcoute(
+        *sail, test::contour_of(*zone.Getcontour()->Getpolygone(), {0, 6, 7, 9}, sail->Getskeleton()));
+    auto lu = Lu::lire(sansPointEcoute, *s, v);
+    const auto& cubik = dynamic_cast<const t_courbe_cubik&>(*lu->Getcourbe());
+    ASSERT_NE(cubik.GetPtsControlCourbeCustomAjouteAdim(), nullptr);
+    const t_polygone_2d lus = *cubik.GetPtsControlCourbeCustomAjouteAdim();
+    const float va = cubik.GetVa();
+    // Fitted again where it lies, the way it runs, the curve keeps the profile it was read with.
+    ASSERT_TRUE(lu->AdapterAuBordVoile());
+    const t_polygone_2d& ajustes = *cubik.GetPtsControlCourbeCustomAjouteAdim();
+    ASSERT_EQ(lus.GetCount(), ajustes.GetCount());
+    for (int32_t i = 0; i < lus.GetCount(); ++i)
+        EXPECT_EQ(lus.Items(i), ajustes.Items(i)) << i;
+    EXPECT_EQ(std::bit_cast<uint32_t>(va), std::bit_cast<uint32_t>(cubik.GetVa()));
 }
 
 TEST(CoutureStreamCoins, TheReaderLaysTheWave) {
