@@ -3,6 +3,7 @@
 #include "platform/notifier.h"
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -55,6 +56,22 @@ void set_up_with_regressions(int* p_argc, char*** p_argv, const std::vector<Byte
                                   fs::copy_options::overwrite_existing, error);
         return;
     }
+}
+
+void default_option(int* p_argc, char*** p_argv, std::string_view p_option) {
+    const std::string_view name = p_option.substr(0, p_option.find('=') + 1);
+    for (int i = 1; i < *p_argc; ++i)
+        if (std::string_view((*p_argv)[i]).substr(0, name.size()) == name)
+            return;
+    // libFuzzer reads the command line after initialisation, from these pointers, for the whole run.
+    static std::deque<std::string> added;
+    static std::vector<char*> arguments;
+    std::vector<char*> next(*p_argv, *p_argv + *p_argc);
+    next.push_back(added.emplace_back(p_option).data());
+    next.push_back(nullptr);
+    arguments = std::move(next);
+    *p_argv = arguments.data();
+    *p_argc += 1;
 }
 
 Bytes bytes_of(std::string_view p_text) {

@@ -40,6 +40,10 @@ inline void set_up(int* p_argc, char*** p_argv, const std::vector<Bytes>& p_seed
     set_up_with_regressions(p_argc, p_argv, p_seeds, TV_FUZZ_REGRESSIONS);
 }
 
+// Adds the libFuzzer option p_option ("-name=value") to the command line unless an option of that
+// name is given there: a default of the program's own, which the command line still overrides.
+void default_option(int* p_argc, char*** p_argv, std::string_view p_option);
+
 Bytes bytes_of(std::string_view p_text);
 
 // The stamp of a date DDMMYYYY.

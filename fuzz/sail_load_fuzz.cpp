@@ -79,6 +79,13 @@ extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-id
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // libFuzzer's entropic schedule counts, for each feature a run touches, whether it is one of the
+    // rare ones, by a linear search of a list that holds every feature seen by at most this many
+    // inputs (255 by default). A sail load touches some 40 000 features, thousands of them rare in a
+    // young corpus: the search took a quarter of a run, and nearly half while a corpus is loaded. At
+    // 32 the schedule still favours the inputs that reach rare code; two fresh eight-minute runs on
+    // one core ran 7 703 inputs at 255 and 8 983 at 32.
+    tv::fuzz::default_option(argc, argv, "-entropic_feature_frequency_threshold=32");
     const auto plain = light_sail();
     const auto seamed = seamed_sail();
     tv::fuzz::set_up(argc, argv,
