@@ -184,7 +184,6 @@ bool t_couture::CutAwayCTenu(float p_BC, float p_DC, int8_t p_paramPositionnemen
     if (!f_courbe || !PointIntermediaire(*f_courbe, id) ||
         (EstCourbePoles(*f_courbe) && f_courbe->GetNbPointsControle() != 3))
         return false;
-    invaliderCouture();
     float bc = 0.0f;
     float dc = 0.0f;
     int8_t cote = 0;
