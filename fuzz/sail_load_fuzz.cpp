@@ -74,9 +74,14 @@ bool load(tv::t_VoileSk& p_sail, const uint8_t* p_data, size_t p_size) {
 // 16 MB more has been freed, which still outlasts the reading of a seam or a zone.
 // ASan also handed the free pages of its heap back to the system every few seconds, and each input
 // then faulted them in again: 300 inputs replayed on one core took 17 s of processor time with it
-// and 14.5 s without, for some 20 MB more held. Neither setting changes what ASan detects.
+// and 14.5 s without, for some 20 MB more held.
+// Nor does ASan record where each block was allocated and freed: walking and storing those stacks
+// for the hundreds of thousands of blocks of a sail took some 7 % of a run (280 inputs replayed on
+// one core: 6.8 s with them, 6.3 s without). A report then lacks the allocation and free stacks of
+// the block it names, not the fault; replaying the input with ASAN_OPTIONS=malloc_context_size=30
+// gives them back. None of these settings changes what ASan detects.
 extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
-    return "quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1";
+    return "quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1:malloc_context_size=0";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
