@@ -337,11 +337,17 @@ void t_skeleton::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version
     s.WriteInt32(f_infos_lois->valeur_loi.GetCount());
     for (float v : f_infos_lois->valeur_loi)
         s.WriteSingle(v);
-    // Rows 17 to 19 follow the reader's dates: a block stamped before them has none.
+    // Rows 17 to 19 follow the reader's dates: a block stamped before them has none. Row 17 holds
+    // one name for each value, as the reader leaves them: a block read from a stamp before the
+    // names has values and no name, and written with none it came back with an empty name for
+    // each value, which the next save wrote.
     if (stamp.IsAfter(kVersionNomsLois)) {
-        s.WriteInt32(f_infos_lois->nom_loi.GetCount());
-        for (int32_t i = 0; i < f_infos_lois->nom_loi.GetCount(); ++i)
-            write_short_string(s, f_infos_lois->nom_loi.GetStrings(i));
+        const TStringList& names = f_infos_lois->nom_loi;
+        const int32_t m = f_infos_lois->valeur_loi.GetCount();
+        s.WriteInt32(m);
+        for (int32_t i = 0; i < m; ++i)
+            write_short_string(s, i < names.GetCount() ? std::string_view(names.GetStrings(i))
+                                                       : std::string_view());
     }
     if (stamp.IsAfter(kVersionMRules))
         write_short_string(s, f_MRulesFilename);

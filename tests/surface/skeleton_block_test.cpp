@@ -147,6 +147,23 @@ TEST(SkeletonBlock, NamesAreCutOrPaddedToTheValues) {
     EXPECT_EQ(padded->Getinfos_lois().nom_loi.GetStrings(1), "");
 }
 
+TEST(SkeletonBlock, ValuesReadWithoutNamesAreWrittenWithAnEmptyNameEach) {
+    // A block from before the names holds values only; the current stamp's reader gives each value
+    // a name, so the block is written with them and reads back to the same bytes.
+    Block old;
+    old.date = "21092003";
+    old.values = {1, 2};
+    Block current;
+    current.values = {1, 2};
+    current.names = {"", ""};
+    const std::vector<uint8_t> first = written(*old.read(), current.date);
+    EXPECT_EQ(first, current.bytes().data());
+    TMemoryStream s;
+    s.WriteBuffer(first.data(), static_cast<int64_t>(first.size()));
+    s.SetPosition(0);
+    EXPECT_EQ(written(*t_skeleton::loadfromStream(nullptr, s, stamp_of(current.date)), current.date), first);
+}
+
 TEST(SkeletonBlock, OlderStampsWriteWhatTheReaderReads) {
     auto sk = everything_set().read();
     // 1 January 2010: no rows 1 to 10, 21, 22; the colour is there.
