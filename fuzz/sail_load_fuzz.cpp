@@ -5,12 +5,12 @@
 //
 // Loading rebuilds the sail's mould and places every seam of every plan, so an input costs far
 // more than one block read alone; the seeds are small sails with a small mould for that reason.
-// On a core of its own (libFuzzer, sanitizers) a fresh run went 41 inputs a second over thirty
-// minutes; runs gave 35 to 51 in their first minutes, as the corpus grows with sails holding UV
-// leech seams (a clew-to-luff geodesic each) and seams that miss the surface (each sample searched
-// for). A run is now the sail itself: the mould built for the first plan about a fifth, the
-// geodesics a sixth, ASan's allocator a fifth. With the 66-patch mould of the sail tests the first
-// minutes gave 15.
+// Two fresh runs, each on a core of its own of an otherwise quiet machine (libFuzzer, sanitizers),
+// went 58 and 53 inputs a second over thirty minutes, and one beside thirteen other fuzz programs
+// 45: the rate follows what the corpus grows, sails holding UV leech seams (a clew-to-luff geodesic
+// each) and seams that miss the surface (each sample searched for) being the slow ones. A run is
+// the sail itself: the mould built for the first plan about a fifth, the geodesics a sixth, ASan's
+// allocator a seventh. With the 66-patch mould of the sail tests the first minutes gave 15.
 #include "fuzz_support.h"
 #include "round_trip.h"
 
