@@ -31,6 +31,25 @@ t_vect3 vers(t_vect3 p_A, t_vect3 p_B, float p_d) {
     return vect3_add_scaled(p_A, u, p_d);
 }
 
+// The block read into the zone as the zone reader reads it, and what it writes at the same stamp.
+struct Relu {
+    std::unique_ptr<t_couture> couture;
+    std::vector<uint8_t> octets;
+};
+Relu relire(TestZone& p_zone, const std::vector<uint8_t>& p_bloc, const t_chaine8& p_stamp) {
+    TMemoryStream s;
+    s.WriteBuffer(p_bloc.data(), static_cast<int64_t>(p_bloc.size()));
+    s.SetPosition(0);
+    int32_t erreur = -1;
+    Relu r;
+    r.couture =
+        t_couture::loadCouturefromStream(&p_zone, s, p_stamp, false, erreur, false, 0, true, false, "");
+    TMemoryStream reecrit;
+    r.couture->ecrire_sur_stream(reecrit, p_stamp, nullptr, nullptr);
+    r.octets = reecrit.Bytes();
+    return r;
+}
+
 const t_vect3 kAmure{0, 0, 0};
 const t_vect3 kEcoute{4, 0, 0};
 const t_vect3 kCorne{0.3f, 8, 0};
@@ -303,16 +322,9 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
         seam->ecrire_sur_stream(ancien, vieux, nullptr, nullptr);
         std::vector<uint8_t> ecrit = ancien.Bytes();
         for (int lecture = 0; lecture < 2; ++lecture) {
-            TMemoryStream s;
-            s.WriteBuffer(ecrit.data(), static_cast<int64_t>(ecrit.size()));
-            s.SetPosition(0);
-            int32_t erreur = -1;
-            auto lu =
-                t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
-            TMemoryStream reecrit;
-            lu->ecrire_sur_stream(reecrit, vieux, nullptr, nullptr);
-            EXPECT_EQ(reecrit.Bytes(), ecrit) << "reading " << lecture;
-            ecrit = reecrit.Bytes();
+            const std::vector<uint8_t> reecrit = relire(zone, ecrit, vieux).octets;
+            EXPECT_EQ(reecrit, ecrit) << "reading " << lecture;
+            ecrit = reecrit;
         }
     }
 }
@@ -359,17 +371,10 @@ TEST(CoutureCutAway, AnEndTheCutAwayMovesOffItsCornerIsWrittenWhereItLies) {
 
         for (int lecture = 0; lecture < 2; ++lecture) {
             SCOPED_TRACE(lecture);
-            TMemoryStream s;
-            s.WriteBuffer(ecrit.data(), static_cast<int64_t>(ecrit.size()));
-            s.SetPosition(0);
-            int32_t erreur = -1;
-            auto lu =
-                t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
-            EXPECT_THAT(lu->GetPDebut(), NearVec(extremites[0], 1e-5));
-            EXPECT_THAT(lu->GetPFin(), NearVec(extremites[1], 1e-5));
-            TMemoryStream reecrit;
-            lu->ecrire_sur_stream(reecrit, vieux, nullptr, nullptr);
-            const std::vector<uint8_t> octets = reecrit.Bytes();
+            const Relu lu = relire(zone, ecrit, vieux);
+            EXPECT_THAT(lu.couture->GetPDebut(), NearVec(extremites[0], 1e-5));
+            EXPECT_THAT(lu.couture->GetPFin(), NearVec(extremites[1], 1e-5));
+            const std::vector<uint8_t>& octets = lu.octets;
             std::memcpy(&coin, octets.data() + position, 4);
             EXPECT_EQ(coin, r.coin);
             if (lecture == 1) {
