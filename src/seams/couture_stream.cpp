@@ -696,10 +696,6 @@ struct t_couture::LectureBloc {
     bool auxCroisements = false;
     t_vect2 p1{};
     t_vect2 p2{};
-    // Where each end's own values placed it, before the other end could move it (the angle
-    // constraint, ends that coincide pulled apart); false when they placed nothing.
-    bool placeeParSesValeurs[2] = {false, false};
-    t_vect2 placee[2] = {};
 
     // Where the curves begin in the stream.
     int64_t debutCourbes = 0;
@@ -820,10 +816,6 @@ struct t_couture::LectureBloc {
             p1 = contour->Projeter_Point3d_Sur_PlanRef(e[0].point);
         if (place[1])
             p2 = contour->Projeter_Point3d_Sur_PlanRef(e[1].point);
-        placeeParSesValeurs[0] = place[0];
-        placeeParSesValeurs[1] = place[1];
-        placee[0] = p1;
-        placee[1] = p2;
         c.AppliquerContrainteAngle(p1, p2, c.f_ip1, c.f_ip2,
                                    place[0] ? e[0].direction2d : c.DirectionSupport(c.f_ip1),
                                    place[1] ? e[1].direction2d : c.DirectionSupport(c.f_ip2));
@@ -970,18 +962,11 @@ struct t_couture::LectureBloc {
         // The cut-away lays its ends on its own edges, whatever side their corners name: an end
         // in the cut-away's mode on another side was kept as read and written with that corner,
         // and the next reading laid the curve on that other side before the cut-away moved the
-        // end back. An old block, measuring C from there, moved it at every save. The other end
-        // may also have moved an end before the cut-away (an old block's angle constraint, ends
-        // that coincide pulled apart): one the cut-away left there was kept as read, though its
-        // values place it elsewhere, and the cut-away writes no angle constraint. The next reading
-        // left it where its values placed it, on another side, and wrote it from where the
-        // cut-away moved it. A cut-away's end is kept only where its own values placed it.
-        const bool cutAway = kTypesCutAway.Contains(c.f_TypeCouture);
+        // end back. An old block, measuring C from there, moved it at every save.
         const t_vect3 apresCutAway[2] = {c.f_courbe->GetPoint1(), c.f_courbe->GetPoint2()};
-        for (int k = 0; k < 2; ++k) {
-            const t_vect3 depart = cutAway && placeeParSesValeurs[k] ? Vers3d(placee[k]) : avantCutAway[k];
-            lues[k].gardee = !(vect3_distance(depart, apresCutAway[k]) > kExtremiteDeplaceeParCutAway);
-        }
+        for (int k = 0; k < 2; ++k)
+            lues[k].gardee =
+                !(vect3_distance(avantCutAway[k], apresCutAway[k]) > kExtremiteDeplaceeParCutAway);
         c.AdapterAuBordPlacerUVEtOnduler();
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from

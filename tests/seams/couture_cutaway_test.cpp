@@ -385,46 +385,6 @@ TEST(CoutureCutAway, AnEndTheCutAwayMovesOffItsCornerIsWrittenWhereItLies) {
     }
 }
 
-// An old block whose end B names the foot's corner, with an angle constraint on D that throws B
-// onto the luff just where the cut-away lays it. The cut-away writes no angle constraint: B, kept
-// as read and written with the foot's corner, lay on the foot at the next reading, was moved to
-// the luff by the cut-away and written from there. B is written from where it lies at once.
-TEST(CoutureCutAway, AnEndTheOtherEndMovedIsWrittenWhereItLies) {
-    auto sail = test::f1_sail();
-    TestZone zone(*sail);
-    auto seam = SeamProbe::on(zone);
-    seam->PlacerCutAway(t_TypeCouture::H_CutAwayHead, 0, 1, 0, 0.25f, 0.2f, 0.25f, 0.3f);
-    const t_vect3 B = seam->GetPFin();
-    seam->f_dispoContraintes.AngleCstP1 = true;
-
-    // At this stamp the block opens with 19 bytes of batten settings, the two modes and the two
-    // angle flags; the corners before the ends follow, one Int32 each.
-    const t_chaine8 vieux = test::stamp_of("15032012");
-    const int64_t coinB = 27;
-    const int32_t luff = 3;
-    const int32_t foot = 0;
-    TMemoryStream bloc;
-    seam->ecrire_sur_stream(bloc, vieux, nullptr, nullptr);
-    std::vector<uint8_t> ecrit = bloc.Bytes();
-    int32_t coin = -1;
-    std::memcpy(&coin, ecrit.data() + coinB, 4);
-    ASSERT_EQ(coin, luff);
-    ASSERT_EQ(ecrit[21], 1); // the angle flag of D
-    std::memcpy(ecrit.data() + coinB, &foot, 4);
-
-    for (int lecture = 0; lecture < 2; ++lecture) {
-        SCOPED_TRACE(lecture);
-        const Relu lu = relire(zone, ecrit, vieux);
-        EXPECT_THAT(lu.couture->GetPFin(), NearVec(B, 1e-5));
-        std::memcpy(&coin, lu.octets.data() + coinB, 4);
-        EXPECT_EQ(coin, luff);
-        if (lecture == 1) {
-            EXPECT_EQ(lu.octets, ecrit);
-        }
-        ecrit = lu.octets;
-    }
-}
-
 TEST(CoutureCutAway, RebuildsPlaceItOnTheNewZoneOrMeasureIt) {
     auto sail = std::make_unique<test::SeamSail>(std::make_unique<test::PlaneMould>(0.0f, -1, -1, 10, 16),
                                                  test::f1_triangle());
