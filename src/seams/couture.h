@@ -472,8 +472,6 @@ protected:
     // last bits of a float, so while the end still measures the same the values are written as
     // read: a file saved again unchanged keeps its bytes.
     struct ExtremiteLue {
-        // Whether the values as read still place the end: an end a later step of reading laid
-        // elsewhere is measured where it lies.
         bool gardee = false;
         uint8_t mode = 0;
         float valeur = 0.0f;

@@ -50,10 +50,6 @@ constexpr float kCoordonneeCourbeMax = 1e5f;
 // the ends apart: a dart's depth of 1.5e14 chords came out 6e14 m off and was written so. Within
 // this, a curve on the chord of any seam of a sail (under 100 m) stays within the bound above.
 constexpr float kEcartCourbeMaxEnCordes = 1e3f;
-// A cut-away that moves an end farther than this (metres) from where the end's values placed it
-// has laid the end by its own distances: those values no longer say where the end lies. Below it
-// the move is rounding, and the next reading repeats it from the same values.
-constexpr float kExtremiteDeplaceeParCutAway = 1e-4f;
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
 
@@ -957,16 +953,7 @@ struct t_couture::LectureBloc {
         // lies where they say stays there, and what is written reads back the same.
         if (!Apres("15032012"))
             c.MesurerCutAway();
-        const t_vect3 avantCutAway[2] = {c.f_courbe->GetPoint1(), c.f_courbe->GetPoint2()};
         c.PlacerCutAwaySelonChamps();
-        // The cut-away lays its ends on its own edges, whatever side their corners name: an end
-        // in the cut-away's mode on another side was kept as read and written with that corner,
-        // and the next reading laid the curve on that other side before the cut-away moved the
-        // end back. An old block, measuring C from there, moved it at every save.
-        const t_vect3 apresCutAway[2] = {c.f_courbe->GetPoint1(), c.f_courbe->GetPoint2()};
-        for (int k = 0; k < 2; ++k)
-            lues[k].gardee =
-                !(vect3_distance(avantCutAway[k], apresCutAway[k]) > kExtremiteDeplaceeParCutAway);
         c.AdapterAuBordPlacerUVEtOnduler();
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
@@ -1072,6 +1059,7 @@ void t_couture::MesurerExtremitesLues() {
     GetListesPtsReference(pts, noms);
     const MesureExtremites m = MesurerExtremites(pts, noms, false);
     for (int k = 0; k < 2; ++k) {
+        f_extremitesLues[k].gardee = true;
         f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
     }
 }

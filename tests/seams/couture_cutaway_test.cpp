@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,25 +28,6 @@ t_vect3 vers(t_vect3 p_A, t_vect3 p_B, float p_d) {
     t_vect3 u = vect3_sub(p_A, p_B);
     vect3_normalize(u);
     return vect3_add_scaled(p_A, u, p_d);
-}
-
-// The block read into the zone as the zone reader reads it, and what it writes at the same stamp.
-struct Relu {
-    std::unique_ptr<t_couture> couture;
-    std::vector<uint8_t> octets;
-};
-Relu relire(TestZone& p_zone, const std::vector<uint8_t>& p_bloc, const t_chaine8& p_stamp) {
-    TMemoryStream s;
-    s.WriteBuffer(p_bloc.data(), static_cast<int64_t>(p_bloc.size()));
-    s.SetPosition(0);
-    int32_t erreur = -1;
-    Relu r;
-    r.couture =
-        t_couture::loadCouturefromStream(&p_zone, s, p_stamp, false, erreur, false, 0, true, false, "");
-    TMemoryStream reecrit;
-    r.couture->ecrire_sur_stream(reecrit, p_stamp, nullptr, nullptr);
-    r.octets = reecrit.Bytes();
-    return r;
 }
 
 const t_vect3 kAmure{0, 0, 0};
@@ -322,65 +302,16 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
         seam->ecrire_sur_stream(ancien, vieux, nullptr, nullptr);
         std::vector<uint8_t> ecrit = ancien.Bytes();
         for (int lecture = 0; lecture < 2; ++lecture) {
-            const std::vector<uint8_t> reecrit = relire(zone, ecrit, vieux).octets;
-            EXPECT_EQ(reecrit, ecrit) << "reading " << lecture;
-            ecrit = reecrit;
-        }
-    }
-}
-
-// An old block whose end, in the cut-away's distance mode, names the corner of another side: read,
-// the end first lies there, and the cut-away lays it on its own edge. Written with that corner
-// still, the next reading laid the curve on the other side before the cut-away moved the end back,
-// measured C from there and moved it. The end is now written from where it lies.
-TEST(CoutureCutAway, AnEndTheCutAwayMovesOffItsCornerIsWrittenWhereItLies) {
-    struct Row {
-        const char* cas;
-        t_TypeCouture type;
-        float AD;
-        float AB;
-        float BC;      // and DC
-        int extremite; // the end whose corner the block names wrongly
-        int32_t coin;  // as written by the cut-away
-        int32_t autre; // the corner of another side
-    };
-    const Row rows[] = {
-        {"clew, B on the luff", t_TypeCouture::H_CutAwayClew, 0.5f, 0.7f, 0.5f, 1, 1, 3},
-        {"head, D on the leech", t_TypeCouture::H_CutAwayHead, 0.2f, 0.3f, 0.25f, 0, 2, 1},
-    };
-    // At this stamp the block opens with 19 bytes of batten settings, the two modes and the two
-    // angle flags; the corners before the ends follow, one Int32 each.
-    const t_chaine8 vieux = test::stamp_of("15032012");
-    const int64_t premierCoin = 23;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.cas);
-        auto sail = test::f1_sail();
-        TestZone zone(*sail);
-        auto seam = SeamProbe::on(zone);
-        seam->PlacerCutAway(r.type, 0, 1, 0, r.BC, r.AD, r.BC, r.AB);
-        const t_vect3 extremites[2] = {seam->GetPDebut(), seam->GetPFin()};
-
-        TMemoryStream bloc;
-        seam->ecrire_sur_stream(bloc, vieux, nullptr, nullptr);
-        std::vector<uint8_t> ecrit = bloc.Bytes();
-        const int64_t position = premierCoin + 4 * r.extremite;
-        int32_t coin = -1;
-        std::memcpy(&coin, ecrit.data() + position, 4);
-        ASSERT_EQ(coin, r.coin);
-        std::memcpy(ecrit.data() + position, &r.autre, 4);
-
-        for (int lecture = 0; lecture < 2; ++lecture) {
-            SCOPED_TRACE(lecture);
-            const Relu lu = relire(zone, ecrit, vieux);
-            EXPECT_THAT(lu.couture->GetPDebut(), NearVec(extremites[0], 1e-5));
-            EXPECT_THAT(lu.couture->GetPFin(), NearVec(extremites[1], 1e-5));
-            const std::vector<uint8_t>& octets = lu.octets;
-            std::memcpy(&coin, octets.data() + position, 4);
-            EXPECT_EQ(coin, r.coin);
-            if (lecture == 1) {
-                EXPECT_EQ(octets, ecrit);
-            }
-            ecrit = octets;
+            TMemoryStream s;
+            s.WriteBuffer(ecrit.data(), static_cast<int64_t>(ecrit.size()));
+            s.SetPosition(0);
+            int32_t erreur = -1;
+            auto lu =
+                t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
+            TMemoryStream reecrit;
+            lu->ecrire_sur_stream(reecrit, vieux, nullptr, nullptr);
+            EXPECT_EQ(reecrit.Bytes(), ecrit) << "reading " << lecture;
+            ecrit = reecrit.Bytes();
         }
     }
 }
