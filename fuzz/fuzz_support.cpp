@@ -59,7 +59,11 @@ void set_up_with_regressions(int* p_argc, char*** p_argv, const std::vector<Byte
 }
 
 void default_option(int* p_argc, char*** p_argv, std::string_view p_option) {
-    const std::string_view name = p_option.substr(0, p_option.find('=') + 1);
+    // "-name=" when the option has a value, else the whole flag: an empty name would match any
+    // argument and the default would never be added.
+    const size_t equals = p_option.find('=');
+    const std::string_view name =
+        equals == std::string_view::npos ? p_option : p_option.substr(0, equals + 1);
     for (int i = 1; i < *p_argc; ++i)
         if (std::string_view((*p_argv)[i]).substr(0, name.size()) == name)
             return;
