@@ -506,6 +506,12 @@ void t_couture::MAJDispoContraintesSelonPositionCourante() {
         const t_vect2 debut = f_courbe->get_point_controle(0);
         const t_vect2 fin = f_courbe->get_point_controle(2);
         auto valeurs = [&](t_vect2 X, t_vect2 Y, float& pv_angle1, float& pv_distance, float& pv_angle2) {
+            // The patch builds its end from the direction between the inner point and the other
+            // end. An inner point on the other end (a seam of no length) gives none: the values
+            // measured there (distance 1, angles 0) would build the end elsewhere at the next
+            // placement, so the end keeps the values it had.
+            if (vect2_distance_sq(X, M) == 0.0f)
+                return;
             pv_angle1 = std::fabs(vect2_angle(vect2_sub(O, X), vect2_sub(O, M)));
             const float OX = vect2_distance(O, X);
             pv_distance = OX > 0.0f ? vect2_distance(O, M) / OX : 0.0f;

@@ -310,6 +310,33 @@ TEST(CoutureDispositions, CornerPatchBuildsTheEndAndMeasuresBack) {
     EXPECT_NEAR(seam->GetDispoContraintes().PatchDefP1Angle2, 2.6f, 1e-4f);
 }
 
+// A seam of no length has its inner point on its ends: measured there, a patch end got a distance
+// of 1 and angles of 0, which build it along no direction, and a zone seam saved so came back
+// with its ends apart.
+TEST(CoutureDispositions, CornerPatchValuesOfASeamWithoutLengthAreKept) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    t_contour_zone& c = *zone.Getcontour();
+    const t_vect2 P = test::on_projected(c, 1, 0.5f);
+    for (int fin = 0; fin < 2; ++fin) {
+        SCOPED_TRACE(fin);
+        SeamProbe seam(&zone, test::ends(P, 1, P, 1), 0.01f, t_type_courbe::parabolik,
+                       kDispoContraintesDefaut, false, false, false, 60);
+        ASSERT_THAT(seam.GetPointControleMilieu(), NearVec(P, 0.0f));
+        t_dispoContraintes d = seam.GetDispoContraintes();
+        (fin == 0 ? d.modeP1 : d.modeP2) = kModePatchCoin;
+        (fin == 0 ? d.PatchDefP1Angle1 : d.PatchDefP2Angle1) = 0.25f;
+        (fin == 0 ? d.PatchDefP1Distance : d.PatchDefP2Distance) = 0.0f;
+        (fin == 0 ? d.PatchDefP1Angle2 : d.PatchDefP2Angle2) = 0.5f;
+        seam.SetDispoContraintesSansMAJPosition(d);
+        seam.MAJDispoContraintesSelonPositionCourante();
+        const t_dispoContraintes& apres = seam.GetDispoContraintes();
+        EXPECT_EQ(fin == 0 ? apres.PatchDefP1Angle1 : apres.PatchDefP2Angle1, 0.25f);
+        EXPECT_EQ(fin == 0 ? apres.PatchDefP1Distance : apres.PatchDefP2Distance, 0.0f);
+        EXPECT_EQ(fin == 0 ? apres.PatchDefP1Angle2 : apres.PatchDefP2Angle2, 0.5f);
+    }
+}
+
 TEST(CoutureDispositions, SpreaderPatchOrClewPatch) {
     auto sail = test::f1_sail();
     sail->f_spreaders = {{2.0f, 3.0f, 0.0f}};
