@@ -190,9 +190,12 @@ public:
     // its distances to the ends (p_modeDefinition 0) or to the edge lines there (1) are BC and DC,
     // on the side p_paramPositionnement gives; then keeps the values. Nothing without zone or
     // sail, or when the line across the corner does not cross the outline twice; C stays as it is
-    // when it cannot be placed, or when it already meets BC and DC.
+    // when it cannot be placed, or when it already meets BC and DC. With p_borner (a seam that may
+    // not anchor beyond the corners) AD and AB are brought onto the sides the ends are laid on, as
+    // reading brings an end onto its side.
     void PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
-                       int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB);
+                       int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB,
+                       bool p_borner = false);
     // The current BC, DC and side of C; all 0 without zone or inner point.
     void GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_paramPositionnement);
     // The outline's vertices at the segments of the ends and the direction of the outline
@@ -472,6 +475,8 @@ protected:
     // last bits of a float, so while the end still measures the same the values are written as
     // read: a file saved again unchanged keeps its bytes.
     struct ExtremiteLue {
+        // Whether the values as read still place the end: one that reading laid elsewhere is
+        // measured where it lies.
         bool gardee = false;
         uint8_t mode = 0;
         float valeur = 0.0f;
@@ -540,8 +545,9 @@ protected:
     // (the one before it for the outline's last point); false when there is none.
     bool PointContourConfondu(t_contour_zone& p_contour, t_vect2 p_point, t_vect2& pv_point,
                               int32_t& pv_indice) const;
-    // A cut-away placed from the values it keeps; nothing for the other kinds.
-    void PlacerCutAwaySelonChamps();
+    // A cut-away placed from the values it keeps (bounded as PlacerCutAway says with p_borner);
+    // nothing for the other kinds.
+    void PlacerCutAwaySelonChamps(bool p_borner = false);
     // A cut-away's values taken from where it lies: AD and AB from the dispositions where they hold
     // the cut-away's distance modes, else measured from the ends; BC, DC and the side measured;
     // nothing for the other kinds.

@@ -7,6 +7,7 @@
 #include "curves/crossings2d.h"
 #include "foundation/vect_math.h"
 #include "seams/couture_points_controle.h"
+#include "seams/seam_dispositions.h"
 #include "seams/seam_zone.h"
 #include "surface/contour.h"
 #include "surface/contour_zone.h"
@@ -106,6 +107,26 @@ t_vect3 PremierPointAuMoins(const t_polygone_3d& p_bord, float p_distance) {
     return p_bord.dernier();
 }
 
+// A cut-away end's distance from A brought onto the side after corner p_coinAvant, as reading
+// brings an end placed by its mode there; a distance within the side is left to the bit.
+void BornerAuCote(t_contour_zone& p_contour, int32_t p_coinAvant, uint8_t p_mode, float& pv_distance) {
+    const t_liste_indice* coins = p_contour.Getindices_coins();
+    if (coins == nullptr || p_coinAvant < 0 || p_coinAvant + 1 >= coins->GetCount())
+        return;
+    float L = 0.0f;
+    float inutilise = 0.0f;
+    p_contour.get_PositionPointParRapportAuxCoinsDonnes({}, -1, p_coinAvant, p_coinAvant + 1, false, false, L,
+                                                        inutilise);
+    float s = seam_end_distance(p_mode, L, 0.0f, 0.0f, 0.0f, pv_distance, L);
+    if (!(s >= 0.0f))
+        s = 0.0f;
+    else if (s > L)
+        s = L;
+    else
+        return;
+    pv_distance = seam_end_measured_distance(p_mode, L, s, 0.0f, 0.0f);
+}
+
 } // namespace
 
 void t_couture::DirectionsContourAuxExtremites(t_vect3& pv_sommetP1, t_vect3& pv_sommetP2,
@@ -193,7 +214,8 @@ bool t_couture::CutAwayCTenu(float p_BC, float p_DC, int8_t p_paramPositionnemen
 }
 
 void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
-                              int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB) {
+                              int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB,
+                              bool p_borner) {
     ISailContext* voile = GetVoileZone();
     const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
     t_contour_zone* contour = Get_ContourParent();
@@ -221,6 +243,18 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
 
     // 3. The ends at their distances.
     set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
+    // An old block's AD and AB come from its ends, which reading brought onto their sides: a
+    // distance past its side's end laid the end on the next side, where the writer measured it
+    // from that side's corner, and the next reading took that for another distance.
+    if (p_borner && !f_AncragePossibleSurContourEtendu) {
+        int32_t avant[2] = {-1, -1};
+        int32_t apres[2] = {-1, -1};
+        get_indiceCoinAvantEtApres(avant[0], avant[1], apres[1], apres[0]);
+        BornerAuCote(*contour, avant[0], d.modeP1, d.longDevToP1);
+        BornerAuCote(*contour, avant[1], d.modeP2, d.longDevToP2);
+        p_AD = d.longDevToP1;
+        p_AB = d.longDevToP2;
+    }
     f_courbe->SetIsPolyline(true);
     SetDispoContraintes(d);
     CalculerPointsDebFin({f_courbe->GetPoint1()[0], f_courbe->GetPoint1()[1]},
@@ -354,10 +388,10 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
 
 namespace tv {
 
-void t_couture::PlacerCutAwaySelonChamps() {
+void t_couture::PlacerCutAwaySelonChamps(bool p_borner) {
     if (kTypesCutAway.Contains(f_TypeCouture))
         PlacerCutAway(f_TypeCouture, f_CutAwayModeDefinition, f_CutAwayParamPositionnementPtIntermediaire,
-                      f_CutAwayModeTracage, f_CutAwayDC, f_CutAwayAD, f_CutAwayBC, f_CutAwayAB);
+                      f_CutAwayModeTracage, f_CutAwayDC, f_CutAwayAD, f_CutAwayBC, f_CutAwayAB, p_borner);
 }
 
 void t_couture::MesurerCutAway() {

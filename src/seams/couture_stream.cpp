@@ -777,6 +777,7 @@ struct t_couture::LectureBloc {
         ExtremitePlacee e[2];
         bool place[2] = {false, false};
         for (int k = 0; k < 2; ++k) {
+            lues[k].gardee = true;
             lues[k].pointLu = extremitesStockees;
             lues[k].point = k == 0 ? debutStocke : finStocke;
             lues[k].coinsLus = coinsStockes;
@@ -951,9 +952,23 @@ struct t_couture::LectureBloc {
         // A block older than the cut-away's values takes them from where the seam lies. Every
         // cut-away is then placed by its values, as every later reading places it: a seam that
         // lies where they say stays there, and what is written reads back the same.
-        if (!Apres("15032012"))
+        const bool ancien = !Apres("15032012");
+        if (ancien)
             c.MesurerCutAway();
-        c.PlacerCutAwaySelonChamps();
+        c.PlacerCutAwaySelonChamps(ancien);
+        // The cut-away lays its ends on its own edges, whatever side their corners name. An end
+        // whose corner names another side, kept as read, was written with that corner: the next
+        // reading laid it on that side first, and an old block, measuring C from there, moved C.
+        // Such an end is written from where it lies.
+        if (kTypesCutAway.Contains(c.f_TypeCouture) && contour != nullptr) {
+            for (int k = 0; k < 2; ++k) {
+                int32_t avant = -1;
+                int32_t apres = -1;
+                contour->get_indiceCoinAvantEtApres(k == 0 ? c.f_ip1 : c.f_ip2, avant, apres);
+                if (avant != (k == 0 ? c.f_indiceCoinAv1 : c.f_indiceCoinAv2))
+                    lues[k].gardee = false;
+            }
+        }
         c.AdapterAuBordPlacerUVEtOnduler();
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
@@ -1058,10 +1073,8 @@ void t_couture::MesurerExtremitesLues() {
     const TStringList* noms = nullptr;
     GetListesPtsReference(pts, noms);
     const MesureExtremites m = MesurerExtremites(pts, noms, false);
-    for (int k = 0; k < 2; ++k) {
-        f_extremitesLues[k].gardee = true;
+    for (int k = 0; k < 2; ++k)
         f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
-    }
 }
 
 void t_couture::RemesurerExtremitesLues() {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +314,130 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
             EXPECT_EQ(reecrit.Bytes(), ecrit) << "reading " << lecture;
             ecrit = reecrit.Bytes();
         }
+    }
+}
+
+// At this stamp, older than the cut-away's values, the block opens with 19 bytes of batten
+// settings, the two modes and the two angle flags; the corners before the ends follow, one Int32
+// each, then the two reference directions and the ends' distances, one Single each.
+const int64_t kCoinP1Ancien = 23;
+const int64_t kDistanceP1Ancien = 39;
+
+// A block of that stamp read, written, read and written again: both writes, and the seam of the
+// first reading.
+struct DeuxLectures {
+    std::unique_ptr<t_couture> lu;
+    std::vector<uint8_t> premiere;
+    std::vector<uint8_t> seconde;
+};
+
+DeuxLectures lireDeuxFois(TestZone& p_zone, const std::vector<uint8_t>& p_bloc, const t_chaine8& p_version) {
+    DeuxLectures r;
+    std::vector<uint8_t> bloc = p_bloc;
+    for (int lecture = 0; lecture < 2; ++lecture) {
+        TMemoryStream s;
+        s.WriteBuffer(bloc.data(), static_cast<int64_t>(bloc.size()));
+        s.SetPosition(0);
+        int32_t erreur = -1;
+        auto lu =
+            t_couture::loadCouturefromStream(&p_zone, s, p_version, false, erreur, false, 0, true, false, "");
+        TMemoryStream ecrit;
+        lu->ecrire_sur_stream(ecrit, p_version, nullptr, nullptr);
+        bloc = ecrit.Bytes();
+        (lecture == 0 ? r.premiere : r.seconde) = bloc;
+        if (lecture == 0)
+            r.lu = std::move(lu);
+    }
+    return r;
+}
+
+template <typename T> T lireA(const std::vector<uint8_t>& p_octets, int64_t p_position) {
+    T valeur{};
+    std::memcpy(&valeur, p_octets.data() + p_position, sizeof(T));
+    return valeur;
+}
+
+template <typename T> void ecrireA(std::vector<uint8_t>& pv_octets, int64_t p_position, T p_valeur) {
+    std::memcpy(pv_octets.data() + p_position, &p_valeur, sizeof(T));
+}
+
+// An old block whose end, in the cut-away's distance mode, names the corner of another side: read,
+// the end first lies there, and the cut-away lays it on its own edge. Written with that corner
+// still, the next reading laid the end on the other side before the cut-away moved it back,
+// measured C from there and moved it. The end is written from where it lies.
+TEST(CoutureCutAway, AnEndNamingAnotherSideIsWrittenWhereTheCutAwayLaysIt) {
+    struct Row {
+        const char* cas;
+        t_TypeCouture type;
+        float AD;
+        float AB;
+        float BC;      // and DC
+        int extremite; // the end whose corner the block names wrongly
+        int32_t coin;  // as the cut-away writes it
+        int32_t autre; // the corner of another side
+    };
+    const Row rows[] = {
+        {"clew, B on the luff", t_TypeCouture::H_CutAwayClew, 0.5f, 0.7f, 0.5f, 1, 1, 3},
+        {"head, D on the leech", t_TypeCouture::H_CutAwayHead, 0.2f, 0.3f, 0.25f, 0, 2, 1},
+    };
+    const t_chaine8 vieux = test::stamp_of("15032012");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam = SeamProbe::on(zone);
+        seam->PlacerCutAway(r.type, 0, 1, 0, r.BC, r.AD, r.BC, r.AB);
+        const t_vect3 D = seam->GetPDebut();
+        const t_vect3 B = seam->GetPFin();
+        TMemoryStream bloc;
+        seam->ecrire_sur_stream(bloc, vieux, nullptr, nullptr);
+        std::vector<uint8_t> octets = bloc.Bytes();
+        const int64_t position = kCoinP1Ancien + 4 * r.extremite;
+        ASSERT_EQ(lireA<int32_t>(octets, position), r.coin);
+        ecrireA(octets, position, r.autre);
+
+        const DeuxLectures l = lireDeuxFois(zone, octets, vieux);
+        EXPECT_THAT(l.lu->GetPDebut(), NearVec(D, 1e-5));
+        EXPECT_THAT(l.lu->GetPFin(), NearVec(B, 1e-5));
+        EXPECT_EQ(lireA<int32_t>(l.premiere, position), r.coin);
+        EXPECT_EQ(l.seconde, l.premiere);
+    }
+}
+
+// An old block's end whose distance runs past its side: reading brings it onto the side's end
+// corner, and so does the cut-away, whose AD comes from that distance. Laid past the corner on the
+// next side, the end was written from that side's corner, and the next reading took what it
+// measured there for AD.
+TEST(CoutureCutAway, AnOldBlocksDistancePastItsSideStopsAtTheCorner) {
+    struct Row {
+        const char* cas;
+        t_TypeCouture type;
+        float distance; // of D, along a foot of 4 m
+    };
+    const Row rows[] = {
+        {"tack, D past the clew", t_TypeCouture::H_CutAwayTack, 6.0f},
+        {"clew, D past the tack", t_TypeCouture::H_CutAwayClew, 6.5f},
+    };
+    const t_chaine8 vieux = test::stamp_of("15032012");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cas);
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam = SeamProbe::on(zone);
+        seam->PlacerCutAway(r.type, 0, 1, 0, 0.4f, 0.5f, 0.4f, 0.5f);
+        const t_vect3 B = seam->GetPFin();
+        TMemoryStream bloc;
+        seam->ecrire_sur_stream(bloc, vieux, nullptr, nullptr);
+        std::vector<uint8_t> octets = bloc.Bytes();
+        ASSERT_EQ(lireA<float>(octets, kDistanceP1Ancien), 0.5f);
+        ecrireA(octets, kDistanceP1Ancien, r.distance);
+
+        const DeuxLectures l = lireDeuxFois(zone, octets, vieux);
+        const t_vect3 coin = r.type == t_TypeCouture::H_CutAwayTack ? kEcoute : kAmure;
+        EXPECT_THAT(l.lu->GetPDebut(), NearVec(coin, 1e-5));
+        EXPECT_THAT(l.lu->GetPFin(), NearVec(B, 1e-5));
+        EXPECT_NEAR(l.lu->GetCutAwayAD(), 4.0f, 1e-5);
+        EXPECT_EQ(l.seconde, l.premiere);
     }
 }
 
