@@ -170,6 +170,21 @@ void t_courbe_bezier::Supprimer_pole(int32_t p_indice) {
     invalider_courbe();
 }
 
+void t_courbe_bezier::SupprimerPolesInterieurs() {
+    const int32_t n = f_listepoles.GetCount();
+    if (n <= 2)
+        return;
+    // Each removal of pole 1 takes segment record 1 with it while there is one.
+    std::vector<std::unique_ptr<t_Element>> segments = f_ListeCourbes.ExtractAll();
+    if (segments.size() > 1) {
+        const size_t retires = std::min(segments.size() - 1, static_cast<size_t>(n - 2));
+        segments.erase(segments.begin() + 1, segments.begin() + 1 + static_cast<std::ptrdiff_t>(retires));
+    }
+    f_ListeCourbes.ReplaceAll(std::move(segments));
+    f_listepoles.GarderExtremites();
+    invalider_courbe();
+}
+
 void t_courbe_bezier::vider() {
     f_listepoles.Clear();
     f_ListeCourbes.Clear();

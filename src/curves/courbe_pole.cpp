@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace tv {
 
@@ -43,6 +44,14 @@ void t_liste_poles::copier(const t_liste_poles& p_source) {
     Clear();
     for (int32_t i = 0; i < p_source.GetCount(); ++i)
         ajouter(p_source.pole(i));
+}
+
+void t_liste_poles::GarderExtremites() {
+    if (GetCount() <= 2)
+        return;
+    std::vector<std::unique_ptr<t_pole>> poles = ExtractAll();
+    poles.erase(poles.begin() + 1, poles.end() - 1);
+    ReplaceAll(std::move(poles));
 }
 
 int32_t PoleOfNodeId(int32_t p_idCourbe, int32_t p_count) {

@@ -34,6 +34,8 @@ public:
     t_liste_vect2 nodes() const;
     // Replaces the content by copies of p_source's poles.
     void copier(const t_liste_poles& p_source);
+    // Frees every pole but the first and the last, in one pass.
+    void GarderExtremites();
     // Divides the depth (y) of every point of every pole by p_k: the stretch along the chord.
     void DivideDepths(float p_k);
     // The inner poles mirrored about the middle of the chord, as when the curve runs the other

@@ -122,6 +122,11 @@ void t_courbe_spolaire::Supprimer_pole(int32_t p_indice) {
     invalider_courbe();
 }
 
+void t_courbe_spolaire::SupprimerPolesInterieurs() {
+    f_listepoles.GarderExtremites();
+    invalider_courbe();
+}
+
 void t_courbe_spolaire::InsererPoint(t_vect2 p_point, int32_t p_indice) {
     if (p_indice <= 0)
         return;

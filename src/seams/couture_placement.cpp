@@ -4,6 +4,8 @@
 #include "seams/couture.h"
 
 #include "curves/courbe.h"
+#include "curves/courbe_bezier.h"
+#include "curves/courbe_spolaire.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
 #include "foundation/tolerances.h"
@@ -483,8 +485,10 @@ void t_couture::AppliquerPointsPatchSpreader(t_vect2 p_U, t_vect2 p_V) {
             // the division had shortened came back full length at the next reading, and stayed.
             const t_vect2 poigneeDebut = bezier ? c.get_point_controle_adim(kPoigneeDebutBezier) : t_vect2{};
             const t_vect2 poigneeFin = bezier ? c.get_point_controle_adim(kPoigneeFinBezier) : t_vect2{};
-            while (c.GetNbPointsControle() > 2 && c.suppression_point(kPointControlePole1)) {
-            }
+            if (bezier)
+                static_cast<t_courbe_bezier&>(c).SupprimerPolesInterieurs();
+            else
+                static_cast<t_courbe_spolaire&>(c).SupprimerPolesInterieurs();
             c.diviser(kDivisionPatchSpreader1);
             c.diviser(kDivisionPatchSpreader2);
             if (bezier) {
