@@ -906,8 +906,7 @@ void t_courbe_bezier::InitFromPolyAdim(const t_polygone_2d& p_poly) {
         return;
     const t_vect2 u = times(d, 1.0f / l);
     const t_vect2 normal = vect2_perpendicular(u, true);
-    while (f_listepoles.GetCount() > 2)
-        Supprimer_pole(1);
+    SupprimerPolesInterieurs();
     for (int32_t j = 1; j < p_poly.GetCount() - 1; ++j) {
         const t_vect2 q = point2d_difference(p_poly.get_element(j), F);
         f_listepoles.inserer(f_listepoles.GetCount() - 1,
