@@ -265,6 +265,33 @@ TEST(CoutureCutAway, ACOnAnEndStaysThereWhenPlacedByItsMeasure) {
     }
 }
 
+// A block read, written, read and written again: both writes, and the seam of the first reading.
+struct DeuxLectures {
+    std::unique_ptr<t_couture> lu;
+    std::vector<uint8_t> premiere;
+    std::vector<uint8_t> seconde;
+};
+
+DeuxLectures lireDeuxFois(TestZone& p_zone, const std::vector<uint8_t>& p_bloc, const t_chaine8& p_version) {
+    DeuxLectures r;
+    std::vector<uint8_t> bloc = p_bloc;
+    for (int lecture = 0; lecture < 2; ++lecture) {
+        TMemoryStream s;
+        s.WriteBuffer(bloc.data(), static_cast<int64_t>(bloc.size()));
+        s.SetPosition(0);
+        int32_t erreur = -1;
+        auto lu =
+            t_couture::loadCouturefromStream(&p_zone, s, p_version, false, erreur, false, 0, true, false, "");
+        TMemoryStream ecrit;
+        lu->ecrire_sur_stream(ecrit, p_version, nullptr, nullptr);
+        bloc = ecrit.Bytes();
+        (lecture == 0 ? r.premiere : r.seconde) = bloc;
+        if (lecture == 0)
+            r.lu = std::move(lu);
+    }
+    return r;
+}
+
 // A C that meets its distances stays to the bit: set again from them it came back a few units in
 // the last place off, and an old block, measured and placed at each reading, wrote another curve
 // at every save.
@@ -301,19 +328,9 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
 
         TMemoryStream ancien;
         seam->ecrire_sur_stream(ancien, vieux, nullptr, nullptr);
-        std::vector<uint8_t> ecrit = ancien.Bytes();
-        for (int lecture = 0; lecture < 2; ++lecture) {
-            TMemoryStream s;
-            s.WriteBuffer(ecrit.data(), static_cast<int64_t>(ecrit.size()));
-            s.SetPosition(0);
-            int32_t erreur = -1;
-            auto lu =
-                t_couture::loadCouturefromStream(&zone, s, vieux, false, erreur, false, 0, true, false, "");
-            TMemoryStream reecrit;
-            lu->ecrire_sur_stream(reecrit, vieux, nullptr, nullptr);
-            EXPECT_EQ(reecrit.Bytes(), ecrit) << "reading " << lecture;
-            ecrit = reecrit.Bytes();
-        }
+        const DeuxLectures l = lireDeuxFois(zone, ancien.Bytes(), vieux);
+        EXPECT_EQ(l.premiere, ancien.Bytes());
+        EXPECT_EQ(l.seconde, l.premiere);
     }
 }
 
@@ -322,34 +339,6 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
 // each, then the two reference directions and the ends' distances, one Single each.
 const int64_t kCoinP1Ancien = 23;
 const int64_t kDistanceP1Ancien = 39;
-
-// A block of that stamp read, written, read and written again: both writes, and the seam of the
-// first reading.
-struct DeuxLectures {
-    std::unique_ptr<t_couture> lu;
-    std::vector<uint8_t> premiere;
-    std::vector<uint8_t> seconde;
-};
-
-DeuxLectures lireDeuxFois(TestZone& p_zone, const std::vector<uint8_t>& p_bloc, const t_chaine8& p_version) {
-    DeuxLectures r;
-    std::vector<uint8_t> bloc = p_bloc;
-    for (int lecture = 0; lecture < 2; ++lecture) {
-        TMemoryStream s;
-        s.WriteBuffer(bloc.data(), static_cast<int64_t>(bloc.size()));
-        s.SetPosition(0);
-        int32_t erreur = -1;
-        auto lu =
-            t_couture::loadCouturefromStream(&p_zone, s, p_version, false, erreur, false, 0, true, false, "");
-        TMemoryStream ecrit;
-        lu->ecrire_sur_stream(ecrit, p_version, nullptr, nullptr);
-        bloc = ecrit.Bytes();
-        (lecture == 0 ? r.premiere : r.seconde) = bloc;
-        if (lecture == 0)
-            r.lu = std::move(lu);
-    }
-    return r;
-}
 
 template <typename T> T lireA(const std::vector<uint8_t>& p_octets, int64_t p_position) {
     T valeur{};
