@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,15 @@ namespace {
 constexpr int32_t kNearestSamples = 25000;
 
 // i = the integer part of x, a value within kParamSnap of an integer counting as that integer.
+// Beyond any element index the answer only has to name an end: a parameter past the end gives
+// the largest index, one before the start or NaN (a leech of no chord measures its points so)
+// gives -1, where casting the value itself would be undefined.
 int32_t snapped_floor(double x) {
+    constexpr double kBeyondAnyIndex = 1e9;
+    if (!(x > -kBeyondAnyIndex))
+        return -1;
+    if (x >= kBeyondAnyIndex)
+        return std::numeric_limits<int32_t>::max();
     const double nearest = static_cast<double>(Round(x));
     if (std::fabs(x - nearest) < kParamSnap)
         return static_cast<int32_t>(nearest);

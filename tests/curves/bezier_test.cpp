@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 namespace tv {
@@ -260,6 +261,27 @@ TEST(BezierPath, GetElementClampsAndInsertPlacesZeroLengthElements) {
     auto old = b->set_element(0, element({t_vect2{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
     ASSERT_NE(old, nullptr);
     EXPECT_THAT(old->get_point_controle(1), NearVec(t_vect2{1, 1}, 0));
+}
+
+// A parameter far outside 0..1 extrapolates the end element on its side, and NaN picks the first
+// element: no index is made from the value itself.
+TEST(BezierPath, ParametersFarOutsideThePathNameAnEndElement) {
+    auto b = three_elements();
+    for (const float p : {1e12f, std::numeric_limits<float>::infinity()}) {
+        float t = 0.0f;
+        EXPECT_EQ(b->IndiceEtTempsElementCorrespondant(p, t), 2) << p;
+        EXPECT_FLOAT_EQ(t, 0.999f);
+    }
+    for (const float p : {1e12f, -1e12f}) {
+        const double x = 3.0 * double(p);
+        const int32_t fin = p > 0.0f ? 2 : 0;
+        EXPECT_EQ(b->coordonnees(p), b->get_element(fin)->coordonnees(static_cast<float>(x - fin))) << p;
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float t = 1.0f;
+    EXPECT_EQ(b->IndiceEtTempsElementCorrespondant(nan, t), 0);
+    EXPECT_EQ(t, 0.0f);
+    EXPECT_TRUE(std::isnan(b->coordonnees(nan)[0]));
 }
 
 TEST(BezierPath, ParametersAndSplitting) {
