@@ -3,12 +3,14 @@
 #include "platform/exceptions.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -242,11 +244,104 @@ size_t page_rounded(size_t p_size) {
     static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     return (p_size + page - 1) / page * page;
 }
+
+// Mapped blocks freed by streams, kept with their pages for the next large block. A fresh mapping
+// costs a page fault and a zeroed page for every page the stream then writes, several times the
+// inflate that fills a block, while the C library hands a freed heap block back with its pages in
+// place: without this, reading 1 MiB blocks cost three times a bare inflate into a heap buffer.
+// The pool keeps as much as the C library's own mapping threshold can keep on the heap.
+class MappedBlockPool {
+public:
+    // A block of at least p_size bytes (a multiple of the page size); p_size becomes its size.
+    void* Take(size_t& p_size) {
+        void* kept = nullptr;
+        size_t kept_size = 0;
+        {
+            const std::lock_guard<std::mutex> lock(f_mutex);
+            // The smallest kept block that holds the size, or else the largest, grown below.
+            Kept* chosen = nullptr;
+            for (Kept& k : f_kept)
+                if (k.data != nullptr && (chosen == nullptr || suits_better(k.size, chosen->size, p_size)))
+                    chosen = &k;
+            if (chosen != nullptr) {
+                kept = chosen->data;
+                kept_size = chosen->size;
+                *chosen = Kept{};
+            }
+        }
+        if (kept == nullptr) {
+            void* fresh = ::mmap(nullptr, p_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (fresh == MAP_FAILED)
+                throw std::bad_alloc();
+            return fresh;
+        }
+        if (kept_size >= p_size) {
+            p_size = kept_size;
+            return kept;
+        }
+        void* grown = Grow(kept, kept_size, p_size);
+        if (grown == nullptr) {
+            ::munmap(kept, kept_size);
+            throw std::bad_alloc();
+        }
+        return grown;
+    }
+
+    // Grows a mapped block by remapping its pages, never by copying them; null when it cannot,
+    // the block left as it was.
+    static void* Grow(void* p_block, size_t p_size, size_t p_new_size) {
+        void* grown = ::mremap(p_block, p_size, p_new_size, MREMAP_MAYMOVE);
+        return grown == MAP_FAILED ? nullptr : grown;
+    }
+
+    // Keeps the block in place of a smaller one, or unmaps it. A block larger than the pool keeps
+    // is kept by its head: a stream writes from its start, so the pages already in place are
+    // there, and the tail is often a guess never written.
+    void Give(void* p_block, size_t p_size) {
+        if (p_size > kLargestKept && ::mremap(p_block, p_size, kLargestKept, 0) != MAP_FAILED)
+            p_size = kLargestKept;
+        if (p_size <= kLargestKept) {
+            const std::lock_guard<std::mutex> lock(f_mutex);
+            Kept* smallest = &f_kept[0];
+            for (Kept& k : f_kept)
+                if (k.size < smallest->size)
+                    smallest = &k;
+            if (smallest->size < p_size) {
+                std::swap(p_block, smallest->data);
+                std::swap(p_size, smallest->size);
+            }
+        }
+        if (p_block != nullptr)
+            ::munmap(p_block, p_size);
+    }
+
+private:
+    static bool suits_better(size_t p_size, size_t p_than, size_t p_needed) {
+        if (p_size >= p_needed)
+            return p_than < p_needed || p_size < p_than;
+        return p_than < p_needed && p_size > p_than;
+    }
+
+    static constexpr size_t kBlocks = 2;
+    static constexpr size_t kLargestKept = size_t{32} << 20;
+    struct Kept {
+        void* data = nullptr;
+        size_t size = 0;
+    };
+    std::mutex f_mutex;
+    std::array<Kept, kBlocks> f_kept{};
+};
+
+// Never destroyed: streams may be freed by the destructors of other static objects.
+MappedBlockPool& mapped_blocks() {
+    static MappedBlockPool* const pool = new MappedBlockPool();
+    return *pool;
+}
 } // namespace
 
 void StreamBytesFree::operator()(uint8_t* p) const {
     if (mapped != 0)
-        ::munmap(p, mapped);
+        mapped_blocks().Give(p, mapped);
     else
         std::free(p);
 }
@@ -265,14 +360,12 @@ void StreamBytes::resize(size_t p_size) {
             capacity = page_rounded(capacity);
             const size_t mapped = f_data.get_deleter().mapped;
             if (mapped != 0) {
-                grown = ::mremap(old, mapped, capacity, MREMAP_MAYMOVE);
-                if (grown == MAP_FAILED)
+                grown = MappedBlockPool::Grow(old, mapped, capacity);
+                if (grown == nullptr)
                     throw std::bad_alloc();
                 (void)f_data.release();
             } else {
-                grown = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                if (grown == MAP_FAILED)
-                    throw std::bad_alloc();
+                grown = mapped_blocks().Take(capacity);
                 // A heap block is below the mapping size: the copy is small.
                 if (f_size > 0)
                     std::memcpy(grown, old, f_size);

@@ -17,8 +17,9 @@ namespace detail {
 // blocks are mapped pages of their own and grow by remapping them, never by copying: realloc
 // alone does that only while the C library serves the block by mapping, and it stops once freed
 // blocks of that size have raised its mapping threshold, after which every growth of a block
-// inflated in place copied it whole.
-// Frees a block of the C library's heap, or unmaps the pages of a mapped one.
+// inflated in place copied it whole. Freed mapped blocks go back to a small pool for the next
+// large block, pages and all, as the C library keeps its freed heap blocks.
+// Frees a block of the C library's heap, or gives a mapped one back to the pool.
 struct StreamBytesFree {
     size_t mapped = 0;
     void operator()(uint8_t* p) const;

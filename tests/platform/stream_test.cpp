@@ -280,6 +280,30 @@ TEST(MemoryStream, LargeBlocksKeepTheirBytesAsTheyGrowAndSwap) {
     EXPECT_THAT(s.Bytes(), ElementsAre(4, 5));
 }
 
+// Large blocks go back to a pool when their stream is freed and serve the next ones, larger or
+// smaller, with the pages of earlier streams: a new stream sees only its own bytes, and zeros where
+// it grew without writing.
+TEST(MemoryStream, LargeBlocksServeLaterStreamsWithTheirOwnBytesOnly) {
+    for (const size_t freed : {size_t{3u << 20}, size_t{9u << 20}}) {
+        TMemoryStream s;
+        s.WriteBytes(std::vector<uint8_t>(freed, 0xAB));
+    }
+    for (const size_t size : {size_t{2u << 20}, size_t{12u << 20}, size_t{5u << 20}}) {
+        TMemoryStream s;
+        std::vector<uint8_t> expected;
+        for (size_t written = 0; written < size; written += 700000) {
+            std::vector<uint8_t> chunk(std::min<size_t>(700000, size - written));
+            for (size_t i = 0; i < chunk.size(); ++i)
+                chunk[i] = static_cast<uint8_t>((written + i) * 7 + size);
+            s.WriteBytes(chunk);
+            expected.insert(expected.end(), chunk.begin(), chunk.end());
+        }
+        ASSERT_EQ(s.Bytes(), expected) << size;
+        s.SetSize(static_cast<int64_t>(size + (3u << 20)));
+        EXPECT_EQ(std::count(s.Memory() + size, s.Memory() + s.GetSize(), 0), 3 << 20) << size;
+    }
+}
+
 class FileStreamTest : public test::TempDirTest {};
 
 TEST_F(FileStreamTest, CreateWriteReopenAndRead) {
