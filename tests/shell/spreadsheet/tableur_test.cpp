@@ -177,7 +177,15 @@ TEST(Tableur, WrittenTextsNeverBecomeFormulas) {
     }
 }
 
-class TableurFiles : public test::TempDirTest {};
+class TableurFiles : public test::TempDirTest {
+protected:
+    // The workbook written under p_name, then opened by openpyxl: its report of sheets and cells.
+    test::ReaderReport WrittenAndOpened(const Workbook& p_workbook, const std::string& p_name) {
+        const std::string path = temp.file(p_name);
+        write_xlsx_file(p_workbook, path);
+        return test::run_reader_script(std::string(TV_SPREADSHEET_TEST_READERS) + "/xlsx_cells.py", {path});
+    }
+};
 
 TEST_F(TableurFiles, ATemplateSheetKeepsItsLayoutThroughImportWritingAndReading) {
     const std::string path = write_template(temp.file("template.xlsx"));
@@ -247,11 +255,7 @@ TEST_F(TableurFiles, ForeignTextsAndNonFiniteNumbersKeepTheWorkbookValid) {
     sheet.GetCell({2, 0}) = Cell{Cell::Kind::Text, 0, "Foc \xc3\xa9t\xc3\xa9", false, "", {}};
     sheet.GetCell({2, 1}) = Cell{Cell::Kind::Number, 1.5, "", false, "", {}};
     workbook.AddSheet("Notes").SetText({0, 0}, "later");
-    const std::string path = temp.file("foreign.xlsx");
-    write_xlsx_file(workbook, path);
-
-    const test::ReaderReport r =
-        test::run_reader_script(std::string(TV_SPREADSHEET_TEST_READERS) + "/xlsx_cells.py", {path});
+    const test::ReaderReport r = WrittenAndOpened(workbook, "foreign.xlsx");
     if (r.missing)
         GTEST_SKIP() << "the workbook is opened with openpyxl: " << r.text;
     ASSERT_TRUE(r.ok) << r.text;
@@ -273,11 +277,7 @@ TEST_F(TableurFiles, CharactersXmlForbidsKeepTheWorkbookValid) {
     sheet.SetText({2, 0}, "tab\tline\nend");
     sheet.GetCell({3, 0}) = Cell{Cell::Kind::Text, 0, "x\x02", false, "\"y\x03\"", {}};
     sheet.SetText({4, 0}, "later");
-    const std::string path = temp.file("controls.xlsx");
-    write_xlsx_file(workbook, path);
-
-    const test::ReaderReport r =
-        test::run_reader_script(std::string(TV_SPREADSHEET_TEST_READERS) + "/xlsx_cells.py", {path});
+    const test::ReaderReport r = WrittenAndOpened(workbook, "controls.xlsx");
     if (r.missing)
         GTEST_SKIP() << "the workbook is opened with openpyxl: " << r.text;
     ASSERT_TRUE(r.ok) << r.text;
