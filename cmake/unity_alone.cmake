@@ -9,6 +9,7 @@ set(TV_UNITY_ALONE
   src/curves/courbe_cubik.cpp
   src/curves/courbe_parabolik.cpp
   src/curves/courbe_spolaire.cpp
+  src/curves/polygone_2d_profile.cpp
   src/flat_panels/image_base_measures.cpp
   src/flat_panels/records/dxf2005_reader.cpp
   src/flat_panels/image_base_traces.cpp

@@ -6,6 +6,7 @@
 // user's locale.
 #include "curves/dxf2005_export.h"
 #include "curves/dxf_colours.h"
+#include "curves/dxf_names.h"
 #include "curves/listes_polygones.h"
 
 #include "foundation/units.h"
@@ -14,7 +15,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -79,12 +83,18 @@ void write_polyline_frame(LineWriter& out, std::string_view p_flags) {
 void write_3d_entities(LineWriter& out, const t_liste_polygone_3d& p_list, const std::string& p_layerName,
                        bool p_addLayerIndex, const TStringList* p_listeLayers,
                        const t_liste_CoulRGB* p_listeColors) {
+    std::vector<std::string> layers;
     for (int32_t i = 0; i < p_list.GetCount(); ++i) {
-        std::string layer;
         if (const std::string* line = optional_line(p_listeLayers, i))
-            layer = *line;
+            layers.push_back(*line);
         else
-            layer = p_addLayerIndex ? p_layerName + std::to_string(i) : p_layerName;
+            layers.push_back(p_addLayerIndex ? p_layerName + std::to_string(i) : p_layerName);
+    }
+    // CAD programs refuse the whole file for one name they do not take.
+    std::set<std::string> taken;
+    const std::map<std::string, std::string> legal = LegalDistinctDxfNames(layers, taken);
+    for (int32_t i = 0; i < p_list.GetCount(); ++i) {
+        const std::string& layer = legal.at(layers[static_cast<size_t>(i)]);
         std::string colour;
         if (p_listeColors != nullptr && i < p_listeColors->GetCount())
             colour = std::to_string(RGBToDXFColorIndex(false, p_listeColors->GET_valeur(i)));
@@ -200,7 +210,7 @@ void t_liste_polygone_3d::EcrireDansFichierDXF(const std::string& p_nomFichier, 
                                                const t_liste_CoulRGB* p_listeColors) const {
     LineWriter out(p_precision);
     write_empty_header(out);
-    const std::string block = "polys_" + p_layerName;
+    const std::string block = LegalDxfName("polys_" + p_layerName);
     if (p_useBlock) {
         out.Add({"  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  2", block});
         out.Add({" 10", "0", " 20", "0", " 30", "0", " 70", "0"});

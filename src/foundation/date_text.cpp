@@ -356,6 +356,10 @@ float dms_text_to_degrees(std::string_view text) {
     const std::string letter_text = trim_text(rest);
     size_t pos = 0;
     const char32_t letter = letter_text.empty() ? U' ' : utf8_next(letter_text, pos);
+    // A leading minus applies to the whole angle: -0°30' lies as far west or south as 0°30' lies
+    // east or north, which the degrees alone cannot say.
+    if (trim_text(text).starts_with('-'))
+        return -dms_to_degrees(letter, std::fabs(seconds), std::fabs(minutes), std::fabs(degrees));
     return dms_to_degrees(letter, seconds, minutes, degrees);
 }
 
@@ -394,6 +398,8 @@ std::optional<float> geo_text_to_degrees(bool latitude, std::string_view text) {
             return std::nullopt;
         rest = trim_text(rest.substr(0, rest.size() - 1));
     }
+    // A leading minus applies to the whole angle, whole degrees of 0 included.
+    const bool negative = rest.starts_with('-');
     double degrees = 0;
     double minutes = 0;
     double seconds = 0;
@@ -435,10 +441,10 @@ std::optional<float> geo_text_to_degrees(bool latitude, std::string_view text) {
         if (!trim_text(rest).empty())
             return std::nullopt;
     }
-    if (letterSign != 0 && degrees < 0)
+    if (letterSign != 0 && negative)
         return std::nullopt;
     const double magnitude = std::fabs(degrees) + minutes / 60.0 + seconds / 3600.0;
-    const double value = (degrees < 0 || letterSign < 0) ? -magnitude : magnitude;
+    const double value = (negative || letterSign < 0) ? -magnitude : magnitude;
     if (std::fabs(value) > (latitude ? 90.0 : 180.0))
         return std::nullopt;
     return static_cast<float>(value);

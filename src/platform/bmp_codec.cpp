@@ -12,6 +12,9 @@ constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kV4HeaderSize = 108;
+// The colour space tag "sRGB" of the larger headers.
+constexpr uint32_t kLcsSrgb = 0x73524742;
 
 uint16_t u16_at(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -200,7 +203,14 @@ std::vector<uint8_t> encode_bmp(const RgbaPicture& p_picture) {
     const uint32_t w = empty ? 0 : static_cast<uint32_t>(p_picture.width);
     const uint32_t h = empty ? 0 : static_cast<uint32_t>(p_picture.height);
     const uint32_t data_size = w * h * 4;
-    const uint32_t offset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize);
+    // An opaque picture keeps the plain header every reader knows. Any other says that its fourth
+    // bytes are alpha, through the masks of the larger header: without them a picture transparent
+    // all over would read back as opaque black, here and in other programs.
+    bool opaque = true;
+    for (size_t i = 3; i < p_picture.pixels.size() && opaque; i += 4)
+        opaque = p_picture.pixels[i] == 255;
+    const size_t info_size = opaque ? kInfoHeaderSize : kV4HeaderSize;
+    const uint32_t offset = static_cast<uint32_t>(kFileHeaderSize + info_size);
     std::vector<uint8_t> out;
     out.reserve(offset + data_size);
     out.push_back('B');
@@ -208,17 +218,25 @@ std::vector<uint8_t> encode_bmp(const RgbaPicture& p_picture) {
     put_u32(out, offset + data_size);
     put_u32(out, 0);
     put_u32(out, offset);
-    put_u32(out, static_cast<uint32_t>(kInfoHeaderSize));
+    put_u32(out, static_cast<uint32_t>(info_size));
     put_u32(out, w);
     put_u32(out, h);
     put_u16(out, 1);
     put_u16(out, 32);
-    put_u32(out, kBiRgb);
+    put_u32(out, opaque ? kBiRgb : kBiBitfields);
     put_u32(out, data_size);
     put_u32(out, 2835); // 72 dots per inch
     put_u32(out, 2835);
     put_u32(out, 0);
     put_u32(out, 0);
+    if (!opaque) {
+        // Red, green, blue and alpha masks of the bytes written below, then the sRGB colour space,
+        // whose end points and gamma values are left at zero.
+        for (const uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            put_u32(out, mask);
+        put_u32(out, kLcsSrgb);
+        out.resize(kFileHeaderSize + info_size, 0);
+    }
     for (uint32_t row = 0; row < h; ++row) {
         const int32_t y = static_cast<int32_t>(h - 1 - row);
         for (int32_t x = 0; x < static_cast<int32_t>(w); ++x) {

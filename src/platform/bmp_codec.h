@@ -2,7 +2,8 @@
 // toolkits or large decoders for it, and the form is small. Read: core (OS/2 1.x) to V5 headers,
 // 1, 2, 4, 8, 16, 24 and 32 bits per pixel, palettes, bit-field masks, rows stored from the
 // bottom or from the top. Run-length and embedded JPEG or PNG pixel data are not read. Written:
-// 32 bits per pixel, rows from the bottom, the picture's alpha in the fourth byte.
+// 32 bits per pixel, rows from the bottom, the picture's alpha in the fourth byte; a picture that
+// is not opaque all over has the V4 header, whose alpha mask says so.
 #pragma once
 
 #include "platform/rgba_picture.h"

@@ -177,6 +177,14 @@ TEST(DmsText, ReadsAngles) {
         {"30'0''N", 0.5f}, // no degree sign: 0 degrees
         {"x\u00b030'N", 0.5f},
         {"", 0.0f},
+        // A leading minus applies to the whole angle, whole degrees of 0 included.
+        {"-0\u00b030'", -0.5f},
+        {"-0\u00b007'39\"", -0.1275f},
+        {" -0 \u00b0 07 ' 39 '' ", -0.1275f},
+        {"-12\u00b030'0.000''", -12.5f},
+        {"-0\u00b00'30.000''N", -30.0f / 3600.0f},
+        {"-0\u00b030'E", -0.5f},
+        {"-0\u00b030'W", 0.5f}, // minus west is east
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: " + c.text);
@@ -209,6 +217,12 @@ TEST(GeoText, ReadsDecimalDegreesAndDmsAlike) {
         {true, "0\u00b00'30''", 30.0f / 3600.0f},
         {true, "90", 90.0f},
         {false, "-180", -180.0f},
+        // A leading minus applies to the whole angle, whole degrees of 0 included.
+        {false, "-0\u00b030'", -0.5f},
+        {false, "-0\u00b007'39\"", -0.1275f},
+        {false, " -0 \u00b0 07 ' 39 '' ", -0.1275f},
+        {true, "-0\u00b00'30.000''", -30.0f / 3600.0f},
+        {true, "-0.5", -0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: " + c.text);
@@ -227,9 +241,19 @@ TEST(GeoText, RefusesWhatIsNoAngle) {
         std::string text;
     };
     const Case cases[] = {
-        {true, ""},          {true, "north"},       {true, "47.5 E"},      {false, "3.2 N"},
-        {true, "-47.5 S"},   {true, "91"},          {false, "180.5"},      {true, "1,000.5"},
-        {true, "47\u00b0x"}, {true, "47\u00b075'"}, {true, "x\u00b030'N"}, {true, "nan"},
+        {true, ""},
+        {true, "north"},
+        {true, "47.5 E"},
+        {false, "3.2 N"},
+        {true, "-47.5 S"},
+        {true, "91"},
+        {false, "180.5"},
+        {true, "1,000.5"},
+        {true, "47\u00b0x"},
+        {true, "47\u00b075'"},
+        {true, "x\u00b030'N"},
+        {true, "nan"},
+        {false, "-0\u00b030'W"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: " + c.text);

@@ -94,5 +94,24 @@ TEST(PictureBlob, Bitmap32ToBitmapCopiesThePicture) {
     EXPECT_EQ(copy, small_picture());
 }
 
+// A transparent picture stored and read again keeps its transparency, as does its copy.
+TEST(PictureBlob, TransparentPicturesStayTransparent) {
+    RgbaPicture clear = small_picture();
+    clear.pixels[3] = clear.pixels[7] = 0;
+    RgbaPicture mixed = small_picture();
+    mixed.pixels[7] = 128;
+    for (const RgbaPicture* picture : {&clear, &mixed}) {
+        TMemoryStream stream;
+        WritePictureBlob(stream, *picture, "", "", true, true, false);
+        stream.Seek(0, soBeginning);
+        RgbaPicture read;
+        ReadPictureBlob(stream, read, true);
+        EXPECT_EQ(read, *picture);
+        RgbaPicture copy;
+        Bitmap32ToBitmap(*picture, copy);
+        EXPECT_EQ(copy, *picture);
+    }
+}
+
 } // namespace
 } // namespace tv

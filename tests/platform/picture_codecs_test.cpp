@@ -157,6 +157,30 @@ TEST(PictureCodecs, BmpRoundTripIsExactAndJpegClose) {
         EXPECT_LE(std::abs(back.pixels[i] - source.pixels[i]), 12) << i;
 }
 
+// A picture that is not opaque reads back as written, however transparent it is, while a
+// plain 32-bit file of another writer whose fourth bytes are all zero still reads as opaque.
+TEST(PictureCodecs, BmpKeepsTransparency) {
+    RgbaPicture clear = gradient(5, 3);
+    for (size_t i = 3; i < clear.pixels.size(); i += 4)
+        clear.pixels[i] = 0;
+    RgbaPicture mixed = gradient(5, 3);
+    for (size_t i = 3; i < mixed.pixels.size(); i += 4)
+        mixed.pixels[i] = static_cast<uint8_t>(i * 13);
+    for (const RgbaPicture* source : {&clear, &mixed}) {
+        const std::vector<uint8_t> bmp = encode_bmp(*source);
+        RgbaPicture back;
+        ASSERT_TRUE(decode_bmp(bmp.data(), bmp.size(), back));
+        EXPECT_EQ(back, *source);
+    }
+
+    ByteBuilder plain = bmp_header(2, 1, 32, 0, 0);
+    plain.bytes({10, 20, 30, 0, 40, 50, 60, 0});
+    RgbaPicture p;
+    ASSERT_TRUE(decode(plain, p));
+    EXPECT_EQ(pixel(p, 0, 0), (std::vector<int>{30, 20, 10, 255}));
+    EXPECT_EQ(pixel(p, 1, 0), (std::vector<int>{60, 50, 40, 255}));
+}
+
 TEST(PictureCodecs, JpegGarbageFailsWithAReason) {
     const std::vector<uint8_t> garbage{0xFF, 0xD8, 0x00, 0x13, 0x77, 0x01};
     RgbaPicture p;

@@ -4,6 +4,7 @@
 // numbers.
 #pragma once
 
+#include "curves/dxf_names.h"
 #include "foundation/listes.h"
 #include "foundation/owned_or_borrowed.h"
 #include "foundation/types.h"
@@ -84,10 +85,6 @@ struct DxfFileNames {
     // The file's name of a block; empty when the table does not hold it.
     std::string Block(const t_blocDxf2005* p_bloc) const;
 };
-
-// A drawing name made legal in DXF: each forbidden character, control character or character
-// outside Windows-1252 becomes "_"; an empty name becomes "0".
-std::string LegalDxfName(const std::string& p_name);
 
 // One placement of a block: q = T + S (p - B) turned about the Z axis, B being the block's base
 // point and T the insertion point.

@@ -77,9 +77,11 @@ public:
     // is replaced; blocks and placements add to those already there.
     bool LireDXFFromStream(TStream* p_stream);
 
-    // Writes the drawing: flat (every block's entities in the ENTITIES section) or with block
-    // definitions and their placements. Raises the file error when the file cannot be written;
-    // the file is then left as it was.
+    // Writes the drawing: flat (the model space's entities, and the contents of every block where
+    // the model space and the top-level placements put them, nested ones included) or with block
+    // definitions and their placements. Raises the file error when the file cannot be written,
+    // and Exception when a flat form would be too large (blocks placed many times inside blocks
+    // placed many times); the file is then left as it was.
     void SaveToDXFFile(const std::string& p_fileName, bool p_useInstancesBlocs, bool p_forceDefaultDigits,
                        int32_t p_precision) const;
     // The lines SaveToDXFFile writes.

@@ -2,16 +2,22 @@
 // block definitions with their placements, and the entities.
 #include "curves/dxf2005_export.h"
 #include "curves/dxf_colours.h"
+#include "curves/dxf_names.h"
 #include "flat_panels/records/dxf2005_drawing.h"
+#include "flat_panels/records/dxf2005_placement.h"
 #include "foundation/units.h"
 #include "foundation/vect_value.h"
 #include "platform/codecs.h"
+#include "platform/exceptions.h"
 #include "platform/text_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -52,12 +58,6 @@ std::string valeur_texte(const std::string& p_texte) {
         }
     }
     return texte;
-}
-
-// The forbidden characters of DXF names.
-bool forbidden_in_name(char32_t c) {
-    return c < 0x20 || c == 0x7F ||
-           std::u32string_view(U"<>/\\\":;?*|='`").find(c) != std::u32string_view::npos;
 }
 
 std::string layer_name(const DxfFileNames* p_names, const std::string& p_layer) {
@@ -275,16 +275,6 @@ void write_header(TStringList& p_liste, t_vect3 p_min, t_vect3 p_max, int32_t p_
     add_lines(p_liste, {"  0", "ENDSEC"});
 }
 
-// A name not yet taken (compared ignoring case, as DXF compares names): p_name itself, else p_name
-// followed by "_2", "_3", ...
-std::string distinct_name(const std::string& p_name, std::set<std::string>& pv_taken) {
-    std::string name = p_name;
-    for (int n = 2; pv_taken.contains(ascii_upper(name)); ++n)
-        name = p_name + "_" + std::to_string(n);
-    pv_taken.insert(ascii_upper(name));
-    return name;
-}
-
 // The names of every layer and block the file writes. Names that are legal already keep their
 // own; the others take their legal form, made distinct from every other name.
 DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
@@ -303,41 +293,186 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
 
     DxfFileNames names;
     std::set<std::string> taken;
-    for (const std::string& layer : layers)
-        if (LegalDxfName(layer) == layer)
-            taken.insert(ascii_upper(layer));
-    for (const std::string& layer : layers)
-        if (!names.layers.contains(layer))
-            names.layers[layer] =
-                LegalDxfName(layer) == layer ? layer : distinct_name(LegalDxfName(layer), taken);
+    names.layers = LegalDistinctDxfNames(layers, taken);
 
     std::set<std::string> blocsPris{"$MODEL_SPACE", "$PAPER_SPACE"};
     for (const t_blocDxf2005* bloc : blocs) {
         std::string nom = LegalDxfName(EscapeDXFName(trim_text(bloc->f_identificateur), true));
         if (trim_text(bloc->f_identificateur).empty())
             nom = "BLOC";
-        names.blocks[bloc] = distinct_name(nom, blocsPris);
+        names.blocks[bloc] = DistinctDxfName(nom, blocsPris);
     }
     return names;
 }
 
-} // namespace
+// Placing blocks inside blocks multiplies what a drawing holds: past these, its flat form is
+// refused rather than filling memory with lines (the block form writes such a drawing in the
+// size it has). Two million points make a file of some hundred megabytes, far more than a rig
+// or panel drawing holds.
+constexpr double kMaxFlatPlacements = 1'000'000;
+constexpr double kMaxFlatPlacedPoints = 2'000'000;
 
-std::string LegalDxfName(const std::string& p_name) {
-    if (p_name.empty())
-        return "0";
-    std::string name;
-    name.reserve(p_name.size());
-    for (size_t i = 0; i < p_name.size();) {
-        const char32_t c = utf8_next(p_name, i);
-        uint8_t octet = 0;
-        if (forbidden_in_name(c) || !unicode_to_cp1252(c, octet))
-            name += '_';
-        else
-            utf8_append(name, c);
-    }
-    return name;
+double points_of(const t_elementDxf2005& p_element) {
+    if (p_element.f_fonction == t_fonction2005::F_POLYLINE2005)
+        return p_element.f_listePoint != nullptr ? p_element.f_listePoint->GetCount() : 0;
+    return 1;
 }
+
+[[noreturn]] void refuse_flat(const std::string& p_why) {
+    throw Exception("The drawing cannot be written without its blocks: " + p_why + ".");
+}
+
+std::string count_text(double p_count) {
+    return std::to_string(static_cast<int64_t>(p_count));
+}
+
+// What placing a block once brings, its nested placements included. Counted in doubles, as a
+// runaway nesting goes far past any integer.
+struct Weight {
+    double placements = 0;
+    double points = 0;
+};
+
+// A drawing without blocks that shows what the drawing shows: the model space's entities, with
+// the contents of each block where its placements put them, in the order of the model space
+// and then of the top-level placements. Blocks never placed show nowhere; a block placed inside
+// itself is not placed again, as the extractions do.
+class FlatDrawing {
+public:
+    explicit FlatDrawing(const t_fichierDxf2005& p_dessin) {
+        // Weighed first, so that a runaway nesting is refused before any of it is placed.
+        Weight total;
+        const auto add = [&](const t_instanceBloc* p_instance) {
+            if (p_instance == nullptr || p_instance->f_bloc.Get() == nullptr ||
+                InChain(p_instance->f_bloc.Get()))
+                return;
+            const Weight w = Weigh(*p_instance->f_bloc);
+            total.placements += 1 + w.placements;
+            total.points += w.points;
+        };
+        // The model space is placed as it is; a reference to it inside itself is not expanded.
+        const t_blocDxf2005* modele = p_dessin.ModelSpace();
+        if (modele != nullptr) {
+            f_chain.push_back(modele);
+            for (int32_t i = 0; i < modele->GetCount(); ++i)
+                add(modele->get_elementDxf2005(i)->f_instanceBloc.get());
+            f_chain.pop_back();
+        }
+        for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
+            add(p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
+        Check(total);
+
+        if (modele != nullptr) {
+            f_chain.push_back(modele);
+            Add(*modele, nullptr);
+            f_chain.pop_back();
+        }
+        for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
+            Place(*p_dessin.f_listeInstanceBloc.get_instanceBloc(i), DxfPlacement3d());
+        bool any = false;
+        for (const t_elementDxf2005* element : elements) {
+            t_vect3 a{};
+            t_vect3 b{};
+            if (element->GetRange(a, b))
+                Widen(any, a, b);
+        }
+    }
+
+    std::vector<const t_elementDxf2005*> elements;
+    t_vect3 mini{};
+    t_vect3 maxi{};
+
+private:
+    static void Check(const Weight& p_weight) {
+        if (p_weight.placements > kMaxFlatPlacements)
+            refuse_flat("once nested, it places more than " + count_text(kMaxFlatPlacements) + " blocks");
+        if (p_weight.points > kMaxFlatPlacedPoints)
+            refuse_flat("placed where its blocks place them, its entities would hold more than " +
+                        count_text(kMaxFlatPlacedPoints) + " points");
+    }
+
+    // The chain of blocks being placed, p_bloc added; refused past the deepest nesting.
+    void Enter(const t_blocDxf2005* p_bloc) {
+        if (static_cast<int32_t>(f_chain.size()) >= kDxfMaxNesting)
+            refuse_flat("its blocks are nested deeper than " + std::to_string(kDxfMaxNesting) + " levels");
+        f_chain.push_back(p_bloc);
+    }
+
+    bool InChain(const t_blocDxf2005* p_bloc) const {
+        return std::find(f_chain.begin(), f_chain.end(), p_bloc) != f_chain.end();
+    }
+
+    Weight Weigh(const t_blocDxf2005& p_bloc) {
+        if (const auto known = f_weights.find(&p_bloc); known != f_weights.end())
+            return known->second;
+        Enter(&p_bloc);
+        Weight weight;
+        for (int32_t i = 0; i < p_bloc.GetCount(); ++i) {
+            const t_elementDxf2005& element = *p_bloc.get_elementDxf2005(i);
+            if (element.f_fonction != t_fonction2005::F_INSTANCEBLOC2005) {
+                weight.points += points_of(element);
+                continue;
+            }
+            const t_blocDxf2005* inner =
+                element.f_instanceBloc != nullptr ? element.f_instanceBloc->f_bloc.Get() : nullptr;
+            if (inner == nullptr || InChain(inner))
+                continue;
+            const Weight w = Weigh(*inner);
+            weight.placements += 1 + w.placements;
+            weight.points += w.points;
+        }
+        f_chain.pop_back();
+        f_weights[&p_bloc] = weight;
+        return weight;
+    }
+
+    void Add(const t_blocDxf2005& p_bloc, const DxfPlacement3d* p_placement) {
+        for (int32_t i = 0; i < p_bloc.GetCount(); ++i) {
+            const t_elementDxf2005& element = *p_bloc.get_elementDxf2005(i);
+            if (element.f_fonction == t_fonction2005::F_INSTANCEBLOC2005) {
+                if (element.f_instanceBloc != nullptr)
+                    Place(*element.f_instanceBloc, p_placement != nullptr ? *p_placement : DxfPlacement3d());
+                continue;
+            }
+            if (p_placement == nullptr) {
+                elements.push_back(&element);
+                continue;
+            }
+            // A block met again inside itself weighs less than it places: counted here too.
+            f_placed.points += points_of(element);
+            Check(f_placed);
+            f_owned.push_back(p_placement->Place(element));
+            elements.push_back(f_owned.back().get());
+        }
+    }
+
+    void Place(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer) {
+        const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
+        if (bloc == nullptr || InChain(bloc))
+            return;
+        ++f_placed.placements;
+        Check(f_placed);
+        Enter(bloc);
+        const DxfPlacement3d placement = DxfPlacement3d::Of(p_instance).Then(p_outer);
+        Add(*bloc, &placement);
+        f_chain.pop_back();
+    }
+
+    void Widen(bool& pv_any, t_vect3 p_min, t_vect3 p_max) {
+        for (size_t k = 0; k < 3; ++k) {
+            mini[k] = pv_any ? std::min(mini[k], p_min[k]) : p_min[k];
+            maxi[k] = pv_any ? std::max(maxi[k], p_max[k]) : p_max[k];
+        }
+        pv_any = true;
+    }
+
+    std::vector<std::unique_ptr<t_elementDxf2005>> f_owned;
+    std::vector<const t_blocDxf2005*> f_chain;
+    std::map<const t_blocDxf2005*, Weight> f_weights;
+    Weight f_placed;
+};
+
+} // namespace
 
 std::string DxfFileNames::Layer(const std::string& p_layer) const {
     const auto it = layers.find(p_layer);
@@ -466,26 +601,21 @@ void WriteDXFSpaceBlocks(TStringList& p_liste, bool p_withZ) {
 
 void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInstancesBlocs,
                                            bool p_forceDefaultDigits, int32_t p_precision) const {
-    t_vect3 mini{};
-    t_vect3 maxi{};
-    GetRange(mini, maxi);
     const DxfFileNames noms = file_names(*this);
-    write_header(p_liste, mini, maxi, p_precision, p_forceDefaultDigits);
-    WriteDXFTablesSection(p_liste);
     if (!p_useInstancesBlocs) {
+        const FlatDrawing plat(*this);
+        write_header(p_liste, plat.mini, plat.maxi, p_precision, p_forceDefaultDigits);
+        WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "ENTITIES"});
-        for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
-            const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
-            if (bloc == nullptr)
-                continue;
-            // No block is defined in this mode, so block references have nothing to name.
-            for (int32_t i = 0; i < bloc->GetCount(); ++i)
-                if (bloc->get_elementDxf2005(i)->f_fonction != t_fonction2005::F_INSTANCEBLOC2005)
-                    bloc->get_elementDxf2005(i)->SaveToDXFStringList(p_liste, p_precision,
-                                                                     p_forceDefaultDigits, &noms);
-        }
+        for (const t_elementDxf2005* element : plat.elements)
+            element->SaveToDXFStringList(p_liste, p_precision, p_forceDefaultDigits, &noms);
         p_liste.Add("  0");
     } else {
+        t_vect3 mini{};
+        t_vect3 maxi{};
+        GetRange(mini, maxi);
+        write_header(p_liste, mini, maxi, p_precision, p_forceDefaultDigits);
+        WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "BLOCKS"});
         WriteDXFSpaceBlocks(p_liste, true);
         for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {

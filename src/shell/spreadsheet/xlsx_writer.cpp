@@ -20,10 +20,27 @@ namespace {
 // Excel's limit on the text of a cell, in bytes here (a UTF-8 character is never cut).
 constexpr size_t kMaxCellText = 32767;
 
-// A workbook is UTF-8 XML: a text that is not valid UTF-8 would make the whole file unreadable. Such
-// bytes come from the files' other encoding, Windows-1252, and are read as that.
+// Whether XML 1.0 takes the character: controls other than tab, line feed and carriage return
+// and the two noncharacters U+FFFE and U+FFFF are refused wherever they stand.
+bool allowed_in_xml(char32_t p_character) {
+    if (p_character < 0x20)
+        return p_character == 0x09 || p_character == 0x0A || p_character == 0x0D;
+    return p_character != 0xFFFE && p_character != 0xFFFF;
+}
+
+// A workbook is UTF-8 XML: one text that is not valid UTF-8, or that holds a character XML refuses,
+// would make the whole file unreadable. Bytes that are no UTF-8 come from the files' other
+// encoding, Windows-1252, and are read as that; a refused character becomes the replacement
+// character U+FFFD, so that the reader sees something stood there.
 std::string valid_utf8(const std::string& p_text) {
-    return utf8_or_cp1252_to_utf8(p_text);
+    const std::string utf8 = utf8_or_cp1252_to_utf8(p_text);
+    std::string text;
+    text.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t character = utf8_next(utf8, i);
+        utf8_append(text, allowed_in_xml(character) ? character : char32_t{0xFFFD});
+    }
+    return text;
 }
 
 std::string cut_utf8(const std::string& p_text, size_t p_bytes) {

@@ -177,7 +177,15 @@ TEST(Tableur, WrittenTextsNeverBecomeFormulas) {
     }
 }
 
-class TableurFiles : public test::TempDirTest {};
+class TableurFiles : public test::TempDirTest {
+protected:
+    // The workbook written under p_name, then opened by openpyxl: its report of sheets and cells.
+    test::ReaderReport WrittenAndOpened(const Workbook& p_workbook, const std::string& p_name) {
+        const std::string path = temp.file(p_name);
+        write_xlsx_file(p_workbook, path);
+        return test::run_reader_script(std::string(TV_SPREADSHEET_TEST_READERS) + "/xlsx_cells.py", {path});
+    }
+};
 
 TEST_F(TableurFiles, ATemplateSheetKeepsItsLayoutThroughImportWritingAndReading) {
     const std::string path = write_template(temp.file("template.xlsx"));
@@ -247,17 +255,38 @@ TEST_F(TableurFiles, ForeignTextsAndNonFiniteNumbersKeepTheWorkbookValid) {
     sheet.GetCell({2, 0}) = Cell{Cell::Kind::Text, 0, "Foc \xc3\xa9t\xc3\xa9", false, "", {}};
     sheet.GetCell({2, 1}) = Cell{Cell::Kind::Number, 1.5, "", false, "", {}};
     workbook.AddSheet("Notes").SetText({0, 0}, "later");
-    const std::string path = temp.file("foreign.xlsx");
-    write_xlsx_file(workbook, path);
-
-    const test::ReaderReport r =
-        test::run_reader_script(std::string(TV_SPREADSHEET_TEST_READERS) + "/xlsx_cells.py", {path});
+    const test::ReaderReport r = WrittenAndOpened(workbook, "foreign.xlsx");
     if (r.missing)
         GTEST_SKIP() << "the workbook is opened with openpyxl: " << r.text;
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_THAT(test::report_lines(r.text),
                 ElementsAre("sheet Voile \xc3\xa9t\xc3\xa9", "A1\t'Grand-voile \xc3\xa9t\xc3\xa9'",
                             "A3\t'Foc \xc3\xa9t\xc3\xa9'", "B3\t1.5", "sheet Notes", "A1\t'later'"));
+}
+
+// Characters XML forbids (controls other than tab, line feed and carriage return, U+FFFE and
+// U+FFFF) in texts, formulas and names become U+FFFD: the workbook stays readable with every
+// other text as it was.
+TEST_F(TableurFiles, CharactersXmlForbidsKeepTheWorkbookValid) {
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("Sail\x01");
+    sheet.SetText({0, 0}, std::string("a\x01") + "b\x1F\x0B" + std::string(1, '\0') + "c");
+    sheet.SetText({1, 0}, "d\xEF\xBF\xBE"
+                          "e\xEF\xBF\xBF"
+                          "f");
+    sheet.SetText({2, 0}, "tab\tline\nend");
+    sheet.GetCell({3, 0}) = Cell{Cell::Kind::Text, 0, "x\x02", false, "\"y\x03\"", {}};
+    sheet.SetText({4, 0}, "later");
+    const test::ReaderReport r = WrittenAndOpened(workbook, "controls.xlsx");
+    if (r.missing)
+        GTEST_SKIP() << "the workbook is opened with openpyxl: " << r.text;
+    ASSERT_TRUE(r.ok) << r.text;
+    const std::string replaced = "\xEF\xBF\xBD";
+    EXPECT_THAT(test::report_lines(r.text),
+                ElementsAre("sheet Sail" + replaced,
+                            "A1\t'a" + replaced + "b" + replaced + replaced + replaced + "c'",
+                            "A2\t'd" + replaced + "e" + replaced + "f'", "A3\t'tab\\tline\\nend'",
+                            "A4\t'=\"y" + replaced + "\"'", "A5\t'later'"));
 }
 
 TEST_F(TableurFiles, AWrittenWorkbookNeverReplacesAFile) {
