@@ -305,6 +305,9 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         shown->setWindowModality(modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal)
                                        : Qt::NonModal);
         QObject::connect(shown, &QProgressDialog::canceled, this, [this] { Cancel(); });
+        // Escape taken by the dialog itself (before it is the active window) rejects it: a dialog
+        // gone from the screen cancels as its button does.
+        QObject::connect(shown, &QDialog::rejected, this, [this] { Cancel(); });
         // A window takes its dialogs along when it goes, also while an update of the dialog runs:
         // the dialog is then taken out of it and goes once the update has returned. (A window
         // tells of its end before its children go.)

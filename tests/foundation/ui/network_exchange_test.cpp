@@ -278,9 +278,12 @@ TEST_F(NetworkExchangeTest, AShortcutWaitsForTheExchangeWhileTheDialogsEscapeCan
         escaped = true;
     });
     onTheDialog.start(10);
-    EXPECT_THROW(
-        exchange.Run([&](const ExchangeContext& p_context) { return silent_request(silent, p_context); }),
-        EExchangeCancelled);
+    // Work that only a cancel ends early.
+    EXPECT_THROW(exchange.Run([](const ExchangeContext& p_context) {
+        for (int waited = 0; waited < 10000 && !p_context.Cancelled(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }),
+                 EExchangeCancelled);
     EXPECT_TRUE(escaped);
     EXPECT_EQ(openedWhileWaiting, 0);
     EXPECT_EQ(opened, 0);
