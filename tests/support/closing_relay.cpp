@@ -1,5 +1,7 @@
 #include "support/closing_relay.h"
 
+#include "support/loopback_listener.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -7,23 +9,16 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <stdexcept>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
-#include <thread>
 
 namespace tv::test {
 
 namespace {
 
 constexpr int kRelayPollMs = 50;
-
-sockaddr_in loopback_address(int p_port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(p_port));
-    return address;
-}
 
 bool send_all(int p_socket, std::string_view p_bytes) {
     while (!p_bytes.empty()) {
@@ -40,11 +35,10 @@ bool send_all(int p_socket, std::string_view p_bytes) {
 struct ClosingRelay::Impl {
     int backendPort = 0;
     std::string path;
-    int listener = -1;
-    int port = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> closed{0};
-    std::thread thread;
+    // Last: it goes first, before what its thread uses.
+    std::unique_ptr<LoopbackListener> listener;
 
     // Waits for bytes on the socket; false when it closed, failed or the relay stops.
     bool Receive(int p_socket, std::string& pv_bytes) const {
@@ -100,26 +94,16 @@ struct ClosingRelay::Impl {
             return;
         }
         const int backend = socket(AF_INET, SOCK_STREAM, 0);
-        const sockaddr_in address = loopback_address(backendPort);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(backendPort));
         if (backend >= 0 &&
             connect(backend, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
             send_all(backend, head))
             Pass(p_client, backend);
         if (backend >= 0)
             close(backend);
-    }
-
-    void Run() {
-        while (!stop) {
-            pollfd fd{listener, POLLIN, 0};
-            if (poll(&fd, 1, kRelayPollMs) <= 0)
-                continue;
-            const int client = accept(listener, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            Serve(client);
-            close(client);
-        }
     }
 };
 
@@ -128,29 +112,17 @@ ClosingRelay::ClosingRelay(const LocalHttpServer& p_server, std::string p_path)
     const std::string site = p_server.Site(); // "127.0.0.1:port/"
     f_impl->backendPort = std::stoi(site.substr(site.find(':') + 1));
     f_impl->path = std::move(p_path);
-    f_impl->listener = socket(AF_INET, SOCK_STREAM, 0);
-    if (f_impl->listener < 0)
-        throw std::runtime_error("no socket for the relay");
-    sockaddr_in address = loopback_address(0);
-    socklen_t length = sizeof address;
-    if (bind(f_impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(f_impl->listener, 4) != 0 ||
-        getsockname(f_impl->listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(f_impl->listener);
-        throw std::runtime_error("the relay cannot listen");
-    }
-    f_impl->port = ntohs(address.sin_port);
-    f_impl->thread = std::thread([impl = f_impl.get()] { impl->Run(); });
+    f_impl->listener = std::make_unique<LoopbackListener>(
+        "the relay", [impl = f_impl.get()](int p_client) { impl->Serve(p_client); });
 }
 
 ClosingRelay::~ClosingRelay() {
     f_impl->stop = true;
-    f_impl->thread.join();
-    close(f_impl->listener);
+    f_impl->listener.reset();
 }
 
 std::string ClosingRelay::Url() const {
-    return "http://127.0.0.1:" + std::to_string(f_impl->port) + "/";
+    return "http://127.0.0.1:" + std::to_string(f_impl->listener->Port()) + "/";
 }
 
 int ClosingRelay::Closed() const {
