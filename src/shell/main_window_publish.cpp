@@ -67,9 +67,11 @@ t_commande order_of_project(const t_TarvanoViewerProject& p_project) {
 }
 
 // What publishing changes in the project before sending it (the presentation's properties, the
-// owner's stamp, the library attached), kept so that a cancelled publication gives the project back
-// as it was. The sail chart (which a published project goes without) and the order form list are
-// moved here whole and the sheets' order forms noted, so that what the sheets point at stays alive.
+// owner's stamp, the library attached), kept so that a publication that does not succeed (cancelled,
+// refused, failed on the way) gives the project back as it was when it goes; a published project
+// keeps its stamp. The sail chart (which a published project goes without) and the order form list
+// are moved here whole and the sheets' order forms noted, so that what the sheets point at stays
+// alive.
 class ProjectBeforePublishing {
 public:
     explicit ProjectBeforePublishing(t_TarvanoViewerProject& p_project)
@@ -96,7 +98,16 @@ public:
             if (auto* sheet = dynamic_cast<t_PriseCotesOD*>(p_project.f_sheets.get_PriseCotesOD(i)))
                 f_sheetSpecs.emplace_back(sheet, sheet->f_SailSpec);
     }
+    ~ProjectBeforePublishing() {
+        if (!f_published)
+            Restore();
+    }
+    ProjectBeforePublishing(const ProjectBeforePublishing&) = delete;
+    ProjectBeforePublishing& operator=(const ProjectBeforePublishing&) = delete;
 
+    void Published() { f_published = true; }
+
+private:
     void Restore() {
         t_TarvanoViewerProject& p = f_project;
         p.f_reservedText1 = f_reservedText1;
@@ -137,8 +148,8 @@ public:
         p.f_sailSpecs = std::move(f_sailSpecs);
     }
 
-private:
     t_TarvanoViewerProject& f_project;
+    bool f_published = false;
     std::string f_reservedText1, f_author, f_comment, f_designerEmail, f_password;
     uint8_t f_propertiesSet, f_passwordProtected, f_materialSelection, f_sameMaterialForPatches, f_showLogo,
         f_showBackground, f_jpegQuality, f_showMeasurementRules, f_showMeasurementTools, f_allowRigEdition,
@@ -191,10 +202,10 @@ void TFormTarvanoProjectViewer::PublishProject() {
     TFormPublisher publisher(this);
     if (publisher.SaveOnline(stream, name, order, UserKeyText(),
                              tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL,
-                             ExchangeFolder()))
+                             ExchangeFolder())) {
         f_modified = false;
-    else if (publisher.IsCancelled())
-        before.Restore();
+        before.Published();
+    }
 }
 
 void TFormTarvanoProjectViewer::PreparePresentationWindow() {

@@ -1,6 +1,7 @@
 #include "shell_fixtures.h"
 #include "support/ui/when_modal.h"
 
+#include "support/closing_relay.h"
 #include "support/fake_order_service.h"
 
 #include "boat/bateau.h"
@@ -33,7 +34,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace tv::test {
 namespace {
@@ -360,6 +363,86 @@ TEST_F(PublishTest, ACancelledUploadLeavesTheProjectAsItWas) {
     EXPECT_EQ(project.f_reservedText1, owner);
     EXPECT_EQ(project.f_displaySwitches, switches);
     EXPECT_EQ(project.f_viewPointStored, viewPointStored);
+}
+
+struct PublishFailureCase {
+    const char* name;
+    std::function<void()> arrange;
+};
+
+// Whatever ends a publication short of its success, the project saves as it did before; a
+// publication that succeeds keeps what it stamped.
+TEST_F(PublishTest, AFailedPublicationLeavesTheProjectAsItWas) {
+    add_boat_sheet("A-5");
+    t_TarvanoViewerProject& project = *window->GetProject();
+    project.f_sailChart = std::make_unique<t_SailChart>();
+    // The view's switches differ from the project's, as the stamp would write them.
+    view.viewConfig.configFlags[3] = !project.GetDisplayFlag(3);
+    view.viewPoint.posOeil = {1, 2, 3};
+    // A sail's material groups are completed when they are first read, as drawing the sail does in
+    // the program; the recording view draws nothing, so they are read here.
+    const t_liste_voiles& sails = window->GetCurrentBoat()->Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i)
+        std::as_const(*sails.get_voileSk(i)).GetListeGroupeTissu();
+    std::string& url = tarvano_software().GetSettings().f_config.MorvelConnection.ServerURL;
+    const ClosingRelay relay(service.Server(), "/uploadFormTN.php");
+    const auto saved = [this](const std::string& p_name) {
+        const std::string target = temp.file(p_name + ".xvk");
+        window->f_saveFileChooser = [target](const std::string&, const std::string&, const std::string&) {
+            return target;
+        };
+        EXPECT_TRUE(window->SaveProject());
+        return read_text(target);
+    };
+    const PublishFailureCase cases[] = {
+        {"the upload answers 500", [this] { service.uploadFails = true; }},
+        {"the service answers a fault", [this] { service.faultOperation = "addCommande"; }},
+        {"the connection closes in the upload", [&] { url = relay.Url(); }},
+    };
+    int run = 0;
+    for (const PublishFailureCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        service.uploadFails = false;
+        service.faultOperation.clear();
+        url = service.Base();
+        item.arrange();
+        const std::string before0 = saved("pre" + std::to_string(run));
+        const std::string before = saved("before" + std::to_string(run));
+        std::filesystem::copy_file(temp.file("pre" + std::to_string(run) + ".xvk"),
+                                   "/tmp/x/pre" + std::to_string(run) + ".xvk",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(temp.file("before" + std::to_string(run) + ".xvk"),
+                                   "/tmp/x/before" + std::to_string(run) + ".xvk",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_FALSE(before.empty());
+        window->SetModified(true);
+        notifier.messages.clear();
+        answer_presentation(true);
+        window->PublishProject();
+        // Told, not published, still to be saved, and saved as before.
+        EXPECT_EQ(notifier.messages.size(), 1u);
+        EXPECT_TRUE(service.Orders().empty());
+        EXPECT_TRUE(window->GetModified());
+        EXPECT_NE(project.f_sailChart, nullptr);
+        // Compared whole: a difference would print the files' bytes.
+        EXPECT_TRUE(saved("after" + std::to_string(run)) == before) << "the project saves otherwise";
+        std::filesystem::copy_file(temp.file("after" + std::to_string(run) + ".xvk"),
+                                   "/tmp/x/after" + std::to_string(run) + ".xvk",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ++run;
+    }
+    EXPECT_EQ(relay.Closed(), 1);
+
+    service.uploadFails = false;
+    service.faultOperation.clear();
+    url = service.Base();
+    answer_presentation(true);
+    window->PublishProject();
+    ASSERT_EQ(service.Orders().size(), 1u);
+    EXPECT_FALSE(window->GetModified());
+    EXPECT_EQ(project.f_sailChart, nullptr);
+    EXPECT_EQ(project.f_reservedText1, "7b3e");
+    EXPECT_EQ(project.f_viewPoint, view.viewPoint);
 }
 
 TEST_F(SaveProjectTest, CopyToClipboardAsksForTheRuleListWhenItShows) {

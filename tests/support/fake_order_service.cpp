@@ -53,6 +53,17 @@ ScriptedAnswer soap_answer(const std::string& p_operation, const std::string& p_
     return answer;
 }
 
+// A fault of the service, sent with the status 500 as SOAP over HTTP does.
+ScriptedAnswer soap_fault(const std::string& p_code, const std::string& p_text) {
+    ScriptedAnswer fault(
+        500, "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+             "<e:Body><e:Fault><faultcode>e:" +
+                 p_code + "</faultcode><faultstring>" + xml_escaped(p_text) +
+                 "</faultstring></e:Fault></e:Body></e:Envelope>");
+    fault.content_type = "text/xml";
+    return fault;
+}
+
 std::string order_xml(const FakeOrder& p_order) {
     return fields_xml({{"idCommande", p_order.idCommande},
                        {"idFichierCommande", p_order.idFichierCommande},
@@ -181,6 +192,8 @@ ScriptedAnswer FakeOrderService::Soap(const std::string& p_operation,
         return found == p_parts.end() ? std::string() : found->second;
     };
     const std::lock_guard lock(f_mutex);
+    if (p_operation == faultOperation)
+        return soap_fault("Server", p_operation + " refused");
     if (p_operation == "getUser") {
         const auto found = f_users.find(part("_paramCleUser_11"));
         if (found == f_users.end())
@@ -248,12 +261,7 @@ ScriptedAnswer FakeOrderService::Soap(const std::string& p_operation,
         }
         return soap_answer(p_operation, order_xml(order));
     }
-    ScriptedAnswer fault(
-        500, "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-             "<e:Body><e:Fault><faultcode>e:Client</faultcode><faultstring>Unknown operation " +
-                 p_operation + "</faultstring></e:Fault></e:Body></e:Envelope>");
-    fault.content_type = "text/xml";
-    return fault;
+    return soap_fault("Client", "Unknown operation " + p_operation);
 }
 
 } // namespace tv::test

@@ -58,6 +58,7 @@ public:
     int uploadDelayMs = 0;           // the upload answers this late
     int downloadDelayMs = 0;         // "SendFile.php" answers this late
     bool downloadMissing = false;    // "SendFile.php" answers the server's text for a missing file
+    std::string faultOperation;      // this operation answers a SOAP fault
 
 private:
     ScriptedAnswer Answer(const RecordedRequest& request);

@@ -1,16 +1,14 @@
 #include "support/fake_smtp_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "support/loopback_listener.h"
+
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <memory>
 #include <mutex>
-#include <stdexcept>
-#include <thread>
 
 namespace tv::test {
 
@@ -67,10 +65,7 @@ struct FakeSmtpServer::Impl {
     std::string user;
     std::string password;
     std::string mechanisms;
-    int listener = -1;
-    int port = 0;
     std::atomic<bool> stop{false};
-    std::thread thread;
     mutable std::mutex mutex;
     std::vector<std::string> received;
     std::vector<FakeSmtpMessage> messages;
@@ -79,6 +74,8 @@ struct FakeSmtpServer::Impl {
     // One connection's reader.
     int client = -1;
     std::string buffer;
+    // Last: it goes first, before what its thread uses.
+    std::unique_ptr<LoopbackListener> listener;
 
     bool ReadLine(std::string& pv_line) {
         for (;;) {
@@ -193,20 +190,6 @@ struct FakeSmtpServer::Impl {
             }
         }
     }
-
-    void Run() {
-        while (!stop) {
-            pollfd fd{listener, POLLIN, 0};
-            if (poll(&fd, 1, 100) <= 0)
-                continue;
-            client = accept(listener, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            Serve();
-            close(client);
-            client = -1;
-        }
-    }
 };
 
 FakeSmtpServer::FakeSmtpServer(std::string user, std::string password, std::string mechanisms)
@@ -214,32 +197,21 @@ FakeSmtpServer::FakeSmtpServer(std::string user, std::string password, std::stri
     f_impl->mechanisms = std::move(mechanisms);
     f_impl->user = std::move(user);
     f_impl->password = std::move(password);
-    f_impl->listener = socket(AF_INET, SOCK_STREAM, 0);
-    if (f_impl->listener < 0)
-        throw std::runtime_error("no socket for the mail server");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (bind(f_impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(f_impl->listener, 4) != 0 ||
-        getsockname(f_impl->listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(f_impl->listener);
-        throw std::runtime_error("the mail server cannot listen");
-    }
-    f_impl->port = ntohs(address.sin_port);
-    f_impl->thread = std::thread([impl = f_impl.get()] { impl->Run(); });
+    f_impl->listener =
+        std::make_unique<LoopbackListener>("the mail server", [impl = f_impl.get()](int p_client) {
+            impl->client = p_client;
+            impl->Serve();
+            impl->client = -1;
+        });
 }
 
 FakeSmtpServer::~FakeSmtpServer() {
     f_impl->stop = true;
-    f_impl->thread.join();
-    close(f_impl->listener);
+    f_impl->listener.reset();
 }
 
 int FakeSmtpServer::Port() const {
-    return f_impl->port;
+    return f_impl->listener->Port();
 }
 
 std::vector<std::string> FakeSmtpServer::Received() const {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tv {
 
@@ -97,6 +98,7 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     bool dialogShown = true;
     int dialogDelayMs = 500;
     std::function<void(const ExchangeProgress&)>* onProgress = nullptr;
+    std::function<void(NetworkExchange::DialogStep)>* onDialogStep = nullptr;
 
     std::shared_ptr<ExchangeContext::State> state;
     std::thread worker;
@@ -108,7 +110,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     bool modal = false;
     QEventLoop* loop = nullptr;
     std::function<void(std::exception_ptr)> done;
-    std::unique_ptr<QProgressDialog> dialog;
+    // The dialog is a child of its window, which may take it along when it goes.
+    QPointer<QProgressDialog> dialog;
+    // A modal dialog's update runs the events, in which the exchange may end: a dialog let go of
+    // meanwhile waits here, hidden, until the outermost update has returned.
+    int dialogSteps = 0;
+    std::vector<QPointer<QProgressDialog>> retiredDialogs;
     QTimer tickTimer;
     int waitedMs = 0;
 
@@ -120,10 +127,14 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     ~Impl() override { Stop(); }
 
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
-        if (running && modal && exchange_user_input(*p_event) && Blocked(p_watched)) {
+        if (running && modal && exchange_user_input(*p_event) && Blocked(p_watched, *p_event)) {
             // While the command waits, the user's input goes to its dialog alone (also before the
-            // dialog shows): no second command starts, no window closes under the wait.
-            p_event->ignore();
+            // dialog shows): no second command starts, no window closes under the wait. A key
+            // held back here is taken from the shortcuts as well, so that no action runs on it.
+            if (p_event->type() == QEvent::ShortcutOverride)
+                p_event->accept();
+            else
+                p_event->ignore();
             return true;
         }
         // The window closing ends what it started.
@@ -133,15 +144,23 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     }
 
     // Input reaches the widgets through their windows: the widgets outside the progress display
-    // are blocked.
-    bool Blocked(QObject* p_object) const {
-        const auto* widget = qobject_cast<const QWidget*>(p_object);
-        if (widget == nullptr)
-            return false;
+    // are blocked. A shortcut goes to its action or shortcut object instead, which counts as the
+    // widget it belongs to; an action of no widget belongs to no display and is blocked.
+    bool Blocked(const QObject* p_object, const QEvent& p_event) const {
+        const QWidget* widget = qobject_cast<const QWidget*>(p_object);
+        if (widget == nullptr) {
+            if (p_object == nullptr || p_event.type() != QEvent::Shortcut)
+                return false;
+            for (const QObject* parent = p_object->parent(); parent != nullptr && widget == nullptr;
+                 parent = parent->parent())
+                widget = qobject_cast<const QWidget*>(parent);
+            if (widget == nullptr)
+                return true;
+        }
         const auto inside = [widget](const QWidget* p_display) {
             return p_display != nullptr && (widget == p_display || p_display->isAncestorOf(widget));
         };
-        return !inside(dialog.get()) && !inside(progressWindow.data());
+        return !inside(dialog.data()) && !inside(progressWindow.data());
     }
 
     void Begin(const std::function<void(const ExchangeContext&)>& p_work, bool p_modal) {
@@ -241,30 +260,75 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     }
 
     void HideDialog() {
-        if (dialog) {
-            dialog->hide();
-            dialog.reset();
+        QProgressDialog* shown = dialog.data();
+        dialog = nullptr;
+        if (shown == nullptr)
+            return;
+        shown->hide();
+        if (dialogSteps > 0)
+            retiredDialogs.emplace_back(shown);
+        else
+            delete shown;
+    }
+
+    // One update of the shown dialog; none when it is gone. The exchange (and whoever owns it) may
+    // end during the update: the dialog and this stay alive until it has returned.
+    void UpdateDialog(NetworkExchange::DialogStep p_step,
+                      const std::function<void(QProgressDialog&)>& p_update) {
+        QProgressDialog* shown = dialog.data();
+        if (shown == nullptr)
+            return;
+        const std::shared_ptr<Impl> keep = weak_from_this().lock();
+        ++dialogSteps;
+        p_update(*shown);
+        if (onDialogStep != nullptr && *onDialogStep) {
+            // Copied: the call may drop the exchange that holds it.
+            const std::function<void(NetworkExchange::DialogStep)> hook = *onDialogStep;
+            hook(p_step);
+        }
+        if (--dialogSteps == 0) {
+            for (const QPointer<QProgressDialog>& retired : retiredDialogs)
+                delete retired.data();
+            retiredDialogs.clear();
         }
     }
 
     void ShowDialog() {
         QWidget* parent = exchange_dialog_parent(owner.data());
-        dialog = std::make_unique<QProgressDialog>(QString::fromStdString(text), QStringLiteral("Cancel"), 0,
-                                                   0, parent);
-        dialog->setObjectName("NetworkExchangeProgress");
-        dialog->setWindowTitle(QString::fromStdString(caption));
-        dialog->setAutoReset(false);
-        dialog->setAutoClose(false);
-        dialog->setMinimumDuration(0);
-        dialog->setWindowModality(modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal)
-                                        : Qt::NonModal);
-        QObject::connect(dialog.get(), &QProgressDialog::canceled, this, [this] { Cancel(); });
-        dialog->show();
+        auto* shown =
+            new QProgressDialog(QString::fromStdString(text), QStringLiteral("Cancel"), 0, 0, parent);
+        shown->setObjectName("NetworkExchangeProgress");
+        shown->setWindowTitle(QString::fromStdString(caption));
+        shown->setAutoReset(false);
+        shown->setAutoClose(false);
+        shown->setMinimumDuration(0);
+        shown->setWindowModality(modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal)
+                                       : Qt::NonModal);
+        QObject::connect(shown, &QProgressDialog::canceled, this, [this] { Cancel(); });
+        // Escape taken by the dialog itself (before it is the active window) rejects it: a dialog
+        // gone from the screen cancels as its button does.
+        QObject::connect(shown, &QDialog::rejected, this, [this] { Cancel(); });
+        // A window takes its dialogs along when it goes, also while an update of the dialog runs:
+        // the dialog is then taken out of it and goes once the update has returned. (A window
+        // tells of its end before its children go.)
+        if (parent != nullptr)
+            QObject::connect(parent, &QObject::destroyed, shown,
+                             [this, guarded = QPointer<QProgressDialog>(shown)] {
+                                 if (dialogSteps == 0 || guarded.isNull())
+                                     return;
+                                 if (dialog == guarded)
+                                     HideDialog();
+                                 guarded->setParent(nullptr);
+                             });
+        dialog = shown;
+        shown->show();
     }
 
     void Tick() {
         if (!state)
             return;
+        // The dialog's updates may end the exchange and let go of this.
+        const std::shared_ptr<Impl> keep = weak_from_this().lock();
         if (running) {
             waitedMs += kExchangeTickMs;
             if (dialogShown && !dialog && waitedMs >= dialogDelayMs && !state->cancelled)
@@ -278,16 +342,20 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             state->changed = false;
             progress = state->progress;
         }
-        if (dialog && !state->cancelled) {
-            if (progress.total > 0) {
-                dialog->setRange(0, kExchangeDialogSteps);
-                const std::uint64_t part = std::min(progress.done, progress.total);
-                dialog->setValue(static_cast<int>(part * kExchangeDialogSteps / progress.total));
-            } else {
-                dialog->setRange(0, 0);
-            }
+        if (!state->cancelled) {
+            UpdateDialog(NetworkExchange::DialogStep::Value, [&progress](QProgressDialog& p_dialog) {
+                if (progress.total > 0) {
+                    p_dialog.setRange(0, kExchangeDialogSteps);
+                    const std::uint64_t part = std::min(progress.done, progress.total);
+                    p_dialog.setValue(static_cast<int>(part * kExchangeDialogSteps / progress.total));
+                } else {
+                    p_dialog.setRange(0, 0);
+                }
+            });
             if (!progress.text.empty())
-                dialog->setLabelText(QString::fromStdString(progress.text));
+                UpdateDialog(NetworkExchange::DialogStep::Label, [&progress](QProgressDialog& p_dialog) {
+                    p_dialog.setLabelText(QString::fromStdString(progress.text));
+                });
         }
         if (onProgress != nullptr && *onProgress)
             (*onProgress)(progress);
@@ -297,11 +365,13 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
 NetworkExchange::NetworkExchange(QWidget* p_owner) : f_impl(std::make_shared<Impl>()) {
     f_impl->owner = p_owner;
     f_impl->onProgress = &f_onProgress;
+    f_impl->onDialogStep = &f_onDialogStep;
 }
 
 NetworkExchange::~NetworkExchange() {
     f_impl->Stop();
     f_impl->onProgress = nullptr;
+    f_impl->onDialogStep = nullptr;
     if (QWidget* watched = f_impl->watched.data())
         watched->removeEventFilter(f_impl.get());
 }
@@ -356,7 +426,7 @@ bool NetworkExchange::IsRunning() const {
 }
 
 QProgressDialog* NetworkExchange::GetDialog() const {
-    return f_impl->dialog.get();
+    return f_impl->dialog.data();
 }
 
 } // namespace tv

@@ -76,6 +76,11 @@ public:
     void SetDialogDelay(int p_milliseconds);
     // Told the latest progress on the user-interface thread, a few times a second while it changes.
     std::function<void(const ExchangeProgress&)> f_onProgress;
+    // The updates of the shown dialog: its value and its line.
+    enum class DialogStep { Value, Label };
+    // For tests: runs inside each update of the shown dialog, once the dialog has taken it, where
+    // a modal dialog runs the pending events; it may end the exchange there.
+    std::function<void(DialogStep)> f_onDialogStep;
 
     // Runs the work and waits for its end with the events processed, the dialog modal to the
     // owner's window. Answers what the work answers; raises what it raised, or EExchangeCancelled

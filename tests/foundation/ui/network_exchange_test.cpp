@@ -3,8 +3,10 @@
 #include "platform/http_client.h"
 #include "support/local_http_server.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -13,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace tv {
@@ -145,6 +149,150 @@ TEST_F(NetworkExchangeTest, StartedWorkEndsOnTheWindowsThreadOrIsCancelledWithIt
         QApplication::processEvents();
         EXPECT_FALSE(told);
     }
+}
+
+// How the exchange is brought to its end inside an update of its dialog.
+enum class ExchangeEnding { WorkEnds, CancelClicked, OwnerCloses };
+
+struct DialogStepEndingCase {
+    const char* name;
+    bool started; // Start with a callback, else Run
+    NetworkExchange::DialogStep step;
+    ExchangeEnding ending;
+};
+
+// A modal dialog's update runs the pending events, where the work's end, the Cancel button or the
+// owner window's closing may come: the exchange ends there and the update goes on with a dialog
+// that must still be there. The dialog goes once the update has returned, and the result comes
+// once.
+TEST_F(NetworkExchangeTest, AnExchangeThatEndsInsideADialogUpdateKeepsTheDialogUntilTheUpdateReturns) {
+    using Step = NetworkExchange::DialogStep;
+    const DialogStepEndingCase cases[] = {
+        {"run, work ends in the value", false, Step::Value, ExchangeEnding::WorkEnds},
+        {"run, work ends in the line", false, Step::Label, ExchangeEnding::WorkEnds},
+        {"run, cancel in the value", false, Step::Value, ExchangeEnding::CancelClicked},
+        {"run, owner closes in the line", false, Step::Label, ExchangeEnding::OwnerCloses},
+        {"start, work ends in the value", true, Step::Value, ExchangeEnding::WorkEnds},
+        {"start, cancel in the line", true, Step::Label, ExchangeEnding::CancelClicked},
+        {"start, owner closes in the value", true, Step::Value, ExchangeEnding::OwnerCloses},
+    };
+    for (const DialogStepEndingCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        // The owner goes with its closing, and its dialog with it.
+        QPointer<QWidget> owner = new QWidget;
+        owner->setAttribute(Qt::WA_DeleteOnClose);
+        owner->resize(200, 100);
+        owner->show();
+        auto exchange = std::make_unique<NetworkExchange>(owner.data());
+        exchange->SetDialogDelay(0);
+        std::atomic<bool> released{false};
+        const auto work = [&released](const ExchangeContext& p_context) {
+            p_context.Report(1, 2, "one of two");
+            while (!released && !p_context.Cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 42;
+        };
+        int results = 0;
+        std::exception_ptr outcome;
+        QPointer<QProgressDialog> dialog;
+        bool aliveAfterTheEnd = false;
+        bool goneAfterTheEnd = false;
+        exchange->f_onDialogStep = [&](Step p_step) {
+            if (p_step != item.step || dialog != nullptr)
+                return;
+            dialog = exchange->GetDialog();
+            switch (item.ending) {
+            case ExchangeEnding::WorkEnds:
+                released = true;
+                break;
+            case ExchangeEnding::CancelClicked:
+                dialog->findChild<QPushButton*>()->click();
+                break;
+            case ExchangeEnding::OwnerCloses:
+                owner->close();
+                break;
+            }
+            // As the modal dialog's update does: the events run until the end has come.
+            EXPECT_TRUE(wait_for([&] { return results > 0 || (exchange && !exchange->IsRunning()); }));
+            aliveAfterTheEnd = !dialog.isNull();
+            goneAfterTheEnd = exchange == nullptr || exchange->GetDialog() == nullptr;
+        };
+        if (item.started) {
+            exchange->Start([work](const ExchangeContext& p_context) { work(p_context); },
+                            [&](std::exception_ptr p_outcome) {
+                                ++results;
+                                outcome = p_outcome;
+                                // Its owner may drop the exchange when it is told.
+                                exchange.reset();
+                            });
+            ASSERT_TRUE(wait_for([&] { return results > 0; }));
+        } else {
+            try {
+                EXPECT_EQ(exchange->Run(work), 42);
+                ++results;
+            } catch (const EExchangeCancelled&) {
+                ++results;
+                outcome = std::current_exception();
+            }
+        }
+        EXPECT_TRUE(aliveAfterTheEnd);
+        EXPECT_TRUE(goneAfterTheEnd);
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_EQ(results, 1);
+        EXPECT_EQ(outcome != nullptr, item.ending != ExchangeEnding::WorkEnds);
+        if (outcome) {
+            EXPECT_THROW(std::rethrow_exception(outcome), EExchangeCancelled);
+        }
+        // Nothing more comes.
+        QApplication::processEvents();
+        EXPECT_EQ(results, 1);
+        exchange.reset();
+        delete owner.data();
+    }
+}
+
+TEST_F(NetworkExchangeTest, AShortcutWaitsForTheExchangeWhileTheDialogsEscapeCancels) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int opened = 0;
+    auto* open = new QAction("Open", &window);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    window.addAction(open);
+    QObject::connect(open, &QAction::triggered, [&opened] { ++opened; });
+
+    NetworkExchange exchange(&window);
+    exchange.SetDialogDelay(300);
+    bool escaped = false;
+    int openedWhileWaiting = -1;
+    // Before the dialog shows, then on the dialog: Ctrl+O does not open; Escape cancels.
+    QTimer::singleShot(50, [&] { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier); });
+    QTimer onTheDialog;
+    QObject::connect(&onTheDialog, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = exchange.GetDialog();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        onTheDialog.stop();
+        QTest::keyClick(dialog, Qt::Key_O, Qt::ControlModifier);
+        openedWhileWaiting = opened;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        escaped = true;
+    });
+    onTheDialog.start(10);
+    // Work that only a cancel ends early.
+    EXPECT_THROW(exchange.Run([](const ExchangeContext& p_context) {
+        for (int waited = 0; waited < 10000 && !p_context.Cancelled(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }),
+                 EExchangeCancelled);
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(openedWhileWaiting, 0);
+    EXPECT_EQ(opened, 0);
+
+    // Once the exchange has ended the shortcut runs its command.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
