@@ -38,12 +38,16 @@ if [ -n "$project" ]; then
   project=$(realpath "$project")
 fi
 
-bash "$root/scripts/deps.sh"
+# What installing and building say goes to standard error: standard output is the picture's path
+# alone, for a caller that reads it.
 cd "$root"
-if [ ! -f build/release/CMakeCache.txt ]; then
-  cmake --preset release
-fi
-cmake --build --preset release --target TarvanoViewer tv-triangulator
+{
+  bash "$root/scripts/deps.sh"
+  if [ ! -f build/release/CMakeCache.txt ]; then
+    cmake --preset release
+  fi
+  cmake --build --preset release --target TarvanoViewer tv-triangulator
+} >&2
 
 program="$root/build/release/bin/TarvanoViewer"
 project=${project:-"$root/build/release/bin/samples/sample_boat.xvk"}

@@ -43,6 +43,8 @@ struct HttpTransfer {
     bool secure = false;
     long status = 0;
     std::string refused;
+    // The current answer's header lines have all come (its empty line was seen).
+    bool headers_done = false;
 };
 
 size_t http_write_body(char* data, size_t size, size_t count, void* user) {
@@ -113,6 +115,18 @@ std::string http_redirect_refusal(HttpTransfer& transfer, std::string_view locat
     return {};
 }
 
+// Whether the code is the one libcurl ends a transfer with when a header line of the answer is
+// longer than it takes (CURL_MAX_HTTP_HEADER): reported as running out of memory before libcurl
+// 8.6, as too large since.
+bool http_header_too_large(CURLcode code) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE) {
+        return true;
+    }
+#endif
+    return code == CURLE_OUT_OF_MEMORY;
+}
+
 // Each answer's headers: the Location of a redirect is checked before libcurl may follow it.
 size_t http_header(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<HttpTransfer*>(user);
@@ -120,6 +134,11 @@ size_t http_header(char* data, size_t size, size_t count, void* user) {
     const std::string_view line(data, length);
     if (line.starts_with("HTTP/")) {
         curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &transfer->status);
+        transfer->headers_done = false;
+        return length;
+    }
+    if (line == "\r\n" || line == "\n") {
+        transfer->headers_done = true;
         return length;
     }
     constexpr std::string_view kLocation = "location:";
@@ -298,6 +317,11 @@ HttpAnswer http_perform(CURLM* multi, CURL* curl, const std::string& url, const 
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
         throw EHttpError(format_message("The server's answer is larger than %d bytes",
                                         {std::to_string(options.max_answer_bytes)}));
+    }
+    if (!transfer.headers_done && http_header_too_large(code)) {
+        throw EHttpError(format_message("The server's answer has a header too large for the client (more "
+                                        "than %d bytes).",
+                                        {std::to_string(CURL_MAX_HTTP_HEADER)}));
     }
     if (code != CURLE_OK) {
         throw EHttpError(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));

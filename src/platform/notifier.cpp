@@ -1,5 +1,6 @@
 #include "platform/notifier.h"
 
+#include "platform/codecs.h"
 #include "platform/contracts.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ const char* button_caption(TMsgDlgBtn button) {
 }
 
 void write_line(const std::string& line) {
-    std::string out = line + "\n";
+    std::string out = log_printable(line) + "\n";
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
@@ -54,6 +55,31 @@ StderrNotifier& default_notifier() {
 std::atomic<Notifier*> installed{nullptr};
 
 } // namespace
+
+std::string log_printable(std::string_view p_text) {
+    std::string printable;
+    size_t pos = 0;
+    while (pos < p_text.size()) {
+        const size_t start = pos;
+        const char32_t c = utf8_next(p_text, pos);
+        // utf8_next reads one byte of a sequence that is no UTF-8 as the replacement character.
+        const bool malformed = c == 0xFFFD && pos - start == 1;
+        if (c == U'\\') {
+            printable += "\\\\";
+        } else if (malformed || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (size_t i = start; i < pos; ++i) {
+                const auto byte = static_cast<unsigned char>(p_text[i]);
+                printable += "\\x";
+                printable += kHex[byte >> 4];
+                printable += kHex[byte & 0xF];
+            }
+        } else {
+            printable.append(p_text.substr(start, pos - start));
+        }
+    }
+    return printable;
+}
 
 TModalResult modal_result_of(TMsgDlgBtn button) {
     switch (button) {

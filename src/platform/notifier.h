@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -163,6 +164,11 @@ private:
 
 // The progress levels open on this thread: above 0 while long work reports progress.
 int progress_depth();
+
+// The text as one line of a log: control characters and bytes that are no UTF-8 become "\xHH" and
+// a backslash "\\", so that nothing read from a file can break a line or hide in the terminal.
+// Every line a notifier writes to a terminal or a log file goes through it.
+std::string log_printable(std::string_view p_text);
 
 // Calls through the current notifier.
 void ShowMessage(const std::string& text);

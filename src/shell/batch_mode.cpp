@@ -4,7 +4,6 @@
 #include "boat/project/project_loader.h"
 #include "boat/project/viewer_project.h"
 #include "foundation/files.h"
-#include "platform/codecs.h"
 #include "platform/folders.h"
 #include "platform/gif_codec.h"
 #include "platform/png_codec.h"
@@ -94,31 +93,6 @@ std::string now_text() {
 }
 
 } // namespace
-
-std::string log_printable(std::string_view p_text) {
-    std::string printable;
-    size_t pos = 0;
-    while (pos < p_text.size()) {
-        const size_t start = pos;
-        const char32_t c = utf8_next(p_text, pos);
-        // utf8_next reads one byte of a sequence that is no UTF-8 as the replacement character.
-        const bool malformed = c == 0xFFFD && pos - start == 1;
-        if (c == U'\\') {
-            printable += "\\\\";
-        } else if (malformed || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            for (size_t i = start; i < pos; ++i) {
-                const auto byte = static_cast<unsigned char>(p_text[i]);
-                printable += "\\x";
-                printable += kHex[byte >> 4];
-                printable += kHex[byte & 0xF];
-            }
-        } else {
-            printable.append(p_text.substr(start, pos - start));
-        }
-    }
-    return printable;
-}
 
 int batch_step_delay_milliseconds(bool p_served) {
     return p_served ? 0 : kBatchIntervalMilliseconds;

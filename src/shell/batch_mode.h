@@ -14,7 +14,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -36,10 +35,6 @@ std::string batch_request_folder(const std::vector<std::string>& p_parameters);
 // Why the folder may not serve requests: another user owns it, or group or others may write in
 // it. Empty when it may.
 std::string batch_folder_refusal(const std::string& p_folder);
-
-// The text as one line of a log: control characters and bytes that are no UTF-8 become "\xHH" and
-// a backslash "\\", so that nothing read from a file can break a line or hide in the terminal.
-std::string log_printable(std::string_view p_text);
 
 // The notifier of batch mode: every message, notice and log line goes to "batch.log" in the
 // request folder (mode 0600) and to standard error; questions take their default answer; there is

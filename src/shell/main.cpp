@@ -7,6 +7,7 @@
 #include "shell/installation.h"
 #include "shell/program_windows.h"
 #include "shell/qt_screen_provider.h"
+#include "shell/sanitizer_leak_check.h"
 #include "shell/start_options.h"
 #include "shell/start_up.h"
 #include "view/gl_surface_format.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         windows.PostCreate();
         windows.GetMainWindow().show();
         status = QApplication::exec();
+        tv::keep_libraries_for_leak_check();
     }
     tv::set_screen_provider(nullptr);
     tv::finalize_tarvano_software();

@@ -40,8 +40,11 @@ bool is_order_extension(const std::string& p_extension) {
     return p_extension == ".xsc" || p_extension == ".xml" || p_extension == ".xelv";
 }
 
-// The message of a load that failed, by its result.
-std::string load_failure_message(int p_result, const std::string& p_fileStamp) {
+// The message of a load that failed, by its result. The message of an invalid file asks the user
+// to send "this file": it names the file on a line of its own, as a file opened at start (from
+// the command line or the start file) is shown nowhere else.
+std::string load_failure_message(int p_result, const std::string& p_fileStamp,
+                                 const std::string& p_fileName) {
     if (p_result == kLoadWrongPassword)
         return "Invalid password. Please contact your designer.";
     if (p_result == kLoadTooNew)
@@ -49,7 +52,7 @@ std::string load_failure_message(int p_result, const std::string& p_fileStamp) {
                p_fileStamp + "; TNViewer:" + kFileVersion +
                ").\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
     return std::string("Invalid file. Please contact your designer and send this file to ") +
-           kSupportAddress + ".";
+           kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"";
 }
 
 // Why a file named on the command line is not opened, as the user is told; empty when it is.
@@ -178,7 +181,7 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
 
     if (result != kLoadSuccess) {
         restore_comment();
-        MessageDlg(load_failure_message(result, fileStamp), mtError, {mbOK});
+        MessageDlg(load_failure_message(result, fileStamp, p_fileName), mtError, {mbOK});
     } else {
         // What showed the project before goes.
         SetCurrentSail(nullptr, true);

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace tv {
 namespace {
@@ -582,11 +583,9 @@ void TFormMorvelAppProjects::DownloadMedia(const std::string& p_url, const std::
             HideProgress();
         throw;
     } catch (...) {
+        // The file there stays as it was: the caller gives a medium its file only on success.
         f_exchange.f_onProgress = nullptr;
         f_FormWorkProgressStatus->setCancelHandler({});
-        // The download did not replace the file: the old one must not pass for it.
-        std::error_code error;
-        std::filesystem::remove(p_destFilename, error);
         if (p_singleDownload)
             HideProgress();
         throw;
@@ -628,6 +627,8 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
         t_AppMedia* media;
         std::string url;
         std::string name;
+        int32_t answer; // from 1
+        int32_t number; // from 1, in its answer
     };
     std::vector<Medium> media;
     const t_AppReponseList& answers = p_AppProject.f_AppReponseList;
@@ -638,7 +639,7 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
         for (int32_t m = 0; m < answer->f_listeMedias.GetCount(); ++m)
             if (t_AppMedia* medium = answer->f_listeMedias.GetMedia(m))
                 media.push_back({medium, p_url_LmvAPI + "/" + medium->f_path,
-                                 mobile_media_file_name(a + 1, m + 1, medium->f_path)});
+                                 mobile_media_file_name(a + 1, m + 1, medium->f_path), a + 1, m + 1});
     }
 
     const int32_t total = GetMediaCount(p_AppProject);
@@ -658,7 +659,7 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
     options.ca_file = f_client.Options().ca_file;
     // How many files were fetched, set by the worker and read once it has ended.
     size_t fetched = 0;
-    std::exception_ptr failure;
+    std::optional<std::string> failure;
     try {
         f_exchange.Run([&](const ExchangeContext& p_context) {
             for (const Medium& medium : media) {
@@ -674,23 +675,44 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
         f_FormWorkProgressStatus->setCancelHandler({});
         HideProgress();
         throw;
+    } catch (const std::exception& failed) {
+        failure = failed.what();
     } catch (...) {
-        failure = std::current_exception();
+        failure = "an error of no known kind";
     }
     f_exchange.f_onProgress = nullptr;
     f_FormWorkProgressStatus->setCancelHandler({});
 
-    // The project's folder, emptied, takes what was fetched, and each medium its local name.
     fs::create_directories(folder);
+    if (failure) {
+        // Nothing in the folder goes or changes: the files fetched join it only where no file has
+        // their name, and only those media take a local name (the others are fetched one by one
+        // when opened).
+        for (size_t i = 0; i < fetched; ++i) {
+            const std::string file = folder + media[i].name;
+            std::error_code exists;
+            if (fs::exists(fs::symlink_status(file, exists)))
+                continue;
+            std::error_code moved;
+            fs::rename(staging / media[i].name, file, moved);
+            if (!moved)
+                media[i].media->f_LocalFilename = file;
+        }
+        HideProgress();
+        std::string told =
+            std::to_string(fetched) + " of " + std::to_string(media.size()) + " files downloaded";
+        if (fetched < media.size())
+            told += "; medium " + std::to_string(media[fetched].number) + " of answer " +
+                    std::to_string(media[fetched].answer) + " (\"" + media[fetched].media->f_path +
+                    "\") failed";
+        throw EMobileApiError(told + ": " + *failure);
+    }
+    // The project's folder, emptied, takes what was fetched, and each medium its local name.
     mobile_empty_media_folder(p_DestFolder, p_AppProject.f_projectId);
     for (size_t i = 0; i < fetched; ++i) {
         const std::string file = folder + media[i].name;
         fs::rename(staging / media[i].name, file);
         media[i].media->f_LocalFilename = file;
-    }
-    if (failure) {
-        HideProgress();
-        std::rethrow_exception(failure);
     }
     const auto done = static_cast<int32_t>(fetched);
     f_FormWorkProgressStatus->setPositionTextAndUpdate(done, "Download complete! (" + std::to_string(done) +

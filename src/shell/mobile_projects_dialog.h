@@ -50,13 +50,15 @@ public:
     // The number of media of all the project's answers.
     static int32_t GetMediaCount(const t_AppProject& p_AppProject);
     // Replaces the file by the address's content; with p_singleDownload the progress dialog follows
-    // the transfer. A failure raises EMobileApiError (the old file is gone then); a cancel raises
-    // EExchangeCancelled and leaves the old file.
+    // the transfer. A failure raises EMobileApiError and a cancel EExchangeCancelled; either leaves
+    // the old file as it was.
     void DownloadMedia(const std::string& p_url, const std::string& p_destFilename, bool p_singleDownload);
     // Every medium of every answer into the project's folder of p_DestFolder (emptied first when it
     // is a project folder of "Morvel/tmp/"), each medium taking its local file name. The files are
-    // fetched beside the folder first: a failure ends the loop with the error and the files fetched
-    // take their places; a cancel raises EExchangeCancelled and leaves the folder as it was.
+    // fetched beside the folder first, and the folder is emptied and takes them only once all have
+    // come. A failure ends the loop with EMobileApiError, which names the medium that failed: no
+    // file of the folder goes or changes, and the files fetched join it only where no file has
+    // their name. A cancel raises EExchangeCancelled and leaves the folder as it was.
     void DownloadAllReponseMedia(const std::string& p_url_LmvAPI, const std::string& p_DestFolder,
                                  t_AppProject& p_AppProject);
 

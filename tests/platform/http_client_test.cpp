@@ -105,6 +105,26 @@ TEST(HttpClientTest, FailuresToComeToAnAnswerAreErrors) {
     }
 }
 
+TEST(HttpClientTest, AnAnswerHeaderOverTheClientsCapIsToldAsSuch) {
+    LocalHttpServer server;
+    std::atomic<size_t> padding = 0;
+    server.SetScript([&padding](const RecordedRequest&) {
+        ScriptedAnswer answer{200, "ok"};
+        answer.headers = {{"X-Padding", std::string(padding.load(), 'a')}};
+        return answer;
+    });
+    padding = 200000;
+    try {
+        http_get(server.Url(), short_http_options());
+        ADD_FAILURE() << "an answer with a header of 200 000 bytes was taken";
+    } catch (const EHttpError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The server's answer has a header too large for the client (more than 102400 bytes).");
+    }
+    padding = 50000;
+    EXPECT_EQ(http_get(server.Url(), short_http_options()).body, "ok");
+}
+
 TEST(HttpClientTest, RedirectsLeadOnlyToWebAddresses) {
     LocalHttpServer server;
     const std::string landing = server.Url() + "landed";

@@ -56,6 +56,22 @@ TEST(Notifier, DefaultNotifierWritesToStandardErrorAndTakesTheDefault) {
         << "one line per change, percent kept in range";
 }
 
+TEST(LogPrintable, LinesArePrintable) {
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"The project a.xvk is newer (9999\x01\n9) than",
+         "The project a.xvk is newer (9999\\x01\\x0A9) than"},
+        {std::string("stamp \xFF\xFE\0z", 10), "stamp \\xFF\\xFE\\x00z"},
+        {"G\u00e9nois / \u00e9t\u00e9", "G\u00e9nois / \u00e9t\u00e9"},
+        {"a\\b\tc\x7f", "a\\\\b\\x09c\\x7F"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(log_printable(c.text), c.line) << c.line;
+}
+
 TEST(Notifier, TestsRunWithAStrictNotifierThatFailsOnUnexpectedMessages) {
     EXPECT_NONFATAL_FAILURE(ShowMessage("Panel calc. error."),
                             "unexpected message to the user: Panel calc. error.");

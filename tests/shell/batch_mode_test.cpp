@@ -163,22 +163,6 @@ TEST_F(BatchModeTest, ARequestThatCannotBeCompletedIsToldOnceAndSetAside) {
     EXPECT_FALSE(exists("stuck.tnvbatch"));
 }
 
-TEST(BatchLog, LinesArePrintable) {
-    struct Case {
-        std::string text;
-        std::string line;
-    };
-    const Case cases[] = {
-        {"The project a.xvk is newer (9999\x01\n9) than",
-         "The project a.xvk is newer (9999\\x01\\x0A9) than"},
-        {std::string("stamp \xFF\xFE\0z", 10), "stamp \\xFF\\xFE\\x00z"},
-        {"G\u00e9nois / \u00e9t\u00e9", "G\u00e9nois / \u00e9t\u00e9"},
-        {"a\\b\tc\x7f", "a\\\\b\\x09c\\x7F"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(log_printable(c.text), c.line) << c.line;
-}
-
 TEST_F(BatchModeTest, RequestFolders) {
     EXPECT_EQ(batch_folder_refusal(folder), "");
     std::filesystem::permissions(folder, std::filesystem::perms::others_write,

@@ -118,8 +118,10 @@ TEST_F(MainWindowTest, LoaderResults) {
     const std::string tooOld =
         "Your version of Tarvano-Viewer is too old to read this file... (File:04052024; "
         "TNViewer:03052024).\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
-    const std::string invalid =
-        "Invalid file. Please contact your designer and send this file to support@tarvano.example.";
+    // The file is named, on a line after the message.
+    const std::string invalid = "Invalid file. Please contact your designer and send this file to "
+                                "support@tarvano.example.\r\nFile: \"" +
+                                files.truncated + "\"";
     for (const Case& c :
          {Case{files.other, 0, "", true, "\r\n"}, Case{files.newer, -1, tooOld, false, files.newer + "\r\n"},
           Case{files.truncated, 1, invalid, false, "\r\n"},
@@ -305,6 +307,16 @@ TEST_F(MainWindowTest, StartFileAndCommandLine) {
                   "The file \"" + r.file + "\" could not be opened: " + r.why + ".");
         EXPECT_EQ(notifier.dialogs[0].kind, mtError);
     }
+    // A project that does not read: the message that asks the user to send it names it.
+    notifier.dialogs.clear();
+    auto invalid = make_window({project_files().truncated});
+    invalid->TimerFileLoadingTimer();
+    ASSERT_EQ(notifier.dialogs.size(), 1u);
+    EXPECT_THAT(notifier.dialogs[0].message,
+                testing::StartsWith("Invalid file. Please contact your designer and send this file to "));
+    EXPECT_THAT(notifier.dialogs[0].message,
+                testing::EndsWith(".\r\nFile: \"" + project_files().truncated + "\""));
+    invalid.reset();
     notifier.dialogs.clear();
 
     // Without parameters, the file "ftl.dat" names.

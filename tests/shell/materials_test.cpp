@@ -314,21 +314,31 @@ TEST_F(MaterialsTest, EmailSendsTheMappingToTheDesignerAndKeepsItUntilTheEnd) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-TEST_F(MaterialsTest, RunFoldersOfEndedRunsGoAtTheNextStart) {
+TEST_F(MaterialsTest, RunFoldersOfEndedRunsOfThisMachineGoAtTheNextStart) {
     window.reset();
-    // A run that ended without its clean-up (no process has this number), and one running now.
-    const std::string ended = temp.file("tmp/tv-run-2147483647");
-    const std::string running = temp.file("tmp/tv-run-1");
-    for (const std::string& folder : {ended, running}) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof(host) - 1), 0);
+    const std::string ours = temp.file("tmp/tv-run-" + std::string(host) + "-");
+    // A run of this machine that ended without its clean-up (no process has this number), and one
+    // running now.
+    const std::string ended = ours + "2147483647";
+    const std::string running = ours + "1";
+    // The cache folder is shared with another machine, whose runs this one cannot see; a folder
+    // whose name does not say which machine made it may be another machine's too.
+    const std::string otherMachine = temp.file("tmp/tv-run-" + std::string(host) + "x-2147483647");
+    const std::string noMachine = temp.file("tmp/tv-run-2147483647");
+    for (const std::string& folder : {ended, running, otherMachine, noMachine}) {
         std::filesystem::create_directories(folder);
         test::write_text(folder + "/mmf.xvm", "x");
     }
     window = make_window();
     EXPECT_FALSE(std::filesystem::exists(ended));
-    EXPECT_TRUE(std::filesystem::exists(running));
+    for (const std::string& folder : {running, otherMachine, noMachine})
+        EXPECT_EQ(test::read_text(folder + "/mmf.xvm"), "x") << folder;
     // This run's own folder is made when first used.
-    EXPECT_FALSE(std::filesystem::exists(temp.file("tmp/tv-run-" + std::to_string(::getpid()))));
-    EXPECT_EQ(window->GetRunFolder(), temp.file("tmp/tv-run-" + std::to_string(::getpid())));
+    const std::string own = ours + std::to_string(::getpid());
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_EQ(window->GetRunFolder(), own);
 }
 
 TEST(MaterialList, ALineShowsTheGroupColourInABlackSquare) {

@@ -17,9 +17,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace tv {
 namespace {
@@ -59,6 +62,8 @@ protected:
                 return loginAnswer;
             if (request.path.starts_with("/api/media/") && mediaDelayMs > 0)
                 return ScriptedAnswer{200, "late", mediaDelayMs};
+            if (request.path == failingMedia)
+                return ScriptedAnswer{500, "down"};
             if (request.path == "/api/lmv-login")
                 return ScriptedAnswer{200, request.body.find("\"admin\"") != std::string::npos
                                                ? mobile_fake_user(1, "Boss", "Admin", 0)
@@ -107,6 +112,8 @@ protected:
     ScriptedAnswer loginAnswer{200, ""};
     int mediaDelayMs = 0;
     int projectDelayMs = 0;
+    // The path of a medium the service fails to give.
+    std::string failingMedia;
     test::RecordingNotifier notifier;
     std::unique_ptr<TFormMorvelAppProjects> dialog;
 };
@@ -216,8 +223,64 @@ TEST_F(MobileProjectsDialogTest, MediaAreDownloadedUnderTheirAnswerAndMediumNumb
     EXPECT_EQ(test::read_text(single), "bytes of /api/media/one.png");
     EXPECT_EQ(dialog->f_FormWorkProgressStatus->textInfo(), "Download complete!");
     EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
-    EXPECT_THROW(dialog->DownloadMedia(dialog->GetBaseAddress() + "/missing", single, true), EMobileApiError);
-    EXPECT_FALSE(fs::exists(single));
+}
+
+TEST_F(MobileProjectsDialogTest, AFailedDownloadLosesNoFileAndNamesTheMediumThatFailed) {
+    namespace fs = std::filesystem;
+    t_AppProject project;
+    ASSERT_TRUE(mobile_read_project(R"({"id": 17, "responses": [{"id": 1, "medias": [{"path": "media/a.png"},
+        {"path": "media/b.png"}, {"path": "media/c.png"}]}]})",
+                                    project));
+    const auto local_name = [&project](int p_medium) {
+        return project.f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(p_medium)->f_LocalFilename;
+    };
+    const std::string tmp = temp.file("Morvel/tmp/");
+    const std::string folder = tmp + "17/";
+    fs::create_directories(folder);
+    std::map<std::string, std::string> earlier = {{"TempMedia_001_001.png", "old first"},
+                                                  {"TempMedia_001_002.png", "old second"},
+                                                  {"stale.jpg", "old"}};
+    for (const auto& [name, content] : earlier)
+        test::write_text(folder + name, content);
+    const auto expect_earlier_files = [&] {
+        for (const auto& [name, content] : earlier)
+            EXPECT_EQ(test::read_text(folder + name), content) << name;
+    };
+    failingMedia = "/api/media/b.png";
+    const auto failure_of_download = [&] {
+        try {
+            dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project);
+        } catch (const EMobileApiError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    std::string told = failure_of_download();
+    EXPECT_THAT(told, testing::HasSubstr("medium 2 of answer 1 (\"media/b.png\")")) << told;
+    EXPECT_THAT(told, testing::HasSubstr("HTTP status 500")) << told;
+    expect_earlier_files();
+    EXPECT_FALSE(fs::exists(folder + "TempMedia_001_003.png"));
+    EXPECT_FALSE(fs::exists(tmp + "17.download"));
+    // The first medium came, but a file has its name: the medium keeps none.
+    EXPECT_EQ(local_name(0), "");
+    EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
+
+    // Where no file has its name, a medium fetched before the failure takes its place.
+    fs::remove(folder + "TempMedia_001_001.png");
+    earlier.erase("TempMedia_001_001.png");
+    told = failure_of_download();
+    EXPECT_THAT(told, testing::HasSubstr("medium 2 of answer 1 (\"media/b.png\")")) << told;
+    expect_earlier_files();
+    EXPECT_EQ(test::read_text(folder + "TempMedia_001_001.png"), "bytes of /api/media/a.png");
+    EXPECT_EQ(local_name(0), folder + "TempMedia_001_001.png");
+    EXPECT_EQ(local_name(1), "");
+
+    // One medium alone: the file it had stays when the download fails.
+    const std::string single = folder + "TempMedia_001_002.png";
+    EXPECT_THROW(dialog->DownloadMedia(dialog->GetBaseAddress() + "/media/b.png", single, true),
+                 EMobileApiError);
+    EXPECT_EQ(test::read_text(single), "old second");
+    EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
 }
 
 TEST_F(MobileProjectsDialogTest, LogInAnswersThatAreNoUserAreToldInTheDialog) {

@@ -259,6 +259,18 @@ TEST(QtNotifier, NoticesDoNotBlock) {
     shown->close();
 }
 
+TEST(QtNotifier, LogLinesOnTheTerminalAreEscapedAsBatchModeWritesThem) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    // The stamp of a damaged file: bytes that are no text, one of them a terminal's escape.
+    const std::string failure = std::string("The project file a.xvk did not read: stamp \x1B[2J\xFF") + '\0';
+    ::testing::internal::CaptureStderr();
+    Log(failure);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "The project file a.xvk did not read: stamp \\x1B[2J\\xFF\\x00\n");
+    EXPECT_EQ(written, log_printable(failure) + "\n");
+}
+
 TEST(QtNotifier, BusyMarksShowTheWaitCursorAndPutTheFormerBack) {
     QtNotifier notifier;
     ScopedNotifier scoped(notifier);
