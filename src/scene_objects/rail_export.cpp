@@ -33,11 +33,6 @@ template <class T> T& append(t_CST_listeObject& p_liste, std::unique_ptr<T> p_ob
     return objet;
 }
 
-t_vect3 unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // A relative node named p_nom at p_position (model frame), hung on p_parent in the frame of
 // p_rotation.
 t_CST_PTD& append_relative_node(t_CST_listeObject& p_liste, const std::string& p_source,
@@ -72,10 +67,10 @@ std::vector<t_vect3> track_section_normals(const std::vector<t_vect3>& p_points)
         V = {0, 1, 0};
     std::vector<t_vect3> normales;
     for (size_t i = 0; i < p_points.size(); ++i) {
-        const t_vect3 d = i == 0 ? unit(vect3_sub(p_points[0], p_points[1]))
-                                 : unit(vect3_sub(p_points[i - 1], p_points[i]));
-        const t_vect3 e = unit(vect3_cross(d, V));
-        normales.push_back(unit(vect3_cross(e, d)));
+        const t_vect3 d = i == 0 ? vect3_unit(vect3_sub(p_points[0], p_points[1]))
+                                 : vect3_unit(vect3_sub(p_points[i - 1], p_points[i]));
+        const t_vect3 e = vect3_unit(vect3_cross(d, V));
+        normales.push_back(vect3_unit(vect3_cross(e, d)));
     }
     return normales;
 }
@@ -305,9 +300,9 @@ t_RailBeams t_RailStructureExport::AppendBeams(const std::vector<t_vect3>& p_poi
     for (size_t i = 0; i + 1 < n; ++i) {
         const t_vect3 segment = vect3_sub(p_points[i], p_points[i + 1]);
         const float L = vect3_length(segment);
-        const t_vect3 t = unit(segment);
-        const t_vect3 b = unit(vect3_cross(t, normales[i]));
-        const t_vect3 nn = unit(vect3_cross(b, t));
+        const t_vect3 t = vect3_unit(segment);
+        const t_vect3 b = vect3_unit(vect3_cross(t, normales[i]));
+        const t_vect3 nn = vect3_unit(vect3_cross(b, t));
         t_vect4 q = quat_from_axes(t, nn, b, kQuatMethodLargestTerm);
         if (f_type == t_modelType::MT_EF) {
             t_vect4 qk{1, 0, 0, 0};
