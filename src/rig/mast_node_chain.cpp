@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 #include "rig/pmat.h"
+#include "rig/structural_attachment.h"
 #include "rig/structural_export_routines.h"
 
 #include <algorithm>
@@ -102,17 +103,8 @@ t_CST_PTS& t_TubeNodeChain::append_pts(const std::string& p_nom, t_NaturePTS p_n
 
 t_CST_PTD& t_TubeNodeChain::append_ptd(const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
                                        t_vect3 p_offsetModele) {
-    auto noeud = std::make_unique<t_CST_PTD>();
-    noeud->source = f_ident;
-    noeud->SetNomCST(p_nom);
-    noeud->lienP = p_parent;
-    noeud->lienPr = p_rotation;
-    noeud->iSailSystem = f_iSailSystem;
-    noeud->SetPos(p_offsetModele, true);
-    noeud->CheckLiensPTDRecurse(f_suivi.f_modelType);
-    t_CST_PTD& resultat = *noeud;
-    f_liste.ajouter_element(std::move(noeud));
-    return resultat;
+    return append_cst_ptd_with_offset(f_liste, f_ident, p_nom, p_parent, p_rotation, p_offsetModele,
+                                      f_iSailSystem, f_suivi.f_modelType);
 }
 
 t_vect3 t_TubeNodeChain::TubeAxis(int32_t p_s) const {

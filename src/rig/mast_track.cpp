@@ -41,17 +41,8 @@ std::string node_name(const t_TubeTrackContext& p_ctx, const std::string& p_poin
 // rotation node; appended to the list.
 t_CST_PTD& append_track_node(const t_TubeTrackContext& p_ctx, const std::string& p_nom, t_CST_PT& p_hote,
                              t_CST_PTS* p_rotation, t_vect3 p_point) {
-    auto noeud = std::make_unique<t_CST_PTD>();
-    noeud->source = p_ctx.chain.Ident();
-    noeud->SetNomCST(p_nom);
-    noeud->lienP = &p_hote;
-    noeud->lienPr = p_rotation;
-    noeud->iSailSystem = p_ctx.chain.ISailSystem();
-    noeud->SetPos(vect3_sub(GetCSTPointAbsolutePos(&p_hote), p_point), true);
-    noeud->CheckLiensPTDRecurse(p_ctx.suivi.f_modelType);
-    t_CST_PTD& resultat = *noeud;
-    p_ctx.liste.ajouter_element(std::move(noeud));
-    return resultat;
+    return append_cst_ptd(p_ctx.liste, p_ctx.chain.Ident(), p_nom, &p_hote, p_rotation, p_point,
+                          p_ctx.chain.ISailSystem(), p_ctx.suivi.f_modelType);
 }
 
 // The polylines a track mode names: the track T and the other face O, nil where the mode has none.

@@ -33,22 +33,6 @@ template <class T> T& append(t_CST_listeObject& p_liste, std::unique_ptr<T> p_ob
     return objet;
 }
 
-// A relative node named p_nom at p_position (model frame), hung on p_parent in the frame of
-// p_rotation.
-t_CST_PTD& append_relative_node(t_CST_listeObject& p_liste, const std::string& p_source,
-                                const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
-                                t_vect3 p_position, int32_t p_iSailSystem, t_modelType p_type) {
-    auto noeud = std::make_unique<t_CST_PTD>();
-    noeud->source = p_source;
-    noeud->SetNomCST(p_nom);
-    noeud->lienP = p_parent;
-    noeud->lienPr = p_rotation;
-    noeud->iSailSystem = p_iSailSystem;
-    noeud->SetPos(vect3_sub(GetCSTPointAbsolutePos(p_parent), p_position), true);
-    noeud->CheckLiensPTDRecurse(p_type);
-    return append(p_liste, std::move(noeud));
-}
-
 // The quaternion of rot(p_a)^-1 x rot(p_b).
 t_vect4 relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
     const t_mat44 inverse = mat44_inverse(quat_to_mat44(p_a));
@@ -193,7 +177,7 @@ std::vector<t_CST_PT*> t_RailStructureExport::AppendPointNodes(const t_RailPath&
     t_CST_PTS* R = p_attache.rotation;
     t_element3D* S = p_attache.position;
     if (f_type != t_modelType::MT_IQ)
-        append_relative_node(f_liste, f_id, Nom("TrackEnd"), S, R, p_chemin.P2, f_iSail, f_type);
+        append_cst_ptd(f_liste, f_id, Nom("TrackEnd"), S, R, p_chemin.P2, f_iSail, f_type);
 
     const TStringList& noms = f_rail.GetNomAncragesInduits();
     const int32_t A = noms.GetCount();
@@ -206,8 +190,8 @@ std::vector<t_CST_PT*> t_RailStructureExport::AppendPointNodes(const t_RailPath&
                                              p_chemin.points[k], f_iSail));
         } else {
             t_element3D* parent = f_type == t_modelType::MT_IQ ? p_attache.noeud : S;
-            noeuds.push_back(&append_relative_node(f_liste, f_id, nomPoint, parent, R, p_chemin.points[k],
-                                                   f_iSail, f_type));
+            noeuds.push_back(
+                &append_cst_ptd(f_liste, f_id, nomPoint, parent, R, p_chemin.points[k], f_iSail, f_type));
         }
     }
     return noeuds;
