@@ -15,11 +15,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr float kFullTurnF = static_cast<float>(kTwoPi);
 constexpr int32_t kCirclePieces = 360;
 
-t_vect3 unit3(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 } // namespace
 
 int32_t arc_piece_count(double p_angle) {
@@ -37,7 +32,7 @@ std::unique_ptr<t_polygone_3d> PolyArc3d(t_vect3 p_centre, t_vect3 p_debut, t_ve
     double a = vect3_signed_angle(vect3_sub(p_centre, p_debut), vect3_sub(p_centre, p_fin), p_normale);
     while (a < 0.0)
         a += kTwoPi;
-    const t_vect3 axis = unit3(p_normale);
+    const t_vect3 axis = vect3_unit(p_normale);
     const int32_t n = arc_piece_count(a);
     const double step = a / n;
     auto poly = std::make_unique<t_polygone_3d>();
@@ -58,7 +53,7 @@ std::unique_ptr<t_polygone_3d> PolyArc3dFromBulge(t_vect3 p_debut, t_vect3 p_fin
     const float c = vect3_distance(p_debut, p_fin);
     const float R = static_cast<float>(std::fabs(c / 2.0 / std::sin(t)));
     const float h = static_cast<float>(R * std::cos(t));
-    const t_vect3 d = unit3(vect3_sub(p_debut, p_fin));
+    const t_vect3 d = vect3_unit(vect3_sub(p_debut, p_fin));
     const t_vect3 side = vect3_cross_ordered(p_normale, d, p_bulge <= 0.0f);
     const t_vect3 centre = vect3_add_scaled(vect3_add_scaled(p_debut, d, c / 2.0f), side, h);
     if (p_bulge > 0.0f)
@@ -69,7 +64,7 @@ std::unique_ptr<t_polygone_3d> PolyArc3dFromBulge(t_vect3 p_debut, t_vect3 p_fin
 }
 
 std::unique_ptr<t_polygone_3d> PolyCircle3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_normale) {
-    const t_vect3 axis = unit3(p_normale);
+    const t_vect3 axis = vect3_unit(p_normale);
     auto poly = std::make_unique<t_polygone_3d>();
     poly->SetCapacity(kCirclePieces + 1);
     poly->ajouter(p_debut);
@@ -95,9 +90,9 @@ std::unique_ptr<t_polygone_2d> PolyCircle2d(t_vect2 p_centre, t_vect2 p_debut) {
 std::unique_ptr<t_polygone_3d> PolyEllipseArc3d(t_vect3 p_centre, t_vect3 p_finGrandAxe, t_vect3 p_normale,
                                                 float p_rapport, float p_paramDebut, float p_paramFin) {
     const t_vect3 axe = vect3_sub(p_centre, p_finGrandAxe);
-    const t_vect3 u = unit3(axe);
+    const t_vect3 u = vect3_unit(axe);
     const float L = vect3_length(axe);
-    const t_vect3 e = unit3(vect3_cross(unit3(p_normale), u));
+    const t_vect3 e = vect3_unit(vect3_cross(vect3_unit(p_normale), u));
     const t_vect3 U = vect3_scale(u, L);
     const t_vect3 V = vect3_scale(e, L * p_rapport);
     const double sweep = double(p_paramFin) - double(p_paramDebut);

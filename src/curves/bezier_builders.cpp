@@ -23,11 +23,6 @@ constexpr int32_t kMaxArcPieces = 32;
 // Not a distance: the trimmed ends stay this far (in path parameter) inside the crossing.
 constexpr float kTrimMargin = 0.001f;
 
-t_vect2 unit2(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
-}
-
 std::unique_ptr<t_element_bezier> curved(const t_4_points& p_points) {
     auto e = std::make_unique<t_element_bezier>();
     e->SetP(p_points);
@@ -83,9 +78,9 @@ void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajou
         const t_vect2 T =
             p_direction ? vect2_add(A, vect2_rotate(AC, -to_end)) : vect2_add(A, vect2_rotate(AB, to_end));
         const t_vect2 P1 =
-            vect2_add_scaled(S, vect2_perpendicular(unit2(point2d_difference(S, A)), p_direction), k);
+            vect2_add_scaled(S, vect2_perpendicular(vect2_unit(point2d_difference(S, A)), p_direction), k);
         const t_vect2 P2 =
-            vect2_add_scaled(T, vect2_perpendicular(unit2(point2d_difference(T, A)), !p_direction), k);
+            vect2_add_scaled(T, vect2_perpendicular(vect2_unit(point2d_difference(T, A)), !p_direction), k);
         auto e = curved({S, P1, P2, T});
         if (p_ajouter)
             p_bezier.ajoute(std::move(e));
@@ -135,7 +130,7 @@ void BezierArcsThroughPoint(t_vect2 A, t_vect2 B, t_vect2 C, t_bezier& p_bezier)
         BezierAddSegment(A, B, p_bezier, 0, 0, 0, 0);
         return;
     }
-    const t_vect2 w = unit2(point2d_difference(F, C));
+    const t_vect2 w = vect2_unit(point2d_difference(F, C));
     const float r1 = (l * l + o * o) / (2.0f * o);
     const float r2 = (m * m + o * o) / (2.0f * o);
     const t_vect2 O1 = vect2_add_scaled(C, w, r1);
@@ -154,7 +149,7 @@ void BezierAppendSmooth(t_vect2 P, t_bezier& p_bezier) {
         return;
     const t_vect2 E = p_bezier.get_point_controle(1);
     const t_vect2 H = p_bezier.get_point_controle(4);
-    const t_vect2 t = unit2(point2d_difference(E, H));
+    const t_vect2 t = vect2_unit(point2d_difference(E, H));
     const float c = vect2_distance(E, P);
     const t_vect2 H1 = vect2_add_scaled(E, t, c / 3.0f);
     const t_vect2 F = vect2_foot_on_line(P, H1, E);
@@ -244,11 +239,11 @@ std::unique_ptr<t_bezier> BezierOffsetPortion(const t_bezier& p_source, int32_t 
     // 6. The ends, moved to the left of the running direction.
     const t_vect2 start = result->get_point_controle(0);
     const t_vect2 N0 =
-        vect2_perpendicular(unit2(point2d_difference(result->get_point_controle(3), start)), true);
+        vect2_perpendicular(vect2_unit(point2d_difference(result->get_point_controle(3), start)), true);
     result->set_point_controle(0, vect2_add_scaled(start, N0, offset(eased_back ? 0.0f : 1.0f)));
     const t_vect2 end = result->get_point_controle(1);
     const t_vect2 N1 =
-        vect2_perpendicular(unit2(point2d_difference(result->get_point_controle(4), end)), false);
+        vect2_perpendicular(vect2_unit(point2d_difference(result->get_point_controle(4), end)), false);
     result->set_point_controle(1, vect2_add_scaled(end, N1, offset(eased_back ? 1.0f : 0.0f)));
 
     // 7. The inner nodes, each at the crossing of its two offset handle lines.
@@ -269,8 +264,8 @@ std::unique_ptr<t_bezier> BezierOffsetPortion(const t_bezier& p_source, int32_t 
         const t_vect2 vb = point2d_difference(result->get_point_controle(10 * n + 1), node);
         const t_vect2 va = point2d_difference(result->get_point_controle(10 * n + 2), node);
         const float d = offset(s);
-        const t_vect2 Ab = vect2_add_scaled(node, vect2_perpendicular(unit2(vb), false), d);
-        const t_vect2 Ba = vect2_add_scaled(node, vect2_perpendicular(unit2(va), true), d);
+        const t_vect2 Ab = vect2_add_scaled(node, vect2_perpendicular(vect2_unit(vb), false), d);
+        const t_vect2 Ba = vect2_add_scaled(node, vect2_perpendicular(vect2_unit(va), true), d);
         t_vect2 moved = Ab;
         if (std::fabs(vect2_cross(vb, va)) >= kParallelHandles)
             moved = line2d_intersection(Ab, vb, Ba, va);

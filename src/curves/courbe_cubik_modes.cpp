@@ -1,7 +1,6 @@
 // The cubic profile curve: the shape of each evaluation mode, the added custom profile and the
 // piecewise cubic through points with end tangents.
 #include "curves/courbe_cubik.h"
-#include "curves/curve_helpers.h"
 #include "curves/splines.h"
 
 #include "foundation/depth_profiles.h"
@@ -11,8 +10,6 @@
 #include <cmath>
 
 namespace tv {
-
-using curve_helpers::unit;
 
 namespace {
 
@@ -181,10 +178,10 @@ void t_courbe_cubik::CalculerMode2Et3() const {
     // slope between that node and the side node, against the direction the path takes just
     // beside the side node.
     const auto side_handle = [&](t_vect2 N, float angle, float probe, float reach) {
-        const t_vect2 r = vect2_scale(vect2_rotate(unit(vect2_sub(N, N2)), angle), 2.0f);
+        const t_vect2 r = vect2_scale(vect2_rotate(vect2_unit(vect2_sub(N, N2)), angle), 2.0f);
         const t_vect2 P = bez.GetPolygone_precis().PointaPos(probe, true);
-        const t_vect2 v = unit(vect2_sub(N, P));
-        const t_vect2 w = unit(vect2_sub(v, r));
+        const t_vect2 v = vect2_unit(vect2_sub(N, P));
+        const t_vect2 w = vect2_unit(vect2_sub(v, r));
         return vect2_add_scaled(N, w, reach);
     };
     const float a1 = std::atan((Va - Va * f_c1) / (Po / 2.0f));

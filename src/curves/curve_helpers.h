@@ -15,16 +15,6 @@
 
 namespace tv::curve_helpers {
 
-// v scaled to length 1; the zero vector stays zero.
-inline t_vect2 unit(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
-}
-inline t_vect3 unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 // A + (B - A) * t, with t kept in double.
 inline t_vect3 lerp(t_vect3 A, t_vect3 B, double t) {
     return {float(A[0] + (double(B[0]) - A[0]) * t), float(A[1] + (double(B[1]) - A[1]) * t),

@@ -86,7 +86,7 @@ void extend_keeping_curvature(t_polygone_2d& p_poly, bool p_start, float p_lengt
         if (p_start ? p_referenceTurn * m > 0.0f : p_referenceTurn * m < 0.0f)
             m = 0.0f;
         step = std::max(step * ratio, 0.001f);
-        w = vect2_rotate(vect2_scale(unit(w), step), m);
+        w = vect2_rotate(vect2_scale(vect2_unit(w), step), m);
         tip = vect2_add(tip, w);
         end.AddBeyond(tip);
         covered += step;
@@ -140,12 +140,13 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
         return;
     if (p_distance > 0.0f) {
         if (p_start)
-            set_element(0, vect2_add_scaled(get_element(0), unit(vect2_sub(get_element(1), get_element(0))),
-                                            p_distance));
+            set_element(0,
+                        vect2_add_scaled(get_element(0),
+                                         vect2_unit(vect2_sub(get_element(1), get_element(0))), p_distance));
         if (p_end) {
             const int32_t n = GetCount();
             set_element(n - 1, vect2_add_scaled(get_element(n - 1),
-                                                unit(vect2_sub(get_element(n - 2), get_element(n - 1))),
+                                                vect2_unit(vect2_sub(get_element(n - 2), get_element(n - 1))),
                                                 p_distance));
         }
         return;
@@ -195,7 +196,7 @@ void t_polygone_2d::racourcirLegerement(float p_distMax) {
     const auto shorten = [this, p_distMax](int32_t p_end, int32_t p_neighbour) {
         t_vect2 v = vect2_scale(vect2_sub(get_element(p_end), get_element(p_neighbour)), 0.1f);
         if (p_distMax > 0.0f && vect2_length(v) > p_distMax)
-            v = vect2_scale(unit(v), p_distMax);
+            v = vect2_scale(vect2_unit(v), p_distMax);
         set_element(p_end, vect2_add(get_element(p_end), v));
     };
     shorten(0, 1);
@@ -546,12 +547,12 @@ void collect_crossings(const t_polygone_2d& p_contour, t_vect2 a, t_vect2 b, flo
     const float seuil_sq = p_seuil * p_seuil;
     const bool recurse = p_seuil > 0.0f && p_depth < 1000;
     if (vect2_distance_sq(x, a) > seuil_sq && recurse)
-        collect_crossings(p_contour, a, vect2_add_scaled(x, unit(vect2_sub(x, a)), p_seuil), p_seuil,
+        collect_crossings(p_contour, a, vect2_add_scaled(x, vect2_unit(vect2_sub(x, a)), p_seuil), p_seuil,
                           p_depth + 1, pv_out);
     if (vect2_distance_sq(x, a) > seuil_sq && vect2_distance_sq(x, b) > seuil_sq)
         pv_out.push_back(x);
     if (vect2_distance_sq(x, b) > seuil_sq && recurse)
-        collect_crossings(p_contour, vect2_add_scaled(x, unit(vect2_sub(x, b)), p_seuil), b, p_seuil,
+        collect_crossings(p_contour, vect2_add_scaled(x, vect2_unit(vect2_sub(x, b)), p_seuil), b, p_seuil,
                           p_depth + 1, pv_out);
 }
 

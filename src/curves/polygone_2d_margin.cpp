@@ -194,7 +194,7 @@ bool MarginWalk::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect
                       float& pv_b) const {
     if (!vect2_circle_touches_segment(p_V, p_G, p_H, 2.0f * f_d, kContactDepth))
         return false;
-    const t_vect2 uEntree = unit(vect2_sub(p_A, p_V));
+    const t_vect2 uEntree = vect2_unit(vect2_sub(p_A, p_V));
     const t_vect2 nuEntree = Cote(uEntree);
     // Already in contact before the roll: the walk along AV dealt with it.
     if (vect2_circle_touches_segment(vect2_add_scaled(p_V, nuEntree, f_d), p_G, p_H, f_d, kContactDepth))
@@ -205,7 +205,7 @@ bool MarginWalk::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect
     // contact whichever way the corner turns.
     bool trouve = false;
     const auto compter = [&](t_vect2 p_O, float p_b) {
-        const float roulis = vect2_angle(nuEntree, unit(vect2_sub(p_V, p_O)));
+        const float roulis = vect2_angle(nuEntree, vect2_unit(vect2_sub(p_V, p_O)));
         const bool dedans =
             tour > 0.0f ? (roulis >= 0.0f && roulis < tour) : (roulis <= 0.0f && roulis > tour);
         if (!dedans || (trouve && std::fabs(roulis) >= pv_r))
@@ -228,7 +228,7 @@ bool MarginWalk::Coin(t_vect2 p_A, t_vect2 p_V, t_vect2 p_W, t_vect2 p_G, t_vect
     const float dVG = vect2_distance(p_V, p_G);
     if (dVG <= 2.0f * f_d && dVG > 0.0f) {
         // The centre whose disk passes through G, on the margin's side of V -> G.
-        const t_vect2 w = unit(vect2_sub(p_V, p_G));
+        const t_vect2 w = vect2_unit(vect2_sub(p_V, p_G));
         const float h = std::sqrt(std::max(0.0f, f_d * f_d - 0.25f * dVG * dVG));
         compter(vect2_add_scaled(vect2_add_scaled(p_V, w, 0.5f * dVG), Cote(w), h), 0.0f);
     }
@@ -255,8 +255,8 @@ t_vect2 MarginWalk::Onglet(int32_t p_iV) const {
     }
     const t_vect2 Pp = P(ip);
     const t_vect2 Pn = P(in);
-    const t_vect2 a = unit(vect2_sub(V, Pp));
-    const t_vect2 b = unit(vect2_sub(V, Pn));
+    const t_vect2 a = vect2_unit(vect2_sub(V, Pp));
+    const t_vect2 b = vect2_unit(vect2_sub(V, Pn));
     const float theta =
         angle_from_cos_sin({std::clamp(vect2_dot(a, b), -1.0f, 1.0f), std::fabs(vect2_cross(a, b))});
     if (std::tan(theta) != 0.0f) {
@@ -288,7 +288,7 @@ std::vector<t_vect2> MarginWalk::Parcourir(int32_t p_depart) const {
                 break;
             continue;
         }
-        const t_vect2 u = unit(vect2_sub(A, B));
+        const t_vect2 u = vect2_unit(vect2_sub(A, B));
         const t_vect2 nv = Decalage(u);
 
         // Something in the way further along this segment: jump over to it.
@@ -322,7 +322,7 @@ std::vector<t_vect2> MarginWalk::Parcourir(int32_t p_depart) const {
             // Turning from the current offset line onto the offset line of segment p_j where the
             // two meet, when that lies on the stretch just travelled.
             const auto rejoindre = [&](int32_t p_j) {
-                const t_vect2 uj = unit(vect2_sub(P(p_j), P(Suiv(p_j))));
+                const t_vect2 uj = vect2_unit(vect2_sub(P(p_j), P(Suiv(p_j))));
                 t_vect2 Y{};
                 if (!vect2_line_vectors_intersection(O0, u, vect2_add(P(p_j), Decalage(uj)), uj, Y))
                     return false;
@@ -401,7 +401,7 @@ std::vector<t_vect2> MarginWalk::Parcourir(int32_t p_depart) const {
         // Where the mitre point itself comes closer than the margin to j, it turns from the
         // incoming offset line onto the offset line of j instead, where they meet short of the
         // mitre point.
-        const t_vect2 uj = unit(vect2_sub(P(jCoin), P(Suiv(jCoin))));
+        const t_vect2 uj = vect2_unit(vect2_sub(P(jCoin), P(Suiv(jCoin))));
         const t_vect2 Qj = vect2_add(P(jCoin), Decalage(uj));
         const t_vect2 O0 = vect2_add(A, nv);
         const float L = vect2_distance(A, B);
@@ -420,7 +420,7 @@ std::vector<t_vect2> MarginWalk::Parcourir(int32_t p_depart) const {
             s = vect2_dot(vect2_sub(P(jCoin), Y), uj);
         } else {
             out.push_back(onglet);
-            if (vect2_line_vectors_intersection(out.back(), unit(vect2_sub(B, W)), Qj, uj, Y))
+            if (vect2_line_vectors_intersection(out.back(), vect2_unit(vect2_sub(B, W)), Qj, uj, Y))
                 out.push_back(Y);
             s = bCoin;
         }
@@ -443,7 +443,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::CalcContourPolyOuvertAvecEpaisseur
     std::vector<t_vect2> gauche(static_cast<size_t>(n));
     std::vector<t_vect2> droite(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        const t_vect2 ni = unit(GetPerpLocale(i, false, false));
+        const t_vect2 ni = vect2_unit(GetPerpLocale(i, false, false));
         gauche[size_t(i)] = vect2_add_scaled(Items(i), ni, h);
         droite[size_t(i)] = vect2_add_scaled(Items(i), ni, -h);
     }
@@ -485,10 +485,10 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
             out.push_back(vect2_offset_polyline_vertex(src[size_t(prec)], Pi, src[size_t(suiv)], p_onLeft,
                                                        false, false, p_dist));
         } else if (aSuiv) {
-            const t_vect2 nrm = vect2_perpendicular(unit(vect2_sub(Pi, src[size_t(suiv)])), p_onLeft);
+            const t_vect2 nrm = vect2_perpendicular(vect2_unit(vect2_sub(Pi, src[size_t(suiv)])), p_onLeft);
             out.push_back(vect2_add_scaled(Pi, nrm, p_dist));
         } else if (aPrec) {
-            const t_vect2 nrm = vect2_perpendicular(unit(vect2_sub(src[size_t(prec)], Pi)), p_onLeft);
+            const t_vect2 nrm = vect2_perpendicular(vect2_unit(vect2_sub(src[size_t(prec)], Pi)), p_onLeft);
             out.push_back(vect2_add_scaled(Pi, nrm, p_dist));
         } else {
             out.push_back(Pi);
@@ -523,7 +523,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const t_vect2 milieu = vect2_middle(A, B);
             const float sonde = std::max(
                 geom_tolerance, kInsideProbeRelative * std::max(std::fabs(milieu[0]), std::fabs(milieu[1])));
-            const t_vect2 gauche = vect2_perpendicular(unit(vect2_sub(A, B)), true);
+            const t_vect2 gauche = vect2_perpendicular(vect2_unit(vect2_sub(A, B)), true);
             q = est_interieur(vect2_add_scaled(milieu, gauche, sonde));
             break;
         }
@@ -543,7 +543,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const t_vect2 B = Items(i + 1);
             if (near_equal(A, B))
                 continue;
-            const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(unit(vect2_sub(A, B))));
+            const t_vect2 M = vect2_add(vect2_middle(A, B), decalage(vect2_unit(vect2_sub(A, B))));
             bool libre = true;
             for (int32_t k = 0, j = i + 1; k < autres && libre; ++k, j = (j + 1) % n0) {
                 const t_vect2 C = Items(j);

@@ -252,7 +252,7 @@ bool RoundedMargin::ArcRoulant(t_vect2 p_V, t_vect2 p_S, t_vect2 p_E, bool p_pre
                                int32_t p_premierSegment, int32_t& pv_suite, float& pv_abscisse,
                                bool& pv_auSommet) {
     const float tour = AngleArc(p_S, p_E, p_V);
-    const t_vect2 nEntree = unit(vect2_sub(p_V, p_S));
+    const t_vect2 nEntree = vect2_unit(vect2_sub(p_V, p_S));
     bool coupe = false;
     float roulisMin = 0.0f;
     t_vect2 centre{};
@@ -292,7 +292,7 @@ bool RoundedMargin::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_absci
     const t_vect2 Pp = f_poly.PointPrecedentNonConfondu(p_iV, f_ferme, f_ferme);
     const t_vect2 Pn = f_poly.PointSuivantNonConfondu(p_iV, f_ferme, f_ferme);
     const float g = vect2_angle(vect2_sub(Pp, V), vect2_sub(V, Pn));
-    const t_vect2 uEntree = unit(vect2_sub(Pp, V));
+    const t_vect2 uEntree = vect2_unit(vect2_sub(Pp, V));
     // A half turn comes out as +pi whichever side the margin is on; the outline goes round it.
     const bool demiTour = g >= kHalfTurn;
     if (g == 0.0f || (VersLaMarge(g) && !demiTour)) {
@@ -300,7 +300,7 @@ bool RoundedMargin::JoindreCoin(int32_t p_iV, int32_t& pv_suite, float& pv_absci
             vect2_add_scaled(vect2_add(V, Decalage(uEntree)), uEntree, -f_d * std::tan(0.5f * std::fabs(g))));
         return false;
     }
-    const t_vect2 uSortie = unit(vect2_sub(V, Pn));
+    const t_vect2 uSortie = vect2_unit(vect2_sub(V, Pn));
     // The later segments the rolling disk could run into; the one leaving the vertex cannot.
     bool auSommet = false;
     if (!ArcRoulant(V, vect2_add(V, Decalage(uEntree)), vect2_add(V, Decalage(uSortie)), true, p_iV + 1,
@@ -318,7 +318,7 @@ void RoundedMargin::JoindreDebutSegment(int32_t& pv_j, float& pv_abscisse) {
     for (bool auSommet = true; auSommet;) {
         const t_vect2 Pj = P(pv_j);
         const t_vect2 Q = f_poly.PointSuivantNonConfondu(pv_j, f_ferme, f_ferme);
-        const t_vect2 E = vect2_add(Pj, Decalage(unit(vect2_sub(Pj, Q))));
+        const t_vect2 E = vect2_add(Pj, Decalage(vect2_unit(vect2_sub(Pj, Q))));
         auSommet = ArcRoulant(Pj, f_out.back(), E, false, pv_j + 1, pv_j, pv_abscisse, auSommet) && auSommet;
     }
 }
@@ -327,11 +327,11 @@ std::vector<t_vect2> RoundedMargin::Parcourir() {
     f_out.clear();
     int32_t c = 0;
     float s = 0.0f;
-    f_out.push_back(vect2_add(P(0), Decalage(unit(vect2_sub(P(0), P(1))))));
+    f_out.push_back(vect2_add(P(0), Decalage(vect2_unit(vect2_sub(P(0), P(1))))));
     for (;;) {
         const t_vect2 A = P(c);
         const t_vect2 B = P(c + 1);
-        const t_vect2 u = unit(vect2_sub(A, B));
+        const t_vect2 u = vect2_unit(vect2_sub(A, B));
         bool touche = false;
         RoundedContact meilleur;
         int32_t jMeilleur = -1;
@@ -372,7 +372,7 @@ std::vector<t_vect2> RoundedMargin::Parcourir() {
             break;
     }
     if (!f_ferme)
-        f_out.push_back(vect2_add(P(f_n - 1), Decalage(unit(vect2_sub(P(f_n - 2), P(f_n - 1))))));
+        f_out.push_back(vect2_add(P(f_n - 1), Decalage(vect2_unit(vect2_sub(P(f_n - 2), P(f_n - 1))))));
     return f_out;
 }
 
@@ -415,8 +415,8 @@ t_polygone_2d::get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyF
         const auto libre = [&](int32_t i, float fraction) {
             const t_vect2 A = pts[size_t(i)];
             const t_vect2 B = pts[size_t(i + 1)];
-            const t_vect2 M =
-                vect2_add(vect2_add_scaled(A, vect2_sub(A, B), fraction), decalage(unit(vect2_sub(A, B))));
+            const t_vect2 M = vect2_add(vect2_add_scaled(A, vect2_sub(A, B), fraction),
+                                        decalage(vect2_unit(vect2_sub(A, B))));
             for (int32_t k = 1; k < n; ++k) {
                 const int32_t j = (i + k) % n;
                 const t_vect2 C = pts[size_t(j)];

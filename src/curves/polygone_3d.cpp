@@ -163,7 +163,7 @@ float t_polygone_3d::Longueur_Dev_jusqua_Point(t_vect3 p_Pt) const {
     // reaches it for the last vertex.
     const int32_t a = k < n - 1 ? k : k - 1;
     const t_vect3 A = Items(a);
-    const t_vect3 u = unit(vect3_sub(A, Items(a + 1)));
+    const t_vect3 u = vect3_unit(vect3_sub(A, Items(a + 1)));
     return longueur_dev_entre(0, a) + vect3_dot(vect3_sub(A, p_Pt), u);
 }
 
@@ -322,16 +322,17 @@ t_vect3 t_polygone_3d::GetTangenteLocale(int32_t p_idPoint, bool p_sauteFin, boo
                                          int32_t p_modeCalcul) const {
     const t_vect3 P = get_element(p_idPoint);
     if (p_modeCalcul == -1)
-        return unit(vect3_sub(PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
+        return vect3_unit(vect3_sub(PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
     if (p_modeCalcul == 1)
-        return unit(vect3_sub(P, PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
-    const t_vect3 u1 = unit(vect3_sub(PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
-    const t_vect3 u2 = unit(vect3_sub(P, PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
+        return vect3_unit(vect3_sub(P, PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
+    const t_vect3 u1 =
+        vect3_unit(vect3_sub(PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
+    const t_vect3 u2 = vect3_unit(vect3_sub(P, PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
     const t_vect3 s = vect3_add(u1, u2);
     // Where the polyline turns straight back the two directions cancel.
     if (vect3_length_sq(s) < kOppositeDirectionsSq)
         return u1;
-    return unit(s);
+    return vect3_unit(s);
 }
 
 bool t_polygone_3d::PointsAlignes(float p_seuilRelatif, bool p_polyFerme) const {

@@ -70,7 +70,7 @@ void candidats_triangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p
                     }
                     poids = heron_area(a, b, cc);
                 }
-                t_vect3 normale = unit(vect3_cross(point3d_sub(B, A), point3d_sub(C, A)));
+                t_vect3 normale = vect3_unit(vect3_cross(point3d_sub(B, A), point3d_sub(C, A)));
                 if (p_NewMethod)
                     normale = point3d_scale(normale, poids);
                 c.normales.push_back(normale);
@@ -141,7 +141,7 @@ bool t_polygone_3d::IntersectPlaneCoefs(t_vect3 p_refDir, t_res_idpoly3d& p_res,
     p_res.inter_Ok = p_res.nombre == 2;
     if (!p_res.inter_Ok)
         return false;
-    if (vect3_dot(unit(point3d_sub(p_res.point[1], p_res.point[0])), p_refDir) < 0.0f) {
+    if (vect3_dot(vect3_unit(point3d_sub(p_res.point[1], p_res.point[0])), p_refDir) < 0.0f) {
         std::swap(p_res.point[0], p_res.point[1]);
         std::swap(p_res.indice[0], p_res.indice[1]);
     }
@@ -179,7 +179,7 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
         for (int c = 0; c < 3; ++c)
             S[c] += terme[c];
     }
-    const t_vect3 N = unit({float(S[0]), float(S[1]), float(S[2])});
+    const t_vect3 N = vect3_unit({float(S[0]), float(S[1]), float(S[2])});
 
     const int32_t iF = trouveIndicePointPlusLoin(G);
     const t_vect3 F = iF >= 0 ? Items(iF) : G;
@@ -214,9 +214,9 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
     } else {
         U = point3d_sub(F, G);
     }
-    U = unit(U);
-    const t_vect3 V = unit(vect3_cross(N, U));
-    U = unit(vect3_cross(V, N));
+    U = vect3_unit(U);
+    const t_vect3 V = vect3_unit(vect3_cross(N, U));
+    U = vect3_unit(vect3_cross(V, N));
     p_bary = G;
     p_refU = U;
     p_refV = V;
@@ -240,10 +240,11 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, t_vect3 p_vectRefDir)
             const int32_t i2 = reduit.trouveIndicePointPlusLoin(F1);
             if (i2 >= 0) {
                 const t_vect3 F2 = P[size_t(i2)];
-                const t_vect3 D = unit(point3d_sub(F2, F1));
+                const t_vect3 D = vect3_unit(point3d_sub(F2, F1));
                 t_res_idpoly3d res;
                 if (reduit.IntersectPlanePointNormal(vect3_middle(F1, F2), D, res, 2)) {
-                    c.normales.push_back(unit(vect3_cross(D, unit(point3d_sub(res.point[1], res.point[0])))));
+                    c.normales.push_back(
+                        vect3_unit(vect3_cross(D, vect3_unit(point3d_sub(res.point[1], res.point[0])))));
                     c.poids.push_back(1.0f);
                 }
             }
@@ -269,7 +270,7 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, t_vect3 p_vectRefDir)
             S[k] += sens * v[k];
     }
     const double diviseur = W > 0.0 ? W : double(c.normales.size());
-    t_vect3 resultat = unit({float(S[0] / diviseur), float(S[1] / diviseur), float(S[2] / diviseur)});
+    t_vect3 resultat = vect3_unit({float(S[0] / diviseur), float(S[1] / diviseur), float(S[2] / diviseur)});
     if (vect3_dot(resultat, p_vectRefDir) < 0.0f)
         resultat = neg(resultat);
     return resultat;
@@ -286,12 +287,12 @@ void t_polygone_3d::FindRepereProjectionLocale(t_vect3& p_refu, t_vect3& p_refv,
     if (i2 < 0)
         return;
     const t_vect3 F2 = Items(i2);
-    const t_vect3 q = unit(point3d_sub(F2, F1));
+    const t_vect3 q = vect3_unit(point3d_sub(F2, F1));
     t_res_idpoly3d res;
     if (!IntersectPlanePointNormal(vect3_middle(F1, F2), q, res, 2))
         return;
-    const t_vect3 w = unit(point3d_sub(res.point[1], res.point[0]));
-    const t_vect3 nn = unit(vect3_cross(q, w));
+    const t_vect3 w = vect3_unit(point3d_sub(res.point[1], res.point[0]));
+    const t_vect3 nn = vect3_unit(vect3_cross(q, w));
     const t_vect3 t = vect3_cross(nn, q);
     const t_vect3 uIn = p_refu;
     const t_vect3 vIn = p_refv;
@@ -459,8 +460,8 @@ void PointsPlaneDistanceRange(const t_liste_vect3& p_points, t_vect3& p_ptMin, t
 
 std::unique_ptr<t_polygone_2d>
 t_polygone_3d::ProjetePoly_Ortho_Sur_Plan_Retourne2D(t_vect3 p_P0, t_vect3 p_norm, t_vect3 p_u) const {
-    const t_vect3 e1 = unit(p_u);
-    const t_vect3 e2 = unit(vect3_cross(p_norm, p_u));
+    const t_vect3 e1 = vect3_unit(p_u);
+    const t_vect3 e2 = vect3_unit(vect3_cross(p_norm, p_u));
     auto result = std::make_unique<t_polygone_2d>();
     result->SetCapacity(GetCount());
     {

@@ -80,7 +80,7 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
     const t_vect3 d = point3d_sub(Items(j + 1), Items(j));
     if (vect3_length(d) <= kNoDirectionLength)
         return last;
-    return along(last, unit(d), double(T) - p_longueurDevPoly);
+    return along(last, vect3_unit(d), double(T) - p_longueurDevPoly);
 }
 
 t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const {
@@ -101,7 +101,7 @@ t_vect3 t_polygone_3d::TrouvePointAPos(float p_pos, int32_t p_indiceStart, int32
         moved = true;
         A = get_element(a);
         B = get_element(a + 1);
-        u = unit(point3d_sub(B, A));
+        u = vect3_unit(point3d_sub(B, A));
         len = vect3_distance(A, B);
         if (p_pos > c + len) {
             c += len;
@@ -196,7 +196,7 @@ void t_polygone_3d::LimiterALongueurDev(float p_longueur) {
     }
     if (p_longueur < c) {
         const t_vect3 A = p[size_t(i - 1)];
-        const t_vect3 u = unit(point3d_sub(p[size_t(i)], A));
+        const t_vect3 u = vect3_unit(point3d_sub(p[size_t(i)], A));
         p.resize(size_t(i));
         p.push_back(along(A, u, double(p_longueur) - cAvant));
     } else if (i < n - 1) {
@@ -210,7 +210,7 @@ void t_polygone_3d::prolongerDe(float p_distance, bool p_start, bool p_end, bool
         return;
     if (p_start) {
         const t_vect3 P0 = Items(0);
-        const t_vect3 nouveau = along(P0, unit(point3d_sub(P0, Items(1))), p_distance);
+        const t_vect3 nouveau = along(P0, vect3_unit(point3d_sub(P0, Items(1))), p_distance);
         if (p_addExtremities)
             inserer(nouveau, 0);
         else
@@ -219,7 +219,7 @@ void t_polygone_3d::prolongerDe(float p_distance, bool p_start, bool p_end, bool
     if (p_end) {
         const int32_t n = GetCount();
         const t_vect3 Pn = Items(n - 1);
-        const t_vect3 nouveau = along(Pn, unit(point3d_sub(Pn, Items(n - 2))), p_distance);
+        const t_vect3 nouveau = along(Pn, vect3_unit(point3d_sub(Pn, Items(n - 2))), p_distance);
         if (p_addExtremities)
             ajouter(nouveau);
         else

@@ -69,7 +69,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
     for (size_t i = 0; i + 1 < src.size() && k < p_nbSecs; ++i) {
         const double len = vect3_distance(src[i], src[i + 1]);
         if (T <= c + len) {
-            const t_vect3 u = unit(point3d_sub(src[i + 1], src[i]));
+            const t_vect3 u = vect3_unit(point3d_sub(src[i + 1], src[i]));
             while (k < p_nbSecs && T <= c + len) {
                 dst.push_back(along(src[i], u, T - c));
                 ++k;
@@ -147,7 +147,7 @@ void t_polygone_3d::ReEchantillonerSuivantLongueurDev(int32_t p_nbPts, t_polygon
                 ++i;
                 continue;
             }
-            dst.push_back(along(A, unit(point3d_sub(B, A)), T - a));
+            dst.push_back(along(A, vect3_unit(point3d_sub(B, A)), T - a));
             place = true;
             break;
         }

@@ -20,9 +20,9 @@ struct Frame {
 
 Frame frame_of(t_vect3 A, t_vect3 B, t_vect3 C) {
     Frame f;
-    f.x = unit(vect3_sub(A, B));
-    f.n = unit(vect3_cross(f.x, unit(vect3_sub(A, C))));
-    f.y = unit(vect3_cross(f.n, f.x));
+    f.x = vect3_unit(vect3_sub(A, B));
+    f.n = vect3_unit(vect3_cross(f.x, vect3_unit(vect3_sub(A, C))));
+    f.y = vect3_unit(vect3_cross(f.n, f.x));
     return f;
 }
 
@@ -44,7 +44,7 @@ void TriangleFramePointFromAngles(t_vect3 A, t_vect3 B, t_vect3 C, float d, floa
     const t_vect3 S = vect3_add_scaled(B, f.y, d);
     if (mode == 0) {
         const t_vect3 turned = vect3_rotate_axis(B, f.n, S, -alpha);
-        const t_vect3 across = unit(vect3_cross(vect3_sub(B, turned), f.n));
+        const t_vect3 across = vect3_unit(vect3_cross(vect3_sub(B, turned), f.n));
         P = vect3_rotate_axis(B, across, turned, beta);
         return;
     }

@@ -310,20 +310,17 @@ void t_ImageBase::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coi
     for (int32_t k = 0; k <= d; ++k)
         P.push_back(get_pointXY(k));
     const auto at = [&P](int32_t k) { return P[size_t(k)]; };
-    const auto unit = [](t_vect2 v) {
-        vect2_normalize(v);
-        return v;
-    };
     std::vector<t_vect2> moved = P;
 
     {
         t_vect2 u = vect2_sub(a > 0 ? at(a - 1) : at(a), at(a));
         if (vect2_length(u) < kOverlapNoDirection) {
             const t_vect2 firstSide = vect2_sub(at(a), at(a < d ? a + 1 : a));
-            moved[size_t(a)] = vect2_add_scaled(at(a), unit(vect2_perpendicular(firstSide, true)), shift);
+            moved[size_t(a)] =
+                vect2_add_scaled(at(a), vect2_unit(vect2_perpendicular(firstSide, true)), shift);
         } else {
-            const t_vect2 q = unit(vect2_sub(a < d ? at(a + 1) : at(a), at(a)));
-            u = unit(u);
+            const t_vect2 q = vect2_unit(vect2_sub(a < d ? at(a + 1) : at(a), at(a)));
+            u = vect2_unit(u);
             const float w = vect2_cross(u, q);
             if (std::fabs(w) < kOverlapParallel)
                 moved[size_t(a)] = vect2_add_scaled(at(a), vect2_perpendicular(u, true), shift);
@@ -332,8 +329,8 @@ void t_ImageBase::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coi
         }
     }
     for (int32_t j = a + 1; j <= b - 1; ++j) {
-        const t_vect2 u = unit(vect2_sub(at(j - 1), at(j)));
-        const t_vect2 v = unit(vect2_sub(at(j), at(j + 1)));
+        const t_vect2 u = vect2_unit(vect2_sub(at(j - 1), at(j)));
+        const t_vect2 v = vect2_unit(vect2_sub(at(j), at(j + 1)));
         const float B = vect2_dot(u, v);
         const t_vect2 n = vect2_perpendicular(u, true);
         // Nearly straight, or turning back on itself where the mitre has no finite length: the
@@ -346,12 +343,12 @@ void t_ImageBase::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coi
                 vect2_offset_polyline_vertex(at(j - 1), at(j), at(j + 1), true, false, false, shift);
     }
     {
-        const t_vect2 q = unit(vect2_sub(at(b - 1 >= 0 ? b - 1 : b), at(b)));
+        const t_vect2 q = vect2_unit(vect2_sub(at(b - 1 >= 0 ? b - 1 : b), at(b)));
         t_vect2 t = vect2_sub(at(b), b < d ? at(b + 1) : at(b));
         if (vect2_length(t) < kOverlapNoDirection) {
-            moved[size_t(b)] = vect2_add_scaled(at(b), unit(vect2_perpendicular(q, true)), shift);
+            moved[size_t(b)] = vect2_add_scaled(at(b), vect2_unit(vect2_perpendicular(q, true)), shift);
         } else {
-            t = unit(t);
+            t = vect2_unit(t);
             const float B = vect2_cross(t, q);
             if (std::fabs(B) < kOverlapParallel)
                 moved[size_t(b)] = vect2_add_scaled(at(b), vect2_perpendicular(t, true), shift);

@@ -395,4 +395,43 @@ std::string wrap_long_path(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::string escape_for_html(std::string_view text, bool apostrophe) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += apostrophe ? "&#39;" : "'";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+std::string html_escape(std::string_view text) {
+    return escape_for_html(text, false);
+}
+
+std::string html_escape_with_apostrophe(std::string_view text) {
+    return escape_for_html(text, true);
+}
+
 } // namespace tv

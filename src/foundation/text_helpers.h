@@ -1,6 +1,6 @@
 // Small text operations shared by windows, readers and exporters: cutting at a marker, item lists
 // and their separators, random names, accents, spreadsheet column letters, date text reordering,
-// reading a line of a text file and breaking a long path for a message.
+// reading a line of a text file, breaking a long path for a message and escaping text for HTML.
 //
 // Texts are UTF-8; character positions count characters (code points) from 1.
 #pragma once
@@ -78,5 +78,11 @@ std::string read_text_line(TStream& stream);
 // Breaks a path longer than 60 characters at "/" and "\" into lines of at most 60 characters
 // where it can, joined by CR LF and three blanks.
 std::string wrap_long_path(std::string_view text);
+
+// "&", "<", ">" and '"' written as character references, so that the text stands for itself in
+// HTML or XML element text and double-quoted attribute values; every other byte unchanged.
+std::string html_escape(std::string_view text);
+// The same, and "'" as "&#39;" too, for text that may also land in single-quoted values.
+std::string html_escape_with_apostrophe(std::string_view text);
 
 } // namespace tv

@@ -81,6 +81,18 @@ inline float vect2_distance_sq(t_vect2 a, t_vect2 b) {
 // Scales v to unit length in place and returns its former length. A zero vector stays zero
 // and 0 is returned: callers test the result to detect a degenerate direction.
 float vect2_normalize(t_vect2& v);
+// v scaled to unit length as vect2_normalize scales it; a zero vector comes back zero.
+inline t_vect2 vect2_unit(t_vect2 v) {
+    vect2_normalize(v);
+    return v;
+}
+// v with each coordinate divided by its length, in float: the last bit may differ from
+// vect2_unit's, which multiplies by the rounded inverse. A length that is not above 0 (zero, or
+// not a number) gives the zero vector.
+inline t_vect2 vect2_unit_by_division(t_vect2 v) {
+    const float length = vect2_length(v);
+    return length > 0.0f ? t_vect2{v[0] / length, v[1] / length} : t_vect2{};
+}
 // ccw: (-v.y, v.x), turned +90 degrees; otherwise (v.y, -v.x), turned -90 degrees.
 void vect2_perpendicular(t_vect2 v, bool ccw, t_vect2& out);
 t_vect2 vect2_perpendicular(t_vect2 v, bool ccw);
@@ -202,6 +214,11 @@ inline float vect3_normalize(t_vect3& v) {
         v = {v[0] * inv, v[1] * inv, v[2] * inv};
     }
     return len;
+}
+// v scaled to unit length as vect3_normalize scales it; a zero vector comes back zero.
+inline t_vect3 vect3_unit(t_vect3 v) {
+    vect3_normalize(v);
+    return v;
 }
 // Distance of P from the line AB; 0 when A = B.
 float vect3_distance_to_line(t_vect3 P, t_vect3 A, t_vect3 B);

@@ -43,11 +43,6 @@ constexpr int32_t kActBlue = 0xFF0000;
 constexpr int32_t kActRed = 0x0000FF;
 constexpr int32_t kActPurple = 0x800080;
 
-t_vect3 act_unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 bool act_finite(t_vect3 v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
@@ -64,7 +59,7 @@ t_vect3 act_point_a_distance(const t_polygone_3d& p_poly, float p_distance, int3
     if (p_distance < 0.0f) {
         pv_indice = -1;
         const t_vect3 a = p_poly.Items(0);
-        const t_vect3 u = act_unit(point3d_sub(p_poly.Items(1), a));
+        const t_vect3 u = vect3_unit(point3d_sub(p_poly.Items(1), a));
         return vect3_add_scaled(a, u, p_distance);
     }
     float parcouru = 0.0f;
@@ -235,7 +230,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
     const float angle = vect3_angle(D, point3d_sub(p_geodesique.Items(1), p_geodesique.Items(0)));
     if (angle < kGaugeFlatAngle || angle > std::numbers::pi_v<float> - kGaugeFlatAngle)
         D = point3d_sub(triangle.drisse, triangle.amure);
-    D = act_unit(D);
+    D = vect3_unit(D);
     const float longueur = p_geodesique.longueur_dev();
     for (int32_t quart = 1; quart <= 3; ++quart) {
         const t_vect3 P = p_geodesique.PointaDev(longueur * static_cast<float>(quart) / 4.0f, false, false);
@@ -243,9 +238,9 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
         if (proche < 0)
             continue;
         const t_vect3 T =
-            act_unit(p_geodesique.TrouveTgteAtIndice(proche, std::sqrt(kActTangentNeighbourSq)));
+            vect3_unit(p_geodesique.TrouveTgteAtIndice(proche, std::sqrt(kActTangentNeighbourSq)));
         const t_vect3 N = vect3_cross(T, D);
-        const t_vect3 Q = act_unit(vect3_cross(N, T));
+        const t_vect3 Q = vect3_unit(vect3_cross(N, T));
         t_res_idpoly3d coupe;
         contour->IntersectPlaneCoefs(Q, coupe, T[0], T[1], T[2], -vect3_dot(T, P), 2);
         if (coupe.nombre < 2)
@@ -253,7 +248,7 @@ bool t_gaugeParameters::GeodesiqueHorsVoile(const t_polygone_3d& p_geodesique) c
         t_vect3 E = point3d_sub(coupe.point[1], coupe.point[0]);
         if (vect3_dot(E, Q) < 0.0f)
             E = vect3_scale(E, -1.0f);
-        const t_vect3 direction = act_unit(vect3_length(E) > kGaugeCrossingSpanMin ? vect3_cross(T, E) : N);
+        const t_vect3 direction = vect3_unit(vect3_length(E) > kGaugeCrossingSpanMin ? vect3_cross(T, E) : N);
         t_vect3 p1{};
         t_vect3 p2{};
         ptr_triangleSurface t1 = nullptr;
@@ -710,12 +705,12 @@ void t_gaugeParameters::projeterPointSurCourbe(
         }
         t_vect3 D{1, 0, 0};
         if (n >= 2 && segment >= 0)
-            D = act_unit(point3d_sub(copie.Items(segment + 1), copie.Items(segment)));
+            D = vect3_unit(point3d_sub(copie.Items(segment + 1), copie.Items(segment)));
         t_vect3 R{1, 0, 0};
         if (vect3_length(vect3_cross(R, D)) < kParallelUnitCross)
             R = {0, 1, 0};
-        const t_vect3 Q = act_unit(vect3_cross(R, D));
-        const t_vect3 U = act_unit(vect3_cross(Q, D));
+        const t_vect3 Q = vect3_unit(vect3_cross(R, D));
+        const t_vect3 U = vect3_unit(vect3_cross(Q, D));
         t_res_idpoly3d coupe;
         aJoindre.Polygone->IntersectPlanePointTwoVectors(pointRef, U, Q, coupe, 1);
         if (coupe.nombre >= 1 && act_finite(coupe.point[0])) {

@@ -36,10 +36,6 @@ constexpr int32_t kAngleSamples = 15;
 constexpr int32_t kSearchBlue = 0xFF0000;
 constexpr int32_t kSearchRed = 0x0000FF;
 
-t_vect3 srch_unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
 bool srch_finite(t_vect3 v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
@@ -58,8 +54,8 @@ void srch_plan_normal(t_vect3 D, t_vect3& pv_U, t_vect3& pv_Q) {
     t_vect3 R{1, 0, 0};
     if (vect3_length(vect3_cross(R, D)) < kParallelUnitCross)
         R = {0, 1, 0};
-    pv_Q = srch_unit(vect3_cross(R, D));
-    pv_U = srch_unit(vect3_cross(pv_Q, D));
+    pv_Q = vect3_unit(vect3_cross(R, D));
+    pv_U = vect3_unit(vect3_cross(pv_Q, D));
 }
 
 // The point at developed distance d (kept on the polyline) and the segment after it.
@@ -75,7 +71,7 @@ t_vect3 srch_point_et_direction(const t_polygone_3d& p_poly, float p_d, t_vect3&
     indice = std::clamp(indice, 0, n - 2);
     const t_vect3 direction = point3d_sub(p_poly.Items(indice + 1), p_poly.Items(indice));
     if (vect3_length_sq(direction) > 0.0f)
-        pv_direction = srch_unit(direction);
+        pv_direction = vect3_unit(direction);
     return P;
 }
 
@@ -111,8 +107,8 @@ void t_gaugeParameters::getSMW(const std::string& p_nomCourbeSMW, const std::str
         contour->GetPolygone_chute().GetCount() >= 2) {
         const t_polygone_3d& luff = contour->GetPolygone_guindant();
         const t_polygone_3d& leech = contour->GetPolygone_chute();
-        const t_vect3 N = srch_unit(contourZone->GetPlanRef_Normale());
-        const t_vect3 F = srch_unit(point3d_sub(leech.premier(), luff.premier()));
+        const t_vect3 N = vect3_unit(contourZone->GetPlanRef_Normale());
+        const t_vect3 F = vect3_unit(point3d_sub(leech.premier(), luff.premier()));
         t_vect3 debut = luff.premier();
         t_vect3 L = point3d_sub(luff.dernier(), luff.premier());
         for (int32_t passe = 0; passe < kSmwPasses; ++passe) {
@@ -351,7 +347,7 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
         ISeamZone* arbre = ArbreReference();
         t_contour_zone* contourZone = arbre != nullptr ? arbre->Getcontour() : nullptr;
         const t_vect3 normale =
-            contourZone != nullptr ? srch_unit(contourZone->GetNormale_Moyenne()) : t_vect3{0, 0, 1};
+            contourZone != nullptr ? vect3_unit(contourZone->GetNormale_Moyenne()) : t_vect3{0, 0, 1};
         const float seuil = f_voileSk != nullptr && f_voileSk->Getskeleton() != nullptr
                                 ? f_voileSk->Getskeleton()->GetSeuilPointSurfaceCarre()
                                 : 0.0f;
@@ -359,7 +355,7 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
             const int32_t n = p_poly.GetCount();
             const t_vect3 bout = p_debut ? p_poly.Items(0) : p_poly.Items(n - 1);
             const t_vect3 voisin = p_debut ? p_poly.Items(1) : p_poly.Items(n - 2);
-            const t_vect3 tangente = srch_unit(point3d_sub(bout, voisin));
+            const t_vect3 tangente = vect3_unit(point3d_sub(bout, voisin));
             float parcouru = 0.0f;
             if (surface != nullptr && vect3_length_sq(tangente) > 0.0f) {
                 t_vect3 projete{};
@@ -398,13 +394,15 @@ void t_gaugeParameters::findIntersection(const std::string& p_nomCourbe1, const 
         t_vect3 proche2{};
         p1.calculerDistanceMinPolyPoly(p2, i, j, proche1, proche2);
         if (i >= 0 && j >= 0 && i + 1 < p1.GetCount() && j + 1 < p2.GetCount()) {
-            const t_vect3 p = srch_unit(point3d_sub(p1.Items(i + 1), p1.Items(i)));
-            const t_vect3 q = srch_unit(point3d_sub(p2.Items(j + 1), p2.Items(j)));
+            const t_vect3 p = vect3_unit(point3d_sub(p1.Items(i + 1), p1.Items(i)));
+            const t_vect3 q = vect3_unit(point3d_sub(p2.Items(j + 1), p2.Items(j)));
             const t_vect3 n = vect3_cross(p, q);
             t_vect3 b{};
             t_vect3 c{};
-            const bool avecB = srch_droite_plan(p1.Items(i), p, p2.Items(j), srch_unit(vect3_cross(n, q)), b);
-            const bool avecC = srch_droite_plan(p2.Items(j), q, p1.Items(i), srch_unit(vect3_cross(n, p)), c);
+            const bool avecB =
+                srch_droite_plan(p1.Items(i), p, p2.Items(j), vect3_unit(vect3_cross(n, q)), b);
+            const bool avecC =
+                srch_droite_plan(p2.Items(j), q, p1.Items(i), vect3_unit(vect3_cross(n, p)), c);
             if (avecB && avecC) {
                 const bool boutI = i == 0 || i == p1.GetCount() - 2;
                 const bool boutJ = j == 0 || j == p2.GetCount() - 2;

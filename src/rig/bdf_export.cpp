@@ -42,11 +42,6 @@ constexpr int32_t kBdfRotationTwoAxes = 3;
 const t_vect3 kBdfOrigin{0, 0, 0};
 const t_vect3 kBdfAxisY{0, 1, 0};
 
-t_vect3 bdf_unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The rotation of p_b seen from the frame of p_a.
 t_vect4 bdf_relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
     const t_mat44 inverse = mat44_inverse(quat_to_mat44(p_a));
@@ -56,8 +51,8 @@ t_vect4 bdf_relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
 
 // The beam frame of a segment along p_e1 (unit) with the chord p_chord.
 t_vect4 bdf_segment_quaternion(t_vect3 p_e1, t_vect3 p_chord) {
-    const t_vect3 e3 = bdf_unit(vect3_cross(p_e1, p_chord));
-    const t_vect3 e2 = bdf_unit(vect3_cross(e3, p_e1));
+    const t_vect3 e3 = vect3_unit(vect3_cross(p_e1, p_chord));
+    const t_vect3 e2 = vect3_unit(vect3_cross(e3, p_e1));
     return quat_from_axes(p_e1, e2, e3, kQuatMethodLargestTerm);
 }
 
@@ -323,13 +318,13 @@ private:
             resultat.R = N.lienPAssoc;
             AppendSpring("SpreaderPosLink", p_S, &N, f_Kpos);
             resultat.lock = m == kBdfRotationFreeNoTwist
-                                ? &AppendLock("SpreaderRotLink", p_R, N.lienPAssoc, 1, bdf_unit(V0), 0)
-                                : &AppendLock("SpreaderRotLink", p_R, N.lienPAssoc, 2, bdf_unit(W0), 1);
+                                ? &AppendLock("SpreaderRotLink", p_R, N.lienPAssoc, 1, vect3_unit(V0), 0)
+                                : &AppendLock("SpreaderRotLink", p_R, N.lienPAssoc, 2, vect3_unit(W0), 1);
             if (f_type == t_modelType::MT_IQ) {
-                const t_vect3 premier = bdf_unit(m == kBdfRotationFreeNoTwist ? V0 : W0);
+                const t_vect3 premier = vect3_unit(m == kBdfRotationFreeNoTwist ? V0 : W0);
                 const t_vect3 second = m == kBdfRotationFreeNoTwist ? W0 : V0;
-                const t_vect3 Y = bdf_unit(vect3_add_scaled(second, premier, -vect3_dot(second, premier)));
-                const t_vect3 Z = bdf_unit(vect3_cross(premier, second));
+                const t_vect3 Y = vect3_unit(vect3_add_scaled(second, premier, -vect3_dot(second, premier)));
+                const t_vect3 Z = vect3_unit(vect3_cross(premier, second));
                 if (m == kBdfRotationFreeNoTwist)
                     SetCSTPointRotationBlocking(&N, premier, Y, Z, true, false, false);
                 else
@@ -355,8 +350,9 @@ private:
         const t_vect3 U0 = f_s->U[0];
         const t_vect3 W0 = f_s->W[0];
         const t_vect3 Y0 = f_s->Y[0];
-        const BdfConnectionAxes axes = f_bdf.CalculerAxesConnexion(
-            U0, bdf_unit(f_s->V[0]), bdf_unit(W0), bdf_unit(Y0), p.f_AxisCalculationMode, false, f_bras);
+        const BdfConnectionAxes axes =
+            f_bdf.CalculerAxesConnexion(U0, vect3_unit(f_s->V[0]), vect3_unit(W0), vect3_unit(Y0),
+                                        p.f_AxisCalculationMode, false, f_bras);
         const std::string base = f_ident + f_b;
 
         // The mast side, then the arm's root and the arm side of the axes.
@@ -387,7 +383,7 @@ private:
                 t_CST_PTS& libre = AppendFreePair(base + "[**SPREADER_PtBase_" + cote + "2]",
                                                   relacheArriere ? axes.A_in : axes.F_in);
                 AppendSpring("SpreaderPosLinkAnc" + cote + "2", &pied, &libre, 2 * f_Kpos);
-                AppendLock("SpreaderRotLinkAnc" + cote + "2", Rp, libre.lienPAssoc, 2, bdf_unit(Y0), -1);
+                AppendLock("SpreaderRotLinkAnc" + cote + "2", Rp, libre.lienPAssoc, 2, vect3_unit(Y0), -1);
                 pivot = &libre;
                 rotPivot = libre.lienPAssoc;
             }

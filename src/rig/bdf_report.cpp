@@ -1,4 +1,5 @@
 // The spreader's row of the rig's HTML report.
+#include "foundation/text_helpers.h"
 #include "foundation/units.h"
 #include "platform/string_list.h"
 #include "rig/bdf.h"
@@ -50,7 +51,7 @@ void t_Bdf::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
         report_html_add_header_row(p_rapport, &cells, false, nullptr, true);
     }
     const t_pBdf& p = *f_pBdf;
-    cell(report_html_escape(Getidentificateur()));
+    cell(html_escape(Getidentificateur()));
     for (float valeur : {p.Longueur, p.Ecartement, p.SectionBase[0], p.SectionBase[1], p.SectionSommet[0],
                          p.SectionSommet[1]})
         cell(report_number(valeur, 6));

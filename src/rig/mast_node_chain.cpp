@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 #include "platform/text_utils.h"
 #include "rig/pmat.h"
+#include "rig/structural_attachment.h"
 #include "rig/structural_export_routines.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ constexpr float kTubeMinStiffnessCoeff = 0.001f;
 constexpr double kTubeRigidLinkRatio = 0.01;
 // The squared distance the nearest-node searches start from.
 constexpr float kTubeNearestNodeStartSq = 1e10f;
-
-t_vect3 tube_unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
 
 // The rotation node that gives a node its frame.
 t_CST_PTS* rotation_reference(t_CST_PT* p_noeud) {
@@ -107,17 +103,8 @@ t_CST_PTS& t_TubeNodeChain::append_pts(const std::string& p_nom, t_NaturePTS p_n
 
 t_CST_PTD& t_TubeNodeChain::append_ptd(const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
                                        t_vect3 p_offsetModele) {
-    auto noeud = std::make_unique<t_CST_PTD>();
-    noeud->source = f_ident;
-    noeud->SetNomCST(p_nom);
-    noeud->lienP = p_parent;
-    noeud->lienPr = p_rotation;
-    noeud->iSailSystem = f_iSailSystem;
-    noeud->SetPos(p_offsetModele, true);
-    noeud->CheckLiensPTDRecurse(f_suivi.f_modelType);
-    t_CST_PTD& resultat = *noeud;
-    f_liste.ajouter_element(std::move(noeud));
-    return resultat;
+    return append_cst_ptd_with_offset(f_liste, f_ident, p_nom, p_parent, p_rotation, p_offsetModele,
+                                      f_iSailSystem, f_suivi.f_modelType);
 }
 
 t_vect3 t_TubeNodeChain::TubeAxis(int32_t p_s) const {
@@ -351,7 +338,7 @@ t_CST_LSQ* t_TubeNodeChain::CreateTubeRotationLock(t_element3D* p_R0, t_element3
     verrou->lienPR1 = p_R0;
     verrou->lienPR2 = p_FR;
     verrou->typeBlocage = regle->typeBlocage;
-    verrou->VecteurLiaison = tube_unit(vecteur);
+    verrou->VecteurLiaison = vect3_unit(vecteur);
     verrou->VecteurLiaisonAxis = regle->axe;
     if (mode == 1)
         verrou->Kpenalisation = 0.0f;
@@ -437,9 +424,9 @@ void t_TubeNodeChain::SetTubeAnchorageRotationBlocking(t_element3D* p_K, int32_t
     if (regle == nullptr)
         return;
     const t_TubeStationFrame& station = f_stations[static_cast<size_t>(p_s)];
-    const t_vect3 X = tube_unit(TubeAxis(p_s));
-    const t_vect3 Z = tube_unit(vect3_cross(X, vect3_sub(station.Af, station.Fr)));
-    const t_vect3 Y = tube_unit(vect3_cross(Z, X));
+    const t_vect3 X = vect3_unit(TubeAxis(p_s));
+    const t_vect3 Z = vect3_unit(vect3_cross(X, vect3_sub(station.Af, station.Fr)));
+    const t_vect3 Y = vect3_unit(vect3_cross(Z, X));
     SetCSTPointRotationBlocking(p_K, X, Y, Z, regle->bloqueIQ[0], regle->bloqueIQ[1], regle->bloqueIQ[2]);
 }
 
@@ -549,15 +536,15 @@ void t_TubeNodeChain::BuildTubeSectionsAndBeams() {
         t_element3D* suivant = f_stationNodes[static_cast<size_t>(2 * i + 2)];
         t_vect3 D = vect3_sub(station.S, f_stations[static_cast<size_t>(i + 1)].S);
         float L = vect3_normalize(D);
-        t_vect3 Z = tube_unit(vect3_cross(D, station.A1));
-        t_vect3 Y = tube_unit(vect3_cross(Z, D));
+        t_vect3 Z = vect3_unit(vect3_cross(D, station.A1));
+        t_vect3 Y = vect3_unit(vect3_cross(Z, D));
         t_vect4 q = quat_from_axes(D, Y, Z, kQuatMethodLargestTerm);
         const t_vect4 q0 = q;
         if (type == t_modelType::MT_IQ) {
             D = vect3_sub(GetCSTPointAbsolutePos(noeud), GetCSTPointAbsolutePos(suivant));
             L = vect3_normalize(D);
-            Z = tube_unit(vect3_cross(D, vect3_scale(station.A1, -1.0f)));
-            Y = tube_unit(vect3_cross(Z, D));
+            Z = vect3_unit(vect3_cross(D, vect3_scale(station.A1, -1.0f)));
+            Y = vect3_unit(vect3_cross(Z, D));
             q = quat_from_axes(D, Y, Z, kQuatMethodLargestTerm);
         }
         if (f_physicalBeam != nullptr) {

@@ -33,11 +33,6 @@ constexpr int32_t kTubeReferencePointType = 99;
 // The nearest-node searches start from this squared distance.
 constexpr float kTubeTrackNearestStartSq = 1e10f;
 
-t_vect3 track_unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 std::string node_name(const t_TubeTrackContext& p_ctx, const std::string& p_point) {
     return MakeCSTNodeIdent(p_ctx.chain.Ident(), p_point, p_ctx.suivi.f_modelType);
 }
@@ -46,17 +41,8 @@ std::string node_name(const t_TubeTrackContext& p_ctx, const std::string& p_poin
 // rotation node; appended to the list.
 t_CST_PTD& append_track_node(const t_TubeTrackContext& p_ctx, const std::string& p_nom, t_CST_PT& p_hote,
                              t_CST_PTS* p_rotation, t_vect3 p_point) {
-    auto noeud = std::make_unique<t_CST_PTD>();
-    noeud->source = p_ctx.chain.Ident();
-    noeud->SetNomCST(p_nom);
-    noeud->lienP = &p_hote;
-    noeud->lienPr = p_rotation;
-    noeud->iSailSystem = p_ctx.chain.ISailSystem();
-    noeud->SetPos(vect3_sub(GetCSTPointAbsolutePos(&p_hote), p_point), true);
-    noeud->CheckLiensPTDRecurse(p_ctx.suivi.f_modelType);
-    t_CST_PTD& resultat = *noeud;
-    p_ctx.liste.ajouter_element(std::move(noeud));
-    return resultat;
+    return append_cst_ptd(p_ctx.liste, p_ctx.chain.Ident(), p_nom, &p_hote, p_rotation, p_point,
+                          p_ctx.chain.ISailSystem(), p_ctx.suivi.f_modelType);
 }
 
 // The polylines a track mode names: the track T and the other face O, nil where the mode has none.
@@ -217,7 +203,7 @@ std::vector<t_vect3> TubeAeroStationPoints(t_vect3 p_p, t_vect3 p_e, const t_pol
         h = Lh / 2;
     } else {
         h = vect3_distance(p_p, e) / 2;
-        u = track_unit(vect3_sub(p_p, e));
+        u = vect3_unit(vect3_sub(p_p, e));
     }
     const float c = h / (std::ldexp(1.0f, len) - 1.0f);
     const float G = 2 * h / (static_cast<float>(r) - 2.125f);
@@ -385,9 +371,9 @@ void CreateTubeReferencePoints(const t_TubeTrackContext& p_ctx) {
         const t_polygone_3d O = face_polyline(p_ctx, regle.autre);
         if (T.GetCount() > 1 && O.GetCount() > 1) {
             const t_vect3 P0 = T.Items(0);
-            const t_vect3 dir = track_unit(vect3_sub(P0, T.Items(1)));
+            const t_vect3 dir = vect3_unit(vect3_sub(P0, T.Items(1)));
             const t_vect3 w = vect3_sub(P0, O.Items(0));
-            const t_vect3 perp = track_unit(vect3_cross(vect3_cross(dir, w), dir));
+            const t_vect3 perp = vect3_unit(vect3_cross(vect3_cross(dir, w), dir));
             float distance = kTubeTrackNearestStartSq;
             t_CST_PTS* rotation = nullptr;
             t_CST_PT* hote = p_ctx.chain.NearestStationNode(P0, distance, rotation);

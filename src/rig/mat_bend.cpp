@@ -26,11 +26,6 @@ t_mat44 matrice_colonnes(t_vect3 p_x, t_vect3 p_y, t_vect3 p_z) {
     return m;
 }
 
-t_vect3 normalise(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 } // namespace
 
 bool t_Mat::IsDegenerate() const {
@@ -114,11 +109,11 @@ t_vect3 t_Mat::GetImagePoint(t_vect3 p_point, bool p_peutDepasserLimites, float 
     t_vect3 tangente;
     if (z > p_LdevCintre) {
         const t_vect3 p1 = PointCintre(1.0f);
-        tangente = normalise(point3d_sub(p1, PointCintre(1.0f - p_delta)));
+        tangente = vect3_unit(point3d_sub(p1, PointCintre(1.0f - p_delta)));
         p = p_peutDepasserLimites ? vect3_add_scaled(p1, tangente, z - p_LdevCintre) : p1;
     } else if (z < 0) {
         const t_vect3 p0 = PointCintre(0.0f);
-        tangente = normalise(point3d_sub(PointCintre(p_delta), p0));
+        tangente = vect3_unit(point3d_sub(PointCintre(p_delta), p0));
         p = p_peutDepasserLimites ? vect3_add_scaled(p0, tangente, z) : p0;
     } else {
         const float t = ParametreALongueur(z);
@@ -126,9 +121,9 @@ t_vect3 t_Mat::GetImagePoint(t_vect3 p_point, bool p_peutDepasserLimites, float 
         tangente = t - p_delta < 0 ? point3d_sub(PointCintre(t + p_delta), p)
                                    : point3d_sub(p, PointCintre(t - p_delta));
     }
-    const t_vect3 w = normalise(vect3_cross(f_cintre->Getvectdir(), tangente));
-    const t_vect3 b = normalise(vect3_cross(tangente, w));
-    const t_vect3 c = normalise(vect3_cross(w, b));
+    const t_vect3 w = vect3_unit(vect3_cross(f_cintre->Getvectdir(), tangente));
+    const t_vect3 b = vect3_unit(vect3_cross(tangente, w));
+    const t_vect3 c = vect3_unit(vect3_cross(w, b));
     pv_dir = tangente;
     pv_rotationLocale = matrice_colonnes(b, c, w);
     return vect3_add(vect3_add_scaled(p, b, p_point[0]), vect3_scale(w, p_point[1]));
@@ -160,8 +155,8 @@ t_vect3 t_Mat::GetInverseImagePoint(t_vect3 p_point3d) const {
     }
     const float z = (bas + haut) / 2;
     const t_vect3 p = GetImagePoint({0, 0, z}, true, longueur, kMatPasTangente, rotation, tangente);
-    const t_vect3 c = normalise(vect3_cross(f_cintre->Getvectdir(), tangente));
-    const t_vect3 b = normalise(vect3_cross(tangente, c));
+    const t_vect3 c = vect3_unit(vect3_cross(f_cintre->Getvectdir(), tangente));
+    const t_vect3 b = vect3_unit(vect3_cross(tangente, c));
     const t_vect3 d = point3d_sub(f, p);
     return {vect3_dot(b, d), vect3_dot(c, d), z};
 }

@@ -116,11 +116,6 @@ void subdivide_stations(std::vector<t_TubeStation>& p_stations, int32_t p_sousEl
     }
 }
 
-t_vect3 unit3(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 t_vect2 lerp2(t_vect2 p_a, t_vect2 p_b, float p_f) {
     return {p_a[0] + (p_b[0] - p_a[0]) * p_f, p_a[1] + (p_b[1] - p_a[1]) * p_f};
 }
@@ -291,7 +286,7 @@ t_TubeStationSet t_Mat::ComputeTubeStations(const t_mat44& p_placement) {
     const float z0 = sections.Items(0)[2];
     const t_vect3 C = TournerVecteurOrientation(f_cintre->GetVectCordeAdim(), angle);
     const t_vect3 D = TournerVecteurOrientation(f_cintre->Getvectdir(), angle);
-    const t_vect3 A2 = unit3(vect3_cross(C, D));
+    const t_vect3 A2 = vect3_unit(vect3_cross(C, D));
     const bool constante = p.f_StructureUseConstantSectionBeamElements;
     const bool pisteCustom = p.f_StructureTrackMode == 4;
     const auto versElement = [&](float u) { return VersRepereElement(PointCintre(u), origine, angle); };
@@ -321,10 +316,10 @@ t_TubeStationSet t_Mat::ComputeTubeStations(const t_mat44& p_placement) {
         const float uB = ParametreALongueur(secB[2] - z0);
         const float uH = ParametreALongueur(h - z0);
         const t_vect3 N0 = versElement(uH);
-        f.T = uH - kMatPasTangente < 0 ? unit3(vect3_sub(N0, versElement(uH + kMatPasTangente)))
-                                       : unit3(vect3_sub(versElement(uH - kMatPasTangente), N0));
+        f.T = uH - kMatPasTangente < 0 ? vect3_unit(vect3_sub(N0, versElement(uH + kMatPasTangente)))
+                                       : vect3_unit(vect3_sub(versElement(uH - kMatPasTangente), N0));
         f.A2 = A2;
-        f.A1 = unit3(vect3_cross(A2, f.T));
+        f.A1 = vect3_unit(vect3_cross(A2, f.T));
         // 6 and 7. The outline and the centroid.
         const float t = uB != uA ? (uH - uA) / (uB - uA) : 0.0f;
         const t_vect2 c = lerp2(centres[static_cast<size_t>(a)], centres[static_cast<size_t>(a + 1)], t);

@@ -42,11 +42,6 @@ t_vect3 dans_section(t_vect3 p_centre, t_vect2 p_q, t_vect3 p_x, t_vect3 p_y) {
     return vect3_add(vect3_add_scaled(p_centre, p_x, p_q[0]), vect3_scale(p_y, p_q[1]));
 }
 
-t_vect3 mesh_normalise(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The colour of named point i: its own when its default-colour flag is off and it has one,
 // else the element's; pv_couleurElement tells which.
 t_coul4Byte couleur_point(const t_pMat& p_params, int32_t i, t_coul4Byte p_couleurElement,
@@ -263,7 +258,7 @@ void t_Mat::ConstruireStations(MaillageEnCours& pv_m, const std::vector<t_vect2>
         const float tSuivant = ParametreALongueur(zSuivant - z0);
         // The sections' sideways axis on the side where GetImagePoint puts a tube point's y, so that
         // the skin and the named points stand on the same side of the tube.
-        const t_vect3 ym = mesh_normalise(vect3_cross(vectDir, corde));
+        const t_vect3 ym = vect3_unit(vect3_cross(vectDir, corde));
         const int32_t k = stations[static_cast<size_t>(v)];
         for (int32_t i = v == 0 ? 0 : 1; i < k; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(k - 1);
@@ -275,7 +270,7 @@ void t_Mat::ConstruireStations(MaillageEnCours& pv_m, const std::vector<t_vect2>
                                          ? point3d_sub(centre, PointCintre(t + kMatPasTangente))
                                          : point3d_sub(PointCintre(t - kMatPasTangente), centre);
             // Forward across the section, as GetImagePoint's x axis.
-            const t_vect3 xm = mesh_normalise(vect3_cross(ym, tangente));
+            const t_vect3 xm = vect3_unit(vect3_cross(ym, tangente));
             t_vect2 avant{0, 0};
             t_vect2 arriere{0, 0};
             for (int32_t j = 0; j < n; ++j) {

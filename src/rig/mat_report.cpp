@@ -1,4 +1,5 @@
 // The mast's part of the rig's HTML report.
+#include "foundation/text_helpers.h"
 #include "foundation/units.h"
 #include "platform/string_list.h"
 #include "rig/mat.h"
@@ -48,7 +49,7 @@ void ligne_tableau(TStringList& p_rapport, const std::vector<std::string>& p_cel
 
 void t_Mat::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
     const t_pMat& p = *f_pMat;
-    ligne_libellee(p_rapport, "Tube ID:", report_html_escape(Getidentificateur()));
+    ligne_libellee(p_rapport, "Tube ID:", html_escape(Getidentificateur()));
     ligne_libellee(p_rapport, "Tube curvature:",
                    p.f_typeCourbeCintre != 0 ? std::string("Custom curve")
                                              : report_number(p.f_vaCintre * 100.0, 2) + "% @ " +
@@ -110,8 +111,8 @@ void t_Mat::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
     for (int32_t i : ordre) {
         const t_vect3 point = p.listePoints.Items(i);
         ligne_tableau(p_rapport,
-                      {report_html_escape(p.listeNoms[i]), report_number(point[2], 6),
-                       report_number(point[0], 6), report_number(0.0 - double(point[1]), 6)},
+                      {html_escape(p.listeNoms[i]), report_number(point[2], 6), report_number(point[0], 6),
+                       report_number(0.0 - double(point[1]), 6)},
                       false);
     }
     report_html_close_table(p_rapport);

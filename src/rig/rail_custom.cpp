@@ -32,11 +32,6 @@ bool rail_values_left(const std::string& p_ligne) {
     return p_ligne.find_first_not_of(" \t\r\n)") != std::string::npos;
 }
 
-t_vect3 rail_unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // A point of the track with the section's fore-and-aft and athwartships directions there.
 struct RailCustomPoint {
     t_vect3 R;
@@ -245,9 +240,9 @@ void t_RailCustom::BuildMesh() {
             const t_vect3 Rt = mat44_transform_point(B, vect3_add(p_R, t));
             const t_vect3 A = mat44_transform_point(B, k < arriere.GetCount() ? arriere.Items(k) : p_R);
             const t_vect3 F = mat44_transform_point(B, k < avant.GetCount() ? avant.Items(k) : p_R);
-            const t_vect3 Y = rail_unit(vect3_sub(A, F));
-            const t_vect3 T = rail_unit(vect3_sub(R, Rt));
-            return RailCustomPoint{R, Y, rail_unit(vect3_cross(T, Y))};
+            const t_vect3 Y = vect3_unit(vect3_sub(A, F));
+            const t_vect3 T = vect3_unit(vect3_sub(R, Rt));
+            return RailCustomPoint{R, Y, vect3_unit(vect3_cross(T, Y))};
         };
         std::vector<RailCustomPoint> tubePoints;
         if (p.idSection == -1) {

@@ -38,6 +38,30 @@ t_CST_PTS& append_cst_pts(t_CST_listeObject& p_liste, const std::string& p_sourc
     return ref;
 }
 
+t_CST_PTD& append_cst_ptd_with_offset(t_CST_listeObject& p_liste, const std::string& p_source,
+                                      const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
+                                      t_vect3 p_offset, int32_t p_iSailSystem, t_modelType p_type) {
+    auto node = std::make_unique<t_CST_PTD>();
+    node->source = p_source;
+    node->SetNomCST(p_nom);
+    node->lienP = p_parent;
+    node->lienPr = p_rotation;
+    node->iSailSystem = p_iSailSystem;
+    node->SetPos(p_offset, true);
+    node->CheckLiensPTDRecurse(p_type);
+    t_CST_PTD& ref = *node;
+    p_liste.ajouter_element(std::move(node));
+    return ref;
+}
+
+t_CST_PTD& append_cst_ptd(t_CST_listeObject& p_liste, const std::string& p_source, const std::string& p_nom,
+                          t_element3D* p_parent, t_CST_PTS* p_rotation, t_vect3 p_position,
+                          int32_t p_iSailSystem, t_modelType p_type) {
+    return append_cst_ptd_with_offset(p_liste, p_source, p_nom, p_parent, p_rotation,
+                                      vect3_sub(GetCSTPointAbsolutePos(p_parent), p_position), p_iSailSystem,
+                                      p_type);
+}
+
 t_repere_mat* FindParentMastFrame(t_element3D* p_element) {
     t_element3D* element = p_element;
     while (element != nullptr) {
@@ -135,16 +159,9 @@ CSTAttachedNode add_cst_node_on_attachment(const t_element3D& p_element, const t
         return result;
     }
     const std::string id = p_element.Getidentificateur();
-    auto node = std::make_unique<t_CST_PTD>();
-    node->source = id;
-    node->SetNomCST(MakeCSTNodeIdent(id, p_nomPoint, p_suivi.f_modelType));
-    node->lienP = p_attache.position;
-    node->lienPr = p_attache.rotation;
-    node->SetPos(vect3_sub(GetCSTPointAbsolutePos(p_attache.position), p_position), true);
-    node->iSailSystem = p_iSailSystem;
-    node->CheckLiensPTDRecurse(p_suivi.f_modelType);
-    result.noeud = node.get();
-    p_liste.ajouter_element(std::move(node));
+    const t_modelType type = p_suivi.f_modelType;
+    result.noeud = &append_cst_ptd(p_liste, id, MakeCSTNodeIdent(id, p_nomPoint, type), p_attache.position,
+                                   p_attache.rotation, p_position, p_iSailSystem, type);
     return result;
 }
 

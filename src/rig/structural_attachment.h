@@ -80,6 +80,16 @@ CSTAttachedNode add_cst_node_on_attachment(const t_element3D& p_element, const t
 // appended to the list.
 t_CST_PTS& append_cst_pts(t_CST_listeObject& p_liste, const std::string& p_source, const std::string& p_nom,
                           t_NaturePTS p_nature, int32_t p_liberte, t_vect3 p_pos, int32_t p_iSailSystem);
+// A relative node (source, one name, sail system) hung on p_parent in the frame of p_rotation,
+// p_offset from it in model axes (turned into the node's frame); its links are checked for the
+// model type and it is appended to the list.
+t_CST_PTD& append_cst_ptd_with_offset(t_CST_listeObject& p_liste, const std::string& p_source,
+                                      const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
+                                      t_vect3 p_offset, int32_t p_iSailSystem, t_modelType p_type);
+// The same node at p_position, a point of the model frame.
+t_CST_PTD& append_cst_ptd(t_CST_listeObject& p_liste, const std::string& p_source, const std::string& p_nom,
+                          t_element3D* p_parent, t_CST_PTS* p_rotation, t_vect3 p_position,
+                          int32_t p_iSailSystem, t_modelType p_type);
 
 // Mass and centre of mass of a polyline whose linear mass (kg/m) varies linearly along each
 // segment: Sec_ML of the section properties at its ends when a list is given, else p_masseLineique

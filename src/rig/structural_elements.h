@@ -66,6 +66,9 @@ public:
     bool BlocageAxeLocalZ = false;
 };
 
+// The sail system of a node that belongs to none.
+inline constexpr int32_t kCSTNoSailSystem = -1;
+
 // The base of the nodes.
 class t_CST_PT : public t_3dFilaire {
 public:
@@ -88,8 +91,8 @@ public:
     int32_t indiceNastran = 0;
     int32_t typePointTN = 99;     // 99: none
     int32_t typePointTNAero = 99; // 99: none
-    // The node's sail system among the prefixes of AddCSTSailPrefixes; -1 for none.
-    int32_t iSailSystem = -1;
+    // The node's sail system among the prefixes of AddCSTSailPrefixes, or kCSTNoSailSystem.
+    int32_t iSailSystem = kCSTNoSailSystem;
 
 protected:
     t_CST_PT(const t_CST_PT& p_source) = default;

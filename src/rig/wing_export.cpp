@@ -75,22 +75,6 @@ t_CST_PTS& wing_rotation_node(t_CST_listeObject& p_liste, const std::string& p_s
     return ref;
 }
 
-// A relative node hung on the attachment at a model position.
-t_CST_PTD& wing_relative_node(t_CST_listeObject& p_liste, const std::string& p_source,
-                              const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
-                              t_vect3 p_position, t_modelType p_type) {
-    auto node = std::make_unique<t_CST_PTD>();
-    node->source = p_source;
-    node->SetNomCST(p_nom);
-    node->lienP = p_parent;
-    node->lienPr = p_rotation;
-    node->SetPos(point3d_sub(p_position, GetCSTPointAbsolutePos(p_parent)), true);
-    node->CheckLiensPTDRecurse(p_type);
-    t_CST_PTD& ref = *node;
-    p_liste.ajouter_element(std::move(node));
-    return ref;
-}
-
 // The wing's foot, head and rings (per ring, per part, its points), in the model frame.
 struct t_WingGeometry {
     t_vect3 F0{};
@@ -292,8 +276,8 @@ std::vector<t_CST_PTD*> t_WingStructureExport::AppendChordNodes(const t_WingPart
             const int32_t code = wing_chord_node_kind(s, nbAnneaux, i);
             const std::string nom = "AeroPt_" + std::to_string(s + 1) + "_" + std::to_string(i + 1) +
                                     "_type" + std::to_string(code);
-            t_CST_PTD& noeud =
-                wing_relative_node(f_L, f_id, Ident(f_id, nom), p_attache.Pn, p_attache.Pr, X, f_T);
+            t_CST_PTD& noeud = append_cst_ptd(f_L, f_id, Ident(f_id, nom), p_attache.Pn, p_attache.Pr, X,
+                                              kCSTNoSailSystem, f_T);
             noeud.typePointTN = code;
             noeud.typePointTNAero = code;
             noeuds.push_back(&noeud);
@@ -356,8 +340,9 @@ void t_WingStructureExport::AppendAnchorNodes(const t_WingAttachment& p_attache)
     const TStringList& noms = f_wing.GetNomAncragesInduits();
     for (int32_t k = 0; k < ancrages.GetCount() && k < noms.GetCount(); ++k) {
         const std::string& nom = noms[k];
-        t_CST_PTD& noeud = wing_relative_node(f_L, f_id, Ident(f_id, nom), p_attache.Pn, p_attache.Pr,
-                                              mat44_transform_point(f_Mt, ancrages.Items(k)), f_T);
+        t_CST_PTD& noeud =
+            append_cst_ptd(f_L, f_id, Ident(f_id, nom), p_attache.Pn, p_attache.Pr,
+                           mat44_transform_point(f_Mt, ancrages.Items(k)), kCSTNoSailSystem, f_T);
         if (nom.rfind("BLSEG", 0) == 0) {
             auto segment = std::make_unique<t_CST_BLSEG>();
             segment->source = f_id;

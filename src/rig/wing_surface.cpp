@@ -18,11 +18,6 @@ namespace tv {
 
 namespace {
 
-t_vect3 wing_unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The width of an outline's bounding frame.
 float wing_outline_width(const t_WingSection* p_section) {
     if (p_section == nullptr || p_section->f_PolySection.GetCount() == 0)
@@ -176,7 +171,7 @@ float t_Wing::ParamAtHeight(float p_h) const {
         return 0.0f;
     if (p_h < 0) {
         const t_vect3 pied = f_cintre->Point_a(0.0f);
-        const t_vect3 T = wing_unit(point3d_sub(pied, f_cintre->Point_a(kWingDelta)));
+        const t_vect3 T = vect3_unit(point3d_sub(pied, f_cintre->Point_a(kWingDelta)));
         const t_vect3 corde = point3d_sub(f_cintre->Point_a(1.0f), pied);
         const float L = vect3_length(corde);
         if (!(L > 0))
@@ -215,9 +210,9 @@ void t_Wing::SectionFrame(float p_u, float p_delta, t_vect3& pv_P, t_vect3& pv_A
     pv_P = PointAtParam(p_u);
     const t_vect3 q = p_u - p_delta < 0 ? point3d_sub(pv_P, PointAtParam(p_u + p_delta))
                                         : point3d_sub(PointAtParam(p_u - p_delta), pv_P);
-    pv_A = wing_unit(vect3_cross(f_cintre->Getvectdir(), q));
-    pv_B = wing_unit(vect3_cross(q, pv_A));
-    pv_q = wing_unit(vect3_cross(pv_A, pv_B));
+    pv_A = vect3_unit(vect3_cross(f_cintre->Getvectdir(), q));
+    pv_B = vect3_unit(vect3_cross(q, pv_A));
+    pv_q = vect3_unit(vect3_cross(pv_A, pv_B));
 }
 
 void t_Wing::PlacePointOnWing(t_vect3 p_point, bool p_extend, t_vect3& pv_position, t_mat44& pv_frame,
@@ -227,11 +222,11 @@ void t_Wing::PlacePointOnWing(t_vect3 p_point, bool p_extend, t_vect3& pv_positi
     t_vect3 T;
     if (z > p_length) {
         const t_vect3 tete = PointAtParam(1.0f);
-        T = wing_unit(point3d_sub(tete, PointAtParam(1.0f - p_delta)));
+        T = vect3_unit(point3d_sub(tete, PointAtParam(1.0f - p_delta)));
         P = p_extend ? vect3_add_scaled(tete, T, z - p_length) : tete;
     } else if (z < 0) {
         const t_vect3 pied = PointAtParam(0.0f);
-        T = wing_unit(point3d_sub(PointAtParam(p_delta), pied));
+        T = vect3_unit(point3d_sub(PointAtParam(p_delta), pied));
         P = p_extend ? vect3_add_scaled(pied, T, z) : pied;
     } else {
         const float u = ParamAtHeight(z);
@@ -259,9 +254,9 @@ void t_Wing::PlacePointOnWing(t_vect3 p_point, bool p_extend, t_vect3& pv_positi
         }
     }
     const t_vect2 xy = vect2_rotate({p_point[0], p_point[1]}, -o);
-    const t_vect3 A = wing_unit(vect3_cross(f_cintre->Getvectdir(), T));
-    const t_vect3 B = wing_unit(vect3_cross(T, A));
-    const t_vect3 C = wing_unit(vect3_cross(A, B));
+    const t_vect3 A = vect3_unit(vect3_cross(f_cintre->Getvectdir(), T));
+    const t_vect3 B = vect3_unit(vect3_cross(T, A));
+    const t_vect3 C = vect3_unit(vect3_cross(A, B));
     pv_position = vect3_add(vect3_add_scaled(P, B, xy[0]), vect3_scale(A, xy[1]));
     pv_frame = mat44_multiply(mat44_from_frame({0, 0, 0}, B, C, A), mat44_axis_angle({0, 1, 0}, o));
 }

@@ -141,30 +141,6 @@ void report_html_close_table(TStringList& p_lines) {
     p_lines.Add("  </table>");
 }
 
-std::string report_html_escape(const std::string& p_text) {
-    std::string text;
-    text.reserve(p_text.size());
-    for (char c : p_text) {
-        switch (c) {
-        case '&':
-            text += "&amp;";
-            break;
-        case '<':
-            text += "&lt;";
-            break;
-        case '>':
-            text += "&gt;";
-            break;
-        case '"':
-            text += "&quot;";
-            break;
-        default:
-            text += c;
-        }
-    }
-    return text;
-}
-
 std::string report_number(double p_valeur, int32_t p_decimales) {
     return format_number(p_decimales, false, 4, p_valeur, -1, -1, false, false);
 }

@@ -4,7 +4,7 @@
 //
 // A style is a text of HTML tag names separated by blanks ("b", "b i"): a cell or line in that
 // style is wrapped in those tags, opened in order and closed in reverse order. Texts are written
-// as given: callers pass what came from outside through report_html_escape.
+// as given: callers pass what came from outside through html_escape (foundation/text_helpers.h).
 #pragma once
 
 #include "foundation/listes.h"
@@ -46,8 +46,5 @@ void report_html_close_table(TStringList& p_lines);
 
 // The number with p_decimales decimals, fewer as its magnitude grows; never the scientific form.
 std::string report_number(double p_valeur, int32_t p_decimales);
-
-// The text with &, <, > and " written as HTML entities.
-std::string report_html_escape(const std::string& p_text);
 
 } // namespace tv

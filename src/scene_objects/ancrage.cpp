@@ -212,17 +212,10 @@ bool t_Ancrage::ExportCSTObjects(const CSTExportContext& p_export) {
         rotation(position, 0);
         return true;
     }
-    auto relatif = std::make_unique<t_CST_PTD>();
-    relatif->source = id;
-    relatif->SetNomCST(nom);
-    relatif->lienP = attache.position;
-    relatif->lienPr = attache.rotation;
-    relatif->SetPos(vect3_sub(GetCSTPointAbsolutePos(attache.position), q), true);
-    relatif->iSailSystem = systeme;
-    relatif->CheckLiensPTDRecurse(type);
+    t_CST_PTD& relatif =
+        append_cst_ptd(*liste, id, nom, attache.position, attache.rotation, q, systeme, type);
     if (indice >= 0)
-        relatif->indice = indice;
-    liste->ajouter_element(std::move(relatif));
+        relatif.indice = indice;
     return true;
 }
 

@@ -1,4 +1,5 @@
 // The cable's row of the rig's HTML report.
+#include "foundation/text_helpers.h"
 #include "foundation/tolerances.h"
 #include "platform/string_list.h"
 #include "scene/report_html.h"
@@ -23,8 +24,8 @@ void t_Cable::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
     const auto cell = [&](const std::string& p_texte) {
         report_row_add_cell(cells, p_texte, nullptr, 1, nullptr, "");
     };
-    cell(report_html_escape(Getidentificateur()));
-    cell(report_html_escape(p.f_StructureCableReference));
+    cell(html_escape(Getidentificateur()));
+    cell(html_escape(p.f_StructureCableReference));
     cell(report_number(p.f_diametreSection, 6));
     cell(report_number(p.f_StructureCableStiffnessN, 2));
     cell(report_number(p.f_StructureMasseLineaire, 3));
@@ -43,11 +44,11 @@ void t_Cable::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
     const int32_t n = p.f_listeRefPt.GetCount();
     std::string noms;
     for (int32_t i = 0; i < n; ++i) {
-        noms += report_html_escape(p.f_listeRefPt[i]);
+        noms += html_escape(p.f_listeRefPt[i]);
         const std::string ancre =
             i < p.f_listeRefInternePt.GetCount() ? p.f_listeRefInternePt[i] : std::string();
         if (!ancre.empty())
-            noms += " / " + report_html_escape(ancre);
+            noms += " / " + html_escape(ancre);
         noms += report_html_br();
     }
     cell(noms);

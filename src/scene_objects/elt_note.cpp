@@ -1,5 +1,6 @@
 #include "scene_objects/elt_note.h"
 
+#include "foundation/text_helpers.h"
 #include "platform/text_utils.h"
 #include "scene/report_html.h"
 #include "scene_objects/element_block.h"
@@ -61,10 +62,10 @@ void t_EltNote::Ecrire_DansStringList(TStringList& p_liste, const std::string& /
 }
 
 void t_EltNote::ExportToReport(TStringList& p_rapport, bool /*p_ajouterEntete*/) {
-    report_html_add_text(p_rapport, report_html_escape(Getidentificateur()), "b", true);
+    report_html_add_text(p_rapport, html_escape(Getidentificateur()), "b", true);
     const TStringList& texte = f_pEltNote->texte;
     for (int32_t i = 0; i < texte.GetCount(); ++i)
-        report_html_add_text(p_rapport, report_html_escape(texte[i]), "", true);
+        report_html_add_text(p_rapport, html_escape(texte[i]), "", true);
 }
 
 } // namespace tv

@@ -24,14 +24,7 @@ bool export_hull_anchors(t_ElementRig& p_coque, const t_liste_vect3& p_ancrages,
         const std::string nomAncre = i < p_noms.GetCount() ? p_noms[i] : std::string();
         const std::string N = MakeCSTNodeIdent(id, nomAncre, type);
         if (mobile) {
-            auto noeud = std::make_unique<t_CST_PTD>();
-            noeud->source = id;
-            noeud->SetNomCST(N);
-            noeud->lienP = attache.position;
-            noeud->lienPr = attache.rotation;
-            noeud->SetPos(vect3_sub(GetCSTPointAbsolutePos(attache.position), P), true);
-            noeud->CheckLiensPTDRecurse(type);
-            liste->ajouter_element(std::move(noeud));
+            append_cst_ptd(*liste, id, N, attache.position, attache.rotation, P, kCSTNoSailSystem, type);
             continue;
         }
         auto position = std::make_unique<t_CST_PTS>();

@@ -4,6 +4,7 @@
 #include "curves/courbe_parabolik.h"
 #include "foundation/circles.h"
 #include "foundation/mat44.h"
+#include "foundation/text_helpers.h"
 #include "foundation/tokenisers.h"
 #include "foundation/tolerances.h"
 #include "foundation/units.h"
@@ -273,7 +274,7 @@ void t_Rail::ExportToReport(TStringList& p_rapport, bool p_ajouterEntete) {
     }
     const t_pRail& p = *f_pRail;
     for (const std::string& texte :
-         {report_html_escape(Getidentificateur()), report_number(p.f_PositionLinkingCoeff, 6),
+         {html_escape(Getidentificateur()), report_number(p.f_PositionLinkingCoeff, 6),
           p.f_RotationLinkingCoeff > 0 ? report_number(p.f_RotationLinkingCoeff, 6) : std::string("Auto")})
         report_row_add_cell(cells, texte, nullptr, 1, nullptr, "");
     report_html_add_row(p_rapport, cells, true, nullptr);

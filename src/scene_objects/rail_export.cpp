@@ -33,27 +33,6 @@ template <class T> T& append(t_CST_listeObject& p_liste, std::unique_ptr<T> p_ob
     return objet;
 }
 
-t_vect3 unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
-// A relative node named p_nom at p_position (model frame), hung on p_parent in the frame of
-// p_rotation.
-t_CST_PTD& append_relative_node(t_CST_listeObject& p_liste, const std::string& p_source,
-                                const std::string& p_nom, t_element3D* p_parent, t_CST_PTS* p_rotation,
-                                t_vect3 p_position, int32_t p_iSailSystem, t_modelType p_type) {
-    auto noeud = std::make_unique<t_CST_PTD>();
-    noeud->source = p_source;
-    noeud->SetNomCST(p_nom);
-    noeud->lienP = p_parent;
-    noeud->lienPr = p_rotation;
-    noeud->iSailSystem = p_iSailSystem;
-    noeud->SetPos(vect3_sub(GetCSTPointAbsolutePos(p_parent), p_position), true);
-    noeud->CheckLiensPTDRecurse(p_type);
-    return append(p_liste, std::move(noeud));
-}
-
 // The quaternion of rot(p_a)^-1 x rot(p_b).
 t_vect4 relative_quaternion(t_vect4 p_a, t_vect4 p_b) {
     const t_mat44 inverse = mat44_inverse(quat_to_mat44(p_a));
@@ -72,10 +51,10 @@ std::vector<t_vect3> track_section_normals(const std::vector<t_vect3>& p_points)
         V = {0, 1, 0};
     std::vector<t_vect3> normales;
     for (size_t i = 0; i < p_points.size(); ++i) {
-        const t_vect3 d = i == 0 ? unit(vect3_sub(p_points[0], p_points[1]))
-                                 : unit(vect3_sub(p_points[i - 1], p_points[i]));
-        const t_vect3 e = unit(vect3_cross(d, V));
-        normales.push_back(unit(vect3_cross(e, d)));
+        const t_vect3 d = i == 0 ? vect3_unit(vect3_sub(p_points[0], p_points[1]))
+                                 : vect3_unit(vect3_sub(p_points[i - 1], p_points[i]));
+        const t_vect3 e = vect3_unit(vect3_cross(d, V));
+        normales.push_back(vect3_unit(vect3_cross(e, d)));
     }
     return normales;
 }
@@ -198,7 +177,7 @@ std::vector<t_CST_PT*> t_RailStructureExport::AppendPointNodes(const t_RailPath&
     t_CST_PTS* R = p_attache.rotation;
     t_element3D* S = p_attache.position;
     if (f_type != t_modelType::MT_IQ)
-        append_relative_node(f_liste, f_id, Nom("TrackEnd"), S, R, p_chemin.P2, f_iSail, f_type);
+        append_cst_ptd(f_liste, f_id, Nom("TrackEnd"), S, R, p_chemin.P2, f_iSail, f_type);
 
     const TStringList& noms = f_rail.GetNomAncragesInduits();
     const int32_t A = noms.GetCount();
@@ -211,8 +190,8 @@ std::vector<t_CST_PT*> t_RailStructureExport::AppendPointNodes(const t_RailPath&
                                              p_chemin.points[k], f_iSail));
         } else {
             t_element3D* parent = f_type == t_modelType::MT_IQ ? p_attache.noeud : S;
-            noeuds.push_back(&append_relative_node(f_liste, f_id, nomPoint, parent, R, p_chemin.points[k],
-                                                   f_iSail, f_type));
+            noeuds.push_back(
+                &append_cst_ptd(f_liste, f_id, nomPoint, parent, R, p_chemin.points[k], f_iSail, f_type));
         }
     }
     return noeuds;
@@ -305,9 +284,9 @@ t_RailBeams t_RailStructureExport::AppendBeams(const std::vector<t_vect3>& p_poi
     for (size_t i = 0; i + 1 < n; ++i) {
         const t_vect3 segment = vect3_sub(p_points[i], p_points[i + 1]);
         const float L = vect3_length(segment);
-        const t_vect3 t = unit(segment);
-        const t_vect3 b = unit(vect3_cross(t, normales[i]));
-        const t_vect3 nn = unit(vect3_cross(b, t));
+        const t_vect3 t = vect3_unit(segment);
+        const t_vect3 b = vect3_unit(vect3_cross(t, normales[i]));
+        const t_vect3 nn = vect3_unit(vect3_cross(b, t));
         t_vect4 q = quat_from_axes(t, nn, b, kQuatMethodLargestTerm);
         if (f_type == t_modelType::MT_EF) {
             t_vect4 qk{1, 0, 0, 0};

@@ -40,19 +40,14 @@ std::array<t_courbeSxP*, 5> surf_curves(t_pSurf4P& p) {
     return {&p.Ha, &p.Ba, &p.C1, &p.C2, &p.Ge};
 }
 
-t_vect3 surf_unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 // The parabolic curve from A to B with the depth vector L (cos a n + sin a w), where n is the
 // unit normal of c x d and w the unit of n x c (p_wDeNversC) or of c x n.
 std::unique_ptr<t_courbe> edge_curve(t_vect3 A, t_vect3 B, t_vect3 d, bool p_wDeNversC,
                                      const t_courbeSxP& p_sxp) {
     const t_vect3 c = point3d_sub(B, A);
     const float L = vect3_length(c);
-    const t_vect3 n = surf_unit(vect3_cross(c, d));
-    const t_vect3 w = surf_unit(p_wDeNversC ? vect3_cross(n, c) : vect3_cross(c, n));
+    const t_vect3 n = vect3_unit(vect3_cross(c, d));
+    const t_vect3 w = vect3_unit(p_wDeNversC ? vect3_cross(n, c) : vect3_cross(c, n));
     const t_vect3 D = vect3_scale(
         vect3_add(vect3_scale(n, std::cos(p_sxp.angle)), vect3_scale(w, std::sin(p_sxp.angle))), L);
     auto courbe = std::make_unique<t_courbe_parabolik>(A, B, D);
@@ -288,7 +283,7 @@ void t_Surf4P::BuildMesh() {
         const float position = L > 0 ? vect3_dot(u, g) / L : 0;
         const float creux = L > 0 ? vect3_length(vect3_cross(u, g)) / L : 0;
         const t_vect3 F = vect3_add_scaled(P1, u, L * position);
-        t_courbe_parabolik section(P1, P2, vect3_scale(surf_unit(point3d_sub(G, F)), L));
+        t_courbe_parabolik section(P1, P2, vect3_scale(vect3_unit(point3d_sub(G, F)), L));
         section.set_vapo(creux, position);
         bande(section);
     }

@@ -146,11 +146,6 @@ float signed_angle(t_vect3 p_from, t_vect3 p_to, t_vect3 p_normal) {
         std::atan2(double(vect3_dot(p_normal, vect3_cross(p_from, p_to))), double(vect3_dot(p_from, p_to))));
 }
 
-t_vect3 unit_vector(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 // The angles to add to the first and the last angle of a fan so that it follows the plan's
 // outline at the centre: the outline's directions backwards and forwards from its point nearest
 // the centre, to the first points farther than p_reach.
@@ -230,7 +225,7 @@ void PoserJellyfish_StringSail(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_pa
     t_vect3 tangent{};
     if (p_attachment.found) {
         C = p_attachment.centre;
-        tangent = unit_vector(vect3_sub(p_attachment.centre, p_attachment.directionPoint));
+        tangent = vect3_unit(vect3_sub(p_attachment.centre, p_attachment.directionPoint));
     } else {
         if (p_support == nullptr)
             return;
@@ -254,9 +249,9 @@ void PoserJellyfish_StringSail(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_pa
     } else {
         n = triangle->normal;
     }
-    n = unit_vector(n);
-    const t_vect3 d = unit_vector(vect3_cross(n, tangent));
-    const t_vect3 u = unit_vector(vect3_cross(d, n));
+    n = vect3_unit(n);
+    const t_vect3 d = vect3_unit(vect3_cross(n, tangent));
+    const t_vect3 u = vect3_unit(vect3_cross(d, n));
 
     const float a = p_fan.diameter / 2.0f;
     const float b = p_fan.diameter2 < 0.0f ? a : p_fan.diameter2 / 2.0f;

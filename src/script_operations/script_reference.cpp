@@ -180,11 +180,6 @@ t_vect2 quart_trigo(t_vect2 p_v) {
 t_vect2 quart_horaire(t_vect2 p_v) {
     return {p_v[1], -p_v[0]};
 }
-t_vect2 unitaire(t_vect2 p_v) {
-    vect2_normalize(p_v);
-    return p_v;
-}
-
 // The vertex of the closed polygon nearest p_point, the closing vertex left out.
 int32_t sommet_proche(const t_polygone_2d& p_poly, t_vect2 p_point) {
     return Rechercher_indice_point_le_plus_proche(p_poly, p_point, p_poly.GetCount() < 2);
@@ -437,7 +432,7 @@ bool debut_premier_selon_direction(const RechercheReference& p_r) {
     t_vect2 debut;
     t_vect2 fin;
     extremites(*p_r.derniere, debut, fin);
-    const t_vect2 normale = quart_trigo(unitaire(point2d_difference(fin, debut)));
+    const t_vect2 normale = quart_trigo(vect2_unit(point2d_difference(fin, debut)));
     return vect2_dot(normale, p_r.ref.GetDirection()) >= 0.0f || !p_r.d.sens;
 }
 
@@ -585,7 +580,7 @@ void rapprocher_doigts_du_coin(RechercheReference& pv_r) {
         t_reference_decoupe provisoire;
         provisoire.GetPolygone().Ajouter(pv_r.reference);
         provisoire.GetPolygone().Ajouter(avant);
-        t_vect2 dir = unitaire(quart_trigo(point2d_difference(avant, pv_r.reference)));
+        t_vect2 dir = vect2_unit(quart_trigo(point2d_difference(avant, pv_r.reference)));
         if (vect2_dot(dir, point2d_difference(t_vect2{0.0f, 0.0f}, pv_r.reference)) < 0.0f)
             dir = {-dir[0], -dir[1]};
         provisoire.SetDirection(dir);
@@ -640,7 +635,7 @@ void second_point_voisin(RechercheReference& pv_r) {
     } else {
         const t_vect2 dir = pv_r.ref.GetDirection();
         const auto tourne = [&](t_vect2 p_point) {
-            t_vect2 v = unitaire(quart_trigo(point2d_difference(p_point, pv_r.reference)));
+            t_vect2 v = vect2_unit(quart_trigo(point2d_difference(p_point, pv_r.reference)));
             return vect2_dot(v, dir) < 0.0f ? t_vect2{-v[0], -v[1]} : v;
         };
         prendAvant = vect2_dot(tourne(avant), dir) > vect2_dot(tourne(apres), dir);
@@ -698,7 +693,7 @@ bool points_des_autres_types(RechercheReference& pv_r) {
 // Radial patches with a centre offset go on past the straight vertices towards it.
 void pousser_second_vers_offset(RechercheReference& pv_r) {
     const t_polygone_2d& W = pv_r.W;
-    t_vect2 v = unitaire(point2d_difference(pv_r.second, pv_r.reference));
+    t_vect2 v = vect2_unit(point2d_difference(pv_r.second, pv_r.reference));
     v = vect2_scale(v, std::fabs(v[0]) >= std::fabs(v[1]) ? pv_r.offsetCentre[0] : pv_r.offsetCentre[1]);
     for (int32_t pas = 0;
          pas < pv_r.n && std::fabs(W.AngleAuPoint(pv_r.iSecond, true, true)) < kAngleSommetContour; ++pas) {
@@ -737,7 +732,7 @@ void poser_direction(RechercheReference& pv_r) {
                                  : vect2_dot(direction, point2d_difference(pv_r.centre, pv_r.reference));
     if (sensActuel < 0.0f)
         direction = {-direction[0], -direction[1]};
-    pv_r.ref.SetDirection(unitaire(direction));
+    pv_r.ref.SetDirection(vect2_unit(direction));
     pv_r.ref.SetInitialisee(true);
     pv_r.ref.SetNouveauBloc(false);
     pv_r.ref.SetBlocScriptCorresp(&pv_r.blocScript);

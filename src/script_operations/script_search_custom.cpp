@@ -55,11 +55,6 @@ t_vect2 custom_plus(t_vect2 p_a, t_vect2 p_b, float p_scale) {
     return {p_a[0] + p_b[0] * p_scale, p_a[1] + p_b[1] * p_scale};
 }
 
-t_vect2 custom_unit(t_vect2 p_v) {
-    const float length = vect2_length(p_v);
-    return length > 0.0f ? t_vect2{p_v[0] / length, p_v[1] / length} : t_vect2{};
-}
-
 // The position along the line (p_point, p_dir) where it meets the line (p_other, p_otherDir);
 // false when they are parallel.
 bool custom_line_meets(t_vect2 p_point, t_vect2 p_dir, t_vect2 p_other, t_vect2 p_otherDir, float& pv_s) {
@@ -89,8 +84,9 @@ t_vect2 custom_moved_end(const t_polygone_2d& p_corners, int32_t p_index, float 
     const t_vect2 x = p_corners.get_element(p_index);
     const t_vect2 prev = p_corners.get_element(p_index == 0 ? last - 1 : p_index - 1);
     const t_vect2 next = p_corners.get_element(p_index + 1);
-    t_vect2 t = custom_unit(point2d_difference(custom_unit(point2d_difference(prev, x)),
-                                               custom_unit(point2d_difference(next, x))));
+    t_vect2 t =
+        vect2_unit_by_division(point2d_difference(vect2_unit_by_division(point2d_difference(prev, x)),
+                                                  vect2_unit_by_division(point2d_difference(next, x))));
     const float along = vect2_dot(t, p_trackDir);
     if ((p_atStart && along > 0.0f) || (!p_atStart && along < 0.0f))
         t = vect2_scale(t, -1.0f);
@@ -198,7 +194,7 @@ std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
     t_vect2 G = E1;
     t_vect2 I = E2;
     if (!p_poseDerniereCouture && !p_testLimiteRangeParams) {
-        const t_vect2 u = custom_unit(p_reference.GetDirection());
+        const t_vect2 u = vect2_unit_by_division(p_reference.GetDirection());
         const t_vect2 point = custom_plus(C, u, target + p_correction.GetDecallageCorrection());
         const t_vect2 dir = point2d_difference(D, C);
         const bool on1 = point1 ? (G = S1, true) : custom_crosses_track(point, dir, S1, E1, G);

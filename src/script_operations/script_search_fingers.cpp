@@ -34,11 +34,6 @@ t_vect2 finger_plus(t_vect2 p_a, t_vect2 p_b, float p_scale) {
     return {p_a[0] + p_b[0] * p_scale, p_a[1] + p_b[1] * p_scale};
 }
 
-t_vect2 finger_unit(t_vect2 p_v) {
-    const float length = vect2_length(p_v);
-    return length > 0.0f ? t_vect2{p_v[0] / length, p_v[1] / length} : t_vect2{};
-}
-
 // The finger kinds whose seams run with their ends swapped.
 bool finger_swaps_ends(T_TypeDecoupe p_kind) {
     return p_kind == T_TypeDecoupe::TD_PatchDoigtsBD || p_kind == T_TypeDecoupe::TD_PatchDoigtsHG;
@@ -257,7 +252,7 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
     const t_polygone_2d& outline = contour->Getpolygone_projete();
     const t_vect2 P = patch_convergence_point(p_reference, p_BlocScript);
     const t_vect2 L = polyline.dernier();
-    const t_vect2 u = finger_unit(p_reference.GetDirection());
+    const t_vect2 u = vect2_unit_by_division(p_reference.GetDirection());
     const float reach = width + p_correction.GetDecallageCorrection();
     const float ratio = p_BlocScript.f_PatchDoigtsRatio;
     t_res_idpoly crossings;
@@ -289,7 +284,7 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
         return;
     const float d = std::asin(sine);
     const auto tangent_point = [&](float p_angle) {
-        return finger_plus(L, finger_unit(vect2_rotate(toL, p_angle)), -c * std::cos(d));
+        return finger_plus(L, vect2_unit_by_division(vect2_rotate(toL, p_angle)), -c * std::cos(d));
     };
     t_vect2 Q = tangent_point(-d);
     if (vect2_dot(point2d_difference(P, Q), u) < 0.0f) {
@@ -299,7 +294,8 @@ void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe&
     }
 
     // Seam 1 from its base near P towards its apex past L.
-    const t_vect2 A = finger_plus(L, finger_unit(point2d_difference(Q, P)), p_BlocScript.f_recouvrement);
+    const t_vect2 A =
+        finger_plus(L, vect2_unit_by_division(point2d_difference(Q, P)), p_BlocScript.f_recouvrement);
     const t_vect2 B = finger_plus(P, point2d_difference(Q, P), ratio);
     if (!ScriptLineCrossings(outline, B, point2d_difference(A, B), crossings))
         return;

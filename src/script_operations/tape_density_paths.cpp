@@ -63,16 +63,6 @@ int32_t tape_stagger_index(double p_share, int32_t p_samples) {
     return static_cast<int32_t>(Round(p_share * static_cast<double>(p_samples)));
 }
 
-t_vect2 density_unit2(t_vect2 p_v) {
-    vect2_normalize(p_v);
-    return p_v;
-}
-
-t_vect3 density_unit3(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 bool density_cross_lines(t_vect2 p_P, t_vect2 p_D, t_vect2 p_Q, t_vect2 p_E, t_vect2& pv_X) {
     const float det = vect2_cross(p_D, p_E);
     if (std::fabs(det) < kDensityParallelLines)
@@ -199,7 +189,7 @@ void move_density_support(t_polygone_2d& pv_support, int32_t p_index, float p_ma
     if (pv_support.GetCount() < 2)
         return;
     const int32_t nearest = pv_support.trouveIndicePointPlusProche(p_towards);
-    const t_vect2 perp = density_unit2(pv_support.GetPerpLocale(nearest, false, false));
+    const t_vect2 perp = vect2_unit(pv_support.GetPerpLocale(nearest, false, false));
     const bool left = vect2_dot(perp, vect2_sub(pv_support.Items(nearest), p_towards)) > 0;
     t_polygone_2d moved;
     pv_support.RecupererPolyRecouvrement(p_margin, left, &moved);
@@ -211,9 +201,9 @@ void move_density_support(t_polygone_2d& pv_support, int32_t p_index, float p_ma
         if (cut.GetCount() >= 2 && cut.longueur_dev() >= p_shortLength) {
             // The cut's end on this support and its direction there.
             const int32_t c = firstSupport ? 0 : cut.GetCount() - 1;
-            const t_vect2 cutDirection = density_unit2(cut.GetTangenteLocale(c, false, false));
+            const t_vect2 cutDirection = vect2_unit(cut.GetTangenteLocale(c, false, false));
             const int32_t e = start ? 0 : moved.GetCount() - 1;
-            const t_vect2 supportDirection = density_unit2(moved.GetTangenteLocale(e, false, false));
+            const t_vect2 supportDirection = vect2_unit(moved.GetTangenteLocale(e, false, false));
             t_vect2 crossing;
             if (density_cross_lines(moved.Items(e), supportDirection, cut.Items(c), cutDirection, crossing)) {
                 if (start) {
@@ -345,7 +335,7 @@ t_vect3 DensityLayout::tape_direction(int32_t p_cut, float p_s) {
             second = interpolated(a, b, p_s, b == p_cut ? 1.0f : kTapeDirectionStep);
         }
     }
-    return density_unit3(vect3_sub(on_surface(first), on_surface(second)));
+    return vect3_unit(vect3_sub(on_surface(first), on_surface(second)));
 }
 
 void DensityLayout::place_positions(DensityCut& pv_cut, int32_t p_index) {
@@ -434,9 +424,8 @@ void DensityLayout::lengthen_staggered(t_polygone_2d& pv_path, bool p_atStart, f
     const t_vect2 cutDirection =
         vect2_sub(f_band.point(p_s - kTapeDirectionStep, p_u), f_band.point(p_s + kTapeDirectionStep, p_u));
     const int32_t last = pv_path.GetCount() - 1;
-    const t_vect2 tangent = p_atStart
-                                ? density_unit2(vect2_sub(pv_path.Items(0), pv_path.Items(1)))
-                                : density_unit2(vect2_sub(pv_path.Items(last - 1), pv_path.Items(last)));
+    const t_vect2 tangent = p_atStart ? vect2_unit(vect2_sub(pv_path.Items(0), pv_path.Items(1)))
+                                      : vect2_unit(vect2_sub(pv_path.Items(last - 1), pv_path.Items(last)));
     t_vect2 normal = vect2_perpendicular(tangent, true);
     if (vect2_dot(normal, cutDirection) < 0)
         normal = vect2_scale(normal, -1.0f);
@@ -565,7 +554,7 @@ void DensityLayout::light_skin_paths(std::vector<TapeLayoutPath>& pv_paths) {
                 const t_vect2 end = start ? points.Items(0) : points.Items(points.GetCount() - 1);
                 const t_vect2 cutTangent =
                     cut.GetTangenteLocale(cut.trouveIndicePointPlusProche(end), false, false);
-                const t_vect2 tangent = density_unit2(vect2_sub(a, b));
+                const t_vect2 tangent = vect2_unit(vect2_sub(a, b));
                 t_vect2 normal = vect2_perpendicular(tangent, true);
                 if (vect2_dot(normal, cutTangent) < 0)
                     normal = vect2_scale(normal, -1.0f);
@@ -661,10 +650,10 @@ std::unique_ptr<t_polygone_2d> tape_bezier_cut(t_vect2 p_P, t_vect2 p_tangent1, 
     const float h = vect2_length(PQ);
     t_polygone_2d fine;
     if (p_factor1 >= kFactorMin || p_factor2 >= kFactorMin) {
-        t_vect2 N1 = density_unit2(vect2_perpendicular(p_tangent1, true));
+        t_vect2 N1 = vect2_unit(vect2_perpendicular(p_tangent1, true));
         if (vect2_dot(N1, PQ) < 0)
             N1 = vect2_scale(N1, -1.0f);
-        t_vect2 N2 = density_unit2(vect2_perpendicular(p_tangent2, true));
+        t_vect2 N2 = vect2_unit(vect2_perpendicular(p_tangent2, true));
         if (vect2_dot(N2, PQ) > 0)
             N2 = vect2_scale(N2, -1.0f);
         t_element_bezier element;

@@ -42,12 +42,6 @@ bool tilt_law_is_flat(const t_bicourbe& p_edge) {
     return points.GetCount() < 2 || std::fabs(points.Items(1)[1]) <= kFlatCornerTolerance;
 }
 
-t_vect3 unit_between(t_vect3 p_from, t_vect3 p_to) {
-    t_vect3 d = vect3_sub(p_from, p_to);
-    vect3_normalize(d);
-    return d;
-}
-
 // Copy of the piece without the points closer than the limit to the point kept before them.
 void remove_close_piece_points(t_polygone_2d& pv_piece) {
     if (pv_piece.GetCount() < 2)
@@ -225,7 +219,7 @@ void append_piece_tapes(const std::vector<TapeSurfacePoint>& p_points, const Tap
         tape->f_Pt2IniOnMould = b.onMould;
         tape->f_idPass = p_info.idPass;
         tape->f_idSection = p_info.idSection;
-        const t_vect3 d = unit_between(a.point, b.point);
+        const t_vect3 d = vect3_unit(vect3_sub(a.point, b.point));
         if (j > 0)
             tape->f_Pt1 = vect3_add_scaled(tape->f_Pt1, d, -halfOverlap);
         if (j + 1 < segments)

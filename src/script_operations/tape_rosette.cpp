@@ -116,18 +116,13 @@ std::vector<float> rosette_egg_full_turn(const TapeRosetteRim& p_rim, float p_wi
     return angles;
 }
 
-t_vect3 rosette_unit(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The rosette's centre, its tangent and the reference length of its radius; false without one.
 bool rosette_centre(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script, const t_courbe& p_support,
                     const TapeRosetteAttachment& p_attachment, t_vect3& pv_centre, t_vect3& pv_tangent,
                     float& pv_reference) {
     if (p_attachment.found) {
         pv_centre = p_attachment.first;
-        pv_tangent = rosette_unit(vect3_sub(p_attachment.first, p_attachment.second));
+        pv_tangent = vect3_unit(vect3_sub(p_attachment.first, p_attachment.second));
         pv_reference = p_script.f_tapeRosetteLongueurLatteRef;
         return true;
     }
@@ -142,7 +137,7 @@ bool rosette_centre(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script, c
     int32_t before = 0;
     pv_centre = line.PointaDev(distance, before, true, true);
     pv_tangent =
-        rosette_unit(line.TrouveTgteAtIndice(std::clamp(before, 0, line.GetCount() - 1), kTangentNeighbour));
+        vect3_unit(line.TrouveTgteAtIndice(std::clamp(before, 0, line.GetCount() - 1), kTangentNeighbour));
     pv_reference = relative ? length : 0.0f;
     return true;
 }
@@ -289,8 +284,8 @@ void lay_rosette_tape_paths(t_arbre_zones& p_zone, const t_ScriptStringSail& p_s
         if (triangle != nullptr)
             normal = triangle->normal;
     }
-    const t_vect3 across = rosette_unit(vect3_cross(normal, tangent));
-    const t_vect3 along = rosette_unit(vect3_cross(across, normal));
+    const t_vect3 across = vect3_unit(vect3_cross(normal, tangent));
+    const t_vect3 along = vect3_unit(vect3_cross(across, normal));
 
     const float factor = p_script.f_tapeRosetteRayonFctLongueurLatte;
     const float product = factor * reference;

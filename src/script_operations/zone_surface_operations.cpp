@@ -79,11 +79,6 @@ SurfaceSample on_surface(t_arbre_zones& p_zone, t_vect2 p_point, bool p_flatSail
     return s;
 }
 
-t_vect3 unit_of(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 // The end of a geodesic of length p_distance from p_start along p_direction, met by a straight
 // completion; false when the geodesic cannot be shot, is too short, or ends behind the start.
 bool geodesic_offset(t_surface_tarv& p_surface, t_vect3 p_start, t_vect3 p_direction,
@@ -103,7 +98,7 @@ bool geodesic_offset(t_surface_tarv& p_surface, t_vect3 p_start, t_vect3 p_direc
     if (!(length > kOffsetMinDistance) || shot->GetCount() < 2)
         return false;
     const t_vect3 last = shot->dernier();
-    const t_vect3 along = unit_of(vect3_sub(shot->Items(shot->GetCount() - 2), last));
+    const t_vect3 along = vect3_unit(vect3_sub(shot->Items(shot->GetCount() - 2), last));
     pv_end = vect3_add_scaled(last, along, p_distance - length);
     return vect3_dot(p_direction, vect3_sub(p_start, pv_end)) > 0.0f;
 }
@@ -143,14 +138,14 @@ std::unique_ptr<t_polygone_2d> OffsetPolylineOnSurface(t_arbre_zones& p_zone, co
         if (nearby.out)
             continue;
         const t_vect3 tangent =
-            unit_of(i == 0 ? vect3_sub(s.point, nearby.point) : vect3_sub(nearby.point, s.point));
+            vect3_unit(i == 0 ? vect3_sub(s.point, nearby.point) : vect3_sub(nearby.point, s.point));
         t_vect3 normal = planeNormal;
         if (!p_flatSail) {
             if (s.triangle == nullptr)
                 continue;
             normal = s.triangle->normal;
         }
-        t_vect3 direction = unit_of(vect3_cross(normal, tangent));
+        t_vect3 direction = vect3_unit(vect3_cross(normal, tangent));
         if (p_offset < 0.0f)
             direction = vect3_scale(direction, -1.0f);
         if (p_flatSail || p_direct) {

@@ -1,5 +1,6 @@
 #include "shell/file_association.h"
 
+#include "foundation/text_helpers.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/stream.h"
@@ -49,29 +50,6 @@ std::string quoted_exec_argument(const std::string& p_text) {
     return escaped;
 }
 
-std::string xml_escaped(const std::string& p_text) {
-    std::string result;
-    for (char c : p_text) {
-        switch (c) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        case '"':
-            result += "&quot;";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
 bool same_content(const std::string& p_file, std::string_view p_content) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(p_file, error) ||
@@ -118,11 +96,11 @@ FileAssociationResult register_file_association(const std::string& p_extension, 
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
         "  <mime-type type=\"" +
-        xml_escaped(type) +
+        html_escape(type) +
         "\">\n"
         "    <comment>Tarvano project</comment>\n"
         "    <glob pattern=\"*." +
-        xml_escaped(p_extension) +
+        html_escape(p_extension) +
         "\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";

@@ -210,9 +210,12 @@ TFormSetupTarvano::TFormSetupTarvano(QWidget* p_parent) : QDialog(p_parent) {
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
-    toolbar->addAction("Cancel", this, [this] { TBXItemCancelClick(); })->setObjectName("TBXItemCancel");
-    toolbar->addAction("Apply", this, [this] { TBXItemApplyClick(); })->setObjectName("TBXItemApply");
-    toolbar->addAction("Ok", this, [this] { TBXItemOKClick(); })->setObjectName("TBXItemOK");
+    f_commands.cancel = toolbar->addAction("Cancel", this, [this] { TBXItemCancelClick(); });
+    f_commands.cancel->setObjectName("TBXItemCancel");
+    f_commands.apply = toolbar->addAction("Apply", this, [this] { TBXItemApplyClick(); });
+    f_commands.apply->setObjectName("TBXItemApply");
+    f_commands.ok = toolbar->addAction("Ok", this, [this] { TBXItemOKClick(); });
+    f_commands.ok->setObjectName("TBXItemOK");
     layout->addWidget(toolbar);
 
     RadioButtonUseMAPIClick();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -52,6 +53,14 @@ private:
     int32_t f_colour = 0;
 };
 
+// The commands of the window's bar, each made once at creation; their object names stay the
+// commands' names.
+struct SetupWindowCommands {
+    QAction* cancel = nullptr;
+    QAction* apply = nullptr;
+    QAction* ok = nullptr;
+};
+
 class TFormSetupTarvano : public QDialog {
 public:
     // The window's creation (FormCreate): every page and control, "3D View" active.
@@ -69,6 +78,7 @@ public:
     int ShowOnPage(SetupPage p_page);
     void SetActivePage(SetupPage p_page);
     SetupPage GetActivePage() const;
+    const SetupWindowCommands& GetCommands() const { return f_commands; }
 
     // Apply: controls into the working copy, marked valid, the application told, controls
     // filled again in their display form.
@@ -107,6 +117,7 @@ private:
     QWidget* BuildConnectionPage();
     void ChooseColour(SetupColourSwatch& p_swatch);
 
+    SetupWindowCommands f_commands;
     QTabBar* f_tabs = nullptr;
     QStackedWidget* f_pages = nullptr;
 

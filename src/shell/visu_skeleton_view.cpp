@@ -55,7 +55,7 @@ void VisuSkeletonView::DockInto(QWidget& p_container) {
 }
 
 QMenu* VisuSkeletonView::GetConfigurationsMenu() {
-    return f_window.GetOptionsMenu()->findChild<QMenu*>("TBXSubmenuConfigurations");
+    return f_window.GetCommands().configurations;
 }
 
 void VisuSkeletonView::SetCurrentBoat(t_bateau* p_boat) {

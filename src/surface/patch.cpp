@@ -1,6 +1,5 @@
 #include "surface/patch.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/numeric.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
@@ -11,8 +10,6 @@
 #include <stdexcept>
 
 namespace tv {
-
-using curve_helpers::unit;
 
 namespace {
 
@@ -143,7 +140,7 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
         const t_vect3 rowFirst = P(firstRow, b);
         const t_vect3 rowLast = P(firstRow, b + nT - 1);
         const bool degenerate = vect3_distance_sq(rowFirst, rowLast) < kDegenerateRowDistanceSq;
-        const t_vect3 along = unit(point3d_sub(rowLast, rowFirst));
+        const t_vect3 along = vect3_unit(point3d_sub(rowLast, rowFirst));
         for (int32_t j = 0; j < nT; ++j) {
             const t_vect3 I = P(firstRow, j + b);
             const t_vect3 R = P(lastRow, j + b);
@@ -155,9 +152,9 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
                 ++k;
                 L = P(firstRow + k, j + b);
             }
-            t_vect3 dir = unit(point3d_sub(I, L));
+            t_vect3 dir = vect3_unit(point3d_sub(I, L));
             if (degenerate)
-                dir = unit(vect3_add_scaled(dir, along, -vect3_dot(dir, along)));
+                dir = vect3_unit(vect3_add_scaled(dir, along, -vect3_dot(dir, along)));
             P(0, j + b) = vect3_add_scaled(I, dir, p_infoRecouvrementBas.valeur_recouvrement);
         }
     }
@@ -174,13 +171,13 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
             else
                 q = point3d_sub(I, j > 0 ? P(lastRow, j + b - 1) : P(lastRow, j + b + 1));
             if (vect3_length(q) < kMissingTangentLength)
-                q = unit(point3d_sub(belowLast, belowFirst));
+                q = vect3_unit(point3d_sub(belowLast, belowFirst));
             const t_vect3 d =
-                unit(p_useSameDirVectorForHeadMargin ? p_DirVectorForHeadMargin : point3d_sub(I, L));
+                vect3_unit(p_useSameDirVectorForHeadMargin ? p_DirVectorForHeadMargin : point3d_sub(I, L));
             t_vect3 dir = d;
             if (!p_useSameDirVectorForHeadMargin) {
                 // The outward direction made perpendicular to the head.
-                dir = unit(vect3_cross(q, vect3_cross(d, q)));
+                dir = vect3_unit(vect3_cross(q, vect3_cross(d, q)));
                 if (vect3_dot(dir, d) < 0.0f)
                     dir = vect3_scale(dir, -1.0f);
             }
@@ -216,8 +213,8 @@ void t_patch::SideMarginColumn(int32_t p_margeCol, int32_t p_realCol, int32_t p_
                                int32_t p_firstRow, int32_t p_nbRows) {
     const int32_t last = p_firstRow + p_nbRows - 1;
     for (int32_t r = p_firstRow; r <= last; ++r)
-        P(r, p_margeCol) = vect3_add_scaled(P(r, p_realCol),
-                                            unit(point3d_sub(P(r, p_realCol), P(r, p_innerCol))), p_largeur);
+        P(r, p_margeCol) = vect3_add_scaled(
+            P(r, p_realCol), vect3_unit(point3d_sub(P(r, p_realCol), P(r, p_innerCol))), p_largeur);
     if (p_nbRows <= 5)
         return;
     if (f_infoRecouvrementHaut.appliquer_recouvrement) {
@@ -240,11 +237,12 @@ void t_patch::SideMarginColumn(int32_t p_margeCol, int32_t p_realCol, int32_t p_
         // One common direction along the column for the whole margin.
         const t_vect3 o = point3d_sub(P(last, p_margeCol), P(last, p_realCol));
         const t_vect3 u = point3d_sub(P(last - 1, p_realCol), P(last, p_realCol));
-        const t_vect3 q = unit(vect3_cross(o, vect3_cross(u, o)));
+        const t_vect3 q = vect3_unit(vect3_cross(o, vect3_cross(u, o)));
         for (int32_t r = p_firstRow; r <= last; ++r) {
             const t_vect3 I = P(r, p_realCol);
             const t_vect3 m = point3d_sub(P(r, p_margeCol), I);
-            P(r, p_margeCol) = vect3_add_scaled(I, unit(vect3_add_scaled(m, q, -vect3_dot(m, q))), p_largeur);
+            P(r, p_margeCol) =
+                vect3_add_scaled(I, vect3_unit(vect3_add_scaled(m, q, -vect3_dot(m, q))), p_largeur);
         }
     }
 }

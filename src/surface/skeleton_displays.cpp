@@ -20,8 +20,6 @@
 
 namespace tv {
 
-using curve_helpers::unit;
-
 namespace {
 
 // The mould, as the surface type of the projections.
@@ -156,7 +154,7 @@ void limiter(t_polygone_3d& pv_ligne, t_vect3 O, t_vect3 n, bool p_debut) {
 // The point's projection on the line through the polyline's first and last points.
 t_vect3 pied_sur_corde(const t_polygone_3d& p_poly, t_vect3 P) {
     const t_vect3 A = p_poly.premier();
-    const t_vect3 u = unit(point3d_sub(p_poly.dernier(), A));
+    const t_vect3 u = vect3_unit(point3d_sub(p_poly.dernier(), A));
     return curve_helpers::along(A, u, vect3_dot(point3d_sub(P, A), u));
 }
 
@@ -456,7 +454,7 @@ void ecarter(const t_liste_polygone_3d& p_source, double p_facteur, bool p_unita
             auto edit = affiche->Edit();
             for (t_vect3& P : edit.Points()) {
                 const t_vect3 ecart = point3d_sub(P, pied_sur_corde(poly, P));
-                P = curve_helpers::along(P, p_unitaire ? unit(ecart) : ecart, p_facteur);
+                P = curve_helpers::along(P, p_unitaire ? vect3_unit(ecart) : ecart, p_facteur);
             }
         }
         pv_dest.ajouter(std::move(affiche));
@@ -579,27 +577,29 @@ const t_polygone_3d& t_skeleton::GetPolygone_guindant_iLt() {
             bool out = true;
             bool surMoule = false;
             ptr_triangleSurface triangle = nullptr;
-            const t_vect3 S = Point_Surface(kMoule, P, unit(vect3_cross(T, kLuffTapeSide)), out, triangle,
-                                            surMoule, true, false);
+            const t_vect3 S = Point_Surface(kMoule, P, vect3_unit(vect3_cross(T, kLuffTapeSide)), out,
+                                            triangle, surMoule, true, false);
             if (out || triangle == nullptr)
                 continue;
             const t_vect3 N = triangle->normal;
-            t_vect3 p = unit(vect3_cross(T, N));
+            t_vect3 p = vect3_unit(vect3_cross(T, N));
             if (vect3_dot(p, kLuffTapeSide) < 0.0f)
                 p = vect3_scale(p, -1.0f);
             const t_vect3 S2 = Point_Surface(kMoule, curve_helpers::along(S, p, decalage), N, out, triangle,
                                              surMoule, true, false);
             if (!out)
-                ligne->ajouter(curve_helpers::along(P, unit(point3d_sub(S2, P)), decalage));
+                ligne->ajouter(curve_helpers::along(P, vect3_unit(point3d_sub(S2, P)), decalage));
         }
         const int32_t nb = guindant.GetCount();
         if (nb >= 2) {
             const t_vect3 T0 = guindant.TrouveTgteAtIndice(0, kTangentTolerance);
             const t_vect3 F0 = f_Contour->GetPolygone_bordure().TrouveTgteAtIndice(0, kTangentTolerance);
-            limiter(*ligne, guindant.Items(0), unit(vect3_cross(unit(vect3_cross(T0, F0)), F0)), true);
+            limiter(*ligne, guindant.Items(0), vect3_unit(vect3_cross(vect3_unit(vect3_cross(T0, F0)), F0)),
+                    true);
             const t_vect3 TL = guindant.TrouveTgteAtIndice(nb - 1, kTangentTolerance);
             const t_vect3 H0 = f_Contour->GetPolygone_corne().TrouveTgteAtIndice(0, kTangentTolerance);
-            limiter(*ligne, guindant.Items(nb - 1), unit(vect3_cross(unit(vect3_cross(TL, H0)), H0)), false);
+            limiter(*ligne, guindant.Items(nb - 1),
+                    vect3_unit(vect3_cross(vect3_unit(vect3_cross(TL, H0)), H0)), false);
         }
     }
     f_polygone_guindant_iLt = std::move(ligne);

@@ -3,7 +3,6 @@
 // that give the intermediate sections their shape.
 #include "curves/courbe_cubik.h"
 #include "curves/courbe_parabolik.h"
-#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/list_ops.h"
 #include "foundation/scalar.h"
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace tv {
-
-using curve_helpers::unit;
 
 namespace {
 
@@ -94,9 +91,9 @@ void placer_bord(t_bicourbe& p_bord, t_vect3 p1, t_vect3 p2, t_vect3 p_dirRond, 
 // The corner P moved 0.0005 along the difference of the unit vectors towards p_vers and towards
 // p_loin.
 t_vect3 coin_decale(t_vect3 P, t_vect3 p_vers, t_vect3 p_loin) {
-    const t_vect3 sens = point3d_sub(vect3_scale(unit(point3d_sub(p_vers, P)), 0.001f),
-                                     vect3_scale(unit(point3d_sub(p_loin, P)), 0.001f));
-    return vect3_add_scaled(P, unit(sens), 0.0005f);
+    const t_vect3 sens = point3d_sub(vect3_scale(vect3_unit(point3d_sub(p_vers, P)), 0.001f),
+                                     vect3_scale(vect3_unit(point3d_sub(p_loin, P)), 0.001f));
+    return vect3_add_scaled(P, vect3_unit(sens), 0.0005f);
 }
 
 // S(i / 100), i = 0 .. 100.
@@ -299,10 +296,10 @@ void t_skeleton::PlacerLoisContour(ReconstructionSections& pv_r) {
     const t_vect3 D = pv_r.D;
     const t_vect3 E = pv_r.E;
     const t_vect3 C = pv_r.C;
-    const t_vect3 Nm = unit(vect3_cross(point3d_sub(D, A), point3d_sub(E, A)));
+    const t_vect3 Nm = vect3_unit(vect3_cross(point3d_sub(D, A), point3d_sub(E, A)));
     placer_bord(contour.Getguindant(), A, D, vect3_cross(point3d_sub(D, A), Nm),
                 vect3_scale(Nm, vect3_distance(D, A)));
-    const t_vect3 Nu = unit(vect3_cross(point3d_sub(E, C), point3d_sub(D, C)));
+    const t_vect3 Nu = vect3_unit(vect3_cross(point3d_sub(E, C), point3d_sub(D, C)));
     // The profile modes move the corner a hair into the sail, so that the end section has a chord.
     const t_vect3 Cp = f_mode_Profil_Sur_Corne ? coin_decale(C, D, E) : C;
     const t_vect3 Ap = f_mode_Profil_Sur_Bordure ? coin_decale(A, E, D) : A;
@@ -312,11 +309,11 @@ void t_skeleton::PlacerLoisContour(ReconstructionSections& pv_r) {
     placer_bord(contour.Getchute(), E, C, vect3_cross(point3d_sub(E, C), Nchute),
                 vect3_scale(Nu, vect3_distance(E, C)));
     const t_vect3 T99 = contour.Getguindant().Getdevers().Point_a(0.99f);
-    const t_vect3 Nh = unit(vect3_cross(point3d_sub(T99, C), point3d_sub(D, C)));
+    const t_vect3 Nh = vect3_unit(vect3_cross(point3d_sub(T99, C), point3d_sub(D, C)));
     placer_bord(contour.Getcorne(), D, Cp, vect3_cross(Nh, point3d_sub(D, C)),
                 vect3_scale(Nh, vect3_distance(D, Cp)));
     const t_vect3 T01 = contour.Getguindant().Getdevers().Point_a(0.01f);
-    const t_vect3 Nf = unit(vect3_cross(point3d_sub(A, E), point3d_sub(T01, E)));
+    const t_vect3 Nf = vect3_unit(vect3_cross(point3d_sub(A, E), point3d_sub(T01, E)));
     placer_bord(contour.Getbordure(), Ap, E, vect3_cross(point3d_sub(A, E), Nf),
                 vect3_scale(Nf, vect3_distance(Ap, E)));
     contour.re_calculer(-1, nullptr);

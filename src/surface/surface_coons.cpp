@@ -1,7 +1,6 @@
 #include "surface/surface_coons.h"
 
 #include "curves/courbe.h"
-#include "curves/curve_helpers.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
@@ -14,8 +13,6 @@
 #include <vector>
 
 namespace tv {
-
-using curve_helpers::unit;
 
 namespace {
 
@@ -217,7 +214,7 @@ MargesBordsCoons t_surface_coons::MargesBords(const t_definition_surface_coons& 
     const t_polygone_3d& luffPoly = luff->GetPolygone3d();
     m.luffTangent = luffPoly.GetCount() >= 2
                         ? luffPoly.GetTangenteLocale(luffPoly.GetCount() - 1, false, false, 0)
-                        : unit(point3d_sub(luff->Point_a(1.0f), luff->Point_a(0.0f)));
+                        : vect3_unit(point3d_sub(luff->Point_a(1.0f), luff->Point_a(0.0f)));
     m.useSameTgte = headLength < kShortHeadLength;
     if (f_headPennantLength > kPennantLength) {
         m.useSameTgte = true;
@@ -440,7 +437,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
                 const t_vect3 Pu = patch->surfaceSansChangement_t_de_Repere(v + delta, t);
                 const t_vect3 Pd =
                     v - delta < 0.0f ? P : patch->surfaceSansChangement_t_de_Repere(v - delta, t);
-                p_normales->ajouter(unit(vect3_cross(point3d_sub(Pu, Pd), across(v, P))));
+                p_normales->ajouter(vect3_unit(vect3_cross(point3d_sub(Pu, Pd), across(v, P))));
             }
             const float next = v + step;
             if (!(next > v))
@@ -452,7 +449,7 @@ std::unique_ptr<t_polygone_3d> t_surface_coons::calculerUneVerticale(int32_t p_n
     res->ajouter(P);
     if (p_normales != nullptr) {
         const t_vect3 Pu = patch->surfaceSansChangement_t_de_Repere(1.0f - delta, t);
-        p_normales->ajouter(unit(vect3_cross(point3d_sub(P, Pu), across(1.0f, P))));
+        p_normales->ajouter(vect3_unit(vect3_cross(point3d_sub(P, Pu), across(1.0f, P))));
     }
     return res;
 }

@@ -17,8 +17,6 @@
 
 namespace tv {
 
-using curve_helpers::unit;
-
 namespace {
 
 // Not a distance: each step of a stepped distribution is the previous step times this.
@@ -239,7 +237,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
     const t_courbe& refBordure = bicourbe != nullptr ? bicourbe->Getdevers() : *bordure;
     t_vect3 D = refBordure.GetVectCordeAdim();
     if (vect3_length_sq(D) == 0.0f)
-        D = unit(point3d_sub(bordure->Point_a(1.0f), bordure->Point_a(0.0f)));
+        D = vect3_unit(point3d_sub(bordure->Point_a(1.0f), bordure->Point_a(0.0f)));
 
     // 3. The first line.
     std::vector<std::vector<t_vect3>> lignes;
@@ -251,7 +249,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
     // 4. The cuts by the planes through the luff, square to it and holding the foot direction.
     const t_vect3 amure = f_AmMoule;
     const t_vect3 ecoute = f_EcMoule;
-    const t_vect3 corde = unit(point3d_sub(ecoute, amure));
+    const t_vect3 corde = vect3_unit(point3d_sub(ecoute, amure));
     const float seuil = vect3_distance(amure, ecoute) / kFootChordDivisor;
     bool derniereCoupe = false;
     std::vector<t_vect3> coupe;
@@ -265,7 +263,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
             T = point3d_sub(guindant.Point_a(s + kLuffTangentStep), guindant.Point_a(s - kLuffTangentStep));
         else
             T = point3d_sub(guindant.Point_a(1.0f), guindant.Point_a(s - kLuffTangentStep));
-        const t_vect3 n = unit(vect3_cross(D, unit(vect3_cross(T, D))));
+        const t_vect3 n = vect3_unit(vect3_cross(D, vect3_unit(vect3_cross(T, D))));
         derniereCoupe = colonnes.Couper(P, n, coupe);
         if (!derniereCoupe)
             continue;
@@ -287,8 +285,8 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
                     bool out = true;
                     bool surMoule = false;
                     // The threshold is handed over as the start search takes it.
-                    const t_vect3 Y =
-                        Point_SurfaceLePlusProche(X, unit(point3d_sub(X, F)), out, surMoule, seuil, true);
+                    const t_vect3 Y = Point_SurfaceLePlusProche(X, vect3_unit(point3d_sub(X, F)), out,
+                                                                surMoule, seuil, true);
                     const bool garder =
                         !out && vect3_distance(Y, F) < kProjectionReach * vect3_distance(X, F);
                     ligne.push_back(garder ? Y : X);
@@ -307,7 +305,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageMoule() {
         const t_vect3 T = point3d_sub(guindant.Point_a(1.0f), guindant.Point_a(1.0f - kLuffTangentStep));
         for (int32_t i = segChute + 1; i < colChute.GetCount() - 1; ++i) {
             const t_vect3 U = point3d_sub(colChute.Items(i), P);
-            const t_vect3 n = unit(vect3_cross(U, unit(vect3_cross(T, U))));
+            const t_vect3 n = vect3_unit(vect3_cross(U, vect3_unit(vect3_cross(T, U))));
             if (colonnes.Couper(P, n, coupe))
                 lignes.push_back(coupe);
         }
@@ -377,7 +375,7 @@ std::unique_ptr<t_3dFilaire> t_surface_coons::MaillageNormales() {
             calculerUneVerticale(kDisplayPoints, t, recherche, &normales);
         std::vector<int32_t> cell;
         for (int32_t i = 0; i < verticale->GetCount(); ++i) {
-            const t_vect3 N = unit(normales.Items(i));
+            const t_vect3 N = vect3_unit(normales.Items(i));
             cell.push_back(fil->Allouer_Noeud(curve_helpers::along(verticale->Items(i), N, kNormalOffset)));
             fil->Allouer_Normale(N);
         }

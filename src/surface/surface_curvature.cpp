@@ -25,8 +25,6 @@
 
 namespace tv {
 
-using curve_helpers::unit;
-
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -370,7 +368,7 @@ void t_surface_tarv::calculerCourburesPrincipales() {
     f_courburePrincipales->vider();
     f_courburePrincipalesInverses->Clear();
     const t_vect3 direction =
-        unit(vect3_cross(point3d_sub(f_AmMoule, f_EcMoule), point3d_sub(f_DrMoule, f_EcMoule)));
+        vect3_unit(vect3_cross(point3d_sub(f_AmMoule, f_EcMoule), point3d_sub(f_DrMoule, f_EcMoule)));
     const float marche = vect3_distance(f_AmMoule, f_DrMoule) / kWalkDivisor;
     const std::vector<t_vect3> points = points_echantillon(*this);
     const std::string texte = "Principal curvature computation is in progress. Please wait...";
@@ -415,7 +413,7 @@ void t_surface_tarv::calculerCourburesPrincipales() {
             for (const float signe : {1.0f, -1.0f})
                 for (int32_t i = 0; i < kDirections; ++i)
                     contour->ajouter(
-                        curve_helpers::along(P, unit(cordes[static_cast<size_t>(i)]),
+                        curve_helpers::along(P, vect3_unit(cordes[static_cast<size_t>(i)]),
                                              signe * std::fabs(flexion[static_cast<size_t>(i)])));
         } else {
             int32_t j = 0;
@@ -423,8 +421,8 @@ void t_surface_tarv::calculerCourburesPrincipales() {
                 if (std::fabs(flexion[static_cast<size_t>(i)]) > std::fabs(flexion[static_cast<size_t>(j)]))
                     j = i;
             const int32_t k = j < kDirections / 2 ? j + kDirections / 2 : j - kDirections / 2;
-            const t_vect3 u =
-                vect3_scale(unit(cordes[static_cast<size_t>(j)]), std::fabs(flexion[static_cast<size_t>(j)]));
+            const t_vect3 u = vect3_scale(vect3_unit(cordes[static_cast<size_t>(j)]),
+                                          std::fabs(flexion[static_cast<size_t>(j)]));
             // The second half-diagonal is the raw chord of its direction, in model units, unlike
             // the first, which is a bending.
             const t_vect3 w = cordes[static_cast<size_t>(k)];

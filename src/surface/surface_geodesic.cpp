@@ -6,7 +6,6 @@
 #include "surface/surface_tarv.h"
 
 #include "curves/courbe.h"
-#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
 #include "surface/contour.h"
@@ -24,8 +23,6 @@
 namespace tv {
 
 namespace {
-
-using curve_helpers::unit;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
@@ -91,11 +88,6 @@ t_vect2 rotated(t_vect2 v, double p_angle) {
     return {float(c * v[0] - s * v[1]), float(s * v[0] + c * v[1])};
 }
 
-t_vect2 unit2(t_vect2 v) {
-    vect2_normalize(v);
-    return v;
-}
-
 // The number of steps of a sweep, its ends included.
 int32_t sweep_count(const Sweep& s) {
     return int32_t(Round((s.to - s.from) / s.step)) + 1;
@@ -146,7 +138,7 @@ public:
         f_D = vect2_length(chord);
         f_half = std::max(f_D / 2.0f, kGeodesicChordFloor);
         f_quarter = std::max(f_D / 4.0f, kGeodesicChordFloor);
-        f_u = unit2(chord);
+        f_u = vect2_unit(chord);
         f_v = {-f_u[1], f_u[0]};
         f_normal = f_contour.GetNormale_Moyenne();
         f_stopNormal = point3d_sub(f_A.point, f_B.point);
@@ -193,7 +185,7 @@ private:
 };
 
 t_vect3 ShootingSolver::Direction(t_vect2 p_aim) {
-    const t_vect2 target = vect2_add_scaled(f_ends.dep2, unit2(p_aim), kAimReach * f_D);
+    const t_vect2 target = vect2_add_scaled(f_ends.dep2, vect2_unit(p_aim), kAimReach * f_D);
     bool out = true;
     bool onMould = false;
     ptr_triangleSurface triangle = nullptr;
@@ -292,7 +284,7 @@ void ShootingSolver::Fan() {
         if (Reached())
             return;
     }
-    Correct(unit2(fanBest->aim), fanBest->along, fanBest->across, fanBest->miss, false);
+    Correct(vect2_unit(fanBest->aim), fanBest->along, fanBest->across, fanBest->miss, false);
 }
 
 bool ShootingSolver::ShootTurned(t_vect2 p_base, double p_angle, float& p_bestMiss) {
@@ -305,7 +297,7 @@ bool ShootingSolver::ShootTurned(t_vect2 p_base, double p_angle, float& p_bestMi
 
 void ShootingSolver::AngleSweep() {
     const bool wide = f_best.miss >= kWideSweepMissFraction * f_D;
-    const t_vect2 base = wide ? f_u : unit2(f_best.aim);
+    const t_vect2 base = wide ? f_u : vect2_unit(f_best.aim);
     const Sweep sweep = wide ? Sweep{kWideSweepFrom, kWideSweepTo, kWideSweepStep}
                              : Sweep{kNarrowSweepFrom, kNarrowSweepTo, kNarrowSweepStep};
     float bestMiss = f_best.miss;
@@ -313,7 +305,7 @@ void ShootingSolver::AngleSweep() {
     if (!wide) {
         bestAngle = 0.0;
     } else {
-        const t_vect2 b = unit2(f_best.aim);
+        const t_vect2 b = vect2_unit(f_best.aim);
         bestAngle = std::atan2(double(f_u[0]) * b[1] - double(f_u[1]) * b[0], vect2_dot(f_u, b)) / kDegree;
     }
     for (int32_t i = 0; i < sweep_count(sweep) && !Reached(); ++i) {
@@ -426,7 +418,7 @@ std::unique_ptr<t_polygone_3d> t_surface_tarv::geodesiqueParCoupes(
         p_refTriangle = {A->triangle, B->triangle};
         return joined;
     }
-    const t_vect3 axis = unit(chord);
+    const t_vect3 axis = vect3_unit(chord);
     const float tol = vect3_length(chord) / kSliceToleranceDivisor;
     auto plane_at = [&](double p_degrees) {
         return vect3_rotate_axis({0.0f, 0.0f, 0.0f}, axis, N, float(p_degrees * kDegree));

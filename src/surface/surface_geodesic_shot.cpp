@@ -5,7 +5,6 @@
 #include "surface/surface_geodesic.h"
 #include "surface/surface_tarv.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 
 #include <algorithm>
@@ -17,8 +16,6 @@
 namespace tv {
 
 namespace {
-
-using curve_helpers::unit;
 
 // Not a distance: the start of the best continuation about a vertex; a candidate must make more
 // headway than this.
@@ -39,8 +36,8 @@ bool finite_nonzero(t_vect3 v) {
 // The direction d carried into a triangle of normal n, coming from a triangle of normal
 // p_previous.
 t_vect3 carried(t_vect3 d, t_vect3 p_previous, t_vect3 n) {
-    const t_vect3 m = unit(vect3_add(p_previous, n));
-    return unit(vect3_cross(vect3_cross(m, d), n));
+    const t_vect3 m = vect3_unit(vect3_add(p_previous, n));
+    return vect3_unit(vect3_cross(vect3_cross(m, d), n));
 }
 
 // The triangle's outline, closed, into p_outline: four points, whose storage serves every
@@ -70,7 +67,7 @@ t_surface_tarv::TirGeodesic(t_vect3 p_dep, t_vect3 p_u, ptr_triangleSurface p_tr
     ptr_triangleSurface T = HoldsTriangle(p_triangleStart) ? p_triangleStart : nullptr;
     shot->ajouter(p_dep);
     p_refTriangle.push_back(T);
-    t_vect3 d = unit(p_u);
+    t_vect3 d = vect3_unit(p_u);
     if (T == nullptr || !finite_nonzero(d))
         return shot;
 

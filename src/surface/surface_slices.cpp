@@ -3,7 +3,6 @@
 // of the whole surface.
 #include "surface/surface_slices.h"
 
-#include "curves/curve_helpers.h"
 #include "curves/listes_polygones.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
@@ -18,7 +17,6 @@ namespace tv {
 
 namespace {
 
-using curve_helpers::unit;
 // Not a distance: the parameter along an edge beyond which a plane beside a triangle is taken to
 // meet it nowhere.
 constexpr double kExtrapolatedCrossingBound = 1e11;
@@ -83,8 +81,8 @@ private:
 
 void SliceWalk::AimTowardsTheMiddle() {
     f_w = f_chord;
-    const t_vect3 across =
-        unit(vect3_cross(unit({float(f_plane.n[0]), float(f_plane.n[1]), float(f_plane.n[2])}), f_chord));
+    const t_vect3 across = vect3_unit(
+        vect3_cross(vect3_unit({float(f_plane.n[0]), float(f_plane.n[1]), float(f_plane.n[2])}), f_chord));
     bool out = true;
     bool onMould = false;
     const t_vect3 M = f_surface.Point_SurfaceLePlusProche(vect3_middle(f_deb, f_fin), across, out, onMould,
@@ -371,10 +369,10 @@ std::unique_ptr<t_liste_polygone_3d> t_surface_tarv::getSlices(t_vect3 p_pointMi
     t_vect3 ecoute{};
     const ISailContext* sail = GetSail();
     if (sail != nullptr && sail->GetTackAndClew(amure, ecoute)) {
-        const t_vect3 N = unit(p_normalPlan);
+        const t_vect3 N = vect3_unit(p_normalPlan);
         const t_vect3 foot = point3d_sub(ecoute, amure);
-        u = unit(vect3_add_scaled(foot, N, -vect3_dot(foot, N)));
-        v = unit(vect3_cross(p_normalPlan, u));
+        u = vect3_unit(vect3_add_scaled(foot, N, -vect3_dot(foot, N)));
+        v = vect3_unit(vect3_cross(p_normalPlan, u));
     }
     const bool axes = vect3_length_sq(u) > 0.0f && vect3_length_sq(v) > 0.0f;
     for (int32_t k = 0; k < p_nbTranches; ++k) {
@@ -395,10 +393,10 @@ std::unique_ptr<t_liste_polygone_3d> t_surface_tarv::getSlices(t_vect3 p_pointMi
                 c = vect3_scale(c, -1.0f);
             t_vect3 across = v;
             if (vect3_length(c) > kSectionChordMin) {
-                const t_vect3 cu = unit(c);
+                const t_vect3 cu = vect3_unit(c);
                 across = vect3_add_scaled(v, cu, -vect3_dot(v, cu));
             }
-            across = unit(across);
+            across = vect3_unit(across);
             t_vect3 PA{};
             t_vect3 PB{};
             ptr_triangleSurface TA = nullptr;

@@ -4,7 +4,6 @@
 #include "surface/surface_tarv.h"
 #include "surface/surface_triangles.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/number_text.h"
@@ -16,7 +15,6 @@ namespace tv {
 
 namespace {
 
-using curve_helpers::unit;
 // The step budget: this many steps per shortest edge of the start triangle along the length, within
 // the bounds below.
 constexpr double kWalkStepsPerEdge = 3.0;
@@ -111,8 +109,8 @@ bool t_surface_tarv::marcherSurSurface(ptr_triangleSurface p_triangle, t_vect3 p
         BuildSurface();
     if (!HoldsTriangle(p_triangle))
         return false;
-    const t_vect3 u = unit(p_direction);
-    const t_vect3 n = unit(p_normal);
+    const t_vect3 u = vect3_unit(p_direction);
+    const t_vect3 n = vect3_unit(p_normal);
     ptr_triangleSurface R = p_triangle;
     float shortest = vect3_length(R->edges(0));
     for (int32_t e = 1; e < 3; ++e)
@@ -186,7 +184,7 @@ t_surface_tarv::OverlapEdge(const t_polygone_3d& p_ligne, const std::vector<ptr_
             continue;
         const t_vect3 tangent =
             point3d_sub(line.Items(std::min(i + 1, n - 1)), line.Items(std::max(i - 1, 0)));
-        t_vect3 side = unit(vect3_cross(tangent, T->normal));
+        t_vect3 side = vect3_unit(vect3_cross(tangent, T->normal));
         if (!p_sensNormal)
             side = vect3_scale(side, -1.0f);
         t_vect3 P{};

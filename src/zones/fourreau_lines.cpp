@@ -45,11 +45,6 @@ const t_coul4 kSpeculaireLigne{0.25f, 0.15f, 0.25f, 0.8f};
 const t_coul4 kEmissionLigne{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr t_coulRGB kCouleurLigneRGB{0, 255, 0};
 
-t_vect3 normalise(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The free-ended natural spline through the points at kNbEchantillons parameters from 0 to 1.
 std::vector<t_vect3> echantillons_spline(const t_liste_vect3& p_points) {
     std::vector<t_vect3> out;
@@ -78,7 +73,7 @@ struct Moule {
     // Where a margin starts: the luff point at h and the unit upward luff direction there.
     void pied_marge(float h, t_vect3& pv_P, t_vect3& pv_T) const {
         pv_P = guindant(h);
-        pv_T = normalise(tangente(h, kPasDirectionMarge, true));
+        pv_T = vect3_unit(tangente(h, kPasDirectionMarge, true));
     }
 };
 
@@ -265,7 +260,7 @@ t_polygone_3d& t_cams::GetPolygone3dMargeFourreau() {
                 p = {1.0f, 0.0f, 0.0f};
             else
                 vect3_normalize(p);
-            p = normalise(vect3_cross(vect3_cross(T, p), T));
+            p = vect3_unit(vect3_cross(vect3_cross(T, p), T));
             points.ajouter(vect3_add_scaled(P, p, c[2]));
         }
         for (const t_vect3& e : echantillons_spline(points))
@@ -296,7 +291,7 @@ t_polygone_3d& t_cams::GetPolygone3dMargeFourreauSurMoule() {
             const t_vect3 Q =
                 m.skeleton->Point3d_To_Surface_WithLocalNormalVect(kSurfaceMoule, P, kAxeZ, out, triangle);
             const t_vect3 N = triangle != nullptr ? triangle->normal : kAxeZ;
-            const t_vect3 D = normalise(vect3_cross(T, N));
+            const t_vect3 D = vect3_unit(vect3_cross(T, N));
             t_vect3 point = vect3_add_scaled(P, D, c[2]);
             std::vector<ptr_triangleSurface> triangles;
             const std::unique_ptr<t_polygone_3d> geodesique =

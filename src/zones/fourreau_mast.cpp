@@ -34,11 +34,6 @@ constexpr t_coul4 kCouleurMast{0.25f, 0.25f, 0.25f, 0.8f};
 constexpr t_coul4 kSpeculaireMast{0.25f, 0.15f, 0.25f, 0.8f};
 constexpr t_coul4 kEmissionMast{0.0f, 0.0f, 0.0f, 0.0f};
 
-t_vect3 normalise(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 } // namespace
 
 t_mast::t_mast(t_fourreau* p_parent) : f_parent(p_parent) {
@@ -137,8 +132,8 @@ void t_mast::construire_maillage(t_3dFilaire& p_maillage) const {
         const t_vect3 p = i == 0 ? point3d_sub(P, contour.Pt_Guindant_a(kPasDirection))
                                  : point3d_sub(contour.Pt_Guindant_a(h - kPasDirection), P);
         const double r = Diametre_a(h) / 2.0;
-        const t_vect3 u = normalise(vect3_cross(vectdir, p));
-        const t_vect3 v = normalise(vect3_cross(p, u));
+        const t_vect3 u = vect3_unit(vect3_cross(vectdir, p));
+        const t_vect3 v = vect3_unit(vect3_cross(p, u));
         std::vector<t_vect3> points(kNbPointsAnneau);
         for (int32_t k = 0; k < kNbPointsAnneau; ++k) {
             const double a = 2.0 * std::numbers::pi * k / kNbSegmentsAnneau;

@@ -249,5 +249,12 @@ TEST(TextHelpers, WrapLongPath) {
     EXPECT_EQ(wrap_long_path(flat), flat);
 }
 
+TEST(TextHelpers, HtmlEscape) {
+    EXPECT_EQ(html_escape(R"(a<b> & "c")"), "a&lt;b&gt; &amp; &quot;c&quot;");
+    EXPECT_EQ(html_escape("plain é"), "plain é");
+    EXPECT_EQ(html_escape("x'y"), "x'y");
+    EXPECT_EQ(html_escape_with_apostrophe(R"(x'y<"&)"), "x&#39;y&lt;&quot;&amp;");
+}
+
 } // namespace
 } // namespace tv

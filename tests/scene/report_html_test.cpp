@@ -82,10 +82,5 @@ TEST(ReportHtml, PlainTables) {
     EXPECT_EQ(cells.GetCount(), 0);
 }
 
-TEST(ReportHtml, Escape) {
-    EXPECT_EQ(report_html_escape(R"(a<b> & "c")"), "a&lt;b&gt; &amp; &quot;c&quot;");
-    EXPECT_EQ(report_html_escape("plain é"), "plain é");
-}
-
 } // namespace
 } // namespace tv

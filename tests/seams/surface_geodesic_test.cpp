@@ -5,7 +5,6 @@
 #include "support/surface_zone.h"
 #include "support/svg_debug.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
@@ -24,7 +23,6 @@
 namespace tv {
 namespace {
 
-using curve_helpers::unit;
 using test::NearVec;
 using test::v3;
 
@@ -159,8 +157,8 @@ TEST(GeodesicShot, LengthModeGivesTheLengthAndOneTrianglePerPoint) {
     std::vector<ptr_triangleSurface> triangles;
     for (const float length : {0.0f, 0.37f, 1.5f}) {
         SCOPED_TRACE(length);
-        const auto shot =
-            c.surface->TirGeodesic(a.P, unit({-1, 0.6f, 0.2f}), a.T, 0, 0, 0, 0, kUp, triangles, length);
+        const auto shot = c.surface->TirGeodesic(a.P, vect3_unit({-1, 0.6f, 0.2f}), a.T, 0, 0, 0, 0, kUp,
+                                                 triangles, length);
         EXPECT_NEAR(shot->longueur_dev(), length, 1e-5);
         ASSERT_EQ(std::ssize(triangles), shot->GetCount());
         for (int32_t i = 0; i < shot->GetCount(); ++i)
@@ -174,8 +172,8 @@ TEST(GeodesicShot, OnAFlatGridTheShotIsStraightThroughVerticesToo) {
     for (const t_vect3 d : {t_vect3{1, 1, 0}, t_vect3{1, 0.3f, 0}, t_vect3{0, 1, 0}}) {
         const Start a = start_on(*f.surface, {0.1f, 0.1f, 0});
         std::vector<ptr_triangleSurface> triangles;
-        const auto shot = f.surface->TirGeodesic(a.P, unit(d), a.T, 0, 0, 0, 0, kUp, triangles, 1.6f);
-        EXPECT_THAT(shot->dernier(), NearVec(vect3_add_scaled(a.P, unit(d), 1.6f), 1e-5));
+        const auto shot = f.surface->TirGeodesic(a.P, vect3_unit(d), a.T, 0, 0, 0, 0, kUp, triangles, 1.6f);
+        EXPECT_THAT(shot->dernier(), NearVec(vect3_add_scaled(a.P, vect3_unit(d), 1.6f), 1e-5));
         for (const t_vect3& P : shot->Elements())
             EXPECT_LT(vect3_distance_to_line(P, a.P, vect3_add(a.P, d)), 1e-5);
     }
@@ -436,8 +434,8 @@ TEST_F(GeodesicOnSail, OnTheAxisOfASymmetricSailTheGeodesicIsTheSliceInThePlaneO
     const Geodesic g = M1(A, B, 0.0002f);
     ASSERT_NE(g.poly, nullptr);
     EXPECT_EQ(g.method, kGeodesicSymmetricSlice);
-    const t_vect3 n = unit(vect3_cross(point3d_sub(g.poly->dernier(), g.poly->premier()),
-                                       zone->Getcontour()->GetPlanRef_Normale()));
+    const t_vect3 n = vect3_unit(vect3_cross(point3d_sub(g.poly->dernier(), g.poly->premier()),
+                                             zone->Getcontour()->GetPlanRef_Normale()));
     for (const t_vect3& P : g.poly->Elements())
         EXPECT_NEAR(vect3_dot(point3d_sub(P, g.poly->premier()), n), 0, 1e-4);
     EXPECT_GT(g.poly->GetCount(), 10);

@@ -4,7 +4,6 @@
 
 #include "support/float_matchers.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "seams/couture.h"
 #include "seams/surface_on_seams.h"
@@ -19,7 +18,6 @@
 namespace tv {
 namespace {
 
-using curve_helpers::unit;
 using test::flat_grid;
 using test::Line;
 using test::NearVec;
@@ -47,7 +45,7 @@ TEST(SurfaceOverlapEdge, ASeamGivesTheEdgeOfItsOverlapBesideItsPolyline) {
     for (int32_t i = 0; i <= 4; ++i)
         line.Add(on_flat(*s, 0.3f + 0.3f * float(i), 1.2f));
     seam.Lay(line, 0.2f);
-    const t_vect3 side = unit(vect3_cross({1, 0, 0}, line.triangles[0]->normal));
+    const t_vect3 side = vect3_unit(vect3_cross({1, 0, 0}, line.triangles[0]->normal));
     auto edge = PoserRecouvrementCouture(*s, seam, true, true);
     ASSERT_EQ(edge->GetCount(), 5);
     EXPECT_THAT(edge->premier(), NearVec(vect3_add_scaled(line.points.premier(), side, 0.1f), 1e-6));

@@ -236,7 +236,7 @@ TEST_F(SetupWindowTest, ApplyThroughTheMainWindowAndClosingKeepsWhatWasApplied) 
     // Ok: applied and closed.
     when_modal([this](QWidget*) {
         type("EditLineWidth", "2.5");
-        setup.findChild<QAction*>("TBXItemOK")->trigger();
+        setup.GetCommands().ok->trigger();
     });
     EXPECT_EQ(setup.exec(), QDialog::Accepted);
     EXPECT_EQ(settings.View3D.LineWidth, 2.5f);

@@ -4,7 +4,6 @@
 #include "support/float_matchers.h"
 #include "support/svg_debug.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/vect_math.h"
 #include "foundation/vect_value.h"
 #include "platform/stream.h"
@@ -504,7 +503,7 @@ TEST(CoonsOutline, CurveSamplingOrderEndsAndProjection) {
     ASSERT_EQ(projected.GetCount(), 5);
     EXPECT_THAT(projected.Items(2), NearVec(t_vect3{-2, 3, 0}, kTol));
     // An outline edge (a two-law curve) is projected along its tilt law's direction instead.
-    const t_vect3 oblique = curve_helpers::unit({1, 0, 1});
+    const t_vect3 oblique = vect3_unit({1, 0, 1});
     t_bicourbe edge(nullptr, t_type_bicourbe::BICOURBE_DEFAUT, *line, *test::law(P, Q, oblique));
     t_polygone_3d tilted;
     s.ajouterPointsCourbe(tilted, edge, true, 4, true, true, true);

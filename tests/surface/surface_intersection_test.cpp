@@ -1,6 +1,5 @@
 #include "support/analytic_patches.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
@@ -20,7 +19,6 @@
 namespace tv {
 namespace {
 
-using curve_helpers::unit;
 using test::AnalyticPatch;
 using test::Margins;
 using test::NearVec;
@@ -112,7 +110,7 @@ TEST(PatchIntersection, WalkAlongALineAlmostInTheSurface) {
     // search over all triangles still finds the crossing.
     ShapeSurface s(patches(test::plane_patch(0, 0, 0, 1, 1)), 1, 12, 12);
     t_patch* p = s.GetPatch(0);
-    const t_vect3 D = unit({1, 0.3f, 0.02f});
+    const t_vect3 D = vect3_unit({1, 0.3f, 0.02f});
     const t_vect3 through{0.53f, 0.47f, 0};
     const t_vect3 A = vect3_add_scaled(through, D, -0.4f);
     bool error = true;
@@ -252,9 +250,9 @@ TEST(PatchIntersection, ExhaustiveSearchPassesOverRunsAsIfItTriedEveryTriangle) 
                     vect3_add_scaled(edge, vect3_sub(inner, edge), static_cast<float>(0.03 * unit01(rng)));
             }
             const double a = 2 * kPi * unit01(rng);
-            const t_vect3 inPlane = unit(vect3_cross(n, v3(std::cos(a), std::sin(a), 0.3)));
+            const t_vect3 inPlane = vect3_unit(vect3_cross(n, v3(std::cos(a), std::sin(a), 0.3)));
             const double out = q % 3 == 0 ? 1.0 : std::pow(10.0, -9 + 7 * unit01(rng));
-            const t_vect3 D = unit(vect3_add_scaled(inPlane, n, static_cast<float>(out)));
+            const t_vect3 D = vect3_unit(vect3_add_scaled(inPlane, n, static_cast<float>(out)));
             const t_vect3 A = vect3_add_scaled(through, D, static_cast<float>(-3 + 6 * unit01(rng)));
             for (const bool exclude : {false, true}) {
                 p->f_currentTriangle = nullptr;
@@ -328,9 +326,9 @@ TEST(PatchIntersection, NearestSearchesPassOverBoxesAsIfTheyMeasuredEverything) 
             const double reach = q % 3 == 0 ? 0.2 : q % 3 == 1 ? 2.0 : 50.0;
             const t_vect3 off = v3(unit01(rng) - 0.5, unit01(rng) - 0.5, unit01(rng) - 0.5);
             const t_vect3 A = vect3_add_scaled(centre, off, static_cast<float>(reach * size));
-            t_vect3 u = unit(v3(unit01(rng) - 0.5, unit01(rng) - 0.5, unit01(rng) - 0.5));
+            t_vect3 u = vect3_unit(v3(unit01(rng) - 0.5, unit01(rng) - 0.5, unit01(rng) - 0.5));
             if (q % 5 == 0)
-                u = unit(vect3_cross(p->calculNormale(unit01(rng), unit01(rng)), u));
+                u = vect3_unit(vect3_cross(p->calculNormale(unit01(rng), unit01(rng)), u));
             if (q % 7 == 0)
                 u = vect3_scale(u, 0.6f);
             const float bound = q % 4 == 0 ? 0.3f * size : 1e10f;
@@ -529,7 +527,7 @@ TEST(SurfaceIntersection, RandomLinesThroughASphereCapHitTheirTriangle) {
         const double th = 0.25 + 0.7 * unitRange(random);
         const double ph = 2 * kPi * unitRange(random);
         const t_vect3 Q = v3(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
-        const t_vect3 D = unit({Q[0] + tilt(random), Q[1] + tilt(random), Q[2] + tilt(random)});
+        const t_vect3 D = vect3_unit({Q[0] + tilt(random), Q[1] + tilt(random), Q[2] + tilt(random)});
         const t_vect3 P = vect3_add_scaled(Q, D, 0.5f * (unitRange(random) - 0.5f));
         for (bool droite : {false, true}) {
             t_vect3 X{};

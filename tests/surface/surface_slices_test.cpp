@@ -5,7 +5,6 @@
 #include "support/float_matchers.h"
 #include "support/svg_debug.h"
 
-#include "curves/curve_helpers.h"
 #include "foundation/intersections.h"
 #include "foundation/vect_math.h"
 #include "surface/surface_slices.h"
@@ -20,7 +19,6 @@
 namespace tv {
 namespace {
 
-using curve_helpers::unit;
 using test::flat_grid;
 using test::Line;
 using test::NearVec;
@@ -75,7 +73,7 @@ void expect_slice(const t_polygone_3d& p_slice, const std::vector<ptr_triangleSu
     ASSERT_GE(p_slice.GetCount(), 2);
     EXPECT_THAT(p_slice.premier(), NearVec(a.P, vect3_distance(a.P, b.P) / 1e5));
     EXPECT_THAT(p_slice.dernier(), NearVec(b.P, 0));
-    const t_vect3 n = unit(vect3_cross(point3d_sub(b.P, a.P), p_v));
+    const t_vect3 n = vect3_unit(vect3_cross(point3d_sub(b.P, a.P), p_v));
     for (int32_t i = 1; i + 1 < p_slice.GetCount(); ++i) {
         const t_vect3 P = p_slice.Items(i);
         EXPECT_NEAR(vect3_dot(point3d_sub(P, a.P), n), 0, 1e-5) << "point " << i;
@@ -122,7 +120,7 @@ TEST(SurfaceSlice, OnAFlatGridTheSliceIsTheSegmentWhateverVerticesAndEdgesItMeet
         // end triangle, or the one beside it when the end lies on their edge).
         ASSERT_NE(triangles.back(), nullptr);
         EXPECT_LT(distance_to_triangle(b.P, *triangles.back()), 1e-6);
-        const t_vect3 chord = unit(point3d_sub(b.P, a.P));
+        const t_vect3 chord = vect3_unit(point3d_sub(b.P, a.P));
         for (int32_t i = 1; i < slice->GetCount(); ++i) {
             const t_vect3 P = slice->Items(i);
             EXPECT_LT(vect3_distance_to_line(P, a.P, b.P), 1e-6) << i;
@@ -331,7 +329,7 @@ TEST(SurfaceWalk, OnAFlatGridTheWalkEndsAtTheStartPlusTheLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Placed a = on_flat(*s, c.start[0], c.start[1]);
-        const t_vect3 u = unit({c.direction[0], c.direction[1], 0});
+        const t_vect3 u = vect3_unit({c.direction[0], c.direction[1], 0});
         t_vect3 end{};
         ptr_triangleSurface triangle = nullptr;
         ASSERT_TRUE(s->marcherSurSurface(a.T, a.P, u, kUpSurfaceSlices, c.length, end, triangle));
@@ -392,7 +390,7 @@ TEST(SurfaceOverlapEdge, OnAFlatGridTheEdgeIsTheParallelLineAtHalfTheOverlap) {
         line.Add(on_flat(*s, 0.2f + 0.2f * float(i), 0.9f));
     line.Add(on_flat(*s, 1.8f, 0.9f)); // a repeat, left out
     // The side of tangent x normal, with the mesh's own normal.
-    const t_vect3 side = unit(vect3_cross({1, 0, 0}, line.triangles[0]->normal));
+    const t_vect3 side = vect3_unit(vect3_cross({1, 0, 0}, line.triangles[0]->normal));
     for (const bool sens : {true, false})
         for (const bool order : {true, false}) {
             SCOPED_TRACE(testing::Message() << sens << order);

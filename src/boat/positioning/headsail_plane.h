@@ -10,11 +10,6 @@
 
 namespace tv {
 
-inline t_vect2 plan_unit(t_vect2 p_vecteur) {
-    vect2_normalize(p_vecteur);
-    return p_vecteur;
-}
-
 // A quarter turn clockwise.
 inline t_vect2 plan_horaire(t_vect2 p_vecteur) {
     return {p_vecteur[1], -p_vecteur[0]};
@@ -30,11 +25,6 @@ inline t_vect2 plan_trigo(t_vect2 p_vecteur) {
 inline double plan_hauteur_heron(double p_base, double p_b, double p_c) {
     const double s = (p_base + p_b + p_c) / 2;
     return 2 * std::sqrt(s * (s - p_base) * (s - p_b) * (s - p_c)) / p_base;
-}
-
-inline t_vect3 espace_unit(t_vect3 p_vecteur) {
-    vect3_normalize(p_vecteur);
-    return p_vecteur;
 }
 
 } // namespace tv

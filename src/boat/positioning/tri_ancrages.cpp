@@ -25,11 +25,6 @@ constexpr double kRadiansPerDegreeAncrages = std::numbers::pi / 180.0;
 // The smallest head length, taken for one below kLongueurCorneNulle.
 constexpr float kLongueurCorneMin = 0.002f;
 
-t_vect3 ancrages_unit(t_vect3 p_vecteur) {
-    vect3_normalize(p_vecteur);
-    return p_vecteur;
-}
-
 // The vector from p_de to p_vers.
 t_vect3 ancrages_vers(t_vect3 p_de, t_vect3 p_vers) {
     return vect3_sub(p_de, p_vers);
@@ -38,7 +33,7 @@ t_vect3 ancrages_vers(t_vect3 p_de, t_vect3 p_vers) {
 // The unit vector from p_de towards p_cote, square to the unit direction p_c.
 t_vect3 ancrages_travers(t_vect3 p_de, t_vect3 p_cote, t_vect3 p_c) {
     const t_vect3 w = ancrages_vers(p_de, p_cote);
-    return ancrages_unit(vect3_add_scaled(w, p_c, -vect3_dot(w, p_c)));
+    return vect3_unit(vect3_add_scaled(w, p_c, -vect3_dot(w, p_c)));
 }
 
 float ancrages_radians(float p_degres) {
@@ -154,7 +149,7 @@ t_vect3 FindAttachmentPoint(const std::string& p_nomElement, const std::string& 
 void ApplyLuffSlidesOffset(t_vect3& pv_amure, t_vect3& pv_drisse, t_vect3 p_ancrageEcoute,
                            t_vect3 p_ancrageCorne, const t_ptri_ancrages& p) {
     const float s = p.f_LuffSlidesOffset;
-    const t_vect3 c = ancrages_unit(ancrages_vers(pv_amure, pv_drisse));
+    const t_vect3 c = vect3_unit(ancrages_vers(pv_amure, pv_drisse));
     t_vect3 d = ancrages_travers(pv_amure, p_ancrageEcoute, c);
     pv_amure = vect3_add_scaled(pv_amure, d, s);
     if (p.AvecCorne()) {
@@ -173,18 +168,17 @@ t_coinsGuindant ComputeLuffCornersFromAttachments(t_vect3 p_ancrageAmure, t_vect
                                                   t_vect3 p_ancrageEcoute, const t_ptri_ancrages& p,
                                                   t_vect3 p_ancrageCorne) {
     t_coinsGuindant coins;
-    const t_vect3 l = ancrages_unit(ancrages_vers(p_ancrageAmure, p_ancrageDrisse));
+    const t_vect3 l = vect3_unit(ancrages_vers(p_ancrageAmure, p_ancrageDrisse));
     t_vect3 T = vect3_add_scaled(p_ancrageAmure, l, p.f_marge_Amure);
     t_vect3 H = vect3_add_scaled(p_ancrageDrisse, l, -p.f_marge_Drisse);
     // At the tack, about the normal of the attachments' plane, then about the luff.
-    const t_vect3 n =
-        ancrages_unit(vect3_cross(l, ancrages_unit(ancrages_vers(p_ancrageAmure, p_ancrageEcoute))));
+    const t_vect3 n = vect3_unit(vect3_cross(l, vect3_unit(ancrages_vers(p_ancrageAmure, p_ancrageEcoute))));
     T = vect3_rotate_axis(p_ancrageAmure, n, T, p.f_ForestayBottomAngle);
     T = vect3_rotate_axis(p_ancrageAmure, l, T, p.f_ForestayBottomTwist);
     // At the head, likewise from the head's side.
-    const t_vect3 lh = ancrages_unit(ancrages_vers(p_ancrageDrisse, p_ancrageAmure));
+    const t_vect3 lh = vect3_unit(ancrages_vers(p_ancrageDrisse, p_ancrageAmure));
     const t_vect3 nh =
-        ancrages_unit(vect3_cross(lh, ancrages_unit(ancrages_vers(p_ancrageDrisse, p_ancrageEcoute))));
+        vect3_unit(vect3_cross(lh, vect3_unit(ancrages_vers(p_ancrageDrisse, p_ancrageEcoute))));
     H = vect3_rotate_axis(p_ancrageDrisse, nh, H, p.f_ForestayTopAngle);
     H = vect3_rotate_axis(p_ancrageDrisse, lh, H, p.f_ForestayTopTwist);
     coins.amureAvantOffset = T;
@@ -201,7 +195,7 @@ t_vect3 ComputeClewFromAttachment(t_vect3 p_ancrageEcoute, t_vect3 p_amure, t_ve
     const t_vect3 vise =
         vect3_add_scaled(p_amure, p_guindant, p_dirEcoute * vect3_length(ancrages_vers(p_amure, p_drisse)));
     const t_vect3 C =
-        vect3_add_scaled(p_ancrageEcoute, ancrages_unit(ancrages_vers(p_ancrageEcoute, vise)), p_margeEcoute);
+        vect3_add_scaled(p_ancrageEcoute, vect3_unit(ancrages_vers(p_ancrageEcoute, vise)), p_margeEcoute);
     return vect3_rotate_axis(p_ancrageEcoute, p_guindant, C, -p_twist);
 }
 
@@ -464,8 +458,8 @@ void t_tri_ancrages::calculer_triangulation() {
                 t_vect3 K = zero;
                 if (p.AvecCorne()) {
                     Co = FindAttachmentPoint(p.f_RefCo, p.f_RefInterneCo, f_scene, f_position);
-                    const t_vect3 g = ancrages_unit(ancrages_vers(Dr, Co));
-                    const t_vect3 n = ancrages_unit(vect3_cross(g, ancrages_unit(ancrages_vers(Co, Ec))));
+                    const t_vect3 g = vect3_unit(ancrages_vers(Dr, Co));
+                    const t_vect3 n = vect3_unit(vect3_cross(g, vect3_unit(ancrages_vers(Co, Ec))));
                     K = vect3_rotate_axis(Co, n, vect3_add_scaled(Co, g, p.f_marge_Corne),
                                           p.f_angle_marge_corne + std::numbers::pi_v<float> / 2);
                     K = vect3_rotate_axis(Co, g, K, p.f_twist_marge_corne);
@@ -476,8 +470,8 @@ void t_tri_ancrages::calculer_triangulation() {
                     Co = K;
                 }
                 // The placement: a frame at the clew, x towards the tack, the head on the side of y.
-                const t_vect3 x = ancrages_unit(ancrages_vers(C, T));
-                const t_vect3 n = ancrages_unit(vect3_cross(x, ancrages_unit(ancrages_vers(C, H))));
+                const t_vect3 x = vect3_unit(ancrages_vers(C, T));
+                const t_vect3 n = vect3_unit(vect3_cross(x, vect3_unit(ancrages_vers(C, H))));
                 f_position = mat44_from_frame(C, x, vect3_cross(n, x), n);
                 const t_mat44 Q = mat44_inverse(f_position);
                 const auto local = [&Q](t_vect3 p_point) { return mat44_transform_point(Q, p_point); };

@@ -33,11 +33,6 @@ t_vect2 asy2_sur_base(t_vect2 p_origine, t_vect2 p_le_long, t_vect2 p_travers, t
     return vect2_add_scaled(vect2_add_scaled(p_origine, p_le_long, p_sommet[0]), p_travers, p_sommet[1]);
 }
 
-t_vect3 asy2_unit(t_vect3 p_vecteur) {
-    vect3_normalize(p_vecteur);
-    return p_vecteur;
-}
-
 } // namespace
 
 // ---- parameters ---------------------------------------------------------------------------------
@@ -272,11 +267,11 @@ void t_tri_Asy2::calculer_triangulation() {
         const t_vect2 P{0, Wt};
         f_FaceAvantPiedMat = {-std::sqrt(Mt * Mt - (Wc - Wt) * (Wc - Wt)), Wc};
         // The maximum hoist over the tack point and the mast front.
-        const t_vect2 o = plan_unit(point2d_difference(f_FaceAvantPiedMat, P));
+        const t_vect2 o = vect2_unit(point2d_difference(f_FaceAvantPiedMat, P));
         const t_vect2 M = asy2_sur_base(
             P, o, plan_horaire(o), asy2_sommet(Mt, p.f_MaxHoistToPoleEndOrTackPoint, p.f_MaxHoistToCabinTop));
         // The sheet point over the luff, its distances brought into the centre plane.
-        const t_vect2 u = plan_unit(point2d_difference(M, P));
+        const t_vect2 u = vect2_unit(point2d_difference(M, P));
         const double Es = p.f_EndProdToSheetPoint;
         const double Hs = p.f_MaxHoistToSheetPoint;
         const t_vect2 S =
@@ -293,11 +288,11 @@ void t_tri_Asy2::calculer_triangulation() {
 
         P3 = vect2_to_vect3(P, 0);
         M3 = vect2_to_vect3(M, 0);
-        const t_vect3 u3 = asy2_unit(vect3_sub(P3, M3));
+        const t_vect3 u3 = vect3_unit(vect3_sub(P3, M3));
         T = vect3_add_scaled(P3, u3, p.f_marge_Amure);
         H = vect3_add_scaled(M3, u3, -p.f_marge_Drisse);
         C = ComputeClewFromAttachment(S3, T, H, p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute,
-                                      asy2_unit(vect3_sub(T, H)));
+                                      vect3_unit(vect3_sub(T, H)));
         // The head angles are always in the frame convention here.
         int32_t mode = 1;
         K = head_point_converting_once(T, H, C, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne, mode);
@@ -321,7 +316,7 @@ void t_tri_Asy2::BuildMesh() {
     const t_vect3 H = f_tri.drisse;
     const float m = std::max(vect3_distance(C, T) / 20, 0.01f);
     const auto marque = [m](t_vect3 p_de, t_vect3 p_vers) {
-        return vect3_add_scaled(p_de, asy2_unit(vect3_sub(p_de, p_vers)), m);
+        return vect3_add_scaled(p_de, vect3_unit(vect3_sub(p_de, p_vers)), m);
     };
     for (const t_vect3& point : {T, C, H, f_tri.corne, f_ancragesTri.amure, f_ancragesTri.ecoute,
                                  f_ancragesTri.drisse, f_ancragesTri.corne})

@@ -29,11 +29,6 @@ t_vect2 fois(t_vect2 a, double k) {
     return {static_cast<float>(a[0] * k), static_cast<float>(a[1] * k)};
 }
 
-t_vect2 unitaire(t_vect2 a) {
-    vect2_normalize(a);
-    return a;
-}
-
 t_vect3 en3d(t_vect2 a) {
     return {a[0], a[1], 0};
 }
@@ -247,11 +242,11 @@ void t_tri_Cordes::calculer_triangulation() {
         // The head whose leech comes nearer the leech chord; the aft one on a tie.
         H = std::fabs(vect2_distance(sAvant, C) - ch) < std::fabs(vect2_distance(r, C) - ch) ? sAvant : r;
 
-        const t_vect2 u = unitaire(point2d_difference(H, T));
+        const t_vect2 u = vect2_unit(point2d_difference(H, T));
         const t_vect2 P = plus(T, fois(u, double(p.f_dirEcoute) * gu));
         TA = point2d_difference(T, fois(u, p.f_marge_Amure));
         HA = plus(H, fois(u, p.f_marge_Drisse));
-        CA = plus(C, fois(unitaire(point2d_difference(C, P)), p.f_marge_Ecoute));
+        CA = plus(C, fois(vect2_unit(point2d_difference(C, P)), p.f_marge_Ecoute));
 
         // The tack fitting to the origin, the foot's attachment line onto -x.
         const t_vect2 decalage = point2d_difference(T, TA);

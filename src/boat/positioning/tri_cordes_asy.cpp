@@ -143,7 +143,7 @@ void t_tri_CordesAsy::calculer_triangulation() {
         HA = std::fabs(vect2_distance(avant, CA) - p.f_Ch) < std::fabs(vect2_distance(arriere, CA) - p.f_Ch)
                  ? avant
                  : arriere;
-        const t_vect2 u = plan_unit(point2d_difference(HA, TA));
+        const t_vect2 u = vect2_unit(point2d_difference(HA, TA));
         T = vect2_to_vect3(vect2_add_scaled(TA, u, p.f_marge_Amure), 0);
         H = vect2_to_vect3(vect2_add_scaled(HA, u, -p.f_marge_Drisse), 0);
         t_vect3 guindant = vect3_sub(T, H);

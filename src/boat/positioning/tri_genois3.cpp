@@ -220,7 +220,7 @@ void t_tri_genois3::calculer_triangulation() {
         const double h = std::sqrt(E * E - g * g);
         f_AncEtai = {0, 0};
         f_EmerillonDrisse = {static_cast<float>(-h), static_cast<float>(g)};
-        const t_vect2 u = plan_unit(point2d_difference(f_EmerillonDrisse, f_AncEtai));
+        const t_vect2 u = vect2_unit(point2d_difference(f_EmerillonDrisse, f_AncEtai));
         const t_vect2 n = plan_trigo(u);
         const t_vect2 T2 = vect2_add_scaled(f_AncEtai, u, p.f_marge_Amure);
         const t_vect2 H2 = vect2_add_scaled(f_EmerillonDrisse, u, -p.f_marge_Drisse);
@@ -233,14 +233,14 @@ void t_tri_genois3::calculer_triangulation() {
         const double w = plan_hauteur_heron(p.f_EmerillonDrisse_RailAvant, S2,
                                             double(p.f_Amure_RailArriere) - p.f_Amure_RailAvant);
         const double along = std::sqrt(S2 * S2 - w * w);
-        const t_vect2 v = plan_unit(point2d_difference(f_rail_avant, f_EmerillonDrisse));
+        const t_vect2 v = vect2_unit(point2d_difference(f_rail_avant, f_EmerillonDrisse));
         f_rail_arriere = vect2_add_scaled(vect2_add_scaled(f_EmerillonDrisse, v, static_cast<float>(along)),
                                           plan_horaire(v), static_cast<float>(w));
 
         const float Lt = vect2_distance(f_rail_arriere, f_rail_avant);
         const t_vect2 t =
-            plan_unit(Lt < kTrackEndsSameLength ? point2d_difference(f_rail_arriere, f_AncEtai)
-                                                : point2d_difference(f_rail_arriere, f_rail_avant));
+            vect2_unit(Lt < kTrackEndsSameLength ? point2d_difference(f_rail_arriere, f_AncEtai)
+                                                 : point2d_difference(f_rail_arriere, f_rail_avant));
 
         // The clew where the sheeting line, hs above the track, meets the LP line.
         t_vect2 C2{0, 0};
@@ -318,7 +318,7 @@ void t_tri_genois3::BuildMesh() {
     const float F = p.f_longueur_etais;
     const t_vect2 C2 = vect3_to_vect2(t.ecoute);
     const float q = std::min(vect2_distance(C2, f_rail_avant), vect2_distance(C2, f_rail_arriere));
-    const t_vect2 u = plan_unit(point2d_difference(f_EmerillonDrisse, f_AncEtai));
+    const t_vect2 u = vect2_unit(point2d_difference(f_EmerillonDrisse, f_AncEtai));
     const t_vect2 n = plan_trigo(u);
 
     const int32_t clew = AjouterNoeudPlace(t.ecoute);
@@ -334,9 +334,9 @@ void t_tri_genois3::BuildMesh() {
     const int32_t traveller = AjouterNoeudPlace(f_posClewSurRail);
     AjouterNoeudPlace(f_clewDirSurLuff);
     const int32_t versArriere = AjouterNoeudPlace(
-        vect2_add_scaled(f_rail_arriere, plan_unit(point2d_difference(C2, f_rail_arriere)), q / 3));
+        vect2_add_scaled(f_rail_arriere, vect2_unit(point2d_difference(C2, f_rail_arriere)), q / 3));
     const int32_t versAvant = AjouterNoeudPlace(
-        vect2_add_scaled(f_rail_avant, plan_unit(point2d_difference(C2, f_rail_avant)), q / 3));
+        vect2_add_scaled(f_rail_avant, vect2_unit(point2d_difference(C2, f_rail_avant)), q / 3));
     const int32_t pont = AjouterNoeudPlace(vect2_add(f_AncEtai, {-F / 10, 0}));
     for (const auto& [de, vers] :
          {std::pair{drisse, emerillon}, std::pair{amure, ancEtai}, std::pair{railArriere, railAvant},

@@ -234,7 +234,7 @@ void t_tri_genois4::calculer_triangulation() {
     try {
         f_MastFoot = point2d_difference(f_origine, {p.f_J, p.f_SheerlineHeightDiff});
         f_MastHead = vect2_add(f_MastFoot, {-std::tan(p.f_Quete) * p.f_I, p.f_I});
-        const t_vect2 u = plan_unit(point2d_difference(f_MastHead, f_origine));
+        const t_vect2 u = vect2_unit(point2d_difference(f_MastHead, f_origine));
         const t_vect2 n = plan_trigo(u);
         const auto surEtai = [&](float p_distance) { return vect2_add_scaled(f_origine, u, p_distance); };
         const float luffNet = (1 - p.f_MargeLuff) * p.f_LuffMax;
@@ -257,8 +257,8 @@ void t_tri_genois4::calculer_triangulation() {
         f_posRap = finRail(p.f_R2, p.f_D2);
 
         const float Lt = vect2_distance(f_posRap, f_posRav);
-        const t_vect2 t = plan_unit(Lt < kTrackEndsSameLength ? point2d_difference(f_posRap, f_amureBrute)
-                                                              : point2d_difference(f_posRap, f_posRav));
+        const t_vect2 t = vect2_unit(Lt < kTrackEndsSameLength ? point2d_difference(f_posRap, f_amureBrute)
+                                                               : point2d_difference(f_posRap, f_posRav));
         t_vect2 C2 = f_origine;
         if (!vect2_line_vectors_intersection(vect2_add_scaled(f_origine, n, p.f_LP), u,
                                              vect2_add_scaled(f_posRav, plan_horaire(t), p.f_HeightClewPt), t,
@@ -283,7 +283,7 @@ void t_tri_genois4::calculer_triangulation() {
         f_DrisseAvantLuffTapeOffset = H0;
         T = vect2_to_vect3(vect2_add_scaled(T0, n, p.f_LuffTapeOffset), 0);
         C = vect2_to_vect3(C2, 0);
-        const t_vect3 axe = vect2_to_vect3(plan_unit(point2d_difference(f_DrisseBrute, f_amureBrute)), 0);
+        const t_vect3 axe = vect2_to_vect3(vect2_unit(point2d_difference(f_DrisseBrute, f_amureBrute)), 0);
         H = vect3_rotate_axis(vect2_to_vect3(f_amureBrute, 0), axe,
                               vect2_to_vect3(vect2_add_scaled(H0, n, p.f_LuffTapeOffset), 0),
                               p.f_twist_corne);
@@ -342,7 +342,7 @@ void t_tri_genois4::BuildMesh() {
         const t_vect2 travers = plan_trigo(w);
         const int32_t tick = AjouterNoeudPlace(vect2_add_scaled(f_posRap, travers, 0.05f));
         AjouterSegment(tick, AjouterNoeudPlace(vect2_add_scaled(f_posRap, travers, -0.05f)));
-        AjouterSegment(11, AjouterNoeudPlace(vect2_add_scaled(f_posRap, plan_unit(w), extension)));
+        AjouterSegment(11, AjouterNoeudPlace(vect2_add_scaled(f_posRap, vect2_unit(w), extension)));
     }
     PublierAncrages({{"Clew", C}, {"Tack", T}, {"HeadFwd", H}, {"HeadAft", tri.corne}});
     f_maillage_Ok = true;

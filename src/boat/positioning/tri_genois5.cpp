@@ -225,7 +225,7 @@ void t_tri_genois5::calculer_triangulation() {
         // to that plane.
         const t_vect2 pied = plan_de_genois5(f_BottomForestay);
         {
-            const t_vect2 e = plan_unit(point2d_difference(plan_de_genois5(f_ChainPlates), pied));
+            const t_vect2 e = vect2_unit(point2d_difference(plan_de_genois5(f_ChainPlates), pied));
             const t_apexGenois5 apex =
                 apex_genois5(std::sqrt(carre(p.c10_ForestayToChainplates) - carre(c14)),
                              double(p.c1_MaxHoist) + p.c17_TackOffset,
@@ -237,7 +237,7 @@ void t_tri_genois5::calculer_triangulation() {
 
         // The track ends, measured on the forestay, aft of it.
         {
-            const t_vect2 e = plan_unit(point2d_difference(plan_de_genois5(f_MaxHoistPos), pied));
+            const t_vect2 e = vect2_unit(point2d_difference(plan_de_genois5(f_MaxHoistPos), pied));
             const double base = double(p.c1_MaxHoist) + p.c17_TackOffset;
             const auto finRail = [&](double p_depuisPied, double p_depuisDrisse, double p_horsAxe) {
                 const t_apexGenois5 apex =
@@ -255,19 +255,19 @@ void t_tri_genois5::calculer_triangulation() {
         f_BackStayBase = {f_BottomForestay[0] - p.c13_ForestayToBackstayAtDeckLevel, p.c21_SheerAtAftTrack,
                           0};
 
-        T = vect3_add_scaled(f_BottomForestay, espace_unit(point3d_sub(f_MaxHoistPos, f_BottomForestay)),
+        T = vect3_add_scaled(f_BottomForestay, vect3_unit(point3d_sub(f_MaxHoistPos, f_BottomForestay)),
                              p.c17_TackOffset);
         H = vect3_add_scaled(f_MaxHoistPos, point3d_sub(T, f_MaxHoistPos), p.c22_LuffReduc);
         f_TrackPos = vect3_add_scaled(
-            f_FrontGenoaTrack, espace_unit(point3d_sub(f_AftGenoaTrack, f_FrontGenoaTrack)), p.c23_TrackPos);
+            f_FrontGenoaTrack, vect3_unit(point3d_sub(f_AftGenoaTrack, f_FrontGenoaTrack)), p.c23_TrackPos);
 
         // The sheet from the car towards its aim on the luff; the clew where it stands c18 above the
         // track, measured across the track in its vertical plane, then turned aside about the
         // vertical through the car.
         const t_vect3 vise = vect3_add_scaled(T, point3d_sub(H, T), p.c24_SheetDirVert);
-        const t_vect3 s = espace_unit(point3d_sub(vise, f_TrackPos));
+        const t_vect3 s = vect3_unit(point3d_sub(vise, f_TrackPos));
         const t_vect3 w = point3d_sub(f_AftGenoaTrack, f_FrontGenoaTrack);
-        const t_vect3 v = espace_unit(vect3_cross(espace_unit(vect3_cross(w, {0, 1, 0})), w));
+        const t_vect3 v = vect3_unit(vect3_cross(vect3_unit(vect3_cross(w, {0, 1, 0})), w));
         const double alpha = vect3_angle(v, s);
         const t_vect3 C0 = vect3_add_scaled(
             f_TrackPos, s, static_cast<float>(double(p.c18_ClewHeightAboveDeck) / std::cos(alpha)));
@@ -275,8 +275,8 @@ void t_tri_genois5::calculer_triangulation() {
 
         f_AmureAvantLuffTapeOffset = T;
         f_DrisseAvantLuffTapeOffset = H;
-        const t_vect3 a = espace_unit(point3d_sub(H, T));
-        const t_vect3 versEcoute = espace_unit(vect3_cross(vect3_cross(a, point3d_sub(C, T)), a));
+        const t_vect3 a = vect3_unit(point3d_sub(H, T));
+        const t_vect3 versEcoute = vect3_unit(vect3_cross(vect3_cross(a, point3d_sub(C, T)), a));
         T = vect3_add_scaled(T, versEcoute, p.f_LuffTapeOffset);
         H = vect3_add_scaled(H, versEcoute, p.f_LuffTapeOffset);
         H = vect3_rotate_axis(f_AmureAvantLuffTapeOffset, a, H, p.f_twist_corne);

@@ -320,7 +320,7 @@ void t_tri_genois6::PlacerBarres(t_vect3 p_centreMat, t_vect3 p_directionMat, t_
 
     const t_vect3 bas = p.c_modeFurling == 1 ? f_PtBottomFurlingShackle : f_PtBottomShackle;
     const t_vect3 mat = point3d_sub(f_PtMaxHoist, f_PtDeckMastInterFwd);
-    const t_vect3 normalePlan = espace_unit(vect3_cross(p_decalage, mat));
+    const t_vect3 normalePlan = vect3_unit(vect3_cross(p_decalage, mat));
     const t_vect3 hautMat = vect3_add(p_piedCapelage, mat);
     const t_estimationBarresGenois6& estimation = kEstimationsBarresGenois6[static_cast<size_t>(n - 1)];
     for (int32_t k = 1; k <= n; ++k) {
@@ -363,7 +363,7 @@ void t_tri_genois6::calculer_triangulation() {
         triangle_apex_from_sides(p.c_StemToDeckMastInterFwd, p.c_MaxHoistToStem,
                                  p.c_MaxHoistToDeckMastInterFwd, h, x, reste);
         f_PtMaxHoist = {-x, h, 0};
-        const t_vect3 o = espace_unit(point3d_sub(f_PtMaxHoist, f_PtStem));
+        const t_vect3 o = vect3_unit(point3d_sub(f_PtMaxHoist, f_PtStem));
         const t_vect3 oPerp = quart_de_tour_genois6(o);
         f_PtBottomFurlingShackle = f_PtBottomShackle =
             vect3_add_scaled(f_PtStem, o, p.c_StemToTackPinOrBottomShackle);
@@ -425,10 +425,10 @@ void t_tri_genois6::calculer_triangulation() {
         const bool rail2 = p.c_idTrackUsed == 1;
         t_vect3 F = rail2 ? f_ptTrack2Front : f_ptTrack1Front;
         t_vect3 B = rail2 ? f_ptTrack2Back : f_ptTrack1Back;
-        f_ptCarPos = vect3_add_scaled(F, espace_unit(point3d_sub(B, F)), p.c_TrackPosFromFront);
+        f_ptCarPos = vect3_add_scaled(F, vect3_unit(point3d_sub(B, F)), p.c_TrackPosFromFront);
 
         // The mast section at deck, and the cap shroud's offset from the mast's centre line.
-        const t_vect3 R = espace_unit(point3d_sub(f_PtMaxHoist, f_PtDeckMastInterFwd));
+        const t_vect3 R = vect3_unit(point3d_sub(f_PtMaxHoist, f_PtDeckMastInterFwd));
         const t_vect3 S = quart_de_tour_genois6(R);
         f_PtDeckMastInterAft = vect3_add_scaled(f_PtDeckMastInterFwd, S, p.c_MastSectionWidth);
         const t_vect3 centreMat = vect3_add_scaled(f_PtDeckMastInterFwd, S, p.c_MastSectionWidth / 2);
@@ -478,7 +478,7 @@ void t_tri_genois6::calculer_triangulation() {
         // The sail on the luff between its margins, shortened by the luff reduction.
         const t_vect3 L0 = enrouleur ? f_PtBottomFurlingShackle : f_PtBottomShackle;
         const t_vect3 L1 = enrouleur ? f_PtTopFurlingShackle : f_PtMaxHoist;
-        const t_vect3 q = espace_unit(point3d_sub(L1, L0));
+        const t_vect3 q = vect3_unit(point3d_sub(L1, L0));
         T = vect3_add_scaled(L0, q, p.c_TackMargin);
         const t_vect3 hautVoile = vect3_add_scaled(L1, q, -p.c_HeadMargin);
         H = vect3_add_scaled(T, point3d_sub(hautVoile, T), 1 - p.c_LuffReduc);
@@ -486,8 +486,8 @@ void t_tri_genois6::calculer_triangulation() {
 
         if (p.c_ClewMode == 1) {
             // The clew on the track line raised by the clew height, at the LP from the forestay.
-            const t_vect3 v = espace_unit(point3d_sub(B, F));
-            const t_vect3 N = espace_unit(vect3_cross(point3d_sub(B, F), {0, 0, 1}));
+            const t_vect3 v = vect3_unit(point3d_sub(B, F));
+            const t_vect3 N = vect3_unit(vect3_cross(point3d_sub(B, F), {0, 0, 1}));
             const t_vect3 Q0 = vect3_add_scaled(F, N, p.c_2DClewHeight);
             f_Dicho_PtFrontTrackDecClewHeight = Q0;
             f_Dicho_vecTrackNorme = v;
@@ -507,7 +507,7 @@ void t_tri_genois6::calculer_triangulation() {
             // keeps the car where it was.
             t_vect3 chariot{0, 0, 0};
             if (vect3_points_plane_intersection_normal(
-                    F, B, C, espace_unit(vect3_cross({0, 0, 1}, point3d_sub(C, A))), chariot) == kPlaneFound)
+                    F, B, C, vect3_unit(vect3_cross({0, 0, 1}, point3d_sub(C, A))), chariot) == kPlaneFound)
                 f_ptCarPos = chariot;
         }
         G = f_ptCarPos;
@@ -516,7 +516,7 @@ void t_tri_genois6::calculer_triangulation() {
         else if (p.c_idOutBoardLeadUsed == 1)
             G = f_ptOutBoardLead2;
         if (p.c_ClewMode != 1) {
-            const t_vect3 C0 = vect3_add_scaled(G, espace_unit(point3d_sub(A, G)), p.c_SheetLength);
+            const t_vect3 C0 = vect3_add_scaled(G, vect3_unit(point3d_sub(A, G)), p.c_SheetLength);
             C = vect3_rotate_axis(G, {0, 1, 0}, C0, -p.c_SheetDirLat);
         }
         TriangleFramePointFromAngles(T, H, C, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne,

@@ -27,11 +27,6 @@ t_vect3 gv3_en3d(t_vect2 p_point) {
     return vect2_to_vect3(p_point, 0);
 }
 
-t_vect3 gv3_unit(t_vect3 p_vecteur) {
-    vect3_normalize(p_vecteur);
-    return p_vecteur;
-}
-
 } // namespace
 
 void mainsail_slides_offset(const MainsailSlides& s, t_vect3& pv_amure, t_vect3& pv_drisse) {
@@ -42,7 +37,7 @@ void mainsail_slides_offset(const MainsailSlides& s, t_vect3& pv_amure, t_vect3&
         pv_amure = vect3_rotate_axis(T, s.W, pv_amure, s.incidence);
         pv_drisse = vect3_rotate_axis(T, s.W, pv_drisse, s.incidence + s.twist);
     }
-    pv_amure = vect3_add_scaled(pv_amure, gv3_unit(vect3_sub(pv_amure, pv_drisse)), s.tackVertOffset);
+    pv_amure = vect3_add_scaled(pv_amure, vect3_unit(vect3_sub(pv_amure, pv_drisse)), s.tackVertOffset);
 }
 
 // ---- parameters ---------------------------------------------------------------------------------
@@ -336,9 +331,9 @@ void t_tri_gv3::calculer_triangulation() {
         f_LuffPt = f_polyEstimatedMast.PointaRel(p.f_LuffBackStayEval_LuffPercent,
                                                  f_polyEstimatedMast.longueur_dev(), false);
 
-        const t_vect3 W = gv3_unit(vect3_sub(T3, H3));
+        const t_vect3 W = vect3_unit(vect3_sub(T3, H3));
         f_extBome3D = vect3_rotate_axis(T3, W, gv3_en3d(C), p.f_incidence);
-        Kc = vect3_add_scaled(f_extBome3D, gv3_unit(vect3_sub(T3, f_extBome3D)), -p.f_marge_Ecoute);
+        Kc = vect3_add_scaled(f_extBome3D, vect3_unit(vect3_sub(T3, f_extBome3D)), -p.f_marge_Ecoute);
         f_AmureAvOffset = T3;
         f_DrisseAvOffset = gv3_en3d(tete);
         mainsail_slides_offset({T, tete, u, W, p.f_SlidesOffset, p.f_SlidesOffsetMode, p.f_incidence,

@@ -157,16 +157,6 @@ t_vect3 gv4_en3d(t_vect2 p_point) {
     return vect2_to_vect3(p_point, 0);
 }
 
-t_vect2 gv4_unit(t_vect2 p_vecteur) {
-    vect2_normalize(p_vecteur);
-    return p_vecteur;
-}
-
-t_vect3 gv4_unit3(t_vect3 p_vecteur) {
-    vect3_normalize(p_vecteur);
-    return p_vecteur;
-}
-
 } // namespace
 
 // ---- parameters ---------------------------------------------------------------------------------
@@ -445,7 +435,7 @@ void t_tri_gv4::CalculerCoins() {
         const double h = 2 * std::sqrt(e) / lu;
         const double a = std::sqrt(L * L - h * h);
         const float W = p.f_MastWidth;
-        const t_vect2 d = gv4_unit(vect2_rotate({0, 1}, -p.f_MastRakeRd));
+        const t_vect2 d = vect2_unit(vect2_rotate({0, 1}, -p.f_MastRakeRd));
         const t_vect2 u{-d[1], d[0]};
         const t_vect2 T{0, 0};
         const t_vect2 H = vect2_add_scaled(T, d, p.f_Luff2Block);
@@ -469,7 +459,7 @@ void t_tri_gv4::CalculerCoins() {
         // The boom and its marks.
         const t_vect2 C =
             vect2_add_scaled(vect2_add_scaled(H, d, static_cast<float>(-a)), u, static_cast<float>(h));
-        const t_vect2 pb = gv4_unit(vect2_sub(T, C));
+        const t_vect2 pb = vect2_unit(vect2_sub(T, C));
         const t_vect2 q{-pb[1], pb[0]};
         const t_vect2 E1 = vect2_add_scaled(T, pb, p.f_E);
         const t_vect2 E2 = vect2_add_scaled(T, pb, p.f_overrideE);
@@ -511,7 +501,7 @@ void t_tri_gv4::CalculerCoins() {
         f_StartBomeBottom3d = gv4_en3d(vect2_add_scaled(T, q, demi));
         f_PosChariotEcouteSurBome = gv4_en3d(vect2_add_scaled(C, pb, -p.f_marge_Ecoute));
         Kc = gv4_en3d(vect2_add_scaled(vect2_add_scaled(C, q, -p.f_ClewPinUp), pb, -p.f_marge_Ecoute));
-        const t_vect3 R = gv4_unit3(vect3_sub(T3, H3));
+        const t_vect3 R = vect3_unit(vect3_sub(T3, H3));
         for (t_vect3* point : {&C3, &f_extBomeTop3D, &f_extBomeBottom3D, &f_EMarkTop3D, &f_EMarkBottom3D,
                                &f_overrideEMarkTop3D, &f_overrideEMarkBottom3D, &f_StartBomeBottom3d,
                                &f_PosChariotEcouteSurBome, &Kc})
@@ -544,7 +534,7 @@ void t_tri_gv4::BuildMesh() {
     const t_triangle& t = f_tri;
     const float m = std::max(vect3_distance(t.ecoute, t.amure) / 20, 0.01f);
     const auto vers = [m](t_vect3 p_de, t_vect3 p_a, t_vect3 p_b) {
-        return vect3_add_scaled(p_de, gv4_unit3(vect3_sub(p_a, p_b)), m);
+        return vect3_add_scaled(p_de, vect3_unit(vect3_sub(p_a, p_b)), m);
     };
     const std::array<t_vect3, 35> points{
         t.ecoute,

@@ -39,17 +39,12 @@ size_t IndiceCoin(int32_t p_coin) {
 
 constexpr std::string_view kMessageGeometrieInvalide = "Warning: Sail associated to an invalid geometry!";
 
-t_vect3 unitaire(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The frame of origin p_origine, x towards p_vers and the plane holding p_troisieme: its x, y and
 // z axes.
 std::array<t_vect3, 3> repere_coins(t_vect3 p_origine, t_vect3 p_vers, t_vect3 p_troisieme) {
-    const t_vect3 x = unitaire(point3d_sub(p_vers, p_origine));
-    const t_vect3 e = unitaire(vect3_cross(x, point3d_sub(p_troisieme, p_origine)));
-    return {x, unitaire(vect3_cross(e, x)), e};
+    const t_vect3 x = vect3_unit(point3d_sub(p_vers, p_origine));
+    const t_vect3 e = vect3_unit(vect3_cross(x, point3d_sub(p_troisieme, p_origine)));
+    return {x, vect3_unit(vect3_cross(e, x)), e};
 }
 
 // The corner p_coin rebuilt on the new corners from its place in the frame of three other corners
@@ -70,8 +65,8 @@ void reconstruire_coin(const t_triangle& p_voile, t_triangle& pv_nouveau, int32_
 // The placement whose x axis runs from p_ecoute to p_amure and whose z axis is square to the plane
 // of the three corners.
 t_mat44 rotation_coins(t_vect3 p_amure, t_vect3 p_drisse, t_vect3 p_ecoute) {
-    const t_vect3 x = unitaire(point3d_sub(p_amure, p_ecoute));
-    const t_vect3 z = unitaire(vect3_cross(x, unitaire(point3d_sub(p_drisse, p_ecoute))));
+    const t_vect3 x = vect3_unit(point3d_sub(p_amure, p_ecoute));
+    const t_vect3 z = vect3_unit(vect3_cross(x, vect3_unit(point3d_sub(p_drisse, p_ecoute))));
     return mat44_from_frame({0, 0, 0}, x, vect3_cross(z, x), z);
 }
 
@@ -97,8 +92,8 @@ t_triangle DecalerGuindant(const t_triangle& p_triangle, float p_decalage) {
         return p_triangle;
     t_triangle resultat = p_triangle;
     const t_vect3 u = point3d_sub(p_triangle.drisse, p_triangle.amure);
-    const t_vect3 f = unitaire(point3d_sub(p_triangle.ecoute, p_triangle.amure));
-    const t_vect3 l = unitaire(point3d_sub(p_triangle.ecoute, p_triangle.drisse));
+    const t_vect3 f = vect3_unit(point3d_sub(p_triangle.ecoute, p_triangle.amure));
+    const t_vect3 l = vect3_unit(point3d_sub(p_triangle.ecoute, p_triangle.drisse));
     const float sinAmure = std::sin(vect3_angle(u, f));
     const float sinDrisse = std::sin(vect3_angle(u, l));
     if (std::abs(sinAmure) > kSinusNul)
@@ -133,16 +128,16 @@ t_mat44 PlacementAttache(const t_mat44& p_placement, const t_triangle& p_cible, 
     const t_vect3 origine = coin_triangle(Tc, p_fixe);
     const t_vect3 a = point3d_sub(coin_triangle(p_voile, p_orientation), coin_triangle(p_voile, p_fixe));
     const t_vect3 wLong = point3d_sub(coin_triangle(Tc, p_orientation), origine);
-    const t_vect3 w = unitaire(wLong);
+    const t_vect3 w = vect3_unit(wLong);
     coin_triangle(nouveau, p_fixe) = origine;
     coin_triangle(nouveau, p_orientation) = vect3_add_scaled(origine, w, vect3_length(a));
-    const t_vect3 ua = unitaire(a);
+    const t_vect3 ua = vect3_unit(a);
     const t_vect3 b = point3d_sub(coin_triangle(p_voile, troisieme), coin_triangle(p_voile, p_fixe));
     const float m = vect3_dot(b, ua);
     const float h = vect3_distance(coin_triangle(p_voile, troisieme),
                                    vect3_add_scaled(coin_triangle(p_voile, p_fixe), ua, m));
-    const t_vect3 n =
-        unitaire(vect3_cross(vect3_cross(wLong, point3d_sub(coin_triangle(Tc, troisieme), origine)), wLong));
+    const t_vect3 n = vect3_unit(
+        vect3_cross(vect3_cross(wLong, point3d_sub(coin_triangle(Tc, troisieme), origine)), wLong));
     coin_triangle(nouveau, troisieme) = vect3_add_scaled(vect3_add_scaled(origine, w, m), n, h);
 
     const auto place = [&](int32_t p_coin) {
@@ -161,14 +156,14 @@ t_mat44 PlacementAttache(const t_mat44& p_placement, const t_triangle& p_cible, 
 }
 
 t_mat44 RepereRis(const t_triangle& p_ris, const t_triangle& p_native) {
-    const t_vect3 f = unitaire(point3d_sub(p_ris.amure, p_ris.ecoute));
-    const t_vect3 piedNatif = unitaire(point3d_sub(p_native.amure, p_native.ecoute));
+    const t_vect3 f = vect3_unit(point3d_sub(p_ris.amure, p_ris.ecoute));
+    const t_vect3 piedNatif = vect3_unit(point3d_sub(p_native.amure, p_native.ecoute));
     const float L = vect3_distance(p_native.amure, p_native.ecoute);
     const float e = vect3_dot(point3d_sub(p_native.drisse, p_native.ecoute), piedNatif);
     const float h = vect3_distance(p_native.drisse, vect3_add_scaled(p_native.ecoute, piedNatif, e));
     const t_vect3 piedRis = point3d_sub(p_ris.amure, p_ris.ecoute);
     const t_vect3 p =
-        unitaire(vect3_cross(vect3_cross(piedRis, point3d_sub(p_ris.drisse, p_ris.ecoute)), piedRis));
+        vect3_unit(vect3_cross(vect3_cross(piedRis, point3d_sub(p_ris.drisse, p_ris.ecoute)), piedRis));
     const t_vect3 amure = vect3_add_scaled(p_ris.ecoute, f, L);
     const t_vect3 drisse = vect3_add_scaled(vect3_add_scaled(p_ris.ecoute, f, e), p, h);
     const t_mat44 inverse = mat44_inverse(rotation_coins(amure, drisse, p_ris.ecoute));

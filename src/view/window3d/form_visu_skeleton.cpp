@@ -382,41 +382,48 @@ QMenu* TFormVisuSkeleton::AddDropDown(QMenu& p_menu, const char* p_caption, Togg
 
 void TFormVisuSkeleton::BuildMenu() {
     QMenu& options = *f_optionsMenu;
+    VisuSkeletonCommands& c = f_commands;
+    const auto submenu = [](QMenu& p_menu, const char* p_caption, const char* p_name) {
+        QMenu* menu = p_menu.addMenu(p_caption);
+        menu->setObjectName(p_name);
+        return menu;
+    };
 
-    QMenu* view = options.addMenu("View point and target");
-    view->setObjectName("TBXSubmenuViewPoint");
+    QMenu* view = c.viewPoint = submenu(options, "View point and target", "TBXSubmenuViewPoint");
     view->setToolTipsVisible(true);
-    for (const char* caption : {"Side view", "Leech", "Luff", "Bottom", "Top"})
-        AddCommand(*view, caption, nullptr);
-    QMenu* coordinates = view->addMenu("Coordinates");
-    coordinates->setObjectName("TBXSubmenuCoordinates");
-    AddCommand(*coordinates, "Eye: 0 ; 0 ; 0", nullptr, "TBXItemEye");
-    AddCommand(*coordinates, "Target: 0 ; 0 ; 0", nullptr, "TBXItemTarget");
-    AddCommand(*coordinates, "Up dir.: 0 ; 0 ; 0", nullptr, "TBXItemUpDir");
-    AddCommand(*coordinates, "Camera angle: 0°", nullptr, "TBXItemCameraAngle");
-    AddCommand(*coordinates, "Orthographic field of view width: 0m", nullptr, "TBXItemOrthoWidth");
-    view->addMenu("Select camera")->setObjectName("TBXSubmenuSelectCamera");
-    AddCommand(*view, "Save view point", nullptr);
-    view->addMenu("View points")->setObjectName("TBXSubmenuViewPoints");
-    QMenu* viewMode = view->addMenu("View mode");
-    viewMode->setObjectName("TBXSubmenuViewMode");
+    c.sideView = AddCommand(*view, "Side view", nullptr);
+    c.leech = AddCommand(*view, "Leech", nullptr);
+    c.luff = AddCommand(*view, "Luff", nullptr);
+    c.bottom = AddCommand(*view, "Bottom", nullptr);
+    c.top = AddCommand(*view, "Top", nullptr);
+    QMenu* coordinates = c.coordinates = submenu(*view, "Coordinates", "TBXSubmenuCoordinates");
+    c.eye = AddCommand(*coordinates, "Eye: 0 ; 0 ; 0", nullptr, "TBXItemEye");
+    c.target = AddCommand(*coordinates, "Target: 0 ; 0 ; 0", nullptr, "TBXItemTarget");
+    c.upDir = AddCommand(*coordinates, "Up dir.: 0 ; 0 ; 0", nullptr, "TBXItemUpDir");
+    c.cameraAngle = AddCommand(*coordinates, "Camera angle: 0°", nullptr, "TBXItemCameraAngle");
+    c.orthoWidth =
+        AddCommand(*coordinates, "Orthographic field of view width: 0m", nullptr, "TBXItemOrthoWidth");
+    c.selectCamera = submenu(*view, "Select camera", "TBXSubmenuSelectCamera");
+    c.saveViewPoint = AddCommand(*view, "Save view point", nullptr);
+    c.viewPoints = submenu(*view, "View points", "TBXSubmenuViewPoints");
+    QMenu* viewMode = c.viewMode = submenu(*view, "View mode", "TBXSubmenuViewMode");
     auto* viewModeGroup = new QActionGroup(viewMode);
     AddRadio(*viewMode, *viewModeGroup, "Move eye around target", &T::MoveEyeAroundTarget, true);
-    AddRadio(*viewMode, *viewModeGroup, "Rotate view (fixed eye position)", &T::MoveEyeAroundTarget, false,
-             "TBXItemRotateView");
-    QMenu* ratio = view->addMenu("Window ratio");
-    ratio->setObjectName("TBXSubmenuWindowRatio");
-    for (const char* caption : {"4/3", "Custom", "Background bitmap ratio", "Set width && height"})
-        AddCommand(*ratio, caption, nullptr);
+    c.rotateView = AddRadio(*viewMode, *viewModeGroup, "Rotate view (fixed eye position)",
+                            &T::MoveEyeAroundTarget, false, "TBXItemRotateView");
+    QMenu* ratio = c.windowRatio = submenu(*view, "Window ratio", "TBXSubmenuWindowRatio");
+    c.ratio4By3 = AddCommand(*ratio, "4/3", nullptr);
+    c.customRatio = AddCommand(*ratio, "Custom", nullptr);
+    c.backgroundRatio = AddCommand(*ratio, "Background bitmap ratio", nullptr);
+    c.windowSize = AddCommand(*ratio, "Set width && height", nullptr);
 
-    QMenu* projection = options.addMenu("Projection");
-    projection->setObjectName("TBXSubmenuProjection");
+    QMenu* projection = c.projection = submenu(options, "Projection", "TBXSubmenuProjection");
     auto* projectionGroup = new QActionGroup(projection);
     AddRadio(*projection, *projectionGroup, "Perspective", &T::Perspective, true, "TBXItemPerspective");
-    AddRadio(*projection, *projectionGroup, "Orthographic", &T::Perspective, false, "TBXItemOrtho");
+    c.orthographic =
+        AddRadio(*projection, *projectionGroup, "Orthographic", &T::Perspective, false, "TBXItemOrtho");
 
-    QMenu* drawing = options.addMenu("Drawing options");
-    drawing->setObjectName("TBXSubmenuDrawingOptions");
+    QMenu* drawing = c.drawingOptions = submenu(options, "Drawing options", "TBXSubmenuDrawingOptions");
     drawing->setToolTipsVisible(true);
     AddToggle(*drawing, "Volume", &T::Volume);
     AddToggle(*drawing, "3D Outline", &T::Outline3D);
@@ -435,8 +442,7 @@ void TFormVisuSkeleton::BuildMenu() {
     AddToggle(*drawing, "Color Material", &T::ColorMaterial, nullptr,
               "Check only if the colors are not correct");
 
-    QMenu* controls = options.addMenu("Controls");
-    controls->setObjectName("TBXSubmenuControls");
+    QMenu* controls = c.controls = submenu(options, "Controls", "TBXSubmenuControls");
     AddToggle(*controls, "Trihedron", &T::Trihedron);
     AddToggle(*controls, "Axis", &T::Axis)->setVisible(false);
     AddToggle(*controls, "Ref. Plan", &T::RefPlan);
@@ -446,8 +452,7 @@ void TFormVisuSkeleton::BuildMenu() {
                      [this, refScale] { refScale->setVisible(f_scene->GetRefScaleModel() != nullptr); });
     AddToggle(*controls, "Zoom panel", &T::ZoomPanel)->setVisible(false);
 
-    QMenu* sails = options.addMenu("Sails elements");
-    sails->setObjectName("TBXSubmenuSailsElements");
+    QMenu* sails = c.sailsElements = submenu(options, "Sails elements", "TBXSubmenuSailsElements");
     AddToggle(*sails, "Triangle", &T::Triangle);
     AddToggle(*sails, "Skeleton", &T::Skeleton);
     AddToggle(*sails, "Outline", &T::Outline);
@@ -456,18 +461,19 @@ void TFormVisuSkeleton::BuildMenu() {
     AddToggle(*sails, "Battens", &T::Battens);
     AddToggle(*sails, "Seams", &T::Seams);
     AddToggle(*sails, "Panels", &T::PanelsHiddenItem, "TBXItemPanelsHidden")->setVisible(false);
-    QMenu* panels = AddDropDown(*sails, "Panels", &T::Panels, "TBXSubmenuPanels");
+    QMenu* panels = c.panels = AddDropDown(*sails, "Panels", &T::Panels, "TBXSubmenuPanels");
     AddToggle(*panels, "With outlines", &T::WithOutlines);
     AddToggle(*panels, "Patches", &T::Patches);
-    QMenu* yarns = AddDropDown(*sails, "Yarns", &T::Yarns, "TBXSubmenuYarns");
-    AddCommand(*yarns, "Display / hide scripts", nullptr, "TBXItemDisplayHideScripts");
+    QMenu* yarns = c.yarns = AddDropDown(*sails, "Yarns", &T::Yarns, "TBXSubmenuYarns");
+    c.displayHideScripts = AddCommand(*yarns, "Display / hide scripts", nullptr, "TBXItemDisplayHideScripts");
     auto* yarnsGroup = new QActionGroup(yarns);
     AddRadio(*yarns, *yarnsGroup, "Display yarn passes", &T::DisplayYarnPasses, true);
-    AddRadio(*yarns, *yarnsGroup, "Display yarns", &T::DisplayYarnPasses, false);
+    c.displayYarns = AddRadio(*yarns, *yarnsGroup, "Display yarns", &T::DisplayYarnPasses, false);
     AddToggle(*sails, "Draw all black", &T::DrawAllBlack);
-    QMenu* tapes = AddDropDown(*sails, "Tape layers spreading", &T::TapeLayersSpreading,
-                               "TBXSubmenuTapeLayersSpreading");
-    AddCommand(*tapes, "Tape layers spreading param", nullptr, "TBXItemTapeLayersSpreadingParam");
+    QMenu* tapes = c.tapeLayersSpreading = AddDropDown(
+        *sails, "Tape layers spreading", &T::TapeLayersSpreading, "TBXSubmenuTapeLayersSpreading");
+    c.tapeLayersSpreadingParam =
+        AddCommand(*tapes, "Tape layers spreading param", nullptr, "TBXItemTapeLayersSpreadingParam");
     AddToggle(*sails, "Yarns", &T::YarnsHiddenItem, "TBXItemYarnsHidden")->setVisible(false);
     AddToggle(*sails, "Details", &T::Details);
     AddToggle(*sails, "Mast", &T::Mast);
@@ -475,30 +481,34 @@ void TFormVisuSkeleton::BuildMenu() {
     AddToggle(*sails, "Cam line", &T::CamLine);
     AddToggle(*sails, "Misc. controls", &T::MiscControls);
 
-    QMenu* mould = options.addMenu("Mould control");
-    mould->setObjectName("TBXSubmenuMouldControl");
+    QMenu* mould = c.mouldControl = submenu(options, "Mould control", "TBXSubmenuMouldControl");
     struct MouldItem {
         const char* caption;
         Toggle toggle;
         const char* name;
+        QAction* VisuSkeletonCommands::*parameters;
     };
-    for (const MouldItem& m : {MouldItem{"Verticals", &T::Verticals, "TBXSubmenuVerticals"},
-                               MouldItem{"Sections", &T::Sections, "TBXSubmenuSections"},
-                               MouldItem{"Curvatures", &T::Curvatures, "TBXSubmenuCurvatures"},
-                               MouldItem{"Lmv curv.", &T::LmvCurv, "TBXSubmenuLmvCurv"}}) {
+    for (const MouldItem& m : {MouldItem{"Verticals", &T::Verticals, "TBXSubmenuVerticals",
+                                         &VisuSkeletonCommands::verticalsParameters},
+                               MouldItem{"Sections", &T::Sections, "TBXSubmenuSections",
+                                         &VisuSkeletonCommands::sectionsParameters},
+                               MouldItem{"Curvatures", &T::Curvatures, "TBXSubmenuCurvatures",
+                                         &VisuSkeletonCommands::curvaturesParameters},
+                               MouldItem{"Lmv curv.", &T::LmvCurv, "TBXSubmenuLmvCurv",
+                                         &VisuSkeletonCommands::lmvCurvParameters}}) {
         QMenu* sub = AddDropDown(*mould, m.caption, m.toggle, m.name);
-        AddCommand(*sub, "Parameters", nullptr, (std::string(m.name) + "Parameters").c_str());
+        c.*m.parameters =
+            AddCommand(*sub, "Parameters", nullptr, (std::string(m.name) + "Parameters").c_str());
     }
     GetToggleItem(&T::LmvCurv)->setVisible(false);
 
-    QMenu* panelControl = options.addMenu("Panel control");
-    panelControl->setObjectName("TBXSubmenuPanelControl");
+    QMenu* panelControl = c.panelControl = submenu(options, "Panel control", "TBXSubmenuPanelControl");
     AddToggle(*panelControl, "Panel check", &T::PanelCheck);
 
     AddToggle(options, "All sails", &T::AllSails);
     AddToggle(options, "Boat/Mast..", &T::BoatMast, "TBXItemBoatMast");
-    AddCommand(options, "Save config", nullptr);
-    options.addMenu("Configurations")->setObjectName("TBXSubmenuConfigurations");
+    c.saveConfig = AddCommand(options, "Save config", nullptr);
+    c.configurations = submenu(options, "Configurations", "TBXSubmenuConfigurations");
     AddToggle(options, "Quick config menu", &T::QuickConfigMenu);
     AddToggle(options, "M.Rules", &T::MRules, "TBXItemMRules", "(slow down calculations)");
 }
@@ -606,24 +616,20 @@ void TFormVisuSkeleton::RebuildScene() {
 }
 
 void TFormVisuSkeleton::SetItemVisibility() {
-    for (const char* caption : {"Mast", "Socket", "Cam line"})
-        if (QAction* item = FindItem(caption))
-            item->setVisible(false);
+    for (Toggle toggle : {&T::Mast, &T::Socket, &T::CamLine})
+        GetToggleItem(toggle)->setVisible(false);
     GetToggleItem(&T::LmvCurv)->setVisible(false);
     for (Toggle toggle : {&T::MiscControls, &T::TapeLayersSpreading, &T::ZoomPanel, &T::NodesIDs,
                           &T::FacesIDs, &T::MouldPanels})
         GetToggleItem(toggle)->setVisible(true);
-    if (QAction* item = FindItem("Tape layers spreading param"))
+    for (QAction* item :
+         {f_commands.tapeLayersSpreadingParam, f_commands.displayYarns, GetToggleItem(&T::DisplayYarnPasses)})
         item->setVisible(true);
-    for (const char* caption : {"Display yarns", "Display yarn passes"})
-        if (QAction* item = FindItem(caption))
-            item->setVisible(true);
     // The viewer edition shows neither the net nor the mould and panel controls.
     const bool viewer = tarvano_software().GetIsTarvanoViewer();
     GetToggleItem(&T::Net)->setVisible(!viewer);
-    for (const char* name : {"TBXSubmenuMouldControl", "TBXSubmenuPanelControl"})
-        if (auto* menu = f_optionsMenu->findChild<QMenu*>(name))
-            menu->menuAction()->setVisible(!viewer);
+    for (QMenu* menu : {f_commands.mouldControl, f_commands.panelControl})
+        menu->menuAction()->setVisible(!viewer);
 }
 
 void TFormVisuSkeleton::PlaceWindow() {

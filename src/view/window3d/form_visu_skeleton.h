@@ -52,6 +52,66 @@ int32_t pick_icon_index(const t_element3D& p_element);
 // The rig picture of an index, drawn by the program; none below 0.
 QIcon rig_image(int32_t p_index);
 
+// The submenus and commands of the "   Options" menu, each made once by BuildMenu; a display switch
+// is reached by its toggle (GetToggleItem), and the other item of a radio pair is kept here. Their
+// object names stay the commands' names, which the window's users read.
+struct VisuSkeletonCommands {
+    // "View point and target", its "Coordinates", "View mode" and "Window ratio".
+    QMenu* viewPoint = nullptr;
+    QAction* sideView = nullptr;
+    QAction* leech = nullptr;
+    QAction* luff = nullptr;
+    QAction* bottom = nullptr;
+    QAction* top = nullptr;
+    QMenu* coordinates = nullptr;
+    QAction* eye = nullptr;
+    QAction* target = nullptr;
+    QAction* upDir = nullptr;
+    QAction* cameraAngle = nullptr;
+    QAction* orthoWidth = nullptr;
+    QMenu* selectCamera = nullptr;
+    QAction* saveViewPoint = nullptr;
+    QMenu* viewPoints = nullptr;
+    // The viewpoints' hidden options submenu, opened from an entry of "View points".
+    QMenu* viewPointOptions = nullptr;
+    QAction* deleteViewPoint = nullptr;
+    QAction* renameViewPoint = nullptr;
+    QMenu* viewMode = nullptr;
+    QAction* rotateView = nullptr;
+    QMenu* windowRatio = nullptr;
+    QAction* ratio4By3 = nullptr;
+    QAction* customRatio = nullptr;
+    QAction* backgroundRatio = nullptr;
+    QAction* windowSize = nullptr;
+    // "Projection": "Perspective" is the item of its toggle.
+    QMenu* projection = nullptr;
+    QAction* orthographic = nullptr;
+    QMenu* drawingOptions = nullptr;
+    QMenu* controls = nullptr;
+    // "Sails elements" and the submenus of its drop-downs.
+    QMenu* sailsElements = nullptr;
+    QMenu* panels = nullptr;
+    QMenu* yarns = nullptr;
+    QAction* displayHideScripts = nullptr;
+    QAction* displayYarns = nullptr;
+    QMenu* tapeLayersSpreading = nullptr;
+    QAction* tapeLayersSpreadingParam = nullptr;
+    // "Mould control": the "Parameters" item of each overlay's drop-down.
+    QMenu* mouldControl = nullptr;
+    QAction* verticalsParameters = nullptr;
+    QAction* sectionsParameters = nullptr;
+    QAction* curvaturesParameters = nullptr;
+    QAction* lmvCurvParameters = nullptr;
+    QMenu* panelControl = nullptr;
+    // The configurations and their hidden options submenu.
+    QAction* saveConfig = nullptr;
+    QMenu* configurations = nullptr;
+    QMenu* configOptions = nullptr;
+    QAction* saveConfigOver = nullptr;
+    QAction* deleteConfig = nullptr;
+    QAction* renameConfig = nullptr;
+};
+
 class IGaugeDisplay;
 class TFormToolTipGauge;
 class TFormVisuSection;
@@ -113,6 +173,7 @@ public:
     QLabel* GetImageZoom() const { return f_imageZoom; }
     QWidget* GetTBXAlignmentPanelPanRotate() const { return f_panelPanRotate; }
     QMenu* GetOptionsMenu() const { return f_optionsMenu; }
+    const VisuSkeletonCommands& GetCommands() const { return f_commands; }
     // The menu item of a toggle.
     QAction* GetToggleItem(Toggle p_toggle) const;
     // The first item of the "   Options" menu and its submenus with that caption ("&&" as "&").
@@ -458,6 +519,7 @@ private:
     QToolBar* f_toolbarOptions = nullptr;
     QToolButton* f_optionsButton = nullptr;
     QMenu* f_optionsMenu = nullptr;
+    VisuSkeletonCommands f_commands;
     QToolBar* f_quickBar = nullptr;
     QWidget* f_panelLogo = nullptr;
     QLabel* f_imageLogo = nullptr;
@@ -492,7 +554,6 @@ private:
     float f_savedWidth = 10.0f;
     // Cleared while the projection items get their check marks from the viewer.
     bool f_projectionGuard = true;
-    QMenu* f_selectCameraMenu = nullptr;
 
     // The configurations and viewpoints, their menus and the entries in them.
     t_listeConfigVisu f_listeConfigVisu;
@@ -501,10 +562,6 @@ private:
     int32_t f_currentViewPoint = -1;
     int32_t f_menuConfig = -1;
     int32_t f_menuViewPoint = -1;
-    QMenu* f_configurationsMenu = nullptr;
-    QMenu* f_configOptionsMenu = nullptr;
-    QMenu* f_viewPointsMenu = nullptr;
-    QMenu* f_viewOptionsMenu = nullptr;
     std::vector<QWidgetAction*> f_configEntries;
     std::vector<QWidgetAction*> f_viewPointEntries;
     std::vector<QAction*> f_quickEntries;

@@ -58,66 +58,54 @@ void close_menus_of(QWidget* p_widget) {
 // ---- the menu ---------------------------------------------------------------------------------
 
 void TFormVisuSkeleton::BuildCameraCommands() {
-    struct StandardViewItem {
-        const char* caption;
-        int32_t direction;
-    };
-    for (const StandardViewItem& v :
-         {StandardViewItem{"Side view", 0}, StandardViewItem{"Leech", 2}, StandardViewItem{"Luff", 3},
-          StandardViewItem{"Bottom", 4}, StandardViewItem{"Top", 5}})
-        Connect(FindItem(v.caption), [this, d = v.direction] { SetStandardView(d, -1); });
+    VisuSkeletonCommands& c = f_commands;
+    for (const auto& [item, direction] : {std::pair{c.sideView, 0}, std::pair{c.leech, 2},
+                                          std::pair{c.luff, 3}, std::pair{c.bottom, 4}, std::pair{c.top, 5}})
+        Connect(item, [this, d = direction] { SetStandardView(d, -1); });
 
-    auto* coordinates = f_optionsMenu->findChild<QMenu*>("TBXSubmenuCoordinates");
-    QObject::connect(coordinates, &QMenu::aboutToShow, this,
+    QObject::connect(c.coordinates, &QMenu::aboutToShow, this,
                      [this] { Guarded("a menu", [this] { FillCoordinates(); }); });
-    Connect(coordinates->findChild<QAction*>("TBXItemCameraAngle"), [this] { AskCameraAngle(); });
-    Connect(coordinates->findChild<QAction*>("TBXItemOrthoWidth"), [this] { AskOrthoWidth(); });
+    Connect(c.cameraAngle, [this] { AskCameraAngle(); });
+    Connect(c.orthoWidth, [this] { AskOrthoWidth(); });
 
-    f_selectCameraMenu = f_optionsMenu->findChild<QMenu*>("TBXSubmenuSelectCamera");
-    QObject::connect(f_selectCameraMenu, &QMenu::aboutToShow, this,
+    QObject::connect(c.selectCamera, &QMenu::aboutToShow, this,
                      [this] { Guarded("a menu", [this] { FillSelectCameraMenu(); }); });
 
-    auto* projection = f_optionsMenu->findChild<QMenu*>("TBXSubmenuProjection");
-    QObject::connect(projection, &QMenu::aboutToShow, this, [this] {
+    QObject::connect(c.projection, &QMenu::aboutToShow, this, [this] {
         Guarded("a menu", [this] { SetProjectionChecks(f_viewer->GetRenderer().GetModeProjection()); });
     });
-    auto* viewMode = f_optionsMenu->findChild<QMenu*>("TBXSubmenuViewMode");
-    QObject::connect(viewMode, &QMenu::aboutToShow, this, [this] {
+    QObject::connect(c.viewMode, &QMenu::aboutToShow, this, [this] {
         Guarded("a menu", [this] { SetRotationChecks(f_viewer->GetRenderer().GetModeRotation()); });
     });
 
-    auto* ratio = f_optionsMenu->findChild<QMenu*>("TBXSubmenuWindowRatio");
-    QAction* backgroundRatio = FindItem("Background bitmap ratio");
-    QObject::connect(ratio, &QMenu::aboutToShow, this, [this, backgroundRatio] {
-        backgroundRatio->setVisible(f_viewer->GetRenderer().HasBackGroundBitmap());
+    QObject::connect(c.windowRatio, &QMenu::aboutToShow, this, [this] {
+        f_commands.backgroundRatio->setVisible(f_viewer->GetRenderer().HasBackGroundBitmap());
     });
-    Connect(FindItem("4/3"), [this] { ApplyWindowRatio(1.3333334f); });
-    Connect(FindItem("Custom"), [this] { AskCustomRatio(); });
-    Connect(backgroundRatio, [this] { ApplyBackgroundRatio(); });
-    Connect(FindItem("Set width && height"), [this] { AskWindowSize(); });
+    Connect(c.ratio4By3, [this] { ApplyWindowRatio(1.3333334f); });
+    Connect(c.customRatio, [this] { AskCustomRatio(); });
+    Connect(c.backgroundRatio, [this] { ApplyBackgroundRatio(); });
+    Connect(c.windowSize, [this] { AskWindowSize(); });
 
     // The viewpoints and the configurations, each with its hidden options submenu first.
-    Connect(FindItem("Save view point"), [this] { SaveViewPoint(); });
-    f_viewPointsMenu = f_optionsMenu->findChild<QMenu*>("TBXSubmenuViewPoints");
-    f_viewOptionsMenu = f_viewPointsMenu->addMenu("--options views invisible");
-    f_viewOptionsMenu->setObjectName("TBXSubmenuViewPointOptions");
-    f_viewOptionsMenu->menuAction()->setVisible(false);
-    AddCommand(
-        *f_viewOptionsMenu, "Delete", [this] { DeleteViewPoint(); }, "TBXItemDeleteViewPoint");
-    AddCommand(
-        *f_viewOptionsMenu, "Rename", [this] { RenameViewPoint(); }, "TBXItemRenameViewPoint");
+    Connect(c.saveViewPoint, [this] { SaveViewPoint(); });
+    c.viewPointOptions = c.viewPoints->addMenu("--options views invisible");
+    c.viewPointOptions->setObjectName("TBXSubmenuViewPointOptions");
+    c.viewPointOptions->menuAction()->setVisible(false);
+    c.deleteViewPoint = AddCommand(
+        *c.viewPointOptions, "Delete", [this] { DeleteViewPoint(); }, "TBXItemDeleteViewPoint");
+    c.renameViewPoint = AddCommand(
+        *c.viewPointOptions, "Rename", [this] { RenameViewPoint(); }, "TBXItemRenameViewPoint");
 
-    Connect(FindItem("Save config"), [this] { SaveViewConfig(); });
-    f_configurationsMenu = f_optionsMenu->findChild<QMenu*>("TBXSubmenuConfigurations");
-    f_configOptionsMenu = f_configurationsMenu->addMenu("--options config invisible");
-    f_configOptionsMenu->setObjectName("TBXSubmenuConfigOptions");
-    f_configOptionsMenu->menuAction()->setVisible(false);
-    AddCommand(
-        *f_configOptionsMenu, "Save", [this] { SaveViewConfigOver(); }, "TBXItemSaveConfigOver");
-    AddCommand(
-        *f_configOptionsMenu, "Delete", [this] { DeleteViewConfig(); }, "TBXItemDeleteConfig");
-    AddCommand(
-        *f_configOptionsMenu, "Rename", [this] { RenameViewConfig(); }, "TBXItemRenameConfig");
+    Connect(c.saveConfig, [this] { SaveViewConfig(); });
+    c.configOptions = c.configurations->addMenu("--options config invisible");
+    c.configOptions->setObjectName("TBXSubmenuConfigOptions");
+    c.configOptions->menuAction()->setVisible(false);
+    c.saveConfigOver = AddCommand(
+        *c.configOptions, "Save", [this] { SaveViewConfigOver(); }, "TBXItemSaveConfigOver");
+    c.deleteConfig = AddCommand(
+        *c.configOptions, "Delete", [this] { DeleteViewConfig(); }, "TBXItemDeleteConfig");
+    c.renameConfig = AddCommand(
+        *c.configOptions, "Rename", [this] { RenameViewConfig(); }, "TBXItemRenameConfig");
 }
 
 void TFormVisuSkeleton::Connect(QAction* p_item, std::function<void()> p_command) {
@@ -188,12 +176,12 @@ void TFormVisuSkeleton::SleepModeStep() {
 // ---- scene cameras ------------------------------------------------------------------------------
 
 void TFormVisuSkeleton::FillSelectCameraMenu() {
-    for (QAction* item : f_selectCameraMenu->actions()) {
-        f_selectCameraMenu->removeAction(item);
+    for (QAction* item : f_commands.selectCamera->actions()) {
+        f_commands.selectCamera->removeAction(item);
         item->deleteLater();
     }
     const auto add = [this](const QString& p_caption, int32_t p_tag, bool p_checked) {
-        QAction* item = f_selectCameraMenu->addAction(p_caption);
+        QAction* item = f_commands.selectCamera->addAction(p_caption);
         item->setData(p_tag);
         item->setCheckable(true);
         item->setChecked(p_checked);
@@ -264,16 +252,15 @@ void TFormVisuSkeleton::SetRotationChecks(t_modeRotation p_mode) {
 void TFormVisuSkeleton::FillCoordinates() {
     const ViewerRenderer& viewer = f_viewer->GetRenderer();
     const t_viewPoint vp = viewer.GetViewPoint();
-    auto* coordinates = f_optionsMenu->findChild<QMenu*>("TBXSubmenuCoordinates");
-    const auto caption = [coordinates](const char* p_name, const std::string& p_text) {
-        if (auto* item = coordinates->findChild<QAction*>(p_name))
-            item->setText(QString::fromStdString(p_text));
+    const auto caption = [](QAction* p_item, const std::string& p_text) {
+        p_item->setText(QString::fromStdString(p_text));
     };
-    caption("TBXItemEye", "Eye: " + point_text(vp.posOeil));
-    caption("TBXItemTarget", "Target: " + point_text(vp.posVisee));
-    caption("TBXItemUpDir", "Up dir.: " + point_text(vp.posHaut));
-    caption("TBXItemCameraAngle", "Camera angle: " + coordinate_text(viewer.GetAnglePerspectiveY()) + "°");
-    caption("TBXItemOrthoWidth",
+    const VisuSkeletonCommands& c = f_commands;
+    caption(c.eye, "Eye: " + point_text(vp.posOeil));
+    caption(c.target, "Target: " + point_text(vp.posVisee));
+    caption(c.upDir, "Up dir.: " + point_text(vp.posHaut));
+    caption(c.cameraAngle, "Camera angle: " + coordinate_text(viewer.GetAnglePerspectiveY()) + "°");
+    caption(c.orthoWidth,
             "Orthographic field of view width: " + coordinate_text(viewer.GetLargeurChampOrtho()) + "m");
 }
 
@@ -493,8 +480,8 @@ void TFormVisuSkeleton::FillViewConfigMenu() {
         captions.push_back(QString::fromStdString(f_listeConfigVisu.get_element(i).nom));
     const auto click = [this](int32_t p_tag) { ChooseViewConfig(p_tag); };
     const auto popup = [this](int32_t p_tag) { f_menuConfig = p_tag; };
-    FillEntries(*f_configurationsMenu, f_configEntries, *f_configOptionsMenu, captions, f_currentConfig,
-                click, popup);
+    FillEntries(*f_commands.configurations, f_configEntries, *f_commands.configOptions, captions,
+                f_currentConfig, click, popup);
 
     // The quick bar holds the same entries.
     for (QAction* entry : f_quickEntries) {
@@ -505,7 +492,7 @@ void TFormVisuSkeleton::FillViewConfigMenu() {
     for (size_t i = 0; i < captions.size(); ++i) {
         const auto tag = static_cast<int32_t>(i);
         QAction* entry = f_quickBar->addWidget(MakeEntryButton(
-            f_quickBar, captions[i], tag == f_currentConfig, *f_configOptionsMenu,
+            f_quickBar, captions[i], tag == f_currentConfig, *f_commands.configOptions,
             [click, tag] { click(tag); }, [popup, tag] { popup(tag); }));
         entry->setData(tag);
         f_quickEntries.push_back(entry);
@@ -520,8 +507,8 @@ void TFormVisuSkeleton::FillViewPointMenu() {
         captions.push_back(QString::fromStdString(vp.nom + " " + (ortho ? "[Ortho]" : "[persp]")));
     }
     FillEntries(
-        *f_viewPointsMenu, f_viewPointEntries, *f_viewOptionsMenu, captions, f_currentViewPoint,
-        [this](int32_t p_tag) { ChooseViewPoint(p_tag); },
+        *f_commands.viewPoints, f_viewPointEntries, *f_commands.viewPointOptions, captions,
+        f_currentViewPoint, [this](int32_t p_tag) { ChooseViewPoint(p_tag); },
         [this](int32_t p_tag) { f_menuViewPoint = p_tag; });
 }
 

@@ -240,19 +240,19 @@ void TFormVisuSkeleton::BuildOverlayControls() {
 }
 
 void TFormVisuSkeleton::ConnectOverlayCommands() {
-    Connect(findChild<QAction*>("TBXItemDisplayHideScripts"), [this] { DisplayHideScriptsClick(); });
-    Connect(findChild<QAction*>("TBXItemTapeLayersSpreadingParam"),
-            [this] { TapeLayersSpreadingParamClick(); });
+    const VisuSkeletonCommands& c = f_commands;
+    Connect(c.displayHideScripts, [this] { DisplayHideScriptsClick(); });
+    Connect(c.tapeLayersSpreadingParam, [this] { TapeLayersSpreadingParamClick(); });
     struct ParametersItem {
-        const char* name;
+        QAction* item;
         Toggle mode;
     };
-    for (const ParametersItem& p : {ParametersItem{"TBXSubmenuVerticalsParameters", &OT::Verticals},
-                                    ParametersItem{"TBXSubmenuSectionsParameters", &OT::Sections},
-                                    ParametersItem{"TBXSubmenuCurvaturesParameters", &OT::Curvatures},
-                                    ParametersItem{"TBXSubmenuLmvCurvParameters", &OT::LmvCurv}}) {
+    for (const ParametersItem& p : {ParametersItem{c.verticalsParameters, &OT::Verticals},
+                                    ParametersItem{c.sectionsParameters, &OT::Sections},
+                                    ParametersItem{c.curvaturesParameters, &OT::Curvatures},
+                                    ParametersItem{c.lmvCurvParameters, &OT::LmvCurv}}) {
         const Toggle mode = p.mode;
-        Connect(findChild<QAction*>(p.name), [this, mode] { ParametersClick(mode); });
+        Connect(p.item, [this, mode] { ParametersClick(mode); });
     }
     f_scene->OnCurrentSailChanged = [this] { UpdateMRulesPanelVisibility(); };
     f_scene->OnGetGaugeDisplay = [this]() -> IGaugeDisplay* {
@@ -627,13 +627,11 @@ void TFormVisuSkeleton::ParametersClick(Toggle p_mode) {
     TFormVisuSection* section = f_sectionWindow.data();
     if (section == nullptr)
         return;
-    const char* name = p_mode == &OT::Verticals    ? "TBXItemVerticals"
-                       : p_mode == &OT::Sections   ? "TBXItemSections"
-                       : p_mode == &OT::Curvatures ? "TBXItemCurvatures"
-                                                   : "TBXItemCurvaturesGauss";
-    QAction* item = section->findChild<QAction*>(name);
-    if (item == nullptr)
-        return;
+    const VisuSectionCommands& modes = section->GetCommands();
+    QAction* item = p_mode == &OT::Verticals    ? modes.verticals
+                    : p_mode == &OT::Sections   ? modes.sections
+                    : p_mode == &OT::Curvatures ? modes.curvatures
+                                                : modes.curvaturesGauss;
     if (p_mode == &OT::LmvCurv)
         item->setVisible(true);
     item->setChecked(true);

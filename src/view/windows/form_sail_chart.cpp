@@ -233,20 +233,24 @@ void TFormSailChart::BuildToolPanel(QWidget& p_panel) {
         });
         return action;
     };
-    command("Open", "TBXItemOpenChart", &TFormSailChart::TBXItemOpenChartClick);
-    command("Save", "TBXItemSaveChart", &TFormSailChart::TBXItemSaveChartClick);
-    command("Import sail chart", "TBXItemImportChart", &TFormSailChart::TBXItemImportChartClick);
+    SailChartCommands& c = f_commands;
+    c.openChart = command("Open", "TBXItemOpenChart", &TFormSailChart::TBXItemOpenChartClick);
+    c.saveChart = command("Save", "TBXItemSaveChart", &TFormSailChart::TBXItemSaveChartClick);
+    c.importChart =
+        command("Import sail chart", "TBXItemImportChart", &TFormSailChart::TBXItemImportChartClick);
     bar->addSeparator();
-    command("New sail", "TBXItemNewSailZone", &TFormSailChart::TBXItemNewSailZoneClick);
-    command("New curve", "TBXItemNewCurve", &TFormSailChart::TBXItemNewCurveClick);
-    command("Delete", "TBXItemDeleteSailZone", &TFormSailChart::TBXItemDeleteSailZoneClick);
+    c.newSailZone = command("New sail", "TBXItemNewSailZone", &TFormSailChart::TBXItemNewSailZoneClick);
+    c.newCurve = command("New curve", "TBXItemNewCurve", &TFormSailChart::TBXItemNewCurveClick);
+    c.deleteSailZone =
+        command("Delete", "TBXItemDeleteSailZone", &TFormSailChart::TBXItemDeleteSailZoneClick);
     bar->addSeparator();
-    f_itemLock = command("Lock", "TBXItemLock", &TFormSailChart::TBXItemLockClick);
-    f_itemLock->setCheckable(true);
+    c.lock = command("Lock", "TBXItemLock", &TFormSailChart::TBXItemLockClick);
+    c.lock->setCheckable(true);
     bar = f_toolbarView;
-    command("Copy to clipboard", "TBXItemCopyToClipboard", &TFormSailChart::TBXItemCopyToClipboardClick);
-    command("Clipboard info (admin)", "TBXItemGetClipboardInfoForAdmin",
-            &TFormSailChart::TBXItemGetClipboardInfoForAdminClick);
+    c.copyToClipboard =
+        command("Copy to clipboard", "TBXItemCopyToClipboard", &TFormSailChart::TBXItemCopyToClipboardClick);
+    c.clipboardInfoForAdmin = command("Clipboard info (admin)", "TBXItemGetClipboardInfoForAdmin",
+                                      &TFormSailChart::TBXItemGetClipboardInfoForAdminClick);
     bar->addSeparator();
 
     const auto submenu = [this, &bar](const char* p_caption, const char* p_name) {
@@ -259,22 +263,22 @@ void TFormSailChart::BuildToolPanel(QWidget& p_panel) {
             button->setPopupMode(QToolButton::InstantPopup);
         return menu;
     };
-    f_menuSelect = submenu("Select", "TBXSubmenuItemSelectZone");
-    connect(f_menuSelect, &QMenu::aboutToShow, this,
+    c.selectZone = submenu("Select", "TBXSubmenuItemSelectZone");
+    connect(c.selectZone, &QMenu::aboutToShow, this,
             [this] { Guarded("the Select menu", [this] { TBXSubmenuItemSelectZonePopup(); }); });
-    f_menuGroupFilter = submenu("Group filter", "TBXSubmenuItemGroupFilter");
-    QAction* all = f_menuGroupFilter->addAction("All");
-    all->setObjectName("TBXItemGroupFilterSelectAll");
-    connect(all, &QAction::triggered, this,
+    c.groupFilter = submenu("Group filter", "TBXSubmenuItemGroupFilter");
+    c.groupFilterSelectAll = c.groupFilter->addAction("All");
+    c.groupFilterSelectAll->setObjectName("TBXItemGroupFilterSelectAll");
+    connect(c.groupFilterSelectAll, &QAction::triggered, this,
             [this] { Guarded("All", [this] { TBXItemGroupFilterSelectAllClick(); }); });
-    QAction* none = f_menuGroupFilter->addAction("None");
-    none->setObjectName("TBXItemGroupFilterSelectNone");
-    connect(none, &QAction::triggered, this,
+    c.groupFilterSelectNone = c.groupFilter->addAction("None");
+    c.groupFilterSelectNone->setObjectName("TBXItemGroupFilterSelectNone");
+    connect(c.groupFilterSelectNone, &QAction::triggered, this,
             [this] { Guarded("None", [this] { TBXItemGroupFilterSelectNoneClick(); }); });
-    f_menuGroupFilter->addSeparator();
-    connect(f_menuGroupFilter, &QMenu::aboutToShow, this,
+    c.groupFilter->addSeparator();
+    connect(c.groupFilter, &QMenu::aboutToShow, this,
             [this] { Guarded("the Group filter menu", [this] { TBXSubmenuItemGroupFilterPopup(); }); });
-    command("Help", "TBXItemHelp", &TFormSailChart::TBXItemHelpClick);
+    c.help = command("Help", "TBXItemHelp", &TFormSailChart::TBXItemHelpClick);
 
     f_closeMessage = new QLabel("Close this window to save the sail-chart for this presentation", &p_panel);
     f_closeMessage->setObjectName("LabelCloseMessage");
@@ -490,7 +494,7 @@ void TFormSailChart::RefreshToolPanel() {
 
 void TFormSailChart::SetModeLectureSeule() {
     f_locked = true;
-    f_itemLock->setChecked(true);
+    f_commands.lock->setChecked(true);
     f_zoneSelectionAllowed = false;
     f_panelTools->hide();
     if (isWindow()) {
@@ -784,7 +788,7 @@ void TFormSailChart::TBXItemDeleteSailZoneClick() {
 
 void TFormSailChart::TBXItemLockClick() {
     f_locked = !f_locked;
-    f_itemLock->setChecked(f_locked);
+    f_commands.lock->setChecked(f_locked);
     Dessiner();
 }
 
@@ -834,8 +838,8 @@ void TFormSailChart::TBXItemGroupFilterSelectNoneClick() {
 }
 
 void TFormSailChart::TBXSubmenuItemSelectZonePopup() {
-    for (QAction* action : f_menuSelect->actions()) {
-        f_menuSelect->removeAction(action);
+    for (QAction* action : f_commands.selectZone->actions()) {
+        f_commands.selectZone->removeAction(action);
         action->deleteLater();
     }
     for (int32_t i = 0; i < f_SailChart->GetCount(); ++i) {
@@ -843,7 +847,7 @@ void TFormSailChart::TBXSubmenuItemSelectZonePopup() {
         if (zone == nullptr)
             continue;
         const QString name = QString::fromStdString(zone->f_nomZone);
-        auto* item = new QWidgetAction(f_menuSelect);
+        auto* item = new QWidgetAction(f_commands.selectZone);
         auto* box = new QCheckBox(name);
         box->setToolTip(name);
         box->setChecked(IsSelected(i));
@@ -861,25 +865,25 @@ void TFormSailChart::TBXSubmenuItemSelectZonePopup() {
         item->setChecked(IsSelected(i));
         const auto choose = [this, i] {
             Guarded("selecting an item", [this, i] {
-                f_menuSelect->close();
+                f_commands.selectZone->close();
                 SelectOnly(i);
                 Dessiner();
             });
         };
         connect(box, &QCheckBox::clicked, this, choose);
         connect(item, &QAction::triggered, this, choose);
-        f_menuSelect->addAction(item);
+        f_commands.selectZone->addAction(item);
     }
 }
 
 void TFormSailChart::TBXSubmenuItemGroupFilterPopup() {
-    const QList<QAction*> actions = f_menuGroupFilter->actions();
+    const QList<QAction*> actions = f_commands.groupFilter->actions();
     for (qsizetype k = 3; k < actions.size(); ++k) {
-        f_menuGroupFilter->removeAction(actions[k]);
+        f_commands.groupFilter->removeAction(actions[k]);
         actions[k]->deleteLater();
     }
     for (const std::string& group : sail_chart_groups(*f_SailChart)) {
-        QAction* item = f_menuGroupFilter->addAction(QString::fromStdString(group));
+        QAction* item = f_commands.groupFilter->addAction(QString::fromStdString(group));
         item->setCheckable(true);
         item->setChecked(std::find(f_listeZoneGroupFilter.begin(), f_listeZoneGroupFilter.end(), group) !=
                          f_listeZoneGroupFilter.end());

@@ -37,6 +37,25 @@ class QToolButton;
 
 namespace tv {
 
+// The window's commands, each made once by BuildToolPanel; their object names stay the commands'
+// names. "Select" and "Group filter" are menus rebuilt as they open.
+struct SailChartCommands {
+    QAction* openChart = nullptr;
+    QAction* saveChart = nullptr;
+    QAction* importChart = nullptr;
+    QAction* newSailZone = nullptr;
+    QAction* newCurve = nullptr;
+    QAction* deleteSailZone = nullptr;
+    QAction* lock = nullptr;
+    QAction* copyToClipboard = nullptr;
+    QAction* clipboardInfoForAdmin = nullptr;
+    QMenu* selectZone = nullptr;
+    QMenu* groupFilter = nullptr;
+    QAction* groupFilterSelectAll = nullptr;
+    QAction* groupFilterSelectNone = nullptr;
+    QAction* help = nullptr;
+};
+
 class TFormSailChart : public QWidget {
 public:
     explicit TFormSailChart(QWidget* p_parent = nullptr);
@@ -109,6 +128,7 @@ public:
     void MoveText(int p_dx, int p_dy);
 
     TGraphicEditor32& GetGraphicEditor() { return *f_graphicEditor; }
+    const SailChartCommands& GetCommands() const { return f_commands; }
     QTabBar* GetTabControlGraphMode() const { return f_tabGraphMode; }
 
     // ---- window state ----
@@ -160,9 +180,7 @@ private:
     QToolBar* f_toolbar = nullptr;
     QToolBar* f_toolbarView = nullptr;
     QLabel* f_closeMessage = nullptr;
-    QAction* f_itemLock = nullptr;
-    QMenu* f_menuSelect = nullptr;
-    QMenu* f_menuGroupFilter = nullptr;
+    SailChartCommands f_commands;
     QLineEdit* f_editSailID = nullptr;
     QComboBox* f_comboGroup = nullptr;
     QFrame* f_shapeZoneColor = nullptr;

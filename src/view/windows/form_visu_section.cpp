@@ -141,12 +141,12 @@ void TFormVisuSection::BuildControls() {
         connect(item, &QAction::triggered, this, [this] { TBXItemModeClick(); });
         return item;
     };
-    f_itemSections = add_mode("Sections", "TBXItemSections");
-    f_itemVerticals = add_mode("Verticals", "TBXItemVerticals");
-    f_itemCurvatures = add_mode("Curvatures", "TBXItemCurvatures");
-    f_itemCurvaturesGauss = add_mode("LMV curvatures", "TBXItemCurvaturesGauss");
-    f_itemSections->setChecked(true);
-    f_itemCurvaturesGauss->setVisible(false);
+    f_commands.sections = add_mode("Sections", "TBXItemSections");
+    f_commands.verticals = add_mode("Verticals", "TBXItemVerticals");
+    f_commands.curvatures = add_mode("Curvatures", "TBXItemCurvatures");
+    f_commands.curvaturesGauss = add_mode("LMV curvatures", "TBXItemCurvaturesGauss");
+    f_commands.sections->setChecked(true);
+    f_commands.curvaturesGauss->setVisible(false);
     layout->addWidget(f_modeBar);
 
     // Sections.
@@ -365,10 +365,10 @@ void TFormVisuSection::BuildControls() {
 }
 
 void TFormVisuSection::TBXItemModeClick() {
-    f_panelSections->setVisible(f_itemSections->isChecked());
-    f_panelVerticals->setVisible(f_itemVerticals->isChecked());
-    f_panelCurvatures->setVisible(f_itemCurvatures->isChecked());
-    f_panelCurvaturesGauss->setVisible(f_itemCurvaturesGauss->isChecked());
+    f_panelSections->setVisible(f_commands.sections->isChecked());
+    f_panelVerticals->setVisible(f_commands.verticals->isChecked());
+    f_panelCurvatures->setVisible(f_commands.curvatures->isChecked());
+    f_panelCurvaturesGauss->setVisible(f_commands.curvaturesGauss->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------

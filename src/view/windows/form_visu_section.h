@@ -36,6 +36,15 @@ class t_VoileSk;
 class t_liste_voiles;
 class t_surface_tarv;
 
+// The mode items of the window's bar, each made once by BuildControls; one is checked at a time.
+// Their object names stay the commands' names.
+struct VisuSectionCommands {
+    QAction* sections = nullptr;
+    QAction* verticals = nullptr;
+    QAction* curvatures = nullptr;
+    QAction* curvaturesGauss = nullptr;
+};
+
 class TFormVisuSection : public QWidget {
 public:
     explicit TFormVisuSection(QWidget* p_parent = nullptr);
@@ -87,6 +96,7 @@ public:
 
     // ---- controls, by their names ----
     TGraphicEditor32* GetGraphicEditorSections() const { return f_thumbnail; }
+    const VisuSectionCommands& GetCommands() const { return f_commands; }
 
 protected:
     void showEvent(QShowEvent* p_event) override;
@@ -151,10 +161,7 @@ private:
     // ---- controls ----
     QToolBar* f_modeBar = nullptr;
     QActionGroup* f_modeGroup = nullptr;
-    QAction* f_itemSections = nullptr;
-    QAction* f_itemVerticals = nullptr;
-    QAction* f_itemCurvatures = nullptr;
-    QAction* f_itemCurvaturesGauss = nullptr;
+    VisuSectionCommands f_commands;
     QWidget* f_panelSections = nullptr;
     QWidget* f_panelVerticals = nullptr;
     QWidget* f_panelCurvatures = nullptr;

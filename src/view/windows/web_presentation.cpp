@@ -55,33 +55,6 @@ bool is_single_folder_page(const std::string& p_path, char p_separator) {
            folder.find('\0') == std::string::npos;
 }
 
-std::string html_escape(const std::string& p_text) {
-    std::string text;
-    text.reserve(p_text.size());
-    for (char c : p_text) {
-        switch (c) {
-        case '&':
-            text += "&amp;";
-            break;
-        case '<':
-            text += "&lt;";
-            break;
-        case '>':
-            text += "&gt;";
-            break;
-        case '"':
-            text += "&quot;";
-            break;
-        case '\'':
-            text += "&#39;";
-            break;
-        default:
-            text += c;
-        }
-    }
-    return text;
-}
-
 // Each segment of a relative link percent-encoded; the "/" between segments kept.
 std::string link_path(const std::string& p_path) {
     static const char* const hex = "0123456789ABCDEF";
@@ -120,7 +93,7 @@ std::string quoted_address(const std::string& p_address) {
 
 // Notes on one line: escaped, each line break (CR LF, LF or CR) as "<br />".
 std::string notes_line(const std::string& p_notes) {
-    const std::string escaped = html_escape(p_notes);
+    const std::string escaped = html_escape_with_apostrophe(p_notes);
     std::string text;
     for (size_t i = 0; i < escaped.size(); ++i) {
         if (escaped[i] == '\r') {
@@ -219,7 +192,7 @@ std::string single_picture(const std::string& p_configFolder) {
 }
 
 std::string page_head_line(const std::string& p_title) {
-    return "    <title>" + html_escape(p_title) + "</title>";
+    return "    <title>" + html_escape_with_apostrophe(p_title) + "</title>";
 }
 
 } // namespace
@@ -433,18 +406,19 @@ std::string index_page_text(const t_webPresentation& p_presentation, const std::
     if (is_usable_picture(p_presentation.f_projectLogoFilename)) {
         lines.push_back("      <img src=\"" +
                         link_path(stored_file_name(p_presentation.f_projectLogoFilename)) + "\" alt=\"" +
-                        html_escape(p_presentation.f_projectName) +
+                        html_escape_with_apostrophe(p_presentation.f_projectName) +
                         "\" style=\"border:0; max-width:100%; max-height:100%;\"><br />");
         lines.emplace_back("      <br />");
     }
-    lines.push_back("      <b>" + html_escape(p_presentation.f_projectName) + "</b><br />");
+    lines.push_back("      <b>" + html_escape_with_apostrophe(p_presentation.f_projectName) + "</b><br />");
     lines.emplace_back("      <br />");
     lines.emplace_back("      <br />");
     lines.emplace_back("      Configurations:<br />");
     lines.emplace_back("      <ul style=\"list-style-type:square\">");
     for (size_t i = 0; i < static_cast<size_t>(p_presentation.GetCount()); ++i)
         lines.push_back("        <li><a href=\"" + link_path(p_presentation.f_listeConfigFileNamesWeb[i]) +
-                        "\" target=\"ifviewer\">" + html_escape(p_presentation.f_listeConfigNames[i]) +
+                        "\" target=\"ifviewer\">" +
+                        html_escape_with_apostrophe(p_presentation.f_listeConfigNames[i]) +
                         "</a><br /><br /></li>");
     lines.emplace_back("      </ul>");
     lines.emplace_back("    </div>");
@@ -455,7 +429,7 @@ std::string index_page_text(const t_webPresentation& p_presentation, const std::
                                   ? link_path(p_presentation.f_listeConfigFileNamesWeb[0])
                                   : std::string("about:blank");
     lines.push_back("      <iframe name=\"ifviewer\" id=\"ifviewer\" title=\"" +
-                    html_escape(p_presentation.f_projectName) + "\" src=\"" + first +
+                    html_escape_with_apostrophe(p_presentation.f_projectName) + "\" src=\"" + first +
                     "\" width=\"100%\" height=\"100%\" style=\"border:0;\"></iframe>");
     lines.emplace_back("    </div>");
     lines.emplace_back("  </body>");
@@ -500,7 +474,7 @@ std::vector<std::string> configuration_page_lines(const t_webPresentation& p_pre
                     "position:fixed; left:0px; top:0px; bottom:0px; right:190px; text-align:center; \">"),
     };
     if (p_presentation.f_listeTypeExport[p_index] == 0) {
-        const std::string size = "\" alt=\"" + html_escape(name) + "\" width=\"" +
+        const std::string size = "\" alt=\"" + html_escape_with_apostrophe(name) + "\" width=\"" +
                                  std::to_string(p_presentation.f_listeWidth[p_index]) + "\" height=\"" +
                                  std::to_string(p_presentation.f_listeHeight[p_index]) + "\"";
         const std::string style =
@@ -535,11 +509,11 @@ std::vector<std::string> configuration_page_lines(const t_webPresentation& p_pre
     if (is_usable_picture(picture)) {
         const std::string link = link_path("images/" + stored_file_name(picture));
         lines.push_back("      <a href=\"" + link + "\" target=\"_top\"><img src=\"" + link + "\" alt=\"" +
-                        html_escape(name) +
+                        html_escape_with_apostrophe(name) +
                         "\" style=\"border:0; max-width:100%; max-height:100%;\"></a><br />");
         lines.emplace_back("      <br />");
     }
-    lines.push_back("      <b>" + html_escape(name) + "</b><br />");
+    lines.push_back("      <b>" + html_escape_with_apostrophe(name) + "</b><br />");
     lines.emplace_back("      <br />");
     lines.push_back(notes_line(p_presentation.f_listeNotes[p_index]));
     lines.emplace_back("    </div>");

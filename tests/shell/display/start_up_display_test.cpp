@@ -273,9 +273,9 @@ TEST_F(StartUpDisplayTest, SectionWindowAndRuleTooltipFromTheView) {
     EXPECT_EQ(section.GetVoileSk(), windows.GetMainWindow().GetCurrentSail());
     view.GetToggleItem(&VisuSkeletonToggles::Sections)->trigger();
     EXPECT_TRUE(view.GetToggles().Sections);
-    view.findChild<QAction*>("TBXSubmenuSectionsParameters")->trigger();
+    view.GetCommands().sectionsParameters->trigger();
     ASSERT_TRUE(run_until([&] { return section.isVisible() && !view.GetScene().IsBuilding(); }, 30000));
-    EXPECT_TRUE(section.findChild<QAction*>("TBXItemSections")->isChecked());
+    EXPECT_TRUE(section.GetCommands().sections->isChecked());
     EXPECT_GT(section.GetnbSectionsADroite() + section.GetnbSectionsAGauche(), 0);
     screen_shot("section_window");
     section.hide();

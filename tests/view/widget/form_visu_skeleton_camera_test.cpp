@@ -86,12 +86,6 @@ std::vector<std::string> entry_captions(const QMenu& p_menu) {
     return captions;
 }
 
-QMenu& submenu(TFormVisuSkeleton& p_window, const char* p_name) {
-    auto* menu = p_window.findChild<QMenu*>(p_name);
-    EXPECT_NE(menu, nullptr) << p_name;
-    return *menu;
-}
-
 // Answers the next input dialog: checks its caption and proposed text, then types p_text and
 // presses OK, or cancels when p_text is null.
 void answer_input(const std::string& p_caption, const std::string& p_proposed, const char* p_text) {
@@ -139,7 +133,7 @@ TEST_F(FormVisuCameraTest, SavingAConfigurationProposesTheNextNumber) {
     StoreThreeConfigs(1);
     TFormVisuSkeleton window;
     ASSERT_EQ(window.GetListeConfigVisu().GetCount(), 3);
-    QMenu& menu = submenu(window, "TBXSubmenuConfigurations");
+    QMenu& menu = *window.GetCommands().configurations;
     EXPECT_EQ(entry_captions(menu), (std::vector<std::string>{"Plain", "Mould", "Ortho"}));
     // The hidden options submenu comes first.
     EXPECT_FALSE(menu.actions().front()->isVisible());
@@ -173,7 +167,7 @@ TEST_F(FormVisuCameraTest, ChoosingDeletingAndRenamingConfigurations) {
     window.GetScene().OnSceneBuilt = [&] { ++builds; };
 
     // Clicking an entry applies it, checks it alone and rebuilds.
-    QMenu& menu = submenu(window, "TBXSubmenuConfigurations");
+    QMenu& menu = *window.GetCommands().configurations;
     auto* entry = qobject_cast<QWidgetAction*>(menu.actions().at(3));
     ASSERT_NE(entry, nullptr);
     qobject_cast<QToolButton*>(entry->defaultWidget())->click();
@@ -231,13 +225,13 @@ TEST_F(FormVisuCameraTest, StoredCurrentIndexAtCreationAndListsWrittenBack) {
         EXPECT_EQ(window.GetCurrentConfig(), 0);
         EXPECT_TRUE(window.GetToggles().Trihedron);
         EXPECT_EQ(window.GetCurrentViewPoint(), -1);
-        EXPECT_EQ(entry_captions(submenu(window, "TBXSubmenuViewPoints")),
+        EXPECT_EQ(entry_captions(*window.GetCommands().viewPoints),
                   (std::vector<std::string>{"Stern [Ortho]"}));
 
         window.GetViewer().GetRenderer().SetModeProjection(t_modeProjection::MPPerspective);
         answer_input("Viewpoint name", "View 1", "Bow");
         window.FindItem("Save view point")->trigger();
-        EXPECT_EQ(entry_captions(submenu(window, "TBXSubmenuViewPoints")),
+        EXPECT_EQ(entry_captions(*window.GetCommands().viewPoints),
                   (std::vector<std::string>{"Stern [Ortho]", "Bow [persp]"}));
         window.OpenViewConfigOptions(2);
         window.DeleteViewConfig();
@@ -264,8 +258,8 @@ TEST_F(FormVisuCameraTest, SavedViewpointsAreListedWithoutARestart) {
     TFormVisuSkeleton window;
     window.show();
     QMenu& options = *window.GetOptionsMenu();
-    QMenu& viewPoint = submenu(window, "TBXSubmenuViewPoint");
-    QMenu& list = submenu(window, "TBXSubmenuViewPoints");
+    QMenu& viewPoint = *window.GetCommands().viewPoint;
+    QMenu& list = *window.GetCommands().viewPoints;
     // The mouse resting on a menu's item, until its submenu has had the time to open.
     const auto hover = [](QMenu& p_menu, QAction* p_item) {
         const QPoint at = p_menu.actionGeometry(p_item).center();
@@ -342,7 +336,7 @@ TEST_F(FormVisuCameraTest, ChoosingAnOrthographicViewpoint) {
     window.OpenViewPointOptions(0);
     answer_input("View Point", "Bow", "Bow high");
     window.RenameViewPoint();
-    EXPECT_EQ(entry_captions(submenu(window, "TBXSubmenuViewPoints")),
+    EXPECT_EQ(entry_captions(*window.GetCommands().viewPoints),
               (std::vector<std::string>{"Bow high [persp]", "Stern [Ortho]"}));
     window.OpenViewPointOptions(0);
     window.DeleteViewPoint();
@@ -377,7 +371,7 @@ TEST_F(FormVisuCameraTest, SelectingAndClearingASceneCamera) {
     viewer.SetAnglePerspectiveY(50);
     viewer.SetLargeurChampOrtho(20);
 
-    QMenu& cameras = submenu(window, "TBXSubmenuSelectCamera");
+    QMenu& cameras = *window.GetCommands().selectCamera;
     emit cameras.aboutToShow();
     ASSERT_EQ(cameras.actions().size(), 2);
     EXPECT_EQ(cameras.actions()[0]->text().toStdString(), "No cam.");
@@ -437,7 +431,7 @@ TEST_F(FormVisuCameraTest, ProjectionAndViewModeItemsFollowTheViewer) {
     ViewerRenderer& viewer = window.GetViewer().GetRenderer();
     EXPECT_EQ(viewer.GetModeRotation(), t_modeRotation::MRPhotoModeler);
     viewer.SetModeProjection(t_modeProjection::MPOrtho);
-    emit submenu(window, "TBXSubmenuProjection").aboutToShow();
+    emit window.GetCommands().projection->aboutToShow();
     EXPECT_TRUE(window.FindItem("Orthographic")->isChecked());
     EXPECT_EQ(viewer.GetModeProjection(), t_modeProjection::MPOrtho);
     window.FindItem("Perspective")->trigger();
@@ -446,7 +440,7 @@ TEST_F(FormVisuCameraTest, ProjectionAndViewModeItemsFollowTheViewer) {
     window.FindItem("Rotate view (fixed eye position)")->trigger();
     EXPECT_EQ(viewer.GetModeRotation(), t_modeRotation::MRBougePointVise);
     viewer.SetModeRotation(t_modeRotation::MRPhotoModeler);
-    emit submenu(window, "TBXSubmenuViewMode").aboutToShow();
+    emit window.GetCommands().viewMode->aboutToShow();
     EXPECT_TRUE(window.FindItem("Move eye around target")->isChecked());
 }
 
@@ -460,25 +454,23 @@ TEST_F(FormVisuCameraTest, CoordinatesAndTheirInputs) {
     vp.anglePerspectiveY = 45;
     vp.largeurChampOrtho = 12.25f;
     viewer.SetViewPoint(vp);
-    QMenu& coordinates = submenu(window, "TBXSubmenuCoordinates");
-    emit coordinates.aboutToShow();
-    const auto caption = [&](const char* p_name) {
-        return coordinates.findChild<QAction*>(p_name)->text().toStdString();
-    };
-    EXPECT_EQ(caption("TBXItemEye"), "Eye: 1.000 ; -2.500 ; 30.000");
-    EXPECT_EQ(caption("TBXItemTarget"), "Target: 0.000 ; 0.000 ; 0.000");
-    EXPECT_EQ(caption("TBXItemUpDir"), "Up dir.: 0.000 ; 1.000 ; 0.000");
-    EXPECT_EQ(caption("TBXItemCameraAngle"), "Camera angle: 45.000°");
-    EXPECT_EQ(caption("TBXItemOrthoWidth"), "Orthographic field of view width: 12.250m");
+    const VisuSkeletonCommands& commands = window.GetCommands();
+    emit commands.coordinates->aboutToShow();
+    const auto caption = [](const QAction* p_item) { return p_item->text().toStdString(); };
+    EXPECT_EQ(caption(commands.eye), "Eye: 1.000 ; -2.500 ; 30.000");
+    EXPECT_EQ(caption(commands.target), "Target: 0.000 ; 0.000 ; 0.000");
+    EXPECT_EQ(caption(commands.upDir), "Up dir.: 0.000 ; 1.000 ; 0.000");
+    EXPECT_EQ(caption(commands.cameraAngle), "Camera angle: 45.000°");
+    EXPECT_EQ(caption(commands.orthoWidth), "Orthographic field of view width: 12.250m");
 
     answer_input("Camera angle", "45.000", "30.5");
-    coordinates.findChild<QAction*>("TBXItemCameraAngle")->trigger();
+    commands.cameraAngle->trigger();
     EXPECT_EQ(viewer.GetAnglePerspectiveY(), 30.5);
     answer_input("Orthographic field of view width", "12.250", "wide");
-    coordinates.findChild<QAction*>("TBXItemOrthoWidth")->trigger();
+    commands.orthoWidth->trigger();
     EXPECT_EQ(viewer.GetLargeurChampOrtho(), 12.25);
     answer_input("Orthographic field of view width", "12.250", "8");
-    coordinates.findChild<QAction*>("TBXItemOrthoWidth")->trigger();
+    commands.orthoWidth->trigger();
     EXPECT_EQ(viewer.GetLargeurChampOrtho(), 8);
 }
 
@@ -530,7 +522,7 @@ TEST_F(FormVisuCameraTest, WindowRatioAndSize) {
     EXPECT_EQ(width, 300);
 
     // Without a background picture its ratio is not offered.
-    emit submenu(window, "TBXSubmenuWindowRatio").aboutToShow();
+    emit window.GetCommands().windowRatio->aboutToShow();
     EXPECT_FALSE(window.FindItem("Background bitmap ratio")->isVisible());
     EXPECT_EQ(window.maximumSize(), QSize(10000, 10000));
 }

@@ -225,31 +225,31 @@ TEST_F(FormVisuOverlaysTest, ParametersItemsOpenTheSectionWindowInTheirMode) {
     EXPECT_EQ(section.GetVoileSk(), f_boat.genoa);
     w.SetCurrentSail(f_boat.main);
     EXPECT_EQ(section.GetVoileSk(), f_boat.main);
+    const VisuSkeletonCommands& commands = w.GetCommands();
+    const VisuSectionCommands& modes = section.GetCommands();
     struct ParametersCase {
-        const char* item;
-        const char* mode;
+        QAction* item;
+        QAction* mode;
     };
-    for (const ParametersCase& c : {ParametersCase{"TBXSubmenuVerticalsParameters", "TBXItemVerticals"},
-                                    ParametersCase{"TBXSubmenuCurvaturesParameters", "TBXItemCurvatures"},
-                                    ParametersCase{"TBXSubmenuLmvCurvParameters", "TBXItemCurvaturesGauss"},
-                                    ParametersCase{"TBXSubmenuSectionsParameters", "TBXItemSections"}}) {
+    for (const ParametersCase& c : {ParametersCase{commands.verticalsParameters, modes.verticals},
+                                    ParametersCase{commands.curvaturesParameters, modes.curvatures},
+                                    ParametersCase{commands.lmvCurvParameters, modes.curvaturesGauss},
+                                    ParametersCase{commands.sectionsParameters, modes.sections}}) {
+        const std::string name = c.item->objectName().toStdString();
         section.hide();
-        auto* item = w.findChild<QAction*>(c.item);
-        ASSERT_NE(item, nullptr) << c.item;
-        item->trigger();
-        QAction* mode = section.findChild<QAction*>(c.mode);
-        EXPECT_TRUE(mode->isChecked()) << c.item;
-        EXPECT_TRUE(mode->isVisible()) << c.item;
-        EXPECT_TRUE(section.isVisible()) << c.item;
+        c.item->trigger();
+        EXPECT_TRUE(c.mode->isChecked()) << name;
+        EXPECT_TRUE(c.mode->isVisible()) << name;
+        EXPECT_TRUE(section.isVisible()) << name;
     }
 
     // A display toggle marks the section window invalid and, with "Verticals", reopens its mode.
     section.hide();
-    section.findChild<QAction*>("TBXItemSections")->setChecked(true);
+    modes.sections->setChecked(true);
     section.Setinvalide(false);
     w.GetToggleItem(&VisuSkeletonToggles::Verticals)->trigger();
     EXPECT_TRUE(w.IsSectionOverlayOn());
-    EXPECT_TRUE(section.findChild<QAction*>("TBXItemVerticals")->isChecked());
+    EXPECT_TRUE(modes.verticals->isChecked());
     EXPECT_TRUE(section.isVisible());
     EXPECT_GE(f_builds, 1);
 

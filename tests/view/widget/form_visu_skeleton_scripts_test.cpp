@@ -97,7 +97,7 @@ TEST_F(FormVisuScriptsTest, YarnsOpenTheScriptWindowAndHiddenScriptsAreWarnedOf)
     EXPECT_FALSE(warning.isVisible());
 
     // "Display / hide scripts" opens it again.
-    w.findChild<QAction*>("TBXItemDisplayHideScripts")->trigger();
+    w.GetCommands().displayHideScripts->trigger();
     EXPECT_TRUE(scripts->isVisible());
 }
 

@@ -102,8 +102,7 @@ TEST_F(FormVisuSkeletonTest, ItemsShownToTheViewer) {
 TEST_F(FormVisuSkeletonTest, TheReferenceScaleIsOfferedWithAModel) {
     TFormVisuSkeleton window;
     QAction* refScale = window.FindItem("Ref. Scale");
-    auto* controls = window.findChild<QMenu*>("TBXSubmenuControls");
-    ASSERT_NE(controls, nullptr);
+    QMenu* controls = window.GetCommands().controls;
     emit controls->aboutToShow();
     EXPECT_FALSE(refScale->isVisible());
 
@@ -119,10 +118,11 @@ TEST_F(FormVisuSkeletonTest, TheReferenceScaleIsOfferedWithAModel) {
 TEST_F(FormVisuSkeletonTest, MenuAsDesigned) {
     TFormVisuSkeleton window;
     EXPECT_EQ(window.GetOptionsMenu()->title().toStdString(), "   Options");
-    EXPECT_EQ(window.findChild<QAction*>("TBXItemPerspective")->text().toStdString(), "Perspective");
-    EXPECT_TRUE(window.findChild<QAction*>("TBXItemPerspective")->isChecked());
-    EXPECT_EQ(window.findChild<QAction*>("TBXItemOrtho")->text().toStdString(), "Orthographic");
-    EXPECT_TRUE(window.findChild<QAction*>("TBXItemMailles")->isChecked());
+    QAction* perspective = window.GetToggleItem(&VisuSkeletonToggles::Perspective);
+    EXPECT_EQ(perspective->text().toStdString(), "Perspective");
+    EXPECT_TRUE(perspective->isChecked());
+    EXPECT_EQ(window.GetCommands().orthographic->text().toStdString(), "Orthographic");
+    EXPECT_TRUE(window.GetToggleItem(&VisuSkeletonToggles::Mailles)->isChecked());
     EXPECT_EQ(
         window.FindItem("Rig order")->toolTip().toStdString(),
         "The drawing sequence is defined by the rig structure. If unchecked the software defines its own "

@@ -215,8 +215,7 @@ TEST_F(FormSailChartTest, GroupFilterShowsMatchingGroupsAndDropsVanishedEntries)
         shown.push_back(e.Tag2);
     EXPECT_EQ(shown, (std::vector<int32_t>{0, 2}));
 
-    auto* menu = window->findChild<QMenu*>("TBXSubmenuItemSelectZone");
-    ASSERT_NE(menu, nullptr);
+    QMenu* menu = window->GetCommands().selectZone;
     window->TBXSubmenuItemSelectZonePopup();
     ASSERT_EQ(menu->actions().size(), 3);
     const auto box_of = [&](int k) {
@@ -228,12 +227,12 @@ TEST_F(FormSailChartTest, GroupFilterShowsMatchingGroupsAndDropsVanishedEntries)
     menu->actions()[1]->trigger();
     EXPECT_EQ(sc_selection(*window), (std::vector<int32_t>{1}));
 
-    window->findChild<QAction*>("TBXItemGroupFilterSelectNone")->trigger();
+    window->GetCommands().groupFilterSelectNone->trigger();
     EXPECT_EQ(sc_outlines(*window).size(), 3u);
 
-    window->findChild<QAction*>("TBXItemGroupFilterSelectAll")->trigger();
+    window->GetCommands().groupFilterSelectAll->trigger();
     EXPECT_EQ(window->f_listeZoneGroupFilter, (std::vector<std::string>{"JIB", "MAIN"}));
-    auto* groups = window->findChild<QMenu*>("TBXSubmenuItemGroupFilter");
+    QMenu* groups = window->GetCommands().groupFilter;
     window->TBXSubmenuItemGroupFilterPopup();
     window->TBXSubmenuItemGroupFilterPopup(); // rebuilt, not appended
     ASSERT_EQ(groups->actions().size(), 5);
@@ -504,7 +503,7 @@ TEST_F(FormSailChartTest, ToolPanelEditsThePrimarySelection) {
 
 TEST_F(FormSailChartTest, ClipboardPictureAndCloseMessage) {
     two_squares();
-    window->findChild<QAction*>("TBXItemCopyToClipboard")->trigger();
+    window->GetCommands().copyToClipboard->trigger();
     EXPECT_EQ(notifier.messages, (std::vector<std::string>{"Saved in clipboard!"}));
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), chart().size());
 
@@ -579,14 +578,14 @@ TEST_F(FormSailChartTest, SaveCommandNamesAndFormats) {
     TempDir temp;
     two_squares();
     sc_answer_file_dialog(QString::fromStdString(temp.file("chart.txt")));
-    window->findChild<QAction*>("TBXItemSaveChart")->trigger();
+    window->GetCommands().saveChart->trigger();
     EXPECT_FALSE(std::filesystem::exists(temp.file("chart.txt")));
     ASSERT_TRUE(std::filesystem::exists(temp.file("chart.sc")));
     EXPECT_EQ(config().Paths.LastSavedFile, temp.file("chart.sc"));
     EXPECT_NE(sc_read_text(temp.file("chart.sc")).rfind("<?xml", 0), 0u);
 
     sc_answer_file_dialog(QString::fromStdString(temp.file("chart.XML")));
-    window->findChild<QAction*>("TBXItemSaveChart")->trigger();
+    window->GetCommands().saveChart->trigger();
     EXPECT_EQ(sc_read_text(temp.file("chart.XML")).rfind("<?xml", 0), 0u);
 
     // Both read back: open replaces, import appends without recording the name.
@@ -719,8 +718,8 @@ TEST_F(FormSailChartTest, ReadOnlyModeTakesSelectionAndTabFromTheChart) {
 TEST_F(FormSailChartTest, NewItemsAndToolPanel) {
     config().FabrikSheet.FabricsName = "Loft";
     config().FabrikSheet.DesignersName = "Ann";
-    window->findChild<QAction*>("TBXItemNewSailZone")->trigger();
-    window->findChild<QAction*>("TBXItemNewCurve")->trigger();
+    window->GetCommands().newSailZone->trigger();
+    window->GetCommands().newCurve->trigger();
     ASSERT_EQ(sail_chart().GetCount(), 2);
     const t_ZoneSailChart& sail = *sail_chart().get_element(0);
     EXPECT_EQ(sail.f_nomZone, "Sail_");
@@ -751,7 +750,7 @@ TEST_F(FormSailChartTest, NewItemsAndToolPanel) {
     EXPECT_EQ(left->toolTip(), "Move text left [+1]");
 
     notifier.Answer(mrYes);
-    window->findChild<QAction*>("TBXItemDeleteSailZone")->trigger();
+    window->GetCommands().deleteSailZone->trigger();
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].message, "Delete \"Sail_\"?");
     EXPECT_EQ(sail_chart().GetCount(), 1);

@@ -412,12 +412,12 @@ TEST_F(FormVisuSectionTest, ModeItemsShowTheirPanel) {
     auto shown = [&](const char* p_panel) { return !control<QWidget>(*window, p_panel).isHidden(); };
     EXPECT_TRUE(shown("PanelSections"));
     EXPECT_FALSE(shown("PanelVerticals"));
-    EXPECT_FALSE(control<QAction>(*window, "TBXItemCurvaturesGauss").isVisible());
-    control<QAction>(*window, "TBXItemVerticals").trigger();
+    EXPECT_FALSE(window->GetCommands().curvaturesGauss->isVisible());
+    window->GetCommands().verticals->trigger();
     EXPECT_FALSE(shown("PanelSections"));
     EXPECT_TRUE(shown("PanelVerticals"));
     EXPECT_TRUE(shown("PanelRefresh"));
-    control<QAction>(*window, "TBXItemCurvaturesGauss").trigger();
+    window->GetCommands().curvaturesGauss->trigger();
     EXPECT_TRUE(shown("PanelCurvaturesGauss"));
     EXPECT_FALSE(shown("PanelVerticals"));
     EXPECT_EQ(window->windowTitle(), "Sections / Verticals / Curvatures");
