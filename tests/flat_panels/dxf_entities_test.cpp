@@ -1,5 +1,6 @@
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base_canvas.h"
+#include "flat_panels/records/dxf2005_drawing.h"
 
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -512,6 +513,38 @@ TEST(DxfTextReader, PlacedWhereAnotherProgramPlacesThem) {
     for (int32_t i = 0; i < panel.GetCount(); ++i)
         points.push_back({panel.get_element(i).X, panel.get_element(i).Y});
     test::expect_points_on_placed(points, expected, 1e-3f);
+}
+
+// What a drawing does not hold is reported where CAD programs show it, by every reader: in the
+// model space and in the blocks it places (once per placement), not in a block no one places, in
+// paper space, or among the records of other sections.
+TEST(DxfTextReader, NotReadCountsWhatTheDrawingShows) {
+    const std::vector<std::string> pairs = {
+        "0 SECTION", "2 BLOCKS",  "0 BLOCK",    "2 SHOWN",      "0 SPLINE", "0 INSERT",     "2 INNER",
+        "0 ENDBLK",  "0 BLOCK",   "2 INNER",    "0 3DSOLID",    "0 ENDBLK", "0 BLOCK",      "2 UNUSED",
+        "0 MTEXT",   "0 INSERT",  "2 HIDDEN",   "0 ENDBLK",     "0 BLOCK",  "2 HIDDEN",     "0 REGION",
+        "0 ENDBLK",  "0 ENDSEC",  "0 SECTION",  "2 ENTITIES",   "0 INSERT", "2 SHOWN",      "0 SPLINE",
+        "0 HATCH",   "67 1",      "0 LINE",     "10 0",         "20 0",     "11 1",         "21 0",
+        "0 ENDSEC",  "0 SECTION", "2 ACDSDATA", "0 ACDSSCHEMA", "90 0",     "0 ACDSRECORD", "90 0",
+        "0 ENDSEC",  "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC", "0 EOF"};
+    const std::string notRead = "1 3DSOLID, 2 SPLINE";
+    test::TempDir dir;
+    TStringList lines;
+    for (const std::string& pair : pairs) {
+        lines.Add(pair.substr(0, pair.find(' ')));
+        lines.Add(pair.substr(pair.find(' ') + 1));
+    }
+    lines.SaveToFile(dir.file("shown.dxf"));
+    {
+        test::RecordingNotifier notifier;
+        EXPECT_EQ(read_dxf(pairs)->GetCount(), 1);
+        t_ImageBase panel;
+        panel.LireFicDXF(dir.file("shown.dxf"), false, 0, false);
+        EXPECT_THAT(notifier.logs, ElementsAre("DXF: not read: " + notRead, "DXF: not read: " + notRead));
+    }
+    t_fichierDxf2005 drawing;
+    ASSERT_TRUE(drawing.LireDXFFromFile(dir.file("shown.dxf")));
+    EXPECT_EQ(drawing.f_skipped.Text(), notRead);
 }
 
 // Lines of a drawing whose blocks each place the next one ten times, p_levels deep, the last one

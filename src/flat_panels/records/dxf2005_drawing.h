@@ -25,6 +25,9 @@ inline constexpr int32_t kDxfMaxNesting = 64;
 // An extraction stops adding points past this many, so that blocks placed many times inside
 // blocks placed many times cannot exhaust memory.
 inline constexpr int64_t kDxfMaxExtractedPoints = 20'000'000;
+// The array INSERTs of one file (MINSERT) add at most this many cells beyond their first ones; an
+// array that would pass it is not read, and reported.
+inline constexpr int64_t kDxfMaxArrayCells = 100'000;
 
 class t_fichierDxf2005 {
 public:
@@ -117,6 +120,13 @@ private:
     void LireText(Lecture& p_lecture, EntiteLue& pv_entite) const;
     void LirePoint(Lecture& p_lecture, EntiteLue& pv_entite) const;
     void LirePlacement(Lecture& p_lecture, int32_t p_code, const std::string& p_valeur);
+    // At the end of a placement: an INSERT with columns and rows places its block in every cell
+    // of its array, the placement read being the first cell and a copy following for each other.
+    void FinirPlacement(Lecture& p_lecture);
+    // At the end of an entity not read: it is counted for its block, unless it lies in paper space.
+    void CompterNonLu(Lecture& p_lecture);
+    // Reports the entities not read of the model space and of the blocks placed from it.
+    void CompterNonLusMontres(Lecture& p_lecture);
     void ResoudreReferences(int32_t p_premierBloc);
     // The block of that name, looked for from p_premierBloc on, then in the whole list.
     t_blocDxf2005* BlocNomme(int32_t p_premierBloc, const std::string& p_nom) const;
