@@ -471,6 +471,16 @@ TEST(DxfTextReader, DrawingsOfAnotherProgramInEveryVersion) {
     }
 }
 
+// Line pairs written as "code value" items, saved as a file.
+void save_pairs(const std::vector<std::string>& p_pairs, const std::string& p_file) {
+    TStringList lines;
+    for (const std::string& pair : p_pairs) {
+        lines.Add(pair.substr(0, pair.find(' ')));
+        lines.Add(pair.substr(pair.find(' ') + 1));
+    }
+    lines.SaveToFile(p_file);
+}
+
 // The record another program's expansion gives, of the same kind and where it places it.
 bool same_placed(const t_element_dxf& r, const test::PlacedDxfEntity& e) {
     constexpr float kTolerance = 1e-3f;
@@ -488,12 +498,11 @@ bool same_placed(const t_element_dxf& r, const test::PlacedDxfEntity& e) {
 // both panel readers place every line, arc and circle where ezdxf's own expansion does.
 TEST(DxfTextReader, PlacedWhereAnotherProgramPlacesThem) {
     test::TempDir dir;
-    const test::ReaderReport made =
-        test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/placed_drawing.py", {dir.path()});
+    test::PlacedDxfDrawing expected;
+    const test::ReaderReport made = test::make_placed_drawing(TV_DXF_TEST_READERS, dir.path(), expected);
     if (made.missing)
         GTEST_SKIP() << "the drawing is made with ezdxf: " << made.text;
     ASSERT_TRUE(made.ok) << made.text;
-    const test::PlacedDxfDrawing expected = test::parse_placed_dxf(test::report_lines(made.text));
     ASSERT_EQ(expected.entities.size(), 64u);
 
     const std::vector<t_element_dxf> read = elements_of(*ReadAsciiDxfEntities(expected.file));
@@ -529,12 +538,7 @@ TEST(DxfTextReader, NotReadCountsWhatTheDrawingShows) {
         "0 ENDSEC",  "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC", "0 EOF"};
     const std::string notRead = "1 3DSOLID, 2 SPLINE";
     test::TempDir dir;
-    TStringList lines;
-    for (const std::string& pair : pairs) {
-        lines.Add(pair.substr(0, pair.find(' ')));
-        lines.Add(pair.substr(pair.find(' ') + 1));
-    }
-    lines.SaveToFile(dir.file("shown.dxf"));
+    save_pairs(pairs, dir.file("shown.dxf"));
     {
         test::RecordingNotifier notifier;
         EXPECT_EQ(read_dxf(pairs)->GetCount(), 1);
@@ -584,12 +588,7 @@ TEST(DxfTextReader, NestedBlocksAreBoundedByTheirPlacements) {
         test::RecordingNotifier notifier;
         EXPECT_EQ(read_dxf(pairs)->GetCount(), static_cast<int32_t>(c.records));
         // The plain reader: two points a line.
-        TStringList lines;
-        for (const std::string& pair : pairs) {
-            lines.Add(pair.substr(0, pair.find(' ')));
-            lines.Add(pair.substr(pair.find(' ') + 1));
-        }
-        lines.SaveToFile(dir.file("nested.dxf"));
+        save_pairs(pairs, dir.file("nested.dxf"));
         t_ImageBase panel;
         panel.LireFicDXF(dir.file("nested.dxf"), false, 0, false);
         if (c.records > 0) {

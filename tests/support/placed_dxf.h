@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/types.h"
+#include "support/reader_check.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,16 @@ inline PlacedDxfDrawing parse_placed_dxf(const std::vector<std::string>& p_lines
         drawing.entities.push_back(e);
     }
     return drawing;
+}
+
+// Runs placed_drawing.py of the folder p_readers, which makes its drawing in p_folder, and reads
+// its report into pv_drawing when it succeeds.
+inline ReaderReport make_placed_drawing(const std::string& p_readers, const std::string& p_folder,
+                                        PlacedDxfDrawing& pv_drawing) {
+    ReaderReport made = run_reader_script(p_readers + "/placed_drawing.py", {p_folder});
+    if (made.ok)
+        pv_drawing = parse_placed_dxf(report_lines(made.text));
+    return made;
 }
 
 inline float placed_distance(t_vect2 p, t_vect2 q) {

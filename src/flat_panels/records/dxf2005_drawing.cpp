@@ -185,15 +185,8 @@ bool t_fichierDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
 std::string t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettes(
     t_liste_polygone_3d& p_polylines, TStringList* p_layerNames, t_liste_CoulRGB* p_polylineColours,
     t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours, t_liste_Boolean* p_polylineIsMesh) const {
-    const BudgetScope scope;
-    int32_t compteur = 0;
-    for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
-        AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i), compteur, p_polylines, p_layerNames,
-                        p_polylineColours, nullptr, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
-    if (f_listeBloc.GetCount() > 0)
-        AjouterInstance(*f_listeBloc.get_instanceBloc(0), compteur, p_polylines, p_layerNames,
-                        p_polylineColours, nullptr, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
-    return scope.Coupure();
+    return Extraire(p_polylines, p_layerNames, p_polylineColours, nullptr, p_facets, p_facetColours,
+                    p_polylineIsMesh);
 }
 
 std::string t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepare(
@@ -201,15 +194,23 @@ std::string t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepare(
     t_liste_liste_facette* p_facetLists) const {
     // The facet lists stay aligned with the polylines even when the caller wants none.
     t_liste_liste_facette locales;
-    t_liste_liste_facette* listes = p_facetLists != nullptr ? p_facetLists : &locales;
+    return Extraire(p_polylines, p_layerNames, p_polylineColours,
+                    p_facetLists != nullptr ? p_facetLists : &locales, nullptr, nullptr, nullptr);
+}
+
+std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
+                                       t_liste_CoulRGB* p_polylineColours,
+                                       t_liste_liste_facette* p_facetLists, t_liste_facette* p_facets,
+                                       t_liste_CoulRGB* p_facetColours,
+                                       t_liste_Boolean* p_polylineIsMesh) const {
     const BudgetScope scope;
     int32_t compteur = 0;
     for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
         AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i), compteur, p_polylines, p_layerNames,
-                        p_polylineColours, listes, nullptr, nullptr, nullptr, nullptr);
+                        p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
     if (f_listeBloc.GetCount() > 0)
         AjouterInstance(*f_listeBloc.get_instanceBloc(0), compteur, p_polylines, p_layerNames,
-                        p_polylineColours, listes, nullptr, nullptr, nullptr, nullptr);
+                        p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
     return scope.Coupure();
 }
 

@@ -111,6 +111,12 @@ private:
     struct Lecture;
     struct EntiteLue;
 
+    // Both extractions: the top-level placements, then the model space, under one budget.
+    std::string Extraire(t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
+                         t_liste_CoulRGB* p_polylineColours, t_liste_liste_facette* p_facetLists,
+                         t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
+                         t_liste_Boolean* p_polylineIsMesh) const;
+
     void LireLignes(Lecture& p_lecture);
     void LireTable(Lecture& p_lecture);
     void LireEntite(Lecture& p_lecture, const std::string& p_nom);

@@ -365,12 +365,11 @@ TEST(DxfReader, DrawingsOfAnotherProgramInEveryVersion) {
 // places it, and nowhere else.
 TEST(DxfReader, PlacedWhereAnotherProgramPlacesThem) {
     test::TempDir dir;
-    const test::ReaderReport made =
-        test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/placed_drawing.py", {dir.path()});
+    test::PlacedDxfDrawing expected;
+    const test::ReaderReport made = test::make_placed_drawing(TV_DXF_TEST_READERS, dir.path(), expected);
     if (made.missing)
         GTEST_SKIP() << "the drawing is made with ezdxf: " << made.text;
     ASSERT_TRUE(made.ok) << made.text;
-    const test::PlacedDxfDrawing expected = test::parse_placed_dxf(test::report_lines(made.text));
     t_fichierDxf2005 dessin;
     ASSERT_TRUE(dessin.LireDXFFromFile(expected.file));
     EXPECT_TRUE(dessin.f_skipped.Empty()) << dessin.f_skipped.Text();
