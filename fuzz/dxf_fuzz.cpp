@@ -5,6 +5,7 @@
 #include "curves/listes_polygones.h"
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/records/dxf2005_drawing.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
@@ -107,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::t_liste_liste_facette facetLists;
     dessin.ExtraireListePolyLines3DEtListeFacettesSepare(separate, nullptr, nullptr, &facetLists);
     tv::TStringList written;
-    dessin.SaveToDXFStringList(written, false, false, 6);
+    // A drawing the writer cannot write flat (its blocks placed inside one another too many times)
+    // is refused with an exception: an answer, not a fault.
+    try {
+        dessin.SaveToDXFStringList(written, false, false, 6);
+    } catch (const tv::Exception&) {
+    }
     tv::TStringList blocks;
     dessin.SaveToDXFStringList(blocks, true, true, 6);
 

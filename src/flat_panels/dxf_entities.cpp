@@ -3,6 +3,7 @@
 #include "curves/arc_polylines.h"
 #include "curves/bezier_builders.h"
 #include "curves/polygone_3d.h"
+#include "flat_panels/records/dxf2005.h"
 #include "flat_panels/records/dxf_text.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
@@ -438,35 +439,57 @@ DxfPlacement DxfPlacement::Then(const DxfPlacement& p_outer) const {
             o.c * b + o.d * d, o.a * e + o.b * f + o.e, o.c * e + o.d * f + o.f};
 }
 
-DxfPlacement DxfPlacement::Insert(t_vect2 p_base, t_vect2 p_position, double p_scaleX, double p_scaleY,
-                                  double p_rotationDegrees, bool p_extrusionDown) {
+DxfPlacement DxfPlacement::ObjectFrame(t_vect3 p_extrusion, double p_elevation) {
+    const double x = p_extrusion[0];
+    const double y = p_extrusion[1];
+    const double z = p_extrusion[2];
+    const double length = std::sqrt(x * x + y * y + z * z);
+    // No direction at all reads as the drawing's own, as a missing one does.
+    if (!(length > 0) || !std::isfinite(length) || (x == 0 && y == 0 && z > 0))
+        return {};
+    const t_vect3 n{static_cast<float>(x / length), static_cast<float>(y / length),
+                    static_cast<float>(z / length)};
+    t_vect3 axeX{};
+    t_vect3 axeY{};
+    ArbitraryAxisFrame(n, axeX, axeY);
+    return {axeX[0], axeY[0], axeX[1], axeY[1], p_elevation * n[0], p_elevation * n[1]};
+}
+
+DxfPlacement DxfPlacement::Insert(t_vect2 p_base, t_vect3 p_position, double p_scaleX, double p_scaleY,
+                                  double p_rotationDegrees, t_vect3 p_extrusion) {
     const double angle = p_rotationDegrees * std::numbers::pi / 180.0;
     const double cosinus = std::cos(angle);
     const double sinus = std::sin(angle);
     DxfPlacement p{cosinus * p_scaleX, -sinus * p_scaleY, sinus * p_scaleX, cosinus * p_scaleY, 0, 0};
     p.e = p_position[0] - (p.a * p_base[0] + p.b * p_base[1]);
     p.f = p_position[1] - (p.c * p_base[0] + p.d * p_base[1]);
-    if (p_extrusionDown) {
-        p.a = -p.a;
-        p.b = -p.b;
-        p.e = -p.e;
-    }
-    return p;
+    return p.Then(ObjectFrame(p_extrusion, p_position[2]));
 }
 
 namespace {
+
+struct DxfScanBlock;
 
 // One entity of the model or of a block definition, with what an INSERT says of its placement.
 struct DxfScanItem {
     std::string kind;
     size_t begin = 0;
     size_t end = 0;
+    // The entity's own object frame, for the kinds written in one.
+    DxfPlacement frame;
+    // An INSERT: the block it names (none when the file does not define it), where and how it
+    // places it, and its array of columns and rows.
     std::string block;
-    t_vect2 position{0.0f, 0.0f};
+    const DxfScanBlock* target = nullptr;
+    t_vect3 position{0.0f, 0.0f, 0.0f};
     double scaleX = 1;
     double scaleY = 1;
     double rotation = 0;
-    bool extrusionDown = false;
+    t_vect3 extrusion{0.0f, 0.0f, 1.0f};
+    int64_t columns = 1;
+    int64_t rows = 1;
+    double columnSpacing = 0;
+    double rowSpacing = 0;
 };
 
 struct DxfScanBlock {
@@ -482,19 +505,44 @@ double scan_number(const std::string& p_value, double p_default) {
     return value;
 }
 
+// A count of an array: at least one; a huge one is bounded by the placements anyway.
+int64_t scan_count(const std::string& p_value) {
+    const double value = scan_number(p_value, 1);
+    return value >= 1 ? static_cast<int64_t>(std::min(value, 1e12)) : 1;
+}
+
+// The kinds written in their object frame; a POLYLINE only when it is a 2D one (no 3D polyline,
+// polygon mesh or polyface mesh flag), whose vertices lie in the drawing's frame otherwise.
+bool written_in_object_frame(const std::string& p_kind, int64_t p_flags) {
+    if (p_kind == "POLYLINE")
+        return (p_flags & (8 | 16 | 64)) == 0;
+    return p_kind == "CIRCLE" || p_kind == "ARC" || p_kind == "TEXT" || p_kind == "LWPOLYLINE";
+}
+
 // The model, the block definitions and the placements of a drawing's lines.
 class DxfScanner {
 public:
     explicit DxfScanner(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
 
-    std::vector<DxfPlacedEntity> Run() {
+    DxfPlacedEntities Run() {
         Scan();
+        Resolve();
         std::vector<const DxfScanBlock*> chaine;
         Expand(f_model, DxfPlacement{}, chaine);
+        DxfPlacedEntities result;
+        if (f_refused) {
+            result.refusal = "its blocks, placed inside one another, make more than " +
+                             std::to_string(kDxfMaxPlacements) + " placements";
+            return result;
+        }
+        if (f_tooDeep)
+            Log("DXF: blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
+                " levels are left out");
         if (f_truncated)
             Log("DXF: the drawing places more than " + std::to_string(kDxfMaxEntities) +
                 " entities; the others are not read");
-        return std::move(f_out);
+        result.entities = std::move(f_out);
+        return result;
     }
 
 private:
@@ -587,13 +635,23 @@ private:
                     suite = next_code0(j + 2);
                 }
             }
+            const bool insert = name == "INSERT";
             bool paperSpace = false;
+            int64_t flags = 0;
+            double elevation = 0;
             for (size_t k = i + 2; k + 1 < fin; k += 2) {
                 const std::string_view code = trim_view(f_lines[k]);
                 const std::string& value = f_lines[k + 1];
                 if (code == "67")
                     paperSpace = scan_number(value, 0) == 1;
-                if (name != "INSERT")
+                else if (code == "210" || code == "220" || code == "230")
+                    item.extrusion[static_cast<size_t>(code[1] - '1')] =
+                        static_cast<float>(scan_number(value, code == "230" ? 1 : 0));
+                else if (code == "30" || code == "38")
+                    elevation = scan_number(value, 0);
+                else if (code == "70" && !insert)
+                    flags = static_cast<int64_t>(std::clamp(scan_number(value, 0), -1e9, 1e9));
+                if (!insert)
                     continue;
                 if (code == "2")
                     item.block = ascii_upper(trim_view(value));
@@ -601,43 +659,94 @@ private:
                     item.position[0] = static_cast<float>(scan_number(value, 0));
                 else if (code == "20")
                     item.position[1] = static_cast<float>(scan_number(value, 0));
+                else if (code == "30")
+                    item.position[2] = static_cast<float>(scan_number(value, 0));
                 else if (code == "41")
                     item.scaleX = scan_number(value, 1);
                 else if (code == "42")
                     item.scaleY = scan_number(value, 1);
                 else if (code == "50")
                     item.rotation = scan_number(value, 0);
-                else if (code == "230")
-                    item.extrusionDown = scan_number(value, 1) < 0;
+                else if (code == "70")
+                    item.columns = scan_count(value);
+                else if (code == "71")
+                    item.rows = scan_count(value);
+                else if (code == "44")
+                    item.columnSpacing = scan_number(value, 0);
+                else if (code == "45")
+                    item.rowSpacing = scan_number(value, 0);
             }
+            if (written_in_object_frame(name, flags))
+                item.frame = DxfPlacement::ObjectFrame(item.extrusion, elevation);
             if (!paperSpace)
                 (block != nullptr ? block->items : f_model).push_back(std::move(item));
             i = suite;
         }
     }
 
+    // Each INSERT finds its block once.
+    void Resolve() {
+        const auto resolve = [this](std::vector<DxfScanItem>& p_items) {
+            for (DxfScanItem& item : p_items)
+                if (item.kind == "INSERT")
+                    if (const auto found = f_blocks.find(item.block); found != f_blocks.end())
+                        item.target = &found->second;
+        };
+        resolve(f_model);
+        for (auto& [name, block] : f_blocks)
+            resolve(block.items);
+    }
+
+    // One more placement; false, and the drawing refused, past the budget.
+    bool Spend() {
+        if (++f_placements > kDxfMaxPlacements)
+            f_refused = true;
+        return !f_refused;
+    }
+
     void Expand(const std::vector<DxfScanItem>& p_items, const DxfPlacement& p_placement,
                 std::vector<const DxfScanBlock*>& pv_chaine) {
         for (const DxfScanItem& item : p_items) {
+            if (f_refused)
+                return;
             if (f_out.size() >= static_cast<size_t>(kDxfMaxEntities)) {
                 f_truncated = true;
                 return;
             }
-            const auto found = item.kind == "INSERT" ? f_blocks.find(item.block) : f_blocks.end();
-            if (found == f_blocks.end()) {
-                f_out.push_back({item.kind, item.begin, item.end, p_placement});
+            if (item.target == nullptr) {
+                // What a placed block brings counts as much as the block's own placement.
+                if (!pv_chaine.empty() && !Spend())
+                    return;
+                f_out.push_back({item.kind, item.begin, item.end, item.frame.Then(p_placement)});
                 continue;
             }
-            const DxfScanBlock* block = &found->second;
-            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end() ||
-                pv_chaine.size() >= static_cast<size_t>(kDxfMaxBlockNesting))
+            const DxfScanBlock* block = item.target;
+            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end())
                 continue;
+            if (pv_chaine.size() >= static_cast<size_t>(kDxfMaxBlockNesting)) {
+                f_tooDeep = true;
+                continue;
+            }
+            // A spacing of 0 puts every cell of that direction in one place: it is placed once.
+            const int64_t columns = item.columnSpacing != 0 ? item.columns : 1;
+            const int64_t rows = item.rowSpacing != 0 ? item.rows : 1;
+            const double angle = item.rotation * std::numbers::pi / 180.0;
+            const double cosinus = std::cos(angle);
+            const double sinus = std::sin(angle);
             pv_chaine.push_back(block);
-            Expand(block->items,
-                   DxfPlacement::Insert(block->base, item.position, item.scaleX, item.scaleY, item.rotation,
-                                        item.extrusionDown)
-                       .Then(p_placement),
-                   pv_chaine);
+            for (int64_t row = 0; row < rows && !f_refused; ++row)
+                for (int64_t column = 0; column < columns && Spend(); ++column) {
+                    const double x = static_cast<double>(column) * item.columnSpacing;
+                    const double y = static_cast<double>(row) * item.rowSpacing;
+                    const t_vect3 position{static_cast<float>(item.position[0] + x * cosinus - y * sinus),
+                                           static_cast<float>(item.position[1] + x * sinus + y * cosinus),
+                                           item.position[2]};
+                    Expand(block->items,
+                           DxfPlacement::Insert(block->base, position, item.scaleX, item.scaleY,
+                                                item.rotation, item.extrusion)
+                               .Then(p_placement),
+                           pv_chaine);
+                }
             pv_chaine.pop_back();
         }
     }
@@ -646,12 +755,15 @@ private:
     std::vector<DxfScanItem> f_model;
     std::map<std::string, DxfScanBlock> f_blocks;
     std::vector<DxfPlacedEntity> f_out;
+    int64_t f_placements = 0;
     bool f_truncated = false;
+    bool f_tooDeep = false;
+    bool f_refused = false;
 };
 
 } // namespace
 
-std::vector<DxfPlacedEntity> PlaceDxfEntities(const std::vector<std::string>& p_lines) {
+DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines) {
     return DxfScanner(p_lines).Run();
 }
 
@@ -689,8 +801,13 @@ public:
     explicit DxfEntityReader(const std::vector<std::string>& p_lignes) : f_lignes(p_lignes) {}
 
     std::unique_ptr<t_liste_dxf> read() {
+        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes);
+        if (!drawing.refusal.empty()) {
+            Log("DXF: the drawing is not read: " + drawing.refusal);
+            return std::move(f_liste);
+        }
         DxfSkipped skipped;
-        for (const DxfPlacedEntity& placed : PlaceDxfEntities(f_lignes)) {
+        for (const DxfPlacedEntity& placed : drawing.entities) {
             const std::optional<DxfEntityKind> kind = dxf_entity_kind(placed.kind);
             if (!kind) {
                 skipped.Add(placed.kind);

@@ -5,11 +5,14 @@
 // closed outline, the cut-outs (layer "11") and the traces, and turns the texts into text marks.
 //
 // The text reader takes the entities of the drawing as CAD programs show them: those of the model,
-// and the entities of a block wherever an INSERT places it (with its scale, rotation and position;
-// a block no INSERT places shows nothing). It keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC,
-// POINT, TEXT and ELLIPSE; the other kinds are counted and logged in one line. Polyline segments
-// become lines (with the polyline's number) or, with a bulge, arcs. A number that does not parse
-// reads as 0 (one log line per file).
+// and the entities of a block wherever an INSERT places it (with its scale, rotation and position,
+// in each cell of an array; a block no INSERT places shows nothing), each in its own object frame
+// (an arc whose extrusion points down, as a mirror command leaves it, turns the other way). It
+// keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC, POINT, TEXT and ELLIPSE; the other kinds are
+// counted and logged in one line. Polyline segments become lines (with the polyline's number) or,
+// with a bulge, arcs. A number that does not parse reads as 0 (one log line per file). A drawing
+// whose blocks placed inside one another make more placements than any panel drawing holds is not
+// read, with a log line that says so.
 #pragma once
 
 #include "curves/bezier.h"
@@ -133,6 +136,12 @@ inline constexpr int64_t kDxfMaxPairsPerEntity = 1000000;
 inline constexpr int64_t kDxfMaxEntities = 1000000;
 // Blocks placed inside blocks deeper than this are not shown.
 inline constexpr int32_t kDxfMaxBlockNesting = 32;
+// The most placements the blocks of one drawing may make: each block placed (each cell of an
+// array placement) and each entity a placed block brings counts one. A flat panel drawn in a CAD
+// program places a few hundred at most, and a panel with a logo or lettering made of blocks some
+// thousands; blocks placed ten at a time inside one another pass it within six levels, where
+// placing them all would take minutes or never end. A drawing past it is not read.
+inline constexpr int64_t kDxfMaxPlacements = 100000;
 
 // Where a placed entity lies in the drawing: p' = [a b; c d] p + (e, f) of its block coordinates.
 struct DxfPlacement {
@@ -155,15 +164,20 @@ struct DxfPlacement {
     double Scale() const;
     // This placement followed by p_outer.
     DxfPlacement Then(const DxfPlacement& p_outer) const;
+    // The object frame of an extrusion direction, seen from above: an entity written in it at
+    // height p_elevation lands there in the drawing's plane. Towards +Z it is the identity; towards
+    // -Z it mirrors X, so that an arc written counter-clockwise in it turns clockwise.
+    static DxfPlacement ObjectFrame(t_vect3 p_extrusion, double p_elevation);
     // An INSERT: the block's base point goes to the insertion point, the block scaled and turned
-    // about it; an extrusion towards -Z mirrors the whole in X, as its object frame does.
-    static DxfPlacement Insert(t_vect2 p_base, t_vect2 p_position, double p_scaleX, double p_scaleY,
-                               double p_rotationDegrees, bool p_extrusionDown);
+    // about it, all in the object frame of the INSERT's extrusion.
+    static DxfPlacement Insert(t_vect2 p_base, t_vect3 p_position, double p_scaleX, double p_scaleY,
+                               double p_rotationDegrees, t_vect3 p_extrusion);
 };
 
 // One entity where the drawing shows it: its kind (the name, in capitals), the lines of its group
 // pairs (from the line after its name to the line past its last pair; a POLYLINE's run up to its
-// SEQEND included) and its placement.
+// SEQEND included) and its placement, its own object frame included (for the entities written in
+// one: CIRCLE, ARC, TEXT, LWPOLYLINE and a 2D POLYLINE).
 struct DxfPlacedEntity {
     std::string kind;
     size_t begin = 0;
@@ -171,12 +185,22 @@ struct DxfPlacedEntity {
     DxfPlacement placement;
 };
 
+struct DxfPlacedEntities {
+    std::vector<DxfPlacedEntity> entities;
+    // Why the drawing is not read (its blocks make more than kDxfMaxPlacements placements); empty
+    // when it is, and the entities are then empty.
+    std::string refusal;
+};
+
 // The entities of the lines in drawing order: the model's own and, at every INSERT of the model or
-// (nested) of a placed block, the entities of that block placed there. Entities of paper space and
-// of blocks no INSERT places are left out; an INSERT of a block the file does not define stays
-// an entity of kind INSERT. A block placed inside itself, or nested beyond kDxfMaxBlockNesting, is
-// not expanded again; past kDxfMaxEntities entities the rest is left out (with a log line).
-std::vector<DxfPlacedEntity> PlaceDxfEntities(const std::vector<std::string>& p_lines);
+// (nested) of a placed block, the entities of that block placed there; an INSERT with rows and
+// columns (a MINSERT array) places the block in each cell, row by row, its spacing turned with the
+// INSERT but not scaled, a spacing of 0 placing that way once. Entities of paper space and of
+// blocks no INSERT places are left out; an INSERT of a block the file does not define stays an
+// entity of kind INSERT. A block placed inside itself, or nested beyond kDxfMaxBlockNesting, is
+// not expanded again (with a log line); past kDxfMaxEntities entities the rest is left out (with
+// a log line).
+DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines);
 
 // Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
 // text DXF gives an empty list and a log line. A file that cannot be read raises the file error.

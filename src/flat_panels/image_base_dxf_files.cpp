@@ -260,7 +260,12 @@ public:
     explicit PlainDxfReader(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
 
     std::vector<PlainDxfPoint> Read() {
-        for (const DxfPlacedEntity& entity : PlaceDxfEntities(f_lines)) {
+        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lines);
+        if (!drawing.refusal.empty()) {
+            Log("DXF: the drawing is not read: " + drawing.refusal);
+            return {};
+        }
+        for (const DxfPlacedEntity& entity : drawing.entities) {
             const size_t first = f_points.size();
             if (entity.kind == "LINE")
                 Line(entity);

@@ -104,29 +104,44 @@ void MergeAndSimplifyPolylines(t_liste_polygone_3d& pv_polylines, t_liste_liste_
                                float p_joinTolerance) {
     if (pv_polylines.GetCount() < 3)
         return;
-    int32_t kept = 0;
-    int32_t k = 1;
-    while (k < pv_polylines.GetCount()) {
-        t_polygone_3d* previous = pv_polylines.get_element(kept);
-        const t_polygone_3d* current = pv_polylines.get_element(k);
-        const bool joins = previous != nullptr && current != nullptr &&
-                           !dxf_has_facets(pv_facetLists, kept) && !dxf_has_facets(pv_facetLists, k) &&
-                           previous->GetCount() >= 2 && current->GetCount() >= 2 &&
-                           dxf_colour(pv_colours, kept) == dxf_colour(pv_colours, k) &&
-                           vect3_distance(previous->dernier(), current->premier()) <= p_joinTolerance;
-        if (!joins) {
-            kept = k;
-            ++k;
-            continue;
+    // One pass that keeps each polyline or joins it to the last one kept, each keeping its own
+    // facet list and colour (or none when its list has none): taking the joined ones out of the
+    // lists one by one would take a time that grows with the square of their number.
+    std::vector<std::unique_ptr<t_polygone_3d>> polylines = pv_polylines.viderSansDetruire();
+    std::vector<std::unique_ptr<t_liste_facette>> facetLists = pv_facetLists.viderSansDetruire();
+    const t_liste_CoulRGB colours(pv_colours);
+    pv_colours.vider();
+    const auto has_facets = [&facetLists](size_t p_index) {
+        return p_index < facetLists.size() && facetLists[p_index] != nullptr &&
+               facetLists[p_index]->GetCount() > 0;
+    };
+    const auto colour = [&colours](size_t p_index) {
+        return dxf_colour(colours, static_cast<int32_t>(p_index));
+    };
+    std::vector<size_t> kept;
+    for (size_t k = 0; k < polylines.size(); ++k) {
+        if (!kept.empty()) {
+            const size_t p = kept.back();
+            t_polygone_3d* previous = polylines[p].get();
+            const t_polygone_3d* current = polylines[k].get();
+            const bool joins = previous != nullptr && current != nullptr && !has_facets(p) &&
+                               !has_facets(k) && previous->GetCount() >= 2 && current->GetCount() >= 2 &&
+                               colour(p) == colour(k) &&
+                               vect3_distance(previous->dernier(), current->premier()) <= p_joinTolerance;
+            if (joins) {
+                t_liste_vect3::Editor points = previous->Edit();
+                points->insert(points->end(), current->Elements().begin() + 1, current->Elements().end());
+                continue;
+            }
         }
-        {
-            t_liste_vect3::Editor points = previous->Edit();
-            points->insert(points->end(), current->Elements().begin() + 1, current->Elements().end());
-        }
-        pv_polylines.supprimer(k);
-        pv_facetLists.supprimer(k);
-        if (k < pv_colours.GetCount())
-            pv_colours.supprime(k);
+        kept.push_back(k);
+    }
+    for (const size_t k : kept) {
+        pv_polylines.ajouter(std::move(polylines[k]));
+        if (k < facetLists.size())
+            pv_facetLists.ajouter(std::move(facetLists[k]));
+        if (k < static_cast<size_t>(colours.GetCount()))
+            pv_colours.ajouter(colours.GET_valeur(static_cast<int32_t>(k)));
     }
     for (int32_t i = 0; i < pv_polylines.GetCount(); ++i)
         if (t_polygone_3d* polyline = pv_polylines.get_element(i);
@@ -233,17 +248,20 @@ std::unique_ptr<DxfRigDrawing> ReadDxfForRig(const std::string& p_fileName) {
         return drawing;
     }
     drawing->skipped = dxf.f_skipped.Text();
-    dxf.ExtraireListePolyLines3DEtListeFacettesSepare(*drawing->polylines, nullptr, drawing->colours.get(),
-                                                      drawing->facetLists.get());
+    drawing->cut = dxf.ExtraireListePolyLines3DEtListeFacettesSepare(
+        *drawing->polylines, nullptr, drawing->colours.get(), drawing->facetLists.get());
     return drawing;
 }
 
 std::string DxfRigDrawingMessage(const std::string& p_fileName, const DxfRigDrawing& p_drawing) {
     if (!p_drawing.refusal.empty())
         return "The file " + p_fileName + " could not be read as a DXF drawing: " + p_drawing.refusal + ".";
+    const std::string cut = p_drawing.cut.empty() ? "" : ": " + p_drawing.cut;
     const std::string skipped = p_drawing.skipped.empty() ? "." : "; not read: " + p_drawing.skipped + ".";
     if (!p_drawing.Usable())
-        return "The drawing " + p_fileName + " holds nothing to add to the rig" + skipped;
+        return "The drawing " + p_fileName + " holds nothing to add to the rig" + cut + skipped;
+    if (!cut.empty())
+        return "The drawing " + p_fileName + " was added in part" + cut + skipped;
     if (!p_drawing.skipped.empty())
         return "The drawing " + p_fileName + " was added" + skipped;
     return {};

@@ -76,6 +76,9 @@ struct DxfRigDrawing {
     // The entities of kinds a drawing does not hold, with their counts ("2 SPLINE, 1 MTEXT");
     // empty when there were none.
     std::string skipped;
+    // Why part of the drawing was left out when its blocks were placed (nested too deep, or more
+    // than a rig drawing holds); empty when it was taken whole.
+    std::string cut;
 
     // The drawing gave something to add: at least one polyline or point.
     bool Usable() const;
@@ -85,7 +88,8 @@ struct DxfRigDrawing {
 std::unique_ptr<DxfRigDrawing> ReadDxfForRig(const std::string& p_fileName);
 
 // What the user is told of a drawing read for the rig: that it was refused, that it gave nothing
-// usable, or what of it was not read; empty when it was read whole. One line.
+// usable, that part of it was left out and why, or what of it was not read; empty when it was
+// read whole. One line.
 std::string DxfRigDrawingMessage(const std::string& p_fileName, const DxfRigDrawing& p_drawing);
 
 // Adds a usable drawing to the boat's rig, as a frame named p_frameName directly under the rig root,

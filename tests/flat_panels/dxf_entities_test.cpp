@@ -1,9 +1,11 @@
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base_canvas.h"
+#include "flat_panels/records/dxf2005_drawing.h"
 
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/float_matchers.h"
+#include "support/placed_dxf.h"
 #include "support/reader_check.h"
 #include "support/recording_notifier.h"
 #include "support/source_paths.h"
@@ -466,6 +468,136 @@ TEST(DxfTextReader, DrawingsOfAnotherProgramInEveryVersion) {
         EXPECT_EQ(onCircle, 8);
         EXPECT_EQ(onBulge, 3);
         EXPECT_TRUE(trace);
+    }
+}
+
+// Line pairs written as "code value" items, saved as a file.
+void save_pairs(const std::vector<std::string>& p_pairs, const std::string& p_file) {
+    TStringList lines;
+    for (const std::string& pair : p_pairs) {
+        lines.Add(pair.substr(0, pair.find(' ')));
+        lines.Add(pair.substr(pair.find(' ') + 1));
+    }
+    lines.SaveToFile(p_file);
+}
+
+// The record another program's expansion gives, of the same kind and where it places it.
+bool same_placed(const t_element_dxf& r, const test::PlacedDxfEntity& e) {
+    constexpr float kTolerance = 1e-3f;
+    const auto near = [](t_vect2 p, t_vect2 q) { return test::placed_distance(p, q) < kTolerance; };
+    if (e.kind == "LINE")
+        return r.fonction == t_fonction::F_LINE && near(r.pt1, e.a) && near(r.pt2, e.b);
+    if (e.kind == "ARC")
+        return r.fonction == t_fonction::F_ARC && near(r.pt1, e.a) && near(r.pt2, e.b) && near(r.pt3, e.c);
+    return e.kind == "CIRCLE" && r.fonction == t_fonction::F_CIRCLE && near(r.pt1, e.a) &&
+           std::fabs((r.pt3[0] - r.pt2[0]) / 2 - e.r) < kTolerance;
+}
+
+// Blocks placed inside one another, turned, scaled, mirrored by their extrusion and in arrays of
+// rows and columns, beside arcs, circles and a bulged polyline mirrored by their own extrusion:
+// both panel readers place every line, arc and circle where ezdxf's own expansion does.
+TEST(DxfTextReader, PlacedWhereAnotherProgramPlacesThem) {
+    test::TempDir dir;
+    test::PlacedDxfDrawing expected;
+    const test::ReaderReport made = test::make_placed_drawing(TV_DXF_TEST_READERS, dir.path(), expected);
+    if (made.missing)
+        GTEST_SKIP() << "the drawing is made with ezdxf: " << made.text;
+    ASSERT_TRUE(made.ok) << made.text;
+    ASSERT_EQ(expected.entities.size(), 64u);
+
+    const std::vector<t_element_dxf> read = elements_of(*ReadAsciiDxfEntities(expected.file));
+    std::vector<bool> taken(read.size(), false);
+    for (const test::PlacedDxfEntity& e : expected.entities) {
+        bool found = false;
+        for (size_t k = 0; k < read.size() && !found; ++k)
+            if (!taken[k] && same_placed(read[k], e))
+                taken[k] = found = true;
+        EXPECT_TRUE(found) << e.kind << " at " << e.a[0] << " " << e.a[1];
+    }
+    EXPECT_EQ(read.size(), expected.entities.size());
+
+    t_ImageBase panel;
+    panel.LireFicDXF(expected.file, false, 0, false);
+    std::vector<t_vect2> points;
+    for (int32_t i = 0; i < panel.GetCount(); ++i)
+        points.push_back({panel.get_element(i).X, panel.get_element(i).Y});
+    test::expect_points_on_placed(points, expected, 1e-3f);
+}
+
+// What a drawing does not hold is reported where CAD programs show it, by every reader: in the
+// model space and in the blocks it places (once per placement), not in a block no one places, in
+// paper space, or among the records of other sections.
+TEST(DxfTextReader, NotReadCountsWhatTheDrawingShows) {
+    const std::vector<std::string> pairs = {
+        "0 SECTION", "2 BLOCKS",  "0 BLOCK",    "2 SHOWN",      "0 SPLINE", "0 INSERT",     "2 INNER",
+        "0 ENDBLK",  "0 BLOCK",   "2 INNER",    "0 3DSOLID",    "0 ENDBLK", "0 BLOCK",      "2 UNUSED",
+        "0 MTEXT",   "0 INSERT",  "2 HIDDEN",   "0 ENDBLK",     "0 BLOCK",  "2 HIDDEN",     "0 REGION",
+        "0 ENDBLK",  "0 ENDSEC",  "0 SECTION",  "2 ENTITIES",   "0 INSERT", "2 SHOWN",      "0 SPLINE",
+        "0 HATCH",   "67 1",      "0 LINE",     "10 0",         "20 0",     "11 1",         "21 0",
+        "0 ENDSEC",  "0 SECTION", "2 ACDSDATA", "0 ACDSSCHEMA", "90 0",     "0 ACDSRECORD", "90 0",
+        "0 ENDSEC",  "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC", "0 EOF"};
+    const std::string notRead = "1 3DSOLID, 2 SPLINE";
+    test::TempDir dir;
+    save_pairs(pairs, dir.file("shown.dxf"));
+    {
+        test::RecordingNotifier notifier;
+        EXPECT_EQ(read_dxf(pairs)->GetCount(), 1);
+        t_ImageBase panel;
+        panel.LireFicDXF(dir.file("shown.dxf"), false, 0, false);
+        EXPECT_THAT(notifier.logs, ElementsAre("DXF: not read: " + notRead, "DXF: not read: " + notRead));
+    }
+    t_fichierDxf2005 drawing;
+    ASSERT_TRUE(drawing.LireDXFFromFile(dir.file("shown.dxf")));
+    EXPECT_EQ(drawing.f_skipped.Text(), notRead);
+}
+
+// Lines of a drawing whose blocks each place the next one ten times, p_levels deep, the last one
+// holding a line when asked.
+std::vector<std::string> nested_blocks(int p_levels, bool p_line) {
+    std::vector<std::string> pairs{"0 SECTION", "2 BLOCKS"};
+    for (int level = 0; level < p_levels; ++level) {
+        pairs.insert(pairs.end(), {"0 BLOCK", "2 B" + std::to_string(level)});
+        for (int k = 0; k < 10 && level + 1 < p_levels; ++k)
+            pairs.insert(pairs.end(),
+                         {"0 INSERT", "2 B" + std::to_string(level + 1), "10 " + std::to_string(k)});
+        if (p_line && level + 1 == p_levels)
+            pairs.insert(pairs.end(), {"0 LINE", "10 0", "20 0", "11 1", "21 1"});
+        pairs.emplace_back("0 ENDBLK");
+    }
+    pairs.insert(pairs.end(), {"0 ENDSEC", "0 SECTION", "2 ENTITIES", "0 INSERT", "2 B0", "0 LINE", "10 0",
+                               "20 0", "11 0", "21 1", "0 ENDSEC", "0 EOF"});
+    return pairs;
+}
+
+// Blocks placed inside one another are read while they make fewer placements than any panel
+// drawing holds; past that the drawing is refused at once, saying why, and neither reader expands
+// them for ever.
+TEST(DxfTextReader, NestedBlocksAreBoundedByTheirPlacements) {
+    const std::string refused = "DXF: the drawing is not read: its blocks, placed inside one another, "
+                                "make more than " +
+                                std::to_string(kDxfMaxPlacements) + " placements";
+    struct Case {
+        int levels;
+        bool line;
+        size_t records;
+    };
+    test::TempDir dir;
+    for (const Case c : {Case{4, true, 1001}, Case{12, false, 0}, Case{6, true, 0}}) {
+        SCOPED_TRACE(c.levels);
+        const std::vector<std::string> pairs = nested_blocks(c.levels, c.line);
+        test::RecordingNotifier notifier;
+        EXPECT_EQ(read_dxf(pairs)->GetCount(), static_cast<int32_t>(c.records));
+        // The plain reader: two points a line.
+        save_pairs(pairs, dir.file("nested.dxf"));
+        t_ImageBase panel;
+        panel.LireFicDXF(dir.file("nested.dxf"), false, 0, false);
+        if (c.records > 0) {
+            EXPECT_TRUE(notifier.logs.empty());
+            EXPECT_GT(panel.GetCount(), 2);
+        } else {
+            EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
+            EXPECT_EQ(panel.GetCount(), 0);
+        }
     }
 }
 

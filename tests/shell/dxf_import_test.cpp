@@ -161,6 +161,66 @@ TEST(DxfImport, ConversionOfDrawings) {
     EXPECT_EQ(BuildRigElementFromPolylines(none.polylines, none.facetLists, none.colours, "D", {}), nullptr);
 }
 
+// Joining keeps each polyline's own facet list and colour: a polyline joins the last one kept when
+// both have no facets, one colour and meet end to start; any other stays, and the next ones join it.
+TEST(DxfImport, JoiningKeepsEachPolylineItsFacetsAndColour) {
+    const t_facette face{0, 1, 2, -1};
+    DxfTestLists lists;
+    fill_dxf_lists({dxf_poly({{0, 0, 0}, {1, 0, 0}}), dxf_poly({{1, 0, 0}, {1, 1, 0}}),
+                    dxf_poly({{1, 1, 0}, {2, 2, 0}}, kDxfBlue), dxf_poly({{2, 2, 0}, {3, 2, 0}}, kDxfBlue),
+                    dxf_poly({{3, 2, 0}, {4, 3, 0}, {5, 2, 0}}, kDxfBlue, {face}),
+                    dxf_poly({{5, 2, 0}, {6, 3, 0}}, kDxfBlue), dxf_poly({{6, 3, 0}, {7, 5, 0}}, kDxfBlue)},
+                   lists);
+    MergeAndSimplifyPolylines(lists.polylines, lists.facetLists, lists.colours, 1e-6f, 1e-6f);
+    std::vector<std::string> kept;
+    for (int32_t i = 0; i < lists.polylines.GetCount(); ++i)
+        kept.push_back(std::to_string(lists.polylines.get_element(i)->GetCount()) + " points, " +
+                       (lists.colours.GET_valeur(i) == kDxfRed ? "red" : "blue") + ", " +
+                       std::to_string(lists.facetLists.get_element(i)->GetCount()) + " facets");
+    EXPECT_THAT(kept, ElementsAre("3 points, red, 0 facets", "3 points, blue, 0 facets",
+                                  "3 points, blue, 1 facets", "3 points, blue, 0 facets"));
+}
+
+// A long run of lines end to end joins in one pass: taking each joined line out of the lists on
+// its own took a time that grows with the square of their number (seconds for a drawing of a
+// hundred thousand lines, run again under a time limit).
+TEST(DxfImport, LongChainsJoinInOnePass) {
+    constexpr int kLines = 200000;
+    DxfTestLists lists;
+    for (int i = 0; i < kLines; ++i) {
+        auto polyline = std::make_unique<t_polygone_3d>();
+        polyline->ajouter({static_cast<float>(i), 0, 0});
+        polyline->ajouter({static_cast<float>(i + 1), 0, 0});
+        lists.polylines.ajouter(std::move(polyline));
+        lists.facetLists.ajouter(std::make_unique<t_liste_facette>());
+        lists.colours.ajouter(kDxfRed);
+    }
+    MergeAndSimplifyPolylines(lists.polylines, lists.facetLists, lists.colours, 1e-3f, 1e-3f);
+    // One straight polyline, thinned to its ends.
+    ASSERT_EQ(lists.polylines.GetCount(), 1);
+    EXPECT_EQ(lists.polylines.get_element(0)->Elements(),
+              (std::vector<t_vect3>{{0, 0, 0}, {static_cast<float>(kLines), 0, 0}}));
+    EXPECT_EQ(lists.facetLists.GetCount(), 1);
+    EXPECT_EQ(lists.colours.GetCount(), 1);
+}
+
+// What the user is told when the placing of a drawing's blocks left part of it out: why, whether
+// anything was added, and what was not read.
+TEST(DxfImport, DrawingsCutWhenTheirBlocksArePlacedSayWhy) {
+    const std::string deep = "blocks placed inside one another deeper than 64 levels are left out";
+    DxfRigDrawing nothing;
+    nothing.cut = deep;
+    EXPECT_EQ(DxfRigDrawingMessage("d.dxf", nothing),
+              "The drawing d.dxf holds nothing to add to the rig: " + deep + ".");
+    DxfRigDrawing part;
+    part.polylines->ajouter(std::make_unique<t_polygone_3d>());
+    part.polylines->get_element(0)->ajouter({0, 0, 0});
+    part.cut = deep;
+    part.skipped = "1 SPLINE";
+    EXPECT_EQ(DxfRigDrawingMessage("d.dxf", part),
+              "The drawing d.dxf was added in part: " + deep + "; not read: 1 SPLINE.");
+}
+
 TEST(DxfImport, MarkerSizeByExtent) {
     const std::vector<std::pair<float, float>> sizes = {
         {0, 0.002f}, {10, 0.002f}, {10.5f, 0.005f}, {20, 0.005f}, {50, 0.01f}, {100, 0.02f}, {100.5f, 0.05f}};
@@ -326,10 +386,19 @@ TEST_F(MainWindowTest, DroppedFilesThatGiveNothingLeaveTheProject) {
     const std::string others = "  0\r\nSPLINE\r\n 10\r\n1\r\n  0\r\nMTEXT\r\n  1\r\nNote\r\n";
     write_text(temp.file("notes.dxf"), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + others +
                                            "  0\r\nTEXT\r\n  1\r\nA\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-    for (TModalResult answer : {mrNo, mrNo, mrNo, mrNo})
+    // Two hundred blocks, each placing the next, the last one holding a line.
+    std::string deep = "0\nSECTION\n2\nBLOCKS\n";
+    for (int level = 0; level < 200; ++level)
+        deep +=
+            "0\nBLOCK\n2\nB" + std::to_string(level) + "\n" +
+            (level + 1 < 200 ? "0\nINSERT\n2\nB" + std::to_string(level + 1) + "\n" : "0\nLINE\n11\n1\n") +
+            "0\nENDBLK\n";
+    write_text(temp.file("deep.dxf"),
+               deep + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB0\n0\nENDSEC\n0\nEOF\n");
+    for (TModalResult answer : {mrNo, mrNo, mrNo, mrNo, mrNo})
         notifier.Answer(answer); // "Replace", were it asked
-    window->DropFiles(
-        {temp.file("binary.dxf"), temp.file("picture.dxf"), temp.file("words.dxf"), temp.file("notes.dxf")});
+    window->DropFiles({temp.file("binary.dxf"), temp.file("picture.dxf"), temp.file("words.dxf"),
+                       temp.file("notes.dxf"), temp.file("deep.dxf")});
     EXPECT_TRUE(notifier.dialogs.empty());
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
     EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rigBefore);
@@ -343,7 +412,10 @@ TEST_F(MainWindowTest, DroppedFilesThatGiveNothingLeaveTheProject) {
                     "The file " + temp.file("picture.dxf") + unread + "it is not a text file.",
                     "The file " + temp.file("words.dxf") + unread + "it does not begin with a group code.",
                     "The drawing " + temp.file("notes.dxf") +
-                        " holds nothing to add to the rig; not read: 1 MTEXT, 1 SPLINE."));
+                        " holds nothing to add to the rig; not read: 1 MTEXT, 1 SPLINE.",
+                    "The drawing " + temp.file("deep.dxf") +
+                        " holds nothing to add to the rig: blocks placed inside one another deeper than 64 "
+                        "levels are left out."));
 
     // A drawing with something to add joins the rig, and says in one line what it left out.
     std::string mixed = dxf_text_of({{0, 0, 0, 1, 0, 0}}, {});

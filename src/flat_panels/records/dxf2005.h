@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -67,6 +68,8 @@ public:
     void supprimer(int32_t p_indice);
     void vider();
     int32_t GetCount() const { return static_cast<int32_t>(f_listes.size()); }
+    // Removes every list without freeing it and hands them back in their order.
+    std::vector<std::unique_ptr<t_liste_facette>> viderSansDetruire() { return std::exchange(f_listes, {}); }
 
 private:
     std::vector<std::unique_ptr<t_liste_facette>> f_listes;

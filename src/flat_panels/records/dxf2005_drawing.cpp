@@ -6,18 +6,25 @@
 #include "platform/notifier.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tv {
 
 namespace {
 
-// What one extraction shares between its placements.
+// What one extraction shares between its placements, and what it had to leave out.
 struct ExtractionBudget {
     int64_t points = 0;
+    int64_t polylines = 0;
     int64_t placements = 0;
+    // Past a bound nothing more is added.
     bool epuise = false;
+    bool tropDePlacements = false;
+    bool tropDePoints = false;
+    bool tropProfond = false;
 };
 
 // Past this many expanded placements an extraction stops: empty blocks placed many times inside
@@ -26,6 +33,18 @@ constexpr int64_t kMaxPlacements = 1'000'000;
 
 thread_local ExtractionBudget* t_budgetCourant = nullptr;
 
+// A count as people read it: "4 000 000".
+std::string groupes_de_chiffres(int64_t p_nombre) {
+    const std::string chiffres = std::to_string(p_nombre);
+    std::string texte;
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+        if (i > 0 && (chiffres.size() - i) % 3 == 0)
+            texte += ' ';
+        texte += chiffres[i];
+    }
+    return texte;
+}
+
 // The budget of one whole extraction, shared by its placements while it lives.
 class BudgetScope {
 public:
@@ -33,6 +52,26 @@ public:
     ~BudgetScope() { t_budgetCourant = f_precedent; }
     BudgetScope(const BudgetScope&) = delete;
     BudgetScope& operator=(const BudgetScope&) = delete;
+
+    // What the extraction left out, in words for the user; empty when nothing.
+    std::string Coupure() const {
+        std::string texte;
+        const auto ajouter = [&texte](const std::string& p_raison) {
+            texte += (texte.empty() ? "" : "; ") + p_raison;
+        };
+        if (f_budget.tropProfond)
+            ajouter("blocks placed inside one another deeper than " + std::to_string(kDxfMaxNesting) +
+                    " levels are left out");
+        if (f_budget.tropDePlacements)
+            ajouter("its blocks, placed inside one another, make more than " +
+                    groupes_de_chiffres(kMaxPlacements) + " placements; the rest is left out");
+        if (f_budget.tropDePoints)
+            ajouter("once its blocks are placed it holds more than " +
+                    groupes_de_chiffres(kDxfMaxExtractedPoints) + " points or " +
+                    groupes_de_chiffres(kDxfMaxExtractedPolylines) +
+                    " polylines, more than a rig drawing holds; the rest is left out");
+        return texte;
+    }
 
 private:
     ExtractionBudget f_budget;
@@ -143,37 +182,36 @@ bool t_fichierDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
     return any;
 }
 
-void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettes(
+std::string t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettes(
     t_liste_polygone_3d& p_polylines, TStringList* p_layerNames, t_liste_CoulRGB* p_polylineColours,
     t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours, t_liste_Boolean* p_polylineIsMesh) const {
-    const BudgetScope scope;
-    int32_t compteur = 0;
-    {
-        for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
-            AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i), compteur, p_polylines, p_layerNames,
-                            p_polylineColours, nullptr, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
-        if (f_listeBloc.GetCount() > 0)
-            AjouterInstance(*f_listeBloc.get_instanceBloc(0), compteur, p_polylines, p_layerNames,
-                            p_polylineColours, nullptr, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
-    }
+    return Extraire(p_polylines, p_layerNames, p_polylineColours, nullptr, p_facets, p_facetColours,
+                    p_polylineIsMesh);
 }
 
-void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepare(
+std::string t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepare(
     t_liste_polygone_3d& p_polylines, TStringList* p_layerNames, t_liste_CoulRGB* p_polylineColours,
     t_liste_liste_facette* p_facetLists) const {
     // The facet lists stay aligned with the polylines even when the caller wants none.
     t_liste_liste_facette locales;
-    t_liste_liste_facette* listes = p_facetLists != nullptr ? p_facetLists : &locales;
+    return Extraire(p_polylines, p_layerNames, p_polylineColours,
+                    p_facetLists != nullptr ? p_facetLists : &locales, nullptr, nullptr, nullptr);
+}
+
+std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
+                                       t_liste_CoulRGB* p_polylineColours,
+                                       t_liste_liste_facette* p_facetLists, t_liste_facette* p_facets,
+                                       t_liste_CoulRGB* p_facetColours,
+                                       t_liste_Boolean* p_polylineIsMesh) const {
     const BudgetScope scope;
     int32_t compteur = 0;
-    {
-        for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
-            AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i), compteur, p_polylines, p_layerNames,
-                            p_polylineColours, listes, nullptr, nullptr, nullptr, nullptr);
-        if (f_listeBloc.GetCount() > 0)
-            AjouterInstance(*f_listeBloc.get_instanceBloc(0), compteur, p_polylines, p_layerNames,
-                            p_polylineColours, listes, nullptr, nullptr, nullptr, nullptr);
-    }
+    for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
+        AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i), compteur, p_polylines, p_layerNames,
+                        p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
+    if (f_listeBloc.GetCount() > 0)
+        AjouterInstance(*f_listeBloc.get_instanceBloc(0), compteur, p_polylines, p_layerNames,
+                        p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
+    return scope.Coupure();
 }
 
 void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instance, int32_t& pv_pointCounter,
@@ -189,20 +227,24 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instance, int32_t
     std::vector<const t_blocDxf2005*>& chaine = p_chain != nullptr ? *p_chain : chaineLocale;
     if (std::find(chaine.begin(), chaine.end(), bloc) != chaine.end())
         return;
-    if (static_cast<int32_t>(chaine.size()) >= kDxfMaxNesting) {
-        Log("DXF: blocks nested deeper than " + std::to_string(kDxfMaxNesting) + " levels are not expanded");
-        return;
-    }
     std::optional<BudgetScope> scope;
     if (t_budgetCourant == nullptr)
         scope.emplace();
     ExtractionBudget& budget = *t_budgetCourant;
+    if (static_cast<int32_t>(chaine.size()) >= kDxfMaxNesting) {
+        if (!budget.tropProfond)
+            Log("DXF: blocks nested deeper than " + std::to_string(kDxfMaxNesting) +
+                " levels are not expanded");
+        budget.tropProfond = true;
+        return;
+    }
     if (budget.epuise)
         return;
     if (++budget.placements > kMaxPlacements) {
         Log("DXF: the drawing places more than " + std::to_string(kMaxPlacements) +
             " blocks once nested; the rest is left out");
         budget.epuise = true;
+        budget.tropDePlacements = true;
         return;
     }
     chaine.push_back(bloc);
@@ -222,14 +264,18 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instance, int32_t
         std::unique_ptr<t_polygone_3d> poly = polyline_of(element);
         if (poly == nullptr)
             continue;
-        if (budget.epuise || budget.points + poly->GetCount() > kDxfMaxExtractedPoints) {
+        if (budget.epuise || budget.points + poly->GetCount() > kDxfMaxExtractedPoints ||
+            budget.polylines + 1 > kDxfMaxExtractedPolylines) {
             if (!budget.epuise)
                 Log("DXF: the drawing holds more than " + std::to_string(kDxfMaxExtractedPoints) +
-                    " points once its blocks are placed; the rest is left out");
+                    " points or " + std::to_string(kDxfMaxExtractedPolylines) +
+                    " polylines once its blocks are placed; the rest is left out");
+            budget.tropDePoints = budget.tropDePoints || !budget.epuise;
             budget.epuise = true;
             break;
         }
         budget.points += poly->GetCount();
+        ++budget.polylines;
         const bool maillage = element.f_fonction == t_fonction2005::F_POLYLINE2005 &&
                               element.f_listeFacette != nullptr && element.f_listeFacette->GetCount() > 0;
         if (p_facetLists != nullptr) {

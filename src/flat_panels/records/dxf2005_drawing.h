@@ -22,9 +22,17 @@ inline constexpr const char* kDxfDefaultBloc = "DEFAULT_BLOC";
 
 // Blocks nested deeper than this are not expanded by an extraction.
 inline constexpr int32_t kDxfMaxNesting = 64;
-// An extraction stops adding points past this many, so that blocks placed many times inside
-// blocks placed many times cannot exhaust memory.
-inline constexpr int64_t kDxfMaxExtractedPoints = 20'000'000;
+// An extraction stops before it passes this many points or polylines, so that blocks placed many
+// times inside blocks placed many times cannot exhaust memory or hold the window for minutes. A
+// rig drawing (deck plans, hull lines, mast sections) holds some tens of thousands of entities:
+// ten thousand circles, at 361 points each, make 3.6 million points, and a hull mesh of two
+// hundred thousand faces as many polylines; both fit. A point takes 12 bytes and a polyline some
+// 130 more, so an extraction stays within about 80 MB.
+inline constexpr int64_t kDxfMaxExtractedPoints = 4'000'000;
+inline constexpr int64_t kDxfMaxExtractedPolylines = 250'000;
+// The array INSERTs of one file (MINSERT) add at most this many cells beyond their first ones; an
+// array that would pass it is not read, and reported.
+inline constexpr int64_t kDxfMaxArrayCells = 100'000;
 
 class t_fichierDxf2005 {
 public:
@@ -48,17 +56,18 @@ public:
     // Appends the drawing flattened into world-coordinate polylines, with one layer name, colour
     // and mesh flag per polyline, and one facet list whose corners number the points of all the
     // extracted polylines in order, with one colour per facet. Every list but the polylines may
-    // be nil.
-    void ExtraireListePolyLines3DEtListeFacettes(t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
-                                                 t_liste_CoulRGB* p_polylineColours,
-                                                 t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
-                                                 t_liste_Boolean* p_polylineIsMesh) const;
+    // be nil. Returns why part of the drawing was left out (blocks nested too deep, more placements,
+    // points or polylines than a drawing may give), in words for the user; empty when it was
+    // taken whole.
+    std::string ExtraireListePolyLines3DEtListeFacettes(
+        t_liste_polygone_3d& p_polylines, TStringList* p_layerNames, t_liste_CoulRGB* p_polylineColours,
+        t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours, t_liste_Boolean* p_polylineIsMesh) const;
     // The same, with one facet list per polyline (empty for plain polylines) whose corners number
     // that polyline's own points.
-    void ExtraireListePolyLines3DEtListeFacettesSepare(t_liste_polygone_3d& p_polylines,
-                                                       TStringList* p_layerNames,
-                                                       t_liste_CoulRGB* p_polylineColours,
-                                                       t_liste_liste_facette* p_facetLists) const;
+    std::string ExtraireListePolyLines3DEtListeFacettesSepare(t_liste_polygone_3d& p_polylines,
+                                                              TStringList* p_layerNames,
+                                                              t_liste_CoulRGB* p_polylineColours,
+                                                              t_liste_liste_facette* p_facetLists) const;
     // The step both extractions repeat for a placement. p_chain holds the blocks being expanded
     // (nil on a top-level call): a block met again inside itself is not expanded, while a block
     // placed twice inside another one is.
@@ -104,6 +113,12 @@ private:
     struct Lecture;
     struct EntiteLue;
 
+    // Both extractions: the top-level placements, then the model space, under one budget.
+    std::string Extraire(t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
+                         t_liste_CoulRGB* p_polylineColours, t_liste_liste_facette* p_facetLists,
+                         t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
+                         t_liste_Boolean* p_polylineIsMesh) const;
+
     void LireLignes(Lecture& p_lecture);
     void LireTable(Lecture& p_lecture);
     void LireEntite(Lecture& p_lecture, const std::string& p_nom);
@@ -119,6 +134,13 @@ private:
     void LireText(Lecture& p_lecture, EntiteLue& pv_entite) const;
     void LirePoint(Lecture& p_lecture, EntiteLue& pv_entite) const;
     void LirePlacement(Lecture& p_lecture, int32_t p_code, const std::string& p_valeur);
+    // At the end of a placement: an INSERT with columns and rows places its block in every cell
+    // of its array, the placement read being the first cell and a copy following for each other.
+    void FinirPlacement(Lecture& p_lecture);
+    // At the end of an entity not read: it is counted for its block, unless it lies in paper space.
+    void CompterNonLu(Lecture& p_lecture);
+    // Reports the entities not read of the model space and of the blocks placed from it.
+    void CompterNonLusMontres(Lecture& p_lecture);
     void ResoudreReferences(int32_t p_premierBloc);
     // The block of that name, looked for from p_premierBloc on, then in the whole list.
     t_blocDxf2005* BlocNomme(int32_t p_premierBloc, const std::string& p_nom) const;

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace tv {
@@ -132,6 +134,25 @@ struct t_fichierDxf2005::Lecture {
     // block of the same name already in the drawing (the drawing's own model space, a file read
     // before) does not take its placements.
     int32_t premierBlocLu = 0;
+    // The first top-level placement of this file.
+    int32_t premierPlacementLu = 0;
+    // The array of the placement being read: its columns and rows and their spacing.
+    int64_t colonnes = 1;
+    int64_t rangees = 1;
+    float espacementColonnes = 0;
+    float espacementRangees = 0;
+    // The cells this file's arrays have added beyond their first.
+    int64_t cellulesAjoutees = 0;
+    // The section named is none the reader knows: its records are no entities.
+    bool sectionInconnue = false;
+    // The entities not read, by the block that holds them (0: the model space); only those of the
+    // model space and of the blocks it places are reported.
+    std::map<int32_t, DxfSkipped> nonLus;
+    // The entity not read whose pairs are passing, counted at its end unless it lies in paper
+    // space.
+    std::string nonLu;
+    int32_t blocDuNonLu = 0;
+    bool nonLuDansLaPresentation = false;
 
     // The code of the pair at the position without reading it; false when the lines are exhausted.
     bool CodeSuivant(int32_t& pv_code) const {
@@ -241,6 +262,7 @@ bool t_fichierDxf2005::LireDXFFromStream(TStream* p_stream) {
     Lecture lecture;
     lecture.lignes = std::move(texte.lines);
     lecture.premierBlocLu = f_listeBloc.GetCount();
+    lecture.premierPlacementLu = f_listeInstanceBloc.GetCount();
     f_liste_Layers.Clear();
     f_listeColor.vider();
     LireLignes(lecture);
@@ -258,6 +280,8 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
         if (code < 0)
             continue;
         if (code == 0) {
+            FinirPlacement(l);
+            CompterNonLu(l);
             l.placementCourant = -1;
             l.referenceEnCours = false;
             l.entiteCourante = valeur;
@@ -273,9 +297,12 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
                     {"TABLES", DxfSection::Tables},           {"BLOCKS", DxfSection::Blocks},
                     {"ENTITIES", DxfSection::Entities},       {"OBJECTS", DxfSection::Objects},
                     {"THUMBNAILIMAGE", DxfSection::Thumbnail}};
+                l.sectionInconnue = true;
                 for (const auto& [nom, section] : kSections)
-                    if (same_keyword(valeur2, nom))
+                    if (same_keyword(valeur2, nom)) {
                         l.section = section;
+                        l.sectionInconnue = false;
+                    }
             } else if (code2 == 0) {
                 l.entiteCourante = valeur2;
             }
@@ -283,6 +310,7 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
         }
         if (code == 0 && same_keyword(valeur, "ENDSEC")) {
             l.section = DxfSection::None;
+            l.sectionInconnue = false;
             continue;
         }
         if (code == 0 && same_keyword(valeur, "TABLE") && l.section == DxfSection::Tables) {
@@ -331,11 +359,15 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
             l.referenceEntite = entite.get();
             l.referenceInstance = entite->f_instanceBloc.get();
             l.referenceEnCours = true;
+            l.colonnes = l.rangees = 1;
+            l.espacementColonnes = l.espacementRangees = 0;
             f_listeBloc.get_instanceBloc(l.blocCourant)->f_bloc->ajouter(std::move(entite));
             continue;
         }
         if (code == 0 && same_keyword(valeur, "INSERT") && l.section == DxfSection::Entities) {
             l.placementCourant = f_listeInstanceBloc.Ajouter(std::make_unique<t_instanceBloc>(false));
+            l.colonnes = l.rangees = 1;
+            l.espacementColonnes = l.espacementRangees = 0;
             continue;
         }
         if ((l.placementCourant >= 0 && l.section == DxfSection::Entities &&
@@ -344,8 +376,11 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
             LirePlacement(l, code, valeur);
             continue;
         }
-        if (code != 0)
+        if (code != 0) {
+            if (code == 67 && !l.nonLu.empty())
+                l.nonLuDansLaPresentation = trim_view(valeur) == "1";
             continue;
+        }
         bool lue = false;
         for (const char* nom :
              {"LWPOLYLINE", "POLYLINE", "3DFACE", "LINE", "CIRCLE", "ELLIPSE", "ARC", "TEXT", "POINT"})
@@ -357,10 +392,119 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
         // Records of the other sections (table entries, objects, classes) are no entities.
         const bool sectionDEntites = l.section == DxfSection::Entities || l.section == DxfSection::Blocks ||
                                      l.section == DxfSection::None;
-        if (!lue && sectionDEntites && !IsDxfStructureRecord(trim_view(valeur)))
-            f_skipped.Add(ascii_upper(trim_view(valeur)));
+        if (!lue && sectionDEntites && !l.sectionInconnue && !IsDxfStructureRecord(trim_view(valeur))) {
+            l.nonLu = ascii_upper(trim_view(valeur));
+            l.blocDuNonLu = l.blocCourant;
+            l.nonLuDansLaPresentation = false;
+        }
     }
+    FinirPlacement(l);
+    CompterNonLu(l);
     ResoudreReferences(l.premierBlocLu);
+    CompterNonLusMontres(l);
+}
+
+void t_fichierDxf2005::CompterNonLu(Lecture& l) {
+    if (!l.nonLu.empty() && !l.nonLuDansLaPresentation)
+        l.nonLus[l.blocDuNonLu].Add(l.nonLu);
+    l.nonLu.clear();
+}
+
+void t_fichierDxf2005::CompterNonLusMontres(Lecture& l) {
+    if (l.nonLus.empty())
+        return;
+    std::map<const t_blocDxf2005*, int32_t> lus;
+    for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b)
+        if (b == 0 || b >= l.premierBlocLu)
+            lus.emplace(f_listeBloc.get_instanceBloc(b)->f_bloc.Get(), b);
+    // The model space and every block placed from it, each once.
+    std::vector<const t_blocDxf2005*> aVoir{ModelSpace()};
+    for (int32_t i = l.premierPlacementLu; i < f_listeInstanceBloc.GetCount(); ++i)
+        aVoir.push_back(f_listeInstanceBloc.get_instanceBloc(i)->f_bloc.Get());
+    std::set<const t_blocDxf2005*> vus;
+    while (!aVoir.empty()) {
+        const t_blocDxf2005* bloc = aVoir.back();
+        aVoir.pop_back();
+        if (bloc == nullptr || !vus.insert(bloc).second)
+            continue;
+        if (const auto lu = lus.find(bloc); lu != lus.end())
+            if (const auto nonLus = l.nonLus.find(lu->second); nonLus != l.nonLus.end())
+                for (const auto& [genre, nombre] : nonLus->second.Counts())
+                    f_skipped.Add(genre, nombre);
+        for (int32_t i = 0; i < bloc->GetCount(); ++i) {
+            const t_elementDxf2005& e = *bloc->get_elementDxf2005(i);
+            if (e.f_fonction == t_fonction2005::F_INSTANCEBLOC2005 && e.f_instanceBloc != nullptr)
+                aVoir.push_back(e.f_instanceBloc->f_bloc.Get());
+        }
+    }
+}
+
+void t_fichierDxf2005::FinirPlacement(Lecture& l) {
+    const bool dessus = l.placementCourant >= 0 && l.section == DxfSection::Entities &&
+                        same_keyword(l.entiteCourante, "INSERT");
+    // A spacing of 0 puts every cell of that direction in one place: it is placed once.
+    const int64_t colonnes = l.espacementColonnes != 0 ? l.colonnes : 1;
+    const int64_t rangees = l.espacementRangees != 0 ? l.rangees : 1;
+    const float espacementColonnes = l.espacementColonnes;
+    const float espacementRangees = l.espacementRangees;
+    l.colonnes = l.rangees = 1;
+    l.espacementColonnes = l.espacementRangees = 0;
+    if ((!dessus && !l.referenceEnCours) || (colonnes == 1 && rangees == 1))
+        return;
+    const double cellules = static_cast<double>(colonnes) * static_cast<double>(rangees);
+    t_blocDxf2005& blocCourant = *f_listeBloc.get_instanceBloc(l.blocCourant)->f_bloc;
+    if (static_cast<double>(l.cellulesAjoutees) + cellules - 1 > static_cast<double>(kDxfMaxArrayCells)) {
+        Log("DXF: an INSERT array of " + std::to_string(colonnes) + " columns and " +
+            std::to_string(rangees) + " rows passes the " + std::to_string(kDxfMaxArrayCells) +
+            " cells a drawing may add; it is not read");
+        if (l.referenceEnCours)
+            blocCourant.supprimer(blocCourant.GetCount() - 1);
+        else
+            f_listeInstanceBloc.supprimer(l.placementCourant);
+        l.nonLus[dessus ? 0 : l.blocCourant].Add("MINSERT");
+        return;
+    }
+    l.cellulesAjoutees += static_cast<int64_t>(cellules) - 1;
+    const t_instanceBloc& source =
+        l.referenceEnCours ? *l.referenceInstance : *f_listeInstanceBloc.get_instanceBloc(l.placementCourant);
+    constexpr double kDegre = 3.14159265358979323846 / 180.0;
+    const double cosinus = std::cos(source.f_rotation * kDegre);
+    const double sinus = std::sin(source.f_rotation * kDegre);
+    for (int64_t rangee = 0; rangee < rangees; ++rangee)
+        for (int64_t colonne = rangee == 0 ? 1 : 0; colonne < colonnes; ++colonne) {
+            const double x = static_cast<double>(colonne) * espacementColonnes;
+            const double y = static_cast<double>(rangee) * espacementRangees;
+            auto cellule = std::make_unique<t_instanceBloc>(false);
+            cellule->f_identificateur = source.f_identificateur;
+            cellule->f_tag = source.f_tag;
+            cellule->f_layer = source.f_layer;
+            cellule->f_bloc = OwnedOrBorrowed<t_blocDxf2005>::Borrow(source.f_bloc.Get());
+            cellule->f_translation = source.f_translation;
+            cellule->f_translation[0] += static_cast<float>(x * cosinus - y * sinus);
+            cellule->f_translation[1] += static_cast<float>(x * sinus + y * cosinus);
+            cellule->f_rotation = source.f_rotation;
+            cellule->f_echelle = source.f_echelle;
+            cellule->f_symX = source.f_symX;
+            cellule->f_symY = source.f_symY;
+            cellule->f_instanceExtrusionDir = source.f_instanceExtrusionDir;
+            cellule->f_instanceExtrusionDirDefined = source.f_instanceExtrusionDirDefined;
+            cellule->f_visible = source.f_visible;
+            if (!l.referenceEnCours) {
+                f_listeInstanceBloc.Ajouter(std::move(cellule));
+                continue;
+            }
+            const t_elementDxf2005& reference = *l.referenceEntite;
+            auto entite = std::make_unique<t_elementDxf2005>();
+            entite->f_fonction = t_fonction2005::F_INSTANCEBLOC2005;
+            entite->f_identificateur = reference.f_identificateur;
+            entite->f_tag = reference.f_tag;
+            entite->f_layer = reference.f_layer;
+            entite->f_color = reference.f_color;
+            entite->f_visible = reference.f_visible;
+            entite->f_instanceBlocName = reference.f_instanceBlocName;
+            entite->f_instanceBloc = std::move(cellule);
+            blocCourant.ajouter(std::move(entite));
+        }
 }
 
 void t_fichierDxf2005::LirePlacement(Lecture& l, int32_t p_code, const std::string& p_valeur) {
@@ -398,6 +542,18 @@ void t_fichierDxf2005::LirePlacement(Lecture& l, int32_t p_code, const std::stri
     case 50:
         cible = &instance->f_rotation;
         break;
+    case 70:
+    case 71: {
+        float nombre = 1;
+        if (DXFTextToSingle(p_valeur, nombre))
+            (p_code == 70 ? l.colonnes : l.rangees) =
+                nombre >= 1 ? static_cast<int64_t>(std::min(nombre, 1e9f)) : 1;
+        return;
+    }
+    case 44:
+    case 45:
+        DXFTextToSingle(p_valeur, p_code == 44 ? l.espacementColonnes : l.espacementRangees);
+        return;
     case 210:
         cible = &l.extrusionX;
         break;
@@ -686,7 +842,7 @@ void t_fichierDxf2005::LireLwPolyline(Lecture& l, EntiteLue& e) const {
     float bulge = 0;
     bool coordonneeLue = false;
     auto terminer = [&]() {
-        sommets.push_back(m != nullptr ? (*m)(courant) : courant);
+        sommets.push_back(courant);
         bulgesDesSommets.push_back(bulge);
         courant = {};
         bulge = 0;
@@ -729,6 +885,11 @@ void t_fichierDxf2005::LireLwPolyline(Lecture& l, EntiteLue& e) const {
             terminer();
     }
     terminer();
+    // The extrusion is written after the vertices as a rule: they are placed in its frame once all
+    // are read.
+    if (m != nullptr)
+        for (t_vect3& sommet : sommets)
+            sommet = (*m)(sommet);
     if (bulges.size() == sommets.size())
         bulgesDesSommets = bulges;
     std::vector<t_vect3> points{sommets.front()};

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -118,6 +120,61 @@ TEST(DxfDrawingModel, DeepOrWideNestingIsBounded) {
     model_top_placement(dessin, blocs.front());
     EXPECT_EQ(extracted_count(dessin), 0);
     EXPECT_FALSE(notifier.logs.empty());
+}
+
+// An extraction says in words for the user what it left out: blocks nested too deep, or more
+// points or polylines than a rig drawing holds once its blocks are placed, where it stops adding.
+TEST(DxfDrawingModel, ExtractionSaysWhatItLeftOut) {
+    const auto points_of = [](const t_liste_polygone_3d& p_polys) {
+        int64_t points = 0;
+        for (int32_t i = 0; i < p_polys.GetCount(); ++i)
+            points += p_polys.get_element(i)->GetCount();
+        return points;
+    };
+    // 200 blocks each placing the next, the last one holding a line, beside a line of the model.
+    t_fichierDxf2005 deep;
+    std::vector<t_blocDxf2005*> blocs;
+    for (int32_t i = 0; i < 200; ++i)
+        blocs.push_back(&model_block(deep, "D" + std::to_string(i)));
+    for (int32_t i = 0; i + 1 < 200; ++i)
+        model_reference(*blocs[static_cast<size_t>(i)], blocs[static_cast<size_t>(i) + 1]);
+    blocs.back()->ajouter(model_line({0, 0, 0}, {1, 0, 0}));
+    deep.ModelSpace()->ajouter(model_line({0, 0, 0}, {0, 1, 0}));
+    model_top_placement(deep, blocs.front());
+    t_liste_polygone_3d polys;
+    EXPECT_EQ(
+        deep.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr),
+        "blocks placed inside one another deeper than 64 levels are left out");
+    EXPECT_EQ(polys.GetCount(), 1);
+
+    const std::string tooMuch = "once its blocks are placed it holds more than 4 000 000 points or 250 000 "
+                                "polylines, more than a rig drawing holds; the rest is left out";
+    // A polyline of a thousand points placed ten thousand times; a line placed 300 000 times.
+    for (const int32_t points : {1000, 2}) {
+        SCOPED_TRACE(points);
+        t_fichierDxf2005 heavy;
+        t_blocDxf2005& piece = model_block(heavy, "P");
+        auto polyline = std::make_unique<t_elementDxf2005>();
+        polyline->f_fonction = t_fonction2005::F_POLYLINE2005;
+        polyline->f_listePoint = std::make_unique<t_liste_vect3>();
+        for (int32_t k = 0; k < points; ++k)
+            polyline->f_listePoint->ajouter({static_cast<float>(k), 0, 0});
+        piece.ajouter(std::move(polyline));
+        t_blocDxf2005& row = model_block(heavy, "R");
+        for (int32_t k = 0; k < 100; ++k)
+            model_reference(row, &piece);
+        for (int32_t k = 0; k < (points == 2 ? 3000 : 100); ++k)
+            model_top_placement(heavy, &row);
+        t_liste_polygone_3d many;
+        t_liste_liste_facette facets;
+        EXPECT_EQ(heavy.ExtraireListePolyLines3DEtListeFacettesSepare(many, nullptr, nullptr, &facets),
+                  tooMuch);
+        EXPECT_LE(points_of(many), kDxfMaxExtractedPoints);
+        EXPECT_LE(many.GetCount(), kDxfMaxExtractedPolylines);
+        EXPECT_TRUE(points_of(many) > kDxfMaxExtractedPoints - points ||
+                    many.GetCount() == kDxfMaxExtractedPolylines);
+        EXPECT_EQ(facets.GetCount(), many.GetCount());
+    }
 }
 
 // The base point lands on the insertion point, as in CAD programs.

@@ -3,6 +3,7 @@
 #include "platform/codecs.h"
 #include "platform/stream.h"
 #include "support/float_matchers.h"
+#include "support/placed_dxf.h"
 #include "support/reader_check.h"
 #include "support/recording_notifier.h"
 #include "support/source_paths.h"
@@ -356,6 +357,49 @@ TEST(DxfReader, DrawingsOfAnotherProgramInEveryVersion) {
     ASSERT_EQ(cyrillique.ModelSpace()->GetCount(), 1);
     EXPECT_EQ(cyrillique.ModelSpace()->get_elementDxf2005(0)->f_layer,
               "\xd0\x9a\xd0\xb8\xd1\x80\xd0\xb8\xd0\xbb\xd0\xbb\xd0\xb8\xd1\x86\xd0\xb0");
+}
+
+// Blocks placed inside one another, turned, scaled, mirrored by their extrusion and in arrays of
+// rows and columns, beside arcs, circles and a bulged polyline mirrored by their own extrusion:
+// the drawing's polylines run along every line, arc and circle where ezdxf's own expansion
+// places it, and nowhere else.
+TEST(DxfReader, PlacedWhereAnotherProgramPlacesThem) {
+    test::TempDir dir;
+    test::PlacedDxfDrawing expected;
+    const test::ReaderReport made = test::make_placed_drawing(TV_DXF_TEST_READERS, dir.path(), expected);
+    if (made.missing)
+        GTEST_SKIP() << "the drawing is made with ezdxf: " << made.text;
+    ASSERT_TRUE(made.ok) << made.text;
+    t_fichierDxf2005 dessin;
+    ASSERT_TRUE(dessin.LireDXFFromFile(expected.file));
+    EXPECT_TRUE(dessin.f_skipped.Empty()) << dessin.f_skipped.Text();
+    std::vector<t_vect2> points;
+    const t_liste_polygone_3d polys = extract(dessin);
+    for (int32_t i = 0; i < polys.GetCount(); ++i)
+        for (const t_vect3& p : polys.get_element(i)->Elements()) {
+            EXPECT_NEAR(p[2], 0, 1e-4);
+            points.push_back({p[0], p[1]});
+        }
+    test::expect_points_on_placed(points, expected, 1e-3f);
+}
+
+// An array placement with more cells than a drawing may add is not read, and reported; the arrays
+// before it are.
+TEST(DxfReader, ArraysPastTheirBoundAreReported) {
+    test::RecordingNotifier notifier;
+    t_fichierDxf2005 dessin;
+    read_into(dessin,
+              dxf_text({"0",  "SECTION", "2",  "BLOCKS",  "0",  "BLOCK",    "2",  "P",      "0", "POINT",
+                        "10", "1",       "0",  "BLOCK",   "2",  "Q",        "0",  "INSERT", "2", "P",
+                        "70", "1000",    "71", "1000",    "44", "1",        "45", "1",      "0", "ENDBLK",
+                        "0",  "ENDSEC",  "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2", "P",
+                        "70", "2",       "44", "5",       "0",  "INSERT",   "2",  "Q",      "0", "ENDSEC",
+                        "0",  "EOF"}));
+    EXPECT_EQ(dessin.f_skipped.Text(), "1 MINSERT");
+    const t_liste_polygone_3d polys = extract(dessin);
+    ASSERT_EQ(polys.GetCount(), 2);
+    EXPECT_EQ(polys.get_element(0)->premier(), (t_vect3{1, 0, 0}));
+    EXPECT_EQ(polys.get_element(1)->premier(), (t_vect3{6, 0, 0}));
 }
 
 // Written, read back and extracted: the same points; and read by an independent reader.
