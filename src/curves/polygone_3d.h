@@ -253,7 +253,7 @@ public:
     void ReEchantilloner(bool p_increaseDefinitionWhereNeeded);
     // Douglas-Peucker in place (see DouglasPeucker3d).
     void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,
-                                                  bool p_keepCorners);
+                                                  bool p_keepCorners, int64_t* pv_workLeft = nullptr);
 
     // Removes repeated points (equal within geom_tolerance on every coordinate): consecutive
     // repeats (the last point stays), or every later repeat of each interior point (the first
@@ -371,8 +371,13 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
 // Douglas-Peucker thinning of p_source into p_dest (emptied first), with the kept indices into
 // p_indices when given. Interior vertices turning by more than p_seuilAngle are kept too with
 // p_keepCorners. Below three points everything is kept.
+// pv_workLeft, when given, counts down the distances the thinning may still measure: a span left
+// when they run out keeps all its points. The result then holds more points than it needs, never
+// a point further from the source than the tolerance, and a line that splits one point at a time
+// (a saw-tooth: the square of its length) cannot hold its caller for minutes.
 void DouglasPeucker3d(const t_polygone_3d& p_source, t_polygone_3d& p_dest, t_liste_indice* p_indices,
-                      float p_seuilDistance, float p_seuilAngle, bool p_keepCorners);
+                      float p_seuilDistance, float p_seuilAngle, bool p_keepCorners,
+                      int64_t* pv_workLeft = nullptr);
 
 // =============================================================================================
 // Free plane and projection routines (polygone_3d_planes.cpp)

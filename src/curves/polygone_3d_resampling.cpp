@@ -385,7 +385,7 @@ void ResamplePoly3dKeepingCorners(t_liste_vect3& p_poly, int32_t p_nbPoints, flo
 // ---------------------------------------------------------------------------------------------
 
 void DouglasPeucker3d(const t_polygone_3d& p_source, t_polygone_3d& p_dest, t_liste_indice* p_indices,
-                      float p_seuilDistance, float p_seuilAngle, bool p_keepCorners) {
+                      float p_seuilDistance, float p_seuilAngle, bool p_keepCorners, int64_t* pv_workLeft) {
     // A copy, so that the destination may be the source itself.
     const std::vector<t_vect3> P = p_source.Elements();
     const int32_t n = int32_t(P.size());
@@ -408,6 +408,13 @@ void DouglasPeucker3d(const t_polygone_3d& p_source, t_polygone_3d& p_dest, t_li
             spans.pop_back();
             if (first + 1 >= last)
                 continue;
+            if (pv_workLeft != nullptr) {
+                if (*pv_workLeft < last - first - 1) {
+                    std::fill(garde.begin() + first + 1, garde.begin() + last, true);
+                    continue;
+                }
+                *pv_workLeft -= last - first - 1;
+            }
             const t_vect3 A = P[size_t(first)];
             const double AB[3] = {double(P[size_t(last)][0]) - A[0], double(P[size_t(last)][1]) - A[1],
                                   double(P[size_t(last)][2]) - A[2]};
@@ -458,9 +465,9 @@ void DouglasPeucker3d(const t_polygone_3d& p_source, t_polygone_3d& p_dest, t_li
 }
 
 void t_polygone_3d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,
-                                                             bool p_keepCorners) {
+                                                             bool p_keepCorners, int64_t* pv_workLeft) {
     t_polygone_3d resultat;
-    DouglasPeucker3d(*this, resultat, nullptr, p_seuilDistance, p_seuilAngle, p_keepCorners);
+    DouglasPeucker3d(*this, resultat, nullptr, p_seuilDistance, p_seuilAngle, p_keepCorners, pv_workLeft);
     transfererFrom(resultat);
     invalider();
 }

@@ -143,11 +143,15 @@ void MergeAndSimplifyPolylines(t_liste_polygone_3d& pv_polylines, t_liste_liste_
         if (k < static_cast<size_t>(colours.GetCount()))
             pv_colours.ajouter(colours.GET_valeur(static_cast<int32_t>(k)));
     }
+    // The thinning of the whole drawing measures at most this many distances: a drawing's lines
+    // thin in a few per point, and lines that would take the square of their length (saw-teeth
+    // placed by the thousand) keep their remaining points rather than hold the window.
+    int64_t thinningLeft = kDxfImportThinningWork;
     for (int32_t i = 0; i < pv_polylines.GetCount(); ++i)
         if (t_polygone_3d* polyline = pv_polylines.get_element(i);
             polyline != nullptr && !dxf_has_facets(pv_facetLists, i))
             polyline->OptimiserNombrePtsMethodeDouglasPeuckers(p_distanceTolerance, kDxfImportCornerAngle,
-                                                               true);
+                                                               true, &thinningLeft);
 }
 
 std::unique_ptr<t_repere_cplx> BuildRigElementFromPolylines(t_liste_polygone_3d& pv_polylines,

@@ -29,6 +29,9 @@ struct DxfImportSettings {
 inline constexpr int32_t kDxfImportMaxCellNodes = 50000;
 // Douglas-Peucker thinning keeps the corners sharper than this (radians, 10 degrees).
 inline constexpr float kDxfImportCornerAngle = 0.1745f;
+// The distances the thinning of one drawing may measure: about twelve per point of the largest
+// drawing the drop reads, a fraction of a second.
+inline constexpr int64_t kDxfImportThinningWork = 50'000'000;
 
 // The half-size of the anchor markers of a drawing whose bounding box is p_extent at its largest.
 float DxfImportMarkerSize(float p_extent);

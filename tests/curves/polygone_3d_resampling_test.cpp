@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -286,6 +288,45 @@ TEST(Polygone3dSimplification, DouglasPeucker) {
     t_polygone_3d q = poly3({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
     DouglasPeucker3d(q, q, nullptr, 2, 0, false);
     expect_points_polygone_3d_resampling(q, {{0, 0, 0}, {2, 0, 0}}, 0);
+}
+
+// A thinning whose measures run out keeps every point of the spans it has not split: more points
+// than it needs, never a shape it would not give. With measures enough it gives what it gives
+// without a count.
+TEST(Polygone3dResampling, DouglasPeuckerWithinItsMeasuresKeepsWhatItCannotSplit) {
+    std::vector<t_vect3> arc;
+    for (int i = 0; i <= 60; ++i)
+        arc.push_back({std::cos(float(i) * 0.05f), std::sin(float(i) * 0.05f), 0});
+    std::vector<t_vect3> saw;
+    for (int i = 0; i < 300; ++i)
+        saw.push_back({float(i), float(i % 2), 0});
+    for (const std::vector<t_vect3>& points : {arc, saw}) {
+        t_polygone_3d source;
+        for (const t_vect3& point : points)
+            source.ajouter(point);
+        t_polygone_3d unbounded;
+        t_liste_indice all;
+        DouglasPeucker3d(source, unbounded, &all, 0.001f, 0, false);
+        for (const int64_t work : {int64_t{0}, int64_t{40}, int64_t{400}, int64_t{1} << 40}) {
+            SCOPED_TRACE(std::to_string(points.size()) + " points, " + std::to_string(work) + " measures");
+            int64_t left = work;
+            t_polygone_3d bounded;
+            t_liste_indice kept;
+            DouglasPeucker3d(source, bounded, &kept, 0.001f, 0, false, &left);
+            EXPECT_GE(left, 0);
+            std::vector<int32_t> keptIndices;
+            for (int32_t i = 0; i < kept.GetCount(); ++i)
+                keptIndices.push_back(kept.get_valeur(i));
+            for (int32_t i = 0; i < all.GetCount(); ++i)
+                EXPECT_TRUE(std::binary_search(keptIndices.begin(), keptIndices.end(), all.get_valeur(i)));
+            if (work == 0) {
+                EXPECT_EQ(bounded.GetCount(), source.GetCount());
+            }
+            if (work == int64_t{1} << 40) {
+                EXPECT_EQ(bounded.Elements(), unbounded.Elements());
+            }
+        }
+    }
 }
 
 TEST(Polygone3dCleaning, RepeatedPoints) {

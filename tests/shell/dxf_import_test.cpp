@@ -204,6 +204,28 @@ TEST(DxfImport, LongChainsJoinInOnePass) {
     EXPECT_EQ(lists.colours.GetCount(), 1);
 }
 
+// A saw-tooth splits one point at a time, the square of its length in measures; the thinning of
+// three stops at the drawing's measures and keeps their teeth, as the full thinning would.
+TEST(DxfImport, LongSawTeethThinWithinTheDrawingsMeasures) {
+    constexpr int kPoints = 100000;
+    DxfTestLists lists;
+    for (int line = 0; line < 3; ++line) {
+        auto polyline = std::make_unique<t_polygone_3d>();
+        {
+            t_liste_vect3::Editor points = polyline->Edit();
+            for (int i = 0; i < kPoints; ++i)
+                points->push_back({static_cast<float>(i), static_cast<float>(i % 2 + 10 * line), 0});
+        }
+        lists.polylines.ajouter(std::move(polyline));
+        lists.facetLists.ajouter(std::make_unique<t_liste_facette>());
+        lists.colours.ajouter(kDxfRed);
+    }
+    MergeAndSimplifyPolylines(lists.polylines, lists.facetLists, lists.colours, 1e-3f, 1e-3f);
+    ASSERT_EQ(lists.polylines.GetCount(), 3);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(lists.polylines.get_element(line)->GetCount(), kPoints) << line;
+}
+
 // What the user is told when the placing of a drawing's blocks left part of it out: why, whether
 // anything was added, and what was not read.
 TEST(DxfImport, DrawingsCutWhenTheirBlocksArePlacedSayWhy) {
