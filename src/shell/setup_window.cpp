@@ -217,7 +217,6 @@ TFormSetupTarvano::TFormSetupTarvano(QWidget* p_parent) : QDialog(p_parent) {
 
     RadioButtonUseMAPIClick();
     SetActivePage(kSetupPage3DView);
-    resize(920, 640);
 }
 
 TFormSetupTarvano::~TFormSetupTarvano() = default;
@@ -590,6 +589,9 @@ int TFormSetupTarvano::ShowOnPage(SetupPage p_page) {
 
 void TFormSetupTarvano::showEvent(QShowEvent* p_event) {
     f_valide = false;
+    // Over the window that opens it, wherever that is now.
+    if (const QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible())
+        centre_on_window(*this, *owner);
     QDialog::showEvent(p_event);
 }
 

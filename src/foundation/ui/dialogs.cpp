@@ -70,6 +70,24 @@ QWidget* active_window() {
     return QApplication::activeWindow();
 }
 
+} // namespace
+
+void centre_on_window(QWidget& window, const QWidget& owner) {
+    QSize frame = window.frameGeometry().size();
+    // A window not shown yet has no borders known: it gets the owner's.
+    if (frame == window.size())
+        frame += owner.frameGeometry().size() - owner.size();
+    QPoint corner = owner.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+    if (const QScreen* screen = owner.screen()) {
+        const QRect area = screen->availableGeometry();
+        corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
+        corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
+    }
+    window.move(corner);
+}
+
+namespace {
+
 // What the user does: the events a progress step keeps from every window but its dialog.
 bool is_user_input(const QEvent& p_event) {
     switch (p_event.type()) {
@@ -200,7 +218,11 @@ bool input_query_dialog(const std::string& caption, const std::string& prompt, s
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     dialog.setFixedSize(dx(width), cancel->geometry().bottom() + 1 + 13);
-    centre_on_screen(dialog);
+    // Where the user is looking: on the window that asks.
+    if (const QWidget* owner = dialog.parentWidget(); owner != nullptr && owner->isVisible())
+        centre_on_window(dialog, *owner);
+    else
+        centre_on_screen(dialog);
     edit->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return false;
