@@ -73,17 +73,22 @@ QWidget* active_window() {
 } // namespace
 
 void centre_on_window(QWidget& window, const QWidget& owner) {
-    QSize frame = window.frameGeometry().size();
-    // A window not shown yet has no borders known: it gets the owner's.
-    if (frame == window.size())
-        frame += owner.frameGeometry().size() - owner.size();
-    QPoint corner = owner.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+    // A window not shown yet has no borders known: it gets the owner's. The place is set as the
+    // inside's, which every platform takes alike, shown before or not.
+    const bool bordered = window.frameGeometry().size() != window.size();
+    const QWidget& framed = bordered ? window : owner;
+    const QSize borders = framed.frameGeometry().size() - framed.size();
+    const QPoint inset = framed.geometry().topLeft() - framed.frameGeometry().topLeft();
+    const QSize frame = window.size() + borders;
+    const QRect around = owner.frameGeometry();
+    QPoint corner = around.topLeft() +
+                    QPoint((around.width() - frame.width()) / 2, (around.height() - frame.height()) / 2);
     if (const QScreen* screen = owner.screen()) {
         const QRect area = screen->availableGeometry();
         corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
         corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
     }
-    window.move(corner);
+    window.setGeometry(QRect(corner + inset, window.size()));
 }
 
 namespace {
