@@ -57,6 +57,17 @@ protected:
         p_window.GetViewer().grabFramebuffer();
     }
 
+    // The mouse turns nothing; the eye 10 above the origin, the y axis up the view.
+    static void LookDownOnTheOrigin(ViewerRenderer& p_renderer) {
+        p_renderer.SetRotationAllowed(false);
+        t_viewPoint vp = p_renderer.GetViewPoint();
+        vp.modeProjection = t_modeProjection::MPPerspective;
+        vp.posOeil = {0, 0, 10};
+        vp.posVisee = {0, 0, 0};
+        vp.posHaut = {0, 1, 0};
+        p_renderer.SetViewPoint(vp);
+    }
+
 private:
     t_configRecord f_saved;
 };
@@ -66,14 +77,8 @@ TEST_F(FormVisuMouseTest, AReleaseKeepsWhatWasPickedOnlyWhenTheMouseWasNotDragge
     ShowAt400x300(window);
     TVisionneuse3D& viewer = window.GetViewer();
     ViewerRenderer& renderer = viewer.GetRenderer();
-    renderer.SetRotationAllowed(false);
+    LookDownOnTheOrigin(renderer);
     // A fine mesh across the whole view, seen from above: a rubber band meets its edges too.
-    t_viewPoint vp = renderer.GetViewPoint();
-    vp.modeProjection = t_modeProjection::MPPerspective;
-    vp.posOeil = {0, 0, 10};
-    vp.posVisee = {0, 0, 0};
-    vp.posHaut = {0, 1, 0};
-    renderer.SetViewPoint(vp);
     auto facet = std::make_unique<test::HandMesh>("facet");
     facet->grid(-6, 6, -6, 6, 60, [](float, float) { return 0.0f; });
     const t_element3D* element = facet.get();
@@ -139,13 +144,7 @@ TEST_F(FormVisuMouseTest, TheMagnifierShowsTheCursorsNeighbourhoodAsTheViewShows
     ShowAt400x300(window);
     TVisionneuse3D& viewer = window.GetViewer();
     ViewerRenderer& renderer = viewer.GetRenderer();
-    renderer.SetRotationAllowed(false);
-    t_viewPoint vp = renderer.GetViewPoint();
-    vp.modeProjection = t_modeProjection::MPPerspective;
-    vp.posOeil = {0, 0, 10};
-    vp.posVisee = {0, 0, 0};
-    vp.posHaut = {0, 1, 0};
-    renderer.SetViewPoint(vp);
+    LookDownOnTheOrigin(renderer);
     // A see-through facet over the right half of the view: what it leaves in the frame's alpha
     // is no part of what the view shows.
     auto facet = std::make_unique<test::HandMesh>("facet");
