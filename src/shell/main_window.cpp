@@ -84,6 +84,9 @@ constexpr int kDesignedWidth = 856;
 constexpr int kDesignedHeight = 511;
 constexpr int kTopBarHeight = 26;
 constexpr int kHintMilliseconds = 2500;
+// Longer than the gap between a window manager's sizes while the pointer moves, short enough to
+// look immediate once the user lets go.
+constexpr int kSizeSettledMs = 150;
 
 t_configWindow& window_record() {
     return tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
@@ -261,6 +264,9 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_timerWrongPass.setInterval(f_wrongPassBase);
     f_timerWrongPass.setSingleShot(true);
     connect(&f_timerWrongPass, &QTimer::timeout, this, [this] { TimerWrongPassTimer(); });
+    f_timerSizeSettled.setInterval(kSizeSettledMs);
+    f_timerSizeSettled.setSingleShot(true);
+    connect(&f_timerSizeSettled, &QTimer::timeout, this, [this] { KeepRatioOfSettledSize(); });
 
     // The work lists of the measurement forms start empty.
     f_workSheets.clear();
@@ -866,22 +872,26 @@ void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
          {static_cast<QWidget*>(f_associatedPanel), static_cast<QWidget*>(f_sailChartWindow)})
         if (window != nullptr && window->parentWidget() == this && window->isVisible())
             PlaceInfoPanel(*window);
-    MainWindowProc(p_event->oldSize(), size());
+    MainWindowProc();
 }
 
-void TFormTarvanoProjectViewer::MainWindowProc(QSize p_before, QSize p_now) {
-    if (f_fitting || !sizing_ratio_applies(f_aspectRatio) || !p_before.isValid())
+void TFormTarvanoProjectViewer::MainWindowProc() {
+    // A window manager sends sizes while the user drags and may undo a size asked in between:
+    // the correction waits until they have settled.
+    if (sizing_ratio_applies(f_aspectRatio))
+        f_timerSizeSettled.start();
+}
+
+void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
+    // A window kept busy (a large scene drawn) may find the time up with the manager's last sizes
+    // still waiting to be read: a size asked from an older one would reach the manager after its
+    // last and stay. They are read first, and a newer size waits its own time.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (f_timerSizeSettled.isActive())
         return;
-    const SizingEdge edge = p_now.width() != p_before.width() ? SizingEdge::Right : SizingEdge::Bottom;
-    const SizingRect corrected =
-        correct_sizing_rect(edge, {x(), y(), x() + p_now.width(), y() + p_now.height()}, f_aspectRatio,
-                            f_borderWidth, f_borderHeight);
-    const QSize wanted(corrected.right - corrected.left, corrected.bottom - corrected.top);
-    if (wanted != p_now) {
-        f_fitting = true;
-        resize(wanted);
-        f_fitting = false;
-    }
+    if (const std::optional<WindowExtent> wanted =
+            f_ratioKeeper.SizeSettled({width(), height()}, f_aspectRatio, f_borderWidth, f_borderHeight))
+        resize(wanted->width, wanted->height);
 }
 
 void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
@@ -890,12 +900,10 @@ void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height
     const WindowSize fitted =
         fit_window_to_aspect_ratio(p_width, p_height, f_aspectRatio, f_borderWidth, f_borderHeight,
                                    available.width(), available.height());
-    f_fitting = true;
     if (fitted.width)
         resize(*fitted.width, p_height);
     else if (fitted.height)
         resize(p_width, *fitted.height);
-    f_fitting = false;
 }
 
 void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {

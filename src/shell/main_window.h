@@ -17,6 +17,7 @@
 #include "shell/dxf_import.h"
 #include "shell/file_association.h"
 #include "shell/run_folder.h"
+#include "shell/window_sizing.h"
 #include "view/window3d/sm_thread.h"
 
 #include <QMainWindow>
@@ -284,9 +285,10 @@ public:
     void FormShow();
     // Whether the window may close: a modified project asks the close question first.
     bool FormCloseQuery();
-    // A resize while the view keeps an aspect ratio: the height follows a changed width, else the
-    // width follows the height.
-    void MainWindowProc(QSize p_before, QSize p_now);
+    // A size given to the window while the view keeps an aspect ratio: once the sizes have
+    // settled, the height follows a changed width, else the width follows the height.
+    void MainWindowProc();
+    void KeepRatioOfSettledSize();
 
     // ---- the measurement panel ----
     // The measurement panel's point lists, refilled from the current boat.
@@ -682,7 +684,8 @@ private:
     int f_borderWidth = 0;
     int f_borderHeight = 0;
     bool f_bordersMeasured = false;
-    bool f_fitting = false;
+    RatioKeeper f_ratioKeeper;
+    QTimer f_timerSizeSettled;
     std::vector<SubProject> f_subProjects;
     int f_currentSubProject = -1;
     TStringList f_hintKeys;

@@ -220,7 +220,6 @@ TFormSetupTarvano::TFormSetupTarvano(QWidget* p_parent) : QDialog(p_parent) {
 
     RadioButtonUseMAPIClick();
     SetActivePage(kSetupPage3DView);
-    resize(920, 640);
 }
 
 TFormSetupTarvano::~TFormSetupTarvano() = default;
@@ -593,7 +592,23 @@ int TFormSetupTarvano::ShowOnPage(SetupPage p_page) {
 
 void TFormSetupTarvano::showEvent(QShowEvent* p_event) {
     f_valide = false;
+    // Over the window that opens it, wherever that is now; sized once, then as the user leaves it.
+    if (const QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) {
+        if (!f_fitted)
+            FitToPages(*owner);
+        f_fitted = true;
+        centre_on_window(*this, *owner);
+    }
     QDialog::showEvent(p_event);
+}
+
+void TFormSetupTarvano::FitToPages(const QWidget& p_owner) {
+    QSize wanted = sizeHint();
+    for (const QScrollArea* scroll : findChildren<QScrollArea*>())
+        if (scroll->widget() != nullptr)
+            wanted = wanted.expandedTo(sizeHint() + scroll->widget()->sizeHint() - scroll->sizeHint());
+    // A margin of the owner's shows around it.
+    resize(wanted.boundedTo(p_owner.size() * 0.9));
 }
 
 // ---- filling --------------------------------------------------------------------------------

@@ -116,8 +116,12 @@ private:
     QWidget* BuildPersonalPage();
     QWidget* BuildConnectionPage();
     void ChooseColour(SetupColourSwatch& p_swatch);
+    // As large as its pages need to show without scrolling, and smaller than the window that
+    // opens it, so that it opens over that window.
+    void FitToPages(const QWidget& p_owner);
 
     SetupWindowCommands f_commands;
+    bool f_fitted = false;
     QTabBar* f_tabs = nullptr;
     QStackedWidget* f_pages = nullptr;
 

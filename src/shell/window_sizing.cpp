@@ -2,6 +2,7 @@
 
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -11,6 +12,10 @@ namespace {
 int rounded(double p_value) {
     return static_cast<int>(Round(p_value));
 }
+
+// A manager that keeps its own size, or takes the size asked and puts its own back each time, is
+// asked this often from one size of its own.
+constexpr int kMaxAsksFromOneSize = 3;
 
 } // namespace
 
@@ -58,6 +63,50 @@ WindowSize fit_window_to_aspect_ratio(int p_width, int p_height, double p_ratio,
     if (p_screenHeight >= height)
         result.height = height;
     return result;
+}
+
+bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd) {
+    if (!sizing_ratio_applies(p_ratio))
+        return true;
+    const double miss = std::abs((p_size.height - p_hd) - p_ratio * (p_size.width - p_wd));
+    // A pixel of width moves the wanted height by the ratio: above 1 the height cannot come nearer
+    // than half of it.
+    return miss <= std::max(0.5, p_ratio / 2) + 1e-9;
+}
+
+std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd,
+                                                     int p_hd) {
+    if (!sizing_ratio_applies(p_ratio)) {
+        *this = {};
+        return std::nullopt;
+    }
+    if (at_sizing_ratio(p_size, p_ratio, p_wd, p_hd)) {
+        f_atRatio = p_size;
+        return std::nullopt;
+    }
+    WindowExtent wanted{};
+    if (f_correctedFrom == p_size) {
+        // The manager put its size back, or kept it: asked again, a few times. Whether the size
+        // asked was taken in between cannot always be told: a window reads only the last of the
+        // sizes that came together.
+        if (f_asks >= kMaxAsksFromOneSize)
+            return std::nullopt;
+        wanted = f_asked;
+    } else {
+        bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
+        if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
+            p_size.width == f_correctedFrom->width)
+            widthDragged = false;
+        const SizingRect corrected =
+            correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
+                                {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
+        wanted = {corrected.right, corrected.bottom};
+        f_correctedFrom = p_size;
+        f_asks = 0;
+    }
+    ++f_asks;
+    f_asked = wanted;
+    return wanted;
 }
 
 } // namespace tv

@@ -1,7 +1,7 @@
 // How the main window keeps the 3D view at the aspect ratio of a background picture: the dragged
-// rectangle corrected by the edge being dragged, and the fit of a window size. Pure functions;
-// the window applies them. The ratio is the wanted view height / view width; the deltas Wd and Hd
-// are the window's size less the view's.
+// rectangle corrected by the edge being dragged, the fit of a window size, and the correction of
+// the sizes a window manager gives. Pure; the window applies them. The ratio is the wanted view
+// height / view width; the deltas Wd and Hd are the window's size less the view's.
 #pragma once
 
 #include <optional>
@@ -36,5 +36,34 @@ struct WindowSize {
 // high, else nothing. Nothing when the ratio does not apply.
 WindowSize fit_window_to_aspect_ratio(int p_width, int p_height, double p_ratio, int p_wd, int p_hd,
                                       int p_screenWidth, int p_screenHeight);
+
+struct WindowExtent {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowExtent&, const WindowExtent&) = default;
+};
+
+// Whether the window's size holds the view at the ratio as nearly as whole pixels can: neither
+// another height nor another width would come nearer.
+bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd);
+
+// Keeps the view at the ratio against a window manager that decides the window's size while the
+// user drags it. A size asked in the middle of the manager's resizing may be taken and then undone
+// by the manager's next size, so the window asks only once the sizes have settled, and asks again
+// when the manager puts back the size it corrected. The edge the user dragged is told from the last
+// size that was at the ratio, or, when both sides moved from there, from the manager's size that was
+// last corrected: a manager goes on from its own size, not from the one it was asked. A size the
+// manager refuses, or keeps undoing, is asked a few times at most.
+class RatioKeeper {
+public:
+    // The sizes have settled at p_size: the size to ask for, or nothing.
+    std::optional<WindowExtent> SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd);
+
+private:
+    std::optional<WindowExtent> f_atRatio;
+    std::optional<WindowExtent> f_correctedFrom;
+    WindowExtent f_asked;
+    int f_asks = 0;
+};
 
 } // namespace tv

@@ -263,6 +263,28 @@ TEST_F(SetupWindowTest, ApplyThroughTheMainWindowAndClosingKeepsWhatWasApplied) 
     window->SetSetupWindow(nullptr);
 }
 
+TEST_F(SetupWindowTest, OpensCentredOnTheMainWindow) {
+    auto window = make_window();
+    window->setGeometry(60, 40, 700, 520);
+    window->show();
+    TFormSetupTarvano own(window.get());
+    window->SetSetupWindow(&own);
+    for (const QPoint place : {QPoint(60, 40), QPoint(20, 70)}) {
+        window->move(place);
+        QRect opened;
+        when_modal([&](QWidget* p_dialog) {
+            opened = p_dialog->frameGeometry();
+            own.TBXItemCancelClick();
+        });
+        window->TBXItemSetupClick();
+        const QRect main = window->frameGeometry();
+        EXPECT_LE((opened.center() - main.center()).manhattanLength(), 2)
+            << opened.x() << "," << opened.y() << " " << opened.width() << " x " << opened.height();
+        EXPECT_TRUE(main.contains(opened)) << "no larger than the main window";
+    }
+    window->SetSetupWindow(nullptr);
+}
+
 TEST_F(SetupWindowTest, AWindowOpenedOnAPageWithoutTabReopensThere) {
     EXPECT_EQ(setup.GetActivePage(), kSetupPage3DView);
     setup.Initialise(sample_record());

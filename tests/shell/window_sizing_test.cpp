@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -56,6 +58,77 @@ TEST(WindowSizing, FitWithABackgroundOfHalfRatio) {
     // Neither fits: the window stays.
     fitted = fit_window_to_aspect_ratio(516, 400, 0.5, 16, 60, 600, 300);
     EXPECT_FALSE(fitted.width || fitted.height);
+}
+
+// A size a window manager left the window at once the user paused or let go, and what the window
+// asks then.
+struct Settled {
+    WindowExtent size;
+    std::optional<WindowExtent> asked = std::nullopt;
+};
+
+// Plays the sizes against a keeper of the ratio 0.5 inside borders of 16 x 60: a window of
+// 816 x 460 holds a view 800 x 400.
+void play(RatioKeeper& p_keeper, const std::vector<Settled>& p_sizes) {
+    for (size_t i = 0; i < p_sizes.size(); ++i) {
+        const Settled& s = p_sizes[i];
+        EXPECT_EQ(p_keeper.SizeSettled(s.size, 0.5, 16, 60), s.asked)
+            << "size " << i << ": " << s.size.width << " x " << s.size.height;
+    }
+}
+
+TEST(RatioKeeper, TheEdgeDraggedKeepsItsPlaceWhateverOrderTheSizesCome) {
+    RatioKeeper keeper;
+    play(keeper, {
+                     {{816, 460}},
+                     // The right edge: the height follows.
+                     {{876, 460}, WindowExtent{876, 490}},
+                     {{876, 490}},
+                     // The manager's own last size after it had taken the window's: asked again.
+                     {{876, 460}, WindowExtent{876, 490}},
+                     {{876, 490}},
+                     // A pause inside a drag of the bottom edge: the window's correction taken...
+                     {{876, 520}, WindowExtent{936, 520}},
+                     {{936, 520}},
+                     // ...then the manager's next step goes from its own width, not the window's.
+                     {{876, 540}, WindowExtent{976, 540}},
+                     {{976, 540}},
+                     // A drag of the right edge after it, moving in.
+                     {{900, 540}, WindowExtent{900, 502}},
+                     {{900, 502}},
+                 });
+}
+
+TEST(RatioKeeper, NoLoopWithAManagerThatKeepsItsOwnSize) {
+    // One that never takes the size asked, and one that takes it and always puts its own back:
+    // asked a few times, then left alone.
+    for (const bool takes : {false, true}) {
+        RatioKeeper keeper;
+        play(keeper, {{{816, 460}}});
+        int asks = 0;
+        for (int i = 0; i < 20; ++i) {
+            const std::optional<WindowExtent> asked = keeper.SizeSettled({916, 460}, 0.5, 16, 60);
+            if (!asked)
+                continue;
+            ++asks;
+            EXPECT_EQ(*asked, (WindowExtent{916, 510}));
+            if (takes) {
+                EXPECT_FALSE(keeper.SizeSettled(*asked, 0.5, 16, 60));
+            }
+        }
+        EXPECT_GE(asks, 2) << takes;
+        EXPECT_LE(asks, 4) << takes;
+        // A new drag is corrected again.
+        play(keeper, {{{1016, 460}, WindowExtent{1016, 560}}});
+    }
+}
+
+TEST(RatioKeeper, ASizeAtTheRatioWithinRoundingIsLeftAsItIs) {
+    // A view of ratio 2 (twice as high as wide): no whole width comes nearer to a height of 401
+    // than 201 does, though the height 201 asks is 402.
+    RatioKeeper keeper;
+    EXPECT_FALSE(keeper.SizeSettled({201, 401}, 2.0, 0, 0));
+    EXPECT_FALSE(keeper.SizeSettled({300, 200}, -1.0, 0, 0));
 }
 
 } // namespace

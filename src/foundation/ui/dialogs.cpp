@@ -70,6 +70,29 @@ QWidget* active_window() {
     return QApplication::activeWindow();
 }
 
+} // namespace
+
+void centre_on_window(QWidget& window, const QWidget& owner) {
+    // A window not shown yet has no borders known: it gets the owner's. The place is set as the
+    // inside's, which every platform takes alike, shown before or not.
+    const bool bordered = window.frameGeometry().size() != window.size();
+    const QWidget& framed = bordered ? window : owner;
+    const QSize borders = framed.frameGeometry().size() - framed.size();
+    const QPoint inset = framed.geometry().topLeft() - framed.frameGeometry().topLeft();
+    const QSize frame = window.size() + borders;
+    const QRect around = owner.frameGeometry();
+    QPoint corner = around.topLeft() +
+                    QPoint((around.width() - frame.width()) / 2, (around.height() - frame.height()) / 2);
+    if (const QScreen* screen = owner.screen()) {
+        const QRect area = screen->availableGeometry();
+        corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
+        corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
+    }
+    window.setGeometry(QRect(corner + inset, window.size()));
+}
+
+namespace {
+
 // What the user does: the events a progress step keeps from every window but its dialog.
 bool is_user_input(const QEvent& p_event) {
     switch (p_event.type()) {
@@ -200,7 +223,11 @@ bool input_query_dialog(const std::string& caption, const std::string& prompt, s
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     dialog.setFixedSize(dx(width), cancel->geometry().bottom() + 1 + 13);
-    centre_on_screen(dialog);
+    // Where the user is looking: on the window that asks.
+    if (const QWidget* owner = dialog.parentWidget(); owner != nullptr && owner->isVisible())
+        centre_on_window(dialog, *owner);
+    else
+        centre_on_screen(dialog);
     edit->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -32,8 +32,13 @@ QSize average_char_size(const QFontMetrics& metrics);
 int dialog_units_to_pixels_x(int units, QSize char_size);
 int dialog_units_to_pixels_y(int units, QSize char_size);
 
+// Moves a window so that its frame is centred on the owner's, kept inside the screen area the
+// owner is on.
+void centre_on_window(QWidget& window, const QWidget& owner);
+
 // A one-line entry dialog `width` dialog units wide (180 gives the proportions of a standard
-// input dialog). True when the user confirms; `text` then holds the entry (at most 255
+// input dialog), centred on the active window, or on the screen without one. True when the user
+// confirms; `text` then holds the entry (at most 255
 // characters), else it stays as it was.
 bool input_query_dialog(const std::string& caption, const std::string& prompt, std::string& text, int width);
 // The entry of input_query_dialog started with the default; the default when the user cancels.

@@ -56,8 +56,9 @@ void TFormVisuSkeleton::ViewMouseMove(Qt::KeyboardModifiers p_shift, int32_t p_x
         f_viewer->RenderPortionToBMP(portion, static_cast<int32_t>(round_half_away(p_x - p / 2.0)),
                                      static_cast<int32_t>(round_half_away(h - p_y - p / 2.0)), p, p);
         if (!portion.Empty()) {
+            // The view shows its frame opaque, whatever alpha the drawing left in it.
             const QImage read(portion.pixels.data(), portion.width, portion.height, portion.width * 4,
-                              QImage::Format_RGBA8888);
+                              QImage::Format_RGBX8888);
             QPixmap picture = QPixmap::fromImage(read.scaled(place.size()));
             QPainter painter(&picture);
             painter.setPen(Qt::black);

@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* kSunPosRecordName = "confFormSunPosParams";
 constexpr int kSunPosWidth = 430;
 constexpr int kSunPosHeight = 300;
+// A day whose status is as wide as any: two-digit day and month.
+constexpr double kWidestStatusDay = 45657.99999;
 constexpr double kSunMsPerDay = 86400000.0;
 
 ConfigSunPosParamsGroup& sun_settings() {
@@ -167,6 +170,12 @@ void TFormSunPosParams::BuildControls() {
     f_status = new QLabel(this);
     f_status->setObjectName("StatusBar");
     f_status->setFrameShape(QFrame::StyledPanel);
+    // A refusal repeats the typed text, which may be long: it wraps rather than widen the window,
+    // which stays as wide as the sun's position needs on one line.
+    f_status->setWordWrap(true);
+    const QString widest = QString::fromStdString(sun_status_text(kWidestStatusDay, 359, -89));
+    f_status->setMinimumWidth(f_status->fontMetrics().horizontalAdvance(widest) + 2 * f_status->frameWidth() +
+                              f_status->fontMetrics().averageCharWidth());
     layout->addWidget(f_status, row++, 0, 1, 3);
     layout->setColumnStretch(1, 1);
 
@@ -268,12 +277,31 @@ bool TFormSunPosParams::ReadPlaceOrSay(t_vect2& pv_place) {
     }
     // The status keeps saying it; the message comes once for each text, not at every step of the
     // time slider.
-    f_status->setText(QString::fromStdString(refusal));
+    ShowStatus(refusal);
     if (refusal != f_refusalTold) {
         f_refusalTold = refusal;
         ShowMessage(refusal);
     }
     return false;
+}
+
+void TFormSunPosParams::ShowStatus(const std::string& p_text) {
+    f_status->setText(QString::fromStdString(p_text));
+    // The window grows to show every line of a longer text, and goes back once they are fewer,
+    // unless the user has resized it since.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) {
+        if (!f_heightBeforeStatus)
+            f_heightBeforeStatus = height();
+        resize(width(), needed);
+        f_heightForStatus = height();
+    } else if (f_heightBeforeStatus && height() == f_heightForStatus) {
+        resize(width(), std::max(needed, *f_heightBeforeStatus));
+        f_heightForStatus = height();
+        if (height() == *f_heightBeforeStatus)
+            f_heightBeforeStatus.reset();
+    }
 }
 
 void TFormSunPosParams::Apply() {
@@ -297,7 +325,7 @@ void TFormSunPosParams::Apply() {
     float azimuth = 0;
     float height = 0;
     sun_position(azimuth, height, latitude, longitude, universal);
-    f_status->setText(QString::fromStdString(sun_status_text(universal, azimuth, height)));
+    ShowStatus(sun_status_text(universal, azimuth, height));
     if (f_viewer != nullptr)
         f_viewer->SetVecteurShadows(sun_direction(azimuth, height));
     if (f_OnRebuildScene)

@@ -93,12 +93,16 @@ private:
     void TrackBarChanged();
     // ReadPlace, telling a refusal in the status and, once for each text, in a message.
     bool ReadPlaceOrSay(t_vect2& pv_place);
+    void ShowStatus(const std::string& p_text);
 
     std::vector<std::string> f_ListTimeZonesUpperCase;
     std::unique_ptr<TFormWorldPosition> f_FormWorldPosition;
     bool f_interfaceConnected = false;
     bool f_lookupRunning = false;
     std::string f_refusalTold;
+    // The window's height before a longer status made it grow, and the height it grew to.
+    std::optional<int> f_heightBeforeStatus;
+    int f_heightForStatus = 0;
 
     QLineEdit* f_editLatitude = nullptr;
     QLineEdit* f_editLongitude = nullptr;

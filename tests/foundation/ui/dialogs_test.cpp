@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,22 @@ TEST(InputQuery, GeometryInDialogUnitsOfTheDialogFont) {
         input_query_text(
             "Caption", "A prompt long enough to be wrapped over more than one line of the dialog", "", width);
     }
+}
+
+TEST(InputQuery, OpensCentredOnTheWindowThatAsks) {
+    QWidget owner;
+    owner.setGeometry(40, 60, 500, 300);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QPoint centre;
+    when_modal([&centre](QWidget* dialog) {
+        centre = dialog->frameGeometry().center();
+        dialog->close();
+    });
+    input_query_text("Window ratio", "Window ratio", "1", 180);
+    const QPoint wanted = owner.frameGeometry().center();
+    EXPECT_LE((centre - wanted).manhattanLength(), 2) << centre.x() << "," << centre.y();
 }
 
 struct ButtonShape {

@@ -330,6 +330,36 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     EXPECT_NEAR(main.height() - height, 80, 1);
     screen_shot("ratio_half");
 
+    // A drag as a window manager delivers it: the sizes of the pointer's moves, a pause long
+    // enough for the window's own correction to be taken, then at the release the manager's own
+    // last size again, which undoes it. The edge the user dragged keeps its place and the other
+    // follows.
+    const auto drag = [&](QSize p_to) {
+        for (int step = 1; step <= 3; ++step) {
+            main.resize(main.size() + (p_to - main.size()) * step / 3);
+            QTest::qWait(30);
+        }
+        QTest::qWait(400);
+        main.resize(p_to);
+        ASSERT_TRUE(run_until(half_as_high, 5000)) << view.GetViewWidth() << " x " << view.GetViewHeight();
+        // Settled: nothing more comes.
+        const QSize settled = main.size();
+        QTest::qWait(600);
+        EXPECT_EQ(main.size(), settled);
+        EXPECT_TRUE(half_as_high()) << view.GetViewWidth() << " x " << view.GetViewHeight();
+    };
+    // The right edge, out and in: the width is the user's.
+    for (const int dx : {120, -90, 37}) {
+        const int width = main.width() + dx;
+        drag({width, main.height()});
+        EXPECT_EQ(main.width(), width);
+    }
+    // The bottom edge: the height is the user's.
+    const int dragged = main.height() + 50;
+    drag({main.width(), dragged});
+    EXPECT_EQ(main.height(), dragged);
+    screen_shot("ratio_after_drags");
+
     // The view's own "4/3" command shapes the window around it too.
     windows.GetVisuSkeleton().FindItem("4/3")->trigger();
     EXPECT_FLOAT_EQ(main.GetAspectRatio(), 0.75f);

@@ -8,13 +8,19 @@
 #include "support/hand_mesh.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tv {
@@ -51,6 +57,17 @@ protected:
         p_window.GetViewer().grabFramebuffer();
     }
 
+    // The mouse turns nothing; the eye 10 above the origin, the y axis up the view.
+    static void LookDownOnTheOrigin(ViewerRenderer& p_renderer) {
+        p_renderer.SetRotationAllowed(false);
+        t_viewPoint vp = p_renderer.GetViewPoint();
+        vp.modeProjection = t_modeProjection::MPPerspective;
+        vp.posOeil = {0, 0, 10};
+        vp.posVisee = {0, 0, 0};
+        vp.posHaut = {0, 1, 0};
+        p_renderer.SetViewPoint(vp);
+    }
+
 private:
     t_configRecord f_saved;
 };
@@ -60,14 +77,8 @@ TEST_F(FormVisuMouseTest, AReleaseKeepsWhatWasPickedOnlyWhenTheMouseWasNotDragge
     ShowAt400x300(window);
     TVisionneuse3D& viewer = window.GetViewer();
     ViewerRenderer& renderer = viewer.GetRenderer();
-    renderer.SetRotationAllowed(false);
+    LookDownOnTheOrigin(renderer);
     // A fine mesh across the whole view, seen from above: a rubber band meets its edges too.
-    t_viewPoint vp = renderer.GetViewPoint();
-    vp.modeProjection = t_modeProjection::MPPerspective;
-    vp.posOeil = {0, 0, 10};
-    vp.posVisee = {0, 0, 0};
-    vp.posHaut = {0, 1, 0};
-    renderer.SetViewPoint(vp);
     auto facet = std::make_unique<test::HandMesh>("facet");
     facet->grid(-6, 6, -6, 6, 60, [](float, float) { return 0.0f; });
     const t_element3D* element = facet.get();
@@ -126,6 +137,56 @@ TEST_F(FormVisuMouseTest, AReleaseKeepsWhatWasPickedOnlyWhenTheMouseWasNotDragge
     EXPECT_EQ(window.f_clickRay.origine, origin);
     EXPECT_EQ(window.f_clickRay.direction, direction);
     EXPECT_EQ(calls.back(), "up 1 250 200");
+}
+
+TEST_F(FormVisuMouseTest, TheMagnifierShowsTheCursorsNeighbourhoodAsTheViewShowsIt) {
+    TFormVisuSkeleton window;
+    ShowAt400x300(window);
+    TVisionneuse3D& viewer = window.GetViewer();
+    ViewerRenderer& renderer = viewer.GetRenderer();
+    LookDownOnTheOrigin(renderer);
+    // A see-through facet over the right half of the view: what it leaves in the frame's alpha
+    // is no part of what the view shows.
+    auto facet = std::make_unique<test::HandMesh>("facet");
+    facet->square(0, 20, -20, 20, 0);
+    facet->SetcouleurAlpha(100);
+    renderer.GetScene().ajouter_element(std::move(facet));
+    renderer.GetScene().SetUseTransparency(true);
+    window.GetToggleItem(&VisuSkeletonToggles::ZoomPanel)->trigger();
+    QWidget& panel = *window.GetTBXAlignmentPanelZoom();
+    ASSERT_TRUE(panel.isVisible());
+    // The view as the screen shows it, once it has been drawn.
+    viewer.grabFramebuffer();
+    viewer.update();
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const QPoint corner = viewer.mapToGlobal(QPoint(0, 0));
+    const QImage shown = viewer.screen()
+                             ->grabWindow(0, corner.x(), corner.y(), 400, 300)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_NE(shown.pixel(150, 100), shown.pixel(250, 100)) << "the facet's edge is in the middle";
+
+    send_window_mouse(viewer, QEvent::MouseMove, {200, 150}, Qt::NoButton);
+    EXPECT_EQ(panel.geometry(), magnifier_panel_rect(400, 300, 200, 150).translated(viewer.pos()));
+    // Over the view, not under it.
+    EXPECT_EQ(panel.parentWidget()->childAt(panel.geometry().center()), window.GetImageZoom());
+    const QImage picture = window.GetImageZoom()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    // The 50 pixels around the cursor twice as large: on each side of the edge, what the view
+    // shows there.
+    ASSERT_EQ(picture.size(), QSize(100, 100));
+    for (const QPoint at : {QPoint(10, 10), QPoint(30, 80), QPoint(70, 20), QPoint(90, 90)}) {
+        const QRgb seen = picture.pixel(at);
+        const QRgb under = shown.pixel(QPoint(175, 125) + at / 2);
+        EXPECT_EQ(qAlpha(seen), 255) << at.x() << "," << at.y();
+        EXPECT_EQ(qRgb(qRed(seen), qGreen(seen), qBlue(seen)), qRgb(qRed(under), qGreen(under), qBlue(under)))
+            << at.x() << "," << at.y() << ": " << std::hex << seen << " " << under;
+    }
+    // The black cross through the middle.
+    for (const QPoint at : {QPoint(50, 10), QPoint(50, 90), QPoint(10, 50), QPoint(90, 50)})
+        EXPECT_EQ(picture.pixel(at), qRgb(0, 0, 0)) << at.x() << "," << at.y();
 }
 
 TEST(MagnifierPanel, GoesToTheCornerAwayFromTheCursor) {

@@ -273,6 +273,34 @@ TEST_F(SunPosWindow, DecimalDegreesAndDmsPutTheSunAtTheSamePlace) {
     Create();
 }
 
+TEST_F(SunPosWindow, ARefusalIsReadWithinTheWindowsWidth) {
+    f_window->show();
+    QApplication::processEvents();
+    const QSize shown = f_window->size();
+    QLabel& status = *f_window->GetStatusBar();
+    const auto whole_text_shown = [&] {
+        QApplication::processEvents();
+        return status.width() <= f_window->width() &&
+               status.heightForWidth(status.width()) <= status.height();
+    };
+    f_window->GetEditLatitude()->setText("forty-seven degrees and a half, north of the equator");
+    f_window->Apply();
+    ASSERT_EQ(Status(), place_refusal(true, "forty-seven degrees and a half, north of the equator"));
+    EXPECT_EQ(f_window->width(), shown.width());
+    EXPECT_TRUE(whole_text_shown());
+    if (const char* out = std::getenv("TV_TEST_OUTPUT"))
+        f_window->grab().save(QString::fromStdString(std::string(out) + "/sun_position_refused.png"));
+
+    // Corrected: the window is as it was, the sun's position on one line.
+    f_window->GetEditLatitude()->setText("47.5");
+    f_window->Apply();
+    EXPECT_EQ(Status().rfind("UTC Date/Time: ", 0), 0u) << Status();
+    EXPECT_TRUE(whole_text_shown());
+    EXPECT_EQ(f_window->size(), shown);
+    EXPECT_EQ(status.heightForWidth(status.width()), status.heightForWidth(10000));
+    f_window->hide();
+}
+
 TEST_F(SunPosWindow, ALookUpThatGetsNoAnswerEndsWithTheWindowOrItsCancel) {
     f_server.SetScript([](const RecordedRequest&) { return ScriptedAnswer{200, "", 600000}; });
     f_window->f_timeZoneHttpOptions.timeout_ms = 120000;
