@@ -285,6 +285,20 @@ TEST(CoutureReconstructionCourbe, EndsOnTheOutlineAlongTheirTangentsStayWhereThe
     }
 }
 
+// A seam of no length on the clew has no tangents: each end snaps to the outline point it lies
+// on, which for end 2 is end 1's. End 2 takes the outline point before instead, on the foot.
+TEST(CoutureReconstructionCourbe, AnEndSnappedOntoTheOtherEndMovesToAnOutlinePointApart) {
+    auto sail = grande_voile();
+    TestZone zone(*sail);
+    t_contour_zone& c = *zone.Getcontour();
+    const t_vect2 ecoute = c.Projeter_Point3d_Sur_PlanRef({4, 0, 0});
+    SeamProbe seam(&zone, test::ends(ecoute, 3, ecoute, 4), 0.0f, t_type_courbe::parabolik,
+                   kDispoContraintesDefaut, false, false, false, 60);
+    ASSERT_TRUE(seam.reconstruireCouture(&c));
+    EXPECT_THAT(seam.f_pointDeb, NearVec(t_vect3{4, 0, 0}, 1e-4));
+    EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{3, 0, 0}, 1e-4));
+}
+
 TEST(CoutureReconstructionCourbe, AnEndOffTheOutlineFailsAndKeepsTheDispositions) {
     auto sail = grande_voile();
     TestZone zone(*sail);
