@@ -279,6 +279,7 @@ void DesSceneReader::CreateConeExtras(const ElementKindEntry& p_entry, const t_p
         element->Setposition(mat44_multiply(p_cone.Getposition(), element->Getposition()));
         AddName(f_nomsElements, name);
         element->Setgenre("CONE");
+        element->SetrefaitALaLecture(true);
         element->reassigne_scene(&f_cible);
         Placer(std::move(element));
     }
@@ -322,6 +323,7 @@ void DesSceneReader::CloseElement() {
                 mirror->SetaDessiner(raw->visible);
                 AddName(f_nomsElements, mirror_name);
                 mirror->Setgenre("CONE");
+                mirror->SetrefaitALaLecture(true);
                 mirror->reassigne_scene(&f_cible);
                 t_element3D* placed = Placer(std::move(mirror));
                 CreateConeExtras(*entry, *mirror_raw, *placed, "BASES", "EXTS", true);

@@ -84,6 +84,7 @@ void t_element3D::TransfererFrom(const t_element3D& p_source) {
     f_ensemble_a_dessiner = p_source.f_ensemble_a_dessiner;
     f_vecteur_eclatement = p_source.f_vecteur_eclatement;
     f_exportable = p_source.f_exportable;
+    f_refaitALaLecture = p_source.f_refaitALaLecture;
     f_useTransparency = p_source.f_useTransparency;
     f_draw3DOutline = p_source.f_draw3DOutline;
     f_estSelectionnable = p_source.f_estSelectionnable;

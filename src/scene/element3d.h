@@ -214,6 +214,11 @@ public:
     t_vect3 Getvecteur_eclatement() const { return f_vecteur_eclatement; }
     bool Getexportable() const { return f_exportable; }
     void Setexportable(bool p_value) { f_exportable = p_value; }
+    // Made by the description reader from another element's block (a named cone's anchors, a
+    // symmetric cone's mirror): that block makes it again at every reading, so the element writes
+    // no block of its own, or the next reading would hold it twice.
+    bool GetrefaitALaLecture() const { return f_refaitALaLecture; }
+    void SetrefaitALaLecture(bool p_value) { f_refaitALaLecture = p_value; }
     bool GetUseTransparency() const { return f_useTransparency; }
     bool GetDraw3dOutline() const { return f_draw3DOutline; }
     bool GetestSelectionnable() const { return f_estSelectionnable; }
@@ -510,6 +515,7 @@ protected:
     t_ensemble_a_dessiner f_ensemble_a_dessiner = t_ensemble_a_dessiner::All();
     t_vect3 f_vecteur_eclatement{};
     bool f_exportable = true;
+    bool f_refaitALaLecture = false;
     bool f_useTransparency = true;
     bool f_draw3DOutline = false;
     bool f_estSelectionnable = true;

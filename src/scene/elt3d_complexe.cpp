@@ -425,7 +425,8 @@ void t_elt3d_complexe::Ecrire_ElementsDansStringList(TStringList& p_liste,
     const int32_t count = f_elements.GetCount();
     for (int32_t i = 0; i < count; ++i) {
         t_element3D* child = f_elements.get_element(i);
-        if (!child || !passes_writer_filters(*child, p_genresNonSauves, p_sauverSeulementVisibles))
+        if (!child || child->GetrefaitALaLecture() ||
+            !passes_writer_filters(*child, p_genresNonSauves, p_sauverSeulementVisibles))
             continue;
         if (!f_SaveAlsoHiddenChildElems) {
             const t_pElt* params = child->GetpElt();

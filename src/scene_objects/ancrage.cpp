@@ -111,6 +111,8 @@ void t_Ancrage::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
 void t_Ancrage::Ecrire_DansStringList(TStringList& p_liste, const std::string& /*p_cheminDestination*/,
                                       const TStringList* /*p_genresNonSauves*/,
                                       bool /*p_sauverSeulementVisibles*/, bool /*p_inclureMaillagesCaches*/) {
+    if (GetrefaitALaLecture())
+        return;
     write_element_block(p_liste, kDesKindAncrage, DesBaseLines(), *f_pAncrage,
                         {"longueur=" + float_to_text(double(f_pAncrage->diago))},
                         {ancrage_description_line(*f_pAncrage)});

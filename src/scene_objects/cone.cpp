@@ -72,6 +72,8 @@ t_pElt* t_Cone::GetpElt() const {
 }
 
 void t_Cone::WriteBlock(TStringList& p_liste, DesElementKind p_kind) {
+    if (GetrefaitALaLecture())
+        return;
     write_element_block(p_liste, p_kind, DesBaseLines(), *f_pCone, {}, {cone_description_line(*f_pCone)});
 }
 

@@ -519,11 +519,13 @@ protected:
     // stored 3D ends refreshed. An end whose side is not usable stays where it is.
     void PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coinAvant1, int32_t p_coinAvant2,
                                  PointsInterieurs& pv_points);
-    // Ends on one point of one segment: end 2 moves to the next outline point (the one before at
-    // the end of the outline). Reading and placing by dispositions both do it, or a seam read
-    // apart would fall onto one point at its next placing.
-    static void SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, int32_t p_ip1,
-                                            t_vect2& pv_p2, int32_t& pv_ip2);
+    // Ends on one point, of one segment or of two that meet there: end 2 moves to the outline
+    // point before its segment (after it at the outline's start), or on past points that lie on
+    // end 1, that way and then the other. Reading, placing by dispositions and rebuilding from
+    // the curve all do it, or a seam read apart would fall onto one point at its next placing;
+    // true when end 2 moved.
+    static bool SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, t_vect2& pv_p2,
+                                            int32_t& pv_ip2);
     void AppliquerPointsInterieurs(const PointsInterieurs& p_points);
     // The handles of a Bezier curve that its active tangent dispositions give.
     void AppliquerTangentesBezier();

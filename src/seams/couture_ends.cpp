@@ -323,16 +323,26 @@ void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes
     AppliquerPointsInterieurs(points);
 }
 
-void t_couture::SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, int32_t p_ip1,
-                                            t_vect2& pv_p2, int32_t& pv_ip2) {
-    if (p_ip1 != pv_ip2 || !(vect2_distance_sq(p_p1, pv_p2) < kExtremitesConfonduesSq))
-        return;
+bool t_couture::SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, t_vect2& pv_p2,
+                                            int32_t& pv_ip2) {
+    if (!(vect2_distance_sq(p_p1, pv_p2) < kExtremitesConfonduesSq))
+        return false;
     const t_polygone_2d& projete = p_contour.Getpolygone_projete();
-    const int32_t voisin = pv_ip2 < 1 ? pv_ip2 + 1 : pv_ip2 - 1;
-    if (voisin >= 0 && voisin < projete.GetCount()) {
-        pv_ip2 = voisin;
-        pv_p2 = projete.Items(voisin);
-    }
+    const int32_t n = projete.GetCount();
+    // The point after end 2's segment can be end 1 itself (end 1 at that segment's far end), and
+    // so can repeated outline points.
+    const int32_t pas = pv_ip2 < 1 ? 1 : -1;
+    for (const int32_t sens : {pas, -pas})
+        for (int64_t k = int64_t{pv_ip2} + sens; k >= 0 && k < n; k += sens) {
+            const t_vect2 point = projete.Items(static_cast<int32_t>(k));
+            if (vect2_distance_sq(point, p_p1) < kExtremitesConfonduesSq)
+                continue;
+            pv_p2 = point;
+            // The last point starts no segment.
+            pv_ip2 = static_cast<int32_t>(k == n - 1 && k > 0 ? k - 1 : k);
+            return true;
+        }
+    return false;
 }
 
 void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coinAvant1, int32_t p_coinAvant2,
@@ -362,7 +372,7 @@ void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coi
         B = p_contour.Projeter_Point3d_Sur_PlanRef(e2.point);
         support2 = e2.direction2d;
     }
-    SeparerExtremitesConfondues(p_contour, A, ip1, B, ip2);
+    SeparerExtremitesConfondues(p_contour, A, B, ip2);
 
     // The patches replace what the modes placed; the last corner patch gives the inner point.
     const t_dispoContraintes& d = f_dispoContraintes;

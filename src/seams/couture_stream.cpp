@@ -759,6 +759,13 @@ struct t_couture::LectureBloc {
             debutStocke = LireVect3(s);
             finStocke = LireVect3(s);
             coinsStockes = s.ReadInt32();
+            // A corner past those the zone had when the block was written names no corner: taken
+            // for a side the zone lost since, it put an end on another one (both ends on one
+            // point in a square), and what was written from there read back otherwise.
+            for (const int32_t coin : {c.f_indiceCoinAv1, c.f_indiceCoinAv2})
+                if (coinsStockes > 0 && coin >= coinsStockes)
+                    throw EReadError("A seam end names corner " + std::to_string(coin) +
+                                     " of a zone written with " + std::to_string(coinsStockes) + " corners");
         }
         const int32_t Nc = p_useCornerIdsFromFile && contour != nullptr && contour->Getcoins() != nullptr
                                ? contour->Getcoins()->GetCount()
@@ -834,7 +841,7 @@ struct t_couture::LectureBloc {
 
     void SeparerExtremitesConfondues() {
         if (contour != nullptr)
-            t_couture::SeparerExtremitesConfondues(*contour, p1, c.f_ip1, p2, c.f_ip2);
+            t_couture::SeparerExtremitesConfondues(*contour, p1, p2, c.f_ip2);
     }
 
     // Rows 34 to 36: the patch definitions, then the ends they place.

@@ -278,6 +278,44 @@ TEST(Shapes, NamedConeGetsAnchorsAtItsEnds) {
     }
 }
 
+// The anchors and the mirror a cone block makes are made again from that block at every reading:
+// written beside it, they came back twice at the next reading. The frame writes the cone's block
+// alone, and read back it holds what the first reading made.
+TEST(Shapes, WhatAConeMakesIsWrittenAsTheConeAlone) {
+    const Lines block{"[CONE",
+                      "nom=X",
+                      "visible=1",
+                      "couleur=(255,0,0,255)",
+                      "position=(1,0,0.5)",
+                      "angles=(0,0,0)",
+                      "code=Symetrique",
+                      "description=(2,1,1,1,1,8)",
+                      "]"};
+    Lines lines{"{"};
+    lines.insert(lines.end(), block.begin(), block.end());
+    lines.push_back("}");
+    t_elt3d_complexe scene;
+    read_lines(lines, scene);
+    ASSERT_EQ(scene.Getelements().GetCount(), 1);
+    t_element3D& frame = *scene.Getelements().get_element(0);
+    Lines expected{"{", "visible=1", "translation=(0,0,0)", "rotation=(0,0,0)"};
+    expected.insert(expected.end(), block.begin(), block.end());
+    expected.push_back("}");
+    const Lines first = written(frame);
+    EXPECT_EQ(first, expected);
+
+    t_elt3d_complexe again;
+    read_lines(first, again);
+    ASSERT_EQ(again.Getelements().GetCount(), 1);
+    const auto* reread = dynamic_cast<t_elt3d_complexe*>(again.Getelements().get_element(0));
+    ASSERT_NE(reread, nullptr);
+    Lines names;
+    for (int32_t i = 0; i < reread->Getelements().GetCount(); ++i)
+        names.push_back(reread->Getelements().get_element(i)->Getidentificateur());
+    EXPECT_EQ(names, (Lines{"XBASE", "XEXT", "X", "XBASES", "XEXTS", "X"}));
+    EXPECT_EQ(written(*again.Getelements().get_element(0)), first);
+}
+
 TEST(Shapes, CubeMarkerThroughTheInstalledFactory) {
     ElementKindRegistry registry;
     const CubeMarkerFactory previous = SetCubeMarkerFactory(nullptr);

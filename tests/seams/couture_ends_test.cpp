@@ -204,6 +204,43 @@ TEST(CoutureDispositions, EndsPlacedOnOnePointMoveApartAsReadingMovesThem) {
     EXPECT_THAT(plan(zone, seam.f_pointFin), NearVec(c.Getpolygone_projete().Items(0), kTol));
 }
 
+// Ends placed on one point move apart onto an outline point that end 1 does not stand on: both at
+// the foot's first metre, the point after end 2's segment is end 1's own; both on the clew, from
+// the foot's last segment and the leech's first, they meet across two segments.
+TEST(CoutureDispositions, EndsPlacedOnOnePointMoveToAnOutlinePointApart) {
+    struct Row {
+        const char* what;
+        float pied;
+        float ratio1;
+        float ratio2;
+        t_vect3 debut;
+        t_vect3 fin;
+    };
+    const Row rows[] = {{"first metre of the foot", 1.5f, 0.25f, 0.25f, {1, 0, 0}, {2, 0, 0}},
+                        {"clew", 3.5f, 1.0f, 0.0f, {4, 0, 0}, {3, 0, 0}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto sail = test::f1_sail();
+        TestZone zone(*sail);
+        auto seam =
+            r.pied < 3.0f
+                ? std::make_unique<SeamProbe>(&zone,
+                                              test::ends(test::on_projected(*zone.Getcontour(), 1, 0.2f), 1,
+                                                         test::on_projected(*zone.Getcontour(), 1, 0.6f), 1),
+                                              0.01f, t_type_courbe::parabolik, kDispoContraintesDefaut, false,
+                                              false, false, 60)
+                : foot_to_leech(zone, r.pied, 1.0f);
+        t_dispoContraintes d = seam->GetDispoContraintes();
+        d.modeP1 = 0;
+        d.modeP2 = 0;
+        d.ratioP1 = r.ratio1;
+        d.ratioP2 = r.ratio2;
+        seam->SetDispoContraintes(d);
+        EXPECT_THAT(seam->f_pointDeb, NearVec(r.debut, kTol));
+        EXPECT_THAT(seam->f_pointFin, NearVec(r.fin, kTol));
+    }
+}
+
 TEST(CoutureDispositions, MissingReferencesAndZeroLengths) {
     auto sail = test::f1_sail();
     sail->AddPointRef("#RefPt#Batten_0_0", {0.5f, 0.0f, 0.0f});

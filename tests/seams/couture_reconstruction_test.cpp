@@ -76,6 +76,13 @@ t_vect3 depuis_corne(float p_k, float p_d) {
     return vect3_add_scaled(corne, u, p_d);
 }
 
+// A straight seam of no length on the zone point p_point, its ends given the segments p_i1, p_i2.
+std::unique_ptr<SeamProbe> sans_longueur(TestZone& p_zone, t_vect3 p_point, int32_t p_i1, int32_t p_i2) {
+    const t_vect2 p = p_zone.Getcontour()->Projeter_Point3d_Sur_PlanRef(p_point);
+    return std::make_unique<SeamProbe>(&p_zone, test::ends(p, p_i1, p, p_i2), 0.0f, t_type_courbe::parabolik,
+                                       kDispoContraintesDefaut, false, false, false, 60);
+}
+
 // ---- from the dispositions --------------------------------------------------------------------------
 
 TEST(CoutureReconstructionContraintes, EndsFollowTheirModesOnAScaledZone) {
@@ -285,14 +292,24 @@ TEST(CoutureReconstructionCourbe, EndsOnTheOutlineAlongTheirTangentsStayWhereThe
     }
 }
 
+// A seam of no length on the clew has no tangents: each end snaps to the outline point it lies
+// on, which for end 2 is end 1's. End 2 takes the outline point before instead, on the foot.
+TEST(CoutureReconstructionCourbe, AnEndSnappedOntoTheOtherEndMovesToAnOutlinePointApart) {
+    auto sail = grande_voile();
+    TestZone zone(*sail);
+    auto seam = sans_longueur(zone, {4, 0, 0}, 3, 4);
+    ASSERT_TRUE(seam->reconstruireCouture(zone.Getcontour()));
+    EXPECT_THAT(seam->f_pointDeb, NearVec(t_vect3{4, 0, 0}, 1e-4));
+    EXPECT_THAT(seam->f_pointFin, NearVec(t_vect3{3, 0, 0}, 1e-4));
+}
+
 TEST(CoutureReconstructionCourbe, AnEndOffTheOutlineFailsAndKeepsTheDispositions) {
     auto sail = grande_voile();
     TestZone zone(*sail);
     t_contour_zone& c = *zone.Getcontour();
     // Both ends on one point far outside: no tangent, no chord, no outline point near.
-    const t_vect2 loin = c.Projeter_Point3d_Sur_PlanRef({20, 20, 0});
-    SeamProbe seam(&zone, test::ends(loin, 1, loin, 4), 0.0f, t_type_courbe::parabolik,
-                   kDispoContraintesDefaut, false, false, false, 60);
+    const auto loin = sans_longueur(zone, {20, 20, 0}, 1, 4);
+    SeamProbe& seam = *loin;
     seam.f_ip1 = 99;
     seam.f_indiceCoinAv1 = 2;
     modes(seam, 7, 0.25f, 1, 0.5f);

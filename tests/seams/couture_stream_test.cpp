@@ -15,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -817,6 +819,48 @@ TEST(CoutureStream, CornerIndicesAreCheckedAsTheyAreRead) {
     auto lu = BlockProbe::lire(&sansContour, *bloc(kMax, kMax), v, erreur);
     EXPECT_EQ(lu->f_indiceCoinAv1, -1);
     EXPECT_EQ(lu->f_indiceCoinAv2, -1);
+}
+
+// Blocks that store the zone's corner count: an index past the corners the zone then had names no
+// corner and refuses the block, saying so; one within them is moved back onto the list as before.
+TEST(CoutureStream, ACornerPastThoseTheBlockWasWrittenWithIsARefusal) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    auto seam = BlockProbe::sur(zone);
+    const std::vector<uint8_t> ecrit = ecrire_couture_stream(*seam, v)->Bytes();
+    // Row 28 (the stored ends) follows the two corners and eight further Int32 values.
+    std::array<uint8_t, 12> debut{};
+    std::memcpy(debut.data(), &seam->f_pointDeb, debut.size());
+    const auto ligne28 = std::search(ecrit.begin(), ecrit.end(), debut.begin(), debut.end());
+    ASSERT_NE(ligne28, ecrit.end());
+    const size_t coins = size_t(ligne28 - ecrit.begin()) - 40;
+    int32_t stockes = 0;
+    std::memcpy(&stockes, ecrit.data() + coins + 64, 4);
+    ASSERT_EQ(stockes, zone.Getcontour()->Getcoins()->GetCount());
+    const auto lire = [&](int32_t p_coin2, int32_t& pv_erreur) {
+        std::vector<uint8_t> octets = ecrit;
+        std::memcpy(octets.data() + coins + 4, &p_coin2, 4);
+        TMemoryStream m;
+        m.WriteBuffer(octets.data(), int64_t(octets.size()));
+        m.SetPosition(0);
+        return BlockProbe::lire(&zone, m, v, pv_erreur);
+    };
+    for (const int32_t coin : {stockes, 512}) {
+        int32_t erreur = -1;
+        try {
+            lire(coin, erreur);
+            ADD_FAILURE() << coin << " was read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(std::string(e.what()), "A seam end names corner " + std::to_string(coin) +
+                                                 " of a zone written with " + std::to_string(stockes) +
+                                                 " corners");
+        }
+    }
+    test::RecordingNotifier notifier;
+    int32_t erreur = -1;
+    EXPECT_EQ(lire(stockes - 1, erreur)->f_indiceCoinAv2,
+              zone.Getcontour()->Getindices_coins()->GetCount() - 2);
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------
