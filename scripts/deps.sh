@@ -13,6 +13,7 @@ packages=(
   libgeos-dev # the clipping benchmark's yardstick, a common geometry engine
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
+  libxcb1-dev # the window tests size a window at the X server as a window manager does
   shared-mime-info desktop-file-utils # the caches the program refreshes after registering its files
   libcgal-dev libspnav-dev libcpp-httplib-dev libhowardhinnant-date-dev
   tzdata # the zone files the date/tz library reads

@@ -62,6 +62,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +88,9 @@ constexpr int kHintMilliseconds = 2500;
 // Longer than the gap between a window manager's sizes while the pointer moves, short enough to
 // look immediate once the user lets go.
 constexpr int kSizeSettledMs = 150;
+// After a size asked, how often the window looks again at the size it really has, each time twice
+// as long after the last: a manager's answer may come after the window has looked.
+constexpr int kSizeChecksAfterAsking = 4;
 
 t_configWindow& window_record() {
     return tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
@@ -879,7 +883,7 @@ void TFormTarvanoProjectViewer::MainWindowProc() {
     // A window manager sends sizes while the user drags and may undo a size asked in between:
     // the correction waits until they have settled.
     if (sizing_ratio_applies(f_aspectRatio))
-        f_timerSizeSettled.start();
+        f_timerSizeSettled.start(kSizeSettledMs);
 }
 
 void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
@@ -889,9 +893,29 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (f_timerSizeSettled.isActive())
         return;
-    if (const std::optional<WindowExtent> wanted =
-            f_ratioKeeper.SizeSettled({width(), height()}, f_aspectRatio, f_borderWidth, f_borderHeight))
-        resize(wanted->width, wanted->height);
+    // The size the window really has. Qt tells the widget only the last of the sizes read together,
+    // and only when it differs from the last one it told: when the manager takes the size asked and
+    // puts its own back at once, the widget keeps the size asked in a window of the manager's.
+    const QWindow* handle = windowHandle();
+    const QSize held = handle != nullptr ? handle->geometry().size() : size();
+    if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
+            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight)) {
+        const QSize asked(wanted->width, wanted->height);
+        // A widget sure it has the size already would not pass it on.
+        if (size() == asked && handle != nullptr)
+            windowHandle()->resize(asked);
+        else
+            resize(asked);
+        f_sizeChecksLeft = kSizeChecksAfterAsking;
+    } else if (size() != held) {
+        // The manager keeps a size of its own the widget never heard of: the widget lays out the
+        // window it is in.
+        resize(held);
+    }
+    if (f_sizeChecksLeft > 0) {
+        --f_sizeChecksLeft;
+        f_timerSizeSettled.start(kSizeSettledMs << (kSizeChecksAfterAsking - 1 - f_sizeChecksLeft));
+    }
 }
 
 void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {

@@ -686,6 +686,7 @@ private:
     bool f_bordersMeasured = false;
     RatioKeeper f_ratioKeeper;
     QTimer f_timerSizeSettled;
+    int f_sizeChecksLeft = 0;
     std::vector<SubProject> f_subProjects;
     int f_currentSubProject = -1;
     TStringList f_hintKeys;

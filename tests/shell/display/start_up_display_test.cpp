@@ -2,7 +2,8 @@
 // program's entry point makes them) and the progress dialog of the program's notifier: the splash
 // closing while the first scene build reports its progress, a build asked for from inside a
 // progress step, twenty starts in a row, the section window and the measurement-rule tooltip
-// reached from the 3D view, and the window kept at the ratio of the project's background.
+// reached from the 3D view, and the window kept at the ratio of the project's background, also when
+// a window manager undoes the window's correction at once.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
@@ -46,10 +47,12 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,6 +306,64 @@ TEST_F(StartUpDisplayTest, SectionWindowAndRuleTooltipFromTheView) {
     EXPECT_FALSE(tooltip.isVisible());
 }
 
+// The X server's side of a top-level window, spoken on the program's own connection so that what
+// the test asks comes after what the program has asked.
+class ServerWindow {
+public:
+    explicit ServerWindow(const QWidget& p_window)
+        : f_connection(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection()),
+          f_window(static_cast<xcb_window_t>(p_window.winId())) {}
+
+    // Sizes the window as a window manager does, and waits until the server has done it: its
+    // notices are then on their way to the program.
+    void Configure(QSize p_size) {
+        const uint32_t values[] = {static_cast<uint32_t>(p_size.width()),
+                                   static_cast<uint32_t>(p_size.height())};
+        xcb_configure_window(f_connection, f_window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        (void)Size();
+    }
+
+    QSize Size() const {
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+            xcb_get_geometry_reply(f_connection, xcb_get_geometry(f_connection, f_window), nullptr),
+            &std::free);
+        return reply != nullptr ? QSize(reply->width, reply->height) : QSize();
+    }
+
+private:
+    xcb_connection_t* f_connection;
+    xcb_window_t f_window;
+};
+
+// Plays a manager that takes the window's next size of its own asking and at once puts back the
+// size it had: both notices reach the program together.
+class SizeUndoneAtOnce : public QObject {
+public:
+    SizeUndoneAtOnce(QWidget& p_window, QSize p_managers) : f_server(p_window), f_managers(p_managers) {
+        p_window.installEventFilter(this);
+    }
+
+    bool undone = false;
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (!undone && p_event->type() == QEvent::Resize &&
+            static_cast<QResizeEvent*>(p_event)->size() != f_managers) {
+            undone = true;
+            f_server.Configure(f_managers);
+            // Qt's reader thread takes both notices while the window's thread sleeps: the window then
+            // reads them together.
+            QThread::msleep(100);
+        }
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    ServerWindow f_server;
+    QSize f_managers;
+};
+
 TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     ProgramWindows windows(options());
     start(windows);
@@ -358,6 +419,22 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     const int dragged = main.height() + 50;
     drag({main.width(), dragged});
     EXPECT_EQ(main.height(), dragged);
+
+    // A manager that takes the window's correction and puts its own size back at once. Qt reads
+    // both sizes together and tells the widget of neither: the window looks again at the size it
+    // really has and asks once more, so that the window and the view it lays out agree.
+    {
+        const ServerWindow server(main);
+        const QSize managers(main.width() + 70, main.height());
+        main.resize(managers);
+        ASSERT_TRUE(run_until([&] { return server.Size() == managers; }, 5000));
+        SizeUndoneAtOnce manager(main, managers);
+        ASSERT_TRUE(run_until([&] { return manager.undone; }, 5000));
+        ASSERT_TRUE(run_until([&] { return server.Size() == main.size() && half_as_high(); }, 5000))
+            << "window " << server.Size().width() << " x " << server.Size().height() << ", widget "
+            << main.width() << " x " << main.height();
+        EXPECT_EQ(main.width(), managers.width());
+    }
     screen_shot("ratio_after_drags");
 
     // The view's own "4/3" command shapes the window around it too.
