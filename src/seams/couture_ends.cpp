@@ -27,11 +27,6 @@ t_vect2 Plan(t_vect3 p_point) {
     return {p_point[0], p_point[1]};
 }
 
-t_vect2 Unitaire(t_vect2 p_v) {
-    vect2_normalize(p_v);
-    return p_v;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -77,7 +72,7 @@ t_vect2 t_couture::DirectionSupport(int32_t p_indice) const {
     const t_polygone_2d& projete = contour->Getpolygone_projete();
     if (p_indice < 0 || p_indice + 1 >= projete.GetCount())
         return {};
-    return Unitaire(vect2_sub(projete.Items(p_indice), projete.Items(p_indice + 1)));
+    return vect2_unit(vect2_sub(projete.Items(p_indice), projete.Items(p_indice + 1)));
 }
 
 t_vect2 t_couture::DirectionReference(uint8_t p_code, t_vect2 p_point, t_vect2 p_support) const {
@@ -126,7 +121,7 @@ t_vect2 t_couture::DirectionReference(uint8_t p_code, t_vect2 p_point, t_vect2 p
         d = vect2_sub(p_point, ecoute);
         break;
     }
-    return Unitaire(d);
+    return vect2_unit(d);
 }
 
 void t_couture::get_AnglesExtremitesParRapportAuSupport(uint8_t p_refAngleP1, uint8_t p_refAngleP2,

@@ -127,11 +127,6 @@ void AjouterCube(t_elt3d_complexe& pv_E, t_vect3 p_centre, const std::string& p_
         pv_E.ajouter_element(std::move(cube));
 }
 
-t_vect3 Unitaire(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 // The rank of the seam's record among the zone's records of its kind; -1 without zone or record.
 int32_t RangInfo(ISeamZone* p_zone, const t_couture* p_couture, bool p_penons) {
     if (p_zone == nullptr)
@@ -289,7 +284,7 @@ void t_couture::AjouterMaillageLatte(t_elt3d_complexe& pv_E) {
     for (int32_t i = 0; i < n; ++i) {
         if (i % pas != 0 && i != n - 1)
             continue;
-        const Station s{P.Items(i), Unitaire(N.Items(i))};
+        const Station s{P.Items(i), vect3_unit(N.Items(i))};
         if (static_cast<int32_t>(slots.size()) < kNbStationsLatte)
             slots.push_back(s);
         else
@@ -310,8 +305,8 @@ void t_couture::AjouterMaillageLatte(t_elt3d_complexe& pv_E) {
             continue;
         const t_vect3 T = vect3_sub(slots[static_cast<size_t>(a)].point, slots[static_cast<size_t>(b)].point);
         const Station& s = slots[static_cast<size_t>(j)];
-        const t_vect3 U = Unitaire(vect3_cross(s.normale, T));
-        const t_vect3 V = Unitaire(vect3_cross(T, U));
+        const t_vect3 U = vect3_unit(vect3_cross(s.normale, T));
+        const t_vect3 V = vect3_unit(vect3_cross(T, U));
         std::array<int32_t, kNbPointsAnneauLatte> anneau{};
         for (int32_t k = 0; k < kNbPointsAnneauLatte; ++k) {
             const double t = k * 2.0 * std::numbers::pi / (kNbPointsAnneauLatte - 1);
@@ -584,7 +579,7 @@ void t_couture::AjouterMaillageSangle(t_elt3d_complexe& pv_E) {
     t_liste_vect3 B;
     const int32_t n = std::min(P.GetCount(), N.GetCount());
     for (int32_t i = 0; i < n; ++i) {
-        const t_vect3 D = Unitaire(vect3_cross(P.TrouveTgteAtIndice(i, kSeuilTangenteSangle), N.Items(i)));
+        const t_vect3 D = vect3_unit(vect3_cross(P.TrouveTgteAtIndice(i, kSeuilTangenteSangle), N.Items(i)));
         A.ajouter(vect3_add_scaled(P.Items(i), D, f_recouvrement / 2.0f));
         B.ajouter(vect3_add_scaled(P.Items(i), D, -f_recouvrement / 2.0f));
     }
@@ -619,8 +614,8 @@ void t_couture::AjouterMaillageFibres(t_elt3d_complexe& pv_E) {
         const int32_t F = script->GetNbFibreOnHead();
         lignes.resize(static_cast<size_t>(std::max(F, 0)));
         for (int32_t i = 0; i < poly.GetCount(); ++i) {
-            const t_vect3 tangente = Unitaire(poly.TrouveTgteAtIndice(i, L * kFractionTangenteFibre));
-            const t_vect3 S = Unitaire(vect3_cross(GetNormalePt(i), tangente));
+            const t_vect3 tangente = vect3_unit(poly.TrouveTgteAtIndice(i, L * kFractionTangenteFibre));
+            const t_vect3 S = vect3_unit(vect3_cross(GetNormalePt(i), tangente));
             for (int32_t k = 0; k < F; ++k)
                 lignes[static_cast<size_t>(k)].ajouter(
                     vect3_add_scaled(poly.Items(i), S, script->GetPosFibreOnHead(k)));
@@ -723,7 +718,7 @@ void t_couture::AjouterMaillageDoubleRecou(t_elt3d_complexe& pv_E, bool p_second
     for (int32_t j = 0; j < morceau->GetCount(); ++j) {
         const t_vect3 Q = morceau->Items(j);
         const t_vect3 n = surface->CalculNormaleLocaleApprox(Q);
-        const t_vect3 t = Unitaire(morceau->calculTangente(j));
+        const t_vect3 t = vect3_unit(morceau->calculTangente(j));
         t_vect3 cote = vect3_cross(t, n);
         if (!p_second)
             cote = vect3_scale(cote, -1.0f);
@@ -744,7 +739,7 @@ void t_couture::AjouterMaillageDoubleRecou(t_elt3d_complexe& pv_E, bool p_second
     for (int32_t j = 1; j < poly.GetCount(); ++j)
         if (vect3_distance_sq(poly.Items(j), R) < vect3_distance_sq(poly.Items(proche), R))
             proche = j;
-    const t_vect3 tR = Unitaire(poly.calculTangente(proche));
+    const t_vect3 tR = vect3_unit(poly.calculTangente(proche));
     const t_vect3 nR = surface->CalculNormaleLocaleApprox(R);
     R = vect3_add_scaled(R, vect3_cross(tR, nR), f_recouvrement / 2.0f);
     const t_vect3 delta = vect3_scale(vect3_sub(O.premier(), R), 1.0f / kNbPointsBiseauDoubleRecou);

@@ -27,11 +27,6 @@ void AjouterPointMarquage(t_liste_Infopoint& p_maille, int32_t p_numero) {
     p_maille.Ajouter_element_Infopoint(p_numero, kTipePtMarquage, kModePtMarquage, 0, 0, 0);
 }
 
-t_vect3 Unitaire(t_vect3 p_v) {
-    vect3_normalize(p_v);
-    return p_v;
-}
-
 } // namespace
 
 void t_liste_Infopoint::AppendNodesToPolygon(const t_3dAdevelopper& p_maillage, t_polygone_3d& p_poly) const {
@@ -150,7 +145,7 @@ void t_liste_3dAdevelopper::Ajouter_MailleMarquage(const t_polygone_3d& p_poly, 
     for (int32_t fin = 1; fin <= 2 && fin <= p_IncludeDetailMark; ++fin) {
         const t_vect3 p0 = fin == 1 ? p_poly.Items(0) : p_poly.Items(n - 1);
         const t_vect3 p1 = fin == 1 ? p_poly.Items(1) : p_poly.Items(n - 2);
-        const t_vect3 pas = vect3_scale(Unitaire(vect3_sub(p0, p1)), kLongueurMarqueFin);
+        const t_vect3 pas = vect3_scale(vect3_unit(vect3_sub(p0, p1)), kLongueurMarqueFin);
         auto maille = std::make_unique<t_liste_Infopoint>();
         t_vect3 q = vect3_add(p0, pas);
         Ajouter_Noeud_interne(q, p_normaleLocale, 0);
@@ -159,7 +154,7 @@ void t_liste_3dAdevelopper::Ajouter_MailleMarquage(const t_polygone_3d& p_poly, 
         Ajouter_Noeud_interne(q, p_normaleLocale, 0);
         AjouterPointMarquage(*maille, 1);
         if (p_UnCoteSeulement) {
-            q = vect3_add_scaled(q, Unitaire(p_cote), kDecalageMarqueUnCote);
+            q = vect3_add_scaled(q, vect3_unit(p_cote), kDecalageMarqueUnCote);
             Ajouter_Noeud_interne(q, p_normaleLocale, 0);
             AjouterPointMarquage(*maille, 2);
             Ajouter_Noeud_interne(q, p_normaleLocale, 0);

@@ -34,13 +34,8 @@ float dist(const t_vect3& a, const t_vect3& b) {
     return vect3_length(vect3_sub(a, b));
 }
 
-t_vect3 genoa_unit(t_vect3 v) {
-    vect3_normalize(v);
-    return v;
-}
-
 t_vect3 along(const t_vect3& p_from, const t_vect3& p_to, float p_distance) {
-    return vect3_add_scaled(p_from, genoa_unit(vect3_sub(p_from, p_to)), p_distance);
+    return vect3_add_scaled(p_from, vect3_unit(vect3_sub(p_from, p_to)), p_distance);
 }
 
 // A boat with its forestay from I and J, a longitudinal clew track, rake 0.
@@ -334,14 +329,14 @@ TEST(GenoaSheet, SolvedClewMeetsItsTarget) {
         const t_vect3 clew = ComputeClewFromAttachment(traveller, coins.amure, coins.drisse, p.f_twistEcoute,
                                                        p.f_marge_Ecoute, p.f_dirEcoute, coins.guindant);
         if (c.mode == 2) {
-            const t_vect3 o = genoa_unit(vect3_sub(f.F, f.hound));
+            const t_vect3 o = vect3_unit(vect3_sub(f.F, f.hound));
             const t_vect3 w = vect3_sub(clew, f.A);
             EXPECT_NEAR(vect3_length(vect3_sub(w, vect3_scale(o, vect3_dot(w, o)))), c.target, 1e-3);
         } else {
             EXPECT_NEAR(dist(clew, f.A), c.target, 1e-3) << c.mode;
         }
         // The clew stands at the clew height above the track.
-        const t_vect3 u = genoa_unit(vect3_sub(RF, RR));
+        const t_vect3 u = vect3_unit(vect3_sub(RF, RR));
         const t_vect3 w = vect3_sub(clew, traveller);
         EXPECT_NEAR(vect3_length(vect3_sub(w, vect3_scale(u, vect3_dot(w, u)))), 0.5, 1e-3) << c.mode;
     }
