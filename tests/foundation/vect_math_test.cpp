@@ -117,6 +117,23 @@ TEST(VectMath, NormalizeReturnsTheFormerLength) {
     EXPECT_THAT(w, NearVec(make_vect3(2.f / 7, 3.f / 7, 6.f / 7), 1e-7));
 }
 
+// The two 2D unit vectors round differently, and callers keep whichever their stored results
+// were made with: (1, 6) is a case where they part in the last bit.
+TEST(VectMath, UnitVectorsByInverseAndByDivision) {
+    const t_vect2 v = make_vect2(1, 6);
+    t_vect2 normalized = v;
+    vect2_normalize(normalized);
+    EXPECT_EQ(vect2_unit(v), normalized);
+    const float length = vect2_length(v);
+    EXPECT_EQ(vect2_unit_by_division(v), make_vect2(1 / length, 6 / length));
+    EXPECT_NE(vect2_unit(v)[1], vect2_unit_by_division(v)[1]);
+
+    EXPECT_EQ(vect2_unit(make_vect2(0, 0)), make_vect2(0, 0));
+    EXPECT_EQ(vect2_unit_by_division(make_vect2(0, 0)), make_vect2(0, 0));
+    EXPECT_EQ(vect2_unit_by_division(make_vect2(std::nanf(""), 1)), make_vect2(0, 0));
+    EXPECT_EQ(vect3_unit(make_vect3(0, 0, 0)), make_vect3(0, 0, 0));
+}
+
 TEST(VectMath, TolerancesAreStrict) {
     EXPECT_FALSE(vect2_equal_tol(make_vect2(0, 0), make_vect2(1e-5f, 0), 1e-5f));
     EXPECT_TRUE(vect2_within_tol(make_vect2(0, 0), make_vect2(0.9e-5f, -0.9e-5f), 1e-5f));
