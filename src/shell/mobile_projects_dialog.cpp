@@ -576,14 +576,9 @@ void TFormMorvelAppProjects::DownloadMedia(const std::string& p_url, const std::
         bytes = f_exchange.Run([&](const ExchangeContext& p_context) {
             return mobile_fetch(p_url, options, p_context, p_singleDownload);
         });
-    } catch (const EExchangeCancelled&) {
-        f_exchange.f_onProgress = nullptr;
-        f_FormWorkProgressStatus->setCancelHandler({});
-        if (p_singleDownload)
-            HideProgress();
-        throw;
     } catch (...) {
-        // The file there stays as it was: the caller gives a medium its file only on success.
+        // A cancel or a failure: the file there stays as it was, and the caller gives a medium its
+        // file only on success.
         f_exchange.f_onProgress = nullptr;
         f_FormWorkProgressStatus->setCancelHandler({});
         if (p_singleDownload)

@@ -406,14 +406,7 @@ TEST_F(PublishTest, AFailedPublicationLeavesTheProjectAsItWas) {
         service.faultOperation.clear();
         url = service.Base();
         item.arrange();
-        const std::string before0 = saved("pre" + std::to_string(run));
         const std::string before = saved("before" + std::to_string(run));
-        std::filesystem::copy_file(temp.file("pre" + std::to_string(run) + ".xvk"),
-                                   "/tmp/x/pre" + std::to_string(run) + ".xvk",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(temp.file("before" + std::to_string(run) + ".xvk"),
-                                   "/tmp/x/before" + std::to_string(run) + ".xvk",
-                                   std::filesystem::copy_options::overwrite_existing);
         ASSERT_FALSE(before.empty());
         window->SetModified(true);
         notifier.messages.clear();
@@ -426,9 +419,6 @@ TEST_F(PublishTest, AFailedPublicationLeavesTheProjectAsItWas) {
         EXPECT_NE(project.f_sailChart, nullptr);
         // Compared whole: a difference would print the files' bytes.
         EXPECT_TRUE(saved("after" + std::to_string(run)) == before) << "the project saves otherwise";
-        std::filesystem::copy_file(temp.file("after" + std::to_string(run) + ".xvk"),
-                                   "/tmp/x/after" + std::to_string(run) + ".xvk",
-                                   std::filesystem::copy_options::overwrite_existing);
         ++run;
     }
     EXPECT_EQ(relay.Closed(), 1);
