@@ -522,10 +522,11 @@ protected:
     // Ends on one point, of one segment or of two that meet there: end 2 moves to the outline
     // point before its segment (after it at the outline's start), or on past points that lie on
     // end 1, that way and then the other. Reading, placing by dispositions and rebuilding from
-    // the curve all do it, or a seam read apart would fall onto one point at its next placing;
-    // true when end 2 moved.
-    static bool SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, t_vect2& pv_p2,
-                                            int32_t& pv_ip2);
+    // the curve all do it, or a seam read apart would fall onto one point at its next placing.
+    // Moved, end 2 stands on the outline itself: pv_ancre2, its extended-outline flag, is cleared,
+    // or it would be measured along the extension of its side.
+    static void SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, t_vect2& pv_p2,
+                                            int32_t& pv_ip2, bool& pv_ancre2);
     void AppliquerPointsInterieurs(const PointsInterieurs& p_points);
     // The handles of a Bezier curve that its active tangent dispositions give.
     void AppliquerTangentesBezier();

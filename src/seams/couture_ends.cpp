@@ -318,10 +318,10 @@ void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispoContraintes
     AppliquerPointsInterieurs(points);
 }
 
-bool t_couture::SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, t_vect2& pv_p2,
-                                            int32_t& pv_ip2) {
+void t_couture::SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p_p1, t_vect2& pv_p2,
+                                            int32_t& pv_ip2, bool& pv_ancre2) {
     if (!(vect2_distance_sq(p_p1, pv_p2) < kExtremitesConfonduesSq))
-        return false;
+        return;
     const t_polygone_2d& projete = p_contour.Getpolygone_projete();
     const int32_t n = projete.GetCount();
     // The point after end 2's segment can be end 1 itself (end 1 at that segment's far end), and
@@ -335,9 +335,9 @@ bool t_couture::SeparerExtremitesConfondues(t_contour_zone& p_contour, t_vect2 p
             pv_p2 = point;
             // The last point starts no segment.
             pv_ip2 = static_cast<int32_t>(k == n - 1 && k > 0 ? k - 1 : k);
-            return true;
+            pv_ancre2 = false;
+            return;
         }
-    return false;
 }
 
 void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coinAvant1, int32_t p_coinAvant2,
@@ -367,7 +367,7 @@ void t_couture::PlacerSelonDispositions(t_contour_zone& p_contour, int32_t p_coi
         B = p_contour.Projeter_Point3d_Sur_PlanRef(e2.point);
         support2 = e2.direction2d;
     }
-    SeparerExtremitesConfondues(p_contour, A, B, ip2);
+    SeparerExtremitesConfondues(p_contour, A, B, ip2, f_PointFinAncreSurContourEtendu);
 
     // The patches replace what the modes placed; the last corner patch gives the inner point.
     const t_dispoContraintes& d = f_dispoContraintes;

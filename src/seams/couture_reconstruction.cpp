@@ -340,8 +340,7 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
     }
 
     // An end snapped onto the outline point it lies on can land on the other end.
-    if (SeparerExtremitesConfondues(*contour, p1, p2, i2))
-        ancre2 = false;
+    SeparerExtremitesConfondues(*contour, p1, p2, i2, ancre2);
     set_p1_p2(p1, p2, i1, i2);
     f_PointDebAncreSurContourEtendu = ancre1;
     f_PointFinAncreSurContourEtendu = ancre2;

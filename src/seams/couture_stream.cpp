@@ -841,7 +841,8 @@ struct t_couture::LectureBloc {
 
     void SeparerExtremitesConfondues() {
         if (contour != nullptr)
-            t_couture::SeparerExtremitesConfondues(*contour, p1, p2, c.f_ip2);
+            t_couture::SeparerExtremitesConfondues(*contour, p1, p2, c.f_ip2,
+                                                   c.f_PointFinAncreSurContourEtendu);
     }
 
     // Rows 34 to 36: the patch definitions, then the ends they place.

@@ -241,6 +241,30 @@ TEST(CoutureDispositions, EndsPlacedOnOnePointMoveToAnOutlinePointApart) {
     }
 }
 
+// Both ends half a metre before the tack, on the foot's extension: end 2 moves apart onto the
+// outline, where it stands on the foot and is measured along it, not along the extension.
+TEST(CoutureDispositions, AnEndMovedApartFromTheExtensionIsMeasuredOnTheOutline) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    t_contour_zone& c = *zone.Getcontour();
+    SeamProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.2f), 1, test::on_projected(c, 1, 0.6f), 1),
+                   0.01f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 60);
+    seam.SetAncragePossibleSurContourEtendu(true);
+    t_dispoContraintes d = seam.GetDispoContraintes();
+    d.modeP1 = 1;
+    d.modeP2 = 1;
+    d.longDevToP1 = -0.5f;
+    d.longDevToP2 = -0.5f;
+    seam.SetDispoContraintes(d);
+    EXPECT_THAT(seam.f_pointDeb, NearVec(t_vect3{-0.5f, 0.0f, 0.0f}, kTol));
+    EXPECT_THAT(seam.f_pointFin, NearVec(t_vect3{1.0f, 0.0f, 0.0f}, kTol));
+    EXPECT_TRUE(seam.GetPointDebAncreSurContourEtendu());
+    EXPECT_FALSE(seam.GetPointFinAncreSurContourEtendu());
+    seam.MAJDispoContraintesSelonPositionCourante();
+    EXPECT_NEAR(seam.GetDispoContraintes().longDevToP1, -0.5f, kTol);
+    EXPECT_NEAR(seam.GetDispoContraintes().longDevToP2, 1.0f, kTol);
+}
+
 TEST(CoutureDispositions, MissingReferencesAndZeroLengths) {
     auto sail = test::f1_sail();
     sail->AddPointRef("#RefPt#Batten_0_0", {0.5f, 0.0f, 0.0f});
