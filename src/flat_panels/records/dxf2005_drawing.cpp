@@ -8,30 +8,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace tv {
 
 namespace {
-
-// What one extraction shares between its placements, and what it had to leave out.
-struct ExtractionBudget {
-    int64_t points = 0;
-    int64_t polylines = 0;
-    int64_t placements = 0;
-    // Past a bound nothing more is added.
-    bool epuise = false;
-    bool tropDePlacements = false;
-    bool tropDePoints = false;
-    bool tropProfond = false;
-};
-
-// Past this many expanded placements an extraction stops: empty blocks placed many times inside
-// each other would otherwise take for ever without adding a point.
-constexpr int64_t kMaxPlacements = 1'000'000;
-
-thread_local ExtractionBudget* t_budgetCourant = nullptr;
 
 // A count as people read it: "4 000 000".
 std::string groupes_de_chiffres(int64_t p_nombre) {
@@ -44,39 +26,6 @@ std::string groupes_de_chiffres(int64_t p_nombre) {
     }
     return texte;
 }
-
-// The budget of one whole extraction, shared by its placements while it lives.
-class BudgetScope {
-public:
-    BudgetScope() : f_precedent(t_budgetCourant) { t_budgetCourant = &f_budget; }
-    ~BudgetScope() { t_budgetCourant = f_precedent; }
-    BudgetScope(const BudgetScope&) = delete;
-    BudgetScope& operator=(const BudgetScope&) = delete;
-
-    // What the extraction left out, in words for the user; empty when nothing.
-    std::string Coupure() const {
-        std::string texte;
-        const auto ajouter = [&texte](const std::string& p_raison) {
-            texte += (texte.empty() ? "" : "; ") + p_raison;
-        };
-        if (f_budget.tropProfond)
-            ajouter("blocks placed inside one another deeper than " + std::to_string(kDxfMaxNesting) +
-                    " levels are left out");
-        if (f_budget.tropDePlacements)
-            ajouter("its blocks, placed inside one another, make more than " +
-                    groupes_de_chiffres(kMaxPlacements) + " placements; the rest is left out");
-        if (f_budget.tropDePoints)
-            ajouter("once its blocks are placed it holds more than " +
-                    groupes_de_chiffres(kDxfMaxExtractedPoints) + " points or " +
-                    groupes_de_chiffres(kDxfMaxExtractedPolylines) +
-                    " polylines, more than a rig drawing holds; the rest is left out");
-        return texte;
-    }
-
-private:
-    ExtractionBudget f_budget;
-    ExtractionBudget* f_precedent;
-};
 
 // The polyline an entity adds directly, with its colour, layer and facets.
 std::unique_ptr<t_polygone_3d> polyline_of(const t_elementDxf2005& p_element) {
@@ -108,6 +57,122 @@ std::unique_ptr<t_polygone_3d> polyline_of(const t_elementDxf2005& p_element) {
     }
     return nullptr;
 }
+
+// The drawing flattened into polylines with what goes with each, under the bounds of a walk and
+// its own bounds of points and polylines.
+class Extraction final : public DxfPlacementWalk {
+public:
+    struct Listes {
+        t_liste_polygone_3d& polylines;
+        TStringList* layerNames;
+        t_liste_CoulRGB* polylineColours;
+        t_liste_liste_facette* facetLists;
+        t_liste_facette* facets;
+        t_liste_CoulRGB* facetColours;
+        t_liste_Boolean* polylineIsMesh;
+    };
+
+    explicit Extraction(const Listes& p_listes) : DxfPlacementWalk(true), f_listes(p_listes) {}
+
+    // What the extraction left out, in words for the user; empty when nothing.
+    std::string Coupure() const {
+        std::string texte;
+        const auto ajouter = [&texte](const std::string& p_raison) {
+            texte += (texte.empty() ? "" : "; ") + p_raison;
+        };
+        if (LeftTooDeep())
+            ajouter("blocks placed inside one another deeper than " + std::to_string(kDxfMaxNesting) +
+                    " levels are left out");
+        if (PassedPlacements())
+            ajouter("its blocks, placed inside one another, make more than " +
+                    groupes_de_chiffres(kDxfMaxBlockPlacements) + " placements; the rest is left out");
+        if (f_tropDePoints)
+            ajouter("once its blocks are placed it holds more than " +
+                    groupes_de_chiffres(kDxfMaxExtractedPoints) + " points or " +
+                    groupes_de_chiffres(kDxfMaxExtractedPolylines) +
+                    " polylines, more than a rig drawing holds; the rest is left out");
+        return texte;
+    }
+
+private:
+    void Entering(const t_instanceBloc& /*p_instance*/) override {
+        f_premiers.push_back(f_listes.polylines.GetCount());
+    }
+
+    void Visit(const t_elementDxf2005& p_element, const DxfPlacement3d& /*p_placement*/) override {
+        std::unique_ptr<t_polygone_3d> poly = polyline_of(p_element);
+        if (poly == nullptr)
+            return;
+        if (f_points + poly->GetCount() > kDxfMaxExtractedPoints ||
+            f_polylines + 1 > kDxfMaxExtractedPolylines) {
+            f_tropDePoints = true;
+            Stop();
+            return;
+        }
+        f_points += poly->GetCount();
+        ++f_polylines;
+        const bool maillage = p_element.f_fonction == t_fonction2005::F_POLYLINE2005 &&
+                              p_element.f_listeFacette != nullptr && p_element.f_listeFacette->GetCount() > 0;
+        if (f_listes.facetLists != nullptr) {
+            auto copie = std::make_unique<t_liste_facette>();
+            if (maillage)
+                *copie = *p_element.f_listeFacette;
+            f_listes.facetLists->ajouter(std::move(copie));
+        } else if (maillage) {
+            for (int32_t f = 0; f < p_element.f_listeFacette->GetCount(); ++f) {
+                t_facette fa;
+                p_element.f_listeFacette->get_element(f, fa);
+                for (int32_t* id : {&fa.id1, &fa.id2, &fa.id3, &fa.id4})
+                    if (*id >= 0)
+                        *id += f_compteur;
+                if (f_listes.facets != nullptr)
+                    f_listes.facets->ajouter(fa);
+                if (f_listes.facetColours != nullptr)
+                    f_listes.facetColours->ajouter(p_element.f_color);
+            }
+        }
+        f_compteur += poly->GetCount();
+        f_listes.polylines.ajouter(std::move(poly));
+        if (f_listes.layerNames != nullptr)
+            f_listes.layerNames->Add(p_element.f_layer);
+        if (f_listes.polylineColours != nullptr)
+            f_listes.polylineColours->ajouter(p_element.f_color);
+        if (f_listes.polylineIsMesh != nullptr)
+            f_listes.polylineIsMesh->ajouter(maillage);
+    }
+
+    // Each placement moves what it and the placements inside it added, once they are done: the
+    // points are placed level by level, innermost first, in single precision, as the drawing's
+    // polylines have always been placed, rather than by the walk's composed map.
+    void Leaving(const t_instanceBloc& p_instance) override {
+        const int32_t premier = f_premiers.back();
+        f_premiers.pop_back();
+        t_mat44 extrusion{};
+        if (p_instance.f_instanceExtrusionDirDefined) {
+            t_vect3 ax{};
+            t_vect3 ay{};
+            ArbitraryAxisFrame(p_instance.f_instanceExtrusionDir, ax, ay);
+            extrusion = mat44_from_frame({0, 0, 0}, ax, ay, p_instance.f_instanceExtrusionDir);
+        }
+        for (int32_t i = premier; i < f_listes.polylines.GetCount(); ++i) {
+            auto points = f_listes.polylines.get_element(i)->Edit();
+            for (t_vect3& p : *points) {
+                p = p_instance.InstanceTransformPoint(p);
+                if (p_instance.f_instanceExtrusionDirDefined)
+                    p = mat44_transform_point(extrusion, p);
+            }
+        }
+    }
+
+    Listes f_listes;
+    // The points extracted so far: the facets of the combined list number them.
+    int32_t f_compteur = 0;
+    int64_t f_points = 0;
+    int64_t f_polylines = 0;
+    bool f_tropDePoints = false;
+    // For each placement being walked, the first polyline it added.
+    std::vector<int32_t> f_premiers;
+};
 
 } // namespace
 
@@ -203,126 +268,48 @@ std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TString
                                        t_liste_liste_facette* p_facetLists, t_liste_facette* p_facets,
                                        t_liste_CoulRGB* p_facetColours,
                                        t_liste_Boolean* p_polylineIsMesh) const {
-    const BudgetScope scope;
-    int32_t compteur = 0;
+    Extraction extraction({p_polylines, p_layerNames, p_polylineColours, p_facetLists, p_facets,
+                           p_facetColours, p_polylineIsMesh});
     for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
-        AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i), compteur, p_polylines, p_layerNames,
-                        p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
+        extraction.Walk(*f_listeInstanceBloc.get_instanceBloc(i));
     if (f_listeBloc.GetCount() > 0)
-        AjouterInstance(*f_listeBloc.get_instanceBloc(0), compteur, p_polylines, p_layerNames,
-                        p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh, nullptr);
-    return scope.Coupure();
+        extraction.Walk(*f_listeBloc.get_instanceBloc(0));
+    std::string coupure = extraction.Coupure();
+    if (!coupure.empty())
+        Log("DXF: the drawing is extracted in part: " + coupure);
+    return coupure;
 }
 
-void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instance, int32_t& pv_pointCounter,
-                                       t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
-                                       t_liste_CoulRGB* p_polylineColours,
-                                       t_liste_liste_facette* p_facetLists, t_liste_facette* p_facets,
-                                       t_liste_CoulRGB* p_facetColours, t_liste_Boolean* p_polylineIsMesh,
-                                       std::vector<const t_blocDxf2005*>* p_chain) const {
+void DxfPlacementWalk::Walk(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer) {
     const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
-    if (!p_instance.f_visible || bloc == nullptr)
+    if ((f_visibleOnly && !p_instance.f_visible) || bloc == nullptr ||
+        std::find(f_chain.begin(), f_chain.end(), bloc) != f_chain.end())
         return;
-    std::vector<const t_blocDxf2005*> chaineLocale;
-    std::vector<const t_blocDxf2005*>& chaine = p_chain != nullptr ? *p_chain : chaineLocale;
-    if (std::find(chaine.begin(), chaine.end(), bloc) != chaine.end())
-        return;
-    std::optional<BudgetScope> scope;
-    if (t_budgetCourant == nullptr)
-        scope.emplace();
-    ExtractionBudget& budget = *t_budgetCourant;
-    if (static_cast<int32_t>(chaine.size()) >= kDxfMaxNesting) {
-        if (!budget.tropProfond)
-            Log("DXF: blocks nested deeper than " + std::to_string(kDxfMaxNesting) +
-                " levels are not expanded");
-        budget.tropProfond = true;
+    if (static_cast<int32_t>(f_chain.size()) >= kDxfMaxNesting) {
+        f_tooDeep = true;
         return;
     }
-    if (budget.epuise)
+    if (f_stopped)
         return;
-    if (++budget.placements > kMaxPlacements) {
-        Log("DXF: the drawing places more than " + std::to_string(kMaxPlacements) +
-            " blocks once nested; the rest is left out");
-        budget.epuise = true;
-        budget.tropDePlacements = true;
+    if (++f_placements > kDxfMaxBlockPlacements) {
+        f_tooManyPlacements = true;
+        f_stopped = true;
         return;
     }
-    chaine.push_back(bloc);
-
-    const int32_t premier = p_polylines.GetCount();
-    for (int32_t i = 0; i < bloc->GetCount(); ++i) {
+    f_chain.push_back(bloc);
+    const DxfPlacement3d placement = DxfPlacement3d::Of(p_instance).Then(p_outer);
+    Entering(p_instance);
+    for (int32_t i = 0; i < bloc->GetCount() && !f_stopped; ++i) {
         const t_elementDxf2005& element = *bloc->get_elementDxf2005(i);
-        if (!element.f_visible)
+        if (f_visibleOnly && !element.f_visible)
             continue;
-        if (element.f_fonction == t_fonction2005::F_INSTANCEBLOC2005) {
-            if (element.f_instanceBloc != nullptr)
-                AjouterInstance(*element.f_instanceBloc, pv_pointCounter, p_polylines, p_layerNames,
-                                p_polylineColours, p_facetLists, p_facets, p_facetColours, p_polylineIsMesh,
-                                &chaine);
-            continue;
-        }
-        std::unique_ptr<t_polygone_3d> poly = polyline_of(element);
-        if (poly == nullptr)
-            continue;
-        if (budget.epuise || budget.points + poly->GetCount() > kDxfMaxExtractedPoints ||
-            budget.polylines + 1 > kDxfMaxExtractedPolylines) {
-            if (!budget.epuise)
-                Log("DXF: the drawing holds more than " + std::to_string(kDxfMaxExtractedPoints) +
-                    " points or " + std::to_string(kDxfMaxExtractedPolylines) +
-                    " polylines once its blocks are placed; the rest is left out");
-            budget.tropDePoints = budget.tropDePoints || !budget.epuise;
-            budget.epuise = true;
-            break;
-        }
-        budget.points += poly->GetCount();
-        ++budget.polylines;
-        const bool maillage = element.f_fonction == t_fonction2005::F_POLYLINE2005 &&
-                              element.f_listeFacette != nullptr && element.f_listeFacette->GetCount() > 0;
-        if (p_facetLists != nullptr) {
-            auto copie = std::make_unique<t_liste_facette>();
-            if (maillage)
-                *copie = *element.f_listeFacette;
-            p_facetLists->ajouter(std::move(copie));
-        } else if (maillage) {
-            for (int32_t f = 0; f < element.f_listeFacette->GetCount(); ++f) {
-                t_facette fa;
-                element.f_listeFacette->get_element(f, fa);
-                for (int32_t* id : {&fa.id1, &fa.id2, &fa.id3, &fa.id4})
-                    if (*id >= 0)
-                        *id += pv_pointCounter;
-                if (p_facets != nullptr)
-                    p_facets->ajouter(fa);
-                if (p_facetColours != nullptr)
-                    p_facetColours->ajouter(element.f_color);
-            }
-        }
-        pv_pointCounter += poly->GetCount();
-        p_polylines.ajouter(std::move(poly));
-        if (p_layerNames != nullptr)
-            p_layerNames->Add(element.f_layer);
-        if (p_polylineColours != nullptr)
-            p_polylineColours->ajouter(element.f_color);
-        if (p_polylineIsMesh != nullptr)
-            p_polylineIsMesh->ajouter(maillage);
+        if (element.f_fonction != t_fonction2005::F_INSTANCEBLOC2005)
+            Visit(element, placement);
+        else if (element.f_instanceBloc != nullptr)
+            Walk(*element.f_instanceBloc, placement);
     }
-
-    t_mat44 extrusion{};
-    if (p_instance.f_instanceExtrusionDirDefined) {
-        t_vect3 ax{};
-        t_vect3 ay{};
-        ArbitraryAxisFrame(p_instance.f_instanceExtrusionDir, ax, ay);
-        extrusion = mat44_from_frame({0, 0, 0}, ax, ay, p_instance.f_instanceExtrusionDir);
-    }
-    for (int32_t i = premier; i < p_polylines.GetCount(); ++i) {
-        t_polygone_3d* poly = p_polylines.get_element(i);
-        auto points = poly->Edit();
-        for (t_vect3& p : *points) {
-            p = p_instance.InstanceTransformPoint(p);
-            if (p_instance.f_instanceExtrusionDirDefined)
-                p = mat44_transform_point(extrusion, p);
-        }
-    }
-    chaine.pop_back();
+    Leaving(p_instance);
+    f_chain.pop_back();
 }
 
 } // namespace tv

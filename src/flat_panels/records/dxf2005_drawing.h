@@ -4,10 +4,12 @@
 #pragma once
 
 #include "flat_panels/records/dxf2005.h"
+#include "flat_panels/records/dxf2005_placement.h"
 #include "flat_panels/records/dxf_text.h"
 #include "foundation/listes.h"
 #include "platform/string_list.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +22,12 @@ class t_liste_polygone_3d;
 inline constexpr const char* kDxfInstanceDefaultBloc = "INST_DEFAULT_BLOC";
 inline constexpr const char* kDxfDefaultBloc = "DEFAULT_BLOC";
 
-// Blocks nested deeper than this are not expanded by an extraction.
+// Blocks nested deeper than this are not expanded.
 inline constexpr int32_t kDxfMaxNesting = 64;
+// Past this many placements, nested ones included, the blocks of a drawing are not expanded
+// further: empty blocks placed many times inside each other would otherwise take for ever without
+// adding anything.
+inline constexpr int64_t kDxfMaxBlockPlacements = 1'000'000;
 // An extraction stops before it passes this many points or polylines, so that blocks placed many
 // times inside blocks placed many times cannot exhaust memory or hold the window for minutes. A
 // rig drawing (deck plans, hull lines, mast sections) holds some tens of thousands of entities:
@@ -33,6 +39,51 @@ inline constexpr int64_t kDxfMaxExtractedPolylines = 250'000;
 // The array INSERTs of one file (MINSERT) add at most this many cells beyond their first ones; an
 // array that would pass it is not read, and reported.
 inline constexpr int64_t kDxfMaxArrayCells = 100'000;
+
+// The one walk through the blocks of a drawing placed inside one another: from a placement, the
+// entities of its block where it shows them and, at each block reference, the same for the block
+// placed there. A block met again inside itself is not walked again (a block placed twice inside
+// another one is walked twice). The walk is bounded over all the placements it is given: deeper
+// than kDxfMaxNesting levels a block is left out, and past kDxfMaxBlockPlacements placements the
+// walk stops; both are told afterwards.
+class DxfPlacementWalk {
+public:
+    DxfPlacementWalk(const DxfPlacementWalk&) = delete;
+    DxfPlacementWalk& operator=(const DxfPlacementWalk&) = delete;
+    virtual ~DxfPlacementWalk() = default;
+
+    // Walks p_instance's block as p_instance places it; nothing once the walk has stopped.
+    void Walk(const t_instanceBloc& p_instance) { Walk(p_instance, DxfPlacement3d()); }
+
+    bool LeftTooDeep() const { return f_tooDeep; }
+    bool PassedPlacements() const { return f_tooManyPlacements; }
+
+protected:
+    // p_visibleOnly: placements and entities that are not visible are left out with all they
+    // place.
+    explicit DxfPlacementWalk(bool p_visibleOnly) : f_visibleOnly(p_visibleOnly) {}
+
+    // An entity that is no block reference, with the map that puts it where the drawing shows it.
+    virtual void Visit(const t_elementDxf2005& p_element, const DxfPlacement3d& p_placement) = 0;
+    // Before the first entity of p_instance's block, and after the last one of it and of the blocks
+    // it places.
+    virtual void Entering(const t_instanceBloc& /*p_instance*/) {}
+    virtual void Leaving(const t_instanceBloc& /*p_instance*/) {}
+    // Nothing more is visited; the placements being walked are left.
+    void Stop() { f_stopped = true; }
+    // How many placements, nested inside one another, place the entity being visited.
+    size_t Depth() const { return f_chain.size(); }
+
+private:
+    void Walk(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer);
+
+    bool f_visibleOnly;
+    std::vector<const t_blocDxf2005*> f_chain;
+    int64_t f_placements = 0;
+    bool f_stopped = false;
+    bool f_tooDeep = false;
+    bool f_tooManyPlacements = false;
+};
 
 class t_fichierDxf2005 {
 public:
@@ -68,14 +119,6 @@ public:
                                                               TStringList* p_layerNames,
                                                               t_liste_CoulRGB* p_polylineColours,
                                                               t_liste_liste_facette* p_facetLists) const;
-    // The step both extractions repeat for a placement. p_chain holds the blocks being expanded
-    // (nil on a top-level call): a block met again inside itself is not expanded, while a block
-    // placed twice inside another one is.
-    void AjouterInstance(const t_instanceBloc& p_instance, int32_t& pv_pointCounter,
-                         t_liste_polygone_3d& p_polylines, TStringList* p_layerNames,
-                         t_liste_CoulRGB* p_polylineColours, t_liste_liste_facette* p_facetLists,
-                         t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours,
-                         t_liste_Boolean* p_polylineIsMesh, std::vector<const t_blocDxf2005*>* p_chain) const;
 
     // Reads a DXF file into the drawing: true when it was read, false when it is missing, cannot
     // be opened or is no text DXF (f_readRefusal says why; the drawing is then unchanged). Damaged

@@ -309,7 +309,6 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
 // refused rather than filling memory with lines (the block form writes such a drawing in the
 // size it has). Two million points make a file of some hundred megabytes, far more than a rig
 // or panel drawing holds.
-constexpr double kMaxFlatPlacements = 1'000'000;
 constexpr double kMaxFlatPlacedPoints = 2'000'000;
 
 double points_of(const t_elementDxf2005& p_element) {
@@ -337,9 +336,9 @@ struct Weight {
 // the contents of each block where its placements put them, in the order of the model space
 // and then of the top-level placements. Blocks never placed show nowhere; a block placed inside
 // itself is not placed again, as the extractions do.
-class FlatDrawing {
+class FlatDrawing final : public DxfPlacementWalk {
 public:
-    explicit FlatDrawing(const t_fichierDxf2005& p_dessin) {
+    explicit FlatDrawing(const t_fichierDxf2005& p_dessin) : DxfPlacementWalk(false) {
         // Weighed first, so that a runaway nesting is refused before any of it is placed.
         Weight total;
         const auto add = [&](const t_instanceBloc* p_instance) {
@@ -363,12 +362,16 @@ public:
         Check(total);
 
         if (modele != nullptr) {
-            f_chain.push_back(modele);
-            Add(*modele, nullptr);
-            f_chain.pop_back();
+            f_modeleEnCours = true;
+            Walk(*p_dessin.f_listeBloc.get_instanceBloc(0));
+            f_modeleEnCours = false;
         }
         for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
-            Place(*p_dessin.f_listeInstanceBloc.get_instanceBloc(i), DxfPlacement3d());
+            Walk(*p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
+        if (LeftTooDeep())
+            refuse_flat(TooDeep());
+        if (PassedPlacements())
+            refuse_flat(TooManyPlacements());
         bool any = false;
         for (const t_elementDxf2005* element : elements) {
             t_vect3 a{};
@@ -383,19 +386,19 @@ public:
     t_vect3 maxi{};
 
 private:
+    static std::string TooDeep() {
+        return "its blocks are nested deeper than " + std::to_string(kDxfMaxNesting) + " levels";
+    }
+    static std::string TooManyPlacements() {
+        return "once nested, it places more than " + std::to_string(kDxfMaxBlockPlacements) + " blocks";
+    }
+
     static void Check(const Weight& p_weight) {
-        if (p_weight.placements > kMaxFlatPlacements)
-            refuse_flat("once nested, it places more than " + count_text(kMaxFlatPlacements) + " blocks");
+        if (p_weight.placements > static_cast<double>(kDxfMaxBlockPlacements))
+            refuse_flat(TooManyPlacements());
         if (p_weight.points > kMaxFlatPlacedPoints)
             refuse_flat("placed where its blocks place them, its entities would hold more than " +
                         count_text(kMaxFlatPlacedPoints) + " points");
-    }
-
-    // The chain of blocks being placed, p_bloc added; refused past the deepest nesting.
-    void Enter(const t_blocDxf2005* p_bloc) {
-        if (static_cast<int32_t>(f_chain.size()) >= kDxfMaxNesting)
-            refuse_flat("its blocks are nested deeper than " + std::to_string(kDxfMaxNesting) + " levels");
-        f_chain.push_back(p_bloc);
     }
 
     bool InChain(const t_blocDxf2005* p_bloc) const {
@@ -405,7 +408,9 @@ private:
     Weight Weigh(const t_blocDxf2005& p_bloc) {
         if (const auto known = f_weights.find(&p_bloc); known != f_weights.end())
             return known->second;
-        Enter(&p_bloc);
+        if (static_cast<int32_t>(f_chain.size()) >= kDxfMaxNesting)
+            refuse_flat(TooDeep());
+        f_chain.push_back(&p_bloc);
         Weight weight;
         for (int32_t i = 0; i < p_bloc.GetCount(); ++i) {
             const t_elementDxf2005& element = *p_bloc.get_elementDxf2005(i);
@@ -426,36 +431,17 @@ private:
         return weight;
     }
 
-    void Add(const t_blocDxf2005& p_bloc, const DxfPlacement3d* p_placement) {
-        for (int32_t i = 0; i < p_bloc.GetCount(); ++i) {
-            const t_elementDxf2005& element = *p_bloc.get_elementDxf2005(i);
-            if (element.f_fonction == t_fonction2005::F_INSTANCEBLOC2005) {
-                if (element.f_instanceBloc != nullptr)
-                    Place(*element.f_instanceBloc, p_placement != nullptr ? *p_placement : DxfPlacement3d());
-                continue;
-            }
-            if (p_placement == nullptr) {
-                elements.push_back(&element);
-                continue;
-            }
-            // A block met again inside itself weighs less than it places: counted here too.
-            f_placed.points += points_of(element);
-            Check(f_placed);
-            f_owned.push_back(p_placement->Place(element));
-            elements.push_back(f_owned.back().get());
-        }
-    }
-
-    void Place(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer) {
-        const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
-        if (bloc == nullptr || InChain(bloc))
+    // The model space's own entities are written as they stand, the others where they are placed.
+    void Visit(const t_elementDxf2005& p_element, const DxfPlacement3d& p_placement) override {
+        if (f_modeleEnCours && Depth() == 1) {
+            elements.push_back(&p_element);
             return;
-        ++f_placed.placements;
+        }
+        // A block met again inside itself weighs less than it places: counted here too.
+        f_placed.points += points_of(p_element);
         Check(f_placed);
-        Enter(bloc);
-        const DxfPlacement3d placement = DxfPlacement3d::Of(p_instance).Then(p_outer);
-        Add(*bloc, &placement);
-        f_chain.pop_back();
+        f_owned.push_back(p_placement.Place(p_element));
+        elements.push_back(f_owned.back().get());
     }
 
     void Widen(bool& pv_any, t_vect3 p_min, t_vect3 p_max) {
@@ -467,9 +453,12 @@ private:
     }
 
     std::vector<std::unique_ptr<t_elementDxf2005>> f_owned;
+    // The blocks being weighed.
     std::vector<const t_blocDxf2005*> f_chain;
     std::map<const t_blocDxf2005*, Weight> f_weights;
     Weight f_placed;
+    // The model space itself is being walked.
+    bool f_modeleEnCours = false;
 };
 
 } // namespace

@@ -309,5 +309,30 @@ TEST(DxfPlacedWriters, FlatFormPlacesBasePointsAndRefusesRunawayNesting) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// Blocks placing each other in a loop weigh less where the loop is cut than where they are placed:
+// A holds a polyline of 100 000 points and places B ten times, B places A ten times. Weighed
+// under A, B places nothing; each top-level placement of B places A ten times all the same. The
+// flat form is refused as it places them, past what it may hold.
+TEST(DxfPlacedWriters, FlatFormCountsWhatBlocksPlacingEachOtherPlace) {
+    t_fichierDxf2005 dessin;
+    t_blocDxf2005& a = add_block(dessin, "A");
+    t_blocDxf2005& b = add_block(dessin, "B");
+    auto polyline = entity(t_fonction2005::F_POLYLINE2005, "L", {});
+    for (int i = 0; i < 100000; ++i)
+        polyline->f_listePoint->ajouter({float(i), 0, 0});
+    a.ajouter(std::move(polyline));
+    for (int i = 0; i < 10; ++i) {
+        place_in(a, b, {0, 0, 0}, {1, 1, 1}, 0);
+        place_in(b, a, {0, 0, 0}, {1, 1, 1}, 0);
+    }
+    dessin.f_listeInstanceBloc.Ajouter(placement(a, {0, 0, 0}, {1, 1, 1}, 0));
+    TStringList once;
+    dessin.SaveToDXFStringList(once, false, true, 1);
+    for (int i = 0; i < 3; ++i)
+        dessin.f_listeInstanceBloc.Ajouter(placement(b, {0, 0, 0}, {1, 1, 1}, 0));
+    TStringList liste;
+    EXPECT_THROW(dessin.SaveToDXFStringList(liste, false, true, 1), Exception);
+}
+
 } // namespace
 } // namespace tv
