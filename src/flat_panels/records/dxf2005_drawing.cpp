@@ -271,16 +271,16 @@ std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TString
     Extraction extraction({p_polylines, p_layerNames, p_polylineColours, p_facetLists, p_facets,
                            p_facetColours, p_polylineIsMesh});
     for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
-        extraction.Walk(*f_listeInstanceBloc.get_instanceBloc(i));
+        extraction.AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i));
     if (f_listeBloc.GetCount() > 0)
-        extraction.Walk(*f_listeBloc.get_instanceBloc(0));
+        extraction.AjouterInstance(*f_listeBloc.get_instanceBloc(0));
     std::string coupure = extraction.Coupure();
     if (!coupure.empty())
         Log("DXF: the drawing is extracted in part: " + coupure);
     return coupure;
 }
 
-void DxfPlacementWalk::Walk(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer) {
+void DxfPlacementWalk::AjouterInstance(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer) {
     const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
     if ((f_visibleOnly && !p_instance.f_visible) || bloc == nullptr ||
         std::find(f_chain.begin(), f_chain.end(), bloc) != f_chain.end())
@@ -306,7 +306,7 @@ void DxfPlacementWalk::Walk(const t_instanceBloc& p_instance, const DxfPlacement
         if (element.f_fonction != t_fonction2005::F_INSTANCEBLOC2005)
             Visit(element, placement);
         else if (element.f_instanceBloc != nullptr)
-            Walk(*element.f_instanceBloc, placement);
+            AjouterInstance(*element.f_instanceBloc, placement);
     }
     Leaving(p_instance);
     f_chain.pop_back();

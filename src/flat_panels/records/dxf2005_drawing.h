@@ -52,8 +52,9 @@ public:
     DxfPlacementWalk& operator=(const DxfPlacementWalk&) = delete;
     virtual ~DxfPlacementWalk() = default;
 
-    // Walks p_instance's block as p_instance places it; nothing once the walk has stopped.
-    void Walk(const t_instanceBloc& p_instance) { Walk(p_instance, DxfPlacement3d()); }
+    // The step repeated for each placement: walks p_instance's block as p_instance places it;
+    // nothing once the walk has stopped.
+    void AjouterInstance(const t_instanceBloc& p_instance) { AjouterInstance(p_instance, DxfPlacement3d()); }
 
     bool LeftTooDeep() const { return f_tooDeep; }
     bool PassedPlacements() const { return f_tooManyPlacements; }
@@ -75,7 +76,7 @@ protected:
     size_t Depth() const { return f_chain.size(); }
 
 private:
-    void Walk(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer);
+    void AjouterInstance(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer);
 
     bool f_visibleOnly;
     std::vector<const t_blocDxf2005*> f_chain;

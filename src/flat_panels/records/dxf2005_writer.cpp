@@ -363,11 +363,11 @@ public:
 
         if (modele != nullptr) {
             f_modeleEnCours = true;
-            Walk(*p_dessin.f_listeBloc.get_instanceBloc(0));
+            AjouterInstance(*p_dessin.f_listeBloc.get_instanceBloc(0));
             f_modeleEnCours = false;
         }
         for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
-            Walk(*p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
+            AjouterInstance(*p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
         if (LeftTooDeep())
             refuse_flat(TooDeep());
         if (PassedPlacements())
