@@ -96,6 +96,13 @@ t_configWindow& window_record() {
     return tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
 }
 
+// The room a window can take on the screen it is on.
+QSize available_size(const QWidget& p_window) {
+    const QScreen* screen =
+        p_window.screen() != nullptr ? p_window.screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(100000, 100000);
+}
+
 // The program's logo, 20 x 20: a sail on a mast.
 QPixmap logo_picture() {
     QPixmap pixmap(20, 20);
@@ -898,8 +905,13 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     // puts its own back at once, the widget keeps the size asked in a window of the manager's.
     const QWindow* handle = windowHandle();
     const QSize held = handle != nullptr ? handle->geometry().size() : size();
+    std::optional<WindowExtent> screenArea;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QSize area = available_size(*this);
+        screenArea = WindowExtent{area.width(), area.height()};
+    }
     if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
-            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight)) {
+            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight, screenArea)) {
         const QSize asked(wanted->width, wanted->height);
         // A widget sure it has the size already would not pass it on.
         if (size() == asked && handle != nullptr)
@@ -919,8 +931,7 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
 }
 
 void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 100000, 100000);
+    const QSize available = available_size(*this);
     const WindowSize fitted =
         fit_window_to_aspect_ratio(p_width, p_height, f_aspectRatio, f_borderWidth, f_borderHeight,
                                    available.width(), available.height());

@@ -74,8 +74,8 @@ bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd) {
     return miss <= std::max(0.5, p_ratio / 2) + 1e-9;
 }
 
-std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd,
-                                                     int p_hd) {
+std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd,
+                                                     std::optional<WindowExtent> p_screen) {
     if (!sizing_ratio_applies(p_ratio)) {
         *this = {};
         return std::nullopt;
@@ -93,14 +93,23 @@ std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double
             return std::nullopt;
         wanted = f_asked;
     } else {
-        bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
-        if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
-            p_size.width == f_correctedFrom->width)
-            widthDragged = false;
-        const SizingRect corrected =
-            correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
-                                {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
-        wanted = {corrected.right, corrected.bottom};
+        if (p_screen) {
+            // Maximised or full screen: both sides moved, none by the user's hand.
+            const WindowSize fitted = fit_window_to_aspect_ratio(p_size.width, p_size.height, p_ratio, p_wd,
+                                                                 p_hd, p_screen->width, p_screen->height);
+            if (!fitted.width && !fitted.height)
+                return std::nullopt;
+            wanted = {fitted.width.value_or(p_size.width), fitted.height.value_or(p_size.height)};
+        } else {
+            bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
+            if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
+                p_size.width == f_correctedFrom->width)
+                widthDragged = false;
+            const SizingRect corrected =
+                correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
+                                    {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
+            wanted = {corrected.right, corrected.bottom};
+        }
         f_correctedFrom = p_size;
         f_asks = 0;
     }

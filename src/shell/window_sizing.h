@@ -52,12 +52,16 @@ bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd);
 // by the manager's next size, so the window asks only once the sizes have settled, and asks again
 // when the manager puts back the size it corrected. The edge the user dragged is told from the last
 // size that was at the ratio, or, when both sides moved from there, from the manager's size that was
-// last corrected: a manager goes on from its own size, not from the one it was asked. A size the
-// manager refuses, or keeps undoing, is asked a few times at most.
+// last corrected: a manager goes on from its own size, not from the one it was asked. A window
+// the manager maximised, or showed full screen, moved no edge of the user's: it is fitted within
+// the screen as fit_window_to_aspect_ratio fits it. A size the manager refuses, or keeps undoing,
+// is asked a few times at most.
 class RatioKeeper {
 public:
-    // The sizes have settled at p_size: the size to ask for, or nothing.
-    std::optional<WindowExtent> SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd);
+    // The sizes have settled at p_size: the size to ask for, or nothing. p_screen is the screen's
+    // available size when the window is maximised or full screen, else nothing.
+    std::optional<WindowExtent> SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd,
+                                            std::optional<WindowExtent> p_screen = std::nullopt);
 
 private:
     std::optional<WindowExtent> f_atRatio;

@@ -123,6 +123,21 @@ TEST(RatioKeeper, NoLoopWithAManagerThatKeepsItsOwnSize) {
     }
 }
 
+TEST(RatioKeeper, AMaximisedWindowIsFittedWithinTheScreen) {
+    const WindowExtent screen{1600, 1200};
+    // A picture higher than wide: the height the width asks would go far below the screen.
+    RatioKeeper tall;
+    EXPECT_EQ(tall.SizeSettled({1600, 1181}, 2.0, 16, 60, screen), (WindowExtent{576, 1181}));
+    // Full screen from a size at the ratio as wide as the screen: the width the height asks would
+    // go past its right edge.
+    RatioKeeper wide;
+    play(wide, {{{1600, 852}}});
+    EXPECT_EQ(wide.SizeSettled({1600, 1200}, 0.5, 16, 60, screen), (WindowExtent{1600, 852}));
+    // The same size left by a drag of the bottom edge is the user's: the width follows.
+    RatioKeeper dragged;
+    play(dragged, {{{1600, 852}}, {{1600, 1200}, WindowExtent{2296, 1200}}});
+}
+
 TEST(RatioKeeper, ASizeAtTheRatioWithinRoundingIsLeftAsItIs) {
     // A view of ratio 2 (twice as high as wide): no whole width comes nearer to a height of 401
     // than 201 does, though the height 201 asks is 402.

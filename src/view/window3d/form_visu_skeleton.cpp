@@ -267,6 +267,9 @@ void TFormVisuSkeleton::BuildControls() {
     };
     f_panelLogo = picture_panel("TBXAlignmentPanelLogo", "ImageLogo", f_imageLogo);
     f_panelZoom = picture_panel("TBXAlignmentPanelZoom", "ImageZoom", f_imageZoom);
+    // The view under the magnifier still hears the mouse: a pointer that lands on the panel (coming
+    // back into the window at its corner) sends it to the other corner instead of freezing it.
+    f_panelZoom->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     f_panelPanRotate = new QWidget(f_panelGesture);
     f_panelPanRotate->setObjectName("TBXAlignmentPanelPanRotate");

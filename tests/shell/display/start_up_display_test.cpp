@@ -3,7 +3,7 @@
 // closing while the first scene build reports its progress, a build asked for from inside a
 // progress step, twenty starts in a row, the section window and the measurement-rule tooltip
 // reached from the 3D view, and the window kept at the ratio of the project's background, also when
-// a window manager undoes the window's correction at once.
+// a window manager undoes the window's correction at once or maximises the window.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
@@ -436,6 +436,25 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
         EXPECT_EQ(main.width(), managers.width());
     }
     screen_shot("ratio_after_drags");
+
+    // Maximised by a manager, with a picture twice as high as wide: the window is fitted within
+    // the screen, its height kept and its width following, not made higher than the screen.
+    main.OnViewAspectRatio(0.5f);
+    const auto twice_as_high = [&] {
+        return std::abs(view.GetViewHeight() - 2.0 * view.GetViewWidth()) <= 1.0;
+    };
+    ASSERT_TRUE(run_until(twice_as_high, 5000)) << view.GetViewWidth() << " x " << view.GetViewHeight();
+    {
+        ServerWindow server(main);
+        const QSize screen = main.screen()->availableGeometry().size();
+        main.setWindowState(Qt::WindowMaximized);
+        server.Configure(screen);
+        ASSERT_TRUE(run_until([&] { return server.Size() != screen && twice_as_high(); }, 5000))
+            << "window " << server.Size().width() << " x " << server.Size().height();
+        EXPECT_EQ(main.height(), screen.height());
+        EXPECT_LE(main.width(), screen.width());
+        main.setWindowState(Qt::WindowNoState);
+    }
 
     // The view's own "4/3" command shapes the window around it too.
     windows.GetVisuSkeleton().FindItem("4/3")->trigger();

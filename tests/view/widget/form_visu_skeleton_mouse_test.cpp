@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,10 @@ TEST_F(FormVisuMouseTest, TheMagnifierShowsTheCursorsNeighbourhoodAsTheViewShows
 
     send_window_mouse(viewer, QEvent::MouseMove, {200, 150}, Qt::NoButton);
     EXPECT_EQ(panel.geometry(), magnifier_panel_rect(400, 300, 200, 150).translated(viewer.pos()));
-    // Over the view, not under it.
-    EXPECT_EQ(panel.parentWidget()->childAt(panel.geometry().center()), window.GetImageZoom());
+    // Over the view, not under it: a later sibling is drawn on top.
+    ASSERT_EQ(panel.parentWidget(), viewer.parentWidget());
+    const QObjectList& layers = panel.parentWidget()->children();
+    EXPECT_GT(layers.indexOf(&panel), layers.indexOf(&viewer));
     const QImage picture = window.GetImageZoom()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     // The 50 pixels around the cursor twice as large: on each side of the edge, what the view
     // shows there.
@@ -187,6 +190,23 @@ TEST_F(FormVisuMouseTest, TheMagnifierShowsTheCursorsNeighbourhoodAsTheViewShows
     // The black cross through the middle.
     for (const QPoint at : {QPoint(50, 10), QPoint(50, 90), QPoint(10, 50), QPoint(90, 50)})
         EXPECT_EQ(picture.pixel(at), qRgb(0, 0, 0)) << at.x() << "," << at.y();
+}
+
+TEST_F(FormVisuMouseTest, TheMagnifierLeavesTheCornerTheCursorComesTo) {
+    TFormVisuSkeleton window;
+    ShowAt400x300(window);
+    TVisionneuse3D& viewer = window.GetViewer();
+    window.GetToggleItem(&VisuSkeletonToggles::ZoomPanel)->trigger();
+    QWidget& panel = *window.GetTBXAlignmentPanelZoom();
+    send_window_mouse(viewer, QEvent::MouseMove, {100, 80}, Qt::NoButton);
+    ASSERT_EQ(panel.geometry(), magnifier_panel_rect(400, 300, 100, 80).translated(viewer.pos()));
+    // The pointer lands on the panel, as when it comes back into the window at the lower right
+    // corner: the window routes the move to what lies under the pointer, and the view hears of it.
+    const QPoint over(350, 250);
+    QMouseEvent move(QEvent::MouseMove, QPointF(viewer.mapTo(&window, over)),
+                     QPointF(viewer.mapToGlobal(over)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &move);
+    EXPECT_EQ(panel.geometry(), magnifier_panel_rect(400, 300, 350, 250).translated(viewer.pos()));
 }
 
 TEST(MagnifierPanel, GoesToTheCornerAwayFromTheCursor) {
