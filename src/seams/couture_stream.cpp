@@ -52,6 +52,9 @@ constexpr float kCoordonneeCourbeMax = 1e5f;
 constexpr float kEcartCourbeMaxEnCordes = 1e3f;
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
+// Since this stamp a cut-away's distances have a row of their own (row 79); before, reading takes
+// them from the ends.
+constexpr VersionDate kDateDistancesCutAway("15032012");
 
 constexpr const char* kMsgTropAncien = "Too old!";
 constexpr const char* kMsgAvertissementDebut =
@@ -514,7 +517,7 @@ struct t_couture::BlocRows {
             r.push_back(
                 row_after("05072009", {seam_field<&t_couture::f_CutAwayModeDefinition, SeamLowBits32>()}));
             r.push_back(row_after(
-                "15032012",
+                kDateDistancesCutAway,
                 {seam_field<&t_couture::f_CutAwayAB>(), seam_field<&t_couture::f_CutAwayBC>(),
                  seam_field<&t_couture::f_CutAwayAD>(), seam_field<&t_couture::f_CutAwayDC>(),
                  seam_field<&t_couture::f_CutAwayParamPositionnementPtIntermediaire, SeamLowBits32>()}));
@@ -960,15 +963,17 @@ struct t_couture::LectureBloc {
         // A block older than the cut-away's values takes them from where the seam lies. Every
         // cut-away is then placed by its values, as every later reading places it: a seam that
         // lies where they say stays there, and what is written reads back the same.
-        const bool ancien = !Apres("15032012");
+        const bool ancien = !Apres(kDateDistancesCutAway);
         if (ancien)
             c.MesurerCutAway();
-        c.PlacerCutAwaySelonChamps(ancien);
+        const bool cutAwayPose = c.PlacerCutAwaySelonChamps(ancien);
         // The cut-away lays its ends on its own edges, whatever side their corners name. An end
         // whose corner names another side, kept as read, was written with that corner: the next
         // reading laid it on that side first, and an old block, measuring C from there, moved C.
-        // Such an end is written from where it lies.
-        if (kTypesCutAway.Contains(c.f_TypeCouture) && contour != nullptr) {
+        // Such an end is written from where it lies. A cut-away that lays nothing (no sail under
+        // the zone) leaves the ends where their values placed them, as any seam: an end moved
+        // apart from the other end, measured on the outline point it went to, read back elsewhere.
+        if (cutAwayPose && contour != nullptr) {
             for (int k = 0; k < 2; ++k) {
                 int32_t avant = -1;
                 int32_t apres = -1;
@@ -1161,6 +1166,16 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         f_indiceCoinAv1 = f_extremitesLues[0].coin;
     if (commeLues[1])
         f_indiceCoinAv2 = f_extremitesLues[1].coin;
+    // A block that stores no distances of its cut-away gives reading them in the ends, which it
+    // lays on the cut-away's sides by them: an end lying on another side goes with the cut-away's
+    // own corner and distance.
+    std::array<int32_t, 2> coinsEcrits = {f_indiceCoinAv1, f_indiceCoinAv2};
+    std::array<bool, 2> selonCutAway = {false, false};
+    std::array<float, 2> distancesCutAway = {0.0f, 0.0f};
+    if (!apres(kDateDistancesCutAway))
+        for (int k = 0; k < 2; ++k)
+            selonCutAway[k] =
+                !commeLues[k] && ExtremiteHorsDuCoteCutAway(k, coinsEcrits[k], distancesCutAway[k]);
     for (int k = 0; k < 2; ++k) {
         float& ratio = k == 0 ? d.ratioP1 : d.ratioP2;
         float nouveau = ratio;
@@ -1171,8 +1186,8 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     }
 
     // ---- rows 25 to 29 ----
-    s.WriteInt32(f_indiceCoinAv1);
-    s.WriteInt32(f_indiceCoinAv2);
+    s.WriteInt32(coinsEcrits[0]);
+    s.WriteInt32(coinsEcrits[1]);
     if (apres("31072003")) {
         s.WriteInt32(d.RefAngleP1);
         s.WriteInt32(d.RefAngleP2);
@@ -1203,8 +1218,10 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
         if (mode == 1 || mode == 2)
             s.WriteSingle(commeLues[k] ? f_extremitesLues[k].valeur
-                                       : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
-                                                                    m.posFromDeb[k], m.posFromFin[k]));
+                          : selonCutAway[k]
+                              ? distancesCutAway[k]
+                              : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
+                                                           m.posFromDeb[k], m.posFromFin[k]));
         else if (mode <= kModeDernierValide)
             s.WriteSingle(k == 0 ? d.ratioP1 : d.ratioP2);
         if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
