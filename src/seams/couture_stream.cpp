@@ -680,6 +680,10 @@ struct t_couture::LectureBloc {
     int32_t coinsStockes = -1;
     bool coinsChanges = false;
     bool coinsRetrouves = false;
+    // The outline is one point (the branch a zone seam along its zone's side cuts off, as reading
+    // first lays it; the passes over the whole tree lay it again), and the block says how many
+    // corners the outline it was written on had.
+    bool contourPonctuel = false;
     // The crossings of the stored ends' line with the outline, in the order of the stored ends.
     t_vect2 croisement[2] = {};
     int32_t segmentCroise[2] = {-1, -1};
@@ -711,6 +715,17 @@ struct t_couture::LectureBloc {
           contour(p_couture.Get_ContourParent()) {}
 
     bool Apres(VersionDate p_date) const { return stamp.IsAfter(p_date); }
+
+    static bool Ponctuel(t_contour_zone& p_contour) {
+        const t_polygone_3d* polygone = p_contour.Getpolygone();
+        if (polygone == nullptr || polygone->GetCount() == 0)
+            return false;
+        const t_vect3 premier = polygone->Items(0);
+        for (const t_vect3& point : polygone->Elements())
+            if (!(vect3_distance_sq(premier, point) <= kCoincidentDistanceSq))
+                return false;
+        return true;
+    }
 
     // The crossings of the stored ends' line with the outline; false without two.
     bool CroiserLigneStockee() {
@@ -773,7 +788,12 @@ struct t_couture::LectureBloc {
         const int32_t Nc = p_useCornerIdsFromFile && contour != nullptr && contour->Getcoins() != nullptr
                                ? contour->Getcoins()->GetCount()
                                : -1;
-        coinsChanges = coinsStockes > 0 && coinsStockes != Nc;
+        // An outline of one point holds no side: the corners as read, which name corners of the
+        // outline the block was written on, wait for the outline the tree settles to. Brought
+        // onto this one's corner list, an end's corner was lost, and the seam, placed from the
+        // corner left, came back elsewhere on the settled outline.
+        contourPonctuel = coinsStockes > 0 && contour != nullptr && Ponctuel(*contour);
+        coinsChanges = !contourPonctuel && coinsStockes > 0 && coinsStockes != Nc;
         coinsRetrouves = coinsChanges && CroiserLigneStockee();
         c.GetListesPtsReference(pts, noms);
         const t_liste_indice* coins = contour != nullptr ? contour->Getindices_coins() : nullptr;
@@ -802,17 +822,18 @@ struct t_couture::LectureBloc {
             if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
                 lues[k].angle = (k == 0 ? d.AngleP1 : d.AngleP2) = s.ReadSingle();
             int32_t& coin = k == 0 ? c.f_indiceCoinAv1 : c.f_indiceCoinAv2;
+            // On an outline of one point the corner stays as read, and the end is not placed.
             if (coinsRetrouves) {
                 int32_t coinApres = -1;
                 contour->get_indiceCoinAvantEtApres(segmentCroise[k], coin, coinApres);
-            } else if (Nk >= 2 && int64_t{coin} + 1 >= Nk) {
+            } else if (!contourPonctuel && Nk >= 2 && int64_t{coin} + 1 >= Nk) {
                 coin = Nk - 2;
                 avertissement[k] = true;
-            } else if (Nk < 2 && coin >= 0) {
+            } else if (!contourPonctuel && Nk < 2 && coin >= 0) {
                 // No side to stand on: the end keeps no corner, as a seam without a zone.
                 coin = kPasDeCoin;
             }
-            if (contour != nullptr &&
+            if (contour != nullptr && !contourPonctuel &&
                 c.PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {
                 place[k] = true;
                 (k == 0 ? c.f_ip1 : c.f_ip2) = e[k].indice;
@@ -1056,7 +1077,12 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
     }
 
     invaliderCouture();
-    MemoriserCoinsZonePrec();
+    // The corners of an outline of one point would turn the corners as read into whichever corner
+    // lies nearest that point, once the outline settles.
+    if (l.contourPonctuel)
+        f_polyCoinsZonePrevPourReconstructionSelonContraintes.reset();
+    else
+        MemoriserCoinsZonePrec();
     NettoyerProprietesCoutureSelonType();
     p_ErrorCode = l.borne ? 1 : 0;
 }

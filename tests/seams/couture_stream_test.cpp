@@ -863,6 +863,33 @@ TEST(CoutureStream, ACornerPastThoseTheBlockWasWrittenWithIsARefusal) {
               zone.Getcontour()->Getindices_coins()->GetCount() - 2);
 }
 
+// A branch that its zone seam cuts off along a side is first laid as one point, and as a whole zone
+// once the tree settles. A block that stores its outline's corner count, read on that point, keeps
+// its corners as read, with no warning and no snapshot of the point's corners: placed from them on
+// the settled outline, the seam lies where it was written. Brought onto the point's corner list,
+// both corners became 0.
+TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    t_contour_zone& c = *zone.Getcontour();
+    // From the leech to the luff.
+    BlockProbe seam(&zone, test::ends(test::on_projected(c, 4, 0.5f), 4, test::on_projected(c, 8, 0.5f), 8),
+                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
+    auto s = ecrire_couture_stream(seam, v);
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    test::RecordingNotifier notifier;
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+    EXPECT_EQ(lu->f_indiceCoinAv1, 1);
+    EXPECT_EQ(lu->f_indiceCoinAv2, 3);
+    EXPECT_TRUE(notifier.messages.empty());
+    zone.f_contour_courant.reset();
+    lu->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_THAT(lu->GetPDebut(), NearVec(seam.GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(lu->GetPFin(), NearVec(seam.GetPFin(), kTolCoutureStream));
+}
+
 // ---- bad blocks ------------------------------------------------------------------------------------
 
 TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
