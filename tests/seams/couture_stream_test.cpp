@@ -57,6 +57,16 @@ public:
                                             false, false, 0);
     }
 
+    // On F1's zone, ends in the middles of outline segments p_segment1 and p_segment2.
+    static std::unique_ptr<BlockProbe> entre(TestZone& p_zone, int32_t p_segment1, int32_t p_segment2) {
+        t_contour_zone& c = *p_zone.Getcontour();
+        return std::make_unique<BlockProbe>(&p_zone,
+                                            test::ends(test::on_projected(c, p_segment1, 0.5f), p_segment1,
+                                                       test::on_projected(c, p_segment2, 0.5f), p_segment2),
+                                            0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false,
+                                            false, false, 0);
+    }
+
     // A value of its own in every field the block stores, for a batten.
     void Remplir() {
         f_LongueurLatte = 1.25f;
@@ -746,12 +756,10 @@ TEST(CoutureStream, CornerPastTheListMovesBackWithOneWarning) {
     TestZone zone(*sail);
     // Rows 28 and 29 are not in blocks of this stamp.
     const t_chaine8 v = stamp_of("20092022");
-    t_contour_zone& c = *zone.Getcontour();
     // End 2 on the luff, behind corner 3.
-    BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 8, 0.5f), 8),
-                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
-    seam.SetCurveID("C7");
-    auto s = ecrire_couture_stream(seam, v);
+    auto seam = BlockProbe::entre(zone, 1, 8);
+    seam->SetCurveID("C7");
+    auto s = ecrire_couture_stream(*seam, v);
     // The zone now has three corners.
     TestZone triangle;
     triangle.f_contour_zone = test::contour_through({{0, 0, 0}, {4, 0, 0}, {0, 8, 0}}, {4, 2, 2});
@@ -872,11 +880,9 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     auto sail = test::f1_sail();
     TestZone zone(*sail);
     const t_chaine8 v = stamp_of("03052024");
-    t_contour_zone& c = *zone.Getcontour();
     // From the leech to the luff.
-    BlockProbe seam(&zone, test::ends(test::on_projected(c, 4, 0.5f), 4, test::on_projected(c, 8, 0.5f), 8),
-                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
-    auto s = ecrire_couture_stream(seam, v);
+    auto seam = BlockProbe::entre(zone, 4, 8);
+    auto s = ecrire_couture_stream(*seam, v);
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
     test::RecordingNotifier notifier;
     int32_t erreur = -1;
@@ -886,8 +892,8 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     EXPECT_TRUE(notifier.messages.empty());
     zone.f_contour_courant.reset();
     lu->reconstruireCoutureSelonContraintes(nullptr);
-    EXPECT_THAT(lu->GetPDebut(), NearVec(seam.GetPDebut(), kTolCoutureStream));
-    EXPECT_THAT(lu->GetPFin(), NearVec(seam.GetPFin(), kTolCoutureStream));
+    EXPECT_THAT(lu->GetPDebut(), NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(lu->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------
