@@ -1182,7 +1182,20 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     // ---- the ends measured where they lie; the ratios and corners refreshed from there, unless
     // an end still lies where reading placed it ----
     MesureExtremites m = MesurerExtremites(p_listePtsReferenceSource, p_listePtsReferenceIDSource);
-    const std::array<bool, 2> commeLues = {ExtremiteCommeLue(0, m), ExtremiteCommeLue(1, m)};
+    // A block that stores no distances of its cut-away gives reading them in the ends, which it
+    // lays on the cut-away's sides by them: an end lying on another side (laid on the other end and
+    // moved apart) goes with the cut-away's own corner and distance, even as read. Written as
+    // measured there, its distance was taken for one along the cut-away's side; written as read, it
+    // was first laid 1e-6 off the outline point the cut-away moved it to, where C, measured from
+    // that chord and placed on the other, moved a little at every save.
+    std::array<bool, 2> selonCutAway = {false, false};
+    std::array<int32_t, 2> coinsCutAway = {-1, -1};
+    std::array<float, 2> distancesCutAway = {0.0f, 0.0f};
+    if (!apres(kDateDistancesCutAway))
+        for (int k = 0; k < 2; ++k)
+            selonCutAway[k] = ExtremiteHorsDuCoteCutAway(k, coinsCutAway[k], distancesCutAway[k]);
+    const std::array<bool, 2> commeLues = {!selonCutAway[0] && ExtremiteCommeLue(0, m),
+                                           !selonCutAway[1] && ExtremiteCommeLue(1, m)};
     if ((!commeLues[0] || !commeLues[1]) && Polygone3dVide()) {
         for (int k = 0; k < 2; ++k)
             if (!commeLues[k])
@@ -1192,16 +1205,8 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         f_indiceCoinAv1 = f_extremitesLues[0].coin;
     if (commeLues[1])
         f_indiceCoinAv2 = f_extremitesLues[1].coin;
-    // A block that stores no distances of its cut-away gives reading them in the ends, which it
-    // lays on the cut-away's sides by them: an end lying on another side goes with the cut-away's
-    // own corner and distance.
-    std::array<int32_t, 2> coinsEcrits = {f_indiceCoinAv1, f_indiceCoinAv2};
-    std::array<bool, 2> selonCutAway = {false, false};
-    std::array<float, 2> distancesCutAway = {0.0f, 0.0f};
-    if (!apres(kDateDistancesCutAway))
-        for (int k = 0; k < 2; ++k)
-            selonCutAway[k] =
-                !commeLues[k] && ExtremiteHorsDuCoteCutAway(k, coinsEcrits[k], distancesCutAway[k]);
+    const std::array<int32_t, 2> coinsEcrits = {selonCutAway[0] ? coinsCutAway[0] : f_indiceCoinAv1,
+                                                selonCutAway[1] ? coinsCutAway[1] : f_indiceCoinAv2};
     for (int k = 0; k < 2; ++k) {
         float& ratio = k == 0 ? d.ratioP1 : d.ratioP2;
         float nouveau = ratio;

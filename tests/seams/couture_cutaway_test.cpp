@@ -417,6 +417,36 @@ TEST(CoutureCutAway, AnEndMovedApartOntoAnotherSideIsWrittenByItsDistance) {
     EXPECT_EQ(l.seconde, l.premiere);
 }
 
+// An old head cut-away of no distances, as a writer that kept its ends as read wrote it: D on the
+// head's corner and B on the aft head point's side at 0, C some 4 m off a chord of 0.3 m. Reading
+// laid B 1e-6 along that side, measured C there, and the cut-away laid B on D, moved it apart onto
+// the aft head point and placed C for that chord: C came back a few 1e-5 off (Va -13.2999544 for
+// -13.3), and so at every save, B being written as read. B is written with the corner of the side
+// the cut-away lays it on, from which reading lays it where the cut-away does.
+TEST(CoutureCutAway, AnEndMovedApartOntoACornerLeavesCWhereItLies) {
+    // Laid by hand at a stamp older than 03032004: the batten length, the modes (D from the end of
+    // its side, B from the start of its own), the corners and the distances, the two curves' kinds
+    // and values, the seam's kind and its marks.
+    std::vector<uint8_t> bloc(104, 0);
+    ecrireA(bloc, 0, 0.5f);
+    bloc[4] = 2;
+    bloc[5] = 1;
+    ecrireA<int32_t>(bloc, 8, 3);
+    ecrireA<int32_t>(bloc, 12, 2);
+    ecrireA(bloc, 44, -13.3f);
+    ecrireA(bloc, 48, 0.3f);
+    ecrireA(bloc, 56, 0.5f);
+    ecrireA<int32_t>(bloc, 60, int32_t(t_TypeCouture::H_CutAwayHead));
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const DeuxLectures l = lireDeuxFois(zone, bloc, test::stamp_of("01012004"));
+    EXPECT_THAT(l.lu->GetPDebut(), NearVec(kDrisse, 1e-6));
+    EXPECT_THAT(l.lu->GetPFin(), NearVec(kCorne, 1e-6));
+    EXPECT_EQ(lireA<int32_t>(l.premiere, 12), 3);
+    EXPECT_EQ(lireA<float>(l.premiere, 28), 0.0f);
+    EXPECT_EQ(l.seconde, l.premiere);
+}
+
 // A cut-away in a zone no sail lies under lays nothing: its ends stay where their values placed
 // them and are written as read, as any seam's. Read with both ends on the tack of a square, end 2
 // was moved apart onto the clew and written measured there, as the ends a cut-away lays on another
