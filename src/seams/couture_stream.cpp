@@ -808,7 +808,9 @@ struct t_couture::LectureBloc {
         bool place[2] = {false, false};
         for (int k = 0; k < 2; ++k) {
             lues[k].gardee = true;
-            lues[k].pointLu = extremitesStockees;
+            // Read on an outline of one point, the stored ends and corner count name an outline
+            // that reading does not meet again: the settled outline's are written.
+            lues[k].pointLu = extremitesStockees && !contourPonctuel;
             lues[k].point = k == 0 ? debutStocke : finStocke;
             lues[k].coinsLus = coinsStockes;
         }

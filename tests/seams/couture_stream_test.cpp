@@ -875,18 +875,32 @@ TEST(CoutureStream, ACornerPastThoseTheBlockWasWrittenWithIsARefusal) {
 // once the tree settles. A block that stores its outline's corner count, read on that point, keeps
 // its corners as read, with no warning and no snapshot of the point's corners: placed from them on
 // the settled outline, the seam lies where it was written. Brought onto the point's corner list,
-// both corners became 0.
+// both corners became 0. The stored ends and count named an outline reading did not meet (here a
+// count of 7, which the corners fit): the settled outline's are written with the corners as read.
 TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     auto sail = test::f1_sail();
     TestZone zone(*sail);
     const t_chaine8 v = stamp_of("03052024");
     // From the leech to the luff.
     auto seam = BlockProbe::entre(zone, 4, 8);
-    auto s = ecrire_couture_stream(*seam, v);
+    std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
+    // Row 28 (the stored ends) follows the two corners and eight further Int32 values; row 29, the
+    // count.
+    std::array<uint8_t, 12> debut{};
+    std::memcpy(debut.data(), &seam->f_pointDeb, debut.size());
+    const size_t ligne28 =
+        size_t(std::search(octets.begin(), octets.end(), debut.begin(), debut.end()) - octets.begin());
+    ASSERT_LT(ligne28, octets.size());
+    const int32_t sept = 7;
+    std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
+    TMemoryStream s;
+    s.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s.SetPosition(0);
+
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
     test::RecordingNotifier notifier;
     int32_t erreur = -1;
-    auto lu = BlockProbe::lire(&zone, *s, v, erreur);
+    auto lu = BlockProbe::lire(&zone, s, v, erreur);
     EXPECT_EQ(lu->f_indiceCoinAv1, 1);
     EXPECT_EQ(lu->f_indiceCoinAv2, 3);
     EXPECT_TRUE(notifier.messages.empty());
@@ -894,6 +908,20 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     lu->reconstruireCoutureSelonContraintes(nullptr);
     EXPECT_THAT(lu->GetPDebut(), NearVec(seam->GetPDebut(), kTolCoutureStream));
     EXPECT_THAT(lu->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
+
+    lu->RemesurerExtremitesLues();
+    const std::vector<uint8_t> ecrit = ecrire_couture_stream(*lu, v)->Bytes();
+    int32_t coins[2] = {};
+    std::memcpy(coins, ecrit.data() + ligne28 - 40, sizeof(coins));
+    EXPECT_EQ(coins[0], 1);
+    EXPECT_EQ(coins[1], 3);
+    int32_t compte = 0;
+    std::memcpy(&compte, ecrit.data() + ligne28 + 24, 4);
+    EXPECT_EQ(compte, zone.Getcontour()->Getcoins()->GetCount());
+    t_vect3 ecrits[2] = {};
+    std::memcpy(ecrits, ecrit.data() + ligne28, sizeof(ecrits));
+    EXPECT_THAT(ecrits[0], NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(ecrits[1], NearVec(seam->GetPFin(), kTolCoutureStream));
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------
