@@ -173,7 +173,9 @@ public:
     // to the zone's.
     virtual void reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone);
     // When the zone's corner count changed since the seam kept its corners, each corner before an
-    // end becomes the zone's corner nearest the one it named (not for a seam laid by a script).
+    // end becomes the zone's corner nearest the one it named (not for a seam laid by a script). A
+    // seam read on an outline of one point keeps its corners as read, one past the list brought
+    // back onto it.
     void RemapperIndicesCoinsAv();
     // Lays the seam's wave (mode 0) on its curve as chord-coordinate points: a cubic curve takes
     // them as its added profile and the seam is sampled at 500; a Bezier curve is rebuilt through
@@ -1047,6 +1049,10 @@ protected:
     int16_t f_InternalPatchQuantity = 1;
     float f_DeleteIfVarNegative = 1.0f;
     std::unique_ptr<t_polygone_2d> f_polyCoinsZonePrevPourReconstructionSelonContraintes;
+    // Read on an outline of one point: the corners as read wait for an outline with sides, on
+    // which the first rebuild from the dispositions brings one past its corner list back onto it,
+    // as reading brings it.
+    bool f_coinsLusSurUnPoint = false;
     bool f_modeProjectionSurMaillagePanneau = false;
     bool f_UseGeodesikAsReference = false;
     std::unique_ptr<t_couture> f_GeodesikReference;

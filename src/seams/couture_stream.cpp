@@ -1081,6 +1081,7 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
     invaliderCouture();
     // The corners of an outline of one point would turn the corners as read into whichever corner
     // lies nearest that point, once the outline settles.
+    f_coinsLusSurUnPoint = l.contourPonctuel;
     if (l.contourPonctuel)
         f_polyCoinsZonePrevPourReconstructionSelonContraintes.reset();
     else
@@ -1196,8 +1197,23 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     if (!apres(kDateDistancesCutAway))
         for (int k = 0; k < 2; ++k)
             selonCutAway[k] = ExtremiteHorsDuCoteCutAway(k, coinsCutAway[k], distancesCutAway[k]);
-    const std::array<bool, 2> commeLues = {!selonCutAway[0] && ExtremiteCommeLue(0, m),
-                                           !selonCutAway[1] && ExtremiteCommeLue(1, m)};
+    std::array<bool, 2> commeLues = {!selonCutAway[0] && ExtremiteCommeLue(0, m),
+                                     !selonCutAway[1] && ExtremiteCommeLue(1, m)};
+    // Ends written as they were read go with the corner count they were read with (rows 28 and
+    // 29), others with the outline's own: an end whose corner as read does not fit the count it
+    // would go with is measured where it lies, since the next reading refuses a corner past the
+    // count. Read on an outline of one point, a corner kept as read can be past the count of the
+    // outline the tree settled to.
+    const auto avecLesPointsLus = [&] {
+        return commeLues[0] && commeLues[1] && f_extremitesLues[0].pointLu && f_extremitesLues[1].pointLu;
+    };
+    if (apres("20092022"))
+        for (int passe = 0; passe < 2; ++passe) {
+            const int32_t compte = avecLesPointsLus() ? f_extremitesLues[0].coinsLus : Nc;
+            for (int k = 0; k < 2; ++k)
+                if (commeLues[k] && compte > 0 && f_extremitesLues[k].coin >= compte)
+                    commeLues[k] = false;
+        }
     if ((!commeLues[0] || !commeLues[1]) && Polygone3dVide()) {
         for (int k = 0; k < 2; ++k)
             if (!commeLues[k])
@@ -1241,9 +1257,7 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         // Ends written as they were read go with the corner count they were read with: the count
         // tells the next reading whether the corners moved under those ends, and the outline can
         // settle to another count after reading without moving them.
-        const bool pointsLus =
-            commeLues[0] && commeLues[1] && f_extremitesLues[0].pointLu && f_extremitesLues[1].pointLu;
-        s.WriteInt32(pointsLus ? f_extremitesLues[0].coinsLus : Nc);
+        s.WriteInt32(avecLesPointsLus() ? f_extremitesLues[0].coinsLus : Nc);
     }
 
     // ---- rows 30 to 33 ----

@@ -922,6 +922,26 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     std::memcpy(ecrits, ecrit.data() + ligne28, sizeof(ecrits));
     EXPECT_THAT(ecrits[0], NearVec(seam->GetPDebut(), kTolCoutureStream));
     EXPECT_THAT(ecrits[1], NearVec(seam->GetPFin(), kTolCoutureStream));
+
+    // A corner that fits the count stored but not the settled outline comes back onto its corner
+    // list, as reading brings it, and is written measured there: the next reading refuses a corner
+    // past the count that goes with it.
+    const int32_t six = 6;
+    std::memcpy(octets.data() + ligne28 - 36, &six, 4);
+    TMemoryStream s6;
+    s6.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s6.SetPosition(0);
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    auto lu6 = BlockProbe::lire(&zone, s6, v, erreur);
+    EXPECT_EQ(lu6->f_indiceCoinAv2, 6);
+    zone.f_contour_courant.reset();
+    lu6->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_EQ(lu6->f_indiceCoinAv2, 3);
+    EXPECT_THAT(lu6->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
+    lu6->RemesurerExtremitesLues();
+    const std::vector<uint8_t> ecrit6 = ecrire_couture_stream(*lu6, v)->Bytes();
+    std::memcpy(coins, ecrit6.data() + ligne28 - 40, sizeof(coins));
+    EXPECT_EQ(coins[1], 3);
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------
