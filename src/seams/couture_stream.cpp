@@ -1199,14 +1199,20 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
             selonCutAway[k] = ExtremiteHorsDuCoteCutAway(k, coinsCutAway[k], distancesCutAway[k]);
     std::array<bool, 2> commeLues = {!selonCutAway[0] && ExtremiteCommeLue(0, m),
                                      !selonCutAway[1] && ExtremiteCommeLue(1, m)};
+    // Read on an outline of one point, an end's stored point is written again once the outline
+    // settled to the corner count stored with it: placed from its values, an end that lay on its
+    // corner when written comes back just off it, and written from there, the stored point moved
+    // at the first save and reopen.
+    const auto pointLu = [&](int k) {
+        const ExtremiteLue& lue = f_extremitesLues[size_t(k)];
+        return commeLues[size_t(k)] && (lue.pointLu || (lue.coinsLus > 0 && lue.coinsLus == Nc));
+    };
+    const auto avecLesPointsLus = [&] { return pointLu(0) && pointLu(1); };
     // Ends written as they were read go with the corner count they were read with (rows 28 and
     // 29), others with the outline's own: an end whose corner as read does not fit the count it
     // would go with is measured where it lies, since the next reading refuses a corner past the
     // count. Read on an outline of one point, a corner kept as read can be past the count of the
     // outline the tree settled to.
-    const auto avecLesPointsLus = [&] {
-        return commeLues[0] && commeLues[1] && f_extremitesLues[0].pointLu && f_extremitesLues[1].pointLu;
-    };
     if (apres("20092022"))
         for (int passe = 0; passe < 2; ++passe) {
             const int32_t compte = avecLesPointsLus() ? f_extremitesLues[0].coinsLus : Nc;
@@ -1251,8 +1257,7 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     }
     if (apres("20092022")) {
         for (int k = 0; k < 2; ++k) {
-            const ExtremiteLue& lue = f_extremitesLues[k];
-            EcrireVect3(s, commeLues[k] && lue.pointLu ? lue.point : k == 0 ? f_pointDeb : f_pointFin);
+            EcrireVect3(s, pointLu(k) ? f_extremitesLues[k].point : k == 0 ? f_pointDeb : f_pointFin);
         }
         // Ends written as they were read go with the corner count they were read with: the count
         // tells the next reading whether the corners moved under those ends, and the outline can

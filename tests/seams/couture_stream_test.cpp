@@ -944,6 +944,31 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     EXPECT_EQ(coins[1], 3);
 }
 
+// Read on an outline of one point that settles to the corner count stored with the block, the
+// stored ends are written as read: end 2, written on the clew, is placed from its values just off
+// it, and written from there, the stored end moved at the first save and reopen.
+TEST(CoutureStream, StoredEndsReadOnAnOutlineOfOnePointAreWrittenAsReadOnTheSameCount) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    t_contour_zone& c = *zone.Getcontour();
+    BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 4, 0.0f), 4),
+                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
+    const std::vector<uint8_t> octets = ecrire_couture_stream(seam, v)->Bytes();
+    TMemoryStream s;
+    s.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s.SetPosition(0);
+
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    zone.f_contour_courant.reset();
+    lu->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_THAT(lu->GetPFin(), NearVec(seam.GetPFin(), kTolCoutureStream));
+    lu->RemesurerExtremitesLues();
+    EXPECT_EQ(ecrire_couture_stream(*lu, v)->Bytes(), octets);
+}
+
 // ---- bad blocks ------------------------------------------------------------------------------------
 
 TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
