@@ -1202,10 +1202,13 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     // Read on an outline of one point, an end's stored point is written again once the outline
     // settled to the corner count stored with it: placed from its values, an end that lay on its
     // corner when written comes back just off it, and written from there, the stored point moved
-    // at the first save and reopen.
+    // at the first save and reopen. A count of none (0 or below) is not written again: the next
+    // reading, meeting the branch first as one point, keeps corners as read only with a count,
+    // and without one brought a corner onto that point's list, where the seam was then laid from
+    // another corner of the settled outline.
     const auto pointLu = [&](int k) {
         const ExtremiteLue& lue = f_extremitesLues[size_t(k)];
-        return commeLues[size_t(k)] && (lue.pointLu || (lue.coinsLus > 0 && lue.coinsLus == Nc));
+        return commeLues[size_t(k)] && lue.coinsLus > 0 && (lue.pointLu || lue.coinsLus == Nc);
     };
     const auto avecLesPointsLus = [&] { return pointLu(0) && pointLu(1); };
     // Ends written as they were read go with the corner count they were read with (rows 28 and

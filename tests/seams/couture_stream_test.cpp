@@ -969,6 +969,54 @@ TEST(CoutureStream, StoredEndsReadOnAnOutlineOfOnePointAreWrittenAsReadOnTheSame
     EXPECT_EQ(ecrire_couture_stream(*lu, v)->Bytes(), octets);
 }
 
+// A block that stores a count of none, read on its outline, goes with that outline's count and the
+// ends where they lie, its corners and values as read. Written with no count again, the next reading,
+// meeting the branch first as one point, brought corner 3 onto that point's list (0), and the seam
+// was laid from the settled outline's first side.
+TEST(CoutureStream, ACountOfNoneReadOnTheOutlineIsWrittenWithTheOutlinesCount) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    // From the leech to the luff.
+    auto seam = BlockProbe::entre(zone, 4, 8);
+    std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
+    std::array<uint8_t, 12> debut{};
+    std::memcpy(debut.data(), &seam->f_pointDeb, debut.size());
+    const size_t ligne28 =
+        size_t(std::search(octets.begin(), octets.end(), debut.begin(), debut.end()) - octets.begin());
+    ASSERT_LT(ligne28, octets.size());
+    const std::array<uint8_t, 28> aucun{};
+    std::copy(aucun.begin(), aucun.end(), octets.begin() + std::ptrdiff_t(ligne28));
+    TMemoryStream s;
+    s.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s.SetPosition(0);
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    lu->RemesurerExtremitesLues();
+    const std::vector<uint8_t> ecrit = ecrire_couture_stream(*lu, v)->Bytes();
+    int32_t compte = 0;
+    std::memcpy(&compte, ecrit.data() + ligne28 + 24, 4);
+    EXPECT_EQ(compte, zone.Getcontour()->Getcoins()->GetCount());
+    t_vect3 ecrits[2] = {};
+    std::memcpy(ecrits, ecrit.data() + ligne28, sizeof(ecrits));
+    EXPECT_THAT(ecrits[0], NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(ecrits[1], NearVec(seam->GetPFin(), kTolCoutureStream));
+
+    TMemoryStream s2;
+    s2.WriteBuffer(ecrit.data(), int64_t(ecrit.size()));
+    s2.SetPosition(0);
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    auto surUnPoint = BlockProbe::lire(&zone, s2, v, erreur);
+    zone.f_contour_courant.reset();
+    surUnPoint->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_EQ(surUnPoint->f_indiceCoinAv1, seam->f_indiceCoinAv1);
+    EXPECT_EQ(surUnPoint->f_indiceCoinAv2, seam->f_indiceCoinAv2);
+    EXPECT_THAT(surUnPoint->GetPDebut(), NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(surUnPoint->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
+    surUnPoint->RemesurerExtremitesLues();
+    EXPECT_EQ(ecrire_couture_stream(*surUnPoint, v)->Bytes(), ecrit);
+}
+
 // ---- bad blocks ------------------------------------------------------------------------------------
 
 TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
