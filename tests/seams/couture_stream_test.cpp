@@ -422,6 +422,15 @@ std::unique_ptr<TMemoryStream> ecrire_couture_stream(t_couture& p_seam, const t_
     return s;
 }
 
+// Where row 28 (the stored ends) begins in p_octets, a block written from p_seam: it follows the two
+// corners and eight further Int32 values, and row 29, the count, follows it. The size when absent.
+size_t debut_ligne28(const BlockProbe& p_seam, const std::vector<uint8_t>& p_octets) {
+    std::array<uint8_t, 12> debut{};
+    std::memcpy(debut.data(), &p_seam.f_pointDeb, debut.size());
+    return size_t(std::search(p_octets.begin(), p_octets.end(), debut.begin(), debut.end()) -
+                  p_octets.begin());
+}
+
 int64_t taille_courbe(const t_courbe& p_courbe, const t_chaine8& p_version) {
     TMemoryStream s;
     p_courbe.ecrire_sur_stream(s, p_version);
@@ -884,12 +893,7 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     // From the leech to the luff.
     auto seam = BlockProbe::entre(zone, 4, 8);
     std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
-    // Row 28 (the stored ends) follows the two corners and eight further Int32 values; row 29, the
-    // count.
-    std::array<uint8_t, 12> debut{};
-    std::memcpy(debut.data(), &seam->f_pointDeb, debut.size());
-    const size_t ligne28 =
-        size_t(std::search(octets.begin(), octets.end(), debut.begin(), debut.end()) - octets.begin());
+    const size_t ligne28 = debut_ligne28(*seam, octets);
     ASSERT_LT(ligne28, octets.size());
     const int32_t sept = 7;
     std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
@@ -980,10 +984,7 @@ TEST(CoutureStream, ACountOfNoneReadOnTheOutlineIsWrittenWithTheOutlinesCount) {
     // From the leech to the luff.
     auto seam = BlockProbe::entre(zone, 4, 8);
     std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
-    std::array<uint8_t, 12> debut{};
-    std::memcpy(debut.data(), &seam->f_pointDeb, debut.size());
-    const size_t ligne28 =
-        size_t(std::search(octets.begin(), octets.end(), debut.begin(), debut.end()) - octets.begin());
+    const size_t ligne28 = debut_ligne28(*seam, octets);
     ASSERT_LT(ligne28, octets.size());
     const std::array<uint8_t, 28> aucun{};
     std::copy(aucun.begin(), aucun.end(), octets.begin() + std::ptrdiff_t(ligne28));
